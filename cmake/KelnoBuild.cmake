@@ -1,0 +1,36 @@
+# Shared build settings: warnings, ccache, sanitizers, precompiled headers.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  # Precompiled headers need these sloppiness flags or ccache never hits.
+  set(_kelno_launcher ${CMAKE_COMMAND} -E env
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${_kelno_launcher})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${_kelno_launcher})
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(KELNO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Qt headers almost every file of a target reads; kept small on purpose.
+set(KELNO_PCH_CORE <QString> <QStringList> <QByteArray> <QHash> <QList> <QVector>
+    <QDateTime> <QFile> <QFileInfo> <QDir> <vector> <memory> <string> <cstdint>)
+set(KELNO_PCH_WIDGETS ${KELNO_PCH_CORE} <QWidget> <QDialog> <QMessageBox>)
+
+# kelno_library(name [WIDGETS] SOURCES ... LIBS ...)
+function(kelno_library name)
+  cmake_parse_arguments(K "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} STATIC ${K_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${K_LIBS})
+  if(K_WIDGETS)
+    target_precompile_headers(${name} PRIVATE ${KELNO_PCH_WIDGETS})
+  else()
+    target_precompile_headers(${name} PRIVATE ${KELNO_PCH_CORE})
+  endif()
+endfunction()

@@ -1,0 +1,3 @@
+#include "core/commandline.h"
+
+TCommandLineOptions CommandLineOptions = 0;

@@ -1,0 +1,20 @@
+#pragma once
+// The options of the program's command line, kept as a 16-bit mask.
+
+#include <cstdint>
+
+enum TCommandLineOption : int32_t {
+  coThumbnails = 0, coImages = 1, coMultiFolder = 2, coHTML = 3, coPublish = 4,
+  coNoClose = 5, coShowLog = 6, coSourceFolder = 7, coTargetFolder = 8, coNoGUI = 9
+};
+
+// A set of TCommandLineOption: member n is bit n.
+using TCommandLineOptions = uint16_t;
+
+constexpr TCommandLineOptions CommandLineBit(TCommandLineOption o) { return TCommandLineOptions(1u << o); }
+constexpr bool HasOption(TCommandLineOptions set, TCommandLineOption o) { return (set & CommandLineBit(o)) != 0; }
+
+static_assert(CommandLineBit(coThumbnails) == 0x001 && CommandLineBit(coHTML) == 0x008);
+static_assert(CommandLineBit(coNoClose) == 0x020 && CommandLineBit(coNoGUI) == 0x200);
+
+extern TCommandLineOptions CommandLineOptions;

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian 12 packages Kelno needs to build, test and run.
+# Only what is missing is installed, so a second run changes nothing.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build ccache g++ make pkg-config
+  # user interface and pictures
+  qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
+  libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libraw-dev
+  # movies
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  # data, network, archives, digests
+  libsqlite3-dev libzip-dev libssl-dev libcurl4-openssl-dev
+  # fonts the captions and tests rely on
+  fonts-liberation fonts-dejavu-core
+  # tests: GoogleTest, real servers, checkers of our output
+  libgtest-dev libgmock-dev googletest
+  python3 python3-pyftpdlib python3-aiosmtpd python3-feedparser
+  libimage-exiftool-perl exiv2 libjpeg-turbo-progs tidy libxml2-utils
+  golang-github-rwcarlsen-goexif-dev
+  # script packages copied into galleries
+  libjs-jquery libjs-slimbox libjs-jquery-fancybox
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "installed" ] || missing+=("$p")
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "Installing: ${missing[*]}"
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,68 @@
+#include "core/twshared/twdialogs.h"
+#include "common/TestUtil.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+TEST(CondMessageDlg, CheckBoxTextDefaultsAndItsStateComesBack)
+{
+  TScriptedDialogService lService;
+  TScopedDialogService lScope(&lService);
+  lService.Push(mrNo, true);
+  bool lCond = false;
+  EXPECT_EQ(CondMessageDlg("Go on?", mtConfirmation, MsgDlgButtons({mbYes, mbNo}), lCond), mrNo);
+  EXPECT_TRUE(lCond);
+  ASSERT_EQ(lService.Asked.size(), 1u);
+  EXPECT_EQ(lService.Asked[0].CheckMsg, "Don't ask again");
+  EXPECT_TRUE(lService.Asked[0].HasCheckBox);
+  EXPECT_FALSE(lService.Asked[0].CheckState);
+
+  lService.Push(mrOk, false);
+  lCond = true;
+  CondMessageDlg("x", mtWarning, MsgDlgButtons({mbOK}), lCond, "Always proceed");
+  EXPECT_EQ(lService.Asked[1].CheckMsg, "Always proceed");
+  EXPECT_TRUE(lService.Asked[1].CheckState);
+  EXPECT_FALSE(lCond);
+}
+
+TEST(DialogService, UnattendedAnswersOkBeforeYesElseNone)
+{
+  struct {
+    TMsgDlgButtons Buttons;
+    TModalResult Expected;
+  } const kCases[] = {
+    {MsgDlgButtons({mbYes, mbNo, mbCancel}), mrYes},
+    {MsgDlgButtons({mbOK, mbCancel}), mrOk},
+    {MsgDlgButtons({mbYes, mbOK}), mrOk},
+    {MsgDlgButtons({mbNo}), mrNone},
+    {0, mrNone},
+  };
+  std::vector<TModalResult> lLogged;
+  TUnattendedDialogService lService([&](TModalResult a, const TDialogRequest &) { lLogged.push_back(a); });
+  TScopedDialogService lScope(&lService);
+  for (const auto &c : kCases) {
+    bool lCond = false;
+    EXPECT_EQ(CondMessageDlg("q", mtConfirmation, c.Buttons, lCond), c.Expected);
+    EXPECT_FALSE(lCond);
+  }
+  ASSERT_EQ(lLogged.size(), std::size(kCases));
+  EXPECT_EQ(lLogged[0], mrYes);
+}
+
+TEST(DialogService, RealMessageBoxShowsTheCheckBoxAndReturnsThePressedButton)
+{
+  QTimer::singleShot(0, [] {
+    auto *lBox = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    ASSERT_NE(lBox, nullptr);
+    ASSERT_NE(lBox->checkBox(), nullptr);
+    EXPECT_EQ(lBox->checkBox()->text(), "Don't ask again");
+    lBox->checkBox()->setChecked(true);
+    lBox->button(QMessageBox::No)->click();
+  });
+  bool lCond = false;
+  EXPECT_EQ(CondMessageDlg("Real box", mtWarning, MsgDlgButtons({mbYes, mbNo}), lCond), mrNo);
+  EXPECT_TRUE(lCond);
+}
