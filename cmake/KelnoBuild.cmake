@@ -22,9 +22,13 @@ set(KELNO_PCH_CORE <QString> <QStringList> <QByteArray> <QHash> <QList> <QVector
     <QDateTime> <QFile> <QFileInfo> <QDir> <vector> <memory> <string> <cstdint>)
 set(KELNO_PCH_WIDGETS ${KELNO_PCH_CORE} <QWidget> <QDialog> <QMessageBox>)
 
-# kelno_library(name [WIDGETS] SOURCES ... LIBS ...)
+# kelno_library(name [WIDGETS] [SOURCES ...] [LIBS ...]): one library per folder.
+# Without SOURCES it takes every .cpp of the folder.
 function(kelno_library name)
   cmake_parse_arguments(K "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
+  if(NOT K_SOURCES)
+    file(GLOB K_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
   add_library(${name} STATIC ${K_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${K_LIBS})
@@ -34,3 +38,12 @@ function(kelno_library name)
     target_precompile_headers(${name} PRIVATE ${KELNO_PCH_CORE})
   endif()
 endfunction()
+
+# Adds the folders that hold a CMakeLists.txt, in the order given.
+macro(kelno_subdirectories)
+  foreach(_dir ${ARGN})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${_dir}/CMakeLists.txt)
+      add_subdirectory(${_dir})
+    endif()
+  endforeach()
+endmacro()
