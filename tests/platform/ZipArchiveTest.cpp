@@ -1,5 +1,6 @@
 #include "platform/ZipArchive.h"
 #include "common/TestUtil.h"
+#include "platform/Digest.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,29 +9,23 @@
 
 namespace {
 
-QString RunPython(const char *aScript, const QStringList &aArguments)
+QString RunPython(const QStringList &aArguments)
 {
   QProcess lPython;
-  lPython.start("python3", QStringList{"-c", aScript} + aArguments);
+  lPython.start("python3", aArguments);
   EXPECT_TRUE(lPython.waitForFinished(30000));
   EXPECT_EQ(lPython.exitCode(), 0) << lPython.readAllStandardError().toStdString();
   return QString::fromUtf8(lPython.readAllStandardOutput());
 }
 
-// Entries as triples: kind ("file", "dir", "link"), name, content or link target.
 void MakeZip(const QString &aArchive, const QStringList &aEntries)
 {
-  RunPython(R"(
-import sys, zipfile
-with zipfile.ZipFile(sys.argv[1], "w") as z:
-    args = sys.argv[2:]
-    for kind, name, data in zip(args[0::3], args[1::3], args[2::3]):
-        info = zipfile.ZipInfo(name)
-        info.create_system = 3
-        info.external_attr = {"file": 0o100644, "dir": 0o040755, "link": 0o120777}[kind] << 16
-        z.writestr(info, data.encode())
-)",
-            QStringList{aArchive} + aEntries);
+  RunPython(QStringList{KELNO_TEST_DATA "/make_zip.py", aArchive} + aEntries);
+}
+
+QString ListZip(const QString &aArchive)
+{
+  return RunPython({KELNO_TEST_DATA "/list_zip.py", aArchive});
 }
 
 } // namespace
@@ -94,21 +89,15 @@ TEST(ZipArchive, WrittenArchiveReadsInPython)
 {
   TTempFolder lTemp;
   const QByteArray lContent = QByteArray("<log>\xC3\xA4</log>\n").repeated(5000);
+  const QString lLine = QString(" %1 %2\n").arg(lContent.size()).arg(Md5HexOfData(lContent));
   const QString lSource = lTemp.Write("log file.xml", lContent);
-  const char *kList = R"(
-import sys, zipfile
-with zipfile.ZipFile(sys.argv[1]) as z:
-    assert z.testzip() is None
-    for i in z.infolist():
-        print(i.filename, len(z.read(i)), z.read(i) == open(sys.argv[2], "rb").read())
-)";
   ZipWriteSingleFile(lTemp.File("out.zip"), lSource, "log file.xml");
-  EXPECT_EQ(RunPython(kList, {lTemp.File("out.zip"), lSource}), QString("log file.xml %1 True\n").arg(lContent.size()));
+  EXPECT_EQ(ListZip(lTemp.File("out.zip")), "log file.xml" + lLine);
 
   // Written over its own source: the file becomes its zipped form.
   const QString lCopy = lTemp.Write("copy.xml", lContent);
   ZipWriteSingleFile(lCopy, lCopy, QString::fromUtf8("n\xC3\xA4me.xml"));
-  EXPECT_EQ(RunPython(kList, {lCopy, lSource}), QString::fromUtf8("n\xC3\xA4me.xml %1 True\n").arg(lContent.size()));
+  EXPECT_EQ(ListZip(lCopy), QString::fromUtf8("n\xC3\xA4me.xml") + lLine);
   EXPECT_EQ(QDir(lTemp.Path()).entryList(QDir::Files).size(), 3);
 }
 
