@@ -5,6 +5,7 @@
 #include <QSaveFile>
 #include <zip.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -109,22 +110,23 @@ void ZipWriteSingleFile(const QString &aArchive, const QString &aSourceFile, con
 
 TZipReader::TZipReader(const QString &aArchive) : fFileName(aArchive)
 {
-  fArchive = OpenArchive(aArchive, ZIP_RDONLY).release();
-  const zip_int64_t lCount = zip_get_num_entries(fArchive, 0);
-  for (zip_int64_t i = 0; i < lCount; ++i) {
-    const char *lName = zip_get_name(fArchive, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_GUESS);
+  TZipHandle lArchive = OpenArchive(aArchive, ZIP_RDONLY);
+  const zip_int64_t lCount = zip_get_num_entries(lArchive.get(), 0);
+  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(std::max<zip_int64_t>(lCount, 0)); ++i) {
+    const char *lName = zip_get_name(lArchive.get(), i, ZIP_FL_ENC_GUESS);
     if (!lName)
-      Fail(QStringLiteral("Cannot read entry %1").arg(i));
+      Fail(QStringLiteral("cannot read entry %1").arg(i));
     TZipEntry lEntry;
     lEntry.Name = QString::fromUtf8(lName);
     zip_uint8_t lSystem = 0;
     zip_uint32_t lAttributes = 0;
-    zip_file_get_external_attributes(fArchive, static_cast<zip_uint64_t>(i), 0, &lSystem, &lAttributes);
+    zip_file_get_external_attributes(lArchive.get(), i, 0, &lSystem, &lAttributes);
     const mode_t lMode = lSystem == ZIP_OPSYS_UNIX ? static_cast<mode_t>(lAttributes >> 16) : 0;
     lEntry.IsLink = S_ISLNK(lMode);
     lEntry.IsDirectory = !lEntry.IsLink && (S_ISDIR(lMode) || lEntry.Name.endsWith('/') || lEntry.Name.endsWith('\\'));
     fEntries.push_back(lEntry);
   }
+  fArchive = lArchive.release();
 }
 
 TZipReader::~TZipReader()
