@@ -488,9 +488,11 @@ TEST_F(GallerySettingsTest, EverySettingAppearsOnceAndOwnsItsMember)
     if (d.IsOrdinal() && d.Type != stBool)
       d.SetOrdinal(s, lValue++);
   lValue = 1000;
-  for (const TSettingDef &d : GallerySettingsTable())
-    if (d.IsOrdinal() && d.Type != stBool)
+  for (const TSettingDef &d : GallerySettingsTable()) {
+    if (d.IsOrdinal() && d.Type != stBool) {
       EXPECT_EQ(d.GetOrdinal(s), lValue++) << d.Name;
+    }
+  }
 }
 
 TEST_F(GallerySettingsTest, ResetKeepsPrintServiceDisabledNavStyleAndRegistryRunOptions)
