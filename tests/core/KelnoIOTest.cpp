@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <thread>
 #include <vector>
 
@@ -136,4 +137,25 @@ TEST_F(KelnoIOTest, EightThreadsLogWholeLines)
   EXPECT_GT(lLines.size(), 100);
   for (const QString &lLine : lLines)
     EXPECT_TRUE(lWhole.match(lLine).hasMatch()) << qPrintable(lLine);
+}
+
+TEST_F(KelnoIOTest, UnwritableLogNeverThrowsAndComplainsOnce)
+{
+  // The data folder lies below a plain file, so the log cannot be created.
+  QTemporaryDir lDir;
+  QFile lBlocker(lDir.filePath(QStringLiteral("file")));
+  ASSERT_TRUE(lBlocker.open(QIODevice::WriteOnly));
+  lBlocker.close();
+  const QByteArray lOldData = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", lBlocker.fileName().toLocal8Bit() + "/data");
+
+  testing::internal::CaptureStderr();
+  EXPECT_NO_THROW(WriteMessageToLogFile(QStringLiteral("one"), true));
+  EXPECT_NO_THROW(WriteMessageToLogFile(QStringLiteral("two"), true));
+  EXPECT_NO_THROW(LimitLogFileSize());
+  const std::string lErr = testing::internal::GetCapturedStderr();
+  qputenv("XDG_DATA_HOME", lOldData);
+
+  EXPECT_NE(lErr.find("kelno.log"), std::string::npos) << lErr;
+  EXPECT_EQ(lErr.find("kelno.log"), lErr.rfind("kelno.log")) << lErr;
 }
