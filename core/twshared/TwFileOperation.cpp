@@ -1,4 +1,5 @@
 #include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwWaitCursor.h"
 #include "core/twshared/twdialogs.h"
 #include "platform/FileTransfer.h"
 
@@ -6,38 +7,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QThread>
 #include <cxxabi.h>
 #include <memory>
 #include <stdexcept>
 #include <typeinfo>
 
 namespace {
-
-bool OnUserInterfaceThread()
-{
-  return qobject_cast<QApplication *>(QCoreApplication::instance()) &&
-         QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-
-class TWaitCursor {
-public:
-  TWaitCursor() : fActive(OnUserInterfaceThread())
-  {
-    if (fActive)
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-  }
-  ~TWaitCursor()
-  {
-    if (fActive)
-      QApplication::restoreOverrideCursor();
-  }
-  TWaitCursor(const TWaitCursor &) = delete;
-  TWaitCursor &operator=(const TWaitCursor &) = delete;
-
-private:
-  bool fActive;
-};
 
 bool Has(TFileOperationOptions aOptions, TFileOperationOption o) { return (aOptions & FileOperationOption(o)) != 0; }
 
@@ -122,7 +97,7 @@ bool Transfer(const QStringList &aFrom, const QStringList &aTo, bool aMove, TFil
   TTransferCallbacks lCallbacks;
   lCallbacks.AskOverwrite = TOverwriteQuestion(!Has(aOptions, fooNoConfirmation));
   std::shared_ptr<QProgressDialog> lProgress;
-  if (!Has(aOptions, fooSilent) && OnUserInterfaceThread()) {
+  if (!Has(aOptions, fooSilent) && TWaitCursor::OnUserInterfaceThread()) {
     lProgress = std::make_shared<QProgressDialog>(aMove ? QObject::tr("Moving files...") : QObject::tr("Copying files..."),
                                                   QObject::tr("Cancel"), 0, 1000, QApplication::activeWindow());
     lProgress->setWindowModality(Qt::WindowModal);
