@@ -118,7 +118,7 @@ void TTransfer::Entry(const QString &aSource, const QString &aTarget)
   struct stat st;
   if (!LStat(aSource, st))
     return Error(aSource, SystemText(errno));
-  if (IsAtOrBelow(aTarget, aSource) && (S_ISDIR(st.st_mode) || IsSameFile(aSource, aTarget) || aSource == aTarget))
+  if (IsSameFile(aSource, aTarget) || (S_ISDIR(st.st_mode) ? IsAtOrBelow(aTarget, aSource) : aSource == aTarget))
     return Error(aSource, QStringLiteral("source and target are the same or the target lies inside the source"));
   if (S_ISDIR(st.st_mode))
     Folder(aSource, aTarget, st);
