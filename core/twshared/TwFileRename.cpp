@@ -69,6 +69,13 @@ void SetFileNameCase(const QString &aFullFileName)
   if (!lInfo.exists())
     return;
   const QString lName = lInfo.fileName();
+  // Where the other letter case is not this same file, the file system tells
+  // names apart by case and the stored name is exactly the one asked for.
+  QString lSwapped = lName;
+  for (QChar &c : lSwapped)
+    c = c.isUpper() ? c.toLower() : c.toUpper();
+  if (lSwapped == lName || !IsSameFile(aFullFileName, lInfo.absolutePath() + QLatin1Char('/') + lSwapped))
+    return;
   const QStringList lEntries =
       QDir(lInfo.absolutePath()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
   if (lEntries.contains(lName))

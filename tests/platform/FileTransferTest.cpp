@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -61,6 +62,14 @@ TEST(FileTransfer, RenameNeverReplaces)
   EXPECT_TRUE(RenameCaseOnly(t.File("c.jpg"), t.File("C.JPG")));
   EXPECT_EQ(TTempFolder::Read(t.File("C.JPG")), "A");
   EXPECT_EQ(QDir(t.Path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
+
+  // Two names of one file: the step through a temporary name is undone.
+  ASSERT_EQ(::link(QFile::encodeName(lLower).constData(), QFile::encodeName(t.File("hard.jpg")).constData()), 0);
+  EXPECT_TRUE(IsSameFile(lLower, t.File("hard.jpg")));
+  EXPECT_FALSE(RenameCaseOnly(lLower, t.File("hard.jpg")));
+  EXPECT_EQ(TTempFolder::Read(lLower), "lower");
+  EXPECT_EQ(TTempFolder::Read(t.File("hard.jpg")), "lower");
+  EXPECT_EQ(QDir(t.Path()).entryList(QDir::Files | QDir::Hidden).size(), 5);
 }
 
 TEST(FileTransfer, CopyKeepsContentTimeAndAsksBeforeReplacing)
