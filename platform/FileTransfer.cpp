@@ -141,7 +141,8 @@ void TTransfer::Folder(const QString &aSource, const QString &aTarget, const str
   }
   if (lExists && !S_ISDIR(lTarget.st_mode))
     return Error(aTarget, QStringLiteral("a file of that name exists"));
-  if (!lExists && ::mkdir(Native(aTarget).constData(), aStat.st_mode & 07777) != 0)
+  // The owner must be able to fill the copy, even of a read-only folder.
+  if (!lExists && ::mkdir(Native(aTarget).constData(), (aStat.st_mode & 07777) | S_IRWXU) != 0)
     return Error(aTarget, SystemText(errno));
 
   const int lErrorsBefore = Outcome.Errors.size();
