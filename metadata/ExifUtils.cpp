@@ -88,21 +88,20 @@ bool ReadJPEGSectionFromStream(QIODevice &aStream, TJpegSection &aSection) {
   aSection.DataSize = uint8_t(head[2]) * 256 + uint8_t(head[3]);
   if (!aStream.seek(aSection.StartPosition + 2))
     return false;
+  // A segment cut short by the end of the file keeps the bytes there are; the
+  // walk ends with it.
   aSection.Data = aStream.read(aSection.DataSize);
-  if (aSection.Data.size() != aSection.DataSize) {
-    // Cut short by the end of the file: the walk ends here.
-    aSection.Data.clear();
-    return false;
-  }
-  return true;
+  return aSection.Data.size() == aSection.DataSize;
 }
 
 bool Get_JPEG_Section(QIODevice &aJpegStream, int32_t aSectionID, TJpegSection &aSection) {
   if (!ReadJPEGMarker(aJpegStream))
     return false;
   for (int i = 0; i < 21; ++i) {
-    if (!ReadJPEGSectionFromStream(aJpegStream, aSection))
+    if (!ReadJPEGSectionFromStream(aJpegStream, aSection)) {
+      ResetJpegSection(aSection);
       return false;
+    }
     if (aSection.Marker == 217 || aSection.Marker == 218)
       return false;
     if (aSection.Marker == aSectionID)

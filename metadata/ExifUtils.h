@@ -25,8 +25,8 @@ void GetExifUnsignedRational(TByteView aPByte, const TTIFFTag &aTag, uint32_t &a
 void GetExifSignedRational(TByteView aPByte, const TTIFFTag &aTag, int32_t &aNumerator, int32_t &aDenominator);
 
 bool ReadJPEGMarker(QIODevice &aJpegStream);
-// False at the end of the data (a segment cut short); throws EExifError when
-// the segment does not start with FF.
+// False at the end of the data: a segment cut short keeps in Data the bytes
+// there are. Throws EExifError when the segment does not start with FF.
 bool ReadJPEGSectionFromStream(QIODevice &aStream, TJpegSection &aSection);
 bool Get_JPEG_Section(QIODevice &aJpegStream, int32_t aSectionID, TJpegSection &aSection);
 inline bool Get_EXIF_Section(QIODevice &aStream, TJpegSection &aSection) { return Get_JPEG_Section(aStream, 225, aSection); }

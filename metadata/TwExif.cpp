@@ -82,10 +82,10 @@ bool TExifInfo::ReadSegments(QIODevice &aStream) {
     return false;
   bool app1 = false, app13 = false, com = false;
   TJpegSection section;
-  while (!(app1 && app13 && com)) {
-    if (!ReadJPEGSectionFromStream(aStream, section))
-      break; // the end of the file ends the walk
-    if (section.Marker == 217 || section.Marker == 218)
+  for (bool more = true; more && !(app1 && app13 && com);) {
+    // The end of the file ends the walk; a segment cut short still counts.
+    more = ReadJPEGSectionFromStream(aStream, section);
+    if ((!more && section.Data.isEmpty()) || section.Marker == 217 || section.Marker == 218)
       break;
     switch (section.Marker) {
     case 225:
@@ -281,7 +281,8 @@ QString TExifInfo::LoadJpegComment(const QString &aFullFileName) {
   TJpegSection section;
   try {
     for (int others = 0; others < 21;) {
-      if (!ReadJPEGSectionFromStream(file, section) || section.Marker == 217 || section.Marker == 218)
+      const bool whole = ReadJPEGSectionFromStream(file, section);
+      if ((!whole && section.Data.size() < 3) || section.Marker == 217 || section.Marker == 218)
         return QString();
       if (section.Marker == 254)
         return section.Data.size() < 3 ? QString() : CommentText(section);
