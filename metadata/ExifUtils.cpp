@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QIODevice>
+#include <algorithm>
 #include <cstring>
 
 int32_t GetExifSignedByte(TByteView aBuffer, bool) { return aBuffer.U8(0).value_or(0); }
@@ -86,12 +87,21 @@ bool ReadJPEGSectionFromStream(QIODevice &aStream, TJpegSection &aSection) {
     throw EExifError("Invalid Jpeg section marker. Jpeg section does not start with $FF.");
   aSection.Marker = uint8_t(head[1]);
   aSection.DataSize = uint8_t(head[2]) * 256 + uint8_t(head[3]);
-  if (!aStream.seek(aSection.StartPosition + 2))
+  // Data begins with the two length bytes just read; a length field below 2
+  // still moves the stream to StartPosition + 2 + DataSize.
+  aSection.Data.resize(aSection.DataSize);
+  qint64 have = std::min<qint64>(2, aSection.DataSize);
+  std::memcpy(aSection.Data.data(), head + 2, size_t(have));
+  if (aSection.DataSize < 2 && !aStream.seek(aSection.StartPosition + 2 + aSection.DataSize))
     return false;
+  if (aSection.DataSize > 2) {
+    const qint64 got = aStream.read(aSection.Data.data() + 2, aSection.DataSize - 2);
+    have += std::max<qint64>(got, 0);
+  }
   // A segment cut short by the end of the file keeps the bytes there are; the
   // walk ends with it.
-  aSection.Data = aStream.read(aSection.DataSize);
-  return aSection.Data.size() == aSection.DataSize;
+  aSection.Data.truncate(qsizetype(have));
+  return have == aSection.DataSize;
 }
 
 bool Get_JPEG_Section(QIODevice &aJpegStream, int32_t aSectionID, TJpegSection &aSection) {
@@ -202,10 +212,21 @@ QByteArray TrimBytes(const QByteArray &aBytes) {
 }
 
 void TTIFFTag::Clear() {
-  const TTiffHeader header = TiffHeader;
-  const TTiffType type = TiffType;
-  *this = TTIFFTag(header);
-  TiffType = type;
+  // Field by field: the strings keep no allocation, the header and kind stay.
+  ComponentCount = DataByteCount = DataOffset = 0;
+  FormatFunction = nullptr;
+  Name.clear();
+  Options.clear();
+  PData = TByteView();
+  RawData.clear();
+  RawDataType = erdfUnassigned;
+  SortType = estString;
+  TagNo = TagOffset = 0;
+  ValueDateTime = ValueFloat = 0;
+  ValueInteger = 0;
+  ValueSDenominator = ValueSNumerator = 0;
+  ValueString.clear();
+  ValueUDenominator = ValueUNumerator = 0;
 }
 
 int32_t TTIFFTag::RawDataTypeInteger() const {

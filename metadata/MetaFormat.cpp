@@ -40,13 +40,16 @@ QString FormatFloatPattern(double aValue, const QString &aPattern) {
   const bool isZero = text.count('0') + text.count('.') == text.size();
   if (negative && !isZero)
     text.prepend('-');
-  text.replace('.', QLocale().decimalPoint());
+  if (text.contains('.')) // asking the locale costs more than the rest
+    text.replace('.', QLocale().decimalPoint());
   return text + suffix;
 }
 
 QString FormatFloatGeneral(double aValue, int aDigits) {
   QString text = QString::number(aValue, 'g', aDigits);
-  return text.replace('.', QLocale().decimalPoint());
+  if (text.contains('.'))
+    text.replace('.', QLocale().decimalPoint());
+  return text;
 }
 
 int64_t RoundHalfEven(double aValue) { return int64_t(std::nearbyint(aValue)); }
@@ -60,9 +63,13 @@ double DateTimeToDouble(const QDateTime &aDateTime) {
 }
 
 QDateTime DoubleToDateTime(double aValue) {
+  // Calendar arithmetic only: no time zone is involved.
   const double days = std::floor(aValue);
-  const qint64 msecs = qint64(std::llround((aValue - days) * 86400000.0));
-  return QDateTime(kEpoch.addDays(qint64(days)), QTime(0, 0)).addMSecs(msecs);
+  qint64 msecs = qint64(std::llround((aValue - days) * 86400000.0));
+  qint64 day = qint64(days);
+  if (msecs >= 86400000)
+    ++day, msecs -= 86400000;
+  return QDateTime(kEpoch.addDays(day), QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC);
 }
 
 static QString LongTimeFormat() {

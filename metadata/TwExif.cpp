@@ -52,6 +52,13 @@ void TExifInfo::Clear() {
   fTiffData.clear();
 }
 
+void TExifInfo::AddTag(const TTIFFTag &aTag, bool aIsMakerTag) {
+  if (Tags.isEmpty())
+    Tags.reserve(64);
+  TEXIFTag &tag = Tags.emplace_back();
+  TiffTag2ExifTag(aTag, aIsMakerTag, tag);
+}
+
 void TExifInfo::Assign(const TExifInfo &aSource) {
   if (&aSource == this)
     return;
@@ -141,18 +148,20 @@ void TExifInfo::ProcessExifMakerData() {
   }
 }
 
+// Without a file-system call: this runs for every picture of a folder.
 static bool HasExtension(const QString &aFileName, std::initializer_list<const char *> aExtensions) {
-  const QString ext = QFileInfo(aFileName).suffix().toLower();
+  const qsizetype dot = aFileName.lastIndexOf('.');
+  if (dot < 0 || aFileName.indexOf('/', dot) >= 0)
+    return false;
+  const QStringView ext = QStringView(aFileName).mid(dot + 1);
   for (const char *e : aExtensions)
-    if (ext == e)
+    if (ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
       return true;
   return false;
 }
 
 bool TExifInfo::LoadFromFile(const QString &aFileName, THeaderParseType aParseType) {
   Clear();
-  if (!QFileInfo::exists(aFileName))
-    return false;
   const bool jpeg = HasExtension(aFileName, {"jpg", "jpeg"});
   if (!jpeg && !HasExtension(aFileName, {"tif", "tiff"}))
     return false;
@@ -295,10 +304,4 @@ QString TExifInfo::LoadJpegComment(const QString &aFullFileName) {
 
 bool TExifInfo::ContainsEXIFInformation() const {
   return fExifSection.Marker != 0 || fIPTCSection.Marker != 0 || fCommentSection.Marker != 0;
-}
-
-void TExifInfo::AddTag(const TTIFFTag &aTag, bool aIsMakerTag) {
-  TEXIFTag tag;
-  TiffTag2ExifTag(aTag, aIsMakerTag, tag);
-  Tags.append(tag);
 }

@@ -5,30 +5,48 @@
 
 #include <QLocale>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <functional>
 
 QString UnknownTagName(uint32_t aTagNo) {
   return "Unknown (0x" + QString::number(aTagNo, 16).toUpper().rightJustified(4, '0') + ")";
 }
 
-int LookupTagTableIndex(const TTIFFTag &aTag) {
-  const TEXIFTableTag *table = nullptr;
-  int count = 0;
-  switch (aTag.TiffType) {
-  case ttEXIF:
-    table = ExifTagTable, count = ExifTagTableCount;
-    break;
-  case ttGPS:
-    table = GPSTable, count = GPSTableCount;
-    break;
-  default:
-    return -1;
+namespace {
+
+// A dictionary's rows by tag number (first row wins) and its names as shared
+// strings, built once.
+struct TTableIndex {
+  TTableIndex(const TEXIFTableTag *aTable, int aCount) {
+    for (int i = 0; i < aCount; ++i) {
+      Names.append(QString::fromLatin1(aTable[i].Desc));
+      const uint32_t tag = uint32_t(aTable[i].TagNo);
+      if (std::none_of(ByTag.begin(), ByTag.end(), [&](const auto &e) { return e.first == tag; }))
+        ByTag.push_back({tag, i});
+    }
+    std::sort(ByTag.begin(), ByTag.end());
   }
-  for (int i = 0; i < count; ++i)
-    if (uint32_t(table[i].TagNo) == aTag.TagNo)
-      return i;
-  return -1;
+  int Find(uint32_t aTagNo) const {
+    const auto at = std::lower_bound(ByTag.begin(), ByTag.end(), std::pair<uint32_t, int>(aTagNo, -1));
+    return at != ByTag.end() && at->first == aTagNo ? at->second : -1;
+  }
+  std::vector<std::pair<uint32_t, int>> ByTag;
+  QList<QString> Names;
+};
+
+const TTableIndex &IndexOf(TTiffType aType) {
+  static const TTableIndex exif(ExifTagTable, ExifTagTableCount), gps(GPSTable, GPSTableCount);
+  return aType == ttGPS ? gps : exif;
+}
+
+} // namespace
+
+int LookupTagTableIndex(const TTIFFTag &aTag) {
+  if (aTag.TiffType != ttEXIF && aTag.TiffType != ttGPS)
+    return -1;
+  return IndexOf(aTag.TiffType).Find(aTag.TagNo);
 }
 
 void ReadTiffTableData(TTIFFTag &aTag) {
@@ -38,9 +56,8 @@ void ReadTiffTableData(TTIFFTag &aTag) {
     aTag.FormatFunction = nullptr;
     return;
   }
-  const TEXIFTableTag &row = aTag.TiffType == ttGPS ? GPSTable[i] : ExifTagTable[i];
-  aTag.Name = QString::fromLatin1(row.Desc);
-  aTag.FormatFunction = row.FormatFunction;
+  aTag.Name = IndexOf(aTag.TiffType).Names[i];
+  aTag.FormatFunction = (aTag.TiffType == ttGPS ? GPSTable : ExifTagTable)[i].FormatFunction;
 }
 
 static QString JoinValues(const TTIFFTag &aTag, const std::function<QString(TByteView)> &aOne) {
@@ -139,7 +156,7 @@ bool TryEXIFDateTimeToDateTime(const QByteArray &aText, double &aDateTime) {
   const QDate date(v[0], v[1], v[2]);
   if (!date.isValid() || !QTime::isValid(v[3], v[4], v[5]))
     return false;
-  aDateTime = DateTimeToDouble(QDateTime(date, QTime(v[3], v[4], v[5])));
+  aDateTime = DateToDouble(date) + TimeToDouble(QTime(v[3], v[4], v[5]));
   return true;
 }
 

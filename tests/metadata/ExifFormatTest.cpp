@@ -111,7 +111,7 @@ TEST_F(ExifFormat, DateTimes) {
   ReadTiffTableData(tag);
   FormatEXIFTiffTag(tag, gps);
   EXPECT_EQ(tag.SortType, estDateTime);
-  EXPECT_EQ(DoubleToDateTime(tag.ValueDateTime), QDateTime(QDate(2003, 11, 23), QTime(18, 7, 37)));
+  EXPECT_EQ(DoubleToDateTime(tag.ValueDateTime), QDateTime(QDate(2003, 11, 23), QTime(18, 7, 37), Qt::UTC));
   EXPECT_EQ(tag.ValueString, FormatDateTimeValue(tag.ValueDateTime));
   // A camera's blank date, an all-zero date and a short text keep their text and give no date.
   for (const char *text : {"    :  :     :  :  ", "0000:00:00 00:00:00", "2003:11:23"}) {
