@@ -219,7 +219,9 @@ bool TExifInfo::LoadTiff(const QByteArray &aData, THeaderParseType aParseType) {
     TTiffHeader header;
     if (!fIPTCTiffTag)
       fIPTCTiffTag = std::make_unique<TTIFFTag>();
-    return ReadIPTCDataFromTiff(aData, header, *fIPTCTiffTag);
+    const bool found = ReadIPTCDataFromTiff(aData, header, *fIPTCTiffTag);
+    fIPTCTiffTag->PData = fIPTCTiffTag->TiffHeader.Pointer = TByteView(); // aData is the caller's
+    return found;
   }
   if (aParseType != hptEXIF && aParseType != hptEXIFIPTC)
     return false;
