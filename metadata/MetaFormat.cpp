@@ -46,6 +46,9 @@ QString FormatFloatPattern(double aValue, const QString &aPattern) {
 }
 
 QString FormatFloatGeneral(double aValue, int aDigits) {
+  // Whole numbers (most rationals: 72/1, 300/1) need no digit generation.
+  if (aValue == std::trunc(aValue) && std::fabs(aValue) < 1e15 && aDigits >= 15)
+    return QString::number(int64_t(aValue));
   QString text = QString::number(aValue, 'g', aDigits);
   if (text.contains('.'))
     text.replace('.', QLocale().decimalPoint());
@@ -86,9 +89,20 @@ QString FormatDateValue(double aValue) {
 QString FormatTimeValue(double aValue) { return QLocale().toString(DoubleToDateTime(aValue).time(), LongTimeFormat()); }
 
 QString FormatDateTimeValue(double aValue) {
+  // The dates of one picture (taken, digitized, changed) are mostly the same
+  // instant, and formatting in the locale is the dearest step of a parse.
+  thread_local double lastValue = -1;
+  thread_local QLocale lastLocale;
+  thread_local QString lastText;
+  const QLocale locale;
+  if (aValue == lastValue && locale == lastLocale && !lastText.isNull())
+    return lastText;
   const QDateTime dt = DoubleToDateTime(aValue);
-  QString text = QLocale().toString(dt.date(), QLocale::ShortFormat);
+  QString text = locale.toString(dt.date(), QLocale::ShortFormat);
   if (dt.time() != QTime(0, 0))
-    text += ' ' + QLocale().toString(dt.time(), LongTimeFormat());
+    text += ' ' + locale.toString(dt.time(), LongTimeFormat());
+  lastValue = aValue;
+  lastLocale = locale;
+  lastText = text;
   return text;
 }

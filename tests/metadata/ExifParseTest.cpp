@@ -138,6 +138,11 @@ TEST_F(ExifParse, BrokenDirectories) {
     tiff.truncate(8 + 2 + 12 + 6); // second entry cut short
     cases.append({"cut entry", tiff, {"Make"}});
   }
+  for (uint32_t offset : {8u, 0x80000000u}) {
+    TTiffBuilder b;
+    b.AddLong(0, 34665, offset); // not followed
+    cases.append({"small or negative EXIF offset", b.Build(), {"ExifOffset"}});
+  }
   for (const TCase &c : cases) {
     TExifInfo info;
     info.LoadFromJpegData(JpegFile(ExifSegment(c.Tiff)), hptEXIF);
