@@ -12,7 +12,9 @@ namespace {
 
 std::atomic<TCanonTagFinder> gCanonTagFinder{nullptr};
 
+// The same bounds as a full parse: nesting depth and entries in all.
 constexpr int kMaxDepth = 8;
+constexpr int kMaxEntries = 20000;
 
 // Calls aVisitor on every entry of the directory at aOffset and, at once, of
 // the sub-directories aFollow names, until aVisitor says it is done.
@@ -29,7 +31,7 @@ public:
     if (!count)
       return false;
     TTIFFTag tag(fHeader);
-    for (uint32_t i = 0; i < *count; ++i) {
+    for (uint32_t i = 0; i < *count && fEntries < kMaxEntries; ++i, ++fEntries) {
       tag.Clear();
       if (!ReadTiffTag(tag, tiff, aOffset + 2 + 12 * uint64_t(i), fHeader.MotorolaOrder))
         continue; // an entry without value bytes is passed over
@@ -47,6 +49,7 @@ private:
   std::function<bool(TTIFFTag &)> fVisitor;
   std::vector<int> fFollow;
   std::unordered_set<uint64_t> fVisited;
+  int fEntries = 0;
 };
 
 // The TIFF data of a TIFF file, or of the EXIF segment of a JPEG file.

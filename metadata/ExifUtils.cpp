@@ -144,6 +144,12 @@ bool ReadTiffHeader(TTiffHeader &aTiffHeader) {
   return true;
 }
 
+bool ReadTiffHeader(QIODevice &aStream, TTiffHeader &aTiffHeader, QByteArray &aBuffer) {
+  aBuffer = aStream.read(8);
+  aTiffHeader.Pointer = TByteView(aBuffer);
+  return aBuffer.size() == 8 && ReadTiffHeader(aTiffHeader);
+}
+
 bool ReadTiffTag(TTIFFTag &aTiffTag, TByteView aPTiff, uint64_t aTagOffset, bool aMotorolaOrder) {
   const auto entry = aPTiff.Sub(aTagOffset, 12);
   if (!entry)

@@ -34,6 +34,9 @@ inline bool Get_IPTC_Section(QIODevice &aStream, TJpegSection &aSection) { retur
 void ResetJpegSection(TJpegSection &aSection);
 
 bool ReadTiffHeader(TTiffHeader &aTiffHeader);
+// Reads the 8 header bytes at the stream's position into aBuffer, which
+// aTiffHeader.Pointer then views.
+bool ReadTiffHeader(QIODevice &aStream, TTiffHeader &aTiffHeader, QByteArray &aBuffer);
 bool ReadTiffTag(TTIFFTag &aTiffTag, TByteView aPTiff, uint64_t aTagOffset, bool aMotorolaOrder);
 void TiffTag2ExifTag(const TTIFFTag &aTiffTag, bool aIsMakerTag, TEXIFTag &aExifTag);
 

@@ -21,6 +21,9 @@ void TExifParse::ProcessIFDDir(const TTiffHeader &aHeader, uint64_t aIFDOffset, 
     tag.TiffType = aTiffType;
     if (!ReadTiffTag(tag, tiff, aIFDOffset + 2 + 12 * uint64_t(i), fInfo.MotorolaOrder))
       break;
+    fValueBytes += tag.DataByteCount;
+    if (fValueBytes > kMaxValueBytes)
+      break;
     if (fInfo.EntryObserver)
       fInfo.EntryObserver(tag);
     if (aTiffType != ttEXIF && aTiffType != ttGPS)

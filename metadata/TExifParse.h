@@ -13,6 +13,9 @@ public:
   // many entries in all (a crafted file can chain many directories).
   static constexpr int kMaxDepth = 8;
   static constexpr int kMaxEntries = 20000;
+  // Value bytes copied in all; a TIFF file can point many entries at one
+  // large block.
+  static constexpr uint64_t kMaxValueBytes = 64u << 20;
 
   explicit TExifParse(TExifInfo &aInfo) : fInfo(aInfo) {}
   // Walks the directory at aIFDOffset of aHeader's TIFF data.
@@ -28,4 +31,5 @@ private:
   std::unordered_set<const char *> fVisited;
   int fDepth = 0;
   int fEntries = 0;
+  uint64_t fValueBytes = 0;
 };

@@ -126,11 +126,12 @@ void TExifInfo::ParseEXIFSection() {
   if (!ReadTiffHeader(header))
     throw EExifError("Unable to read Exif information. Illegal Tiff header.");
   MotorolaOrder = header.MotorolaOrder;
-  TExifParse(*this).ProcessIFDDir(header, uint32_t(header.OffsetToIFD), ttEXIF);
-  ProcessExifMakerData();
+  TExifParse parse(*this);
+  parse.ProcessIFDDir(header, uint32_t(header.OffsetToIFD), ttEXIF);
+  ProcessExifMakerData(parse);
 }
 
-void TExifInfo::ProcessExifMakerData() {
+void TExifInfo::ProcessExifMakerData(TExifParse &aParse) {
   if (PMakerData.IsNull())
     return;
   const QString make = CameraMakeID.left(5).toUpper();
@@ -141,7 +142,7 @@ void TExifInfo::ProcessExifMakerData() {
       ExifMaker = m.Maker;
   if (const TMakerNoteDecoder decoder = gMakerNoteDecoder.load()) {
     try {
-      decoder(*this);
+      decoder(*this, aParse);
     } catch (const std::exception &) {
       // A broken maker note loses its own tags only.
     }
@@ -231,8 +232,9 @@ bool TExifInfo::LoadTiff(const QByteArray &aData, THeaderParseType aParseType) {
   if (!ReadTiffHeader(header))
     throw EExifError("Unable to read IPTC header.");
   MotorolaOrder = header.MotorolaOrder;
-  TExifParse(*this).ProcessIFDDir(header, uint32_t(header.OffsetToIFD), ttEXIF);
-  ProcessExifMakerData();
+  TExifParse parse(*this);
+  parse.ProcessIFDDir(header, uint32_t(header.OffsetToIFD), ttEXIF);
+  ProcessExifMakerData(parse);
   // The addresses into the file copy are only valid during the parse.
   PMakerData = TByteView();
   MakerTiffHeader.Pointer = TByteView();

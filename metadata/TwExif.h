@@ -90,9 +90,10 @@ public:
 };
 
 class TExifInfo;
-// Decodes a maker note; installed by the maker-note decoders. Without one,
-// maker notes add no tags.
-using TMakerNoteDecoder = void (*)(TExifInfo &aInfo);
+class TExifParse;
+// Decodes a maker note within the parse that met it; installed by the
+// maker-note decoders. Without one, maker notes add no tags.
+using TMakerNoteDecoder = void (*)(TExifInfo &aInfo, TExifParse &aParse);
 void SetMakerNoteDecoder(TMakerNoteDecoder aDecoder);
 
 class TExifInfo {
@@ -151,7 +152,7 @@ private:
   bool LoadJpeg(QIODevice &aStream, THeaderParseType aParseType);
   void ParseEXIFSection();
   bool LoadTiff(const QByteArray &aData, THeaderParseType aParseType);
-  void ProcessExifMakerData();
+  void ProcessExifMakerData(TExifParse &aParse);
 
   TJpegSection fCommentSection;
   bool fEditUpdateFileModifiedTime = false;

@@ -135,7 +135,7 @@ void FormatEXIFTiffTag(TTIFFTag &aTag, TGPSData &aGPS) {
     else if (aTag.SortType == estFloat)
       aTag.ValueString = MultiFloatTagToString(aTag);
     else
-      aTag.ValueString = RemoveControlCharacters(AnsiToString(TrimBytes(aTag.RawData)), 50);
+      aTag.ValueString = RemoveControlCharacters(AnsiToString(TrimBytes(aTag.RawData).left(1024)), 50);
   }
 }
 
