@@ -1,6 +1,7 @@
 // Reading one tag straight from a file, without a full parse, for sort keys.
 
 #include "metadata/ExifUtils.h"
+#include "metadata/TExifParse.h"
 #include "metadata/TwExifFormat_Tag.h"
 
 #include <QFile>
@@ -13,8 +14,8 @@ namespace {
 std::atomic<TCanonTagFinder> gCanonTagFinder{nullptr};
 
 // The same bounds as a full parse: nesting depth and entries in all.
-constexpr int kMaxDepth = 8;
-constexpr int kMaxEntries = 20000;
+constexpr int kMaxDepth = TExifParse::kMaxDepth;
+constexpr int kMaxEntries = TExifParse::kMaxEntries;
 
 // Calls aVisitor on every entry of the directory at aOffset and, at once, of
 // the sub-directories aFollow names, until aVisitor says it is done.
