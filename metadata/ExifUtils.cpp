@@ -176,7 +176,9 @@ bool ReadTiffTag(TTIFFTag &aTiffTag, TByteView aPTiff, uint64_t aTagOffset, bool
   if (!data)
     return false;
   aTiffTag.PData = *data;
-  aTiffTag.RawData = QByteArray(data->Data(), qsizetype(byteCount));
+  // Into the buffer of the entry before: one walk serves all entries of a directory.
+  aTiffTag.RawData.resize(qsizetype(byteCount));
+  std::memcpy(aTiffTag.RawData.data(), data->Data(), size_t(byteCount));
   return true;
 }
 
@@ -224,7 +226,7 @@ void TTIFFTag::Clear() {
   Name.clear();
   Options.clear();
   PData = TByteView();
-  RawData.clear();
+  RawData.resize(0);
   RawDataType = erdfUnassigned;
   SortType = estString;
   TagNo = TagOffset = 0;
