@@ -1,0 +1,9 @@
+#pragma once
+// The recursive blur: linear in the pixel count whatever the radius.
+
+class TBitmap32;
+class QRect;
+
+void twBlur(TBitmap32 &Bmp32, double Radius);
+// Blurs the rectangle; right and bottom count as inclusive after clipping.
+void twBlur(TBitmap32 &Bmp32, const QRect &Rec, double Radius);
