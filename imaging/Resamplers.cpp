@@ -8,6 +8,10 @@
 #include <cmath>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -88,12 +92,13 @@ const TKernelRow &RowOf(TKernelKind aKind) {
   return (aKind >= 0 && aKind <= kkDraft) ? kKernels[aKind] : kKernels[kkBox];
 }
 
-constexpr int kPrecision = 22;
+// Weights are 16-bit fixed point, so SSE2's multiply-add takes two taps at once.
+constexpr int kPrecision = 14;
 
 // Weights of the source pixels that make each output pixel of one axis.
 struct TAxisWeights {
   std::vector<int> First, Count;
-  std::vector<int32_t> Weights; // Count[i] weights per output pixel, from Offset[i]
+  std::vector<int16_t> Weights; // Count[i] weights per output pixel, from Offset[i]
   std::vector<int> Offset;
 };
 
@@ -144,7 +149,7 @@ TAxisWeights ComputeWeights(int aSrcLen, int aDstLen, TKernelKind aKind) {
     w.Count[i] = b - a;
     w.Offset[i] = int(w.Weights.size());
     for (int k = a; k < b; ++k)
-      w.Weights.push_back(int32_t(std::lround(taps[k] / sum * (1 << kPrecision))));
+      w.Weights.push_back(int16_t(std::clamp(std::lround(taps[k] / sum * (1 << kPrecision)), -32768L, 32767L)));
   }
   return w;
 }
@@ -155,7 +160,7 @@ inline uint32_t Clamp8(int32_t v) {
 }
 
 // One output pixel from aCount pixels aStride apart.
-inline TColor32 Convolve(const TColor32 *aSrc, ptrdiff_t aStride, const int32_t *aW, int aCount) {
+inline TColor32 ConvolveScalar(const TColor32 *aSrc, ptrdiff_t aStride, const int16_t *aW, int aCount) {
   int32_t b = 0, g = 0, r = 0, a = 0;
   for (int k = 0; k < aCount; ++k) {
     TColor32 p = aSrc[k * aStride];
@@ -168,6 +173,82 @@ inline TColor32 Convolve(const TColor32 *aSrc, ptrdiff_t aStride, const int32_t 
   return Clamp8(b) | (Clamp8(g) << 8) | (Clamp8(r) << 16) | (Clamp8(a) << 24);
 }
 
+#ifdef __SSE2__
+inline __m128i WeightPair(int16_t aW0, int16_t aW1) {
+  return _mm_set1_epi32(int32_t(uint32_t(uint16_t(aW0)) | (uint32_t(uint16_t(aW1)) << 16)));
+}
+
+// Rounds, shifts and packs four 32-bit channel sums into one pixel, clamped.
+inline TColor32 PackPixel(__m128i aSum) {
+  __m128i v = _mm_srai_epi32(_mm_add_epi32(aSum, _mm_set1_epi32(1 << (kPrecision - 1))), kPrecision);
+  v = _mm_packs_epi32(v, v);
+  return TColor32(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+}
+
+// Horizontal: adjacent source pixels, two taps per multiply-add.
+void HorizontalRow(const TColor32 *aSrc, TColor32 *aOut, int aDstWidth, const TAxisWeights &aW) {
+  const __m128i zero = _mm_setzero_si128();
+  for (int x = 0; x < aDstWidth; ++x) {
+    const TColor32 *src = aSrc + aW.First[x];
+    const int16_t *w = &aW.Weights[aW.Offset[x]];
+    const int count = aW.Count[x];
+    __m128i sum = _mm_setzero_si128();
+    int k = 0;
+    for (; k + 1 < count; k += 2) {
+      __m128i p = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i *>(src + k)), zero);
+      p = _mm_unpacklo_epi16(p, _mm_srli_si128(p, 8)); // b0 b1 g0 g1 r0 r1 a0 a1
+      sum = _mm_add_epi32(sum, _mm_madd_epi16(p, WeightPair(w[k], w[k + 1])));
+    }
+    if (k < count) {
+      __m128i p = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(src[k])), zero);
+      p = _mm_unpacklo_epi16(p, zero);
+      sum = _mm_add_epi32(sum, _mm_madd_epi16(p, WeightPair(w[k], 0)));
+    }
+    aOut[x] = PackPixel(sum);
+  }
+}
+
+// Vertical: the same weights for a whole row; four pixels per step.
+void VerticalRow(const TColor32 *aSrc, ptrdiff_t aStride, const int16_t *aW, int aCount, TColor32 *aOut,
+                 int aWidth) {
+  const __m128i zero = _mm_setzero_si128();
+  int x = 0;
+  for (; x + 4 <= aWidth; x += 4) {
+    __m128i s0 = _mm_setzero_si128(), s1 = s0, s2 = s0, s3 = s0;
+    int k = 0;
+    for (; k < aCount; k += 2) {
+      const bool pair = k + 1 < aCount;
+      __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(aSrc + k * aStride + x));
+      __m128i b = pair ? _mm_loadu_si128(reinterpret_cast<const __m128i *>(aSrc + (k + 1) * aStride + x)) : zero;
+      __m128i wp = WeightPair(aW[k], pair ? aW[k + 1] : 0);
+      __m128i alo = _mm_unpacklo_epi8(a, zero), ahi = _mm_unpackhi_epi8(a, zero);
+      __m128i blo = _mm_unpacklo_epi8(b, zero), bhi = _mm_unpackhi_epi8(b, zero);
+      s0 = _mm_add_epi32(s0, _mm_madd_epi16(_mm_unpacklo_epi16(alo, blo), wp));
+      s1 = _mm_add_epi32(s1, _mm_madd_epi16(_mm_unpackhi_epi16(alo, blo), wp));
+      s2 = _mm_add_epi32(s2, _mm_madd_epi16(_mm_unpacklo_epi16(ahi, bhi), wp));
+      s3 = _mm_add_epi32(s3, _mm_madd_epi16(_mm_unpackhi_epi16(ahi, bhi), wp));
+    }
+    aOut[x] = PackPixel(s0);
+    aOut[x + 1] = PackPixel(s1);
+    aOut[x + 2] = PackPixel(s2);
+    aOut[x + 3] = PackPixel(s3);
+  }
+  for (; x < aWidth; ++x)
+    aOut[x] = ConvolveScalar(aSrc + x, aStride, aW, aCount);
+}
+#else
+void HorizontalRow(const TColor32 *aSrc, TColor32 *aOut, int aDstWidth, const TAxisWeights &aW) {
+  for (int x = 0; x < aDstWidth; ++x)
+    aOut[x] = ConvolveScalar(aSrc + aW.First[x], 1, &aW.Weights[aW.Offset[x]], aW.Count[x]);
+}
+
+void VerticalRow(const TColor32 *aSrc, ptrdiff_t aStride, const int16_t *aW, int aCount, TColor32 *aOut,
+                 int aWidth) {
+  for (int x = 0; x < aWidth; ++x)
+    aOut[x] = ConvolveScalar(aSrc + x, aStride, aW, aCount);
+}
+#endif
+
 } // namespace
 
 TKernelKind KernelOfFilter(TG32ResamplingFilter aFilter) {
@@ -179,8 +260,40 @@ TKernelKind KernelOfFilter(TG32ResamplingFilter aFilter) {
 double KernelRadius(TKernelKind aKind) { return RowOf(aKind).Radius; }
 double KernelValue(TKernelKind aKind, double aX) { return RowOf(aKind).Fn(aX); }
 
+namespace {
+
+// A picture as rows aStride pixels apart.
+struct TRows {
+  const TColor32 *First;
+  ptrdiff_t Stride;
+  const TColor32 *Row(int aY) const { return First + aY * Stride; }
+};
+
+TRows RowsOf(const TBitmap32 &aBitmap) {
+  return {aBitmap.ScanLine(0), ptrdiff_t(aBitmap.Image().bytesPerLine() / 4)};
+}
+
+void PassVertical(TRows aSrc, int aWidth, const TAxisWeights &aW, TColor32 *aOut, ptrdiff_t aOutStride) {
+  const int rows = int(aW.First.size());
+  ParallelRows(rows, double(aWidth) * aW.Weights.size() / 4, [&](int first, int last) {
+    for (int y = first; y < last; ++y)
+      VerticalRow(aSrc.Row(aW.First[y]), aSrc.Stride, &aW.Weights[aW.Offset[y]], aW.Count[y],
+                  aOut + y * aOutStride, aWidth);
+  });
+}
+
+void PassHorizontal(TRows aSrc, int aRows, const TAxisWeights &aW, TColor32 *aOut, ptrdiff_t aOutStride) {
+  const int dw = int(aW.First.size());
+  ParallelRows(aRows, double(aRows) * aW.Weights.size(), [&](int first, int last) {
+    for (int y = first; y < last; ++y)
+      HorizontalRow(aSrc.Row(y), aOut + y * aOutStride, dw, aW);
+  });
+}
+
+} // namespace
+
 void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc) {
-  int sw = aSrc.Width(), sh = aSrc.Height(), dw = aDst.Width(), dh = aDst.Height();
+  const int sw = aSrc.Width(), sh = aSrc.Height(), dw = aDst.Width(), dh = aDst.Height();
   if (sw == 0 || sh == 0 || dw == 0 || dh == 0)
     return;
   if (sw == dw && sh == dh) {
@@ -188,49 +301,35 @@ void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc) {
     aDst.SwapPixels(copy);
     return;
   }
-  TKernelKind kind = KernelOfFilter(aSrc.Resampler);
-  TAxisWeights wy = ComputeWeights(sh, dh, kind);
-
-  // Horizontal pass over the source rows the vertical pass reads.
-  const TColor32 *rows = nullptr;
-  ptrdiff_t rowStride = 0;
-  int firstRow = wy.First.front();
-  int lastRow = wy.First.back() + wy.Count.back();
-  std::vector<TColor32> tmp;
+  const TKernelKind kind = KernelOfFilter(aSrc.Resampler);
+  const TRows src = RowsOf(aSrc), dst = {aDst.ScanLine(0), ptrdiff_t(aDst.Image().bytesPerLine() / 4)};
+  TColor32 *out = aDst.ScanLine(0);
   if (sw == dw) {
-    rows = aSrc.ScanLine(0);
-    rowStride = aSrc.Image().bytesPerLine() / 4;
-    firstRow = 0;
-  } else {
-    TAxisWeights wx = ComputeWeights(sw, dw, kind);
-    int n = lastRow - firstRow;
-    tmp.resize(size_t(n) * dw);
-    double work = double(n) * dw * (wx.Weights.size() / double(dw));
-    ParallelRows(n, work, [&](int first, int last) {
-      for (int y = first; y < last; ++y) {
-        const TColor32 *src = aSrc.ScanLine(firstRow + y);
-        TColor32 *out = tmp.data() + size_t(y) * dw;
-        for (int x = 0; x < dw; ++x)
-          out[x] = Convolve(src + wx.First[x], 1, &wx.Weights[wx.Offset[x]], wx.Count[x]);
-      }
-    });
-    rows = tmp.data();
-    rowStride = dw;
-  }
-
-  if (sh == dh) {
-    for (int y = 0; y < dh; ++y)
-      std::copy_n(rows + (y - firstRow) * rowStride, dw, aDst.ScanLine(y));
+    PassVertical(src, sw, ComputeWeights(sh, dh, kind), out, dst.Stride);
     return;
   }
-  double work = double(dh) * dw * (wy.Weights.size() / double(dh));
-  ParallelRows(dh, work, [&](int first, int last) {
-    for (int y = first; y < last; ++y) {
-      const TColor32 *src = rows + (wy.First[y] - firstRow) * rowStride;
-      const int32_t *w = &wy.Weights[wy.Offset[y]];
-      TColor32 *out = aDst.ScanLine(y);
-      for (int x = 0; x < dw; ++x)
-        out[x] = Convolve(src + x, rowStride, w, wy.Count[y]);
-    }
-  });
+  TAxisWeights wx = ComputeWeights(sw, dw, kind);
+  if (sh == dh) {
+    PassHorizontal(src, sh, wx, out, dst.Stride);
+    return;
+  }
+  TAxisWeights wy = ComputeWeights(sh, dh, kind);
+  // The vertical pass does four pixels per step, the horizontal one: take the
+  // order that does less work.
+  const double verticalFirst = double(dh) * sw * wy.Weights.size() / dh / 4 + double(dh) * wx.Weights.size();
+  const double horizontalFirst = double(sh) * wx.Weights.size() + double(dh) * dw * wy.Weights.size() / dh / 4;
+  std::vector<TColor32> tmp;
+  if (verticalFirst <= horizontalFirst) {
+    tmp.resize(size_t(dh) * sw);
+    PassVertical(src, sw, wy, tmp.data(), sw);
+    PassHorizontal({tmp.data(), sw}, dh, wx, out, dst.Stride);
+  } else {
+    // Only the source rows the vertical pass reads.
+    const int firstRow = wy.First.front(), lastRow = wy.First.back() + wy.Count.back();
+    tmp.resize(size_t(lastRow - firstRow) * dw);
+    PassHorizontal({src.Row(firstRow), src.Stride}, lastRow - firstRow, wx, tmp.data(), dw);
+    for (int &first : wy.First)
+      first -= firstRow;
+    PassVertical({tmp.data(), dw}, dw, wy, out, dst.Stride);
+  }
 }
