@@ -6,7 +6,9 @@
 #include "imaging/Transforms.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 TEST(Bitmap32, NewBitmapsAreTransparentBlackAndAbsurdSizesRaise) {
   TBitmap32 b(7, 5);
@@ -141,4 +143,50 @@ TEST(Transforms, ProjectiveMappingOfTheSameRectangleCopies) {
   EXPECT_EQ(dst.Image(), src.Image());
   const QPointF flat[4] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
   EXPECT_FALSE(p.SetMapping(QRectF(0, 0, 7, 5), flat));
+}
+
+namespace {
+// One axis of the resampler, computed the plain way in doubles.
+std::vector<std::vector<std::pair<int, double>>> ReferenceWeights(int aSrc, int aDst, TKernelKind aKind) {
+  double ratio = double(aSrc) / aDst, scale = std::max(1.0, ratio), support = KernelRadius(aKind) * scale;
+  std::vector<std::vector<std::pair<int, double>>> all(aDst);
+  for (int i = 0; i < aDst; ++i) {
+    double center = (i + 0.5) * ratio, sum = 0;
+    for (int j = std::max(0, int(std::floor(center - support))); j < std::min(aSrc, int(std::ceil(center + support))); ++j) {
+      double w = KernelValue(aKind, (j + 0.5 - center) / scale);
+      all[i].push_back({j, w});
+      sum += w;
+    }
+    for (auto &p : all[i])
+      p.second /= sum;
+  }
+  return all;
+}
+} // namespace
+
+TEST(Resamplers, SeparablePassesMatchAPlainReference) {
+  // Smooth and away from 0 and 255, so no pass clamps an overshoot.
+  TBitmap32 src(53, 41);
+  for (int y = 0; y < 41; ++y)
+    for (int x = 0; x < 53; ++x)
+      src.SetPixel(x, y, Color32(uint8_t(128 + 80 * std::sin(x * 0.3)), uint8_t(128 + 80 * std::cos(y * 0.2)),
+                                 uint8_t(60 + x + y), uint8_t(100 + 2 * x)));
+  src.Resampler = g32rLanczos3;
+  for (auto size : {std::pair{20, 17}, std::pair{90, 70}, std::pair{53, 12}, std::pair{7, 41}, std::pair{30, 80}}) {
+    TBitmap32 dst(size.first, size.second);
+    StretchTransfer(dst, src);
+    auto wx = ReferenceWeights(53, size.first, kkLanczos), wy = ReferenceWeights(41, size.second, kkLanczos);
+    int worst = 0;
+    for (int y = 0; y < size.second; ++y)
+      for (int x = 0; x < size.first; ++x)
+        for (int c = 0; c < 4; ++c) {
+          double v = 0;
+          for (auto [sy, fy] : wy[y])
+            for (auto [sx, fx] : wx[x])
+              v += fx * fy * ((src.Pixel(sx, sy) >> (8 * c)) & 0xFF);
+          int expected = int(std::clamp(std::lround(v), 0L, 255L));
+          worst = std::max(worst, std::abs(int((dst.Pixel(x, y) >> (8 * c)) & 0xFF) - expected));
+        }
+    EXPECT_LE(worst, 2) << size.first << "x" << size.second;
+  }
 }
