@@ -12,6 +12,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace {
 
@@ -19,6 +20,7 @@ struct TJpegError {
   jpeg_error_mgr Manager;
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX] = "";
+  bool DataEnded = false; // the file ended before the picture did
 };
 
 void ErrorExit(j_common_ptr aInfo) {
@@ -30,11 +32,26 @@ void ErrorExit(j_common_ptr aInfo) {
 
 void IgnoreMessage(j_common_ptr) {}
 
+// Notes when the compressed data has run out: the source is empty, or the
+// scan met the end-of-image marker.
+void NoteWarning(j_common_ptr aInfo, int aLevel) {
+  if (aLevel >= 0 || !aInfo->is_decompressor)
+    return;
+  const int code = aInfo->err->msg_code;
+  if (code == JWRN_JPEG_EOF ||
+      (code == JWRN_HIT_MARKER && reinterpret_cast<j_decompress_ptr>(aInfo)->unread_marker == JPEG_EOI))
+    reinterpret_cast<TJpegError *>(aInfo->err)->DataEnded = true;
+}
+
 void InitError(TJpegError &aErr) {
   jpeg_std_error(&aErr.Manager);
   aErr.Manager.error_exit = ErrorExit;
   aErr.Manager.output_message = IgnoreMessage;
+  aErr.Manager.emit_message = NoteWarning;
 }
+
+// Whole-picture buffers (progressive files) beyond this raise instead of growing.
+constexpr long kMaxDecoderMemory = 1L << 30;
 
 struct TDecompress {
   TJpegError Err;
@@ -43,6 +60,7 @@ struct TDecompress {
     InitError(Err);
     Info.err = &Err.Manager;
     jpeg_create_decompress(&Info);
+    Info.mem->max_memory_to_use = kMaxDecoderMemory;
   }
   ~TDecompress() { jpeg_destroy_decompress(&Info); }
 };
@@ -89,7 +107,14 @@ bool DecodeCore(TDecompress &d, int aDenom, TBitmap32 &aBitmap, std::vector<uint
     return false; // sized by the caller from jpeg_calc_output_dimensions
   if (cmyk)
     aRow.resize(size_t(info.output_width) * 4);
+  // A file that ends early keeps what it holds; the rest of a sequential
+  // picture stays blank instead of being decoded from nothing.
+  const bool sequential = !jpeg_has_multiple_scans(&info);
   while (info.output_scanline < info.output_height) {
+    if (sequential && d.Err.DataEnded) {
+      jpeg_abort_decompress(&info);
+      return true;
+    }
     int y = int(info.output_scanline);
     JSAMPROW row = cmyk ? aRow.data() : reinterpret_cast<JSAMPROW>(aBitmap.ScanLine(y));
     if (jpeg_read_scanlines(&info, &row, 1) != 1)

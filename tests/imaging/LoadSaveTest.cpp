@@ -93,6 +93,20 @@ TEST(LoadImage, RefusalsAndBrokenFiles) {
   EXPECT_EQ(b.Pixel(0, 0), 0xFF010203u);
 }
 
+TEST(LoadImage, AFileCutInTheScanKeepsWhatItHolds) {
+  TTempFolder folder;
+  const QString whole = SavePicture(folder.File("whole.jpg"), PatternImage(64, 256), "JPG");
+  QByteArray data = TTempFolder::Read(whole);
+  const QString cut = folder.Write("cut.jpg", data.left(data.size() * 6 / 10));
+  TBitmap32 full, partial;
+  LoadImage32(full, whole, 0, 0, 0);
+  LoadImage32(partial, cut, 0, 0, 0);
+  ASSERT_EQ(std::pair(partial.Width(), partial.Height()), std::pair(64, 256));
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      ASSERT_EQ(partial.Pixel(x, y), full.Pixel(x, y)) << x << "," << y;
+}
+
 TEST(ImageSize, HeadersOnly) {
   TTempFolder folder;
   const QString portrait = SavePicture(folder.File("portrait.jpg"), PatternImage(30, 50), "JPG");
