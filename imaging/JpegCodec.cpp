@@ -1,12 +1,14 @@
 #include "imaging/JpegCodec.h"
 
 #include "imaging/Bitmap32.h"
+#include "imaging/ColourProfiles.h"
 #include "imaging/ImagingError.h"
 
 #include <QSaveFile>
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -85,11 +87,26 @@ void CmykToBgra(const uint8_t *aCmyk, TColor32 *aOut, int aWidth, bool aInverted
 }
 
 // No object with a destructor lives in the functions that call setjmp.
-bool HeaderCore(TDecompress &d, const uint8_t *aData, size_t aSize) {
+bool HeaderCore(TDecompress &d, const uint8_t *aData, size_t aSize, bool aKeepProfile = false) {
   if (setjmp(d.Err.Jump))
     return false;
   jpeg_mem_src(&d.Info, aData, (unsigned long)aSize);
+  if (aKeepProfile)
+    jpeg_save_markers(&d.Info, JPEG_APP0 + 2, 0xFFFF);
   jpeg_read_header(&d.Info, TRUE);
+  return true;
+}
+
+// The embedded colour profile, when the file has a readable one.
+bool ProfileCore(TDecompress &d, QByteArray &aProfile) {
+  if (setjmp(d.Err.Jump))
+    return false;
+  JOCTET *data = nullptr;
+  unsigned length = 0;
+  if (jpeg_read_icc_profile(&d.Info, &data, &length)) {
+    aProfile = QByteArray(reinterpret_cast<const char *>(data), qsizetype(length));
+    std::free(data);
+  }
   return true;
 }
 
@@ -146,7 +163,10 @@ int ChooseJpegScaleDenom(int aWidth, int aHeight, int aMinWidth, int aMinHeight)
 
 void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeight, TBitmap32 &aBitmap) {
   TDecompress d;
-  if (!HeaderCore(d, aData, aSize))
+  if (!HeaderCore(d, aData, aSize, true))
+    Fail("Unable to read the JPEG picture", d.Err);
+  QByteArray profile;
+  if (!ProfileCore(d, profile))
     Fail("Unable to read the JPEG picture", d.Err);
   int denom = ChooseJpegScaleDenom(int(d.Info.image_width), int(d.Info.image_height), aMinWidth, aMinHeight);
   TBitmap32 result(ScaledSide(int(d.Info.image_width), denom), ScaledSide(int(d.Info.image_height), denom));
@@ -156,6 +176,8 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
       std::strcpy(d.Err.Message, "unexpected output size");
     Fail("Unable to read the JPEG picture", d.Err);
   }
+  if (d.Info.out_color_space != JCS_CMYK)
+    ConvertToSRgb(result.Image(), profile);
   TBitmapLock lock(aBitmap);
   aBitmap.SwapPixels(result);
 }

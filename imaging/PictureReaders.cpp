@@ -1,10 +1,12 @@
 #include "imaging/PictureReaders.h"
 
 #include "imaging/Bitmap32.h"
+#include "imaging/ColourProfiles.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
@@ -100,6 +102,7 @@ void DecodeRaster(const uint8_t *aData, size_t aSize, TBitmap32 &aBitmap) {
   QImage image;
   if (!reader.read(&image))
     throw EImagingError("Unable to read the picture: " + reader.errorString());
+  ConvertToSRgb(image, image.colorSpace());
   TBitmap32 result;
   result.TakeImage(std::move(image));
   TBitmapLock lock(aBitmap);

@@ -6,11 +6,16 @@
 #include "imaging/ImgUtils.h"
 #include "imaging/JpegCodec.h"
 
+#include <QColorSpace>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
 
 namespace {
 
@@ -105,6 +110,70 @@ TEST(LoadImage, AFileCutInTheScanKeepsWhatItHolds) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x)
       ASSERT_EQ(partial.Pixel(x, y), full.Pixel(x, y)) << x << "," << y;
+}
+
+TEST(LoadImage, EmbeddedColourProfilesBecomeSRgb) {
+  TTempFolder folder;
+  QImage adobe(16, 16, QImage::Format_RGB32);
+  adobe.fill(qRgb(100, 150, 200));
+  adobe.setColorSpace(QColorSpace::AdobeRgb);
+  const QRgb expected = adobe.convertedToColorSpace(QColorSpace::SRgb).pixel(0, 0);
+  ASSERT_NE(expected, adobe.pixel(0, 0));
+  for (const char *format : {"JPG", "PNG"}) {
+    TBitmap32 b;
+    LoadImage32(b, SavePicture(folder.File(QString("adobe.") + format), adobe, format, 98), 0, 0, 0);
+    const TColor32 p = b.Pixel(8, 8);
+    EXPECT_NEAR(RedOf(p), qRed(expected), 3) << format;
+    EXPECT_NEAR(GreenOf(p), qGreen(expected), 3) << format;
+    EXPECT_NEAR(BlueOf(p), qBlue(expected), 3) << format;
+  }
+}
+
+TEST(LoadImage, CmykJpegs) {
+  // Written the way photo editors write them: inverted values and an Adobe marker.
+  TTempFolder folder;
+  const QString name = folder.File("cmyk.jpg");
+  {
+    QFile out(name);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    jpeg_compress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 16;
+    info.image_height = 8;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    // Stored (inverted) C, M, Y, K = 255, 128, 0, 255: red 255, green 128, blue 0.
+    std::vector<JSAMPLE> row;
+    for (int x = 0; x < 16; ++x)
+      row.insert(row.end(), {255, 128, 0, 255});
+    while (info.next_scanline < info.image_height) {
+      JSAMPROW r = row.data();
+      jpeg_write_scanlines(&info, &r, 1);
+    }
+    jpeg_finish_compress(&info);
+    out.write(reinterpret_cast<const char *>(buffer), qint64(size));
+    jpeg_destroy_compress(&info);
+    free(buffer);
+  }
+  TBitmap32 b;
+  LoadImage32(b, name, 0, 0, 0);
+  ASSERT_EQ(b.Width(), 16);
+  const TColor32 p = b.Pixel(4, 4);
+  EXPECT_NEAR(RedOf(p), 255, 2);
+  EXPECT_NEAR(GreenOf(p), 128, 2);
+  EXPECT_NEAR(BlueOf(p), 0, 2);
+  EXPECT_EQ(AlphaOf(p), 255);
+  TImageFileInfo info;
+  ASSERT_TRUE(GetImageFileInfo(name, info, true));
+  EXPECT_EQ(info.PixelFormat, pf32bit);
 }
 
 TEST(ImageSize, HeadersOnly) {
