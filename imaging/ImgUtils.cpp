@@ -185,3 +185,9 @@ void SaveImage(const QString &aFileName, TBitmap32 &aBitmap32, int aJPEGQuality,
     break;
   }
 }
+
+void SaveBitmapAsPNG(const QString &aFileName, const QImage &aBitmap, int aPNGFilter) {
+  TBitmap32 bitmap;
+  bitmap.TakeImage(aBitmap.convertToFormat(QImage::Format_RGB32));
+  EncodePng(aFileName, bitmap, false, aPNGFilter);
+}

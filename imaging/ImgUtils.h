@@ -38,6 +38,10 @@ void SaveImage(const QString &aFileName, TBitmap32 &aBitmap32, int aJPEGQuality,
                TOutputGraphicType aOutputGraphicType, bool aMaintainTransparency, TColor32 aBackGroundColor,
                bool aSaveEXIF, bool aSaveIPTC, const QString &aFromExifFileName);
 
+// Writes a picture of the window library as a 24-bit PNG; aPNGFilter takes
+// libpng's row filter bits (imaging/PngCodec.h), Paeth when none is given.
+void SaveBitmapAsPNG(const QString &aFileName, const QImage &aBitmap, int aPNGFilter);
+
 void ScaleHeightWidth(int aHeightIn, int aWidthIn, int aMaxHeight, int aMaxWidth, int aBorderDeltaHeight,
                       int aBorderDeltaWidth, int &aHeightOut, int &aWidthOut, bool aARLocked, bool aCropToFit,
                       bool aReduceOnly);

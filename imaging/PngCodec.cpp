@@ -36,14 +36,14 @@ void PngWriteData(png_structp aPng, png_bytep aData, size_t aLength) {
 void PngFlush(png_structp) {}
 
 // No object with a destructor lives here (setjmp).
-bool EncodeCore(TPngWrite &w, const TBitmap32 &aBitmap, bool aAlpha) {
+bool EncodeCore(TPngWrite &w, const TBitmap32 &aBitmap, bool aAlpha, int aFilters) {
   if (setjmp(png_jmpbuf(w.Png)))
     return false;
   png_set_write_fn(w.Png, &w, PngWriteData, PngFlush);
   png_set_IHDR(w.Png, w.Info, png_uint_32(aBitmap.Width()), png_uint_32(aBitmap.Height()), 8,
                aAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_filter(w.Png, PNG_FILTER_TYPE_BASE, PNG_FILTER_PAETH);
+  png_set_filter(w.Png, PNG_FILTER_TYPE_BASE, aFilters);
   png_write_info(w.Png, w.Info);
   png_set_bgr(w.Png);
   if (!aAlpha)
@@ -56,7 +56,7 @@ bool EncodeCore(TPngWrite &w, const TBitmap32 &aBitmap, bool aAlpha) {
 
 } // namespace
 
-void EncodePng(const QString &aFileName, const TBitmap32 &aBitmap, bool aAlpha) {
+void EncodePng(const QString &aFileName, const TBitmap32 &aBitmap, bool aAlpha, int aFilters) {
   if (aBitmap.Empty())
     throw EImagingError("Cannot save an empty picture as " + aFileName);
   QSaveFile file(aFileName);
@@ -69,7 +69,7 @@ void EncodePng(const QString &aFileName, const TBitmap32 &aBitmap, bool aAlpha) 
     w.Info = png_create_info_struct(w.Png);
   if (!w.Png || !w.Info)
     throw EImagingError("Not enough memory to write " + aFileName);
-  if (!EncodeCore(w, aBitmap, aAlpha))
+  if (!EncodeCore(w, aBitmap, aAlpha, (aFilters & PNG_ALL_FILTERS) ? (aFilters & PNG_ALL_FILTERS) : PNG_FILTER_PAETH))
     throw EImagingError("Unable to write " + aFileName + ": " + QString::fromUtf8(w.Message));
   if (!file.commit())
     throw EImagingError("Unable to write " + aFileName + ": " + file.errorString());

@@ -274,6 +274,16 @@ TEST(SaveImage, PngKeepsOrFlattensTransparency) {
   }
 }
 
+TEST(SaveImage, WindowBitmapsAsPngWithTheirFilter) {
+  TTempFolder folder;
+  const QString out = folder.File("capture.png");
+  SaveBitmapAsPNG(out, PatternImage(12, 3, true), 0x10); // "sub" on every row
+  TToolResult check = RunTool("pngcheck", {"-vv", out});
+  EXPECT_EQ(check.ExitCode, 0);
+  EXPECT_TRUE(check.Out.contains("24-bit RGB")) << check.Out.toStdString();
+  EXPECT_TRUE(check.Out.contains("1 1 1 (3 out of 3)")) << check.Out.toStdString();
+}
+
 TEST(SaveImage, WrongExtensionsAndUnwritableFolders) {
   TTempFolder folder;
   TBitmap32 b = FlatBitmap(4, 4, 0xFFFFFFFF);
