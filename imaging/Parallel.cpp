@@ -7,6 +7,9 @@
 
 namespace {
 std::atomic<int> gThreads{0};
+// One parallel loop at a time: when workers already keep the cores busy, a
+// second loop runs on its own thread instead of multiplying the threads.
+std::atomic<bool> gParallelBusy{false};
 constexpr double kMinWorkPerThread = 2.0e6;
 } // namespace
 
@@ -21,7 +24,7 @@ void ParallelRows(int aCount, double aWork, const std::function<void(int, int)> 
   if (aCount <= 0)
     return;
   int threads = std::min({ImagingThreads(), aCount, int(aWork / kMinWorkPerThread) + 1});
-  if (threads <= 1) {
+  if (threads <= 1 || gParallelBusy.exchange(true)) {
     aBody(0, aCount);
     return;
   }
@@ -36,4 +39,5 @@ void ParallelRows(int aCount, double aWork, const std::function<void(int, int)> 
   aBody(0, std::min(aCount, chunk));
   for (auto &thread : pool)
     thread.join();
+  gParallelBusy = false;
 }

@@ -5,5 +5,6 @@ class TBitmap32;
 class QRect;
 
 void twBlur(TBitmap32 &Bmp32, double Radius);
-// Blurs the rectangle; right and bottom count as inclusive after clipping.
+// Blurs the rectangle, clipped to the bitmap; its right() and bottom()
+// pixels are included, as QRect counts them.
 void twBlur(TBitmap32 &Bmp32, const QRect &Rec, double Radius);
