@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
@@ -108,7 +109,9 @@ int main(int argc, char **argv) {
   }
   if (args.size() >= 4 && args[1] == "--run")
     return Run(args[2], args[3], args.size() >= 5 ? args[4].toInt() : cores);
+  // The pictures are made by a second process, so the peak memory is the run's own.
   QTemporaryDir tmp;
-  MakePictures(tmp.filePath("in"), 8);
+  if (QProcess::execute(app.applicationFilePath(), {"--make", tmp.filePath("in"), "8"}) != 0)
+    return 1;
   return Run(tmp.filePath("in"), tmp.filePath("out"), cores);
 }
