@@ -112,8 +112,6 @@ void ReadTitleFallbacks(const TMemIniFile64 &aIni)
   Fallback(aIni, lHasHTMLKey("ImageQuickListTitle"), kImages, "ImageQLTitleFormat", Settings.ImageQuickListTitle);
   if (lHasHTMLKey("IndexPageCaption") && aIni.ReadBool(kHTML, QStringLiteral("PageCaptionIsGalleryTitle"), false))
     Settings.IndexPageCaption = QStringLiteral("<GalleryTitle>");
-  if (Settings.ImageHeight.contains(QLatin1Char('%')))
-    Settings.ImageHeight.clear();
 }
 
 void ReadTemplateType(const TMemIniFile64 &aIni, bool aIsStyle)
@@ -249,8 +247,10 @@ void ReadEffectChains(const TMemIniFile64 &aIni, bool aIsStyle)
   }
 }
 
-void ClearInvalidUnits()
+void ClearInvalidSizes()
 {
+  if (Settings.ImageHeight.contains(QLatin1Char('%')))
+    Settings.ImageHeight.clear();
   // A unit means nothing without a size; only a size that is there but no
   // style size drops it, so an empty size keeps the file unchanged.
   struct TSize {
@@ -313,7 +313,7 @@ void ReadKelnoSettings(const TMemIniFile64 &aIniFile, bool aIsStyle)
                  Settings.ThumbnailSharpenValue, 6, 8);
   ReadSharpening(aIniFile, aIsStyle, "Images", "ImageSharpenValue", Settings.ImageGraphicFilter,
                  Settings.ImageSharpenValue, 7, 9);
-  ClearInvalidUnits();
+  ClearInvalidSizes();
   ReadOldLinkTypes();
   ClearDefaultColors();
 }

@@ -76,10 +76,14 @@ void WriteKelnoFile(const QString &aFileName, bool aIsStyle)
   lIni.UpdateFile(!aIsStyle && PublishLocationHoldsPassword());
 }
 
-void CheckFileExists(const QString &aFileName)
+// Before anything changes: a file that cannot be read must not reset the gallery.
+void CheckFileReadable(const QString &aFileName)
 {
   if (!QFileInfo(aFileName).isFile())
     KelnoException(QStringLiteral("The file \"%1\" does not exist.").arg(aFileName));
+  QFile lFile(aFileName);
+  if (!lFile.open(QIODevice::ReadOnly))
+    KelnoException(QStringLiteral("Unable to read the file \"%1\": %2").arg(aFileName, lFile.errorString()));
 }
 
 } // namespace
@@ -97,7 +101,7 @@ void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile)
 
 void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged)
 {
-  CheckFileExists(aFileName);
+  CheckFileReadable(aFileName);
   if (!aIsStyle && aCheckFileChanged && !KelnoFileSaveChangesAsk())
     return;
   const TMemIniFile64 lIni(aFileName);
@@ -186,7 +190,7 @@ void NewGallery(bool aLoadDefaultStyle, const QString &aNewSourceFolder)
 
 void OpenNavigationPreset(const QString &aFileName)
 {
-  CheckFileExists(aFileName);
+  CheckFileReadable(aFileName);
   const TMemIniFile64 lIni(aFileName);
   OpenNavigationData(lIni);
 }

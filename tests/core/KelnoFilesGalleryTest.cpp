@@ -64,6 +64,18 @@ TEST_F(KelnoGalleryTest, MissingFileRaisesAndChangesNothing)
   EXPECT_TRUE(fDialogs.Asked.empty());
 }
 
+TEST_F(KelnoGalleryTest, UnreadableFileRaisesAndChangesNothing)
+{
+  const QString lFile = fFolder.Write(QStringLiteral("locked.kln"), "[HTML]\r\nThumbMaxWidth=1\r\n");
+  QFile::setPermissions(lFile, QFileDevice::WriteOwner);
+  if (QFile(lFile).open(QIODevice::ReadOnly))
+    GTEST_SKIP() << "this user reads every file";
+  Settings.ThumbMaxWidth = 333;
+  EXPECT_THROW(OpenKelnoFile(lFile, false, false), EKelnoException);
+  EXPECT_EQ(Settings.ThumbMaxWidth, 333);
+  EXPECT_TRUE(KelnoFileUnnamed);
+}
+
 TEST_F(KelnoGalleryTest, RealSaveMakesTheCurrentGalleryAndTheRecentEntry)
 {
   const QString lFile = fFolder.File(QStringLiteral("trip.kln"));
