@@ -33,10 +33,11 @@ const TReadCase kCases[] = {
    [] { EXPECT_EQ(Settings.S_TN.LinkType, tltImagePagesOriginal); }},
   {"per-cent sizes", false,
    "[HTML]\nIndexPageTableWidth=50%\nIndexPageTableWidthUnit=px\nIndexPageCellWidth=80\n"
-   "IndexPageCellWidthUnit=px\nImageHeight=75%\n",
+   "IndexPageCellWidthUnit=px\nIndexPageCellHeight=\nIndexPageCellHeightUnit=em\nImageHeight=75%\n",
    [] {
      EXPECT_EQ(Settings.IndexPageTableWidthUnit, QString());
      EXPECT_EQ(Settings.IndexPageCellWidthUnit, QStringLiteral("px"));
+     EXPECT_EQ(Settings.IndexPageCellHeightUnit, QStringLiteral("em")) << "no size: the unit stays";
      EXPECT_EQ(Settings.ImageHeight, QString());
    }},
   {"Default colours in a gallery", false, "[HTML]\nIndexBGColor=Default\nImageBGColor=default\n",
