@@ -221,3 +221,27 @@ TEST_F(KelnoGalleryTest, StyleListNamesTheStyleFiles)
   lList.sort();
   EXPECT_EQ(lList, (QStringList{"Blue", "Dark sky"}));
 }
+
+TEST_F(KelnoGalleryTest, PicturesMovedAwayAreFoundInTheProgramFolders)
+{
+  QDir(fFolder.Path()).mkpath(QStringLiteral("Banners"));
+  QDir(fFolder.Path()).mkpath(QStringLiteral("Buttons"));
+  Settings.BannersFolder = fFolder.File(QStringLiteral("Banners"));
+  Settings.ButtonsFolder = fFolder.File(QStringLiteral("Buttons"));
+  const QString lShippedBanner = fFolder.Write(QStringLiteral("Banners/top.png"), "png");
+  const QString lShippedButton = fFolder.Write(QStringLiteral("Buttons/home.gif"), "gif");
+  const QString lOwn = fFolder.Write(QStringLiteral("own.png"), "png");
+  const QString lFile = fFolder.Write(QStringLiteral("moved.kln"), QStringLiteral("[Banners]\r\n"
+                                                                                 "IndexBannerTopImage=/gone/top.png\r\n"
+                                                                                 "IndexBannerBottomImage=%1\r\n"
+                                                                                 "ImageBannerTopImage=/gone/other.png\r\n"
+                                                                                 "[HTML]\r\n"
+                                                                                 "IndexNavHomeImage=/gone/home.gif\r\n")
+                                                                    .arg(lOwn)
+                                                                    .toUtf8());
+  OpenKelnoFile(lFile, false, false);
+  EXPECT_EQ(Settings.IndexBannerTopImage, lShippedBanner);
+  EXPECT_EQ(Settings.IndexBannerBottomImage, lOwn);
+  EXPECT_EQ(Settings.ImageBannerTopImage, QStringLiteral("/gone/other.png"));
+  EXPECT_EQ(Settings.IndexNavHomeImage, lShippedButton);
+}
