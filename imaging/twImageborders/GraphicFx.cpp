@@ -189,7 +189,7 @@ void MirrorImage(TBitmap32 &aBitmap, int aReflectionHeight, int aTransparency, i
     return;
   const int W = aBitmap.Width(), H = aBitmap.Height();
   const int lSpacer = std::max(aSpacerHeight, 0);
-  const int a0 = Byte(255 - MulDiv(255, aTransparency, 100));
+  const int a0 = Byte(int(std::nearbyint(255 - 255 * double(aTransparency) / 100)));
   const int c = std::min(H, aReflectionHeight);
   CheckBitmapSize(W, int64_t(H) + lSpacer + aReflectionHeight);
   TBitmap32 N(W, H + lSpacer + aReflectionHeight);
