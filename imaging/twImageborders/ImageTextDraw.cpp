@@ -191,14 +191,20 @@ void DrawTextBackground(TBitmap32 &aBitmap, const TImageText &aImageText, const 
   const int lHalfBorder = t.BackgroundShowBorder ? int(std::nearbyint(t.BackgroundBorderWidth / 2)) : 0;
   QRectF r = aBackgroundRect.adjusted(-lHalfBorder, -lHalfBorder, lHalfBorder, lHalfBorder);
   if (t.BackgroundFullWidth) {
+    // The box runs along the text, which the turn below lays along the
+    // picture's width or height; its ends are chosen so that after the turn
+    // they meet the picture's edges (less half the border).
     const int lAngle = LimitAngleDegrees(t.Rotation);
-    if (lAngle < 45 || (lAngle >= 135 && lAngle <= 225) || lAngle > 314) {
-      r.setLeft(lHalfBorder);
-      r.setRight(aBitmap.Width() - lHalfBorder);
-    } else {
-      r.setTop(lHalfBorder);
-      r.setBottom(aBitmap.Height() - lHalfBorder);
-    }
+    const double W = aBitmap.Width(), H = aBitmap.Height(), cx = r.center().x(), cy = r.center().y();
+    double lBefore = cx, lAfter = W - cx;  // along the text: to the left and to the right of the centre
+    if (lAngle >= 45 && lAngle < 135)
+      lBefore = cy, lAfter = H - cy;
+    else if (lAngle >= 135 && lAngle <= 225)
+      lBefore = W - cx, lAfter = cx;
+    else if (lAngle > 225 && lAngle <= 314)
+      lBefore = H - cy, lAfter = cy;
+    r.setLeft(cx - lBefore + lHalfBorder);
+    r.setRight(cx + lAfter - lHalfBorder);
   }
   r.adjust(-t.BackgroundHMargin, -t.BackgroundVMargin, t.BackgroundHMargin, t.BackgroundVMargin);
   QPainterPath lBox;
@@ -206,8 +212,9 @@ void DrawTextBackground(TBitmap32 &aBitmap, const TImageText &aImageText, const 
     lBox.addRoundedRect(r, t.BackgroundRoundRadius, t.BackgroundRoundRadius);
   else
     lBox.addRect(r);
+  // Turned with the text, about the text's centre.
   if (t.Rotation != 0)
-    lBox = RotationAbout(r.center(), t.Rotation).map(lBox);
+    lBox = RotationAbout(aBackgroundRect.center(), t.Rotation).map(lBox);
   const uint8_t lAlpha = AlphaOfTransparency(t.Transparency);
   PaintPath(aBitmap, lBox, WithAlpha(WinColorToColor32(t.BackgroundColor), lAlpha), Qt::OddEvenFill);
   if (t.BackgroundShowBorder)
