@@ -6,6 +6,8 @@
 #include "imaging/twImageborders/imageborders.h"
 
 #include <QImage>
+#include <thread>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace {
@@ -248,4 +250,34 @@ TEST(EffectDraw, ChainDrawsMembersInOrderOnTheGrownPicture)
   EXPECT_EQ(b.Width(), 30 + dw);
   EXPECT_EQ(b.Height(), 20 + dh);
   EXPECT_TRUE(lChain.IsDrawn());
+}
+
+TEST(EffectDraw, CopiesOfAChainDrawInParallel)
+{
+  TImageEffect_Multi lChain;
+  auto lText = std::make_unique<TImageEffect_Text>();
+  lText->ImageText.Font.Name = QStringLiteral("Liberation Sans");
+  lText->ImageText.UseDropShadow = true;
+  lChain.Add(std::move(lText));
+  lChain.Add(std::make_unique<TImageEffect_DropShadow>());
+  lChain.Add(std::make_unique<TImageEffect_Sepia>());
+  TBitmap32 lReference = Flat(160, 100, 0xFF336699);
+  Draw(lChain, lReference);
+
+  std::vector<TBitmap32> lResults(4);
+  std::vector<std::thread> lWorkers;
+  for (TBitmap32 &lResult : lResults)
+    lWorkers.emplace_back([&lChain, &lResult] {
+      TImageEffect_Multi lCopy;
+      lCopy.Assign(lChain);
+      for (int i = 0; i < 5; ++i) {
+        lResult = Flat(160, 100, 0xFF336699);
+        Draw(lCopy, lResult);
+        GetRandomValue(rtRandom, 50);
+      }
+    });
+  for (std::thread &t : lWorkers)
+    t.join();
+  for (const TBitmap32 &lResult : lResults)
+    EXPECT_TRUE(lResult.Image() == lReference.Image());
 }

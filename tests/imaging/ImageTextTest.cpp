@@ -233,3 +233,22 @@ TEST(ImageText, WatermarkChangesOnlyTheEdgesOfTheLetters)
   EXPECT_EQ(b.Pixel(2, 2), Color32(100, 120, 140));
   EXPECT_GT(Count(b, [](TColor32 p) { return p != Color32(100, 120, 140); }), 20);
 }
+
+TEST(ImageText, UnderlineAndStrikeOutAreDrawn)
+{
+  TImageText t = Caption("acme");
+  t.ShowBackground = false;
+  t.Position = ipTopLeft;
+  t.YOffSet = 5;
+  TBitmap32 lPlain = White(200, 80);
+  AddImageText(lPlain, t);
+  t.Font.Underline = true;
+  TBitmap32 lUnder = White(200, 80);
+  AddImageText(lUnder, t);
+  EXPECT_GT(InkBox(lUnder, Dark).bottom(), InkBox(lPlain, Dark).bottom());
+  t.Font.Underline = false;
+  t.Font.StrikeOut = true;
+  TBitmap32 lStruck = White(200, 80);
+  AddImageText(lStruck, t);
+  EXPECT_GT(Count(lStruck, Dark), Count(lPlain, Dark));
+}
