@@ -7,6 +7,7 @@
 #include "core/KelnoErrors.h"
 #include "database/DataModuleHooks.h"
 #include "database/SQLiteQt.h"
+#include "platform/FileTransfer.h"
 
 #include <QDate>
 #include <QDir>
@@ -71,6 +72,11 @@ struct TTempFileGuard {
 
 void TDataModule1::BackupDatabaseTo(const QString &aFileName)
 {
+  // Replacing the open file by its copy would lose every later change.
+  if (QFileInfo(aFileName).absoluteFilePath() == QFileInfo(Settings.DatabaseFile).absoluteFilePath() ||
+      IsSameFile(aFileName, Settings.DatabaseFile))
+    throw std::runtime_error(
+      QStringLiteral("\"%1\" is the database itself; choose another name for the backup.").arg(aFileName).toStdString());
   TTempFileGuard lTemp{SiblingTempFile(aFileName)};
   SQLiteDatabase->BackupTo(U8(lTemp.Name));
   // The user agreed to replace an existing backup of that name.

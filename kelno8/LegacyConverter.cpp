@@ -284,6 +284,8 @@ bool ConvertDatabase(const std::string &aLegacyFolder, const std::string &aSQLit
       lOk = true;
     } catch (const std::exception &e) {
       aReason = e.what();
+    } catch (...) {
+      aReason = "Unknown error";
     }
     lDb.Close();
   }

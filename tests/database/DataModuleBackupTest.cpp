@@ -77,6 +77,8 @@ TEST_F(BackupTest, BadBackupsAreRefusedAndTheDatabaseKept)
     EXPECT_EQ(TTempFolder::Read(Settings.DatabaseFile), lBefore);
   }
   EXPECT_FALSE(QFileInfo::exists(Temp.File(QStringLiteral("outside.dat"))));
+  EXPECT_ANY_THROW(Module->BackupDatabaseTo(Settings.DatabaseFile));
+  EXPECT_EQ(TTempFolder::Read(Settings.DatabaseFile), lBefore);
 
   // The interactive restore reports the failure instead of success.
   Answer = lGarbage;
