@@ -29,6 +29,7 @@ constexpr char kFolders[] = "Folders";
 constexpr char kConfirmations[] = "Confirmations";
 constexpr char kExplorer[] = "Image Explorer";
 constexpr char kImageDB[] = "ImageDB";
+constexpr char kPublish[] = "Publish";
 
 constexpr int kMaxCacheSizeMB = 5000;
 
@@ -259,6 +260,9 @@ constexpr const char *kImageDBKeys[] = {kImageDB};
 
 } // namespace
 
+void (*LoadPublishEnvironmentData)(const TSettingsStore &aStore, const QString &aKey) = nullptr;
+void (*SavePublishEnvironmentData)(TSettingsStore &aStore, const QString &aKey) = nullptr;
+
 const TOptionRow<TKelnoSettings> *ProgramOptionRows(int &aCount)
 {
   aCount = kRowCount;
@@ -286,9 +290,19 @@ void LoadGUIOptions()
 {
   MultiFolderProcessing = false;
   LoadGroup(kGUIDefaultKeys, kGUIKeys, int(std::size(kGUIKeys)));
+  const TSettingsStore lStore;
+  if (LoadPublishEnvironmentData && lStore.KeyExists(QString::fromLatin1(kPublish)))
+    LoadPublishEnvironmentData(lStore, QString::fromLatin1(kPublish));
 }
 
-void SaveGUIOptions() { SaveGroup(kGUIKeys); }
+void SaveGUIOptions()
+{
+  TSettingsStore lStore;
+  SaveOptionRows(lStore, Settings, kRows, kRowCount, kGUIKeys, int(std::size(kGUIKeys)));
+  if (SavePublishEnvironmentData)
+    SavePublishEnvironmentData(lStore, QString::fromLatin1(kPublish));
+  lStore.Flush();
+}
 
 void LoadImageExplorerOptions()
 {

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct TKelnoSettings;
+class TSettingsStore;
 
 // Keys of the options tree.
 inline constexpr char kOptionsImageExplorerKey[] = "Image Explorer";
@@ -17,6 +18,12 @@ inline constexpr char kOptionsGridKey[] = "Image Explorer\\Grid";
 inline constexpr char kOptionsInfoTextsKey[] = "Image Explorer\\InfoTexts";
 inline constexpr char kOptionsMRUKey[] = "RecentFiles\\MRUList";
 inline constexpr int kMRUMaxFiles = 8;
+
+// The publishing module's options live in key "Publish"; the module installs
+// its reader and writer here (null: the key is left alone). They receive the
+// store and the key's name.
+extern void (*LoadPublishEnvironmentData)(const TSettingsStore &aStore, const QString &aKey);
+extern void (*SavePublishEnvironmentData)(TSettingsStore &aStore, const QString &aKey);
 
 // Each Load sets its group's defaults, then reads what is stored; each Save
 // writes the whole group. Saving throws std::runtime_error when the store
