@@ -103,8 +103,10 @@ TEST(TAnimation, StopJumpsToTheEndAndCancelLeavesTheValue)
   a.Start(0, 100, [&](int32_t v) { lValues.push_back(v); });
   while (lSinceStop.elapsed() < 80)
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-  if (lSinceStop.elapsed() < 100)  // a loaded machine may have slept past the quiet time
+  // A loaded machine may have slept past the quiet time.
+  if (lSinceStop.elapsed() < 100) {
     EXPECT_TRUE(lValues.empty());
+  }
   a.Cancel();
   const int lLast = a.Value;
   a.WaitFor();  // returns at once
