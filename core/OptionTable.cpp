@@ -120,7 +120,8 @@ void SaveOptionRows(TSettingsStore &aStore, const TOwner &aOwner, const TOptionR
     const QString lKey = QString::fromLatin1(aKeys[k]);
     for (int i = 0; i < aCount; ++i) {
       const TOptionRow<TOwner> &r = aRows[i];
-      if (std::strcmp(r.Key, aKeys[k]) != 0 || (r.Flags & ofReadOnly) || (r.When && !r.When(aOwner)))
+      if (std::strcmp(r.Key, aKeys[k]) != 0 || (r.Flags & ofReadOnly) ||
+          (r.When && !(r.Flags & ofReadCondition) && !r.When(aOwner)))
         continue;
       WriteValue(aStore, lKey, QString::fromLatin1(r.Name), r.Kind, r.Get(aOwner), r.Flags & ofTrimmed);
     }

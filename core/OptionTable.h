@@ -16,6 +16,7 @@ enum TOptionFlag : uint32_t {
   ofReadOnly = 1u << 0,   // read, never written
   ofWriteOnly = 1u << 1,  // written, never read
   ofTrimmed = 1u << 2,    // written without leading and trailing blanks
+  ofReadCondition = 1u << 3,  // When holds for reading only; always written
 };
 
 template <class TOwner>

@@ -84,7 +84,7 @@ const TRow kRows[] = {
     OPT(kRoot, AutoSetSourceFolder, true),
     OPT(kRoot, CloseProgressWindowIfNoWarnings, true),
     OPT(kRoot, ThreadCountAuto, false),
-    When(Accept(OPT(kRoot, ThreadCount, QVariant()), AtLeastOne), ThreadCountStored),
+    Flags(When(Accept(OPT(kRoot, ThreadCount, QVariant()), AtLeastOne), ThreadCountStored), ofReadCondition),
     Accept(OPT(kRoot, HTMLEncoding, QStringLiteral("utf-8")), KnownEncoding),
     OPT(kRoot, HTMLDocType,
         QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">")),

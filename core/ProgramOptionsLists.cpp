@@ -65,6 +65,8 @@ void SaveGridColumns(const std::vector<TGridColumn> &aColumns)
 
 void LoadInfoTexts()
 {
+  if (!ImageExplorerInfoTexts)  // the globals are not set up
+    return;
   TListInfoText &lList = *ImageExplorerInfoTexts;
   lList.Clear();
   const TSettingsStore lStore;
@@ -88,6 +90,8 @@ void LoadInfoTexts()
 
 void SaveInfoTexts()
 {
+  if (!ImageExplorerInfoTexts)
+    return;
   const TListInfoText &lList = *ImageExplorerInfoTexts;
   TSettingsStore lStore;
   lStore.DeleteKey(InfoTextsKey());
