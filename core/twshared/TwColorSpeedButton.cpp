@@ -97,7 +97,12 @@ TTWColorSpeedButton::TTWColorSpeedButton(QWidget *aParent) : QWidget(aParent), f
   });
 }
 
-TTWColorSpeedButton::~TTWColorSpeedButton() { delete fPopup; }
+TTWColorSpeedButton::~TTWColorSpeedButton()
+{
+  // The popup must not report back to a button being destroyed.
+  fDroppedDown = false;
+  delete fPopup;
+}
 
 void TTWColorSpeedButton::Changed()
 {
