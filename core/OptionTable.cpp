@@ -46,8 +46,7 @@ TSettingsStore::TReadResult ReadValue(const TSettingsStore &aStore, const QStrin
     aValue = d;
     break;
   }
-  default:
-    break;
+  default: break;
   }
   return r;
 }
@@ -56,20 +55,11 @@ void WriteValue(TSettingsStore &aStore, const QString &aKey, const QString &aNam
                 const QVariant &aValue, bool aTrimmed)
 {
   switch (aKind) {
-  case okBoolean:
-    aStore.WriteBool(aKey, aName, aValue.toBool());
-    break;
-  case okInteger:
-    aStore.WriteInteger(aKey, aName, aValue.toInt());
-    break;
-  case okText:
-    aStore.WriteString(aKey, aName, aTrimmed ? aValue.toString().trimmed() : aValue.toString());
-    break;
-  case okFloat:
-    aStore.WriteFloat(aKey, aName, aValue.toDouble());
-    break;
-  default:
-    break;
+  case okBoolean: aStore.WriteBool(aKey, aName, aValue.toBool()); break;
+  case okInteger: aStore.WriteInteger(aKey, aName, aValue.toInt()); break;
+  case okText: aStore.WriteString(aKey, aName, aTrimmed ? aValue.toString().trimmed() : aValue.toString()); break;
+  case okFloat: aStore.WriteFloat(aKey, aName, aValue.toDouble()); break;
+  default: break;
   }
 }
 
@@ -120,19 +110,19 @@ void SaveOptionRows(TSettingsStore &aStore, const TOwner &aOwner, const TOptionR
     const QString lKey = QString::fromLatin1(aKeys[k]);
     for (int i = 0; i < aCount; ++i) {
       const TOptionRow<TOwner> &r = aRows[i];
-      if (std::strcmp(r.Key, aKeys[k]) != 0 || (r.Flags & ofReadOnly) ||
-          (r.When && !(r.Flags & ofReadCondition) && !r.When(aOwner)))
+      if (std::strcmp(r.Key, aKeys[k]) != 0 || (r.Flags & ofReadOnly)
+          || (r.When && !(r.Flags & ofReadCondition) && !r.When(aOwner)))
         continue;
       WriteValue(aStore, lKey, QString::fromLatin1(r.Name), r.Kind, r.Get(aOwner), r.Flags & ofTrimmed);
     }
   }
 }
 
-#define KELNO_INSTANTIATE(OWNER)                                                                               \
-  template void SetOptionDefaults<OWNER>(OWNER &, const TOptionRow<OWNER> *, int, const char *const *, int);   \
-  template void LoadOptionRows<OWNER>(const TSettingsStore &, OWNER &, const TOptionRow<OWNER> *, int,          \
-                                      const char *const *, int);                                              \
-  template void SaveOptionRows<OWNER>(TSettingsStore &, const OWNER &, const TOptionRow<OWNER> *, int,          \
+#define KELNO_INSTANTIATE(OWNER)                                                                                       \
+  template void SetOptionDefaults<OWNER>(OWNER &, const TOptionRow<OWNER> *, int, const char *const *, int);           \
+  template void LoadOptionRows<OWNER>(const TSettingsStore &, OWNER &, const TOptionRow<OWNER> *, int,                 \
+                                      const char *const *, int);                                                       \
+  template void SaveOptionRows<OWNER>(TSettingsStore &, const OWNER &, const TOptionRow<OWNER> *, int,                 \
                                       const char *const *, int);
 
 KELNO_INSTANTIATE(TKelnoSettings)

@@ -13,18 +13,17 @@ class TSettingsStore;
 enum TOptionKind : int32_t { okBoolean = 0, okInteger = 1, okText = 2, okFloat = 3 };
 
 enum TOptionFlag : uint32_t {
-  ofReadOnly = 1u << 0,   // read, never written
-  ofWriteOnly = 1u << 1,  // written, never read
-  ofTrimmed = 1u << 2,    // written without leading and trailing blanks
-  ofReadCondition = 1u << 3,  // When holds for reading only; always written
+  ofReadOnly = 1u << 0,      // read, never written
+  ofWriteOnly = 1u << 1,     // written, never read
+  ofTrimmed = 1u << 2,       // written without leading and trailing blanks
+  ofReadCondition = 1u << 3, // When holds for reading only; always written
 };
 
-template <class TOwner>
-struct TOptionRow {
-  const char *Key;   // "" is the root; "\" separates levels
-  const char *Name;  // the value name
+template <class TOwner> struct TOptionRow {
+  const char *Key;  // "" is the root; "\" separates levels
+  const char *Name; // the value name
   TOptionKind Kind;
-  QVariant Default;  // invalid: the member keeps its value
+  QVariant Default; // invalid: the member keeps its value
   QVariant (*Get)(const TOwner &);
   void (*Set)(TOwner &, const QVariant &);
   uint32_t Flags = 0;
@@ -34,8 +33,7 @@ struct TOptionRow {
   bool (*Accept)(const TOwner &, QVariant &) = nullptr;
 };
 
-template <class T>
-constexpr TOptionKind OptionKindOf()
+template <class T> constexpr TOptionKind OptionKindOf()
 {
   if constexpr (std::is_same_v<T, bool>)
     return okBoolean;
@@ -49,8 +47,7 @@ constexpr TOptionKind OptionKindOf()
   }
 }
 
-template <class T>
-QVariant OptionToVariant(const T &aValue)
+template <class T> QVariant OptionToVariant(const T &aValue)
 {
   if constexpr (std::is_enum_v<T>)
     return QVariant(int(aValue));
@@ -58,8 +55,7 @@ QVariant OptionToVariant(const T &aValue)
     return QVariant::fromValue(aValue);
 }
 
-template <class T>
-void OptionFromVariant(T &aTarget, const QVariant &aValue)
+template <class T> void OptionFromVariant(T &aTarget, const QVariant &aValue)
 {
   if constexpr (std::is_enum_v<T>)
     aTarget = T(aValue.toInt());
@@ -67,10 +63,8 @@ void OptionFromVariant(T &aTarget, const QVariant &aValue)
     aTarget = aValue.value<T>();
 }
 
-template <auto M>
-struct TMemberOf;
-template <class TOwner, class T, T TOwner::*M>
-struct TMemberOf<M> {
+template <auto M> struct TMemberOf;
+template <class TOwner, class T, T TOwner::*M> struct TMemberOf<M> {
   using Owner = TOwner;
   using Type = T;
   static QVariant Get(const TOwner &o) { return OptionToVariant(o.*M); }
@@ -78,8 +72,7 @@ struct TMemberOf<M> {
 };
 
 // A member of a record member (Outer.*Inner).
-template <auto Outer, auto Inner>
-struct TNestedOf {
+template <auto Outer, auto Inner> struct TNestedOf {
   using Owner = typename TMemberOf<Outer>::Owner;
   using Type = typename TMemberOf<Inner>::Type;
   static QVariant Get(const Owner &o) { return OptionToVariant(o.*Outer.*Inner); }
@@ -87,8 +80,7 @@ struct TNestedOf {
 };
 
 // Read into one record and written from another (ReadFrom.*Inner).
-template <auto WriteFrom, auto ReadInto, auto Inner>
-struct TSplitOf {
+template <auto WriteFrom, auto ReadInto, auto Inner> struct TSplitOf {
   using Owner = typename TMemberOf<WriteFrom>::Owner;
   using Type = typename TMemberOf<Inner>::Type;
   static QVariant Get(const Owner &o) { return OptionToVariant(o.*WriteFrom.*Inner); }
@@ -99,7 +91,7 @@ template <class TAccess>
 TOptionRow<typename TAccess::Owner> OptionRow(const char *aKey, const char *aName, QVariant aDefault,
                                               uint32_t aFlags = 0)
 {
-  return {aKey,           aName, OptionKindOf<typename TAccess::Type>(), std::move(aDefault), &TAccess::Get,
+  return {aKey,          aName, OptionKindOf<typename TAccess::Type>(), std::move(aDefault), &TAccess::Get,
           &TAccess::Set, aFlags};
 }
 

@@ -49,9 +49,18 @@ TRow Flags(TRow r, uint32_t aFlags)
   return r;
 }
 
-bool RunOptionsHere(const K &s) { return !s.SaveRunOptionsInGalleryFiles; }
-bool ThreadCountStored(const K &s) { return !s.ThreadCountAuto; }
-bool WindowFlagsStored(const K &s) { return s.RememberVisibleWindows; }
+bool RunOptionsHere(const K &s)
+{
+  return !s.SaveRunOptionsInGalleryFiles;
+}
+bool ThreadCountStored(const K &s)
+{
+  return !s.ThreadCountAuto;
+}
+bool WindowFlagsStored(const K &s)
+{
+  return s.RememberVisibleWindows;
+}
 
 bool AtLeastOne(const K &, QVariant &v)
 {
@@ -59,14 +68,20 @@ bool AtLeastOne(const K &, QVariant &v)
     v = 1;
   return true;
 }
-bool KnownEncoding(const K &, QVariant &v) { return IsValidHTMLEncoding(v.toString()); }
+bool KnownEncoding(const K &, QVariant &v)
+{
+  return IsValidHTMLEncoding(v.toString());
+}
 bool ExistingFileOrDefault(const K &s, QVariant &v)
 {
   if (!QFileInfo(v.toString()).isFile())
     v = s.DefaultSoundNotificationFullFileName;
   return true;
 }
-bool ExistingFolder(const K &, QVariant &v) { return QDir(v.toString()).exists() && !v.toString().isEmpty(); }
+bool ExistingFolder(const K &, QVariant &v)
+{
+  return QDir(v.toString()).exists() && !v.toString().isEmpty();
+}
 bool CacheSizeLimit(const K &, QVariant &v)
 {
   v = std::min(v.toInt(), kMaxCacheSizeMB);
@@ -75,7 +90,7 @@ bool CacheSizeLimit(const K &, QVariant &v)
 
 #define WINDOW_FLAG(MEMBER) When(OPT(kForms, MEMBER, false), WindowFlagsStored)
 #define LOCATION(MEMBER) Flags(Accept(OPT(kLocations, MEMBER, QVariant()), ExistingFolder), ofTrimmed)
-#define VERSION_PART(NAME, PART)                                                                               \
+#define VERSION_PART(NAME, PART)                                                                                       \
   OptionRow<TSplitOf<&K::KelnoVersion, &K::KelnoSettingsVersion, &TFileVersionInfo::PART>>(kGeneral, NAME, 0)
 
 const TRow kRows[] = {
@@ -86,8 +101,7 @@ const TRow kRows[] = {
     OPT(kRoot, ThreadCountAuto, false),
     Flags(When(Accept(OPT(kRoot, ThreadCount, QVariant()), AtLeastOne), ThreadCountStored), ofReadCondition),
     Accept(OPT(kRoot, HTMLEncoding, QStringLiteral("utf-8")), KnownEncoding),
-    OPT(kRoot, HTMLDocType,
-        QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">")),
+    OPT(kRoot, HTMLDocType, QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">")),
     OPT(kRoot, XHTMLCompliant, false),
     OPT(kRoot, DefaultGalleryStyle, QString()),
     OPT(kRoot, ShowButtonBrowser, int(sbbDefault)),
@@ -127,8 +141,7 @@ const TRow kRows[] = {
     OPT(kGeneral, VersionIsBeta, false),
     OPT(kForms, RememberVisibleWindows, true),
     WINDOW_FLAG(FormImageExplorerVisible),
-    When(OptionRow<TMemberOf<&K::FormWebPageCreatorVisible>>(kForms, "FormWebPagesVisible", false),
-         WindowFlagsStored),
+    When(OptionRow<TMemberOf<&K::FormWebPageCreatorVisible>>(kForms, "FormWebPagesVisible", false), WindowFlagsStored),
     WINDOW_FLAG(FormThumbnailCropVisible),
     WINDOW_FLAG(FormThumbnailOptionsVisible),
     WINDOW_FLAG(FormImagePropsVisible),
@@ -220,8 +233,8 @@ const TRow kRows[] = {
                                                                           int(istName)),
     OptionRow<TNestedOf<&K::ImageDefaultSort, &TImageSortInfo::Reversed>>(kExplorer, "ImageDefaultSort.Reversed",
                                                                           false),
-    OptionRow<TNestedOf<&K::ImageDefaultSort, &TImageSortInfo::FieldName>>(kExplorer,
-                                                                           "ImageDefaultSort.FieldName", QString()),
+    OptionRow<TNestedOf<&K::ImageDefaultSort, &TImageSortInfo::FieldName>>(kExplorer, "ImageDefaultSort.FieldName",
+                                                                           QString()),
     OPT(kExplorer, FoldersDefaultSortType, int(fstName)),
     OPT(kExplorer, FoldersDefaultSortReversed, false),
     OPT(kExplorer, FullScreenShowImageInfo, false),
@@ -235,16 +248,14 @@ const TRow kRows[] = {
 };
 constexpr int kRowCount = int(std::size(kRows));
 
-template <size_t N>
-void LoadGroup(const char *const (&aDefaultKeys)[N], const char *const *aKeys, int aKeyCount)
+template <size_t N> void LoadGroup(const char *const (&aDefaultKeys)[N], const char *const *aKeys, int aKeyCount)
 {
   SetOptionDefaults(Settings, kRows, kRowCount, aDefaultKeys, int(N));
   const TSettingsStore lStore;
   LoadOptionRows(lStore, Settings, kRows, kRowCount, aKeys, aKeyCount);
 }
 
-template <size_t N>
-void SaveGroup(const char *const (&aKeys)[N])
+template <size_t N> void SaveGroup(const char *const (&aKeys)[N])
 {
   TSettingsStore lStore;
   SaveOptionRows(lStore, Settings, kRows, kRowCount, aKeys, int(N));
@@ -278,13 +289,16 @@ void LoadEnvironmentOptions()
   // Early releases stored the inverse.
   const TSettingsStore lStore;
   bool lHide = false;
-  if (!lStore.ValueExists(QString::fromLatin1(kHTML), QStringLiteral("ShowKelnoInfo")) &&
-      lStore.ReadBool(QString::fromLatin1(kHTML), QStringLiteral("HideAllKelnoLinks"), lHide) ==
-          TSettingsStore::rrOk)
+  if (!lStore.ValueExists(QString::fromLatin1(kHTML), QStringLiteral("ShowKelnoInfo"))
+      && lStore.ReadBool(QString::fromLatin1(kHTML), QStringLiteral("HideAllKelnoLinks"), lHide)
+             == TSettingsStore::rrOk)
     Settings.ShowKelnoInfo = !lHide;
 }
 
-void SaveEnvironmentOptions() { SaveGroup(kEnvironmentKeys); }
+void SaveEnvironmentOptions()
+{
+  SaveGroup(kEnvironmentKeys);
+}
 
 void LoadGUIOptions()
 {
@@ -321,6 +335,12 @@ void SaveImageExplorerOptions()
   SaveInfoTexts();
 }
 
-void LoadImageDBOptions() { LoadGroup(kImageDBKeys, kImageDBKeys, 1); }
+void LoadImageDBOptions()
+{
+  LoadGroup(kImageDBKeys, kImageDBKeys, 1);
+}
 
-void SaveImageDBOptions() { SaveGroup(kImageDBKeys); }
+void SaveImageDBOptions()
+{
+  SaveGroup(kImageDBKeys);
+}

@@ -45,7 +45,7 @@ void SaveInfoTexts();
 // One column of the explorer's details grid, as the grid reports it.
 struct TGridColumn {
   QString Caption;
-  int Index = 0;  // the column's own index
+  int Index = 0; // the column's own index
   int Position = 0;
   int Width = 0;
   int MinWidth = 0;

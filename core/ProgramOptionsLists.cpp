@@ -12,9 +12,18 @@
 
 namespace {
 
-const QString GridKey() { return QString::fromLatin1(kOptionsGridKey); }
-const QString InfoTextsKey() { return QString::fromLatin1(kOptionsInfoTextsKey); }
-const QString MRUKey() { return QString::fromLatin1(kOptionsMRUKey); }
+const QString GridKey()
+{
+  return QString::fromLatin1(kOptionsGridKey);
+}
+const QString InfoTextsKey()
+{
+  return QString::fromLatin1(kOptionsInfoTextsKey);
+}
+const QString MRUKey()
+{
+  return QString::fromLatin1(kOptionsMRUKey);
+}
 
 QString ColumnValue(const TGridColumn &aColumn, const char *aPart)
 {
@@ -40,11 +49,11 @@ void LoadGridColumns(std::vector<TGridColumn> &aColumns)
   const int lCount = int(aColumns.size());
   for (TGridColumn &c : aColumns) {
     int32_t lValue = 0;
-    if (lStore.ReadInteger(GridKey(), ColumnValue(c, "position"), lValue) == TSettingsStore::rrOk && lValue >= 0 &&
-        lValue < lCount)
+    if (lStore.ReadInteger(GridKey(), ColumnValue(c, "position"), lValue) == TSettingsStore::rrOk && lValue >= 0
+        && lValue < lCount)
       c.Position = lValue;
-    if (lStore.ReadInteger(GridKey(), ColumnValue(c, "width"), lValue) == TSettingsStore::rrOk &&
-        lValue >= c.MinWidth && lValue <= c.MaxWidth)
+    if (lStore.ReadInteger(GridKey(), ColumnValue(c, "width"), lValue) == TSettingsStore::rrOk && lValue >= c.MinWidth
+        && lValue <= c.MaxWidth)
       c.Width = lValue;
     bool lVisible = false;
     if (lStore.ReadBool(GridKey(), ColumnValue(c, "visible"), lVisible) == TSettingsStore::rrOk)
@@ -65,17 +74,17 @@ void SaveGridColumns(const std::vector<TGridColumn> &aColumns)
 
 void LoadInfoTexts()
 {
-  if (!ImageExplorerInfoTexts)  // the globals are not set up
+  if (!ImageExplorerInfoTexts) // the globals are not set up
     return;
   TListInfoText &lList = *ImageExplorerInfoTexts;
   lList.Clear();
   const TSettingsStore lStore;
   for (int n = 0;; ++n) {
     QString lName, lText;
-    if (lStore.ReadString(InfoTextsKey(), QStringLiteral("InfoTextName") + QString::number(n), lName) !=
-            TSettingsStore::rrOk ||
-        lStore.ReadString(InfoTextsKey(), QStringLiteral("InfoTextText") + QString::number(n), lText) !=
-            TSettingsStore::rrOk)
+    if (lStore.ReadString(InfoTextsKey(), QStringLiteral("InfoTextName") + QString::number(n), lName)
+            != TSettingsStore::rrOk
+        || lStore.ReadString(InfoTextsKey(), QStringLiteral("InfoTextText") + QString::number(n), lText)
+               != TSettingsStore::rrOk)
       break;
     lList.AddInfoText(lName)->SetText(lText);
   }
@@ -97,8 +106,7 @@ void SaveInfoTexts()
   lStore.DeleteKey(InfoTextsKey());
   for (int n = 0; n < lList.Count(); ++n) {
     lStore.WriteString(InfoTextsKey(), QStringLiteral("InfoTextName") + QString::number(n), lList.GetItem(n)->Name);
-    lStore.WriteString(InfoTextsKey(), QStringLiteral("InfoTextText") + QString::number(n),
-                       lList.GetItem(n)->Text());
+    lStore.WriteString(InfoTextsKey(), QStringLiteral("InfoTextText") + QString::number(n), lList.GetItem(n)->Text());
   }
   lStore.WriteInteger(InfoTextsKey(), QStringLiteral("SelectedIndex"), lList.SelectedIndex());
   lStore.Flush();
@@ -131,11 +139,16 @@ void SaveMRUSettings(const QStringList &aRecentFiles)
 
 void SetDefaultEXIFSummaryFields()
 {
-  EXIFSummaryFieldNames = {QStringLiteral("Make"),          QStringLiteral("Model"),
-                           QStringLiteral("DateTime"),      QStringLiteral("EXIFImageWidth"),
-                           QStringLiteral("ExifImageLength"), QStringLiteral("Flash"),
-                           QStringLiteral("SubjectDistance"), QStringLiteral("ISOSpeedRatings"),
-                           QStringLiteral("ShutterSpeedValue"), QStringLiteral("ApertureValue"),
+  EXIFSummaryFieldNames = {QStringLiteral("Make"),
+                           QStringLiteral("Model"),
+                           QStringLiteral("DateTime"),
+                           QStringLiteral("EXIFImageWidth"),
+                           QStringLiteral("ExifImageLength"),
+                           QStringLiteral("Flash"),
+                           QStringLiteral("SubjectDistance"),
+                           QStringLiteral("ISOSpeedRatings"),
+                           QStringLiteral("ShutterSpeedValue"),
+                           QStringLiteral("ApertureValue"),
                            QStringLiteral("FocalLength")};
 }
 

@@ -10,7 +10,10 @@
 
 namespace {
 
-bool Near(int32_t a, int32_t b) { return std::abs(a - b) <= kStickDistance; }
+bool Near(int32_t a, int32_t b)
+{
+  return std::abs(a - b) <= kStickDistance;
+}
 
 class TEdges {
 public:
@@ -85,7 +88,10 @@ private:
   bool fResizing;
 };
 
-TRect ToTRect(const QRect &r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+TRect ToTRect(const QRect &r)
+{
+  return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 QPointer<QWidget> gWindows[kStickFormWindowCount];
 
@@ -144,8 +150,8 @@ void StickWindowPos(TWindowPos &aWindowPos, int32_t aCurrentWidth, int32_t aCurr
 {
   if (aWindowPos.flags & SWP_NOMOVE)
     return;
-  const bool lResizing = (aWindowPos.cx != aCurrentWidth || aWindowPos.cy != aCurrentHeight) &&
-                         !(aWindowPos.flags & SWP_NOSIZE);
+  const bool lResizing =
+      (aWindowPos.cx != aCurrentWidth || aWindowPos.cy != aCurrentHeight) && !(aWindowPos.flags & SWP_NOSIZE);
   TEdges lEdges(aWindowPos, lResizing);
   for (const TRect &r : aTargets)
     lEdges.StickTo(r);

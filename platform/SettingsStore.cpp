@@ -32,10 +32,8 @@ bool IsNumberVariant(const QVariant &v)
   switch (v.typeId()) {
   case QMetaType::Int:
   case QMetaType::LongLong:
-  case QMetaType::Bool:
-    return true;
-  default:
-    return false;
+  case QMetaType::Bool: return true;
+  default: return false;
   }
 }
 
@@ -57,8 +55,7 @@ bool ToInt32(const QVariant &v, int32_t &aValue)
 } // namespace
 
 TSettingsStore::TSettingsStore(const QString &aFileName)
-    : fSettings(std::make_unique<QSettings>(aFileName.isEmpty() ? DefaultFileName() : aFileName,
-                                            QSettings::IniFormat))
+    : fSettings(std::make_unique<QSettings>(aFileName.isEmpty() ? DefaultFileName() : aFileName, QSettings::IniFormat))
 {
 }
 
@@ -75,11 +72,14 @@ TSettingsStore::~TSettingsStore()
 
 QString TSettingsStore::DefaultFileName()
 {
-  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-         QStringLiteral("/Tarnwick/Kelno Image Zed Ired Ozizize.ini");
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+         + QStringLiteral("/Tarnwick/Kelno Image Zed Ired Ozizize.ini");
 }
 
-QString TSettingsStore::FileName() const { return fSettings->fileName(); }
+QString TSettingsStore::FileName() const
+{
+  return fSettings->fileName();
+}
 
 bool TSettingsStore::KeyExists(const QString &aKey) const
 {
@@ -124,8 +124,7 @@ TSettingsStore::TReadResult TSettingsStore::ReadInteger(const QString &aKey, con
   return ToInt32(v, aValue) ? rrOk : rrWrongKind;
 }
 
-TSettingsStore::TReadResult TSettingsStore::ReadString(const QString &aKey, const QString &aName,
-                                                       QString &aValue) const
+TSettingsStore::TReadResult TSettingsStore::ReadString(const QString &aKey, const QString &aName, QString &aValue) const
 {
   const QVariant v = fSettings->value(PathOf(aKey, aName));
   if (!v.isValid())
@@ -136,8 +135,7 @@ TSettingsStore::TReadResult TSettingsStore::ReadString(const QString &aKey, cons
   return rrOk;
 }
 
-TSettingsStore::TReadResult TSettingsStore::ReadFloat(const QString &aKey, const QString &aName,
-                                                      double &aValue) const
+TSettingsStore::TReadResult TSettingsStore::ReadFloat(const QString &aKey, const QString &aName, double &aValue) const
 {
   const QVariant v = fSettings->value(PathOf(aKey, aName));
   if (!v.isValid())

@@ -29,7 +29,10 @@ TAnimation::TAnimation(QObject *aOwner) : QObject(aOwner), Timer(new QTimer(this
   UpdateInterval();
 }
 
-TAnimation::~TAnimation() { Cancel(); }
+TAnimation::~TAnimation()
+{
+  Cancel();
+}
 
 void TAnimation::Start(int32_t aFrom, int32_t aTo, TAnimateEvent aOnAnimate, TAnimationDoneEvent aOnAnimationDone)
 {
@@ -71,7 +74,10 @@ void TAnimation::WaitFor()
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-bool TAnimation::Running() const { return Timer->isActive(); }
+bool TAnimation::Running() const
+{
+  return Timer->isActive();
+}
 
 void TAnimation::SetDuration(uint32_t aValue)
 {
@@ -89,7 +95,10 @@ void TAnimation::SetFramesPerSecond(int32_t aValue)
   UpdateInterval();
 }
 
-int TAnimation::TimerInterval() const { return Timer->interval(); }
+int TAnimation::TimerInterval() const
+{
+  return Timer->interval();
+}
 
 void TAnimation::UpdateInterval()
 {
@@ -123,24 +132,20 @@ void TAnimation::DoTimer()
 double TAnimation::GetMotionPosition(TAnimationEasing aEasing, TAnimationMotionType aMotionType, double aP)
 {
   switch (aEasing) {
-  case aeEaseIn:
-    return GetMotionFunctionValue(aMotionType, aP);
-  case aeEaseOut:
-    return 1 - GetMotionFunctionValue(aMotionType, 1 - aP);
+  case aeEaseIn: return GetMotionFunctionValue(aMotionType, aP);
+  case aeEaseOut: return 1 - GetMotionFunctionValue(aMotionType, 1 - aP);
   case aeEaseInOut:
     if (aP <= 0.5)
       return GetMotionFunctionValue(aMotionType, 2 * aP) / 2;
     return (2 - GetMotionFunctionValue(aMotionType, 2 * (1 - aP))) / 2;
-  default:
-    throw std::runtime_error("Unknown Easing type in TAnimation.GetMotionPosition.");
+  default: throw std::runtime_error("Unknown Easing type in TAnimation.GetMotionPosition.");
   }
 }
 
 double TAnimation::GetMotionFunctionValue(TAnimationMotionType aMotionType, double p)
 {
   switch (aMotionType) {
-  case amtBack:
-    return p * p * (2.618 * p - 1.618);
+  case amtBack: return p * p * (2.618 * p - 1.618);
   case amtBounce: {
     double a = 0, b = 1;
     // b ends the loop for a position below 0, which would otherwise never stop.
@@ -151,31 +156,21 @@ double TAnimation::GetMotionFunctionValue(TAnimationMotionType aMotionType, doub
     const double t = (11 - 6 * a - 11 * p) / 4;
     return b * b - t * t;
   }
-  case amtCircular:
-    return 1 - std::sin(std::acos(p));
-  case amtCubic:
-    return p * p * p;
-  case amtElastic:
-    return std::pow(2.0, 10 * (p - 1)) * std::cos(20 * std::numbers::pi * p / 3);
-  case amtExponential:
-    return std::pow(2.0, 10 * (p - 1));
-  case amtLinear:
-    return p;
-  case amtQuadratic:
-    return p * p;
-  case amtQuartic:
-    return p * p * p * p;
-  case amtQuintic:
-    return p * p * p * p * p;
-  case amtSine:
-    return 1 - std::sin((1 - p) * std::numbers::pi / 2);
+  case amtCircular: return 1 - std::sin(std::acos(p));
+  case amtCubic: return p * p * p;
+  case amtElastic: return std::pow(2.0, 10 * (p - 1)) * std::cos(20 * std::numbers::pi * p / 3);
+  case amtExponential: return std::pow(2.0, 10 * (p - 1));
+  case amtLinear: return p;
+  case amtQuadratic: return p * p;
+  case amtQuartic: return p * p * p * p;
+  case amtQuintic: return p * p * p * p * p;
+  case amtSine: return 1 - std::sin((1 - p) * std::numbers::pi / 2);
   case amtClock:
     if (p < 0.5)
       return 0.2 * p;
     if (p < 0.7)
       return 0.1;
     return (p - 0.7) * 3 + 0.1;
-  default:
-    throw std::runtime_error("Unknown motion type in TAnimation.GetMotionFunctionValue.");
+  default: throw std::runtime_error("Unknown motion type in TAnimation.GetMotionFunctionValue.");
   }
 }

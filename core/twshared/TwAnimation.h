@@ -10,8 +10,18 @@ class QTimer;
 
 enum TAnimationEasing : int32_t { aeEaseIn = 0, aeEaseOut = 1, aeEaseInOut = 2 };
 enum TAnimationMotionType : int32_t {
-  amtBack = 0, amtBounce = 1, amtCircular = 2, amtCubic = 3, amtElastic = 4, amtExponential = 5,
-  amtLinear = 6, amtQuadratic = 7, amtQuartic = 8, amtQuintic = 9, amtSine = 10, amtClock = 11
+  amtBack = 0,
+  amtBounce = 1,
+  amtCircular = 2,
+  amtCubic = 3,
+  amtElastic = 4,
+  amtExponential = 5,
+  amtLinear = 6,
+  amtQuadratic = 7,
+  amtQuartic = 8,
+  amtQuintic = 9,
+  amtSine = 10,
+  amtClock = 11
 };
 
 class TAnimation : public QObject {

@@ -15,13 +15,16 @@
 
 namespace {
 
-constexpr int kEdge = 2;  // the width of a 3-D edge
+constexpr int kEdge = 2; // the width of a 3-D edge
 constexpr int kStep = TColorPopup::CellSize + TColorPopup::Spacing;
 constexpr uint8_t kLevels[] = {0x00, 0x33, 0x66, 0x99, 0xCC, 0xFF};
 constexpr uint32_t kSysColors[SysColorCount] = {0xFFFFFF, 0xCCCCCC, 0x999999, 0x666666, 0x333333, 0x000000,
                                                 0xFF0000, 0x00FF00, 0x0000FF, 0x00FFFF, 0xFF00FF, 0xFFFF00};
 
-TColor Rgb(uint32_t aRRGGBB) { return TColor(((aRRGGBB >> 16) & 0xFF) | (aRRGGBB & 0xFF00) | ((aRRGGBB & 0xFF) << 16)); }
+TColor Rgb(uint32_t aRRGGBB)
+{
+  return TColor(((aRRGGBB >> 16) & 0xFF) | (aRRGGBB & 0xFF00) | ((aRRGGBB & 0xFF) << 16));
+}
 
 QColor ToQColor(TColor c)
 {
@@ -29,7 +32,10 @@ QColor ToQColor(TColor c)
   return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-QRect FromEdges(int aLeft, int aTop, int aRight, int aBottom) { return QRect(aLeft, aTop, aRight - aLeft, aBottom - aTop); }
+QRect FromEdges(int aLeft, int aTop, int aRight, int aBottom)
+{
+  return QRect(aLeft, aTop, aRight - aLeft, aBottom - aTop);
+}
 
 bool IsMnemonic(const QString &aCaption, int aKey)
 {
@@ -88,7 +94,8 @@ void TColorPopup::LayoutPopup()
   const QFontMetrics fm(font());
   const QString lOther = QString(fOtherCaption).remove(QLatin1Char('&'));
   const int t = fm.height() + 4 * m + 2;
-  const int lTextWidth = std::max(fm.horizontalAdvance(lOther), fm.horizontalAdvance(QStringLiteral("#CCCCCC"))) + 2 * m;
+  const int lTextWidth =
+      std::max(fm.horizontalAdvance(lOther), fm.horizontalAdvance(QStringLiteral("#CCCCCC"))) + 2 * m;
   const int w = std::max(kStep * Columns + 2 * h, lTextWidth);
   int lHeight = kStep * WebRows + 2 * m;
 
@@ -119,8 +126,7 @@ QRect TColorPopup::CellRect(int aIndex) const
   if (aIndex >= 0 && aIndex < DefaultColorCount)
     return QRect(m + h + (aIndex % Columns) * kStep, fGridTop + (aIndex / Columns) * kStep, CellSize, CellSize);
   if (aIndex >= DefaultColorCount && aIndex < DefaultColorCount + SysColorCount)
-    return QRect(m + h + (aIndex - DefaultColorCount) * kStep, fGridTop + WebRows * kStep + 3 * m, CellSize,
-                 CellSize);
+    return QRect(m + h + (aIndex - DefaultColorCount) * kStep, fGridTop + WebRows * kStep + 3 * m, CellSize, CellSize);
   return QRect();
 }
 
@@ -229,8 +235,7 @@ int TColorPopup::NextIndex(int aFrom, int aKey) const
     if (aFrom == OtherColorButton)
       return lAfterOther;
     return lLast;
-  default:
-    return aFrom;
+  default: return aFrom;
   }
 }
 
@@ -260,18 +265,13 @@ bool TColorPopup::HandleKey(int aKey, const QString &aText)
       EndSelection(false);
     }
     return true;
-  case Qt::Key_Escape:
-    EndSelection(true);
-    return true;
+  case Qt::Key_Escape: EndSelection(true); return true;
   case Qt::Key_Right:
   case Qt::Key_Tab:
   case Qt::Key_Left:
   case Qt::Key_Down:
-  case Qt::Key_Up:
-    SetHoverIndex(NextIndex(fHoverIndex != NoCell ? fHoverIndex : fSelectedIndex, aKey));
-    return true;
-  default:
-    return false;
+  case Qt::Key_Up: SetHoverIndex(NextIndex(fHoverIndex != NoCell ? fHoverIndex : fSelectedIndex, aKey)); return true;
+  default: return false;
   }
 }
 
@@ -296,11 +296,11 @@ void TColorPopup::EndSelection(bool aCancel)
 void TColorPopup::OpenColorDialog()
 {
   fSelectedIndex = OtherColorButton;
-  fEnding = true;  // hidden for the dialog, not closed
+  fEnding = true; // hidden for the dialog, not closed
   hide();
   fEnding = false;
-  const QColor lColor = QColorDialog::getColor(CurrentColor == clNone ? QColor(Qt::black) : ToQColor(CurrentColor),
-                                               fButton, QString());
+  const QColor lColor =
+      QColorDialog::getColor(CurrentColor == clNone ? QColor(Qt::black) : ToQColor(CurrentColor), fButton, QString());
   if (lColor.isValid())
     CurrentColor = TColor(lColor.red() | (lColor.green() << 8) | (lColor.blue() << 16));
   else
@@ -390,8 +390,10 @@ void TColorPopup::ShowHint(const QPoint &aPos)
   } else {
     if (fButton->OnPopupHint)
       fButton->OnPopupHint(lIndex, lHint);
-    lArea = lIndex == HeaderArea ? fHeaderRect : lIndex == OtherColorButton ? fOtherRect
-                                             : lIndex == ClearColorButton ? fClearRect : QRect(aPos, QSize());
+    lArea = lIndex == HeaderArea         ? fHeaderRect
+            : lIndex == OtherColorButton ? fOtherRect
+            : lIndex == ClearColorButton ? fClearRect
+                                         : QRect(aPos, QSize());
   }
   if (lHint.isEmpty())
     QToolTip::hideText();
@@ -425,7 +427,7 @@ void TColorPopup::mouseReleaseEvent(QMouseEvent *aEvent)
   const int lIndex = HitTest(aEvent->position().toPoint());
   if (!rect().contains(aEvent->position().toPoint()) || lIndex == NoCell) {
     update();
-    return;  // stays open
+    return; // stays open
   }
   fSelectedIndex = lIndex;
   if (lIndex == OtherColorButton) {

@@ -19,7 +19,10 @@ QColor ToQColor(TColor c)
   return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-TColor FromQColor(const QColor &c) { return TColor(c.red() | (c.green() << 8) | (c.blue() << 16)); }
+TColor FromQColor(const QColor &c)
+{
+  return TColor(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
 
 struct TSystemColor {
   int Index;
@@ -37,13 +40,13 @@ constexpr TSystemColor kSystemColors[] = {
     {9, QPalette::Active, QPalette::HighlightedText}, // caption text
     {13, QPalette::Active, QPalette::Highlight},
     {14, QPalette::Active, QPalette::HighlightedText},
-    {15, QPalette::Active, QPalette::Button},         // button face
-    {16, QPalette::Active, QPalette::Dark},           // button shadow
-    {17, QPalette::Disabled, QPalette::Text},         // grey text
+    {15, QPalette::Active, QPalette::Button}, // button face
+    {16, QPalette::Active, QPalette::Dark},   // button shadow
+    {17, QPalette::Disabled, QPalette::Text}, // grey text
     {18, QPalette::Active, QPalette::ButtonText},
-    {20, QPalette::Active, QPalette::Light},          // button highlight
-    {21, QPalette::Active, QPalette::Shadow},         // 3-D dark shadow
-    {22, QPalette::Active, QPalette::Midlight},       // 3-D light
+    {20, QPalette::Active, QPalette::Light},    // button highlight
+    {21, QPalette::Active, QPalette::Shadow},   // 3-D dark shadow
+    {22, QPalette::Active, QPalette::Midlight}, // 3-D light
     {23, QPalette::Active, QPalette::ToolTipText},
     {24, QPalette::Active, QPalette::ToolTipBase},
 };
@@ -150,12 +153,30 @@ void TTWColorSpeedButton::SetNoneColor(TColor aValue)
     OnChange();
 }
 
-bool TTWColorSpeedButton::ShowClearColorButton() const { return fPopup->ShowClear(); }
-void TTWColorSpeedButton::SetShowClearColorButton(bool aValue) { fPopup->SetShowClear(aValue); }
-QString TTWColorSpeedButton::ButtonOtherColorsCaption() const { return fPopup->OtherCaption(); }
-void TTWColorSpeedButton::SetButtonOtherColorsCaption(const QString &aValue) { fPopup->SetOtherCaption(aValue); }
-QString TTWColorSpeedButton::ButtonClearColorCaption() const { return fPopup->ClearCaption(); }
-void TTWColorSpeedButton::SetButtonClearColorCaption(const QString &aValue) { fPopup->SetClearCaption(aValue); }
+bool TTWColorSpeedButton::ShowClearColorButton() const
+{
+  return fPopup->ShowClear();
+}
+void TTWColorSpeedButton::SetShowClearColorButton(bool aValue)
+{
+  fPopup->SetShowClear(aValue);
+}
+QString TTWColorSpeedButton::ButtonOtherColorsCaption() const
+{
+  return fPopup->OtherCaption();
+}
+void TTWColorSpeedButton::SetButtonOtherColorsCaption(const QString &aValue)
+{
+  fPopup->SetOtherCaption(aValue);
+}
+QString TTWColorSpeedButton::ButtonClearColorCaption() const
+{
+  return fPopup->ClearCaption();
+}
+void TTWColorSpeedButton::SetButtonClearColorCaption(const QString &aValue)
+{
+  fPopup->SetClearCaption(aValue);
+}
 
 void TTWColorSpeedButton::SetDroppedDown(bool aValue)
 {
@@ -202,7 +223,10 @@ void TTWColorSpeedButton::DoDefaultEvent()
     OnDefaultSelect();
 }
 
-QRect TTWColorSpeedButton::MainRect() const { return QRect(0, 0, width() - DropDownWidth, height()); }
+QRect TTWColorSpeedButton::MainRect() const
+{
+  return QRect(0, 0, width() - DropDownWidth, height());
+}
 
 QRect TTWColorSpeedButton::SwatchRect() const
 {
@@ -226,8 +250,9 @@ void TTWColorSpeedButton::PaintGlyphAndCaption(QPainter &p, const QRect &aArea)
   const QSize lText = p.fontMetrics().size(Qt::TextShowMnemonic, Caption);
   const bool lVertical = Layout == blGlyphTop || Layout == blGlyphBottom;
   const int lGap = lGlyph.isNull() || Caption.isEmpty() ? 0 : HorizontalMargin;
-  const QSize lTotal = lVertical ? QSize(std::max(lGlyph.width(), lText.width()), lGlyph.height() + lGap + lText.height())
-                                 : QSize(lGlyph.width() + lGap + lText.width(), std::max(lGlyph.height(), lText.height()));
+  const QSize lTotal = lVertical
+                           ? QSize(std::max(lGlyph.width(), lText.width()), lGlyph.height() + lGap + lText.height())
+                           : QSize(lGlyph.width() + lGap + lText.width(), std::max(lGlyph.height(), lText.height()));
   QRect lBox(QPoint(0, 0), lTotal);
   lBox.moveCenter(aArea.center());
   if (Margin >= 0 && !lVertical)
@@ -294,11 +319,8 @@ void TTWColorSpeedButton::paintEvent(QPaintEvent *)
       p.drawRect(s.adjusted(0, 0, -1, -1));
       break;
     case ibSunken:
-    case ibRaised:
-      qDrawShadePanel(&p, s, palette(), IndicatorBorder == ibSunken, 1);
-      break;
-    default:
-      break;
+    case ibRaised: qDrawShadePanel(&p, s, palette(), IndicatorBorder == ibSunken, 1); break;
+    default: break;
     }
   }
 
@@ -377,8 +399,7 @@ void TTWColorSpeedButton::keyPressEvent(QKeyEvent *aEvent)
       return;
     }
     break;
-  default:
-    break;
+  default: break;
   }
   if (fDroppedDown && fPopup->HandleKey(aEvent->key(), aEvent->text()))
     return;
@@ -405,11 +426,8 @@ void TTWColorSpeedButton::changeEvent(QEvent *aEvent)
 {
   switch (aEvent->type()) {
   case QEvent::EnabledChange:
-  case QEvent::FontChange:
-    update();
-    break;
-  default:
-    break;
+  case QEvent::FontChange: update(); break;
+  default: break;
   }
   QWidget::changeEvent(aEvent);
 }

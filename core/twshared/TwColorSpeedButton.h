@@ -7,8 +7,8 @@
 #include "core/twshared/TwUtils.h"
 
 #include <QPixmap>
-#include <algorithm>
 #include <QWidget>
+#include <algorithm>
 #include <functional>
 
 enum TIndicatorBorder : int32_t { ibNone = 0, ibFlat = 1, ibSunken = 2, ibRaised = 3 };
@@ -137,7 +137,11 @@ public:
   bool Down() const { return fDown; }
   void SetDown(bool aValue);
   int NumGlyphs() const { return fNumGlyphs; }
-  void SetNumGlyphs(int aValue) { fNumGlyphs = std::clamp(aValue, 1, 4); update(); }
+  void SetNumGlyphs(int aValue)
+  {
+    fNumGlyphs = std::clamp(aValue, 1, 4);
+    update();
+  }
 
   bool ShowClearColorButton() const;
   void SetShowClearColorButton(bool aValue);
@@ -195,8 +199,8 @@ private:
   bool fDroppedDown = false;
   bool fDown = false;
   int fNumGlyphs = 1;
-  bool fPressed = false;       // pressed in the main part, mouse inside
-  bool fTracking = false;      // the mouse button is held from the main part
+  bool fPressed = false;  // pressed in the main part, mouse inside
+  bool fTracking = false; // the mouse button is held from the main part
   bool fHovered = false;
   TColorPopup *fPopup;
 };

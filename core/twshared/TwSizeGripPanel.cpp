@@ -23,8 +23,8 @@ void TSizeGripPanel::UpdateGripRect()
 {
   // Inside the frame and its bevels.
   const QRect c = contentsRect();
-  fSizeGripRect = QRect(c.right() + 1 - fSizeGripWidth, c.bottom() + 1 - fSizeGripHeight, fSizeGripWidth,
-                        fSizeGripHeight);
+  fSizeGripRect =
+      QRect(c.right() + 1 - fSizeGripWidth, c.bottom() + 1 - fSizeGripHeight, fSizeGripWidth, fSizeGripHeight);
 }
 
 void TSizeGripPanel::resizeEvent(QResizeEvent *aEvent)

@@ -1,7 +1,7 @@
+#include "core/ProgramOptions.h"
 #include "core/FormOptions.h"
 #include "core/Globals.h"
 #include "core/ListInfoText.h"
-#include "core/ProgramOptions.h"
 #include "platform/SettingsStore.h"
 #include "tests/common/TestUtil.h"
 
@@ -47,19 +47,14 @@ void SaveAllOptions()
 QVariant Other(const QVariant &aDefault, TOptionKind aKind)
 {
   switch (aKind) {
-  case okBoolean:
-    return !aDefault.toBool();
-  case okInteger:
-    return aDefault.toInt() + 1;
-  case okFloat:
-    return aDefault.toDouble() + 1.25;
-  default:
-    return aDefault.toString() + QStringLiteral("x");
+  case okBoolean: return !aDefault.toBool();
+  case okInteger: return aDefault.toInt() + 1;
+  case okFloat: return aDefault.toDouble() + 1.25;
+  default: return aDefault.toString() + QStringLiteral("x");
   }
 }
 
-template <class TOwner>
-void Scramble(TOwner &aOwner, const TOptionRow<TOwner> *aRows, int aCount)
+template <class TOwner> void Scramble(TOwner &aOwner, const TOptionRow<TOwner> *aRows, int aCount)
 {
   for (int i = 0; i < aCount; ++i)
     if (aRows[i].Default.isValid() && !(aRows[i].Flags & ofWriteOnly))
@@ -90,8 +85,8 @@ TEST_F(ProgramOptionsTest, AnEmptyStoreGivesEveryDefault)
 
   for (int i = 0; i < n; ++i) {
     // The version values are written from another record than they are read into.
-    if (lRows[i].Default.isValid() && !(lRows[i].Flags & ofWriteOnly) &&
-        !QLatin1String(lRows[i].Name).startsWith(QLatin1String("KelnoVersion"))) {
+    if (lRows[i].Default.isValid() && !(lRows[i].Flags & ofWriteOnly)
+        && !QLatin1String(lRows[i].Name).startsWith(QLatin1String("KelnoVersion"))) {
       EXPECT_EQ(lRows[i].Get(Settings), lRows[i].Default) << lRows[i].Name;
     }
   }
@@ -154,10 +149,17 @@ TEST_F(ProgramOptionsTest, PerValueRules)
   const int lThreads = std::max(QThread::idealThreadCount(), 4);
   const QString G = QStringLiteral("General"), F = QStringLiteral("Forms"), D = QStringLiteral("ImageDB"),
                 L = QStringLiteral("Locations");
-  auto Int = [](const QString &k, const char *n, int v) { return [=](TSettingsStore &s) { s.WriteInteger(k, QLatin1String(n), v); }; };
-  auto Text = [](const QString &k, const char *n, QString v) { return [=](TSettingsStore &s) { s.WriteString(k, QLatin1String(n), v); }; };
+  auto Int = [](const QString &k, const char *n, int v) {
+    return [=](TSettingsStore &s) { s.WriteInteger(k, QLatin1String(n), v); };
+  };
+  auto Text = [](const QString &k, const char *n, QString v) {
+    return [=](TSettingsStore &s) { s.WriteString(k, QLatin1String(n), v); };
+  };
   auto Both = [](std::function<void(TSettingsStore &)> a, std::function<void(TSettingsStore &)> b) {
-    return [=](TSettingsStore &s) { a(s); b(s); };
+    return [=](TSettingsStore &s) {
+      a(s);
+      b(s);
+    };
   };
   const TRuleCase kCases[] = {
       {"thread count 0 reads as 1", Int(kRootKey, "ThreadCount", 0), [] { return Settings.ThreadCount == 1; }},
@@ -190,8 +192,7 @@ TEST_F(ProgramOptionsTest, PerValueRules)
       {"run options kept here",
        Both(Text(kRootKey, "RunBefore", QStringLiteral("x.sh")), Int(kRootKey, "SaveRunOptionsInGalleryFiles", 0)),
        [] { return Settings.RunBefore == QStringLiteral("x.sh"); }},
-      {"window flags not remembered",
-       Both(Int(F, "FormFontVisible", 1), Int(F, "RememberVisibleWindows", 0)),
+      {"window flags not remembered", Both(Int(F, "FormFontVisible", 1), Int(F, "RememberVisibleWindows", 0)),
        [] { return !Settings.FormFontVisible; }},
       {"window flags remembered", Int(F, "FormFontVisible", 1), [] { return Settings.FormFontVisible; }},
       {"the explorer decides whether the designer reopens",
@@ -265,7 +266,7 @@ TEST_F(ProgramOptionsTest, RecentFilesKeepTheirOrderAndSaveDropsUnusedPositions)
   LoadMRUSettings(lFiles);
   EXPECT_EQ(lFiles, (QStringList{QStringLiteral("/c.kln"), QStringLiteral("/a.kln")}));
   {
-    TSettingsStore s;  // the same file twice and an empty value
+    TSettingsStore s; // the same file twice and an empty value
     s.WriteString(QString::fromLatin1(kOptionsMRUKey), QStringLiteral("5"), QStringLiteral("/a.kln"));
     s.WriteString(QString::fromLatin1(kOptionsMRUKey), QStringLiteral("4"), QString());
     s.Flush();
@@ -286,7 +287,7 @@ TEST_F(ProgramOptionsTest, GridColumnsTakeOnlyPlausibleValues)
   EXPECT_EQ(GridColumnDisplayName(Columns()[2]), QStringLiteral("Column 2"));
 
   std::vector<TGridColumn> lColumns = Columns();
-  LoadGridColumns(lColumns);  // nothing stored
+  LoadGridColumns(lColumns); // nothing stored
   EXPECT_EQ(lColumns[0].Width, 100);
 
   lColumns[0].Position = 2;
@@ -297,8 +298,8 @@ TEST_F(ProgramOptionsTest, GridColumnsTakeOnlyPlausibleValues)
   {
     TSettingsStore s;
     const QString k = QString::fromLatin1(kOptionsGridKey);
-    s.WriteInteger(k, QStringLiteral("column_Name_width"), 10);  // below the minimum
-    s.WriteInteger(k, QStringLiteral("column_Column 1_position"), 3);  // the column count
+    s.WriteInteger(k, QStringLiteral("column_Name_width"), 10);       // below the minimum
+    s.WriteInteger(k, QStringLiteral("column_Column 1_position"), 3); // the column count
     s.Flush();
   }
   std::vector<TGridColumn> lLoaded = Columns();
@@ -326,7 +327,7 @@ TEST_F(ProgramOptionsTest, TheExifSummaryListIsALineFile)
   SaveEXIFSummaryFields();
   EXPECT_EQ(TTempFolder::Read(Settings.EXIFSummaryFile), QByteArray("Make\r\nISOSpeedRatings\r\nFlash\r\n"));
 
-  ASSERT_TRUE(lFile.open(QIODevice::WriteOnly));  // an empty file gives the defaults
+  ASSERT_TRUE(lFile.open(QIODevice::WriteOnly)); // an empty file gives the defaults
   lFile.close();
   LoadEXIFSummaryFields();
   EXPECT_EQ(EXIFSummaryFieldNames.size(), 11);
@@ -351,7 +352,7 @@ TEST_F(ProgramOptionsTest, EachValueIsListedOnceAcrossBothTables)
 
 TEST_F(ProgramOptionsTest, WindowPlacesHaveTheirDefaultsAndSurviveARestart)
 {
-  FormSettings.MainFormLeft = 33;  // designer places have no default of their own
+  FormSettings.MainFormLeft = 33; // designer places have no default of their own
   FormSettings.FormActionProgressWidth = 640;
   LoadFormOptions();
   EXPECT_EQ(FormSettings.ImageExplorerWidth, 750);
@@ -368,12 +369,12 @@ TEST_F(ProgramOptionsTest, WindowPlacesHaveTheirDefaultsAndSurviveARestart)
   int n = 0;
   const TOptionRow<TFormSettings> *lRows = FormOptionRows(n);
   Scramble(FormSettings, lRows, n);
-  FormSettings.MainFormLeft = -4000;  // off every monitor: kept as it is
+  FormSettings.MainFormLeft = -4000; // off every monitor: kept as it is
   FormSettings.FormSelectExifSortByName = true;
   const TFormSettings lSaved = FormSettings;
   SaveFormOptions();
   {
-    TSettingsStore s;  // one broken value leaves the others
+    TSettingsStore s; // one broken value leaves the others
     s.WriteString(kExplorerKey, QStringLiteral("FormCropTop"), QStringLiteral("high"));
     s.Flush();
   }

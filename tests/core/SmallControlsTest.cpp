@@ -25,7 +25,7 @@ TEST(TSizeGripPanel, OnlyTheBottomRightGripIsTheSizingBorder)
   EXPECT_EQ(lPanel.HitTest(g.topLeft()), TSizeGripPanel::HTBOTTOMRIGHT);
   EXPECT_EQ(lPanel.HitTest(g.topLeft() - QPoint(0, 1)), TSizeGripPanel::HTCLIENT) << "one pixel above the grip";
 
-  lPanel.resize(300, 150);  // the grip follows the corner
+  lPanel.resize(300, 150); // the grip follows the corner
   EXPECT_EQ(lPanel.HitTest(QPoint(300 - 1 - lPanel.frameWidth(), 150 - 1 - lPanel.frameWidth())),
             TSizeGripPanel::HTBOTTOMRIGHT);
   EXPECT_EQ(lPanel.HitTest(g.bottomRight()), TSizeGripPanel::HTCLIENT);

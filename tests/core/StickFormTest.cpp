@@ -8,7 +8,7 @@
 namespace {
 
 const TRect kWorkArea{0, 0, 1920, 1040};
-const TRect kOther{100, 100, 500, 400};  // left, top, right, bottom
+const TRect kOther{100, 100, 500, 400}; // left, top, right, bottom
 
 struct TStickCase {
   const char *What;
@@ -63,8 +63,7 @@ TEST(StickForm, AHiddenProgramWindowStillAttracts)
   QApplication::processEvents();
 
   const QRect lMain0 = lMain.frameGeometry();
-  TWindowPos p{lMain0.x() + lMain0.width() + 7, 150, lMoving.frameGeometry().width(),
-               lMoving.frameGeometry().height()};
+  TWindowPos p{lMain0.x() + lMain0.width() + 7, 150, lMoving.frameGeometry().width(), lMoving.frameGeometry().height()};
   StickForm(&lMoving, p);
   EXPECT_EQ(p.x, lMain0.x() + lMain0.width());
 

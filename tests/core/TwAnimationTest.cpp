@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QCoreApplication>
 #include <vector>
 
 namespace {
@@ -57,7 +57,8 @@ TEST(TAnimation, ADefaultTweenCountsIntervalsToTheEndThenReportsDoneOnce)
   EXPECT_EQ(a.TimerInterval(), 20);
   std::vector<int> lValues;
   int lDone = 0;
-  a.Start(0, 100, [&](int32_t v) { lValues.push_back(v); }, [&] { ++lDone; });
+  a.Start(
+      0, 100, [&](int32_t v) { lValues.push_back(v); }, [&] { ++lDone; });
   a.WaitFor();
   ASSERT_EQ(lValues.size(), 25u);
   for (size_t k = 0; k < lValues.size(); ++k)
@@ -86,7 +87,8 @@ TEST(TAnimation, StopJumpsToTheEndAndCancelLeavesTheValue)
   TAnimation a;
   std::vector<int> lValues;
   int lDone = 0;
-  a.Start(0, 100, [&](int32_t v) { lValues.push_back(v); }, [&] { ++lDone; });
+  a.Start(
+      0, 100, [&](int32_t v) { lValues.push_back(v); }, [&] { ++lDone; });
   QElapsedTimer t;
   t.start();
   while (lValues.size() < 3 && t.elapsed() < 5000)
@@ -109,7 +111,7 @@ TEST(TAnimation, StopJumpsToTheEndAndCancelLeavesTheValue)
   }
   a.Cancel();
   const int lLast = a.Value;
-  a.WaitFor();  // returns at once
+  a.WaitFor(); // returns at once
   EXPECT_TRUE(a.Cancelled());
   EXPECT_EQ(a.Value, lLast);
   EXPECT_EQ(lDone, 0);

@@ -10,7 +10,10 @@
 
 namespace {
 
-TColor Rgb(uint32_t aRRGGBB) { return TColor(((aRRGGBB >> 16) & 0xFF) | (aRRGGBB & 0xFF00) | ((aRRGGBB & 0xFF) << 16)); }
+TColor Rgb(uint32_t aRRGGBB)
+{
+  return TColor(((aRRGGBB >> 16) & 0xFF) | (aRRGGBB & 0xFF00) | ((aRRGGBB & 0xFF) << 16));
+}
 
 TEST(TTWColorSpeedButton, PaletteOfWebAndExtraColours)
 {
@@ -48,7 +51,7 @@ TEST(TTWColorSpeedButton, ColourAndHtmlTextFollowEachOther)
   b.SetHTMLColor(QString());
   EXPECT_EQ(b.Color(), clNone);
   EXPECT_EQ(lChanges, 4);
-  b.SetHTMLColor(QString());  // the same text: nothing
+  b.SetHTMLColor(QString()); // the same text: nothing
   EXPECT_EQ(lChanges, 4);
 
   TScriptedDialogService lDialogs;
@@ -70,7 +73,7 @@ TEST(TTWColorSpeedButton, ClearTwiceReportsTwoChanges)
   for (int i = 0; i < 2; ++i) {
     b.SetDroppedDown(true);
     ASSERT_TRUE(b.Popup()->isVisible());
-    EXPECT_TRUE(b.Popup()->HandleKey(Qt::Key_C, QStringLiteral("c")));  // the "&Clear" accelerator
+    EXPECT_TRUE(b.Popup()->HandleKey(Qt::Key_C, QStringLiteral("c"))); // the "&Clear" accelerator
     EXPECT_FALSE(b.DroppedDown());
     EXPECT_FALSE(b.Popup()->isVisible());
   }
@@ -188,7 +191,7 @@ TEST(TTWColorSpeedButton, KeysOnTheButtonOpenThePopupAndEscapeCancels)
   EXPECT_FALSE(b.DroppedDown()) << "refused";
   lAllow = true;
   b.SetDroppedDown(true);
-  b.Popup()->HandleKey(Qt::Key_Return, QString());  // nothing hovered: the default event
+  b.Popup()->HandleKey(Qt::Key_Return, QString()); // nothing hovered: the default event
   EXPECT_EQ(lDefaults, 1);
 }
 

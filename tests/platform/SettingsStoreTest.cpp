@@ -51,7 +51,8 @@ TEST(SettingsStore, ValuesOfEveryKindSurviveTheFileAndStayOwnerOnly)
 TEST(SettingsStore, ValuesOfAnotherKindAreReportedNotConverted)
 {
   TTempFolder lFolder;
-  const QString lFile = lFolder.Write(QStringLiteral("o.ini"), "[K]\nText=abc\nNumber=12\nList=a,b\nBin=@ByteArray(abc)\n");
+  const QString lFile =
+      lFolder.Write(QStringLiteral("o.ini"), "[K]\nText=abc\nNumber=12\nList=a,b\nBin=@ByteArray(abc)\n");
   const TSettingsStore s(lFile);
   int32_t i = 99;
   QString t;
