@@ -1,4 +1,5 @@
 #include "core/ProgramOptions.h"
+#include "core/publish.h"
 
 #include "core/Globals.h"
 #include "core/HTMLEncodings.h"
@@ -271,8 +272,6 @@ constexpr const char *kImageDBKeys[] = {kImageDB};
 
 } // namespace
 
-void (*LoadPublishEnvironmentData)(const TSettingsStore &aStore, const QString &aKey) = nullptr;
-void (*SavePublishEnvironmentData)(TSettingsStore &aStore, const QString &aKey) = nullptr;
 
 const TOptionRow<TKelnoSettings> *ProgramOptionRows(int &aCount)
 {
@@ -305,7 +304,7 @@ void LoadGUIOptions()
   MultiFolderProcessing = false;
   LoadGroup(kGUIDefaultKeys, kGUIKeys, int(std::size(kGUIKeys)));
   const TSettingsStore lStore;
-  if (LoadPublishEnvironmentData && lStore.KeyExists(QString::fromLatin1(kPublish)))
+  if (lStore.KeyExists(QString::fromLatin1(kPublish)))
     LoadPublishEnvironmentData(lStore, QString::fromLatin1(kPublish));
 }
 
@@ -313,8 +312,7 @@ void SaveGUIOptions()
 {
   TSettingsStore lStore;
   SaveOptionRows(lStore, Settings, kRows, kRowCount, kGUIKeys, int(std::size(kGUIKeys)));
-  if (SavePublishEnvironmentData)
-    SavePublishEnvironmentData(lStore, QString::fromLatin1(kPublish));
+  SavePublishEnvironmentData(lStore, QString::fromLatin1(kPublish));
   lStore.Flush();
 }
 

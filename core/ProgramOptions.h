@@ -22,8 +22,6 @@ inline constexpr int kMRUMaxFiles = 8;
 // The publishing module's options live in key "Publish"; the module installs
 // its reader and writer here (null: the key is left alone). They receive the
 // store and the key's name.
-extern void (*LoadPublishEnvironmentData)(const TSettingsStore &aStore, const QString &aKey);
-extern void (*SavePublishEnvironmentData)(TSettingsStore &aStore, const QString &aKey);
 
 // Each Load sets its group's defaults, then reads what is stored; each Save
 // writes the whole group. Saving throws std::runtime_error when the store
