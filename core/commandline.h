@@ -18,3 +18,21 @@ static_assert(CommandLineBit(coThumbnails) == 0x001 && CommandLineBit(coHTML) ==
 static_assert(CommandLineBit(coNoClose) == 0x020 && CommandLineBit(coNoGUI) == 0x200);
 
 extern TCommandLineOptions CommandLineOptions;
+
+#include <QString>
+#include <QStringList>
+
+extern QString CommandLineGalleryFileName;  // gallery or style file; cleared once opened
+extern QString CommandLineFolder;           // existing folder the explorer shows first
+extern QString CommandLineSourceFolder;     // after "-source"
+extern QString CommandLineTargetFolder;     // after "-target"
+
+// Fills the command-line state and switches CommandLineProcessing from the
+// arguments (without the program name). Bad arguments are logged and skipped.
+void ParseCommandLineArguments(const QStringList &aArguments);
+// The same over the program's own arguments.
+void ParseCommandLineArguments();
+
+// Opens the named gallery or style file and applies "-source" and "-target";
+// true when one was loaded. A missing file ends in KelnoException.
+bool OpenCommandLineFile();

@@ -1,0 +1,37 @@
+#pragma once
+// What core and the database need of the image explorer window. The explorer
+// installs itself in FormImageExplorer once created; nullptr before and after.
+// Every member does nothing unless the explorer overrides it.
+
+#include "core/UserDefs.h"
+
+#include <QString>
+#include <QStringList>
+
+class TFormImageExplorerIntf {
+public:
+  virtual ~TFormImageExplorerIntf() = default;
+  // The folder shown; FullName without a trailing "/".
+  virtual TFolderInfo CurrentFolder() const { return {}; }
+  // The items of the current view in display order, full or bare names.
+  virtual void GetFileList(QStringList &aList, bool aFullFileNames, bool aSelectedOnly, bool aIncludeFolders)
+  {
+    aList.clear();
+  }
+  void GetSelectedFileList(QStringList &aList, bool aFullFileNames, bool aIncludeFolders)
+  {
+    GetFileList(aList, aFullFileNames, true, aIncludeFolders);
+  }
+  virtual void GetCheckedFileList(QStringList &aList, bool aFullFileNames) { aList.clear(); }
+  // -1 when every item is selected or the view holds none.
+  virtual int GetLastUnselectedID() const { return -1; }
+  virtual bool JPEGCommentRequired() const { return false; }
+  // Stops the background work before the database or the cache change.
+  virtual void KillAllProcesses() {}
+  virtual void RefreshView() {}
+  virtual void FillBookmarksTree() {}
+  virtual bool SelectImage(const QString &aFullFileName) { return false; }
+  virtual void SetFolderChecked(const QString &aFolder, bool aSelected) {}
+};
+
+extern TFormImageExplorerIntf *FormImageExplorer;

@@ -1,0 +1,28 @@
+#pragma once
+// What core needs of the gallery generator's run window. The window installs
+// itself in FormActionProgress while a run is prepared or runs; nullptr
+// otherwise. Every member does nothing unless the window overrides it.
+
+#include "core/UserDefs.h"
+
+#include <QString>
+#include <atomic>
+
+class TFormActionProgressIntf {
+public:
+  virtual ~TFormActionProgressIntf() = default;
+  // Add a line to the run's list of warnings and errors; user-interface
+  // thread only.
+  virtual void AddErrorToLog(const QString &aMessage) {}
+  virtual void AddWarningToLog(const QString &aMessage) {}
+  virtual void CancelActions() {}
+  // True when the run has been stopped.
+  virtual bool UpdateProgressCheckStopped(TWebActionType aActionType, const QString &aLabelText, int aValue,
+                                          bool aUpdateTotal)
+  {
+    return false;
+  }
+};
+
+// Set and cleared on the user-interface thread; read by workers too.
+extern std::atomic<TFormActionProgressIntf *> FormActionProgress;

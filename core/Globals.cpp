@@ -1,0 +1,154 @@
+#include "core/Globals.h"
+
+#include "core/GalleryFileService.h"
+#include "core/GallerySettings.h"
+#include "core/ListInfoText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+TKelnoSettings::TKelnoSettings()
+{
+  ApplyGallerySettingDefaults(*this, rmInitial);
+}
+
+TKelnoSettings Settings;
+
+std::atomic<bool> DebugMode{false};
+std::atomic<bool> CommandLineProcessing{false};
+std::atomic<bool> MultiFolderProcessing{false};
+QString KelnoFileName = QString::fromLatin1(kUnnamedKelnoFile);
+QString NewKelnoFile;
+
+TListInfoText *ImageExplorerInfoTexts = nullptr;
+QStringList EXIFSummaryFieldNames;
+
+std::shared_ptr<const TKelnoSettings> MakeRunSettings()
+{
+  return std::make_shared<const TKelnoSettings>(Settings);
+}
+
+namespace {
+
+QString WithSlash(const QString &aFolder)
+{
+  return aFolder.endsWith(QLatin1Char('/')) ? aFolder : aFolder + QLatin1Char('/');
+}
+
+// Where the shipped data lives: installed beside the program's prefix, or in
+// a build tree next to the binary or in the source tree.
+QString ShippedDataPath(const QString &aProgramFolder)
+{
+  const QString lCandidates[] = {
+    aProgramFolder + QStringLiteral("../share/kelno"),
+    aProgramFolder + QStringLiteral("resources"),
+#ifdef KELNO_SOURCE_RESOURCES
+    QStringLiteral(KELNO_SOURCE_RESOURCES),
+#endif
+  };
+  for (const QString &lFolder : lCandidates)
+    if (QFileInfo(lFolder).isDir())
+      return WithSlash(QDir::cleanPath(lFolder));
+  return WithSlash(QDir::cleanPath(lCandidates[1]));
+}
+
+QString DataFolder(QStandardPaths::StandardLocation aLocation)
+{
+  return WithSlash(QStandardPaths::writableLocation(aLocation)) + QLatin1String(kKelnoAppFolder) + QLatin1Char('/');
+}
+
+TFileVersionInfo ProgramVersion()
+{
+  TFileVersionInfo lVersion;
+#ifdef KELNO_VERSION_MAJOR
+  lVersion.Major = KELNO_VERSION_MAJOR;
+  lVersion.Minor = KELNO_VERSION_MINOR;
+  lVersion.Release = KELNO_VERSION_RELEASE;
+  lVersion.Build = KELNO_VERSION_BUILD;
+#endif
+  return lVersion;
+}
+
+} // namespace
+
+QString KelnoUserDataPath()
+{
+  return DataFolder(QStandardPaths::GenericDataLocation);
+}
+
+namespace {
+
+void SetPaths(TKelnoSettings &s)
+{
+  s.KelnoPath = WithSlash(QCoreApplication::applicationDirPath());
+  s.KelnoVersion = ProgramVersion();
+  const QString lShipped = ShippedDataPath(s.KelnoPath);
+  s.KelnoAppDataPath = KelnoUserDataPath();
+  s.KelnoCommonDataPath = s.KelnoAppDataPath;
+  s.KelnoLocalAppDataPath = DataFolder(QStandardPaths::GenericCacheLocation);
+
+  s.KelnoHelpFile = lShipped + QStringLiteral("help/index.html");
+  s.SystemImagesPath = lShipped + QStringLiteral("images/");
+  s.SystemResourcesPath = lShipped + QStringLiteral("resources/");
+  s.EXIFSummaryFile = s.KelnoAppDataPath + QStringLiteral("EXIFSummary.txt");
+  s.OriginalTemplatesFolder = lShipped + QStringLiteral("DefaultTemplates");
+  s.ButtonsFolder = lShipped + QStringLiteral("Buttons");
+  s.BannersFolder = lShipped + QStringLiteral("Banners");
+  s.BackgroundsFolder = lShipped + QStringLiteral("Backgrounds");
+  s.TemplatesFolder = lShipped + QStringLiteral("Templates");
+  s.TemplatesPath = s.TemplatesFolder + QLatin1Char('/');
+  s.ImageMasksFolder = lShipped + QStringLiteral("Masks");
+  s.LayoutsPath = lShipped + QStringLiteral("Layouts/");
+  s.GalleryStylesPath = s.LayoutsPath + QStringLiteral("Gallery/");
+  s.ImageInfoPath = s.LayoutsPath + QStringLiteral("ImageInfo/");
+  s.UserLayoutsPath = s.KelnoAppDataPath + QStringLiteral("Layouts/");
+  s.GridEXIFColumnsFile = s.KelnoAppDataPath + QStringLiteral("gridexifcolumns.txt");
+  s.GridIPTCColumnsFile = s.KelnoAppDataPath + QStringLiteral("gridiptccolumns.txt");
+  s.DatabaseFile = s.KelnoCommonDataPath + QStringLiteral("kelno.sqlite");
+  s.ThumbnailCacheFolder = s.KelnoLocalAppDataPath + QStringLiteral("Thumbnail Cache");
+  s.ThumbnailCacheDBFilename = s.KelnoLocalAppDataPath + QStringLiteral("CacheDB.SQLite");
+  s.NoImageFoundFullFilename = s.SystemImagesPath + QStringLiteral("no_image_found.png");
+  s.SpacerFullFileName = s.SystemImagesPath + QStringLiteral("spacer.gif");
+  s.LightboxFilesPath = s.SystemResourcesPath + QStringLiteral("Lightbox/");
+  s.FancyboxFilesPath = s.SystemResourcesPath + QStringLiteral("Fancybox/");
+  s.KelnoCDRunFullFileName = s.SystemResourcesPath + QStringLiteral("kelnorun.exe");
+  s.DefaultSoundNotificationFullFileName = s.SystemResourcesPath + QStringLiteral("kelno_notification.wav");
+  s.LogFullFileName = s.KelnoAppDataPath + QStringLiteral("kelno.log");
+}
+
+} // namespace
+
+void InitializeGlobals()
+{
+  Settings.ThumbnailEffects.Clear();
+  Settings.ThumbnailEffectsMovies.Clear();
+  Settings.ThumbnailEffectsSubCategories.Clear();
+  Settings.ImageEffects.Clear();
+  delete ImageExplorerInfoTexts;
+  ImageExplorerInfoTexts = new TListInfoText;
+  EXIFSummaryFieldNames.clear();
+
+  SetPaths(Settings);
+  // The roaming folder is only named; here it is the common one, so it is
+  // created with it.
+  QDir().mkpath(Settings.KelnoCommonDataPath);
+  QDir().mkpath(Settings.KelnoLocalAppDataPath);
+}
+
+void FinalizeGlobals()
+{
+  delete ImageExplorerInfoTexts;
+  ImageExplorerInfoTexts = nullptr;
+  EXIFSummaryFieldNames.clear();
+  Settings.ThumbnailEffects.Set(nullptr);
+  Settings.ThumbnailEffectsMovies.Set(nullptr);
+  Settings.ThumbnailEffectsSubCategories.Set(nullptr);
+  Settings.ImageEffects.Set(nullptr);
+}
+
+void ResetAllGallerySettings()
+{
+  GalleryFileService().SetSourceFolder(QString());
+  ApplyGallerySettingDefaults(Settings, rmNewGallery);
+}

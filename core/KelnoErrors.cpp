@@ -1,0 +1,192 @@
+#include "core/KelnoErrors.h"
+
+#include "core/GeneratorServices.h"
+#include "core/Globals.h"
+#include "core/KelnoIO.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <cxxabi.h>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace {
+
+void PostExit(int aExitCode)
+{
+  if (QCoreApplication *lApp = QCoreApplication::instance())
+    QMetaObject::invokeMethod(lApp, [aExitCode] { QCoreApplication::exit(aExitCode); }, Qt::QueuedConnection);
+}
+
+TTerminateHandler &TerminateHandler()
+{
+  static TTerminateHandler lHandler = PostExit;
+  return lHandler;
+}
+
+void LogDialogAnswer(TModalResult aAnswer, const TDialogRequest &aRequest)
+{
+  const char *lClicked = aAnswer == mrOk ? "OK" : aAnswer == mrYes ? "Yes" : "None";
+  WriteMessageToLogFile(QStringLiteral("Dialog [Clicked %1]: ").arg(QLatin1String(lClicked)) + aRequest.Msg);
+}
+
+TUnattendedDialogService &CommandLineDialogs()
+{
+  static TUnattendedDialogService lService(LogDialogAnswer);
+  return lService;
+}
+
+// Runs on the user-interface thread; a worker waits for it.
+void AddToProgressWindow(const QString &aMessage, bool aIsError)
+{
+  if (!FormActionProgress.load())
+    return;
+  auto lAdd = [aMessage, aIsError] {
+    if (TFormActionProgressIntf *lWindow = FormActionProgress.load())
+      aIsError ? lWindow->AddErrorToLog(aMessage) : lWindow->AddWarningToLog(aMessage);
+  };
+  QCoreApplication *lApp = QCoreApplication::instance();
+  if (!lApp || QThread::currentThread() == lApp->thread())
+    lAdd();
+  else
+    QMetaObject::invokeMethod(lApp, lAdd, Qt::BlockingQueuedConnection);
+}
+
+void EndCommandLineRun()
+{
+  if (!CommandLineProcessing)
+    return;
+  WriteMessageToLogFile(QStringLiteral("Terminating Kelno"));
+  if (TerminateHandler())
+    TerminateHandler()(kExitCodeTerminated);
+}
+
+QString ClassName(const std::type_info &aType)
+{
+  int lStatus = 0;
+  std::unique_ptr<char, void (*)(void *)> lName(abi::__cxa_demangle(aType.name(), nullptr, nullptr, &lStatus),
+                                                std::free);
+  return QString::fromUtf8(lStatus == 0 && lName ? lName.get() : aType.name());
+}
+
+void ShowDetailError(const QString &aMessage, const QString &aClass)
+{
+  WriteMessageToLogFile(QStringLiteral("Error: ") + aMessage + QStringLiteral(" (") + aClass + QLatin1Char(')'), true);
+  MessageDlg(aMessage + QStringLiteral("\n\nException class: ") + aClass + QStringLiteral("\nLog file: ") +
+                 LogFileName(),
+             mtError, MsgDlgButtons({mbOK}));
+}
+
+// A failure while reporting a failure must not escape the guard.
+template <typename F> void ShowSafely(F aShow)
+{
+  try {
+    aShow();
+  } catch (...) {
+    std::fputs("Kelno: an error could not be shown\n", stderr);
+  }
+}
+
+} // namespace
+
+void KelnoLogWarning(const QString &aMessage)
+{
+  WriteMessageToLogFile(QStringLiteral("Warning: ") + aMessage);
+  AddToProgressWindow(aMessage, false);
+}
+
+void KelnoLogError(const QString &aMessage)
+{
+  WriteMessageToLogFile(QStringLiteral("Error: ") + aMessage);
+  AddToProgressWindow(aMessage, true);
+}
+
+void KelnoException(const QString &aMessage)
+{
+  KelnoLogError(aMessage);
+  EndCommandLineRun();
+  throw EKelnoException(aMessage);
+}
+
+void InternalError(const QString &aMessage)
+{
+  const QString lMessage = QStringLiteral("Internal error: ") + aMessage;
+  KelnoLogError(lMessage);
+  EndCommandLineRun();
+  throw std::logic_error(lMessage.toStdString());
+}
+
+int KelnoDialog(const QString &aMessage, TMsgDlgType aDialogType, TMsgDlgButtons aButtons, int32_t aHelpContext)
+{
+  if (!CommandLineProcessing)
+    return MessageDlg(aMessage, aDialogType, aButtons, aHelpContext);
+  TDialogRequest lRequest;
+  lRequest.Msg = aMessage;
+  lRequest.DlgType = aDialogType;
+  lRequest.Buttons = aButtons;
+  lRequest.HelpContext = aHelpContext;
+  return CommandLineDialogs().Show(lRequest);
+}
+
+bool KelnoExceptionProceed(const QString &aMessage, const QString &aQuestion)
+{
+  const QString lQuestion = QStringLiteral("Question: ") + aQuestion;
+  if (!Settings.WarnOnGalleryCreationExceptions || CommandLineProcessing) {
+    KelnoLogError(aMessage);
+    WriteMessageToLogFile(lQuestion + QStringLiteral(" Answer: Yes."));
+    return true;
+  }
+  bool lAlways = false;
+  const int lResult = CondMessageDlg(aMessage + QStringLiteral("\n\n") + aQuestion, mtError,
+                                     MsgDlgButtons({mbYes, mbNo}), lAlways, QStringLiteral("Always proceed"));
+  if (lResult == mrYes) {
+    Settings.WarnOnGalleryCreationExceptions = !lAlways;
+    KelnoLogError(aMessage);
+    WriteMessageToLogFile(lQuestion + QStringLiteral(" Answer: Yes."));
+    return true;
+  }
+  if (lResult == mrNo) {
+    KelnoLogError(aMessage);
+    WriteMessageToLogFile(lQuestion + QStringLiteral(" Answer: No."));
+    return false;
+  }
+  return true;
+}
+
+void SetCommandLineProcessing(bool aOn)
+{
+  static TDialogService *sPrevious = nullptr;
+  static bool sInstalled = false;
+  CommandLineProcessing = aOn;
+  if (aOn && !sInstalled) {
+    sPrevious = SetDialogService(&CommandLineDialogs());
+    sInstalled = true;
+  } else if (!aOn && sInstalled) {
+    SetDialogService(sPrevious);
+    sInstalled = false;
+  }
+}
+
+TTerminateHandler SetTerminateHandler(TTerminateHandler aHandler)
+{
+  TTerminateHandler lPrevious = std::move(TerminateHandler());
+  TerminateHandler() = aHandler ? std::move(aHandler) : TTerminateHandler(PostExit);
+  return lPrevious;
+}
+
+bool RunGuarded(const std::function<void()> &aBody)
+{
+  try {
+    aBody();
+    return true;
+  } catch (const EKelnoException &e) {
+    ShowSafely([&] { MessageDlg(e.Message(), mtError, MsgDlgButtons({mbOK})); });
+  } catch (const std::exception &e) {
+    ShowSafely([&] { ShowDetailError(QString::fromUtf8(e.what()), ClassName(typeid(e))); });
+  } catch (...) {
+    ShowSafely([] { ShowDetailError(QStringLiteral("Unknown exception"), QStringLiteral("unknown")); });
+  }
+  return false;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The one path for errors, messages and questions. While command-line
+// processing runs no window may wait for a user: every question answers
+// itself and is logged, and an error ends the program after logging.
+
+#include "core/twshared/twdialogs.h"
+
+#include <QString>
+#include <functional>
+#include <stdexcept>
+
+// An error that has been logged and is shown to the user as a plain message.
+class EKelnoException : public std::runtime_error {
+public:
+  explicit EKelnoException(const QString &aMessage) : std::runtime_error(aMessage.toStdString()) {}
+  QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// Logs the error; during command-line processing logs "Terminating Kelno" and
+// asks the program to end with a failure code; then raises EKelnoException.
+[[noreturn]] void KelnoException(const QString &aMessage);
+
+// As KelnoException with "Internal error: " in front, but raises a plain
+// std::logic_error so it reaches the detail box.
+[[noreturn]] void InternalError(const QString &aMessage);
+
+// After an error during gallery creation: go on? True means go on.
+bool KelnoExceptionProceed(const QString &aMessage, const QString &aQuestion);
+
+// A message box, or its automatic answer during command-line processing:
+// OK when offered, else Yes, else none, each logged.
+int KelnoDialog(const QString &aMessage, TMsgDlgType aDialogType, TMsgDlgButtons aButtons, int32_t aHelpContext = 0);
+
+// Log "Warning: " / "Error: " + message, and add it to the run window when
+// one exists (from any thread).
+void KelnoLogWarning(const QString &aMessage);
+void KelnoLogError(const QString &aMessage);
+
+// Switches command-line processing; while on, every question of the program
+// (also those asked through MessageDlg and CondMessageDlg) is answered
+// without a window and logged.
+void SetCommandLineProcessing(bool aOn);
+
+// The exit code of a run ended by an error.
+inline constexpr int kExitCodeTerminated = 1;
+
+// How the program is asked to end; by default the application's event loop
+// is told to exit with the code once the current event is handled.
+using TTerminateHandler = std::function<void(int aExitCode)>;
+TTerminateHandler SetTerminateHandler(TTerminateHandler aHandler);
+
+// Runs a slot or action body so no exception crosses the event loop:
+// EKelnoException becomes a plain error box, anything else a box with its
+// details and a log line. False when the body failed.
+bool RunGuarded(const std::function<void()> &aBody);

@@ -1,0 +1,123 @@
+#include "core/KelnoIO.h"
+
+#include "core/Globals.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QSaveFile>
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+namespace {
+
+std::mutex gLogLock;
+std::atomic<bool> gLogFailureReported{false};
+
+void ReportLogFailure(const QString &aFileName, const QString &aReason)
+{
+  if (gLogFailureReported.exchange(true))
+    return;
+  std::fprintf(stderr, "Kelno: cannot write the log file %s: %s\n", qPrintable(aFileName), qPrintable(aReason));
+}
+
+// The user's short date and long time, without a time-zone name.
+QString LogTimeStamp()
+{
+  const QLocale lLocale = QLocale::system();
+  QString lTimeFormat = lLocale.timeFormat(QLocale::LongFormat);
+  lTimeFormat.remove(QLatin1Char('t'));
+  lTimeFormat = lTimeFormat.trimmed();
+  const QDateTime lNow = QDateTime::currentDateTime();
+  return lLocale.toString(lNow.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+         lLocale.toString(lNow.time(), lTimeFormat);
+}
+
+// Where the kept part of an oversized log begins: the first character of the
+// first line that starts after a line break in its last 40,000 bytes.
+qsizetype CutPosition(const QByteArray &aLog)
+{
+  const qsizetype lSize = aLog.size();
+  qsizetype lPos = lSize - kLogFileCutSize;
+  while (lPos < lSize && aLog[lPos] != '\n' && aLog[lPos] != '\r')
+    ++lPos;
+  while (lPos < lSize && (aLog[lPos] == '\n' || aLog[lPos] == '\r' || aLog[lPos] == ' '))
+    ++lPos;
+  return lPos;
+}
+
+// Caller holds gLogLock.
+void CutLogLocked(const QString &aFileName)
+{
+  QFile lIn(aFileName);
+  if (!lIn.exists())
+    return;
+  if (!lIn.open(QIODevice::ReadOnly)) {
+    ReportLogFailure(aFileName, lIn.errorString());
+    return;
+  }
+  const QByteArray lLog = lIn.readAll();
+  lIn.close();
+  if (lLog.size() <= kLogFileMaxSize)
+    return;
+  QSaveFile lOut(aFileName);
+  if (!lOut.open(QIODevice::WriteOnly) || lOut.write(lLog.mid(CutPosition(lLog))) < 0 || !lOut.commit())
+    ReportLogFailure(aFileName, lOut.errorString());
+}
+
+void AppendLocked(const QString &aFileName, const QString &aLine)
+{
+  QFile lFile(aFileName);
+  const bool lExists = lFile.exists();
+  if (!lExists)
+    QDir().mkpath(QFileInfo(aFileName).absolutePath());
+  if (!lFile.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    ReportLogFailure(aFileName, lFile.errorString());
+    return;
+  }
+  const QByteArray lBytes = ((lExists ? QStringLiteral("\r\n") : QString()) + aLine).toUtf8();
+  if (lFile.write(lBytes) != lBytes.size() || !lFile.flush()) {
+    ReportLogFailure(aFileName, lFile.errorString());
+    return;
+  }
+  const qint64 lSize = lFile.size();
+  lFile.close();
+  if (lSize > kLogFileMaxSize)
+    CutLogLocked(aFileName);
+}
+
+} // namespace
+
+QString LogFileName()
+{
+  return KelnoUserDataPath() + QStringLiteral("kelno.log");
+}
+
+void WriteMessageToLogFile(const QString &aMessage, bool aForceLog)
+{
+  if (!CommandLineProcessing && !Settings.LogActions && !aForceLog)
+    return;
+  try {
+    const QString lLine = LogTimeStamp() + QLatin1Char(' ') + aMessage;
+    const QString lFileName = LogFileName();
+    std::lock_guard<std::mutex> lLock(gLogLock);
+    AppendLocked(lFileName, lLine);
+  } catch (const std::exception &e) {
+    ReportLogFailure(LogFileName(), QString::fromUtf8(e.what()));
+  } catch (...) {
+    ReportLogFailure(LogFileName(), QStringLiteral("unknown error"));
+  }
+}
+
+void LimitLogFileSize()
+{
+  try {
+    const QString lFileName = LogFileName();
+    std::lock_guard<std::mutex> lLock(gLogLock);
+    CutLogLocked(lFileName);
+  } catch (...) {
+    ReportLogFailure(LogFileName(), QStringLiteral("unknown error"));
+  }
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The log file "kelno.log" in the user's data folder. Lines come from every
+// thread; one lock serialises the appends and the cut. Writing the log never
+// throws: a failure is reported once on stderr.
+
+#include <QString>
+
+// Appends "<short date> <long time> <message>" when command-line processing
+// runs, LogActions is on or aForceLog is set. Every line but the file's first
+// is preceded by CR LF, so the file never ends with a line break.
+void WriteMessageToLogFile(const QString &aMessage, bool aForceLog = false);
+
+// Cuts a log above 50,000 bytes to what follows the first line break of its
+// last 40,000 bytes (so every line left is whole), through a temporary file.
+void LimitLogFileSize();
+
+// The log's full name.
+QString LogFileName();
+
+inline constexpr qint64 kLogFileMaxSize = 50000;
+inline constexpr qint64 kLogFileCutSize = kLogFileMaxSize * 8 / 10;

@@ -1,0 +1,152 @@
+#include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwWaitCursor.h"
+#include "core/twshared/twdialogs.h"
+#include "platform/FileTransfer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <cxxabi.h>
+#include <memory>
+#include <stdexcept>
+#include <typeinfo>
+
+namespace {
+
+bool Has(TFileOperationOptions aOptions, TFileOperationOption o) { return (aOptions & FileOperationOption(o)) != 0; }
+
+bool Confirmed(const QStringList &aNames, bool aToTrash)
+{
+  const QString lWhat = aNames.size() == 1 ? QLatin1Char('"') + aNames.first() + QLatin1Char('"')
+                                           : QStringLiteral("these %1 items").arg(aNames.size());
+  const QString lMsg = aToTrash ? QStringLiteral("Are you sure you want to move %1 to the trash?").arg(lWhat)
+                                : QStringLiteral("Are you sure you want to permanently delete %1?").arg(lWhat);
+  return MessageDlg(lMsg, mtConfirmation, MsgDlgButtons({mbYes, mbNo})) == mrYes;
+}
+
+void ShowErrors(const QStringList &aErrors)
+{
+  if (aErrors.isEmpty())
+    return;
+  const int kShown = 10;
+  QString lMsg = aErrors.mid(0, kShown).join(QLatin1Char('\n'));
+  if (aErrors.size() > kShown)
+    lMsg += QStringLiteral("\n... (%1 more)").arg(aErrors.size() - kShown);
+  MessageDlg(lMsg, mtError, MsgDlgButtons({mbOK}));
+}
+
+bool Delete(const QStringList &aNames, TFileOperationOptions aOptions)
+{
+  const bool lToTrash = !Has(aOptions, fooNoAllowUndo);
+  if (!Has(aOptions, fooNoConfirmation) && !Confirmed(aNames, lToTrash))
+    return false;
+  QStringList lErrors;
+  for (const QString &n : aNames) {
+    QString lError;
+    if (!QFileInfo::exists(n) && !QFileInfo(n).isSymLink())
+      lErrors << n + QStringLiteral(": does not exist");
+    else if (!(lToTrash ? MoveToTrash(n, &lError) : DeletePermanently(n, &lError)))
+      lErrors << lError;
+  }
+  ShowErrors(lErrors);
+  return lErrors.isEmpty();
+}
+
+// The overwrite question, with its "to all" answers remembered.
+class TOverwriteQuestion {
+public:
+  explicit TOverwriteQuestion(bool aAsk) : fAll(aAsk ? -1 : oaOverwrite) {}
+  TOverwriteAnswer operator()(const QString &, const QString &aTarget)
+  {
+    if (fAll >= 0)
+      return TOverwriteAnswer(fAll);
+    const int r = MessageDlg(
+        QStringLiteral("The file \"%1\" already exists.\n\nDo you want to replace it?").arg(aTarget), mtConfirmation,
+        MsgDlgButtons({mbYes, mbNo, mbYesToAll, mbNoToAll, mbCancel}));
+    switch (r) {
+    case mrYes: return oaOverwrite;
+    case mrNo: return oaSkip;
+    case mrYesToAll: fAll = oaOverwrite; return oaOverwrite;
+    case mrNoToAll: fAll = oaSkip; return oaSkip;
+    default: return oaCancel;
+    }
+  }
+
+private:
+  int fAll;
+};
+
+bool Transfer(const QStringList &aFrom, const QStringList &aTo, bool aMove, TFileOperationOptions aOptions)
+{
+  std::vector<TTransferItem> lItems;
+  if (Has(aOptions, fooMultiDestFile)) {
+    if (aTo.size() != aFrom.size())
+      return false;
+    for (qsizetype i = 0; i < aFrom.size(); ++i) {
+      QDir().mkpath(QFileInfo(aTo[i]).absolutePath());
+      lItems.push_back({aFrom[i], aTo[i]});
+    }
+  } else {
+    if (aTo.size() != 1 || !QDir().mkpath(aTo.first()))
+      return false;
+    for (const QString &f : aFrom)
+      lItems.push_back({f, QDir(aTo.first()).filePath(QFileInfo(f).fileName())});
+  }
+
+  TTransferCallbacks lCallbacks;
+  lCallbacks.AskOverwrite = TOverwriteQuestion(!Has(aOptions, fooNoConfirmation));
+  std::shared_ptr<QProgressDialog> lProgress;
+  if (!Has(aOptions, fooSilent) && TWaitCursor::OnUserInterfaceThread()) {
+    lProgress = std::make_shared<QProgressDialog>(aMove ? QObject::tr("Moving files...") : QObject::tr("Copying files..."),
+                                                  QObject::tr("Cancel"), 0, 1000, QApplication::activeWindow());
+    lProgress->setWindowModality(Qt::WindowModal);
+    lProgress->setMinimumDuration(500);
+    lCallbacks.Progress = [lProgress](int64_t aDone, int64_t aTotal, const QString &aCurrent) {
+      lProgress->setLabelText(QFileInfo(aCurrent).fileName());
+      lProgress->setValue(aTotal > 0 ? int(aDone * 1000 / aTotal) : 0);
+      return !lProgress->wasCanceled();
+    };
+  }
+  const TTransferOutcome lOutcome = TransferFiles(lItems, aMove, lCallbacks);
+  lProgress.reset();
+  ShowErrors(lOutcome.Errors);
+  return lOutcome.Complete();
+}
+
+QString ClassName(const std::exception &e)
+{
+  int lStatus = 0;
+  char *lName = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &lStatus);
+  const QString lResult = QString::fromLatin1(lStatus == 0 && lName ? lName : typeid(e).name());
+  std::free(lName);
+  return lResult;
+}
+
+}  // namespace
+
+bool FileOperation(const QString &aFrom, const QString &aTo, TFileOperation aFileOperation,
+                   TFileOperationOptions aOptions)
+{
+  TWaitCursor lCursor;
+  try {
+    const QStringList lFrom = aFrom.split(QChar(0), Qt::SkipEmptyParts);
+    if (lFrom.isEmpty())
+      return false;
+    switch (aFileOperation) {
+    case foCopy:
+    case foMove: return Transfer(lFrom, aTo.split(QChar(0), Qt::SkipEmptyParts), aFileOperation == foMove, aOptions);
+    case foDelete: return Delete(lFrom, aOptions);
+    default: return false;
+    }
+  } catch (const std::exception &e) {
+    QString lFrom = aFrom, lTo = aTo;
+    const QStringList lLines = {QStringLiteral("Internal error: FileOperation() failed."),
+                                QStringLiteral("From: ") + lFrom.replace(QChar(0), QLatin1Char('0')),
+                                QStringLiteral("To: ") + lTo.replace(QChar(0), QLatin1Char('0')),
+                                QStringLiteral("FileOperation: ") + QString::number(int(aFileOperation)),
+                                QStringLiteral("Flags: ") + QString::number(aOptions),
+                                ClassName(e) + QStringLiteral(": ") + QString::fromUtf8(e.what())};
+    throw std::runtime_error(lLines.join(QStringLiteral("\r\n")).toStdString());
+  }
+}

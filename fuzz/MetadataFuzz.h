@@ -1,0 +1,37 @@
+#pragma once
+// One input through every reader of outside metadata: the JPEG segment walk,
+// the TIFF/EXIF directory walk, the IPTC resource and dataset walks and the
+// single-tag readers. Shared by the libFuzzer target and the corpus replay.
+
+#include "metadata/ExifUtils.h"
+#include "metadata/TwExif.h"
+#include "metadata/TwIPTC.h"
+
+#include <QByteArray>
+#include <cstddef>
+#include <cstdint>
+
+inline void FuzzMetadataInput(const uint8_t *aData, size_t aSize) {
+  const QByteArray bytes(reinterpret_cast<const char *>(aData), qsizetype(aSize));
+  const TByteView view(bytes);
+  TExifInfo info;
+  try {
+    info.LoadFromJpegData(bytes, hptEXIFIPTC);
+  } catch (const EExifError &) {
+  }
+  info.ParseIPTC();
+  (void)info.GetJpegComment();
+  try {
+    info.LoadFromTiffData(bytes, hptEXIF);
+    info.ParseIPTC();
+  } catch (const EExifError &) {
+  }
+  // The data as an APP13 segment, as a bare dataset block, as TIFF data.
+  TIPTC iptc;
+  iptc.Parse_JPEG_IPTC_Data(view);
+  iptc.Parse_IPTC_Segment(view);
+  iptc.SortTags();
+  TEXIFTag tag;
+  ReadEXIFGeneralTag_From_EXIFTiffSection(view, 33434, tag);
+  ReadEXIFMakerTag_From_EXIFTiffSection(view, "ImageType", tag);
+}

@@ -1,0 +1,21 @@
+#pragma once
+/* The exports of the kelno8 library. Texts are zero-terminated UTF-8; every
+ * buffer belongs to the caller. Call once with Dest NULL to learn *Size (the
+ * bytes needed, terminating zero included), then again with a buffer of that
+ * size. The result is true when the text was copied into Dest. */
+
+#include <stdbool.h>
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define KELNO8_EXPORT __attribute__((visibility("default")))
+
+KELNO8_EXPORT bool Kelno8EncodeString(const char *Source, char *Dest, int32_t *Size);
+KELNO8_EXPORT bool Kelno8DecodeString(const char *Source, char *Dest, int32_t *Size);
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,63 @@
+#pragma once
+// Byte-order reads, JPEG segments, TIFF headers and directory entries, typed
+// value reads, and the readers of one tag straight from a file.
+
+#include "metadata/TwExif.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+
+class QIODevice;
+
+int32_t GetExifSignedByte(TByteView aBuffer, bool aMotorolaOrder);
+int32_t GetExifUnsignedByte(TByteView aBuffer, bool aMotorolaOrder);
+int32_t GetExifSignedShort(TByteView aBuffer, bool aMotorolaOrder);
+int32_t GetExifUnsignedShort(TByteView aBuffer, bool aMotorolaOrder);
+int32_t GetExifSignedLong(TByteView aBuffer, bool aMotorolaOrder);
+uint32_t GetExifUnsignedLong(TByteView aBuffer, bool aMotorolaOrder);
+int32_t GetEXIFDataFormatSize(int32_t aDataFormat);
+// Reads past the end of aPointer give 0.
+int64_t GetExifInteger(TByteView aPointer, TEXIFRawDataType aExifDataFormat, bool aMotorolaOrder);
+void GetExifIntegerArray(const TTIFFTag &aTag, QVector<int32_t> &aIntArray);
+double GetExifFloat(TByteView aPointer, const TTIFFTag &aTag);
+void GetExifUnsignedRational(TByteView aPByte, const TTIFFTag &aTag, uint32_t &aNumerator, uint32_t &aDenominator);
+void GetExifSignedRational(TByteView aPByte, const TTIFFTag &aTag, int32_t &aNumerator, int32_t &aDenominator);
+
+bool ReadJPEGMarker(QIODevice &aJpegStream);
+// False at the end of the data: a segment cut short keeps in Data the bytes
+// there are. Throws EExifError when the segment does not start with FF.
+bool ReadJPEGSectionFromStream(QIODevice &aStream, TJpegSection &aSection);
+bool Get_JPEG_Section(QIODevice &aJpegStream, int32_t aSectionID, TJpegSection &aSection);
+inline bool Get_EXIF_Section(QIODevice &aStream, TJpegSection &aSection) { return Get_JPEG_Section(aStream, 225, aSection); }
+inline bool Get_IPTC_Section(QIODevice &aStream, TJpegSection &aSection) { return Get_JPEG_Section(aStream, 237, aSection); }
+void ResetJpegSection(TJpegSection &aSection);
+
+bool ReadTiffHeader(TTiffHeader &aTiffHeader);
+// Reads the 8 header bytes at the stream's position into aBuffer, which
+// aTiffHeader.Pointer then views.
+bool ReadTiffHeader(QIODevice &aStream, TTiffHeader &aTiffHeader, QByteArray &aBuffer);
+bool ReadTiffTag(TTIFFTag &aTiffTag, TByteView aPTiff, uint64_t aTagOffset, bool aMotorolaOrder);
+void TiffTag2ExifTag(const TTIFFTag &aTiffTag, bool aIsMakerTag, TEXIFTag &aExifTag);
+
+bool IsValidJPEGFile(const QString &aFullFileName);
+bool IsTiffFileName(const QString &aFullFileName);
+// aSection is an APP1 Data: "Exif" and a zero byte at offset 2.
+bool IsValidJPEGEXIFHeader(TByteView aSection);
+
+// 8-bit text of a file: UTF-8 when valid, else Windows-1252.
+QString AnsiToString(const QByteArray &aBytes);
+// Leading and trailing bytes of value 32 or less removed.
+QByteArray TrimBytes(const QByteArray &aBytes);
+
+// Single-tag readers (no full parse); they never throw.
+int32_t FindExifTagNo(const QString &aTagName);
+bool ReadEXIFGeneralTagFromFile(const QString &aFullFileName, int32_t aTagNo, TEXIFTag &aEXIFTag);
+bool ReadEXIFMakerTagFromFile(const QString &aFullFileName, const QString &aTagName, TEXIFTag &aEXIFTag);
+bool ReadEXIFGeneralTag_From_EXIFTiffSection(TByteView aTiff, int32_t aTagNo, TEXIFTag &aExifTag);
+bool ReadEXIFMakerTag_From_EXIFTiffSection(TByteView aTiff, const QString &aTagName, TEXIFTag &aExifTag);
+
+// Finds a Canon maker tag; installed by the maker-note decoders.
+using TCanonTagFinder = bool (*)(TByteView aTiff, const TTIFFTag &aMakerNote, const QString &aModel,
+                                 const QString &aTagName, TEXIFTag &aTag);
+void SetCanonTagFinder(TCanonTagFinder aFinder);

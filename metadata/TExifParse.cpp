@@ -1,0 +1,95 @@
+#include "metadata/TExifParse.h"
+
+#include "metadata/ExifUtils.h"
+#include "metadata/MetaFormat.h"
+#include "metadata/TwExifFormat_Tag.h"
+
+void TExifParse::ProcessIFDDir(const TTiffHeader &aHeader, uint64_t aIFDOffset, TTiffType aTiffType) {
+  const TByteView tiff = aHeader.Pointer;
+  if (fDepth >= kMaxDepth || aIFDOffset >= tiff.Size())
+    return;
+  // A directory pointing back at one already walked is not walked again.
+  if (!fVisited.insert(tiff.Data() + aIFDOffset).second)
+    return;
+  const auto count = tiff.U16(aIFDOffset, fInfo.MotorolaOrder);
+  if (!count)
+    return;
+  ++fDepth;
+  TTIFFTag tag(aHeader);
+  for (uint32_t i = 0; i < *count && fEntries < kMaxEntries; ++i, ++fEntries) {
+    tag.Clear();
+    tag.TiffType = aTiffType;
+    if (!ReadTiffTag(tag, tiff, aIFDOffset + 2 + 12 * uint64_t(i), fInfo.MotorolaOrder))
+      break;
+    fValueBytes += tag.DataByteCount;
+    if (fValueBytes > kMaxValueBytes)
+      break;
+    if (fInfo.EntryObserver)
+      fInfo.EntryObserver(tag);
+    if (aTiffType != ttEXIF && aTiffType != ttGPS)
+      break; // maker-note kinds are walked by their decoders
+    ReadTiffTableData(tag);
+    FormatEXIFTiffTag(tag, fGPS);
+    if (aTiffType == ttEXIF)
+      PerformEXIFSegmentTasks(tag);
+    else
+      PerformGPSSegmentTasks(tag);
+    fInfo.AddTag(tag, false);
+  }
+  --fDepth;
+}
+
+void TExifParse::PerformEXIFSegmentTasks(TTIFFTag &aTag) {
+  const TTiffHeader &header = aTag.TiffHeader;
+  switch (aTag.TagNo) {
+  case 271:
+    fInfo.CameraMakeID = aTag.ValueString;
+    break;
+  case 272:
+    fInfo.CameraModel = aTag.ValueString;
+    break;
+  case 274:
+    fInfo.ImageRotation = aTag.ValueInteger == 3 ? 180 : aTag.ValueInteger == 6 ? 270 : aTag.ValueInteger == 8 ? 90 : 0;
+    break;
+  case 33723:
+    if (!fInfo.fIPTCTiffTag)
+      fInfo.fIPTCTiffTag = std::make_unique<TTIFFTag>(header);
+    fInfo.fIPTCTiffTag->RawData = aTag.RawData;
+    break;
+  case 34665:
+  case 40965: {
+    const int32_t offset = GetExifSignedLong(aTag.PData, header.MotorolaOrder);
+    if (offset > 8)
+      ProcessIFDDir(header, uint32_t(offset), aTag.TiffType);
+    break;
+  }
+  case 34853:
+    aTag.TiffType = ttGPS;
+    ProcessIFDDir(header, GetExifUnsignedLong(aTag.PData, header.MotorolaOrder), ttGPS);
+    break;
+  case 36864:
+    fInfo.ExifVersion = int32_t(aTag.ValueInteger);
+    break;
+  case 37500:
+    fInfo.PMakerData = aTag.PData;
+    fInfo.MakerTiffHeader = header;
+    break;
+  case 37510:
+    fInfo.CommentPosn = aTag.PData;
+    fInfo.CommentSize = int32_t(aTag.ValueString.size());
+    break;
+  default:
+    break;
+  }
+}
+
+void TExifParse::PerformGPSSegmentTasks(TTIFFTag &aTag) {
+  if (aTag.TagNo != 2 && aTag.TagNo != 4)
+    return;
+  const QString name = aTag.Name, text = aTag.ValueString;
+  aTag.Name = aTag.TagNo == 2 ? "GPSLatitudeDeg" : "GPSLongitudeDeg";
+  aTag.ValueString = FormatFloatPattern(aTag.ValueFloat, "0.######");
+  fInfo.AddTag(aTag, false);
+  aTag.Name = name;
+  aTag.ValueString = text;
+}

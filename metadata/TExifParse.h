@@ -1,0 +1,35 @@
+#pragma once
+// The state of one EXIF parse: what was visited, how deep the walk is, the GPS
+// references met so far. Each parse has its own, so pictures can be read on
+// several threads at once.
+
+#include "metadata/TwExif.h"
+
+#include <unordered_set>
+
+class TExifParse {
+public:
+  // Sub-directories nest at most this deep; a parse decodes at most this
+  // many entries in all (a crafted file can chain many directories).
+  static constexpr int kMaxDepth = 8;
+  static constexpr int kMaxEntries = 20000;
+  // Value bytes copied in all; a TIFF file can point many entries at one
+  // large block.
+  static constexpr uint64_t kMaxValueBytes = 64u << 20;
+
+  explicit TExifParse(TExifInfo &aInfo) : fInfo(aInfo) {}
+  // Walks the directory at aIFDOffset of aHeader's TIFF data.
+  void ProcessIFDDir(const TTiffHeader &aHeader, uint64_t aIFDOffset, TTiffType aTiffType);
+  TGPSData &GPS() { return fGPS; }
+
+private:
+  void PerformEXIFSegmentTasks(TTIFFTag &aTag);
+  void PerformGPSSegmentTasks(TTIFFTag &aTag);
+
+  TExifInfo &fInfo;
+  TGPSData fGPS;
+  std::unordered_set<const char *> fVisited;
+  int fDepth = 0;
+  int fEntries = 0;
+  uint64_t fValueBytes = 0;
+};

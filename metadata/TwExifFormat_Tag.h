@@ -1,0 +1,35 @@
+#pragma once
+// Names an EXIF or GPS directory entry from its dictionary and turns its value
+// into display text.
+
+#include "metadata/TwExif.h"
+
+struct TEXIFTableTag {
+  int32_t TagNo;
+  const char *Desc;
+  TExifFormatFunction FormatFunction;
+};
+
+// The dictionaries, in table order.
+extern const TEXIFTableTag ExifTagTable[];
+extern const int ExifTagTableCount;
+extern const TEXIFTableTag GPSTable[];
+extern const int GPSTableCount;
+
+int LookupTagTableIndex(const TTIFFTag &aTag);
+void ReadTiffTableData(TTIFFTag &aTag);
+void FormatEXIFTiffTag(TTIFFTag &aTag, TGPSData &aGPS);
+QString MultiIntegerTagToString(const TTIFFTag &aTag);
+QString MultiFloatTagToString(const TTIFFTag &aTag);
+// "Unknown (0x010F)".
+QString UnknownTagName(uint32_t aTagNo);
+
+// An ASCII value: up to its first zero byte, trimmed.
+QString AsciiValueText(const QByteArray &aRaw);
+double APEXToFNumber(double aAPEX);
+// A date text "yyyy:mm:dd hh:nn:ss"; false (no date) also when a field is no
+// number, so a camera's blank date does not end the parse.
+bool TryEXIFDateTimeToDateTime(const QByteArray &aText, double &aDateTime);
+// aMotorolaOrder is the byte order of a "UNICODE" comment.
+QString GetEXIFUserComment(const QByteArray &aRaw, bool aMotorolaOrder);
+QString RemoveControlCharacters(const QString &aText, int aMaxLength);

@@ -1,0 +1,29 @@
+#include "platform/ProcessRunner.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QProcess>
+#include <QThread>
+
+int RunProgramAndWait(const QString &aProgram, const QStringList &aArguments)
+{
+  if (aProgram.isEmpty())
+    return -1;
+  QProcess lProcess;
+  lProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+  lProcess.setStandardInputFile(QProcess::nullDevice());
+  lProcess.start(aProgram, aArguments, QIODevice::ReadOnly);
+  if (!lProcess.waitForStarted(-1))
+    return -1;
+  QCoreApplication *lApp = QCoreApplication::instance();
+  const bool lPump = lApp && QThread::currentThread() == lApp->thread();
+  while (!lProcess.waitForFinished(lPump ? 50 : -1)) {
+    if (lProcess.state() == QProcess::NotRunning)
+      break;
+    if (lPump)
+      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+  }
+  if (lProcess.exitStatus() != QProcess::NormalExit)
+    return -1;
+  return lProcess.exitCode();
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Starting other programs: always a program and its argument list, never a
+// shell, so no argument can change what runs.
+
+#include <QString>
+#include <QStringList>
+
+// Runs aProgram with aArguments in the program's current folder and
+// environment and waits for it to end. Its output goes to ours; it reads no
+// input. On the thread of a running event loop the windows keep painting
+// meanwhile, but no user input is handled. The exit code; -1 when the program
+// cannot start or does not end normally.
+int RunProgramAndWait(const QString &aProgram, const QStringList &aArguments);

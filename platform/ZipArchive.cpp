@@ -1,0 +1,188 @@
+#include "platform/ZipArchive.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <zip.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <sys/stat.h>
+
+namespace {
+
+[[noreturn]] void Throw(const QString &aMessage)
+{
+  throw std::runtime_error(aMessage.toStdString());
+}
+
+QString ErrorText(int aCode)
+{
+  zip_error_t lError;
+  zip_error_init_with_code(&lError, aCode);
+  const QString lText = QString::fromUtf8(zip_error_strerror(&lError));
+  zip_error_fini(&lError);
+  return lText;
+}
+
+struct TZipDiscard {
+  void operator()(zip_t *aArchive) const { zip_discard(aArchive); }
+};
+using TZipHandle = std::unique_ptr<zip_t, TZipDiscard>;
+
+struct TZipFileClose {
+  void operator()(zip_file_t *aFile) const { zip_fclose(aFile); }
+};
+
+TZipHandle OpenArchive(const QString &aFileName, int aFlags)
+{
+  int lCode = 0;
+  zip_t *lArchive = zip_open(QFile::encodeName(aFileName).constData(), aFlags, &lCode);
+  if (!lArchive)
+    Throw(QStringLiteral("Cannot open archive \"%1\": %2").arg(aFileName, ErrorText(lCode)));
+  return TZipHandle(lArchive);
+}
+
+// The components of an entry name below the extraction folder; false when
+// the name would leave it. Backslashes count as separators too, as archives
+// made on Windows sometimes use them.
+bool SplitEntryName(const QString &aName, QStringList &aParts)
+{
+  QString lName = aName;
+  lName.replace('\\', '/');
+  if (lName.startsWith('/'))
+    return false;
+  aParts.clear();
+  for (const QString &lPart : lName.split('/', Qt::SkipEmptyParts)) {
+    if (lPart == QLatin1String(".."))
+      return false;
+    if (lPart != QLatin1String("."))
+      aParts.append(lPart);
+  }
+  return true;
+}
+
+// Creates the folders of aParts below aFolder, refusing links and files on
+// the way; returns the path of the last part.
+QString PrepareTarget(const QString &aFolder, const QStringList &aParts, bool aIsDirectory)
+{
+  QString lPath = aFolder;
+  for (qsizetype i = 0; i < aParts.size(); ++i) {
+    lPath += '/' + aParts[i];
+    const QFileInfo lInfo(lPath);
+    const bool lLast = i == aParts.size() - 1;
+    if (lInfo.isSymLink())
+      Throw(QStringLiteral("Cannot extract to \"%1\": it is a link").arg(lPath));
+    if (lLast && !aIsDirectory) {
+      if (lInfo.isDir())
+        Throw(QStringLiteral("Cannot extract to \"%1\": it is a folder").arg(lPath));
+      break;
+    }
+    if (!lInfo.exists() && !QDir().mkdir(lPath))
+      Throw(QStringLiteral("Cannot create folder \"%1\"").arg(lPath));
+    if (!QFileInfo(lPath).isDir())
+      Throw(QStringLiteral("Cannot create folder \"%1\": a file has that name").arg(lPath));
+  }
+  return lPath;
+}
+
+} // namespace
+
+void ZipWriteSingleFile(const QString &aArchive, const QString &aSourceFile, const QString &aEntryName)
+{
+  if (!QFileInfo(aSourceFile).isFile())
+    Throw(QStringLiteral("Cannot open file \"%1\"").arg(aSourceFile));
+  // libzip writes to a temporary file beside the archive and renames it
+  // into place on close, after the source has been read.
+  TZipHandle lArchive = OpenArchive(aArchive, ZIP_CREATE | ZIP_TRUNCATE);
+  zip_source_t *lSource = zip_source_file(lArchive.get(), QFile::encodeName(aSourceFile).constData(), 0, 0);
+  if (!lSource)
+    Throw(QStringLiteral("Cannot open file \"%1\": %2").arg(aSourceFile, QString::fromUtf8(zip_strerror(lArchive.get()))));
+  if (zip_file_add(lArchive.get(), aEntryName.toUtf8().constData(), lSource, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
+    zip_source_free(lSource);
+    Throw(QStringLiteral("Cannot add \"%1\" to archive: %2").arg(aEntryName, QString::fromUtf8(zip_strerror(lArchive.get()))));
+  }
+  if (zip_close(lArchive.get()) < 0)
+    Throw(QStringLiteral("Cannot write archive \"%1\": %2").arg(aArchive, QString::fromUtf8(zip_strerror(lArchive.get()))));
+  lArchive.release(); // closed
+}
+
+TZipReader::TZipReader(const QString &aArchive) : fFileName(aArchive)
+{
+  TZipHandle lArchive = OpenArchive(aArchive, ZIP_RDONLY);
+  const zip_int64_t lCount = zip_get_num_entries(lArchive.get(), 0);
+  for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(std::max<zip_int64_t>(lCount, 0)); ++i) {
+    const char *lName = zip_get_name(lArchive.get(), i, ZIP_FL_ENC_GUESS);
+    if (!lName)
+      Fail(QStringLiteral("cannot read entry %1").arg(i));
+    TZipEntry lEntry;
+    lEntry.Name = QString::fromUtf8(lName);
+    zip_uint8_t lSystem = 0;
+    zip_uint32_t lAttributes = 0;
+    zip_file_get_external_attributes(lArchive.get(), i, 0, &lSystem, &lAttributes);
+    const mode_t lMode = lSystem == ZIP_OPSYS_UNIX ? static_cast<mode_t>(lAttributes >> 16) : 0;
+    lEntry.IsLink = S_ISLNK(lMode);
+    lEntry.IsDirectory = !lEntry.IsLink && (S_ISDIR(lMode) || lEntry.Name.endsWith('/') || lEntry.Name.endsWith('\\'));
+    fEntries.push_back(lEntry);
+  }
+  fArchive = lArchive.release();
+}
+
+TZipReader::~TZipReader()
+{
+  if (fArchive)
+    zip_discard(fArchive);
+}
+
+void TZipReader::Fail(const QString &aWhat) const
+{
+  Throw(QStringLiteral("Archive \"%1\": %2").arg(fFileName, aWhat));
+}
+
+void TZipReader::ExtractEntryTo(size_t aIndex, const QString &aTarget)
+{
+  const TZipEntry &lEntry = fEntries.at(aIndex);
+  if (lEntry.IsLink || lEntry.IsDirectory)
+    Fail(QStringLiteral("entry \"%1\" is not a file").arg(lEntry.Name));
+  std::unique_ptr<zip_file_t, TZipFileClose> lIn(zip_fopen_index(fArchive, aIndex, 0));
+  if (!lIn)
+    Fail(QStringLiteral("cannot read \"%1\": %2").arg(lEntry.Name, QString::fromUtf8(zip_strerror(fArchive))));
+  QSaveFile lOut(aTarget);
+  if (!lOut.open(QIODevice::WriteOnly))
+    Throw(QStringLiteral("Cannot write \"%1\": %2").arg(aTarget, lOut.errorString()));
+  QByteArray lBuffer(1 << 16, Qt::Uninitialized);
+  for (;;) {
+    const zip_int64_t lRead = zip_fread(lIn.get(), lBuffer.data(), static_cast<zip_uint64_t>(lBuffer.size()));
+    if (lRead < 0)
+      Fail(QStringLiteral("cannot read \"%1\": %2").arg(lEntry.Name, QString::fromUtf8(zip_file_strerror(lIn.get()))));
+    if (lRead == 0)
+      break;
+    if (lOut.write(lBuffer.constData(), lRead) != lRead)
+      Throw(QStringLiteral("Cannot write \"%1\": %2").arg(aTarget, lOut.errorString()));
+  }
+  if (!lOut.commit())
+    Throw(QStringLiteral("Cannot write \"%1\": %2").arg(aTarget, lOut.errorString()));
+}
+
+void TZipReader::ExtractAll(const QString &aFolder)
+{
+  if (fEntries.empty())
+    return;
+  std::vector<QStringList> lParts(fEntries.size());
+  for (size_t i = 0; i < fEntries.size(); ++i) {
+    if (fEntries[i].IsLink)
+      Fail(QStringLiteral("entry \"%1\" is a link; nothing extracted").arg(fEntries[i].Name));
+    if (!SplitEntryName(fEntries[i].Name, lParts[i]))
+      Fail(QStringLiteral("entry \"%1\" points outside the folder; nothing extracted").arg(fEntries[i].Name));
+    if (lParts[i].isEmpty() && !fEntries[i].IsDirectory)
+      Fail(QStringLiteral("entry \"%1\" has no file name; nothing extracted").arg(fEntries[i].Name));
+  }
+  if (!QDir().mkpath(aFolder))
+    Throw(QStringLiteral("Cannot create folder \"%1\"").arg(aFolder));
+  for (size_t i = 0; i < fEntries.size(); ++i) {
+    const QString lTarget = PrepareTarget(aFolder, lParts[i], fEntries[i].IsDirectory);
+    if (!fEntries[i].IsDirectory)
+      ExtractEntryTo(i, lTarget);
+  }
+}

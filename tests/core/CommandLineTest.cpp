@@ -1,0 +1,210 @@
+#include "common/TestUtil.h"
+#include "core/GalleryFileService.h"
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoIO.h"
+#include "core/commandline.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+constexpr TCommandLineOptions Bits(std::initializer_list<TCommandLineOption> aOptions)
+{
+  TCommandLineOptions lSet = 0;
+  for (TCommandLineOption o : aOptions)
+    lSet |= CommandLineBit(o);
+  return lSet;
+}
+
+// Forced lines of the parser; the timestamp is cut off.
+QStringList LoggedErrors()
+{
+  QFile lFile(LogFileName());
+  QStringList lErrors;
+  if (!lFile.open(QIODevice::ReadOnly))
+    return lErrors;
+  for (const QString &lLine : QString::fromUtf8(lFile.readAll()).split(QStringLiteral("\r\n")))
+    lErrors << lLine.mid(lLine.indexOf(QStringLiteral("Error: ")));
+  return lErrors;
+}
+
+class TRecordingFiles : public TGalleryFileService {
+public:
+  void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged) override
+  {
+    Calls << QStringLiteral("open %1 style=%2 check=%3").arg(QFileInfo(aFileName).fileName()).arg(aIsStyle).arg(aCheckFileChanged);
+    Settings.GalleryTitle = QStringLiteral("loaded");
+  }
+  void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile) override
+  {
+    Calls << QStringLiteral("save %1 style=%2 temp=%3").arg(aFileName).arg(aIsStyle).arg(aIsTempFile);
+  }
+  void SetSourceFolder(const QString &aFolder) override { Calls << QStringLiteral("source ") + aFolder; }
+  QStringList Calls;
+};
+
+class CommandLineTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    QFile::remove(LogFileName());
+    Settings = TKelnoSettings();
+    CommandLineSourceFolder.clear();
+    CommandLineTargetFolder.clear();
+    CommandLineFolder.clear();
+    fPrevious = SetTerminateHandler([](int) {});
+    QDir().mkpath(Folder.File(QStringLiteral("pictures")));
+    Gallery = Folder.Write(QStringLiteral("holiday.kln"), "[Version]\r\n");
+    Style = Folder.Write(QStringLiteral("Blue.KLS"), "[Version]\r\n");
+    Pictures = Folder.File(QStringLiteral("pictures"));
+    Missing = Folder.File(QStringLiteral("missing"));
+  }
+  void TearDown() override
+  {
+    SetCommandLineProcessing(false);
+    SetTerminateHandler(fPrevious);
+    SetGalleryFileService(nullptr);
+    QFile::remove(LogFileName());
+    CommandLineOptions = 0;
+    CommandLineGalleryFileName.clear();
+  }
+  // "$g" the gallery, "$s" the style, "$p" an existing folder, "$m" a missing one.
+  QString Expand(const char *aText) const
+  {
+    return QString::fromLatin1(aText)
+        .replace(QLatin1String("$g"), Gallery)
+        .replace(QLatin1String("$s"), Style)
+        .replace(QLatin1String("$p"), Pictures)
+        .replace(QLatin1String("$m"), Missing);
+  }
+  QStringList Args(std::initializer_list<const char *> aArgs) const
+  {
+    QStringList lArgs;
+    for (const char *a : aArgs)
+      lArgs << Expand(a);
+    return lArgs;
+  }
+
+  TTempFolder Folder;
+  QString Gallery, Style, Pictures, Missing;
+
+private:
+  TTerminateHandler fPrevious;
+};
+
+} // namespace
+
+TEST_F(CommandLineTest, ParserTable)
+{
+  const QString kUnknown = QStringLiteral("Error: Unknown command line option ");
+  const QString kNoSource = QStringLiteral("Error: No valid source folder specified for -source command line option.");
+  const QString kNoTarget = QStringLiteral("Error: No target folder specified for -target command line option.");
+  const struct {
+    std::initializer_list<const char *> Args;
+    TCommandLineOptions Options;
+    bool Processing;
+    const char *GalleryFile;  // "$g", "$s" or empty
+    const char *Folder;       // "$p" or empty
+    QStringList Log;
+  } kCases[] = {
+    {{"-n", "$g"}, Bits({coNoGUI}), true, "$g", "", {}},
+    {{"-d", "-n", "$g"}, Bits({coNoGUI}), true, "$g", "", {}},
+    {{"-d", "$g"}, Bits({coNoClose}), false, "$g", "", {}},
+    {{"-l", "$g"}, Bits({coShowLog}), false, "$g", "", {}},
+    {{"-t", "$p"}, Bits({coThumbnails}), false, "", "$p", {}},
+    {{"-T", "--ALL", "$s"}, Bits({coThumbnails, coImages, coHTML}), true, "$s", "", {}},
+    {{"-i", "-h", "-m", "-p", "$g"}, Bits({coImages, coHTML, coMultiFolder, coPublish}), true, "$g", "", {}},
+    {{"-source", "$m", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "",
+     {kNoSource, kUnknown + "$m"}},
+    {{"-source", "$p", "-p", "$g"}, Bits({coSourceFolder, coPublish}), true, "$g", "", {}},
+    {{"-TARGET", "/any/new/folder", "-h", "$g"}, Bits({coTargetFolder, coHTML}), true, "$g", "", {}},
+    {{"-target", "  ", "-h", "$g"}, Bits({coHTML}), true, "$g", "", {kNoTarget, kUnknown + "  "}},
+    {{"-h", "$g", "-target"}, Bits({coHTML}), false, "", "", {kUnknown + "$g"}},
+    {{"-h", "notes.txt"}, Bits({coHTML}), false, "", "", {}},
+    {{"-h", "$m"}, Bits({coHTML}), false, "", "", {}},
+    {{"-x", "-h"}, Bits({coHTML}), false, "", "", {kUnknown + "-x"}},
+    {{}, 0, false, "", "", {}},
+  };
+  for (const auto &c : kCases) {
+    QFile::remove(LogFileName());
+    CommandLineFolder.clear();
+    const QStringList lArgs = Args(c.Args);
+    ParseCommandLineArguments(lArgs);
+    const QString lWhat = lArgs.join(QLatin1Char(' '));
+    EXPECT_EQ(CommandLineOptions, c.Options) << qPrintable(lWhat);
+    EXPECT_EQ(bool(CommandLineProcessing), c.Processing) << qPrintable(lWhat);
+    EXPECT_EQ(CommandLineGalleryFileName, Expand(c.GalleryFile)) << qPrintable(lWhat);
+    EXPECT_EQ(CommandLineFolder, Expand(c.Folder)) << qPrintable(lWhat);
+    QStringList lExpectedLog;
+    for (const QString &lLine : c.Log)
+      lExpectedLog << Expand(lLine.toLatin1().constData());
+    EXPECT_EQ(LoggedErrors(), lExpectedLog) << qPrintable(lWhat);
+  }
+}
+
+TEST_F(CommandLineTest, FolderOptionsKeepTheirFolders)
+{
+  ParseCommandLineArguments(Args({"-source", "$p", "-target", "/srv/www/gallery", "-a", "$g"}));
+  EXPECT_EQ(CommandLineSourceFolder, Pictures);
+  EXPECT_EQ(CommandLineTargetFolder, QStringLiteral("/srv/www/gallery"));
+
+  TRecordingFiles lFiles;
+  SetGalleryFileService(&lFiles);
+  EXPECT_TRUE(OpenCommandLineFile());
+  EXPECT_EQ(lFiles.Calls, (QStringList{"open holiday.kln style=0 check=0", "source " + Pictures}));
+  EXPECT_EQ(Settings.TargetFolderType, tftOther);
+  EXPECT_EQ(Settings.TargetFolder, QStringLiteral("/srv/www/gallery"));
+  EXPECT_TRUE(CommandLineGalleryFileName.isEmpty());
+}
+
+TEST_F(CommandLineTest, StyleOpensAsANewUnnamedGalleryWithItsBaseline)
+{
+  TRecordingFiles lFiles;
+  SetGalleryFileService(&lFiles);
+  KelnoFileName = QStringLiteral("/old/gallery.kln");
+  NewKelnoFile = Folder.File(QStringLiteral("NewKelnoFile.tmp"));
+  Settings.ThumbMaxWidth = 321;
+  ParseCommandLineArguments(Args({"-n", "$s"}));
+  EXPECT_TRUE(OpenCommandLineFile());
+  EXPECT_EQ(KelnoFileName, QStringLiteral("Unnamed"));
+  EXPECT_EQ(Settings.ThumbMaxWidth, 100);  // reset before the style was read
+  EXPECT_EQ(lFiles.Calls,
+            (QStringList{"source ", "open Blue.KLS style=1 check=0", "save " + NewKelnoFile + " style=0 temp=1"}));
+}
+
+TEST_F(CommandLineTest, MissingFilesEndInKelnoException)
+{
+  const struct {
+    std::initializer_list<const char *> Args;
+    const char *Message;
+  } kCases[] = {
+    {{"-n", "$p"}, "Filename \"\" specified on the command line does not exist."},
+    {{"-d", "$m.kln"}, "Filename \"$m.kln\" specified on the command line does not exist."},
+  };
+  for (const auto &c : kCases) {
+    ParseCommandLineArguments(Args(c.Args));
+    try {
+      OpenCommandLineFile();
+      FAIL();
+    } catch (const EKelnoException &e) {
+      EXPECT_EQ(e.Message(), Expand(c.Message));
+    }
+  }
+  // Unattended with no file named at all.
+  SetCommandLineProcessing(true);
+  CommandLineGalleryFileName.clear();
+  EXPECT_THROW(
+      {
+        try {
+          OpenCommandLineFile();
+        } catch (const EKelnoException &e) {
+          EXPECT_EQ(e.Message(), QStringLiteral("No settings filename specified on command line."));
+          throw;
+        }
+      },
+      EKelnoException);
+}

@@ -1,0 +1,161 @@
+#include "core/Globals.h"
+#include "core/KelnoIO.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <thread>
+#include <vector>
+
+namespace {
+
+class KelnoIOTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    QFile::remove(LogFileName());
+    Settings.LogActions = false;
+    CommandLineProcessing = false;
+  }
+  void TearDown() override { SetUp(); }
+
+  static QByteArray Log()
+  {
+    QFile lFile(LogFileName());
+    return lFile.open(QIODevice::ReadOnly) ? lFile.readAll() : QByteArray();
+  }
+  static void WriteLog(const QByteArray &aContent)
+  {
+    QDir().mkpath(QFileInfo(LogFileName()).absolutePath());
+    QFile lFile(LogFileName());
+    ASSERT_TRUE(lFile.open(QIODevice::WriteOnly));
+    lFile.write(aContent);
+  }
+};
+
+// Lines of n bytes each ("Lnnnnn xxx..."), separated by CR LF.
+QByteArray Lines(int aCount, int aLength)
+{
+  QByteArray lLog;
+  for (int i = 0; i < aCount; ++i) {
+    if (i)
+      lLog += "\r\n";
+    QByteArray lLine = "L" + QByteArray::number(i).rightJustified(5, '0') + ' ';
+    lLog += lLine.leftJustified(aLength, 'x');
+  }
+  return lLog;
+}
+
+} // namespace
+
+TEST_F(KelnoIOTest, LinesAreWrittenOnlyWhenLoggingIsOnOrForced)
+{
+  WriteMessageToLogFile(QStringLiteral("quiet"));
+  EXPECT_FALSE(QFile::exists(LogFileName()));
+
+  WriteMessageToLogFile(QStringLiteral("first"), true);
+  Settings.LogActions = true;
+  WriteMessageToLogFile(QStringLiteral("second"));
+  Settings.LogActions = false;
+  CommandLineProcessing = true;
+  WriteMessageToLogFile(QStringLiteral("third \u00e9"));
+
+  const QString lLog = QString::fromUtf8(Log());
+  const QStringList lLines = lLog.split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lLines.size(), 3) << qPrintable(lLog);
+  EXPECT_FALSE(lLog.endsWith(QLatin1Char('\n')));
+  const QString lMessages[] = {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third \u00e9")};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_TRUE(lLines[i].endsWith(QLatin1Char(' ') + lMessages[i])) << qPrintable(lLines[i]);
+    EXPECT_TRUE(lLines[i].contains(QRegularExpression(QStringLiteral("\\d+:\\d\\d:\\d\\d ")))) << qPrintable(lLines[i]);
+  }
+}
+
+TEST_F(KelnoIOTest, OversizedLogIsCutToWholeLines)
+{
+  // 50,000 bytes exactly stays; one byte more is cut.
+  const struct {
+    qsizetype Size;
+    bool Cut;
+  } kCases[] = {{kLogFileMaxSize, false}, {kLogFileMaxSize + 1, true}};
+  for (const auto &c : kCases) {
+    QByteArray lLog = Lines(600, 98);  // lines of 100 bytes with their break
+    lLog = lLog.left(c.Size - 1);
+    lLog[lLog.size() - 1] = 'y';
+    lLog += 'z';
+    ASSERT_EQ(lLog.size(), c.Size);
+    WriteLog(lLog);
+    LimitLogFileSize();
+    const QByteArray lAfter = Log();
+    if (!c.Cut) {
+      EXPECT_EQ(lAfter, lLog);
+      continue;
+    }
+    EXPECT_LT(lAfter.size(), kLogFileCutSize);
+    // It starts with the first line that begins after a break in the last 40,000 bytes.
+    const QByteArray lTail = lLog.right(kLogFileCutSize);
+    const qsizetype lBreak = lTail.indexOf("\r\n");
+    EXPECT_EQ(lAfter, lTail.mid(lBreak + 2));
+    EXPECT_TRUE(lAfter.startsWith('L'));
+  }
+}
+
+TEST_F(KelnoIOTest, AppendBeyondTheLimitCutsAndKeepsTheNewLine)
+{
+  WriteLog(Lines(499, 98) + "\r\n" + QByteArray(98, 'q'));  // 49,998 bytes
+  WriteMessageToLogFile(QStringLiteral("newest"), true);
+  const QByteArray lLog = Log();
+  EXPECT_LT(lLog.size(), kLogFileCutSize);
+  EXPECT_TRUE(lLog.endsWith(" newest"));
+  for (const QByteArray &lLine : lLog.split('\n')) {
+    const QByteArray lText = lLine.trimmed();
+    EXPECT_TRUE(lText.size() == 98 || lText.endsWith(" newest")) << lText.constData();
+  }
+}
+
+TEST_F(KelnoIOTest, EightThreadsLogWholeLines)
+{
+  constexpr int kThreads = 8;
+  constexpr int kLinesEach = 400;  // enough to pass the size limit several times
+  std::vector<std::thread> lThreads;
+  for (int t = 0; t < kThreads; ++t)
+    lThreads.emplace_back([t] {
+      for (int i = 0; i < kLinesEach; ++i)
+        WriteMessageToLogFile(QStringLiteral("thread %1 line %2 ").arg(t).arg(i) + QString(60, QLatin1Char('.')), true);
+    });
+  for (std::thread &lThread : lThreads)
+    lThread.join();
+
+  const QString lLog = QString::fromUtf8(Log());
+  EXPECT_LE(lLog.size(), kLogFileMaxSize);
+  const QRegularExpression lWhole(QStringLiteral("^.+ thread \\d line \\d+ \\.{60}$"));
+  const QStringList lLines = lLog.split(QStringLiteral("\r\n"));
+  EXPECT_GT(lLines.size(), 100);
+  for (const QString &lLine : lLines)
+    EXPECT_TRUE(lWhole.match(lLine).hasMatch()) << qPrintable(lLine);
+}
+
+TEST_F(KelnoIOTest, UnwritableLogNeverThrowsAndComplainsOnce)
+{
+  // The data folder lies below a plain file, so the log cannot be created.
+  QTemporaryDir lDir;
+  QFile lBlocker(lDir.filePath(QStringLiteral("file")));
+  ASSERT_TRUE(lBlocker.open(QIODevice::WriteOnly));
+  lBlocker.close();
+  const QByteArray lOldData = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", lBlocker.fileName().toLocal8Bit() + "/data");
+
+  testing::internal::CaptureStderr();
+  EXPECT_NO_THROW(WriteMessageToLogFile(QStringLiteral("one"), true));
+  EXPECT_NO_THROW(WriteMessageToLogFile(QStringLiteral("two"), true));
+  EXPECT_NO_THROW(LimitLogFileSize());
+  const std::string lErr = testing::internal::GetCapturedStderr();
+  qputenv("XDG_DATA_HOME", lOldData);
+
+  EXPECT_NE(lErr.find("kelno.log"), std::string::npos) << lErr;
+  EXPECT_EQ(lErr.find("kelno.log"), lErr.rfind("kelno.log")) << lErr;
+}

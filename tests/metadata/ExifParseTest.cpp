@@ -1,0 +1,230 @@
+// Whole files through the container: segment walk, directory walk, faults.
+
+#include "MetaTestUtil.h"
+#include "common/TestUtil.h"
+#include "metadata/ExifUtils.h"
+#include "metadata/IPTCUtils.h"
+#include "metadata/TwExif.h"
+#include "metadata/TwIPTC.h"
+
+#include <QLocale>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+QByteArray CameraTiff(bool aMotorola, uint16_t aOrientation = 6, const char *aLatRef = "S") {
+  TTiffBuilder b(aMotorola);
+  const int exif = b.AddDir(), gps = b.AddDir();
+  b.AddAscii(0, 271, "Canon");
+  b.AddAscii(0, 272, "Canon PowerShot S40");
+  b.AddShort(0, 274, aOrientation);
+  b.AddLink(0, 34665, exif);
+  b.AddLink(0, 34853, gps);
+  b.AddRationals(exif, 33434, {{1, 125}});
+  b.AddAscii(exif, 36867, "2003:11:23 18:07:37");
+  if (aLatRef)
+    b.AddAscii(gps, 1, aLatRef);
+  b.AddRationals(gps, 2, {{52, 1}, {22, 1}, {1800, 100}});
+  return b.Build();
+}
+
+QStringList Names(const TExifInfo &aInfo) {
+  QStringList names;
+  for (const TEXIFTag &t : aInfo.Tags)
+    names << t.Name;
+  return names;
+}
+
+class ExifParse : public ::testing::Test {
+protected:
+  void SetUp() override { QLocale::setDefault(QLocale::c()); }
+  void TearDown() override { QLocale::setDefault(QLocale::system()); }
+  TTempFolder fFolder;
+};
+
+} // namespace
+
+TEST_F(ExifParse, WalkOrderAndContainerFields) {
+  for (bool motorola : {false, true}) {
+    const QByteArray xmp = Segment(0xE1, "http://ns.adobe.com/xap/1.0/\0<x/>");
+    const QString file = fFolder.Write("camera.JPG", JpegFile(xmp + ExifSegment(CameraTiff(motorola))));
+    TExifInfo info;
+    ASSERT_TRUE(info.LoadFromFile(file, hptEXIF));
+    EXPECT_EQ(Names(info), QStringList({"Make", "Model", "Orientation", "ExposureTime", "DateTimeOriginal",
+                                        "ExifOffset", "GPSLatitudeRef", "GPSLatitudeDeg", "GPSLatitude",
+                                        "GPSInfoIFDPointer"}));
+    EXPECT_EQ(info.CameraMakeID, "Canon");
+    EXPECT_EQ(info.CameraModel, "Canon PowerShot S40");
+    EXPECT_EQ(info.ImageRotation, 270);
+    EXPECT_EQ(info.MotorolaOrder, motorola);
+    EXPECT_EQ(info.GetStringValue(" exposuretime "), "1/125 s");
+    EXPECT_EQ(info.GetStringValue("GPSLatitudeDeg"), "-52.371667");
+    EXPECT_EQ(info.GetDataType("DateTimeOriginal"), estDateTime);
+    EXPECT_NE(info.GetDateTimeValue("DateTimeOriginal"), 0.0);
+    EXPECT_EQ(info.GetStringValue("NoSuchTag"), "");
+  }
+}
+
+TEST_F(ExifParse, Rotations) {
+  const int expected[9] = {0, 0, 0, 180, 0, 0, 270, 0, 90};
+  for (uint16_t o = 1; o <= 8; ++o) {
+    TExifInfo info;
+    info.LoadFromJpegData(JpegFile(ExifSegment(CameraTiff(false, o))), hptEXIF);
+    EXPECT_EQ(info.ImageRotation, expected[o]) << o;
+  }
+}
+
+TEST_F(ExifParse, SegmentsAndComments) {
+  const QByteArray shortApp13 = Segment(0xED, QByteArray(20, 'x'));
+  const QByteArray first = Segment(0xFE, "first"), second = Segment(0xFE, " second ");
+  const QString both = fFolder.Write("c.jpeg", JpegFile(shortApp13 + first + second));
+  TExifInfo info;
+  EXPECT_TRUE(info.LoadFromFile(both, hptJPEGComment));
+  EXPECT_EQ(info.GetJpegComment(), "second");
+  EXPECT_EQ(TExifInfo::LoadJpegComment(both), "first");
+  EXPECT_TRUE(info.IPTCSection().Data.isEmpty());
+
+  const QString none = fFolder.Write("n.jpg", JpegFile(Segment(0xE0, "JFIF")));
+  EXPECT_FALSE(info.LoadFromFile(none, hptEXIF));
+  EXPECT_EQ(info.GetJpegComment(), "");
+  EXPECT_FALSE(info.ContainsEXIFInformation());
+
+  for (const char *name : {"x.jpe", "x.png", "missing.jpg"}) {
+    if (QString(name) != "missing.jpg")
+      fFolder.Write(name, JpegFile(first));
+    EXPECT_FALSE(info.LoadFromFile(fFolder.File(name), hptEXIF)) << name;
+  }
+}
+
+// Each broken file keeps the tags decoded before the fault and ends safely.
+TEST_F(ExifParse, BrokenDirectories) {
+  struct TCase {
+    const char *Name;
+    QByteArray Tiff;
+    QStringList Names;
+  };
+  QList<TCase> cases;
+  {
+    TTiffBuilder b;
+    b.AddAscii(0, 271, "Loop");
+    b.AddLink(0, 34665, 0); // points back at IFD0
+    cases.append({"loop", b.Build(), {"Make", "ExifOffset"}});
+  }
+  {
+    TTiffBuilder b;
+    b.AddAscii(0, 271, "Zero");
+    b.Add(0, 272, 2, 0, {});
+    b.AddShort(0, 274, 1);
+    cases.append({"count 0 ends the directory", b.Build(), {"Make"}});
+  }
+  {
+    TTiffBuilder b;
+    b.AddAscii(0, 271, "Far");
+    b.Add(0, 272, 2, 0x10000000, QByteArray(8, 'x')); // value far past the end
+    cases.append({"value past the end", b.Build(), {"Make"}});
+  }
+  {
+    TTiffBuilder b;
+    b.AddAscii(0, 271, "Huge");
+    b.Add(0, 272, 12, 0x40000000, QByteArray(8, 'x')); // count * 8 wraps in 32 bits
+    cases.append({"count times size", b.Build(), {"Make"}});
+  }
+  {
+    TTiffBuilder b;
+    b.AddAscii(0, 271, "Cut");
+    b.AddShort(0, 274, 1);
+    QByteArray tiff = b.Build();
+    tiff.truncate(8 + 2 + 12 + 6); // second entry cut short
+    cases.append({"cut entry", tiff, {"Make"}});
+  }
+  for (uint32_t offset : {8u, 0x80000000u}) {
+    TTiffBuilder b;
+    b.AddLong(0, 34665, offset); // not followed
+    cases.append({"small or negative EXIF offset", b.Build(), {"ExifOffset"}});
+  }
+  for (const TCase &c : cases) {
+    TExifInfo info;
+    info.LoadFromJpegData(JpegFile(ExifSegment(c.Tiff)), hptEXIF);
+    EXPECT_EQ(Names(info), c.Names) << c.Name;
+  }
+}
+
+TEST_F(ExifParse, BadSegmentAfterExifKeepsItsTags) {
+  const QByteArray data = QByteArray("\xFF\xD8", 2) + ExifSegment(CameraTiff(false)) + "garbage";
+  const QString file = fFolder.Write("bad.jpg", data);
+  TExifInfo info;
+  try {
+    info.LoadFromFile(file, hptEXIF);
+    ADD_FAILURE() << "no error";
+  } catch (const EExifError &e) {
+    EXPECT_STREQ(e.what(), "Unable to load IPTC information. Invalid Jpeg section marker. Jpeg section does not "
+                           "start with $FF.");
+  }
+  EXPECT_EQ(info.CameraMakeID, "Canon");
+  // A segment cut short by the end of the file just ends the walk.
+  EXPECT_TRUE(info.LoadFromJpegData(QByteArray("\xFF\xD8", 2) + ExifSegment(CameraTiff(false)) + "\xFF\xFE\x10\x00ab",
+                                    hptEXIF));
+  EXPECT_EQ(info.CameraMakeID, "Canon");
+}
+
+TEST_F(ExifParse, GpsReferencesDoNotCarryOver) {
+  TExifInfo info;
+  info.LoadFromJpegData(JpegFile(ExifSegment(CameraTiff(false))), hptEXIF);
+  EXPECT_TRUE(info.GetStringValue("GPSLatitude").endsWith("South"));
+  info.LoadFromJpegData(JpegFile(ExifSegment(CameraTiff(false, 1, nullptr))), hptEXIF);
+  EXPECT_EQ(info.GetStringValue("GPSLatitude"), QString::fromUtf8("52° 22' 18.00'' "));
+  EXPECT_EQ(info.GetStringValue("GPSLatitudeDeg"), "52.371667");
+}
+
+TEST_F(ExifParse, TwoThreadsAtOnce) {
+  const QByteArray south = JpegFile(ExifSegment(CameraTiff(false, 3, "S")));
+  const QByteArray north = JpegFile(ExifSegment(CameraTiff(true, 8, "N")));
+  auto run = [](const QByteArray &aData, const QString &aExpected, int aRotation, int *aFailures) {
+    for (int i = 0; i < 300; ++i) {
+      TExifInfo info;
+      info.LoadFromJpegData(aData, hptEXIF);
+      if (!info.GetStringValue("GPSLatitude").endsWith(aExpected) || info.ImageRotation != aRotation)
+        ++*aFailures;
+    }
+  };
+  int f1 = 0, f2 = 0;
+  std::thread a(run, south, "South", 180, &f1), b(run, north, "North", 90, &f2);
+  a.join();
+  b.join();
+  EXPECT_EQ(f1 + f2, 0);
+}
+
+TEST_F(ExifParse, TiffFileWithIptc) {
+  TTiffBuilder b(true);
+  b.AddAscii(0, 271, "Scanner");
+  const QByteArray iptc = Dataset(2, 120, "A caption") + Dataset(2, 25, "tree");
+  b.Add(0, 33723, 7, uint32_t(iptc.size()), iptc);
+  const QString file = fFolder.Write("scan.tiff", b.Build());
+  TExifInfo info;
+  ASSERT_TRUE(info.LoadFromFile(file, hptEXIF));
+  EXPECT_EQ(info.GetStringValue("IPTC/NAA"), "Binary object");
+  info.ParseIPTC();
+  EXPECT_EQ(info.IPTC->ValueStringByTagName("Caption"), "A caption");
+  EXPECT_TRUE(info.LoadFromFile(file, hptIPTC));
+  TIPTCTag tag;
+  EXPECT_TRUE(ReadIPTCTagFromFile(file, "Caption", tag));
+  EXPECT_EQ(tag.ValueString, "A caption");
+  EXPECT_FALSE(ReadIPTCTagFromFile(fFolder.Write("plain.tif", CameraTiff(false)), "Caption", tag));
+  const QString broken = fFolder.Write("broken.tif", "XX*\0");
+  EXPECT_THROW(info.LoadFromFile(broken, hptEXIF), EExifError);
+}
+
+TEST_F(ExifParse, SingleTagReaders) {
+  const QString file = fFolder.Write("one.jpg", JpegFile(ExifSegment(CameraTiff(true))));
+  TEXIFTag tag;
+  ASSERT_TRUE(ReadEXIFGeneralTagFromFile(file, 33434, tag));
+  EXPECT_EQ(tag.ValueString, "1/125 s");
+  EXPECT_EQ(tag.Name, "ExposureTime");
+  EXPECT_FALSE(ReadEXIFGeneralTagFromFile(file, 2, tag)); // the GPS directory is not searched
+  EXPECT_FALSE(ReadEXIFGeneralTagFromFile(fFolder.File("missing.jpg"), 271, tag));
+  EXPECT_FALSE(ReadEXIFMakerTagFromFile(file, "ImageType", tag));
+  TTiffBuilder loop;
+  loop.AddLink(0, 34665, 0);
+  EXPECT_FALSE(ReadEXIFGeneralTagFromFile(fFolder.Write("loop.jpg", JpegFile(ExifSegment(loop.Build()))), 271, tag));
+}
