@@ -95,7 +95,7 @@ public:
 
 private:
   QImage fImage;
-  std::mutex fLock;
+  std::recursive_mutex fLock; // recursive: a holder may call functions that lock again
 };
 
 // Scoped lock of one bitmap.

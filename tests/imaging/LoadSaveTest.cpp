@@ -84,6 +84,21 @@ TEST(LoadImage, RotationTable) {
   }
 }
 
+TEST(LoadImage, MetadataOrientationIsNotApplied) {
+  // The stored rotation is the only one; a turn written in the file is left to the user.
+  TTempFolder folder;
+  for (const char *format : {"JPG", "TIFF"}) {
+    const QString name = SavePicture(folder.File(QString("turned.") + format), PatternImage(40, 20), format);
+    ASSERT_EQ(RunTool("exiftool", {"-q", "-overwrite_original", "-Orientation#=6", name}).ExitCode, 0);
+    TBitmap32 b;
+    LoadImage32(b, name, 0, 0, 0);
+    EXPECT_EQ(std::pair(b.Width(), b.Height()), std::pair(40, 20)) << format;
+    int h = 0, w = 0;
+    GetImageSize(name, 0, h, w);
+    EXPECT_EQ(std::pair(w, h), std::pair(40, 20)) << format;
+  }
+}
+
 TEST(LoadImage, RefusalsAndBrokenFiles) {
   TTempFolder folder;
   TBitmap32 b = FlatBitmap(3, 3, 0xFF010203);
