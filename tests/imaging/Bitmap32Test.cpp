@@ -2,6 +2,7 @@
 
 #include "imaging/Bitmap32.h"
 #include "imaging/ImagingError.h"
+#include "imaging/Parallel.h"
 #include "imaging/Resamplers.h"
 #include "imaging/Transforms.h"
 
@@ -108,8 +109,11 @@ TEST(Resamplers, LargePicturesGiveTheSameResultOnManyThreads) {
   src.TakeImage(PatternImage(1500, 1000));
   src.Resampler = g32rLanczos3;
   TBitmap32 a(400, 300), b(400, 300);
+  SetImagingThreads(4);
   StretchTransfer(a, src);
+  SetImagingThreads(1);
   StretchTransfer(b, src);
+  SetImagingThreads(0);
   EXPECT_EQ(a.Image(), b.Image());
 }
 
