@@ -106,9 +106,9 @@ TEST(Resamplers, BoxHalvingAveragesPairs) {
 
 TEST(Resamplers, LargePicturesGiveTheSameResultOnManyThreads) {
   TBitmap32 src;
-  src.TakeImage(PatternImage(1500, 1000));
+  src.TakeImage(PatternImage(3000, 2000)); // large enough to split into rows
   src.Resampler = g32rLanczos3;
-  TBitmap32 a(400, 300), b(400, 300);
+  TBitmap32 a(1000, 700), b(1000, 700);
   SetImagingThreads(4);
   StretchTransfer(a, src);
   SetImagingThreads(1);
