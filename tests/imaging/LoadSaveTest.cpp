@@ -110,6 +110,12 @@ TEST(LoadImage, RefusalsAndBrokenFiles) {
   QByteArray jpeg = TTempFolder::Read(SavePicture(folder.File("ok.jpg"), PatternImage(64, 64), "JPG"));
   EXPECT_THROW(LoadImage32(b, folder.Write("broken.jpg", jpeg.left(200)), 0, 0, 0), EImagingError);
   EXPECT_THROW(LoadImage32(b, folder.File("missing.jpg"), 0, 0, 0), EImagingError);
+  // Camera raw goes to libraw by its extension, whatever the content looks like.
+  const QString raw = folder.Write("camera.nef", QByteArray("II*\0\x08\0\0\0", 8) + QByteArray(64, '\0'));
+  EXPECT_THROW(LoadImage32(b, raw, 0, 0, 0), EImagingError);
+  int h = 0, w = 0;
+  GetImageSize(raw, 0, h, w);
+  EXPECT_EQ(std::pair(w, h), std::pair(-1, -1));
   EXPECT_EQ(b.Pixel(0, 0), 0xFF010203u);
 }
 
