@@ -58,6 +58,8 @@ public:
 
   // New pixels are all 0 (transparent black); the same size keeps the pixels.
   void SetSize(int aWidth, int aHeight);
+  // For decoders that write every pixel next: the pixels are left as they come.
+  void SetSizeUncleared(int aWidth, int aHeight);
   void Clear(TColor32 aColor);
   // Takes the pixels of an image (converted to Format_ARGB32 in place).
   void TakeImage(QImage &&aImage);
