@@ -1,8 +1,7 @@
 #include "core/CSSStyle.h"
 
 #include "core/IniFiles64.h"
-
-#include <QRegularExpression>
+#include "core/IniMemo.h"
 
 namespace {
 
@@ -39,30 +38,6 @@ QString CustomSection(const QString &aSection)
   return aSection + QStringLiteral("_custom");
 }
 
-// A multi-line text as a section of numbered lines; an empty text is one blank
-// line, since values lose their outer blanks when read back.
-void WriteMemo(TMemIniFile64 &aIniFile, const QString &aSection, const QString &aText)
-{
-  const QString lText = aText.isEmpty() ? QStringLiteral(" ") : aText;
-  static const QRegularExpression kBreak(QStringLiteral("\r\n|\r|\n"));
-  const QStringList lLines = lText.split(kBreak);
-  for (qsizetype i = 0; i < lLines.size(); ++i)
-    aIniFile.WriteString(aSection, QString::number(i), lLines[i]);
-}
-
-bool ReadMemo(const TMemIniFile64 &aIniFile, const QString &aSection, QString &aText)
-{
-  if (!aIniFile.SectionExists(aSection))
-    return false;
-  QStringList lLines;
-  for (const QString &lEntry : aIniFile.ReadSectionValues(aSection)) {
-    const qsizetype lEquals = lEntry.indexOf(QLatin1Char('='));
-    lLines << (lEquals < 0 ? QString() : lEntry.mid(lEquals + 1));
-  }
-  aText = lLines.join(QStringLiteral("\r\n")).trimmed();
-  return true;
-}
-
 } // namespace
 
 void ClearStyle(TCSSStyle &aStyle)
@@ -80,14 +55,14 @@ void LoadCSSFontStyle(const TMemIniFile64 &aIniFile, const QString &aSection, TC
 {
   for (const TStyleKey &k : kStyleKeys)
     aStyle.*k.Field = aIniFile.ReadString(aSection, QLatin1String(k.Key), aStyle.*k.Field);
-  ReadMemo(aIniFile, CustomSection(aSection), aStyle.custom);
+  ReadIniMemoSection(aIniFile, CustomSection(aSection), aStyle.custom);
 }
 
 void SaveCSSFontStyle(TMemIniFile64 &aIniFile, const QString &aSection, const TCSSStyle &aStyle)
 {
   for (const TStyleKey &k : kStyleKeys)
     aIniFile.WriteString(aSection, QLatin1String(k.Key), aStyle.*k.Field);
-  WriteMemo(aIniFile, CustomSection(aSection), aStyle.custom);
+  WriteIniMemoSection(aIniFile, CustomSection(aSection), aStyle.custom);
 }
 
 bool IsValidStyleSize(const QString &aStyleSize)

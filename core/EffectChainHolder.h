@@ -1,10 +1,17 @@
 #pragma once
 // One effect chain of the gallery settings. The chain model itself belongs to
-// the imaging code; the settings only need to empty a chain and to copy it,
-// and a copy must never share effects with its original (a gallery run works
-// on its own snapshot while the user edits the live chain).
+// the imaging code; the settings only need to empty a chain, to copy it and
+// to store it, and a copy must never share effects with its original (a
+// gallery run works on its own snapshot while the user edits the live chain).
 
+#include <QString>
+#include <cstdint>
 #include <memory>
+
+class TMemIniFile64;
+
+// The single effects that files of early releases stored in place of chains.
+enum TEarlyEffect : int32_t { eeThumbnailBorder = 0, eeImageBorder = 1, eeImageText = 2, eeImageLogo = 3 };
 
 class TEffectChain {
 public:
@@ -12,6 +19,13 @@ public:
   virtual std::unique_ptr<TEffectChain> Clone() const = 0;
   // Frees the chain's effects.
   virtual void Clear() = 0;
+  // The chain in aSection and its member sections.
+  virtual void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSection) const = 0;
+  // Replaces the chain by the one stored in aSection; a missing section or a
+  // single effect stored there are read as a chain.
+  virtual void LoadFromIni(const TMemIniFile64 &aIniFile, const QString &aSection) = 0;
+  // Adds the early single effect of aWhat from the file's early keys.
+  virtual void AddEarlyEffect(const TMemIniFile64 &aIniFile, TEarlyEffect aWhat) {}
 };
 
 class TEffectChainHolder {

@@ -1,9 +1,21 @@
 #include "core/GalleryFileService.h"
 
+#include "core/KelnoFiles.h"
+
 namespace {
-TGalleryFileService gNoFiles;
-TGalleryFileService *gService = &gNoFiles;
+TGalleryFileService gPlain;
+TGalleryFileService *gService = &gPlain;
 } // namespace
+
+void TGalleryFileService::OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged)
+{
+  ::OpenKelnoFile(aFileName, aIsStyle, aCheckFileChanged);
+}
+
+void TGalleryFileService::SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile)
+{
+  ::SaveKelnoFile(aFileName, aIsStyle, aIsTempFile);
+}
 
 TGalleryFileService &GalleryFileService()
 {
@@ -13,6 +25,6 @@ TGalleryFileService &GalleryFileService()
 TGalleryFileService *SetGalleryFileService(TGalleryFileService *aService)
 {
   TGalleryFileService *lPrevious = gService;
-  gService = aService ? aService : &gNoFiles;
-  return lPrevious == &gNoFiles ? nullptr : lPrevious;
+  gService = aService ? aService : &gPlain;
+  return lPrevious == &gPlain ? nullptr : lPrevious;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What the settings and the command line need of the gallery file code and
-// the image list, which install themselves here. Until then every call does
-// nothing.
+// of the gallery's image list. The files are read and written by the gallery
+// file code (KelnoFiles.h); the image list installs a service of its own that
+// keeps the source folder and the pictures. Until then the service only
+// remembers the source folder.
 
 #include <QString>
 
@@ -9,13 +11,22 @@ class TGalleryFileService {
 public:
   virtual ~TGalleryFileService() = default;
   // Reads a gallery (aIsStyle false) or a style file into the settings.
-  virtual void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged) {}
+  virtual void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged);
   // Writes the settings as a gallery or style file.
-  virtual void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile) {}
+  virtual void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile);
+  // The source folder of the gallery's image list.
+  virtual QString SourceFolder() const { return fSourceFolder; }
   // Sets the source folder of the gallery's image list (without loading it).
-  virtual void SetSourceFolder(const QString &aFolder) {}
+  virtual void SetSourceFolder(const QString &aFolder) { fSourceFolder = aFolder; }
+  // Empties the image list and fills it with the pictures of the source folder.
+  virtual void LoadSourceFolderImages() {}
+  // Empties the image list; its source folder is sorted by name again.
+  virtual void ClearImages() {}
+
+private:
+  QString fSourceFolder;
 };
 
 TGalleryFileService &GalleryFileService();
-// Installs aService (nullptr: the one that does nothing); returns the previous.
+// Installs aService (nullptr: the plain one); returns the previous.
 TGalleryFileService *SetGalleryFileService(TGalleryFileService *aService);

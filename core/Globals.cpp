@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 
 TKelnoSettings::TKelnoSettings()
 {
@@ -20,6 +21,23 @@ std::atomic<bool> CommandLineProcessing{false};
 std::atomic<bool> MultiFolderProcessing{false};
 QString KelnoFileName = QString::fromLatin1(kUnnamedKelnoFile);
 QString NewKelnoFile;
+bool KelnoFileUnnamed = true;
+
+void SetUnnamedGallery()
+{
+  KelnoFileName = QString::fromLatin1(kUnnamedKelnoFile);
+  KelnoFileUnnamed = true;
+}
+
+void EnsureNewKelnoFile()
+{
+  if (!NewKelnoFile.isEmpty())
+    return;
+  QTemporaryFile lFile(QDir::tempPath() + QStringLiteral("/NewKelnoFile.XXXXXX.tmp"));
+  lFile.setAutoRemove(false);
+  if (lFile.open())
+    NewKelnoFile = lFile.fileName();
+}
 
 TListInfoText *ImageExplorerInfoTexts = nullptr;
 QStringList EXIFSummaryFieldNames;
@@ -134,6 +152,7 @@ void InitializeGlobals()
   // created with it.
   QDir().mkpath(Settings.KelnoCommonDataPath);
   QDir().mkpath(Settings.KelnoLocalAppDataPath);
+  EnsureNewKelnoFile();
 }
 
 void FinalizeGlobals()
@@ -145,6 +164,9 @@ void FinalizeGlobals()
   Settings.ThumbnailEffectsMovies.Set(nullptr);
   Settings.ThumbnailEffectsSubCategories.Set(nullptr);
   Settings.ImageEffects.Set(nullptr);
+  if (!NewKelnoFile.isEmpty())
+    QFile::remove(NewKelnoFile);
+  NewKelnoFile.clear();
 }
 
 void ResetAllGallerySettings()

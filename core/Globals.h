@@ -269,6 +269,13 @@ extern std::atomic<bool> MultiFolderProcessing;
 extern QString KelnoFileName;  // "Unnamed" for a gallery never saved
 extern QString NewKelnoFile;   // baseline of an unnamed gallery
 inline constexpr char kUnnamedKelnoFile[] = "Unnamed";
+// Whether the gallery has no file yet; KelnoFileName then only names it.
+extern bool KelnoFileUnnamed;
+// KelnoFileName := "Unnamed" and KelnoFileUnnamed := true.
+void SetUnnamedGallery();
+// Gives NewKelnoFile a unique temporary file (owner-only) when it has none;
+// InitializeGlobals calls it, FinalizeGlobals deletes the file.
+void EnsureNewKelnoFile();
 
 // ---- shared objects (InitializeGlobals / FinalizeGlobals)
 extern TListInfoText *ImageExplorerInfoTexts;

@@ -216,14 +216,22 @@ QString TMemIniFile64::GetText() const
   return lText;
 }
 
-void TMemIniFile64::UpdateFile() const
+QByteArray TMemIniFile64::FileContent() const
+{
+  return EncodeText(GetText(), fEncoding == teNone ? teUTF8 : fEncoding, true);
+}
+
+void TMemIniFile64::UpdateFile(bool aOwnerOnly) const
 {
   QSaveFile lFile(fFileName);
   if (!lFile.open(QIODevice::WriteOnly))
     throw std::runtime_error(QStringLiteral("Cannot write the file \"%1\": %2")
                                  .arg(fFileName, lFile.errorString()).toStdString());
-  const TTextEncoding lEncoding = fEncoding == teNone ? teUTF8 : fEncoding;
-  lFile.write(EncodeText(GetText(), lEncoding, true));
+  // Before the rename, so the file is never readable by others under its name.
+  if (aOwnerOnly && !lFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+    throw std::runtime_error(QStringLiteral("Cannot protect the file \"%1\": %2")
+                                 .arg(fFileName, lFile.errorString()).toStdString());
+  lFile.write(FileContent());
   if (!lFile.commit())
     throw std::runtime_error(QStringLiteral("Cannot write the file \"%1\": %2")
                                  .arg(fFileName, lFile.errorString()).toStdString());

@@ -26,9 +26,12 @@ public:
   void SetText(const QString &aText);
   // The text UpdateFile writes, without the byte-order mark.
   QString GetText() const;
-  // Writes the whole file (temporary name, then renamed into place).
-  // Throws std::runtime_error when the file cannot be written.
-  void UpdateFile() const;
+  // The bytes UpdateFile writes.
+  QByteArray FileContent() const;
+  // Writes the whole file (temporary name, then renamed into place); with
+  // aOwnerOnly only its owner may read it. Throws std::runtime_error when the
+  // file cannot be written.
+  void UpdateFile(bool aOwnerOnly = false) const;
 
   QString ReadString(const QString &aSection, const QString &aIdent, const QString &aDefault) const;
   void WriteString(const QString &aSection, const QString &aIdent, const QString &aValue);

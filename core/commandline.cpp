@@ -141,7 +141,7 @@ bool OpenCommandLineFile()
     GalleryFileService().OpenKelnoFile(lFileName, false, false);
     lLoaded = true;
   } else if (HasExtension(lFileName, ".kls")) {
-    KelnoFileName = QString::fromLatin1(kUnnamedKelnoFile);
+    SetUnnamedGallery();
     ResetAllGallerySettings();
     GalleryFileService().OpenKelnoFile(lFileName, true, false);
     GalleryFileService().SaveKelnoFile(NewKelnoFile, false, true);

@@ -419,6 +419,8 @@ struct TFakeChain : TEffectChain {
   int Effects = 0;
   std::unique_ptr<TEffectChain> Clone() const override { return std::make_unique<TFakeChain>(*this); }
   void Clear() override { Effects = 0; }
+  void SaveToIni(TMemIniFile64 &, const QString &) const override {}
+  void LoadFromIni(const TMemIniFile64 &, const QString &) override {}
 };
 
 // Changes every setting the table knows to something that is not its default.

@@ -1,0 +1,21 @@
+#pragma once
+// Which rows of the settings table a gallery or style file holds; shared by
+// the writer and the reader.
+
+#include "core/GallerySettings.h"
+#include "core/Globals.h"
+
+inline bool RowInKelnoFile(const TSettingDef &d, bool aIsStyle)
+{
+  if (d.Section == nullptr || d.Has(sfNotStored))
+    return false;
+  if (aIsStyle && d.Has(sfGalleryOnly))
+    return false;
+  return !d.Has(sfRunOption) || Settings.SaveRunOptionsInGalleryFiles;
+}
+
+// The navigation bars' button pictures.
+inline bool IsNavigationButtonRow(const TSettingDef &d)
+{
+  return d.Has(sfNavigation) && d.Type == stText && QLatin1String(d.Name).endsWith(QLatin1String("Image"));
+}

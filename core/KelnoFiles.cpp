@@ -1,0 +1,217 @@
+#include "core/KelnoFiles.h"
+
+#include "core/DesignerServices.h"
+#include "core/GalleryFileService.h"
+#include "core/Globals.h"
+#include "core/IniFiles64.h"
+#include "core/KelnoErrors.h"
+#include "core/publish.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+QString DefaultAskSaveFileName(const QString &aTitle, const QString &aFilter, const QString &aProposed,
+                               const QString &aFolder)
+{
+  QFileDialog lDialog(nullptr, aTitle, aFolder, aFilter);
+  lDialog.setAcceptMode(QFileDialog::AcceptSave);
+  lDialog.setDefaultSuffix(QStringLiteral("kln"));
+  if (!aProposed.isEmpty())
+    lDialog.selectFile(aProposed);
+  return lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty() ? lDialog.selectedFiles().first()
+                                                                                    : QString();
+}
+
+// A written INI file's in-memory form, ready for UpdateFile.
+TMemIniFile64 NewIniFile(const QString &aFileName)
+{
+  TMemIniFile64 lIni(QString(), teUTF8);
+  lIni.Rename(aFileName, false);
+  return lIni;
+}
+
+void MakeCurrentGallery(const QString &aFileName)
+{
+  KelnoFileName = aFileName;
+  KelnoFileUnnamed = false;
+  if (FormKelnoMain) {
+    FormKelnoMain->AddToFormCaption(QFileInfo(aFileName).fileName());
+    FormKelnoMain->MRUAdd(aFileName);
+    FormKelnoMain->SaveMRUSettings();
+  }
+}
+
+void ShowExtensiveError(const QString &aWhat, const QString &aMessage)
+{
+  if (Settings.ShowExtensiveErrorMessages)
+    KelnoDialog(aWhat + QStringLiteral("\r\n") + aMessage, mtError, MsgDlgButtons({mbOK}));
+}
+
+QString ErrorText(const std::exception &e)
+{
+  return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+TKelnoFileDialogs &KelnoFileDialogs()
+{
+  static TKelnoFileDialogs sDialogs{&DefaultAskSaveFileName, {}};
+  return sDialogs;
+}
+
+namespace {
+
+// Throws std::runtime_error when the file cannot be written.
+void WriteKelnoFile(const QString &aFileName, bool aIsStyle)
+{
+  TMemIniFile64 lIni = NewIniFile(aFileName);
+  WriteKelnoSettings(lIni, aIsStyle);
+  lIni.SetEncoding(teUTF8);
+  // Scrambling is no encryption: files with passwords stay private.
+  lIni.UpdateFile(!aIsStyle && PublishLocationHoldsPassword());
+}
+
+// Before anything changes: a file that cannot be read must not reset the gallery.
+void CheckFileReadable(const QString &aFileName)
+{
+  if (!QFileInfo(aFileName).isFile())
+    KelnoException(QStringLiteral("The file \"%1\" does not exist.").arg(aFileName));
+  QFile lFile(aFileName);
+  if (!lFile.open(QIODevice::ReadOnly))
+    KelnoException(QStringLiteral("Unable to read the file \"%1\": %2").arg(aFileName, lFile.errorString()));
+}
+
+} // namespace
+
+void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile)
+{
+  try {
+    WriteKelnoFile(aFileName, aIsStyle);
+  } catch (const std::runtime_error &e) {
+    KelnoException(ErrorText(e));
+  }
+  if (!aIsStyle && !aIsTempFile)
+    MakeCurrentGallery(aFileName);
+}
+
+void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged)
+{
+  CheckFileReadable(aFileName);
+  if (!aIsStyle && aCheckFileChanged && !KelnoFileSaveChangesAsk())
+    return;
+  const TMemIniFile64 lIni(aFileName);
+  ReadKelnoSettings(lIni, aIsStyle);
+  if (aIsStyle)
+    return;
+  GalleryFileService().LoadSourceFolderImages();
+  MakeCurrentGallery(aFileName);
+}
+
+bool KelnoFileHasChanged()
+{
+  try {
+    TMemIniFile64 lIni = NewIniFile(QString());
+    WriteKelnoSettings(lIni, false);
+    lIni.SetEncoding(teUTF8);
+    EnsureNewKelnoFile();
+    const QString lCompareWith =
+      !KelnoFileUnnamed && QFileInfo(KelnoFileName).isFile() ? KelnoFileName : NewKelnoFile;
+    QFile lFile(lCompareWith);
+    if (!lFile.open(QIODevice::ReadOnly))
+      throw std::runtime_error(lFile.errorString().toStdString());
+    return lFile.readAll() != lIni.FileContent();
+  } catch (const std::exception &e) {
+    ShowExtensiveError(QStringLiteral("Unable to check if file has changed (KelnFileHasChanged)"), ErrorText(e));
+    return true;
+  }
+}
+
+bool KelnoFileSaveChangesAsk()
+{
+  if (!KelnoFileHasChanged())
+    return true;
+  const int lAnswer = KelnoDialog(QStringLiteral("Save changes to \"%1\"?").arg(KelnoFileName), mtConfirmation,
+                                  MsgDlgButtons({mbYes, mbNo, mbCancel}));
+  if (lAnswer == mrCancel)
+    return false;
+  if (lAnswer != mrYes)
+    return true;
+  if (KelnoFileUnnamed)
+    return SaveKelnoFileWithDialog();
+  SaveKelnoFile(KelnoFileName, false, false);
+  return true;
+}
+
+bool SaveKelnoFileWithDialog()
+{
+  // No window may wait for a user during an unattended run.
+  if (CommandLineProcessing || !KelnoFileDialogs().AskSaveFileName)
+    return false;
+  const QString lFolder = QFileInfo(Settings.LastOpenFileFolder).isDir() ? Settings.LastOpenFileFolder : QString();
+  const QString lFileName = KelnoFileDialogs().AskSaveFileName(
+    QStringLiteral("Save web pages settings"), QStringLiteral("Kelno files (*.kln)"), KelnoFileName, lFolder);
+  if (lFileName.isEmpty())
+    return false;
+  SaveKelnoFile(lFileName, false, false);
+  Settings.LastOpenFileFolder = QFileInfo(lFileName).absolutePath();
+  return true;
+}
+
+void NewGallery(bool aLoadDefaultStyle, const QString &aNewSourceFolder)
+{
+  QString lStyleFile;
+  if (aLoadDefaultStyle)
+    lStyleFile = Settings.GalleryStylesPath + Settings.DefaultGalleryStyle + QStringLiteral(".kls");
+  else if (!KelnoFileDialogs().AskNewGallery || !KelnoFileDialogs().AskNewGallery(lStyleFile))
+    return;
+
+  ResetAllGallerySettings();
+  SetUnnamedGallery();
+  GalleryFileService().ClearImages();
+  if (!lStyleFile.isEmpty() && QFileInfo(lStyleFile).isFile())
+    OpenKelnoFile(lStyleFile, true, false);
+  GalleryFileService().SetSourceFolder(aNewSourceFolder);
+  if (FormKelnoMain) {
+    FormKelnoMain->SetGUI();
+    FormKelnoMain->AddToFormCaption(KelnoFileName);
+  }
+  try {
+    EnsureNewKelnoFile();
+    WriteKelnoFile(NewKelnoFile, false);
+  } catch (const std::exception &e) {
+    ShowExtensiveError(QStringLiteral("Unable to save temp new file (NewFile)"), ErrorText(e));
+  }
+}
+
+void OpenNavigationPreset(const QString &aFileName)
+{
+  CheckFileReadable(aFileName);
+  const TMemIniFile64 lIni(aFileName);
+  OpenNavigationData(lIni);
+}
+
+void SaveNavigationPreset(const QString &aFileName)
+{
+  TMemIniFile64 lIni = NewIniFile(aFileName);
+  SaveNavigationData(lIni);
+  lIni.SetEncoding(teUTF8);
+  try {
+    lIni.UpdateFile();
+  } catch (const std::runtime_error &e) {
+    KelnoException(ErrorText(e));
+  }
+}
+
+void GetGalleryStyleList(QStringList &aStringList)
+{
+  aStringList.clear();
+  const QFileInfoList lFiles =
+    QDir(Settings.GalleryStylesPath).entryInfoList({QStringLiteral("*.kls")}, QDir::Files, QDir::Name);
+  for (const QFileInfo &f : lFiles)
+    aStringList << f.completeBaseName();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// Gallery files (".kln"), style files (".kls": a gallery file without the
+// gallery-only keys) and navigation presets. The keys, their sections and
+// their order come from the settings table (GallerySettings.def).
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TMemIniFile64;
+
+// Reads a gallery file (aIsStyle false) or a style file into the settings; a
+// style overlays the current settings. With a gallery and aCheckFileChanged
+// the user may first save the current gallery, or cancel. A file that does
+// not exist raises KelnoException and changes nothing.
+void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged);
+// Writes the settings as a gallery or style file. A real gallery save (neither
+// style nor temporary file) makes the file the current gallery.
+void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile);
+// Asks for a gallery file name and saves there; false when cancelled.
+bool SaveKelnoFileWithDialog();
+// Whether the settings differ from the current gallery file, or from the
+// baseline of an unnamed gallery. Never raises: a failure counts as changed.
+bool KelnoFileHasChanged();
+// When the gallery changed, asks whether to save it; false means cancelled.
+bool KelnoFileSaveChangesAsk();
+// Starts a new unnamed gallery from the default style or the one the user
+// picks in the New Gallery dialog.
+void NewGallery(bool aLoadDefaultStyle, const QString &aNewSourceFolder);
+
+// The navigation keys of section "HTML" of any open INI file, and presets
+// holding only them.
+void OpenNavigationData(const TMemIniFile64 &aConfigFile);
+void SaveNavigationData(TMemIniFile64 &aConfigFile);
+void OpenNavigationPreset(const QString &aFileName);
+void SaveNavigationPreset(const QString &aFileName);
+
+// The names without extension of the style files in GalleryStylesPath.
+void GetGalleryStyleList(QStringList &aStringList);
+
+// The settings as the writer puts them into an INI file (no file written).
+void WriteKelnoSettings(TMemIniFile64 &aIniFile, bool aIsStyle);
+// The settings from an open INI file, by the reader's rules; a gallery is
+// reset first. Touches neither the current file name nor the image list.
+void ReadKelnoSettings(const TMemIniFile64 &aIniFile, bool aIsStyle);
+
+// Windows the gallery files need; installed by the designer, replaced in tests.
+struct TKelnoFileDialogs {
+  // The save dialog: a chosen file name, or empty when cancelled.
+  std::function<QString(const QString &aTitle, const QString &aFilter, const QString &aProposed,
+                        const QString &aFolder)>
+    AskSaveFileName;
+  // The New Gallery dialog: true when confirmed; aStyleFile receives the chosen
+  // style file (empty for none).
+  std::function<bool(QString &aStyleFile)> AskNewGallery;
+};
+TKelnoFileDialogs &KelnoFileDialogs();

@@ -1,0 +1,123 @@
+// The publish location in gallery files and presets, and the publishing
+// options in the options store.
+
+#include "KelnoFilesFixture.h"
+
+#include <QSettings>
+
+namespace {
+
+void SetLocation()
+{
+  PublishFilesType = ptFolder;
+  PublishLocalFolder = QStringLiteral("/srv/out");
+  PublishIncludeSubfolders = true;
+  PublishLocationTitle = QStringLiteral("My site");
+  PublishAnonymous = true;
+  PublishRemoteFolder = QStringLiteral("/www");
+  PublishURL = QStringLiteral("https://example.org/");
+  PublishFTPSettings.Host = QStringLiteral("ftp.example.org");
+  PublishFTPSettings.Port = 2121;
+  PublishFTPSettings.User = QStringLiteral("ann");
+  PublishFTPSettings.Password = QStringLiteral("0A1B2C");
+  PublishFTPSettings.Passive = false;
+  PublishFTPSettings.UseProxy = true;
+  PublishFTPSettings.ProxyHost = QStringLiteral("proxy");
+  PublishFTPSettings.ProxyUser = QStringLiteral("bob");
+  PublishFTPSettings.ProxyPassword = QStringLiteral("3D4E");
+  PublishFTPSettings.ProxyPort = 8021;
+  PublishFTPSettings.ProxyType = ptUser_Host_FireID;
+}
+
+QString Location()
+{
+  const TFTPSettings &f = PublishFTPSettings;
+  return QStringList{QString::number(PublishFilesType), PublishLocalFolder, QString::number(PublishIncludeSubfolders),
+                     PublishLocationTitle, QString::number(PublishAnonymous), PublishRemoteFolder, PublishURL, f.Host,
+                     QString::number(f.Port), f.User, f.Password, QString::number(f.Passive),
+                     QString::number(f.UseProxy), f.ProxyHost, f.ProxyUser, f.ProxyPassword,
+                     QString::number(f.ProxyPort), QString::number(f.ProxyType), QString::number(f.ConnectionsCount),
+                     QString::number(f.Timeout), QString::number(f.RetriesOnError), QString::number(f.KeepAlive)}
+    .join(QLatin1Char('|'));
+}
+
+} // namespace
+
+TEST_F(KelnoFilesTest, PublishLocationInGalleryAndPreset)
+{
+  SetLocation();
+  PublishFTPSettings.KeepAlive = true;  // not stored: the clear sets it
+  PublishConnectionsCount = 3;
+  TMemIniFile64 lGallery;
+  SavePublishLocationDataToIniFile(lGallery, false);
+  EXPECT_EQ(lGallery.ReadSection(QStringLiteral("Publish")).first(), QStringLiteral("PublishType"));
+  EXPECT_EQ(lGallery.ReadSection(QStringLiteral("Publish")).size(), 18);
+  TMemIniFile64 lPreset;
+  SavePublishLocationDataToIniFile(lPreset, true);
+  EXPECT_EQ(lPreset.ReadSection(QStringLiteral("Publish")).first(), QStringLiteral("LocationTitle"));
+
+  PublishFTPSettings.KeepAlive = false;
+  PublishFTPSettings.ConnectionsCount = 3;
+  const QString lExpected = Location();
+  Fresh();
+  PublishConnectionsCount = 3;
+  LoadPublishLocationDataFromIniFile(lGallery, false);
+  EXPECT_EQ(Location(), lExpected);
+
+  // A preset leaves the file kind, local folder and subfolder switch alone.
+  PublishLocalFolder = QStringLiteral("/mine");
+  LoadPublishLocationDataFromIniFile(lPreset, true);
+  EXPECT_EQ(PublishLocalFolder, QStringLiteral("/mine"));
+}
+
+TEST_F(KelnoFilesTest, PublishLocationDefaultsAndTitle)
+{
+  SetLocation();
+  TMemIniFile64 lIni;
+  lIni.SetText(QStringLiteral("[Publish]\nFTPServer=ftp.host\nLocationTitle=\n"));
+  LoadPublishLocationDataFromIniFile(lIni, false);
+  EXPECT_EQ(PublishLocationTitle, QStringLiteral("ftp.host"));
+  EXPECT_EQ(PublishFTPSettings.Port, 21);
+  EXPECT_TRUE(PublishFTPSettings.Passive);
+  EXPECT_TRUE(PublishFTPSettings.Password.isEmpty());
+  EXPECT_EQ(PublishFTPSettings.ProxyType, ptNone);
+  EXPECT_EQ(PublishRemoteFolder, QStringLiteral("/www")) << "a missing key keeps the variable";
+}
+
+TEST_F(KelnoFilesTest, PublishOptionsInTheStore)
+{
+  const QString lFile = fFolder.File(QStringLiteral("options.ini"));
+  {
+    QSettings lStore(lFile, QSettings::IniFormat);
+    lStore.beginGroup(QStringLiteral("Publish"));
+    lStore.setValue(QStringLiteral("PublishTimeout"), 99);
+    LoadPublishEnvironmentData(lStore);
+  }
+  EXPECT_EQ(PublishTimeout, 99);
+  EXPECT_EQ(PublishConnectionsCount, 5) << "a missing value is left";
+
+  PublishViewType = pvtModified;
+  WarnBeforePublish = false;
+  FormPublishWidth = 640;
+  {
+    QSettings lStore(lFile, QSettings::IniFormat);
+    lStore.beginGroup(QStringLiteral("Publish"));
+    SavePublishEnvironmentData(lStore);
+    EXPECT_EQ(lStore.childKeys().size(), 13);
+  }
+  PublishViewType = pvtAll;
+  WarnBeforePublish = true;
+  FormPublishWidth = 0;
+  PublishTimeout = 30;
+  QSettings lStore(lFile, QSettings::IniFormat);
+  lStore.beginGroup(QStringLiteral("Publish"));
+  LoadPublishEnvironmentData(lStore);
+  EXPECT_EQ(PublishViewType, pvtModified);
+  EXPECT_FALSE(WarnBeforePublish);
+  EXPECT_EQ(FormPublishWidth, 640);
+  EXPECT_EQ(PublishTimeout, 99);
+  PublishTimeout = 30;
+  PublishViewType = pvtAll;
+  WarnBeforePublish = true;
+  FormPublishWidth = 0;
+}
