@@ -31,6 +31,13 @@ TBitmap32 &TBitmap32::operator=(const TBitmap32 &aOther) {
 }
 
 void TBitmap32::SetSize(int aWidth, int aHeight) {
+  if (aWidth == Width() && aHeight == Height())
+    return;
+  SetSizeUncleared(aWidth, aHeight);
+  fImage.fill(0);
+}
+
+void TBitmap32::SetSizeUncleared(int aWidth, int aHeight) {
   CheckBitmapSize(aWidth, aHeight);
   if (aWidth == Width() && aHeight == Height())
     return;
@@ -42,7 +49,6 @@ void TBitmap32::SetSize(int aWidth, int aHeight) {
   if (image.isNull())
     throw EImagingError("Not enough memory for a picture of " + std::to_string(aWidth) + " x " +
                         std::to_string(aHeight) + " pixels.");
-  image.fill(0);
   fImage = std::move(image);
 }
 

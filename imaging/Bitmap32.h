@@ -13,8 +13,24 @@
 //              colour = (F * a + B * Ba * (1 - a)) / alpha (0 when alpha is 0).
 // MasterAlpha (0..255) scales the source's alpha in both blending modes.
 //
-// Resamplers (see Resamplers.h) belong to the bitmap: Stretch and the
-// transforms use the source bitmap's Resampler.
+// Resampling (imaging/Resamplers.h, imaging/Transforms.h) uses the source
+// bitmap's Resampler, a TG32ResamplingFilter, and its kernel:
+//   box       1 on |x| <= 0.5                          radius 0.5
+//   linear    1 - |x|                                   radius 1
+//   cubic     Keys' cubic convolution, a = -0.5         radius 2
+//   hermite   (2|x| - 3) x^2 + 1                        radius 1
+//   spline    cubic B-spline                            radius 2
+//   lanczos   sinc(x) sinc(x / 3)                       radius 3
+//   mitchell  Mitchell-Netravali, B = C = 1/3           radius 2
+//   gaussian  exp(-x^2 / (2 sigma^2)), sigma = 0.5      radius 2
+//   blackman  sinc(x) with a Blackman window            radius 3
+//   sinsh     sin(pi x) / sinh(pi x)                    radius 2
+// On reduction a kernel is widened by the reduction factor, so every source
+// pixel counts (an area-weighted average for the box). The draft resampler
+// uses no kernel of its own: nearest pixel on enlargement, box on reduction.
+// Weights of each output pixel are normalised to sum 1; edges clamp.
+// g32rTriangle and g32rBell take the cubic kernel, g32rLanczos3 the Lanczos
+// one; every other value the kernel of its name.
 
 #include "imaging/ImagingTypes.h"
 
@@ -34,6 +50,11 @@ enum TCombineMode : int32_t { cmBlend = 0, cmMerge = 1 };
 constexpr TColor32 Color32(uint8_t aR, uint8_t aG, uint8_t aB, uint8_t aA = 255) {
   return (TColor32(aA) << 24) | (TColor32(aR) << 16) | (TColor32(aG) << 8) | aB;
 }
+constexpr double kCubicA = -0.5;
+constexpr double kLanczosRadius = 3.0;
+constexpr double kMitchellB = 1.0 / 3.0, kMitchellC = 1.0 / 3.0;
+constexpr double kGaussianSigma = 0.5;
+
 constexpr uint8_t AlphaOf(TColor32 c) { return uint8_t(c >> 24); }
 constexpr uint8_t RedOf(TColor32 c) { return uint8_t(c >> 16); }
 constexpr uint8_t GreenOf(TColor32 c) { return uint8_t(c >> 8); }
@@ -58,6 +79,8 @@ public:
 
   // New pixels are all 0 (transparent black); the same size keeps the pixels.
   void SetSize(int aWidth, int aHeight);
+  // For decoders that write every pixel next: the pixels are left as they come.
+  void SetSizeUncleared(int aWidth, int aHeight);
   void Clear(TColor32 aColor);
   // Takes the pixels of an image (converted to Format_ARGB32 in place).
   void TakeImage(QImage &&aImage);
@@ -95,7 +118,7 @@ public:
 
 private:
   QImage fImage;
-  std::mutex fLock;
+  std::recursive_mutex fLock; // recursive: a holder may call functions that lock again
 };
 
 // Scoped lock of one bitmap.

@@ -29,10 +29,22 @@ struct TImageFileInfo {
 int MulDiv(int aNumber, int aNumerator, int aDivisor);
 void RotateBitmap32(TBitmap32 &aBitmap32, int aRotation);
 
+// Loads and turns the picture. A JPEG decodes at the strongest DCT reduction
+// whose turned result is still at least aMinWidth x aMinHeight (0: full size).
+// A file of no supported kind leaves the bitmap as it was; unreadable files,
+// web pages and movies (not loadable yet) raise. Colour profiles become sRGB;
+// the orientation written in the file is not applied.
 void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth);
+// Web pages cannot be rendered yet: raises for them, does nothing otherwise.
 void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation);
+// From the header only; -1 x -1 when unknown (also web pages and movies). Never raises.
 void GetImageSize(const QString &aImageFileName, int aRotation, int &aHeight, int &aWidth);
 bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileInfo, bool aShowExceptions);
+
+// JPEG: always flattened onto aBackGroundColor; the EXIF (with Orientation 1,
+// as the pixels are already turned) and comments of aFromExifFileName go
+// along with aSaveEXIF, its IPTC with aSaveIPTC. PNG: Paeth filter, alpha
+// kept with aMaintainTransparency. Written to a temporary name, then renamed.
 
 void SaveImage(const QString &aFileName, TBitmap32 &aBitmap32, int aJPEGQuality,
                TOutputGraphicType aOutputGraphicType, bool aMaintainTransparency, TColor32 aBackGroundColor,

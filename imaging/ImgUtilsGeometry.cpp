@@ -112,7 +112,8 @@ void ResizeImage(TBitmap32 &aBitmap32, int aWidth, int aHeight, bool aCropToFit,
     CropToFit(aBitmap32, 50, 50, aHeight, aWidth, true);
   int h = 0, w = 0;
   ScaleHeightWidth(aBitmap32.Height(), aBitmap32.Width(), aHeight, aWidth, 0, 0, h, w, true, aCropToFit, false);
-  TBitmap32 resized(w, h);
+  TBitmap32 resized;
+  resized.SetSizeUncleared(w, h);
   TG32ResamplingFilter previous = aBitmap32.Resampler;
   aBitmap32.Resampler = g32rLanczos3;
   StretchTransfer(resized, aBitmap32);

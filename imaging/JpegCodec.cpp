@@ -129,6 +129,8 @@ bool DecodeCore(TDecompress &d, int aDenom, TBitmap32 &aBitmap, std::vector<uint
   const bool sequential = !jpeg_has_multiple_scans(&info);
   while (info.output_scanline < info.output_height) {
     if (sequential && d.Err.DataEnded) {
+      for (int y = int(info.output_scanline); y < aBitmap.Height(); ++y)
+        std::memset(aBitmap.ScanLine(y), 0, size_t(aBitmap.Width()) * 4);
       jpeg_abort_decompress(&info);
       return true;
     }
@@ -169,7 +171,8 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
   if (!ProfileCore(d, profile))
     Fail("Unable to read the JPEG picture", d.Err);
   int denom = ChooseJpegScaleDenom(int(d.Info.image_width), int(d.Info.image_height), aMinWidth, aMinHeight);
-  TBitmap32 result(ScaledSide(int(d.Info.image_width), denom), ScaledSide(int(d.Info.image_height), denom));
+  TBitmap32 result;
+  result.SetSizeUncleared(ScaledSide(int(d.Info.image_width), denom), ScaledSide(int(d.Info.image_height), denom));
   std::vector<uint8_t> row;
   if (!DecodeCore(d, denom, result, row)) {
     if (!d.Err.Message[0])

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -13,7 +14,7 @@ std::atomic<bool> gParallelBusy{false};
 constexpr double kMinWorkPerThread = 2.0e6;
 } // namespace
 
-void SetImagingThreads(int aThreads) { gThreads = std::max(1, aThreads); }
+void SetImagingThreads(int aThreads) { gThreads = std::max(0, aThreads); }
 
 int ImagingThreads() {
   int n = gThreads.load();
@@ -33,8 +34,13 @@ void ParallelRows(int aCount, double aWork, const std::function<void(int, int)> 
   int chunk = (aCount + threads - 1) / threads;
   for (int t = 1; t < threads; ++t) {
     int first = t * chunk, last = std::min(aCount, first + chunk);
-    if (first < last)
+    if (first >= last)
+      continue;
+    try {
       pool.emplace_back([&aBody, first, last] { aBody(first, last); });
+    } catch (const std::system_error &) {
+      aBody(first, last); // no thread to be had: this one does the chunk
+    }
   }
   aBody(0, std::min(aCount, chunk));
   for (auto &thread : pool)

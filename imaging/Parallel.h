@@ -9,7 +9,8 @@
 // aBody must not throw.
 void ParallelRows(int aCount, double aWork, const std::function<void(int, int)> &aBody);
 
-// Threads one operation may use (default: the cores). Callers that already
-// run one worker per core (gallery builds, benchmarks) set 1.
+// Threads one operation may use; 0 (the default) means one per core.
+// Callers that already run one worker per core (gallery builds, benchmarks)
+// may set 1.
 void SetImagingThreads(int aThreads);
 int ImagingThreads();

@@ -1,5 +1,6 @@
 #include "imaging/PictureReaders.h"
 
+#include "core/twshared/TwFileUtils.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/ColourProfiles.h"
 #include "imaging/ImagingError.h"
@@ -18,9 +19,7 @@
 
 namespace {
 
-// Extensions compared in lower case; these are the ones the content cannot tell.
-const char *const kWebPageExtensions[] = {"html", "htm", "url"};
-const char *const kMovieExtensions[] = {"3g2", "3gp", "avi", "flv", "mov", "mp4", "mpeg", "mpg", "wmv"};
+// Camera raw formats look like TIFF; their extensions (in lower case) tell them.
 const char *const kRawExtensions[] = {"3fr", "arw", "cr2", "cr3", "crw", "dcr", "dng", "erf", "k25", "kdc",
                                       "mef", "mos", "mrw", "nef", "nrw", "orf", "pef", "raf", "raw", "rw2",
                                       "rwl", "sr2", "srf", "srw", "x3f"};
@@ -125,12 +124,11 @@ int BitsOfQtFormat(QImage::Format aFormat) {
 } // namespace
 
 TPictureKind PictureKindOfName(const QString &aFileName) {
-  QString ext = ExtensionOf(aFileName);
-  if (InTable(ext, kWebPageExtensions))
+  if (IsHTMLImageFile(aFileName))
     return pkWebPage;
-  if (InTable(ext, kMovieExtensions))
+  if (IsMovieImageFile(aFileName))
     return pkMovie;
-  if (InTable(ext, kRawExtensions))
+  if (InTable(ExtensionOf(aFileName), kRawExtensions))
     return pkRaw;
   return pkUnknown;
 }

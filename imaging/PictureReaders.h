@@ -19,7 +19,8 @@ struct TPictureHeader {
   int BitsPerPixel = 0; // bits per sample x samples per pixel; 0 when unknown
 };
 
-// Web pages, shortcuts, movies and camera raw files, by extension.
+// Web pages, shortcuts and movies (the file-kind tests of core/twshared) and
+// camera raw files, by extension.
 TPictureKind PictureKindOfName(const QString &aFileName);
 bool IsRawFileName(const QString &aFileName);
 // The kind of the content; aRaw when the name says camera raw.

@@ -19,7 +19,8 @@ packages=(
   libgtest-dev libgmock-dev googletest
   python3 python3-pyftpdlib python3-aiosmtpd python3-feedparser
   libimage-exiftool-perl exiv2 libjpeg-turbo-progs tidy libxml2-utils
-  golang-github-rwcarlsen-goexif-dev pngcheck openssl
+  golang-github-rwcarlsen-goexif-dev pngcheck
+  openssl
   # benchmark comparison
   libvips-tools
   # script packages copied into galleries

@@ -2,6 +2,7 @@
 
 #include "imaging/Bitmap32.h"
 #include "imaging/ImagingError.h"
+#include "imaging/Parallel.h"
 #include "imaging/Resamplers.h"
 #include "imaging/Transforms.h"
 
@@ -105,11 +106,14 @@ TEST(Resamplers, BoxHalvingAveragesPairs) {
 
 TEST(Resamplers, LargePicturesGiveTheSameResultOnManyThreads) {
   TBitmap32 src;
-  src.TakeImage(PatternImage(1500, 1000));
+  src.TakeImage(PatternImage(3000, 2000)); // large enough to split into rows
   src.Resampler = g32rLanczos3;
-  TBitmap32 a(400, 300), b(400, 300);
+  TBitmap32 a(1000, 700), b(1000, 700);
+  SetImagingThreads(4);
   StretchTransfer(a, src);
+  SetImagingThreads(1);
   StretchTransfer(b, src);
+  SetImagingThreads(0);
   EXPECT_EQ(a.Image(), b.Image());
 }
 

@@ -1,7 +1,7 @@
-// Replays the loaders' fuzz corpus through the fuzz target's own entry, and
+// Replays the loaders' fuzz corpus through the fuzz target's entry point, and
 // checks what the loaders make of each file.
 
-#include "fuzz/fuzz_loaders.cpp"
+#include "fuzz/LoadersFuzz.h"
 
 #include "imaging/ImagingError.h"
 #include "imaging/ImgUtils.h"
@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 namespace {
-const QString kCorpus = QDir::cleanPath(QStringLiteral(KELNO_TEST_DATA "/../../fuzz/corpus"));
+const QString kCorpus = QDir::cleanPath(QStringLiteral(KELNO_TEST_DATA "/../../fuzz/corpus/loaders"));
 }
 
 TEST(FuzzCorpus, EveryFileRunsThroughTheFuzzEntry) {
@@ -20,8 +20,8 @@ TEST(FuzzCorpus, EveryFileRunsThroughTheFuzzEntry) {
     QFile file(kCorpus + "/" + name);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray data = file.readAll();
-    EXPECT_EQ(LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size())), 0)
-        << name.toStdString();
+    SCOPED_TRACE(name.toStdString());
+    FuzzLoadersInput(reinterpret_cast<const uint8_t *>(data.constData()), size_t(data.size()));
   }
 }
 

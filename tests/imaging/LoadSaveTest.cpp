@@ -84,6 +84,21 @@ TEST(LoadImage, RotationTable) {
   }
 }
 
+TEST(LoadImage, MetadataOrientationIsNotApplied) {
+  // The stored rotation is the only one; a turn written in the file is left to the user.
+  TTempFolder folder;
+  for (const char *format : {"JPG", "TIFF"}) {
+    const QString name = SavePicture(folder.File(QString("turned.") + format), PatternImage(40, 20), format);
+    ASSERT_EQ(RunTool("exiftool", {"-q", "-overwrite_original", "-Orientation#=6", name}).ExitCode, 0);
+    TBitmap32 b;
+    LoadImage32(b, name, 0, 0, 0);
+    EXPECT_EQ(std::pair(b.Width(), b.Height()), std::pair(40, 20)) << format;
+    int h = 0, w = 0;
+    GetImageSize(name, 0, h, w);
+    EXPECT_EQ(std::pair(w, h), std::pair(40, 20)) << format;
+  }
+}
+
 TEST(LoadImage, RefusalsAndBrokenFiles) {
   TTempFolder folder;
   TBitmap32 b = FlatBitmap(3, 3, 0xFF010203);
@@ -95,6 +110,12 @@ TEST(LoadImage, RefusalsAndBrokenFiles) {
   QByteArray jpeg = TTempFolder::Read(SavePicture(folder.File("ok.jpg"), PatternImage(64, 64), "JPG"));
   EXPECT_THROW(LoadImage32(b, folder.Write("broken.jpg", jpeg.left(200)), 0, 0, 0), EImagingError);
   EXPECT_THROW(LoadImage32(b, folder.File("missing.jpg"), 0, 0, 0), EImagingError);
+  // Camera raw goes to libraw by its extension, whatever the content looks like.
+  const QString raw = folder.Write("camera.nef", QByteArray("II*\0\x08\0\0\0", 8) + QByteArray(64, '\0'));
+  EXPECT_THROW(LoadImage32(b, raw, 0, 0, 0), EImagingError);
+  int h = 0, w = 0;
+  GetImageSize(raw, 0, h, w);
+  EXPECT_EQ(std::pair(w, h), std::pair(-1, -1));
   EXPECT_EQ(b.Pixel(0, 0), 0xFF010203u);
 }
 
