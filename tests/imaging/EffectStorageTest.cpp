@@ -5,6 +5,7 @@
 #include "imaging/Bitmap32.h"
 #include "imaging/twImageborders/imageborders.h"
 
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -262,4 +263,26 @@ TEST(EffectStorage, OverlayDefaultsBesideTheFramePicture)
   EXPECT_EQ(lOther.Margins.Bottom, 15);
   EXPECT_EQ(lOther.Location, islTopLeft);
   EXPECT_TRUE(lOther.FullFileName.isEmpty());
+}
+
+TEST(EffectStorage, OptionFramesComeFromTheDesignersHooks)
+{
+  TImageEffect_Sepia lEffect;
+  lEffect.RefreshGUI();  // no frame yet: nothing happens
+  QWidget lOwner;
+  std::vector<TImageEffect *> lRefreshed;
+  CreateImageEffectFrameEvent = [](TImageEffect *aEffect, QWidget *aOwner) {
+    auto *lFrame = new QWidget(aOwner);
+    lFrame->setObjectName(aEffect->TypeName);
+    return lFrame;
+  };
+  RefreshImageEffectFrameEvent = [&](TImageEffect *aEffect, QWidget *) { lRefreshed.push_back(aEffect); };
+  lEffect.CreateOptionsForm(&lOwner);
+  ASSERT_NE(lEffect.FormEdit, nullptr);
+  EXPECT_EQ(lEffect.FormEdit->parent(), &lOwner);
+  EXPECT_EQ(lEffect.FormEdit->objectName(), QStringLiteral("Sepia"));
+  lEffect.RefreshGUI();
+  EXPECT_EQ(lRefreshed, std::vector<TImageEffect *>{&lEffect});
+  CreateImageEffectFrameEvent = nullptr;
+  RefreshImageEffectFrameEvent = nullptr;
 }
