@@ -50,6 +50,8 @@ public:
   // An index outside the list is an internal error.
   TKelnoImageInfo *Items(int aIndex) const;
   TKelnoImageInfo *operator[](int aIndex) const { return Items(aIndex); }
+  // Only gallery pictures go into this list.
+  void Add(TKelnoImageInfo *aItem) { TBaseImageInfoList::Add(aItem); }
   void SetItem(int aIndex, TKelnoImageInfo *aItem) { SetBaseItem(aIndex, aItem); }
 
   // A new selected record for a found file of the source folder.
