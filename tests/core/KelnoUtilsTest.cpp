@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -273,4 +276,23 @@ TEST_F(KelnoUtilsTest, MissingFilesForLogSoundAndBrowseFolder)
   EXPECT_EQ(GetBrowseFolder(lFile, "/"), lFolder.Path());
   EXPECT_EQ(GetBrowseFolder(lFolder.File("none"), lFolder.Path()), lFolder.Path());
   EXPECT_EQ(GetBrowseFolder("", lFolder.File("none")), "");
+}
+
+TEST_F(KelnoUtilsTest, TextGoesInAtTheCaretOfEditControls)
+{
+  QLineEdit lEdit("abcdef");
+  lEdit.setSelection(2, 2);
+  InsertTextAtCursor(&lEdit, "<FileTitle1>");
+  EXPECT_EQ(lEdit.text(), "ab<FileTitle1>ef");
+  EXPECT_EQ(lEdit.cursorPosition(), 14);
+  QPlainTextEdit lMemo("line");
+  lMemo.moveCursor(QTextCursor::End);
+  InsertTextAtCursor(&lMemo, "\n2");
+  EXPECT_EQ(lMemo.toPlainText(), "line\n2");
+  QLabel lLabel("kept");
+  InsertTextAtCursor(&lLabel, "x");
+  EXPECT_EQ(lLabel.text(), "kept");
+  EXPECT_TRUE(IsEditControl(&lEdit));
+  EXPECT_FALSE(IsEditControl(&lLabel));
+  EXPECT_FALSE(IsEditControl(nullptr));
 }
