@@ -80,6 +80,9 @@ public:
   // Stable; by SourceFolderInfo.ImageSort. An unknown sort type is an
   // internal error (lists of fewer than two records are left alone).
   void Sort();
+
+private:
+  using TBaseImageInfoList::SetBaseItem;
 };
 
 // Created by the explorer window; Images owns its records, SelectedImages
