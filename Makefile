@@ -27,7 +27,7 @@ test: build
 
 bench: CMAKE_FLAGS += -DKELNO_BENCH=ON
 bench: build
-	@for b in $(BUILD_DIR)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in $(BUILD_DIR)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done; true
 
 clean:
 	rm -rf build build-asan

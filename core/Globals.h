@@ -82,6 +82,11 @@ struct TKelnoSettings {
   bool AutoSetSourceFolder = true;
   bool CloseProgressWindowIfNoWarnings = true;
   bool SaveRunOptionsInGalleryFiles = true;
+  // web pages rendered into pictures
+  int32_t HTMLImageWidth = 1000;
+  int32_t HTMLImageMinHeight = 600;
+  int32_t HTMLImageMaxHeight = 1000;
+  int32_t HTMLImageTimeout = 30;  // seconds
   // general
   bool VersionIsBeta = false;
   TFileVersionInfo KelnoSettingsVersion;  // the version that wrote the stored options
@@ -140,6 +145,7 @@ struct TKelnoSettings {
   bool ImageJpegCommentVisible = false;
   bool IPTCConfirmSaving = false;
   bool IPTCUpdateFileModifiedTime = false;
+  bool IPTCSaveAsUTF8 = true;  // not stored
   bool EXIFAutoRotate = true;
   bool EXIFSaveOrientationOnRotate = true;
   bool EXIFRotationConfirmSave = false;

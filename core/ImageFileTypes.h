@@ -7,12 +7,6 @@
 #include <QString>
 #include <cstdint>
 
-// The pixel layout of a source or output picture.
-enum TPixelFormat : int32_t {
-  pfDevice = 0, pf1bit = 1, pf4bit = 2, pf8bit = 3, pf15bit = 4, pf16bit = 5, pf24bit = 6, pf32bit = 7,
-  pfCustom = 8
-};
-
 enum TImageFileFormat : int32_t { iffRaster = 0, iffJpeg = 1, iffRaw = 2 };
 
 struct TImageFileExtension {

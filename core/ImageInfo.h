@@ -5,10 +5,10 @@
 // thread; a worker gets its own copy made with Assign.
 
 #include "core/EffectChainHolder.h"
-#include "core/ImageFileTypes.h"
 #include "core/UserDefs.h"
 #include "core/twshared/TwUtils.h"
 #include "imaging/ImagingTypes.h"
+#include "imaging/ImgUtils.h"  // TPixelFormat
 
 #include <QString>
 #include <cstdint>

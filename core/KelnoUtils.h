@@ -104,7 +104,3 @@ void ShowWithDefaultBrowser(const QString &aFileName);
 void ShowLogFile();
 // Removes the stored toolbar layouts written by builds below aMinBuild.
 void ResetToolbarsIfBuildOlderThan(int32_t aMinBuild);
-
-// The options store, installed by its code (null: nothing is done).
-extern void (*SaveEnvironmentOptionsHook)();
-extern void (*DeleteOptionsKeyHook)(const QString &aKey);

@@ -7,6 +7,7 @@
 #include "core/KelnoUtils.h"
 #include "core/twshared/TwUtils.h"
 #include "platform/DesktopOpen.h"
+#include "platform/SettingsStore.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -19,8 +20,6 @@
 #include <QSoundEffect>
 #include <QTextEdit>
 #include <QUrl>
-
-void (*DeleteOptionsKeyHook)(const QString &aKey) = nullptr;
 
 void AddImageEffectAndResizeImage(const TBitmap32 &aSourceBitmap, TBitmap32 &aTargetBitmap, TImageEffect &aBorder,
                                   TG32ResamplingFilter aResampler)
@@ -107,8 +106,11 @@ void ShowLogFile()
 
 void ResetToolbarsIfBuildOlderThan(int32_t aMinBuild)
 {
-  if (Settings.KelnoSettingsVersion.Build >= aMinBuild || !DeleteOptionsKeyHook)
+  if (Settings.KelnoSettingsVersion.Build >= aMinBuild)
     return;
-  DeleteOptionsKeyHook(QStringLiteral("Toolbars\\Explorer"));
-  DeleteOptionsKeyHook(QStringLiteral("Toolbars\\Web"));
+  // Qt styles have no skin to put back; the stored layouts are all there is.
+  TSettingsStore lStore;
+  lStore.DeleteKey(QStringLiteral("Toolbars\\Explorer"));
+  lStore.DeleteKey(QStringLiteral("Toolbars\\Web"));
+  lStore.Flush();
 }

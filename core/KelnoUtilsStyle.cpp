@@ -4,11 +4,10 @@
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
+#include "core/ProgramOptions.h"
 
 #include <QComboBox>
 #include <iterator>
-
-void (*SaveEnvironmentOptionsHook)() = nullptr;
 
 namespace {
 
@@ -69,8 +68,7 @@ bool OptimizeForScriptedViewer(TGalleryStyle aGalleryStyle)
   if (lDocTypeWrong) {
     s.HTMLDocType = QString::fromLatin1(kXHTMLDocType);
     s.XHTMLCompliant = true;
-    if (SaveEnvironmentOptionsHook)
-      SaveEnvironmentOptionsHook();
+    SaveEnvironmentOptions();
   }
   RefreshDesigner();
   return true;

@@ -2,7 +2,7 @@
 
 #include "core/IniFiles64.h"
 
-#include <QSettings>
+#include "platform/SettingsStore.h"
 #include <span>
 #include <type_traits>
 #include <variant>
@@ -148,37 +148,41 @@ bool PublishLocationHoldsPassword()
   return !PublishFTPSettings.Password.isEmpty() || !PublishFTPSettings.ProxyPassword.isEmpty();
 }
 
-void LoadPublishEnvironmentData(QSettings &aRegistry)
+void LoadPublishEnvironmentData(const TSettingsStore &aStore, const QString &aKey)
 {
   for (const TStoredValue &v : kEnvironmentKeys) {
-    const QString lKey = QLatin1String(v.Key);
-    if (!aRegistry.contains(lKey))
-      continue;
-    const QVariant lValue = aRegistry.value(lKey);
+    const QString lName = QLatin1String(v.Key);
     std::visit(
       [&](auto *p) {
         using T = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, QString>)
-          *p = lValue.toString();
-        else if constexpr (std::is_same_v<T, bool>)
-          *p = lValue.toInt() != 0;
-        else
-          *p = static_cast<T>(lValue.toInt());
+        if constexpr (std::is_same_v<T, QString>) {
+          aStore.ReadString(aKey, lName, *p);
+        } else if constexpr (std::is_same_v<T, bool>) {
+          aStore.ReadBool(aKey, lName, *p);
+        } else {
+          int32_t lValue;
+          if (aStore.ReadInteger(aKey, lName, lValue) == TSettingsStore::rrOk)
+            *p = static_cast<T>(lValue);
+        }
       },
       v.Value);
   }
 }
 
-void SavePublishEnvironmentData(QSettings &aRegistry)
+void SavePublishEnvironmentData(TSettingsStore &aStore, const QString &aKey)
 {
-  for (const TStoredValue &v : kEnvironmentKeys)
+  for (const TStoredValue &v : kEnvironmentKeys) {
+    const QString lName = QLatin1String(v.Key);
     std::visit(
       [&](auto *p) {
         using T = std::remove_pointer_t<decltype(p)>;
         if constexpr (std::is_same_v<T, QString>)
-          aRegistry.setValue(QLatin1String(v.Key), *p);
+          aStore.WriteString(aKey, lName, *p);
+        else if constexpr (std::is_same_v<T, bool>)
+          aStore.WriteBool(aKey, lName, *p);
         else
-          aRegistry.setValue(QLatin1String(v.Key), static_cast<int32_t>(*p));
+          aStore.WriteInteger(aKey, lName, static_cast<int32_t>(*p));
       },
       v.Value);
+  }
 }

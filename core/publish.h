@@ -6,7 +6,7 @@
 #include <QString>
 #include <cstdint>
 
-class QSettings;
+class TSettingsStore;
 class TMemIniFile64;
 
 enum TProxyType : int32_t {
@@ -78,5 +78,5 @@ void LoadPublishLocationDataFromIniFile(const TMemIniFile64 &aIniFile, bool aIsP
 bool PublishLocationHoldsPassword();
 
 // The options, in the group the caller has opened; missing values are left.
-void LoadPublishEnvironmentData(QSettings &aRegistry);
-void SavePublishEnvironmentData(QSettings &aRegistry);
+void LoadPublishEnvironmentData(const TSettingsStore &aStore, const QString &aKey);
+void SavePublishEnvironmentData(TSettingsStore &aStore, const QString &aKey);

@@ -1,5 +1,8 @@
 #include "kelno8/kelno8.h"
+#include "kelno8/LegacyConverter.h"
 #include "kelno8/Scrambler.h"
+
+#include <cstdio>
 
 #include <cstring>
 #include <limits>
@@ -40,4 +43,19 @@ bool Kelno8EncodeString(const char *Source, char *Dest, int32_t *Size)
 bool Kelno8DecodeString(const char *Source, char *Dest, int32_t *Size)
 {
   return Export(kelno8::UnscrambleText, Source, Dest, Size);
+}
+
+bool ConvertDBISAMDatabase(const char *LegacyFolder, const char *SQLiteFile)
+{
+  if (!LegacyFolder || !SQLiteFile)
+    return false;
+  try {
+    std::string lReason;
+    const bool lOk = kelno8::ConvertDatabase(LegacyFolder, SQLiteFile, kelno8::OpenDBISAMDatabase, lReason);
+    if (!lOk)
+      std::fprintf(stderr, "kelno8: legacy database not converted: %s\n", lReason.c_str());
+    return lOk;
+  } catch (...) {
+    return false;
+  }
 }

@@ -16,6 +16,12 @@ extern "C" {
 KELNO8_EXPORT bool Kelno8EncodeString(const char *Source, char *Dest, int32_t *Size);
 KELNO8_EXPORT bool Kelno8DecodeString(const char *Source, char *Dest, int32_t *Size);
 
+/* Converts the legacy image database in the folder LegacyFolder into the new
+ * database file SQLiteFile. True when converted or when there was nothing to
+ * do (no legacy tables, or SQLiteFile exists); false when the conversion
+ * failed, the reason then written to stderr and no new file left behind. */
+KELNO8_EXPORT bool ConvertDBISAMDatabase(const char *LegacyFolder, const char *SQLiteFile);
+
 #ifdef __cplusplus
 }
 #endif

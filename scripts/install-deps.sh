@@ -19,8 +19,10 @@ packages=(
   libgtest-dev libgmock-dev googletest
   python3 python3-pyftpdlib python3-aiosmtpd python3-feedparser
   libimage-exiftool-perl exiv2 libjpeg-turbo-progs tidy libxml2-utils
-  golang-github-rwcarlsen-goexif-dev
+  golang-github-rwcarlsen-goexif-dev pngcheck
   openssl
+  # benchmark comparison
+  libvips-tools
   # script packages copied into galleries
   libjs-jquery libjs-slimbox libjs-jquery-fancybox
 )

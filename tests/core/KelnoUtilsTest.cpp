@@ -4,6 +4,7 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
+#include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -244,20 +245,24 @@ TEST_F(KelnoUtilsTest, TitleLayoutsFormatsAndComboBoxes)
   EXPECT_EQ(lCombo.currentIndex(), 3);
 }
 
-namespace {
-QStringList gDeletedKeys;
-}
-
 TEST_F(KelnoUtilsTest, ToolbarsResetOnlyForOlderBuilds)
 {
-  DeleteOptionsKeyHook = [](const QString &k) { gDeletedKeys.append(k); };
+  const auto lWriteLayouts = [] {
+    TSettingsStore lStore;
+    for (const char *k : {"Toolbars\\Explorer", "Toolbars\\Web", "Toolbars\\Other"})
+      lStore.WriteInteger(k, "Visible", 1);
+    lStore.Flush();
+  };
+  lWriteLayouts();
   Settings.KelnoSettingsVersion.Build = 2143;
   ResetToolbarsIfBuildOlderThan(2143);
-  EXPECT_TRUE(gDeletedKeys.isEmpty());
+  EXPECT_TRUE(TSettingsStore().KeyExists("Toolbars\\Web"));
   Settings.KelnoSettingsVersion.Build = 2142;
   ResetToolbarsIfBuildOlderThan(2143);
-  EXPECT_EQ(gDeletedKeys, (QStringList{"Toolbars\\Explorer", "Toolbars\\Web"}));
-  DeleteOptionsKeyHook = nullptr;
+  const TSettingsStore lStore;
+  EXPECT_FALSE(lStore.KeyExists("Toolbars\\Explorer"));
+  EXPECT_FALSE(lStore.KeyExists("Toolbars\\Web"));
+  EXPECT_TRUE(lStore.KeyExists("Toolbars\\Other"));
 }
 
 TEST_F(KelnoUtilsTest, MissingFilesForLogSoundAndBrowseFolder)

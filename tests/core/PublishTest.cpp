@@ -3,7 +3,7 @@
 
 #include "KelnoFilesFixture.h"
 
-#include <QSettings>
+#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -87,11 +87,11 @@ TEST_F(KelnoFilesTest, PublishLocationDefaultsAndTitle)
 TEST_F(KelnoFilesTest, PublishOptionsInTheStore)
 {
   const QString lFile = fFolder.File(QStringLiteral("options.ini"));
+  const QString lKey = QStringLiteral("Publish");
   {
-    QSettings lStore(lFile, QSettings::IniFormat);
-    lStore.beginGroup(QStringLiteral("Publish"));
-    lStore.setValue(QStringLiteral("PublishTimeout"), 99);
-    LoadPublishEnvironmentData(lStore);
+    TSettingsStore lStore(lFile);
+    lStore.WriteInteger(lKey, QStringLiteral("PublishTimeout"), 99);
+    LoadPublishEnvironmentData(lStore, lKey);
   }
   EXPECT_EQ(PublishTimeout, 99);
   EXPECT_EQ(PublishConnectionsCount, 5) << "a missing value is left";
@@ -100,18 +100,17 @@ TEST_F(KelnoFilesTest, PublishOptionsInTheStore)
   WarnBeforePublish = false;
   FormPublishWidth = 640;
   {
-    QSettings lStore(lFile, QSettings::IniFormat);
-    lStore.beginGroup(QStringLiteral("Publish"));
-    SavePublishEnvironmentData(lStore);
-    EXPECT_EQ(lStore.childKeys().size(), 13);
+    TSettingsStore lStore(lFile);
+    SavePublishEnvironmentData(lStore, lKey);
+    EXPECT_EQ(lStore.ValueNames(lKey).size(), 13);
+    lStore.Flush();
   }
   PublishViewType = pvtAll;
   WarnBeforePublish = true;
   FormPublishWidth = 0;
   PublishTimeout = 30;
-  QSettings lStore(lFile, QSettings::IniFormat);
-  lStore.beginGroup(QStringLiteral("Publish"));
-  LoadPublishEnvironmentData(lStore);
+  TSettingsStore lStore(lFile);
+  LoadPublishEnvironmentData(lStore, lKey);
   EXPECT_EQ(PublishViewType, pvtModified);
   EXPECT_FALSE(WarnBeforePublish);
   EXPECT_EQ(FormPublishWidth, 640);

@@ -137,12 +137,12 @@ TEST(Kelno8Exports, ZeroByteEndsTheCopyButNotTheSize)
   EXPECT_STREQ(lBuffer, "ab");
 }
 
-TEST(Kelno8Exports, OnlyThePasswordFunctionsAreExported)
+TEST(Kelno8Exports, OnlyTheThreeExportsAreVisible)
 {
   QProcess lNm;
   lNm.start("nm", {"-D", "--defined-only", "--format=just-symbols", KELNO8_LIBRARY});
   ASSERT_TRUE(lNm.waitForFinished(30000));
   QStringList lSymbols = QString::fromUtf8(lNm.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
   lSymbols.sort();
-  EXPECT_EQ(lSymbols, QStringList({"Kelno8DecodeString", "Kelno8EncodeString"}));
+  EXPECT_EQ(lSymbols, QStringList({"ConvertDBISAMDatabase", "Kelno8DecodeString", "Kelno8EncodeString"}));
 }

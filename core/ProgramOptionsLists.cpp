@@ -1,0 +1,179 @@
+// The options stored as lists: grid columns, info texts, recent files and
+// the EXIF summary file.
+#include "core/Globals.h"
+#include "core/ListInfoText.h"
+#include "core/ProgramOptions.h"
+#include "core/twshared/TwFileUtils.h"
+#include "core/twshared/twTextCodec.h"
+#include "platform/SettingsStore.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString GridKey()
+{
+  return QString::fromLatin1(kOptionsGridKey);
+}
+const QString InfoTextsKey()
+{
+  return QString::fromLatin1(kOptionsInfoTextsKey);
+}
+const QString MRUKey()
+{
+  return QString::fromLatin1(kOptionsMRUKey);
+}
+
+QString ColumnValue(const TGridColumn &aColumn, const char *aPart)
+{
+  return QStringLiteral("column_") + GridColumnDisplayName(aColumn) + QLatin1Char('_') + QLatin1String(aPart);
+}
+
+} // namespace
+
+QString GridColumnDisplayName(const TGridColumn &aColumn)
+{
+  // Value names are single-level: a slash would open a subkey.
+  for (const QChar c : aColumn.Caption)
+    if (c.unicode() > 255 || c == QLatin1Char('/') || c == QLatin1Char('\\'))
+      return QStringLiteral("Column ") + QString::number(aColumn.Index);
+  return aColumn.Caption;
+}
+
+void LoadGridColumns(std::vector<TGridColumn> &aColumns)
+{
+  const TSettingsStore lStore;
+  if (!lStore.KeyExists(GridKey()))
+    return;
+  const int lCount = int(aColumns.size());
+  for (TGridColumn &c : aColumns) {
+    int32_t lValue = 0;
+    if (lStore.ReadInteger(GridKey(), ColumnValue(c, "position"), lValue) == TSettingsStore::rrOk && lValue >= 0
+        && lValue < lCount)
+      c.Position = lValue;
+    if (lStore.ReadInteger(GridKey(), ColumnValue(c, "width"), lValue) == TSettingsStore::rrOk && lValue >= c.MinWidth
+        && lValue <= c.MaxWidth)
+      c.Width = lValue;
+    bool lVisible = false;
+    if (lStore.ReadBool(GridKey(), ColumnValue(c, "visible"), lVisible) == TSettingsStore::rrOk)
+      c.Visible = lVisible;
+  }
+}
+
+void SaveGridColumns(const std::vector<TGridColumn> &aColumns)
+{
+  TSettingsStore lStore;
+  for (const TGridColumn &c : aColumns) {
+    lStore.WriteInteger(GridKey(), ColumnValue(c, "position"), c.Position);
+    lStore.WriteInteger(GridKey(), ColumnValue(c, "width"), c.Width);
+    lStore.WriteBool(GridKey(), ColumnValue(c, "visible"), c.Visible);
+  }
+  lStore.Flush();
+}
+
+void LoadInfoTexts()
+{
+  if (!ImageExplorerInfoTexts) // the globals are not set up
+    return;
+  TListInfoText &lList = *ImageExplorerInfoTexts;
+  lList.Clear();
+  const TSettingsStore lStore;
+  for (int n = 0;; ++n) {
+    QString lName, lText;
+    if (lStore.ReadString(InfoTextsKey(), QStringLiteral("InfoTextName") + QString::number(n), lName)
+            != TSettingsStore::rrOk
+        || lStore.ReadString(InfoTextsKey(), QStringLiteral("InfoTextText") + QString::number(n), lText)
+               != TSettingsStore::rrOk)
+      break;
+    lList.AddInfoText(lName)->SetText(lText);
+  }
+  if (lList.Count() == 0) {
+    lList.Reset();
+    return;
+  }
+  int32_t lSelected = 0;
+  if (lStore.ReadInteger(InfoTextsKey(), QStringLiteral("SelectedIndex"), lSelected) == TSettingsStore::rrOk)
+    lList.SetSelectedIndex(lSelected);
+}
+
+void SaveInfoTexts()
+{
+  if (!ImageExplorerInfoTexts)
+    return;
+  const TListInfoText &lList = *ImageExplorerInfoTexts;
+  TSettingsStore lStore;
+  lStore.DeleteKey(InfoTextsKey());
+  for (int n = 0; n < lList.Count(); ++n) {
+    lStore.WriteString(InfoTextsKey(), QStringLiteral("InfoTextName") + QString::number(n), lList.GetItem(n)->Name);
+    lStore.WriteString(InfoTextsKey(), QStringLiteral("InfoTextText") + QString::number(n), lList.GetItem(n)->Text());
+  }
+  lStore.WriteInteger(InfoTextsKey(), QStringLiteral("SelectedIndex"), lList.SelectedIndex());
+  lStore.Flush();
+}
+
+void LoadMRUSettings(QStringList &aRecentFiles)
+{
+  aRecentFiles.clear();
+  const TSettingsStore lStore;
+  for (int n = kMRUMaxFiles; n >= 1; --n) {
+    QString lFile;
+    if (lStore.ReadString(MRUKey(), QString::number(n), lFile) != TSettingsStore::rrOk || lFile.isEmpty())
+      continue;
+    aRecentFiles.removeAll(lFile);
+    aRecentFiles.prepend(lFile);
+  }
+}
+
+void SaveMRUSettings(const QStringList &aRecentFiles)
+{
+  TSettingsStore lStore;
+  for (int n = 1; n <= kMRUMaxFiles; ++n) {
+    if (n <= aRecentFiles.size())
+      lStore.WriteString(MRUKey(), QString::number(n), aRecentFiles.at(n - 1));
+    else
+      lStore.DeleteValue(MRUKey(), QString::number(n));
+  }
+  lStore.Flush();
+}
+
+void SetDefaultEXIFSummaryFields()
+{
+  EXIFSummaryFieldNames = {QStringLiteral("Make"),
+                           QStringLiteral("Model"),
+                           QStringLiteral("DateTime"),
+                           QStringLiteral("EXIFImageWidth"),
+                           QStringLiteral("ExifImageLength"),
+                           QStringLiteral("Flash"),
+                           QStringLiteral("SubjectDistance"),
+                           QStringLiteral("ISOSpeedRatings"),
+                           QStringLiteral("ShutterSpeedValue"),
+                           QStringLiteral("ApertureValue"),
+                           QStringLiteral("FocalLength")};
+}
+
+void LoadEXIFSummaryFields()
+{
+  EXIFSummaryFieldNames.clear();
+  QFile lFile(Settings.EXIFSummaryFile);
+  if (lFile.open(QIODevice::ReadOnly)) {
+    const QString lText = DecodeText(lFile.readAll());
+    EXIFSummaryFieldNames = lText.split(QStringLiteral("\n"));
+    for (QString &s : EXIFSummaryFieldNames)
+      if (s.endsWith(QLatin1Char('\r')))
+        s.chop(1);
+    // The text ends with a line break, which opens no field.
+    if (!EXIFSummaryFieldNames.isEmpty() && EXIFSummaryFieldNames.last().isEmpty())
+      EXIFSummaryFieldNames.removeLast();
+  }
+  if (EXIFSummaryFieldNames.isEmpty())
+    SetDefaultEXIFSummaryFields();
+}
+
+void SaveEXIFSummaryFields()
+{
+  QString lText;
+  for (const QString &s : EXIFSummaryFieldNames)
+    lText += s + QStringLiteral("\r\n");
+  SaveTextToFile(Settings.EXIFSummaryFile, lText, false);
+}

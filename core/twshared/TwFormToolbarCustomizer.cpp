@@ -1,0 +1,64 @@
+#include "core/twshared/TwFormToolbarCustomizer.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+TtwFormToolbarCustomizer::TtwFormToolbarCustomizer(const QList<QToolBar *> &aToolbars,
+                                                   const QList<QAction *> &aCommands, QWidget *aParent)
+    : QDialog(aParent), fToolbarList(aToolbars), fCommandList(aCommands), fToolbars(new QComboBox(this)),
+      fCommands(new QListWidget(this))
+{
+  setWindowTitle(tr("Customize"));
+  auto *lLayout = new QVBoxLayout(this);
+  lLayout->addWidget(new QLabel(tr("&Toolbar:"), this));
+  for (QToolBar *t : fToolbarList)
+    fToolbars->addItem(t->windowTitle());
+  lLayout->addWidget(fToolbars);
+  lLayout->addWidget(new QLabel(tr("&Commands:"), this));
+  lLayout->addWidget(fCommands);
+  auto *lButtons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  lLayout->addWidget(lButtons);
+  connect(lButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(fToolbars, &QComboBox::currentIndexChanged, this, [this] { FillCommands(); });
+  connect(fCommands, &QListWidget::itemChanged, this, [this](QListWidgetItem *i) { CommandChanged(i); });
+  FillCommands();
+}
+
+QToolBar *TtwFormToolbarCustomizer::CurrentToolbar() const
+{
+  const int i = fToolbars->currentIndex();
+  return i >= 0 && i < fToolbarList.size() ? fToolbarList.at(i) : nullptr;
+}
+
+void TtwFormToolbarCustomizer::FillCommands()
+{
+  fFilling = true;
+  fCommands->clear();
+  const QToolBar *lToolbar = CurrentToolbar();
+  for (QAction *a : fCommandList) {
+    auto *lItem = new QListWidgetItem(a->icon(), a->iconText(), fCommands);
+    lItem->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+    lItem->setCheckState(lToolbar && lToolbar->actions().contains(a) ? Qt::Checked : Qt::Unchecked);
+  }
+  fFilling = false;
+}
+
+void TtwFormToolbarCustomizer::CommandChanged(QListWidgetItem *aItem)
+{
+  QToolBar *lToolbar = CurrentToolbar();
+  const int i = fCommands->row(aItem);
+  if (fFilling || !lToolbar || i < 0 || i >= fCommandList.size())
+    return;
+  QAction *a = fCommandList.at(i);
+  if (aItem->checkState() == Qt::Checked) {
+    if (!lToolbar->actions().contains(a))
+      lToolbar->addAction(a);
+  } else {
+    lToolbar->removeAction(a);
+  }
+}

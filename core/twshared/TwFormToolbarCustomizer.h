@@ -1,0 +1,32 @@
+#pragma once
+// The toolbar customizer: the commands a window offers, each shown on or off
+// the chosen toolbar; switching one adds it to or takes it off the toolbar.
+
+#include <QDialog>
+#include <QList>
+
+class QAction;
+class QComboBox;
+class QListWidget;
+class QListWidgetItem;
+class QToolBar;
+
+class TtwFormToolbarCustomizer : public QDialog {
+public:
+  TtwFormToolbarCustomizer(const QList<QToolBar *> &aToolbars, const QList<QAction *> &aCommands,
+                           QWidget *aParent = nullptr);
+
+  QListWidget *CommandList() const { return fCommands; }
+  QComboBox *ToolbarChoice() const { return fToolbars; }
+
+private:
+  void FillCommands();
+  void CommandChanged(QListWidgetItem *aItem);
+  QToolBar *CurrentToolbar() const;
+
+  QList<QToolBar *> fToolbarList;
+  QList<QAction *> fCommandList;
+  QComboBox *fToolbars;
+  QListWidget *fCommands;
+  bool fFilling = false;
+};

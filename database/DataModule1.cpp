@@ -1,0 +1,186 @@
+#include "database/DataModule1.h"
+
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "database/DataModuleHooks.h"
+#include "database/SQLiteQt.h"
+#include "database/sqlcall/ImageDBSchema.h"
+#include "platform/FileTransfer.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+TDataModule1 *DataModule1 = nullptr;
+
+TFolderInfo DefaultFolderInfo(const QString &aFullName)
+{
+  TFolderInfo r;
+  r.FullName = aFullName;
+  r.Selected = true;
+  r.ImageSort = Settings.ImageDefaultSort;
+  r.FoldersSortType = Settings.FoldersDefaultSortType;
+  r.FoldersSortReversed = Settings.FoldersDefaultSortReversed;
+  r.SortInteger = NoSortInteger;
+  return r;
+}
+
+int32_t MulDiv(int32_t a, int32_t b, int32_t c)
+{
+  if (c == 0)
+    return -1;
+  const double q = static_cast<double>(int64_t(a) * b) / c;
+  return static_cast<int32_t>(std::round(q));  // halves away from zero
+}
+
+bool CropRectValid(const TRect &aRect)
+{
+  return aRect.Left >= 0 && aRect.Top >= 0 && aRect.Left < aRect.Right && aRect.Top < aRect.Bottom;
+}
+
+TDataModule1::TDataModule1() : SQLiteDatabase(std::make_unique<TSQLiteDatabase>())
+{
+  DataModuleCreate();
+  DataModule1 = this;
+}
+
+TDataModule1::~TDataModule1()
+{
+  try {
+    ClearThumbnailCache_Pending_HTMLImage();
+  } catch (...) {
+  }
+  SQLiteDatabase->Close();
+  if (DataModule1 == this)
+    DataModule1 = nullptr;
+}
+
+void TDataModule1::DataModuleCreate()
+{
+  const QString lFile = Settings.DatabaseFile;
+  if (!QFileInfo::exists(lFile)) {
+    const QString lLegacy = !Settings.OldDBISAMDatabaseFolder.isEmpty() &&
+                                QFileInfo(Settings.OldDBISAMDatabaseFolder).isDir()
+                              ? Settings.OldDBISAMDatabaseFolder
+                              : Settings.KelnoPath + QStringLiteral("Data");
+    ImporteerDBISAMDatabase(lLegacy, lFile);
+  } else if (!QFileInfo(lFile).isWritable()) {
+    MessageDlg(QStringLiteral("The Kelno database file \"%1\" is read-only. ").arg(lFile) +
+                 QStringLiteral("This will cause many problems. Change the file permissions in Windows."),
+               mtError, MsgDlgButtons({mbOK}));
+  }
+  OpenDatabase();
+  UpdateTables();
+}
+
+void TDataModule1::OpenDatabase()
+{
+  const QString lFile = Settings.DatabaseFile;
+  if (!lFile.isEmpty())
+    QDir().mkpath(QFileInfo(lFile).absolutePath());
+  SQLiteDatabase->Open(U8(lFile));
+  try {
+    CreateDatabaseTables();
+    return;
+  } catch (const ESQLiteError &e) {
+    SQLiteDatabase->Close();
+    if (e.IsBusy())
+      KelnoException(QStringLiteral("The Kelno database file \"%1\" is in use by another program: %2")
+                       .arg(lFile, QString::fromUtf8(e.what())));
+    if (!e.IsDamaged())
+      throw;
+  }
+  // Never deleted: the user may still get something out of it.
+  MoveDamagedDatabaseAside();
+  SQLiteDatabase->Open(U8(lFile));
+  CreateDatabaseTables();
+  KelnoDialog(QStringLiteral("The Kelno database file \"%1\" was damaged and has been moved to \"%2\". "
+                             "A new, empty database has been created.")
+                .arg(lFile, fDamagedDatabaseFile),
+              mtWarning, MsgDlgButtons({mbOK}));
+}
+
+void TDataModule1::MoveDamagedDatabaseAside()
+{
+  const QString lFile = Settings.DatabaseFile;
+  const QString lStem = lFile + QStringLiteral(".damaged-") +
+                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+  QString lTarget = lStem;
+  for (int i = 2; QFileInfo::exists(lTarget); ++i)
+    lTarget = lStem + QStringLiteral("-%1").arg(i);
+  QString lError;
+  if (!RenameNoReplace(lFile, lTarget, &lError))
+    KelnoException(QStringLiteral("The damaged Kelno database file \"%1\" could not be moved aside: %2")
+                     .arg(lFile, lError));
+  // A journal left beside it belongs to the damaged file, not to the new one.
+  for (const char *lSuffix : {"-journal", "-wal", "-shm"})
+    if (QFileInfo::exists(lFile + QLatin1String(lSuffix)))
+      RenameNoReplace(lFile + QLatin1String(lSuffix), lTarget + QLatin1String(lSuffix));
+  fDamagedDatabaseFile = lTarget;
+  KelnoLogWarning(QStringLiteral("Damaged database \"%1\" moved to \"%2\"").arg(lFile, lTarget));
+}
+
+void TDataModule1::CreateDatabaseTables()
+{
+  CreateImageDBTables(*SQLiteDatabase);
+}
+
+void TDataModule1::ImporteerDBISAMDatabase(const QString &aDBISAMFolder, const QString &aSQLiteFile)
+{
+  if (aDBISAMFolder.isEmpty() || !QFileInfo(aDBISAMFolder).isDir())
+    return;
+  TDataModuleHooks &h = DataModuleHooks();
+  std::unique_ptr<TDBProgress> lProgress;
+  if (h.Progress)
+    lProgress = h.Progress({QStringLiteral("Database Upgrade"), QStringLiteral("Updating Database. Do *not* interrupt!"),
+                            false, 60});
+  if (h.ConvertLegacyDatabase && !h.ConvertLegacyDatabase(aDBISAMFolder, aSQLiteFile))
+    KelnoLogWarning(QStringLiteral("The legacy database in \"%1\" was not converted").arg(aDBISAMFolder));
+}
+
+void TDataModule1::AfterHTMLImageURLLoaded(QObject *, const QString &aFileName)
+{
+  if (!aFileName.endsWith(QStringLiteral(".url"), Qt::CaseInsensitive))
+    return;
+  std::lock_guard lLock(fHTMLImageCacheLock);
+  fClearImagesFromCache.insert(aFileName);
+}
+
+void TDataModule1::ClearThumbnailCache_Pending_HTMLImage()
+{
+  const auto &lClear = DataModuleHooks().ClearThumbnailCacheFiles;
+  if (!lClear)
+    return;  // no cache yet: the list waits
+  QStringList lFiles;
+  {
+    std::lock_guard lLock(fHTMLImageCacheLock);
+    for (const QString &s : fClearImagesFromCache)
+      lFiles << s;
+    fClearImagesFromCache.clear();
+  }
+  if (!lFiles.isEmpty())
+    lClear(lFiles);
+}
+
+int64_t TDataModule1::GetSingleIntegerSQL(const QString &aSQL)
+{
+  return SQLiteDatabase->GetSingleInteger(U8(aSQL));
+}
+
+int64_t TDataModule1::FileTableRecordCount()
+{
+  return SQLiteDatabase->GetSingleInteger("SELECT COUNT(*) FROM Files;");
+}
+
+bool TDataModule1::FileExistsInDB(const QString &aFullfilename)
+{
+  AddParam(*SQLiteDatabase, "Fullfilename", aFullfilename);
+  return SQLiteDatabase->GetSingleInteger("SELECT COUNT(*) FROM Files WHERE FullFileName=:Fullfilename;") > 0;
+}
+
+bool TDataModule1::FolderExistsInDB(const QString &aFolder)
+{
+  AddParam(*SQLiteDatabase, "Folder", aFolder);
+  return SQLiteDatabase->GetSingleInteger("SELECT COUNT(*) FROM Folders WHERE Folder=:Folder;") > 0;
+}

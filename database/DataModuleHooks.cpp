@@ -1,0 +1,67 @@
+#include "database/DataModuleHooks.h"
+
+#include "kelno8/kelno8.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QImageReader>
+
+namespace {
+
+bool DefaultContainsImages(const QString &aFolder)
+{
+  const QList<QByteArray> lFormats = QImageReader::supportedImageFormats();
+  const QFileInfoList lFiles = QDir(aFolder).entryInfoList(QDir::Files);
+  for (const QFileInfo &f : lFiles) {
+    const QString lName = f.filePath();
+    if (IsJpegFile(lName) || IsTiffFile(lName) || IsMovieImageFile(lName) || IsHTMLImageFile(lName) ||
+        lFormats.contains(f.suffix().toLower().toLatin1()))
+      return true;
+  }
+  return false;
+}
+
+QString DefaultAskFileName(const TDBFileDialogRequest &aRequest)
+{
+  // "Description (*.a)|*.a" -> the description, which carries the patterns.
+  const QString lFilter = aRequest.Filter.section(QLatin1Char('|'), 0, 0);
+  QString lName = aRequest.Kind == fdkSave
+                    ? QFileDialog::getSaveFileName(nullptr, QString(), aRequest.FileName, lFilter)
+                    : QFileDialog::getOpenFileName(nullptr, QString(), aRequest.FileName, lFilter);
+  if (!lName.isEmpty() && QFileInfo(lName).suffix().isEmpty() && !aRequest.DefaultExt.isEmpty())
+    lName += QLatin1Char('.') + aRequest.DefaultExt;
+  return lName;
+}
+
+bool DefaultFileOperation(const QStringList &aFrom, const QString &aToFolder, TFileOperation aOperation)
+{
+  QString lList;
+  for (const QString &s : aFrom)
+    lList += s + QChar(0);
+  return FileOperation(lList, aToFolder, aOperation, 0);
+}
+
+bool DefaultConvert(const QString &aLegacyFolder, const QString &aDatabaseFile)
+{
+  return ConvertDBISAMDatabase(aLegacyFolder.toUtf8().constData(), aDatabaseFile.toUtf8().constData());
+}
+
+TDataModuleHooks MakeDefaults()
+{
+  TDataModuleHooks h;
+  h.Progress = [](const TDBProgressRequest &) { return std::make_unique<TDBProgress>(); };
+  h.EXIFOrientationRotation = [](const QString &, int32_t &) { return false; };
+  h.ContainsImages = DefaultContainsImages;
+  h.AskFileName = DefaultAskFileName;
+  h.FileOperation = DefaultFileOperation;
+  h.ConvertLegacyDatabase = DefaultConvert;
+  return h;
+}
+
+} // namespace
+
+TDataModuleHooks &DataModuleHooks()
+{
+  static TDataModuleHooks sHooks = MakeDefaults();
+  return sHooks;
+}

@@ -1,0 +1,288 @@
+#include "database/sqlcall/SQLiteCall.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+namespace {
+
+// How long a statement waits for another connection's lock.
+constexpr int kBusyTimeoutMs = 5000;
+
+std::string ParamName(const std::string &aName)
+{
+  if (!aName.empty() && (aName[0] == ':' || aName[0] == '@' || aName[0] == '$'))
+    return aName;
+  return ":" + aName;
+}
+
+std::string Lower(std::string s)
+{
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return s;
+}
+
+struct TStmtDeleter {
+  void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+using TStmtPtr = std::unique_ptr<sqlite3_stmt, TStmtDeleter>;
+
+} // namespace
+
+bool ESQLiteError::IsBusy() const
+{
+  return fCode == SQLITE_BUSY || fCode == SQLITE_LOCKED;
+}
+
+bool ESQLiteError::IsDamaged() const
+{
+  return fCode == SQLITE_NOTADB || fCode == SQLITE_CORRUPT;
+}
+
+TSQLiteDatabase::~TSQLiteDatabase()
+{
+  Close();
+}
+
+void TSQLiteDatabase::Open(const std::string &aFileName, bool aReadOnly)
+{
+  Close();
+  sqlite3 *lDb = nullptr;
+  const int lFlags = aReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  const int rc = sqlite3_open_v2(aFileName.c_str(), &lDb, lFlags | SQLITE_OPEN_FULLMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    const std::string lMessage = lDb ? sqlite3_errmsg(lDb) : sqlite3_errstr(rc);
+    sqlite3_close_v2(lDb);
+    throw ESQLiteError("Unable to open database \"" + aFileName + "\": " + lMessage, rc & 0xFF);
+  }
+  sqlite3_busy_timeout(lDb, kBusyTimeoutMs);
+  sqlite3_extended_result_codes(lDb, 0);
+  fDb = lDb;
+  fFileName = aFileName;
+}
+
+void TSQLiteDatabase::Close()
+{
+  fParams.clear();
+  if (fDb) {
+    sqlite3_close_v2(fDb);
+    fDb = nullptr;
+  }
+}
+
+void TSQLiteDatabase::AddParamText(const std::string &aName, const std::string &aValue)
+{
+  fParams.push_back({ParamName(aName), aValue});
+}
+
+void TSQLiteDatabase::AddParamInt(const std::string &aName, int64_t aValue)
+{
+  fParams.push_back({ParamName(aName), aValue});
+}
+
+void TSQLiteDatabase::AddParamFloat(const std::string &aName, double aValue)
+{
+  fParams.push_back({ParamName(aName), aValue});
+}
+
+void TSQLiteDatabase::AddParamNull(const std::string &aName)
+{
+  fParams.push_back({ParamName(aName), std::monostate{}});
+}
+
+void TSQLiteDatabase::Raise(int aCode, const std::string &aWhat) const
+{
+  std::string lMessage = fDb ? sqlite3_errmsg(fDb) : sqlite3_errstr(aCode);
+  throw ESQLiteError(lMessage + " (" + aWhat + ")", aCode & 0xFF);
+}
+
+sqlite3_stmt *TSQLiteDatabase::Prepare(const std::string &aSQL)
+{
+  // The queue belongs to this statement whatever happens to it.
+  std::vector<TParam> lParams;
+  lParams.swap(fParams);
+  if (!fDb)
+    throw ESQLiteError("Database not open (" + aSQL + ")", SQLITE_MISUSE);
+  sqlite3_stmt *lRaw = nullptr;
+  const char *lTail = nullptr;  // anything after the first statement is ignored
+  int rc = sqlite3_prepare_v2(fDb, aSQL.c_str(), int(aSQL.size()), &lRaw, &lTail);
+  if (rc != SQLITE_OK)
+    Raise(rc, aSQL);
+  if (!lRaw)
+    throw ESQLiteError("No statement (" + aSQL + ")", SQLITE_MISUSE);
+  TStmtPtr lStmt(lRaw);
+  for (const TParam &p : lParams) {
+    const int lIndex = sqlite3_bind_parameter_index(lStmt.get(), p.Name.c_str());
+    if (lIndex == 0)
+      continue;  // the statement does not use it
+    if (const auto *s = std::get_if<std::string>(&p.Value))
+      rc = sqlite3_bind_text(lStmt.get(), lIndex, s->data(), int(s->size()), SQLITE_TRANSIENT);
+    else if (const auto *i = std::get_if<int64_t>(&p.Value))
+      rc = sqlite3_bind_int64(lStmt.get(), lIndex, *i);
+    else if (const auto *d = std::get_if<double>(&p.Value))
+      rc = sqlite3_bind_double(lStmt.get(), lIndex, *d);
+    else
+      rc = sqlite3_bind_null(lStmt.get(), lIndex);
+    if (rc != SQLITE_OK)
+      Raise(rc, aSQL);
+  }
+  return lStmt.release();
+}
+
+void TSQLiteDatabase::ExecSQL(const std::string &aSQL)
+{
+  TStmtPtr lStmt(Prepare(aSQL));
+  int rc;
+  while ((rc = sqlite3_step(lStmt.get())) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE)
+    Raise(rc, aSQL);
+}
+
+TSQLiteQuery TSQLiteDatabase::Query(const std::string &aSQL)
+{
+  return TSQLiteQuery(this, Prepare(aSQL));
+}
+
+int64_t TSQLiteDatabase::GetSingleInteger(const std::string &aSQL)
+{
+  TSQLiteQuery q = Query(aSQL);
+  return q.Eof() ? -1 : q.FieldAsInt(0);
+}
+
+int TSQLiteDatabase::Changes() const
+{
+  return fDb ? sqlite3_changes(fDb) : 0;
+}
+
+int64_t TSQLiteDatabase::LastInsertRowID() const
+{
+  return fDb ? sqlite3_last_insert_rowid(fDb) : 0;
+}
+
+bool TSQLiteDatabase::InTransaction() const
+{
+  return fDb && !sqlite3_get_autocommit(fDb);
+}
+
+bool TSQLiteDatabase::TableExists(const std::string &aTableName)
+{
+  AddParamText(":Name", Lower(aTableName));
+  TSQLiteQuery q = Query("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND lower(name)=:Name;");
+  return !q.Eof() && q.FieldAsInt(0) > 0;
+}
+
+void TSQLiteDatabase::BackupTo(const std::string &aFileName)
+{
+  if (!fDb)
+    throw ESQLiteError("Database not open", SQLITE_MISUSE);
+  TSQLiteDatabase lTarget;
+  lTarget.Open(aFileName);
+  sqlite3_backup *lBackup = sqlite3_backup_init(lTarget.fDb, "main", fDb, "main");
+  if (!lBackup)
+    lTarget.Raise(sqlite3_errcode(lTarget.fDb), "backup");
+  int rc;
+  while ((rc = sqlite3_backup_step(lBackup, -1)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+    sqlite3_sleep(50);
+  sqlite3_backup_finish(lBackup);
+  if (rc != SQLITE_DONE)
+    throw ESQLiteError(std::string("Backup failed: ") + sqlite3_errstr(rc), rc & 0xFF);
+}
+
+// ---- TSQLiteQuery
+
+TSQLiteQuery::TSQLiteQuery(const TSQLiteDatabase *aDb, sqlite3_stmt *aStmt) : fDb(aDb), fStmt(aStmt)
+{
+  try {
+    Next();
+  } catch (...) {
+    sqlite3_finalize(fStmt);
+    fStmt = nullptr;
+    throw;
+  }
+}
+
+TSQLiteQuery::TSQLiteQuery(TSQLiteQuery &&aOther) noexcept
+  : fDb(aOther.fDb), fStmt(aOther.fStmt), fEof(aOther.fEof)
+{
+  aOther.fStmt = nullptr;
+  aOther.fEof = true;
+}
+
+TSQLiteQuery &TSQLiteQuery::operator=(TSQLiteQuery &&aOther) noexcept
+{
+  if (this != &aOther) {
+    sqlite3_finalize(fStmt);
+    fDb = aOther.fDb;
+    fStmt = aOther.fStmt;
+    fEof = aOther.fEof;
+    aOther.fStmt = nullptr;
+    aOther.fEof = true;
+  }
+  return *this;
+}
+
+TSQLiteQuery::~TSQLiteQuery()
+{
+  sqlite3_finalize(fStmt);
+}
+
+void TSQLiteQuery::Next()
+{
+  if (!fStmt) {
+    fEof = true;
+    return;
+  }
+  const int rc = sqlite3_step(fStmt);
+  if (rc == SQLITE_ROW) {
+    fEof = false;
+  } else if (rc == SQLITE_DONE) {
+    fEof = true;
+  } else {
+    fEof = true;
+    fDb->Raise(rc, sqlite3_sql(fStmt) ? sqlite3_sql(fStmt) : "");
+  }
+}
+
+int TSQLiteQuery::ColumnCount() const
+{
+  return fStmt ? sqlite3_column_count(fStmt) : 0;
+}
+
+int TSQLiteQuery::FieldIndex(const std::string &aName) const
+{
+  for (int i = 0; i < ColumnCount(); ++i)
+    if (aName == sqlite3_column_name(fStmt, i))
+      return i;
+  return -1;
+}
+
+bool TSQLiteQuery::Valid(int aIndex) const
+{
+  return fStmt && !fEof && aIndex >= 0 && aIndex < sqlite3_column_count(fStmt);
+}
+
+bool TSQLiteQuery::FieldIsNull(int aIndex) const
+{
+  return !Valid(aIndex) || sqlite3_column_type(fStmt, aIndex) == SQLITE_NULL;
+}
+
+std::string TSQLiteQuery::FieldAsText(int aIndex) const
+{
+  if (FieldIsNull(aIndex))
+    return {};
+  const auto *lText = reinterpret_cast<const char *>(sqlite3_column_text(fStmt, aIndex));
+  return lText ? std::string(lText, size_t(sqlite3_column_bytes(fStmt, aIndex))) : std::string();
+}
+
+int64_t TSQLiteQuery::FieldAsInt(int aIndex) const
+{
+  return FieldIsNull(aIndex) ? 0 : sqlite3_column_int64(fStmt, aIndex);
+}
+
+double TSQLiteQuery::FieldAsDouble(int aIndex) const
+{
+  return FieldIsNull(aIndex) ? 0.0 : sqlite3_column_double(fStmt, aIndex);
+}

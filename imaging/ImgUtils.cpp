@@ -1,0 +1,193 @@
+#include "imaging/ImgUtils.h"
+
+#include "imaging/ExifOrientation.h"
+#include "imaging/ImagingError.h"
+#include "imaging/JpegCodec.h"
+#include "imaging/PictureReaders.h"
+#include "imaging/PngCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <utility>
+
+namespace {
+
+// The file's bytes, mapped where the file system allows it.
+class TFileBytes {
+public:
+  explicit TFileBytes(const QString &aFileName) : fFile(aFileName) {
+    if (!fFile.open(QIODevice::ReadOnly))
+      throw EImagingError("Unable to open " + aFileName + ": " + fFile.errorString());
+    qint64 size = fFile.size();
+    if (size > 0)
+      fData = fFile.map(0, size);
+    if (fData) {
+      fSize = size_t(size);
+      return;
+    }
+    fCopy = fFile.readAll();
+    fData = reinterpret_cast<uchar *>(fCopy.data());
+    fSize = size_t(fCopy.size());
+  }
+  const uint8_t *Data() const { return fData; }
+  size_t Size() const { return fSize; }
+
+private:
+  QFile fFile;
+  QByteArray fCopy;
+  uchar *fData = nullptr;
+  size_t fSize = 0;
+};
+
+bool SwapsSides(int aRotation) { return aRotation == 9000 || aRotation == 27000; }
+
+[[noreturn]] void RefuseKind(const QString &aFilename, TPictureKind aKind) {
+  if (aKind == pkWebPage)
+    throw EImagingError("Web pages cannot be loaded as pictures yet: " + aFilename);
+  throw EImagingError("Movies cannot be loaded as pictures yet: " + aFilename);
+}
+
+bool ReadHeader(const QString &aFileName, TPictureHeader &aHeader) {
+  TFileBytes bytes(aFileName);
+  return ReadPictureHeader(bytes.Data(), bytes.Size(), IsRawFileName(aFileName), aHeader);
+}
+
+} // namespace
+
+void RotateBitmap32(TBitmap32 &aBitmap32, int aRotation) {
+  switch (aRotation) {
+  case 9000:
+    aBitmap32.Rotate90();
+    break;
+  case 18000:
+    aBitmap32.Rotate180();
+    break;
+  case 27000:
+    aBitmap32.Rotate270();
+    break;
+  default:
+    break;
+  }
+}
+
+void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth) {
+  TPictureKind kind = PictureKindOfName(aFilename);
+  if (kind == pkWebPage || kind == pkMovie)
+    RefuseKind(aFilename, kind);
+  // The minimum is meant for the turned picture; the decoder sees it unturned.
+  if (SwapsSides(aRotation))
+    std::swap(aMinHeight, aMinWidth);
+  TFileBytes bytes(aFilename);
+  TBitmap32 loaded;
+  if (!DecodePicture(bytes.Data(), bytes.Size(), kind == pkRaw, aMinWidth, aMinHeight, loaded))
+    return;
+  RotateBitmap32(loaded, aRotation);
+  TBitmapLock lock(aBitmap32);
+  aBitmap32.SwapPixels(loaded);
+}
+
+void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation) {
+  if (PictureKindOfName(aFilename) == pkWebPage)
+    RefuseKind(aFilename, pkWebPage);
+}
+
+void GetImageSize(const QString &aImageFileName, int aRotation, int &aHeight, int &aWidth) {
+  aHeight = aWidth = -1;
+  if (!QFileInfo::exists(aImageFileName))
+    return;
+  TPictureKind kind = PictureKindOfName(aImageFileName);
+  if (kind == pkWebPage || kind == pkMovie)
+    return;
+  try {
+    TPictureHeader header;
+    if (!ReadHeader(aImageFileName, header))
+      return;
+    aHeight = header.Height;
+    aWidth = header.Width;
+  } catch (const std::exception &) {
+    return;
+  }
+  if (SwapsSides(aRotation))
+    std::swap(aHeight, aWidth);
+}
+
+bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileInfo, bool aShowExceptions) {
+  try {
+    TPictureKind kind = PictureKindOfName(aFullFileName);
+    if (kind == pkWebPage || kind == pkMovie)
+      RefuseKind(aFullFileName, kind);
+    TPictureHeader header;
+    if (!ReadHeader(aFullFileName, header))
+      return false;
+    aImageFileInfo.Height = header.Height;
+    aImageFileInfo.Width = header.Width;
+    static const std::pair<int, TPixelFormat> kFormats[] = {{1, pf1bit},   {4, pf4bit},   {8, pf8bit},
+                                                            {15, pf15bit}, {16, pf16bit}, {24, pf24bit},
+                                                            {32, pf32bit}};
+    for (const auto &[bits, format] : kFormats)
+      if (bits == header.BitsPerPixel)
+        aImageFileInfo.PixelFormat = format;
+    return true;
+  } catch (const std::exception &e) {
+    if (aShowExceptions)
+      throw EImagingError(std::string("Unable to get image file info (GetImageFileInfo)\r\n") + e.what());
+    return false;
+  }
+}
+
+namespace {
+
+void CheckExtension(const QString &aFileName, std::initializer_list<const char *> aExtensions, const char *aKind) {
+  QString ext = QFileInfo(aFileName).suffix().toLower();
+  for (const char *e : aExtensions)
+    if (ext == QLatin1String(e))
+      return;
+  throw EImagingError("Internal error in SaveImage(): File extension  of image \"" + aFileName + "\" is not a " +
+                      aKind + " extension.");
+}
+
+TJpegMarkers MetadataToCopy(const QString &aFromFileName, bool aSaveEXIF, bool aSaveIPTC) {
+  TJpegMarkers markers;
+  if (aFromFileName.isEmpty() || (!aSaveEXIF && !aSaveIPTC))
+    return markers;
+  TFileBytes bytes(aFromFileName);
+  if (PictureKindOfData(bytes.Data(), bytes.Size(), false) != pkJpeg)
+    return markers;
+  TJpegMarkers source = ReadJpegMarkers(bytes.Data(), bytes.Size());
+  if (aSaveIPTC)
+    markers.Iptc = source.Iptc;
+  if (aSaveEXIF) {
+    markers.Exif = source.Exif;
+    markers.Comments = source.Comments;
+    // The pixels are already turned; a second turn by the viewer would be wrong.
+    SetExifOrientation(markers.Exif, 1);
+  }
+  return markers;
+}
+
+} // namespace
+
+void SaveImage(const QString &aFileName, TBitmap32 &aBitmap32, int aJPEGQuality,
+               TOutputGraphicType aOutputGraphicType, bool aMaintainTransparency, TColor32 aBackGroundColor,
+               bool aSaveEXIF, bool aSaveIPTC, const QString &aFromExifFileName) {
+  switch (aOutputGraphicType) {
+  case ogtPNG:
+    CheckExtension(aFileName, {"png", "ping"}, "ping");
+    if (!aMaintainTransparency)
+      RemoveTransparency(aBitmap32, aBackGroundColor);
+    EncodePng(aFileName, aBitmap32, aMaintainTransparency);
+    break;
+  case ogtJPEG:
+  default:
+    CheckExtension(aFileName, {"jpg", "jpeg"}, "jpeg");
+    RemoveTransparency(aBitmap32, aBackGroundColor);
+    EncodeJpeg(aFileName, aBitmap32, aJPEGQuality, MetadataToCopy(aFromExifFileName, aSaveEXIF, aSaveIPTC));
+    break;
+  }
+}
+
+void SaveBitmapAsPNG(const QString &aFileName, const QImage &aBitmap, int aPNGFilter) {
+  TBitmap32 bitmap;
+  bitmap.TakeImage(aBitmap.convertToFormat(QImage::Format_RGB32));
+  EncodePng(aFileName, bitmap, false, aPNGFilter);
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The one door between picture files and TBitmap32: loading (at a reduced
+// JPEG scale when a minimum size allows it), header-only size queries,
+// saving JPEG and PNG, and the geometry and pixel helpers of the build steps.
+// Rotations are in hundredths of a degree: 9000 turns clockwise, 18000 half
+// way, 27000 counter-clockwise; other values leave the picture as it is.
+// Errors are raised as EImagingError (imaging/ImagingError.h).
+
+#include "imaging/Bitmap32.h"
+#include "imaging/ImageTextPosition.h"
+#include "imaging/ImagingTypes.h"
+
+#include <QRect>
+#include <QString>
+#include <cstdint>
+
+enum TPixelFormat : int32_t {
+  pfDevice = 0, pf1bit = 1, pf4bit = 2, pf8bit = 3, pf15bit = 4, pf16bit = 5, pf24bit = 6, pf32bit = 7,
+  pfCustom = 8
+};
+
+struct TImageFileInfo {
+  int32_t Height = 0;
+  int32_t Width = 0;
+  TPixelFormat PixelFormat = pfDevice;
+};
+
+// Rounds to the nearest integer, halves away from zero; -1 when aDivisor is 0.
+int MulDiv(int aNumber, int aNumerator, int aDivisor);
+void RotateBitmap32(TBitmap32 &aBitmap32, int aRotation);
+
+// Loads and turns the picture. A JPEG decodes at the strongest DCT reduction
+// whose turned result is still at least aMinWidth x aMinHeight (0: full size).
+// A file of no supported kind leaves the bitmap as it was; unreadable files,
+// web pages and movies (not loadable yet) raise. Colour profiles become sRGB;
+// the orientation written in the file is not applied.
+void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth);
+// Web pages cannot be rendered yet: raises for them, does nothing otherwise.
+void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation);
+// From the header only; -1 x -1 when unknown (also web pages and movies). Never raises.
+void GetImageSize(const QString &aImageFileName, int aRotation, int &aHeight, int &aWidth);
+bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileInfo, bool aShowExceptions);
+
+// JPEG: always flattened onto aBackGroundColor; the EXIF (with Orientation 1,
+// as the pixels are already turned) and comments of aFromExifFileName go
+// along with aSaveEXIF, its IPTC with aSaveIPTC. PNG: Paeth filter, alpha
+// kept with aMaintainTransparency. Written to a temporary name, then renamed.
+
+void SaveImage(const QString &aFileName, TBitmap32 &aBitmap32, int aJPEGQuality,
+               TOutputGraphicType aOutputGraphicType, bool aMaintainTransparency, TColor32 aBackGroundColor,
+               bool aSaveEXIF, bool aSaveIPTC, const QString &aFromExifFileName);
+
+// Writes a picture of the window library as a 24-bit PNG; aPNGFilter takes
+// libpng's row filter bits (imaging/PngCodec.h), Paeth when none is given.
+void SaveBitmapAsPNG(const QString &aFileName, const QImage &aBitmap, int aPNGFilter);
+
+void ScaleHeightWidth(int aHeightIn, int aWidthIn, int aMaxHeight, int aMaxWidth, int aBorderDeltaHeight,
+                      int aBorderDeltaWidth, int &aHeightOut, int &aWidthOut, bool aARLocked, bool aCropToFit,
+                      bool aReduceOnly);
+void CropToFit(TBitmap32 &aBitmap32, int aXCrop, int aYCrop, int aTargetHeight, int aTargetWidth, bool aReduceOnly);
+void ResizeImage(TBitmap32 &aBitmap32, int aWidth, int aHeight, bool aCropToFit, bool aReduceOnly);
+bool ValidCrop(int aImageWidth, int aImageHeight, const QRect &aCropRect);
+
+void RemoveTransparency(TBitmap32 &aBitmap32, TColor32 aBackgroundColor);
+void TransparencyCheckeredBackground(TBitmap32 &aBitmap32);
+
+void AddImageLogo(TBitmap32 &aTargetBitmap, TBitmap32 &aLogo, TImageTextPosition aPosition, int aXOffSet,
+                  int aYOffSet, bool aWaterMark, int aWatermarkIntensity, bool aReversedWaterMark, int aTransparancy,
+                  int aRotation, double aScale);
+void AddImageToBitmap(TBitmap32 &aTargetBitmap, TBitmap32 &aLogo, TImageTextPosition Position, int XOffSet,
+                      int YOffSet, int aTransparancy, int aRotation, double aScale);
+void AddWatermarkedImageToBitmap(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTextPosition aPosition,
+                                 int aXOffset, int aYOffset, int aWatermarkIntensity, bool aReversedWaterMark,
+                                 int aTransparancy, int aRotation, double aScale);

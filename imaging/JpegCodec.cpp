@@ -1,0 +1,323 @@
+#include "imaging/JpegCodec.h"
+
+#include "imaging/Bitmap32.h"
+#include "imaging/ColourProfiles.h"
+#include "imaging/ImagingError.h"
+
+#include <QSaveFile>
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace {
+
+struct TJpegError {
+  jpeg_error_mgr Manager;
+  std::jmp_buf Jump;
+  char Message[JMSG_LENGTH_MAX] = "";
+  bool DataEnded = false; // the file ended before the picture did
+};
+
+void ErrorExit(j_common_ptr aInfo) {
+  auto *err = reinterpret_cast<TJpegError *>(aInfo->err);
+  if (!err->Message[0])
+    (*aInfo->err->format_message)(aInfo, err->Message);
+  std::longjmp(err->Jump, 1);
+}
+
+void IgnoreMessage(j_common_ptr) {}
+
+// Notes when the compressed data has run out: the source is empty, or the
+// scan met the end-of-image marker.
+void NoteWarning(j_common_ptr aInfo, int aLevel) {
+  if (aLevel >= 0 || !aInfo->is_decompressor)
+    return;
+  const int code = aInfo->err->msg_code;
+  if (code == JWRN_JPEG_EOF ||
+      (code == JWRN_HIT_MARKER && reinterpret_cast<j_decompress_ptr>(aInfo)->unread_marker == JPEG_EOI))
+    reinterpret_cast<TJpegError *>(aInfo->err)->DataEnded = true;
+}
+
+void InitError(TJpegError &aErr) {
+  jpeg_std_error(&aErr.Manager);
+  aErr.Manager.error_exit = ErrorExit;
+  aErr.Manager.output_message = IgnoreMessage;
+  aErr.Manager.emit_message = NoteWarning;
+}
+
+// Whole-picture buffers (progressive files) beyond this raise instead of growing.
+constexpr long kMaxDecoderMemory = 1L << 30;
+
+struct TDecompress {
+  TJpegError Err;
+  jpeg_decompress_struct Info;
+  TDecompress() {
+    InitError(Err);
+    Info.err = &Err.Manager;
+    jpeg_create_decompress(&Info);
+    Info.mem->max_memory_to_use = kMaxDecoderMemory;
+  }
+  ~TDecompress() { jpeg_destroy_decompress(&Info); }
+};
+
+[[noreturn]] void Fail(const char *aWhat, const TJpegError &aErr) {
+  throw EImagingError(std::string(aWhat) + ": " + aErr.Message);
+}
+
+int ScaledSide(int aSide, int aDenom) { return (aSide + aDenom - 1) / aDenom; }
+
+void CmykToBgra(const uint8_t *aCmyk, TColor32 *aOut, int aWidth, bool aInverted) {
+  for (int x = 0; x < aWidth; ++x, aCmyk += 4) {
+    unsigned c = aCmyk[0], m = aCmyk[1], y = aCmyk[2], k = aCmyk[3];
+    if (!aInverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    aOut[x] = Color32(uint8_t((c * k + 127) / 255), uint8_t((m * k + 127) / 255), uint8_t((y * k + 127) / 255));
+  }
+}
+
+// No object with a destructor lives in the functions that call setjmp.
+bool HeaderCore(TDecompress &d, const uint8_t *aData, size_t aSize, bool aKeepProfile = false) {
+  if (setjmp(d.Err.Jump))
+    return false;
+  jpeg_mem_src(&d.Info, aData, (unsigned long)aSize);
+  if (aKeepProfile)
+    jpeg_save_markers(&d.Info, JPEG_APP0 + 2, 0xFFFF);
+  jpeg_read_header(&d.Info, TRUE);
+  return true;
+}
+
+// The embedded colour profile, when the file has a readable one.
+bool ProfileCore(TDecompress &d, QByteArray &aProfile) {
+  if (setjmp(d.Err.Jump))
+    return false;
+  JOCTET *data = nullptr;
+  unsigned length = 0;
+  if (jpeg_read_icc_profile(&d.Info, &data, &length)) {
+    aProfile = QByteArray(reinterpret_cast<const char *>(data), qsizetype(length));
+    std::free(data);
+  }
+  return true;
+}
+
+bool DecodeCore(TDecompress &d, int aDenom, TBitmap32 &aBitmap, std::vector<uint8_t> &aRow) {
+  if (setjmp(d.Err.Jump))
+    return false;
+  jpeg_decompress_struct &info = d.Info;
+  bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+  info.scale_num = 1;
+  info.scale_denom = unsigned(aDenom);
+  info.dct_method = JDCT_ISLOW;
+  jpeg_start_decompress(&info);
+  if (aBitmap.Width() != int(info.output_width) || aBitmap.Height() != int(info.output_height))
+    return false; // sized by the caller from jpeg_calc_output_dimensions
+  if (cmyk)
+    aRow.resize(size_t(info.output_width) * 4);
+  // A file that ends early keeps what it holds; the rest of a sequential
+  // picture stays blank instead of being decoded from nothing.
+  const bool sequential = !jpeg_has_multiple_scans(&info);
+  while (info.output_scanline < info.output_height) {
+    if (sequential && d.Err.DataEnded) {
+      for (int y = int(info.output_scanline); y < aBitmap.Height(); ++y)
+        std::memset(aBitmap.ScanLine(y), 0, size_t(aBitmap.Width()) * 4);
+      jpeg_abort_decompress(&info);
+      return true;
+    }
+    int y = int(info.output_scanline);
+    JSAMPROW row = cmyk ? aRow.data() : reinterpret_cast<JSAMPROW>(aBitmap.ScanLine(y));
+    if (jpeg_read_scanlines(&info, &row, 1) != 1)
+      return false;
+    if (cmyk)
+      CmykToBgra(aRow.data(), aBitmap.ScanLine(y), int(info.output_width), info.saw_Adobe_marker);
+  }
+  jpeg_finish_decompress(&info);
+  return true;
+}
+
+} // namespace
+
+TJpegHeader ReadJpegHeader(const uint8_t *aData, size_t aSize) {
+  TDecompress d;
+  if (!HeaderCore(d, aData, aSize))
+    Fail("Unable to read the JPEG header", d.Err);
+  return {int(d.Info.image_width), int(d.Info.image_height), d.Info.num_components};
+}
+
+int ChooseJpegScaleDenom(int aWidth, int aHeight, int aMinWidth, int aMinHeight) {
+  if (aMinWidth <= 0 || aMinHeight <= 0)
+    return 1;
+  for (int denom : {8, 4, 2})
+    if (ScaledSide(aWidth, denom) >= aMinWidth && ScaledSide(aHeight, denom) >= aMinHeight)
+      return denom;
+  return 1;
+}
+
+void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeight, TBitmap32 &aBitmap) {
+  TDecompress d;
+  if (!HeaderCore(d, aData, aSize, true))
+    Fail("Unable to read the JPEG picture", d.Err);
+  QByteArray profile;
+  if (!ProfileCore(d, profile))
+    Fail("Unable to read the JPEG picture", d.Err);
+  int denom = ChooseJpegScaleDenom(int(d.Info.image_width), int(d.Info.image_height), aMinWidth, aMinHeight);
+  TBitmap32 result;
+  result.SetSizeUncleared(ScaledSide(int(d.Info.image_width), denom), ScaledSide(int(d.Info.image_height), denom));
+  std::vector<uint8_t> row;
+  if (!DecodeCore(d, denom, result, row)) {
+    if (!d.Err.Message[0])
+      std::strcpy(d.Err.Message, "unexpected output size");
+    Fail("Unable to read the JPEG picture", d.Err);
+  }
+  if (d.Info.out_color_space != JCS_CMYK)
+    ConvertToSRgb(result.Image(), profile);
+  TBitmapLock lock(aBitmap);
+  aBitmap.SwapPixels(result);
+}
+
+namespace {
+
+bool StartsWith(const JOCTET *aData, unsigned aLength, const char *aPrefix, size_t aPrefixLength) {
+  return aLength >= aPrefixLength && std::memcmp(aData, aPrefix, aPrefixLength) == 0;
+}
+
+bool MarkersCore(TDecompress &d, const uint8_t *aData, size_t aSize) {
+  if (setjmp(d.Err.Jump))
+    return false;
+  jpeg_mem_src(&d.Info, aData, (unsigned long)aSize);
+  jpeg_save_markers(&d.Info, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_save_markers(&d.Info, JPEG_APP0 + 13, 0xFFFF);
+  jpeg_save_markers(&d.Info, JPEG_COM, 0xFFFF);
+  jpeg_read_header(&d.Info, TRUE);
+  return true;
+}
+
+} // namespace
+
+TJpegMarkers ReadJpegMarkers(const uint8_t *aData, size_t aSize) {
+  TDecompress d;
+  if (!MarkersCore(d, aData, aSize))
+    Fail("Unable to read the JPEG metadata", d.Err);
+  TJpegMarkers markers;
+  for (jpeg_saved_marker_ptr m = d.Info.marker_list; m; m = m->next) {
+    QByteArray payload(reinterpret_cast<const char *>(m->data), int(m->data_length));
+    if (m->marker == JPEG_APP0 + 1 && markers.Exif.isEmpty() && StartsWith(m->data, m->data_length, "Exif\0\0", 6))
+      markers.Exif = payload;
+    else if (m->marker == JPEG_APP0 + 13 && markers.Iptc.isEmpty() &&
+             StartsWith(m->data, m->data_length, "Photoshop 3.0\0", 14))
+      markers.Iptc = payload;
+    else if (m->marker == JPEG_COM)
+      markers.Comments.append(payload);
+  }
+  return markers;
+}
+
+namespace {
+
+constexpr size_t kOutBuffer = 64 * 1024;
+
+struct TCompress {
+  TJpegError Err;
+  jpeg_compress_struct Info;
+  jpeg_destination_mgr Dest;
+  QSaveFile *File = nullptr;
+  JOCTET Buffer[kOutBuffer];
+  TCompress() {
+    InitError(Err);
+    Info.err = &Err.Manager;
+    jpeg_create_compress(&Info);
+    Info.client_data = this;
+  }
+  ~TCompress() { jpeg_destroy_compress(&Info); }
+};
+
+TCompress &Owner(j_compress_ptr aInfo) {
+  return *static_cast<TCompress *>(aInfo->client_data);
+}
+
+void InitDestination(j_compress_ptr aInfo) {
+  TCompress &c = Owner(aInfo);
+  c.Dest.next_output_byte = c.Buffer;
+  c.Dest.free_in_buffer = kOutBuffer;
+}
+
+void WriteOut(j_compress_ptr aInfo, size_t aCount) {
+  TCompress &c = Owner(aInfo);
+  if (c.File->write(reinterpret_cast<const char *>(c.Buffer), qint64(aCount)) != qint64(aCount)) {
+    std::snprintf(c.Err.Message, sizeof c.Err.Message, "%s", c.File->errorString().toUtf8().constData());
+    ErrorExit(reinterpret_cast<j_common_ptr>(aInfo));
+  }
+}
+
+boolean EmptyBuffer(j_compress_ptr aInfo) {
+  WriteOut(aInfo, kOutBuffer);
+  InitDestination(aInfo);
+  return TRUE;
+}
+
+void TermDestination(j_compress_ptr aInfo) {
+  TCompress &c = Owner(aInfo);
+  WriteOut(aInfo, kOutBuffer - c.Dest.free_in_buffer);
+}
+
+void WriteMarker(j_compress_ptr aInfo, int aMarker, const QByteArray &aPayload) {
+  if (!aPayload.isEmpty() && aPayload.size() <= 65533)
+    jpeg_write_marker(aInfo, aMarker, reinterpret_cast<const JOCTET *>(aPayload.constData()),
+                      unsigned(aPayload.size()));
+}
+
+bool EncodeCore(TCompress &c, const TBitmap32 &aBitmap, int aQuality, const TJpegMarkers &aMarkers) {
+  if (setjmp(c.Err.Jump))
+    return false;
+  jpeg_compress_struct &info = c.Info;
+  c.Dest.init_destination = InitDestination;
+  c.Dest.empty_output_buffer = EmptyBuffer;
+  c.Dest.term_destination = TermDestination;
+  info.dest = &c.Dest;
+  info.image_width = JDIMENSION(aBitmap.Width());
+  info.image_height = JDIMENSION(aBitmap.Height());
+  info.input_components = 4;
+  info.in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, std::clamp(aQuality, 1, 100), TRUE);
+  info.dct_method = JDCT_ISLOW;
+  // EXIF wants to be the first segment; a JFIF header would come before it.
+  info.write_JFIF_header = aMarkers.Exif.isEmpty() ? TRUE : FALSE;
+  jpeg_start_compress(&info, TRUE);
+  WriteMarker(&info, JPEG_APP0 + 1, aMarkers.Exif);
+  WriteMarker(&info, JPEG_APP0 + 13, aMarkers.Iptc);
+  for (const QByteArray &comment : aMarkers.Comments)
+    WriteMarker(&info, JPEG_COM, comment);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<JSAMPROW>(reinterpret_cast<const JOCTET *>(aBitmap.ScanLine(int(info.next_scanline))));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  return true;
+}
+
+} // namespace
+
+void EncodeJpeg(const QString &aFileName, const TBitmap32 &aBitmap, int aQuality, const TJpegMarkers &aMarkers) {
+  if (aBitmap.Empty())
+    throw EImagingError("Cannot save an empty picture as " + aFileName);
+  QSaveFile file(aFileName);
+  if (!file.open(QIODevice::WriteOnly))
+    throw EImagingError("Unable to write " + aFileName + ": " + file.errorString());
+  auto c = std::make_unique<TCompress>();
+  c->File = &file;
+  if (!EncodeCore(*c, aBitmap, aQuality, aMarkers))
+    throw EImagingError("Unable to write " + aFileName + ": " + QString::fromUtf8(c->Err.Message));
+  if (!file.commit())
+    throw EImagingError("Unable to write " + aFileName + ": " + file.errorString());
+}

@@ -1,0 +1,16 @@
+#pragma once
+// Row-parallel loops for large pictures.
+
+#include <functional>
+
+// Runs aBody(first, last) over [0, aCount) in chunks on up to
+// ImagingThreads() threads; small jobs (aWork below a threshold) run inline,
+// and so does every loop that starts while another one runs in parallel.
+// aBody must not throw.
+void ParallelRows(int aCount, double aWork, const std::function<void(int, int)> &aBody);
+
+// Threads one operation may use; 0 (the default) means one per core.
+// Callers that already run one worker per core (gallery builds, benchmarks)
+// may set 1.
+void SetImagingThreads(int aThreads);
+int ImagingThreads();

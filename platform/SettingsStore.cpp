@@ -1,0 +1,212 @@
+#include "platform/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QVariant>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+constexpr QFile::Permissions kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+QString GroupOf(const QString &aKey)
+{
+  QString lGroup = aKey;
+  lGroup.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  return lGroup;
+}
+
+QString PathOf(const QString &aKey, const QString &aName)
+{
+  return aKey.isEmpty() ? aName : GroupOf(aKey) + QLatin1Char('/') + aName;
+}
+
+// Values written in this run are still typed; values read from the file
+// are texts or byte arrays.
+bool IsNumberVariant(const QVariant &v)
+{
+  switch (v.typeId()) {
+  case QMetaType::Int:
+  case QMetaType::LongLong:
+  case QMetaType::Bool: return true;
+  default: return false;
+  }
+}
+
+bool ToInt32(const QVariant &v, int32_t &aValue)
+{
+  if (IsNumberVariant(v)) {
+    aValue = int32_t(v.toLongLong());
+    return true;
+  }
+  if (v.typeId() != QMetaType::QString)
+    return false;
+  bool lOk = false;
+  const int lValue = v.toString().trimmed().toInt(&lOk);
+  if (lOk)
+    aValue = lValue;
+  return lOk;
+}
+
+} // namespace
+
+TSettingsStore::TSettingsStore(const QString &aFileName)
+    : fSettings(std::make_unique<QSettings>(aFileName.isEmpty() ? DefaultFileName() : aFileName, QSettings::IniFormat))
+{
+}
+
+TSettingsStore::~TSettingsStore()
+{
+  if (!fChanged)
+    return;
+  try {
+    Flush();
+  } catch (...) {
+    // A destructor cannot report; the explicit Flush does.
+  }
+}
+
+QString TSettingsStore::DefaultFileName()
+{
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+         + QStringLiteral("/Tarnwick/Kelno Image Zed Ired Ozizize.ini");
+}
+
+QString TSettingsStore::FileName() const
+{
+  return fSettings->fileName();
+}
+
+bool TSettingsStore::KeyExists(const QString &aKey) const
+{
+  if (aKey.isEmpty())
+    return !fSettings->allKeys().isEmpty();
+  fSettings->beginGroup(GroupOf(aKey));
+  const bool lExists = !fSettings->allKeys().isEmpty();
+  fSettings->endGroup();
+  return lExists;
+}
+
+bool TSettingsStore::ValueExists(const QString &aKey, const QString &aName) const
+{
+  return fSettings->contains(PathOf(aKey, aName));
+}
+
+QStringList TSettingsStore::ValueNames(const QString &aKey) const
+{
+  if (aKey.isEmpty())
+    return fSettings->childKeys();
+  fSettings->beginGroup(GroupOf(aKey));
+  const QStringList lNames = fSettings->childKeys();
+  fSettings->endGroup();
+  return lNames;
+}
+
+TSettingsStore::TReadResult TSettingsStore::ReadBool(const QString &aKey, const QString &aName, bool &aValue) const
+{
+  int32_t lValue = 0;
+  const TReadResult r = ReadInteger(aKey, aName, lValue);
+  if (r == rrOk)
+    aValue = lValue != 0;
+  return r;
+}
+
+TSettingsStore::TReadResult TSettingsStore::ReadInteger(const QString &aKey, const QString &aName,
+                                                        int32_t &aValue) const
+{
+  const QVariant v = fSettings->value(PathOf(aKey, aName));
+  if (!v.isValid())
+    return rrMissing;
+  return ToInt32(v, aValue) ? rrOk : rrWrongKind;
+}
+
+TSettingsStore::TReadResult TSettingsStore::ReadString(const QString &aKey, const QString &aName, QString &aValue) const
+{
+  const QVariant v = fSettings->value(PathOf(aKey, aName));
+  if (!v.isValid())
+    return rrMissing;
+  if (v.typeId() != QMetaType::QString && !IsNumberVariant(v))
+    return rrWrongKind;
+  aValue = v.toString();
+  return rrOk;
+}
+
+TSettingsStore::TReadResult TSettingsStore::ReadFloat(const QString &aKey, const QString &aName, double &aValue) const
+{
+  const QVariant v = fSettings->value(PathOf(aKey, aName));
+  if (!v.isValid())
+    return rrMissing;
+  if (v.typeId() != QMetaType::QByteArray || v.toByteArray().size() != 8)
+    return rrWrongKind;
+  const QByteArray lBytes = v.toByteArray();
+  uint64_t lBits = 0;
+  for (int i = 7; i >= 0; --i)
+    lBits = (lBits << 8) | uint8_t(lBytes[i]);
+  std::memcpy(&aValue, &lBits, sizeof aValue);
+  return rrOk;
+}
+
+void TSettingsStore::WriteBool(const QString &aKey, const QString &aName, bool aValue)
+{
+  WriteInteger(aKey, aName, aValue ? 1 : 0);
+}
+
+void TSettingsStore::WriteInteger(const QString &aKey, const QString &aName, int32_t aValue)
+{
+  fSettings->setValue(PathOf(aKey, aName), int(aValue));
+  fChanged = true;
+}
+
+void TSettingsStore::WriteString(const QString &aKey, const QString &aName, const QString &aValue)
+{
+  fSettings->setValue(PathOf(aKey, aName), aValue);
+  fChanged = true;
+}
+
+void TSettingsStore::WriteFloat(const QString &aKey, const QString &aName, double aValue)
+{
+  uint64_t lBits = 0;
+  std::memcpy(&lBits, &aValue, sizeof lBits);
+  QByteArray lBytes(8, '\0');
+  for (int i = 0; i < 8; ++i)
+    lBytes[i] = char(uint8_t(lBits >> (8 * i)));
+  fSettings->setValue(PathOf(aKey, aName), lBytes);
+  fChanged = true;
+}
+
+void TSettingsStore::DeleteValue(const QString &aKey, const QString &aName)
+{
+  fSettings->remove(PathOf(aKey, aName));
+  fChanged = true;
+}
+
+void TSettingsStore::DeleteKey(const QString &aKey)
+{
+  if (aKey.isEmpty())
+    fSettings->clear();
+  else
+    fSettings->remove(GroupOf(aKey));
+  fChanged = true;
+}
+
+void TSettingsStore::Flush()
+{
+  const QString lFile = fSettings->fileName();
+  QDir().mkpath(QFileInfo(lFile).absolutePath());
+  if (!QFileInfo::exists(lFile)) {
+    // Created owner-only before the first value reaches it.
+    QFile f(lFile);
+    if (f.open(QIODevice::WriteOnly))
+      f.close();
+  }
+  QFile::setPermissions(lFile, kOwnerOnly);
+  fSettings->sync();
+  QFile::setPermissions(lFile, kOwnerOnly);
+  fChanged = false;
+  if (fSettings->status() != QSettings::NoError)
+    throw std::runtime_error(QStringLiteral("Cannot write the options file \"%1\"").arg(lFile).toStdString());
+}

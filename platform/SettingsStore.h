@@ -1,0 +1,57 @@
+#pragma once
+// The per-user options tree: keys holding typed values, kept in one INI file
+// under the user's config folder, readable and writable by its owner only.
+// Keys are paths with "\" between the levels ("Image Explorer\Grid"); the
+// empty key is the root. Only this layer knows the file format.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class QSettings;
+
+class TSettingsStore {
+public:
+  // How a read went: a value of another kind than asked is not taken.
+  enum TReadResult : int32_t { rrOk = 0, rrMissing = 1, rrWrongKind = 2 };
+
+  // Without a file name: the user's options file.
+  explicit TSettingsStore(const QString &aFileName = QString());
+  ~TSettingsStore();
+  TSettingsStore(const TSettingsStore &) = delete;
+  TSettingsStore &operator=(const TSettingsStore &) = delete;
+
+  // "$XDG_CONFIG_HOME/Tarnwick/Kelno Image Zed Ired Ozizize.ini".
+  static QString DefaultFileName();
+  QString FileName() const;
+
+  bool KeyExists(const QString &aKey) const;
+  bool ValueExists(const QString &aKey, const QString &aName) const;
+  QStringList ValueNames(const QString &aKey) const;
+
+  // Booleans are numbers (any non-zero is true), integers 32-bit numbers,
+  // floats 8 bytes of an IEEE 754 double, least significant byte first.
+  TReadResult ReadBool(const QString &aKey, const QString &aName, bool &aValue) const;
+  TReadResult ReadInteger(const QString &aKey, const QString &aName, int32_t &aValue) const;
+  TReadResult ReadString(const QString &aKey, const QString &aName, QString &aValue) const;
+  TReadResult ReadFloat(const QString &aKey, const QString &aName, double &aValue) const;
+
+  void WriteBool(const QString &aKey, const QString &aName, bool aValue);
+  void WriteInteger(const QString &aKey, const QString &aName, int32_t aValue);
+  void WriteString(const QString &aKey, const QString &aName, const QString &aValue);
+  void WriteFloat(const QString &aKey, const QString &aName, double aValue);
+
+  void DeleteValue(const QString &aKey, const QString &aName);
+  // The key with its values and subkeys.
+  void DeleteKey(const QString &aKey);
+
+  // Writes pending changes to the file (owner-only). Throws
+  // std::runtime_error when the file cannot be written.
+  void Flush();
+
+private:
+  std::unique_ptr<QSettings> fSettings;
+  bool fChanged = false;
+};

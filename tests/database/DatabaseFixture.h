@@ -1,0 +1,68 @@
+#pragma once
+// A data module on a real database file in a temporary folder, with the
+// hooks and settings it reads put back after each test.
+
+#include "common/TestUtil.h"
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "database/DataModule1.h"
+#include "database/DataModuleHooks.h"
+#include "database/SQLiteQt.h"
+#include "database/sqlcall/SQLiteCall.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+class DatabaseTest : public ::testing::Test {
+protected:
+  DatabaseTest() : fSavedHooks(DataModuleHooks()), fSavedSettings(Settings), fDialogs(&Dialogs)
+  {
+    Settings.DatabaseFile = Temp.File(QStringLiteral("data/kelno.sqlite"));
+    Settings.KelnoPath = Temp.File(QStringLiteral("program/"));
+    Settings.OldDBISAMDatabaseFolder.clear();
+    Settings.ImageDefaultSort = TImageSortInfo{};
+    Settings.FoldersDefaultSortType = fstName;
+    Settings.FoldersDefaultSortReversed = false;
+    Settings.EXIFAutoRotate = true;
+    DataModuleHooks().EXIFOrientationRotation = [this](const QString &aFile, int32_t &aRotation) {
+      const auto it = ExifRotations.find(aFile);
+      if (it == ExifRotations.end())
+        return false;
+      aRotation = it->second;
+      return true;
+    };
+  }
+  ~DatabaseTest() override
+  {
+    Module.reset();
+    DataModuleHooks() = fSavedHooks;
+    Settings = fSavedSettings;
+  }
+
+  TDataModule1 &Open()
+  {
+    Module = std::make_unique<TDataModule1>();
+    return *Module;
+  }
+  TSQLiteDatabase &Db() { return *Module->SQLiteDatabase; }
+  // One value of the database as text ("<null>" for NULL, "<none>" without a row).
+  QString Value(const QString &aSQL)
+  {
+    TSQLiteQuery q = Db().Query(U8(aSQL));
+    if (q.Eof())
+      return QStringLiteral("<none>");
+    return q.FieldIsNull(0) ? QStringLiteral("<null>") : FieldText(q, 0);
+  }
+  int64_t Count(const char *aTable) { return Db().GetSingleInteger(std::string("SELECT COUNT(*) FROM ") + aTable); }
+
+  TTempFolder Temp;
+  TScriptedDialogService Dialogs;
+  std::map<QString, int32_t> ExifRotations;  // files with an orientation tag
+  std::unique_ptr<TDataModule1> Module;
+
+private:
+  TDataModuleHooks fSavedHooks;
+  TKelnoSettings fSavedSettings;
+  TScopedDialogService fDialogs;
+};

@@ -1,0 +1,115 @@
+#include "common/TestUtil.h"
+#include "database/sqlcall/SQLiteCall.h"
+
+#include <gtest/gtest.h>
+#include <functional>
+
+namespace {
+
+struct SQLiteCallTest : ::testing::Test {
+  SQLiteCallTest()
+  {
+    Db.Open(Temp.File(QStringLiteral("call.sqlite")).toStdString());
+    Db.ExecSQL("CREATE TABLE Files (FullFilename TEXT PRIMARY KEY, Title1 TEXT, Selected INTEGER DEFAULT 1)");
+    Db.ExecSQL("INSERT INTO Files (FullFilename) VALUES ('/p/a.jpg')");
+  }
+  std::string Text(const std::string &aSQL)
+  {
+    TSQLiteQuery q = Db.Query(aSQL);
+    return q.Eof() ? "<none>" : q.FieldIsNull(0) ? "<null>" : q.FieldAsText(0);
+  }
+  TTempFolder Temp;
+  TSQLiteDatabase Db;
+};
+
+} // namespace
+
+TEST_F(SQLiteCallTest, OneStatementPerCallAndExactParameterNames)
+{
+  struct {
+    const char *What;
+    std::function<void(TSQLiteDatabase &)> Run;
+    const char *Check;
+    const char *Expected;
+  } const kCases[] = {
+    {"text after the first statement is ignored", [](TSQLiteDatabase &db) { db.ExecSQL("SELECT 1; DROP TABLE Files"); },
+     "SELECT COUNT(*) FROM Files", "1"},
+    {"a parameter name in other letter case stays unbound",
+     [](TSQLiteDatabase &db) {
+       db.AddParamText("title1", "x");
+       db.ExecSQL("UPDATE Files SET Title1=:Title1");
+     },
+     "SELECT Title1 FROM Files", "<null>"},
+    {"the exact name binds, with or without its colon",
+     [](TSQLiteDatabase &db) {
+       db.AddParamText("Title1", "x");
+       db.AddParamText(":Name", "/p/a.jpg");
+       db.ExecSQL("UPDATE Files SET Title1=:Title1 WHERE FullFilename=:Name");
+     },
+     "SELECT Title1 FROM Files", "x"},
+    {"the queue empties after each statement",
+     [](TSQLiteDatabase &db) {
+       db.AddParamText("Title1", "x");
+       db.ExecSQL("SELECT 1");
+       db.ExecSQL("UPDATE Files SET Title1=:Title1");
+     },
+     "SELECT Title1 FROM Files", "<null>"},
+    {"an empty text binds as '' and not NULL",
+     [](TSQLiteDatabase &db) {
+       db.AddParamText("Title1", "");
+       db.ExecSQL("UPDATE Files SET Title1=:Title1");
+     },
+     "SELECT typeof(Title1) FROM Files", "text"},
+    {"numbers bind as numbers",
+     [](TSQLiteDatabase &db) {
+       db.AddParamInt("S", 7);
+       db.ExecSQL("UPDATE Files SET Selected=:S");
+     },
+     "SELECT typeof(Selected) || Selected FROM Files", "integer7"},
+    {"quotes, % and _ are plain characters in a bound name",
+     [](TSQLiteDatabase &db) {
+       db.AddParamText("N", "/p/it's \"50%\"_x.jpg");
+       db.ExecSQL("INSERT INTO Files (FullFilename) VALUES (:N)");
+     },
+     "SELECT FullFilename FROM Files WHERE FullFilename LIKE '%''%'", "/p/it's \"50%\"_x.jpg"},
+    {"keys are compared exactly",
+     [](TSQLiteDatabase &db) { db.ExecSQL("INSERT INTO Files (FullFilename) VALUES ('/p/A.jpg')"); },
+     "SELECT COUNT(*) FROM Files", "2"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.What);
+    Db.ExecSQL("DELETE FROM Files WHERE FullFilename <> '/p/a.jpg'");
+    Db.ExecSQL("UPDATE Files SET Title1=NULL, Selected=1");
+    c.Run(Db);
+    EXPECT_EQ(Text(c.Check), c.Expected);
+  }
+}
+
+TEST_F(SQLiteCallTest, ReadingAndErrors)
+{
+  TSQLiteQuery q = Db.Query("SELECT Title1, Selected FROM Files");
+  ASSERT_FALSE(q.Eof());
+  EXPECT_EQ(q.FieldAsText(0), "");   // NULL
+  EXPECT_EQ(q.FieldAsInt(0), 0);
+  EXPECT_EQ(q.FieldAsText("Missing"), "");
+  EXPECT_EQ(q.FieldAsDouble(7), 0.0);
+  EXPECT_EQ(q.FieldAsInt("Selected"), 1);
+  q.Next();
+  EXPECT_TRUE(q.Eof());
+
+  EXPECT_EQ(Db.GetSingleInteger("SELECT Selected FROM Files WHERE 0"), -1);
+  EXPECT_TRUE(Db.TableExists("FILES"));
+  EXPECT_FALSE(Db.TableExists("Folders"));
+  EXPECT_THROW(Db.ExecSQL("INSERT INTO Files (FullFilename) VALUES ('/p/a.jpg')"), ESQLiteError);
+  EXPECT_THROW(Db.ExecSQL("SELEC nonsense"), ESQLiteError);
+  // A failed statement leaves no parameter behind for the next one.
+  Db.AddParamText("T", "x");
+  EXPECT_THROW(Db.ExecSQL("UPDATE Nowhere SET a=:T"), ESQLiteError);
+  Db.ExecSQL("UPDATE Files SET Title1=:T");
+  EXPECT_EQ(Text("SELECT Title1 FROM Files"), "<null>");
+  Db.BeginTransaction();
+  EXPECT_TRUE(Db.InTransaction());
+  EXPECT_THROW(Db.BeginTransaction(), ESQLiteError);
+  Db.Rollback();
+  EXPECT_FALSE(Db.InTransaction());
+}

@@ -1,0 +1,364 @@
+#include "ImagingTestUtil.h"
+#include "common/TestUtil.h"
+
+#include "imaging/ExifOrientation.h"
+#include "imaging/ImagingError.h"
+#include "imaging/ImgUtils.h"
+#include "imaging/JpegCodec.h"
+
+#include <QColorSpace>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <gtest/gtest.h>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace {
+
+// A camera-sized JPEG, made once for the tests that need one.
+const QString &BigJpeg() {
+  static TTempFolder folder;
+  static const QString name = SavePicture(folder.File("big.jpg"), PatternImage(4000, 3000), "JPG", 85);
+  return name;
+}
+
+QJsonObject ExifToolJson(const QString &aFileName) {
+  TToolResult r = RunTool("exiftool", {"-j", "-n", "-G1", aFileName});
+  return QJsonDocument::fromJson(r.Out).array().at(0).toObject();
+}
+
+} // namespace
+
+TEST(LoadImage, ChoosesTheStrongestDctReductionThatKeepsTheMinimum) {
+  struct TCase {
+    int MinHeight, MinWidth, Rotation;
+    int Width, Height;
+  } cases[] = {
+      {350, 350, 0, 500, 375},     {0, 0, 0, 4000, 3000},      {400, 600, 0, 1000, 750},
+      {1000, 1000, 0, 2000, 1500}, {100, 2500, 0, 4000, 3000}, {350, 0, 0, 4000, 3000},
+      // The minimum holds for the turned picture: 450 wide needs 750 unturned height.
+      {100, 450, 9000, 750, 1000}, {450, 300, 27000, 375, 500},
+  };
+  for (const auto &c : cases) {
+    TBitmap32 b;
+    LoadImage32(b, BigJpeg(), c.Rotation, c.MinHeight, c.MinWidth);
+    EXPECT_EQ(std::pair(b.Width(), b.Height()), std::pair(c.Width, c.Height))
+        << "minimum " << c.MinWidth << "x" << c.MinHeight << " rotation " << c.Rotation;
+  }
+}
+
+TEST(LoadImage, ReducedPixelsEqualDjpeg) {
+  TTempFolder folder;
+  TBitmap32 b;
+  LoadImage32(b, BigJpeg(), 0, 350, 350);
+  const QString ppm = folder.File("eighth.ppm");
+  ASSERT_EQ(RunTool("djpeg", {"-scale", "1/8", "-outfile", ppm, BigJpeg()}).ExitCode, 0);
+  QImage reference(ppm);
+  ASSERT_EQ(reference.size(), QSize(500, 375));
+  EXPECT_EQ(b.Image().convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST(LoadImage, RotationTable) {
+  TTempFolder folder;
+  const QImage source = PatternImage(400, 300);
+  const QString png = SavePicture(folder.File("p.png"), source, "PNG");
+  struct TCase {
+    int Rotation, Width, Height;
+    QPoint Of00; // where the former top-left pixel goes
+    QPoint OfTopRight;
+  } cases[] = {
+      {0, 400, 300, {0, 0}, {399, 0}},       {9000, 300, 400, {299, 0}, {299, 399}},
+      {18000, 400, 300, {399, 299}, {0, 299}}, {27000, 300, 400, {0, 399}, {0, 0}},
+      {4500, 400, 300, {0, 0}, {399, 0}},
+  };
+  for (const auto &c : cases) {
+    TBitmap32 b;
+    LoadImage32(b, png, c.Rotation, 0, 0);
+    ASSERT_EQ(std::pair(b.Width(), b.Height()), std::pair(c.Width, c.Height)) << c.Rotation;
+    EXPECT_EQ(b.Pixel(c.Of00.x(), c.Of00.y()), source.pixel(0, 0)) << c.Rotation;
+    EXPECT_EQ(b.Pixel(c.OfTopRight.x(), c.OfTopRight.y()), source.pixel(399, 0)) << c.Rotation;
+  }
+}
+
+TEST(LoadImage, MetadataOrientationIsNotApplied) {
+  // The stored rotation is the only one; a turn written in the file is left to the user.
+  TTempFolder folder;
+  for (const char *format : {"JPG", "TIFF"}) {
+    const QString name = SavePicture(folder.File(QString("turned.") + format), PatternImage(40, 20), format);
+    ASSERT_EQ(RunTool("exiftool", {"-q", "-overwrite_original", "-Orientation#=6", name}).ExitCode, 0);
+    TBitmap32 b;
+    LoadImage32(b, name, 0, 0, 0);
+    EXPECT_EQ(std::pair(b.Width(), b.Height()), std::pair(40, 20)) << format;
+    int h = 0, w = 0;
+    GetImageSize(name, 0, h, w);
+    EXPECT_EQ(std::pair(w, h), std::pair(40, 20)) << format;
+  }
+}
+
+TEST(LoadImage, RefusalsAndBrokenFiles) {
+  TTempFolder folder;
+  TBitmap32 b = FlatBitmap(3, 3, 0xFF010203);
+  // No supported kind: the bitmap stays as it was.
+  LoadImage32(b, folder.Write("notes.txt", "just some words"), 0, 0, 0);
+  EXPECT_EQ(b.Width(), 3);
+  for (const char *name : {"page.html", "link.url", "clip.mp4"})
+    EXPECT_THROW(LoadImage32(b, folder.Write(name, "x"), 0, 0, 0), EImagingError) << name;
+  QByteArray jpeg = TTempFolder::Read(SavePicture(folder.File("ok.jpg"), PatternImage(64, 64), "JPG"));
+  EXPECT_THROW(LoadImage32(b, folder.Write("broken.jpg", jpeg.left(200)), 0, 0, 0), EImagingError);
+  EXPECT_THROW(LoadImage32(b, folder.File("missing.jpg"), 0, 0, 0), EImagingError);
+  // Camera raw goes to libraw by its extension, whatever the content looks like.
+  const QString raw = folder.Write("camera.nef", QByteArray("II*\0\x08\0\0\0", 8) + QByteArray(64, '\0'));
+  EXPECT_THROW(LoadImage32(b, raw, 0, 0, 0), EImagingError);
+  int h = 0, w = 0;
+  GetImageSize(raw, 0, h, w);
+  EXPECT_EQ(std::pair(w, h), std::pair(-1, -1));
+  EXPECT_EQ(b.Pixel(0, 0), 0xFF010203u);
+}
+
+TEST(LoadImage, AFileCutInTheScanKeepsWhatItHolds) {
+  TTempFolder folder;
+  const QString whole = SavePicture(folder.File("whole.jpg"), PatternImage(64, 256), "JPG");
+  QByteArray data = TTempFolder::Read(whole);
+  const QString cut = folder.Write("cut.jpg", data.left(data.size() * 6 / 10));
+  TBitmap32 full, partial;
+  LoadImage32(full, whole, 0, 0, 0);
+  LoadImage32(partial, cut, 0, 0, 0);
+  ASSERT_EQ(std::pair(partial.Width(), partial.Height()), std::pair(64, 256));
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      ASSERT_EQ(partial.Pixel(x, y), full.Pixel(x, y)) << x << "," << y;
+}
+
+TEST(LoadImage, EmbeddedColourProfilesBecomeSRgb) {
+  TTempFolder folder;
+  QImage adobe(16, 16, QImage::Format_RGB32);
+  adobe.fill(qRgb(100, 150, 200));
+  adobe.setColorSpace(QColorSpace::AdobeRgb);
+  const QRgb expected = adobe.convertedToColorSpace(QColorSpace::SRgb).pixel(0, 0);
+  ASSERT_NE(expected, adobe.pixel(0, 0));
+  for (const char *format : {"JPG", "PNG"}) {
+    TBitmap32 b;
+    LoadImage32(b, SavePicture(folder.File(QString("adobe.") + format), adobe, format, 98), 0, 0, 0);
+    const TColor32 p = b.Pixel(8, 8);
+    EXPECT_NEAR(RedOf(p), qRed(expected), 3) << format;
+    EXPECT_NEAR(GreenOf(p), qGreen(expected), 3) << format;
+    EXPECT_NEAR(BlueOf(p), qBlue(expected), 3) << format;
+  }
+}
+
+TEST(LoadImage, CmykJpegs) {
+  // Written the way photo editors write them: inverted values and an Adobe marker.
+  TTempFolder folder;
+  const QString name = folder.File("cmyk.jpg");
+  {
+    QFile out(name);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    jpeg_compress_struct info;
+    jpeg_error_mgr err;
+    info.err = jpeg_std_error(&err);
+    jpeg_create_compress(&info);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 16;
+    info.image_height = 8;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 100, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    // Stored (inverted) C, M, Y, K = 255, 128, 0, 255: red 255, green 128, blue 0.
+    std::vector<JSAMPLE> row;
+    for (int x = 0; x < 16; ++x)
+      row.insert(row.end(), {255, 128, 0, 255});
+    while (info.next_scanline < info.image_height) {
+      JSAMPROW r = row.data();
+      jpeg_write_scanlines(&info, &r, 1);
+    }
+    jpeg_finish_compress(&info);
+    out.write(reinterpret_cast<const char *>(buffer), qint64(size));
+    jpeg_destroy_compress(&info);
+    free(buffer);
+  }
+  TBitmap32 b;
+  LoadImage32(b, name, 0, 0, 0);
+  ASSERT_EQ(b.Width(), 16);
+  const TColor32 p = b.Pixel(4, 4);
+  EXPECT_NEAR(RedOf(p), 255, 2);
+  EXPECT_NEAR(GreenOf(p), 128, 2);
+  EXPECT_NEAR(BlueOf(p), 0, 2);
+  EXPECT_EQ(AlphaOf(p), 255);
+  TImageFileInfo info;
+  ASSERT_TRUE(GetImageFileInfo(name, info, true));
+  EXPECT_EQ(info.PixelFormat, pf32bit);
+}
+
+TEST(ImageSize, HeadersOnly) {
+  TTempFolder folder;
+  const QString portrait = SavePicture(folder.File("portrait.jpg"), PatternImage(30, 50), "JPG");
+  const QString png = SavePicture(folder.File("wide.png"), PatternImage(70, 20, true), "PNG");
+  struct TCase {
+    QString File;
+    int Rotation, Width, Height;
+  } cases[] = {
+      {portrait, 0, 30, 50},       {portrait, 27000, 50, 30}, {png, 9000, 20, 70},
+      {folder.File("gone.jpg"), 0, -1, -1},
+      {folder.Write("site.url", "[InternetShortcut]\nURL=http://127.0.0.1/\n"), 9000, -1, -1},
+      {folder.Write("bad.jpg", "\xFF\xD8\xFF\xE0 not really"), 0, -1, -1},
+  };
+  for (const auto &c : cases) {
+    int h = 0, w = 0;
+    GetImageSize(c.File, c.Rotation, h, w);
+    EXPECT_EQ(std::pair(w, h), std::pair(c.Width, c.Height)) << c.File.toStdString();
+  }
+}
+
+TEST(ImageFileInfo, PixelFormatsAndErrors) {
+  TTempFolder folder;
+  QImage grey = PatternImage(16, 8).convertToFormat(QImage::Format_Grayscale8);
+  struct TCase {
+    QString File;
+    TPixelFormat Format;
+  } cases[] = {
+      {SavePicture(folder.File("c.jpg"), PatternImage(16, 8), "JPG"), pf24bit},
+      {SavePicture(folder.File("g.jpg"), grey, "JPG"), pf8bit},
+      {SavePicture(folder.File("a.png"), PatternImage(16, 8, true), "PNG"), pf32bit},
+  };
+  for (const auto &c : cases) {
+    TImageFileInfo info;
+    ASSERT_TRUE(GetImageFileInfo(c.File, info, true)) << c.File.toStdString();
+    EXPECT_EQ(info.Width, 16);
+    EXPECT_EQ(info.Height, 8);
+    EXPECT_EQ(info.PixelFormat, c.Format) << c.File.toStdString();
+  }
+  TImageFileInfo info;
+  EXPECT_FALSE(GetImageFileInfo(folder.Write("n.txt", "words"), info, true));
+  const QString broken = folder.Write("b.jpg", "\xFF\xD8\xFF\xE0 not really");
+  EXPECT_FALSE(GetImageFileInfo(broken, info, false));
+  try {
+    GetImageFileInfo(broken, info, true);
+    FAIL();
+  } catch (const EImagingError &e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Unable to get image file info (GetImageFileInfo)\r\n", 0), 0u);
+  }
+}
+
+TEST(SaveImage, JpegCarriesTheSourceMetadataWithOrientationOne) {
+  TTempFolder folder;
+  const QString source = SavePicture(folder.File("source.jpg"), PatternImage(60, 40), "JPG");
+  ASSERT_EQ(RunTool("exiftool", {"-q", "-overwrite_original", "-Orientation#=6", "-Artist=Ann Example",
+                                 "-IPTC:Keywords=harbour", "-Comment=evening light", source})
+                .ExitCode,
+            0);
+  struct TCase {
+    bool SaveExif, SaveIptc;
+  } cases[] = {{true, true}, {true, false}, {false, true}};
+  for (const auto &c : cases) {
+    TBitmap32 b;
+    b.TakeImage(PatternImage(30, 20, true));
+    const QString out = folder.File("out.JPEG"); // the extension compares in lower case
+    SaveImage(out, b, 80, ogtJPEG, true, 0xFFFFFFFF, c.SaveExif, c.SaveIptc, source);
+    EXPECT_EQ(AlphaOf(b.Pixel(0, 0)), 255); // a JPEG never keeps transparency
+    QJsonObject tags = ExifToolJson(out);
+    EXPECT_EQ(tags["File:ImageWidth"].toInt(), 30);
+    EXPECT_EQ(tags.contains("IFD0:Artist"), c.SaveExif);
+    if (c.SaveExif) {
+      EXPECT_EQ(tags["IFD0:Orientation"].toInt(), 1);
+      EXPECT_EQ(tags["IFD0:Artist"].toString(), "Ann Example");
+      EXPECT_EQ(tags["File:Comment"].toString(), "evening light");
+    }
+    EXPECT_EQ(tags["IPTC:Keywords"].toString(), c.SaveIptc ? "harbour" : "");
+    EXPECT_EQ(RunTool("djpeg", {"-outfile", "/dev/null", out}).ExitCode, 0);
+  }
+  EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files).size(), 2); // source and out.JPEG: no leftovers
+}
+
+TEST(SaveImage, PngKeepsOrFlattensTransparency) {
+  TTempFolder folder;
+  for (bool keep : {true, false}) {
+    TBitmap32 b(40, 10);
+    b.Clear(0x00000000);
+    b.SetPixel(5, 5, 0x80FF0000);
+    const QString out = folder.File(keep ? "keep.png" : "flat.PNG");
+    SaveImage(out, b, 80, ogtPNG, keep, 0xFF0000FF, false, false, "");
+    TToolResult check = RunTool("pngcheck", {"-vv", out});
+    EXPECT_EQ(check.ExitCode, 0) << check.Out.toStdString();
+    EXPECT_TRUE(check.Out.contains("4 4 4 4 4 4 4 4 4 4 (10 out of 10)")) << check.Out.toStdString();
+    QImage back(out);
+    EXPECT_EQ(back.hasAlphaChannel(), keep);
+    EXPECT_EQ(back.pixel(0, 0), keep ? 0x00000000u : 0xFF0000FFu);
+    EXPECT_EQ(qAlpha(back.pixel(5, 5)), keep ? 0x80 : 0xFF);
+  }
+}
+
+TEST(SaveImage, WindowBitmapsAsPngWithTheirFilter) {
+  TTempFolder folder;
+  const QString out = folder.File("capture.png");
+  SaveBitmapAsPNG(out, PatternImage(12, 3, true), 0x10); // "sub" on every row
+  TToolResult check = RunTool("pngcheck", {"-vv", out});
+  EXPECT_EQ(check.ExitCode, 0);
+  EXPECT_TRUE(check.Out.contains("24-bit RGB")) << check.Out.toStdString();
+  EXPECT_TRUE(check.Out.contains("1 1 1 (3 out of 3)")) << check.Out.toStdString();
+}
+
+TEST(SaveImage, WrongExtensionsAndUnwritableFolders) {
+  TTempFolder folder;
+  TBitmap32 b = FlatBitmap(4, 4, 0xFFFFFFFF);
+  struct TCase {
+    const char *Name;
+    TOutputGraphicType Type;
+    const char *Kind;
+  } cases[] = {{"a.png", ogtJPEG, "jpeg"}, {"a.jpg", ogtPNG, "ping"}, {"a", ogtJPEG, "jpeg"}};
+  for (const auto &c : cases) {
+    const QString name = folder.File(c.Name);
+    try {
+      SaveImage(name, b, 80, c.Type, false, 0, false, false, "");
+      FAIL() << c.Name;
+    } catch (const EImagingError &e) {
+      EXPECT_EQ(std::string(e.what()), "Internal error in SaveImage(): File extension  of image \"" +
+                                           name.toStdString() + "\" is not a " + c.Kind + " extension.");
+    }
+  }
+  EXPECT_THROW(SaveImage(folder.File("no/such/folder/x.jpg"), b, 80, ogtJPEG, false, 0, false, false, ""),
+               EImagingError);
+  EXPECT_TRUE(QDir(folder.Path()).entryList(QDir::Files).isEmpty());
+}
+
+TEST(ExifOrientation, BoundsCheckedWalk) {
+  // Big- and little-endian blocks with Orientation 8, a block without it, and cut-off blocks.
+  auto block = [](bool aMotorola, uint16_t aTag) {
+    QByteArray b("Exif\0\0", 6);
+    auto u16 = [&](uint16_t v) {
+      b.append(char(aMotorola ? v >> 8 : v & 0xFF)).append(char(aMotorola ? v & 0xFF : v >> 8));
+    };
+    auto u32 = [&](uint32_t v) { aMotorola ? (u16(v >> 16), u16(v)) : (u16(v), u16(v >> 16)); };
+    b.append(aMotorola ? "MM" : "II");
+    u16(42);
+    u32(8);
+    u16(1);
+    u16(aTag);
+    u16(3);
+    u32(1);
+    u16(8);
+    u16(0);
+    u32(0);
+    return b;
+  };
+  for (bool motorola : {true, false}) {
+    QByteArray b = block(motorola, 0x0112);
+    EXPECT_EQ(GetExifOrientation(b), 8);
+    EXPECT_TRUE(SetExifOrientation(b, 1));
+    EXPECT_EQ(GetExifOrientation(b), 1);
+    QByteArray other = block(motorola, 0x0110);
+    EXPECT_FALSE(SetExifOrientation(other, 1));
+    EXPECT_EQ(other, block(motorola, 0x0110));
+    for (int cut = 0; cut < b.size() - 4; ++cut) {
+      QByteArray shortBlock = block(motorola, 0x0112).left(cut);
+      EXPECT_FALSE(SetExifOrientation(shortBlock, 1)) << cut;
+    }
+  }
+}
