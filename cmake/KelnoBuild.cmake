@@ -27,7 +27,8 @@ set(KELNO_PCH_WIDGETS ${KELNO_PCH_CORE} <QWidget> <QDialog> <QMessageBox>)
 function(kelno_library name)
   cmake_parse_arguments(K "WIDGETS" "" "SOURCES;LIBS" ${ARGN})
   if(NOT K_SOURCES)
-    file(GLOB K_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    # Headers are listed too, so automoc sees a new Q_OBJECT header at once.
+    file(GLOB K_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   endif()
   if(NOT K_SOURCES)
     # A folder whose code is still to come.
