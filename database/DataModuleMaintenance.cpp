@@ -9,6 +9,7 @@
 #include "database/SQLiteQt.h"
 
 #include <QFileInfo>
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -85,7 +86,7 @@ bool CleanTablePass(TSQLiteDatabase &db, TDBProgress &aProgress, const char *aTa
   int32_t r = 1;
   for (TSQLiteQuery q = db.Query("SELECT * FROM " + lTable + ";"); !q.Eof(); q.Next()) {
     ++r;
-    aProgress.SetPosition(aFrom + MulDiv(aSpan, r, n));
+    aProgress.SetPosition(aFrom + (n > 0 ? int(std::lround(double(aSpan) * r / n)) : -1));
     if (aProgress.Cancelled())
       break;
     if (aDoomed(q))

@@ -1,5 +1,7 @@
 #include "imaging/PictureReaders.h"
 
+#include "core/ImageFileTypes.h"
+
 #include "core/twshared/TwFileUtils.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/ColourProfiles.h"
@@ -19,16 +21,6 @@
 
 namespace {
 
-// Camera raw formats look like TIFF; their extensions (in lower case) tell them.
-const char *const kRawExtensions[] = {"3fr", "arw", "cr2", "cr3", "crw", "dcr", "dng", "erf", "k25", "kdc",
-                                      "mef", "mos", "mrw", "nef", "nrw", "orf", "pef", "raf", "raw", "rw2",
-                                      "rwl", "sr2", "srf", "srw", "x3f"};
-
-template <size_t N> bool InTable(const QString &aExt, const char *const (&aTable)[N]) {
-  return std::any_of(std::begin(aTable), std::end(aTable), [&](const char *e) { return aExt == QLatin1String(e); });
-}
-
-QString ExtensionOf(const QString &aFileName) { return QFileInfo(aFileName).suffix().toLower(); }
 
 constexpr qsizetype kAllocationLimitMb = 2048;
 
@@ -128,7 +120,7 @@ TPictureKind PictureKindOfName(const QString &aFileName) {
     return pkWebPage;
   if (IsMovieImageFile(aFileName))
     return pkMovie;
-  if (InTable(ExtensionOf(aFileName), kRawExtensions))
+  if (IsRawImageFile(aFileName))
     return pkRaw;
   return pkUnknown;
 }

@@ -4,6 +4,7 @@
 
 #include "imaging/Bitmap32.h"
 #include "imaging/ImgUtils.h"
+#include "imaging/twImageborders/EffectPictureCache.h"
 #include "imaging/twImageborders/GraphicFx.h"
 
 #include <QDir>
@@ -26,11 +27,10 @@ bool LocateFile(QString &aFileName, const QString &aFolder)
   return QFileInfo(aFileName).isFile();
 }
 
-TBitmap32 LoadPicture(const QString &aFileName)
+const TBitmap32 &LoadPicture(const QString &aFileName, std::shared_ptr<const TBitmap32> &aKeep)
 {
-  TBitmap32 lPicture;
-  LoadImage32(lPicture, aFileName, 0, 0, 0);
-  return lPicture;
+  aKeep = EffectPicture(aFileName);
+  return *aKeep;
 }
 
 } // namespace
@@ -57,14 +57,16 @@ void TImageEffect_Mask::Draw()
 {
   if (!BeginDraw() || !LocateFile(MaskFullFileName, MaskImagesFolder))
     return;
-  ApplyMaskResized(*Bitmap, LoadPicture(MaskFullFileName));
+  std::shared_ptr<const TBitmap32> lKeep;
+  ApplyMaskResized(*Bitmap, LoadPicture(MaskFullFileName, lKeep));
 }
 
 void TImageEffect_ImageOverlay::Draw()
 {
   if (!BeginDraw() || !LocateFile(FullFileName, OverlayImagesFolder))
     return;
-  AddImageOverlay(*Bitmap, LoadPicture(FullFileName), Margins, DropShadowSettings, StretchSize, Location,
+  std::shared_ptr<const TBitmap32> lKeep;
+  AddImageOverlay(*Bitmap, LoadPicture(FullFileName, lKeep), Margins, DropShadowSettings, StretchSize, Location,
                   BitmapOnTop);
 }
 
@@ -98,7 +100,8 @@ void TImageEffect_Logo::Draw()
 {
   if (!BeginDraw() || !QFileInfo(FullFileName).isFile())
     return;
-  TBitmap32 lLogo = LoadPicture(FullFileName);
+  std::shared_ptr<const TBitmap32> lKeep;
+  TBitmap32 lLogo = LoadPicture(FullFileName, lKeep);  // drawing may change the logo's own copy
   AddImageLogo(*Bitmap, lLogo, Position, XOffSet, YOffSet, WaterMark, WatermarkIntensity, ReversedWaterMark,
                Transparency, Rotation, Scale);
 }

@@ -1,0 +1,123 @@
+#pragma once
+// The per-picture steps of a gallery run and the collectors that prepare the
+// picture records for it: which pictures a folder holds, their titles, output
+// names and sizes, the overwrite policy, and building one thumbnail or one
+// resized image from a loaded picture.
+//
+// Collectors, set-up and before-steps run on the user-interface thread; the
+// build steps (`..._ThreadSafe`) on workers. A run (TThumbNailRun) gives the
+// workers the settings snapshot, the captions prepared before they start and
+// the effect pictures read once.
+
+#include "core/UserDefs.h"
+#include "imaging/Bitmap32.h"
+#include "imaging/ImagingTypes.h"
+
+#include <QHash>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class TBaseImageInfo;
+class TKelnoImageInfo;
+class TImageInfoList;
+class TEffectPictureRun;
+struct TKelnoSettings;
+struct TRect;
+
+// ---- program-wide state of the overwrite question
+extern bool OverWriteQuestionAsked;
+extern TImageCreationType OverWriteQuestionAnswer;
+
+// One gallery run's build state. Make it on the user-interface thread before
+// the first before-step; while it lives it is the current run.
+class TThumbNailRun {
+public:
+  explicit TThumbNailRun(std::shared_ptr<const TKelnoSettings> aSettings = {});
+  ~TThumbNailRun();
+  TThumbNailRun(const TThumbNailRun &) = delete;
+  TThumbNailRun &operator=(const TThumbNailRun &) = delete;
+
+  const TKelnoSettings &S() const { return *fSettings; }
+  // Caption texts of one output file: stored text -> text with its tags
+  // replaced. Filled on the user-interface thread, read by workers.
+  void PrepareCaptions(const QString &aTargetFile, TBaseImageInfo &aImageInfo, bool aImageChain);
+  bool PreparedCaption(const QString &aTargetFile, QString &aText) const;
+  // The background of thumbnails at a place and of images.
+  std::function<TColor32(int32_t aSelectedIndex)> ThumbnailBackground;
+  TColor32 ImageBackground = 0xFFFFFFFF;
+
+private:
+  std::shared_ptr<const TKelnoSettings> fSettings;
+  std::unique_ptr<TEffectPictureRun> fPictures;
+  mutable std::mutex fLock;
+  QHash<QString, QHash<QString, QString>> fCaptions;
+};
+
+// The current run; nullptr outside runs.
+TThumbNailRun *CurrentThumbNailRun();
+// The settings the build steps read: the run's snapshot, else the live ones.
+const TKelnoSettings &BuildSettings();
+
+// ---- what the generator supplies (defaults: the default templates)
+struct TIndexTemplateThumbnailTags {
+  bool ThumbnailTableTag = true;  // the index template shows thumbnails
+  bool SizedThumbnailTags = false;
+};
+extern std::function<TIndexTemplateThumbnailTags()> IndexTemplateThumbnailTags;
+// Reads the sized thumbnail tags from the index template.
+extern std::function<void()> ReadSizedThumbnailTags;
+
+// ---- collectors (user-interface thread)
+void FindImagesAndLoadImagesInfo(const QString &aFolder);
+void FindImageFiles(const QString &aDir);
+void LoadImagesInfo();
+void Load_Title_EXIF_IPTC_Info(TImageInfoList &aImageInfoList);
+void LoadImagesSortInfo(TImageInfoList &aImageInfoList);
+void GetBaseImageInfo(TBaseImageInfo &aImageInfo);
+void GetKelnoImageInfo(TKelnoImageInfo &aImageInfo);
+void Create_ThumbnailFileNames(TBaseImageInfo &aImageInfo);
+void GetNewImagesInfo();
+void InitializeFolderNames();
+// Folders of the target; empty for user-defined locations. A location that
+// would leave the target folder raises (KelnoException).
+QString GetThumbnailFolderName();
+QString GetImagesFolderName();
+QString GetOriginalImagesFolderName();
+// The extension (with its dot) of a record's resized image.
+QString ImageOutputExtension(const TKelnoImageInfo &aImageInfo);
+
+// ---- run set-up (user-interface thread, once per run)
+bool Create_Thumbnails_Initialize();
+bool Modify_Images_Initialize();
+void CreateThumbNailsFolder();
+
+// ---- per-picture steps
+bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename);
+bool Create_ThumbNailBefore(TBaseImageInfo &aImageInfo);
+bool Modify_Image_Before(TKelnoImageInfo &aImageInfo);
+// Workers: build from aBitmap (loaded by the caller, see the loaders below)
+// and save. Both change aBitmap.
+void Create_ThumbNail_ThreadSafe(TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap);
+void Modify_Image_ThreadSafe(TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap);
+// The loads the build steps expect: turned by Rotation, JPEG decoded at a
+// reduced scale of at least twice the output unless a crop asks for full
+// resolution.
+void LoadThumbnailSource(const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap);
+void LoadImageSource(const TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap);
+
+// ---- predicates and helpers
+bool DoModifyImages();
+bool ImageWillBeModified(const TKelnoImageInfo &aImageInfo);
+bool SaveThumbnailWithTransparency();
+bool SaveImageWithTransparency();
+bool CropSpecified(const TRect &aCropRect);
+void CropToUserArea(TBitmap32 &aBitmap, const TRect &aCropRect);
+
+// The overwrite question: Yes, No or Cancel (mrYes, mrNo, anything else);
+// aDontAskAgain receives the check box.
+class TFormOverwriteDLG {
+public:
+  static int Execute(bool &aDontAskAgain);
+};

@@ -1,0 +1,215 @@
+// Building one thumbnail or one resized image on a worker.
+
+#include "imaging/ThumbNail.h"
+
+#include "core/Globals.h"
+#include "core/ImageInfo.h"
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwFileUtils.h"
+#include "imaging/Resamplers.h"
+#include "imaging/twImageborders/ImageEffectChain.h"
+#include "imaging/twImageborders/imageborders.h"
+#include "imaging/twgr32.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QThread>
+
+namespace {
+
+bool OnUserInterfaceThread()
+{
+  return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Runs aBody on the user-interface thread, waiting for it.
+void OnUserInterface(const std::function<void()> &aBody)
+{
+  if (OnUserInterfaceThread() || !QCoreApplication::instance())
+    aBody();
+  else
+    QMetaObject::invokeMethod(QCoreApplication::instance(), aBody, Qt::BlockingQueuedConnection);
+}
+
+// Captions: the texts the before-step prepared; on the user-interface
+// thread the record's own hook may run; elsewhere the stored text stays.
+TImageEffectOnDrawText CaptionHook(TBaseImageInfo &aImageInfo, const QString &aTarget)
+{
+  TThumbNailRun *lRun = CurrentThumbNailRun();
+  return [lRun, &aImageInfo, aTarget](TImageEffect *aSender, QString &aText) {
+    if (lRun && lRun->PreparedCaption(aTarget, aText))
+      return;
+    if (OnUserInterfaceThread())
+      aImageInfo.ImageEffect_OnDrawText(aSender, aText);
+  };
+}
+
+void DrawChain(const TImageEffect_Multi &aChain, TBitmap32 &aBitmap, const TImageEffectOnDrawText &aHook)
+{
+  TImageEffect_Multi lCopy;
+  lCopy.Assign(aChain);
+  lCopy.SetOnDrawText(aHook);
+  lCopy.Bitmap = &aBitmap;
+  lCopy.Draw();
+}
+
+void Stretch(TBitmap32 &aSource, TBitmap32 &aTarget, TG32ResamplingFilter aFilter, TDrawMode aDrawMode)
+{
+  SetImageSampler(aSource, aFilter);
+  aSource.DrawMode = aDrawMode;
+  StretchTransfer(aTarget, aSource);
+}
+
+void ApplyGraphicFilter(TBitmap32 &aBitmap, TGraphicFilter aFilter)
+{
+  switch (aFilter) {
+  case gfNone:
+    break;
+  case gfEmboss:
+    QuickEmboss(aBitmap);
+    break;
+  default:
+    ConvolveExpand(aBitmap, aFilter);
+    break;
+  }
+}
+
+int Twice(int aSide)
+{
+  return aSide > 0 ? 2 * aSide : 0;
+}
+
+} // namespace
+
+void CropToUserArea(TBitmap32 &aBitmap, const TRect &aCropRect)
+{
+  if (aCropRect.Right <= 0 || aCropRect.Bottom <= 0 || aBitmap.Empty())
+    return;
+  try {
+    const int lLeft = std::max(0, aCropRect.Left), lTop = std::max(0, aCropRect.Top);
+    const int lRight = std::min(aBitmap.Width(), aCropRect.Right);
+    const int lBottom = std::min(aBitmap.Height(), aCropRect.Bottom);
+    if (lRight - lLeft > 0 && lBottom - lTop > 0) {
+      TBitmap32 lPart = aBitmap.Copy(lLeft, lTop, lRight - lLeft, lBottom - lTop);
+      aBitmap.SwapPixels(lPart);
+    }
+  } catch (const std::exception &e) {
+    if (BuildSettings().ShowExtensiveErrorMessages) {
+      const QString lMessage = QStringLiteral("Unable to crop image to user area. ") + QString::fromUtf8(e.what());
+      OnUserInterface([lMessage] { MessageDlg(lMessage, mtError, MsgDlgButtons({mbOK})); });
+    }
+  }
+}
+
+void LoadThumbnailSource(const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
+{
+  const bool lCrop = CropSpecified(aImageInfo.TNCropRect);
+  LoadImage32(aBitmap, aImageInfo.FullFileName, aImageInfo.Rotation, lCrop ? 0 : Twice(aImageInfo.TNHeight),
+              lCrop ? 0 : Twice(aImageInfo.TNWidth));
+}
+
+void LoadImageSource(const TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap)
+{
+  const bool lFull = CropSpecified(aImageInfo.ImageCropRect) || !BuildSettings().DoResizeImages;
+  LoadImage32(aBitmap, aImageInfo.FullFileName, aImageInfo.Rotation, lFull ? 0 : Twice(aImageInfo.NewHeight),
+              lFull ? 0 : Twice(aImageInfo.NewWidth));
+}
+
+void Create_ThumbNail_ThreadSafe(TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
+{
+  if (!QFileInfo::exists(aImageInfo.FullFileName))
+    return;
+  const TKelnoSettings &s = BuildSettings();
+  TThumbNailRun *lRun = CurrentThumbNailRun();
+  const TColor32 lBackground = lRun ? lRun->ThumbnailBackground(aImageInfo.SelectedIndex) : 0xFFFFFFFF;
+  TBitmap32 lTarget;
+  TBitmapLock lLockSource(aBitmap), lLockTarget(lTarget);
+  TBitmap32 &S = aBitmap;
+  if (!SaveThumbnailWithTransparency())
+    RemoveTransparency(S, lBackground);
+  if (S.Width() <= 0 || S.Height() <= 0)
+    KelnoException(QStringLiteral("Unable to create thumbnail for \"") + aImageInfo.FullFileName +
+                   QStringLiteral("\". Illegal image size. Width=") + QString::number(S.Width()) +
+                   QStringLiteral(" Height=") + QString::number(S.Height()));
+  CropToUserArea(S, aImageInfo.TNCropRect);
+
+  const TImageEffect_Multi *lChain = ImageEffectChain(aImageInfo.TNEffects);
+  const int dh = lChain ? lChain->GetImageEffectDeltaHeight() : 0;
+  const int dw = lChain ? lChain->GetImageEffectDeltaWidth() : 0;
+  const int lW = aImageInfo.TNWidth, lH = aImageInfo.TNHeight;
+  if (s.ThumbAspectRatioLocked && s.ThumbCropToFit) {
+    const bool lInner = lH - dh > 0 && lW - dw > 0;
+    CropToFit(S, s.ThumbCropToFitXCenter, s.ThumbCropToFitYCenter, lInner ? lH - dh : lH, lInner ? lW - dw : lW,
+              s.ThumbReduceOnly);
+  }
+  bool lSkipChain = false;
+  if (dh > 0 || dw > 0) {
+    if (lH - dh <= 0 || lW - dw <= 0) {
+      KelnoLogWarning(QStringLiteral("Thumbnail border is too large for \"") + aImageInfo.FullFileName +
+                      QStringLiteral("\" and will not be shown. Select a smaller thumbnail border."));
+      lTarget.SetSize(lW, lH);
+      lSkipChain = true;
+    } else {
+      lTarget.SetSize(lW - dw, lH - dh);
+    }
+  } else {
+    lTarget.SetSize(lW, lH);
+  }
+  const bool lResized = S.Width() != lTarget.Width() || S.Height() != lTarget.Height();
+  if (lResized)
+    Stretch(S, lTarget, s.ThumbResamplingFilter, dmOpaque);
+  else
+    lTarget.Assign(S);
+  if (s.ThumbnailSharpen && (lResized || !s.ThumbFilterResizedOnly))
+    SharpenImage(lTarget, s.ThumbnailSharpenValue);
+  if (s.ThumbGraphicFilter != gfSharpen)
+    ApplyGraphicFilter(lTarget, s.ThumbGraphicFilter);
+  if (lChain && lChain->Count() > 0 && !lSkipChain)
+    DrawChain(*lChain, lTarget, CaptionHook(aImageInfo, aImageInfo.ThumbnailFullFileName));
+
+  QDir().mkpath(QFileInfo(aImageInfo.ThumbnailFullFileName).absolutePath());
+  SaveImage(aImageInfo.ThumbnailFullFileName, lTarget, s.ThumbQuality, s.ThumbOutputGraphicType,
+            s.ThumbSaveTransparency, lBackground, false, false, QString());
+}
+
+void Modify_Image_ThreadSafe(TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap)
+{
+  const TKelnoSettings &s = BuildSettings();
+  TThumbNailRun *lRun = CurrentThumbNailRun();
+  TBitmap32 &S = aBitmap;
+  TBitmap32 L;
+  CropToUserArea(S, aImageInfo.ImageCropRect);
+
+  const TImageEffect_Multi *lChain = ImageEffectChain(s.ImageEffects);
+  bool lSkipChain = false, lResized = false;
+  if (s.DoResizeImages) {
+    const int dh = lChain ? lChain->GetImageEffectDeltaHeight() : 0;
+    const int dw = lChain ? lChain->GetImageEffectDeltaWidth() : 0;
+    const int lW = aImageInfo.NewWidth, lH = aImageInfo.NewHeight;
+    if ((dh > 0 || dw > 0) && (lH - dh < 1 || lW - dw < 1)) {
+      L.SetSize(lW, lH);
+      lSkipChain = true;
+    } else if (dh > 0 || dw > 0) {
+      L.SetSize(lW - dw, lH - dh);
+    } else {
+      L.SetSize(lW, lH);
+    }
+    lResized = L.Width() != S.Width() || L.Height() != S.Height();
+    if (lResized)
+      Stretch(S, L, s.ImageResamplingFilter, dmBlend);
+    else
+      L.Assign(S);
+  } else {
+    L.SwapPixels(S);  // S is not used again: take its pixels rather than copy them
+  }
+  if (s.ImageSharpen && (lResized || !s.ImageFilterResizedOnly))
+    SharpenImage(L, s.ImageSharpenValue);
+  ApplyGraphicFilter(L, s.ImageGraphicFilter);
+  if (lChain && lChain->Count() > 0 && !lSkipChain)
+    DrawChain(*lChain, L, CaptionHook(aImageInfo, aImageInfo.NewImageFullFileName));
+
+  SaveImage(aImageInfo.NewImageFullFileName, L, s.ImageQuality, s.ImageOutputGraphicType, s.ImageSaveTransparency,
+            lRun ? lRun->ImageBackground : 0xFFFFFFFF, s.ImageSaveExif, s.ImageSaveIPTC, aImageInfo.FullFileName);
+}

@@ -1,0 +1,191 @@
+// Collecting a folder's pictures into Images and SelectedImages.
+
+#include "imaging/ThumbNail.h"
+
+#include "core/DesignerServices.h"
+#include "core/GeneratorServices.h"
+#include "core/Globals.h"
+#include "core/ImageInfo.h"
+#include "core/ImageInfoList.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
+#include "core/twshared/TwFileUtils.h"
+#include "database/DBImageRecords.h"
+#include "metadata/TwExif.h"
+#include "metadata/TwIPTC.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cmath>
+
+namespace {
+
+void UpdateDesignerStatusBar()
+{
+  if (FormKelnoMain)
+    FormKelnoMain->UpdateStatusBar();
+}
+
+// True when the run was stopped.
+bool ReportProgress(const QString &aText, int aPercent)
+{
+  TFormActionProgressIntf *lProgress = FormActionProgress.load();
+  return lProgress && lProgress->UpdateProgressCheckStopped(watGetImageInfo, aText, aPercent, false);
+}
+
+void ShowAndRethrow(const char *aWhat, const std::exception &e)
+{
+  if (Settings.ShowExtensiveErrorMessages)
+    MessageDlg(QLatin1String(aWhat) + QLatin1Char('\n') + QString::fromUtf8(e.what()), mtError, MsgDlgButtons({mbOK}));
+}
+
+QString IPTCTitle(const TIPTC &aIPTC, TTitleStorage aStorage)
+{
+  switch (aStorage) {
+  case tsIPTCCaption:
+    return aIPTC.ValueStringByTagName(QStringLiteral("Caption"));
+  case tsIPTCHeadline:
+    return aIPTC.ValueStringByTagName(QStringLiteral("Headline"));
+  case tsIPTCSource:
+    return aIPTC.ValueStringByTagName(QStringLiteral("Source"));
+  default:
+    return QString();
+  }
+}
+
+void TakeIPTCTitle(QString &aTitle, const TIPTC &aIPTC, TTitleStorage aStorage)
+{
+  const QString lValue = IPTCTitle(aIPTC, aStorage);
+  if (!lValue.isEmpty())
+    aTitle = lValue;
+}
+
+void RemoveFromSelected(const QString &aFileName)
+{
+  for (int i = 0; i < SelectedImages->Count(); ++i)
+    if (SelectedImages->Items(i)->FileName == aFileName) {
+      SelectedImages->Delete(i, false);
+      return;
+    }
+}
+
+} // namespace
+
+void FindImagesAndLoadImagesInfo(const QString &aFolder)
+{
+  try {
+    if (ReportProgress(QStringLiteral("Finding images..."), 1))
+      return;
+    Settings.Thumbnail_Folder = GetThumbnailFolderName();
+    Settings.NewOrigImages_Folder = GetOriginalImagesFolderName();
+    Settings.NewOrigImages_Path =
+        Settings.NewOrigImages_Folder.isEmpty() ? QString() : Settings.NewOrigImages_Folder + QLatin1Char('/');
+    Settings.Path_Movies = Settings.NewOrigImages_Path;
+    FindImageFiles(aFolder);
+    LoadImagesInfo();
+    UpdateDesignerStatusBar();
+  } catch (const std::exception &e) {
+    ShowAndRethrow("Unable to get images information (GetImagesInfo)", e);
+    throw;
+  }
+}
+
+void FindImageFiles(const QString &aDir)
+{
+  try {
+    Images->ClearAll(true);
+    const QFileInfo lDir(aDir);
+    if (!lDir.isDir()) {
+      UpdateDesignerStatusBar();
+      return;
+    }
+    Images->SourceFolderInfo.FullName = aDir;
+    const QFileInfoList lFiles = QDir(aDir).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo &f : lFiles)
+      if (IsImage(f.fileName(), true) && !IsKelnoWebImage(f.absoluteFilePath()))
+        Images->AddImage(f);
+    LoadFolderDBInfo(Images->SourceFolderInfo);
+  } catch (const std::exception &e) {
+    ShowAndRethrow("Unable to get filenames: FindImageFiles()", e);
+    throw;
+  }
+}
+
+void Load_Title_EXIF_IPTC_Info(TImageInfoList &aImageInfoList)
+{
+  for (int i = 0; i < aImageInfoList.Count(); ++i) {
+    TKelnoImageInfo &r = *aImageInfoList.Items(i);
+    r.Title1 = r.DBTitle1;
+    r.Title2 = r.DBTitle2;
+    r.Link = r.DBLink;
+    try {
+      const bool lJpeg = IsJpegFile(r.FullFileName);
+      r.ExifInfo->LoadFromFile(r.FullFileName, lJpeg ? hptEXIFIPTC : hptEXIF);
+      if (lJpeg) {
+        r.IPTCData->Assign(*r.ExifInfo->IPTC);
+        TakeIPTCTitle(r.Title1, *r.IPTCData, Settings.Title1Storage);
+        TakeIPTCTitle(r.Title2, *r.IPTCData, Settings.Title2Storage);
+        TakeIPTCTitle(r.Link, *r.IPTCData, Settings.LinkStorage);
+      }
+    } catch (const std::exception &e) {
+      const QString lMessage = QStringLiteral("Unable to read EXIF/IPTC info from ") + r.FullFileName +
+                               QLatin1Char('\n') + QString::fromUtf8(e.what());
+      KelnoLogError(lMessage);
+      if (Settings.ShowExtensiveErrorMessages)
+        MessageDlg(lMessage, mtError, MsgDlgButtons({mbOK}));
+    }
+  }
+}
+
+void LoadImagesSortInfo(TImageInfoList &aImageInfoList)
+{
+  switch (aImageInfoList.SourceFolderInfo.ImageSort.SortType) {
+  case istCustom:
+    aImageInfoList.LoadCustomSortingData();
+    break;
+  case istEXIF:
+    aImageInfoList.LoadExifSortingData();
+    break;
+  case istIPTC:
+    aImageInfoList.LoadIPTCSortingData();
+    break;
+  case istJPEGComment:
+    aImageInfoList.LoadJPEGCommentSortingData();
+    break;
+  default:
+    break;
+  }
+  aImageInfoList.Sort();
+}
+
+void LoadImagesInfo()
+{
+  LoadDatabaseImagesInfo(*Images, ldiAll);
+  Load_Title_EXIF_IPTC_Info(*Images);
+  LoadImagesSortInfo(*Images);
+  SelectedImages->ClearAll(false);
+  Images->SelCount = 0;
+  const int lCount = Images->Count();
+  for (int i = 0; i < lCount; ++i) {
+    TKelnoImageInfo &r = *Images->Items(i);
+    if (lCount >= 2 &&
+        ReportProgress(QStringLiteral("Collecting image information..."),
+                       int(std::lround(5 + 95.0 * (i + 1) / lCount))))
+      break;
+    if (r.Selected()) {
+      SelectedImages->Add(&r);
+      ++Images->SelCount;
+      r.SelectedIndex = Images->SelCount - 1;
+    }
+    try {
+      GetBaseImageInfo(r);
+      GetKelnoImageInfo(r);
+    } catch (const std::exception &e) {
+      if (!KelnoExceptionProceed(QStringLiteral("Unable to get image information for \"") + r.FullFileName +
+                                     QStringLiteral("\". \n") + QString::fromUtf8(e.what()),
+                                 QStringLiteral("Skip image and proceed?")))
+        KelnoException(QStringLiteral("Gallery Creation Canceled."));
+      RemoveFromSelected(r.FileName);
+    }
+  }
+}

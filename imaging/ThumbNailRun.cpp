@@ -1,0 +1,310 @@
+// A gallery run's build state, the overwrite policy, the set-up steps and
+// the before-steps, all on the user-interface thread.
+
+#include "imaging/ThumbNail.h"
+
+#include "core/GeneratorServices.h"
+#include "core/Globals.h"
+#include "core/ImageInfo.h"
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwUtils.h"
+#include "imaging/twImageborders/EffectPictureCache.h"
+#include "metadata/MetaFormat.h"
+#include "imaging/twImageborders/ImageEffectChain.h"
+#include "imaging/twImageborders/imageborders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cstring>
+
+bool OverWriteQuestionAsked = false;
+TImageCreationType OverWriteQuestionAnswer = icOverwriteAll;
+
+std::function<TIndexTemplateThumbnailTags()> IndexTemplateThumbnailTags;
+std::function<void()> ReadSizedThumbnailTags;
+
+namespace {
+
+TThumbNailRun *gCurrentRun = nullptr;
+
+void CollectTexts(const TImageEffect_Multi &aChain, QList<TImageEffect *> &aTexts)
+{
+  for (const auto &lEffect : aChain.Effects()) {
+    if (auto *lText = dynamic_cast<TImageEffect_Text *>(lEffect.get()))
+      aTexts.append(lText);
+    else if (auto *lChain = dynamic_cast<TImageEffect_Multi *>(lEffect.get()))
+      CollectTexts(*lChain, aTexts);
+  }
+}
+
+QString Quoted(const QString &aText)
+{
+  return QLatin1Char('"') + aText + QLatin1Char('"');
+}
+
+} // namespace
+
+// ---- the run
+
+TThumbNailRun::TThumbNailRun(std::shared_ptr<const TKelnoSettings> aSettings)
+    : fSettings(aSettings ? std::move(aSettings) : MakeRunSettings()), fPictures(std::make_unique<TEffectPictureRun>())
+{
+  const TKelnoSettings &s = *fSettings;
+  const TColor32 lThumbBackground = HTMLColorToColor32(s.ThumbnailBackgroundColor, QStringLiteral("background"));
+  ThumbnailBackground = [lThumbBackground](int32_t) { return lThumbBackground; };
+  ImageBackground = HTMLColorToColor32(s.ImageBackgroundHTMLColor, QStringLiteral("background"));
+  gCurrentRun = this;
+}
+
+TThumbNailRun::~TThumbNailRun()
+{
+  if (gCurrentRun == this)
+    gCurrentRun = nullptr;
+}
+
+void TThumbNailRun::PrepareCaptions(const QString &aTargetFile, TBaseImageInfo &aImageInfo, bool aImageChain)
+{
+  const TImageEffect_Multi *lChain = ImageEffectChain(aImageChain ? S().ImageEffects : aImageInfo.TNEffects);
+  QHash<QString, QString> lTexts;
+  if (lChain) {
+    QList<TImageEffect *> lEffects;
+    CollectTexts(*lChain, lEffects);
+    for (TImageEffect *e : lEffects) {
+      const QString lStored = static_cast<TImageEffect_Text *>(e)->ImageText.Text;
+      QString lText = lStored;
+      aImageInfo.ImageEffect_OnDrawText(e, lText);
+      lTexts.insert(lStored, lText);
+    }
+  }
+  std::lock_guard<std::mutex> lGuard(fLock);
+  fCaptions.insert(aTargetFile, lTexts);
+}
+
+bool TThumbNailRun::PreparedCaption(const QString &aTargetFile, QString &aText) const
+{
+  std::lock_guard<std::mutex> lGuard(fLock);
+  const auto lFile = fCaptions.constFind(aTargetFile);
+  if (lFile == fCaptions.constEnd())
+    return false;
+  const auto lText = lFile->constFind(aText);
+  if (lText != lFile->constEnd())
+    aText = *lText;
+  return true;
+}
+
+TThumbNailRun *CurrentThumbNailRun()
+{
+  return gCurrentRun;
+}
+
+const TKelnoSettings &BuildSettings()
+{
+  return gCurrentRun ? gCurrentRun->S() : Settings;
+}
+
+// ---- set-up
+
+void CreateThumbNailsFolder()
+{
+  if (!QDir().mkpath(Settings.Thumbnail_Folder))
+    KelnoException(QStringLiteral("Unable to create the thumbnails folder ") + Quoted(Settings.Thumbnail_Folder) +
+                   QStringLiteral("\n\n") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
+}
+
+namespace {
+
+bool WarnNewAndModifiedOnly()
+{
+  return Settings.WarnModifiedImageOnly && Settings.ImageCreationType == icNewAndModifiedOnly;
+}
+
+} // namespace
+
+bool Create_Thumbnails_Initialize()
+{
+  const TIndexTemplateThumbnailTags lTags = IndexTemplateThumbnailTags ? IndexTemplateThumbnailTags()
+                                                                       : TIndexTemplateThumbnailTags();
+  if (Settings.ThumbnailsLocationType == flUserDefined) {
+    KelnoLogWarning(QStringLiteral(
+        "Thumbnails will not be created, because the thumbnails location has been set to \"user defined\"."));
+    return false;
+  }
+  if (!Settings.IndexCreatePages) {
+    KelnoLogWarning(QStringLiteral("Thumbnails will not be created, because \"Create index pages\" is not selected "
+                                   "in the Advanced Index Pages Options window."));
+    return false;
+  }
+  if (WarnNewAndModifiedOnly())
+    KelnoLogWarning(QStringLiteral("Existing thumbnails are *not* recreated, because the \"Overwrite thumbnails and "
+                                   "images?\" option is set to \"New and modified only\"."));
+  if (lTags.ThumbnailTableTag || lTags.SizedThumbnailTags)
+    CreateThumbNailsFolder();
+  if (lTags.SizedThumbnailTags && ReadSizedThumbnailTags)
+    ReadSizedThumbnailTags();
+  return true;
+}
+
+bool Modify_Images_Initialize()
+{
+  if (Settings.OrigImagesLocationType == flUserDefined)
+    KelnoLogWarning(QStringLiteral(
+        "Original images will not be copied, because the original images location has been set to \"user defined\"."));
+  // The image checks and the images folder follow in either case: saving a
+  // resized image needs its folder.
+  switch (Settings.S_TN.LinkType) {
+  case tltOriginals:
+    KelnoLogWarning(QStringLiteral("Images will not be created, because the thumbnails link to original images."));
+    return false;
+  case tltNone:
+    KelnoLogWarning(QStringLiteral("Images will not be created, because the thumbnails do not link to images."));
+    return false;
+  case tltImagePagesOriginal:
+    KelnoLogWarning(QStringLiteral(
+        "Images will not be created, because the thumbnails link to image pages with original images."));
+    return false;
+  default:
+    break;
+  }
+  if (Settings.ImagesLocationType == flUserDefined) {
+    KelnoLogWarning(
+        QStringLiteral("Images will not be created, because the images location has been set to \"user defined\"."));
+    return false;
+  }
+  if (WarnNewAndModifiedOnly())
+    KelnoLogWarning(QStringLiteral("Existing images are *not* recreated, because the \"Overwrite thumbnails and "
+                                   "images?\" option is set to \"New and modified only\"."));
+  if (!QDir().mkpath(Settings.Images_Folder))
+    KelnoException(QStringLiteral("Could not create images folder ") + Quoted(Settings.Images_Folder) +
+                   QStringLiteral(" folder.\n\n") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
+  return true;
+}
+
+// ---- the overwrite policy
+
+int TFormOverwriteDLG::Execute(bool &aDontAskAgain)
+{
+  TDialogRequest lRequest;
+  lRequest.Msg = QStringLiteral("Overwrite existing thumbnails and images?");
+  lRequest.DlgType = mtConfirmation;
+  lRequest.Buttons = MsgDlgButtons({mbYes, mbNo, mbCancel, mbHelp});
+  lRequest.HelpContext = 3500;
+  lRequest.HasCheckBox = true;
+  lRequest.CheckMsg = QStringLiteral("Don't ask again. (You can change this option on the \"Files\" tab)");
+  lRequest.CheckState = false;
+  const int lResult = DialogService().Show(lRequest);
+  aDontAskAgain = lRequest.CheckState;
+  return lResult;
+}
+
+namespace {
+
+bool NewOrOutOfDate(const TBaseImageInfo &aImageInfo, const QString &aTarget)
+{
+  const QFileInfo lTarget(aTarget);
+  if (!lTarget.exists())
+    return true;
+  const double lTolerance = Settings.FileModifiedSecondsTolerance / 86400.0;
+  return aImageInfo.FileModified > DateTimeToDouble(lTarget.lastModified()) + lTolerance;
+}
+
+} // namespace
+
+bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename)
+{
+  switch (Settings.ImageCreationType) {
+  case icOverwriteAll:
+    return true;
+  case icNewAndModifiedOnly:
+    return NewOrOutOfDate(aImageInfo, aNewImageFilename);
+  case icAsk:
+    break;
+  default:
+    throw std::logic_error("Internal error: unknown ImageCreationtype in CreateImage method.");
+  }
+  if (CommandLineProcessing)
+    return true;
+  if (OverWriteQuestionAsked)
+    return OverWriteQuestionAnswer == icOverwriteAll || NewOrOutOfDate(aImageInfo, aNewImageFilename);
+  bool lDontAsk = false;
+  const int lAnswer = TFormOverwriteDLG::Execute(lDontAsk);
+  OverWriteQuestionAsked = true;
+  if (lDontAsk)
+    Settings.ImageCreationType = lAnswer == mrYes ? icOverwriteAll : icNewAndModifiedOnly;
+  if (lAnswer == mrYes) {
+    OverWriteQuestionAnswer = icOverwriteAll;
+    return true;
+  }
+  OverWriteQuestionAnswer = icNewAndModifiedOnly;
+  if (lAnswer == mrNo)
+    return NewOrOutOfDate(aImageInfo, aNewImageFilename);
+  if (TFormActionProgressIntf *lProgress = FormActionProgress.load())
+    lProgress->CancelActions();
+  return false;
+}
+
+// ---- before-steps
+
+bool Create_ThumbNailBefore(TBaseImageInfo &aImageInfo)
+{
+  const bool lBuild = DoCreateImage(aImageInfo, aImageInfo.ThumbnailFullFileName);
+  if (lBuild && gCurrentRun)
+    gCurrentRun->PrepareCaptions(aImageInfo.ThumbnailFullFileName, aImageInfo, false);
+  return lBuild;
+}
+
+namespace {
+
+// Byte for byte, through a temporary file renamed into place.
+void CopyOverTarget(const QString &aSource, const QString &aTarget)
+{
+  QFile lIn(aSource);
+  if (!lIn.open(QIODevice::ReadOnly))
+    KelnoException(QStringLiteral("Unable to read ") + Quoted(aSource) + QStringLiteral(": ") + lIn.errorString());
+  QSaveFile lOut(aTarget);
+  if (!lOut.open(QIODevice::WriteOnly))
+    KelnoException(QStringLiteral("Unable to write ") + Quoted(aTarget) + QStringLiteral(": ") + lOut.errorString());
+  QByteArray lBuffer(1 << 20, Qt::Uninitialized);
+  for (qint64 n; (n = lIn.read(lBuffer.data(), lBuffer.size())) > 0;)
+    if (lOut.write(lBuffer.constData(), n) != n)
+      break;
+  if (lIn.error() != QFileDevice::NoError || !lOut.commit())
+    KelnoException(QStringLiteral("Unable to copy ") + Quoted(aSource) + QStringLiteral(" to ") + Quoted(aTarget) +
+                   QStringLiteral(": ") + lOut.errorString());
+  // The copy must be replaceable by the next run.
+  QFile::setPermissions(aTarget, QFile::permissions(aTarget) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+}
+
+} // namespace
+
+bool Modify_Image_Before(TKelnoImageInfo &aImageInfo)
+{
+  if (aImageInfo.NewImageFileName().isEmpty())
+    InternalError(QStringLiteral("No NewImageFileName specified in modify images for ") + aImageInfo.FullFileName);
+  // Exact comparison: names differing in case are different files here.
+  if (QDir::cleanPath(aImageInfo.FullFileName) == QDir::cleanPath(aImageInfo.NewImageFullFileName)) {
+    KelnoLogWarning(QStringLiteral("Image file ") + Quoted(aImageInfo.NewImageFullFileName) +
+                    QStringLiteral(" will not be generated, because it has the same file name as the original file. "
+                                   "Select a subfolder for the Images folder or select a Images file name prefix."));
+    return false;
+  }
+  if (!DoCreateImage(aImageInfo, aImageInfo.NewImageFullFileName))
+    return false;
+  if (ImageWillBeModified(aImageInfo)) {
+    if (gCurrentRun)
+      gCurrentRun->PrepareCaptions(aImageInfo.NewImageFullFileName, aImageInfo, true);
+    return true;
+  }
+  if (ExtractFileExt(aImageInfo.FullFileName).compare(ExtractFileExt(aImageInfo.NewImageFullFileName),
+                                                      Qt::CaseInsensitive) == 0) {
+    CopyOverTarget(aImageInfo.FullFileName, aImageInfo.NewImageFullFileName);
+    return false;
+  }
+  TBitmap32 lBitmap;
+  LoadImageSource(aImageInfo, lBitmap);
+  const TKelnoSettings &s = BuildSettings();
+  SaveImage(aImageInfo.NewImageFullFileName, lBitmap, s.ImageQuality, s.ImageOutputGraphicType,
+            s.ImageSaveTransparency, gCurrentRun ? gCurrentRun->ImageBackground : 0xFFFFFFFF, false, false, QString());
+  return false;
+}

@@ -1,0 +1,58 @@
+#include "imaging/twImageborders/EffectPictureCache.h"
+
+#include "imaging/ImgUtils.h"
+
+#include <QHash>
+#include <atomic>
+#include <mutex>
+
+namespace {
+
+std::mutex gLock;
+int gRuns = 0;  // nested runs share the cache
+QHash<QString, std::shared_ptr<const TBitmap32>> gPictures;
+std::atomic<int> gLoads{0};
+
+std::shared_ptr<const TBitmap32> Load(const QString &aFileName)
+{
+  auto lPicture = std::make_shared<TBitmap32>();
+  LoadImage32(*lPicture, aFileName, 0, 0, 0);
+  ++gLoads;
+  return lPicture;
+}
+
+} // namespace
+
+TEffectPictureRun::TEffectPictureRun()
+{
+  std::lock_guard<std::mutex> lGuard(gLock);
+  ++gRuns;
+}
+
+TEffectPictureRun::~TEffectPictureRun()
+{
+  std::lock_guard<std::mutex> lGuard(gLock);
+  if (--gRuns == 0)
+    gPictures.clear();
+}
+
+std::shared_ptr<const TBitmap32> EffectPicture(const QString &aFileName)
+{
+  std::unique_lock<std::mutex> lGuard(gLock);
+  if (gRuns == 0) {
+    lGuard.unlock();
+    return Load(aFileName);
+  }
+  if (auto lFound = gPictures.constFind(aFileName); lFound != gPictures.constEnd())
+    return *lFound;
+  // Held while decoding: the first workers of a run wait for one read
+  // rather than each reading the same file.
+  std::shared_ptr<const TBitmap32> lPicture = Load(aFileName);
+  gPictures.insert(aFileName, lPicture);
+  return lPicture;
+}
+
+int EffectPictureLoadCount()
+{
+  return gLoads.load();
+}
