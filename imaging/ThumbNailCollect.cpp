@@ -120,8 +120,9 @@ void Load_Title_EXIF_IPTC_Info(TImageInfoList &aImageInfoList)
     r.Link = r.DBLink;
     try {
       const bool lJpeg = IsJpegFile(r.FullFileName);
-      r.ExifInfo->LoadFromFile(r.FullFileName, lJpeg ? hptEXIFIPTC : hptEXIF);
+      r.ExifInfo->LoadFromFile(r.FullFileName, hptEXIF);
       if (lJpeg) {
+        r.ExifInfo->ParseIPTC();  // the segments were kept by the one read
         r.IPTCData->Assign(*r.ExifInfo->IPTC);
         TakeIPTCTitle(r.Title1, *r.IPTCData, Settings.Title1Storage);
         TakeIPTCTitle(r.Title2, *r.IPTCData, Settings.Title2Storage);

@@ -19,7 +19,7 @@ packages=(
   libgtest-dev libgmock-dev googletest
   python3 python3-pyftpdlib python3-aiosmtpd python3-feedparser
   libimage-exiftool-perl exiv2 libjpeg-turbo-progs tidy libxml2-utils
-  golang-github-rwcarlsen-goexif-dev pngcheck
+  golang-github-rwcarlsen-goexif-dev pngcheck imagemagick
   openssl
   # benchmark comparison
   libvips-tools
