@@ -5,12 +5,23 @@
 //   bench_imaging                      makes 8 test pictures and runs on them
 //   bench_imaging --make DIR COUNT     makes COUNT 6000 x 4000 test pictures
 //   bench_imaging --run DIR OUT [N]    runs on DIR's JPEGs with N workers
+//   bench_imaging --gallery DIR OUT [N] [effects]
+//                                      the gallery's own build steps with a
+//                                      new gallery's settings (thumbnails 100,
+//                                      images 500), optionally with effects
 
+#include "core/Globals.h"
+#include "core/ImageInfo.h"
+#include "core/ImageInfoList.h"
 #include "imaging/ImgUtils.h"
+#include "imaging/ThumbNail.h"
+#include "imaging/twImageborders/ImageEffectChain.h"
+#include "imaging/twImageborders/ImagingServices.h"
+#include "imaging/twImageborders/imageborders.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/Parallel.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -97,16 +108,102 @@ int Run(const QString &aFolder, const QString &aOutFolder, int aWorkers) {
   return failures ? 1 : 0;
 }
 
+// A style's usual chains: a shadow under thumbnails; a border, a shadow
+// and a caption with the title on images.
+void AddStyleEffects()
+{
+  ImageEffectChain(Settings.ThumbnailEffects)->Add(CreateImageEffect(ietDropShadow));
+  TImageEffect_Multi &lImages = *ImageEffectChain(Settings.ImageEffects);
+  auto lBorder = CreateImageEffect(ietSolidBorder);
+  lBorder->Width = 4;
+  lImages.Add(std::move(lBorder));
+  lImages.Add(CreateImageEffect(ietDropShadow));
+  auto lCaption = CreateImageEffect(ietText);
+  static_cast<TImageEffect_Text &>(*lCaption).ImageText.Text = "<FileName>";
+  lImages.Add(std::move(lCaption));
+}
+
+int RunGallery(const QString &aFolder, const QString &aOutFolder, int aWorkers, bool aEffects)
+{
+  RegisterImageEffectChains();
+  InstallImagingServices();
+  CreateImageLists();
+  ResetAllGallerySettings();
+  Settings.TargetFolder = aOutFolder;
+  Settings.ImageCreationType = icOverwriteAll;
+  if (aEffects)
+    AddStyleEffects();
+  SetImagingThreads(1);
+  QElapsedTimer timer;
+  timer.start();
+  FindImagesAndLoadImagesInfo(aFolder);
+  const bool lThumbs = Create_Thumbnails_Initialize(), lImages = Modify_Images_Initialize();
+  TThumbNailRun lRun;
+  // The before-steps on this thread; each action builds from its own copy.
+  std::vector<std::pair<std::unique_ptr<TKelnoImageInfo>, bool>> lActions;
+  for (int i = 0; i < SelectedImages->Count(); ++i) {
+    TKelnoImageInfo &r = *SelectedImages->Items(i);
+    for (bool lImage : {false, true}) {
+      if (!(lImage ? lImages && Modify_Image_Before(r) : lThumbs && Create_ThumbNailBefore(r)))
+        continue;
+      auto lCopy = std::make_unique<TKelnoImageInfo>();
+      lCopy->Assign(r);
+      lActions.emplace_back(std::move(lCopy), lImage);
+    }
+  }
+  std::atomic<int> next{0}, done{0}, failures{0};
+  auto work = [&] {
+    for (int j; (j = next++) < int(lActions.size());) {
+      try {
+        TKelnoImageInfo &r = *lActions[size_t(j)].first;
+        TBitmap32 b;
+        if (lActions[size_t(j)].second) {
+          LoadImageSource(r, b);
+          Modify_Image_ThreadSafe(r, b);
+        } else {
+          LoadThumbnailSource(r, b);
+          Create_ThumbNail_ThreadSafe(r, b);
+        }
+      } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        ++failures;
+      }
+    }
+    ++done;
+  };
+  std::vector<std::thread> pool;
+  for (int t = 0; t < aWorkers; ++t)
+    pool.emplace_back(work);
+  while (done < aWorkers)  // workers may hand log lines to this thread
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  for (auto &t : pool)
+    t.join();
+  double seconds = timer.elapsed() / 1000.0;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("bench_imaging gallery: %d pictures, thumbnails %d and images %d, %s, %d workers: %.2f s, peak memory "
+              "%ld MB%s\n",
+              SelectedImages->Count(), Settings.ThumbMaxWidth, Settings.ImageResizeWidth,
+              aEffects ? "with effects" : "no effects", aWorkers, seconds, usage.ru_maxrss / 1024,
+              failures ? ", FAILURES" : "");
+  return failures ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
-  QCoreApplication app(argc, argv);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");  // captions need fonts, not a display
+  QGuiApplication app(argc, argv);
   QStringList args = app.arguments();
   int cores = int(std::max(1u, std::thread::hardware_concurrency()));
   if (args.size() >= 4 && args[1] == "--make") {
     MakePictures(args[2], args[3].toInt());
     return 0;
   }
+  if (args.size() >= 4 && args[1] == "--gallery")
+    return RunGallery(args[2], args[3], args.size() >= 5 ? args[4].toInt() : cores,
+                      args.size() >= 6 && args[5] == "effects");
   if (args.size() >= 4 && args[1] == "--run")
     return Run(args[2], args[3], args.size() >= 5 ? args[4].toInt() : cores);
   // The pictures are made by a second process, so the peak memory is the run's own.

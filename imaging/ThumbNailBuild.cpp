@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QMetaObject>
 #include <QThread>
 
@@ -103,8 +104,21 @@ void CropToUserArea(TBitmap32 &aBitmap, const TRect &aCropRect)
   }
 }
 
+// A picture that could not be read stands in as its file icon.
+bool LoadFileIcon(const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
+{
+  if (!aImageInfo.UseFileIcon())
+    return false;
+  QImage lIcon;
+  GetFileIcon32(aImageInfo.FullFileName, lIcon, 0xFFFFFFFF);
+  aBitmap.TakeImage(std::move(lIcon));
+  return true;
+}
+
 void LoadThumbnailSource(const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
 {
+  if (LoadFileIcon(aImageInfo, aBitmap))
+    return;
   const bool lCrop = CropSpecified(aImageInfo.TNCropRect);
   LoadImage32(aBitmap, aImageInfo.FullFileName, aImageInfo.Rotation, lCrop ? 0 : Twice(aImageInfo.TNHeight),
               lCrop ? 0 : Twice(aImageInfo.TNWidth));
@@ -112,6 +126,8 @@ void LoadThumbnailSource(const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
 
 void LoadImageSource(const TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap)
 {
+  if (LoadFileIcon(aImageInfo, aBitmap))
+    return;
   const bool lFull = CropSpecified(aImageInfo.ImageCropRect) || !BuildSettings().DoResizeImages;
   LoadImage32(aBitmap, aImageInfo.FullFileName, aImageInfo.Rotation, lFull ? 0 : Twice(aImageInfo.NewHeight),
               lFull ? 0 : Twice(aImageInfo.NewWidth));

@@ -76,7 +76,7 @@ void FindImagesAndLoadImagesInfo(const QString &aFolder)
   try {
     if (ReportProgress(QStringLiteral("Finding images..."), 1))
       return;
-    Settings.Thumbnail_Folder = GetThumbnailFolderName();
+    InitializeFolderNames();  // the images folder too: the records' names need it
     Settings.NewOrigImages_Folder = GetOriginalImagesFolderName();
     Settings.NewOrigImages_Path =
         Settings.NewOrigImages_Folder.isEmpty() ? QString() : Settings.NewOrigImages_Folder + QLatin1Char('/');

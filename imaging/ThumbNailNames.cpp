@@ -19,6 +19,13 @@ namespace {
 
 const QChar kDelimiter = QLatin1Char('/');
 
+// A file of an output folder; no folder (user-defined location, or not set
+// yet) gives no file rather than one at the root.
+QString InFolder(const QString &aFolder, const QString &aFileName)
+{
+  return aFolder.isEmpty() ? QString() : aFolder + kDelimiter + aFileName;
+}
+
 // A path below the target folder as settings build it: nested folders are
 // fine, a way out of the target folder is not.
 QString InsideTarget(const QString &aRelative, const char *aWhat)
@@ -38,6 +45,8 @@ QString InsideTarget(const QString &aRelative, const char *aWhat)
 
 QString LocationFolder(TFileLocationType aType, const QString &aLocation, const char *aWhat)
 {
+  if (Settings.TargetFolder.isEmpty())  // no target yet: no output folders, never the root
+    return QString();
   switch (aType) {
   case flTargetFolder:
     return Settings.TargetFolder;
@@ -167,7 +176,7 @@ void Create_ThumbnailFileNames(TBaseImageInfo &aImageInfo)
   if (!dynamic_cast<TKelnoImageInfo *>(&aImageInfo))  // a subcategory
     aImageInfo.SetThumbnailFileName(
         InsideTarget(Settings.SubcategoryThumbFilePrefix + aImageInfo.ThumbnailFileName(), "thumbnail file name"));
-  aImageInfo.ThumbnailFullFileName = Settings.Thumbnail_Folder + kDelimiter + aImageInfo.ThumbnailFileName();
+  aImageInfo.ThumbnailFullFileName = InFolder(Settings.Thumbnail_Folder, aImageInfo.ThumbnailFileName());
 }
 
 void GetBaseImageInfo(TBaseImageInfo &aImageInfo)
@@ -239,7 +248,7 @@ void GetKelnoImageInfo(TKelnoImageInfo &aImageInfo)
     aImageInfo.SetNewImageFileName(InsideTarget(
         s.ImageFilePrefix + BaseName(aImageInfo.FileName) + s.ImageFileSuffix + ImageOutputExtension(aImageInfo),
         "image file name"));
-  aImageInfo.NewImageFullFileName = s.Images_Folder + kDelimiter + aImageInfo.NewImageFileName();
+  aImageInfo.NewImageFullFileName = InFolder(s.Images_Folder, aImageInfo.NewImageFileName());
 
   aImageInfo.IsEmbeddedMovie = s.ImagePageEmbedMovies && aImageInfo.ImageType == itMovie;
   if (aImageInfo.IsEmbeddedMovie) {

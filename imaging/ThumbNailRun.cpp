@@ -248,6 +248,8 @@ bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFil
 
 bool Create_ThumbNailBefore(TBaseImageInfo &aImageInfo)
 {
+  if (aImageInfo.ThumbnailFullFileName.isEmpty())
+    return false;
   const bool lBuild = DoCreateImage(aImageInfo, aImageInfo.ThumbnailFullFileName);
   if (lBuild && gCurrentRun)
     gCurrentRun->PrepareCaptions(aImageInfo.ThumbnailFullFileName, aImageInfo, false);
@@ -282,6 +284,8 @@ bool Modify_Image_Before(TKelnoImageInfo &aImageInfo)
 {
   if (aImageInfo.NewImageFileName().isEmpty())
     InternalError(QStringLiteral("No NewImageFileName specified in modify images for ") + aImageInfo.FullFileName);
+  if (aImageInfo.NewImageFullFileName.isEmpty())
+    return false;
   // Exact comparison: names differing in case are different files here.
   if (QDir::cleanPath(aImageInfo.FullFileName) == QDir::cleanPath(aImageInfo.NewImageFullFileName)) {
     KelnoLogWarning(QStringLiteral("Image file ") + Quoted(aImageInfo.NewImageFullFileName) +
