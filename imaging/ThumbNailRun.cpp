@@ -16,7 +16,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QSaveFile>
+#include <QThread>
+#include <atomic>
 #include <cstring>
 
 bool OverWriteQuestionAsked = false;
@@ -27,7 +30,7 @@ std::function<void()> ReadSizedThumbnailTags;
 
 namespace {
 
-TThumbNailRun *gCurrentRun = nullptr;
+std::atomic<TThumbNailRun *> gCurrentRun{nullptr};
 
 void CollectTexts(const TImageEffect_Multi &aChain, QList<TImageEffect *> &aTexts)
 {
@@ -60,8 +63,8 @@ TThumbNailRun::TThumbNailRun(std::shared_ptr<const TKelnoSettings> aSettings)
 
 TThumbNailRun::~TThumbNailRun()
 {
-  if (gCurrentRun == this)
-    gCurrentRun = nullptr;
+  TThumbNailRun *lThis = this;
+  gCurrentRun.compare_exchange_strong(lThis, nullptr);
 }
 
 void TThumbNailRun::PrepareCaptions(const QString &aTargetFile, TBaseImageInfo &aImageInfo, bool aImageChain)
@@ -96,12 +99,18 @@ bool TThumbNailRun::PreparedCaption(const QString &aTargetFile, QString &aText) 
 
 TThumbNailRun *CurrentThumbNailRun()
 {
-  return gCurrentRun;
+  return gCurrentRun.load();
 }
 
 const TKelnoSettings &BuildSettings()
 {
-  return gCurrentRun ? gCurrentRun->S() : Settings;
+  if (TThumbNailRun *lRun = gCurrentRun.load())
+    return lRun->S();
+  // The live settings belong to the user-interface thread.
+  QCoreApplication *lApp = QCoreApplication::instance();
+  if (lApp && QThread::currentThread() != lApp->thread())
+    throw std::logic_error("Internal error: a picture is built outside the user-interface thread without a run.");
+  return Settings;
 }
 
 // ---- set-up
@@ -251,8 +260,8 @@ bool Create_ThumbNailBefore(TBaseImageInfo &aImageInfo)
   if (aImageInfo.ThumbnailFullFileName.isEmpty())
     return false;
   const bool lBuild = DoCreateImage(aImageInfo, aImageInfo.ThumbnailFullFileName);
-  if (lBuild && gCurrentRun)
-    gCurrentRun->PrepareCaptions(aImageInfo.ThumbnailFullFileName, aImageInfo, false);
+  if (TThumbNailRun *lRun = gCurrentRun.load(); lBuild && lRun)
+    lRun->PrepareCaptions(aImageInfo.ThumbnailFullFileName, aImageInfo, false);
   return lBuild;
 }
 
@@ -296,8 +305,8 @@ bool Modify_Image_Before(TKelnoImageInfo &aImageInfo)
   if (!DoCreateImage(aImageInfo, aImageInfo.NewImageFullFileName))
     return false;
   if (ImageWillBeModified(aImageInfo)) {
-    if (gCurrentRun)
-      gCurrentRun->PrepareCaptions(aImageInfo.NewImageFullFileName, aImageInfo, true);
+    if (TThumbNailRun *lRun = gCurrentRun.load())
+      lRun->PrepareCaptions(aImageInfo.NewImageFullFileName, aImageInfo, true);
     return true;
   }
   if (ExtractFileExt(aImageInfo.FullFileName).compare(ExtractFileExt(aImageInfo.NewImageFullFileName),
@@ -308,7 +317,8 @@ bool Modify_Image_Before(TKelnoImageInfo &aImageInfo)
   TBitmap32 lBitmap;
   LoadImageSource(aImageInfo, lBitmap);
   const TKelnoSettings &s = BuildSettings();
+  const TThumbNailRun *lRun = gCurrentRun.load();
   SaveImage(aImageInfo.NewImageFullFileName, lBitmap, s.ImageQuality, s.ImageOutputGraphicType,
-            s.ImageSaveTransparency, gCurrentRun ? gCurrentRun->ImageBackground : 0xFFFFFFFF, false, false, QString());
+            s.ImageSaveTransparency, lRun ? lRun->ImageBackground : 0xFFFFFFFF, false, false, QString());
   return false;
 }
