@@ -19,11 +19,13 @@ struct TKelnoRun {
   int ExitCode = -1;
   QString Stderr;
 
-  void Run(const QStringList &aArguments)
+  void Run(const QStringList &aArguments, bool aWithWindows)
   {
     QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
     for (const char *lName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
       lEnv.remove(QLatin1String(lName));
+    if (aWithWindows)
+      lEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const struct {
       const char *Name;
       const char *Sub;
@@ -60,6 +62,7 @@ struct TProcessCase {
   QByteArray GalleryFile; // written as "gallery.kln" when not empty
   int ExitCode;
   QStringList LastLogLines;  // "%1" stands for the run's folder
+  bool WithWindows = false;  // splash and explorer on the offscreen platform
 };
 
 } // namespace
@@ -82,6 +85,13 @@ TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
                      "target folder \"%1/out\")"),
       QStringLiteral("Error: Creating galleries is not available in this build yet; nothing was created."),
       QStringLiteral("Terminating Kelno")}},
+    {"gallery file with windows",
+     {QStringLiteral("--all"), QStringLiteral("%1/gallery.kln")},
+     "[Version]\r\nMajor=8\r\n",
+     1,
+     {QStringLiteral("Error: Creating galleries is not available in this build yet; nothing was created."),
+      QStringLiteral("Terminating Kelno")},
+     true},
     {"no user interface and nothing to do",
      {QStringLiteral("--nogui")},
      {},
@@ -97,7 +107,7 @@ TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
     QStringList lArguments;
     for (const QString &a : c.Arguments)
       lArguments << QString(a).replace(QStringLiteral("%1"), lFolder);
-    lRun.Run(lArguments);
+    lRun.Run(lArguments, c.WithWindows);
     EXPECT_EQ(lRun.ExitCode, c.ExitCode) << lRun.Stderr.toStdString();
 
     const QStringList lLines = lRun.LogLines();
