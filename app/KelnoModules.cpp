@@ -11,12 +11,12 @@
 namespace {
 
 constexpr TPictureClassExtension kPictureClasses[] = {
-  {"html", "HTML File", "THTMLImage"},     {"htm", "HTML File", "THTMLImage"},
-  {"url", "Internet Shortcut", "THTMLImage"}, {"3g2", "Movie File", "TMovieImage"},
-  {"3gp", "Movie File", "TMovieImage"},    {"avi", "Movie File", "TMovieImage"},
-  {"flv", "Movie File", "TMovieImage"},    {"mov", "Movie File", "TMovieImage"},
-  {"mp4", "Movie File", "TMovieImage"},    {"mpeg", "Movie File", "TMovieImage"},
-  {"mpg", "Movie File", "TMovieImage"},    {"wmv", "Movie File", "TMovieImage"},
+    {"html", "HTML File", "THTMLImage"},        {"htm", "HTML File", "THTMLImage"},
+    {"url", "Internet Shortcut", "THTMLImage"}, {"3g2", "Movie File", "TMovieImage"},
+    {"3gp", "Movie File", "TMovieImage"},       {"avi", "Movie File", "TMovieImage"},
+    {"flv", "Movie File", "TMovieImage"},       {"mov", "Movie File", "TMovieImage"},
+    {"mp4", "Movie File", "TMovieImage"},       {"mpeg", "Movie File", "TMovieImage"},
+    {"mpg", "Movie File", "TMovieImage"},       {"wmv", "Movie File", "TMovieImage"},
 };
 
 void RegisterPictureClasses()
@@ -42,9 +42,9 @@ void DeleteNewKelnoFile()
 }
 
 const TModuleStep kSteps[] = {
-  {"window places", LoadFormOptions, SaveFormOptions},
-  {"new gallery baseline", EnsureNewKelnoFile, DeleteNewKelnoFile},
-  {"picture classes", RegisterPictureClasses, UnregisterPictureClasses},
+    {"window places", LoadFormOptions, SaveFormOptions},
+    {"new gallery baseline", EnsureNewKelnoFile, DeleteNewKelnoFile},
+    {"picture classes", RegisterPictureClasses, UnregisterPictureClasses},
 };
 
 void RunStep(const TModuleStep &aStep, void (*aFunction)(), const char *aWhat)

@@ -74,7 +74,7 @@ int ReportStartFailure(std::exception_ptr aError, bool aWithGUI)
   try {
     std::rethrow_exception(aError);
   } catch (const EKelnoException &e) {
-    std::fprintf(stderr, "Kelno: %s\n", e.what());  // already logged
+    std::fprintf(stderr, "Kelno: %s\n", e.what()); // already logged
   } catch (const std::exception &e) {
     WriteMessageToLogFile(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), true);
     std::fprintf(stderr, "Kelno: %s\n", e.what());

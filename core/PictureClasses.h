@@ -6,7 +6,7 @@
 #include <vector>
 
 struct TPictureClassRegistration {
-  QString Extension;  // without the dot, lower case
+  QString Extension; // without the dot, lower case
   QString Description;
   QString ClassName;
 };

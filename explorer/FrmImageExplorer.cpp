@@ -22,8 +22,9 @@ struct TCommandLineTask {
   const char *Text;
 };
 constexpr TCommandLineTask kTasks[] = {
-  {coThumbnails, "thumbnails"}, {coImages, "images"},   {coHTML, "HTML pages"},
-  {coMultiFolder, "multi-folder processing"}, {coPublish, "publishing"},
+    {coThumbnails, "thumbnails"}, {coImages, "images"},
+    {coHTML, "HTML pages"},       {coMultiFolder, "multi-folder processing"},
+    {coPublish, "publishing"},
 };
 
 QString RequestedTasks()
@@ -50,13 +51,22 @@ bool InstanceRunning(const QString &aName)
   return lSocket.waitForConnected(200);
 }
 
+// Any other failure of the unattended run ends it the same way: logged, then the exit.
+void EndCommandLineRun(const QString &aMessage)
+{
+  try {
+    KelnoException(aMessage);
+  } catch (const EKelnoException &) {
+  }
+}
+
 void SaveOptionsSafely()
 {
   const struct {
     const char *Name;
     void (*Save)();
-  } kSaves[] = {{"GUI", SaveGUIOptions}, {"Image Explorer", SaveImageExplorerOptions},
-                {"environment", SaveEnvironmentOptions}};
+  } kSaves[] = {
+      {"GUI", SaveGUIOptions}, {"Image Explorer", SaveImageExplorerOptions}, {"environment", SaveEnvironmentOptions}};
   for (const auto &s : kSaves) {
     try {
       s.Save();
@@ -118,17 +128,15 @@ void TFormImageExplorer::CreateInstanceServer()
 
 void TFormImageExplorer::PostAppMessage(int aMessage)
 {
-  QMetaObject::invokeMethod(this, [this, aMessage] { AppMessage(aMessage); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, aMessage] { AppMessage(aMessage); }, Qt::QueuedConnection);
 }
 
 void TFormImageExplorer::AppMessage(int aMessage)
 {
   switch (aMessage) {
-  case WM_PERFORM_COMMANDLINE_ACTIONS:
-    WMPerformCommandLineActions();
-    break;
-  default:
-    break;
+  case WM_PERFORM_COMMANDLINE_ACTIONS: WMPerformCommandLineActions(); break;
+  default: break;
   }
 }
 
@@ -147,15 +155,14 @@ void TFormImageExplorer::WMPerformCommandLineActions()
     OpenCommandLineFile();
     // The gallery run is not part of this build yet: say what it would do and end as a failure.
     WriteMessageToLogFile(QStringLiteral("Would run: %1 for \"%2\" (source folder \"%3\", target folder \"%4\")")
-                            .arg(RequestedTasks(), QFileInfo(lFileName).absoluteFilePath(),
-                                 GalleryFileService().SourceFolder(), Settings.TargetFolder));
+                              .arg(RequestedTasks(), QFileInfo(lFileName).absoluteFilePath(),
+                                   GalleryFileService().SourceFolder(), Settings.TargetFolder));
     KelnoException(QStringLiteral("Creating galleries is not available in this build yet; nothing was created."));
   } catch (const EKelnoException &) {
     // Logged, and the program is ending.
   } catch (const std::exception &e) {
-    try {
-      KelnoException(QString::fromUtf8(e.what()));
-    } catch (const EKelnoException &) {
-    }
+    EndCommandLineRun(QString::fromUtf8(e.what()));
+  } catch (...) {
+    EndCommandLineRun(QStringLiteral("Unknown exception"));
   }
 }

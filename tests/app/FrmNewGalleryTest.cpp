@@ -1,5 +1,5 @@
-#include "common/TestUtil.h"
 #include "core/FrmNewGallery.h"
+#include "common/TestUtil.h"
 #include "core/Globals.h"
 #include "core/KelnoFiles.h"
 
@@ -16,7 +16,7 @@ struct TStyleCase {
   const char *Name;
   QStringList Styles;
   QString DefaultStyle;
-  QString Preselected;  // empty: nothing selected
+  QString Preselected; // empty: nothing selected
 };
 
 // Styles in a temporary layouts folder; the settings point at it.
@@ -35,9 +35,9 @@ struct TStylesFolder {
 TEST(FrmNewGallery, PreselectsTheDefaultStyleAndReturnsItsFile)
 {
   const TStyleCase kCases[] = {
-    {"default style there", {"Blue", "Dark", "Light"}, "Dark", "Dark"},
-    {"default style gone", {"Blue", "Dark"}, "Removed", "Blue"},
-    {"no styles", {}, "Dark", ""},
+      {"default style there", {"Blue", "Dark", "Light"}, "Dark", "Dark"},
+      {"default style gone", {"Blue", "Dark"}, "Removed", "Blue"},
+      {"no styles", {}, "Dark", ""},
   };
   for (const TStyleCase &c : kCases) {
     SCOPED_TRACE(c.Name);
@@ -50,8 +50,9 @@ TEST(FrmNewGallery, PreselectsTheDefaultStyleAndReturnsItsFile)
 
     lForm.ButtonOK->click();
     EXPECT_EQ(lForm.result(), QDialog::Accepted);
-    EXPECT_EQ(lForm.GalleryStyleFileName,
-              c.Preselected.isEmpty() ? QString() : Settings.GalleryStylesPath + c.Preselected + QStringLiteral(".kls"));
+    EXPECT_EQ(lForm.GalleryStyleFileName, c.Preselected.isEmpty()
+                                              ? QString()
+                                              : Settings.GalleryStylesPath + c.Preselected + QStringLiteral(".kls"));
   }
 }
 

@@ -16,7 +16,7 @@ TEST(KelnoModules, StartRegistersAndStopUndoes)
   const TPictureClassExtension *lClasses = PictureClassExtensions(lCount);
   for (int i = 0; i < lCount; ++i)
     EXPECT_EQ(GraphicClassOfExtension(QLatin1String(lClasses[i].Extension)), QLatin1String(lClasses[i].ClassName))
-      << lClasses[i].Extension;
+        << lClasses[i].Extension;
   EXPECT_EQ(GraphicClassOfExtension(QStringLiteral(".MP4")), QStringLiteral("TMovieImage"));
   EXPECT_EQ(GraphicClassOfExtension(QStringLiteral("url")), QStringLiteral("THTMLImage"));
   EXPECT_TRUE(GraphicClassOfExtension(QStringLiteral("jpg")).isEmpty());

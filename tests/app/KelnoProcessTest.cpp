@@ -29,15 +29,18 @@ struct TKelnoRun {
     const struct {
       const char *Name;
       const char *Sub;
-    } kFolders[] = {{"HOME", ""},          {"XDG_CONFIG_HOME", "/.config"},  {"XDG_DATA_HOME", "/.local/share"},
-                    {"XDG_CACHE_HOME", "/.cache"}, {"XDG_RUNTIME_DIR", "/runtime"}, {"TMPDIR", "/tmp"}};
+    } kFolders[] = {{"HOME", ""},
+                    {"XDG_CONFIG_HOME", "/.config"},
+                    {"XDG_DATA_HOME", "/.local/share"},
+                    {"XDG_CACHE_HOME", "/.cache"},
+                    {"XDG_RUNTIME_DIR", "/runtime"},
+                    {"TMPDIR", "/tmp"}};
     for (const auto &f : kFolders) {
       const QString lPath = Home.Path() + QLatin1String(f.Sub);
       QDir().mkpath(lPath);
       lEnv.insert(QLatin1String(f.Name), lPath);
     }
-    QFile::setPermissions(Home.File(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(Home.File(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess lProcess;
     lProcess.setProcessEnvironment(lEnv);
     lProcess.start(QStringLiteral(KELNO_BINARY), aArguments);
@@ -61,8 +64,8 @@ struct TProcessCase {
   QStringList Arguments;  // "%1" stands for the run's folder
   QByteArray GalleryFile; // written as "gallery.kln" when not empty
   int ExitCode;
-  QStringList LastLogLines;  // "%1" stands for the run's folder
-  bool WithWindows = false;  // splash and explorer on the offscreen platform
+  QStringList LastLogLines; // "%1" stands for the run's folder
+  bool WithWindows = false; // splash and explorer on the offscreen platform
 };
 
 } // namespace
@@ -70,33 +73,33 @@ struct TProcessCase {
 TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
 {
   const TProcessCase kCases[] = {
-    {"missing gallery file",
-     {QStringLiteral("-n"), QStringLiteral("%1/missing.kln")},
-     {},
-     1,
-     {QStringLiteral("Error: Filename \"%1/missing.kln\" specified on the command line does not exist."),
-      QStringLiteral("Terminating Kelno")}},
-    {"gallery file without the gallery run",
-     {QStringLiteral("-N"), QStringLiteral("-a"), QStringLiteral("-target"), QStringLiteral("%1/out"),
-      QStringLiteral("%1/gallery.kln")},
-     "[Version]\r\nMajor=8\r\n",
-     1,
-     {QStringLiteral("Would run: thumbnails, images, HTML pages for \"%1/gallery.kln\" (source folder \"\", "
-                     "target folder \"%1/out\")"),
-      QStringLiteral("Error: Creating galleries is not available in this build yet; nothing was created."),
-      QStringLiteral("Terminating Kelno")}},
-    {"gallery file with windows",
-     {QStringLiteral("--all"), QStringLiteral("%1/gallery.kln")},
-     "[Version]\r\nMajor=8\r\n",
-     1,
-     {QStringLiteral("Error: Creating galleries is not available in this build yet; nothing was created."),
-      QStringLiteral("Terminating Kelno")},
-     true},
-    {"no user interface and nothing to do",
-     {QStringLiteral("--nogui")},
-     {},
-     0,
-     {QStringLiteral("No gallery file named on the command line; nothing to do.")}},
+      {"missing gallery file",
+       {QStringLiteral("-n"), QStringLiteral("%1/missing.kln")},
+       {},
+       1,
+       {QStringLiteral("Error: Filename \"%1/missing.kln\" specified on the command line does not exist."),
+        QStringLiteral("Terminating Kelno")}},
+      {"gallery file without the gallery run",
+       {QStringLiteral("-N"), QStringLiteral("-a"), QStringLiteral("-target"), QStringLiteral("%1/out"),
+        QStringLiteral("%1/gallery.kln")},
+       "[Version]\r\nMajor=8\r\n",
+       1,
+       {QStringLiteral("Would run: thumbnails, images, HTML pages for \"%1/gallery.kln\" (source folder \"\", "
+                       "target folder \"%1/out\")"),
+        QStringLiteral("Error: Creating galleries is not available in this build yet; nothing was created."),
+        QStringLiteral("Terminating Kelno")}},
+      {"gallery file with windows",
+       {QStringLiteral("--all"), QStringLiteral("%1/gallery.kln")},
+       "[Version]\r\nMajor=8\r\n",
+       1,
+       {QStringLiteral("Error: Creating galleries is not available in this build yet; nothing was created."),
+        QStringLiteral("Terminating Kelno")},
+       true},
+      {"no user interface and nothing to do",
+       {QStringLiteral("--nogui")},
+       {},
+       0,
+       {QStringLiteral("No gallery file named on the command line; nothing to do.")}},
   };
   for (const TProcessCase &c : kCases) {
     SCOPED_TRACE(c.Name);
@@ -116,7 +119,7 @@ TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
     for (qsizetype i = 0; i < c.LastLogLines.size(); ++i) {
       const QString lExpected = QString(c.LastLogLines[i]).replace(QStringLiteral("%1"), lFolder);
       EXPECT_TRUE(lLast[i].endsWith(QLatin1Char(' ') + lExpected))
-        << lLast[i].toStdString() << "\n  expected to end with: " << lExpected.toStdString();
+          << lLast[i].toStdString() << "\n  expected to end with: " << lExpected.toStdString();
     }
 
     // Start-up opened the database; shutdown saved the options and left no baseline file behind.
