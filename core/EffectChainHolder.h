@@ -28,9 +28,14 @@ public:
   virtual void AddEarlyEffect(const TMemIniFile64 &aIniFile, TEarlyEffect aWhat) {}
 };
 
+// How a new empty chain is made. The imaging code registers it at start, so
+// core never depends on the effect model; until then holders start empty.
+using TEffectChainFactory = std::unique_ptr<TEffectChain> (*)();
+inline TEffectChainFactory EffectChainFactory = nullptr;
+
 class TEffectChainHolder {
 public:
-  TEffectChainHolder() = default;
+  TEffectChainHolder() : fChain(EffectChainFactory ? EffectChainFactory() : nullptr) {}
   TEffectChainHolder(const TEffectChainHolder &aOther) : fChain(aOther.fChain ? aOther.fChain->Clone() : nullptr) {}
   TEffectChainHolder &operator=(const TEffectChainHolder &aOther)
   {

@@ -9,6 +9,7 @@
 #include "database/SQLiteQt.h"
 
 #include <QFileInfo>
+#include <functional>
 
 namespace {
 
@@ -70,53 +71,62 @@ bool TDataModule1::FolderRowHoldsData(const TSQLiteQuery &q)
          (q.FieldAsInt("FolderSortReversed") != 0) != Settings.FoldersDefaultSortReversed;
 }
 
+namespace {
+
+// One pass of the clean-up over a table: the rows aDoomed picks are decided
+// on a walk and deleted afterwards in one transaction, so deleting never
+// disturbs the walk. False when the user cancelled.
+bool CleanTablePass(TSQLiteDatabase &db, TDBProgress &aProgress, const char *aTable, const char *aKey,
+                    int aFrom, int aSpan, const std::function<bool(const TSQLiteQuery &)> &aDoomed)
+{
+  const std::string lTable = aTable;
+  const int32_t n = int32_t(db.GetSingleInteger("SELECT COUNT(*) FROM " + lTable + ";"));
+  std::vector<QString> lDoomed;
+  int32_t r = 1;
+  for (TSQLiteQuery q = db.Query("SELECT * FROM " + lTable + ";"); !q.Eof(); q.Next()) {
+    ++r;
+    aProgress.SetPosition(aFrom + MulDiv(aSpan, r, n));
+    if (aProgress.Cancelled())
+      break;
+    if (aDoomed(q))
+      lDoomed.push_back(FieldText(q, aKey));
+  }
+  const bool lCancelled = aProgress.Cancelled();
+  const std::string lDelete = "DELETE FROM " + lTable + " WHERE " + aKey + "=:Key;";
+  db.BeginTransaction();
+  try {
+    for (const QString &lName : lDoomed) {
+      AddParam(db, "Key", lName);
+      db.ExecSQL(lDelete);
+    }
+    db.Commit();
+  } catch (...) {
+    db.Rollback();
+    throw;
+  }
+  return !lCancelled;
+}
+
+} // namespace
+
 void TDataModule1::CleanTables()
 {
   TSQLiteDatabase &db = *SQLiteDatabase;
   std::unique_ptr<TDBProgress> lProgress =
     ShowProgress(QString(), QStringLiteral("Cleaning images database"), true, 0);
   try {
-    // Which rows go is decided on a snapshot, so deleting never disturbs a walk.
-    std::vector<QString> lDoomed;
-    const int32_t n = int32_t(FileTableRecordCount());
-    int32_t r = 1;
     QString lLastFolder = QStringLiteral("\n");  // no folder has this name
     bool lLastCustom = false;
-    for (TSQLiteQuery q = db.Query("SELECT * From Files;"); !q.Eof(); q.Next()) {
-      ++r;
-      lProgress->SetPosition(MulDiv(60, r, n));
-      if (lProgress->Cancelled())
-        break;
-      const QString lName = FieldText(q, "FullFilename");
-      if ((Settings.DBCleanRemoveNonExistImg && !QFileInfo::exists(lName)) ||
-          !FileRowHoldsData(q, lLastFolder, lLastCustom))
-        lDoomed.push_back(lName);
-    }
-    const bool lCancelled = lProgress->Cancelled();
-    for (const QString &lName : lDoomed) {
-      AddParam(db, "FullFileName", lName);
-      db.ExecSQL("DELETE FROM Files WHERE FullFileName=:FullFileName");
-    }
-    if (lCancelled)
+    const bool lFilesDone = CleanTablePass(db, *lProgress, "Files", "FullFilename", 0, 60, [&](const TSQLiteQuery &q) {
+      return (Settings.DBCleanRemoveNonExistImg && !QFileInfo::exists(FieldText(q, "FullFilename"))) ||
+             !FileRowHoldsData(q, lLastFolder, lLastCustom);
+    });
+    if (!lFilesDone)
       return;
-    lDoomed.clear();
-    const int32_t m = int32_t(db.GetSingleInteger("SELECT COUNT(*) FROM Folders;"));
-    r = 1;
-    for (TSQLiteQuery q = db.Query("SELECT * From Folders;"); !q.Eof(); q.Next()) {
-      ++r;
-      lProgress->SetPosition(60 + MulDiv(20, r, m));
-      if (lProgress->Cancelled())
-        break;
-      const QString lFolder = FieldText(q, "Folder");
-      if (!QFileInfo(lFolder).isDir() || !FolderRowHoldsData(q))
-        lDoomed.push_back(lFolder);
-    }
-    const bool lFoldersCancelled = lProgress->Cancelled();
-    for (const QString &lFolder : lDoomed) {
-      AddParam(db, "Folder", lFolder);
-      db.ExecSQL("DELETE FROM Folders WHERE Folder=:Folder");
-    }
-    if (lFoldersCancelled)
+    const bool lFoldersDone = CleanTablePass(db, *lProgress, "Folders", "Folder", 60, 20, [&](const TSQLiteQuery &q) {
+      return !QFileInfo(FieldText(q, "Folder")).isDir() || !FolderRowHoldsData(q);
+    });
+    if (!lFoldersDone)
       return;
     lProgress->SetLabel(QStringLiteral("Optimizing images database"));
     lProgress->SetPosition(80);

@@ -1,0 +1,116 @@
+// Browser, sound, log file, toolbars, edit controls and effect previews.
+
+#include "core/DesignerServices.h"
+#include "core/Globals.h"
+#include "core/ImageServices.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
+#include "core/twshared/TwUtils.h"
+#include "platform/DesktopOpen.h"
+#include "platform/SettingsStore.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QSoundEffect>
+#include <QTextEdit>
+#include <QUrl>
+
+void AddImageEffectAndResizeImage(const TBitmap32 &aSourceBitmap, TBitmap32 &aTargetBitmap, TImageEffect &aBorder,
+                                  TG32ResamplingFilter aResampler)
+{
+  ImageServices().AddImageEffectAndResizeImage(aSourceBitmap, aTargetBitmap, aBorder, aResampler);
+}
+
+void LoadResizedExampleImage(const QString &aFileName, TBitmap32 &aBitmap32, int aWidth, int aHeight,
+                             int aRotation, bool aStretchedToBorder)
+{
+  if (!QFileInfo(aFileName).isFile())
+    return;
+  ImageServices().LoadResizedExampleImage(aFileName, aBitmap32, aWidth, aHeight, aRotation, aStretchedToBorder);
+}
+
+QString GetBrowseFolder(const QString &aCurrentFile, const QString &aAlternativeFolder)
+{
+  const QFileInfo lFile(aCurrentFile);
+  if (!aCurrentFile.isEmpty() && lFile.exists())
+    return lFile.absolutePath();
+  if (!aAlternativeFolder.isEmpty() && QFileInfo(aAlternativeFolder).isDir())
+    return aAlternativeFolder;
+  return QString();
+}
+
+QString GetInternetImagesDialogFilter()
+{
+  return QStringLiteral("Internet images (*.gif, *.jpeg, *.jpg, *.png)|*.gif;*.jpeg;*.jpg;*.png");
+}
+
+void InsertTextAtCursor(QObject *aComponent, const QString &aText)
+{
+  if (auto *lEdit = qobject_cast<QLineEdit *>(aComponent)) {
+    lEdit->insert(aText);  // replaces the selection, caret behind the text
+  } else if (auto *lMemo = qobject_cast<QPlainTextEdit *>(aComponent)) {
+    lMemo->insertPlainText(aText);
+  } else if (auto *lRich = qobject_cast<QTextEdit *>(aComponent)) {
+    lRich->insertPlainText(aText);
+  }
+}
+
+bool IsEditControl(const QWidget *aControl)
+{
+  if (!aControl)
+    return false;
+  return qobject_cast<const QComboBox *>(aControl) || qobject_cast<const QCheckBox *>(aControl) ||
+         qobject_cast<const QLineEdit *>(aControl) || qobject_cast<const QAbstractSpinBox *>(aControl) ||
+         qobject_cast<const QPlainTextEdit *>(aControl) || qobject_cast<const QTextEdit *>(aControl);
+}
+
+bool OpenKelnoWebSite()
+{
+  return OpenAddress(QString::fromLatin1(kKelnoWebPage), false);
+}
+
+void PlaySoundNotification()
+{
+  const QString lFile = Settings.SoundNotificationFullFileName;
+  if (!Settings.PlayNotificationSounds || lFile.isEmpty() || !QFileInfo(lFile).isFile() || !qApp)
+    return;
+  static QPointer<QSoundEffect> sEffect;
+  if (!sEffect)
+    sEffect = new QSoundEffect(qApp);
+  sEffect->setSource(QUrl::fromLocalFile(lFile));
+  sEffect->play();
+}
+
+void ShowWithDefaultBrowser(const QString &aFileName)
+{
+  const TShowButtonBrowser lBrowser = Settings.ShowButtonBrowser;
+  if (lBrowser >= sbbBrowser1 && lBrowser <= sbbBrowser4 && FormKelnoMain)
+    FormKelnoMain->ShowResults(aFileName, lBrowser - sbbBrowser1);
+  else
+    ShowWithWindowsDefaultBrowser(aFileName);
+}
+
+void ShowLogFile()
+{
+  const QString lLog = Settings.LogFullFileName;
+  if (lLog.isEmpty() || !QFileInfo(lLog).isFile())
+    KelnoException(QStringLiteral("Unable to show log file. File \"%1\" not found.").arg(lLog));
+  OpenWithDefaultProgram(lLog);
+}
+
+void ResetToolbarsIfBuildOlderThan(int32_t aMinBuild)
+{
+  if (Settings.KelnoSettingsVersion.Build >= aMinBuild)
+    return;
+  // Qt styles have no skin to put back; the stored layouts are all there is.
+  TSettingsStore lStore;
+  lStore.DeleteKey(QStringLiteral("Toolbars\\Explorer"));
+  lStore.DeleteKey(QStringLiteral("Toolbars\\Web"));
+  lStore.Flush();
+}

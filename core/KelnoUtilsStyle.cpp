@@ -1,0 +1,242 @@
+// Gallery-style adjustments, title layouts and the title combo boxes.
+
+#include "core/DesignerServices.h"
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
+#include "core/ProgramOptions.h"
+
+#include <QComboBox>
+#include <iterator>
+
+namespace {
+
+const char *const kGalleryStyleTexts[] = {"Standard", "Frames", "Popup", "Lightbox", "Fancybox"};
+
+const char kXHTMLDocType[] = "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                             "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">";
+
+void RefreshDesigner()
+{
+  if (FormKelnoMain)
+    FormKelnoMain->SetGUI();
+}
+
+bool OptimizeForFrames()
+{
+  TKelnoSettings &s = Settings;
+  const bool lVertical = s.FramePosition == fpLeft || s.FramePosition == fpRight;
+  const bool lHorizontal = s.FramePosition == fpTop || s.FramePosition == fpBottom;
+  if (!lVertical && !lHorizontal)
+    return true;
+  const QString lRow = lVertical ? QStringLiteral(" - Arrange all thumbnails in a single vertical row?")
+                                 : QStringLiteral(" - Arrange all thumbnails in a single horizontal row?");
+  const QString lMessage = QStringLiteral("Do you want automatically select the optimal settings for this gallery "
+                                          "style?\r\n") +
+                           lRow + QStringLiteral("\r\n - Disable thumbnail titles?\r\n - Remove gallery title?");
+  if (KelnoDialog(lMessage, mtConfirmation, MsgDlgButtons({mbYes, mbNo})) != mrYes)
+    return true;
+  s.ThumbColumnCount = lVertical ? 1 : 999;
+  s.GalleryTitle.clear();
+  s.ThumbnailTitle.clear();
+  s.SingleIndexPage = true;
+  if (s.S_TN.LinkType > tltOriginals && s.S_TN.LinkType != tltImagePagesOriginal)
+    s.S_TN.LinkType = tltImagePages;
+  RefreshDesigner();
+  return true;
+}
+
+bool OptimizeForScriptedViewer(TGalleryStyle aGalleryStyle)
+{
+  TKelnoSettings &s = Settings;
+  const bool lLinkWrong = s.S_TN.LinkType != tltImages && s.S_TN.LinkType != tltOriginals;
+  const bool lDocTypeWrong = !s.HTMLDocType.contains(QLatin1String("XHTML"), Qt::CaseInsensitive);
+  QString lLines;
+  if (lLinkWrong)
+    lLines += QStringLiteral("- The Thumbnail link is set to \"Images\".\r\n");
+  if (lDocTypeWrong)
+    lLines += QStringLiteral("- The HTML document type is set to XHTML.\r\n");
+  if (lLines.isEmpty())
+    return true;
+  const QString lMessage = QStringLiteral("The ") + GalleryStyleToText(aGalleryStyle) +
+                           QStringLiteral(" style only works if:\r\n") + lLines +
+                           QStringLiteral("\r\nChange theses settings now?");
+  if (KelnoDialog(lMessage, mtInformation, MsgDlgButtons({mbOK, mbCancel})) != mrOk)
+    return false;
+  if (lLinkWrong)
+    s.S_TN.LinkType = tltImages;
+  if (lDocTypeWrong) {
+    s.HTMLDocType = QString::fromLatin1(kXHTMLDocType);
+    s.XHTMLCompliant = true;
+    SaveEnvironmentOptions();
+  }
+  RefreshDesigner();
+  return true;
+}
+
+} // namespace
+
+QString GalleryStyleToText(TGalleryStyle aGalleryStyle)
+{
+  if (aGalleryStyle < 0 || aGalleryStyle >= int(std::size(kGalleryStyleTexts)))
+    KelnoException(QStringLiteral("Internal error: Unknown gallery style in GalleryStyleToText()"));
+  return QString::fromLatin1(kGalleryStyleTexts[aGalleryStyle]);
+}
+
+bool OptimizeGallerySettingsForStyle(TGalleryStyle aGalleryStyle)
+{
+  switch (aGalleryStyle) {
+  case gsStandard:
+    if (Settings.ThumbColumnCount < 2 || Settings.ThumbColumnCount > 10) {
+      Settings.ThumbColumnCount = 4;
+      RefreshDesigner();
+    }
+    return true;
+  case gsFrames:
+    return OptimizeForFrames();
+  case gsLightbox:
+  case gsFancybox:
+    return OptimizeForScriptedViewer(aGalleryStyle);
+  case gsPopup:
+  default:
+    return true;
+  }
+}
+
+namespace {
+
+struct TTitleLayout {
+  TTitleLocation Location;
+  int32_t Margin;
+  THtmlAlign TextAlign;
+  THTMLVAlign RowVAlign;
+};
+
+const TTitleLayout kTitleLayouts[] = {
+    {tlTop, 3, haCenter, hvMiddle},       {tlBottom, 0, haCenter, hvTop},
+    {tlLeft, 5, haLeft, hvMiddle},        {tlRight, 5, haLeft, hvMiddle},
+    {tlLeftWrapped, 5, haLeft, hvTop},    {tlRightWrapped, 5, haLeft, hvTop},
+};
+
+const char *const kTitleFormats[] = {
+    "<filename>",        "<filenamenoext>", "<filename> (<filesize>)", "<FileDateLong>",
+    "<ImageExifSummary>", "<ImageExif>",     "<ImageIPTC>",             "<ImageIPTC Tag=\"Caption\">",
+    "<ImageJPEGComment>", "<FileTitle1>",    "<FileTitle2>",            "<FileLink>"};
+
+constexpr int kOwnTitleFormat = 13;
+
+} // namespace
+
+void ResetThumbnailTitleLayout()
+{
+  for (const TTitleLayout &l : kTitleLayouts) {
+    if (l.Location != Settings.ThumbnailTitleLocation)
+      continue;
+    Settings.IndexPageTitleMargin = l.Margin;
+    Settings.ThumbnailTitleTextAlign = l.TextAlign;
+    Settings.IndexTableRowVAlign = l.RowVAlign;
+    Settings.IndexPageCellAlign = haCenter;
+    return;
+  }
+}
+
+void SetImageTitleFormat(int aCBItemIndex, QString &ATitleFormat)
+{
+  if (aCBItemIndex == kOwnTitleFormat)
+    return;
+  if (aCBItemIndex >= 1 && aCBItemIndex <= int(std::size(kTitleFormats)))
+    ATitleFormat = QString::fromLatin1(kTitleFormats[aCBItemIndex - 1]);
+  else
+    ATitleFormat.clear();
+}
+
+// ---- combo boxes: entry index <-> value, one table per pair
+
+namespace {
+
+template <class T, size_t N> int EntryOf(const T (&aEntries)[N], T aValue)
+{
+  for (size_t i = 0; i < N; ++i)
+    if (aEntries[i] == aValue)
+      return int(i);
+  return -1;
+}
+
+template <class T, size_t N> bool ValueOf(const T (&aEntries)[N], int aIndex, T &aValue)
+{
+  if (aIndex < 0 || aIndex >= int(N))
+    return false;
+  aValue = aEntries[aIndex];
+  return true;
+}
+
+template <class T, size_t N> T ReadCombo(const QComboBox *aComboBox, const T (&aEntries)[N], T aOther)
+{
+  T lValue = aOther;
+  return aComboBox && ValueOf(aEntries, aComboBox->currentIndex(), lValue) ? lValue : aOther;
+}
+
+template <class T, size_t N> void WriteCombo(QComboBox *aComboBox, const T (&aEntries)[N], T aValue, T aOther)
+{
+  if (!aComboBox)
+    return;
+  const int lEntry = EntryOf(aEntries, aValue);
+  aComboBox->setCurrentIndex(lEntry >= 0 ? lEntry : EntryOf(aEntries, aOther));
+}
+
+const TTitleLocation kLocationsWrap[] = {tlNone, tlTop, tlBottom, tlLeft, tlLeftWrapped, tlRight, tlRightWrapped};
+const TTitleLocation kLocations[] = {tlNone, tlTop, tlBottom, tlLeft, tlRight};
+const THtmlAlign kTextAligns[] = {haLeft, haCenter, haRight, haJustify};
+const THTMLVAlign kVAligns[] = {hvTop, hvMiddle, hvBottom};
+const THtmlAlign kAligns[] = {haLeft, haCenter, haRight};
+
+} // namespace
+
+void GetTitleLocationComboBox(const QComboBox *aComboBox, TTitleLocation &aTitleLocation, bool aIncludeWrap)
+{
+  if (!aComboBox)
+    return;
+  if (aIncludeWrap)
+    ValueOf(kLocationsWrap, aComboBox->currentIndex(), aTitleLocation);
+  else
+    ValueOf(kLocations, aComboBox->currentIndex(), aTitleLocation);
+}
+
+void SetTitleLocationComboBox(QComboBox *aComboBox, TTitleLocation aTitleLocation, bool aIncludeWrap)
+{
+  if (!aComboBox)
+    return;
+  const int lEntry = aIncludeWrap ? EntryOf(kLocationsWrap, aTitleLocation) : EntryOf(kLocations, aTitleLocation);
+  if (lEntry >= 0)
+    aComboBox->setCurrentIndex(lEntry);
+}
+
+THtmlAlign GetTitleTextAlignComboBox(const QComboBox *aComboBox)
+{
+  return ReadCombo(aComboBox, kTextAligns, haLeft);
+}
+
+void SetTitleTextAlignComboBox(QComboBox *aComboBox, THtmlAlign aAlign)
+{
+  WriteCombo(aComboBox, kTextAligns, aAlign, haLeft);
+}
+
+THTMLVAlign GetTitleValignComboBox(const QComboBox *aComboBox)
+{
+  return ReadCombo(aComboBox, kVAligns, hvBottom);
+}
+
+void SetTitleValignComboBox(QComboBox *aComboBox, THTMLVAlign aAlign)
+{
+  WriteCombo(aComboBox, kVAligns, aAlign, hvBottom);
+}
+
+THtmlAlign GetTitleAlignComboBox(const QComboBox *aComboBox)
+{
+  return ReadCombo(aComboBox, kAligns, haCenter);
+}
+
+void SetTitleAlignComboBox(QComboBox *aComboBox, THtmlAlign aAlign)
+{
+  WriteCombo(aComboBox, kAligns, aAlign, haCenter);
+}

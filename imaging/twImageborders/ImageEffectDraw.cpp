@@ -1,0 +1,134 @@
+// What each effect kind does to its bitmap.
+
+#include "imaging/twImageborders/imageborders.h"
+
+#include "imaging/Bitmap32.h"
+#include "imaging/ImgUtils.h"
+#include "imaging/twImageborders/GraphicFx.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// A picture that is not where the effect says is looked for under its file
+// name in aFolder; stored names may come from Windows, with backslashes.
+bool LocateFile(QString &aFileName, const QString &aFolder)
+{
+  if (aFileName.isEmpty())
+    return false;
+  if (QFileInfo(aFileName).isFile())
+    return true;
+  if (!aFolder.isEmpty()) {
+    const qsizetype lCut = std::max(aFileName.lastIndexOf(QLatin1Char('/')), aFileName.lastIndexOf(QLatin1Char('\\')));
+    aFileName = QDir(aFolder).filePath(aFileName.mid(lCut + 1));
+  }
+  return QFileInfo(aFileName).isFile();
+}
+
+TBitmap32 LoadPicture(const QString &aFileName)
+{
+  TBitmap32 lPicture;
+  LoadImage32(lPicture, aFileName, 0, 0, 0);
+  return lPicture;
+}
+
+} // namespace
+
+void TImageEffect_SolidBorder::Draw()
+{
+  if (BeginDraw())
+    AddSolidBorder(*Bitmap, *this);
+}
+
+void TImageEffect_Button::Draw()
+{
+  if (BeginDraw())
+    AddBorder(*Bitmap, *this);
+}
+
+void TImageEffect_DropShadow::Draw()
+{
+  if (BeginDraw())
+    AddDropShadow(*Bitmap, DropShadowSettings);
+}
+
+void TImageEffect_Mask::Draw()
+{
+  if (!BeginDraw() || !LocateFile(MaskFullFileName, MaskImagesFolder))
+    return;
+  ApplyMaskResized(*Bitmap, LoadPicture(MaskFullFileName));
+}
+
+void TImageEffect_ImageOverlay::Draw()
+{
+  if (!BeginDraw() || !LocateFile(FullFileName, OverlayImagesFolder))
+    return;
+  AddImageOverlay(*Bitmap, LoadPicture(FullFileName), Margins, DropShadowSettings, StretchSize, Location,
+                  BitmapOnTop);
+}
+
+void TImageEffect_Rotate::Draw()
+{
+  if (BeginDraw())
+    Rotate(*Bitmap, GetRandomValue(RandomType, Rotation), Resampler, nullptr, Rotation);
+}
+
+void TImageEffect_Text::Draw()
+{
+  if (!BeginDraw())
+    return;
+  if (!fOnDrawText) {
+    AddImageText(*Bitmap, ImageText);
+    return;
+  }
+  // The stored caption keeps its title tags; only this drawing sees them
+  // replaced.
+  const QString lStored = ImageText.Text;
+  struct TRestore {
+    QString &Text;
+    const QString &Stored;
+    ~TRestore() { Text = Stored; }
+  } lRestore{ImageText.Text, lStored};
+  fOnDrawText(this, ImageText.Text);
+  AddImageText(*Bitmap, ImageText);
+}
+
+void TImageEffect_Logo::Draw()
+{
+  if (!BeginDraw() || !QFileInfo(FullFileName).isFile())
+    return;
+  TBitmap32 lLogo = LoadPicture(FullFileName);
+  AddImageLogo(*Bitmap, lLogo, Position, XOffSet, YOffSet, WaterMark, WatermarkIntensity, ReversedWaterMark,
+               Transparency, Rotation, Scale);
+}
+
+void TImageEffect_GrayScale::Draw()
+{
+  if (BeginDraw())
+    GrayScale(*Bitmap);
+}
+
+void TImageEffect_Sepia::Draw()
+{
+  if (BeginDraw())
+    Sepia(*Bitmap, 30);
+}
+
+void TImageEffect_GroundReflection::Draw()
+{
+  if (BeginDraw())
+    MirrorImage(*Bitmap, MirrorSize, Transparency, SpacerHeight);
+}
+
+void TImageEffect_3DProjection::Draw()
+{
+  if (BeginDraw())
+    Projection3D(*Bitmap, GetRandomValue(RandomType, TransformAmount), Resampler, nullptr);
+}
+
+void TImageEffect_ColorMixer::Draw()
+{
+  if (BeginDraw())
+    ColorMixer(*Bitmap, RandomType == rtRandom ? RandomBetween(0, 255) : ColorRotation, Intensity);
+}
