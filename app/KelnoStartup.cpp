@@ -1,7 +1,7 @@
 #include "app/KelnoStartup.h"
 
+#include "app/KelnoHooks.h"
 #include "app/KelnoModules.h"
-#include "core/FrmNewGallery.h"
 #include "core/FrmSplash.h"
 #include "core/Globals.h"
 #include "core/KelnoApplication.h"
@@ -9,7 +9,6 @@
 #include "core/KelnoIO.h"
 #include "core/commandline.h"
 #include "database/DataModule1.h"
-#include "database/DataModuleHooks.h"
 #include "explorer/FrmImageExplorer.h"
 
 #include <QFontDatabase>
@@ -38,21 +37,6 @@ void InitializeApplication(QApplication &aApp)
   if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
     QApplication::setFont(QFont(QStringLiteral("Tahoma")));
   aApp.setApplicationDisplayName(QLatin1String(kApplicationTitle));
-}
-
-// What the program's windows and modules need of each other.
-void InstallHooks(TFormImageExplorer *aExplorer)
-{
-  DataModuleHooks().FolderSelectedSaved = [aExplorer](QObject *aSender, const QString &aFolder, bool aSelected) {
-    if (FormImageExplorer == aExplorer && aSender != aExplorer)
-      aExplorer->SetFolderChecked(aFolder, aSelected);
-  };
-  InstallNewGalleryDialog();
-}
-
-void RemoveHooks()
-{
-  DataModuleHooks().FolderSelectedSaved = nullptr;
 }
 
 // The windows and modules the application owns, destroyed in reverse order.

@@ -2,6 +2,7 @@
 
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
+#include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
 #include "core/ProgramOptions.h"
@@ -98,6 +99,7 @@ void TFormImageExplorer::FormCreate()
   LoadImageDBOptions();
   LoadEnvironmentOptions();
   CreateInstanceServer();
+  CreateImageLists();
   FormImageExplorer = this;
   if (HasOption(CommandLineOptions, coNoGUI))
     setVisible(false);
@@ -110,6 +112,7 @@ void TFormImageExplorer::FormDestroy()
     FormImageExplorer = nullptr;
   fInstanceServer.reset();
   SaveOptionsSafely();
+  FreeImageLists();
   FinalizeGlobals();
 }
 
