@@ -1,8 +1,8 @@
 #include "core/FrmSplash.h"
 
 #include "core/Globals.h"
+#include "core/KelnoUtils.h"
 #include "core/TwFileVersion.h"
-#include "platform/DesktopOpen.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -17,7 +17,7 @@ QLabel *LinkLabel(const QString &aText, QWidget *aParent)
 {
   auto *lLabel = new QLabel(QStringLiteral("<a href=\"%1\">%2</a>").arg(QLatin1String(kKelnoWebPage), aText), aParent);
   lLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-  QObject::connect(lLabel, &QLabel::linkActivated, [](const QString &aLink) { OpenAddress(aLink, false); });
+  QObject::connect(lLabel, &QLabel::linkActivated, [] { OpenKelnoWebSite(); });
   return lLabel;
 }
 
