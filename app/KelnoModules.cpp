@@ -3,6 +3,7 @@
 #include "core/FormOptions.h"
 #include "core/Globals.h"
 #include "core/PictureClasses.h"
+#include "imaging/twImageborders/ImageEffectChain.h"
 
 #include <QFile>
 #include <cstdio>
@@ -34,6 +35,9 @@ void UnregisterPictureClasses()
     UnregisterGraphicClass(QLatin1String(c.ClassName));
 }
 
+// The settings' chains are emptied by FinalizeGlobals.
+void NothingToFinalize() {}
+
 void DeleteNewKelnoFile()
 {
   if (!NewKelnoFile.isEmpty())
@@ -45,6 +49,7 @@ const TModuleStep kSteps[] = {
     {"window places", LoadFormOptions, SaveFormOptions},
     {"new gallery baseline", EnsureNewKelnoFile, DeleteNewKelnoFile},
     {"picture classes", RegisterPictureClasses, UnregisterPictureClasses},
+    {"effect chains", RegisterImageEffectChains, NothingToFinalize},
 };
 
 void RunStep(const TModuleStep &aStep, void (*aFunction)(), const char *aWhat)

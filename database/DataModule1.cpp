@@ -26,14 +26,6 @@ TFolderInfo DefaultFolderInfo(const QString &aFullName)
   return r;
 }
 
-int32_t MulDiv(int32_t a, int32_t b, int32_t c)
-{
-  if (c == 0)
-    return -1;
-  const double q = static_cast<double>(int64_t(a) * b) / c;
-  return static_cast<int32_t>(std::round(q));  // halves away from zero
-}
-
 bool CropRectValid(const TRect &aRect)
 {
   return aRect.Left >= 0 && aRect.Top >= 0 && aRect.Left < aRect.Right && aRect.Top < aRect.Bottom;

@@ -50,8 +50,6 @@ struct TDBCategoryInfo {
 
 // The default record of a folder without a row (checked, default sorts).
 TFolderInfo DefaultFolderInfo(const QString &aFullName);
-// a * b / c rounded half away from zero; -1 when c is 0.
-int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 // Left >= 0, top >= 0, left < right and top < bottom.
 bool CropRectValid(const TRect &aRect);
 
