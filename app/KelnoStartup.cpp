@@ -16,6 +16,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -74,6 +75,11 @@ int ReportStartFailure(std::exception_ptr aError, bool aWithGUI)
 int RunApplication(QApplication &aApp)
 {
   const bool lWithGUI = !HasOption(CommandLineOptions, coNoGUI);
+  // Without a user interface nobody can answer a question (a damaged or
+  // read-only database at start): each one answers itself and is logged.
+  std::optional<TScopedDialogService> lNoWindows;
+  if (!lWithGUI)
+    lNoWindows.emplace(&CommandLineDialogService());
   std::unique_ptr<TFormSplash> lSplash;
   if (lWithGUI) {
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -66,6 +66,7 @@ struct TProcessCase {
   int ExitCode;
   QStringList LastLogLines; // "%1" stands for the run's folder
   bool WithWindows = false; // splash and explorer on the offscreen platform
+  QByteArray Database;      // written as the image database when not empty
 };
 
 } // namespace
@@ -100,6 +101,13 @@ TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
        {},
        0,
        {QStringLiteral("No gallery file named on the command line; nothing to do.")}},
+      {"no user interface and a damaged database: the question answers itself",
+       {QStringLiteral("--nogui")},
+       {},
+       0,
+       {QStringLiteral("No gallery file named on the command line; nothing to do.")},
+       false,
+       QByteArray(4096, 'x')},
   };
   for (const TProcessCase &c : kCases) {
     SCOPED_TRACE(c.Name);
@@ -107,6 +115,8 @@ TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
     const QString lFolder = lRun.Home.Path();
     if (!c.GalleryFile.isEmpty())
       lRun.Home.Write(QStringLiteral("gallery.kln"), c.GalleryFile);
+    if (!c.Database.isEmpty())
+      lRun.Home.Write(QString::fromLatin1(kDataFolder).mid(1) + QStringLiteral("kelno.sqlite"), c.Database);
     QStringList lArguments;
     for (const QString &a : c.Arguments)
       lArguments << QString(a).replace(QStringLiteral("%1"), lFolder);
