@@ -190,3 +190,8 @@ bool RunGuarded(const std::function<void()> &aBody)
   }
   return false;
 }
+
+TDialogService &CommandLineDialogService()
+{
+  return CommandLineDialogs();
+}

@@ -41,6 +41,10 @@ void KelnoLogError(const QString &aMessage);
 // without a window and logged.
 void SetCommandLineProcessing(bool aOn);
 
+// The service that answers every question without a window and logs it, as
+// command-line processing does; also for runs without a user interface.
+TDialogService &CommandLineDialogService();
+
 // The exit code of a run ended by an error.
 inline constexpr int kExitCodeTerminated = 1;
 

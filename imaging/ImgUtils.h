@@ -9,6 +9,7 @@
 #include "imaging/Bitmap32.h"
 #include "imaging/ImageTextPosition.h"
 #include "imaging/ImagingTypes.h"
+#include "core/twshared/TwUtils.h"
 
 #include <QRect>
 #include <QString>
@@ -25,8 +26,6 @@ struct TImageFileInfo {
   TPixelFormat PixelFormat = pfDevice;
 };
 
-// Rounds to the nearest integer, halves away from zero; -1 when aDivisor is 0.
-int MulDiv(int aNumber, int aNumerator, int aDivisor);
 void RotateBitmap32(TBitmap32 &aBitmap32, int aRotation);
 
 // Loads and turns the picture. A JPEG decodes at the strongest DCT reduction

@@ -12,15 +12,6 @@
 #include <cmath>
 #include <cstdlib>
 
-int MulDiv(int aNumber, int aNumerator, int aDivisor) {
-  if (aDivisor == 0)
-    return -1;
-  int64_t p = int64_t(aNumber) * aNumerator;
-  int64_t half = std::llabs(int64_t(aDivisor)) / 2;
-  p += ((p < 0) != (aDivisor < 0)) ? -half : half;
-  return int(p / aDivisor);
-}
-
 void ScaleHeightWidth(int aHeightIn, int aWidthIn, int aMaxHeight, int aMaxWidth, int aBorderDeltaHeight,
                       int aBorderDeltaWidth, int &aHeightOut, int &aWidthOut, bool aARLocked, bool aCropToFit,
                       bool aReduceOnly) {

@@ -1,6 +1,7 @@
 #include "core/twshared/TwUtils.h"
 
 #include <QLocale>
+#include <cstdlib>
 #include <QUrl>
 #include <cmath>
 #include <utility>
@@ -281,4 +282,14 @@ int PosNextChar(const QString &S, int StartPos, QChar aChar, QChar ErrorChar)
       return i;
   }
   return 0;
+}
+
+int32_t MulDiv(int32_t aNumber, int32_t aNumerator, int32_t aDivisor)
+{
+  if (aDivisor == 0)
+    return -1;
+  int64_t p = int64_t(aNumber) * aNumerator;
+  const int64_t lHalf = std::llabs(int64_t(aDivisor)) / 2;
+  p += ((p < 0) != (aDivisor < 0)) ? -lHalf : lHalf;
+  return int32_t(p / aDivisor);
 }

@@ -37,6 +37,10 @@ TColor32 WinColorToColor32(TColor aColor);
 bool IsValidHTMLColor(const QString &aHTMLColor);
 int HTML2WinFontSize(const QString &AFontSize);
 
+// aNumber * aNumerator / aDivisor rounded to the nearest whole number, halves
+// away from zero; -1 when aDivisor is 0.
+int32_t MulDiv(int32_t aNumber, int32_t aNumerator, int32_t aDivisor);
+
 // Sizes in the user's locale (QLocale()).
 QString FormatFileSize(int64_t aByteSize, bool aHTMLStyle = false, bool aKBOnly = false);
 QString PixelsToMegaPixelString(int64_t aPixels, bool aFullUnitNames);

@@ -1,0 +1,56 @@
+#include "app/KelnoHooks.h"
+
+#include "core/FrmNewGallery.h"
+#include "core/Globals.h"
+#include "core/commandline.h"
+#include "core/twshared/FrmProgress.h"
+#include "database/DataModuleHooks.h"
+#include "explorer/FrmImageExplorer.h"
+
+namespace {
+
+// The database's long work shown in the shared progress window.
+class TDBFormProgress : public TDBProgress {
+public:
+  explicit TDBFormProgress(const TDBProgressRequest &aRequest) : fForm(nullptr, aRequest.CanCancel)
+  {
+    fForm.setWindowTitle(aRequest.Caption);
+    fForm.show();
+    fForm.SetLabelCaption(aRequest.Label);
+    fForm.SetPosition(aRequest.Position);
+  }
+  void SetLabel(const QString &aLabel) override { fForm.SetLabelCaption(aLabel); }
+  void SetPosition(int aPosition) override { fForm.SetPosition(aPosition); }
+  bool Cancelled() const override { return fForm.Canceled(); }
+
+private:
+  TFormProgress fForm;
+};
+
+std::unique_ptr<TDBProgress> DBProgress(const TDBProgressRequest &aRequest)
+{
+  // No window where nobody watches.
+  if (HasOption(CommandLineOptions, coNoGUI))
+    return std::make_unique<TDBProgress>();
+  return std::make_unique<TDBFormProgress>(aRequest);
+}
+
+} // namespace
+
+void InstallHooks(TFormImageExplorer *aExplorer)
+{
+  TDataModuleHooks &h = DataModuleHooks();
+  h.Progress = DBProgress;
+  h.FolderSelectedSaved = [aExplorer](QObject *aSender, const QString &aFolder, bool aSelected) {
+    if (FormImageExplorer == aExplorer && aSender != aExplorer)
+      aExplorer->SetFolderChecked(aFolder, aSelected);
+  };
+  InstallNewGalleryDialog();
+}
+
+void RemoveHooks()
+{
+  TDataModuleHooks &h = DataModuleHooks();
+  h.Progress = [](const TDBProgressRequest &) { return std::make_unique<TDBProgress>(); };
+  h.FolderSelectedSaved = nullptr;
+}

@@ -1,0 +1,7 @@
+#pragma once
+// What the modules need of the windows, installed once the explorer exists.
+
+class TFormImageExplorer;
+
+void InstallHooks(TFormImageExplorer *aExplorer);
+void RemoveHooks();

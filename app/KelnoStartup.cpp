@@ -1,0 +1,134 @@
+#include "app/KelnoStartup.h"
+
+#include "app/KelnoHooks.h"
+#include "app/KelnoModules.h"
+#include "core/FrmSplash.h"
+#include "core/Globals.h"
+#include "core/KelnoApplication.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoIO.h"
+#include "core/commandline.h"
+#include "database/DataModule1.h"
+#include "explorer/FrmImageExplorer.h"
+
+#include <QFontDatabase>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace {
+
+constexpr char kApplicationTitle[] = "Kelno Image Zed Ired Ozizize";
+
+bool AsksForNoGUI(int argc, char **argv)
+{
+  for (int i = 1; i < argc; ++i)
+    if (strcasecmp(argv[i], "-n") == 0 || strcasecmp(argv[i], "--nogui") == 0)
+      return true;
+  return false;
+}
+
+void InitializeApplication(QApplication &aApp)
+{
+  aApp.setOrganizationName(QStringLiteral("Tarnwick"));
+  aApp.setApplicationName(QStringLiteral("Kelno"));
+  aApp.setApplicationVersion(QStringLiteral(KELNO_APP_VERSION));
+  if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+    QApplication::setFont(QFont(QStringLiteral("Tahoma")));
+  aApp.setApplicationDisplayName(QLatin1String(kApplicationTitle));
+}
+
+// The windows and modules the application owns, destroyed in reverse order.
+struct TApplicationObjects {
+  std::unique_ptr<TFormImageExplorer> FormImageExplorer;
+  std::unique_ptr<TDataModule1> DataModule1;
+
+  ~TApplicationObjects()
+  {
+    DataModule1.reset();
+    RemoveHooks();
+    FormImageExplorer.reset();
+  }
+};
+
+// A failure while the first windows are created ends the program.
+int ReportStartFailure(std::exception_ptr aError, bool aWithGUI)
+{
+  try {
+    std::rethrow_exception(aError);
+  } catch (const EKelnoException &e) {
+    std::fprintf(stderr, "Kelno: %s\n", e.what()); // already logged
+  } catch (const std::exception &e) {
+    WriteMessageToLogFile(QStringLiteral("Error: ") + QString::fromUtf8(e.what()), true);
+    std::fprintf(stderr, "Kelno: %s\n", e.what());
+  } catch (...) {
+    WriteMessageToLogFile(QStringLiteral("Error: Unknown exception"), true);
+    std::fputs("Kelno: unknown exception\n", stderr);
+  }
+  if (aWithGUI && !CommandLineProcessing)
+    RunGuarded([&] { std::rethrow_exception(aError); });
+  return kExitCodeTerminated;
+}
+
+int RunApplication(QApplication &aApp)
+{
+  const bool lWithGUI = !HasOption(CommandLineOptions, coNoGUI);
+  // Without a user interface nobody can answer a question (a damaged or
+  // read-only database at start): each one answers itself and is logged.
+  std::optional<TScopedDialogService> lNoWindows;
+  if (!lWithGUI)
+    lNoWindows.emplace(&CommandLineDialogService());
+  std::unique_ptr<TFormSplash> lSplash;
+  if (lWithGUI) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    lSplash = std::make_unique<TFormSplash>();
+    lSplash->show();
+    lSplash->repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  }
+
+  TApplicationObjects lObjects;
+  std::exception_ptr lError;
+  try {
+    lObjects.FormImageExplorer = std::make_unique<TFormImageExplorer>();
+    InstallHooks(lObjects.FormImageExplorer.get());
+    lObjects.DataModule1 = std::make_unique<TDataModule1>();
+  } catch (...) {
+    lError = std::current_exception();
+  }
+  if (lWithGUI) {
+    QApplication::restoreOverrideCursor();
+    lSplash.reset();
+  }
+  if (lError)
+    return ReportStartFailure(lError, lWithGUI);
+
+  if (lWithGUI)
+    lObjects.FormImageExplorer->show();
+  return aApp.exec();
+}
+
+} // namespace
+
+void ChooseOffscreenPlatform(int argc, char **argv)
+{
+  const bool lHasDisplay = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  if (AsksForNoGUI(argc, argv) && !lHasDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int RunKelno(int &argc, char **argv)
+{
+  InitializeModules();
+  int lExitCode = 0;
+  {
+    TKelnoApplication lApp(argc, argv);
+    InitializeApplication(lApp);
+    ParseCommandLineArguments();
+    lExitCode = RunApplication(lApp);
+  }
+  FinalizeModules();
+  return lExitCode;
+}

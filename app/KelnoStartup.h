@@ -1,0 +1,9 @@
+#pragma once
+// The program's start-up and shutdown, in their fixed order.
+
+// For -n (no user interface) without a display, the offscreen platform;
+// an explicit QT_QPA_PLATFORM is left alone. Call before the application exists.
+void ChooseOffscreenPlatform(int argc, char **argv);
+
+// Runs the program; returns its exit code.
+int RunKelno(int &argc, char **argv);

@@ -1,0 +1,35 @@
+#include "app/KelnoModules.h"
+#include "core/Globals.h"
+#include "core/PictureClasses.h"
+#include "core/UserDefs.h"
+
+#include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+TEST(KelnoModules, StartRegistersAndStopUndoes)
+{
+  InitializeModules();
+  const QString lBaseline = NewKelnoFile;
+  EXPECT_TRUE(QFileInfo(lBaseline).isFile());
+  int lCount = 0;
+  const TPictureClassExtension *lClasses = PictureClassExtensions(lCount);
+  for (int i = 0; i < lCount; ++i)
+    EXPECT_EQ(GraphicClassOfExtension(QLatin1String(lClasses[i].Extension)), QLatin1String(lClasses[i].ClassName))
+        << lClasses[i].Extension;
+  EXPECT_EQ(GraphicClassOfExtension(QStringLiteral(".MP4")), QStringLiteral("TMovieImage"));
+  EXPECT_EQ(GraphicClassOfExtension(QStringLiteral("url")), QStringLiteral("THTMLImage"));
+  EXPECT_TRUE(GraphicClassOfExtension(QStringLiteral("jpg")).isEmpty());
+
+  // Window places written at the end are read back at the next start.
+  FormSettings.MainFormLeft = 321;
+  FinalizeModules();
+  EXPECT_FALSE(QFileInfo::exists(lBaseline));
+  EXPECT_TRUE(NewKelnoFile.isEmpty());
+  EXPECT_TRUE(RegisteredFileFormats().empty());
+
+  FormSettings.MainFormLeft = 0;
+  InitializeModules();
+  EXPECT_EQ(FormSettings.MainFormLeft, 321);
+  FinalizeModules();
+}
