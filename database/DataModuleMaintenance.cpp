@@ -9,7 +9,6 @@
 #include "database/SQLiteQt.h"
 
 #include <QFileInfo>
-#include <cmath>
 #include <functional>
 
 namespace {
@@ -86,7 +85,7 @@ bool CleanTablePass(TSQLiteDatabase &db, TDBProgress &aProgress, const char *aTa
   int32_t r = 1;
   for (TSQLiteQuery q = db.Query("SELECT * FROM " + lTable + ";"); !q.Eof(); q.Next()) {
     ++r;
-    aProgress.SetPosition(aFrom + (n > 0 ? int(std::lround(double(aSpan) * r / n)) : -1));
+    aProgress.SetPosition(aFrom + MulDiv(aSpan, r, n));
     if (aProgress.Cancelled())
       break;
     if (aDoomed(q))
