@@ -3,7 +3,9 @@
 #include "core/FormOptions.h"
 #include "core/Globals.h"
 #include "core/PictureClasses.h"
+#include "database/DBImageRecords.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
+#include "imaging/twImageborders/ImagingServices.h"
 
 #include <QFile>
 #include <cstdio>
@@ -50,6 +52,8 @@ const TModuleStep kSteps[] = {
     {"new gallery baseline", EnsureNewKelnoFile, DeleteNewKelnoFile},
     {"picture classes", RegisterPictureClasses, UnregisterPictureClasses},
     {"effect chains", RegisterImageEffectChains, NothingToFinalize},
+    {"imaging services", InstallImagingServices, NothingToFinalize},
+    {"database services", InstallDatabaseImageServices, NothingToFinalize},
 };
 
 void RunStep(const TModuleStep &aStep, void (*aFunction)(), const char *aWhat)

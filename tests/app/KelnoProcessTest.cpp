@@ -66,7 +66,7 @@ struct TProcessCase {
   int ExitCode;
   QStringList LastLogLines; // "%1" stands for the run's folder
   bool WithWindows = false; // splash and explorer on the offscreen platform
-  QByteArray Database;      // written as the image database when not empty
+  QByteArray Database = {}; // written as the image database when not empty
 };
 
 } // namespace
