@@ -7,6 +7,8 @@
 #include "core/KelnoIO.h"
 #include "core/ProgramOptions.h"
 #include "core/commandline.h"
+#include "core/twshared/TwUtils.h"
+#include "core/UserDefs.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -101,6 +103,7 @@ void TFormImageExplorer::FormCreate()
   CreateInstanceServer();
   CreateImageLists();
   FormImageExplorer = this;
+  RestoreWindowPlace();
   if (HasOption(CommandLineOptions, coNoGUI))
     setVisible(false);
   PostAppMessage(WM_PERFORM_COMMANDLINE_ACTIONS);
@@ -111,9 +114,31 @@ void TFormImageExplorer::FormDestroy()
   if (FormImageExplorer == this)
     FormImageExplorer = nullptr;
   fInstanceServer.reset();
+  StoreWindowPlace();
   SaveOptionsSafely();
   FreeImageLists();
   FinalizeGlobals();
+}
+
+// The window's place from the remembered window places, kept on screen.
+void TFormImageExplorer::RestoreWindowPlace()
+{
+  const TFormSettings &f = FormSettings;
+  setGeometry(f.ImageExplorerLeft, f.ImageExplorerTop, f.ImageExplorerWidth, f.ImageExplorerHeight);
+  SetValidFormPosition(this);
+  if (f.ImageExplorerMaximized)
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFormImageExplorer::StoreWindowPlace()
+{
+  TFormSettings &f = FormSettings;
+  f.ImageExplorerMaximized = isMaximized();
+  const QRect lNormal = normalGeometry().isValid() ? normalGeometry() : geometry();
+  f.ImageExplorerLeft = lNormal.left();
+  f.ImageExplorerTop = lNormal.top();
+  f.ImageExplorerWidth = lNormal.width();
+  f.ImageExplorerHeight = lNormal.height();
 }
 
 void TFormImageExplorer::CreateInstanceServer()

@@ -28,6 +28,8 @@ private:
   void AppMessage(int aMessage);
   void WMPerformCommandLineActions();
   void CreateInstanceServer();
+  void RestoreWindowPlace();
+  void StoreWindowPlace();
 
   std::unique_ptr<QLocalServer> fInstanceServer;
 };
