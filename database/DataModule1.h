@@ -129,6 +129,8 @@ public:
   void RestoreDatabaseFrom(const QString &aBackupFileName);
 
 private:
+  // The folder and file rows at or below aFromFolder moved or copied to aToFolder, in one transaction.
+  void TransferRecordsInFolder(const QString &aFromFolder, const QString &aToFolder, bool aMove);
   void DataModuleCreate();
   void OpenDatabase();
   void MoveDamagedDatabaseAside();

@@ -93,17 +93,12 @@ bool CleanTablePass(TSQLiteDatabase &db, TDBProgress &aProgress, const char *aTa
   }
   const bool lCancelled = aProgress.Cancelled();
   const std::string lDelete = "DELETE FROM " + lTable + " WHERE " + aKey + "=:Key;";
-  db.BeginTransaction();
-  try {
-    for (const QString &lName : lDoomed) {
-      AddParam(db, "Key", lName);
-      db.ExecSQL(lDelete);
-    }
-    db.Commit();
-  } catch (...) {
-    db.Rollback();
-    throw;
+  TSQLiteTransaction lTransaction(db);
+  for (const QString &lName : lDoomed) {
+    AddParam(db, "Key", lName);
+    db.ExecSQL(lDelete);
   }
+  lTransaction.Commit();
   return !lCancelled;
 }
 
@@ -250,20 +245,27 @@ void TDataModule1::CopyFileRecord(const QString &aFromFileName, const QString &a
   db.ExecSQL("INSERT OR REPLACE INTO Files SELECT * FROM FilesCopy;");
 }
 
+void TDataModule1::TransferRecordsInFolder(const QString &aFromFolder, const QString &aToFolder, bool aMove)
+{
+  TSQLiteTransaction lTransaction(*SQLiteDatabase);
+  QStringList lTos, lFroms;
+  GetFolderNamesInFolder(aFromFolder, aToFolder, lTos, lFroms);
+  for (qsizetype i = 0; i < lFroms.size(); ++i)
+    aMove ? MoveFolderRecord(lFroms[i], lTos[i]) : CopyFolderRecord(lFroms[i], lTos[i]);
+  lTos.clear();
+  lFroms.clear();
+  GetFileNamesInFolder(aFromFolder, aToFolder, lTos, lFroms);
+  for (qsizetype i = 0; i < lFroms.size(); ++i)
+    aMove ? MoveFileRecord(lFroms[i], lTos[i], 0, false) : CopyFileRecord(lFroms[i], lTos[i], 0, false);
+  lTransaction.Commit();
+}
+
 void TDataModule1::MoveFolderInDB(const QString &aFromFolder, const QString &aToFolder)
 {
   const QString lFrom = ExcludeTrailingSlash(aFromFolder), lTo = ExcludeTrailingSlash(aToFolder);
   if (lFrom == QStringLiteral("/") || lFrom == lTo)
     return;
-  QStringList lTos, lFroms;
-  GetFolderNamesInFolder(lFrom, lTo, lTos, lFroms);
-  for (qsizetype i = 0; i < lFroms.size(); ++i)
-    MoveFolderRecord(lFroms[i], lTos[i]);
-  lTos.clear();
-  lFroms.clear();
-  GetFileNamesInFolder(lFrom, lTo, lTos, lFroms);
-  for (qsizetype i = 0; i < lFroms.size(); ++i)
-    MoveFileRecord(lFroms[i], lTos[i], 0, false);
+  TransferRecordsInFolder(lFrom, lTo, true);
 }
 
 bool TDataModule1::DBFileOperation(const QStringList &aFromFileNames, const QString &aToFolder,
@@ -290,15 +292,7 @@ bool TDataModule1::DBFileOperation(const QStringList &aFromFileNames, const QStr
       continue;
     if (QFileInfo(lTarget).isDir()) {
       if (QFileInfo(lSource).isDir()) {
-        QStringList lTos, lFroms;
-        GetFolderNamesInFolder(lSource, lTarget, lTos, lFroms);
-        for (qsizetype k = 0; k < lFroms.size(); ++k)
-          CopyFolderRecord(lFroms[k], lTos[k]);
-        lTos.clear();
-        lFroms.clear();
-        GetFileNamesInFolder(lSource, lTarget, lTos, lFroms);
-        for (qsizetype k = 0; k < lFroms.size(); ++k)
-          CopyFileRecord(lFroms[k], lTos[k], 0, false);
+        TransferRecordsInFolder(lSource, lTarget, false);
       } else {
         MoveFolderInDB(lSource, lTarget);
       }

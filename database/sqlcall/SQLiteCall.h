@@ -89,6 +89,39 @@ private:
 };
 
 // A prepared statement positioned on its first row. Movable, not copyable.
+// A transaction for one scope: committed by Commit, rolled back when the
+// scope is left without it. Inside a transaction already open it does
+// nothing, so callers compose.
+class TSQLiteTransaction {
+public:
+  explicit TSQLiteTransaction(TSQLiteDatabase &aDb) : fDb(aDb), fOwn(!aDb.InTransaction())
+  {
+    if (fOwn)
+      fDb.BeginTransaction();
+  }
+  ~TSQLiteTransaction()
+  {
+    if (fOwn && fDb.InTransaction()) {
+      try {
+        fDb.Rollback();
+      } catch (...) {
+      }
+    }
+  }
+  void Commit()
+  {
+    if (fOwn)
+      fDb.Commit();
+    fOwn = false;
+  }
+  TSQLiteTransaction(const TSQLiteTransaction &) = delete;
+  TSQLiteTransaction &operator=(const TSQLiteTransaction &) = delete;
+
+private:
+  TSQLiteDatabase &fDb;
+  bool fOwn;
+};
+
 class TSQLiteQuery {
 public:
   TSQLiteQuery(TSQLiteQuery &&aOther) noexcept;
