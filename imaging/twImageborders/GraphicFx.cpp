@@ -262,6 +262,23 @@ void Deliver(TBitmap32 &aSrc, TBitmap32 *aDst, TBitmap32 &aResult)
 
 } // namespace
 
+namespace {
+
+// The bitmap a transform draws into: a copy of aDst, or the source's size
+// when there is none. False for an empty source (nothing to draw).
+bool PrepareTransformTarget(const TBitmap32 &aSrc, const TBitmap32 *aDst, TBitmap32 &aResult)
+{
+  if (aSrc.Width() == 0 || aSrc.Height() == 0)
+    return false;
+  if (aDst)
+    aResult.Assign(*aDst);
+  if (aResult.Width() == 0)
+    aResult.SetSize(aSrc.Width(), aSrc.Height());
+  return true;
+}
+
+} // namespace
+
 void Projection3D(TBitmap32 &aSrc, int aTransformAmount, TG32ResamplingFilter aResamplerType, TBitmap32 *aDst)
 {
   if (aTransformAmount == 0) {
@@ -271,13 +288,9 @@ void Projection3D(TBitmap32 &aSrc, int aTransformAmount, TG32ResamplingFilter aR
   }
   const int lAmount = std::clamp(aTransformAmount, -100, 100);
   const int W = aSrc.Width(), H = aSrc.Height();
-  if (W == 0 || H == 0)
-    return;
   TBitmap32 lResult;
-  if (aDst)
-    lResult.Assign(*aDst);
-  if (lResult.Width() == 0)
-    lResult.SetSize(W, H);
+  if (!PrepareTransformTarget(aSrc, aDst, lResult))
+    return;
   const TBitmap32 lSource = TransformSource(aSrc, aResamplerType);
   const int dh = MulDiv(H, std::abs(lAmount), 250);
   double y0 = 0, y1 = dh, y2 = H - dh - 1, y3 = H - 1;
@@ -335,13 +348,9 @@ void Rotate(TBitmap32 &aSrc, int aRotDeg, TG32ResamplingFilter aResampler, TBitm
     }
   }
   const int W = aSrc.Width(), H = aSrc.Height();
-  if (W == 0 || H == 0)
-    return;
   TBitmap32 lResult;
-  if (aDst)
-    lResult.Assign(*aDst);
-  if (lResult.Width() == 0)
-    lResult.SetSize(W, H);
+  if (!PrepareTransformTarget(aSrc, aDst, lResult))
+    return;
   const TBitmap32 lSource = TransformSource(aSrc, aResampler);
   const double s = RotationScale(W, H, lResult.Width(), lResult.Height(), aRotDeg, aScaleRotDeg);
   TAffineTransformation t;
