@@ -2,9 +2,12 @@
 
 find_program(CCACHE_PROGRAM ccache)
 if(CCACHE_PROGRAM)
-  # Precompiled headers need these sloppiness flags or ccache never hits.
+  # Precompiled headers need these sloppiness flags or ccache never hits; the
+  # base folder lets clones side by side share one cache.
+  get_filename_component(_kelno_basedir ${PROJECT_SOURCE_DIR} DIRECTORY)
   set(_kelno_launcher ${CMAKE_COMMAND} -E env
       CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      CCACHE_BASEDIR=${_kelno_basedir}
       ${CCACHE_PROGRAM})
   set(CMAKE_C_COMPILER_LAUNCHER ${_kelno_launcher})
   set(CMAKE_CXX_COMPILER_LAUNCHER ${_kelno_launcher})
