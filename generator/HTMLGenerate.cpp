@@ -1,0 +1,5 @@
+#include "generator/HTMLGenerate.h"
+
+void CreateHTML()
+{
+}
