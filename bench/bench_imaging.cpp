@@ -144,7 +144,7 @@ int RunGallery(const QString &aFolder, const QString &aOutFolder, int aWorkers, 
   for (int i = 0; i < SelectedImages->Count(); ++i) {
     TKelnoImageInfo &r = *SelectedImages->Items(i);
     for (bool lImage : {false, true}) {
-      if (!(lImage ? lImages && Modify_Image_Before(r) : lThumbs && Create_ThumbNailBefore(r)))
+      if (!(lImage ? lImages && Modify_Image_Before(lRun, r) : lThumbs && Create_ThumbNailBefore(lRun, r)))
         continue;
       auto lCopy = std::make_unique<TKelnoImageInfo>();
       lCopy->Assign(r);
@@ -158,11 +158,11 @@ int RunGallery(const QString &aFolder, const QString &aOutFolder, int aWorkers, 
         TKelnoImageInfo &r = *lActions[size_t(j)].first;
         TBitmap32 b;
         if (lActions[size_t(j)].second) {
-          LoadImageSource(r, b);
-          Modify_Image_ThreadSafe(r, b);
+          LoadImageSource(lRun, r, b);
+          Modify_Image_ThreadSafe(lRun, r, b);
         } else {
-          LoadThumbnailSource(r, b);
-          Create_ThumbNail_ThreadSafe(r, b);
+          LoadThumbnailSource(lRun, r, b);
+          Create_ThumbNail_ThreadSafe(lRun, r, b);
         }
       } catch (const std::exception &e) {
         std::fprintf(stderr, "%s\n", e.what());

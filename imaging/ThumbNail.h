@@ -5,9 +5,10 @@
 // resized image from a loaded picture.
 //
 // Collectors, set-up and before-steps run on the user-interface thread; the
-// build steps (`..._ThreadSafe`) on workers. A run (TThumbNailRun) gives the
-// workers the settings snapshot, the captions prepared before they start and
-// the effect pictures read once.
+// build steps (`..._ThreadSafe`) on workers. Every per-picture step is given
+// its run (TThumbNailRun): the settings snapshot, the captions and file icons
+// prepared before the workers start and the effect pictures read once. Build
+// steps never wait for the user-interface thread.
 
 #include "core/UserDefs.h"
 #include "imaging/Bitmap32.h"
@@ -31,7 +32,8 @@ extern bool OverWriteQuestionAsked;
 extern TImageCreationType OverWriteQuestionAnswer;
 
 // One gallery run's build state. Make it on the user-interface thread before
-// the first before-step; while it lives it is the current run.
+// the first before-step; runs may nest, each is passed to its own steps.
+// The public values are fixed before workers start and only read afterwards.
 class TThumbNailRun {
 public:
   explicit TThumbNailRun(std::shared_ptr<const TKelnoSettings> aSettings = {});
@@ -44,6 +46,10 @@ public:
   // replaced. Filled on the user-interface thread, read by workers.
   void PrepareCaptions(const QString &aTargetFile, TBaseImageInfo &aImageInfo, bool aImageChain);
   bool PreparedCaption(const QString &aTargetFile, QString &aText) const;
+  // The file icon standing in for a picture that cannot be read: made by the
+  // before-step, taken by the worker.
+  void PrepareFileIcon(const TBaseImageInfo &aImageInfo);
+  bool PreparedFileIcon(const QString &aFullFileName, TBitmap32 &aBitmap) const;
   // The background of thumbnails at a place and of images.
   std::function<TColor32(int32_t aSelectedIndex)> ThumbnailBackground;
   TColor32 ImageBackground = 0xFFFFFFFF;
@@ -53,12 +59,8 @@ private:
   std::unique_ptr<TEffectPictureRun> fPictures;
   mutable std::mutex fLock;
   QHash<QString, QHash<QString, QString>> fCaptions;
+  QHash<QString, QImage> fFileIcons;
 };
-
-// The current run; nullptr outside runs.
-TThumbNailRun *CurrentThumbNailRun();
-// The settings the build steps read: the run's snapshot, else the live ones.
-const TKelnoSettings &BuildSettings();
 
 // ---- what the generator supplies (defaults: the default templates)
 struct TIndexTemplateThumbnailTags {
@@ -94,24 +96,27 @@ bool Modify_Images_Initialize();
 void CreateThumbNailsFolder();
 
 // ---- per-picture steps
+// The overwrite policy of the given settings (the live ones by default).
 bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename);
-bool Create_ThumbNailBefore(TBaseImageInfo &aImageInfo);
-bool Modify_Image_Before(TKelnoImageInfo &aImageInfo);
+bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename, const TKelnoSettings &aSettings);
+bool Create_ThumbNailBefore(TThumbNailRun &aRun, TBaseImageInfo &aImageInfo);
+bool Modify_Image_Before(TThumbNailRun &aRun, TKelnoImageInfo &aImageInfo);
 // Workers: build from aBitmap (loaded by the caller, see the loaders below)
 // and save. Both change aBitmap.
-void Create_ThumbNail_ThreadSafe(TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap);
-void Modify_Image_ThreadSafe(TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap);
+void Create_ThumbNail_ThreadSafe(const TThumbNailRun &aRun, TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap);
+void Modify_Image_ThreadSafe(const TThumbNailRun &aRun, TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap);
 // The loads the build steps expect: turned by Rotation, JPEG decoded at a
 // reduced scale of at least twice the output unless a crop asks for full
 // resolution.
-void LoadThumbnailSource(const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap);
-void LoadImageSource(const TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap);
+void LoadThumbnailSource(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap);
+void LoadImageSource(const TThumbNailRun &aRun, const TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap);
 
-// ---- predicates and helpers
+// ---- predicates and helpers (of the live settings unless given others)
 bool DoModifyImages();
 bool ImageWillBeModified(const TKelnoImageInfo &aImageInfo);
-bool SaveThumbnailWithTransparency();
-bool SaveImageWithTransparency();
+bool ImageWillBeModified(const TKelnoSettings &aSettings, const TKelnoImageInfo &aImageInfo);
+bool SaveThumbnailWithTransparency(const TKelnoSettings &aSettings);
+bool SaveImageWithTransparency(const TKelnoSettings &aSettings);
 bool CropSpecified(const TRect &aCropRect);
 void CropToUserArea(TBitmap32 &aBitmap, const TRect &aCropRect);
 

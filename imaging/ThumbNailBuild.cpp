@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
-#include <QMetaObject>
 #include <QThread>
 
 namespace {
@@ -25,22 +24,12 @@ bool OnUserInterfaceThread()
   return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
 }
 
-// Runs aBody on the user-interface thread, waiting for it.
-void OnUserInterface(const std::function<void()> &aBody)
-{
-  if (OnUserInterfaceThread() || !QCoreApplication::instance())
-    aBody();
-  else
-    QMetaObject::invokeMethod(QCoreApplication::instance(), aBody, Qt::BlockingQueuedConnection);
-}
-
 // Captions: the texts the before-step prepared; on the user-interface
 // thread the record's own hook may run; elsewhere the stored text stays.
-TImageEffectOnDrawText CaptionHook(TBaseImageInfo &aImageInfo, const QString &aTarget)
+TImageEffectOnDrawText CaptionHook(const TThumbNailRun &aRun, TBaseImageInfo &aImageInfo, const QString &aTarget)
 {
-  TThumbNailRun *lRun = CurrentThumbNailRun();
-  return [lRun, &aImageInfo, aTarget](TImageEffect *aSender, QString &aText) {
-    if (lRun && lRun->PreparedCaption(aTarget, aText))
+  return [&aRun, &aImageInfo, aTarget](TImageEffect *aSender, QString &aText) {
+    if (aRun.PreparedCaption(aTarget, aText))
       return;
     if (OnUserInterfaceThread())
       aImageInfo.ImageEffect_OnDrawText(aSender, aText);
@@ -77,6 +66,15 @@ void ApplyGraphicFilter(TBitmap32 &aBitmap, TGraphicFilter aFilter)
   }
 }
 
+// A source without pixels would become a blank picture reported as built.
+void RefuseEmptySource(const TBitmap32 &S, const char *aWhat, const QString &aFullFileName)
+{
+  if (S.Width() <= 0 || S.Height() <= 0)
+    KelnoException(QStringLiteral("Unable to create %1 for \"").arg(QLatin1String(aWhat)) + aFullFileName +
+                   QStringLiteral("\". Illegal image size. Width=") + QString::number(S.Width()) +
+                   QStringLiteral(" Height=") + QString::number(S.Height()));
+}
+
 int Twice(int aSide)
 {
   return aSide > 0 ? 2 * aSide : 0;
@@ -97,58 +95,55 @@ void CropToUserArea(TBitmap32 &aBitmap, const TRect &aCropRect)
       aBitmap.SwapPixels(lPart);
     }
   } catch (const std::exception &e) {
-    if (BuildSettings().ShowExtensiveErrorMessages) {
-      const QString lMessage = QStringLiteral("Unable to crop image to user area. ") + QString::fromUtf8(e.what());
-      OnUserInterface([lMessage] { MessageDlg(lMessage, mtError, MsgDlgButtons({mbOK})); });
-    }
+    // Logged, never asked: a worker must not wait for the user.
+    KelnoLogError(QStringLiteral("Unable to crop image to user area. ") + QString::fromUtf8(e.what()));
   }
 }
 
-// A picture that could not be read stands in as its file icon.
-bool LoadFileIcon(const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
+// A picture that could not be read stands in as its file icon, made by the
+// before-step.
+bool LoadFileIcon(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
 {
   if (!aImageInfo.UseFileIcon())
     return false;
+  if (aRun.PreparedFileIcon(aImageInfo.FullFileName, aBitmap))
+    return true;
   QImage lIcon;
   GetFileIcon32(aImageInfo.FullFileName, lIcon, 0xFFFFFFFF);
   aBitmap.TakeImage(std::move(lIcon));
   return true;
 }
 
-void LoadThumbnailSource(const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
+void LoadThumbnailSource(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
 {
-  if (LoadFileIcon(aImageInfo, aBitmap))
+  if (LoadFileIcon(aRun, aImageInfo, aBitmap))
     return;
   const bool lCrop = CropSpecified(aImageInfo.TNCropRect);
   LoadImage32(aBitmap, aImageInfo.FullFileName, aImageInfo.Rotation, lCrop ? 0 : Twice(aImageInfo.TNHeight),
               lCrop ? 0 : Twice(aImageInfo.TNWidth));
 }
 
-void LoadImageSource(const TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap)
+void LoadImageSource(const TThumbNailRun &aRun, const TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap)
 {
-  if (LoadFileIcon(aImageInfo, aBitmap))
+  if (LoadFileIcon(aRun, aImageInfo, aBitmap))
     return;
-  const bool lFull = CropSpecified(aImageInfo.ImageCropRect) || !BuildSettings().DoResizeImages;
+  const bool lFull = CropSpecified(aImageInfo.ImageCropRect) || !aRun.S().DoResizeImages;
   LoadImage32(aBitmap, aImageInfo.FullFileName, aImageInfo.Rotation, lFull ? 0 : Twice(aImageInfo.NewHeight),
               lFull ? 0 : Twice(aImageInfo.NewWidth));
 }
 
-void Create_ThumbNail_ThreadSafe(TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
+void Create_ThumbNail_ThreadSafe(const TThumbNailRun &aRun, TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
 {
   if (!QFileInfo::exists(aImageInfo.FullFileName))
     return;
-  const TKelnoSettings &s = BuildSettings();
-  TThumbNailRun *lRun = CurrentThumbNailRun();
-  const TColor32 lBackground = lRun ? lRun->ThumbnailBackground(aImageInfo.SelectedIndex) : 0xFFFFFFFF;
+  const TKelnoSettings &s = aRun.S();
+  const TColor32 lBackground = aRun.ThumbnailBackground(aImageInfo.SelectedIndex);
+  // Source and target belong to this worker alone: no locks.
   TBitmap32 lTarget;
-  TBitmapLock lLockSource(aBitmap), lLockTarget(lTarget);
   TBitmap32 &S = aBitmap;
-  if (!SaveThumbnailWithTransparency())
+  if (!SaveThumbnailWithTransparency(s))
     RemoveTransparency(S, lBackground);
-  if (S.Width() <= 0 || S.Height() <= 0)
-    KelnoException(QStringLiteral("Unable to create thumbnail for \"") + aImageInfo.FullFileName +
-                   QStringLiteral("\". Illegal image size. Width=") + QString::number(S.Width()) +
-                   QStringLiteral(" Height=") + QString::number(S.Height()));
+  RefuseEmptySource(S, "thumbnail", aImageInfo.FullFileName);
   CropToUserArea(S, aImageInfo.TNCropRect);
 
   const TImageEffect_Multi *lChain = ImageEffectChain(aImageInfo.TNEffects);
@@ -183,18 +178,18 @@ void Create_ThumbNail_ThreadSafe(TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
   if (s.ThumbGraphicFilter != gfSharpen)
     ApplyGraphicFilter(lTarget, s.ThumbGraphicFilter);
   if (lChain && lChain->Count() > 0 && !lSkipChain)
-    DrawChain(*lChain, lTarget, CaptionHook(aImageInfo, aImageInfo.ThumbnailFullFileName));
+    DrawChain(*lChain, lTarget, CaptionHook(aRun, aImageInfo, aImageInfo.ThumbnailFullFileName));
 
   QDir().mkpath(QFileInfo(aImageInfo.ThumbnailFullFileName).absolutePath());
   SaveImage(aImageInfo.ThumbnailFullFileName, lTarget, s.ThumbQuality, s.ThumbOutputGraphicType,
             s.ThumbSaveTransparency, lBackground, false, false, QString());
 }
 
-void Modify_Image_ThreadSafe(TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap)
+void Modify_Image_ThreadSafe(const TThumbNailRun &aRun, TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap)
 {
-  const TKelnoSettings &s = BuildSettings();
-  TThumbNailRun *lRun = CurrentThumbNailRun();
+  const TKelnoSettings &s = aRun.S();
   TBitmap32 &S = aBitmap;
+  RefuseEmptySource(S, "image", aImageInfo.FullFileName);
   TBitmap32 L;
   CropToUserArea(S, aImageInfo.ImageCropRect);
 
@@ -224,8 +219,8 @@ void Modify_Image_ThreadSafe(TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap)
     SharpenImage(L, s.ImageSharpenValue);
   ApplyGraphicFilter(L, s.ImageGraphicFilter);
   if (lChain && lChain->Count() > 0 && !lSkipChain)
-    DrawChain(*lChain, L, CaptionHook(aImageInfo, aImageInfo.NewImageFullFileName));
+    DrawChain(*lChain, L, CaptionHook(aRun, aImageInfo, aImageInfo.NewImageFullFileName));
 
   SaveImage(aImageInfo.NewImageFullFileName, L, s.ImageQuality, s.ImageOutputGraphicType, s.ImageSaveTransparency,
-            lRun ? lRun->ImageBackground : 0xFFFFFFFF, s.ImageSaveExif, s.ImageSaveIPTC, aImageInfo.FullFileName);
+            aRun.ImageBackground, s.ImageSaveExif, s.ImageSaveIPTC, aImageInfo.FullFileName);
 }

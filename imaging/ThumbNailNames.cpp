@@ -114,21 +114,24 @@ bool DoModifyImages()
 
 bool ImageWillBeModified(const TKelnoImageInfo &aImageInfo)
 {
-  const TImageEffect_Multi *lEffects = ImageEffectChain(Settings.ImageEffects);
-  return Settings.DoResizeImages || Settings.ImageAlwaysSave || (lEffects && lEffects->IsDrawn()) ||
-         Settings.ImageSharpen || Settings.ImageGraphicFilter != gfNone || aImageInfo.Rotation != 0 ||
+  return ImageWillBeModified(Settings, aImageInfo);
+}
+
+bool ImageWillBeModified(const TKelnoSettings &s, const TKelnoImageInfo &aImageInfo)
+{
+  const TImageEffect_Multi *lEffects = ImageEffectChain(s.ImageEffects);
+  return s.DoResizeImages || s.ImageAlwaysSave || (lEffects && lEffects->IsDrawn()) || s.ImageSharpen ||
+         s.ImageGraphicFilter != gfNone || aImageInfo.Rotation != 0 ||
          (aImageInfo.ImageCropRect.Right > 0 && aImageInfo.ImageCropRect.Bottom > 0);
 }
 
-bool SaveThumbnailWithTransparency()
+bool SaveThumbnailWithTransparency(const TKelnoSettings &s)
 {
-  const TKelnoSettings &s = BuildSettings();
   return s.ThumbOutputGraphicType == ogtPNG && s.ThumbSaveTransparency;
 }
 
-bool SaveImageWithTransparency()
+bool SaveImageWithTransparency(const TKelnoSettings &s)
 {
-  const TKelnoSettings &s = BuildSettings();
   return s.ImageOutputGraphicType == ogtPNG && s.ImageSaveTransparency;
 }
 
@@ -238,7 +241,7 @@ void GetKelnoImageInfo(TKelnoImageInfo &aImageInfo)
   if (LinksToOriginals(aImageInfo.ThumbnailLinkType))
     aImageInfo.NewPixelFormat = aImageInfo.PixelFormat;
   else
-    aImageInfo.NewPixelFormat = SaveImageWithTransparency() ? pf32bit : pf24bit;
+    aImageInfo.NewPixelFormat = SaveImageWithTransparency(s) ? pf32bit : pf24bit;
 
   Create_ThumbnailFileNames(aImageInfo);
 

@@ -30,8 +30,6 @@ std::function<void()> ReadSizedThumbnailTags;
 
 namespace {
 
-std::atomic<TThumbNailRun *> gCurrentRun{nullptr};
-
 void CollectTexts(const TImageEffect_Multi &aChain, QList<TImageEffect *> &aTexts)
 {
   for (const auto &lEffect : aChain.Effects()) {
@@ -58,14 +56,9 @@ TThumbNailRun::TThumbNailRun(std::shared_ptr<const TKelnoSettings> aSettings)
   const TColor32 lThumbBackground = HTMLColorToColor32(s.ThumbnailBackgroundColor, QStringLiteral("background"));
   ThumbnailBackground = [lThumbBackground](int32_t) { return lThumbBackground; };
   ImageBackground = HTMLColorToColor32(s.ImageBackgroundHTMLColor, QStringLiteral("background"));
-  gCurrentRun = this;
 }
 
-TThumbNailRun::~TThumbNailRun()
-{
-  TThumbNailRun *lThis = this;
-  gCurrentRun.compare_exchange_strong(lThis, nullptr);
-}
+TThumbNailRun::~TThumbNailRun() = default;
 
 void TThumbNailRun::PrepareCaptions(const QString &aTargetFile, TBaseImageInfo &aImageInfo, bool aImageChain)
 {
@@ -97,20 +90,28 @@ bool TThumbNailRun::PreparedCaption(const QString &aTargetFile, QString &aText) 
   return true;
 }
 
-TThumbNailRun *CurrentThumbNailRun()
+void TThumbNailRun::PrepareFileIcon(const TBaseImageInfo &aImageInfo)
 {
-  return gCurrentRun.load();
+  if (!aImageInfo.UseFileIcon())
+    return;
+  QImage lIcon;
+  GetFileIcon32(aImageInfo.FullFileName, lIcon, 0xFFFFFFFF);
+  std::lock_guard<std::mutex> lGuard(fLock);
+  fFileIcons.insert(aImageInfo.FullFileName, lIcon);
 }
 
-const TKelnoSettings &BuildSettings()
+bool TThumbNailRun::PreparedFileIcon(const QString &aFullFileName, TBitmap32 &aBitmap) const
 {
-  if (TThumbNailRun *lRun = gCurrentRun.load())
-    return lRun->S();
-  // The live settings belong to the user-interface thread.
-  QCoreApplication *lApp = QCoreApplication::instance();
-  if (lApp && QThread::currentThread() != lApp->thread())
-    throw std::logic_error("Internal error: a picture is built outside the user-interface thread without a run.");
-  return Settings;
+  QImage lIcon;
+  {
+    std::lock_guard<std::mutex> lGuard(fLock);
+    const auto lFound = fFileIcons.constFind(aFullFileName);
+    if (lFound == fFileIcons.constEnd())
+      return false;
+    lIcon = *lFound;
+  }
+  aBitmap.TakeImage(std::move(lIcon));  // converts a private copy: the run's icon stays shared and unchanged
+  return true;
 }
 
 // ---- set-up
@@ -209,12 +210,12 @@ int TFormOverwriteDLG::Execute(bool &aDontAskAgain)
 
 namespace {
 
-bool NewOrOutOfDate(const TBaseImageInfo &aImageInfo, const QString &aTarget)
+bool NewOrOutOfDate(const TBaseImageInfo &aImageInfo, const QString &aTarget, const TKelnoSettings &s)
 {
   const QFileInfo lTarget(aTarget);
   if (!lTarget.exists())
     return true;
-  const double lTolerance = Settings.FileModifiedSecondsTolerance / 86400.0;
+  const double lTolerance = s.FileModifiedSecondsTolerance / 86400.0;
   return aImageInfo.FileModified > DateTimeToDouble(lTarget.lastModified()) + lTolerance;
 }
 
@@ -222,11 +223,16 @@ bool NewOrOutOfDate(const TBaseImageInfo &aImageInfo, const QString &aTarget)
 
 bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename)
 {
-  switch (Settings.ImageCreationType) {
+  return DoCreateImage(aImageInfo, aNewImageFilename, Settings);
+}
+
+bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename, const TKelnoSettings &s)
+{
+  switch (s.ImageCreationType) {
   case icOverwriteAll:
     return true;
   case icNewAndModifiedOnly:
-    return NewOrOutOfDate(aImageInfo, aNewImageFilename);
+    return NewOrOutOfDate(aImageInfo, aNewImageFilename, s);
   case icAsk:
     break;
   default:
@@ -235,11 +241,11 @@ bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFil
   if (CommandLineProcessing)
     return true;
   if (OverWriteQuestionAsked)
-    return OverWriteQuestionAnswer == icOverwriteAll || NewOrOutOfDate(aImageInfo, aNewImageFilename);
+    return OverWriteQuestionAnswer == icOverwriteAll || NewOrOutOfDate(aImageInfo, aNewImageFilename, s);
   bool lDontAsk = false;
   const int lAnswer = TFormOverwriteDLG::Execute(lDontAsk);
   OverWriteQuestionAsked = true;
-  if (lDontAsk)
+  if (lDontAsk)  // for later runs: this run keeps its snapshot and the answer
     Settings.ImageCreationType = lAnswer == mrYes ? icOverwriteAll : icNewAndModifiedOnly;
   if (lAnswer == mrYes) {
     OverWriteQuestionAnswer = icOverwriteAll;
@@ -247,7 +253,7 @@ bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFil
   }
   OverWriteQuestionAnswer = icNewAndModifiedOnly;
   if (lAnswer == mrNo)
-    return NewOrOutOfDate(aImageInfo, aNewImageFilename);
+    return NewOrOutOfDate(aImageInfo, aNewImageFilename, s);
   if (TFormActionProgressIntf *lProgress = FormActionProgress.load())
     lProgress->CancelActions();
   return false;
@@ -255,14 +261,15 @@ bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFil
 
 // ---- before-steps
 
-bool Create_ThumbNailBefore(TBaseImageInfo &aImageInfo)
+bool Create_ThumbNailBefore(TThumbNailRun &aRun, TBaseImageInfo &aImageInfo)
 {
   if (aImageInfo.ThumbnailFullFileName.isEmpty())
     return false;
-  const bool lBuild = DoCreateImage(aImageInfo, aImageInfo.ThumbnailFullFileName);
-  if (TThumbNailRun *lRun = gCurrentRun.load(); lBuild && lRun)
-    lRun->PrepareCaptions(aImageInfo.ThumbnailFullFileName, aImageInfo, false);
-  return lBuild;
+  if (!DoCreateImage(aImageInfo, aImageInfo.ThumbnailFullFileName, aRun.S()))
+    return false;
+  aRun.PrepareCaptions(aImageInfo.ThumbnailFullFileName, aImageInfo, false);
+  aRun.PrepareFileIcon(aImageInfo);
+  return true;
 }
 
 namespace {
@@ -289,7 +296,7 @@ void CopyOverTarget(const QString &aSource, const QString &aTarget)
 
 } // namespace
 
-bool Modify_Image_Before(TKelnoImageInfo &aImageInfo)
+bool Modify_Image_Before(TThumbNailRun &aRun, TKelnoImageInfo &aImageInfo)
 {
   if (aImageInfo.NewImageFileName().isEmpty())
     InternalError(QStringLiteral("No NewImageFileName specified in modify images for ") + aImageInfo.FullFileName);
@@ -302,11 +309,11 @@ bool Modify_Image_Before(TKelnoImageInfo &aImageInfo)
                                    "Select a subfolder for the Images folder or select a Images file name prefix."));
     return false;
   }
-  if (!DoCreateImage(aImageInfo, aImageInfo.NewImageFullFileName))
+  if (!DoCreateImage(aImageInfo, aImageInfo.NewImageFullFileName, aRun.S()))
     return false;
-  if (ImageWillBeModified(aImageInfo)) {
-    if (TThumbNailRun *lRun = gCurrentRun.load())
-      lRun->PrepareCaptions(aImageInfo.NewImageFullFileName, aImageInfo, true);
+  if (ImageWillBeModified(aRun.S(), aImageInfo)) {
+    aRun.PrepareCaptions(aImageInfo.NewImageFullFileName, aImageInfo, true);
+    aRun.PrepareFileIcon(aImageInfo);
     return true;
   }
   if (ExtractFileExt(aImageInfo.FullFileName).compare(ExtractFileExt(aImageInfo.NewImageFullFileName),
@@ -314,11 +321,11 @@ bool Modify_Image_Before(TKelnoImageInfo &aImageInfo)
     CopyOverTarget(aImageInfo.FullFileName, aImageInfo.NewImageFullFileName);
     return false;
   }
+  aRun.PrepareFileIcon(aImageInfo);
   TBitmap32 lBitmap;
-  LoadImageSource(aImageInfo, lBitmap);
-  const TKelnoSettings &s = BuildSettings();
-  const TThumbNailRun *lRun = gCurrentRun.load();
+  LoadImageSource(aRun, aImageInfo, lBitmap);
+  const TKelnoSettings &s = aRun.S();
   SaveImage(aImageInfo.NewImageFullFileName, lBitmap, s.ImageQuality, s.ImageOutputGraphicType,
-            s.ImageSaveTransparency, lRun ? lRun->ImageBackground : 0xFFFFFFFF, false, false, QString());
+            s.ImageSaveTransparency, aRun.ImageBackground, false, false, QString());
   return false;
 }

@@ -34,18 +34,37 @@ bool SamePixels(const TBitmap32 &a, const TBitmap32 &b)
   return a.Width() == b.Width() && a.Height() == b.Height() && a.Image() == b.Image();
 }
 
-void BuildThumbnail(TBaseImageInfo &r)
+void BuildThumbnail(const TThumbNailRun &aRun, TBaseImageInfo &r)
 {
   TBitmap32 b;
-  LoadThumbnailSource(r, b);
-  Create_ThumbNail_ThreadSafe(r, b);
+  LoadThumbnailSource(aRun, r, b);
+  Create_ThumbNail_ThreadSafe(aRun, r, b);
+}
+
+void BuildImage(const TThumbNailRun &aRun, TKelnoImageInfo &r)
+{
+  TBitmap32 b;
+  LoadImageSource(aRun, r, b);
+  Modify_Image_ThreadSafe(aRun, r, b);
+}
+
+// One step in a run of its own, made from the settings as they are now.
+void BuildThumbnail(TBaseImageInfo &r)
+{
+  TThumbNailRun lRun;
+  BuildThumbnail(lRun, r);
 }
 
 void BuildImage(TKelnoImageInfo &r)
 {
-  TBitmap32 b;
-  LoadImageSource(r, b);
-  Modify_Image_ThreadSafe(r, b);
+  TThumbNailRun lRun;
+  BuildImage(lRun, r);
+}
+
+bool ModifyImageBefore(TKelnoImageInfo &r)
+{
+  TThumbNailRun lRun;
+  return Modify_Image_Before(lRun, r);
 }
 
 // Replaces "<Title1>" as the generator would, and notes where it ran.
@@ -160,16 +179,16 @@ TEST_F(ThumbNailFixture, PicturesNeedingNoBuildAreCopiedOrReEncoded)
   MakePicture(QStringLiteral("convert.png"), 64, 48);
   ASSERT_TRUE(Modify_Images_Initialize());
   TKelnoImageInfo &j = Record(QStringLiteral("keep.jpg"));
-  EXPECT_FALSE(Modify_Image_Before(j));
+  EXPECT_FALSE(ModifyImageBefore(j));
   EXPECT_EQ(TTempFolder::Read(j.NewImageFullFileName), TTempFolder::Read(lJpeg));
   TKelnoImageInfo &p = Record(QStringLiteral("convert.png"));
   EXPECT_TRUE(p.NewImageFullFileName.endsWith(QStringLiteral("/convert.jpg")));
-  EXPECT_FALSE(Modify_Image_Before(p));
+  EXPECT_FALSE(ModifyImageBefore(p));
   EXPECT_EQ(IdentifySize(p.NewImageFullFileName), QStringLiteral("JPEG 64x48"));
 
   // A target that is the source itself is never written.
   j.NewImageFullFileName = j.FullFileName;
-  EXPECT_FALSE(Modify_Image_Before(j));
+  EXPECT_FALSE(ModifyImageBefore(j));
   EXPECT_TRUE(fWindow.Warnings.last().startsWith(QStringLiteral("Image file \"") + j.FullFileName));
 }
 
@@ -186,12 +205,12 @@ TEST_F(ThumbNailFixture, EffectPicturesAreReadOncePerRun)
   int lBefore = EffectPictureLoadCount();
   {
     TThumbNailRun lRun;
-    BuildThumbnail(a);
-    BuildThumbnail(b);
+    BuildThumbnail(lRun, a);
+    BuildThumbnail(lRun, b);
   }
   EXPECT_EQ(EffectPictureLoadCount() - lBefore, 1);
   lBefore = EffectPictureLoadCount();
-  BuildThumbnail(a);  // outside a run each draw reads the file
+  BuildThumbnail(a);  // a new run reads the file again
   EXPECT_EQ(EffectPictureLoadCount() - lBefore, 1);
 }
 
@@ -228,8 +247,8 @@ TEST_F(ThumbNailFixture, WholeFolderBuiltOnWorkers)
   std::vector<std::unique_ptr<TKelnoImageInfo>> lCopies;
   for (int i = 0; i < SelectedImages->Count(); ++i) {
     TKelnoImageInfo &r = *SelectedImages->Items(i);
-    ASSERT_TRUE(Create_ThumbNailBefore(r));
-    ASSERT_TRUE(Modify_Image_Before(r));
+    ASSERT_TRUE(Create_ThumbNailBefore(lRun, r));
+    ASSERT_TRUE(Modify_Image_Before(lRun, r));
     lCopies.push_back(std::make_unique<TKelnoImageInfo>());
     lCopies.back()->Assign(r);
   }
@@ -238,8 +257,8 @@ TEST_F(ThumbNailFixture, WholeFolderBuiltOnWorkers)
   for (auto &c : lCopies)
     lWorkers.emplace_back([&, r = c.get()] {
       try {
-        BuildThumbnail(*r);
-        BuildImage(*r);
+        BuildThumbnail(lRun, *r);
+        BuildImage(lRun, *r);
       } catch (...) {
         ++lFailures;
       }
@@ -275,8 +294,34 @@ TEST_F(ThumbNailFixture, WholeFolderBuiltOnWorkers)
 
   // A second run under "new and modified only" builds nothing.
   Settings.ImageCreationType = icNewAndModifiedOnly;
+  TThumbNailRun lSecond;
   for (int i = 0; i < SelectedImages->Count(); ++i) {
-    EXPECT_FALSE(Create_ThumbNailBefore(*SelectedImages->Items(i)));
-    EXPECT_FALSE(Modify_Image_Before(*SelectedImages->Items(i)));
+    EXPECT_FALSE(Create_ThumbNailBefore(lSecond, *SelectedImages->Items(i)));
+    EXPECT_FALSE(Modify_Image_Before(lSecond, *SelectedImages->Items(i)));
   }
+}
+
+TEST_F(ThumbNailFixture, NestedRunLeavesTheOuterRunsWorkersWorking)
+{
+  const QString lFile = MakePicture(QStringLiteral("n.png"), 100, 80);
+  Settings.ThumbOutputGraphicType = ogtPNG;
+  Settings.ThumbnailSharpen = false;
+  Settings.ThumbGraphicFilter = gfBlur;
+  TKelnoImageInfo &r = Record(QStringLiteral("n.png"));
+  TThumbNailRun lOuter;
+  Settings.ThumbGraphicFilter = gfNone;  // the live settings change under the outer run
+  { TThumbNailRun lInner; }
+  bool lFailed = false;
+  std::thread lWorker([&] {
+    try {
+      BuildThumbnail(lOuter, r);
+    } catch (...) {
+      lFailed = true;
+    }
+  });
+  lWorker.join();
+  ASSERT_FALSE(lFailed);
+  TBitmap32 lExpected = Loaded(lFile);
+  ConvolveExpand(lExpected, gfBlur);
+  EXPECT_TRUE(SamePixels(lExpected, Loaded(r.ThumbnailFullFileName)));
 }
