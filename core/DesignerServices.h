@@ -19,6 +19,12 @@ public:
   virtual void SaveMRUSettings() {}
   // Opens a file in the user's configured browser number aBrowserIndex (0-3).
   virtual void ShowResults(const QString &aIndexFileName, int aBrowserIndex) {}
+  // A gallery run ended successfully.
+  virtual void OnActionsCompleted() {}
+  // The designer repeats its last run while the repeat mode is on; cancelling
+  // a run switches it off.
+  virtual bool RepeatMode() const { return false; }
+  virtual void SetRepeatMode(bool aOn) {}
 };
 
 extern TFormKelnoMainIntf *FormKelnoMain;

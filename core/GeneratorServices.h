@@ -22,6 +22,13 @@ public:
   {
     return false;
   }
+  // Runs the phases of a gallery run: true = the before phase, then the
+  // workers (returns once they are started); false = the page generation.
+  virtual void PerformActions(bool aMultiThreadActions) {}
+  // A run is in progress; it was cancelled; a phase ended with an error.
+  virtual bool Running() const { return false; }
+  virtual bool Cancelled() const { return false; }
+  virtual bool ExceptionRaised() const { return false; }
 };
 
 // Set and cleared on the user-interface thread; read by workers too.

@@ -63,14 +63,6 @@ void EndCommandLineRun()
     TerminateHandler()(kExitCodeTerminated);
 }
 
-QString ClassName(const std::type_info &aType)
-{
-  int lStatus = 0;
-  std::unique_ptr<char, void (*)(void *)> lName(abi::__cxa_demangle(aType.name(), nullptr, nullptr, &lStatus),
-                                                std::free);
-  return QString::fromUtf8(lStatus == 0 && lName ? lName.get() : aType.name());
-}
-
 void ShowDetailError(const QString &aMessage, const QString &aClass)
 {
   WriteMessageToLogFile(QStringLiteral("Error: ") + aMessage + QStringLiteral(" (") + aClass + QLatin1Char(')'), true);
@@ -90,6 +82,14 @@ template <typename F> void ShowSafely(F aShow)
 }
 
 } // namespace
+
+QString ClassName(const std::type_info &aType)
+{
+  int lStatus = 0;
+  std::unique_ptr<char, void (*)(void *)> lName(abi::__cxa_demangle(aType.name(), nullptr, nullptr, &lStatus),
+                                                std::free);
+  return QString::fromUtf8(lStatus == 0 && lName ? lName.get() : aType.name());
+}
 
 void KelnoLogWarning(const QString &aMessage)
 {

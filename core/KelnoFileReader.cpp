@@ -8,9 +8,8 @@
 #include "core/KelnoOldFiles.h"
 #include "core/KelnoUtils.h"
 #include "core/publish.h"
+#include "core/twshared/TwUtils.h"
 
-#include <QColor>
-#include <QRegularExpression>
 
 namespace {
 
@@ -53,15 +52,6 @@ void ReadRow(const TMemIniFile64 &aIni, const TSettingDef &d)
   default:
     break;
   }
-}
-
-// Colour texts: "#RRGGBB", "RRGGBB", a colour name, or "default".
-bool IsValidHTMLColorText(const QString &aText)
-{
-  static const QRegularExpression kHex(QStringLiteral("^#?[0-9A-Fa-f]{6}$"));
-  const QString lText = aText.trimmed();
-  return lText.compare(QLatin1String("default"), Qt::CaseInsensitive) == 0 || kHex.match(lText).hasMatch() ||
-         (!lText.startsWith(QLatin1Char('#')) && QColor::isValidColorName(lText));
 }
 
 // ---- gallery-only keys
@@ -195,7 +185,7 @@ void ReadEarlyLayout(const TMemIniFile64 &aIni, bool aIsStyle)
 
 void ClearInvalidColor(QString &aColor)
 {
-  if (!aColor.isEmpty() && !IsValidHTMLColorText(aColor))
+  if (!aColor.isEmpty() && !IsValidHTMLColor(aColor))
     aColor.clear();
 }
 

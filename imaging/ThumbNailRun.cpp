@@ -203,6 +203,9 @@ int TFormOverwriteDLG::Execute(bool &aDontAskAgain)
   lRequest.HasCheckBox = true;
   lRequest.CheckMsg = QStringLiteral("Don't ask again. (You can change this option on the \"Files\" tab)");
   lRequest.CheckState = false;
+  lRequest.Caption = QStringLiteral("Confirm Overwrite");
+  lRequest.ButtonHints = {{mbYes, QStringLiteral("Overwrite existing thumbnails and images")},
+                          {mbNo, QStringLiteral("Only add new thumbnails and images (no overwrite)")}};
   const int lResult = DialogService().Show(lRequest);
   aDontAskAgain = lRequest.CheckState;
   return lResult;

@@ -55,8 +55,8 @@ QString TitleOf(TMsgDlgType aType)
 
 int TMessageBoxDialogService::Show(TDialogRequest &aRequest)
 {
-  QMessageBox lBox(IconOf(aRequest.DlgType), TitleOf(aRequest.DlgType), aRequest.Msg, QMessageBox::NoButton,
-                   QApplication::activeWindow());
+  const QString lTitle = aRequest.Caption.isEmpty() ? TitleOf(aRequest.DlgType) : aRequest.Caption;
+  QMessageBox lBox(IconOf(aRequest.DlgType), lTitle, aRequest.Msg, QMessageBox::NoButton, QApplication::activeWindow());
   std::vector<std::pair<QAbstractButton *, TMsgDlgBtn>> lMap;
   for (const TButtonInfo &b : kButtons) {
     if (!HasButton(aRequest.Buttons, b.Button))
@@ -64,6 +64,9 @@ int TMessageBoxDialogService::Show(TDialogRequest &aRequest)
     QAbstractButton *lButton = b.Standard != QMessageBox::NoButton
                                    ? static_cast<QAbstractButton *>(lBox.addButton(b.Standard))
                                    : lBox.addButton(QObject::tr(b.Caption), QMessageBox::AcceptRole);
+    for (const auto &[lKind, lHint] : aRequest.ButtonHints)
+      if (lKind == b.Button)
+        lButton->setToolTip(lHint);
     lMap.emplace_back(lButton, b.Button);
   }
   QCheckBox *lCheck = nullptr;

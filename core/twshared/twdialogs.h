@@ -3,6 +3,8 @@
 // service, so tests can answer it and unattended runs never wait for a user.
 
 #include <QString>
+#include <utility>
+#include <vector>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -41,6 +43,8 @@ struct TDialogRequest {
   bool HasCheckBox = false;
   QString CheckMsg;         // shown beside the check box
   bool CheckState = false;  // in: initial state; out: state when closed
+  QString Caption;          // the window title; empty: the type's title
+  std::vector<std::pair<TMsgDlgBtn, QString>> ButtonHints;  // tool tips of buttons
 };
 
 class TDialogService {

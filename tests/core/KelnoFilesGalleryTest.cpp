@@ -245,3 +245,25 @@ TEST_F(KelnoGalleryTest, PicturesMovedAwayAreFoundInTheProgramFolders)
   EXPECT_EQ(Settings.ImageBannerTopImage, QStringLiteral("/gone/other.png"));
   EXPECT_EQ(Settings.IndexNavHomeImage, lShippedButton);
 }
+
+TEST_F(KelnoGalleryTest, BackgroundColoursKeepHTMLColoursAndDropOthers)
+{
+  struct {
+    const char *Stored;
+    const char *Read;
+  } const kCases[] = {
+      {"#FFF", "#FFF"},            // short hex: the converter reads it
+      {"silver", "silver"},        // one of the sixteen HTML names
+      {"#1A2b3C", "#1A2b3C"},
+      {"lightgoldenrodyellow", ""},  // a name only other programs know
+      {"nonsense", ""},
+  };
+  for (const auto &c : kCases) {
+    const QString lFile = fFolder.Write(QStringLiteral("colour.kln"),
+                                        QByteArray("[ThumbNail]\r\nThumbnailBackgroundColor=") + c.Stored +
+                                            "\r\n[Images]\r\nImageBackgroundColor=" + c.Stored + "\r\n");
+    OpenKelnoFile(lFile, false, false);
+    EXPECT_EQ(Settings.ThumbnailBackgroundColor, QLatin1String(c.Read)) << c.Stored;
+    EXPECT_EQ(Settings.ImageBackgroundHTMLColor, QLatin1String(c.Read)) << c.Stored;
+  }
+}

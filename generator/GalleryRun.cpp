@@ -1,0 +1,300 @@
+#include "generator/GalleryRun.h"
+
+#include "core/DesignerServices.h"
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwUtils.h"
+#include "imaging/ThumbNail.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTime>
+
+TActionTypeSet TaskSet = TaskSetAll;
+std::function<std::vector<TThumbnailTagSize>()> ThumbnailTagSizes;
+std::function<QString()> DefaultGalleryFullFileName;
+
+namespace {
+
+struct TTaskKind {
+  TWebActionType Type;
+  int32_t Weight;
+  uint32_t Color;  // ARGB
+};
+
+const TTaskKind kTaskKinds[] = {
+    {watGetImageInfo, 1, 0xFFFFFF99},       {watGetCategoryInfo, 1, 0xFFFFFF99},
+    {watCreateThumbnails, 4, 0xFF99FF99},   {watCreateCategoryThumbnails, 2, 0xFF99CCFF},
+    {watModifyImages, 10, 0xFFFF9999},      {watCreateHTML, 3, 0xFFCC99FF},
+    {watRunBefore, 1, 0xFFFFFF99},          {watRunAfter, 1, 0xFFFFFF99},
+};
+
+const TTaskKind *KindOf(TWebActionType aType)
+{
+  for (const TTaskKind &k : kTaskKinds)
+    if (k.Type == aType)
+      return &k;
+  return nullptr;
+}
+
+uint32_t ElapsedMs()
+{
+  static QElapsedTimer lTimer = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return uint32_t(lTimer.elapsed());
+}
+
+QString TimeText(const QTime &aTime)
+{
+  return QLocale::system().toString(aTime, QLocale::ShortFormat);
+}
+
+} // namespace
+
+int32_t TaskWeight(TWebActionType aType)
+{
+  const TTaskKind *k = KindOf(aType);
+  return k ? k->Weight : 0;
+}
+
+uint32_t TaskColor(TWebActionType aType)
+{
+  const TTaskKind *k = KindOf(aType);
+  return k ? k->Color : 0xFF99FF99;
+}
+
+// ---- life
+
+TGalleryRun::TGalleryRun(TGalleryRunView *aView, bool aInstall)
+    : TickCount(ElapsedMs), fView(aView ? aView : &fNoView), fInstalled(aInstall)
+{
+  fWebActions = std::make_unique<TWebActions>(*this);
+  OverWriteQuestionAsked = false;
+  if (fInstalled)
+    FormActionProgress = this;
+}
+
+TGalleryRun::~TGalleryRun()
+{
+  // Workers end before anything they report to.
+  fWebActions.reset();
+  fThumbNailRun.reset();
+  if (fInstalled) {
+    TFormActionProgressIntf *lThis = this;
+    FormActionProgress.compare_exchange_strong(lThis, nullptr);
+  }
+}
+
+int TGalleryRun::RowOf(TWebActionType aType) const
+{
+  for (size_t i = 0; i < fRows.size(); ++i)
+    if (fRows[i].ActionType == aType)
+      return int(i);
+  return -1;
+}
+
+// ---- reporting
+
+void TGalleryRun::AddToLog(const QString &aText)
+{
+  if (aText.isEmpty())
+    return;
+  const QString lLine = TimeText(QTime::currentTime()) + QLatin1Char(' ') + aText;
+  LogLines.append(lLine);
+  fView->LogLineAdded(lLine);
+}
+
+void TGalleryRun::AddErrorToLog(const QString &aMessage)
+{
+  AddToLog(QStringLiteral("Error: ") + aMessage);
+}
+
+void TGalleryRun::AddWarningToLog(const QString &aMessage)
+{
+  AddToLog(QStringLiteral("Warning: ") + aMessage);
+}
+
+void TGalleryRun::ProcessMessages()
+{
+  QCoreApplication::processEvents();
+}
+
+void TGalleryRun::SetTotalText(const QString &aText)
+{
+  TotalText = aText;
+  fView->TotalChanged();
+}
+
+bool TGalleryRun::UpdateProgressCheckStopped(TWebActionType aActionType, const QString &aLabelText, int aValue,
+                                             bool aUpdateTotal)
+{
+  const int lRow = RowOf(aActionType);
+  if (lRow >= 0) {
+    TKelnoTaskNodeData &r = fRows[size_t(lRow)];
+    r.Progress100 = aValue;
+    r.StatusText = aLabelText;
+    r.CopyProgress100 = 0;
+    fView->RowChanged(lRow);
+  }
+  TotalText = aLabelText;
+  if (aUpdateTotal)
+    UpdateTotal(aActionType);
+  else
+    fView->TotalChanged();
+  ProcessMessages();
+  if (fCancelled)
+    CancelActions();
+  return fCancelled;
+}
+
+void TGalleryRun::CancelActions()
+{
+  fCancelled = true;
+  CancelCopy = 1;
+  SetTotalText(QStringLiteral("Cancelling. Please wait..."));
+  fWebActions->CancelActions(true);
+}
+
+void TGalleryRun::UpdateCopyProgress(const QString &aLabel, int aValue, TThreadAction &aThread)
+{
+  const QString lName = QFileInfo(aThread.KelnoAction.KelnoImageInfo->FullFileName).fileName();
+  fView->ThreadBarChanged(aThread.ID, true, TaskColor(watModifyImages), aValue,
+                          QStringLiteral("Thread %1: Copying: ").arg(aThread.ID) + lName + QStringLiteral(" (") +
+                              aLabel + QLatin1Char(')'));
+  ProcessMessages();
+  if (fCancelled)
+    CancelActions();
+}
+
+void TGalleryRun::ShowCancelDialog()
+{
+  if (fCancelled)
+    return;
+  fWebActions->SetThreadsSuspended(true);
+  if (FormKelnoMain)
+    FormKelnoMain->SetRepeatMode(false);
+  const int lAnswer = KelnoDialog(QStringLiteral("Cancel tasks?"), mtConfirmation, MsgDlgButtons({mbYes, mbNo}));
+  fWebActions->SetThreadsSuspended(false);
+  if (lAnswer == mrYes)
+    CancelActions();
+}
+
+// ---- rows, total and remaining time
+
+void TGalleryRun::StartProgress()
+{
+  CancelButtonIsClose = false;
+  fView->ButtonChanged();
+  TotalPosition = 0;
+  TotalType = watNoAction;
+  SetTotalText(QStringLiteral("Initializing..."));
+  StatusText[0].clear();
+  StatusText[1].clear();
+  fView->StatusChanged();
+  fStartTick = fLastETAUpdateTick = TickCount();
+  fView->ProgressPanelShown();
+}
+
+void TGalleryRun::FillGrid()
+{
+  fRows.clear();
+  fCurrentRow = -1;
+  auto lAdd = [this](TWebActionType aType, const QString &aText) {
+    TKelnoTaskNodeData r;
+    r.ActionType = aType;
+    r.TaskText = aText;
+    r.ProgressWeight = TaskWeight(aType);
+    fRows.push_back(r);
+  };
+  const bool lSub = Settings.SubcategoriesGenerate;
+  if (InTaskSet(watRunBefore))
+    lAdd(watRunBefore, QStringLiteral("Running: ") + fGalleryRunBefore);
+  lAdd(watGetImageInfo, QStringLiteral("Collect image information"));
+  if (lSub)
+    lAdd(watGetCategoryInfo, QStringLiteral("Collect category information"));
+  if (InTaskSet(watCreateThumbnails))
+    lAdd(watCreateThumbnails, QStringLiteral("Create thumbnails"));
+  if (lSub && InTaskSet(watCreateThumbnails))
+    lAdd(watCreateCategoryThumbnails, QStringLiteral("Create category thumbnails"));
+  if (InTaskSet(watModifyImages))
+    lAdd(watModifyImages, QStringLiteral("Modify images"));
+  if (InTaskSet(watCreateHTML))
+    lAdd(watCreateHTML, QStringLiteral("Create HTML pages"));
+  if (InTaskSet(watRunAfter))
+    lAdd(watRunAfter, QStringLiteral("Running: ") + fGalleryRunAfter);
+  fView->RowsChanged();
+}
+
+void TGalleryRun::SetActionState(int aRow, TActionState aState)
+{
+  if (aRow < 0 || size_t(aRow) >= fRows.size())
+    return;
+  fCurrentRow = aRow;
+  TKelnoTaskNodeData &r = fRows[size_t(aRow)];
+  r.ActionState = aState;
+  if (aState == tsNone || aState == tsCompleted)
+    r.StatusText.clear();
+  if (aState == tsCompleted)
+    r.Progress100 = 100;
+  fView->RowChanged(aRow);
+}
+
+void TGalleryRun::UpdateTotal(TWebActionType aActionType)
+{
+  int64_t lSum = 0, lWeights = 0;
+  for (const TKelnoTaskNodeData &r : fRows) {
+    lSum += int64_t(r.Progress100) * r.ProgressWeight;
+    lWeights += r.ProgressWeight;
+  }
+  TotalPosition = lWeights > 0 ? int32_t(lSum / lWeights) : 0;
+  TotalType = aActionType;
+  fView->TotalChanged();
+  UpdateETA(TotalPosition);
+}
+
+void TGalleryRun::UpdateETA(int aPercent)
+{
+  const uint32_t lNow = TickCount();
+  auto lClear = [this] {
+    StatusText[0].clear();
+    fView->StatusChanged();
+  };
+  if (aPercent <= 0) {
+    fLastETAUpdateTick = lNow;
+    return lClear();
+  }
+  const int64_t lElapsed = int64_t(lNow - fStartTick);
+  if (lElapsed <= 500 || aPercent > 100)
+    return lClear();
+  const int64_t lTotal = (lElapsed * 100 + aPercent / 2) / aPercent;
+  if (lTotal < lElapsed || lTotal > int64_t(UINT32_MAX))
+    return lClear();
+  int64_t lRemaining = lTotal - lElapsed;
+  const int64_t lSinceUpdate = int64_t(lNow - fLastETAUpdateTick);
+  const int64_t lInterval = lRemaining > 30000 ? 3000 : lRemaining > 5000 ? 2000 : 1000;
+  if (lSinceUpdate <= lInterval)
+    return;
+  lRemaining = std::max<int64_t>(lRemaining, 1000);
+  StatusText[0] = QStringLiteral("Time remaining: ") + TicksToStr(uint32_t(lRemaining), true);
+  StatusText[1] = lRemaining > 60000
+                      ? QStringLiteral("ETA: ") + TimeText(QTime::currentTime().addMSecs(int(lRemaining)))
+                      : QString();
+  fLastETAUpdateTick = lNow;
+  fView->StatusChanged();
+}
+
+void TGalleryRun::StartDebugTimer()
+{
+  fDebugTicks = TickCount();
+}
+
+void TGalleryRun::StopDebugTimer(const QString &aMessage)
+{
+  if (DebugMode)
+    AddToLog(aMessage + QStringLiteral(": %1 msecs").arg(TickCount() - fDebugTicks));
+}

@@ -1,0 +1,168 @@
+#pragma once
+// The conductor of one gallery run, apart from any window: the task rows and
+// their weights, the total and the remaining time, the three phases (before:
+// checks, run-before command and collecting; threads: the worker pool;
+// after: pages, run-after command, results), cancel and the list of warnings
+// and errors. The progress window shows it; unattended runs and tests drive
+// it without a window.
+
+#include "core/GeneratorServices.h"
+#include "core/UserDefs.h"
+#include "generator/WebActions.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TThumbNailRun;
+
+// The tasks of the next run (bits of TWebActionType); the run adds the
+// run-before and run-after bits when those commands are set.
+extern TActionTypeSet TaskSet;
+inline constexpr TActionTypeSet TaskSetAll = 0x68;
+inline bool InTaskSet(TWebActionType aType)
+{
+  return (TaskSet & ActionBit(aType)) != 0;
+}
+
+enum TActionState : int32_t { tsNone = 0, tsExecuting = 1, tsCompleted = 2, tsFailed = 3, tsCancelled = 4 };
+
+struct TKelnoTaskNodeData {
+  QString StatusText;
+  QString TaskText;
+  int32_t DoneCount = 0, TotalCount = 0;
+  TWebActionType ActionType = watNoAction;
+  TActionState ActionState = tsNone;
+  int32_t Progress100 = 0;
+  int32_t ProgressWeight = 0;
+  int32_t CopyProgress100 = 0;
+};
+
+// A task type's share in the total and its colour (ARGB).
+int32_t TaskWeight(TWebActionType aType);
+uint32_t TaskColor(TWebActionType aType);
+
+// Supplied by the page generation: the sizes of the index template's sized
+// thumbnail tags, in template order, and the gallery's start page.
+struct TThumbnailTagSize {
+  int32_t Width = 0, Height = 0;
+};
+extern std::function<std::vector<TThumbnailTagSize>()> ThumbnailTagSizes;
+extern std::function<QString()> DefaultGalleryFullFileName;
+
+// What a window shows of a run; all members do nothing by default.
+class TGalleryRunView {
+public:
+  virtual ~TGalleryRunView() = default;
+  virtual void RowsChanged() {}
+  virtual void RowChanged(int aRow) {}
+  virtual void TotalChanged() {}
+  virtual void StatusChanged() {}
+  virtual void LogLineAdded(const QString &aLine) {}
+  virtual void LogCleared() {}
+  virtual void ButtonChanged() {}
+  virtual void ProgressPanelShown() {}
+  virtual void ThreadBarAdded(int32_t aThreadID, uint32_t aColor) {}
+  virtual void ThreadBarChanged(int32_t aThreadID, bool aEnabled, uint32_t aColor, int aPercent,
+                                const QString &aText) {}
+  virtual void ThreadBarRemoved(int32_t aThreadID) {}
+  virtual void ThreadBarsCleared() {}
+  virtual bool IsVisibleView() const { return false; }
+  virtual void CloseView() {}
+};
+
+class TGalleryRun : public TFormActionProgressIntf, public TWebActionsEvents {
+public:
+  // With aInstall the run is FormActionProgress while it lives (runs without
+  // a window); a window installs itself instead.
+  explicit TGalleryRun(TGalleryRunView *aView = nullptr, bool aInstall = false);
+  ~TGalleryRun() override;
+  TGalleryRun(const TGalleryRun &) = delete;
+  TGalleryRun &operator=(const TGalleryRun &) = delete;
+
+  // ---- TFormActionProgressIntf
+  void AddErrorToLog(const QString &aMessage) override;
+  void AddWarningToLog(const QString &aMessage) override;
+  void CancelActions() override;
+  bool UpdateProgressCheckStopped(TWebActionType aActionType, const QString &aLabelText, int aValue,
+                                  bool aUpdateTotal = true) override;
+  void PerformActions(bool aMultiThreadActions) override;
+  bool Running() const override { return fRunning; }
+  bool Cancelled() const override { return fCancelled; }
+  bool ExceptionRaised() const override { return fExceptionRaised; }
+
+  void AddToLog(const QString &aText);
+  void UpdateCopyProgress(const QString &aLabel, int aValue, TThreadAction &aThread);
+  // Esc, Cancel or closing while running: asks "Cancel tasks?".
+  void ShowCancelDialog();
+
+  // ---- state the window shows
+  const std::vector<TKelnoTaskNodeData> &Rows() const { return fRows; }
+  int RowOf(TWebActionType aType) const;  // -1 when the run has no such row
+  QString TotalText;
+  int32_t TotalPosition = 0;
+  TWebActionType TotalType = watNoAction;
+  QString StatusText[2];
+  QStringList LogLines;
+  bool CancelButtonIsClose = false;
+  // Non-zero once the run is cancelled (the copy of originals reads it).
+  std::atomic<int32_t> CancelCopy{0};
+  TWebActions &WebActions() { return *fWebActions; }
+
+  // The millisecond clock (tests replace it).
+  std::function<uint32_t()> TickCount;
+  void UpdateTotal(TWebActionType aActionType);
+  void UpdateETA(int aPercent);
+  void StartProgress();
+  void FillGrid();
+  void SetActionState(int aRow, TActionState aState);
+
+  // ---- reports of the pool
+  void OnActionThreadCreated(int32_t aThreadID) override;
+  void OnActionStart(int32_t aThreadID, const TWebAction &aAction) override;
+  void OnActionCompleted(int32_t aThreadID, const TWebAction &aAction) override;
+  void OnActionThreadDone(int32_t aThreadID) override;
+  void OnActionsCompleted() override;
+  void CopyOriginalImage(TThreadAction &aThread) override;
+
+private:
+  void InitializeTasks();
+  void PerformTasksBefore();
+  void PerformTasksThreads();
+  void PerformTasksLinear();
+  void PerformTasksAfter();
+  void StartActions();
+  bool RunCommand(TWebActionType aRunType, const QString &aCommand, const QString &aDisplay);
+  bool RunStep(TWebActionType aType, const QString &aLog, const QString &aDebug, const std::function<void()> &aStep);
+  void ReportRunException(std::exception_ptr aError);
+  void AfterCancelled();
+  void AfterActionsStopped(const QString &aDoneText);
+  void CloseIfNoErrors();
+  void SetTotalText(const QString &aText);
+  void ProcessMessages();
+  void StartDebugTimer();
+  void StopDebugTimer(const QString &aMessage);
+
+  TGalleryRunView *fView;
+  TGalleryRunView fNoView;
+  bool fInstalled = false;
+  std::unique_ptr<TWebActions> fWebActions;
+  std::unique_ptr<TThumbNailRun> fThumbNailRun;
+  std::vector<TKelnoTaskNodeData> fRows;
+  int fCurrentRow = -1;
+  bool fRunning = false, fCancelled = false, fExceptionRaised = false;
+  bool fCancelReported = false;
+  bool fDoCreateThumbnails = false;
+  QString fGalleryRunBefore, fGalleryRunAfter;
+  uint32_t fStartTick = 0, fLastETAUpdateTick = 0, fDebugTicks = 0;
+};
+
+// Runs the current run window's phases and waits, serving the workers, until
+// the whole run (pages included) has ended. A second call while one waits is
+// refused (returns false at once).
+bool PerformKelnoActionsWaitCompleted();

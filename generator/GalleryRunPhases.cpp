@@ -1,0 +1,463 @@
+// The phases of a gallery run and the pool's reports.
+
+#include "generator/GalleryRun.h"
+
+#include "core/DesignerServices.h"
+#include "core/Globals.h"
+#include "core/ImageInfoList.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoIO.h"
+#include "core/KelnoUtils.h"
+#include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwUtils.h"
+#include "generator/Categories.h"
+#include "generator/HTMLGenerate.h"
+#include "generator/PreRunChecks.h"
+#include "generator/RunCommands.h"
+#include "imaging/ThumbNail.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTime>
+#include <QTimer>
+#include <new>
+
+namespace {
+
+int SelectedCount()
+{
+  return SelectedImages ? SelectedImages->Count() : 0;
+}
+
+int CategoryCount()
+{
+  return Categories ? Categories->Count() : 0;
+}
+
+QString SourceFolder()
+{
+  return Images ? Images->SourceFolder() : QString();
+}
+
+QString TagThumbnailFileName(const QString &aName, int32_t aWidth, int32_t aHeight)
+{
+  const QString lBase = RemoveFileExt(aName);
+  return lBase + QStringLiteral("_%1x%2").arg(aWidth).arg(aHeight) + aName.mid(lBase.size());
+}
+
+QString ErrorText(std::exception_ptr aError)
+{
+  try {
+    std::rethrow_exception(aError);
+  } catch (const std::bad_alloc &e) {
+    return QStringLiteral("Out of memory or resources. Try to close other applications to free up memory and "
+                          "resources.\n\nException ") +
+           ClassName(typeid(e)) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+  } catch (const std::exception &e) {
+    return ClassName(typeid(e)) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("Unknown exception");
+  }
+}
+
+} // namespace
+
+// ---- the phases
+
+void TGalleryRun::PerformActions(bool aMultiThreadActions)
+{
+  // One run at a time: a second start while one runs is refused.
+  if (aMultiThreadActions && fRunning)
+    return;
+  try {
+    if (aMultiThreadActions) {
+      PerformTasksBefore();
+      if (!fCancelled)
+        PerformTasksThreads();
+    } else {
+      PerformTasksLinear();
+    }
+    if (fCancelled)
+      AfterCancelled();
+  } catch (...) {
+    ReportRunException(std::current_exception());
+  }
+}
+
+void TGalleryRun::ReportRunException(std::exception_ptr aError)
+{
+  fRunning = false;
+  fExceptionRaised = true;
+  fThumbNailRun.reset();
+  AfterActionsStopped(QStringLiteral("Error"));
+  const QString lMessage = ErrorText(aError);
+  AddErrorToLog(lMessage);
+  KelnoDialog(lMessage, mtError, MsgDlgButtons({mbOK}));
+  SetActionState(fCurrentRow, tsFailed);
+}
+
+void TGalleryRun::InitializeTasks()
+{
+  fCancelled = false;
+  fExceptionRaised = false;
+  fCancelReported = false;
+  fDoCreateThumbnails = false;
+  CancelCopy = 0;
+  StartProgress();
+  LogLines.clear();
+  fView->LogCleared();
+  // Worked out for every run: a command removed since the last run leaves no row.
+  fGalleryRunBefore = ReplaceFolderNameTags(Settings.RunBefore);
+  fGalleryRunAfter = ReplaceFolderNameTags(Settings.RunAfter);
+  const auto lSetBit = [](TWebActionType aType, const QString &aCommand) {
+    if (aCommand.trimmed().isEmpty())
+      TaskSet &= ~ActionBit(aType);
+    else
+      TaskSet |= ActionBit(aType);
+  };
+  lSetBit(watRunBefore, Settings.RunBefore);
+  lSetBit(watRunAfter, Settings.RunAfter);
+  FillGrid();
+  InitializeFolderNames();
+  CheckGUIErrors();
+  if (InTaskSet(watCreateHTML))
+    Check_General_CreateHTML_Errors();
+}
+
+// Runs one step of the before phase on its row; false when cancelled.
+bool TGalleryRun::RunStep(TWebActionType aType, const QString &aLog, const QString &aDebug,
+                          const std::function<void()> &aStep)
+{
+  SetActionState(RowOf(aType), tsExecuting);
+  WriteMessageToLogFile(aLog);
+  StartDebugTimer();
+  aStep();
+  StopDebugTimer(aDebug);
+  SetActionState(RowOf(aType), fCancelled ? tsCancelled : tsCompleted);
+  return !fCancelled;
+}
+
+void TGalleryRun::PerformTasksBefore()
+{
+  fRunning = true;
+  InitializeTasks();
+  if (InTaskSet(watRunBefore)) {
+    const int lRow = RowOf(watRunBefore);
+    SetActionState(lRow, tsExecuting);
+    const bool lDone = RunCommand(watRunBefore, Settings.RunBefore, fGalleryRunBefore);
+    SetActionState(lRow, fCancelled ? tsCancelled : lDone ? tsCompleted : tsFailed);
+    if (fCancelled)
+      return;
+  }
+  const QString lSource = SourceFolder();
+  WriteMessageToLogFile(QStringLiteral("Creating gallery for ") + lSource);
+  if (!RunStep(watGetImageInfo, QStringLiteral("Collecting image information"), QStringLiteral("Collecting image info"),
+               [&lSource] { FindImagesAndLoadImagesInfo(lSource); }))
+    return;
+  const bool lSub = Settings.SubcategoriesGenerate;
+  if (lSub && !RunStep(watGetCategoryInfo, QStringLiteral("Collecting category information"),
+                       QStringLiteral("Collecting subcategory info"), [] { GetCategoriesInfo(); }))
+    return;
+  if (MultiFolderProcessing || SelectedCount() > 0 || (lSub && CategoryCount() > 0))
+    return;
+  KelnoException(lSub ? QStringLiteral("No (checked) images or subcategories in source folder. Select a folder that "
+                                       "contains images or subcategories.")
+                      : QStringLiteral("No (checked) images in source folder. Select a folder that contains images."));
+}
+
+void TGalleryRun::PerformTasksThreads()
+{
+  SetTotalText(QStringLiteral("Creating thumbnails and images..."));
+  const int lSelected = SelectedCount();
+  if (InTaskSet(watModifyImages)) {
+    if (lSelected > 0)
+      Modify_Images_Initialize();
+    SetActionState(RowOf(watModifyImages), tsExecuting);
+    WriteMessageToLogFile(QStringLiteral("Modifying images"));
+  }
+  const bool lSub = Settings.SubcategoriesGenerate;
+  if (InTaskSet(watCreateThumbnails)) {
+    if (lSelected > 0 || (lSub && CategoryCount() > 0))
+      fDoCreateThumbnails = Create_Thumbnails_Initialize();
+    if (fDoCreateThumbnails) {
+      SetActionState(RowOf(watCreateThumbnails), tsExecuting);
+      WriteMessageToLogFile(QStringLiteral("Creating thumbnails"));
+      if (lSub) {
+        SetActionState(RowOf(watCreateCategoryThumbnails), tsExecuting);
+        WriteMessageToLogFile(QStringLiteral("Creating subfolder thumbnails"));
+      }
+    }
+  }
+  // The workers read this snapshot, never the settings the user edits.
+  fThumbNailRun.reset();
+  fThumbNailRun = std::make_unique<TThumbNailRun>();
+  fWebActions->ThumbNailRun = fThumbNailRun.get();
+  StartDebugTimer();
+  StartActions();
+}
+
+void TGalleryRun::StartActions()
+{
+  TWebActions &a = *fWebActions;
+  a.Clear();
+  const int lSelected = SelectedCount();
+  if (fDoCreateThumbnails && InTaskSet(watCreateThumbnails)) {
+    if (Settings.SubcategoriesGenerate)
+      for (int i = 0; i < CategoryCount(); ++i)
+        a.Add(*Categories->Items(i), watCreateCategoryThumbnails);
+    const TIndexTemplateThumbnailTags lTags =
+        IndexTemplateThumbnailTags ? IndexTemplateThumbnailTags() : TIndexTemplateThumbnailTags();
+    if (lTags.ThumbnailTableTag)
+      for (int i = 0; i < lSelected; ++i)
+        a.Add(*SelectedImages->Items(i), watCreateThumbnails);
+    const std::vector<TThumbnailTagSize> lSizes =
+        lTags.SizedThumbnailTags && ThumbnailTagSizes ? ThumbnailTagSizes() : std::vector<TThumbnailTagSize>();
+    for (int i = 0; !lSizes.empty() && i < lSelected; ++i) {
+      const TThumbnailTagSize &t = lSizes[size_t(i) % lSizes.size()];
+      TKelnoImageInfo &p = *SelectedImages->Items(i);
+      if (t.Width <= 0 && t.Height <= 0) {
+        if (!lTags.ThumbnailTableTag)
+          a.Add(p, watCreateThumbnails);
+        continue;
+      }
+      TKelnoImageInfo lCopy;
+      lCopy.Assign(p);
+      if (t.Width > 0)
+        lCopy.TNMaxWidth = t.Width;
+      if (t.Height > 0)
+        lCopy.TNMaxHeight = t.Height;
+      lCopy.Calc_Thumbnail_WidthAndHeight();
+      lCopy.ImageList = nullptr;  // the sized name is not one of the list's own
+      lCopy.SetThumbnailFileName(TagThumbnailFileName(p.ThumbnailFileName(), t.Width, t.Height));
+      lCopy.ImageList = p.ImageList;
+      lCopy.ThumbnailFullFileName = QDir(Settings.Thumbnail_Folder).filePath(lCopy.ThumbnailFileName());
+      a.Add(lCopy, watCreateThumbnails);
+    }
+  }
+  if (InTaskSet(watModifyImages))
+    for (int i = 0; i < lSelected; ++i)
+      a.Add(*SelectedImages->Items(i), watModifyImages);
+  fView->ThreadBarsCleared();
+  a.Execute();
+}
+
+void TGalleryRun::PerformTasksLinear()
+{
+  if (!InTaskSet(watCreateHTML))
+    return;
+  const int lRow = RowOf(watCreateHTML);
+  SetActionState(lRow, tsExecuting);
+  GetNewImagesInfo();
+  WriteMessageToLogFile(QStringLiteral("Creating HTML pages"));
+  StartDebugTimer();
+  CreateHTML();
+  StopDebugTimer(QStringLiteral("Creating HTML pages"));
+  SetActionState(lRow, fCancelled ? tsCancelled : tsCompleted);
+}
+
+void TGalleryRun::PerformTasksAfter()
+{
+  struct TFinally {
+    TGalleryRun &Run;
+    ~TFinally()
+    {
+      Run.fRunning = false;
+      Run.CloseIfNoErrors();
+    }
+  } lFinally{*this};
+  SetTotalText(QString());
+  if (!fWebActions->CancelledByUser())
+    PerformActions(false);
+  // A cancelled or failed run reports no success and runs nothing more.
+  if (fWebActions->CancelledByUser() || fExceptionRaised || fCancelled)
+    return;
+  if (InTaskSet(watRunAfter)) {
+    const int lRow = RowOf(watRunAfter);
+    SetActionState(lRow, tsExecuting);
+    try {
+      SetActionState(lRow, RunCommand(watRunAfter, Settings.RunAfter, fGalleryRunAfter) ? tsCompleted : tsFailed);
+    } catch (...) {
+      return ReportRunException(std::current_exception());
+    }
+  }
+  if (Settings.AutoShowResults && InTaskSet(watCreateHTML) && !CommandLineProcessing && !MultiFolderProcessing &&
+      DefaultGalleryFullFileName)
+    ShowWithDefaultBrowser(DefaultGalleryFullFileName());
+  WriteMessageToLogFile(QStringLiteral("Creating gallery completed successfully"));
+  if (!MultiFolderProcessing)
+    PlaySoundNotification();
+  AfterActionsStopped(QStringLiteral("Ready"));
+  if (FormKelnoMain)
+    FormKelnoMain->OnActionsCompleted();
+}
+
+bool TGalleryRun::RunCommand(TWebActionType aRunType, const QString &aCommand, const QString &aDisplay)
+{
+  if (aCommand.trimmed().isEmpty())
+    return false;
+  if (UpdateProgressCheckStopped(aRunType, aDisplay, 50))
+    return false;
+  try {
+    WriteMessageToLogFile(QStringLiteral("Running: ") + aDisplay);
+    const int lExitCode = RunGalleryCommand(aCommand);
+    if (lExitCode != 0)
+      KelnoLogWarning(QStringLiteral("Run command \"") + aDisplay +
+                      QStringLiteral("\" ended with exit code %1.").arg(lExitCode));
+  } catch (...) {
+    const QString lMessage = QStringLiteral("Run command \"") + aDisplay + QStringLiteral("\" failed.\n") +
+                             ErrorText(std::current_exception());
+    if (!KelnoExceptionProceed(lMessage, QStringLiteral("Proceed creating the gallery?")))
+      KelnoException(QStringLiteral("Gallery Creation Canceled."));
+    return false;
+  }
+  return true;
+}
+
+void TGalleryRun::AfterCancelled()
+{
+  fRunning = false;
+  if (fCancelReported)
+    return;
+  fCancelReported = true;
+  AddWarningToLog(QStringLiteral("Cancelled by user."));
+  AfterActionsStopped(QStringLiteral("Cancelled by user"));
+}
+
+void TGalleryRun::AfterActionsStopped(const QString &aDoneText)
+{
+  SetTotalText(aDoneText);
+  StatusText[0] = QStringLiteral("Duration: ") + TicksToStr(TickCount() - fStartTick, true);
+  StatusText[1] = QStringLiteral("Finished at ") + QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat);
+  fView->StatusChanged();
+  CancelButtonIsClose = true;
+  fView->ButtonChanged();
+}
+
+void TGalleryRun::CloseIfNoErrors()
+{
+  const bool lRepeat = FormKelnoMain && FormKelnoMain->RepeatMode();
+  if (CommandLineProcessing || MultiFolderProcessing || lRepeat ||
+      (fView->IsVisibleView() && Settings.CloseProgressWindowIfNoWarnings && LogLines.isEmpty()))
+    fView->CloseView();
+}
+
+// ---- reports of the pool
+
+void TGalleryRun::OnActionThreadCreated(int32_t aThreadID)
+{
+  fView->ThreadBarAdded(aThreadID, 0xFF99FF99);
+}
+
+void TGalleryRun::OnActionStart(int32_t aThreadID, const TWebAction &aAction)
+{
+  QString lText = QStringLiteral("Thread %1: ").arg(aThreadID);
+  const auto Quoted = [](const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); };
+  switch (aAction.ActionType) {
+  case watCreateThumbnails:
+    lText += QStringLiteral("Creating thumbnail #%1 ").arg(aAction.KelnoImageInfo->SelectedIndex + 1) +
+             Quoted(aAction.KelnoImageInfo->ThumbnailFileName());
+    break;
+  case watCreateCategoryThumbnails: {
+    const int lIndex = Categories ? Categories->IndexOf(aAction.CategoryInfo->Folder) : -1;
+    lText += QStringLiteral("Creating category thumbnail #%1 ").arg(lIndex + 1) +
+             Quoted(aAction.CategoryInfo->ThumbnailFileName());
+    break;
+  }
+  case watModifyImages:
+    lText += QStringLiteral("Modifying image #%1 ").arg(aAction.KelnoImageInfo->SelectedIndex + 1) +
+             Quoted(aAction.KelnoImageInfo->NewImageFileName());
+    break;
+  default:
+    break;
+  }
+  fView->ThreadBarChanged(aThreadID, true, TaskColor(aAction.ActionType), 0, lText);
+  ProcessMessages();
+}
+
+void TGalleryRun::OnActionCompleted(int32_t aThreadID, const TWebAction &aAction)
+{
+  const TWebActionType lType = aAction.ActionType;
+  const int lRow = RowOf(lType);
+  if (lRow >= 0 && lType >= 0 && size_t(lType) < fWebActions->ActionsCount.size()) {
+    TKelnoTaskNodeData &r = fRows[size_t(lRow)];
+    r.TotalCount = fWebActions->ActionsCount[size_t(lType)];
+    r.DoneCount = fWebActions->ActionsDone[size_t(lType)];
+    r.Progress100 = r.TotalCount > 0 ? int32_t((200LL * r.DoneCount + r.TotalCount) / (2LL * r.TotalCount)) : 0;
+    r.StatusText.clear();
+    r.CopyProgress100 = 0;
+    fView->RowChanged(lRow);
+  }
+  fView->ThreadBarChanged(aThreadID, false, TaskColor(lType), 0, QStringLiteral("Thread %1: Idle").arg(aThreadID));
+  ProcessMessages();
+  if (fCancelled)
+    CancelActions();
+  UpdateTotal(lType);
+}
+
+void TGalleryRun::OnActionThreadDone(int32_t aThreadID)
+{
+  fView->ThreadBarRemoved(aThreadID);
+}
+
+void TGalleryRun::OnActionsCompleted()
+{
+  StopDebugTimer(QStringLiteral("Thread Actions"));
+  fThumbNailRun.reset();
+  fWebActions->ThumbNailRun = nullptr;
+  const bool lByUser = fWebActions->CancelledByUser();
+  const TActionState lState = lByUser ? tsCancelled : tsCompleted;
+  if (InTaskSet(watModifyImages))
+    SetActionState(RowOf(watModifyImages), lState);
+  if (InTaskSet(watCreateThumbnails)) {
+    SetActionState(RowOf(watCreateThumbnails), lState);
+    if (Settings.SubcategoriesGenerate)
+      SetActionState(RowOf(watCreateCategoryThumbnails), lState);
+  }
+  // No to a worker's error question cancels the run as a whole.
+  if (lByUser)
+    fCancelled = true;
+  if (fCancelled)
+    AfterCancelled();
+  else
+    PerformTasksAfter();
+}
+
+void TGalleryRun::CopyOriginalImage(TThreadAction &aThread)
+{
+  ::CopyOriginalImage(*aThread.KelnoAction.KelnoImageInfo, [this, &aThread](int64_t aDone, int64_t aTotal) {
+    int lPercent = 0;
+    const QString lLabel = CopyProgressLabel(aDone, aTotal, lPercent);
+    UpdateCopyProgress(lLabel, lPercent, aThread);
+    return !fCancelled;
+  });
+}
+
+// ---- waiting for a run without a window
+
+bool PerformKelnoActionsWaitCompleted()
+{
+  static bool sWaiting = false;
+  TFormActionProgressIntf *lRun = FormActionProgress.load();
+  if (sWaiting || !lRun)
+    return false;
+  sWaiting = true;
+  struct TReset {
+    ~TReset() { sWaiting = false; }
+  } lReset;
+  lRun->PerformActions(true);
+  // The loop serves the workers' calls; the whole run, pages included, ends in it.
+  QEventLoop lLoop;
+  QTimer lPoll;
+  QObject::connect(&lPoll, &QTimer::timeout, &lLoop, [&lLoop] {
+    TFormActionProgressIntf *r = FormActionProgress.load();
+    if (!r || !r->Running())
+      lLoop.quit();
+  });
+  lPoll.start(100);
+  TFormActionProgressIntf *r = FormActionProgress.load();
+  if (r && r->Running())
+    lLoop.exec();
+  return true;
+}

@@ -1,0 +1,272 @@
+#include "generator/PreRunChecks.h"
+
+#include "core/Globals.h"
+#include "core/ImageInfo.h"
+#include "core/ImageInfoList.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
+#include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwUtils.h"
+#include "imaging/ThumbNail.h"
+#include "platform/FileTransfer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+QString Quoted(const QString &aText)
+{
+  return QLatin1Char('"') + aText + QLatin1Char('"');
+}
+
+QString SystemError()
+{
+  return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+void Trim(QString &aSetting)
+{
+  aSetting = aSetting.trimmed();
+}
+
+bool SameFolderExact(const QString &a, const QString &b)
+{
+  return QDir::cleanPath(a) == QDir::cleanPath(b);
+}
+
+QString SourceFolder()
+{
+  return Images ? Images->SourceFolder().trimmed() : QString();
+}
+
+} // namespace
+
+int CheckSourceAndTargetDirectories()
+{
+  const QString lSource = SourceFolder();
+  if (lSource.isEmpty()) {
+    KelnoDialog(QStringLiteral("No source folder specified. Select a source folder with images."), mtError,
+                MsgDlgButtons({mbOK}));
+    return 1;
+  }
+  if (!QFileInfo(lSource).isDir()) {
+    KelnoDialog(QStringLiteral("Source folder ") + Quoted(lSource) +
+                    QStringLiteral(" does not exist. Select a source folder with images."),
+                mtError, MsgDlgButtons({mbOK}));
+    return 1;
+  }
+  const QString lTarget = Settings.TargetFolder;
+  if (QFileInfo(lTarget).isDir())
+    return 0;
+  if (!CommandLineProcessing && Settings.WarnTargetFolder) {
+    bool lDontAsk = false;
+    if (CondMessageDlg(QStringLiteral("Target folder ") + Quoted(lTarget) +
+                           QStringLiteral(" does not exist. Create folder now?"),
+                       mtConfirmation, MsgDlgButtons({mbOK, mbCancel}), lDontAsk,
+                       QStringLiteral("Don't ask again")) != mrOk)
+      return 2;
+    Settings.WarnTargetFolder = !lDontAsk;
+  }
+  errno = 0;
+  if (lTarget.isEmpty() || !QDir().mkpath(lTarget)) {
+    KelnoDialog(QStringLiteral("Unable to create target folder ") + Quoted(lTarget) + QStringLiteral("\n\n") +
+                    SystemError(),
+                mtError, MsgDlgButtons({mbOK}));
+    return 1;
+  }
+  return 0;
+}
+
+void CheckGUIErrors()
+{
+  TKelnoSettings &s = Settings;
+  for (QString *lSetting : {&s.IndexBackground, &s.ImageBackground, &s.TableBackground, &s.TableBGColor,
+                            &s.TableBGColor2, &s.TableFlatBorderColor, &s.ImageNavHomeImage, &s.ImageNavIndexImage,
+                            &s.ImageNavNextImage, &s.ImageNavPrevImage, &s.NavImagesLocation, &s.ImagesLocation})
+    Trim(*lSetting);
+  CheckThumbnailNamingErrors(false);
+  if (DoModifyImages())
+    CheckImagesNamingErrors(false);
+  Check_Thumbnail_Images_Errors();
+  CheckHTMLFileNamingErrors();
+  if (s.ThumbColumnCount <= 0)
+    throw std::logic_error("Internal error: Number of columns in index table must be 1 or higher.");
+  if (!s.SingleIndexPage && s.ThumbRowCount <= 0)
+    throw std::logic_error("Internal error: Number of rows in index table must be 1 or higher.");
+  const struct {
+    TFileLocationType Type;
+    const QString &Location;
+    const char *Message;
+  } kSubfolders[] = {
+      {s.ThumbnailsLocationType, s.ThumbnailsLocation,
+       "No subfolder specified for thumbnail images. Specify a thumbnail subfolder in the file locations window."},
+      {s.ImagesLocationType, s.ImagesLocation,
+       "No subfolder specified for images. Specify a images subfolder in the file locations window."},
+      {s.NavImagesLocationType, s.NavImagesLocation,
+       "No subfolder specified for navigation images. Specify a subfolder in the file locations window."},
+  };
+  for (const auto &l : kSubfolders)
+    if (l.Type == flSubfolder && l.Location.trimmed().isEmpty())
+      KelnoException(QString::fromUtf8(l.Message));
+}
+
+void CheckThumbnailNamingErrors(bool aCheckImagesToo)
+{
+  TKelnoSettings &s = Settings;
+  Trim(s.ThumbFilePrefix);
+  Trim(s.ThumbFileSuffix);
+  Trim(s.SubcategoryThumbFilePrefix);
+  if (SameFolderExact(s.Thumbnail_Folder, SourceFolder()) && s.ThumbFilePrefix.isEmpty() &&
+      s.ThumbFileSuffix.isEmpty())
+    KelnoException(QStringLiteral("A thumbnail file name prefix or suffix must be specified if the Thumbnails folder "
+                                  "is the same as the source folder."));
+  if (s.SubcategoriesGenerate && s.SubcategoryThumbFilePrefix.isEmpty())
+    KelnoException(QStringLiteral("The subcategory thumbnail filename prefix is empty. \nSet a subcategory thumbnail "
+                                  "filename prefix in the Advanced Files Options window."));
+  if (aCheckImagesToo)
+    Check_Thumbnail_Images_Errors();
+}
+
+void CheckImagesNamingErrors(bool aCheckThumbnailsToo)
+{
+  TKelnoSettings &s = Settings;
+  Trim(s.ImageFilePrefix);
+  Trim(s.ImageFileSuffix);
+  if (SameFolderExact(s.Images_Folder, SourceFolder()) && s.ImageFilePrefix.isEmpty() && s.ImageFileSuffix.isEmpty())
+    KelnoException(QStringLiteral("An images file name prefix or suffix must be specified if the images folder is the "
+                                  "same as the source folder."));
+  if (aCheckThumbnailsToo)
+    Check_Thumbnail_Images_Errors();
+}
+
+void Check_Thumbnail_Images_Errors()
+{
+  const TKelnoSettings &s = Settings;
+  if (SameFolderExact(s.Images_Folder, s.Thumbnail_Folder) && s.ThumbFilePrefix == s.ImageFilePrefix &&
+      s.ThumbFileSuffix == s.ImageFileSuffix)
+    KelnoException(QStringLiteral("A thumbnail file name prefix or suffix must be specified if thumbnails and images "
+                                  "are located in the same subfolder.\n\nChange the thumbnails subfolder location or "
+                                  "specify a thumbnail prefix or suffix."));
+}
+
+namespace {
+
+void CheckPrefixesDiffer(const QString &aFirst, const QString &aSecond, const QString &aFirstName,
+                         const QString &aSecondName)
+{
+  if (aFirst != aSecond)
+    return;
+  KelnoException(QStringLiteral("The %1 file name prefix must be different from the %2 file prefix.\n\n").arg(
+                     aFirstName, aSecondName) +
+                 QStringLiteral("Current %1 file name prefix: ").arg(aFirstName) + aFirst + QLatin1Char('\n') +
+                 QStringLiteral("Current %1 file name prefix: ").arg(aSecondName) + aSecond + QLatin1Char('\n'));
+}
+
+} // namespace
+
+void CheckHTMLFileNamingErrors()
+{
+  const TKelnoSettings &s = Settings;
+  const QString lIndex = QStringLiteral("index"), lImage = QStringLiteral("image");
+  const QString lFrame = QStringLiteral("frame index");
+  CheckPrefixesDiffer(s.IndexFileNamePrefix, s.ImageFileNamePrefix, lIndex, lImage);
+  if (s.GalleryStyle == gsFrames) {
+    CheckPrefixesDiffer(s.IndexFrameFileNamePrefix, s.IndexFileNamePrefix, lFrame, lIndex);
+    CheckPrefixesDiffer(s.IndexFrameFileNamePrefix, s.ImageFileNamePrefix, lFrame, lImage);
+  }
+}
+
+void Check_General_CreateHTML_Errors()
+{
+  TKelnoSettings &s = Settings;
+  if (s.GalleryStyle == gsLightbox || s.GalleryStyle == gsFancybox) {
+    if (s.S_TN.LinkType != tltImages && s.S_TN.LinkType != tltOriginals)
+      KelnoException(QStringLiteral("Unable to create HTML. Gallery style is Lightbox, which does not work unless the "
+                                    "Thumbnail Link type is set to \"Images\".You can set the Thumbnail Link type in "
+                                    "the Advanced Index Page Options window."));
+    if (!s.HTMLDocType.contains(QLatin1String("XHTML"), Qt::CaseInsensitive))
+      KelnoException(QStringLiteral("Unable to create HTML. Gallery style is Lightbox, which does not work unless the "
+                                    "DocType is set to XHTML. You can set the Document type in the Zed Ired Ozizize "
+                                    "Options window."));
+  }
+  if (s.IndexCreatePages) {
+    if (s.IndexFileNamePrefix.trimmed().isEmpty())
+      s.IndexFileNamePrefix = QStringLiteral("index");
+    if (s.IndexFrameFileNamePrefix.trimmed().isEmpty())
+      s.IndexFrameFileNamePrefix = QStringLiteral("imageindex");
+    if (!s.ImageTitle.isEmpty() && s.ImageHeight.contains(QLatin1Char('%')) &&
+        KelnoDialog(QStringLiteral("You are using image titles in combination with HTML image height. These two do "
+                                   "not go well together. Reset the image height?"),
+                    mtWarning, MsgDlgButtons({mbYes, mbNo})) == mrYes)
+      s.ImageHeight.clear();
+    if (s.GalleryStyle == gsPopup && s.PopupSizeType == pstFullScreen && !s.PopupImagePageAddCloseLink &&
+        s.ImagePage.LinkType != iltCloseWindow &&
+        KelnoDialog(QStringLiteral("You generating a full screen gallery without a close link. This may trap many of "
+                                   "your visitors in the full screen window. Add a close link?"),
+                    mtWarning, MsgDlgButtons({mbYes, mbNo})) == mrYes)
+      s.PopupImagePageAddCloseLink = true;
+    if (s.IndexTextOnly)
+      KelnoLogWarning(QStringLiteral("Thumbnails are not be visible, because the \"Text-only gallery\" option is "
+                                     "selected in the Advanced Index Page Options window."));
+    if (s.SubcategoriesGenerate && s.IndexSubcategoryTextOnly)
+      KelnoLogWarning(QStringLiteral("Subcategory thumbnails are not be visible, because the \"Text-only "
+                                     "subcategory\" option is selected in the Advanced Index Page Options window."));
+  } else {
+    KelnoLogWarning(QStringLiteral("Index pages will not be created, because the \"Create index pages\" option is "
+                                   "*not* selected in the Advanced Index Page Options window."));
+  }
+  if (!s.ImagePagesCreate)
+    KelnoLogWarning(QStringLiteral("Image pages will not be created, because the \"Create image pages\" option is "
+                                   "*not* selected in the Advanced Image Pages Options window."));
+  if (s.NavImagesLocationType == flUserDefined) {
+    KelnoLogWarning(QStringLiteral("Navigation and background images will not be copied, because the navigation and "
+                                   "background image location has been set to \"user defined\"."));
+    if (s.GalleryStyle == gsLightbox || s.GalleryStyle == gsFancybox)
+      KelnoLogWarning(QStringLiteral("The ") + GalleryStyleToText(s.GalleryStyle) +
+                      QStringLiteral(" gallery style only works with the \"Navigation  and background image "
+                                     "location\" set to \"User defined\" if you  copy all files from the lightbox "
+                                     "folder ") +
+                      Quoted(s.LightboxFilesPath) +
+                      QStringLiteral(" to the custom navigation and background image location."));
+  }
+}
+
+// ---- originals
+
+QString CopyProgressLabel(int64_t aDone, int64_t aTotal, int &aPercent)
+{
+  aPercent = aTotal > 0 ? int((aDone * 100 + aTotal / 2) / aTotal) : 0;
+  return FormatFileSize(aDone) + QStringLiteral(" of ") + FormatFileSize(aTotal);
+}
+
+void CopyOriginalImage(const TKelnoImageInfo &aPicture, const TCopyProgress &aProgress)
+{
+  const QString lTarget = aPicture.FullNewOriginalFileName;
+  if (lTarget.isEmpty() || aPicture.FullFileName == lTarget)
+    return;
+  if (!aPicture.IsEmbeddedMovie && Settings.OrigImagesLocationType == flUserDefined)
+    return;
+  errno = 0;
+  if (!QDir().mkpath(QFileInfo(lTarget).absolutePath()))
+    KelnoException(QStringLiteral("Could not create ") + Quoted(Settings.NewOrigImages_Folder) +
+                   QStringLiteral(" folder.\n\n") + SystemError() + QLatin1Char('.'));
+  if (!DoCreateImage(aPicture, lTarget))
+    return;
+  TTransferCallbacks lCallbacks;
+  lCallbacks.Progress = [&aProgress](int64_t aDone, int64_t aTotal, const QString &) {
+    return !aProgress || aProgress(aDone, aTotal);
+  };
+  // The overwrite policy has decided already.
+  lCallbacks.AskOverwrite = [](const QString &, const QString &) { return oaOverwrite; };
+  const TTransferOutcome lOutcome = TransferFiles({{aPicture.FullFileName, lTarget}}, false, lCallbacks);
+  if (lOutcome.Cancelled)
+    KelnoException(QStringLiteral("Copying original file cancelled."));
+  if (!lOutcome.Complete())
+    KelnoException(QStringLiteral("Unable to copy original file ") + Quoted(aPicture.FullFileName) +
+                   QStringLiteral(" to ") + Quoted(lTarget) + QStringLiteral(". ") + lOutcome.Errors.join(QLatin1Char(' ')));
+  SetFileNameCase(lTarget);
+  RemoveReadOnlyAndHidden(lTarget);
+}

@@ -1,0 +1,28 @@
+#include "generator/RunCommands.h"
+
+#include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
+#include "platform/ProcessRunner.h"
+
+#include <QProcess>
+
+QStringList GalleryCommandArguments(const QString &aCommandLine)
+{
+  QStringList lParts = QProcess::splitCommand(aCommandLine);
+  for (QString &p : lParts)
+    p = ReplaceFolderNameTags(p);
+  return lParts;
+}
+
+int RunGalleryCommand(const QString &aCommandLine)
+{
+  QStringList lParts = GalleryCommandArguments(aCommandLine);
+  if (lParts.isEmpty())
+    KelnoException(QStringLiteral("The command line is empty."));
+  const QString lProgram = lParts.takeFirst();
+  const int lExitCode = RunProgramAndWait(lProgram, lParts);
+  if (lExitCode == -1)
+    KelnoException(QStringLiteral("Unable to run \"") + lProgram +
+                   QStringLiteral("\": the program cannot be started or did not end normally."));
+  return lExitCode;
+}

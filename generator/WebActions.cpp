@@ -1,0 +1,495 @@
+#include "generator/WebActions.h"
+
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwFileUtils.h"
+#include "generator/Categories.h"
+#include "generator/SyncCalls.h"
+#include "imaging/ImgUtils.h"
+#include "imaging/ThumbNail.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr auto kIdlePoll = std::chrono::milliseconds(100);
+
+QString ExceptionText(std::exception_ptr aError)
+{
+  try {
+    std::rethrow_exception(aError);
+  } catch (const std::exception &e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("Unknown exception");
+  }
+}
+
+} // namespace
+
+// ---- TWebAction
+
+TWebAction::TWebAction() : CategoryInfo(std::make_unique<TCategoryInfo>()), KelnoImageInfo(std::make_unique<TKelnoImageInfo>())
+{
+}
+
+TWebAction::~TWebAction() = default;
+
+void TWebAction::Assign(const TWebAction &aSource)
+{
+  ActionType = aSource.ActionType;
+  LastError = aSource.LastError;
+  if (ActionType == watCreateThumbnails || ActionType == watModifyImages)
+    KelnoImageInfo->Assign(*aSource.KelnoImageInfo);
+  else if (ActionType == watCreateCategoryThumbnails)
+    CategoryInfo->Assign(*aSource.CategoryInfo);
+}
+
+void TWebAction::Clear()
+{
+  CategoryInfo->Clear();
+  KelnoImageInfo->Clear();
+  ActionType = watNoAction;
+  LastError.clear();
+}
+
+TBaseImageInfo *TWebAction::ImageInfo() const
+{
+  switch (ActionType) {
+  case watCreateThumbnails:
+  case watModifyImages:
+    return KelnoImageInfo.get();
+  case watCreateCategoryThumbnails:
+    return CategoryInfo.get();
+  default:
+    return nullptr;
+  }
+}
+
+// ---- TWebActions
+
+TWebActions::TWebActions(TWebActionsEvents &aEvents)
+    : ProcessorCount(QThread::idealThreadCount()), fEvents(aEvents), fSync(std::make_unique<TSyncCalls>())
+{
+  fSync->AfterCall = [this] { AfterCall(); };
+}
+
+TWebActions::~TWebActions()
+{
+  fDestroying = true;
+  {
+    std::lock_guard<std::recursive_mutex> lGuard(fListLock);
+    fCancelled = true;
+    for (auto &t : fListThreads) {
+      t->Terminate();
+      t->Paused = false;
+    }
+  }
+  // Workers may wait for a call of ours or for a log line: serve them until
+  // all have ended.
+  while (!fListThreads.empty()) {
+    fSync->Drain();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  JoinEnded();
+  Clear();
+}
+
+void TWebActions::Add(const TBaseImageInfo &aImageInfo, TWebActionType aActionType)
+{
+  auto lAction = std::make_unique<TWebAction>();
+  if (dynamic_cast<const TKelnoImageInfo *>(&aImageInfo))
+    lAction->KelnoImageInfo->Assign(aImageInfo);
+  else
+    lAction->CategoryInfo->Assign(aImageInfo);
+  lAction->ActionType = aActionType;
+  if (aActionType >= 0 && size_t(aActionType) < ActionsCount.size())
+    ++ActionsCount[size_t(aActionType)];
+  std::lock_guard<std::recursive_mutex> lGuard(fListLock);
+  fListActions.push_back(std::move(lAction));
+}
+
+void TWebActions::Delete(int aIndex)
+{
+  std::lock_guard<std::recursive_mutex> lGuard(fListLock);
+  if (aIndex < 0 || size_t(aIndex) >= fListActions.size())
+    InternalError(QStringLiteral("Action index out of range in TWebActions.Delete()"));
+  fListActions.erase(fListActions.begin() + aIndex);
+}
+
+void TWebActions::Clear()
+{
+  {
+    std::lock_guard<std::recursive_mutex> lGuard(fListLock);
+    for (int i = int(fListActions.size()) - 1; i >= 0; --i)
+      Delete(i);
+  }
+  ActionsCount.fill(0);
+  ActionsDone.fill(0);
+  TotalCount = 0;
+  TotalDoneCount = 0;
+}
+
+int TWebActions::QueuedCount() const
+{
+  return int(fListActions.size());
+}
+
+void TWebActions::Execute()
+{
+  std::unique_lock<std::recursive_mutex> lGuard(fListLock);
+  JoinEnded();
+  fCreatedThreads = 0;
+  if (fListActions.empty()) {
+    lGuard.unlock();
+    fEvents.OnActionsCompleted();
+    return;
+  }
+  fCancelled = false;
+  fCancelledByUser = false;
+  TotalCount = int32_t(fListActions.size());
+  fThreadCount = Settings.ThreadCountAuto ? ProcessorCount : Settings.ThreadCount;
+  CreateThreadPool(std::min(int(fListActions.size()), fThreadCount));
+}
+
+void TWebActions::CreateThreadPool(int aCount)
+{
+  std::lock_guard<std::recursive_mutex> lGuard(fListLock);
+  fCreatingPool = true;
+  const int n = std::max(aCount, 1);
+  for (int i = 1; i <= n && !fCancelled; ++i) {
+    fListThreads.push_back(std::make_unique<TThreadAction>(*this, i));
+    fListThreads.back()->Start();
+    ++fCreatedThreads;
+    fEvents.OnActionThreadCreated(i);
+  }
+  fCreatingPool = false;
+}
+
+void TWebActions::GetNextAction(TWebAction &aAction)
+{
+  std::lock_guard<std::recursive_mutex> lGuard(fListLock);
+  if (fListActions.empty()) {
+    aAction.Clear();
+    return;
+  }
+  aAction.Assign(*fListActions.front());
+  Delete(0);
+}
+
+void TWebActions::CancelActions(bool aCancelledByUser)
+{
+  std::lock_guard<std::recursive_mutex> lGuard(fListLock);
+  fCancelled = true;
+  if (aCancelledByUser)
+    fCancelledByUser = true;
+  TerminateAllThreads();
+}
+
+void TWebActions::TerminateAllThreads()
+{
+  std::lock_guard<std::recursive_mutex> lGuard(fListLock);
+  for (auto t = fListThreads.rbegin(); t != fListThreads.rend(); ++t)
+    if (!(*t)->Terminated())
+      (*t)->Terminate();
+}
+
+void TWebActions::SetThreadsSuspended(bool aValue)
+{
+  std::lock_guard<std::recursive_mutex> lGuard(fListLock);
+  fThreadsSuspended = aValue;
+  for (auto &t : fListThreads)
+    if (!t->Terminated())
+      t->Paused = aValue;
+}
+
+bool TWebActions::AllThreadsDone()
+{
+  std::lock_guard<std::recursive_mutex> lGuard(fListLock);
+  for (auto &t : fListThreads)
+    if (t->KelnoAction.ActionType != watNoAction)
+      return false;
+  return true;
+}
+
+void TWebActions::OnThreadIdle()
+{
+  if (AllThreadsDone())
+    TerminateAllThreads();
+}
+
+void TWebActions::OnActionStart(TThreadAction &aThread)
+{
+  if (!fCancelled && !fDestroying)
+    fEvents.OnActionStart(aThread.ID, aThread.KelnoAction);
+}
+
+void TWebActions::OnActionCompleted(TThreadAction &aThread)
+{
+  if (fCancelled || fDestroying)
+    return;
+  ++TotalDoneCount;
+  const TWebActionType lType = aThread.KelnoAction.ActionType;
+  if (lType >= 0 && size_t(lType) < ActionsDone.size())
+    ++ActionsDone[size_t(lType)];
+  fEvents.OnActionCompleted(aThread.ID, aThread.KelnoAction);
+}
+
+void TWebActions::OnThreadDone(TThreadAction &aThread)
+{
+  std::lock_guard<std::recursive_mutex> lGuard(fListLock);
+  if (!fDestroying)
+    fEvents.OnActionThreadDone(aThread.ID);
+  auto lFound = std::find_if(fListThreads.begin(), fListThreads.end(),
+                             [&aThread](const auto &t) { return t.get() == &aThread; });
+  if (lFound == fListThreads.end())
+    InternalError(QStringLiteral("Thread not found in list in TWebActions.OnThreadDone()"));
+  fEnded.push_back(std::move(*lFound));
+  fListThreads.erase(lFound);
+  // Completion runs once the last worker's call has returned and no lock is held.
+  if (fListThreads.empty() && !fCreatingPool)
+    fFinishPending = true;
+}
+
+void TWebActions::AfterCall()
+{
+  if (!fFinishPending)
+    return;
+  fFinishPending = false;
+  JoinEnded();
+  if (!fDestroying)
+    RunGuarded([this] { fEvents.OnActionsCompleted(); });
+}
+
+void TWebActions::JoinEnded()
+{
+  for (auto &t : fEnded)
+    if (t->fThread.joinable())
+      t->fThread.join();
+  fEnded.clear();
+}
+
+void TWebActions::OnException(TThreadAction &aThread)
+{
+  const TWebAction &a = aThread.KelnoAction;
+  QString lMessage = aThread.fLastError;
+  const TBaseImageInfo *lInfo = a.ImageInfo();
+  const char *lWhat = a.ActionType == watCreateThumbnails           ? "Unable to create thumbnail  for "
+                      : a.ActionType == watCreateCategoryThumbnails ? "Unable to create category thumbnail  for "
+                      : a.ActionType == watModifyImages             ? "Unable to modify image  for "
+                                                                    : nullptr;
+  if (lWhat && lInfo)
+    lMessage = QLatin1String(lWhat) + QLatin1Char('"') + lInfo->FullFileName + QStringLiteral("\". ") + lMessage;
+  // A run being cancelled asks nothing more.
+  if (fCancelled) {
+    KelnoLogError(lMessage);
+    return;
+  }
+  SetThreadsSuspended(true);
+  const bool lProceed = KelnoExceptionProceed(lMessage, QStringLiteral("Proceed creating the gallery?"));
+  SetThreadsSuspended(false);
+  if (!lProceed)
+    CancelActions(true);
+}
+
+void TWebActions::DefaultActionBody(TThreadAction &aThread)
+{
+  switch (aThread.KelnoAction.ActionType) {
+  case watCreateThumbnails:
+    aThread.Create_Thumbnail();
+    break;
+  case watCreateCategoryThumbnails:
+    aThread.Create_Thumbnail_Category();
+    break;
+  case watModifyImages:
+    aThread.Modify_Image();
+    break;
+  default:
+    break;
+  }
+}
+
+// ---- TThreadAction
+
+TThreadAction::TThreadAction(TWebActions &aOwner, int32_t aThreadID) : ID(aThreadID), fOwner(aOwner) {}
+
+TThreadAction::~TThreadAction()
+{
+  if (fThread.joinable())
+    fThread.join();
+}
+
+void TThreadAction::Start()
+{
+  fThread = std::thread([this] { Execute(); });
+}
+
+TThumbNailRun &TThreadAction::Run()
+{
+  if (!fOwner.ThumbNailRun)
+    throw std::logic_error("Internal error: a picture action runs without its build run.");
+  return *fOwner.ThumbNailRun;
+}
+
+bool TThreadAction::Sync(const std::function<void()> &aCall)
+{
+  fOwner.fSync->Call(aCall);
+  return !fTerminated;
+}
+
+void TThreadAction::Execute()
+{
+  // One step below normal, so the windows stay responsive.
+  const pid_t lTid = pid_t(::syscall(SYS_gettid));
+  errno = 0;
+  const int lNice = ::getpriority(PRIO_PROCESS, id_t(lTid));
+  if (errno == 0)
+    ::setpriority(PRIO_PROCESS, id_t(lTid), lNice + 1);
+  try {
+    Loop();
+  } catch (...) {
+    const QString lText = ExceptionText(std::current_exception());
+    if (fTerminated) {
+      OnTerminating();
+    } else {
+      fLastError = (QStringLiteral("Error: ") + lText.trimmed()).trimmed();
+      try {
+        Sync([this] { fOwner.OnException(*this); });
+      } catch (...) {
+      }
+    }
+  }
+  try {
+    fOwner.fSync->Call([this] { fOwner.OnThreadDone(*this); });
+  } catch (...) {
+  }
+}
+
+void TThreadAction::Loop()
+{
+  Sync([this] { fOwner.GetNextAction(KelnoAction); });
+  while (!fTerminated) {
+    if (!Sync([this] { fOwner.OnActionStart(*this); }))
+      break;
+    DoWork();
+    if (fTerminated)
+      break;
+    if (!Sync([this] { fOwner.OnActionCompleted(*this); }))
+      break;
+    WaitIfPaused();
+    if (fTerminated)
+      break;
+    Sync([this] { fOwner.GetNextAction(KelnoAction); });
+    while (KelnoAction.ActionType == watNoAction) {
+      if (!Sync([this] { fOwner.OnThreadIdle(); }))
+        break;
+      std::this_thread::sleep_for(kIdlePoll);
+      Sync([this] { fOwner.GetNextAction(KelnoAction); });
+    }
+  }
+  OnTerminating();
+}
+
+void TThreadAction::OnTerminating()
+{
+  if (fOwner.fCancelled && KelnoAction.ErrorType == aaetNone) {
+    KelnoAction.ErrorType = aaetWarning;
+    KelnoAction.LastError = QStringLiteral("Action failed");
+  }
+}
+
+void TThreadAction::WaitIfPaused()
+{
+  while (Paused && !fTerminated)
+    std::this_thread::sleep_for(kIdlePoll);
+}
+
+void TThreadAction::DoWork()
+{
+  try {
+    if (fOwner.fActionBody)
+      fOwner.fActionBody(*this);
+    else
+      fOwner.DefaultActionBody(*this);
+    return;
+  } catch (...) {
+    fLastError = ExceptionText(std::current_exception());
+  }
+  Sync([this] { fOwner.OnException(*this); });
+}
+
+// ---- work steps
+
+void TThreadAction::LoadImage(TBaseImageInfo &aImageInfo, bool aIsThumbnail, TBitmap32 &aBitmap)
+{
+  const TThumbNailRun &lRun = Run();
+  if (aImageInfo.UseFileIcon() || !IsHTMLImageFile(aImageInfo.FullFileName)) {
+    if (aIsThumbnail)
+      LoadThumbnailSource(lRun, aImageInfo, aBitmap);
+    else
+      LoadImageSource(lRun, static_cast<TKelnoImageInfo &>(aImageInfo), aBitmap);
+    return;
+  }
+  // Web pages render on the user-interface thread only.
+  fLastError.clear();
+  Sync([&] {
+    try {
+      LoadHTMLImage32(aBitmap, aImageInfo.FullFileName, aImageInfo.Rotation);
+    } catch (...) {
+      fLastError = ExceptionText(std::current_exception());
+    }
+  });
+  if (!fLastError.isEmpty())
+    throw std::runtime_error(fLastError.toStdString());
+}
+
+void TThreadAction::Create_Thumbnail_Of(TBaseImageInfo &aImageInfo)
+{
+  {
+    std::lock_guard<std::recursive_mutex> lGuard(fOwner.fGUILock);
+    Sync([&] { fProceedImageCreation = Create_ThumbNailBefore(Run(), aImageInfo); });
+  }
+  if (!fProceedImageCreation)
+    return;
+  TBitmap32 lBitmap;
+  LoadImage(aImageInfo, true, lBitmap);
+  Create_ThumbNail_ThreadSafe(Run(), aImageInfo, lBitmap);
+}
+
+void TThreadAction::Create_Thumbnail()
+{
+  Create_Thumbnail_Of(*KelnoAction.KelnoImageInfo);
+}
+
+void TThreadAction::Create_Thumbnail_Category()
+{
+  Create_Thumbnail_Of(*KelnoAction.CategoryInfo);
+}
+
+void TThreadAction::Modify_Image()
+{
+  TKelnoImageInfo &lPicture = *KelnoAction.KelnoImageInfo;
+  bool lDoModify = false;
+  {
+    std::lock_guard<std::recursive_mutex> lGuard(fOwner.fGUILock);
+    Sync([&] {
+      if (lPicture.DoCopyOriginalImage())
+        fOwner.fEvents.CopyOriginalImage(*this);
+      lDoModify = DoModifyImages();
+      fProceedImageCreation = lDoModify && Modify_Image_Before(Run(), lPicture);
+    });
+  }
+  if (lDoModify && fProceedImageCreation) {
+    TBitmap32 lBitmap;
+    LoadImage(lPicture, false, lBitmap);
+    Modify_Image_ThreadSafe(Run(), lPicture, lBitmap);
+  }
+  SetFileNameCase(lPicture.NewImageFullFileName);
+}

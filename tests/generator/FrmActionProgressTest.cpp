@@ -1,0 +1,75 @@
+// The run window: it installs itself for the run's reports, starts once on
+// screen, closes by itself only after a clean run, and Esc closes it after.
+
+#include "GeneratorTestUtil.h"
+#include "core/GeneratorServices.h"
+#include "core/Globals.h"
+#include "generator/FrmActionProgress.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+
+namespace {
+
+class FrmActionProgressTest : public GeneratorFixture {
+protected:
+  void SetUp() override
+  {
+    GeneratorFixture::SetUp();
+    fSavedTaskSet = TaskSet;
+    TaskSet = ActionBit(watCreateHTML);
+    MakePicture(QStringLiteral("a.jpg"));
+  }
+  void TearDown() override
+  {
+    TaskSet = fSavedTaskSet;
+    GeneratorFixture::TearDown();
+  }
+  // Shows the window as the designer does and waits for the run's end.
+  void ShowAndRun(TFormActionProgress &aWindow)
+  {
+    aWindow.PerformActionsAfterShow = true;
+    aWindow.show();
+    ASSERT_TRUE(WaitUntil([&aWindow] { return !aWindow.Running() && aWindow.Run().Rows().size() > 0; }));
+  }
+  TActionTypeSet fSavedTaskSet = 0;
+};
+
+TEST_F(FrmActionProgressTest, InstallsItselfWhileItLives)
+{
+  {
+    TFormActionProgress lWindow;
+    EXPECT_EQ(FormActionProgress.load(), &lWindow);
+  }
+  EXPECT_EQ(FormActionProgress.load(), nullptr);
+}
+
+TEST_F(FrmActionProgressTest, CleanRunClosesByItselfWhenAsked)
+{
+  Settings.CloseProgressWindowIfNoWarnings = true;
+  TFormActionProgress lWindow;
+  ShowAndRun(lWindow);
+  EXPECT_EQ(lWindow.Run().TotalText, QStringLiteral("Ready"));
+  EXPECT_FALSE(lWindow.isVisible());
+}
+
+TEST_F(FrmActionProgressTest, WarningKeepsItOpenAndEscClosesItAfterTheRun)
+{
+  Settings.CloseProgressWindowIfNoWarnings = true;
+  Settings.IndexTextOnly = true;  // warns that thumbnails are not shown
+  TFormActionProgress lWindow;
+  ShowAndRun(lWindow);
+  EXPECT_TRUE(lWindow.isVisible());
+  ASSERT_EQ(lWindow.Run().LogLines.size(), 1);
+  EXPECT_TRUE(lWindow.Run().LogLines[0].contains(QStringLiteral("Warning: Thumbnails are not be visible")));
+  const auto lButtons = lWindow.findChildren<QPushButton *>();
+  ASSERT_FALSE(lButtons.isEmpty());
+  EXPECT_EQ(lButtons[0]->text(), QStringLiteral("Close"));
+  QKeyEvent lEsc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(&lWindow, &lEsc);
+  EXPECT_FALSE(lWindow.isVisible());
+  EXPECT_TRUE(fDialogs.Asked.empty()) << "no question once the run is over";
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+// The run's conductor without a window: rows and weights, the remaining
+// time, whole runs over real pictures, cancel, errors and the run commands.
+
+#include "GeneratorTestUtil.h"
+#include "core/GeneratorServices.h"
+#include "core/Globals.h"
+#include "core/ImageInfoList.h"
+#include "generator/GalleryRun.h"
+#include "generator/RunCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+struct TRecordingView : TGalleryRunView {
+  std::vector<int32_t> Bars;
+  std::function<void(int)> OnRowChanged;
+  int Closes = 0;
+  void ThreadBarAdded(int32_t aThreadID, uint32_t) override { Bars.push_back(aThreadID); }
+  void RowChanged(int aRow) override
+  {
+    if (OnRowChanged)
+      OnRowChanged(aRow);
+  }
+  void CloseView() override { ++Closes; }
+};
+
+class GalleryRunTest : public GeneratorFixture {
+protected:
+  void SetUp() override
+  {
+    GeneratorFixture::SetUp();
+    fSavedTaskSet = TaskSet;
+  }
+  void TearDown() override
+  {
+    fRun.reset();
+    TaskSet = fSavedTaskSet;
+    GeneratorFixture::TearDown();
+  }
+  TGalleryRun &NewRun()
+  {
+    fRun = std::make_unique<TGalleryRun>(&fView, true);
+    return *fRun;
+  }
+  // A whole run as an unattended run does it.
+  TGalleryRun &RunToEnd(TActionTypeSet aTasks)
+  {
+    TaskSet = aTasks;
+    TGalleryRun &r = NewRun();
+    EXPECT_TRUE(PerformKelnoActionsWaitCompleted());
+    EXPECT_FALSE(r.Running());
+    return r;
+  }
+  TActionState StateOf(TWebActionType aType) const
+  {
+    const int i = fRun->RowOf(aType);
+    return i < 0 ? TActionState(-1) : fRun->Rows()[size_t(i)].ActionState;
+  }
+  QStringList TaskTexts() const
+  {
+    QStringList l;
+    for (const auto &r : fRun->Rows())
+      l << r.TaskText;
+    return l;
+  }
+  int LinesWith(const QString &aText) const { return int(fRun->LogLines.filter(aText).size()); }
+
+  TRecordingView fView;
+  std::unique_ptr<TGalleryRun> fRun;
+  TActionTypeSet fSavedTaskSet = 0;
+};
+
+TEST_F(GalleryRunTest, TotalIsTheWeightedMeanOfTheRows)
+{
+  TaskSet = TaskSetAll;
+  TGalleryRun &r = NewRun();
+  r.FillGrid();
+  EXPECT_EQ(TaskTexts(), QStringList({"Collect image information", "Create thumbnails", "Modify images",
+                                      "Create HTML pages"}));
+  r.UpdateProgressCheckStopped(watGetImageInfo, QString(), 100);    // weight 1
+  r.UpdateProgressCheckStopped(watCreateThumbnails, QString(), 50);  // weight 4
+  EXPECT_EQ(r.TotalPosition, 16);  // (100 + 200) / (1 + 4 + 10 + 3)
+  EXPECT_EQ(r.TotalType, watCreateThumbnails);
+}
+
+TEST_F(GalleryRunTest, RemainingTimeTexts)
+{
+  uint32_t lNow = 1000000;
+  TGalleryRun &r = NewRun();
+  r.TickCount = [&lNow] { return lNow; };
+  r.StartProgress();
+  lNow += 400;
+  r.UpdateETA(50);
+  EXPECT_TRUE(r.StatusText[0].isEmpty()) << "too early to tell";
+  lNow += 9600;  // 10 s after the start, 10 % done
+  r.UpdateETA(10);
+  EXPECT_EQ(r.StatusText[0], QStringLiteral("Time remaining: 1 m 30 s"));
+  EXPECT_TRUE(r.StatusText[1].startsWith(QStringLiteral("ETA: "))) << r.StatusText[1].toStdString();
+  lNow += 100;
+  r.UpdateETA(90);
+  EXPECT_EQ(r.StatusText[0], QStringLiteral("Time remaining: 1 m 30 s")) << "refreshed at most every few seconds";
+  lNow += 3000;  // 13.1 s, 90 %: 1.5 s left, shown as at least 1 s and without an end time
+  r.UpdateETA(90);
+  EXPECT_EQ(r.StatusText[0], QStringLiteral("Time remaining: 1 s"));
+  EXPECT_TRUE(r.StatusText[1].isEmpty());
+}
+
+TEST_F(GalleryRunTest, WholeRunBuildsThumbnailsAndImagesOnWorkers)
+{
+  for (int i = 0; i < 5; ++i)
+    MakePicture(QStringLiteral("p%1.jpg").arg(i), 300, 200);
+  Settings.ThreadCountAuto = false;
+  Settings.ThreadCount = 3;
+  TGalleryRun &r = RunToEnd(ActionBit(watCreateThumbnails) | ActionBit(watModifyImages));
+  EXPECT_FALSE(r.Cancelled());
+  EXPECT_FALSE(r.ExceptionRaised());
+  EXPECT_EQ(r.TotalText, QStringLiteral("Ready"));
+  EXPECT_EQ(StateOf(watGetImageInfo), tsCompleted);
+  EXPECT_EQ(StateOf(watCreateThumbnails), tsCompleted);
+  EXPECT_EQ(StateOf(watModifyImages), tsCompleted);
+  EXPECT_EQ(fView.Bars, std::vector<int32_t>({1, 2, 3}));
+  EXPECT_EQ(r.WebActions().ActionsDone[watCreateThumbnails], 5);
+  EXPECT_EQ(QDir(Settings.Thumbnail_Folder).entryList(QDir::Files).size(), 5);
+  EXPECT_EQ(QDir(Settings.Images_Folder).entryList(QDir::Files).size(), 5);
+  EXPECT_EQ(FormActionProgress.load(), &r);
+}
+
+TEST_F(GalleryRunTest, PagesOnlyRunHasNoWorkersAndGoesStraightToThePages)
+{
+  MakePicture(QStringLiteral("a.jpg"));
+  RunToEnd(ActionBit(watCreateHTML));
+  EXPECT_EQ(TaskTexts(), QStringList({"Collect image information", "Create HTML pages"}));
+  EXPECT_TRUE(fView.Bars.empty());
+  EXPECT_EQ(StateOf(watCreateHTML), tsCompleted);
+  EXPECT_EQ(fRun->TotalText, QStringLiteral("Ready"));
+}
+
+TEST_F(GalleryRunTest, CancelDuringCollectionIsReportedOnce)
+{
+  MakePicture(QStringLiteral("a.jpg"));
+  TaskSet = TaskSetAll;
+  TGalleryRun &r = NewRun();
+  fView.OnRowChanged = [&r](int aRow) {
+    const auto &row = r.Rows()[size_t(aRow)];
+    if (row.ActionType == watGetImageInfo && row.ActionState == tsExecuting && !r.Cancelled())
+      r.CancelActions();
+  };
+  PerformKelnoActionsWaitCompleted();
+  EXPECT_TRUE(r.Cancelled());
+  EXPECT_FALSE(r.Running());
+  EXPECT_EQ(StateOf(watGetImageInfo), tsCancelled);
+  EXPECT_EQ(StateOf(watCreateThumbnails), tsNone);
+  EXPECT_EQ(LinesWith(QStringLiteral("Warning: Cancelled by user.")), 1);
+  EXPECT_TRUE(r.CancelButtonIsClose);
+  EXPECT_EQ(r.TotalText, QStringLiteral("Cancelled by user"));
+}
+
+TEST_F(GalleryRunTest, NoToAWorkersErrorCancelsTheWholeRun)
+{
+  MakePicture(QStringLiteral("a.jpg"));
+  MakePicture(QStringLiteral("b.jpg"));
+  // A folder where b's thumbnail must go: saving it fails.
+  QDir().mkpath(Settings.Thumbnail_Folder + QStringLiteral("/tnb.jpg"));
+  Settings.ThreadCountAuto = false;
+  Settings.ThreadCount = 1;
+  fDialogs.Push(mrNo);
+  TGalleryRun &r = RunToEnd(ActionBit(watCreateThumbnails) | ActionBit(watCreateHTML));
+  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  EXPECT_TRUE(fDialogs.Asked[0].Msg.startsWith(QStringLiteral("Unable to create thumbnail  for \"") + fSource +
+                                                QStringLiteral("/b.jpg\". ")));
+  EXPECT_TRUE(r.Cancelled()) << "nothing may report success";
+  EXPECT_EQ(StateOf(watCreateThumbnails), tsCancelled);
+  EXPECT_EQ(StateOf(watCreateHTML), tsNone) << "the pages are not made";
+  EXPECT_NE(r.TotalText, QStringLiteral("Ready"));
+  EXPECT_EQ(LinesWith(QStringLiteral("Cancelled by user.")), 1);
+}
+
+TEST_F(GalleryRunTest, FailingCheckEndsTheRunWithError)
+{
+  MakePicture(QStringLiteral("a.jpg"));
+  Settings.IndexFileNamePrefix = QStringLiteral("page");
+  Settings.ImageFileNamePrefix = QStringLiteral("page");
+  fDialogs.Push(mrOk);
+  TGalleryRun &r = RunToEnd(TaskSetAll);
+  EXPECT_TRUE(r.ExceptionRaised());
+  EXPECT_EQ(r.TotalText, QStringLiteral("Error"));
+  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  EXPECT_TRUE(fDialogs.Asked[0].Msg.contains(QStringLiteral("The index file name prefix must be different")));
+  EXPECT_EQ(r.LogLines.size(), 2) << "once from the check, once from the run";
+}
+
+// The folder name reaches the command as one argument, whatever it holds.
+TEST_F(GalleryRunTest, RunCommandsTakeFolderNamesAsSingleArguments)
+{
+  const QString lFolder = fTemp.File(QStringLiteral("a b;c $(touch x)"));
+  QDir().mkpath(lFolder);
+  SetSource(lFolder);
+  MakePicture(QStringLiteral("../a b;c $(touch x)/a.jpg"));
+  const QString lOut = fTemp.File(QStringLiteral("args.txt"));
+  const QString lScript = fTemp.Write(QStringLiteral("record.sh"),
+                                      QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '%1'\nexit 3\n")
+                                          .arg(lOut)
+                                          .toUtf8());
+  QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(GalleryCommandArguments(QLatin1Char('"') + lScript + QStringLiteral("\" <FolderName>")),
+            QStringList({lScript, QStringLiteral("a b;c $(touch x)")}));
+  Settings.RunAfter = QLatin1Char('"') + lScript + QStringLiteral("\" <FolderName>");
+  TGalleryRun &r = RunToEnd(ActionBit(watCreateThumbnails));
+  EXPECT_EQ(TTempFolder::Read(lOut), QByteArray("1|a b;c $(touch x)"));
+  EXPECT_FALSE(QFileInfo::exists(fTemp.File(QStringLiteral("x"))));
+  EXPECT_EQ(StateOf(watRunAfter), tsCompleted);
+  EXPECT_EQ(LinesWith(QStringLiteral("ended with exit code 3.")), 1);
+  EXPECT_NE(TaskSet & ActionBit(watRunAfter), 0u);
+  EXPECT_EQ(r.TotalText, QStringLiteral("Ready"));
+}
+
+TEST_F(GalleryRunTest, RunBeforeThatCannotStartFailsItsRowAndTheRunGoesOn)
+{
+  MakePicture(QStringLiteral("a.jpg"));
+  Settings.RunBefore = fTemp.File(QStringLiteral("missing-program"));
+  fDialogs.Push(mrYes);
+  TGalleryRun &r = RunToEnd(ActionBit(watCreateThumbnails));
+  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  EXPECT_TRUE(fDialogs.Asked[0].Msg.startsWith(QStringLiteral("Run command \"")));
+  EXPECT_EQ(LinesWith(QStringLiteral("Error: Run command")), 1);
+  EXPECT_EQ(StateOf(watRunBefore), tsFailed);
+  EXPECT_EQ(StateOf(watCreateThumbnails), tsCompleted);
+  EXPECT_EQ(r.TotalText, QStringLiteral("Ready"));
+}
+
+} // namespace

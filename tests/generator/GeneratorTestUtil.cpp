@@ -1,0 +1,88 @@
+#include "GeneratorTestUtil.h"
+
+#include "core/GeneratorServices.h"
+#include "core/Globals.h"
+#include "core/ImageInfoList.h"
+#include "generator/Categories.h"
+#include "imaging/ThumbNail.h"
+#include "imaging/twImageborders/ImageEffectChain.h"
+#include "imaging/twImageborders/ImagingServices.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+
+void GeneratorFixture::SetUp()
+{
+  RegisterImageEffectChains();
+  InstallImagingServices();
+  ResetAllGallerySettings();
+  if (!Images)
+    CreateImageLists();
+  CreateCategories();
+  fSource = fTemp.File(QStringLiteral("pictures"));
+  fTarget = fTemp.File(QStringLiteral("gallery"));
+  QDir().mkpath(fSource);
+  Settings.TargetFolderType = tftOther;
+  Settings.TargetFolder = fTarget;
+  Settings.ShowExtensiveErrorMessages = false;
+  Settings.AutoShowResults = false;
+  Settings.PlayNotificationSounds = false;
+  Settings.ImageCreationType = icOverwriteAll;
+  Settings.RunBefore.clear();
+  Settings.RunAfter.clear();
+  SetSource(fSource);
+  fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
+}
+
+void GeneratorFixture::TearDown()
+{
+  fDialogScope.reset();
+  FormActionProgress = nullptr;
+  SelectedImages->ClearAll(false);
+  Images->ClearAll(true);
+  Categories->ClearAll();
+  ResetAllGallerySettings();
+}
+
+void GeneratorFixture::SetSource(const QString &aFolder)
+{
+  Images->SetSourceFolder(aFolder);
+  Settings.TargetFolderType = tftOther;
+  Settings.TargetFolder = fTarget;
+  InitializeFolderNames();
+}
+
+QString GeneratorFixture::MakeFolder(const QString &aRelativeName)
+{
+  const QString lPath = fSource + QLatin1Char('/') + aRelativeName;
+  QDir().mkpath(lPath);
+  return lPath;
+}
+
+QString GeneratorFixture::MakePicture(const QString &aRelativeName, int aWidth, int aHeight)
+{
+  const QString lPath = fSource + QLatin1Char('/') + aRelativeName;
+  QDir().mkpath(QFileInfo(lPath).absolutePath());
+  QImage lImage(aWidth, aHeight, QImage::Format_RGB32);
+  lImage.fill(QColor(40, 90, 160));
+  QPainter p(&lImage);
+  p.fillRect(0, 0, aWidth / 2, aHeight / 2, QColor(220, 180, 30));
+  p.end();
+  EXPECT_TRUE(lImage.save(lPath, "JPG")) << lPath.toStdString();
+  return lPath;
+}
+
+bool WaitUntil(const std::function<bool()> &aDone, int aTimeoutMs)
+{
+  QElapsedTimer lTimer;
+  lTimer.start();
+  while (!aDone() && lTimer.elapsed() < aTimeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  return aDone();
+}

@@ -1,0 +1,167 @@
+// The checks before a run (their exact messages) and the copy of originals.
+
+#include "GeneratorTestUtil.h"
+#include "core/Globals.h"
+#include "core/ImageInfoList.h"
+#include "core/KelnoErrors.h"
+#include "generator/PreRunChecks.h"
+#include "imaging/ThumbNail.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+using PreRunChecksTest = GeneratorFixture;
+
+QString RaisedBy(const std::function<void()> &aCheck)
+{
+  try {
+    aCheck();
+  } catch (const EKelnoException &e) {
+    return e.Message();
+  }
+  return QString();
+}
+
+TEST_F(PreRunChecksTest, SourceAndTargetFolders)
+{
+  fDialogs.Push(mrOk);
+  fDialogs.Push(mrOk);
+  SetSource(QString());
+  EXPECT_EQ(CheckSourceAndTargetDirectories(), 1);
+  SetSource(fTemp.File(QStringLiteral("gone")));
+  EXPECT_EQ(CheckSourceAndTargetDirectories(), 1);
+  ASSERT_EQ(fDialogs.Asked.size(), 2u);
+  EXPECT_EQ(fDialogs.Asked[0].Msg, QStringLiteral("No source folder specified. Select a source folder with images."));
+  EXPECT_EQ(fDialogs.Asked[1].Msg, QStringLiteral("Source folder \"") + fTemp.File(QStringLiteral("gone")) +
+                                       QStringLiteral("\" does not exist. Select a source folder with images."));
+
+  SetSource(fSource);
+  Settings.WarnTargetFolder = true;
+  fDialogs.Push(mrCancel);
+  EXPECT_EQ(CheckSourceAndTargetDirectories(), 2);
+  EXPECT_FALSE(QFileInfo::exists(fTarget));
+  EXPECT_EQ(fDialogs.Asked.back().Msg,
+            QStringLiteral("Target folder \"") + fTarget + QStringLiteral("\" does not exist. Create folder now?"));
+  fDialogs.Push(mrOk, true);  // "Don't ask again" ticked
+  EXPECT_EQ(CheckSourceAndTargetDirectories(), 0);
+  EXPECT_TRUE(QFileInfo(fTarget).isDir());
+  EXPECT_FALSE(Settings.WarnTargetFolder);
+}
+
+TEST_F(PreRunChecksTest, SettingsChecksRaiseTheirMessages)
+{
+  struct {
+    const char *Name;
+    std::function<void()> Set;
+    QString Message;
+  } const kCases[] = {
+      {"thumbnails in the source folder without prefix",
+       [this] {
+         Settings.ThumbnailsLocationType = flTargetFolder;
+         Settings.TargetFolder = fSource;
+         Settings.ThumbFilePrefix = QStringLiteral("  ");
+         Settings.ThumbFileSuffix.clear();
+       },
+       QStringLiteral("A thumbnail file name prefix or suffix must be specified if the Thumbnails folder is the same "
+                      "as the source folder.")},
+      {"same index and image prefix",
+       [] {
+         Settings.IndexFileNamePrefix = QStringLiteral("page");
+         Settings.ImageFileNamePrefix = QStringLiteral("page");
+       },
+       QStringLiteral("The index file name prefix must be different from the image file prefix.\n\nCurrent index "
+                      "file name prefix: page\nCurrent image file name prefix: page\n")},
+      {"frames: frame index like image prefix",
+       [] {
+         Settings.GalleryStyle = gsFrames;
+         Settings.IndexFrameFileNamePrefix = QStringLiteral("image");
+       },
+       QStringLiteral("The frame index file name prefix must be different from the image file prefix.\n\nCurrent "
+                      "frame index file name prefix: image\nCurrent image file name prefix: image\n")},
+      {"empty subcategory prefix",
+       [] {
+         Settings.SubcategoriesGenerate = true;
+         Settings.SubcategoryThumbFilePrefix = QStringLiteral(" ");
+       },
+       QStringLiteral("The subcategory thumbnail filename prefix is empty. \nSet a subcategory thumbnail filename "
+                      "prefix in the Advanced Files Options window.")},
+      {"thumbnails and images share a folder and names",
+       [] {
+         Settings.ThumbnailsLocation = Settings.ImagesLocation;
+         Settings.ThumbFilePrefix = Settings.ImageFilePrefix;
+         Settings.ThumbFileSuffix = Settings.ImageFileSuffix;
+       },
+       QStringLiteral("A thumbnail file name prefix or suffix must be specified if thumbnails and images are located "
+                      "in the same subfolder.\n\nChange the thumbnails subfolder location or specify a thumbnail "
+                      "prefix or suffix.")},
+      {"navigation subfolder without a name",
+       [] { Settings.NavImagesLocation = QStringLiteral(" "); },
+       QStringLiteral("No subfolder specified for navigation images. Specify a subfolder in the file locations "
+                      "window.")},
+  };
+  for (const auto &c : kCases) {
+    ResetAllGallerySettings();
+    SetSource(fSource);
+    c.Set();
+    InitializeFolderNames();
+    EXPECT_EQ(RaisedBy([] { CheckGUIErrors(); }), c.Message) << c.Name;
+  }
+  EXPECT_TRUE(Settings.NavImagesLocation.isEmpty()) << "names are trimmed and stored back";
+}
+
+TEST_F(PreRunChecksTest, PageChecks)
+{
+  Settings.GalleryStyle = gsLightbox;
+  Settings.HTMLDocType = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\">");
+  Settings.S_TN.LinkType = tltOriginals;
+  EXPECT_EQ(RaisedBy([] { Check_General_CreateHTML_Errors(); }), QString());
+  Settings.S_TN.LinkType = tltImagePages;
+  EXPECT_EQ(RaisedBy([] { Check_General_CreateHTML_Errors(); }),
+            QStringLiteral("Unable to create HTML. Gallery style is Lightbox, which does not work unless the "
+                           "Thumbnail Link type is set to \"Images\".You can set the Thumbnail Link type in the "
+                           "Advanced Index Page Options window."));
+
+  ResetAllGallerySettings();
+  Settings.IndexFileNamePrefix = QStringLiteral("   ");
+  Settings.ImageTitle = QStringLiteral("<FileName>");
+  Settings.ImageHeight = QStringLiteral("50%");
+  Settings.ImagePagesCreate = false;
+  fDialogs.Push(mrYes);
+  Check_General_CreateHTML_Errors();
+  EXPECT_EQ(Settings.IndexFileNamePrefix, QStringLiteral("index"));
+  EXPECT_TRUE(Settings.ImageHeight.isEmpty());
+  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  EXPECT_EQ(fDialogs.Asked[0].Msg, QStringLiteral("You are using image titles in combination with HTML image height. "
+                                                  "These two do not go well together. Reset the image height?"));
+}
+
+TEST_F(PreRunChecksTest, OriginalIsCopiedWholeOrNotAtAll)
+{
+  const QString lSourceFile = MakePicture(QStringLiteral("big.jpg"), 900, 700);
+  TKelnoImageInfo p;
+  p.FullFileName = lSourceFile;
+  p.FullNewOriginalFileName = fTarget + QStringLiteral("/originals/big.jpg");
+  int lCalls = 0;
+  CopyOriginalImage(p, [&lCalls](int64_t, int64_t) { return ++lCalls > 0; });
+  EXPECT_EQ(TTempFolder::Read(p.FullNewOriginalFileName), TTempFolder::Read(lSourceFile));
+  EXPECT_GT(lCalls, 0);
+
+  QFile::remove(p.FullNewOriginalFileName);
+  QString lError;
+  try {
+    CopyOriginalImage(p, [](int64_t, int64_t) { return false; });
+  } catch (const EKelnoException &e) {
+    lError = e.Message();
+  }
+  EXPECT_EQ(lError, QStringLiteral("Copying original file cancelled."));
+  EXPECT_TRUE(QDir(fTarget + QStringLiteral("/originals")).entryList(QDir::Files | QDir::Hidden).isEmpty())
+      << "no partial or temporary file";
+
+  int lPercent = 0;
+  EXPECT_TRUE(CopyProgressLabel(1024, 2048, lPercent).contains(QStringLiteral(" KB of 2")));
+  EXPECT_EQ(lPercent, 50);
+}
+
+} // namespace
