@@ -36,10 +36,10 @@ QColor ArgbColor(uint32_t aColor)
 // The state pictures: running, done, failed or cancelled.
 QIcon StateIcon(TActionState aState)
 {
-  if (aState == tsNone)
-    return QIcon();
   QPixmap lPixmap(16, 16);
   lPixmap.fill(Qt::transparent);
+  if (aState == tsNone)  // keeps the task texts in line
+    return QIcon(lPixmap);
   QPainter p(&lPixmap);
   p.setRenderHint(QPainter::Antialiasing);
   QPen lPen(Qt::white, 2.2);

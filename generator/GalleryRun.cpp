@@ -242,6 +242,8 @@ void TGalleryRun::SetActionState(int aRow, TActionState aState)
   if (aState == tsCompleted)
     r.Progress100 = 100;
   fView->RowChanged(aRow);
+  if (aState == tsCompleted)
+    UpdateTotal(r.ActionType);
 }
 
 void TGalleryRun::UpdateTotal(TWebActionType aActionType)
