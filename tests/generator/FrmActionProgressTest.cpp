@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QThread>
 
 namespace {
 
@@ -70,6 +71,31 @@ TEST_F(FrmActionProgressTest, WarningKeepsItOpenAndEscClosesItAfterTheRun)
   QCoreApplication::sendEvent(&lWindow, &lEsc);
   EXPECT_FALSE(lWindow.isVisible());
   EXPECT_TRUE(fDialogs.Asked.empty()) << "no question once the run is over";
+}
+
+TEST_F(FrmActionProgressTest, EscDuringTheRunAsksBeforeCancelling)
+{
+  MakePicture(QStringLiteral("b.jpg"));
+  TaskSet = ActionBit(watCreateThumbnails) | ActionBit(watCreateHTML);
+  Settings.ThreadCountAuto = false;
+  Settings.ThreadCount = 1;
+  TFormActionProgress lWindow;
+  lWindow.Run().WebActions().SetActionBody([](TThreadAction &) { QThread::msleep(300); });
+  lWindow.PerformActionsAfterShow = true;
+  lWindow.show();
+  ASSERT_TRUE(WaitUntil([&lWindow] { return lWindow.Run().WebActions().LiveThreadCount() > 0; }));
+  QKeyEvent lEsc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  fDialogs.Push(mrNo);
+  QCoreApplication::sendEvent(&lWindow, &lEsc);
+  EXPECT_TRUE(lWindow.Running()) << "No goes on";
+  fDialogs.Push(mrYes);
+  QCoreApplication::sendEvent(&lWindow, &lEsc);
+  ASSERT_TRUE(WaitUntil([&lWindow] { return !lWindow.Running(); }));
+  ASSERT_EQ(fDialogs.Asked.size(), 2u);
+  EXPECT_EQ(fDialogs.Asked[0].Msg, QStringLiteral("Cancel tasks?"));
+  EXPECT_TRUE(lWindow.Cancelled());
+  EXPECT_TRUE(lWindow.isVisible()) << "a cancelled run keeps its window";
+  EXPECT_EQ(lWindow.Run().LogLines.filter(QStringLiteral("Cancelled by user.")).size(), 1);
 }
 
 } // namespace
