@@ -7,10 +7,12 @@
 #include "core/ImageInfoList.h"
 #include "generator/GalleryRun.h"
 #include "generator/RunCommands.h"
+#include "imaging/ThumbNail.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 
 namespace {
 
@@ -126,6 +128,30 @@ TEST_F(GalleryRunTest, WholeRunBuildsThumbnailsAndImagesOnWorkers)
   EXPECT_EQ(QDir(Settings.Thumbnail_Folder).entryList(QDir::Files).size(), 5);
   EXPECT_EQ(QDir(Settings.Images_Folder).entryList(QDir::Files).size(), 5);
   EXPECT_EQ(FormActionProgress.load(), &r);
+}
+
+// Index templates without the thumbnail table but with sized thumbnail tags:
+// tag i modulo the tag count; a tag without sizes uses the picture's own.
+TEST_F(GalleryRunTest, SizedThumbnailTagsQueueSizedCopies)
+{
+  for (const char *n : {"p0.jpg", "p1.jpg", "p2.jpg"})
+    MakePicture(QLatin1String(n), 400, 300);
+  const auto lSavedTags = IndexTemplateThumbnailTags;
+  IndexTemplateThumbnailTags = [] {
+    TIndexTemplateThumbnailTags t;
+    t.ThumbnailTableTag = false;
+    t.SizedThumbnailTags = true;
+    return t;
+  };
+  ThumbnailTagSizes = [] { return std::vector<TThumbnailTagSize>{{60, 0}, {0, 0}}; };
+  RunToEnd(ActionBit(watCreateThumbnails));
+  IndexTemplateThumbnailTags = lSavedTags;
+  ThumbnailTagSizes = nullptr;
+  QStringList lFiles = QDir(Settings.Thumbnail_Folder).entryList(QDir::Files);
+  lFiles.sort();
+  EXPECT_EQ(lFiles, QStringList({"tnp0_60x0.jpg", "tnp1.jpg", "tnp2_60x0.jpg"}));
+  QImage lSized(Settings.Thumbnail_Folder + QStringLiteral("/tnp0_60x0.jpg"));
+  EXPECT_EQ(lSized.width(), 60);
 }
 
 TEST_F(GalleryRunTest, PagesOnlyRunHasNoWorkersAndGoesStraightToThePages)
