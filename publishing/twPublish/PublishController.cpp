@@ -141,15 +141,6 @@ void TPublishController::ConnectWindowClient(TFtpClient &aFTP)
   SetFTPConnectionProperties(aFTP, ConnectionSettings());
 }
 
-QString TPublishController::ServerRootFor(const QString &aLoginFolder) const
-{
-  if (PublishRemoteFolder.isEmpty())
-    return aLoginFolder;
-  if (PublishRemoteFolder.startsWith(QLatin1Char('/')))
-    return PublishRemoteFolder;
-  return aLoginFolder + (aLoginFolder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + PublishRemoteFolder;
-}
-
 // --- Find & Compare ---------------------------------------------------------
 
 void TPublishController::FindAndCompare()
@@ -328,7 +319,7 @@ void TPublishController::ReadServerState()
   SetProgress(45);
   const QString lLogin = lFTP.CurrentDir();
   SetProgress(50);
-  fServerRootPath = ServerRootFor(lLogin);
+  fServerRootPath = GetServerRootPath(lLogin, PublishRemoteFolder);
   if (fServerRootPath != lLogin) {
     try {
       lFTP.ChangeDir(fServerRootPath);
@@ -383,7 +374,7 @@ bool TPublishController::PutLogFile(bool aSilentException)
     ConnectWindowClient(lFTP);
     CheckFTPConnectionErrors(lFTP.Settings.Host, lFTP.Settings.User, lFTP.Settings.Password);
     lFTP.Connect();
-    const QString lRoot = ServerRootFor(lFTP.CurrentDir());
+    const QString lRoot = GetServerRootPath(lFTP.CurrentDir(), PublishRemoteFolder);
     QString lCurrent;
     ForceSelectServerFolder(lFTP, lRoot, lCurrent);
     fServerRootPath = lRoot;

@@ -124,7 +124,6 @@ private:
   // The run's copy of the location with plain passwords.
   TFTPSettings ConnectionSettings();
   void ConnectWindowClient(TFtpClient &aFTP);
-  QString ServerRootFor(const QString &aLoginFolder) const;
   bool CheckPublish(int &aVisibleChecked);
   void QueueAndStart();
   void SetState(TPublishState aState);

@@ -63,3 +63,12 @@ QString PublishExceptionClassName(const std::exception &aException)
 {
   return dynamic_cast<const EFtpError *>(&aException) ? QStringLiteral("EFtpError") : QStringLiteral("Exception");
 }
+
+QString GetServerRootPath(const QString &aLoginFolder, const QString &aRemoteFolder)
+{
+  if (aRemoteFolder.isEmpty())
+    return aLoginFolder;
+  if (aRemoteFolder.startsWith(QLatin1Char('/')))
+    return aRemoteFolder;
+  return aLoginFolder + (aLoginFolder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + aRemoteFolder;
+}

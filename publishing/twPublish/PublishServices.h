@@ -55,3 +55,8 @@ QString GetLocalRelativeFileLocation(const QString &aFileName, const QString &aL
 // The remote folder of a local file: the server root followed by the
 // relative folder of the file ("/"-separated).
 QString GetRemoteFolder(const QString &aLocalFullFileName, const QString &aLocalRootPath, const QString &aServerRootPath);
+
+// The absolute remote root: the login folder for an empty remote folder, an
+// absolute remote folder as it is, else the remote folder below the login
+// folder.
+QString GetServerRootPath(const QString &aLoginFolder, const QString &aRemoteFolder);

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDirIterator>
+#include <algorithm>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
@@ -126,11 +127,42 @@ TEST_F(PublishFlow, BringsAFolderUpToDateAndBack)
     c.FindAndCompare();
     EXPECT_EQ(Types(c)[QStringLiteral("img/a.jpg")], fpsDeleteFromServer);
     EXPECT_EQ(Types(c)[QStringLiteral("index.html")], fpsModified);
+    QFile::remove(fRemote + QStringLiteral("/img/a.jpg"));  // gone already: 550 counts as deleted
     ASSERT_TRUE(PublishAndWait(c));
     EXPECT_EQ(Types(c)[QStringLiteral("img/a.jpg")], fpsDeleted);
     EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
     EXPECT_FALSE(ReadLogWithZipfile(fRemote + QStringLiteral("/kelno_files.zxml")).contains(QLatin1String("a.jpg")));
   }
+}
+
+TEST_F(PublishFlow, MarksTheServerUpToDateAndForgetsDeleteTasks)
+{
+  fLocal.Write(QStringLiteral("a.jpg"), "a");
+  fLocal.Write(QStringLiteral("b.jpg"), "b");
+  Start();
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    ASSERT_TRUE(PublishAndWait(c));
+    QFile::remove(fLocal.File(QStringLiteral("b.jpg")));
+    c.FindAndCompare();
+    const auto lRow = std::find_if(c.Rows().begin(), c.Rows().end(),
+                                   [](const TNodeData &d) { return d.PublishType == fpsDeleteFromServer; });
+    ASSERT_NE(lRow, c.Rows().end());
+    c.RemoveDeleteTasks({int(lRow - c.Rows().begin())});
+    EXPECT_EQ(Types(c).count(QStringLiteral("b.jpg")), 0u);
+  }
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    EXPECT_EQ(Types(c).count(QStringLiteral("b.jpg")), 0u);
+    fLocal.Write(QStringLiteral("a.jpg"), "changed outside");
+    c.MarkServerFilesUpToDate();
+    EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsUnchanged);
+  }
+  TPublishController c;
+  c.FindAndCompare();
+  EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsUnchanged);
 }
 
 TEST_F(PublishFlow, RetriesARefusedUploadAfterACountdown)
