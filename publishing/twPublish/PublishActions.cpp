@@ -1,5 +1,6 @@
 #include "publishing/twPublish/PublishActions.h"
 
+#include "core/KelnoErrors.h"
 #include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishConnection.h"
 #include "publishing/twPublish/PublishServices.h"
@@ -332,7 +333,8 @@ TPublishActions::~TPublishActions()
 
 void TPublishActions::Post(std::function<void()> aCall)
 {
-  QMetaObject::invokeMethod(this, std::move(aCall), Qt::QueuedConnection);
+  // Nothing a worker reports may throw into the event loop.
+  QMetaObject::invokeMethod(this, [lCall = std::move(aCall)] { RunGuarded(lCall); }, Qt::QueuedConnection);
 }
 
 void TPublishActions::Add(const QString &aFullFileName, int32_t aFileProgressUnits, int64_t aVirtualNode,
@@ -541,7 +543,8 @@ void TPublishActions::OnThreadTerminate(TThreadPublish *aThread)
   lDone.reset();
   if (!lFinished)
     return;
+  const bool lFailed = fLastActionFailed, lByUser = fCancelledByUser;
   if (fEvents)
-    fEvents->OnPublishingCompleted(fLastActionFailed, fCancelledByUser);
+    RunGuarded([&] { fEvents->OnPublishingCompleted(lFailed, lByUser); });
   emit PublishingFinished();
 }

@@ -78,7 +78,7 @@ TEST_F(PublishFileLog, DropsNamesThatLeaveTheFolderAndRefusesNonLogs)
 
 TEST_F(PublishFileLog, GoesUpZippedAndComesBackOnlyAsOneEntry)
 {
-  auto lServerOwner = std::make_unique<TFtpTestServer>();
+  auto lServerOwner = std::make_unique<TFtpTestServer>(QStringList{QStringLiteral("--no-rename-over")});
   TFtpTestServer &lServer = *lServerOwner;
   TFtpClient c;
   c.Settings.Host = QStringLiteral("127.0.0.1");
@@ -92,9 +92,10 @@ TEST_F(PublishFileLog, GoesUpZippedAndComesBackOnlyAsOneEntry)
   const QString lLog = QStringLiteral("<kelno_files>\r\n\r\n<file>\r\n  <filename>\u00e9t\u00e9.jpg</filename>\r\n"
                                       "  <md5sum>1</md5sum>\r\n</file>\r\n</kelno_files>");
   UploadRemoteLog(c, QStringLiteral("old"));
-  UploadRemoteLog(c, lLog);  // replaces the old one
+  UploadRemoteLog(c, lLog);  // replaces the old one, though the server will not rename over it
   ASSERT_TRUE(DownloadRemoteLog(c, lText));
   EXPECT_EQ(lText, lLog);
+  EXPECT_TRUE(lServer.Commands().contains(QStringLiteral("DELE kelno_files.zxml")));
   QProcess lList;
   lList.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KELNO_TEST_DATA "/list_zip.py"),
                                                    lServer.Root() + QStringLiteral("/kelno_files.zxml")});

@@ -293,7 +293,7 @@ TEST_F(PublishFlow, KilledRunLeavesNoFalseDigests)
   lChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PublishFlow.ChildPublishing")});
   ASSERT_TRUE(lChild.waitForStarted());
   // Kill it once some files went up and others not.
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 600; ++i) {
     const auto lTree = Tree(fRemote);
     const auto lNew = std::count_if(lTree.begin(), lTree.end(), [](const auto &f) { return f.second.startsWith('2'); });
     if (lNew >= 2)

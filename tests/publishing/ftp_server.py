@@ -4,6 +4,7 @@
 Prints "PORT <n>" once it listens. Modes:
   ftp_server.py --root DIR [--user U --password P] [--refuse-once NAME]
                 [--throttle BYTES_PER_SECOND] [--command-log FILE]
+                [--no-rename-over]
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
 (USER, PASS, ACCT, SITE, OPEN) and records each line it receives."""
@@ -64,6 +65,12 @@ def run_ftp(args):
                 log_line(args.command_log, line)
             return super().pre_process_command(line, cmd, arg)
 
+        def ftp_RNTO(self, path):
+            if args.no_rename_over and os.path.exists(path):
+                self.respond("553 Will not replace on rename.")
+                return
+            return super().ftp_RNTO(path)
+
         def ftp_STOR(self, file, mode="w"):
             name = os.path.basename(file)
             if args.refuse_once and name == args.refuse_once and name not in refused:
@@ -92,6 +99,7 @@ def main():
     p.add_argument("--refuse-once")
     p.add_argument("--throttle", type=int, default=0)
     p.add_argument("--command-log")
+    p.add_argument("--no-rename-over", action="store_true")
     p.add_argument("--proxy", action="store_true")
     p.add_argument("--want-acct", action="store_true")
     args = p.parse_args()
