@@ -86,6 +86,20 @@ void TPublishController::SetProgress(int aPosition, bool aTestCancel)
   }
   fProgress = aPosition;
   emit ProgressChanged(fProgress, fProgressText);
+  if (aPosition <= 0) {
+    fEstimate.Clear();
+    emit EstimateChanged(QString());
+  } else if (fEstimate.Update(aPosition, PublishTicks())) {
+    emit EstimateChanged(fEstimate.Text());
+  }
+}
+
+void TPublishController::StartProgress()
+{
+  fProgress = 0;
+  fEstimate.Start(PublishTicks());
+  emit ProgressChanged(0, fProgressText);
+  emit EstimateChanged(QString());
 }
 
 void TPublishController::SetProgressText(const QString &aText)
@@ -146,6 +160,7 @@ void TPublishController::ConnectWindowClient(TFtpClient &aFTP)
 void TPublishController::FindAndCompare()
 {
   fCancelled = false;
+  StartProgress();
   Log(QStringLiteral("===== Finding local files ====="));
   SetProgressText(QStringLiteral("Finding files."));
   SetState(psFindAndComparing);
@@ -457,6 +472,7 @@ void TPublishController::Publish()
   SetState(psPublish);
   fCancelled = false;
   fLastRunSucceeded = false;
+  StartProgress();
   SetProgressText(QStringLiteral("Initializing publish..."));
   try {
     int lVisibleChecked = 0;
@@ -623,6 +639,7 @@ void TPublishController::MarkServerFilesUpToDate()
                     mtConfirmation, kYesNo) != mrYes)
     return;
   fCancelled = false;
+  StartProgress();
   Log(QStringLiteral("===== Marking Server Files Up-to-date ====="));
   SetProgressText(QStringLiteral("Finding local files."));
   SetProgress(10);

@@ -6,6 +6,7 @@
 
 #include "publishing/twPublish/PublishActions.h"
 #include "publishing/twPublish/PublishFileLog.h"
+#include "publishing/twPublish/PublishTimeEstimate.h"
 
 #include <QObject>
 #include <QStringList>
@@ -111,6 +112,8 @@ signals:
   void RowsReset();
   void LogLine(const QString &aLine);
   void ProgressChanged(int aPosition, const QString &aText);
+  // The "Time remaining" label; empty clears it.
+  void EstimateChanged(const QString &aText);
   void StateChanged(int aState);
   void PublishingFinished();
 
@@ -129,6 +132,7 @@ private:
   void SetState(TPublishState aState);
   void SetProgress(int aPosition, bool aTestCancel = false);
   void SetProgressText(const QString &aText);
+  void StartProgress();
   void ReturnToRest();
   TNodeData *RowOf(const TPublishAction &aAction);
 
@@ -148,4 +152,5 @@ private:
   int fProgress = 0;
   int fScanSteps = 0;
   QString fProgressText;
+  TPublishTimeEstimate fEstimate;
 };

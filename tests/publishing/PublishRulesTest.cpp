@@ -5,6 +5,7 @@
 #include "publishing/twPublish/PublishConnection.h"
 #include "publishing/twPublish/PublishController.h"
 #include "publishing/twPublish/PublishServices.h"
+#include "publishing/twPublish/PublishTimeEstimate.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,28 @@ TEST(PublishRules, ConnectionTestAndMissingLoginData)
       EXPECT_STREQ(e.what(), t.Message);
     }
   }
+}
+
+} // namespace
+
+namespace {
+
+TEST(PublishRules, TimeRemaining)
+{
+  EXPECT_EQ(TPublishTimeEstimate::FormatRemaining(200), QStringLiteral("1 s"));
+  EXPECT_EQ(TPublishTimeEstimate::FormatRemaining(61000), QStringLiteral("1 m 1 s"));
+  EXPECT_EQ(TPublishTimeEstimate::FormatRemaining(3600000 + 5000), QStringLiteral("1 h 5 s"));
+  TPublishTimeEstimate e;
+  e.Start(0);
+  EXPECT_FALSE(e.Update(50, 500));  // too early to tell
+  EXPECT_FALSE(e.Update(50, 900));  // pace: 1 s while little is left
+  EXPECT_TRUE(e.Update(50, 1200));
+  EXPECT_EQ(e.Text(), QStringLiteral("Time remaining: 1 s"));
+  EXPECT_TRUE(e.Update(10, 4300));  // 38.7 s left
+  EXPECT_EQ(e.Text(), QStringLiteral("Time remaining: 38 s"));
+  EXPECT_FALSE(e.Update(10, 7200));  // 3 s pace once more than 30 s are left
+  EXPECT_TRUE(e.Update(0, 7000));    // no percent clears
+  EXPECT_TRUE(e.Text().isEmpty());
 }
 
 } // namespace
