@@ -7,6 +7,7 @@
 #include "publishing/twPublish/PublishServices.h"
 #include "publishing/twPublish/PublishTimeEstimate.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +54,14 @@ TEST(PublishRules, ConnectionTestAndMissingLoginData)
   } catch (const std::runtime_error &e) {
     EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Unable to connect to host \"127.0.0.1\".")));
   }
+  // No queued action: no worker, nothing reported.
+  TPublishController c;
+  bool lReported = false;
+  QObject::connect(&c.Actions(), &TPublishActions::PublishingFinished, [&] { lReported = true; });
+  c.Actions().Execute(s, QStringLiteral("/x"), QStringLiteral("/"));
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(c.Actions().IsPublishing() || lReported);
+
   struct TMissing {
     const char *Host, *User, *Password, *Message;
   };
