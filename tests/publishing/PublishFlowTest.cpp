@@ -255,6 +255,19 @@ TEST_F(PublishFlow, CancelStopsTheTransfers)
   EXPECT_EQ(c.LogLines().filter(QStringLiteral("===== Publishing cancelled by user! =====")).size(), 1);
 }
 
+TEST_F(PublishFlow, CancelDuringTheFolderScanEmptiesTheList)
+{
+  for (int i = 0; i < 20; ++i)
+    fLocal.Write(QStringLiteral("%1.txt").arg(i), "x");
+  Start();
+  TPublishController c;
+  QTimer::singleShot(0, &c, [&] { c.CancelPublishing(); });
+  c.FindAndCompare();
+  EXPECT_TRUE(c.Rows().empty());
+  EXPECT_EQ(c.LogLines().filter(QStringLiteral(": Action cancelled by user")).size(), 1);
+  EXPECT_FALSE(c.IsPublishing());
+}
+
 // Run by the next test in a child process: publishes and is killed.
 TEST_F(PublishFlow, ChildPublishing)
 {
