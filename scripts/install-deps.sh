@@ -22,7 +22,7 @@ packages=(
   golang-github-rwcarlsen-goexif-dev pngcheck imagemagick
   openssl
   # benchmark comparison
-  libvips-tools
+  libvips-tools lftp
   # script packages copied into galleries
   libjs-jquery libjs-slimbox libjs-jquery-fancybox
 )
