@@ -234,3 +234,33 @@ TEST(SampleFiles, MakerNoteEntriesMatchExiv2) {
               makers.contains("Nikon3") && makers.contains("Fujifilm"))
       << QStringList(makers.values()).join(" ").toStdString();
 }
+
+// On the Canon samples the single-tag reader gives what the full parse gives.
+TEST(SampleFiles, CanonTagsReadOneByOneAgreeWithTheFullParse) {
+  InstallMakerNoteDecoders();
+  int compared = 0;
+  for (const QString &file : SampleFiles()) {
+    TExifInfo info;
+    try {
+      info.LoadFromFile(file, hptEXIF);
+    } catch (const EExifError &) {
+    }
+    if (info.ExifMaker != emCanon)
+      continue;
+    for (const TEXIFTag &full : info.Tags) {
+      if (!full.IsMakerTag || full.Name.startsWith("Unknown"))
+        continue;
+      TEXIFTag one;
+      ASSERT_TRUE(ReadEXIFMakerTagFromFile(file, full.Name, one)) << file.toStdString() << " " << full.Name.toStdString();
+      // The first maker tag of that name (general tags share some names).
+      const TEXIFTag &first = *std::find_if(info.Tags.begin(), info.Tags.end(), [&](const TEXIFTag &t) {
+        return t.IsMakerTag && t.Name == full.Name;
+      });
+      EXPECT_EQ(one.ValueString, first.ValueString) << file.toStdString() << " " << full.Name.toStdString();
+      EXPECT_EQ(one.ValueInteger, first.ValueInteger);
+      ++compared;
+    }
+  }
+  if (compared == 0)
+    GTEST_SKIP() << "the goexif sample files are not installed";
+}
