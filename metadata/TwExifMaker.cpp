@@ -112,7 +112,7 @@ void FormatAndAddMakerTag(TExifInfo &aInfo, TTIFFTag &aTag) {
   if (aTag.RawDataType == erdfString)
     aTag.ValueString = AsciiValueText(aTag.RawData);
   else if (aTag.RawDataType == erdfUndefined)
-    aTag.ValueString = ControlCharactersAsDots(QString::fromLatin1(aTag.RawData));
+    aTag.ValueString = ControlCharactersAsDots(AnsiToString(aTag.RawData));
   else
     aTag.ValueString = FormatNumber(aTag.RawData, aTag.RawDataType, aTag.Options, aInfo.MotorolaOrder);
   if (aInfo.Function_TableTagsFormat)
