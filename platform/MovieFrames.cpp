@@ -160,7 +160,7 @@ bool GrabMovieFrame(const QString &aFileName, double aFrameTime, double aInvalid
   const double lLength = StreamLength(*lFormat, lStream);
   if (lLength < 0.1)
     return false;
-  if (aFrameTime < 0 || aFrameTime > lLength)
+  if (!(aFrameTime >= 0 && aFrameTime <= lLength))  // NaN too
     aFrameTime = lLength * aInvalidTimeFrameFactor;
   TCodec lCodec = OpenDecoder(lStream);
   const int64_t lStart = lStream.start_time != AV_NOPTS_VALUE ? lStream.start_time : 0;
