@@ -4,8 +4,12 @@
 #include "core/Globals.h"
 #include "core/commandline.h"
 #include "core/twshared/FrmProgress.h"
+#include "database/DataModule1.h"
 #include "database/DataModuleHooks.h"
+#include "database/movie_image_db.h"
 #include "explorer/FrmImageExplorer.h"
+#include "imaging/html_image.h"
+#include "imaging/movie_image.h"
 
 namespace {
 
@@ -46,6 +50,13 @@ void InstallHooks(TFormImageExplorer *aExplorer)
       aExplorer->SetFolderChecked(aFolder, aSelected);
   };
   InstallNewGalleryDialog();
+  // Web pages and movies as pictures: their snapshot cache, and what the image database keeps for them.
+  HTMLImage_CacheFolder = Settings.KelnoLocalAppDataPath + QStringLiteral("Cache HTML Images");
+  HTMLImage_AfterURLLoaded = [](THTMLImage *, const QString &aFileName) {
+    if (DataModule1)
+      DataModule1->AfterHTMLImageURLLoaded(nullptr, aFileName);
+  };
+  BeforeLoadMovieImageEvent = GetMoviePosterFrameTimeFromDB;
 }
 
 void RemoveHooks()
@@ -53,4 +64,6 @@ void RemoveHooks()
   TDataModuleHooks &h = DataModuleHooks();
   h.Progress = [](const TDBProgressRequest &) { return std::make_unique<TDBProgress>(); };
   h.FolderSelectedSaved = nullptr;
+  HTMLImage_AfterURLLoaded = nullptr;
+  BeforeLoadMovieImageEvent = nullptr;
 }

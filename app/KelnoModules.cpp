@@ -6,6 +6,7 @@
 #include "database/DBImageRecords.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/ImagingServices.h"
+#include "metadata/TwExifMakerData.h"
 
 #include <QFile>
 #include <cstdio>
@@ -54,6 +55,7 @@ const TModuleStep kSteps[] = {
     {"effect chains", RegisterImageEffectChains, NothingToFinalize},
     {"imaging services", InstallImagingServices, NothingToFinalize},
     {"database services", InstallDatabaseImageServices, NothingToFinalize},
+    {"maker notes", InstallMakerNoteDecoders, NothingToFinalize},
 };
 
 void RunStep(const TModuleStep &aStep, void (*aFunction)(), const char *aWhat)

@@ -9,6 +9,7 @@
 #include "core/KelnoIO.h"
 #include "core/commandline.h"
 #include "database/DataModule1.h"
+#include "imaging/FrmSelectMovieFrame.h"
 #include "explorer/FrmImageExplorer.h"
 
 #include <QFontDatabase>
@@ -124,6 +125,9 @@ int RunKelno(int &argc, char **argv)
   InitializeModules();
   int lExitCode = 0;
   {
+    // The browser engine that renders web pages as pictures shares OpenGL contexts.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    PreferFFmpegMediaBackend();
     TKelnoApplication lApp(argc, argv);
     InitializeApplication(lApp);
     ParseCommandLineArguments();

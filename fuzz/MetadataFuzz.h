@@ -1,10 +1,11 @@
 #pragma once
 // One input through every reader of outside metadata: the JPEG segment walk,
-// the TIFF/EXIF directory walk, the IPTC resource and dataset walks and the
-// single-tag readers. Shared by the libFuzzer target and the corpus replay.
+// the TIFF/EXIF directory walk with the maker notes, the IPTC resource and
+// dataset walks and the single-tag readers. Shared by the libFuzzer target and the corpus replay.
 
 #include "metadata/ExifUtils.h"
 #include "metadata/TwExif.h"
+#include "metadata/TwExifMakerData.h"
 #include "metadata/TwIPTC.h"
 
 #include <QByteArray>
@@ -12,6 +13,8 @@
 #include <cstdint>
 
 inline void FuzzMetadataInput(const uint8_t *aData, size_t aSize) {
+  static const bool installed = (InstallMakerNoteDecoders(), true);
+  (void)installed;
   const QByteArray bytes(reinterpret_cast<const char *>(aData), qsizetype(aSize));
   const TByteView view(bytes);
   TExifInfo info;
@@ -33,5 +36,7 @@ inline void FuzzMetadataInput(const uint8_t *aData, size_t aSize) {
   iptc.SortTags();
   TEXIFTag tag;
   ReadEXIFGeneralTag_From_EXIFTiffSection(view, 33434, tag);
-  ReadEXIFMakerTag_From_EXIFTiffSection(view, "ImageType", tag);
+  // One Canon tag of each kind: a whole entry, array elements, a custom function.
+  for (const char *name : {"ImageType", "FileNumber", "LongFocal", "ISOSpeedRatings", "F12MirrorLockup"})
+    ReadEXIFMakerTag_From_EXIFTiffSection(view, name, tag);
 }

@@ -1,8 +1,11 @@
 #include "imaging/ImgUtils.h"
 
+#include "core/Globals.h"
 #include "imaging/ExifOrientation.h"
+#include "imaging/html_image.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/movie_image.h"
 #include "imaging/PictureReaders.h"
 #include "imaging/PngCodec.h"
 
@@ -41,10 +44,17 @@ private:
 
 bool SwapsSides(int aRotation) { return aRotation == 9000 || aRotation == 27000; }
 
-[[noreturn]] void RefuseKind(const QString &aFilename, TPictureKind aKind) {
-  if (aKind == pkWebPage)
-    throw EImagingError("Web pages cannot be loaded as pictures yet: " + aFilename);
-  throw EImagingError("Movies cannot be loaded as pictures yet: " + aFilename);
+// Turns a picture loaded aside and hands its pixels to the caller's bitmap.
+void TakeTurned(TBitmap32 &aBitmap32, TBitmap32 &aLoaded, int aRotation) {
+  RotateBitmap32(aLoaded, aRotation);
+  TBitmapLock lock(aBitmap32);
+  aBitmap32.SwapPixels(aLoaded);
+}
+
+void LoadMovieImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation) {
+  TMovieImage movie;
+  movie.LoadFromFile(aFilename);
+  TakeTurned(aBitmap32, movie.Bitmap(), aRotation);
 }
 
 bool ReadHeader(const QString &aFileName, TPictureHeader &aHeader) {
@@ -72,8 +82,10 @@ void RotateBitmap32(TBitmap32 &aBitmap32, int aRotation) {
 
 void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth) {
   TPictureKind kind = PictureKindOfName(aFilename);
-  if (kind == pkWebPage || kind == pkMovie)
-    RefuseKind(aFilename, kind);
+  if (kind == pkWebPage)
+    return LoadHTMLImage32(aBitmap32, aFilename, aRotation);
+  if (kind == pkMovie)
+    return LoadMovieImage32(aBitmap32, aFilename, aRotation);
   // The minimum is meant for the turned picture; the decoder sees it unturned.
   if (SwapsSides(aRotation))
     std::swap(aMinHeight, aMinWidth);
@@ -87,8 +99,11 @@ void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, 
 }
 
 void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation) {
-  if (PictureKindOfName(aFilename) == pkWebPage)
-    RefuseKind(aFilename, pkWebPage);
+  if (PictureKindOfName(aFilename) != pkWebPage)
+    return;
+  TBitmap32 loaded;
+  loaded.TakeImage(LoadHTMLSnapshot(aFilename));
+  TakeTurned(aBitmap32, loaded, aRotation);
 }
 
 void GetImageSize(const QString &aImageFileName, int aRotation, int &aHeight, int &aWidth) {
@@ -96,14 +111,19 @@ void GetImageSize(const QString &aImageFileName, int aRotation, int &aHeight, in
   if (!QFileInfo::exists(aImageFileName))
     return;
   TPictureKind kind = PictureKindOfName(aImageFileName);
-  if (kind == pkWebPage || kind == pkMovie)
+  if (kind == pkWebPage)
     return;
   try {
     TPictureHeader header;
-    if (!ReadHeader(aImageFileName, header))
+    if (kind == pkMovie) {
+      TPixelFormat format;
+      TMovieImage::GetImageInfo(aImageFileName, aHeight, aWidth, format);
+    } else if (ReadHeader(aImageFileName, header)) {
+      aHeight = header.Height;
+      aWidth = header.Width;
+    } else {
       return;
-    aHeight = header.Height;
-    aWidth = header.Width;
+    }
   } catch (const std::exception &) {
     return;
   }
@@ -114,8 +134,17 @@ void GetImageSize(const QString &aImageFileName, int aRotation, int &aHeight, in
 bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileInfo, bool aShowExceptions) {
   try {
     TPictureKind kind = PictureKindOfName(aFullFileName);
-    if (kind == pkWebPage || kind == pkMovie)
-      RefuseKind(aFullFileName, kind);
+    if (kind == pkWebPage) {
+      aImageFileInfo.Height = LoadHTMLSnapshot(aFullFileName).height();
+      aImageFileInfo.Width = Settings.HTMLImageWidth;
+      aImageFileInfo.PixelFormat = pf24bit;
+      return true;
+    }
+    if (kind == pkMovie) {
+      TMovieImage::GetImageInfo(aFullFileName, aImageFileInfo.Height, aImageFileInfo.Width,
+                                aImageFileInfo.PixelFormat);
+      return true;
+    }
     TPictureHeader header;
     if (!ReadHeader(aFullFileName, header))
       return false;

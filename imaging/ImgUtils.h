@@ -30,13 +30,16 @@ void RotateBitmap32(TBitmap32 &aBitmap32, int aRotation);
 
 // Loads and turns the picture. A JPEG decodes at the strongest DCT reduction
 // whose turned result is still at least aMinWidth x aMinHeight (0: full size).
-// A file of no supported kind leaves the bitmap as it was; unreadable files,
-// web pages and movies (not loadable yet) raise. Colour profiles become sRGB;
-// the orientation written in the file is not applied.
+// A file of no supported kind leaves the bitmap as it was; unreadable files
+// raise. Web pages go through LoadHTMLImage32; a movie gives its poster frame
+// (imaging/movie_image.h). Colour profiles become sRGB; the orientation
+// written in the file is not applied.
 void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth);
-// Web pages cannot be rendered yet: raises for them, does nothing otherwise.
+// Renders a web page or shortcut (imaging/html_image.h) on the user-interface
+// thread, waited for from other threads; does nothing for other files.
 void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation);
-// From the header only; -1 x -1 when unknown (also web pages and movies). Never raises.
+// From the header only (a movie's stream format); -1 x -1 when unknown and
+// for web pages, which are never rendered for it. Never raises.
 void GetImageSize(const QString &aImageFileName, int aRotation, int &aHeight, int &aWidth);
 bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileInfo, bool aShowExceptions);
 

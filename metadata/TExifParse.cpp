@@ -4,7 +4,8 @@
 #include "metadata/MetaFormat.h"
 #include "metadata/TwExifFormat_Tag.h"
 
-void TExifParse::ProcessIFDDir(const TTiffHeader &aHeader, uint64_t aIFDOffset, TTiffType aTiffType) {
+void TExifParse::ProcessIFDDir(const TTiffHeader &aHeader, uint64_t aIFDOffset, TTiffType aTiffType,
+                               const TEntryHandler &aMakerEntry) {
   const TByteView tiff = aHeader.Pointer;
   if (fDepth >= kMaxDepth || aIFDOffset >= tiff.Size())
     return;
@@ -26,8 +27,12 @@ void TExifParse::ProcessIFDDir(const TTiffHeader &aHeader, uint64_t aIFDOffset, 
       break;
     if (fInfo.EntryObserver)
       fInfo.EntryObserver(tag);
-    if (aTiffType != ttEXIF && aTiffType != ttGPS)
-      break; // maker-note kinds are walked by their decoders
+    if (aTiffType != ttEXIF && aTiffType != ttGPS) {
+      if (!aMakerEntry)
+        break;
+      aMakerEntry(tag);
+      continue;
+    }
     ReadTiffTableData(tag);
     FormatEXIFTiffTag(tag, fGPS);
     if (aTiffType == ttEXIF)

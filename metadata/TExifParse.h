@@ -5,7 +5,16 @@
 
 #include "metadata/TwExif.h"
 
+#include <QVector>
+#include <functional>
 #include <unordered_set>
+
+// What the Canon decoder knows of the entry it decodes: its values and the
+// camera model they belong to.
+struct TCanonState {
+  QVector<int32_t> TagValues;
+  int32_t CameraModel = -1; // not identified yet
+};
 
 class TExifParse {
 public:
@@ -18,9 +27,15 @@ public:
   static constexpr uint64_t kMaxValueBytes = 64u << 20;
 
   explicit TExifParse(TExifInfo &aInfo) : fInfo(aInfo) {}
-  // Walks the directory at aIFDOffset of aHeader's TIFF data.
-  void ProcessIFDDir(const TTiffHeader &aHeader, uint64_t aIFDOffset, TTiffType aTiffType);
+  // Decodes one entry of a maker note.
+  using TEntryHandler = std::function<void(TTIFFTag &)>;
+  // Walks the directory at aIFDOffset of aHeader's TIFF data; the entries of
+  // a maker-note kind go to aMakerEntry (without one, they end the walk).
+  void ProcessIFDDir(const TTiffHeader &aHeader, uint64_t aIFDOffset, TTiffType aTiffType,
+                     const TEntryHandler &aMakerEntry = {});
   TGPSData &GPS() { return fGPS; }
+  TExifInfo &Info() { return fInfo; }
+  TCanonState Canon;
 
 private:
   void PerformEXIFSegmentTasks(TTIFFTag &aTag);

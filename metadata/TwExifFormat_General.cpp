@@ -108,12 +108,10 @@ void ExifFormat_ExposureTime(TTIFFTag &aTag, TGPSData &) {
   if (aTag.ValueUDenominator == 0)
     return;
   const double v = URational(aTag);
-  if (v > 0 && v < 1)
-    aTag.ValueString = aTag.ValueUNumerator == 1
-                           ? "1/" + QString::number(aTag.ValueUDenominator) + " s"
-                           : "1/" + QString::number(RoundHalfEven(1 / v)) + " s";
+  if (aTag.ValueUNumerator == 1 && v <= 0.25)
+    aTag.ValueString = "1/" + QString::number(aTag.ValueUDenominator) + " s";
   else
-    aTag.ValueString = FormatFloatPattern(v, "0.##") + " s";
+    aTag.ValueString = ExposureTimeText(v, "0.##") + " s";
 }
 
 void ExifFormat_FNumber(TTIFFTag &aTag, TGPSData &) {
@@ -134,8 +132,10 @@ void ExifFormat_ShutterSpeed(TTIFFTag &aTag, TGPSData &) {
     aTag.ValueString = "Error";
   else if (t > 1)
     aTag.ValueString = FormatFloatGeneral(t, 4) + " sec";
-  else
-    aTag.ValueString = " 1/" + QString::number(RoundHalfEven(1 / t)) + " sec";
+  else if (t <= 0.25001)
+    aTag.ValueString = " " + ExposureTimeText(t, "0.##") + " sec";
+  else // as the exposure time shows it
+    aTag.ValueString = ExposureTimeText(t, "0.##") + " sec";
 }
 
 void ExifFormat_Aperature(TTIFFTag &aTag, TGPSData &) {
@@ -250,9 +250,6 @@ void ExifFormat_MakerNote(TTIFFTag &aTag, TGPSData &) {
 
 void ExifFormat_IPTCNAA(TTIFFTag &aTag, TGPSData &) { aTag.ValueString = "Binary object"; }
 
-void ExifFormat_UserComment(TTIFFTag &aTag, TGPSData &) {
-  aTag.ValueString = GetEXIFUserComment(aTag.RawData, aTag.TiffHeader.MotorolaOrder);
-}
 
 void ExifFormat_WindowsComment(TTIFFTag &aTag, TGPSData &) { aTag.ValueString = WindowsCommentText(aTag.RawData); }
 
@@ -277,6 +274,10 @@ void ExifFormat_Flash(TTIFFTag &aTag, TGPSData &) {
 }
 
 } // namespace
+
+void ExifFormat_UserComment(TTIFFTag &aTag, TGPSData &) {
+  aTag.ValueString = GetEXIFUserComment(aTag.RawData, aTag.TiffHeader.MotorolaOrder);
+}
 
 const TEXIFTableTag ExifTagTable[] = {
     {1, "InteroperabilityIndex", nullptr},

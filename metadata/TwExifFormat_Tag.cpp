@@ -82,7 +82,12 @@ QString MultiIntegerTagToString(const TTIFFTag &aTag) {
 }
 
 QString MultiFloatTagToString(const TTIFFTag &aTag) {
-  return JoinValues(aTag, [&](TByteView v) { return FormatFloatGeneral(GetExifFloat(v, aTag), 15); });
+  return JoinValues(aTag, [&](TByteView v) {
+    // A zero denominator is no number: it shows as nothing rather than 0.
+    if (v.U32(4, aTag.TiffHeader.MotorolaOrder).value_or(0) == 0)
+      return QString();
+    return FormatFloatGeneral(GetExifFloat(v, aTag), 15);
+  });
 }
 
 QString AsciiValueText(const QByteArray &aRaw) {
@@ -129,7 +134,7 @@ void FormatEXIFTiffTag(TTIFFTag &aTag, TGPSData &aGPS) {
   }
   if (aTag.FormatFunction)
     aTag.FormatFunction(aTag, aGPS);
-  if (aTag.ValueString.isEmpty() && aTag.RawDataType != erdfString) {
+  if (aTag.ValueString.isEmpty() && aTag.RawDataType != erdfString && aTag.FormatFunction != ExifFormat_UserComment) {
     if (aTag.SortType == estInteger)
       aTag.ValueString = MultiIntegerTagToString(aTag);
     else if (aTag.SortType == estFloat)
@@ -140,6 +145,12 @@ void FormatEXIFTiffTag(TTIFFTag &aTag, TGPSData &aGPS) {
 }
 
 double APEXToFNumber(double aAPEX) { return aAPEX > 10000 ? 0.0 : std::pow(std::sqrt(2.0), aAPEX); }
+
+QString ExposureTimeText(double aSeconds, const QString &aPattern) {
+  if (aSeconds > 0 && aSeconds <= 0.25001)
+    return "1/" + QString::number(RoundHalfEven(1 / aSeconds));
+  return FormatFloatPattern(aSeconds, aPattern);
+}
 
 bool TryEXIFDateTimeToDateTime(const QByteArray &aText, double &aDateTime) {
   aDateTime = 0;

@@ -27,6 +27,11 @@ QString UnknownTagName(uint32_t aTagNo);
 // An ASCII value: up to its first zero byte, trimmed.
 QString AsciiValueText(const QByteArray &aRaw);
 double APEXToFNumber(double aAPEX);
+// An exposure of aSeconds: "1/N" up to a quarter second, longer ones as
+// decimals with aPattern (0.8 s is no "1/1").
+QString ExposureTimeText(double aSeconds, const QString &aPattern);
+// The formatter whose empty text is the value (a comment with only blanks).
+void ExifFormat_UserComment(TTIFFTag &aTag, TGPSData &aGPS);
 // A date text "yyyy:mm:dd hh:nn:ss"; false (no date) also when a field is no
 // number, so a camera's blank date does not end the parse.
 bool TryEXIFDateTimeToDateTime(const QByteArray &aText, double &aDateTime);

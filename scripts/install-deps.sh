@@ -8,9 +8,13 @@ packages=(
   cmake ninja-build ccache g++ make pkg-config
   # user interface and pictures
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
+  # web pages as pictures: the off-screen browser engine
+  qt6-webengine-dev
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libraw-dev
   # movies
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+  # tests: small movies made on the fly
+  ffmpeg
   # data, network, archives, digests
   libsqlite3-dev libzip-dev libssl-dev libcurl4-openssl-dev
   # fonts the captions and tests rely on
@@ -22,7 +26,7 @@ packages=(
   golang-github-rwcarlsen-goexif-dev pngcheck imagemagick
   openssl
   # benchmark comparison
-  libvips-tools
+  libvips-tools lftp
   # script packages copied into galleries
   libjs-jquery libjs-slimbox libjs-jquery-fancybox
 )

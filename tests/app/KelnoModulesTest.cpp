@@ -2,6 +2,7 @@
 #include "core/Globals.h"
 #include "core/PictureClasses.h"
 #include "core/UserDefs.h"
+#include "metadata/TwExif.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,10 @@ TEST(KelnoModules, StartRegistersAndStopUndoes)
   EXPECT_EQ(GraphicClassOfExtension(QStringLiteral(".MP4")), QStringLiteral("TMovieImage"));
   EXPECT_EQ(GraphicClassOfExtension(QStringLiteral("url")), QStringLiteral("THTMLImage"));
   EXPECT_TRUE(GraphicClassOfExtension(QStringLiteral("jpg")).isEmpty());
+  // The maker-note decoders are in place: a Canon note gives its own tags.
+  TExifInfo lInfo;
+  lInfo.LoadFromFile(QStringLiteral(KELNO_TEST_DATA "/../../fuzz/corpus/metadata/canon_note.jpg"), hptEXIF);
+  EXPECT_EQ(lInfo.GetStringValue(QStringLiteral("F12MirrorLockup")), QStringLiteral("1: Enable"));
 
   // Window places written at the end are read back at the next start.
   FormSettings.MainFormLeft = 321;

@@ -105,7 +105,8 @@ TEST(LoadImage, RefusalsAndBrokenFiles) {
   // No supported kind: the bitmap stays as it was.
   LoadImage32(b, folder.Write("notes.txt", "just some words"), 0, 0, 0);
   EXPECT_EQ(b.Width(), 3);
-  for (const char *name : {"page.html", "link.url", "clip.mp4"})
+  // A shortcut without an address and a movie that is none fail.
+  for (const char *name : {"link.url", "clip.mp4"})
     EXPECT_THROW(LoadImage32(b, folder.Write(name, "x"), 0, 0, 0), EImagingError) << name;
   QByteArray jpeg = TTempFolder::Read(SavePicture(folder.File("ok.jpg"), PatternImage(64, 64), "JPG"));
   EXPECT_THROW(LoadImage32(b, folder.Write("broken.jpg", jpeg.left(200)), 0, 0, 0), EImagingError);

@@ -93,6 +93,11 @@ TEST(Iptc, Filing) {
   const QByteArray latin = Dataset(2, 90, "Z\xFCrich");
   ansi.Parse_IPTC_Segment(TByteView(latin));
   EXPECT_EQ(ansi.ValueStringByTagName("City"), QString::fromUtf8("Zürich"));
+  // The record version is a two-byte number.
+  TIPTC version;
+  const QByteArray versioned = Dataset(2, 0, QByteArray("\0\4", 2));
+  version.Parse_IPTC_Segment(TByteView(versioned));
+  EXPECT_EQ(version.ValueStringByTagName("ModelVersion"), "4");
 }
 
 TEST(Iptc, DatesAndTimes) {

@@ -3,10 +3,15 @@
 // count and raw value.
 
 #include "MetaTestUtil.h"
+#include "common/TestUtil.h"
+#include "metadata/ExifUtils.h"
 #include "metadata/TwExif.h"
+#include "metadata/TwExifMakerData.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -153,4 +158,109 @@ TEST(SampleFiles, AllSamplesParse) {
     withTags += !info.Tags.isEmpty();
   }
   EXPECT_GT(withTags, files.size() / 2);
+}
+
+namespace {
+
+// The file's EXIF segment alone in a JPEG file, so exiv2 reads the samples
+// whose picture data are cut short.
+QByteArray ExifOnly(const QString &aFile) {
+  QFile file(aFile);
+  TJpegSection section;
+  if (!file.open(QIODevice::ReadOnly) || !Get_EXIF_Section(file, section))
+    return QByteArray();
+  return QByteArray("\xFF\xD8\xFF\xE1", 4) + section.Data + QByteArray("\xFF\xD9", 2);
+}
+
+} // namespace
+
+// The entries of the maker notes we decode (Canon, Nikon, Fuji, Olympus,
+// Casio) against exiv2's, by tag number; the Canon camera-settings and shot
+// arrays element by element.
+TEST(SampleFiles, MakerNoteEntriesMatchExiv2) {
+  const QStringList files = SampleFiles();
+  if (files.isEmpty())
+    GTEST_SKIP() << "the goexif sample files are not installed";
+  InstallMakerNoteDecoders();
+  TTempFolder folder;
+  const QRegularExpression line(
+      R"(^0x([0-9a-f]{4}) (Canon|CanonCs|CanonSi|Nikon1|Nikon2|Nikon3|Fujifilm|Olympus|Casio)\s+\S+\s+(\w+)\s+(\d+)  ?(.*)$)");
+  QSet<QString> makers;
+  for (const QString &file : files) {
+    const QByteArray exif = ExifOnly(file);
+    if (exif.isEmpty())
+      continue;
+    int code = -1;
+    const QString listing = QString::fromLatin1(RunProgram("exiv2", {"-pv", folder.Write("exif.jpg", exif)}, &code));
+    QList<TTIFFTag> ours;
+    TExifInfo info;
+    info.EntryObserver = [&](const TTIFFTag &aTag) {
+      if (aTag.TiffType == ttMaker || aTag.TiffType == ttCanon)
+        ours.append(aTag);
+    };
+    try {
+      info.LoadFromJpegData(exif, hptEXIF);
+    } catch (const EExifError &) {
+    }
+    for (const QString &l : listing.split('\n', Qt::SkipEmptyParts)) {
+      const auto m = line.match(l);
+      if (!m.hasMatch())
+        continue;
+      const QString group = m.captured(2);
+      makers << group;
+      if (group == "Canon" && (m.captured(1).startsWith("26")))
+        continue; // exiv2's own split of the AF information entry
+      const TEntry theirs{m.captured(1).toUInt(nullptr, 16), m.captured(3), m.captured(4).toUInt(), m.captured(5)};
+      const auto where = [&](const TTIFFTag &o) {
+        if (!group.startsWith("CanonCs") && !group.startsWith("CanonSi"))
+          return Matches(theirs, o);
+        // An element of entry 1 or 4; exiv2 joins some elements, the first counts.
+        if (o.TagNo != (group == "CanonCs" ? 1u : 4u))
+          return false;
+        QVector<int32_t> values;
+        GetExifIntegerArray(o, values);
+        return int(theirs.TagNo) < values.size() &&
+               QString::number(uint16_t(values[theirs.TagNo])) == theirs.Value.section(' ', 0, 0);
+      };
+      EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), where))
+          << file.toStdString() << ": " << l.left(100).toStdString();
+    }
+  }
+  if (makers.isEmpty())
+    GTEST_SKIP() << "exiv2 is not available";
+  // The Casio and Olympus samples carry newer dialects ("QVC", "OLYMPUS\0II")
+  // that exiv2 files under other groups; they add no maker tags here.
+  EXPECT_TRUE(makers.contains("Canon") && makers.contains("CanonCs") && makers.contains("CanonSi") &&
+              makers.contains("Nikon3") && makers.contains("Fujifilm"))
+      << QStringList(makers.values()).join(" ").toStdString();
+}
+
+// On the Canon samples the single-tag reader gives what the full parse gives.
+TEST(SampleFiles, CanonTagsReadOneByOneAgreeWithTheFullParse) {
+  InstallMakerNoteDecoders();
+  int compared = 0;
+  for (const QString &file : SampleFiles()) {
+    TExifInfo info;
+    try {
+      info.LoadFromFile(file, hptEXIF);
+    } catch (const EExifError &) {
+    }
+    if (info.ExifMaker != emCanon)
+      continue;
+    for (const TEXIFTag &full : info.Tags) {
+      if (!full.IsMakerTag || full.Name.startsWith("Unknown"))
+        continue;
+      TEXIFTag one;
+      ASSERT_TRUE(ReadEXIFMakerTagFromFile(file, full.Name, one)) << file.toStdString() << " " << full.Name.toStdString();
+      // The first maker tag of that name (general tags share some names).
+      const TEXIFTag &first = *std::find_if(info.Tags.begin(), info.Tags.end(), [&](const TEXIFTag &t) {
+        return t.IsMakerTag && t.Name == full.Name;
+      });
+      EXPECT_EQ(one.ValueString, first.ValueString) << file.toStdString() << " " << full.Name.toStdString();
+      EXPECT_EQ(one.ValueInteger, first.ValueInteger);
+      ++compared;
+    }
+  }
+  if (compared == 0)
+    GTEST_SKIP() << "the goexif sample files are not installed";
 }

@@ -1,0 +1,611 @@
+#include "platform/FtpClient.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QRegularExpression>
+
+#include <arpa/inet.h>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPollSliceMs = 100;  // how often a wait looks for an abort
+constexpr int kMaxLine = 64 * 1024;
+
+QString ErrnoText()
+{
+  return QString::fromLocal8Bit(strerror(errno));
+}
+
+void SetNonBlocking(int aFd)
+{
+  fcntl(aFd, F_SETFL, fcntl(aFd, F_GETFL, 0) | O_NONBLOCK);
+}
+
+void SetNoDelay(int aFd)
+{
+  int lOn = 1;
+  setsockopt(aFd, IPPROTO_TCP, TCP_NODELAY, &lOn, sizeof(lOn));
+}
+
+struct TAddress {
+  sockaddr_storage Storage{};
+  socklen_t Length = 0;
+  const sockaddr *Get() const { return reinterpret_cast<const sockaddr *>(&Storage); }
+  int Family() const { return Storage.ss_family; }
+  void SetPort(int aPort)
+  {
+    if (Family() == AF_INET6)
+      reinterpret_cast<sockaddr_in6 *>(&Storage)->sin6_port = htons(static_cast<uint16_t>(aPort));
+    else
+      reinterpret_cast<sockaddr_in *>(&Storage)->sin_port = htons(static_cast<uint16_t>(aPort));
+  }
+  int Port() const
+  {
+    return ntohs(Family() == AF_INET6 ? reinterpret_cast<const sockaddr_in6 *>(&Storage)->sin6_port
+                                      : reinterpret_cast<const sockaddr_in *>(&Storage)->sin_port);
+  }
+  QString Host() const
+  {
+    char lText[INET6_ADDRSTRLEN] = {};
+    if (Family() == AF_INET6)
+      inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6 *>(&Storage)->sin6_addr, lText, sizeof(lText));
+    else
+      inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in *>(&Storage)->sin_addr, lText, sizeof(lText));
+    return QString::fromLatin1(lText);
+  }
+};
+
+TAddress PeerOf(int aFd)
+{
+  TAddress a;
+  a.Length = sizeof(a.Storage);
+  getpeername(aFd, reinterpret_cast<sockaddr *>(&a.Storage), &a.Length);
+  return a;
+}
+
+TAddress LocalOf(int aFd)
+{
+  TAddress a;
+  a.Length = sizeof(a.Storage);
+  getsockname(aFd, reinterpret_cast<sockaddr *>(&a.Storage), &a.Length);
+  return a;
+}
+
+// A name with a line break would smuggle a second command onto the line.
+QString CheckArgument(const QString &aArgument)
+{
+  if (aArgument.contains(QLatin1Char('\r')) || aArgument.contains(QLatin1Char('\n')))
+    throw EFtpError(QStringLiteral("Invalid name \"%1\"").arg(aArgument.simplified()), 0);
+  return aArgument;
+}
+
+} // namespace
+
+// One data connection: closed when it goes out of scope.
+class TFtpClient::TDataChannel {
+public:
+  TDataChannel(TFtpClient &aOwner, int aFd, bool aListening) : fOwner(aOwner), fFd(aFd), fListening(aListening) {}
+  TDataChannel(TDataChannel &&o) noexcept : fOwner(o.fOwner), fFd(o.fFd), fListening(o.fListening) { o.fFd = -1; }
+  ~TDataChannel() { Close(); }
+  int Fd() const { return fFd; }
+  // Active mode: the server connects back once it has the command.
+  void Accept()
+  {
+    if (!fListening)
+      return;
+    fOwner.WaitFor(fFd, POLLIN);
+    const int lFd = accept(fFd, nullptr, nullptr);
+    if (lFd < 0)
+      fOwner.Fail(QStringLiteral("Data connection failed: ") + ErrnoText());
+    close(fFd);
+    fFd = lFd;
+    fListening = false;
+    SetNonBlocking(fFd);
+    fOwner.fData = fFd;
+  }
+  void Close()
+  {
+    if (fFd >= 0) {
+      fOwner.fData = -1;
+      close(fFd);
+      fFd = -1;
+    }
+  }
+
+private:
+  TFtpClient &fOwner;
+  int fFd;
+  bool fListening;
+};
+
+TFtpClient::~TFtpClient()
+{
+  CloseControl();
+}
+
+void TFtpClient::Status(const QString &aText)
+{
+  if (OnStatus)
+    OnStatus(aText);
+}
+
+void TFtpClient::Fail(const QString &aMessage, int aReplyCode)
+{
+  // After a broken wait the dialogue is out of step: the next use reconnects.
+  if (aReplyCode == 0)
+    CloseControl();
+  if (fAborted)
+    throw EFtpError(QStringLiteral("Transfer aborted"), 0);
+  throw EFtpError(aMessage, aReplyCode);
+}
+
+void TFtpClient::FailReply(const QString &aCommand, const TReply &aReply)
+{
+  Q_UNUSED(aCommand);
+  Fail(aReply.Text, aReply.Code);
+}
+
+void TFtpClient::CloseControl()
+{
+  if (fControl >= 0) {
+    close(fControl);
+    fControl = -1;
+  }
+  fBuffer.clear();
+}
+
+void TFtpClient::WaitFor(int aFd, short aEvents)
+{
+  const auto lDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(Settings.TimeoutMs);
+  for (;;) {
+    if (fAborted)
+      Fail(QString());
+    pollfd p{aFd, aEvents, 0};
+    const int r = poll(&p, 1, kPollSliceMs);
+    if (r > 0)
+      return;
+    if (r < 0 && errno != EINTR)
+      Fail(QStringLiteral("Network error: ") + ErrnoText());
+    if (std::chrono::steady_clock::now() >= lDue)
+      Fail(QStringLiteral("Timed out after %1 seconds without server response").arg(Settings.TimeoutMs / 1000));
+  }
+}
+
+void TFtpClient::SendAll(int aFd, const char *aData, int64_t aLength)
+{
+  while (aLength > 0) {
+    WaitFor(aFd, POLLOUT);
+    const ssize_t n = send(aFd, aData, static_cast<size_t>(aLength), MSG_NOSIGNAL);
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EINTR)
+        continue;
+      Fail(QStringLiteral("Network error: ") + ErrnoText());
+    }
+    aData += n;
+    aLength -= n;
+  }
+}
+
+void TFtpClient::OpenControl(const QString &aHost, int aPort)
+{
+  Status(QStringLiteral("Connecting to %1:%2").arg(aHost).arg(aPort));
+  addrinfo lHints{};
+  lHints.ai_family = AF_UNSPEC;
+  lHints.ai_socktype = SOCK_STREAM;
+  addrinfo *lList = nullptr;
+  const int lGai = getaddrinfo(aHost.toUtf8().constData(), QByteArray::number(aPort).constData(), &lHints, &lList);
+  if (lGai != 0)
+    Fail(QStringLiteral("Cannot resolve host \"%1\": %2").arg(aHost, QString::fromLocal8Bit(gai_strerror(lGai))));
+  QString lError;
+  for (addrinfo *a = lList; a && fControl < 0; a = a->ai_next) {
+    const int lFd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
+    if (lFd < 0)
+      continue;
+    SetNonBlocking(lFd);
+    if (connect(lFd, a->ai_addr, a->ai_addrlen) == 0 || errno == EINPROGRESS) {
+      try {
+        WaitFor(lFd, POLLOUT);
+        int lErr = 0;
+        socklen_t lLen = sizeof(lErr);
+        getsockopt(lFd, SOL_SOCKET, SO_ERROR, &lErr, &lLen);
+        if (lErr == 0) {
+          fControl = lFd;
+          break;
+        }
+        lError = QString::fromLocal8Bit(strerror(lErr));
+      } catch (...) {
+        close(lFd);
+        freeaddrinfo(lList);
+        throw;
+      }
+    } else {
+      lError = ErrnoText();
+    }
+    close(lFd);
+  }
+  freeaddrinfo(lList);
+  if (fControl < 0)
+    Fail(QStringLiteral("Cannot connect to %1:%2: %3").arg(aHost).arg(aPort).arg(lError));
+  SetNoDelay(fControl);
+  const TReply lGreeting = ReadReply();
+  if (lGreeting.Code / 100 != 2)
+    FailReply(QString(), lGreeting);
+  Status(QStringLiteral("Connected."));
+}
+
+QByteArray TFtpClient::ReadLine()
+{
+  for (;;) {
+    const qsizetype lEnd = fBuffer.indexOf('\n');
+    if (lEnd >= 0) {
+      QByteArray lLine = fBuffer.left(lEnd);
+      fBuffer.remove(0, lEnd + 1);
+      if (lLine.endsWith('\r'))
+        lLine.chop(1);
+      return lLine;
+    }
+    if (fBuffer.size() > kMaxLine)
+      Fail(QStringLiteral("Reply line too long"));
+    WaitFor(fControl, POLLIN);
+    char lChunk[4096];
+    const ssize_t n = recv(fControl, lChunk, sizeof(lChunk), 0);
+    if (n == 0) {
+      CloseControl();
+      Fail(QStringLiteral("Connection closed by server"), 421);
+    }
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EINTR)
+        continue;
+      CloseControl();
+      Fail(QStringLiteral("Network error: ") + ErrnoText());
+    }
+    fBuffer.append(lChunk, n);
+  }
+}
+
+TFtpClient::TReply TFtpClient::ReadReply()
+{
+  TReply r;
+  QByteArray lLine = ReadLine();
+  if (lLine.size() < 3 || !std::isdigit(static_cast<unsigned char>(lLine[0])))
+    Fail(QStringLiteral("Invalid server reply: ") + QString::fromUtf8(lLine.left(200)));
+  r.Code = lLine.left(3).toInt();
+  QStringList lText{QString::fromUtf8(lLine.mid(4))};
+  if (lLine.size() > 3 && lLine[3] == '-') {
+    const QByteArray lLast = lLine.left(3) + ' ';
+    do {
+      lLine = ReadLine();
+      lText << QString::fromUtf8(lLine.startsWith(lLast) ? lLine.mid(4) : lLine);
+    } while (!lLine.startsWith(lLast));
+  }
+  r.Text = QString::number(r.Code) + QLatin1Char(' ') + lText.join(QLatin1Char(' ')).trimmed();
+  fLastReplyCode = r.Code;
+  fLastReplyText = r.Text;
+  if (r.Code == 421)
+    CloseControl();
+  return r;
+}
+
+TFtpClient::TReply TFtpClient::Command(const QString &aCommand, bool aSecret)
+{
+  if (fControl < 0)
+    Fail(QStringLiteral("Not connected"));
+  if (aSecret)
+    Status(aCommand.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" ****"));
+  const QByteArray lLine = aCommand.toUtf8() + "\r\n";
+  SendAll(fControl, lLine.constData(), lLine.size());
+  return ReadReply();
+}
+
+TFtpClient::TReply TFtpClient::Expect(const QString &aCommand, int aFirstDigit, bool aSecret)
+{
+  const TReply r = Command(aCommand, aSecret);
+  if (r.Code / 100 != aFirstDigit)
+    FailReply(aCommand, r);
+  return r;
+}
+
+// USER, then PASS and ACCT as the server asks for them. Through a proxy the
+// dialogue goes to the status event with every secret masked.
+void TFtpClient::LoginAs(const QString &aUser, const QString &aPassword, const QString &aAccount, bool aProxy)
+{
+  const QString lUser = QStringLiteral("USER ") + CheckArgument(aUser);
+  if (aProxy)
+    Status(lUser);
+  else
+    Status(QStringLiteral("Logging in as ") + aUser);
+  TReply r = Command(lUser);
+  if (r.Code == 331)
+    r = Command(QStringLiteral("PASS ") + CheckArgument(aPassword), true);
+  if (r.Code == 332 && !aAccount.isEmpty())
+    r = Command(QStringLiteral("ACCT ") + CheckArgument(aAccount), true);
+  if (r.Code / 100 != 2)
+    FailReply(lUser, r);
+}
+
+void TFtpClient::Login()
+{
+  const TFtpConnectionSettings &s = Settings;
+  const QString lTarget = s.Port == 21 ? s.Host : s.Host + QLatin1Char(':') + QString::number(s.Port);
+  const bool lViaProxy = s.ProxyMode != fpmNone && s.ProxyMode != fpmTransparent && !s.ProxyHost.isEmpty();
+  if (!lViaProxy) {
+    OpenControl(s.Host, s.Port);
+    LoginAs(s.User, s.Password, QString(), false);
+    return;
+  }
+  OpenControl(s.ProxyHost, s.ProxyPort > 0 ? s.ProxyPort : 21);
+  switch (s.ProxyMode) {
+  case fpmSite:
+  case fpmOpen: {
+    if (!s.ProxyUser.isEmpty())
+      LoginAs(s.ProxyUser, s.ProxyPassword, QString(), true);
+    const QString lCommand = (s.ProxyMode == fpmSite ? QStringLiteral("SITE ") : QStringLiteral("OPEN ")) + CheckArgument(lTarget);
+    Status(lCommand);
+    Expect(lCommand, 2);
+    LoginAs(s.User, s.Password, QString(), true);
+    break;
+  }
+  case fpmUserHost:
+    LoginAs(s.User + QLatin1Char('@') + lTarget, s.Password, QString(), true);
+    break;
+  case fpmUserFireIDHost:
+    LoginAs(s.User + QLatin1Char('@') + s.ProxyUser + QLatin1Char('@') + lTarget,
+            s.Password + QLatin1Char('@') + s.ProxyPassword, QString(), true);
+    break;
+  case fpmUserHostFireID:
+    LoginAs(s.User + QLatin1Char('@') + lTarget + QLatin1Char(' ') + s.ProxyUser, s.Password, s.ProxyPassword, true);
+    break;
+  default:
+    LoginAs(s.User, s.Password, QString(), false);
+    break;
+  }
+}
+
+void TFtpClient::Connect()
+{
+  if (Connected())
+    return;
+  fAborted = false;
+  try {
+    Login();
+    Expect(QStringLiteral("TYPE I"), 2);
+  } catch (...) {
+    CloseControl();
+    throw;
+  }
+}
+
+void TFtpClient::Disconnect()
+{
+  if (fControl < 0)
+    return;
+  try {
+    if (!fAborted) {
+      const QByteArray lQuit = "QUIT\r\n";
+      ::send(fControl, lQuit.constData(), static_cast<size_t>(lQuit.size()), MSG_NOSIGNAL);
+    }
+  } catch (...) {
+  }
+  CloseControl();
+  Status(QStringLiteral("Disconnected."));
+}
+
+void TFtpClient::Abort()
+{
+  fAborted = true;
+  const int lData = fData.load();
+  if (lData >= 0)
+    shutdown(lData, SHUT_RDWR);
+}
+
+QString TFtpClient::CurrentDir()
+{
+  const TReply r = Expect(QStringLiteral("PWD"), 2);
+  // 257 "dir" comment; a quote inside the name is doubled.
+  const qsizetype lStart = r.Text.indexOf(QLatin1Char('"'));
+  if (lStart < 0)
+    Fail(QStringLiteral("Invalid reply to PWD: ") + r.Text, r.Code);
+  QString lDir;
+  for (qsizetype i = lStart + 1; i < r.Text.size(); ++i) {
+    if (r.Text[i] == QLatin1Char('"')) {
+      if (i + 1 < r.Text.size() && r.Text[i + 1] == QLatin1Char('"')) {
+        lDir += QLatin1Char('"');
+        ++i;
+        continue;
+      }
+      break;
+    }
+    lDir += r.Text[i];
+  }
+  return lDir;
+}
+
+void TFtpClient::ChangeDir(const QString &aFolder)
+{
+  Expect(QStringLiteral("CWD ") + CheckArgument(aFolder), 2);
+}
+
+void TFtpClient::MakeDir(const QString &aFolder)
+{
+  Expect(QStringLiteral("MKD ") + CheckArgument(aFolder), 2);
+}
+
+void TFtpClient::Delete(const QString &aFileName)
+{
+  Expect(QStringLiteral("DELE ") + CheckArgument(aFileName), 2);
+}
+
+void TFtpClient::Rename(const QString &aFrom, const QString &aTo)
+{
+  Expect(QStringLiteral("RNFR ") + CheckArgument(aFrom), 3);
+  Expect(QStringLiteral("RNTO ") + CheckArgument(aTo), 2);
+}
+
+// Passive: the data connection goes to the control connection's peer (the
+// address in the reply is not trusted). Active: we listen on the control
+// connection's local address.
+TFtpClient::TDataChannel TFtpClient::OpenData()
+{
+  TAddress lAddress;
+  const bool lListen = !Settings.Passive;
+  if (lListen) {
+    lAddress = LocalOf(fControl);
+    lAddress.SetPort(0);
+  } else {
+    lAddress = PeerOf(fControl);
+    int lPort = -1;
+    if (lAddress.Family() == AF_INET) {
+      const TReply r = Command(QStringLiteral("PASV"));
+      static const QRegularExpression kPasv(QStringLiteral("(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
+      const auto m = kPasv.match(r.Text);
+      if (r.Code == 227 && m.hasMatch())
+        lPort = m.captured(5).toInt() * 256 + m.captured(6).toInt();
+    }
+    if (lPort < 0) {
+      const TReply r = Expect(QStringLiteral("EPSV"), 2);
+      static const QRegularExpression kEpsv(QStringLiteral("\\(\\|\\|\\|(\\d+)\\|\\)"));
+      const auto m = kEpsv.match(r.Text);
+      if (!m.hasMatch())
+        Fail(QStringLiteral("Invalid reply to EPSV: ") + r.Text, r.Code);
+      lPort = m.captured(1).toInt();
+    }
+    lAddress.SetPort(lPort);
+  }
+  const int lFd = socket(lAddress.Family(), SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (lFd < 0)
+    Fail(QStringLiteral("Cannot open data connection: ") + ErrnoText());
+  TDataChannel lChannel(*this, lFd, lListen);
+  SetNonBlocking(lFd);
+  fData = lFd;
+  if (lListen) {
+    if (bind(lFd, lAddress.Get(), lAddress.Length) != 0 || listen(lFd, 1) != 0)
+      Fail(QStringLiteral("Cannot open data connection: ") + ErrnoText());
+    const TAddress lBound = LocalOf(lFd);
+    if (lBound.Family() == AF_INET) {
+      QString lHost = lBound.Host();
+      lHost.replace(QLatin1Char('.'), QLatin1Char(','));
+      Expect(QStringLiteral("PORT %1,%2,%3").arg(lHost).arg(lBound.Port() / 256).arg(lBound.Port() % 256), 2);
+    } else {
+      Expect(QStringLiteral("EPRT |2|%1|%2|").arg(lBound.Host()).arg(lBound.Port()), 2);
+    }
+  } else {
+    if (connect(lFd, lAddress.Get(), lAddress.Length) != 0 && errno != EINPROGRESS)
+      Fail(QStringLiteral("Cannot open data connection: ") + ErrnoText());
+    WaitFor(lFd, POLLOUT);
+    int lErr = 0;
+    socklen_t lLen = sizeof(lErr);
+    getsockopt(lFd, SOL_SOCKET, SO_ERROR, &lErr, &lLen);
+    if (lErr != 0)
+      Fail(QStringLiteral("Cannot open data connection: ") + QString::fromLocal8Bit(strerror(lErr)));
+  }
+  return lChannel;
+}
+
+// The data connection, the command and its preliminary reply.
+TFtpClient::TDataChannel TFtpClient::OpenTransfer(const QString &aCommand, TReply &aStart)
+{
+  TDataChannel lData = OpenData();
+  aStart = Command(aCommand);
+  if (aStart.Code / 100 != 1)
+    FailReply(aCommand, aStart);
+  lData.Accept();
+  return lData;
+}
+
+QString TFtpClient::Store(const QString &aRemoteName, int64_t aSize, const std::function<qint64(char *, qint64)> &aRead)
+{
+  const QString lCommand = QStringLiteral("STOR ") + CheckArgument(aRemoteName);
+  TReply lStart;
+  TDataChannel lData = OpenTransfer(lCommand, lStart);
+  QCryptographicHash lHash(QCryptographicHash::Md5);
+  if (OnWorkBegin)
+    OnWorkBegin(true, aSize);
+  QByteArray lChunk(fSendBufferSize, Qt::Uninitialized);
+  int64_t lDone = 0;
+  for (;;) {
+    const qint64 n = aRead(lChunk.data(), lChunk.size());
+    if (n < 0)
+      Fail(QStringLiteral("Cannot read the file to upload"));
+    if (n == 0)
+      break;
+    lHash.addData(QByteArrayView(lChunk.constData(), n));
+    SendAll(lData.Fd(), lChunk.constData(), n);
+    lDone += n;
+    if (OnWork)
+      OnWork(true, lDone);
+  }
+  shutdown(lData.Fd(), SHUT_WR);
+  lData.Close();
+  const TReply lEnd = ReadReply();
+  if (lEnd.Code / 100 != 2)
+    FailReply(lCommand, lEnd);
+  if (OnWorkEnd)
+    OnWorkEnd(true);
+  return QString::fromLatin1(lHash.result().toHex());
+}
+
+QString TFtpClient::Put(const QString &aLocalFile, const QString &aRemoteName)
+{
+  QFile lFile(aLocalFile);
+  if (!lFile.open(QIODevice::ReadOnly))
+    Fail(QStringLiteral("Cannot open \"%1\": %2").arg(aLocalFile, lFile.errorString()));
+  return Store(aRemoteName, lFile.size(), [&](char *aBuffer, qint64 aMax) { return lFile.read(aBuffer, aMax); });
+}
+
+QString TFtpClient::PutData(const QByteArray &aData, const QString &aRemoteName)
+{
+  qint64 lPos = 0;
+  return Store(aRemoteName, aData.size(), [&](char *aBuffer, qint64 aMax) {
+    const qint64 n = std::min<qint64>(aMax, aData.size() - lPos);
+    memcpy(aBuffer, aData.constData() + lPos, static_cast<size_t>(n));
+    lPos += n;
+    return n;
+  });
+}
+
+QByteArray TFtpClient::Get(const QString &aRemoteName, int64_t aMaxSize)
+{
+  const QString lCommand = QStringLiteral("RETR ") + CheckArgument(aRemoteName);
+  TReply lStart;
+  TDataChannel lData = OpenTransfer(lCommand, lStart);
+  static const QRegularExpression kSize(QStringLiteral("\\((\\d+) bytes\\)"));
+  const auto m = kSize.match(lStart.Text);
+  if (OnWorkBegin)
+    OnWorkBegin(false, m.hasMatch() ? m.captured(1).toLongLong() : 0);
+  QByteArray lResult;
+  char lChunk[65536];
+  for (;;) {
+    WaitFor(lData.Fd(), POLLIN);
+    const ssize_t n = recv(lData.Fd(), lChunk, sizeof(lChunk), 0);
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EINTR)
+        continue;
+      Fail(QStringLiteral("Network error: ") + ErrnoText());
+    }
+    if (n == 0)
+      break;
+    if (lResult.size() + n > aMaxSize)
+      Fail(QStringLiteral("File \"%1\" is too large").arg(aRemoteName));
+    lResult.append(lChunk, n);
+    if (OnWork)
+      OnWork(false, lResult.size());
+  }
+  lData.Close();
+  const TReply lEnd = ReadReply();
+  if (lEnd.Code / 100 != 2)
+    FailReply(lCommand, lEnd);
+  if (OnWorkEnd)
+    OnWorkEnd(false);
+  return lResult;
+}

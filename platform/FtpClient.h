@@ -1,0 +1,129 @@
+#pragma once
+// A small blocking FTP client over a plain socket: the login modes of FTP
+// proxies (SITE, OPEN, user@host forms), passive and active data
+// connections, binary transfers with progress events and a time-out on
+// every wait. One client belongs to one thread; only Abort may be called
+// from another.
+
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+
+// A failed command or connection. ReplyCode is the server's numeric reply,
+// 0 when the failure was not a reply (network, time-out, abort).
+class EFtpError : public std::runtime_error {
+public:
+  EFtpError(const QString &aMessage, int aReplyCode)
+    : std::runtime_error(aMessage.toStdString()), fReplyCode(aReplyCode) {}
+  int ReplyCode() const { return fReplyCode; }
+
+private:
+  int fReplyCode;
+};
+
+// Ordinals as the stored proxy types.
+enum TFtpProxyMode : int32_t {
+  fpmNone = 0,
+  fpmUserHost = 1,         // USER user@host
+  fpmSite = 2,             // proxy login, then SITE host
+  fpmOpen = 3,             // proxy login, then OPEN host
+  fpmUserFireIDHost = 4,   // USER user@proxyuser@host, PASS pass@proxypass
+  fpmUserHostFireID = 5,   // USER user@host proxyuser, PASS pass, ACCT proxypass
+  fpmTransparent = 6       // plain login through a transparent proxy
+};
+
+struct TFtpConnectionSettings {
+  QString Host;
+  int Port = 21;
+  QString User;
+  QString Password;
+  bool Passive = true;
+  int TimeoutMs = 30000;  // connect, read and transfer
+  TFtpProxyMode ProxyMode = fpmNone;
+  QString ProxyHost;
+  int ProxyPort = 0;
+  QString ProxyUser;
+  QString ProxyPassword;
+};
+
+class TFtpClient {
+public:
+  TFtpClient() = default;
+  ~TFtpClient();
+  TFtpClient(const TFtpClient &) = delete;
+  TFtpClient &operator=(const TFtpClient &) = delete;
+
+  TFtpConnectionSettings Settings;
+
+  // Connection steps and the login dialogue; a password is never passed on.
+  std::function<void(const QString &aStatus)> OnStatus;
+  // aWrite: upload. Work reports the bytes done so far.
+  std::function<void(bool aWrite, int64_t aSize)> OnWorkBegin;
+  std::function<void(bool aWrite, int64_t aDone)> OnWork;
+  std::function<void(bool aWrite)> OnWorkEnd;
+
+  // Connects, logs in (through the proxy when set) and selects binary mode.
+  void Connect();
+  // Says QUIT when it can; never throws.
+  void Disconnect();
+  bool Connected() const { return fControl >= 0; }
+
+  // From any thread: breaks a running transfer or wait; the connection is
+  // closed and the running call throws.
+  void Abort();
+
+  QString CurrentDir();
+  void ChangeDir(const QString &aFolder);
+  void MakeDir(const QString &aFolder);
+  void Delete(const QString &aFileName);
+  void Rename(const QString &aFrom, const QString &aTo);
+
+  // Stores a local file or a block of bytes under aRemoteName in the current
+  // folder; returns the MD5 (lower-case hex) of the bytes sent.
+  QString Put(const QString &aLocalFile, const QString &aRemoteName);
+  QString PutData(const QByteArray &aData, const QString &aRemoteName);
+  // Retrieves a file; more than aMaxSize bytes fail.
+  QByteArray Get(const QString &aRemoteName, int64_t aMaxSize = 64 * 1024 * 1024);
+
+  // Bytes per write on data connections.
+  void SetSendBufferSize(int aBytes) { fSendBufferSize = aBytes > 0 ? aBytes : 8192; }
+  int LastReplyCode() const { return fLastReplyCode; }
+  QString LastReplyText() const { return fLastReplyText; }
+
+private:
+  struct TReply {
+    int Code = 0;
+    QString Text;
+  };
+  class TDataChannel;
+
+  void OpenControl(const QString &aHost, int aPort);
+  void Login();
+  void LoginAs(const QString &aUser, const QString &aPassword, const QString &aAccount, bool aProxy);
+  TReply Command(const QString &aCommand, bool aSecret = false);
+  TReply Expect(const QString &aCommand, int aFirstDigit, bool aSecret = false);
+  TReply ReadReply();
+  QByteArray ReadLine();
+  void WaitFor(int aFd, short aEvents);
+  void SendAll(int aFd, const char *aData, int64_t aLength);
+  [[noreturn]] void Fail(const QString &aMessage, int aReplyCode = 0);
+  [[noreturn]] void FailReply(const QString &aCommand, const TReply &aReply);
+  void Status(const QString &aText);
+  void CloseControl();
+
+  TDataChannel OpenData();
+  TDataChannel OpenTransfer(const QString &aCommand, TReply &aStart);
+  QString Store(const QString &aRemoteName, int64_t aSize,
+                const std::function<qint64(char *, qint64)> &aRead);
+
+  int fControl = -1;
+  std::atomic<int> fData{-1};
+  std::atomic<bool> fAborted{false};
+  QByteArray fBuffer;
+  int fSendBufferSize = 8192;
+  int fLastReplyCode = 0;
+  QString fLastReplyText;
+};

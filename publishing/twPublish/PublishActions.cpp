@@ -1,0 +1,550 @@
+#include "publishing/twPublish/PublishActions.h"
+
+#include "core/KelnoErrors.h"
+#include "platform/FtpClient.h"
+#include "publishing/twPublish/PublishConnection.h"
+#include "publishing/twPublish/PublishServices.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+int64_t PublishTicks()
+{
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    .count();
+}
+
+namespace {
+constexpr int kIdlePollMs = 200;
+constexpr int kCountdownMs = 200;
+constexpr int kProgressEveryMs = 100;
+} // namespace
+
+// One worker: its own connection, its own copy of the settings and of the
+// action at work. Everything it tells the window is posted.
+class TThreadPublish {
+public:
+  TThreadPublish(TPublishActions &aOwner, const TFTPSettings &aSettings) : fOwner(aOwner), fFTPSettings(aSettings) {}
+  ~TThreadPublish() { Join(); }
+
+  void Start() { fThread = std::thread([this] { Execute(); }); }
+  void Join()
+  {
+    if (fThread.joinable())
+      fThread.join();
+  }
+  void Terminate()
+  {
+    fTerminated = true;
+    fIdFTP.Abort();
+  }
+  bool Terminated() const { return fTerminated; }
+  bool Connected() const { return fConnected; }
+  bool Busy() const { return fBusy; }  // under the pool's lock
+  int ProgressUnits() const { return fProgressUnits; }
+
+private:
+  void Execute();
+  bool ConnectIfNeeded();
+  void TakeNextAction();
+  void Work();
+  void Upload(const QString &aRemoteFolder, const QString &aFileName);
+  void Delete(const QString &aRemoteFolder, const QString &aFileName);
+  bool WaitForRetry();
+  void ReportTerminating();
+  void ReportProgress(bool aForce);
+  void Log(const QString &aText);
+  QString TryText() const;
+  void PostAction(void (TPublishActionsEvents::*aCall)(const TPublishAction &));
+
+  TPublishActions &fOwner;
+  TFTPSettings fFTPSettings;
+  TFtpClient fIdFTP;
+  std::thread fThread;
+  std::atomic<bool> fTerminated{false};
+  std::atomic<bool> fConnected{false};
+  std::atomic<int> fProgressUnits{0};
+  bool fBusy = false;
+  QString fCurrentFolder;
+  TPublishAction PublishAction;
+  int64_t fLastProgressPost = 0;
+  QString fId;
+};
+
+void TThreadPublish::Log(const QString &aText)
+{
+  const QString lLine = QStringLiteral("Thread #") + fId + QStringLiteral(": ") + aText;
+  fOwner.Post([o = &fOwner, lLine] {
+    if (o->fEvents)
+      o->fEvents->Log(lLine);
+  });
+}
+
+void TThreadPublish::PostAction(void (TPublishActionsEvents::*aCall)(const TPublishAction &))
+{
+  fOwner.Post([o = &fOwner, aCall, a = PublishAction] {
+    if (o->fEvents)
+      (o->fEvents->*aCall)(a);
+  });
+}
+
+QString TThreadPublish::TryText() const
+{
+  if (PublishAction.ErrorCount == 0)
+    return QString();
+  return QStringLiteral("Retry #%1 of %2").arg(PublishAction.ErrorCount).arg(fOwner.fRetriesOnError);
+}
+
+bool TThreadPublish::ConnectIfNeeded()
+{
+  if (fIdFTP.Connected())
+    return true;
+  fConnected = false;
+  fCurrentFolder.clear();
+  try {
+    SetFTPConnectionProperties(fIdFTP, fFTPSettings);
+    fIdFTP.Connect();
+    fIdFTP.SetSendBufferSize(fOwner.fSendBufferSize);
+    fConnected = true;
+    return true;
+  } catch (const std::exception &e) {
+    if (fTerminated)
+      return false;
+    const QString lMessage = QString::fromUtf8(e.what()).trimmed();
+    fOwner.Post([o = &fOwner, t = this, lMessage] { o->OnConnectionError(t, lMessage); });
+    // The action it held goes back for the others.
+    if (PublishAction.ActionType != paNone) {
+      fOwner.InsertPublishAction(PublishAction);
+      std::lock_guard lLock(fOwner.fLock);
+      PublishAction.Clear();
+      fBusy = false;
+    }
+    fTerminated = true;
+    return false;
+  }
+}
+
+void TThreadPublish::TakeNextAction()
+{
+  std::lock_guard lLock(fOwner.fLock);
+  fBusy = fOwner.GetNextAction(PublishAction);
+}
+
+void TThreadPublish::ReportTerminating()
+{
+  {
+    std::lock_guard lLock(fOwner.fLock);
+    if (!fOwner.fCancelled || PublishAction.ActionType == paNone)
+      return;
+  }
+  if (PublishAction.ErrorType == petNone) {
+    PublishAction.ErrorType = petWarning;
+    PublishAction.LastError = QStringLiteral("Transfer cancelled");
+  }
+  fOwner.Post([o = &fOwner, a = PublishAction] { o->OnError(a, false); });
+}
+
+void TThreadPublish::ReportProgress(bool aForce)
+{
+  const int64_t lNow = PublishTicks();
+  if (!aForce && lNow - fLastProgressPost < kProgressEveryMs)
+    return;
+  fLastProgressPost = lNow;
+  PostAction(&TPublishActionsEvents::OnPublishingProgress);
+  fOwner.Post([o = &fOwner] {
+    if (o->fEvents)
+      o->fEvents->SetProgressFromFTPUpdate();
+  });
+}
+
+// False when the worker was told to end during the pause.
+bool TThreadPublish::WaitForRetry()
+{
+  const int64_t lDue = PublishAction.ErrorTicks + int64_t(fOwner.fRetryTimeout) * 1000;
+  for (int64_t lNow = PublishTicks(); lNow < lDue; lNow = PublishTicks()) {
+    if (fTerminated)
+      return false;
+    const int64_t lSeconds = (lDue - lNow) / 1000 + 1;
+    PublishAction.StatusText =
+      PublishAction.LastError + QStringLiteral(" (%1 in %2 seconds)").arg(TryText()).arg(lSeconds);
+    PostAction(&TPublishActionsEvents::OnUpdatePublishStatus);
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int64_t>(kCountdownMs, lDue - lNow)));
+  }
+  PublishAction.ErrorType = petNone;
+  PublishAction.LastError.clear();
+  PublishAction.StatusText = QStringLiteral("Retry No. %1 of %2").arg(PublishAction.ErrorCount).arg(fOwner.fRetriesOnError);
+  return !fTerminated;
+}
+
+void TThreadPublish::Upload(const QString &aRemoteFolder, const QString &aFileName)
+{
+  if (!QFileInfo(PublishAction.FullFileName).isFile()) {
+    PublishAction.StatusText = QStringLiteral("File not found");
+    PublishAction.ErrorType = petWarning;
+    PublishAction.WorkCompleted = 0;
+    PublishAction.WorkSize = 0;
+    PostAction(&TPublishActionsEvents::OnUpdatePublishStatus);
+    return;
+  }
+  Log(QStringLiteral("Uploading \"%1\" to \"%2/%3\"").arg(PublishAction.FullFileName, aRemoteFolder, aFileName));
+  if (aRemoteFolder != fCurrentFolder) {
+    Log(QStringLiteral("Changing remote folder to \"%1\"").arg(aRemoteFolder));
+    ForceSelectServerFolder(fIdFTP, aRemoteFolder, fCurrentFolder, &fOwner.fFolderLock, [this] { return Terminated(); });
+  }
+  if (fTerminated)
+    return;
+  PublishAction.SentMD5 = fIdFTP.Put(PublishAction.FullFileName, aFileName);
+}
+
+void TThreadPublish::Delete(const QString &aRemoteFolder, const QString &aFileName)
+{
+  const QString lName = aRemoteFolder + QLatin1Char('/') + aFileName;
+  Log(QStringLiteral("Deleting \"%1\" from server").arg(lName));
+  try {
+    if (aRemoteFolder != fCurrentFolder) {
+      fIdFTP.ChangeDir(aRemoteFolder);
+      fCurrentFolder = aRemoteFolder;
+    }
+    fIdFTP.Delete(aFileName);
+  } catch (const EFtpError &e) {
+    Log(QStringLiteral("Error: Unable to delete \"%1\" from server. FTP error# %2: %3")
+          .arg(lName)
+          .arg(e.ReplyCode())
+          .arg(QString::fromUtf8(e.what()).trimmed()));
+    if (e.ReplyCode() != 450 && e.ReplyCode() != 550)
+      throw;
+    Log(QStringLiteral("Ignoring last error for \"%1\". File is probably deleted already or read-only.").arg(lName));
+  }
+}
+
+void TThreadPublish::Work()
+{
+  if (PublishAction.ErrorCount > 0 && !WaitForRetry())
+    return ReportTerminating();
+  if (fTerminated)
+    return ReportTerminating();
+  PostAction(&TPublishActionsEvents::OnPublishActionStart);
+  const QString lTry = TryText().isEmpty() ? QString() : TryText() + QStringLiteral(": ");
+  PublishAction.StatusText = lTry + QStringLiteral("Connecting...");
+  if (!ConnectIfNeeded())
+    return ReportTerminating();
+  PublishAction.StatusText = lTry;
+  const QString lFileName = QFileInfo(PublishAction.FullFileName).fileName();
+  const QString lRemoteFolder = GetRemoteFolder(PublishAction.FullFileName, fOwner.fLocalRootFolder, fOwner.fRemoteRootFolder);
+  if (PublishAction.ActionType == paDelete)
+    Delete(lRemoteFolder, lFileName);
+  else
+    Upload(lRemoteFolder, lFileName);
+  if (fTerminated)
+    return ReportTerminating();
+  if (PublishAction.ErrorType == petNone) {
+    fProgressUnits = 0;
+    PublishAction.WorkCompleted = 0;
+    PublishAction.WorkSize = 0;
+    PublishAction.StatusText.clear();
+    PostAction(&TPublishActionsEvents::OnPublishActionCompleted);
+    std::lock_guard lLock(fOwner.fLock);
+    fOwner.fLastActionFailed = false;
+  }
+}
+
+void TThreadPublish::Execute()
+{
+  fId = QString::number(gettid());
+  fIdFTP.OnStatus = [this](const QString &aStatus) { Log(QStringLiteral("FTP - ") + aStatus); };
+  fIdFTP.OnWorkBegin = [this](bool, int64_t aSize) {
+    fProgressUnits = 0;
+    PublishAction.WorkSize = aSize;
+  };
+  fIdFTP.OnWork = [this](bool, int64_t aDone) {
+    if (fTerminated)
+      fIdFTP.Abort();
+    PublishAction.WorkCompleted = aDone;
+    if (PublishAction.WorkSize > 0)
+      fProgressUnits = int(int64_t(PublishAction.FileProgressUnits) * aDone / PublishAction.WorkSize);
+    ReportProgress(false);
+  };
+  fIdFTP.OnWorkEnd = [this](bool) {
+    PublishAction.WorkCompleted = PublishAction.WorkSize;
+    fProgressUnits = PublishAction.FileProgressUnits;
+    ReportProgress(true);
+  };
+  try {
+    if (ConnectIfNeeded() && !fTerminated) {
+      TakeNextAction();
+      while (!fTerminated) {
+        Work();
+        if (fTerminated)
+          break;
+        {
+          std::lock_guard lLock(fOwner.fLock);
+          PublishAction.Clear();
+          fBusy = false;
+        }
+        TakeNextAction();
+        while (!fBusy && !fTerminated) {
+          fOwner.OnThreadIdle();
+          if (fTerminated)
+            break;
+          std::this_thread::sleep_for(std::chrono::milliseconds(kIdlePollMs));
+          TakeNextAction();
+        }
+      }
+    }
+  } catch (const std::exception &e) {
+    if (fTerminated) {
+      ReportTerminating();
+    } else {
+      const QString lMessage = (QStringLiteral("Error: ") + QString::fromUtf8(e.what()).trimmed()).trimmed();
+      Log(lMessage);
+      PublishAction.LastError = lMessage;
+      PublishAction.ErrorType = petError;
+      fOwner.Post([o = &fOwner, a = PublishAction] { o->OnError(a, true); });
+    }
+  }
+  fIdFTP.Disconnect();
+  fConnected = false;
+  fOwner.Post([o = &fOwner, t = this] { o->OnThreadTerminate(t); });
+}
+
+// ---------------------------------------------------------------------------
+
+TPublishActions::TPublishActions(TPublishActionsEvents *aEvents, QObject *aParent) : QObject(aParent), fEvents(aEvents) {}
+
+TPublishActions::~TPublishActions()
+{
+  fEvents = nullptr;
+  CancelPublishing(false);
+  // The workers' last calls are queued here; serve them until all are gone.
+  while (IsPublishing()) {
+    QCoreApplication::sendPostedEvents(this);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  QCoreApplication::removePostedEvents(this);
+}
+
+void TPublishActions::Post(std::function<void()> aCall)
+{
+  // Nothing a worker reports may throw into the event loop.
+  QMetaObject::invokeMethod(this, [lCall = std::move(aCall)] { RunGuarded(lCall); }, Qt::QueuedConnection);
+}
+
+void TPublishActions::Add(const QString &aFullFileName, int32_t aFileProgressUnits, int64_t aVirtualNode,
+                          TPublishActionType aActionType)
+{
+  TPublishAction a;
+  a.FullFileName = aFullFileName;
+  a.FileProgressUnits = aFileProgressUnits;
+  a.VirtualNode = aVirtualNode;
+  a.ActionType = aActionType;
+  std::lock_guard lLock(fLock);
+  fListPublishActions.push_back(a);
+}
+
+void TPublishActions::InsertPublishAction(const TPublishAction &aPublishAction)
+{
+  std::lock_guard lLock(fLock);
+  fListPublishActions.push_front(aPublishAction);
+}
+
+void TPublishActions::Clear()
+{
+  std::lock_guard lLock(fLock);
+  fListPublishActions.clear();
+}
+
+void TPublishActions::Delete(int aIndex)
+{
+  std::lock_guard lLock(fLock);
+  if (aIndex >= 0 && aIndex < int(fListPublishActions.size()))
+    fListPublishActions.erase(fListPublishActions.begin() + aIndex);
+}
+
+int TPublishActions::ActionsCount() const
+{
+  std::lock_guard lLock(fLock);
+  return int(fListPublishActions.size());
+}
+
+int TPublishActions::ConnectedCount() const
+{
+  std::lock_guard lLock(fLock);
+  int n = 0;
+  for (const auto &t : fThreadList)
+    n += t->Connected() ? 1 : 0;
+  return n;
+}
+
+bool TPublishActions::IsPublishing() const
+{
+  std::lock_guard lLock(fLock);
+  return !fThreadList.empty();
+}
+
+bool TPublishActions::LastActionFailed() const
+{
+  std::lock_guard lLock(fLock);
+  return fLastActionFailed;
+}
+
+int TPublishActions::ProgressUnits() const
+{
+  std::lock_guard lLock(fLock);
+  int n = 0;
+  for (const auto &t : fThreadList)
+    n += t->ProgressUnits();
+  return n;
+}
+
+bool TPublishActions::GetNextAction(TPublishAction &aPublishAction)
+{
+  std::lock_guard lLock(fLock);
+  if (fListPublishActions.empty() || fCancelled) {
+    aPublishAction.Clear();
+    return false;
+  }
+  aPublishAction = fListPublishActions.front();
+  fListPublishActions.pop_front();
+  return true;
+}
+
+bool TPublishActions::AllThreadsDone() const
+{
+  std::lock_guard lLock(fLock);
+  for (const auto &t : fThreadList)
+    if (t->Busy())
+      return false;
+  return true;
+}
+
+void TPublishActions::TerminateAllThreads()
+{
+  std::lock_guard lLock(fLock);
+  for (const auto &t : fThreadList)
+    if (!t->Terminated())
+      t->Terminate();
+}
+
+void TPublishActions::OnThreadIdle()
+{
+  std::lock_guard lLock(fLock);
+  if (fListPublishActions.empty() && AllThreadsDone())
+    TerminateAllThreads();
+}
+
+void TPublishActions::StartWorker()
+{
+  auto lWorker = std::make_unique<TThreadPublish>(*this, fFTPSettings);
+  TThreadPublish *lRaw = lWorker.get();
+  {
+    std::lock_guard lLock(fLock);
+    fThreadList.push_back(std::move(lWorker));
+  }
+  lRaw->Start();
+}
+
+void TPublishActions::Execute(const TFTPSettings &aFTPSettings, const QString &aLocalRootFolder,
+                              const QString &aRemoteRootFolder)
+{
+  if (ActionsCount() == 0)
+    return;
+  CheckFTPConnectionErrors(aFTPSettings.Host, aFTPSettings.User, aFTPSettings.Password);
+  if (aLocalRootFolder.isEmpty())
+    PublishException(QStringLiteral("Internal publish error: LocalRootFolder is empty GetLocalRelativeFileLocation."));
+  std::lock_guard lLock(fLock);
+  fLastActionFailed = fCancelled = fCancelledByUser = false;
+  fStartThreadCount = qMax(1, aFTPSettings.ConnectionsCount);
+  fRetriesOnError = aFTPSettings.RetriesOnError;
+  fFTPSettings = aFTPSettings;
+  fLocalRootFolder = aLocalRootFolder;
+  fRemoteRootFolder = aRemoteRootFolder;
+  fLastLogSaveTick = PublishTicks();
+  const int lCount = qMin(fStartThreadCount, int(fListPublishActions.size()));
+  for (int i = 0; i < lCount; ++i)
+    StartWorker();
+}
+
+void TPublishActions::CancelPublishing(bool aCancelledByUser)
+{
+  std::lock_guard lLock(fLock);
+  fCancelled = true;
+  if (aCancelledByUser)
+    fCancelledByUser = true;
+  for (auto it = fThreadList.rbegin(); it != fThreadList.rend(); ++it)
+    (*it)->Terminate();
+}
+
+void TPublishActions::OnError(TPublishAction aPublishAction, bool aRetry)
+{
+  aPublishAction.ErrorTicks = PublishTicks();
+  if (aPublishAction.ErrorType != petWarning)
+    ++aPublishAction.ErrorCount;
+  aPublishAction.StatusText = aPublishAction.LastError;
+  if (fEvents)
+    fEvents->OnUpdatePublishStatus(aPublishAction);
+  std::unique_lock lLock(fLock);
+  if (fCancelled)
+    return;
+  if (aRetry && fRetriesOnError >= aPublishAction.ErrorCount) {
+    fLastActionFailed = false;
+    fListPublishActions.push_front(aPublishAction);
+    StartWorker();
+    return;
+  }
+  fLastActionFailed = true;
+  lLock.unlock();
+  CancelPublishing(false);
+  if (fEvents)
+    fEvents->Log(QStringLiteral("Publishing failed. Retry limit (%1) has been exceeded.").arg(fRetriesOnError));
+}
+
+void TPublishActions::OnConnectionError(TThreadPublish *aThread, const QString &aMessage)
+{
+  {
+    std::lock_guard lLock(fLock);
+    if (fCancelled || fThreadList.empty() || fThreadList.front().get() != aThread)
+      return;
+  }
+  if (ConnectedCount() > 0)
+    return;
+  const QString lText = QStringLiteral("Unable to connect to FTP host \"%1\". %2").arg(fFTPSettings.Host, aMessage);
+  if (fEvents)
+    fEvents->Log(lText);
+  MessageDlg(lText, mtError, MsgDlgButtons({mbOK}));
+}
+
+void TPublishActions::OnThreadTerminate(TThreadPublish *aThread)
+{
+  std::unique_ptr<TThreadPublish> lDone;
+  bool lFinished = false;
+  {
+    std::lock_guard lLock(fLock);
+    auto it = std::find_if(fThreadList.begin(), fThreadList.end(), [&](const auto &t) { return t.get() == aThread; });
+    if (it == fThreadList.end())
+      throw std::logic_error("Internal exception: Thread not found in list in TPublishActions.ThreadDone()");
+    lDone = std::move(*it);
+    fThreadList.erase(it);
+    if (fThreadList.empty()) {
+      lFinished = true;
+      // Work left with nobody to do it: the workers could not connect.
+      if (!fCancelled && !fListPublishActions.empty())
+        fLastActionFailed = true;
+    }
+  }
+  lDone->Join();
+  lDone.reset();
+  if (!lFinished)
+    return;
+  const bool lFailed = fLastActionFailed, lByUser = fCancelledByUser;
+  if (fEvents)
+    RunGuarded([&] { fEvents->OnPublishingCompleted(lFailed, lByUser); });
+  emit PublishingFinished();
+}

@@ -1,0 +1,683 @@
+#include "publishing/twPublish/PublishController.h"
+
+#include "core/KelnoDigestZip.h"
+#include "platform/FtpClient.h"
+#include "publishing/twPublish/PublishConnection.h"
+#include "publishing/twPublish/PublishServices.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+struct TTypeText {
+  TFilePublishType Type;
+  const char *Text;
+};
+const TTypeText kTypeTexts[] = {
+  {fpsNone, ""},           {fpsNotFound, "Not found"},      {fpsUnchanged, "Unchanged"},
+  {fpsModified, "Modified"}, {fpsDeleteFromServer, "Delete from server"}, {fpsUploading, ""},
+  {fpsUploaded, "Uploaded"}, {fpsDeleting, "Deleting from server"},       {fpsDeleted, "Deleted from server"},
+  {fpsError, "Error"},     {fpsWarning, "Warning"},
+};
+
+const TMsgDlgButtons kOK = MsgDlgButtons({mbOK});
+const TMsgDlgButtons kYesNo = MsgDlgButtons({mbYes, mbNo});
+const TMsgDlgButtons kOKCancel = MsgDlgButtons({mbOK, mbCancel});
+
+void ProcessEvents()
+{
+  if (QCoreApplication::instance())
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+QString GetPublishTypeText(TFilePublishType aType)
+{
+  for (const TTypeText &t : kTypeTexts)
+    if (t.Type == aType)
+      return QString::fromLatin1(t.Text);
+  PublishException(QStringLiteral("Internal error: Unknown publish type in TFormPublish.GetPublishTypeText."));
+}
+
+bool TNodeData::Visible() const
+{
+  return !(PublishType == fpsUnchanged && PublishViewType == pvtModified);
+}
+
+int32_t ProgressWeightOf(int64_t aSize)
+{
+  return int32_t(std::max<int64_t>(aSize, 0) / 1000 + 10);
+}
+
+TPublishController::TPublishController(QObject *aParent) : QObject(aParent), fPublishActions(this)
+{
+  PublishExceptionLog = [this](const QString &aLine) { Log(aLine); };
+}
+
+TPublishController::~TPublishController()
+{
+  PublishExceptionLog = nullptr;
+}
+
+// --- log and progress -------------------------------------------------------
+
+void TPublishController::Log(const QString &aMessage)
+{
+  QString lMessage = aMessage.trimmed();
+  lMessage.replace(QLatin1String("\r\n"), QLatin1String(" "));
+  const QString lLine =
+    QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss:zzz")) + QStringLiteral(": ") + lMessage;
+  fLogLines << lLine;
+  emit LogLine(lLine);
+}
+
+void TPublishController::SetProgress(int aPosition, bool aTestCancel)
+{
+  if (aTestCancel) {
+    ProcessEvents();
+    if (fCancelled)
+      CancelPublishing();
+  }
+  fProgress = aPosition;
+  emit ProgressChanged(fProgress, fProgressText);
+  if (aPosition <= 0) {
+    fEstimate.Clear();
+    emit EstimateChanged(QString());
+  } else if (fEstimate.Update(aPosition, PublishTicks())) {
+    emit EstimateChanged(fEstimate.Text());
+  }
+}
+
+void TPublishController::StartProgress()
+{
+  fProgress = 0;
+  fEstimate.Start(PublishTicks());
+  emit ProgressChanged(0, fProgressText);
+  emit EstimateChanged(QString());
+}
+
+void TPublishController::SetProgressText(const QString &aText)
+{
+  fProgressText = aText;
+  emit ProgressChanged(fProgress, fProgressText);
+}
+
+void TPublishController::SetState(TPublishState aState)
+{
+  fPublishState = aState;
+  emit StateChanged(aState);
+}
+
+void TPublishController::ReturnToRest()
+{
+  SetState(psNone);
+  fProgress = 0;
+  SetProgressText(QString());
+}
+
+// --- connections ------------------------------------------------------------
+
+QString TPublishController::GetPassword()
+{
+  QString lPassword = K8DecodeString(PublishFTPSettings.Password);
+  if (lPassword.isEmpty() && !PublishRunSilent && AskPassword)
+    AskPassword(lPassword);
+  return lPassword;
+}
+
+TFTPSettings TPublishController::ConnectionSettings()
+{
+  TFTPSettings lSettings = PublishFTPSettings;
+  lSettings.Password = GetPassword();
+  lSettings.ProxyPassword = K8DecodeString(PublishFTPSettings.ProxyPassword);
+  return lSettings;
+}
+
+// The window's own connections log their status and keep it responsive; a
+// pressed Cancel breaks the transfer.
+void TPublishController::ConnectWindowClient(TFtpClient &aFTP)
+{
+  aFTP.OnStatus = [this](const QString &aStatus) {
+    Log(QStringLiteral("FTP - ") + aStatus);
+    ProcessEvents();
+  };
+  aFTP.OnWork = [this, &aFTP](bool, int64_t) {
+    ProcessEvents();
+    if (fCancelled)
+      aFTP.Abort();
+  };
+  SetFTPConnectionProperties(aFTP, ConnectionSettings());
+}
+
+// --- Find & Compare ---------------------------------------------------------
+
+void TPublishController::FindAndCompare()
+{
+  fCancelled = false;
+  StartProgress();
+  Log(QStringLiteral("===== Finding local files ====="));
+  SetProgressText(QStringLiteral("Finding files."));
+  SetState(psFindAndComparing);
+  SetProgress(10);
+  try {
+    FindLocalFiles();
+    Log(QString::number(fTable.GetFileCount()) + QStringLiteral(" files found."));
+    SetProgress(25);
+    FillList();
+    Log(QStringLiteral("===== Comparing local files with files on server ====="));
+    if (fTable.GetFileCount() > 0) {
+      SetProgress(30);
+      ReadServerState();
+      SetProgress(80);
+      FillList();
+      SetProgress(90);
+      SetGridFileType();
+    }
+    SetProgress(100);
+  } catch (const EPublishCancelException &) {
+    fRows.clear();
+    emit RowsReset();
+    Log(QStringLiteral("Action cancelled by user"));
+  } catch (const std::exception &e) {
+    Log(QStringLiteral("Find & Compare failed: ") + QString::fromUtf8(e.what()));
+    fRows.clear();
+    emit RowsReset();
+    ReturnToRest();
+    throw;
+  }
+  ReturnToRest();
+}
+
+void TPublishController::ClearFiles()
+{
+  fRows.clear();
+  fTable.ClearFiles();
+  emit RowsReset();
+}
+
+void TPublishController::FindLocalFiles()
+{
+  if (PublishFilesType == ptFolder) {
+    ClearFiles();
+    QString lFolder = PublishLocalFolder;
+    while (lFolder.size() > 1 && lFolder.endsWith(QLatin1Char('/')))
+      lFolder.chop(1);
+    if (lFolder.isEmpty() || !QFileInfo(lFolder).isDir())
+      PublishException(QStringLiteral("Cannot find files. Folder \"") + lFolder + QStringLiteral("\" does not exist."));
+    fLocalRootFolder = lFolder;
+    TSQLiteTransaction lTransaction(fTable.Database());
+    fScanSteps = 0;
+    ScanFolder(lFolder);
+    lTransaction.Commit();
+    return;
+  }
+  if (!PublishGetFiles)
+    PublishException(QStringLiteral("Internal error: Unable to get user defined files. PublishGetFiles not assigned."));
+  QStringList lFiles;
+  PublishGetFiles(fLocalRootFolder, lFiles);
+  ClearFiles();
+  TSQLiteTransaction lTransaction(fTable.Database());
+  for (const QString &f : lFiles)
+    fTable.AddPublishFile(f, QFileInfo(f).size(), QString(), false);
+  lTransaction.Commit();
+}
+
+// Hidden entries (a leading ".") are skipped; linked folders are not followed.
+void TPublishController::ScanFolder(const QString &aFolder)
+{
+  SetProgressText(QStringLiteral("Finding files in \"") + aFolder + QStringLiteral("/\""));
+  const QFileInfoList lEntries =
+    QDir(aFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QFileInfo &lEntry : lEntries) {
+    fScanSteps = fScanSteps >= 98 ? 1 : fScanSteps + 1;
+    fProgress = fScanSteps;
+    ProcessEvents();
+    if (fCancelled)
+      throw EPublishCancelException(QStringLiteral("Cancelled by user."));
+    if (lEntry.fileName().startsWith(QLatin1Char('.')))
+      continue;
+    if (lEntry.isDir()) {
+      if (PublishIncludeSubfolders && !lEntry.isSymLink())
+        ScanFolder(lEntry.filePath());
+    } else if (lEntry.isFile()) {
+      fTable.AddPublishFile(lEntry.filePath(), lEntry.size(), QString(), false);
+    }
+  }
+}
+
+void TPublishController::FillList()
+{
+  fRows.clear();
+  for (const TPublishFileRow &r : fTable.ListFiles()) {
+    TNodeData d;
+    d.FullFileName = r.FullFilename;
+    d.GridFileName = GetLocalRelativeFileLocation(r.FullFilename, fLocalRootFolder);
+    d.PublishType = QFileInfo(r.FullFilename).exists() ? fpsNone : fpsNotFound;
+    d.Size = r.Size;
+    d.ProgressWeight = ProgressWeightOf(r.Size);
+    fRows.push_back(d);
+  }
+  emit RowsReset();
+}
+
+void TPublishController::SetGridFileType()
+{
+  for (TNodeData &d : fRows) {
+    const TPublishFileRow r = fTable.GetRow(d.FullFileName);
+    if (!r.Found)
+      continue;
+    if (r.DeleteFromServer) {
+      d.PublishType = fpsDeleteFromServer;
+      d.Checked = PublishAutoCheckDeleteFiles;
+    } else if (!r.LocalExists) {
+      d.Checked = false;
+    } else if (r.RemoteMD5.isEmpty() || r.RemoteMD5 != r.LocalMD5) {
+      d.PublishType = fpsModified;
+      d.Checked = true;
+    } else {
+      d.PublishType = fpsUnchanged;
+      d.Checked = false;
+    }
+  }
+  emit RowsReset();
+}
+
+void TPublishController::SetChecked(int aRow, bool aChecked)
+{
+  if (aRow >= 0 && aRow < int(fRows.size())) {
+    fRows[size_t(aRow)].Checked = aChecked;
+    emit RowChanged(aRow);
+  }
+}
+
+// True when the user chose to edit the location; the step ends either way.
+bool TPublishController::AskForMissing(const QString &aWhat)
+{
+  const QString lMessage = QStringLiteral("Cannot check if files are modified. ") + aWhat;
+  if (PublishRunSilent)
+    PublishException(lMessage);
+  const QString lQuestion = aWhat.contains(QLatin1String("host"))
+                              ? QStringLiteral(" Do you want to specify an FTP server now?")
+                              : QStringLiteral(" Do you want to specify a FTP user name now?");
+  if (PublishDialog(lMessage + lQuestion, mtError, kYesNo) == mrYes && EditLocation)
+    EditLocation();
+  return true;
+}
+
+void TPublishController::ReadServerState()
+{
+  fRemoteFolderExists = false;
+  if (PublishFTPSettings.Host.trimmed().isEmpty() &&
+      AskForMissing(QStringLiteral("No FTP host has been specified.")))
+    return;
+  if (PublishFTPSettings.User.trimmed().isEmpty() && AskForMissing(QStringLiteral("No FTP user name specified.")))
+    return;
+  SetProgressText(QStringLiteral("Checking for modified files."));
+  TFtpClient lFTP;
+  ConnectWindowClient(lFTP);
+  SetProgress(30);
+  CheckFTPConnectionErrors(lFTP.Settings.Host, lFTP.Settings.User, lFTP.Settings.Password);
+  SetProgress(40);
+  try {
+    lFTP.Connect();
+  } catch (const std::exception &e) {
+    PublishException(QStringLiteral("Unable to connect to FTP host \"") + PublishFTPSettings.Host +
+                     QStringLiteral("\".\r\n\r\n") + QStringLiteral("Make sure you are connected to the Internet.\r\n") +
+                     QString::fromUtf8(e.what()));
+  }
+  SetProgress(45);
+  const QString lLogin = lFTP.CurrentDir();
+  SetProgress(50);
+  fServerRootPath = GetServerRootPath(lLogin, PublishRemoteFolder);
+  if (fServerRootPath != lLogin) {
+    try {
+      lFTP.ChangeDir(fServerRootPath);
+    } catch (const EFtpError &e) {
+      if (e.ReplyCode() == 550)
+        return;
+      PublishException(QStringLiteral("Unable to change remote directory to \"") + fServerRootPath +
+                       QStringLiteral("\".\r\n\r\n") + PublishExceptionClassName(e) + QStringLiteral(": ") +
+                       QString::fromUtf8(e.what()));
+    }
+  }
+  fRemoteFolderExists = true;
+  SetProgress(60);
+  ProcessRemoteLogFile(lFTP);
+  SetProgress(80);
+  lFTP.Disconnect();
+}
+
+void TPublishController::ProcessRemoteLogFile(TFtpClient &aFTP)
+{
+  fRemoteLogFileMD5SUM.clear();
+  Log(QStringLiteral("Downloading log file from server."));
+  if (!aFTP.Connected())
+    PublishException(QStringLiteral("Unable to retrieve log file. Not connected to FTP server."));
+  QString lText;
+  if (!DownloadRemoteLog(aFTP, lText)) {
+    Log(QStringLiteral("No log file on the server."));
+    return;
+  }
+  fRemoteLogFileMD5SUM = MD5SumFromString(lText);
+  if (lText.isEmpty())
+    return;
+  fTable.LogXMLToFilesTable(lText, fLocalRootFolder, [this](const QString &aName) {
+    Log(QStringLiteral("Ignoring log entry \"%1\": the name leaves the folder.").arg(aName));
+  });
+}
+
+// --- the remote log ---------------------------------------------------------
+
+bool TPublishController::PutLogFile(bool aSilentException)
+{
+  const QString lText = fTable.FilesTableToXML(fLocalRootFolder);
+  const QString lMD5 = MD5SumFromString(lText);
+  if (!fRemoteLogFileMD5SUM.isEmpty() && fRemoteLogFileMD5SUM == lMD5) {
+    Log(QStringLiteral("Remote log file has not changed."));
+    return true;
+  }
+  try {
+    Log(QStringLiteral("Uploading log file."));
+    SetProgressText(QStringLiteral("Uploading log file to server."));
+    TFtpClient lFTP;
+    ConnectWindowClient(lFTP);
+    CheckFTPConnectionErrors(lFTP.Settings.Host, lFTP.Settings.User, lFTP.Settings.Password);
+    lFTP.Connect();
+    const QString lRoot = GetServerRootPath(lFTP.CurrentDir(), PublishRemoteFolder);
+    QString lCurrent;
+    ForceSelectServerFolder(lFTP, lRoot, lCurrent);
+    fServerRootPath = lRoot;
+    UploadRemoteLog(lFTP, lText);
+    lFTP.Disconnect();
+    fRemoteLogFileMD5SUM = lMD5;
+    Log(QStringLiteral("Log file uploaded succesfully."));
+    return true;
+  } catch (const std::exception &e) {
+    const QString lMessage = QStringLiteral("Unable to publish log file. ") + PublishExceptionClassName(e) +
+                             QStringLiteral(": ") + QString::fromUtf8(e.what());
+    Log(lMessage);
+    if (!aSilentException)
+      PublishDialog(lMessage, mtError, kOK);
+    return false;
+  }
+}
+
+// --- Publish ----------------------------------------------------------------
+
+// The checks before a run; false ends the step.
+bool TPublishController::CheckPublish(int &aVisibleChecked)
+{
+  const auto lInform = [](const QString &aText) {
+    PublishDialog(aText, mtInformation, kOK);
+    return false;
+  };
+  PublishRemoteFolder = PublishRemoteFolder.trimmed();
+  if (fTable.GetFileCount() <= 0)
+    return lInform(QStringLiteral("Nothing to publish. There are no files found. Find files first."));
+  const auto lTicked = [&](TFilePublishType aType) {
+    return std::any_of(fRows.begin(), fRows.end(),
+                       [&](const TNodeData &d) { return d.Checked && d.Visible() && d.PublishType == aType; });
+  };
+  aVisibleChecked = int(std::count_if(fRows.begin(), fRows.end(), [](const TNodeData &d) { return d.Checked && d.Visible(); }));
+  if (aVisibleChecked == 0)
+    return lInform(QStringLiteral("Nothing to publish. There are no checked files."));
+  if (PublishFTPSettings.Host.trimmed().isEmpty())
+    return lInform(QStringLiteral("Unable to publish files. No server specified."));
+  if (PublishFTPSettings.User.trimmed().isEmpty())
+    return lInform(QStringLiteral("Unable to publish files. No FTP user specified."));
+  if (WarnBeforePublish && !PublishRunSilent) {
+    bool lCheck = false;
+    const int lAnswer = CondMessageDlg(QStringLiteral("Upload all files to FTP server? Any existing files will be overwritten."),
+                                       mtConfirmation, kOKCancel, lCheck, QStringLiteral("Don't ask again. Always upload."));
+    if (lAnswer != mrOk)
+      return false;
+    WarnBeforePublish = !lCheck;
+  }
+  if (lTicked(fpsNotFound) &&
+      PublishDialog(QStringLiteral("Some files could not be found. You have to create the files before you can publish "
+                                   "them. Proceed publishing?"),
+                    mtWarning, kYesNo) != mrYes)
+    return false;
+  if (WarnPublishDeleteFromServer && !PublishRunSilent && lTicked(fpsDeleteFromServer)) {
+    bool lCheck = false;
+    const int lAnswer = CondMessageDlg(QStringLiteral("Some files will be deleted from the server. Are you sure you want to proceed?"),
+                                       mtWarning, kYesNo, lCheck, QStringLiteral("Don't ask again. Always delete."));
+    WarnPublishDeleteFromServer = !lCheck;
+    if (lAnswer != mrYes)
+      return false;
+  }
+  if (!fRemoteFolderExists && WarnPublishRemoteFolderDoesNotExist) {
+    bool lCheck = false;
+    const int lAnswer = CondMessageDlg(
+      QStringLiteral("The \"%1\" remote folder is not found on the server. Create it?").arg(fServerRootPath),
+      mtConfirmation, kOKCancel, lCheck, QStringLiteral("Don't ask again."));
+    if (lAnswer != mrOk) {
+      Log(QString());
+      Log(QStringLiteral("===== Publish aborted by user ====="));
+      return false;
+    }
+    WarnPublishRemoteFolderDoesNotExist = !lCheck;
+  }
+  return true;
+}
+
+void TPublishController::Publish()
+{
+  SetState(psPublish);
+  fCancelled = false;
+  fLastRunSucceeded = false;
+  StartProgress();
+  SetProgressText(QStringLiteral("Initializing publish..."));
+  try {
+    int lVisibleChecked = 0;
+    if (CheckPublish(lVisibleChecked))
+      QueueAndStart();
+  } catch (...) {
+    if (!fPublishActions.IsPublishing())
+      ReturnToRest();
+    throw;
+  }
+  if (!fPublishActions.IsPublishing() && fPublishState == psPublish)
+    ReturnToRest();
+}
+
+void TPublishController::QueueAndStart()
+{
+  fCompletedProgressUnits = 0;
+  fTotalProgressWeight = 0;
+  const TFTPSettings lSettings = ConnectionSettings();
+  CheckFTPConnectionErrors(lSettings.Host, lSettings.User, lSettings.Password);
+  fPublishActions.Clear();
+  for (size_t i = 0; i < fRows.size(); ++i) {
+    const TNodeData &d = fRows[i];
+    if (!d.Checked || !d.Visible())
+      continue;
+    fPublishActions.Add(d.FullFileName, d.ProgressWeight, int64_t(i),
+                        d.PublishType == fpsDeleteFromServer ? paDelete : paUpload);
+    fTotalProgressWeight += d.ProgressWeight;
+    // Until its action completes, the log must not vouch for the old content.
+    fTable.SetRemoteMD5sum(d.FullFileName, QString());
+  }
+  // A run killed half-way leaves this log on the server, not the old one.
+  Log(QStringLiteral("===== Updating remote log file ====="));
+  if (!PutLogFile(false)) {
+    Log(QStringLiteral("===== Files upload failed! ====="));
+    fPublishActions.Clear();
+    return;
+  }
+  Log(QStringLiteral("===== Start publishing files ====="));
+  SetProgressText(QStringLiteral("Publishing files..."));
+  SetProgress(1);
+  fPublishActions.Execute(lSettings, fLocalRootFolder, fServerRootPath);
+}
+
+void TPublishController::WaitForPublishFinish()
+{
+  if (!fPublishActions.IsPublishing())
+    return;
+  QEventLoop lLoop;
+  connect(&fPublishActions, &TPublishActions::PublishingFinished, &lLoop, &QEventLoop::quit);
+  if (fPublishActions.IsPublishing())
+    lLoop.exec();
+}
+
+void TPublishController::CancelPublishing()
+{
+  SetProgressText(QStringLiteral("Cancelling. Please wait..."));
+  fCancelled = true;
+  fPublishActions.CancelPublishing(true);
+  SetState(psNone);
+}
+
+// --- the pool's calls -------------------------------------------------------
+
+TNodeData *TPublishController::RowOf(const TPublishAction &aAction)
+{
+  if (aAction.VirtualNode < 0 || aAction.VirtualNode >= int64_t(fRows.size()))
+    return nullptr;
+  TNodeData &d = fRows[size_t(aAction.VirtualNode)];
+  return d.FullFileName == aAction.FullFileName ? &d : nullptr;
+}
+
+void TPublishController::OnPublishActionStart(const TPublishAction &aAction)
+{
+  if (TNodeData *d = RowOf(aAction)) {
+    d->Progress100 = 0;
+    d->UploadedBytes = 0;
+    d->StatusText = aAction.StatusText;
+    d->PublishType = aAction.ActionType == paDelete ? fpsDeleting : fpsUploading;
+    emit RowChanged(int(aAction.VirtualNode));
+  }
+  if (fTable.FileInDB(aAction.FullFileName))
+    fTable.SetRemoteMD5sum(aAction.FullFileName, QString());
+}
+
+void TPublishController::OnPublishingProgress(const TPublishAction &aAction)
+{
+  if (TNodeData *d = RowOf(aAction)) {
+    d->StatusText = aAction.StatusText;
+    const bool lSized = aAction.ActionType == paUpload && aAction.WorkSize > 0;
+    d->Progress100 = lSized ? int32_t(aAction.WorkCompleted * 100 / aAction.WorkSize) : 0;
+    d->UploadedBytes = lSized ? aAction.WorkCompleted : 0;
+    emit RowChanged(int(aAction.VirtualNode));
+  }
+}
+
+void TPublishController::OnUpdatePublishStatus(const TPublishAction &aAction)
+{
+  if (TNodeData *d = RowOf(aAction)) {
+    if (aAction.ErrorType == petWarning)
+      d->PublishType = fpsWarning;
+    else if (aAction.ErrorType == petError)
+      d->PublishType = fpsError;
+    d->StatusText = QString(aAction.StatusText).replace(QLatin1String("\r\n"), QLatin1String(" "));
+    emit RowChanged(int(aAction.VirtualNode));
+  }
+}
+
+void TPublishController::OnPublishActionCompleted(const TPublishAction &aAction)
+{
+  if (aAction.ActionType == paDelete)
+    fTable.MarkAsDeletedInMemTable(aAction.FullFileName);
+  else if (fTable.FileInDB(aAction.FullFileName))
+    fTable.SetRemoteMD5sum(aAction.FullFileName, aAction.SentMD5);
+  if (TNodeData *d = RowOf(aAction)) {
+    d->PublishType = aAction.ActionType == paDelete ? fpsDeleted : fpsUploaded;
+    d->StatusText = aAction.StatusText;
+    d->Checked = false;
+    fCompletedProgressUnits += d->ProgressWeight;
+    emit RowChanged(int(aAction.VirtualNode));
+  }
+  SetProgressFromFTPUpdate();
+}
+
+void TPublishController::SetProgressFromFTPUpdate()
+{
+  if (fTotalProgressWeight > 0)
+    SetProgress(int(int64_t(fPublishActions.ProgressUnits() + fCompletedProgressUnits) * 95 / fTotalProgressWeight));
+}
+
+void TPublishController::OnPublishingCompleted(bool aErrorOccured, bool aCancelledByUser)
+{
+  SetProgress(95);
+  Log(QStringLiteral("===== Updating remote log file ====="));
+  PutLogFile(aErrorOccured);
+  if (PublishAfterPublish && !aCancelledByUser)
+    PublishAfterPublish();
+  if (aCancelledByUser) {
+    Log(QStringLiteral("===== Publishing cancelled by user! ====="));
+    PublishDialog(QStringLiteral("Publishing cancelled by user."), mtWarning, kOK);
+  } else if (aErrorOccured) {
+    Log(QStringLiteral("===== Files upload failed! ====="));
+    PublishDialog(QStringLiteral("Publishing files failed."), mtError, kOK);
+  } else {
+    Log(QStringLiteral("===== Files uploaded successfully ====="));
+    fLastRunSucceeded = true;
+  }
+  SetProgress(100);
+  ReturnToRest();
+  emit PublishingFinished();
+}
+
+// --- marking and removing ---------------------------------------------------
+
+void TPublishController::MarkServerFilesUpToDate()
+{
+  if (fTable.GetFileCount() <= 0) {
+    PublishDialog(QStringLiteral("Can not mark server files up-to-date. No files found. Find files first."), mtInformation, kOK);
+    return;
+  }
+  if (PublishDialog(QStringLiteral("Mark server files as up-to-date? Select \"Yes\" if you want to tell Kelno that the "
+                                   "server files are up-to-date. This can be handy if you updated the server files "
+                                   "yourself outside Kelno."),
+                    mtConfirmation, kYesNo) != mrYes)
+    return;
+  fCancelled = false;
+  StartProgress();
+  Log(QStringLiteral("===== Marking Server Files Up-to-date ====="));
+  SetProgressText(QStringLiteral("Finding local files."));
+  SetProgress(10);
+  try {
+    FindLocalFiles();
+    fTable.MarkAllUpToDate();
+    SetProgress(40);
+    PutLogFile(false);
+    SetState(psFindAndComparing);
+    SetProgress(50);
+    FillList();
+    SetProgress(70);
+    SetGridFileType();
+    SetProgress(90);
+  } catch (...) {
+    ReturnToRest();
+    throw;
+  }
+  ReturnToRest();
+}
+
+void TPublishController::RemoveDeleteTasks(const std::vector<int> &aRows)
+{
+  std::vector<int> lRows;
+  for (int r : aRows)
+    if (r >= 0 && r < int(fRows.size()) && fRows[size_t(r)].PublishType == fpsDeleteFromServer)
+      lRows.push_back(r);
+  if (lRows.empty())
+    return;
+  if (PublishDialog(QStringLiteral("Remove selected delete tasks? Select \"Yes\" if you want Kelno to no longer try to "
+                                   "delete the selected files from the server."),
+                    mtWarning, kYesNo) != mrYes)
+    return;
+  std::sort(lRows.rbegin(), lRows.rend());
+  lRows.erase(std::unique(lRows.begin(), lRows.end()), lRows.end());
+  for (int r : lRows)
+    if (fTable.DeleteFile(fRows[size_t(r)].FullFileName))
+      fRows.erase(fRows.begin() + r);
+  emit RowsReset();
+  PutLogFile(false);
+}

@@ -1,0 +1,156 @@
+#pragma once
+// The flow of the publish window without its widgets: Find & Compare,
+// Publish with its checks, the pool's callbacks on the file rows, marking
+// the server up to date and removing delete tasks. The window shows the
+// rows, the log and the progress this object keeps.
+
+#include "publishing/twPublish/PublishActions.h"
+#include "publishing/twPublish/PublishFileLog.h"
+#include "publishing/twPublish/PublishTimeEstimate.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class TFtpClient;
+
+enum TPublishState : int32_t { psNone = 0, psFindAndComparing = 1, psPublish = 2 };
+
+enum TFilePublishType : int32_t {
+  fpsNone = 0,
+  fpsNotFound = 1,
+  fpsUnchanged = 2,
+  fpsModified = 3,
+  fpsDeleteFromServer = 4,
+  fpsUploading = 5,
+  fpsUploaded = 6,
+  fpsDeleting = 7,
+  fpsDeleted = 8,
+  fpsError = 9,
+  fpsWarning = 10
+};
+
+// The "Type" column's text; raises on an unknown value.
+QString GetPublishTypeText(TFilePublishType aType);
+
+// One row of the file list.
+struct TNodeData {
+  QString StatusText;
+  QString FullFileName;
+  QString GridFileName;
+  bool Checked = true;
+  int32_t Progress100 = 0;
+  TFilePublishType PublishType = fpsNone;
+  int64_t Size = 0;
+  int32_t ProgressWeight = 10;
+  int64_t UploadedBytes = 0;
+  // Unchanged rows are hidden in the "Modified Files Only" view.
+  bool Visible() const;
+};
+
+// A row's weight in the run's progress: size div 1000 + 10.
+int32_t ProgressWeightOf(int64_t aSize);
+
+class TPublishController : public QObject, public TPublishActionsEvents {
+  Q_OBJECT
+public:
+  explicit TPublishController(QObject *aParent = nullptr);
+  ~TPublishController() override;
+
+  // Hooks of the application and of the window.
+  std::function<void()> PublishAfterPublish;
+  std::function<void(QString &aLocalRootFolder, QStringList &aFiles)> PublishGetFiles;
+  // Asks for a password not stored; false when the user cancelled.
+  std::function<bool(QString &aPassword)> AskPassword;
+  // Opens the publish location dialog.
+  std::function<void()> EditLocation;
+
+  void FindAndCompare();
+  // Returns once the pool runs; the end comes through OnPublishingCompleted.
+  void Publish();
+  // Serves the workers' calls until the run is over.
+  void WaitForPublishFinish();
+  bool IsPublishing() const { return fPublishState != psNone; }
+  void ClearFiles();
+  void CancelPublishing();
+  void MarkServerFilesUpToDate();
+  void RemoveDeleteTasks(const std::vector<int> &aRows);
+
+  // The stored password, unscrambled, else asked (never in a silent run).
+  QString GetPassword();
+  // Builds and uploads the log when it changed; false when that failed.
+  bool PutLogFile(bool aSilentException);
+  void SetGridFileType();
+
+  const std::vector<TNodeData> &Rows() const { return fRows; }
+  void SetChecked(int aRow, bool aChecked);
+  const QStringList &LogLines() const { return fLogLines; }
+  TPublishFilesTable &Table() { return fTable; }
+  TPublishActions &Actions() { return fPublishActions; }
+  TPublishState State() const { return fPublishState; }
+  QString LocalRootFolder() const { return fLocalRootFolder; }
+  QString ServerRootPath() const { return fServerRootPath; }
+  bool RemoteFolderExists() const { return fRemoteFolderExists; }
+  QString RemoteLogFileMD5() const { return fRemoteLogFileMD5SUM; }
+  int Progress() const { return fProgress; }
+  QString ProgressText() const { return fProgressText; }
+  // The last run ended with every action done.
+  bool LastRunSucceeded() const { return fLastRunSucceeded; }
+
+  // TPublishActionsEvents
+  void OnPublishActionStart(const TPublishAction &aAction) override;
+  void OnPublishActionCompleted(const TPublishAction &aAction) override;
+  void OnPublishingProgress(const TPublishAction &aAction) override;
+  void OnUpdatePublishStatus(const TPublishAction &aAction) override;
+  void OnPublishingCompleted(bool aErrorOccured, bool aCancelledByUser) override;
+  void SetProgressFromFTPUpdate() override;
+  void Log(const QString &aMessage) override;
+
+signals:
+  void RowChanged(int aRow);
+  void RowsReset();
+  void LogLine(const QString &aLine);
+  void ProgressChanged(int aPosition, const QString &aText);
+  // The "Time remaining" label; empty clears it.
+  void EstimateChanged(const QString &aText);
+  void StateChanged(int aState);
+  void PublishingFinished();
+
+private:
+  void FindLocalFiles();
+  void ScanFolder(const QString &aFolder);
+  void FillList();
+  void ReadServerState();
+  bool AskForMissing(const QString &aWhat);
+  void ProcessRemoteLogFile(TFtpClient &aFTP);
+  // The run's copy of the location with plain passwords.
+  TFTPSettings ConnectionSettings();
+  void ConnectWindowClient(TFtpClient &aFTP);
+  bool CheckPublish(int &aVisibleChecked);
+  void QueueAndStart();
+  void SetState(TPublishState aState);
+  void SetProgress(int aPosition, bool aTestCancel = false);
+  void SetProgressText(const QString &aText);
+  void StartProgress();
+  void ReturnToRest();
+  TNodeData *RowOf(const TPublishAction &aAction);
+
+  TPublishFilesTable fTable;
+  TPublishActions fPublishActions;
+  std::vector<TNodeData> fRows;
+  QStringList fLogLines;
+  TPublishState fPublishState = psNone;
+  bool fCancelled = false;
+  bool fRemoteFolderExists = false;
+  bool fLastRunSucceeded = false;
+  QString fLocalRootFolder;
+  QString fServerRootPath;
+  QString fRemoteLogFileMD5SUM;
+  int fCompletedProgressUnits = 0;
+  int fTotalProgressWeight = 0;
+  int fProgress = 0;
+  int fScanSteps = 0;
+  QString fProgressText;
+  TPublishTimeEstimate fEstimate;
+};

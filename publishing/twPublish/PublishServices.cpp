@@ -1,0 +1,74 @@
+#include "publishing/twPublish/PublishServices.h"
+
+#include "platform/FtpClient.h"
+
+bool PublishRunSilent = false;
+QString PublishLogFileName = QStringLiteral("files.zxml");
+QString PublishLogFile_FilesTag_ID = QStringLiteral("files");
+QString PublishSettingsFileExtension = QStringLiteral(".ini");
+QString PublishSavePresetPath;
+QString PublishUserDefinedLabel = QStringLiteral("User defined files");
+QString PublishWindowAllFilesLabel = QStringLiteral("All Files in Folder");
+bool PublishWindowAllowEditLocation = true;
+bool PublishWindowUseUserDefinedFiles = true;
+bool PublishAlwaysUseInitRootFolder = false;
+bool PublishAllowSaveLoadSettings = true;
+
+std::function<void(const QString &)> PublishHandleException;
+std::function<int(const QString &, TMsgDlgType, TMsgDlgButtons, int32_t)> PublishHandleDialog;
+std::function<void(const QString &)> PublishExceptionLog;
+
+void PublishException(const QString &aText)
+{
+  if (PublishExceptionLog)
+    PublishExceptionLog(QStringLiteral("Exception: ") + aText);
+  if (PublishHandleException)
+    PublishHandleException(aText);
+  throw std::runtime_error(aText.toStdString());
+}
+
+int PublishDialog(const QString &aMessage, TMsgDlgType aDialogType, TMsgDlgButtons aButtons, int32_t aHelpContext)
+{
+  if (PublishHandleDialog)
+    return PublishHandleDialog(aMessage, aDialogType, aButtons, aHelpContext);
+  return MessageDlg(aMessage, aDialogType, aButtons, aHelpContext);
+}
+
+QString GetLocalRelativeFileLocation(const QString &aFileName, const QString &aLocalRootFolder)
+{
+  if (aLocalRootFolder.isEmpty())
+    PublishException(QStringLiteral("Internal publish error: LocalRootFolder is empty GetLocalRelativeFileLocation."));
+  QString lRoot = aLocalRootFolder;
+  if (!lRoot.endsWith(QLatin1Char('/')))
+    lRoot += QLatin1Char('/');
+  if (aFileName.startsWith(lRoot))
+    return aFileName.mid(lRoot.size());
+  return aFileName;
+}
+
+QString GetRemoteFolder(const QString &aLocalFullFileName, const QString &aLocalRootPath, const QString &aServerRootPath)
+{
+  QString lRelative = GetLocalRelativeFileLocation(aLocalFullFileName, aLocalRootPath);
+  lRelative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  const qsizetype lLast = lRelative.lastIndexOf(QLatin1Char('/'));
+  if (lLast < 1)
+    return aServerRootPath;
+  QString lRoot = aServerRootPath;
+  if (!lRoot.endsWith(QLatin1Char('/')))
+    lRoot += QLatin1Char('/');
+  return lRoot + lRelative.left(lLast);
+}
+
+QString PublishExceptionClassName(const std::exception &aException)
+{
+  return dynamic_cast<const EFtpError *>(&aException) ? QStringLiteral("EFtpError") : QStringLiteral("Exception");
+}
+
+QString GetServerRootPath(const QString &aLoginFolder, const QString &aRemoteFolder)
+{
+  if (aRemoteFolder.isEmpty())
+    return aLoginFolder;
+  if (aRemoteFolder.startsWith(QLatin1Char('/')))
+    return aRemoteFolder;
+  return aLoginFolder + (aLoginFolder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + aRemoteFolder;
+}

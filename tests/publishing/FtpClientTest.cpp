@@ -1,0 +1,104 @@
+// The FTP client against real servers: transfers in both data modes, reply
+// codes of failures, and the login dialogue of each proxy type.
+
+#include "FtpTestServer.h"
+
+#include "platform/Digest.h"
+#include "publishing/twPublish/PublishConnection.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FtpClient, TransfersInBothDataModesAndReportsReplyCodes)
+{
+  TFtpTestServer lServer;
+  for (const bool lPassive : {true, false}) {
+    TFtpClient c;
+    c.Settings.Host = QStringLiteral("127.0.0.1");
+    c.Settings.Port = lServer.Port();
+    c.Settings.User = QStringLiteral("ann");
+    c.Settings.Password = QStringLiteral("secret");
+    c.Settings.Passive = lPassive;
+    QStringList lStatus;
+    c.OnStatus = [&](const QString &s) { lStatus << s; };
+    c.Connect();
+    EXPECT_EQ(c.CurrentDir(), QStringLiteral("/"));
+    QByteArray lData(100000, 'x');
+    lData[5] = '\0';
+    lData[70000] = '\r';
+    const QString lName = lPassive ? QStringLiteral("p \"q\".bin") : QStringLiteral("a.bin");
+    EXPECT_EQ(c.PutData(lData, lName), Md5HexOfData(lData));
+    EXPECT_EQ(TTempFolder::Read(lServer.Root() + QLatin1Char('/') + lName), lData);
+    EXPECT_EQ(c.Get(lName), lData);
+    const QString lDir = lPassive ? QStringLiteral("sub \"dir\"") : QStringLiteral("active");
+    c.MakeDir(lDir);
+    c.ChangeDir(lDir);
+    EXPECT_EQ(c.CurrentDir(), QLatin1Char('/') + lDir);
+    try {
+      c.Get(QStringLiteral("missing"));
+      FAIL() << "a missing file was read";
+    } catch (const EFtpError &e) {
+      EXPECT_EQ(e.ReplyCode(), 550);
+    }
+    EXPECT_THROW(c.ChangeDir(QStringLiteral("x\r\nDELE a.bin")), EFtpError);
+    c.Disconnect();
+    EXPECT_FALSE(lStatus.join(QLatin1Char(' ')).contains(QLatin1String("secret")));
+  }
+  TFtpClient lWrong;
+  lWrong.Settings.Host = QStringLiteral("127.0.0.1");
+  lWrong.Settings.Port = lServer.Port();
+  lWrong.Settings.User = QStringLiteral("ann");
+  lWrong.Settings.Password = QStringLiteral("wrong");
+  try {
+    lWrong.Connect();
+    FAIL() << "a wrong password logged in";
+  } catch (const EFtpError &e) {
+    EXPECT_EQ(e.ReplyCode(), 530);
+  }
+  EXPECT_FALSE(lWrong.Connected());
+}
+
+TEST(FtpClient, LogsInThroughEachProxyType)
+{
+  struct TCase {
+    TProxyType Type;
+    QString ProxyUser;
+    bool WantAccount;
+    QStringList Lines;
+  };
+  const QString lUserPass = QStringLiteral("PASS secret");
+  const std::vector<TCase> lCases = {
+    {ptSite, "fw", false, {"USER fw", "PASS fwpass", "SITE www.example.org", "USER ann", lUserPass}},
+    {ptOpen, "fw", false, {"USER fw", "PASS fwpass", "OPEN www.example.org", "USER ann", lUserPass}},
+    {ptSite, "", false, {"SITE www.example.org", "USER ann", lUserPass}},
+    {ptUser_Host, "fw", false, {"USER ann@www.example.org", lUserPass}},
+    {ptUser_FireID_Host, "fw", false, {"USER ann@fw@www.example.org", "PASS secret@fwpass"}},
+    {ptUser_Host_FireID, "fw", true, {"USER ann@www.example.org fw", lUserPass, "ACCT fwpass"}},
+  };
+  for (const TCase &t : lCases) {
+    TFtpTestServer lProxy(t.WantAccount ? QStringList{"--proxy", "--want-acct"} : QStringList{"--proxy"});
+    TFTPSettings s;
+    s.Host = QStringLiteral("www.example.org");
+    s.User = QStringLiteral("ann");
+    s.Password = QStringLiteral("secret");
+    s.UseProxy = true;
+    s.ProxyType = t.Type;
+    s.ProxyHost = QStringLiteral("127.0.0.1");
+    s.ProxyPort = lProxy.Port();
+    s.ProxyUser = t.ProxyUser;
+    s.ProxyPassword = QStringLiteral("fwpass");
+    TFtpClient c;
+    SetFTPConnectionProperties(c, s);
+    QStringList lStatus;
+    c.OnStatus = [&](const QString &aStatus) { lStatus << aStatus; };
+    c.Connect();
+    c.Disconnect();
+    const QStringList lExpected = t.Lines + QStringList{"TYPE I"};
+    EXPECT_EQ(lProxy.Commands().mid(0, lExpected.size()), lExpected) << int(t.Type);
+    const QString lShown = lStatus.join(QLatin1Char('\n'));
+    EXPECT_FALSE(lShown.contains(QLatin1String("secret")) || lShown.contains(QLatin1String("fwpass"))) << lShown.toStdString();
+  }
+}
+
+} // namespace

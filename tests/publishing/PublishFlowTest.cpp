@@ -1,0 +1,336 @@
+// Find & Compare and Publish against a real FTP server: a folder brought up
+// to date and back, retries, failures, cancelling, folders made by two
+// connections at once, and a run killed half-way.
+
+#include "FtpTestServer.h"
+
+#include "core/KelnoDigestZip.h"
+#include "publishing/twPublish/PublishController.h"
+#include "publishing/twPublish/PublishServices.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <algorithm>
+#include <QProcess>
+#include <QThread>
+#include <QTimer>
+#include <map>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Answers every question as an unattended run does and keeps what was asked.
+class TRecordingDialogs : public TDialogService {
+public:
+  int Show(TDialogRequest &aRequest) override
+  {
+    Asked << aRequest.Msg;
+    return TUnattendedDialogService::Answer(aRequest.Buttons);
+  }
+  QStringList Asked;
+};
+
+// Relative name -> bytes of every file below aRoot but the log.
+std::map<QString, QByteArray> Tree(const QString &aRoot)
+{
+  std::map<QString, QByteArray> lTree;
+  QDirIterator it(aRoot, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString lFile = it.next();
+    const QString lName = lFile.mid(aRoot.size() + 1);
+    if (!lName.startsWith(QLatin1String("kelno_files.zxml")) && !lName.startsWith(QLatin1Char('.')) &&
+        !lName.contains(QLatin1String("/.")))
+      lTree[lName] = TTempFolder::Read(lFile);
+  }
+  return lTree;
+}
+
+QString ReadLogWithZipfile(const QString &aArchive)
+{
+  QProcess p;
+  p.start(QStringLiteral("/usr/bin/python3"),
+          {QStringLiteral("-c"), QStringLiteral("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\n"
+                                                "assert len(z.namelist()) == 1\n"
+                                                "sys.stdout.buffer.write(z.read(z.namelist()[0]))"),
+           aArchive});
+  p.waitForFinished(10000);
+  QByteArray lBytes = p.readAllStandardOutput();
+  EXPECT_TRUE(lBytes.startsWith("\xEF\xBB\xBF"));
+  return QString::fromUtf8(lBytes.mid(3));
+}
+
+class PublishFlow : public ::testing::Test {
+protected:
+  void Start(const QStringList &aServerOptions = {}, const QString &aRemote = QStringLiteral("/www/site"))
+  {
+    fServer = std::make_unique<TFtpTestServer>(aServerOptions);
+    UseTestServer(fServer->Port(), fLocal.Path(), aRemote);
+    fRemote = fServer->Root() + aRemote;
+  }
+  std::map<QString, TFilePublishType> Types(const TPublishController &c)
+  {
+    std::map<QString, TFilePublishType> lTypes;
+    for (const TNodeData &d : c.Rows())
+      lTypes[d.GridFileName] = d.PublishType;
+    return lTypes;
+  }
+  bool PublishAndWait(TPublishController &c)
+  {
+    c.Publish();
+    c.WaitForPublishFinish();
+    return c.LastRunSucceeded();
+  }
+  int Count(const QString &aCommand) { return int(fServer->Commands().count(aCommand)); }
+
+  TTempFolder fLocal;
+  std::unique_ptr<TFtpTestServer> fServer;
+  QString fRemote;
+  TRecordingDialogs fDialogs;
+  TScopedDialogService fScope{&fDialogs};
+};
+
+TEST_F(PublishFlow, BringsAFolderUpToDateAndBack)
+{
+  fLocal.Write(QStringLiteral("index.html"), "<html>1</html>");
+  fLocal.Write(QStringLiteral("img/a.jpg"), QByteArray(20000, 'a'));
+  fLocal.Write(QStringLiteral("img/R&D <b>.jpg"), "b");
+  fLocal.Write(QStringLiteral(".hidden"), "h");
+  QFile::link(fLocal.Path() + QStringLiteral("/img"), fLocal.Path() + QStringLiteral("/linked"));
+  Start();
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    EXPECT_FALSE(c.RemoteFolderExists());
+    const std::map<QString, TFilePublishType> lFirst = {{"img/R&D <b>.jpg", fpsModified},
+                                                        {"img/a.jpg", fpsModified},
+                                                        {"index.html", fpsModified}};
+    EXPECT_EQ(Types(c), lFirst);
+    ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
+    const QString lLog = ReadLogWithZipfile(fRemote + QStringLiteral("/kelno_files.zxml"));
+    EXPECT_EQ(lLog, c.Table().FilesTableToXML(fLocal.Path()));
+    EXPECT_TRUE(lLog.contains(QStringLiteral("<filename>img\\R&amp;D &lt;b&gt;.jpg</filename>\r\n  <md5sum>") +
+                              MD5Sum(fLocal.File(QStringLiteral("img/R&D <b>.jpg")))));
+  }
+  const int lLogUploads = Count(QStringLiteral("STOR kelno_files.zxml.upload"));
+  {
+    TPublishController c;  // a new window knows only the server's log
+    c.FindAndCompare();
+    for (const auto &[lName, lType] : Types(c))
+      EXPECT_EQ(lType, fpsUnchanged) << lName.toStdString();
+    EXPECT_FALSE(PublishAndWait(c));
+    EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Nothing to publish. There are no checked files."));
+    EXPECT_EQ(Count(QStringLiteral("STOR kelno_files.zxml.upload")), lLogUploads);
+
+    QFile::remove(fLocal.File(QStringLiteral("img/a.jpg")));
+    fLocal.Write(QStringLiteral("index.html"), "<html>2</html>");
+    c.FindAndCompare();
+    EXPECT_EQ(Types(c)[QStringLiteral("img/a.jpg")], fpsDeleteFromServer);
+    EXPECT_EQ(Types(c)[QStringLiteral("index.html")], fpsModified);
+    QFile::remove(fRemote + QStringLiteral("/img/a.jpg"));  // gone already: 550 counts as deleted
+    ASSERT_TRUE(PublishAndWait(c));
+    EXPECT_EQ(Types(c)[QStringLiteral("img/a.jpg")], fpsDeleted);
+    EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
+    EXPECT_FALSE(ReadLogWithZipfile(fRemote + QStringLiteral("/kelno_files.zxml")).contains(QLatin1String("a.jpg")));
+  }
+}
+
+TEST_F(PublishFlow, MarksTheServerUpToDateAndForgetsDeleteTasks)
+{
+  fLocal.Write(QStringLiteral("a.jpg"), "a");
+  fLocal.Write(QStringLiteral("b.jpg"), "b");
+  Start();
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    ASSERT_TRUE(PublishAndWait(c));
+    QFile::remove(fLocal.File(QStringLiteral("b.jpg")));
+    c.FindAndCompare();
+    const auto lRow = std::find_if(c.Rows().begin(), c.Rows().end(),
+                                   [](const TNodeData &d) { return d.PublishType == fpsDeleteFromServer; });
+    ASSERT_NE(lRow, c.Rows().end());
+    c.RemoveDeleteTasks({int(lRow - c.Rows().begin())});
+    EXPECT_EQ(Types(c).count(QStringLiteral("b.jpg")), 0u);
+  }
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    EXPECT_EQ(Types(c).count(QStringLiteral("b.jpg")), 0u);
+    fLocal.Write(QStringLiteral("a.jpg"), "changed outside");
+    c.MarkServerFilesUpToDate();
+    EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsUnchanged);
+  }
+  TPublishController c;
+  c.FindAndCompare();
+  EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsUnchanged);
+}
+
+TEST_F(PublishFlow, RetriesARefusedUploadAfterACountdown)
+{
+  fLocal.Write(QStringLiteral("a.jpg"), "a");
+  fLocal.Write(QStringLiteral("b.jpg"), "b");
+  Start({QStringLiteral("--refuse-once"), QStringLiteral("a.jpg")});
+  TPublishController c;
+  QStringList lStatus;
+  QObject::connect(&c, &TPublishController::RowChanged, [&](int aRow) {
+    if (c.Rows()[size_t(aRow)].GridFileName == QLatin1String("a.jpg"))
+      lStatus << c.Rows()[size_t(aRow)].StatusText;
+  });
+  c.FindAndCompare();
+  ASSERT_TRUE(PublishAndWait(c));
+  EXPECT_TRUE(lStatus.contains(QStringLiteral("Error: 451 Refused once on purpose. (Retry #1 of 5 in 1 seconds)")))
+    << lStatus.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsUploaded);
+  EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
+}
+
+TEST_F(PublishFlow, FailsWhenRetriesRunOutOrTheLoginIsRefused)
+{
+  fLocal.Write(QStringLiteral("a.jpg"), "a");
+  Start({QStringLiteral("--refuse-once"), QStringLiteral("a.jpg")});
+  PublishFTPSettings.RetriesOnError = 0;
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    EXPECT_FALSE(PublishAndWait(c));
+    EXPECT_TRUE(c.LogLines().filter(QStringLiteral("Publishing failed. Retry limit (0) has been exceeded.")).size() == 1);
+    EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Publishing files failed."));
+    EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsError);
+  }
+  // The workers cannot log in: the run fails and says so once.
+  PublishFTPSettings.RetriesOnError = 5;
+  TPublishController c;
+  c.FindAndCompare();
+  EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsModified);  // its log entry was emptied
+  fDialogs.Asked.clear();
+  TFTPSettings lWrong = PublishFTPSettings;
+  lWrong.Password = QStringLiteral("wrong");
+  c.Actions().Add(fLocal.File(QStringLiteral("a.jpg")), 10, 0, paUpload);
+  c.Actions().Execute(lWrong, fLocal.Path(), c.ServerRootPath());
+  c.WaitForPublishFinish();
+  EXPECT_FALSE(c.LastRunSucceeded());
+  EXPECT_EQ(fDialogs.Asked.filter(QStringLiteral("Unable to connect to FTP host \"127.0.0.1\"")).size(), 1);
+  EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Publishing files failed."));
+
+  // A wrong stored password: the first log cannot go up, nothing is touched.
+  fLocal.Write(QStringLiteral("b.jpg"), "b");
+  c.FindAndCompare();
+  PublishFTPSettings.Password = K8EncodeString(QStringLiteral("wrong"));
+  const int lStores = int(fServer->Commands().filter(QStringLiteral("STOR ")).size());
+  c.Publish();
+  EXPECT_FALSE(c.IsPublishing());
+  EXPECT_EQ(fServer->Commands().filter(QStringLiteral("STOR ")).size(), lStores);
+  EXPECT_TRUE(fDialogs.Asked.last().startsWith(QStringLiteral("Unable to publish log file. EFtpError: 530")))
+    << fDialogs.Asked.join(QLatin1Char('|')).toStdString() << c.LogLines().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PublishFlow, TwoConnectionsMakeEachFolderOnce)
+{
+  for (int i = 0; i < 6; ++i)
+    fLocal.Write(QStringLiteral("a/b/c/%1.txt").arg(i), QByteArray::number(i));
+  Start({}, QStringLiteral("/"));
+  PublishFTPSettings.ConnectionsCount = 2;
+  TPublishController c;
+  c.FindAndCompare();
+  ASSERT_TRUE(PublishAndWait(c));
+  EXPECT_EQ(Tree(fServer->Root()), Tree(fLocal.Path()));
+  for (const char *lFolder : {"MKD a", "MKD b", "MKD c"})
+    EXPECT_EQ(Count(QLatin1String(lFolder)), 1) << lFolder;
+}
+
+TEST_F(PublishFlow, CancelStopsTheTransfers)
+{
+  for (int i = 0; i < 4; ++i)
+    fLocal.Write(QStringLiteral("%1.bin").arg(i), QByteArray(200000, char('0' + i)));
+  Start({QStringLiteral("--throttle"), QStringLiteral("50000")});
+  TPublishController c;
+  c.FindAndCompare();
+  QTimer::singleShot(800, &c, [&] { c.CancelPublishing(); });
+  EXPECT_FALSE(PublishAndWait(c));
+  int lCancelled = 0;
+  for (const TNodeData &d : c.Rows())
+    lCancelled += d.PublishType == fpsWarning && d.StatusText == QLatin1String("Transfer cancelled");
+  EXPECT_GE(lCancelled, 1);
+  EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Publishing cancelled by user."));
+  EXPECT_EQ(c.LogLines().filter(QStringLiteral("===== Publishing cancelled by user! =====")).size(), 1);
+}
+
+TEST_F(PublishFlow, CancelDuringTheFolderScanEmptiesTheList)
+{
+  for (int i = 0; i < 20; ++i)
+    fLocal.Write(QStringLiteral("%1.txt").arg(i), "x");
+  Start();
+  TPublishController c;
+  QTimer::singleShot(0, &c, [&] { c.CancelPublishing(); });
+  c.FindAndCompare();
+  EXPECT_TRUE(c.Rows().empty());
+  EXPECT_EQ(c.LogLines().filter(QStringLiteral(": Action cancelled by user")).size(), 1);
+  EXPECT_FALSE(c.IsPublishing());
+}
+
+// Run by the next test in a child process: publishes and is killed.
+TEST_F(PublishFlow, ChildPublishing)
+{
+  const QByteArray lSpec = qgetenv("KELNO_PUBLISH_CHILD");
+  if (lSpec.isEmpty())
+    GTEST_SKIP() << "only as a child of KilledRunLeavesNoFalseDigests";
+  const QList<QByteArray> lParts = lSpec.split('|');
+  UseTestServer(lParts[0].toInt(), QString::fromUtf8(lParts[1]), QStringLiteral("/www"));
+  TPublishController c;
+  c.FindAndCompare();
+  c.Publish();
+  c.WaitForPublishFinish();
+}
+
+TEST_F(PublishFlow, KilledRunLeavesNoFalseDigests)
+{
+  const auto lWrite = [&](char aVersion) {
+    for (int i = 0; i < 12; ++i)
+      fLocal.Write(QStringLiteral("f%1.bin").arg(i, 2, 10, QLatin1Char('0')), QByteArray(16000, aVersion));
+  };
+  lWrite('1');
+  Start({}, QStringLiteral("/www"));
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    ASSERT_TRUE(PublishAndWait(c));
+  }
+  lWrite('2');
+  QProcess lSlow;
+  const int lSlowPort = TFtpTestServer::Start(
+    lSlow, {QStringLiteral("--root"), fServer->Root(), QStringLiteral("--throttle"), QStringLiteral("40000")});
+  QProcess lChild;
+  QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
+  lEnv.insert(QStringLiteral("KELNO_PUBLISH_CHILD"), QString::number(lSlowPort) + QLatin1Char('|') + fLocal.Path());
+  lChild.setProcessEnvironment(lEnv);
+  lChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PublishFlow.ChildPublishing")});
+  ASSERT_TRUE(lChild.waitForStarted());
+  // Kill it once some files went up and others not.
+  for (int i = 0; i < 600; ++i) {
+    const auto lTree = Tree(fRemote);
+    const auto lNew = std::count_if(lTree.begin(), lTree.end(), [](const auto &f) { return f.second.startsWith('2'); });
+    if (lNew >= 2)
+      break;
+    QThread::msleep(50);
+  }
+  lChild.kill();
+  lChild.waitForFinished();
+  lSlow.kill();
+  lSlow.waitForFinished();
+
+  lWrite('1');  // back to what the old log said
+  TPublishController c;
+  c.FindAndCompare();
+  int lDiffer = 0;
+  const auto lServerFiles = Tree(fRemote);
+  for (const TNodeData &d : c.Rows()) {
+    const auto it = lServerFiles.find(d.GridFileName);
+    if (it != lServerFiles.end() && it->second == TTempFolder::Read(d.FullFileName))
+      continue;
+    ++lDiffer;
+    EXPECT_EQ(d.PublishType, fpsModified) << d.GridFileName.toStdString();
+  }
+  EXPECT_GE(lDiffer, 2);
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""An FTP server on 127.0.0.1 for the publishing tests and the benchmark.
+
+Prints "PORT <n>" once it listens. Modes:
+  ftp_server.py --root DIR [--user U --password P] [--refuse-once NAME]
+                [--throttle BYTES_PER_SECOND] [--command-log FILE]
+                [--no-rename-over]
+  ftp_server.py --proxy --command-log FILE
+The proxy mode is a scripted server that accepts every login command
+(USER, PASS, ACCT, SITE, OPEN) and records each line it receives."""
+import argparse
+import os
+import socketserver
+import sys
+
+
+def log_line(path, line):
+    if path:
+        with open(path, "a", encoding="utf-8") as f:
+            f.write(line + "\n")
+
+
+def run_proxy(args):
+    class Handler(socketserver.StreamRequestHandler):
+        def reply(self, text):
+            self.wfile.write((text + "\r\n").encode())
+            self.wfile.flush()
+
+        def handle(self):
+            self.reply("220 proxy ready")
+            for raw in self.rfile:
+                line = raw.decode("utf-8", "replace").rstrip("\r\n")
+                log_line(args.command_log, line)
+                verb = line.split(" ", 1)[0].upper()
+                answers = {"USER": "331 password please", "PASS": "230 logged in", "ACCT": "230 account ok",
+                           "SITE": "220 connected", "OPEN": "220 connected", "TYPE": "200 binary",
+                           "PWD": '257 "/" is current', "QUIT": "221 bye"}
+                if verb == "PASS" and args.want_acct:
+                    self.reply("332 account please")
+                else:
+                    self.reply(answers.get(verb, "502 not here"))
+                if verb == "QUIT":
+                    return
+
+    socketserver.TCPServer.allow_reuse_address = True
+    with socketserver.ThreadingTCPServer(("127.0.0.1", 0), Handler) as server:
+        print("PORT %d" % server.server_address[1], flush=True)
+        server.serve_forever()
+
+
+def run_ftp(args):
+    from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
+    from pyftpdlib.servers import FTPServer
+    import logging
+
+    logging.disable(logging.CRITICAL)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    refused = set()
+
+    class Handler(FTPHandler):
+        def pre_process_command(self, line, cmd, arg):
+            if cmd != "PASS":
+                log_line(args.command_log, line)
+            return super().pre_process_command(line, cmd, arg)
+
+        def ftp_RNTO(self, path):
+            if args.no_rename_over and os.path.exists(path):
+                self.respond("553 Will not replace on rename.")
+                return
+            return super().ftp_RNTO(path)
+
+        def ftp_STOR(self, file, mode="w"):
+            name = os.path.basename(file)
+            if args.refuse_once and name == args.refuse_once and name not in refused:
+                refused.add(name)
+                self.respond("451 Refused once on purpose.")
+                return
+            return super().ftp_STOR(file, mode)
+
+    Handler.authorizer = authorizer
+    Handler.banner = "test server ready"
+    if args.throttle:
+        dtp = ThrottledDTPHandler
+        dtp.read_limit = args.throttle
+        Handler.dtp_handler = dtp
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    server.max_cons = 256
+    print("PORT %d" % server.socket.getsockname()[1], flush=True)
+    server.serve_forever(timeout=0.05)
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--root")
+    p.add_argument("--user", default="ann")
+    p.add_argument("--password", default="secret")
+    p.add_argument("--refuse-once")
+    p.add_argument("--throttle", type=int, default=0)
+    p.add_argument("--command-log")
+    p.add_argument("--no-rename-over", action="store_true")
+    p.add_argument("--proxy", action="store_true")
+    p.add_argument("--want-acct", action="store_true")
+    args = p.parse_args()
+    sys.stdout.reconfigure(line_buffering=True)
+    if args.proxy:
+        run_proxy(args)
+    else:
+        run_ftp(args)
+
+
+if __name__ == "__main__":
+    main()
