@@ -5,7 +5,9 @@
 
 #include "metadata/ExifUtils.h"
 #include "metadata/TwExif.h"
+#include "metadata/Exifrotation.h"
 #include "metadata/TwIPTC.h"
+#include "metadata/twCCR.h"
 
 #include <QByteArray>
 #include <cstddef>
@@ -34,4 +36,22 @@ inline void FuzzMetadataInput(const uint8_t *aData, size_t aSize) {
   TEXIFTag tag;
   ReadEXIFGeneralTag_From_EXIFTiffSection(view, 33434, tag);
   ReadEXIFMakerTag_From_EXIFTiffSection(view, "ImageType", tag);
+  // The writers, on the data as a JPEG image in memory, and the template reader.
+  QByteArray jpeg = bytes;
+  try {
+    TExifInfo::SaveJpegCommentToJpegStream(jpeg, "fuzz");
+  } catch (const EExifError &) {
+  }
+  jpeg = bytes;
+  (void)GetEXIFRotationFromStream(jpeg);
+  (void)WriteEXIFRotationToStream(jpeg, 90);
+  TIPTCData data;
+  try {
+    data.LoadFromJpegData(bytes);
+    data.SetString(120, "fuzz");
+    jpeg = bytes;
+    data.SaveToJpegData(jpeg);
+  } catch (const EExifError &) {
+  }
+  LoadIPTCDataFromXML(data, QString::fromUtf8(bytes), IPTCLoadOptions({IloAddKeywords}));
 }
