@@ -6,6 +6,7 @@
 #include "core/twshared/FrmProgress.h"
 #include "database/DataModuleHooks.h"
 #include "explorer/FrmImageExplorer.h"
+#include "metadata/Exifrotation.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ void InstallHooks(TFormImageExplorer *aExplorer)
 {
   TDataModuleHooks &h = DataModuleHooks();
   h.Progress = DBProgress;
+  h.EXIFOrientationRotation = GetEXIFOrientationCorrection;
   h.FolderSelectedSaved = [aExplorer](QObject *aSender, const QString &aFolder, bool aSelected) {
     if (FormImageExplorer == aExplorer && aSender != aExplorer)
       aExplorer->SetFolderChecked(aFolder, aSelected);

@@ -105,7 +105,11 @@ void TExifInfo::SaveJpegComment(const QString &aFullFileName, const QString &aJp
 }
 
 void TExifInfo::SaveIPTCToJpegStream(QByteArray &aJpegStream) {
-  PutJpegAPP13Segment(aJpegStream, IPTC->Create_JPEG_IPTC_Segment());
+  // Nothing to write removes nothing: the segment in the stream may be one
+  // this container never read.
+  const QByteArray segment = IPTC->Create_JPEG_IPTC_Segment();
+  if (!segment.isEmpty())
+    PutJpegAPP13Segment(aJpegStream, segment);
 }
 
 void TExifInfo::SaveIPTC(const QString &aFullFileName) {

@@ -340,6 +340,13 @@ TEST(IptcModel, EditingAndWritingThroughTheContainer) {
   EXPECT_EQ(TIPTC::DateToIPTCString(0), "");
   EXPECT_EQ(TIPTC::TimeToIPTCString(0), "");
 
+  // Files it does not write stay as they were.
+  for (const char *name : {"x.tif", "x.png"}) {
+    const QString other = folder.Write(name, "data");
+    EXPECT_THROW(info.SaveIPTC(other), EExifError) << name;
+    EXPECT_EQ(TTempFolder::Read(other), "data");
+  }
+
   TScriptedDialogService dialogs;
   dialogs.Push(mrOk);
   TScopedDialogService scope(&dialogs);
