@@ -10,6 +10,7 @@
 #include "explorer/FrmImageExplorer.h"
 #include "imaging/html_image.h"
 #include "imaging/movie_image.h"
+#include "metadata/Exifrotation.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void InstallHooks(TFormImageExplorer *aExplorer)
 {
   TDataModuleHooks &h = DataModuleHooks();
   h.Progress = DBProgress;
+  h.EXIFOrientationRotation = GetEXIFOrientationCorrection;
   h.FolderSelectedSaved = [aExplorer](QObject *aSender, const QString &aFolder, bool aSelected) {
     if (FormImageExplorer == aExplorer && aSender != aExplorer)
       aExplorer->SetFolderChecked(aFolder, aSelected);

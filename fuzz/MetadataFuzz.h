@@ -6,7 +6,9 @@
 #include "metadata/ExifUtils.h"
 #include "metadata/TwExif.h"
 #include "metadata/TwExifMakerData.h"
+#include "metadata/Exifrotation.h"
 #include "metadata/TwIPTC.h"
+#include "metadata/twCCR.h"
 
 #include <QByteArray>
 #include <cstddef>
@@ -39,4 +41,22 @@ inline void FuzzMetadataInput(const uint8_t *aData, size_t aSize) {
   // One Canon tag of each kind: a whole entry, array elements, a custom function.
   for (const char *name : {"ImageType", "FileNumber", "LongFocal", "ISOSpeedRatings", "F12MirrorLockup"})
     ReadEXIFMakerTag_From_EXIFTiffSection(view, name, tag);
+  // The writers, on the data as a JPEG image in memory, and the template reader.
+  QByteArray jpeg = bytes;
+  try {
+    TExifInfo::SaveJpegCommentToJpegStream(jpeg, "fuzz");
+  } catch (const EExifError &) {
+  }
+  jpeg = bytes;
+  (void)GetEXIFRotationFromStream(jpeg);
+  (void)WriteEXIFRotationToStream(jpeg, 90);
+  TIPTCData data;
+  try {
+    data.LoadFromJpegData(bytes);
+    data.SetString(120, "fuzz");
+    jpeg = bytes;
+    data.SaveToJpegData(jpeg);
+  } catch (const EExifError &) {
+  }
+  LoadIPTCDataFromXML(data, QString::fromUtf8(bytes), IPTCLoadOptions({IloAddKeywords}));
 }

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 class QIODevice;
 
@@ -32,6 +33,12 @@ bool Get_JPEG_Section(QIODevice &aJpegStream, int32_t aSectionID, TJpegSection &
 inline bool Get_EXIF_Section(QIODevice &aStream, TJpegSection &aSection) { return Get_JPEG_Section(aStream, 225, aSection); }
 inline bool Get_IPTC_Section(QIODevice &aStream, TJpegSection &aSection) { return Get_JPEG_Section(aStream, 237, aSection); }
 void ResetJpegSection(TJpegSection &aSection);
+// Calls aVisit with each of the first aMaxSections segments until it returns
+// false, SOS or EOI comes, or a segment is cut short by the end of the data
+// (that one is still visited). False when the stream does not begin FF D8;
+// EExifError for a segment without FF or with a length below 2.
+bool WalkJPEGSections(QIODevice &aJpegStream, int aMaxSections,
+                      const std::function<bool(const TJpegSection &)> &aVisit);
 
 bool ReadTiffHeader(TTiffHeader &aTiffHeader);
 // Reads the 8 header bytes at the stream's position into aBuffer, which
@@ -56,6 +63,24 @@ bool ReadEXIFGeneralTagFromFile(const QString &aFullFileName, int32_t aTagNo, TE
 bool ReadEXIFMakerTagFromFile(const QString &aFullFileName, const QString &aTagName, TEXIFTag &aEXIFTag);
 bool ReadEXIFGeneralTag_From_EXIFTiffSection(TByteView aTiff, int32_t aTagNo, TEXIFTag &aExifTag);
 bool ReadEXIFMakerTag_From_EXIFTiffSection(TByteView aTiff, const QString &aTagName, TEXIFTag &aExifTag);
+
+// Seekers on a JPEG stream: the EXIF APP1 among the first 4 segments, and
+// an entry of its IFD0. They throw EExifError for a segment that does not
+// start with FF or an illegal TIFF header; reads past the end give false.
+bool FindJPEGEXIFSection(QIODevice &aStream);
+// Leaves the stream at the start of the IFD0 entry aTagNo.
+bool SeekEXIFTagStartInStream(QIODevice &aStream, int32_t aTagNo, TTiffHeader &aTiffHeader);
+// Leaves the stream at the entry's value field, 8 bytes further.
+bool SeekEXIFTagDataInStream(QIODevice &aStream, int32_t aTagNo, TTiffHeader &aTiffHeader);
+// Never throws; false for a file that is not a valid JPEG.
+bool ContainsEXIFTag(const QString &aFullFileName, int32_t aTagNo);
+
+QByteArray StreamToString(QIODevice &aStream);
+void StringToStream(const QByteArray &aString, QIODevice &aStream);
+// Store 2 or 4 bytes at the 1-based aPosition; the buffer grows when needed.
+void WriteInt16(QByteArray &aBuffer, int32_t aInt, int32_t aPosition, bool aMotorolaOrder);
+void WriteInt32(QByteArray &aBuffer, int32_t aInteger, int32_t aPosition, bool aMotorolaOrder);
+QByteArray FourByteAlign(const QByteArray &aString);
 
 // Finds a Canon maker tag; installed by the maker-note decoders.
 using TCanonTagFinder = bool (*)(TByteView aTiff, const TTIFFTag &aMakerNote, const QString &aModel,

@@ -107,7 +107,9 @@ bool TExifInfo::ReadSegments(QIODevice &aStream) {
       }
       break;
     case 254:
-      fCommentSection = section;
+      // The first one: the comment writer edits that one too.
+      if (!com)
+        fCommentSection = section;
       com = true;
       break;
     default:
@@ -289,21 +291,14 @@ QString TExifInfo::GetJpegComment() const { return CommentText(fCommentSection);
 
 QString TExifInfo::LoadJpegComment(const QString &aFullFileName) {
   QFile file(aFullFileName);
-  if (!file.open(QIODevice::ReadOnly) || !ReadJPEGMarker(file))
+  if (!file.open(QIODevice::ReadOnly))
     return QString();
-  TJpegSection section;
+  TJpegSection jfif, comment;
   try {
-    for (int others = 0; others < 21;) {
-      const bool whole = ReadJPEGSectionFromStream(file, section);
-      if ((!whole && section.Data.size() < 3) || section.Marker == 217 || section.Marker == 218)
-        return QString();
-      if (section.Marker == 254)
-        return section.Data.size() < 3 ? QString() : CommentText(section);
-      ++others;
-    }
+    Read_JFIF_Comment_Sections(file, jfif, comment);
   } catch (const EExifError &) {
   }
-  return QString();
+  return comment.Data.size() < 3 ? QString() : CommentText(comment);
 }
 
 bool TExifInfo::ContainsEXIFInformation() const {

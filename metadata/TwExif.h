@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+class QIODevice;
+
 class TIPTC;
 class TTIFFTag;
 
@@ -124,6 +126,22 @@ public:
   void AddTag(const TTIFFTag &aTag, bool aIsMakerTag);
   bool EditUpdateFileModifiedTime() const { return fEditUpdateFileModifiedTime; }
   void SetEditUpdateFileModifiedTime(bool aValue) { fEditUpdateFileModifiedTime = aValue; }
+  // Writers: each changes the file through a temporary file and a rename,
+  // and puts its modification time back unless EditUpdateFileModifiedTime.
+  // They throw EExifError; the file is then unchanged.
+  void SaveJpegComment(const QString &aFullFileName, const QString &aJpegComment);
+  static void SaveJpegCommentToJpegStream(QByteArray &aJpegStream, const QString &aJpegComment);
+  // The last APP0 and the first COM among the leading segments (at most 21
+  // others before the COM, none after SOS): the comment every reader shows.
+  // False when the stream does not begin with FF D8.
+  static bool Read_JFIF_Comment_Sections(QIODevice &aJpegStream, TJpegSection &aJFIFSection,
+                                         TJpegSection &aCommentSection);
+  static void ReplaceSection(QByteArray &aStream, const TJpegSection &aOldSection, const QByteArray &aNewData);
+  static void ReplaceDataInStream(QByteArray &aStream, int64_t aOldDataStart, const QByteArray &aNewData,
+                                  int64_t aOldDataSize);
+  // Writes IPTC (the owned TIPTC) into a JPEG file; Tiff files are refused.
+  void SaveIPTC(const QString &aFullFileName);
+  void SaveIPTCToJpegStream(QByteArray &aJpegStream);
   const TJpegSection &ExifSection() const { return fExifSection; }
   const TJpegSection &IPTCSection() const { return fIPTCSection; }
   const TJpegSection &CommentSection() const { return fCommentSection; }
@@ -149,6 +167,8 @@ public:
 private:
   friend class TExifParse;
   bool ReadSegments(class QIODevice &aStream);
+  void EditJpegFile(const QString &aFullFileName, const QString &aNotJpeg,
+                    const std::function<void(QByteArray &)> &aEdit) const;
   bool LoadJpeg(QIODevice &aStream, THeaderParseType aParseType);
   void ParseEXIFSection();
   bool LoadTiff(const QByteArray &aData, THeaderParseType aParseType);

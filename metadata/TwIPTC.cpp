@@ -2,6 +2,7 @@
 
 #include "core/twshared/twTextCodec.h"
 #include "metadata/ExifUtils.h"
+#include "metadata/IPTCSegment.h"
 #include "metadata/MetaFormat.h"
 
 #include <QDateTime>
@@ -71,30 +72,13 @@ void TIPTC::Parse_JPEG_IPTC_Data(TByteView aData) {
 
 void TIPTC::Parse_IPTC_Segment(TByteView aData) {
   Tags.clear();
-  struct TRaw {
-    uint8_t Record, DataSet;
-    QByteArray Value;
-  };
-  QList<TRaw> raw;
-  fUtf8 = false;
-  for (uint64_t p = 0; p < aData.Size();) {
-    if (*aData.U8(p) != 0x1C) {
-      ++p;
-      continue;
-    }
-    const auto record = aData.U8(p + 1), dataset = aData.U8(p + 2);
-    const auto length = aData.U16(p + 3, true);
-    if (!record || !dataset || !length || !aData.Contains(p + 5, *length))
-      break; // a dataset cut short ends the block
-    raw.append({*record, *dataset, aData.Bytes(p + 5, *length)});
-    if (*record == 1 && *dataset == 90)
-      fUtf8 = raw.last().Value.startsWith("\x1B%G");
-    p += 5 + *length;
-  }
-  for (const TRaw &r : raw) {
+  // The two bytes are always the length here.
+  const QList<TIIMDataset> raw = ReadIIMDatasets(aData, false);
+  fUtf8 = IIMDeclaresUtf8(raw);
+  for (const TIIMDataset &r : raw) {
     TIPTCTag tag;
     tag.RecordNr = r.Record;
-    tag.TagNo = r.DataSet;
+    tag.TagNo = r.Number;
     const QByteArray value = TrimBytes(r.Value);
     tag.Data = fUtf8 ? QString::fromUtf8(value) : DecodeWindows1252(value);
     // The record version is a binary number, not text.

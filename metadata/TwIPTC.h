@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <initializer_list>
 
 struct TIPTCTag {
   QString Data; // value, trimmed
@@ -45,6 +46,15 @@ extern const TIPTCTableTag IPTCTagTable[];
 extern const int IPTCTagTableCount;
 
 enum TIPTCLoadOption : int32_t { IloClearCurrent = 0, IloAddKeywords = 1, IloAddSupCategories = 2 };
+// A set of TIPTCLoadOption: member n is bit n.
+using TIPTCLoadOptions = uint32_t;
+constexpr TIPTCLoadOptions IPTCLoadOptions(std::initializer_list<TIPTCLoadOption> aOptions) {
+  TIPTCLoadOptions set = 0;
+  for (TIPTCLoadOption o : aOptions)
+    set |= TIPTCLoadOptions(1) << o;
+  return set;
+}
+constexpr bool HasLoadOption(TIPTCLoadOptions aSet, TIPTCLoadOption aOption) { return (aSet >> aOption) & 1u; }
 
 // "yyyymmdd": -1 when not 8 characters or a field is no number, 0 when no
 // valid date; day 0 counts as 1.
@@ -86,6 +96,38 @@ public:
   int UrgencyID() const { return GetUrgency(); }
   QString GetKeywords() const { return GetMultiEntryString("Keywords", "\r\n"); }
   QString GetCategories() const { return GetMultiEntryString("SupplementalCategory", "\r\n"); }
+
+  // Editing. SetTag throws EExifError for a name the table lacks.
+  void SetTag(const QString &aTagName, const QString &aTagValue);
+  void SetMultiEntriesList(const TIPTCTag &aTag, const QString &aMultiString);
+  void AddToMultiEntriesList(const TIPTCTag &aTag, const QString &aMultiString);
+  void RemoveMultiEntriesTag(const QString &aTagName);
+  void DeleteTag(int aIndex);
+  void SetKeywords(const QString &aValue);
+  void SetCategories(const QString &aValue);
+  void AddKeyWords(const QString &aValue);
+  void AddCategories(const QString &aValue);
+  void SetDateCreated(double aValue) { SetTag("DateCreated", DateToIPTCString(aValue)); }
+  void SetReleaseDate(double aValue) { SetTag("ReleaseDate", DateToIPTCString(aValue)); }
+  void SetTimeCreated(double aValue) { SetTag("TimeCreated", TimeToIPTCString(aValue)); }
+  void SetReleaseTime(double aValue) { SetTag("ReleaseTime", TimeToIPTCString(aValue)); }
+  void IntersectionWith(const TIPTC &aIPTC, bool aRemoveEmptyTags);
+  QString GetUniqueID() const;
+  // The record-2 datasets as IIM bytes, the record version in front; UTF-8
+  // (declared by dataset 1:90) when read so or when a text needs it.
+  QByteArray Create_IPTC_Segment();
+  static QByteArray Create_IPTC_8BIM_Segment(const QByteArray &aIPTCSegment);
+  // The complete APP13 segment with the resources around the IPTC resource;
+  // empty when there is nothing to write.
+  QByteArray Create_JPEG_IPTC_Segment();
+  static QByteArray Add_JPEG_IPTC_Header(const QByteArray &a8BIMData);
+  static QString DateToIPTCString(double aValue);
+  static QString TimeToIPTCString(double aValue);
+  // Templates are read by the IPTC data layer; these only apply the options.
+  void LoadFromFile(const QString &aFileName, TIPTCLoadOptions aOptions);
+  void LoadFromXML(const QString &aXML, TIPTCLoadOptions aOptions);
+  static void LoadOptionsFromFile(const QString &aFileName, TIPTCLoadOptions &aOptions);
+  static void LoadOptionsFromXML(const QString &aXML, TIPTCLoadOptions &aOptions) {}
 
   QByteArray f8BIM_BeforeIPTC_Data;
   QByteArray f8BIM_AfterIPTC_Data;

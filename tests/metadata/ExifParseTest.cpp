@@ -81,7 +81,7 @@ TEST_F(ExifParse, SegmentsAndComments) {
   const QString both = fFolder.Write("c.jpeg", JpegFile(shortApp13 + first + second));
   TExifInfo info;
   EXPECT_TRUE(info.LoadFromFile(both, hptJPEGComment));
-  EXPECT_EQ(info.GetJpegComment(), "second");
+  EXPECT_EQ(info.GetJpegComment(), "first");
   EXPECT_EQ(TExifInfo::LoadJpegComment(both), "first");
   EXPECT_TRUE(info.IPTCSection().Data.isEmpty());
 

@@ -1,0 +1,148 @@
+#include "metadata/Exifrotation.h"
+
+#include "metadata/ExifUtils.h"
+#include "metadata/MetaFileWrite.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <optional>
+
+namespace {
+
+constexpr int32_t kOrientationTag = 274;
+constexpr uint16_t kShort = 3;
+
+// The file offset of the orientation's value field and the byte order.
+struct TOrientationEntry {
+  qint64 ValuePosition = 0;
+  bool Motorola = false;
+  uint16_t Type = 0;
+  uint16_t Value = 0;
+};
+
+std::optional<TOrientationEntry> FindOrientation(QIODevice &aStream) {
+  TTiffHeader header;
+  if (!SeekEXIFTagStartInStream(aStream, kOrientationTag, header))
+    return std::nullopt;
+  const qint64 start = aStream.pos();
+  const QByteArray entry = aStream.read(12);
+  if (entry.size() != 12)
+    return std::nullopt;
+  const TByteView v(entry);
+  TOrientationEntry r;
+  r.ValuePosition = start + 8;
+  r.Motorola = header.MotorolaOrder;
+  r.Type = *v.U16(2, r.Motorola);
+  r.Value = *v.U16(8, r.Motorola);
+  return r;
+}
+
+std::optional<TOrientationEntry> FindOrientationInFile(const QString &aFullFileName) {
+  if (!IsValidJPEGFile(aFullFileName))
+    return std::nullopt;
+  try {
+    QFile file(aFullFileName);
+    if (!file.open(QIODevice::ReadOnly))
+      return std::nullopt;
+    return FindOrientation(file);
+  } catch (const std::exception &) {
+    return std::nullopt;
+  }
+}
+
+int32_t Correction(int32_t aRotation) { return ((360 - aRotation) * 100) % 36000; }
+
+} // namespace
+
+uint16_t RotationToEXIFOrientation(int32_t aRotation) {
+  switch (aRotation) {
+  case 90:
+    return 8;
+  case 180:
+    return 3;
+  case 270:
+    return 6;
+  default:
+    return 1;
+  }
+}
+
+int32_t EXIFOrientationToRotation(int32_t aOrientation) {
+  switch (aOrientation) {
+  case 3:
+    return 180;
+  case 6:
+    return 270;
+  case 8:
+    return 90;
+  default:
+    return 0;
+  }
+}
+
+bool ContainsEXIFOrientationTag(const QString &aFullFileName) { return ContainsEXIFTag(aFullFileName, kOrientationTag); }
+
+int32_t GetEXIFRotation(const QString &aFullFileName) {
+  const auto entry = FindOrientationInFile(aFullFileName);
+  return entry ? EXIFOrientationToRotation(entry->Value) : 0;
+}
+
+int32_t GetEXIFCorrectionRotation(const QString &aFullFileName) { return Correction(GetEXIFRotation(aFullFileName)); }
+
+int32_t GetEXIFCorrectionRotationConfirmed(const QString &aFullFileName, bool aConfirmed) {
+  return aConfirmed ? GetEXIFCorrectionRotation(aFullFileName) : 0;
+}
+
+bool GetEXIFOrientationCorrection(const QString &aFullFileName, int32_t &aRotation) {
+  const auto entry = FindOrientationInFile(aFullFileName);
+  if (entry)
+    aRotation = Correction(EXIFOrientationToRotation(entry->Value));
+  return entry.has_value();
+}
+
+int32_t GetEXIFRotationFromStream(const QByteArray &aStream) {
+  try {
+    QBuffer buffer;
+    buffer.setData(aStream);
+    buffer.open(QIODevice::ReadOnly);
+    const auto entry = FindOrientation(buffer);
+    return entry ? EXIFOrientationToRotation(entry->Value) : 0;
+  } catch (const std::exception &) {
+    return 0;
+  }
+}
+
+bool WriteEXIFRotationToStream(QByteArray &aStream, int32_t aRotation) {
+  try {
+    std::optional<TOrientationEntry> entry;
+    {
+      QBuffer buffer(&aStream);
+      buffer.open(QIODevice::ReadOnly);
+      entry = FindOrientation(buffer);
+    }
+    // Only a one-value SHORT holds the value in its first two bytes; any
+    // other type there would be an offset or another number.
+    if (!entry || entry->Type != kShort)
+      return false;
+    WriteInt16(aStream, RotationToEXIFOrientation(aRotation), int32_t(entry->ValuePosition) + 1, entry->Motorola);
+    return true;
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+bool SetEXIFRotation(const QString &aFullFileName, int32_t aRotation, bool aUpdateFileModifiedTime) {
+  if (!IsValidJPEGFile(aFullFileName) || IsReadOnlyFile(aFullFileName))
+    return false;
+  try {
+    const QByteArray original = ReadWholeFile(aFullFileName);
+    QByteArray edited = original;
+    if (!WriteEXIFRotationToStream(edited, aRotation))
+      return false;
+    if (edited != original)
+      SaveFileSafely(aFullFileName, edited, aUpdateFileModifiedTime);
+    return true;
+  } catch (const std::exception &) {
+    return false;
+  }
+}

@@ -1,0 +1,181 @@
+#include "metadata/IPTCSegment.h"
+
+#include "metadata/ExifUtils.h"
+
+#include <QBuffer>
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxBlock = 65000;
+const char kPhotoshop[] = "Photoshop 3.0";
+const char kDamaged[] = "Unable to save IPTC data. The Photoshop resources of the file are damaged.";
+
+QByteArray BigEndian(uint32_t aValue, int aSize) {
+  QByteArray r(aSize, '\0');
+  for (int i = 0; i < aSize; ++i)
+    r[i] = char((aValue >> (8 * (aSize - 1 - i))) & 0xFF);
+  return r;
+}
+
+bool IsPhotoshopSection(const TJpegSection &aSection) {
+  return aSection.Marker == 237 && TByteView(aSection.Data).StartsWith(2, kPhotoshop, sizeof kPhotoshop);
+}
+
+struct TResource {
+  qsizetype Start = 0, End = 0; // whole resource, padding included
+  uint16_t Id = 0;
+  qsizetype DataStart = 0, DataSize = 0;
+};
+
+// The resources in order; throws when one runs past the end. Zero bytes
+// after the last resource are padding.
+QList<TResource> WalkResources(const QByteArray &aResources) {
+  const TByteView v(aResources);
+  QList<TResource> list;
+  uint64_t p = 0;
+  while (p < v.Size()) {
+    const TByteView rest = v.From(p);
+    if (rest.Size() < 12 && std::all_of(rest.Data(), rest.Data() + rest.Size(), [](char c) { return c == 0; }))
+      break;
+    if (!rest.StartsWith(0, "8BIM", 4))
+      throw EExifError(kDamaged);
+    const auto id = v.U16(p + 4, true);
+    const auto nameLength = v.U8(p + 6);
+    if (!id || !nameLength)
+      throw EExifError(kDamaged);
+    const uint64_t sizeAt = p + 6 + ((1 + uint64_t(*nameLength) + 1) & ~uint64_t(1));
+    const auto size = v.U32(sizeAt, true);
+    uint64_t end = sizeAt + 4 + ((uint64_t(size.value_or(0)) + 1) & ~uint64_t(1));
+    // Some writers leave out the pad byte after odd-sized data.
+    if (size && (*size & 1) && !v.StartsWith(end, "8BIM", 4) && v.StartsWith(end - 1, "8BIM", 4))
+      --end;
+    if (!size || !v.Contains(sizeAt + 4, *size) || end > v.Size() + 1)
+      throw EExifError(kDamaged);
+    list.append({qsizetype(p), qsizetype(std::min<uint64_t>(end, v.Size())), *id, qsizetype(sizeAt + 4),
+                 qsizetype(*size)});
+    p = end;
+  }
+  return list;
+}
+
+} // namespace
+
+QList<TIIMDataset> ReadIIMDatasets(TByteView aBlock, bool aExtendedLengths) {
+  QList<TIIMDataset> list;
+  for (uint64_t p = 0; p < aBlock.Size();) {
+    if (*aBlock.U8(p) != 0x1C) {
+      ++p;
+      continue;
+    }
+    const auto record = aBlock.U8(p + 1), number = aBlock.U8(p + 2);
+    const auto length = aBlock.U16(p + 3, true);
+    if (!record || !number || !length)
+      break;
+    uint64_t valueAt = p + 5, size = *length;
+    if (aExtendedLengths && (size & 0x8000)) {
+      const uint64_t n = size & 0x7FFF;
+      if (n == 0 || n > 4 || !aBlock.Contains(valueAt, n))
+        break;
+      size = 0;
+      for (uint64_t i = 0; i < n; ++i)
+        size = size << 8 | *aBlock.U8(valueAt + i);
+      valueAt += n;
+    }
+    if (!aBlock.Contains(valueAt, size))
+      break;
+    list.append({*record, *number, aBlock.Bytes(valueAt, size)});
+    p = valueAt + size;
+  }
+  return list;
+}
+
+bool IIMDeclaresUtf8(const QList<TIIMDataset> &aDatasets) {
+  for (const TIIMDataset &d : aDatasets)
+    if (d.Record == 1 && d.Number == 90)
+      return d.Value.startsWith("\x1B%G");
+  return false;
+}
+
+QByteArray IIMDataset(uint8_t aRecord, uint8_t aDataSet, const QByteArray &aValue) {
+  return QByteArray(1, '\x1C') + char(aRecord) + char(aDataSet) + BigEndian(uint32_t(aValue.size()), 2) + aValue;
+}
+
+QByteArray IIMUtf8Declaration() { return IIMDataset(1, 90, QByteArray("\x1B%G")); }
+
+QByteArray IPTC8BIMResource(const QByteArray &aBlock) {
+  if (aBlock.isEmpty())
+    return QByteArray();
+  const QByteArray padded = aBlock.size() % 2 ? aBlock + '\0' : aBlock;
+  if (padded.size() > kMaxBlock)
+    throw EExifError("Unable to create IPTC segment. Segment is larger than 65000 bytes.");
+  return QByteArray("8BIM\x04\x04\0\0", 8) + BigEndian(uint32_t(aBlock.size()), 4) + padded;
+}
+
+QByteArray JpegAPP13Segment(const QByteArray &a8BIMData) {
+  const QByteArray content = QByteArray(kPhotoshop, sizeof kPhotoshop) + a8BIMData;
+  if (content.size() > kMaxBlock)
+    throw EExifError("Cannot add JPEG IPTC header. Section is larger than 65000 bytes.");
+  return QByteArray("\xFF\xED", 2) + BigEndian(uint32_t(content.size() + 2), 2) + content;
+}
+
+QByteArray ReplaceIPTCResource(const QByteArray &aResources, const QByteArray &aNewResource) {
+  for (const TResource &r : WalkResources(aResources))
+    if (r.Id == 0x0404)
+      return aResources.left(r.Start) + aNewResource + aResources.mid(r.End);
+  return aResources + aNewResource;
+}
+
+QByteArray FindIPTCResourceData(const QByteArray &aResources) {
+  for (const TResource &r : WalkResources(aResources))
+    if (r.Id == 0x0404)
+      return aResources.mid(r.DataStart, r.DataSize);
+  return QByteArray();
+}
+
+bool Read_JFIF_EXIF_IPTC_Sections(QIODevice &aJpegStream, TJpegSection &aJFIFSection, TJpegSection &aEXIFSection,
+                                  TJpegSection &aIPTCSection) {
+  ResetJpegSection(aJFIFSection);
+  ResetJpegSection(aEXIFSection);
+  ResetJpegSection(aIPTCSection);
+  return WalkJPEGSections(aJpegStream, 21, [&](const TJpegSection &aSection) {
+    if (aSection.Data.size() != aSection.DataSize)
+      return false;
+    if (aSection.Marker == 224)
+      aJFIFSection = aSection;
+    else if (aSection.Marker == 225)
+      aEXIFSection = aSection;
+    else if (aIPTCSection.Marker == 0 && IsPhotoshopSection(aSection))
+      aIPTCSection = aSection;
+    return true;
+  });
+}
+
+QByteArray JpegPhotoshopResources(const QByteArray &aJpeg) {
+  QBuffer buffer;
+  buffer.setData(aJpeg);
+  buffer.open(QIODevice::ReadOnly);
+  TJpegSection jfif, exif, iptc;
+  Read_JFIF_EXIF_IPTC_Sections(buffer, jfif, exif, iptc);
+  return iptc.Marker ? iptc.Data.mid(2 + qsizetype(sizeof kPhotoshop)) : QByteArray();
+}
+
+void PutJpegAPP13Segment(QByteArray &aJpeg, const QByteArray &aSegment) {
+  TJpegSection jfif, exif, iptc;
+  {
+    QBuffer buffer(&aJpeg);
+    buffer.open(QIODevice::ReadOnly);
+    if (!Read_JFIF_EXIF_IPTC_Sections(buffer, jfif, exif, iptc))
+      throw EExifError("Unable to save IPTC data. The data are not a Jpeg file.");
+  }
+  if (iptc.Marker)
+    TExifInfo::ReplaceSection(aJpeg, iptc, aSegment);
+  else if (aSegment.isEmpty())
+    return;
+  else if (exif.Marker)
+    TExifInfo::ReplaceDataInStream(aJpeg, exif.StartPosition + exif.DataSize + 2, aSegment, 0);
+  else if (jfif.Marker)
+    TExifInfo::ReplaceDataInStream(aJpeg, jfif.StartPosition + jfif.DataSize + 2, aSegment, 0);
+  else
+    TExifInfo::ReplaceDataInStream(aJpeg, 2, aSegment, 0);
+}

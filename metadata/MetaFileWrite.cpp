@@ -1,0 +1,53 @@
+#include "metadata/MetaFileWrite.h"
+
+#include "metadata/TwExifDefs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+static std::string Quoted(const QString &aFileName) { return ("\"" + aFileName + "\"").toStdString(); }
+
+TFileTimeKeeper::TFileTimeKeeper(const QString &aFileName) : fFileName(aFileName) {
+  struct stat st {};
+  fValid = ::stat(QFile::encodeName(aFileName).constData(), &st) == 0;
+  if (fValid) {
+    fTimes[0] = st.st_atim;
+    fTimes[1] = st.st_mtim;
+  }
+}
+
+bool TFileTimeKeeper::Restore() const {
+  return fValid && ::utimensat(AT_FDCWD, QFile::encodeName(fFileName).constData(), fTimes, 0) == 0;
+}
+
+// The owner's write bit, like a read-only attribute: also for root, whom
+// access checks always let write.
+bool IsReadOnlyFile(const QString &aFileName) {
+  return !QFileInfo(aFileName).permissions().testFlag(QFileDevice::WriteOwner);
+}
+
+QByteArray ReadWholeFile(const QString &aFileName) {
+  QFile file(aFileName);
+  if (!file.open(QIODevice::ReadOnly))
+    throw EExifError("Unable to open file " + Quoted(aFileName) + ": " + file.errorString().toStdString());
+  QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    throw EExifError("Unable to read file " + Quoted(aFileName) + ": " + file.errorString().toStdString());
+  return data;
+}
+
+void SaveFileSafely(const QString &aFileName, const QByteArray &aData, bool aUpdateFileModifiedTime) {
+  const TFileTimeKeeper time(aFileName);
+  QSaveFile file(aFileName);
+  // Unbuffered: Qt 6.4 renames the temporary file into place even when the
+  // flush of its buffer at commit fails (a full disk), truncating the picture.
+  // Written straight through, a failed write cancels the save instead.
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(aData) != aData.size() ||
+      file.error() != QFileDevice::NoError || !file.commit())
+    throw EExifError("Unable to write file " + Quoted(aFileName) + ": " + file.errorString().toStdString());
+  if (!aUpdateFileModifiedTime)
+    time.Restore();
+}
