@@ -82,7 +82,7 @@ void TIPTC::Parse_IPTC_Segment(TByteView aData) {
     const QByteArray value = TrimBytes(r.Value);
     tag.Data = fUtf8 ? QString::fromUtf8(value) : DecodeWindows1252(value);
     // The record version is a binary number, not text.
-    if (r.Record == 2 && r.DataSet == 0 && r.Value.size() == 2)
+    if (r.Record == 2 && r.Number == 0 && r.Value.size() == 2)
       tag.Data = QString::number(*TByteView(r.Value).U16(0, true));
     AddToTags(tag);
   }
