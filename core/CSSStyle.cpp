@@ -3,6 +3,11 @@
 #include "core/IniFiles64.h"
 #include "core/IniMemo.h"
 
+#include <QUrl>
+#include <algorithm>
+#include <utility>
+#include <stdexcept>
+
 namespace {
 
 // The stored fields in file order; name and custom are not plain keys.
@@ -73,4 +78,86 @@ bool IsValidStyleSize(const QString &aStyleSize)
     if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.'))
       return false;
   return true;
+}
+
+const TCSSSizeUnit CSSSizeUnits[9] = {
+  {"pt", "points"}, {"px", "pixels"}, {"in", "inches"}, {"cm", "cm"}, {"mm", "mm"},
+  {"pc", "picas"},  {"em", "ems"},    {"ex", "exs"},    {"%", "%"},
+};
+
+QString GetStyleSize(const QString &aSize, const QString &aSizeStyle)
+{
+  if (!IsValidStyleSize(aSize))
+    return aSize.trimmed();
+  QString lUnit = aSizeStyle.isEmpty() ? QStringLiteral("pt") : aSizeStyle;
+  for (const TCSSSizeUnit &u : CSSSizeUnits)
+    if (aSizeStyle == QLatin1String(u.description))
+      lUnit = QLatin1String(u.value);
+  return (aSize + lUnit).trimmed();
+}
+
+namespace {
+
+// The background picture's address: its file name, written on any system,
+// path-encoded in UTF-8 behind the prefix.
+QString BackgroundImageURL(const TCSSStyle &aStyle)
+{
+  const QString &lFile = aStyle.background_image;
+  const QString lName = lFile.mid(std::max(lFile.lastIndexOf(QLatin1Char('/')), lFile.lastIndexOf(QLatin1Char('\\'))) + 1);
+  return aStyle.images_path + QString::fromLatin1(QUrl::toPercentEncoding(lName, "/:@!$&'()*,;="));
+}
+
+} // namespace
+
+QString CreateStyleText(const QString &aStyleName, bool aAddDotBeforeName, const TCSSStyle &aStyle)
+{
+  if (aStyleName.trimmed().isEmpty())
+    throw std::invalid_argument("Cannot create style text. No style name specified.");
+  const QString lCRLF = QStringLiteral("\r\n");
+  const QString lPosition = (GetStyleSize(aStyle.background_horizontalposition, aStyle.background_horizontalposition_type) +
+                             QLatin1Char(' ') +
+                             GetStyleSize(aStyle.background_verticalposition, aStyle.background_verticalposition_type))
+                                .trimmed();
+  const std::pair<const char *, QString> lDeclarations[] = {
+    {"font-family", aStyle.font_family},
+    {"font-size", GetStyleSize(aStyle.font_size, aStyle.font_sizetype)},
+    {"font-style", aStyle.font_style},
+    {"font-weight", aStyle.font_weight},
+    {"color", aStyle.color},
+    {"background-color", aStyle.background_color},
+    {"background-image", aStyle.background_image.isEmpty() ? QString()
+                                                           : QStringLiteral("url(") + BackgroundImageURL(aStyle) + ')'},
+    {"background-repeat", aStyle.background_repeat},
+    {"background-attachment", aStyle.background_attachment},
+    {"background-position", lPosition},
+    {"text-align", aStyle.text_alignment},
+    {"text-decoration", aStyle.text_decoration},
+    {"margin-left", aStyle.margin_left},
+    {"margin-right", aStyle.margin_right},
+  };
+  QString lBody;
+  for (const auto &[lProperty, lValue] : lDeclarations)
+    if (!lValue.isEmpty())
+      lBody += QStringLiteral("  ") + QLatin1String(lProperty) + QStringLiteral(": ") + lValue + ';' + lCRLF;
+  if (!aStyle.custom.trimmed().isEmpty())
+    lBody += aStyle.custom + lCRLF;
+  if (lBody.isEmpty())
+    return QString();
+  return (aAddDotBeforeName ? QStringLiteral(".") : QString()) + aStyleName + QStringLiteral(" {") + lCRLF + lBody +
+         '}' + lCRLF + lCRLF;
+}
+
+void GetStyleSizeFancyStringList(QStringList &aList)
+{
+  aList.clear();
+  for (const TCSSSizeUnit &u : CSSSizeUnits)
+    aList.append(QLatin1String(u.description));
+}
+
+int GetStyleSizeIndex(const QString &aUnitValue)
+{
+  for (int i = 0; i < 9; ++i)
+    if (aUnitValue == QLatin1String(CSSSizeUnits[i].value))
+      return i;
+  return -1;
 }

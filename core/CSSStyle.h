@@ -3,6 +3,7 @@
 // its own section of gallery and style files.
 
 #include <QString>
+#include <QStringList>
 
 class TMemIniFile64;
 
@@ -42,3 +43,25 @@ void SaveCSSFontStyle(TMemIniFile64 &aIniFile, const QString &aSection, const TC
 
 // Not blank, and made only of digits, "+", "-" and ".".
 bool IsValidStyleSize(const QString &aStyleSize);
+
+// The style-sheet units the size lists offer, in list order.
+struct TCSSSizeUnit {
+  const char *value;        // "pt"
+  const char *description;  // "points"
+};
+extern const TCSSSizeUnit CSSSizeUnits[9];
+
+// A plain number gets the unit of its size type ("points" -> "pt", an empty
+// type "pt", "in", "cm", "mm" and "%" as they are); any other size ("large",
+// "1.2em") stands as it is. Trimmed.
+QString GetStyleSize(const QString &aSize, const QString &aSizeStyle);
+
+// One style-sheet rule: the name (with a "." before it when asked) and a
+// declaration per non-empty field, then the custom lines. Empty when the
+// style declares nothing. Throws std::invalid_argument for a blank name.
+QString CreateStyleText(const QString &aStyleName, bool aAddDotBeforeName, const TCSSStyle &aStyle);
+
+// The nine unit descriptions in table order.
+void GetStyleSizeFancyStringList(QStringList &aList);
+// The row whose value is aUnitValue (letter case counts); -1 when none.
+int GetStyleSizeIndex(const QString &aUnitValue);

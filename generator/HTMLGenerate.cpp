@@ -1,5 +1,208 @@
 #include "generator/HTMLGenerate.h"
 
+#include "core/GeneratorServices.h"
+#include "core/Globals.h"
+#include "core/ImageInfo.h"
+#include "core/ImageInfoList.h"
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwFileUtils.h"
+#include "generator/HTMLGlobals.h"
+#include "generator/HTMLImage.h"
+#include "generator/HTMLIndex.h"
+#include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLTextFile.h"
+#include "generator/HTMLUtils.h"
+#include "generator/Templates.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+// True when the run was stopped.
+bool ProgressStopped(const QString &aLabel, int aValue)
+{
+  TFormActionProgressIntf *lProgress = FormActionProgress.load();
+  return lProgress && lProgress->UpdateProgressCheckStopped(watCreateHTML, aLabel, aValue, true);
+}
+
+int SelectedCount()
+{
+  return SelectedImages ? SelectedImages->Count() : 0;
+}
+
+// What every cell adds around a thumbnail.
+int CellExtra()
+{
+  return Settings.TableCellPadding + Settings.TableBorderWidth + 1;
+}
+
+int AutoFrameWidth()
+{
+  const TKelnoSettings &s = Settings;
+  if (!s.IndexFrameWidthAuto || (s.FramePosition != fpLeft && s.FramePosition != fpRight))
+    return 100;
+  const int lColumns = s.ThumbColumnCount;
+  return lColumns * s.ThumbMaxWidth + CellExtra() * (lColumns + 1) + 2 * s.FrameMarginWidth + 20;
+}
+
+int AutoFrameHeight()
+{
+  const TKelnoSettings &s = Settings;
+  if (!s.IndexFrameHeightAuto || (s.FramePosition != fpTop && s.FramePosition != fpBottom))
+    return 100;
+  const int lColumns = std::max(1, s.ThumbColumnCount);
+  int lRows = (SelectedCount() + lColumns - 1) / lColumns;
+  if (!s.SingleIndexPage)
+    lRows = std::min(lRows, s.ThumbRowCount);
+  return CellExtra() * (lRows + 1) + lRows * s.ThumbMaxHeight + 2 * s.FrameMarginHeight + 20;
+}
+
+QString FramesetOpening()
+{
+  const TKelnoSettings &s = Settings;
+  QString lText = s.FrameBorderStyle == fbsNone
+                      ? QStringLiteral("<frameset frameborder=\"0\" framespacing=\"0\" border=\"NO\"")
+                      : QStringLiteral("<frameset");
+  const QString lWidth = QString::number(s.IndexFrameWidthAuto ? AutoFrameWidth() : s.IndexFrameWidth);
+  const QString lHeight = QString::number(s.IndexFrameHeightAuto ? AutoFrameHeight() : s.IndexFrameHeight);
+  switch (s.FramePosition) {
+  case fpRight:
+    return lText + QStringLiteral(" cols=\"*,") + lWidth + QStringLiteral("\">") + kCRLF;
+  case fpTop:
+    return lText + QStringLiteral(" rows=\"") + lHeight + QStringLiteral(",*\">") + kCRLF;
+  case fpBottom:
+    return lText + QStringLiteral(" rows=\"*,") + lHeight + QStringLiteral("\">") + kCRLF;
+  case fpLeft:
+  default:
+    return lText + QStringLiteral(" cols=\"") + lWidth + QStringLiteral(",*\">") + kCRLF;
+  }
+}
+
+QString FrameLine(bool aIndexFrame, const QString &aSource, const QString &aName)
+{
+  const TKelnoSettings &s = Settings;
+  QString lLine;
+  switch (s.FrameBorderStyle) {
+  case fbsStandard:
+    lLine = QStringLiteral("  <frame frameborder=\"1\" noresize");
+    break;
+  case fbsResizeable:
+    lLine = QStringLiteral("  <frame frameborder=\"1\"");
+    break;
+  case fbsNone:
+  default:
+    lLine = QStringLiteral("  <frame noresize");
+    break;
+  }
+  if (aIndexFrame && s.FramesAutoScroll && s.FramesAutoScrollHideScrollbar)
+    lLine += QStringLiteral(" scrolling=\"no\"");
+  return lLine + QStringLiteral(" marginwidth=\"") + QString::number(s.FrameMarginWidth) + QStringLiteral("\" ") +
+         QStringLiteral("marginheight=\"") + QString::number(s.FrameMarginHeight) + QStringLiteral("\" ") +
+         QStringLiteral("src=\"") + aSource + QStringLiteral("\" name=\"") + aName + QStringLiteral("\">") + kCRLF;
+}
+
+// What the picture frame shows first.
+QString PictureFrameSource()
+{
+  const TKelnoSettings &s = Settings;
+  const bool lAny = SelectedCount() > 0;
+  if (s.S_TN.LinkType == tltImagePages || s.S_TN.LinkType == tltImagePagesOriginal)
+    return s.RelPath_IndexToImagePages +
+           URLEncodeCheck(lAny ? GetImagePageFileName(0, false) : get_no_imagepage_filename(false));
+  if (!lAny)
+    return QString();
+  return s.RelPath_IndexToImages + URLEncodeCheck(SelectedImages->Items(0)->NewImageFileName());
+}
+
+} // namespace
+
 void CreateHTML()
 {
+  try {
+    if (Settings.CDAutorun)
+      AddCDAutorunFiles();
+    LoadTemplates();
+    InitializeHTML();
+    if (Settings.IndexCreatePages) {
+      if (ProgressStopped(QStringLiteral("Start creating index pages"), 1))
+        return;
+      CreateHTMLIndexPages();
+    }
+    if (DoCreateImagePages()) {
+      if (ProgressStopped(QStringLiteral("Start creating image pages..."), 15))
+        return;
+      Create_ImagePages_HTML();
+    }
+    if (IndexPage.FramesUsed) {
+      CreateMainFramePage();
+      if (SelectedCount() == 0)
+        create_no_images_page();
+    }
+    ProgressStopped(QStringLiteral("Creating HTML pages completed."), 100);
+  } catch (const std::exception &e) {
+    if (Settings.ShowExtensiveErrorMessages)
+      KelnoDialog(QStringLiteral("Unable to create HTML (CreateHTML)") + kCRLF + QString::fromUtf8(e.what()), mtError,
+                  MsgDlgButtons({mbOK}));
+    throw;
+  }
+}
+
+void InitializeHTML()
+{
+  ClearHTMLGlobals();
+  HTML_Is_Unicode_Encoding = Settings.HTMLEncoding == QLatin1String("utf-8");
+  // The frameset follows the gallery style also when no index page is made.
+  IndexPage.FramesUsed = Settings.GalleryStyle == gsFrames;
+  Upgrade_Templates_If_Required();
+  Create_Relative_Paths();
+  HTML_Tag_End = HTMLTagEnd(Settings.XHTMLCompliant);
+  HTML_New_Line = NewLineHTMLTag(Settings.XHTMLCompliant);
+  GetJavaScriptTags(JavaScriptBeginTag, JavaScriptEndTag, Settings.XHTMLCompliant);
+  Code_KelnoLink = CreateKelnoLinkHTML();
+  PrepareBannerHTML();
+  if (Settings.IndexCreatePages)
+    Initialize_IndexPage_HTML();
+  if (DoCreateImagePages())
+    Initialize_ImagePages_HTML();
+}
+
+void SaveHTMLTextFile(const QString &aFileName, const QString &aText)
+{
+  QByteArray lBytes = EncodeHTMLText(aText, Settings.HTMLEncoding);
+  if (Settings.HTMLEncoding == QLatin1String("utf-8"))
+    lBytes.prepend("\xEF\xBB\xBF");
+  SaveBytesToFile(aFileName, lBytes);
+}
+
+void CreateMainFramePage()
+{
+  const TKelnoSettings &s = Settings;
+  QString lText = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">") + kCRLF +
+                  QStringLiteral("<html>") + kCRLF + kCRLF + QStringLiteral("<head>") + kCRLF + CreateMETATags(false) +
+                  QStringLiteral("<title>") + Get_IndexPage_Caption() + QStringLiteral("</title>") + kCRLF +
+                  QStringLiteral("</head>") + kCRLF + kCRLF;
+  lText += FramesetOpening();
+  const QString lIndexFrame = FrameLine(
+      true, s.RelPath_IndexToImagePages + URLEncodeCheck(s.IndexFrameFileNamePrefix + QLatin1Char('.') + s.IndexFileNameExtension),
+      QStringLiteral("kelno_index"));
+  const QString lPictureFrame = FrameLine(false, PictureFrameSource(), QStringLiteral("kelno_main"));
+  const bool lIndexFirst = s.FramePosition != fpRight && s.FramePosition != fpBottom;
+  lText += lIndexFirst ? lIndexFrame + lPictureFrame : lPictureFrame + lIndexFrame;
+  lText += QStringLiteral("  <noframes>") + kCRLF +
+           QStringLiteral("    <p align=\"center\">Browser does not support frames.</p>") + kCRLF +
+           QStringLiteral("  </noframes>") + kCRLF + QStringLiteral("</frameset>") + kCRLF + kCRLF +
+           QStringLiteral("</html>");
+  SaveHTMLTextFile(GetMainFrameFileName(true), Replace_SourceFolder_Tags(lText));
+}
+
+void AddCDAutorunFiles()
+{
+  const QString lTarget = GetTargetFolderName() + QLatin1Char('/');
+  // As on the CD's readers: a launcher that cannot be copied does not stop the gallery.
+  CopyFileReplacing(Settings.KelnoCDRunFullFileName, lTarget + QStringLiteral("kelnorun.exe"));
+  const QString lText = QStringLiteral("[autorun]") + kCRLF + QStringLiteral("open=kelnorun.exe \"") +
+                        GetDefaultGalleryFileName() + QLatin1Char('"');
+  SaveBytesToFile(lTarget + QStringLiteral("autorun.inf"), "\xEF\xBB\xBF" + lText.toUtf8());
 }

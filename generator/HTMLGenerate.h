@@ -1,6 +1,17 @@
 #pragma once
 // Page generation: writes every page of a gallery once its pictures are built.
 
+#include <QString>
+
 // Writes the pages of the current run; raises on failure. User-interface
 // thread only.
 void CreateHTML();
+// The run-wide page fragments (called by CreateHTML).
+void InitializeHTML();
+// Saves one generated page or style file in the page encoding; a UTF-8
+// byte-order mark exactly when HTMLEncoding is "utf-8".
+void SaveHTMLTextFile(const QString &aFileName, const QString &aText);
+// The frameset page of a frames gallery.
+void CreateMainFramePage();
+// The launcher copy and "autorun.inf" of a gallery meant for a CD.
+void AddCDAutorunFiles();

@@ -27,6 +27,8 @@ packages=(
   openssl
   # benchmark comparison
   libvips-tools lftp
+  # kelnorun.exe for the Windows readers of gallery CDs, and its test
+  gcc-mingw-w64-i686-win32 file
   # script packages copied into galleries
   libjs-jquery libjs-slimbox libjs-jquery-fancybox
 )

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 TCSSStyle SampleStyle()
@@ -90,4 +92,58 @@ TEST(CSSStyleTest, HTMLEncodingsAreTheTableValuesWithCase)
   for (const auto &c : kCases)
     EXPECT_EQ(IsValidHTMLEncoding(QString::fromLatin1(c.Encoding)), c.Valid) << c.Encoding;
   EXPECT_EQ(std::size(HTMLEncodings), 25u);
+}
+
+TEST(CSSStyleTest, SizesGetTheUnitOfTheirType)
+{
+  const struct {
+    const char *Size;
+    const char *Type;
+    const char *Result;
+  } kCases[] = {{"12", "points", "12pt"}, {"1.5", "ems", "1.5em"}, {"80", "%", "80%"},   {"12", "", "12pt"},
+                {"3", "pixels", "3px"},   {"2", "picas", "2pc"},   {"2", "exs", "2ex"},  {"1", "in", "1in"},
+                {"small", "points", "small"}, {" 1.2em ", "ems", "1.2em"}, {"12 ", "points", "12"}};
+  for (const auto &c : kCases)
+    EXPECT_EQ(GetStyleSize(QLatin1String(c.Size), QLatin1String(c.Type)), QLatin1String(c.Result)) << c.Size << c.Type;
+}
+
+TEST(CSSStyleTest, StyleTextHasADeclarationPerField)
+{
+  TCSSStyle s;
+  ClearStyle(s);
+  EXPECT_EQ(CreateStyleText(QStringLiteral("gallerytitle"), true, s), QString());
+
+  s.custom = QStringLiteral("  letter-spacing: 1px;");
+  EXPECT_EQ(CreateStyleText(QStringLiteral("gallerytitle"), false, s),
+            QStringLiteral("gallerytitle {\r\n  letter-spacing: 1px;\r\n}\r\n\r\n"));
+
+  s = SampleStyle();
+  s.font_sizetype = QStringLiteral("pixels");
+  s.background_image = QStringLiteral("C:\\My Pictures\\sky blue.jpg");
+  s.images_path = QStringLiteral("images/");
+  s.background_horizontalposition = QStringLiteral("10");
+  s.background_verticalposition = QStringLiteral("top");
+  s.custom.clear();
+  EXPECT_EQ(CreateStyleText(QStringLiteral("thumbnailtitle"), true, s),
+            QStringLiteral(".thumbnailtitle {\r\n"
+                           "  font-family: Arial, Helvetica, sans-serif;\r\n"
+                           "  font-size: 12px;\r\n"
+                           "  color: #FF0000;\r\n"
+                           "  background-image: url(images/sky%20blue.jpg);\r\n"
+                           "  background-position: 10px top;\r\n"
+                           "  margin-right: 4;\r\n"
+                           "}\r\n\r\n"));
+  s.background_image = QStringLiteral("/home/u/Bilder/Zoë.png");
+  EXPECT_TRUE(CreateStyleText(QStringLiteral("x"), true, s).contains(QStringLiteral("url(images/Zo%C3%AB.png)")));
+  EXPECT_THROW(CreateStyleText(QStringLiteral("  "), true, s), std::invalid_argument);
+}
+
+TEST(CSSStyleTest, SizeUnitLists)
+{
+  QStringList lList{QStringLiteral("old")};
+  GetStyleSizeFancyStringList(lList);
+  EXPECT_EQ(lList, (QStringList{"points", "pixels", "inches", "cm", "mm", "picas", "ems", "exs", "%"}));
+  EXPECT_EQ(GetStyleSizeIndex(QStringLiteral("pt")), 0);
+  EXPECT_EQ(GetStyleSizeIndex(QStringLiteral("%")), 8);
+  EXPECT_EQ(GetStyleSizeIndex(QStringLiteral("PT")), -1);
 }

@@ -28,3 +28,129 @@ protected:
 
 // Processes events until aDone or the time-out; the result of aDone.
 bool WaitUntil(const std::function<bool()> &aDone, int aTimeoutMs = 30000);
+
+// A gallery set up in a temporary folder for the page generator's tests: the
+// settings are restored afterwards, the template folders point into the
+// temporary folder, questions are answered from a script.
+
+#include "common/TestUtil.h"
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/ImageInfo.h"
+#include "core/ImageInfoList.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <functional>
+#include <memory>
+
+inline const char *const kTemplateFileNames[] = {
+  "indexpage.html",
+  "indexpage_body.html",
+  "indexpage_table_emptycell.html",
+  "indexpage_navigation.html",
+  "indexpage_thumbnail_image.html",
+  "indexpage_thumbnail_title.html",
+  "imagepage.html",
+  "imagepage_body.html",
+  "imagepage_navigation.html",
+  "imagepage_imageandtitle_none.html",
+  "imagepage_imageandtitle_top.html",
+  "imagepage_imageandtitle_bottom.html",
+  "imagepage_imageandtitle_left.html",
+  "imagepage_imageandtitle_right.html",
+};
+
+// The message of the EKelnoException aBody raises; "no error" when none.
+inline QString KelnoErrorOf(const std::function<void()> &aBody)
+{
+  try {
+    aBody();
+  } catch (const EKelnoException &e) {
+    return e.Message();
+  }
+  return QStringLiteral("no error");
+}
+
+// The shipped data of the source tree: the nearest "resources" folder with
+// default templates above the test program (build trees live in the tree).
+inline QString SourceResources()
+{
+  QDir lDir(QCoreApplication::applicationDirPath());
+  do {
+    if (lDir.exists(QStringLiteral("resources/DefaultTemplates")))
+      return lDir.filePath(QStringLiteral("resources")) + QLatin1Char('/');
+  } while (lDir.cdUp());
+  return QString();
+}
+
+class TGeneratorTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    fSaved = std::make_unique<TKelnoSettings>(Settings);
+    Settings.OriginalTemplatesFolder = fTemp.File(QStringLiteral("DefaultTemplates"));
+    Settings.TemplatesFolder = fTemp.File(QStringLiteral("Templates"));
+    Settings.TemplatesPath = Settings.TemplatesFolder + QLatin1Char('/');
+    Settings.KelnoAppDataPath = fTemp.File(QStringLiteral("user")) + QLatin1Char('/');
+    Settings.TargetFolder = fTemp.File(QStringLiteral("gallery"));
+    Settings.KelnoTemplatesType = attNone;
+    Settings.WarnIfMissingCriticalTags = true;
+    QDir().mkpath(Settings.TargetFolder);
+    // A question nobody expected fails the test instead of waiting for a click.
+    fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
+    fSavedImages = Images;
+    fSavedSelected = SelectedImages;
+    Images = &fImages;
+    SelectedImages = &fSelected;
+  }
+  void TearDown() override
+  {
+    Settings = *fSaved;
+    fDialogScope.reset();
+    Images = fSavedImages;
+    SelectedImages = fSavedSelected;
+    fSelected.ClearAll(false);
+    fImages.ClearAll(true);
+  }
+
+  // Each default template holds its own name, so tests see where a text came from.
+  void WriteDefaultTemplates()
+  {
+    for (const char *lName : kTemplateFileNames)
+      fTemp.Write(QStringLiteral("DefaultTemplates/") + QLatin1String(lName),
+                  QByteArray("default ") + lName + " {indexpage.head} </head><body {indexpage.subcategories} "
+                                                    "{indexpage.navigation.up} {imagepage.head} "
+                                                    "{imagepage.navigation.bar}");
+  }
+
+  // n selected pictures named pic1.jpg ... with their page and image names.
+  void AddPictures(int n)
+  {
+    for (int i = 1; i <= n; ++i) {
+      auto *r = new TKelnoImageInfo;
+      r->Clear();
+      r->ImageList = &fImages;
+      r->FileName = QStringLiteral("pic%1.jpg").arg(i);
+      r->SetImagePageFileName(QStringLiteral("image%1.html").arg(i));
+      r->SetNewImageFileName(QStringLiteral("pic %1.jpg").arg(i));
+      fImages.Add(r);
+      fSelected.Add(r);
+    }
+    fImages.SelCount = fSelected.SelCount = n;
+  }
+
+  TTempFolder fTemp;
+  TScriptedDialogService fDialogs;
+  TImageInfoList fImages;
+  TImageInfoList fSelected;
+
+private:
+  std::unique_ptr<TKelnoSettings> fSaved;
+  std::unique_ptr<TScopedDialogService> fDialogScope;
+  TImageInfoList *fSavedImages = nullptr;
+  TImageInfoList *fSavedSelected = nullptr;
+};

@@ -1,0 +1,22 @@
+#pragma once
+// The image pages of a gallery: one page per selected picture, where they go
+// and what they are called.
+
+#include <QString>
+
+// Image pages are made and the thumbnails link to them.
+bool DoCreateImagePages();
+// The code all image pages share.
+void Initialize_ImagePages_HTML();
+// Writes one page per selected picture.
+void Create_ImagePages_HTML();
+// The single page of a frames gallery without pictures.
+void create_no_images_page();
+
+// The image-pages folder, with a trailing "/".
+QString GetImagePagesLocalPath();
+// From the target folder to the image-pages folder, for the file system
+// ("/"-separated, trailing "/" unless empty).
+QString GetRelDirPathToImagePages();
+QString GetImagePageFileName(int aImageIndex, bool aFullName);
+QString get_no_imagepage_filename(bool aFullName);

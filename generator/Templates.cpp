@@ -1,0 +1,297 @@
+#include "generator/Templates.h"
+
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/twshared/TWStrings.h"
+#include "core/twshared/TwFileUtils.h"
+#include "core/twshared/twTextCodec.h"
+#include "generator/HTMLTextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+QString TP_indexpage;
+QString TP_indexpage_body;
+QString TP_indexpage_table_emptycell;
+QString TP_indexpage_navigation;
+QString TP_thumbnail_image;
+QString TP_thumbnail_title;
+QString TP_imagepage;
+QString TP_imagepage_body;
+QString TP_imagepage_navigation;
+QString TP_imagepage_imageandtitle_none;
+QString TP_imagepage_imageandtitle_top;
+QString TP_imagepage_imageandtitle_bottom;
+QString TP_imagepage_imageandtitle_left;
+QString TP_imagepage_imageandtitle_right;
+QString TP_Tags_Only;
+QString include_files_indexpage;
+QString include_files_imagepage;
+
+namespace {
+
+QString uDefaultTemplatePath;
+QString uAdvancedTemplatesPath;
+
+const QString kIndexPage = QStringLiteral("indexpage.html");
+const QString kImagePage = QStringLiteral("imagepage.html");
+
+// The named templates after the two page templates, in reading order.
+const struct {
+  QString *Template;
+  const char *FileName;
+} kNamedTemplates[] = {
+  {&TP_indexpage_body, "indexpage_body.html"},
+  {&TP_indexpage_table_emptycell, "indexpage_table_emptycell.html"},
+  {&TP_indexpage_navigation, "indexpage_navigation.html"},
+  {&TP_thumbnail_image, "indexpage_thumbnail_image.html"},
+  {&TP_thumbnail_title, "indexpage_thumbnail_title.html"},
+  {&TP_imagepage_body, "imagepage_body.html"},
+  {&TP_imagepage_navigation, "imagepage_navigation.html"},
+  {&TP_imagepage_imageandtitle_none, "imagepage_imageandtitle_none.html"},
+  {&TP_imagepage_imageandtitle_top, "imagepage_imageandtitle_top.html"},
+  {&TP_imagepage_imageandtitle_bottom, "imagepage_imageandtitle_bottom.html"},
+  {&TP_imagepage_imageandtitle_left, "imagepage_imageandtitle_left.html"},
+  {&TP_imagepage_imageandtitle_right, "imagepage_imageandtitle_right.html"},
+};
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+QString WithSlash(const QString &aFolder)
+{
+  return aFolder.endsWith(QLatin1Char('/')) ? aFolder : aFolder + QLatin1Char('/');
+}
+
+bool FileExists(const QString &aFileName)
+{
+  return !aFileName.isEmpty() && QFileInfo(aFileName).isFile();
+}
+
+// The user's own page template when the simple kind names one that exists.
+QString SimpleTemplate(bool aUse, const QString &aFileName)
+{
+  if (Settings.KelnoTemplatesType == attSimple && aUse && FileExists(aFileName))
+    return aFileName;
+  return QString();
+}
+
+QString Quoted(const QString &aText)
+{
+  return QLatin1Char('"') + aText + QLatin1Char('"');
+}
+
+// The old-tag upgrade with its question; aAsk is the question's beginning.
+QString UpgradeAndAskToSave(const QString &aUpgraded, bool aUse, const QString &aUserFile, const QString &aAsk,
+                            const QString &aQuestion)
+{
+  if (!SimpleTemplate(aUse, aUserFile).isEmpty() &&
+      KelnoDialog(aAsk + Quoted(aUserFile) + aQuestion, mtConfirmation, MsgDlgButtons({mbYes, mbNo})) == mrYes)
+    SaveTextToFile(aUserFile, aUpgraded, true);
+  return aUpgraded;
+}
+
+// Yes resets and reads the file again, No may switch the checks off, Cancel
+// ends the run.
+void AskToReset(QString &aTemplate, const QString &aTemplateFileName, const QString &aTag, const QString &aLastSentence,
+                TKelnoTemplateType aTemplateType)
+{
+  const QString lFullName = Get_Template_FullFileName(aTemplateFileName);
+  bool lNeverReset = false;
+  const int lAnswer = CondMessageDlg(QStringLiteral("The template file ") + Quoted(lFullName) +
+                                         QStringLiteral(" does not contain a ") + Quoted(aTag) +
+                                         QStringLiteral(" tag.") + kCRLF + kCRLF + aLastSentence,
+                                     mtWarning, MsgDlgButtons({mbYes, mbNo, mbCancel}), lNeverReset,
+                                     QStringLiteral("Don't ask again. (Never reset)"));
+  if (lAnswer == mrYes) {
+    ResetTemplateFileToDefault(aTemplateFileName, aTemplateType);
+    LoadTemplate(aTemplate, aTemplateFileName);
+  } else if (lAnswer == mrNo) {
+    Settings.WarnIfMissingCriticalTags = !lNeverReset;
+  } else {
+    KelnoException(QStringLiteral("User interupt"));
+  }
+}
+
+} // namespace
+
+QString UserTemplatesPath()
+{
+  return Settings.KelnoAppDataPath + QStringLiteral("Templates/");
+}
+
+QString TemplateSetPath(const QString &aTemplateName)
+{
+  // One plain folder name: nothing that leaves the templates folder.
+  if (aTemplateName.isEmpty() || aTemplateName == QLatin1String(".") || aTemplateName == QLatin1String("..") ||
+      aTemplateName.contains(QLatin1Char('/')) || aTemplateName.contains(QLatin1Char('\\')))
+    return QString();
+  for (const QString &lBase : {UserTemplatesPath(), WithSlash(Settings.TemplatesPath)}) {
+    const QString lFolder = lBase + aTemplateName;
+    if (QFileInfo(lFolder).isDir())
+      return lFolder + QLatin1Char('/');
+  }
+  return QString();
+}
+
+void InitTemplatePaths()
+{
+  uDefaultTemplatePath = WithSlash(Settings.OriginalTemplatesFolder);
+  uAdvancedTemplatesPath =
+      Settings.KelnoTemplatesType == attAdvanced ? TemplateSetPath(Settings.TemplateName) : QString();
+}
+
+QString Get_Template_FullFileName(const QString &aTemplateFileName)
+{
+  // Only a full path stands for itself; a bare name never reaches into the
+  // process's current folder.
+  if (QDir::isAbsolutePath(aTemplateFileName) && FileExists(aTemplateFileName))
+    return aTemplateFileName;
+  const QString lName = QDir::isAbsolutePath(aTemplateFileName) ? QFileInfo(aTemplateFileName).fileName()
+                                                                 : aTemplateFileName;
+  if (Settings.KelnoTemplatesType == attAdvanced && !uAdvancedTemplatesPath.isEmpty() &&
+      FileExists(uAdvancedTemplatesPath + lName))
+    return uAdvancedTemplatesPath + lName;
+  const QString lDefault = uDefaultTemplatePath + lName;
+  if (!FileExists(lDefault))
+    KelnoException(QStringLiteral("The template file %1 could not be found.").arg(lDefault));
+  return lDefault;
+}
+
+QString GetIndexPageTemplateFullFileName()
+{
+  const QString lUser = SimpleTemplate(Settings.UseIndexTemplate, Settings.TemplateIndexFileName);
+  return lUser.isEmpty() ? Get_Template_FullFileName(kIndexPage) : lUser;
+}
+
+QString GetImagePageTemplateFullFileName()
+{
+  const QString lUser = SimpleTemplate(Settings.UseImageTemplate, Settings.TemplateImageFileName);
+  return lUser.isEmpty() ? Get_Template_FullFileName(kImagePage) : lUser;
+}
+
+QString ReadTemplateFile(const QString &aFullFileName)
+{
+  QFile lFile(aFullFileName);
+  if (!lFile.open(QIODevice::ReadOnly))
+    KelnoException(QStringLiteral("Unable to read the template file \"%1\": %2.").arg(aFullFileName, lFile.errorString()));
+  return DecodeText(lFile.readAll());
+}
+
+void LoadTemplate(QString &aTemplate, const QString &aFileName)
+{
+  aTemplate = ReadTemplateFile(Get_Template_FullFileName(aFileName));
+}
+
+void LoadTemplates()
+{
+  InitTemplatePaths();
+  TP_indexpage = ReadTemplateFile(GetIndexPageTemplateFullFileName());
+  TP_imagepage = ReadTemplateFile(GetImagePageTemplateFullFileName());
+  for (const auto &t : kNamedTemplates)
+    LoadTemplate(*t.Template, QLatin1String(t.FileName));
+  include_files_indexpage.clear();
+  include_files_imagepage.clear();
+  if (Settings.KelnoTemplatesType != attAdvanced || uAdvancedTemplatesPath.isEmpty())
+    return;
+  for (auto [lList, lName] : {std::pair{&include_files_indexpage, "include_indexpage.txt"},
+                              std::pair{&include_files_imagepage, "include_imagepage.txt"}}) {
+    const QString lFile = uAdvancedTemplatesPath + QLatin1String(lName);
+    if (FileExists(lFile))
+      *lList = ReadTemplateFile(lFile);
+  }
+}
+
+bool Template_Contains_Thumbnail_Tag(const QString &aTemplate)
+{
+  static const QRegularExpression kThumbnailTag(QStringLiteral("\\{\\s*indexpage\\.thumbnail[^\\.]"));
+  return kThumbnailTag.match(aTemplate).hasMatch();
+}
+
+QString Upgrade_ImagePage_Template(const QString &aOldTemplate)
+{
+  QString lText = ReplaceStrings(aOldTemplate, QStringLiteral("<KelnoImage>"), QStringLiteral("{imagepage.body}"));
+  return ReplaceStrings(lText, QStringLiteral("<KelnoImagePageHTMLTitle>"), QStringLiteral("{imagepage.htmltitle}"));
+}
+
+QString Upgrade_IndexPage_Template(const QString &aOldTemplate)
+{
+  QString lText = ReplaceStrings(aOldTemplate, QStringLiteral("<KelnoIndex>"), QStringLiteral("{indexpage.body}"));
+  return ReplaceStrings(lText, QStringLiteral("<KelnoIndexPageHTMLTitle>"), QStringLiteral("{indexpage.htmltitle}"));
+}
+
+QString Upgrade_ImagePage_Template_And_AskToSave(const QString &aOldTemplate)
+{
+  return UpgradeAndAskToSave(Upgrade_ImagePage_Template(aOldTemplate), Settings.UseImageTemplate,
+                             Settings.TemplateImageFileName, QStringLiteral("The image page template file "),
+                             QStringLiteral(" is in an old format. Do you want Kelno to upgrade the template file?"));
+}
+
+QString Upgrade_IndexPage_Template_And_AskToSave(const QString &aOldTemplate)
+{
+  return UpgradeAndAskToSave(Upgrade_IndexPage_Template(aOldTemplate), Settings.UseIndexTemplate,
+                             Settings.TemplateIndexFileName, QStringLiteral("The index page template file "),
+                             QStringLiteral(" contains old Kelno tags. Do you want Kelno to upgrade the template file?"));
+}
+
+void ResetTemplateFileToDefault(const QString &aTemplateFile, TKelnoTemplateType aTemplateType)
+{
+  const QString lFile = Get_Template_FullFileName(aTemplateFile);
+  QString lDefault;
+  switch (aTemplateType) {
+  case attIndexPage:
+    lDefault = Get_Template_FullFileName(kIndexPage);
+    break;
+  case attImagePage:
+    lDefault = Get_Template_FullFileName(kImagePage);
+    break;
+  default:
+    lDefault = uDefaultTemplatePath + QFileInfo(lFile).fileName();
+    break;
+  }
+  if (FileExists(lDefault) && QFileInfo(lDefault).absoluteFilePath() != QFileInfo(lFile).absoluteFilePath())
+    CopyFileReplacing(lDefault, lFile);  // a failed reset stays silent
+}
+
+void ResetTemplateIfTagMissing(QString &aTemplate, const QString &aTag, const QString &aTemplateFileName)
+{
+  if (!aTemplate.contains(aTag, Qt::CaseInsensitive))
+    AskToReset(aTemplate, aTemplateFileName, aTag,
+               QStringLiteral("Do you want to reset the template file? The current file will be overwritten."), attOther);
+}
+
+void ResetTemplateIfBodyOrHeadTagMissing(QString &aTemplate, const QString &aHeadTag, const QString &aTemplateFileName,
+                                         TKelnoTemplateType aTemplateType)
+{
+  for (const QString &lTag : {aHeadTag, QStringLiteral("</head>"), QStringLiteral("<body")})
+    if (aTemplate.contains(lTag, Qt::CaseInsensitive))
+      return;
+  AskToReset(aTemplate, aTemplateFileName, aHeadTag,
+             QStringLiteral(" Do you want Kelno to reset the template file? The current file will be overwritten."),
+             aTemplateType);
+}
+
+void Upgrade_Templates_If_Required()
+{
+  if (CommandLineProcessing)
+    return;
+  if (TP_imagepage.contains(QStringLiteral("<KelnoImage>"), Qt::CaseInsensitive))
+    TP_imagepage = Upgrade_ImagePage_Template_And_AskToSave(TP_imagepage);
+  // Read once: a "never" answer counts from the next pass on.
+  if (!Settings.WarnIfMissingCriticalTags)
+    return;
+  const QString lBody = QStringLiteral("<body");
+  const QString lIndexPage = GetIndexPageTemplateFullFileName();
+  ResetTemplateIfBodyOrHeadTagMissing(TP_indexpage, QStringLiteral("{indexpage.head}"), lIndexPage, attIndexPage);
+  ResetTemplateIfTagMissing(TP_indexpage, lBody, lIndexPage);
+  ResetTemplateIfTagMissing(TP_indexpage_body, QStringLiteral("{indexpage.subcategories}"),
+                            QStringLiteral("indexpage_body.html"));
+  ResetTemplateIfTagMissing(TP_indexpage_navigation, QStringLiteral("{indexpage.navigation.up}"),
+                            QStringLiteral("indexpage_navigation.html"));
+  const QString lImagePage = GetImagePageTemplateFullFileName();
+  ResetTemplateIfBodyOrHeadTagMissing(TP_imagepage, QStringLiteral("{imagepage.head}"), lImagePage, attImagePage);
+  ResetTemplateIfTagMissing(TP_imagepage, lBody, lImagePage);
+  ResetTemplateIfTagMissing(TP_imagepage_body, QStringLiteral("{imagepage.navigation.bar}"),
+                            QStringLiteral("imagepage_body.html"));
+}

@@ -1,0 +1,66 @@
+#pragma once
+// The page templates of the current gallery: where each file comes from
+// (the template set, the user's own page templates, the default folder),
+// reading them by byte-order mark, upgrading old tags and offering to reset
+// a template that lacks a tag the pages cannot do without.
+
+#include <QString>
+#include <cstdint>
+
+// Which default a reset falls back to.
+enum TKelnoTemplateType : int32_t { attIndexPage = 0, attImagePage = 1, attOther = 2 };
+
+// Whole files, byte-order mark removed.
+extern QString TP_indexpage;
+extern QString TP_indexpage_body;
+extern QString TP_indexpage_table_emptycell;
+extern QString TP_indexpage_navigation;
+extern QString TP_thumbnail_image;
+extern QString TP_thumbnail_title;
+extern QString TP_imagepage;
+extern QString TP_imagepage_body;
+extern QString TP_imagepage_navigation;
+extern QString TP_imagepage_imageandtitle_none;
+extern QString TP_imagepage_imageandtitle_top;
+extern QString TP_imagepage_imageandtitle_bottom;
+extern QString TP_imagepage_imageandtitle_left;
+extern QString TP_imagepage_imageandtitle_right;
+extern QString TP_Tags_Only;  // filled by the index pages
+extern QString include_files_indexpage;
+extern QString include_files_imagepage;
+
+// The user's own template sets; looked at before the shipped ones.
+QString UserTemplatesPath();
+// The folder of the template set TemplateName (trailing "/"), the user's
+// first; empty when the name is not one plain folder name or no such set exists.
+QString TemplateSetPath(const QString &aTemplateName);
+
+void InitTemplatePaths();
+// An existing absolute name as it is; else the file of the template set
+// (advanced templates); else the default folder's file. KelnoException
+// "The template file %s could not be found." when that is missing too.
+QString Get_Template_FullFileName(const QString &aTemplateFileName);
+QString GetIndexPageTemplateFullFileName();
+QString GetImagePageTemplateFullFileName();
+// Reads a template file decoded by its byte-order mark (UTF-8 when valid,
+// else Windows-1252 without one).
+QString ReadTemplateFile(const QString &aFullFileName);
+void LoadTemplate(QString &aTemplate, const QString &aFileName);
+void LoadTemplates();
+
+// A thumbnail tag ("{indexpage.thumbnail" not followed by ".").
+bool Template_Contains_Thumbnail_Tag(const QString &aTemplate);
+
+QString Upgrade_ImagePage_Template(const QString &aOldTemplate);
+QString Upgrade_IndexPage_Template(const QString &aOldTemplate);
+// Upgrades, then offers to save the upgrade over the user's own page template.
+QString Upgrade_ImagePage_Template_And_AskToSave(const QString &aOldTemplate);
+QString Upgrade_IndexPage_Template_And_AskToSave(const QString &aOldTemplate);
+
+void ResetTemplateFileToDefault(const QString &aTemplateFile, TKelnoTemplateType aTemplateType);
+void ResetTemplateIfTagMissing(QString &aTemplate, const QString &aTag, const QString &aTemplateFileName);
+void ResetTemplateIfBodyOrHeadTagMissing(QString &aTemplate, const QString &aHeadTag, const QString &aTemplateFileName,
+                                         TKelnoTemplateType aTemplateType);
+// The upgrade and critical-tag checks of every HTML initialisation; nothing
+// during command-line processing.
+void Upgrade_Templates_If_Required();
