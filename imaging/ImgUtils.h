@@ -30,9 +30,9 @@ void RotateBitmap32(TBitmap32 &aBitmap32, int aRotation);
 
 // Loads and turns the picture. A JPEG decodes at the strongest DCT reduction
 // whose turned result is still at least aMinWidth x aMinHeight (0: full size).
-// A file of no supported kind leaves the bitmap as it was; unreadable files,
-// web pages and movies (not loadable yet) raise. Colour profiles become sRGB;
-// the orientation written in the file is not applied.
+// A file of no supported kind, an unreadable file, web pages and movies (not
+// loadable yet) raise and leave the bitmap as it was. Colour profiles become
+// sRGB; the orientation written in the file is not applied.
 void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth);
 // Web pages cannot be rendered yet: raises for them, does nothing otherwise.
 void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation);
@@ -63,10 +63,10 @@ bool ValidCrop(int aImageWidth, int aImageHeight, const QRect &aCropRect);
 void RemoveTransparency(TBitmap32 &aBitmap32, TColor32 aBackgroundColor);
 void TransparencyCheckeredBackground(TBitmap32 &aBitmap32);
 
-void AddImageLogo(TBitmap32 &aTargetBitmap, TBitmap32 &aLogo, TImageTextPosition aPosition, int aXOffSet,
+void AddImageLogo(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTextPosition aPosition, int aXOffSet,
                   int aYOffSet, bool aWaterMark, int aWatermarkIntensity, bool aReversedWaterMark, int aTransparancy,
                   int aRotation, double aScale);
-void AddImageToBitmap(TBitmap32 &aTargetBitmap, TBitmap32 &aLogo, TImageTextPosition Position, int XOffSet,
+void AddImageToBitmap(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTextPosition Position, int XOffSet,
                       int YOffSet, int aTransparancy, int aRotation, double aScale);
 void AddWatermarkedImageToBitmap(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTextPosition aPosition,
                                  int aXOffset, int aYOffset, int aWatermarkIntensity, bool aReversedWaterMark,
