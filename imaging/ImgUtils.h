@@ -15,11 +15,6 @@
 #include <QString>
 #include <cstdint>
 
-enum TPixelFormat : int32_t {
-  pfDevice = 0, pf1bit = 1, pf4bit = 2, pf8bit = 3, pf15bit = 4, pf16bit = 5, pf24bit = 6, pf32bit = 7,
-  pfCustom = 8
-};
-
 struct TImageFileInfo {
   int32_t Height = 0;
   int32_t Width = 0;

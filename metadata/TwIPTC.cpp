@@ -2,6 +2,7 @@
 
 #include "core/twshared/twTextCodec.h"
 #include "metadata/ExifUtils.h"
+#include "metadata/TwExif.h"
 #include "metadata/MetaFormat.h"
 
 #include <QDateTime>
