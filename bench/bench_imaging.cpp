@@ -174,11 +174,10 @@ int RunGallery(const QString &aFolder, const QString &aOutFolder, int aWorkers, 
   std::vector<std::thread> pool;
   for (int t = 0; t < aWorkers; ++t)
     pool.emplace_back(work);
-  while (done < aWorkers)  // workers may hand log lines to this thread
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  for (auto &t : pool)
+  for (auto &t : pool)  // workers never wait for this thread
     t.join();
   double seconds = timer.elapsed() / 1000.0;
+  QCoreApplication::processEvents();  // the log lines they handed over
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("bench_imaging gallery: %d pictures, thumbnails %d and images %d, %s, %d workers: %.2f s, peak memory "

@@ -12,7 +12,7 @@
 #include "core/CSSStyle.h"
 #include "core/EffectChainHolder.h"
 #include "core/UserDefs.h"
-#include "imaging/ImagingTypes.h"
+#include "core/ImagingDefs.h"
 
 #include <QString>
 #include <QStringList>

@@ -7,8 +7,7 @@
 #include "core/EffectChainHolder.h"
 #include "core/UserDefs.h"
 #include "core/twshared/TwUtils.h"
-#include "imaging/ImagingTypes.h"
-#include "imaging/ImgUtils.h"  // TPixelFormat
+#include "core/ImagingDefs.h"
 
 #include <QString>
 #include <cstdint>

@@ -15,7 +15,30 @@ TImageInfoList *SelectedImages = nullptr;
 
 // ---- TBaseImageInfoList
 
-TBaseImageInfoList::~TBaseImageInfoList() = default;
+TBaseImageInfoList::~TBaseImageInfoList()
+{
+  if (fOwner)
+    fOwner->fViews.removeAll(this);
+  for (TBaseImageInfoList *lView : std::as_const(fViews))
+    lView->fOwner = nullptr;
+}
+
+void TBaseImageInfoList::AttachView(TBaseImageInfoList *aView)
+{
+  if (!aView || aView == this || aView->fOwner == this)
+    return;
+  if (aView->fOwner)
+    aView->fOwner->fViews.removeAll(aView);
+  aView->fOwner = this;
+  fViews.append(aView);
+}
+
+void TBaseImageInfoList::Forget(TBaseImageInfo *aItem)
+{
+  for (int i = Count() - 1; i >= 0; --i)
+    if (fItems[i] == aItem)
+      Delete(i, false);
+}
 
 void TBaseImageInfoList::CheckIndex(int aIndex) const
 {
@@ -37,8 +60,13 @@ void TBaseImageInfoList::SetBaseItem(int aIndex, TBaseImageInfo *aItem)
 
 void TBaseImageInfoList::ClearAll(bool aFreeItems)
 {
-  if (aFreeItems)
+  if (fOwner)  // a view never frees what its owner holds
+    aFreeItems = false;
+  if (aFreeItems && !fItems.isEmpty()) {
+    for (TBaseImageInfoList *lView : std::as_const(fViews))
+      lView->ClearAll(false);
     qDeleteAll(fItems);
+  }
   fItems.clear();
   SelCount = 0;
 }
@@ -50,8 +78,11 @@ void TBaseImageInfoList::Delete(int aIndex, bool aFreeItem)
   if (lItem && lItem->Selected())
     --SelCount;
   fItems.removeAt(aIndex);
-  if (aFreeItem)
+  if (aFreeItem && !fOwner) {
+    for (TBaseImageInfoList *lView : std::as_const(fViews))
+      lView->Forget(lItem);
     delete lItem;
+  }
 }
 
 int TBaseImageInfoList::IndexOfThumb(const QString &aThumbnailName) const
@@ -226,6 +257,7 @@ void CreateImageLists()
     return;
   Images = new TImageInfoList;
   SelectedImages = new TImageInfoList;
+  Images->AttachView(SelectedImages);
   Images->SetSourceFolder(GalleryFileService().SourceFolder());
   gPreviousService = SetGalleryFileService(&gImagesService);
 }

@@ -25,10 +25,15 @@ public:
   int32_t SelCount = 0;
 
   void Add(TBaseImageInfo *aItem) { fItems.append(aItem); }
-  // Frees the records when aFreeItems; SelCount 0.
+  // Frees the records when aFreeItems (its views are emptied first); SelCount 0.
   virtual void ClearAll(bool aFreeItems);
-  // An index outside the list is an internal error.
+  // An index outside the list is an internal error. A freed record leaves
+  // the views too.
   void Delete(int aIndex, bool aFreeItem);
+  // A view points at records of this list without owning them: it never
+  // keeps a record this list frees, and never frees one itself. The view
+  // detaches itself when it dies.
+  void AttachView(TBaseImageInfoList *aView);
   TBaseImageInfo *BaseItem(int aIndex) const;
   void SetBaseItem(int aIndex, TBaseImageInfo *aItem);
   int IndexOfThumb(const QString &aThumbnailName) const;
@@ -36,6 +41,11 @@ public:
 protected:
   void CheckIndex(int aIndex) const;
   QList<TBaseImageInfo *> fItems;
+
+private:
+  void Forget(TBaseImageInfo *aItem);
+  QList<TBaseImageInfoList *> fViews;
+  TBaseImageInfoList *fOwner = nullptr;
 };
 
 class TImageInfoList : public TBaseImageInfoList {

@@ -4,7 +4,7 @@
 // installs its part by deriving from this class; until then the defaults
 // below stand (no picture geometry, no stored order, titles left as they are).
 
-#include "imaging/ImagingTypes.h"
+#include "core/ImagingDefs.h"
 
 #include <QString>
 #include <cstdint>

@@ -38,7 +38,8 @@ TUnattendedDialogService &CommandLineDialogs()
   return lService;
 }
 
-// Runs on the user-interface thread; a worker waits for it.
+// Runs on the user-interface thread. A worker hands it over and goes on:
+// waiting would hang a run driver that waits for its workers.
 void AddToProgressWindow(const QString &aMessage, bool aIsError)
 {
   if (!FormActionProgress.load())
@@ -51,7 +52,7 @@ void AddToProgressWindow(const QString &aMessage, bool aIsError)
   if (!lApp || QThread::currentThread() == lApp->thread())
     lAdd();
   else
-    QMetaObject::invokeMethod(lApp, lAdd, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(lApp, lAdd, Qt::QueuedConnection);
 }
 
 void EndCommandLineRun()

@@ -2,11 +2,13 @@
 
 #include "core/Globals.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QSaveFile>
+#include <QThread>
 #include <atomic>
 #include <cstdio>
 #include <mutex>
@@ -15,6 +17,31 @@ namespace {
 
 std::mutex gLogLock;
 std::atomic<bool> gLogFailureReported{false};
+// What workers know of the settings: published by the user-interface thread,
+// which alone writes the settings.
+std::atomic<bool> gLogActions{false};
+QString gLogFileName;  // under gLogLock; empty until first needed
+
+bool OnUserInterfaceThread()
+{
+  const QCoreApplication *lApp = QCoreApplication::instance();
+  return !lApp || QThread::currentThread() == lApp->thread();
+}
+
+bool LogActionsOn()
+{
+  if (OnUserInterfaceThread())
+    gLogActions = Settings.LogActions;
+  return gLogActions;
+}
+
+// Caller holds gLogLock.
+const QString &LogFileNameLocked()
+{
+  if (gLogFileName.isEmpty())
+    gLogFileName = KelnoUserDataPath() + QStringLiteral("kelno.log");
+  return gLogFileName;
+}
 
 void ReportLogFailure(const QString &aFileName, const QString &aReason)
 {
@@ -92,18 +119,26 @@ void AppendLocked(const QString &aFileName, const QString &aLine)
 
 QString LogFileName()
 {
-  return KelnoUserDataPath() + QStringLiteral("kelno.log");
+  std::lock_guard<std::mutex> lLock(gLogLock);
+  return LogFileNameLocked();
+}
+
+void PublishLogSettings()
+{
+  gLogActions = Settings.LogActions;
+  const QString lFileName = KelnoUserDataPath() + QStringLiteral("kelno.log");
+  std::lock_guard<std::mutex> lLock(gLogLock);
+  gLogFileName = lFileName;
 }
 
 void WriteMessageToLogFile(const QString &aMessage, bool aForceLog)
 {
-  if (!CommandLineProcessing && !Settings.LogActions && !aForceLog)
+  if (!CommandLineProcessing && !aForceLog && !LogActionsOn())
     return;
   try {
     const QString lLine = LogTimeStamp() + QLatin1Char(' ') + aMessage;
-    const QString lFileName = LogFileName();
     std::lock_guard<std::mutex> lLock(gLogLock);
-    AppendLocked(lFileName, lLine);
+    AppendLocked(LogFileNameLocked(), lLine);
   } catch (const std::exception &e) {
     ReportLogFailure(LogFileName(), QString::fromUtf8(e.what()));
   } catch (...) {
@@ -114,9 +149,8 @@ void WriteMessageToLogFile(const QString &aMessage, bool aForceLog)
 void LimitLogFileSize()
 {
   try {
-    const QString lFileName = LogFileName();
     std::lock_guard<std::mutex> lLock(gLogLock);
-    CutLogLocked(lFileName);
+    CutLogLocked(LogFileNameLocked());
   } catch (...) {
     ReportLogFailure(LogFileName(), QStringLiteral("unknown error"));
   }

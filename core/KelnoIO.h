@@ -6,7 +6,8 @@
 #include <QString>
 
 // Appends "<short date> <long time> <message>" when command-line processing
-// runs, LogActions is on or aForceLog is set. Every line but the file's first
+// runs, LogActions is on or aForceLog is set. Workers see LogActions as the
+// user-interface thread last published it (never the live setting). Every line but the file's first
 // is preceded by CR LF, so the file never ends with a line break.
 void WriteMessageToLogFile(const QString &aMessage, bool aForceLog = false);
 
@@ -14,8 +15,13 @@ void WriteMessageToLogFile(const QString &aMessage, bool aForceLog = false);
 // last 40,000 bytes (so every line left is whole), through a temporary file.
 void LimitLogFileSize();
 
-// The log's full name.
+// The log's full name, worked out once.
 QString LogFileName();
+
+// Takes LogActions and the log's name anew from the settings and the data
+// folder; on the user-interface thread, before workers start and after the
+// data folder changed.
+void PublishLogSettings();
 
 inline constexpr qint64 kLogFileMaxSize = 50000;
 inline constexpr qint64 kLogFileCutSize = kLogFileMaxSize * 8 / 10;

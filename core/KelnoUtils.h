@@ -6,7 +6,7 @@
 // title combo boxes; effect previews; browser, sound, log and toolbars.
 
 #include "core/UserDefs.h"
-#include "imaging/ImagingTypes.h"
+#include "core/ImagingDefs.h"
 
 #include <QString>
 

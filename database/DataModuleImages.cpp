@@ -187,6 +187,10 @@ void TDataModule1::SaveRotation(const QString &aFullFilename, int32_t aRotation,
       AddRectParams(db, kImageCrop, aImageCrop);
       AddParam(db, "FullFilename", aFullFilename);
     },
+    [&](TSQLiteDatabase &db) {
+      db.AddParamInt("Rotation", aRotation);
+      AddParam(db, "FullFilename", aFullFilename);
+    },
     !aSavedInEXIF);
 }
 
@@ -205,35 +209,41 @@ void TDataModule1::SaveMoviePosterFrameTime(const QString &aImageFileName, doubl
 void TDataModule1::ResetRotationFieldForEXIFImages()
 {
   TSQLiteDatabase &db = *SQLiteDatabase;
-  bool lBegun = false;
+  struct TRow {
+    QString Name;
+    int32_t Rotation;
+  };
+  // Every file is read before the write begins: no lock is held while the
+  // disk is searched.
+  std::vector<TRow> lRows, lChanges;
+  for (TSQLiteQuery q = db.Query("SELECT FullFileName, Rotation FROM Files;"); !q.Eof(); q.Next())
+    lRows.push_back({FieldText(q, 0), int32_t(q.FieldAsInt(1))});
+  for (const TRow &r : lRows) {
+    int32_t lExif = 0;
+    if (!ImageRotationFromEXIF(r.Name, lExif))
+      continue;
+    const int32_t lNew = Settings.EXIFAutoRotate ? lExif : 0;
+    if (lNew != r.Rotation)
+      lChanges.push_back({r.Name, lNew});
+  }
+  if (lChanges.empty())
+    return;
+  db.BeginTransaction();
   try {
-    struct TRow {
-      QString Name;
-      int32_t Rotation;
-    };
-    std::vector<TRow> lRows;
-    for (TSQLiteQuery q = db.Query("SELECT FullFileName, Rotation FROM Files;"); !q.Eof(); q.Next())
-      lRows.push_back({FieldText(q, 0), int32_t(q.FieldAsInt(1))});
-    db.BeginTransaction();
-    lBegun = true;
-    for (const TRow &r : lRows) {
-      int32_t lExif = 0;
-      if (!ImageRotationFromEXIF(r.Name, lExif))
-        continue;
-      const int32_t lNew = Settings.EXIFAutoRotate ? lExif : 0;
-      if (lNew == r.Rotation)
-        continue;
-      db.AddParamInt("Rotation", lNew);
+    for (const TRow &r : lChanges) {
+      db.AddParamInt("Rotation", r.Rotation);
       AddParam(db, "FullFileName", r.Name);
       db.ExecSQL("UPDATE Files SET Rotation=:Rotation WHERE FullFileName=:FullFileName");
     }
     db.Commit();
-  } catch (const std::exception &) {
-    if (lBegun && db.InTransaction()) {
+  } catch (const std::exception &e) {
+    if (db.InTransaction()) {
       try {
         db.Rollback();
       } catch (...) {
       }
     }
+    KelnoException(QStringLiteral("Unable to update the rotation of pictures with an EXIF orientation: ") +
+                   QString::fromUtf8(e.what()));
   }
 }

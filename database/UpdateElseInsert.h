@@ -22,3 +22,20 @@ inline bool UpdateElseInsert(TSQLiteDatabase &aDb, const char *aUpdate, const ch
   }
   return false;
 }
+
+// The same when the insert takes fewer values than the update: every value
+// queued must be one its statement uses.
+inline bool UpdateElseInsert(TSQLiteDatabase &aDb, const char *aUpdate, const char *aInsert,
+                             const std::function<void(TSQLiteDatabase &)> &aUpdateParams,
+                             const std::function<void(TSQLiteDatabase &)> &aInsertParams, bool aInsertWhenMissing)
+{
+  aUpdateParams(aDb);
+  aDb.ExecSQL(aUpdate);
+  if (aDb.Changes() > 0)
+    return true;
+  if (aInsertWhenMissing && aInsert) {
+    aInsertParams(aDb);
+    aDb.ExecSQL(aInsert);
+  }
+  return false;
+}

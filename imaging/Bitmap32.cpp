@@ -30,6 +30,21 @@ TBitmap32 &TBitmap32::operator=(const TBitmap32 &aOther) {
   return *this;
 }
 
+TBitmap32::TBitmap32(TBitmap32 &&aOther) noexcept
+    : DrawMode(aOther.DrawMode), CombineMode(aOther.CombineMode), MasterAlpha(aOther.MasterAlpha),
+      Resampler(aOther.Resampler), fImage(std::move(aOther.fImage)) {}
+
+TBitmap32 &TBitmap32::operator=(TBitmap32 &&aOther) noexcept {
+  if (this != &aOther) {
+    fImage = std::move(aOther.fImage);
+    DrawMode = aOther.DrawMode;
+    CombineMode = aOther.CombineMode;
+    MasterAlpha = aOther.MasterAlpha;
+    Resampler = aOther.Resampler;
+  }
+  return *this;
+}
+
 void TBitmap32::SetSize(int aWidth, int aHeight) {
   if (aWidth == Width() && aHeight == Height())
     return;
@@ -104,7 +119,9 @@ TColor32 MergePixel(TColor32 aF, TColor32 aB, unsigned aMasterAlpha) {
          mix(BlueOf(aF), BlueOf(aB));
 }
 
-void TBitmap32::DrawTo(TBitmap32 &aDst, int aX, int aY) const {
+void TBitmap32::DrawTo(TBitmap32 &aDst, int aX, int aY) const { DrawTo(aDst, aX, aY, Style()); }
+
+void TBitmap32::DrawTo(TBitmap32 &aDst, int aX, int aY, const TDrawStyle &aStyle) const {
   int x0 = std::max(0, aX), y0 = std::max(0, aY);
   int x1 = std::min(aDst.Width(), aX + Width()), y1 = std::min(aDst.Height(), aY + Height());
   if (x0 >= x1 || y0 >= y1)
@@ -113,14 +130,14 @@ void TBitmap32::DrawTo(TBitmap32 &aDst, int aX, int aY) const {
     const TColor32 *src = ScanLine(y - aY) + (x0 - aX);
     TColor32 *dst = aDst.ScanLine(y) + x0;
     int n = x1 - x0;
-    if (DrawMode == dmOpaque) {
+    if (aStyle.DrawMode == dmOpaque) {
       std::memcpy(dst, src, size_t(n) * 4);
-    } else if (CombineMode == cmMerge) {
+    } else if (aStyle.CombineMode == cmMerge) {
       for (int i = 0; i < n; ++i)
-        dst[i] = MergePixel(src[i], dst[i], MasterAlpha);
+        dst[i] = MergePixel(src[i], dst[i], aStyle.MasterAlpha);
     } else {
       for (int i = 0; i < n; ++i)
-        dst[i] = BlendPixel(src[i], dst[i], MasterAlpha);
+        dst[i] = BlendPixel(src[i], dst[i], aStyle.MasterAlpha);
     }
   }
 }

@@ -47,6 +47,15 @@ struct TARGB {
 enum TDrawMode : int32_t { dmOpaque = 0, dmBlend = 1 };
 enum TCombineMode : int32_t { cmBlend = 0, cmMerge = 1 };
 
+// How a picture is drawn onto another: with the call, so a shared picture
+// is drawn without a copy that carries its own settings.
+struct TDrawStyle {
+  TDrawMode DrawMode = dmOpaque;
+  TCombineMode CombineMode = cmBlend;
+  uint8_t MasterAlpha = 255;
+  TG32ResamplingFilter Resampler = g32rDraft;
+};
+
 constexpr TColor32 Color32(uint8_t aR, uint8_t aG, uint8_t aB, uint8_t aA = 255) {
   return (TColor32(aA) << 24) | (TColor32(aR) << 16) | (TColor32(aG) << 8) | aB;
 }
@@ -72,6 +81,9 @@ public:
   TBitmap32(int aWidth, int aHeight) { SetSize(aWidth, aHeight); }
   TBitmap32(const TBitmap32 &aOther);
   TBitmap32 &operator=(const TBitmap32 &aOther);
+  // Moves take the pixels without a copy; the lock stays with each object.
+  TBitmap32(TBitmap32 &&aOther) noexcept;
+  TBitmap32 &operator=(TBitmap32 &&aOther) noexcept;
 
   int Width() const { return fImage.width(); }
   int Height() const { return fImage.height(); }
@@ -96,8 +108,11 @@ public:
   const QImage &Image() const { return fImage; }
   QImage &Image() { return fImage; }
 
-  // Draws this bitmap with its draw mode onto aDst, top left at (aX, aY).
+  // Draws this bitmap with its draw mode (or the given style) onto aDst,
+  // top left at (aX, aY).
   void DrawTo(TBitmap32 &aDst, int aX, int aY) const;
+  void DrawTo(TBitmap32 &aDst, int aX, int aY, const TDrawStyle &aStyle) const;
+  TDrawStyle Style() const { return {DrawMode, CombineMode, MasterAlpha, Resampler}; }
   // Copies the rectangle (aLeft, aTop, aWidth x aHeight) into a new bitmap.
   TBitmap32 Copy(int aLeft, int aTop, int aWidth, int aHeight) const;
   // Sets the outermost one-pixel frame transparent.

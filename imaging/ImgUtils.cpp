@@ -92,7 +92,7 @@ void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, 
   TFileBytes bytes(aFilename);
   TBitmap32 loaded;
   if (!DecodePicture(bytes.Data(), bytes.Size(), kind == pkRaw, aMinWidth, aMinHeight, loaded))
-    return;
+    throw EImagingError("Unable to read " + aFilename + ": the file is not a picture of a known kind.");
   RotateBitmap32(loaded, aRotation);
   TBitmapLock lock(aBitmap32);
   aBitmap32.SwapPixels(loaded);

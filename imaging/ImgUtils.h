@@ -15,11 +15,6 @@
 #include <QString>
 #include <cstdint>
 
-enum TPixelFormat : int32_t {
-  pfDevice = 0, pf1bit = 1, pf4bit = 2, pf8bit = 3, pf15bit = 4, pf16bit = 5, pf24bit = 6, pf32bit = 7,
-  pfCustom = 8
-};
-
 struct TImageFileInfo {
   int32_t Height = 0;
   int32_t Width = 0;
@@ -30,10 +25,10 @@ void RotateBitmap32(TBitmap32 &aBitmap32, int aRotation);
 
 // Loads and turns the picture. A JPEG decodes at the strongest DCT reduction
 // whose turned result is still at least aMinWidth x aMinHeight (0: full size).
-// A file of no supported kind leaves the bitmap as it was; unreadable files
-// raise. Web pages go through LoadHTMLImage32; a movie gives its poster frame
-// (imaging/movie_image.h). Colour profiles become sRGB; the orientation
-// written in the file is not applied.
+// A file of no supported kind or an unreadable file raises and leaves the
+// bitmap as it was. Web pages go through LoadHTMLImage32; a movie gives its
+// poster frame (imaging/movie_image.h). Colour profiles become sRGB; the
+// orientation written in the file is not applied.
 void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth);
 // Renders a web page or shortcut (imaging/html_image.h) on the user-interface
 // thread, waited for from other threads; does nothing for other files.
@@ -66,10 +61,10 @@ bool ValidCrop(int aImageWidth, int aImageHeight, const QRect &aCropRect);
 void RemoveTransparency(TBitmap32 &aBitmap32, TColor32 aBackgroundColor);
 void TransparencyCheckeredBackground(TBitmap32 &aBitmap32);
 
-void AddImageLogo(TBitmap32 &aTargetBitmap, TBitmap32 &aLogo, TImageTextPosition aPosition, int aXOffSet,
+void AddImageLogo(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTextPosition aPosition, int aXOffSet,
                   int aYOffSet, bool aWaterMark, int aWatermarkIntensity, bool aReversedWaterMark, int aTransparancy,
                   int aRotation, double aScale);
-void AddImageToBitmap(TBitmap32 &aTargetBitmap, TBitmap32 &aLogo, TImageTextPosition Position, int XOffSet,
+void AddImageToBitmap(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTextPosition Position, int XOffSet,
                       int YOffSet, int aTransparancy, int aRotation, double aScale);
 void AddWatermarkedImageToBitmap(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTextPosition aPosition,
                                  int aXOffset, int aYOffset, int aWatermarkIntensity, bool aReversedWaterMark,

@@ -152,7 +152,7 @@ void TransparencyCheckeredBackground(TBitmap32 &aBitmap32) {
   });
 }
 
-void AddImageToBitmap(TBitmap32 &aTargetBitmap, TBitmap32 &aLogo, TImageTextPosition Position, int XOffSet,
+void AddImageToBitmap(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTextPosition Position, int XOffSet,
                       int YOffSet, int aTransparancy, int aRotation, double aScale) {
   const int w = aLogo.Width(), h = aLogo.Height(), tw = aTargetBitmap.Width(), th = aTargetBitmap.Height();
   if (w == 0 || h == 0 || tw == 0 || th == 0)
@@ -180,17 +180,23 @@ void AddImageToBitmap(TBitmap32 &aTargetBitmap, TBitmap32 &aLogo, TImageTextPosi
   case ipCenterRight: x = tw - f - XOffSet; y = YOffSet + (th - g) / 2; break;
   default: break;
   }
-  aLogo.DrawMode = dmBlend;
-  aLogo.MasterAlpha = uint8_t(std::clamp(255 - MulDiv(aTransparancy, 255, 100), 0, 255));
+  // The logo may be shared by several workers: the style goes with the call.
+  TDrawStyle style = aLogo.Style();
+  style.DrawMode = dmBlend;
+  style.MasterAlpha = uint8_t(std::clamp(255 - MulDiv(aTransparancy, 255, 100), 0, 255));
   if (!transform) {
-    aLogo.DrawTo(aTargetBitmap, x, y);
+    aLogo.DrawTo(aTargetBitmap, x, y, style);
     return;
   }
-  TBitmap32 copy = aLogo;
   if (scaling || smoothRotation)
-    SetImageSampler(copy, g32rLanczos3);
-  if (smoothRotation)
-    copy.ClearBorder();
+    style.Resampler = g32rLanczos3;
+  // Turned edges blend only with a transparent frame, which needs a copy.
+  TBitmap32 framed;
+  if (smoothRotation) {
+    framed = aLogo;
+    framed.ClearBorder();
+  }
+  const TBitmap32 &source = smoothRotation ? framed : aLogo;
   TAffineTransformation t;
   if (aRotation != 0) {
     t.Translate(-(w - 1) / 2.0, -(h - 1) / 2.0);
@@ -202,7 +208,7 @@ void AddImageToBitmap(TBitmap32 &aTargetBitmap, TBitmap32 &aLogo, TImageTextPosi
     t.Translate(x + (f - 1) / 2.0, y + (g - 1) / 2.0);
   else
     t.Translate(x, y);
-  Transform(aTargetBitmap, copy, t);
+  Transform(aTargetBitmap, source, t, style);
 }
 
 void AddWatermarkedImageToBitmap(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTextPosition aPosition,
@@ -216,7 +222,7 @@ void AddWatermarkedImageToBitmap(TBitmap32 &aTargetBitmap, const TBitmap32 &aLog
   WatermarkBlend32(aTargetBitmap, grey, aWatermarkIntensity, aReversedWaterMark);
 }
 
-void AddImageLogo(TBitmap32 &aTargetBitmap, TBitmap32 &aLogo, TImageTextPosition aPosition, int aXOffSet,
+void AddImageLogo(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTextPosition aPosition, int aXOffSet,
                   int aYOffSet, bool aWaterMark, int aWatermarkIntensity, bool aReversedWaterMark, int aTransparancy,
                   int aRotation, double aScale) {
   if (aWaterMark)

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -29,6 +31,21 @@ void ParallelRows(int aCount, double aWork, const std::function<void(int, int)> 
     aBody(0, aCount);
     return;
   }
+  // The flag drops whatever happens, or every later loop would run on one thread.
+  struct TBusy {
+    ~TBusy() { gParallelBusy = false; }
+  } busy;
+  std::mutex failureLock;
+  std::exception_ptr failure;
+  auto run = [&](int aFirst, int aLast) noexcept {
+    try {
+      aBody(aFirst, aLast);
+    } catch (...) {
+      std::lock_guard<std::mutex> guard(failureLock);
+      if (!failure)
+        failure = std::current_exception();
+    }
+  };
   std::vector<std::thread> pool;
   pool.reserve(threads - 1);
   int chunk = (aCount + threads - 1) / threads;
@@ -37,13 +54,14 @@ void ParallelRows(int aCount, double aWork, const std::function<void(int, int)> 
     if (first >= last)
       continue;
     try {
-      pool.emplace_back([&aBody, first, last] { aBody(first, last); });
+      pool.emplace_back(run, first, last);
     } catch (const std::system_error &) {
-      aBody(first, last); // no thread to be had: this one does the chunk
+      run(first, last); // no thread to be had: this one does the chunk
     }
   }
-  aBody(0, std::min(aCount, chunk));
+  run(0, std::min(aCount, chunk));
   for (auto &thread : pool)
     thread.join();
-  gParallelBusy = false;
+  if (failure)
+    std::rethrow_exception(failure);
 }

@@ -6,7 +6,8 @@
 // Runs aBody(first, last) over [0, aCount) in chunks on up to
 // ImagingThreads() threads; small jobs (aWork below a threshold) run inline,
 // and so does every loop that starts while another one runs in parallel.
-// aBody must not throw.
+// When a chunk throws, the other chunks still finish and the first
+// exception is raised again once all have.
 void ParallelRows(int aCount, double aWork, const std::function<void(int, int)> &aBody);
 
 // Threads one operation may use; 0 (the default) means one per core.

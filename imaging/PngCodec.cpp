@@ -27,10 +27,18 @@ void PngError(png_structp aPng, png_const_charp aMessage) {
 
 void PngWarning(png_structp, png_const_charp) {}
 
+// The file's error text in the plain buffer: png_error jumps out of this
+// frame, so no QString may be alive when it is called.
+void KeepFileError(TPngWrite &w) {
+  std::snprintf(w.Message, sizeof w.Message, "%s", w.File->errorString().toUtf8().constData());
+}
+
 void PngWriteData(png_structp aPng, png_bytep aData, size_t aLength) {
   auto *w = static_cast<TPngWrite *>(png_get_io_ptr(aPng));
-  if (w->File->write(reinterpret_cast<const char *>(aData), qint64(aLength)) != qint64(aLength))
-    png_error(aPng, w->File->errorString().toUtf8().constData());
+  if (w->File->write(reinterpret_cast<const char *>(aData), qint64(aLength)) == qint64(aLength))
+    return;
+  KeepFileError(*w);
+  png_error(aPng, w->Message);
 }
 
 void PngFlush(png_structp) {}

@@ -292,25 +292,16 @@ void PassHorizontal(TRows aSrc, int aRows, const TAxisWeights &aW, TColor32 *aOu
 
 } // namespace
 
-void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc) {
-  const int sw = aSrc.Width(), sh = aSrc.Height(), dw = aDst.Width(), dh = aDst.Height();
-  if (sw == 0 || sh == 0 || dw == 0 || dh == 0)
-    return;
-  if (sw == dw && sh == dh) {
-    TBitmap32 copy = aSrc;
-    aDst.SwapPixels(copy);
-    return;
-  }
-  const TKernelKind kind = KernelOfFilter(aSrc.Resampler);
-  const TRows src = RowsOf(aSrc), dst = {aDst.ScanLine(0), ptrdiff_t(aDst.Image().bytesPerLine() / 4)};
-  TColor32 *out = aDst.ScanLine(0);
+namespace {
+
+void StretchRows(TRows src, int sw, int sh, TKernelKind kind, TColor32 *out, ptrdiff_t outStride, int dw, int dh) {
   if (sw == dw) {
-    PassVertical(src, sw, ComputeWeights(sh, dh, kind), out, dst.Stride);
+    PassVertical(src, sw, ComputeWeights(sh, dh, kind), out, outStride);
     return;
   }
   TAxisWeights wx = ComputeWeights(sw, dw, kind);
   if (sh == dh) {
-    PassHorizontal(src, sh, wx, out, dst.Stride);
+    PassHorizontal(src, sh, wx, out, outStride);
     return;
   }
   TAxisWeights wy = ComputeWeights(sh, dh, kind);
@@ -322,7 +313,7 @@ void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc) {
   if (verticalFirst <= horizontalFirst) {
     tmp.resize(size_t(dh) * sw);
     PassVertical(src, sw, wy, tmp.data(), sw);
-    PassHorizontal({tmp.data(), sw}, dh, wx, out, dst.Stride);
+    PassHorizontal({tmp.data(), sw}, dh, wx, out, outStride);
   } else {
     // Only the source rows the vertical pass reads.
     const int firstRow = wy.First.front(), lastRow = wy.First.back() + wy.Count.back();
@@ -330,6 +321,68 @@ void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc) {
     PassHorizontal({src.Row(firstRow), src.Stride}, lastRow - firstRow, wx, tmp.data(), dw);
     for (int &first : wy.First)
       first -= firstRow;
-    PassVertical({tmp.data(), dw}, dw, wy, out, dst.Stride);
+    PassVertical({tmp.data(), dw}, dw, wy, out, outStride);
   }
+}
+
+bool HasTransparency(const TBitmap32 &aBitmap) {
+  for (int y = 0; y < aBitmap.Height(); ++y) {
+    const TColor32 *row = aBitmap.ScanLine(y);
+    TColor32 all = 0xFFFFFFFF;
+    for (int x = 0; x < aBitmap.Width(); ++x)
+      all &= row[x];
+    if (AlphaOf(all) != 255)
+      return true;
+  }
+  return false;
+}
+
+// Back from premultiplied colour; kernels that overshoot may leave a colour
+// above its alpha, which is clamped.
+void Unpremultiply(TBitmap32 &aBitmap) {
+  ParallelRows(aBitmap.Height(), double(aBitmap.Width()) * aBitmap.Height(), [&](int first, int last) {
+    for (int y = first; y < last; ++y) {
+      TColor32 *row = aBitmap.ScanLine(y);
+      for (int x = 0; x < aBitmap.Width(); ++x) {
+        const uint32_t a = AlphaOf(row[x]);
+        if (a == 255)
+          continue;
+        if (a == 0) {
+          row[x] = 0;
+          continue;
+        }
+        const auto channel = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+        row[x] = Color32(uint8_t(channel(RedOf(row[x]))), uint8_t(channel(GreenOf(row[x]))),
+                         uint8_t(channel(BlueOf(row[x]))), uint8_t(a));
+      }
+    }
+  });
+}
+
+} // namespace
+
+void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc) { StretchTransfer(aDst, aSrc, aSrc.Resampler); }
+
+void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc, TG32ResamplingFilter aResampler) {
+  const int sw = aSrc.Width(), sh = aSrc.Height(), dw = aDst.Width(), dh = aDst.Height();
+  if (sw == 0 || sh == 0 || dw == 0 || dh == 0)
+    return;
+  if (sw == dw && sh == dh) {
+    TBitmap32 copy = aSrc;
+    aDst.SwapPixels(copy);
+    return;
+  }
+  const TKernelKind kind = KernelOfFilter(aResampler);
+  const ptrdiff_t outStride = aDst.Image().bytesPerLine() / 4;
+  if (!HasTransparency(aSrc)) {
+    StretchRows(RowsOf(aSrc), sw, sh, kind, aDst.ScanLine(0), outStride, dw, dh);
+    return;
+  }
+  // Straight alpha would pull the colour of transparent pixels into the
+  // edges (dark fringes): resample premultiplied colour.
+  const QImage premultiplied = aSrc.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  const TRows src = {reinterpret_cast<const TColor32 *>(premultiplied.constBits()),
+                     ptrdiff_t(premultiplied.bytesPerLine() / 4)};
+  StretchRows(src, sw, sh, kind, aDst.ScanLine(0), outStride, dw, dh);
+  Unpremultiply(aDst);
 }

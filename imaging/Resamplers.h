@@ -20,3 +20,5 @@ double KernelValue(TKernelKind aKind, double aX);
 // Resamples the whole of aSrc into the whole of aDst (sized by the caller),
 // opaque, with aSrc's resampler. Separable; large pictures run row-parallel.
 void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc);
+// The same with the given resampler, for shared pictures that are not changed.
+void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc, TG32ResamplingFilter aResampler);

@@ -6,6 +6,7 @@
 #include "core/ImageInfo.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwFileUtils.h"
+#include "imaging/ImgUtils.h"
 #include "imaging/Resamplers.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
@@ -172,7 +173,7 @@ void Create_ThumbNail_ThreadSafe(const TThumbNailRun &aRun, TBaseImageInfo &aIma
   if (lResized)
     Stretch(S, lTarget, s.ThumbResamplingFilter, dmOpaque);
   else
-    lTarget.Assign(S);
+    lTarget.SwapPixels(S);  // S is not used again
   if (s.ThumbnailSharpen && (lResized || !s.ThumbFilterResizedOnly))
     SharpenImage(lTarget, s.ThumbnailSharpenValue);
   if (s.ThumbGraphicFilter != gfSharpen)
@@ -211,7 +212,7 @@ void Modify_Image_ThreadSafe(const TThumbNailRun &aRun, TKelnoImageInfo &aImageI
     if (lResized)
       Stretch(S, L, s.ImageResamplingFilter, dmBlend);
     else
-      L.Assign(S);
+      L.SwapPixels(S);  // S is not used again
   } else {
     L.SwapPixels(S);  // S is not used again: take its pixels rather than copy them
   }
@@ -221,6 +222,10 @@ void Modify_Image_ThreadSafe(const TThumbNailRun &aRun, TKelnoImageInfo &aImageI
   if (lChain && lChain->Count() > 0 && !lSkipChain)
     DrawChain(*lChain, L, CaptionHook(aRun, aImageInfo, aImageInfo.NewImageFullFileName));
 
+  // A picture that only changes format keeps no EXIF or IPTC, as a copy made
+  // outside the build would not.
+  const bool lConvertOnly = !ImageWillBeModified(s, aImageInfo);
   SaveImage(aImageInfo.NewImageFullFileName, L, s.ImageQuality, s.ImageOutputGraphicType, s.ImageSaveTransparency,
-            aRun.ImageBackground, s.ImageSaveExif, s.ImageSaveIPTC, aImageInfo.FullFileName);
+            aRun.ImageBackground, s.ImageSaveExif && !lConvertOnly, s.ImageSaveIPTC && !lConvertOnly,
+            aImageInfo.FullFileName);
 }

@@ -9,6 +9,7 @@
 #include "core/KelnoUtils.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
+#include "imaging/ImgUtils.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
 

@@ -7,8 +7,10 @@
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoIO.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
+#include "imaging/ImgUtils.h"
 #include "imaging/twImageborders/EffectPictureCache.h"
 #include "metadata/MetaFormat.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
@@ -56,6 +58,7 @@ TThumbNailRun::TThumbNailRun(std::shared_ptr<const TKelnoSettings> aSettings)
   const TColor32 lThumbBackground = HTMLColorToColor32(s.ThumbnailBackgroundColor, QStringLiteral("background"));
   ThumbnailBackground = [lThumbBackground](int32_t) { return lThumbBackground; };
   ImageBackground = HTMLColorToColor32(s.ImageBackgroundHTMLColor, QStringLiteral("background"));
+  PublishLogSettings();  // workers log by what holds when the run starts
 }
 
 TThumbNailRun::~TThumbNailRun() = default;
@@ -314,21 +317,16 @@ bool Modify_Image_Before(TThumbNailRun &aRun, TKelnoImageInfo &aImageInfo)
   }
   if (!DoCreateImage(aImageInfo, aImageInfo.NewImageFullFileName, aRun.S()))
     return false;
-  if (ImageWillBeModified(aRun.S(), aImageInfo)) {
-    aRun.PrepareCaptions(aImageInfo.NewImageFullFileName, aImageInfo, true);
-    aRun.PrepareFileIcon(aImageInfo);
-    return true;
-  }
-  if (ExtractFileExt(aImageInfo.FullFileName).compare(ExtractFileExt(aImageInfo.NewImageFullFileName),
-                                                      Qt::CaseInsensitive) == 0) {
+  const bool lModified = ImageWillBeModified(aRun.S(), aImageInfo);
+  if (!lModified && ExtractFileExt(aImageInfo.FullFileName).compare(ExtractFileExt(aImageInfo.NewImageFullFileName),
+                                                                    Qt::CaseInsensitive) == 0) {
     CopyOverTarget(aImageInfo.FullFileName, aImageInfo.NewImageFullFileName);
     return false;
   }
+  // A change of format only is decoded and encoded by the build step too,
+  // on a worker.
+  if (lModified)
+    aRun.PrepareCaptions(aImageInfo.NewImageFullFileName, aImageInfo, true);
   aRun.PrepareFileIcon(aImageInfo);
-  TBitmap32 lBitmap;
-  LoadImageSource(aRun, aImageInfo, lBitmap);
-  const TKelnoSettings &s = aRun.S();
-  SaveImage(aImageInfo.NewImageFullFileName, lBitmap, s.ImageQuality, s.ImageOutputGraphicType,
-            s.ImageSaveTransparency, aRun.ImageBackground, false, false, QString());
-  return false;
+  return true;
 }

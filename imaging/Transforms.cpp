@@ -74,17 +74,22 @@ TColor32 SampleNearest(const TBitmap32 &aSrc, QPointF aP) {
   return aSrc.Pixel(x, y);
 }
 
-// Kernel-weighted average in premultiplied colour; outside pixels are transparent.
-TColor32 SampleKernel(const TBitmap32 &aSrc, QPointF aP, TKernelKind aKind, double aRadius) {
-  int x0 = int(std::floor(aP.x() - aRadius)) + 1, x1 = int(std::floor(aP.x() + aRadius));
-  int y0 = int(std::floor(aP.y() - aRadius)) + 1, y1 = int(std::floor(aP.y() + aRadius));
-  double wx[16], wy[16];
-  int nx = std::min(16, x1 - x0 + 1), ny = std::min(16, y1 - y0 + 1);
+constexpr int kMaxTaps = 64;
+
+// Kernel-weighted average in premultiplied colour; outside pixels are
+// transparent. aWiden (at least 1) stretches the kernel where the picture
+// shrinks, so every source pixel counts.
+TColor32 SampleKernel(const TBitmap32 &aSrc, QPointF aP, TKernelKind aKind, double aRadius, double aWiden) {
+  const double reach = aRadius * aWiden;
+  int x0 = int(std::floor(aP.x() - reach)) + 1, x1 = int(std::floor(aP.x() + reach));
+  int y0 = int(std::floor(aP.y() - reach)) + 1, y1 = int(std::floor(aP.y() + reach));
+  double wx[kMaxTaps], wy[kMaxTaps];
+  int nx = std::min(kMaxTaps, x1 - x0 + 1), ny = std::min(kMaxTaps, y1 - y0 + 1);
   double sx = 0, sy = 0;
   for (int i = 0; i < nx; ++i)
-    sx += wx[i] = KernelValue(aKind, x0 + i - aP.x());
+    sx += wx[i] = KernelValue(aKind, (x0 + i - aP.x()) / aWiden);
   for (int j = 0; j < ny; ++j)
-    sy += wy[j] = KernelValue(aKind, y0 + j - aP.y());
+    sy += wy[j] = KernelValue(aKind, (y0 + j - aP.y()) / aWiden);
   if (sx == 0 || sy == 0)
     return SampleNearest(aSrc, aP);
   double a = 0, r = 0, g = 0, b = 0;
@@ -117,6 +122,11 @@ TColor32 SampleKernel(const TBitmap32 &aSrc, QPointF aP, TKernelKind aKind, doub
 } // namespace
 
 void Transform(TBitmap32 &aDst, const TBitmap32 &aSrc, const TTransformation &aTransformation) {
+  Transform(aDst, aSrc, aTransformation, aSrc.Style());
+}
+
+void Transform(TBitmap32 &aDst, const TBitmap32 &aSrc, const TTransformation &aTransformation,
+               const TDrawStyle &aStyle) {
   if (aSrc.Empty() || aDst.Empty())
     return;
   QRectF bounds = aTransformation.TransformedBounds(QRectF(-0.5, -0.5, aSrc.Width(), aSrc.Height()));
@@ -125,9 +135,22 @@ void Transform(TBitmap32 &aDst, const TBitmap32 &aSrc, const TTransformation &aT
   int bottom = std::min(aDst.Height() - 1, int(std::ceil(bounds.bottom())));
   if (left > right || top > bottom)
     return;
-  TKernelKind kind = KernelOfFilter(aSrc.Resampler);
+  TKernelKind kind = KernelOfFilter(aStyle.Resampler);
   bool nearest = kind == kkBox || kind == kkDraft;
   double radius = KernelRadius(kind);
+  // How far one target pixel reaches in the source, at the middle of the
+  // result: beyond 1 the picture shrinks and the kernel widens with it.
+  double widen = 1;
+  {
+    const QPointF c((left + right) / 2.0, (top + bottom) / 2.0);
+    QPointF p0, px, py;
+    if (aTransformation.ReverseTransform(c, p0) && aTransformation.ReverseTransform(c + QPointF(1, 0), px) &&
+        aTransformation.ReverseTransform(c + QPointF(0, 1), py)) {
+      const double sxStep = std::hypot(px.x() - p0.x(), px.y() - p0.y());
+      const double syStep = std::hypot(py.x() - p0.x(), py.y() - p0.y());
+      widen = std::clamp(std::max(sxStep, syStep), 1.0, (kMaxTaps - 1) / (2 * radius));
+    }
+  }
   int rows = bottom - top + 1;
   ParallelRows(rows, double(rows) * (right - left + 1) * (nearest ? 4 : 40), [&](int first, int last) {
     for (int y = top + first; y < top + last; ++y) {
@@ -136,16 +159,17 @@ void Transform(TBitmap32 &aDst, const TBitmap32 &aSrc, const TTransformation &aT
         QPointF p;
         if (!aTransformation.ReverseTransform(QPointF(x, y), p))
           continue;
-        if (p.x() < -radius - 0.5 || p.y() < -radius - 0.5 || p.x() > aSrc.Width() - 0.5 + radius ||
-            p.y() > aSrc.Height() - 0.5 + radius)
+        const double reach = nearest ? radius : radius * widen;
+        if (p.x() < -reach - 0.5 || p.y() < -reach - 0.5 || p.x() > aSrc.Width() - 0.5 + reach ||
+            p.y() > aSrc.Height() - 0.5 + reach)
           continue;
-        TColor32 c = nearest ? SampleNearest(aSrc, p) : SampleKernel(aSrc, p, kind, radius);
-        if (aSrc.DrawMode == dmOpaque)
+        TColor32 c = nearest ? SampleNearest(aSrc, p) : SampleKernel(aSrc, p, kind, radius, widen);
+        if (aStyle.DrawMode == dmOpaque)
           out[x] = c;
-        else if (aSrc.CombineMode == cmMerge)
-          out[x] = MergePixel(c, out[x], aSrc.MasterAlpha);
+        else if (aStyle.CombineMode == cmMerge)
+          out[x] = MergePixel(c, out[x], aStyle.MasterAlpha);
         else
-          out[x] = BlendPixel(c, out[x], aSrc.MasterAlpha);
+          out[x] = BlendPixel(c, out[x], aStyle.MasterAlpha);
       }
     }
   });

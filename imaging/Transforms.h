@@ -11,6 +11,7 @@
 #include <QTransform>
 
 class TBitmap32;
+struct TDrawStyle;
 
 class TTransformation {
 public:
@@ -55,3 +56,6 @@ private:
 };
 
 void Transform(TBitmap32 &aDst, const TBitmap32 &aSrc, const TTransformation &aTransformation);
+// The same drawn with the given style instead of the source's own.
+void Transform(TBitmap32 &aDst, const TBitmap32 &aSrc, const TTransformation &aTransformation,
+               const TDrawStyle &aStyle);

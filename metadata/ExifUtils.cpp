@@ -1,4 +1,5 @@
 #include "metadata/ExifUtils.h"
+#include "metadata/TwExif.h"
 
 #include "core/twshared/twTextCodec.h"
 

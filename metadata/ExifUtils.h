@@ -2,7 +2,7 @@
 // Byte-order reads, JPEG segments, TIFF headers and directory entries, typed
 // value reads, and the readers of one tag straight from a file.
 
-#include "metadata/TwExif.h"
+#include "metadata/TwExifDefs.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,6 +3,7 @@
 #include "core/twshared/twTextCodec.h"
 #include "metadata/ExifUtils.h"
 #include "metadata/IPTCSegment.h"
+#include "metadata/TwExif.h"
 #include "metadata/MetaFormat.h"
 
 #include <QDateTime>

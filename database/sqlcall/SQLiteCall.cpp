@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -113,10 +116,14 @@ sqlite3_stmt *TSQLiteDatabase::Prepare(const std::string &aSQL)
   if (!lRaw)
     throw ESQLiteError("No statement (" + aSQL + ")", SQLITE_MISUSE);
   TStmtPtr lStmt(lRaw);
+  // A name that matches nothing or a parameter left without a value is a
+  // fault of the caller, never a NULL to store.
+  std::vector<bool> lBound(size_t(sqlite3_bind_parameter_count(lStmt.get())) + 1, false);
   for (const TParam &p : lParams) {
     const int lIndex = sqlite3_bind_parameter_index(lStmt.get(), p.Name.c_str());
     if (lIndex == 0)
-      continue;  // the statement does not use it
+      throw std::logic_error("Internal error: the statement has no parameter " + p.Name + " (" + aSQL + ")");
+    lBound[size_t(lIndex)] = true;
     if (const auto *s = std::get_if<std::string>(&p.Value))
       rc = sqlite3_bind_text(lStmt.get(), lIndex, s->data(), int(s->size()), SQLITE_TRANSIENT);
     else if (const auto *i = std::get_if<int64_t>(&p.Value))
@@ -128,6 +135,12 @@ sqlite3_stmt *TSQLiteDatabase::Prepare(const std::string &aSQL)
     if (rc != SQLITE_OK)
       Raise(rc, aSQL);
   }
+  for (size_t i = 1; i < lBound.size(); ++i)
+    if (!lBound[i]) {
+      const char *lName = sqlite3_bind_parameter_name(lStmt.get(), int(i));
+      throw std::logic_error("Internal error: no value for the parameter " +
+                             (lName ? std::string(lName) : "?" + std::to_string(i)) + " (" + aSQL + ")");
+    }
   return lStmt.release();
 }
 
@@ -183,10 +196,22 @@ void TSQLiteDatabase::BackupTo(const std::string &aFileName)
   sqlite3_backup *lBackup = sqlite3_backup_init(lTarget.fDb, "main", fDb, "main");
   if (!lBackup)
     lTarget.Raise(sqlite3_errcode(lTarget.fDb), "backup");
-  int rc;
-  while ((rc = sqlite3_backup_step(lBackup, -1)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-    sqlite3_sleep(50);
+  // A database that stays locked for the busy time-out gives up, as every
+  // other statement does.
+  constexpr int kPauseMs = 50;
+  int rc, lWaitedMs = 0;
+  while ((rc = sqlite3_backup_step(lBackup, -1)) == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+    if (rc == SQLITE_OK)
+      lWaitedMs = 0;
+    else if ((lWaitedMs += kPauseMs) > kBusyTimeoutMs)
+      break;
+    sqlite3_sleep(kPauseMs);
+  }
   sqlite3_backup_finish(lBackup);
+  if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
+    throw ESQLiteError("Backup failed: the database stayed locked for " + std::to_string(kBusyTimeoutMs / 1000) +
+                           " seconds",
+                       rc & 0xFF);
   if (rc != SQLITE_DONE)
     throw ESQLiteError(std::string("Backup failed: ") + sqlite3_errstr(rc), rc & 0xFF);
 }

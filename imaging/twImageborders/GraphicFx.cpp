@@ -231,10 +231,8 @@ void ApplyMaskResized(TBitmap32 &aBitmap, const TBitmap32 &aMaskBitmap)
     ApplyMask(aBitmap, aMaskBitmap);
     return;
   }
-  TBitmap32 lMask = aMaskBitmap;
-  SetImageSampler(lMask, g32rLanczos3);
   TBitmap32 lStretched(aBitmap.Width(), aBitmap.Height());
-  StretchTransfer(lStretched, lMask);
+  StretchTransfer(lStretched, aMaskBitmap, g32rLanczos3);
   ApplyMask(aBitmap, lStretched);
 }
 

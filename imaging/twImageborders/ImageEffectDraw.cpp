@@ -101,8 +101,7 @@ void TImageEffect_Logo::Draw()
   if (!BeginDraw() || !QFileInfo(FullFileName).isFile())
     return;
   std::shared_ptr<const TBitmap32> lKeep;
-  TBitmap32 lLogo = LoadPicture(FullFileName, lKeep);  // drawing may change the logo's own copy
-  AddImageLogo(*Bitmap, lLogo, Position, XOffSet, YOffSet, WaterMark, WatermarkIntensity, ReversedWaterMark,
+  AddImageLogo(*Bitmap, LoadPicture(FullFileName, lKeep), Position, XOffSet, YOffSet, WaterMark, WatermarkIntensity, ReversedWaterMark,
                Transparency, Rotation, Scale);
 }
 

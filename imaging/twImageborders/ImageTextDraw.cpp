@@ -18,6 +18,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -39,7 +40,7 @@ void PaintPath(TBitmap32 &aBitmap, QPainterPath aPath, TColor32 aColor, Qt::Fill
   if (lArea.isEmpty())
     return;
   QImage lCoverage(lArea.size(), QImage::Format_Alpha8);
-  lCoverage.fill(0);
+  std::memset(lCoverage.bits(), 0, size_t(lCoverage.sizeInBytes()));  // fill() would wake Qt's thread pool
   {
     QPainter p(&lCoverage);
     p.setRenderHint(QPainter::Antialiasing);
@@ -221,21 +222,55 @@ void DrawTextBackground(TBitmap32 &aBitmap, const TImageText &aImageText, const 
     StrokePath(aBitmap, lBox, t.BackgroundBorderWidth, WithAlpha(WinColorToColor32(t.BackgroundBorderColor), lAlpha));
 }
 
+// The caption's glyph outlines where they lie on a picture of that size,
+// turned with the text.
+QPainterPath CaptionPath(int aWidth, int aHeight, const TImageText &aImageText, QRectF &aTextRect)
+{
+  const QRectF lMeasured = MeasureImageText(aImageText);
+  int x = 0, y = 0;
+  GetTextPosition(aWidth, aHeight, aImageText, int(lMeasured.right()), int(lMeasured.bottom()), x, y);
+  aTextRect = lMeasured.translated(x, y);
+  QPainterPath lPath = TextPath(aImageText, aTextRect.topLeft());
+  if (aImageText.Rotation != 0)
+    lPath = RotationAbout(aTextRect.center(), aImageText.Rotation).map(lPath);
+  return lPath;
+}
+
+void PaintCaption(TBitmap32 &aBitmap, const TImageText &t, const QPainterPath &aPath, TColor32 aFill,
+                  TColor32 aOutline)
+{
+  if (!(t.UseOutline && t.UseOutlineOnly))
+    PaintPath(aBitmap, aPath, aFill, Qt::OddEvenFill);
+  if (t.UseOutline)
+    StrokePath(aBitmap, aPath, t.OutlineWidth, aOutline);
+}
+
+// The blurred black text lives in a bitmap of the text's box plus the reach
+// of the blur, not of the whole picture: beyond that reach the blur leaves
+// white, which draws nothing.
 void BlurredTextOut(TBitmap32 &aBitmap, const TImageText &aImageText)
 {
-  TBitmap32 lShadow(aBitmap.Width(), aBitmap.Height());
-  lShadow.Clear(0xFFFFFFFF);
   TImageText lCopy = aImageText;
-  lCopy.OutlineColor32 = 0xFF000000;
-  lCopy.Font.Color = 0;
-  lCopy.UseDropShadow = false;
-  lCopy.Transparency = 0;
   // The shadow lies d pixels right of and below the text whatever the place.
   const TPlace lPlace = PlaceOf(aImageText.Position);
   const int d = aImageText.DropShadowXOffset;
   lCopy.XOffSet += lPlace.X == 2 ? -d : d;
   lCopy.YOffSet += lPlace.Y == 2 ? -d : d;
-  DrawTextWithG32(lShadow, lCopy, isTextOnly);
+  QRectF lTextRect;
+  QPainterPath lPath = CaptionPath(aBitmap.Width(), aBitmap.Height(), lCopy, lTextRect);
+  const double lStroke = lCopy.UseOutline ? 2 * std::max(0.0, double(lCopy.OutlineWidth)) : 0;  // mitre limit 4
+  const int lReach = int(std::ceil(2 * std::max(0.0, double(aImageText.DropShadowRadius)))) + 4;
+  const QRect lBox = lPath.controlPointRect()
+                         .adjusted(-lStroke, -lStroke, lStroke, lStroke)
+                         .toAlignedRect()
+                         .adjusted(-lReach, -lReach, lReach, lReach) &
+                     QRect(0, 0, aBitmap.Width(), aBitmap.Height());
+  if (lBox.isEmpty())
+    return;
+  TBitmap32 lShadow(lBox.width(), lBox.height());
+  lShadow.Clear(0xFFFFFFFF);
+  lPath.translate(-lBox.topLeft());
+  PaintCaption(lShadow, lCopy, lPath, 0xFF000000, 0xFF000000);
   twBlur(lShadow, aImageText.DropShadowRadius);
   const TColor32 lRGB = aImageText.DropShadowColor32 & 0x00FFFFFF;
   for (int y = 0; y < lShadow.Height(); ++y) {
@@ -245,34 +280,26 @@ void BlurredTextOut(TBitmap32 &aBitmap, const TImageText &aImageText)
   }
   lShadow.DrawMode = dmBlend;
   lShadow.CombineMode = cmMerge;
-  lShadow.DrawTo(aBitmap, 0, 0);
+  lShadow.DrawTo(aBitmap, lBox.left(), lBox.top());
 }
 
 void DrawTextWithG32(TBitmap32 &aBitmap, const TImageText &aImageText, TImageTextShowStyle aShowStyle)
 {
   const TImageText &t = aImageText;
-  const QRectF lMeasured = MeasureImageText(t);
-  int x = 0, y = 0;
-  GetTextPosition(aBitmap, t, int(lMeasured.right()), int(lMeasured.bottom()), x, y);
-  const QRectF lText = lMeasured.translated(x, y);
+  QRectF lText;
+  const QPainterPath lPath = CaptionPath(aBitmap.Width(), aBitmap.Height(), t, lText);
   if (t.ShowBackground && (aShowStyle == isBGOnly || aShowStyle == isAll))
     DrawTextBackground(aBitmap, t, lText);
   if (aShowStyle != isTextOnly && aShowStyle != isAll)
     return;
   if (t.UseDropShadow)
     BlurredTextOut(aBitmap, t);
-  QPainterPath lPath = TextPath(t, lText.topLeft());
-  if (t.Rotation != 0)
-    lPath = RotationAbout(lText.center(), t.Rotation).map(lPath);
   TColor32 lFill = WinColorToColor32(t.Font.Color), lOutline = t.OutlineColor32;
   if (t.Transparency > 0 && !t.TransparentBackgroundOnly) {
     lFill = WithAlpha(lFill, AlphaOfTransparency(t.Transparency));
     lOutline = WithAlpha(lOutline, AlphaOfTransparency(t.Transparency));
   }
-  if (!(t.UseOutline && t.UseOutlineOnly))
-    PaintPath(aBitmap, lPath, lFill, Qt::OddEvenFill);
-  if (t.UseOutline)
-    StrokePath(aBitmap, lPath, t.OutlineWidth, lOutline);
+  PaintCaption(aBitmap, t, lPath, lFill, lOutline);
 }
 
 void AddTextToBitmap(TBitmap32 &aBitmap, const TImageText &aImageText, TImageTextShowStyle aShowStyle)

@@ -254,3 +254,23 @@ TEST(ImageInfoTest, ProgramWideListsCarryTheGallerySourceFolder)
   EXPECT_EQ(GalleryFileService().SourceFolder(), "/pics");
   GalleryFileService().SetSourceFolder(QString());
 }
+
+TEST(ImageInfoTest, FreeingRecordsEmptiesTheListsThatPointAtThem)
+{
+  TImageInfoList lOwner;
+  {
+    TImageInfoList lView;
+    lOwner.AttachView(&lView);
+    for (const char *lName : {"a.jpg", "b.jpg", "c.jpg"})
+      lView.Add(AddRecord(lOwner, lName));
+    lOwner.Delete(1, true);  // b leaves the view too
+    ASSERT_EQ(lView.Count(), 2);
+    EXPECT_EQ(lView.Items(1)->FileName, "c.jpg");
+    lOwner.ClearAll(true);  // as a new collection starts: nothing dangles if it fails
+    EXPECT_EQ(lView.Count(), 0);
+    lView.Add(AddRecord(lOwner, "d.jpg"));
+  }
+  // The view died first: the owner no longer reaches it.
+  lOwner.ClearAll(true);
+  EXPECT_EQ(lOwner.Count(), 0);
+}

@@ -174,14 +174,12 @@ TEST_F(KelnoErrorsTest, ErrorsReachTheRunWindowFromAnyThread)
   EXPECT_EQ(lWindow.Errors, QStringList{QStringLiteral("e1")});
   EXPECT_EQ(lWindow.Warnings, QStringList{QStringLiteral("w1")});
 
-  std::atomic<bool> lDone{false};
-  std::thread lWorker([&] {
-    KelnoLogError(QStringLiteral("from worker"));
-    lDone = true;
-  });
-  while (!lDone)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  // The worker never waits for this thread: joining it without serving
+  // events finishes, and the line arrives once events are served.
+  std::thread lWorker([] { KelnoLogError(QStringLiteral("from worker")); });
   lWorker.join();
+  EXPECT_EQ(lWindow.Errors.last(), QStringLiteral("e1"));
+  QCoreApplication::processEvents();
   EXPECT_EQ(lWindow.Errors.last(), QStringLiteral("from worker"));
   EXPECT_EQ(lWindow.Thread, std::this_thread::get_id());
 }

@@ -148,6 +148,7 @@ TEST_F(KelnoIOTest, UnwritableLogNeverThrowsAndComplainsOnce)
   lBlocker.close();
   const QByteArray lOldData = qgetenv("XDG_DATA_HOME");
   qputenv("XDG_DATA_HOME", lBlocker.fileName().toLocal8Bit() + "/data");
+  PublishLogSettings();
 
   testing::internal::CaptureStderr();
   EXPECT_NO_THROW(WriteMessageToLogFile(QStringLiteral("one"), true));
@@ -155,7 +156,26 @@ TEST_F(KelnoIOTest, UnwritableLogNeverThrowsAndComplainsOnce)
   EXPECT_NO_THROW(LimitLogFileSize());
   const std::string lErr = testing::internal::GetCapturedStderr();
   qputenv("XDG_DATA_HOME", lOldData);
+  PublishLogSettings();
 
   EXPECT_NE(lErr.find("kelno.log"), std::string::npos) << lErr;
   EXPECT_EQ(lErr.find("kelno.log"), lErr.rfind("kelno.log")) << lErr;
+}
+
+// Workers log while the options change LogActions: they go by what was
+// published when the run started (ThreadSanitizer sees no race).
+TEST_F(KelnoIOTest, SettingsWrittenDuringARunDoNotReachWorkers)
+{
+  Settings.LogActions = true;
+  PublishLogSettings();
+  std::thread lWorker([] {
+    for (int i = 0; i < 50; ++i)
+      WriteMessageToLogFile(QStringLiteral("worker %1").arg(i));
+  });
+  for (int i = 0; i < 200; ++i)
+    Settings.LogActions = (i % 2) == 0;
+  lWorker.join();
+  EXPECT_EQ(Log().count(" worker "), 50);
+  Settings.LogActions = false;
+  PublishLogSettings();
 }

@@ -34,12 +34,6 @@ TEST_F(SQLiteCallTest, OneStatementPerCallAndExactParameterNames)
   } const kCases[] = {
     {"text after the first statement is ignored", [](TSQLiteDatabase &db) { db.ExecSQL("SELECT 1; DROP TABLE Files"); },
      "SELECT COUNT(*) FROM Files", "1"},
-    {"a parameter name in other letter case stays unbound",
-     [](TSQLiteDatabase &db) {
-       db.AddParamText("title1", "x");
-       db.ExecSQL("UPDATE Files SET Title1=:Title1");
-     },
-     "SELECT Title1 FROM Files", "<null>"},
     {"the exact name binds, with or without its colon",
      [](TSQLiteDatabase &db) {
        db.AddParamText("Title1", "x");
@@ -47,13 +41,6 @@ TEST_F(SQLiteCallTest, OneStatementPerCallAndExactParameterNames)
        db.ExecSQL("UPDATE Files SET Title1=:Title1 WHERE FullFilename=:Name");
      },
      "SELECT Title1 FROM Files", "x"},
-    {"the queue empties after each statement",
-     [](TSQLiteDatabase &db) {
-       db.AddParamText("Title1", "x");
-       db.ExecSQL("SELECT 1");
-       db.ExecSQL("UPDATE Files SET Title1=:Title1");
-     },
-     "SELECT Title1 FROM Files", "<null>"},
     {"an empty text binds as '' and not NULL",
      [](TSQLiteDatabase &db) {
        db.AddParamText("Title1", "");
@@ -105,11 +92,55 @@ TEST_F(SQLiteCallTest, ReadingAndErrors)
   // A failed statement leaves no parameter behind for the next one.
   Db.AddParamText("T", "x");
   EXPECT_THROW(Db.ExecSQL("UPDATE Nowhere SET a=:T"), ESQLiteError);
-  Db.ExecSQL("UPDATE Files SET Title1=:T");
+  EXPECT_THROW(Db.ExecSQL("UPDATE Files SET Title1=:T"), std::logic_error);
   EXPECT_EQ(Text("SELECT Title1 FROM Files"), "<null>");
   Db.BeginTransaction();
   EXPECT_TRUE(Db.InTransaction());
   EXPECT_THROW(Db.BeginTransaction(), ESQLiteError);
   Db.Rollback();
   EXPECT_FALSE(Db.InTransaction());
+}
+
+TEST_F(SQLiteCallTest, UnknownOrMissingParametersAreInternalErrors)
+{
+  const struct {
+    const char *What;
+    std::function<void(TSQLiteDatabase &)> Run;
+  } kCases[] = {
+      {"a name in other letter case",
+       [](TSQLiteDatabase &db) {
+         db.AddParamText("title1", "x");
+         db.ExecSQL("UPDATE Files SET Title1=:Title1");
+       }},
+      {"a name the statement does not use", [](TSQLiteDatabase &db) {
+         db.AddParamText("Title1", "x");
+         db.ExecSQL("SELECT 1");
+       }},
+      {"a parameter left unset", [](TSQLiteDatabase &db) { db.ExecSQL("UPDATE Files SET Title1=:Title1"); }},
+      {"an unset positional parameter", [](TSQLiteDatabase &db) { db.ExecSQL("UPDATE Files SET Title1=?"); }},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.What);
+    EXPECT_THROW(c.Run(Db), std::logic_error);
+    EXPECT_EQ(Text("SELECT Title1 FROM Files"), "<null>");
+  }
+  // The queue empties after a refused statement too.
+  Db.AddParamText("Title1", "y");
+  Db.ExecSQL("UPDATE Files SET Title1=:Title1");
+  EXPECT_EQ(Text("SELECT Title1 FROM Files"), "y");
+}
+
+TEST_F(SQLiteCallTest, BackupGivesUpOnADatabaseThatStaysLocked)
+{
+  TSQLiteDatabase lOther;
+  lOther.Open(Temp.File(QStringLiteral("call.sqlite")).toStdString());
+  lOther.ExecSQL("BEGIN EXCLUSIVE");
+  try {
+    Db.BackupTo(Temp.File(QStringLiteral("copy.sqlite")).toStdString());
+    ADD_FAILURE() << "the backup went through a locked database";
+  } catch (const ESQLiteError &e) {
+    EXPECT_TRUE(e.IsBusy()) << e.what();
+  }
+  lOther.Rollback();
+  Db.BackupTo(Temp.File(QStringLiteral("copy.sqlite")).toStdString());
 }

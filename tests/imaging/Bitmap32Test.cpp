@@ -9,6 +9,10 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include <chrono>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 TEST(Bitmap32, NewBitmapsAreTransparentBlackAndAbsurdSizesRaise) {
@@ -104,6 +108,23 @@ TEST(Resamplers, BoxHalvingAveragesPairs) {
   EXPECT_EQ(dst.Pixel(1, 0), Color32(150, 50, 0));
 }
 
+TEST(Resamplers, TransparentBordersLeaveNoFringe) {
+  // A pure red square inside a transparent border: no black creeps in.
+  TBitmap32 src(40, 40);
+  for (int y = 10; y < 30; ++y)
+    for (int x = 10; x < 30; ++x)
+      src.SetPixel(x, y, Color32(255, 0, 0));
+  for (TG32ResamplingFilter f : {g32rLanczos3, g32rLinear, g32rMitchell}) {
+    src.Resampler = f;
+    TBitmap32 dst(27, 27);
+    StretchTransfer(dst, src);
+    for (int y = 0; y < dst.Height(); ++y)
+      for (int x = 0; x < dst.Width(); ++x)
+        if (AlphaOf(dst.Pixel(x, y)) > 0)
+          ASSERT_EQ(dst.Pixel(x, y) & 0x00FFFFFF, 0x00FF0000u) << "filter " << f << " at " << x << "," << y;
+  }
+}
+
 TEST(Resamplers, LargePicturesGiveTheSameResultOnManyThreads) {
   TBitmap32 src;
   src.TakeImage(PatternImage(3000, 2000)); // large enough to split into rows
@@ -115,6 +136,43 @@ TEST(Resamplers, LargePicturesGiveTheSameResultOnManyThreads) {
   StretchTransfer(b, src);
   SetImagingThreads(0);
   EXPECT_EQ(a.Image(), b.Image());
+}
+
+TEST(Parallel, AThrowingChunkRethrowsAndTheNextLoopIsParallelAgain) {
+  SetImagingThreads(4);
+  const auto Threads = [](bool aThrowOnFirst) {
+    std::mutex lock;
+    std::set<std::thread::id> ids;
+    ParallelRows(8, 1e9, [&](int first, int) {
+      {
+        std::lock_guard<std::mutex> guard(lock);
+        ids.insert(std::this_thread::get_id());
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      if (aThrowOnFirst && first == 0)
+        throw EImagingError(std::string("chunk failed"));
+    });
+    return ids.size();
+  };
+  EXPECT_THROW(Threads(true), EImagingError);  // the calling thread's own chunk
+  EXPECT_GT(Threads(false), 1u);
+  SetImagingThreads(0);
+}
+
+TEST(Transforms, ShrinkingWidensTheKernel) {
+  // A one-pixel checkerboard shrunk to a quarter is an even grey, not moire.
+  TBitmap32 src(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x)
+      src.SetPixel(x, y, (x + y) % 2 ? Color32(255, 255, 255) : Color32(0, 0, 0));
+  src.Resampler = g32rLanczos3;
+  TAffineTransformation t;
+  t.Scale(0.25, 0.25);
+  TBitmap32 dst(16, 16);
+  Transform(dst, src, t);
+  for (int y = 2; y < 14; ++y)
+    for (int x = 2; x < 14; ++x)
+      ASSERT_NEAR(RedOf(dst.Pixel(x, y)), 128, 12) << x << "," << y;
 }
 
 TEST(Transforms, QuarterTurnsAndAffineTurnsAgree) {
@@ -169,12 +227,13 @@ std::vector<std::vector<std::pair<int, double>>> ReferenceWeights(int aSrc, int 
 } // namespace
 
 TEST(Resamplers, SeparablePassesMatchAPlainReference) {
-  // Smooth and away from 0 and 255, so no pass clamps an overshoot.
+  // Smooth and away from 0 and 255, so no pass clamps an overshoot; opaque,
+  // so the colour is resampled as it is (transparent pictures: see below).
   TBitmap32 src(53, 41);
   for (int y = 0; y < 41; ++y)
     for (int x = 0; x < 53; ++x)
       src.SetPixel(x, y, Color32(uint8_t(128 + 80 * std::sin(x * 0.3)), uint8_t(128 + 80 * std::cos(y * 0.2)),
-                                 uint8_t(60 + x + y), uint8_t(100 + 2 * x)));
+                                 uint8_t(60 + x + y)));
   src.Resampler = g32rLanczos3;
   for (auto size : {std::pair{20, 17}, std::pair{90, 70}, std::pair{53, 12}, std::pair{7, 41}, std::pair{30, 80}}) {
     TBitmap32 dst(size.first, size.second);

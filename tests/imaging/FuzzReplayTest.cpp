@@ -26,7 +26,7 @@ TEST(FuzzCorpus, EveryFileRunsThroughTheFuzzEntry) {
 }
 
 TEST(FuzzCorpus, BrokenPicturesGiveAnErrorAndLoseNothing) {
-  enum TOutcome { Loads, Raises, Unknown };
+  enum TOutcome { Loads, Raises };
   struct TCase {
     const char *Name;
     TOutcome Outcome;
@@ -37,7 +37,7 @@ TEST(FuzzCorpus, BrokenPicturesGiveAnErrorAndLoseNothing) {
       {"truncated.jpg", Raises},  {"bad_scan.jpg", Raises},
       {"sof_huge.jpg", Raises},   {"only_soi.jpg", Raises},     {"huge_dims.png", Raises},
       {"huge.bmp", Raises},       {"truncated.png", Raises},    {"tiff_bad_ifd.tif", Raises},
-      {"random.bin", Unknown},    {"empty", Unknown},
+      {"random.bin", Raises},     {"empty", Raises},  // no known kind: a clear error
   };
   for (const auto &c : cases) {
     TBitmap32 b(2, 2);

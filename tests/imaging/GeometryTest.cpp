@@ -124,7 +124,7 @@ TEST(Logo, PositionsAndWatermark) {
   TBitmap32 target = FlatBitmap(1000, 800, 0xFF000000);
   TBitmap32 logo = FlatBitmap(100, 50, 0xFFFFFFFF);
   AddImageToBitmap(target, logo, ipBottomRight, 10, 10, 50, 90, 2.0);
-  EXPECT_EQ(logo.MasterAlpha, 127); // 255 - MulDiv(50, 255, 100)
+  EXPECT_EQ(logo.MasterAlpha, 255); // a shared logo is drawn as it is, never changed
   EXPECT_EQ(target.Pixel(950, 700), Color32(127, 127, 127));
   EXPECT_EQ(target.Pixel(880, 700), 0xFF000000u);
   // An embossed watermark of a flat logo leaves mid-grey, so nothing changes inside it.

@@ -2,6 +2,7 @@
 // checked within a pixel or two.
 
 #include "imaging/Bitmap32.h"
+#include "imaging/twGraphicsBlur.h"
 #include "imaging/twImageborders/imagetexts.h"
 
 #include <QRect>
@@ -218,6 +219,52 @@ TEST(ImageText, ShadowLiesRightOfAndBelowTheText)
   EXPECT_NEAR(lShadowInk.left(), lTextInk.left() + 2, 1);
   EXPECT_NEAR(lShadowInk.top(), lTextInk.top() + 2, 1);
   EXPECT_NEAR(lShadowInk.bottom(), lTextInk.bottom() + 2, 1);
+}
+
+// The shadow as a picture-sized bitmap would give it: black text on white,
+// blurred, its darkness made the alpha of the shadow colour, merged.
+static TBitmap32 FullSizeShadowReference(int w, int h, const TImageText &t)
+{
+  TImageText lCopy = t;
+  lCopy.OutlineColor32 = 0xFF000000;
+  lCopy.Font.Color = 0;
+  lCopy.UseDropShadow = false;
+  lCopy.Transparency = 0;
+  lCopy.XOffSet += t.DropShadowXOffset;  // the caption sits at the top left
+  lCopy.YOffSet += t.DropShadowXOffset;
+  TBitmap32 lShadow = White(w, h);
+  DrawTextWithG32(lShadow, lCopy, isTextOnly);
+  twBlur(lShadow, t.DropShadowRadius);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      lShadow.SetPixel(x, y, (t.DropShadowColor32 & 0x00FFFFFF) | (TColor32(255 - BlueOf(lShadow.Pixel(x, y))) << 24));
+  TBitmap32 lResult = White(w, h);
+  lShadow.DrawMode = dmBlend;
+  lShadow.CombineMode = cmMerge;
+  lShadow.DrawTo(lResult, 0, 0);
+  TImageText lText = t;
+  lText.UseDropShadow = false;
+  DrawTextWithG32(lResult, lText, isTextOnly);
+  return lResult;
+}
+
+TEST(ImageText, ABlurredShadowIsTheSameAsOnAPictureSizedBitmap)
+{
+  for (int lRadius : {1, 3, 8}) {
+    TImageText t = Caption("Blur");
+    t.ShowBackground = false;
+    t.Position = ipTopLeft;
+    t.XOffSet = 30;
+    t.YOffSet = 25;
+    t.UseOutline = true;
+    t.OutlineWidth = 3;
+    t.UseDropShadow = true;
+    t.DropShadowRadius = lRadius;
+    t.DropShadowXOffset = 4;
+    TBitmap32 lDrawn = White(400, 160);
+    DrawTextWithG32(lDrawn, t, isTextOnly);
+    EXPECT_EQ(lDrawn.Image(), FullSizeShadowReference(400, 160, t).Image()) << "radius " << lRadius;
+  }
 }
 
 TEST(ImageText, WatermarkChangesOnlyTheEdgesOfTheLetters)

@@ -102,8 +102,9 @@ TEST(LoadImage, MetadataOrientationIsNotApplied) {
 TEST(LoadImage, RefusalsAndBrokenFiles) {
   TTempFolder folder;
   TBitmap32 b = FlatBitmap(3, 3, 0xFF010203);
-  // No supported kind: the bitmap stays as it was.
-  LoadImage32(b, folder.Write("notes.txt", "just some words"), 0, 0, 0);
+  // No supported kind: an error, and the bitmap stays as it was.
+  EXPECT_THROW(LoadImage32(b, folder.Write("notes.txt", "just some words"), 0, 0, 0), EImagingError);
+  EXPECT_THROW(LoadImage32(b, folder.Write("garbage.jpg", QByteArray(4096, 'g')), 0, 0, 0), EImagingError);
   EXPECT_EQ(b.Width(), 3);
   // A shortcut without an address and a movie that is none fail.
   for (const char *name : {"link.url", "clip.mp4"})
@@ -362,4 +363,22 @@ TEST(ExifOrientation, BoundsCheckedWalk) {
       EXPECT_FALSE(SetExifOrientation(shortBlock, 1)) << cut;
     }
   }
+}
+
+TEST(SaveImage, APngWriteToAFullDiskRaisesAndLeavesNothing) {
+  TTempFolder folder;
+  const QString disk = folder.File("small");
+  QDir().mkpath(disk);
+  if (RunTool("mount", {"-t", "tmpfs", "-o", "size=64k", "tmpfs", disk}).ExitCode != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  // Noise does not compress: far more than 64 KB of PNG.
+  TBitmap32 noise(400, 400);
+  uint32_t seed = 12345;
+  for (int y = 0; y < noise.Height(); ++y)
+    for (int x = 0; x < noise.Width(); ++x)
+      noise.SetPixel(x, y, (seed = seed * 1664525u + 1013904223u) | 0xFF000000u);
+  EXPECT_THROW(SaveImage(disk + "/noise.png", noise, 90, ogtPNG, false, 0xFFFFFFFF, false, false, QString()),
+               EImagingError);
+  EXPECT_TRUE(QDir(disk).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  RunTool("umount", {disk});
 }

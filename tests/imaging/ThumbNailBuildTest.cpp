@@ -183,7 +183,11 @@ TEST_F(ThumbNailFixture, PicturesNeedingNoBuildAreCopiedOrReEncoded)
   EXPECT_EQ(TTempFolder::Read(j.NewImageFullFileName), TTempFolder::Read(lJpeg));
   TKelnoImageInfo &p = Record(QStringLiteral("convert.png"));
   EXPECT_TRUE(p.NewImageFullFileName.endsWith(QStringLiteral("/convert.jpg")));
-  EXPECT_FALSE(ModifyImageBefore(p));
+  // A change of format is left to the build step, on a worker.
+  TThumbNailRun lRun;
+  ASSERT_TRUE(Modify_Image_Before(lRun, p));
+  EXPECT_FALSE(QFileInfo::exists(p.NewImageFullFileName));
+  std::thread([&] { BuildImage(lRun, p); }).join();
   EXPECT_EQ(IdentifySize(p.NewImageFullFileName), QStringLiteral("JPEG 64x48"));
 
   // A target that is the source itself is never written.
@@ -324,4 +328,78 @@ TEST_F(ThumbNailFixture, NestedRunLeavesTheOuterRunsWorkersWorking)
   TBitmap32 lExpected = Loaded(lFile);
   ConvolveExpand(lExpected, gfBlur);
   EXPECT_TRUE(SamePixels(lExpected, Loaded(r.ThumbnailFullFileName)));
+}
+
+TEST_F(ThumbNailFixture, GarbageInAPictureFileIsAnErrorAndWritesNothing)
+{
+  const QString lFile = MakePicture(QStringLiteral("garbage.jpg"), 640, 480);
+  TKelnoImageInfo &r = Record(QStringLiteral("garbage.jpg"));  // sized while it was a picture
+  ASSERT_TRUE(Modify_Images_Initialize());
+  QFile lOut(lFile);
+  ASSERT_TRUE(lOut.open(QIODevice::WriteOnly));
+  lOut.write(QByteArray(8192, 'g'));
+  lOut.close();
+  EXPECT_THROW(BuildImage(r), std::exception);
+  EXPECT_THROW(BuildThumbnail(r), std::exception);
+  EXPECT_FALSE(QFileInfo::exists(r.NewImageFullFileName));
+  EXPECT_FALSE(QFileInfo::exists(r.ThumbnailFullFileName));
+  // An empty source is refused by both steps.
+  TThumbNailRun lRun;
+  TBitmap32 lEmpty;
+  EXPECT_THROW(Modify_Image_ThreadSafe(lRun, r, lEmpty), EKelnoException);
+  EXPECT_THROW(Create_ThumbNail_ThreadSafe(lRun, r, lEmpty), EKelnoException);
+  EXPECT_FALSE(QFileInfo::exists(r.NewImageFullFileName));
+}
+
+TEST_F(ThumbNailFixture, AWorkerThatWarnsNeverWaitsForTheDriver)
+{
+  MakePicture(QStringLiteral("wide.jpg"), 300, 200);
+  auto lBorder = CreateImageEffect(ietSolidBorder);
+  lBorder->Width = 60;  // too large: the step logs a warning
+  AddEffect(Settings.ThumbnailEffects, std::move(lBorder));
+  Settings.ImageCreationType = icOverwriteAll;
+  TKelnoImageInfo &r = Record(QStringLiteral("wide.jpg"));
+  TThumbNailRun lRun;
+  ASSERT_TRUE(Create_ThumbNailBefore(lRun, r));
+  // The driver waits without serving events, as a run engine's join does.
+  std::thread lWorker([&] { BuildThumbnail(lRun, r); });
+  lWorker.join();
+  EXPECT_TRUE(fWindow.Warnings.isEmpty());
+  QCoreApplication::processEvents();
+  ASSERT_EQ(fWindow.Warnings.size(), 1);
+  EXPECT_TRUE(fWindow.Warnings[0].startsWith(QStringLiteral("Thumbnail border is too large for")));
+}
+
+// Run under ThreadSanitizer: the options written while workers build and
+// log must not race with anything the workers read.
+TEST_F(ThumbNailFixture, SettingsWrittenDuringARunDoNotReachTheWorkers)
+{
+  MakePicture(QStringLiteral("wide.jpg"), 300, 200);
+  auto lBorder = CreateImageEffect(ietSolidBorder);
+  lBorder->Width = 60;  // too large: every build logs a warning
+  AddEffect(Settings.ThumbnailEffects, std::move(lBorder));
+  Settings.LogActions = true;
+  Settings.ImageCreationType = icOverwriteAll;
+  TKelnoImageInfo &r = Record(QStringLiteral("wide.jpg"));
+  TThumbNailRun lRun;
+  ASSERT_TRUE(Create_ThumbNailBefore(lRun, r));
+  std::atomic<bool> lFailed{false};
+  std::thread lWorker([&] {
+    for (int i = 0; i < 5; ++i) {
+      try {
+        BuildThumbnail(lRun, r);
+      } catch (...) {
+        lFailed = true;
+      }
+    }
+  });
+  for (int i = 0; i < 2000; ++i) {
+    Settings.LogActions = (i % 2) == 0;
+    Settings.ThumbQuality = 50 + i % 40;
+    Settings.ShowExtensiveErrorMessages = (i % 3) == 0;
+  }
+  lWorker.join();
+  Settings.LogActions = false;
+  EXPECT_FALSE(lFailed);
+  EXPECT_EQ(IdentifySize(r.ThumbnailFullFileName), QStringLiteral("JPEG 100x67"));
 }
