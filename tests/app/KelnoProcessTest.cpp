@@ -144,3 +144,12 @@ TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
     EXPECT_FALSE(QFileInfo::exists(lFolder + QStringLiteral("/runtime/TarnwickKelno")));
   }
 }
+
+TEST(KelnoProcess, AWindowedStartWithoutADisplayEndsCleanly)
+{
+  TKelnoRun lRun;
+  lRun.Run({}, false);
+  EXPECT_EQ(lRun.ExitCode, 1);
+  EXPECT_TRUE(lRun.Stderr.contains(QStringLiteral("no display"))) << lRun.Stderr.toStdString();
+  EXPECT_TRUE(QDir(lRun.Home.Path() + QStringLiteral("/tmp")).isEmpty());
+}
