@@ -122,6 +122,13 @@ void ChooseOffscreenPlatform(int argc, char **argv)
 
 int RunKelno(int &argc, char **argv)
 {
+  // Without a display Qt ends the process before any clean-up could run.
+  const bool lHasPlatform = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+                            !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  if (!lHasPlatform) {
+    std::fputs("Kelno: no display to show its windows on; use -n for a run without a user interface.\n", stderr);
+    return 1;
+  }
   InitializeModules();
   int lExitCode = 0;
   {

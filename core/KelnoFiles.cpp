@@ -84,6 +84,13 @@ void CheckFileReadable(const QString &aFileName)
   QFile lFile(aFileName);
   if (!lFile.open(QIODevice::ReadOnly))
     KelnoException(QStringLiteral("Unable to read the file \"%1\": %2").arg(aFileName, lFile.errorString()));
+  // Real gallery, style and preset files are kilobytes; a huge one is not
+  // read into memory at all.
+  constexpr qint64 kMaxSettingsFileSize = 64 * 1024 * 1024;
+  if (lFile.size() > kMaxSettingsFileSize)
+    KelnoException(QStringLiteral("The file \"%1\" is too large (%2 bytes) to be a Kelno settings file.")
+                     .arg(aFileName)
+                     .arg(lFile.size()));
 }
 
 } // namespace

@@ -13,6 +13,7 @@ QString CommandLineGalleryFileName;
 QString CommandLineFolder;
 QString CommandLineSourceFolder;
 QString CommandLineTargetFolder;
+bool CommandLineHadErrors = false;
 
 namespace {
 
@@ -66,6 +67,7 @@ bool IsGalleryOrStyleFile(const QString &aFileName)
 
 void LogError(const QString &aMessage)
 {
+  CommandLineHadErrors = true;
   WriteMessageToLogFile(QStringLiteral("Error: ") + aMessage, true);
 }
 
@@ -75,6 +77,7 @@ void ParseCommandLineArguments(const QStringList &aArguments)
 {
   SetCommandLineProcessing(false);
   CommandLineOptions = 0;
+  CommandLineHadErrors = false;
   CommandLineGalleryFileName.clear();
   const qsizetype lCount = aArguments.size();
   for (qsizetype i = 0; i < lCount; ++i) {

@@ -26,6 +26,8 @@ extern QString CommandLineGalleryFileName;  // gallery or style file; cleared on
 extern QString CommandLineFolder;           // existing folder the explorer shows first
 extern QString CommandLineSourceFolder;     // after "-source"
 extern QString CommandLineTargetFolder;     // after "-target"
+// True when the last parse logged an error: a run that then does nothing has failed.
+extern bool CommandLineHadErrors;
 
 // Fills the command-line state and switches CommandLineProcessing from the
 // arguments (without the program name). Bad arguments are logged and skipped.

@@ -174,7 +174,8 @@ void TFormImageExplorer::WMPerformCommandLineActions()
     // Without a user interface there is nothing to wait for.
     if (HasOption(CommandLineOptions, coNoGUI)) {
       WriteMessageToLogFile(QStringLiteral("No gallery file named on the command line; nothing to do."), true);
-      QCoreApplication::exit(0);
+      // A script that mistyped an option must not see success.
+      QCoreApplication::exit(CommandLineHadErrors ? 1 : 0);
     }
     return;
   }

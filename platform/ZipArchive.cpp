@@ -65,7 +65,10 @@ bool SplitEntryName(const QString &aName, QStringList &aParts)
 
 // Creates the folders of aParts below aFolder, refusing links and files on
 // the way; returns the path of the last part.
-QString PrepareTarget(const QString &aFolder, const QStringList &aParts, bool aIsDirectory)
+// Walks aParts below aFolder; with aCreate false only checks that nothing in
+// the way (a link, a file where a folder goes, a folder where a file goes)
+// would stop the extraction, with aCreate true makes the folders.
+QString WalkTarget(const QString &aFolder, const QStringList &aParts, bool aIsDirectory, bool aCreate)
 {
   QString lPath = aFolder;
   for (qsizetype i = 0; i < aParts.size(); ++i) {
@@ -79,10 +82,12 @@ QString PrepareTarget(const QString &aFolder, const QStringList &aParts, bool aI
         Throw(QStringLiteral("Cannot extract to \"%1\": it is a folder").arg(lPath));
       break;
     }
+    if (lInfo.exists() && !lInfo.isDir())
+      Throw(QStringLiteral("Cannot create folder \"%1\": a file has that name").arg(lPath));
+    if (!aCreate)
+      continue;
     if (!lInfo.exists() && !QDir().mkdir(lPath))
       Throw(QStringLiteral("Cannot create folder \"%1\"").arg(lPath));
-    if (!QFileInfo(lPath).isDir())
-      Throw(QStringLiteral("Cannot create folder \"%1\": a file has that name").arg(lPath));
   }
   return lPath;
 }
@@ -124,6 +129,9 @@ TZipReader::TZipReader(const QString &aArchive) : fFileName(aArchive)
     const mode_t lMode = lSystem == ZIP_OPSYS_UNIX ? static_cast<mode_t>(lAttributes >> 16) : 0;
     lEntry.IsLink = S_ISLNK(lMode);
     lEntry.IsDirectory = !lEntry.IsLink && (S_ISDIR(lMode) || lEntry.Name.endsWith('/') || lEntry.Name.endsWith('\\'));
+    zip_stat_t lStat;
+    if (zip_stat_index(lArchive.get(), i, 0, &lStat) == 0 && (lStat.valid & ZIP_STAT_SIZE))
+      lEntry.Size = static_cast<qint64>(std::min<zip_uint64_t>(lStat.size, INT64_MAX));
     fEntries.push_back(lEntry);
   }
   fArchive = lArchive.release();
@@ -142,6 +150,11 @@ void TZipReader::Fail(const QString &aWhat) const
 
 void TZipReader::ExtractEntryTo(size_t aIndex, const QString &aTarget)
 {
+  ExtractEntry(aIndex, aTarget, nullptr);
+}
+
+void TZipReader::ExtractEntry(size_t aIndex, const QString &aTarget, qint64 *aBudget)
+{
   const TZipEntry &lEntry = fEntries.at(aIndex);
   if (lEntry.IsLink || lEntry.IsDirectory)
     Fail(QStringLiteral("entry \"%1\" is not a file").arg(lEntry.Name));
@@ -158,6 +171,8 @@ void TZipReader::ExtractEntryTo(size_t aIndex, const QString &aTarget)
       Fail(QStringLiteral("cannot read \"%1\": %2").arg(lEntry.Name, QString::fromUtf8(zip_file_strerror(lIn.get()))));
     if (lRead == 0)
       break;
+    if (aBudget && (*aBudget -= lRead) < 0)
+      Fail(QStringLiteral("\"%1\" holds more than it declares").arg(lEntry.Name));
     if (lOut.write(lBuffer.constData(), lRead) != lRead)
       Throw(QStringLiteral("Cannot write \"%1\": %2").arg(aTarget, lOut.errorString()));
   }
@@ -165,11 +180,12 @@ void TZipReader::ExtractEntryTo(size_t aIndex, const QString &aTarget)
     Throw(QStringLiteral("Cannot write \"%1\": %2").arg(aTarget, lOut.errorString()));
 }
 
-void TZipReader::ExtractAll(const QString &aFolder)
+void TZipReader::ExtractAll(const QString &aFolder, qint64 aMaxTotalSize)
 {
   if (fEntries.empty())
     return;
   std::vector<QStringList> lParts(fEntries.size());
+  qint64 lTotal = 0;
   for (size_t i = 0; i < fEntries.size(); ++i) {
     if (fEntries[i].IsLink)
       Fail(QStringLiteral("entry \"%1\" is a link; nothing extracted").arg(fEntries[i].Name));
@@ -177,12 +193,19 @@ void TZipReader::ExtractAll(const QString &aFolder)
       Fail(QStringLiteral("entry \"%1\" points outside the folder; nothing extracted").arg(fEntries[i].Name));
     if (lParts[i].isEmpty() && !fEntries[i].IsDirectory)
       Fail(QStringLiteral("entry \"%1\" has no file name; nothing extracted").arg(fEntries[i].Name));
+    lTotal += fEntries[i].IsDirectory ? 0 : fEntries[i].Size;
+    if (lTotal > aMaxTotalSize)
+      Fail(QStringLiteral("more than %1 bytes to extract; nothing extracted").arg(aMaxTotalSize));
   }
+  // Everything already in the way is found before the first write.
+  for (size_t i = 0; i < fEntries.size(); ++i)
+    WalkTarget(aFolder, lParts[i], fEntries[i].IsDirectory, false);
   if (!QDir().mkpath(aFolder))
     Throw(QStringLiteral("Cannot create folder \"%1\"").arg(aFolder));
+  qint64 lBudget = lTotal;
   for (size_t i = 0; i < fEntries.size(); ++i) {
-    const QString lTarget = PrepareTarget(aFolder, lParts[i], fEntries[i].IsDirectory);
+    const QString lTarget = WalkTarget(aFolder, lParts[i], fEntries[i].IsDirectory, true);
     if (!fEntries[i].IsDirectory)
-      ExtractEntryTo(i, lTarget);
+      ExtractEntry(i, lTarget, &lBudget);
   }
 }

@@ -11,6 +11,7 @@ struct TZipEntry {
   QString Name;
   bool IsDirectory = false;
   bool IsLink = false;
+  qint64 Size = 0; // uncompressed, as the archive declares it
 };
 
 // Writes aArchive holding the one file aSourceFile as aEntryName. An existing
@@ -34,10 +35,14 @@ public:
   // Extracts every entry below aFolder with the sub-folders the names give.
   // Names are checked before anything is written: an absolute name, a ".."
   // component, a link entry or an existing link on the way refuses the
-  // whole archive.
-  void ExtractAll(const QString &aFolder);
+  // whole archive, and so does a total size above aMaxTotalSize (checked on
+  // the declared sizes before writing and on the bytes while writing).
+  static constexpr qint64 kMaxExtractedSize = qint64(1) << 30;
+  void ExtractAll(const QString &aFolder, qint64 aMaxTotalSize = kMaxExtractedSize);
 
 private:
+  // aBudget, when given, is lowered by the bytes written; running out fails.
+  void ExtractEntry(size_t aIndex, const QString &aTarget, qint64 *aBudget);
   [[noreturn]] void Fail(const QString &aWhat) const;
 
   zip *fArchive = nullptr;

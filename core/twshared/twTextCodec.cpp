@@ -50,7 +50,10 @@ QByteArray EncodeWindows1252(const QString &aText)
   lResult.reserve(aText.size());
   for (QChar ch : aText) {
     char16_t u = ch.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+    // The five bytes the code page leaves undefined were read as U+0081 and
+    // friends; they go back to their own bytes so a file survives a re-save.
+    const bool lUndefined = u >= 0x80 && u <= 0x9F && kCp1252High[u - 0x80] == 0;
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF) || lUndefined) {
       lResult.append(char(u));
       continue;
     }

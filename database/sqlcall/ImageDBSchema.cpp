@@ -23,7 +23,19 @@ const TImageDBTable ImageDBTables[3] = {
 
 void CreateImageDBTables(TSQLiteDatabase &aDatabase)
 {
+  const auto lMissing = [&aDatabase] {
+    for (const TImageDBTable &t : ImageDBTables)
+      if (!aDatabase.TableExists(t.Name))
+        return true;
+    return false;
+  };
+  if (!lMissing())
+    return;
+  // Two first starts at once: the second waits for the first's tables and
+  // then finds them, instead of failing on "already exists".
+  TSQLiteTransaction lTransaction(aDatabase, true);
   for (const TImageDBTable &t : ImageDBTables)
     if (!aDatabase.TableExists(t.Name))
       aDatabase.ExecSQL(t.CreateSQL);
+  lTransaction.Commit();
 }

@@ -64,7 +64,8 @@ public:
   // Compares the lower-cased names.
   bool TableExists(const std::string &aTableName);
 
-  void BeginTransaction() { ExecSQL("BEGIN"); }
+  // Immediate takes the write lock at once, so a check inside it stays true until commit.
+  void BeginTransaction(bool aImmediate = false) { ExecSQL(aImmediate ? "BEGIN IMMEDIATE" : "BEGIN"); }
   void Commit() { ExecSQL("COMMIT"); }
   void Rollback() { ExecSQL("ROLLBACK"); }
   bool InTransaction() const;
@@ -94,10 +95,10 @@ private:
 // nothing, so callers compose.
 class TSQLiteTransaction {
 public:
-  explicit TSQLiteTransaction(TSQLiteDatabase &aDb) : fDb(aDb), fOwn(!aDb.InTransaction())
+  explicit TSQLiteTransaction(TSQLiteDatabase &aDb, bool aImmediate = false) : fDb(aDb), fOwn(!aDb.InTransaction())
   {
     if (fOwn)
-      fDb.BeginTransaction();
+      fDb.BeginTransaction(aImmediate);
   }
   ~TSQLiteTransaction()
   {

@@ -101,6 +101,11 @@ TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
        {},
        0,
        {QStringLiteral("No gallery file named on the command line; nothing to do.")}},
+      {"a parser error and nothing done",
+       {QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("%1/gallery.kln"), QStringLiteral("-target")},
+       "[Version]\r\nMajor=8\r\n",
+       1,
+       {QStringLiteral("No gallery file named on the command line; nothing to do.")}},
       {"no user interface and a damaged database: the question answers itself",
        {QStringLiteral("--nogui")},
        {},
@@ -138,4 +143,13 @@ TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
     EXPECT_TRUE(QDir(lFolder + QStringLiteral("/tmp")).entryList({QStringLiteral("NewKelnoFile*")}).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(lFolder + QStringLiteral("/runtime/TarnwickKelno")));
   }
+}
+
+TEST(KelnoProcess, AWindowedStartWithoutADisplayEndsCleanly)
+{
+  TKelnoRun lRun;
+  lRun.Run({}, false);
+  EXPECT_EQ(lRun.ExitCode, 1);
+  EXPECT_TRUE(lRun.Stderr.contains(QStringLiteral("no display"))) << lRun.Stderr.toStdString();
+  EXPECT_TRUE(QDir(lRun.Home.Path() + QStringLiteral("/tmp")).isEmpty());
 }

@@ -158,6 +158,21 @@ TEST(MemIniFile64, DetectsUtf16AndFallsBackToWindows1252)
   EXPECT_EQ(TMemIniFile64(lPlain).ReadString("S", "K", ""), QString::fromUtf8("\u00e9"));
 }
 
+TEST(MemIniFile64, AWindows1252FileIsRewrittenByteForByte)
+{
+  TTempFolder lDir;
+  // Every high byte, the five undefined ones (0x81, 0x8D, 0x8F, 0x90, 0x9D) among them.
+  QByteArray lBytes("[S]\r\nK=");
+  for (int c = 0x80; c <= 0xFF; ++c)
+    lBytes.append(char(c));
+  lBytes.append("\r\n\r\n");
+  const QString lName = lDir.Write("ansi.ini", lBytes);
+  TMemIniFile64 lIni(lName);
+  ASSERT_EQ(lIni.Encoding(), teANSI);
+  lIni.UpdateFile();
+  EXPECT_EQ(TTempFolder::Read(lName).toHex(' '), lBytes.toHex(' '));
+}
+
 TEST(MemIniFile64, EraseAndDelete)
 {
   TMemIniFile64 lIni = FromText("[A]\nx=1\ny=2\n[B]\nz=3\n");

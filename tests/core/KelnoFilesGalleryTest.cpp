@@ -76,6 +76,22 @@ TEST_F(KelnoGalleryTest, UnreadableFileRaisesAndChangesNothing)
   EXPECT_TRUE(KelnoFileUnnamed);
 }
 
+TEST_F(KelnoGalleryTest, AnOversizedFileIsRefusedByNameAndChangesNothing)
+{
+  const QString lFile = fFolder.Write(QStringLiteral("huge.kln"), "[HTML]\r\nThumbMaxWidth=1\r\n");
+  QFile lHuge(lFile);
+  ASSERT_TRUE(lHuge.resize(qint64(1) << 30)); // sparse: costs no disk
+  Settings.ThumbMaxWidth = 333;
+  try {
+    OpenKelnoFile(lFile, false, false);
+    ADD_FAILURE() << "no error";
+  } catch (const EKelnoException &e) {
+    EXPECT_NE(QString::fromUtf8(e.what()).indexOf(lFile), -1) << e.what();
+  }
+  EXPECT_EQ(Settings.ThumbMaxWidth, 333);
+  EXPECT_TRUE(KelnoFileUnnamed);
+}
+
 TEST_F(KelnoGalleryTest, RealSaveMakesTheCurrentGalleryAndTheRecentEntry)
 {
   const QString lFile = fFolder.File(QStringLiteral("trip.kln"));

@@ -1,8 +1,11 @@
 #include "common/TestUtil.h"
+#include "database/sqlcall/ImageDBSchema.h"
 #include "database/sqlcall/SQLiteCall.h"
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <latch>
+#include <thread>
 
 namespace {
 
@@ -143,4 +146,36 @@ TEST_F(SQLiteCallTest, BackupGivesUpOnADatabaseThatStaysLocked)
   }
   lOther.Rollback();
   Db.BackupTo(Temp.File(QStringLiteral("copy.sqlite")).toStdString());
+}
+
+// Several first starts on one new database file, each with its own connection.
+TEST(ImageDBSchema, StartsAtOnceAllCreateTheTables)
+{
+  constexpr int kStarts = 4;
+  for (int lRound = 0; lRound < 10; ++lRound) {
+    TTempFolder lTemp;
+    const std::string lFile = lTemp.File(QStringLiteral("kelno.sqlite")).toStdString();
+    std::latch lReady(kStarts);
+    std::string lErrors[kStarts];
+    std::vector<std::thread> lThreads;
+    for (int i = 0; i < kStarts; ++i)
+      lThreads.emplace_back([&, i] {
+        try {
+          TSQLiteDatabase lDb;
+          lDb.Open(lFile);
+          lReady.arrive_and_wait();
+          CreateImageDBTables(lDb);
+        } catch (const std::exception &e) {
+          lErrors[i] = e.what();
+        }
+      });
+    for (std::thread &t : lThreads)
+      t.join();
+    for (const std::string &e : lErrors)
+      EXPECT_EQ(e, "") << "round " << lRound;
+    TSQLiteDatabase lDb;
+    lDb.Open(lFile);
+    for (const TImageDBTable &t : ImageDBTables)
+      EXPECT_TRUE(lDb.TableExists(t.Name));
+  }
 }

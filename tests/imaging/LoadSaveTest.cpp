@@ -8,11 +8,13 @@
 
 #include <QColorSpace>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
 #include <cstdio>
+#include <sys/resource.h>
 #include <vector>
 
 #include <jpeglib.h>
@@ -133,6 +135,29 @@ TEST(LoadImage, AFileCutInTheScanKeepsWhatItHolds) {
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 64; ++x)
       ASSERT_EQ(partial.Pixel(x, y), full.Pixel(x, y)) << x << "," << y;
+}
+
+TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory) {
+  TTempFolder folder;
+  QByteArray data = TTempFolder::Read(SavePicture(folder.File("small.jpg"), FlatBitmap(16, 16, 0xFF808080).Image(), "JPG"));
+  const qsizetype sof = data.indexOf(QByteArray("\xFF\xC0", 2));
+  ASSERT_GT(sof, 0);
+  for (int i : {5, 7}) { // height, width: 65000
+    data[sof + i] = char(0xFD);
+    data[sof + i + 1] = char(0xE8);
+  }
+  const QString huge = folder.Write("huge.jpg", data);
+  rusage before{}, after{};
+  getrusage(RUSAGE_SELF, &before);
+  QElapsedTimer timer;
+  timer.start();
+  for (int minimum : {0, 200}) {
+    TBitmap32 b;
+    EXPECT_THROW(LoadImage32(b, huge, minimum, minimum, 0), EImagingError);
+  }
+  EXPECT_LT(timer.elapsed(), 500);
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024); // kilobytes
 }
 
 TEST(LoadImage, EmbeddedColourProfilesBecomeSRgb) {

@@ -85,6 +85,45 @@ TEST(ZipArchive, DoesNotFollowALinkAlreadyInTheFolder)
   EXPECT_FALSE(QFileInfo::exists(lTemp.File("outside/x")));
 }
 
+TEST(ZipArchive, SomethingInTheWayAfterAGoodEntryWritesNothing)
+{
+  struct {
+    const char *What;
+    const char *Blocked; // made in the target folder before extracting
+    bool AsLink;
+  } const kCases[] = {
+    {"a link where the file goes", "sub/x", true},
+    {"a file where a folder goes", "sub", false},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.What);
+    TTempFolder lTemp;
+    const QString lOut = lTemp.File("out");
+    QDir().mkpath(lTemp.File("outside"));
+    QDir().mkpath(lOut + "/sub");
+    if (c.AsLink)
+      ASSERT_TRUE(QFile::link(lTemp.File("outside/x"), lOut + "/" + c.Blocked));
+    else
+      ASSERT_TRUE(QDir(lOut + "/sub").removeRecursively() && !lTemp.Write("out/sub", "file").isEmpty());
+    const QString lArchive = lTemp.File("in.zip");
+    MakeZip(lArchive, {"file", "first.txt", "fine", "file", "sub/x", "evil"});
+    EXPECT_THROW(TZipReader(lArchive).ExtractAll(lOut), std::runtime_error);
+    EXPECT_FALSE(QFileInfo::exists(lOut + "/first.txt"));
+    EXPECT_FALSE(QFileInfo::exists(lTemp.File("outside/x")));
+  }
+}
+
+TEST(ZipArchive, ExtractionIsBoundByItsTotalSize)
+{
+  TTempFolder lTemp;
+  const QString lArchive = lTemp.File("in.zip");
+  MakeZip(lArchive, {"file", "a.txt", QString(600, 'a'), "file", "b.txt", QString(600, 'b')});
+  EXPECT_THROW(TZipReader(lArchive).ExtractAll(lTemp.File("out"), 1000), std::runtime_error);
+  EXPECT_FALSE(QFileInfo::exists(lTemp.File("out")));
+  TZipReader(lArchive).ExtractAll(lTemp.File("out"), 1200);
+  EXPECT_EQ(TTempFolder::Read(lTemp.File("out/b.txt")), QByteArray(600, 'b'));
+}
+
 TEST(ZipArchive, WrittenArchiveReadsInPython)
 {
   TTempFolder lTemp;
