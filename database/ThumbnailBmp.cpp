@@ -1,0 +1,134 @@
+#include "database/ThumbnailBmp.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+#include <cstring>
+
+namespace {
+
+constexpr int kFileHeaderSize = 14;
+constexpr int kInfoHeaderSize = 108;  // BITMAPV4HEADER
+constexpr uint32_t kBitFields = 3;
+constexpr uint32_t kMasks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};  // R, G, B, A
+constexpr int kMaxSide = 1 << 15;
+
+void Put16(QByteArray &a, uint16_t v)
+{
+  char b[2];
+  qToLittleEndian(v, b);
+  a.append(b, 2);
+}
+void Put32(QByteArray &a, uint32_t v)
+{
+  char b[4];
+  qToLittleEndian(v, b);
+  a.append(b, 4);
+}
+uint32_t Get32(const QByteArray &a, int aOffset)
+{
+  return qFromLittleEndian<uint32_t>(a.constData() + aOffset);
+}
+uint16_t Get16(const QByteArray &a, int aOffset)
+{
+  return qFromLittleEndian<uint16_t>(a.constData() + aOffset);
+}
+
+QByteArray Header(int aWidth, int aHeight)
+{
+  const uint32_t lPixelBytes = uint32_t(aWidth) * uint32_t(aHeight) * 4;
+  QByteArray a;
+  a.reserve(kFileHeaderSize + kInfoHeaderSize);
+  a.append("BM", 2);
+  Put32(a, kFileHeaderSize + kInfoHeaderSize + lPixelBytes);
+  Put32(a, 0);
+  Put32(a, kFileHeaderSize + kInfoHeaderSize);
+  Put32(a, kInfoHeaderSize);
+  Put32(a, uint32_t(aWidth));
+  Put32(a, uint32_t(-aHeight));  // top-down rows
+  Put16(a, 1);
+  Put16(a, 32);
+  Put32(a, kBitFields);
+  Put32(a, lPixelBytes);
+  Put32(a, 2835);  // 72 dpi
+  Put32(a, 2835);
+  Put32(a, 0);
+  Put32(a, 0);
+  for (uint32_t m : kMasks)
+    Put32(a, m);
+  Put32(a, 0x73524742);  // 'sRGB'
+  a.append(QByteArray(kInfoHeaderSize - (a.size() - kFileHeaderSize), '\0'));
+  return a;
+}
+
+// Our own layout: 32 bits, B,G,R,A bytes (with or without explicit masks).
+bool IsOwnLayout(const QByteArray &a)
+{
+  if (a.size() < kFileHeaderSize + 40 || !a.startsWith("BM"))
+    return false;
+  const uint32_t lInfoSize = Get32(a, 14);
+  if (lInfoSize < 40 || Get16(a, 28) != 32)
+    return false;
+  const uint32_t lCompression = Get32(a, 30);
+  if (lCompression == 0)
+    return true;
+  if (lCompression != kBitFields || lInfoSize < 56 || a.size() < kFileHeaderSize + 56)
+    return false;
+  for (int i = 0; i < 4; ++i)
+    if (Get32(a, 54 + 4 * i) != kMasks[i])
+      return false;
+  return true;
+}
+
+QImage ReadOwnLayout(const QByteArray &a)
+{
+  const int32_t lWidth = int32_t(Get32(a, 18));
+  const int32_t lRawHeight = int32_t(Get32(a, 22));
+  const bool lTopDown = lRawHeight < 0;
+  const int64_t lHeight = lTopDown ? -int64_t(lRawHeight) : lRawHeight;
+  const uint32_t lOffset = Get32(a, 10);
+  if (lWidth <= 0 || lWidth > kMaxSide || lHeight <= 0 || lHeight > kMaxSide)
+    return {};
+  const int64_t lRowBytes = int64_t(lWidth) * 4;
+  if (lOffset < kFileHeaderSize + 40 || int64_t(lOffset) + lRowBytes * lHeight > a.size())
+    return {};
+  QImage lImage(lWidth, int(lHeight), QImage::Format_ARGB32);
+  if (lImage.isNull())
+    return {};
+  for (int y = 0; y < lHeight; ++y) {
+    const int lSrcRow = lTopDown ? y : int(lHeight - 1 - y);
+    std::memcpy(lImage.scanLine(y), a.constData() + lOffset + lSrcRow * lRowBytes, size_t(lRowBytes));
+  }
+  return lImage;
+}
+
+} // namespace
+
+bool SaveThumbnailBmp(const QImage &aImage, const QString &aFileName)
+{
+  if (aImage.isNull() || aImage.width() > kMaxSide || aImage.height() > kMaxSide)
+    return false;
+  const QImage lImage = aImage.convertToFormat(QImage::Format_ARGB32);
+  QSaveFile lFile(aFileName);
+  if (!lFile.open(QIODevice::WriteOnly))
+    return false;
+  lFile.write(Header(lImage.width(), lImage.height()));
+  const qsizetype lRowBytes = qsizetype(lImage.width()) * 4;
+  for (int y = 0; y < lImage.height(); ++y)
+    lFile.write(reinterpret_cast<const char *>(lImage.constScanLine(y)), lRowBytes);
+  return lFile.commit();
+}
+
+QImage LoadThumbnailBmp(const QString &aFileName)
+{
+  QFile lFile(aFileName);
+  if (!lFile.open(QIODevice::ReadOnly))
+    return {};
+  const QByteArray lData = lFile.readAll();
+  if (IsOwnLayout(lData))
+    return ReadOwnLayout(lData);
+  QImage lImage;
+  if (!lImage.loadFromData(lData, "BMP"))
+    return {};
+  return lImage.convertToFormat(QImage::Format_ARGB32);
+}

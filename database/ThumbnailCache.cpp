@@ -1,0 +1,288 @@
+#include "database/ThumbnailCache.h"
+
+#include "core/KelnoErrors.h"
+#include "database/DataModuleHooks.h"
+#include "database/SQLiteQt.h"
+#include "database/ThumbnailBmp.h"
+#include "database/twHash.h"
+#include "metadata/MetaFormat.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStorageInfo>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int64_t kDefaultMaxSizeMB = 500;
+constexpr double kOneMillisecond = 1.0 / 86400000.0;
+
+// The one cache the image database module reaches through its hook.
+TThumbnailCache *gHookOwner = nullptr;
+
+struct TNameParts {
+  QString Folder;
+  QString File;
+};
+
+TNameParts SplitFullName(const QString &aFullFileName)
+{
+  const qsizetype i = aFullFileName.lastIndexOf(QLatin1Char('/'));
+  if (i < 0)
+    return {QString(), aFullFileName};
+  return {i == 0 ? QStringLiteral("/") : aFullFileName.left(i), aFullFileName.mid(i + 1)};
+}
+
+double Now()
+{
+  return DateTimeToDouble(QDateTime::currentDateTime());
+}
+
+} // namespace
+
+TThumbnailCache::TThumbnailCache(const QString &aCacheDBFilename, const QString &aCachePath)
+  : fThumbnailCacheFolder(aCachePath), fThumbnailCachePath(aCachePath + QLatin1Char('/')),
+    fThumbnailCacheDatabaseFile(aCacheDBFilename)
+{
+  OpenCache();
+  SetMaxSizeMB(kDefaultMaxSizeMB);
+  gHookOwner = this;
+  DataModuleHooks().ClearThumbnailCacheFiles = [this](const QStringList &aFiles) {
+    try {
+      ClearFiles(aFiles);
+    } catch (const std::exception &e) {
+      // Only stale thumbnails stay behind; the caller's work goes on.
+      KelnoLogError(QStringLiteral("The thumbnail cache could not drop %1 files: %2")
+                      .arg(aFiles.size())
+                      .arg(QString::fromStdString(e.what())));
+    }
+  };
+}
+
+TThumbnailCache::~TThumbnailCache()
+{
+  if (gHookOwner == this) {
+    DataModuleHooks().ClearThumbnailCacheFiles = nullptr;
+    gHookOwner = nullptr;
+  }
+  if (!fDatabase)
+    return;
+  try {
+    EndUpdate();
+    TrimCache();
+    fDatabase->AddParamText("ID", "cachesize");
+    fDatabase->AddParamText("Value", std::to_string(fCacheSize));
+    fDatabase->ExecSQL("INSERT OR REPLACE INTO options (ID, Value) VALUES (:ID, :Value);");
+  } catch (const std::exception &e) {
+    KelnoLogError(QStringLiteral("The thumbnail cache was not closed cleanly: %1").arg(QString::fromStdString(e.what())));
+  }
+}
+
+void TThumbnailCache::OpenCache()
+{
+  fCacheSize = 0;
+  if (!QDir().mkpath(fThumbnailCacheFolder))
+    KelnoException(QStringLiteral("The thumbnail cache folder \"%1\" cannot be created.").arg(fThumbnailCacheFolder));
+  auto lDatabase = std::make_unique<TSQLiteDatabase>();
+  lDatabase->Open(U8(fThumbnailCacheDatabaseFile));
+  if (!lDatabase->TableExists("files")) {
+    TSQLiteTransaction lTransaction(*lDatabase);
+    lDatabase->ExecSQL("CREATE TABLE files (ID INTEGER PRIMARY KEY, FileSize INTEGER, Height INTEGER, Width INTEGER, "
+                       "Rotation INTEGER, FileModified FLOAT, CacheAccessed FLOAT, File TEXT, Folder TEXT);");
+    lDatabase->ExecSQL("CREATE INDEX CacheAccessed_id ON files (CacheAccessed);");
+    lTransaction.Commit();
+  }
+  if (!lDatabase->TableExists("options"))
+    lDatabase->ExecSQL("CREATE TABLE options (ID TEXT PRIMARY KEY, Value TEXT);");
+  // Summed from the entries rather than read from "options": a run that
+  // ended without closing the cache must not leave the size wrong.
+  fCacheSize = lDatabase->GetSingleInteger("SELECT COALESCE(SUM(FileSize), 0) FROM files;");
+  fDatabase = std::move(lDatabase);
+  const QStorageInfo lDisk(fThumbnailCacheFolder);
+  fDiskFreeAvailable = lDisk.bytesAvailable();
+  fDiskTotalSpace = lDisk.bytesTotal();
+}
+
+QString TThumbnailCache::BitmapFileName(uint32_t aID) const
+{
+  return fThumbnailCachePath + QString::number(aID) + QStringLiteral(".bmp");
+}
+
+void TThumbnailCache::LoadThumbnailFromCache(TThumbCacheItem &aThumbItem)
+{
+  const QString lFullName = aThumbItem.FullFileName();
+  const uint32_t lID = HashString(lFullName);
+  const TNameParts lParts = SplitFullName(lFullName);
+  bool lHit;
+  {
+    fDatabase->AddParamInt("ID", lID);
+    TSQLiteQuery q = fDatabase->Query("SELECT File, Folder, FileModified, Width, Height, Rotation FROM files WHERE ID=:ID;");
+    if (q.Eof())
+      return;
+    // Names are compared exactly: the file system tells case apart.
+    lHit = FieldText(q, 0) == lParts.File && FieldText(q, 1) == lParts.Folder &&
+           std::fabs(q.FieldAsDouble(2) - aThumbItem.Modified()) < kOneMillisecond;
+    if (lHit) {
+      aThumbItem.SetImageWidth(int32_t(q.FieldAsInt(3)));
+      aThumbItem.SetImageHeight(int32_t(q.FieldAsInt(4)));
+      aThumbItem.SetRotation(int32_t(q.FieldAsInt(5)));
+    }
+  }
+  if (!lHit) {
+    ClearFile(lFullName);
+    return;
+  }
+  QImage lBitmap = LoadThumbnailBmp(BitmapFileName(lID));
+  if (lBitmap.isNull())
+    return;  // the caller decodes the picture and stores it again
+  aThumbItem.CacheBitmap() = std::move(lBitmap);
+  fDatabase->AddParamFloat("CacheAccessed", Now());
+  fDatabase->AddParamInt("ID", lID);
+  fDatabase->ExecSQL("UPDATE files SET CacheAccessed=:CacheAccessed WHERE ID=:ID;");
+}
+
+void TThumbnailCache::SaveThumbnailToCache(TThumbCacheItem &aThumbItem)
+{
+  const QString lFullName = aThumbItem.FullFileName();
+  const QImage &lBitmap = aThumbItem.CacheBitmap();
+  if (lBitmap.isNull())
+    KelnoException(QStringLiteral("There is no thumbnail of \"%1\" to cache.").arg(lFullName));
+  const uint32_t lID = HashString(lFullName);
+  const QString lBitmapFile = BitmapFileName(lID);
+  if (!SaveThumbnailBmp(lBitmap, lBitmapFile))
+    KelnoException(QStringLiteral("The thumbnail cache file \"%1\" cannot be written.").arg(lBitmapFile));
+  const int64_t lFileSize = QFileInfo(lBitmapFile).size();
+  fDatabase->AddParamInt("ID", lID);
+  const int64_t lOldSize = std::max<int64_t>(0, fDatabase->GetSingleInteger("SELECT FileSize FROM files WHERE ID=:ID;"));
+
+  const TNameParts lParts = SplitFullName(lFullName);
+  fDatabase->AddParamInt("ID", lID);
+  AddParam(*fDatabase, "Filename", lParts.File);
+  AddParam(*fDatabase, "Folder", lParts.Folder);
+  fDatabase->AddParamFloat("FileModified", aThumbItem.Modified());
+  fDatabase->AddParamInt("Width", aThumbItem.ImageWidth());
+  fDatabase->AddParamInt("Height", aThumbItem.ImageHeight());
+  fDatabase->AddParamInt("Rotation", aThumbItem.Rotation());
+  fDatabase->AddParamFloat("CacheAccessed", Now());
+  fDatabase->AddParamInt("FileSize", lFileSize);
+  fDatabase->ExecSQL("INSERT OR REPLACE INTO files (ID, File, Folder, FileModified, Width, Height, Rotation, "
+                     "CacheAccessed, FileSize) VALUES (:ID, :Filename, :Folder, :FileModified, :Width, :Height, "
+                     ":Rotation, :CacheAccessed, :FileSize);");
+  fCacheSize += lFileSize - lOldSize;
+  TrimCache();
+}
+
+void TThumbnailCache::ClearFile(const QString &aFullFileName)
+{
+  const uint32_t lID = HashString(aFullFileName);
+  fDatabase->AddParamInt("ID", lID);
+  const int64_t lSize = std::max<int64_t>(0, fDatabase->GetSingleInteger("SELECT FileSize FROM files WHERE ID=:ID;"));
+  fDatabase->AddParamInt("ID", lID);
+  fDatabase->ExecSQL("DELETE FROM files WHERE ID=:ID;");
+  fCacheSize -= lSize;
+  QFile::remove(BitmapFileName(lID));
+}
+
+void TThumbnailCache::ClearFiles(const QStringList &aFullFileNames)
+{
+  BeginUpdate();
+  try {
+    for (const QString &s : aFullFileNames)
+      ClearFile(s);
+  } catch (...) {
+    EndUpdate();
+    throw;
+  }
+  EndUpdate();
+}
+
+void TThumbnailCache::DeleteCacheFiles()
+{
+  // Only the cache's own bitmaps: the folder may have been pointed at a
+  // place that holds other files too.
+  static const QRegularExpression sOwnName(QStringLiteral("^[0-9]+\\.bmp$"));
+  QDir lFolder(fThumbnailCacheFolder);
+  const QStringList lNames = lFolder.entryList(QDir::Files | QDir::Hidden);
+  for (const QString &s : lNames)
+    if (sOwnName.match(s).hasMatch())
+      lFolder.remove(s);
+  QDir().rmdir(fThumbnailCacheFolder);  // only when nothing else is left
+}
+
+void TThumbnailCache::ClearAllAndRecreateDB()
+{
+  fDatabase.reset();
+  for (const QString &lSuffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+    const QString lFile = fThumbnailCacheDatabaseFile + lSuffix;
+    if (QFile::exists(lFile) && !QFile::remove(lFile))
+      KelnoException(QStringLiteral("The thumbnail cache \"%1\" cannot be deleted.").arg(lFile));
+  }
+  DeleteCacheFiles();
+  fCacheSize = 0;
+  OpenCache();
+}
+
+void TThumbnailCache::BeginUpdate()
+{
+  if (fDatabase->InTransaction())
+    fDatabase->Commit();
+  fDatabase->BeginTransaction();
+}
+
+void TThumbnailCache::EndUpdate()
+{
+  if (fDatabase->InTransaction())
+    fDatabase->Commit();
+}
+
+int64_t TThumbnailCache::RecordCount()
+{
+  return std::max<int64_t>(0, fDatabase->GetSingleInteger("SELECT COUNT(*) FROM Files;"));
+}
+
+int64_t TThumbnailCache::TrimLimit(int64_t aMaxSize, int64_t aDiskFreeAvailable)
+{
+  // An unknown free space (negative) leaves the limit alone.
+  if (aDiskFreeAvailable >= 0 && aMaxSize >= aDiskFreeAvailable / 10)
+    return aDiskFreeAvailable / 10;
+  return aMaxSize;
+}
+
+void TThumbnailCache::TrimCache()
+{
+  const int64_t lLimit = TrimLimit(fMaxSize, fDiskFreeAvailable);
+  if (fCacheSize <= lLimit)
+    return;
+  int64_t lTarget = fCacheSize - std::llround(2.0 * double(lLimit) / 3.0);
+  std::vector<std::pair<int64_t, int64_t>> lOldest;  // ID, FileSize
+  {
+    TSQLiteQuery q = fDatabase->Query("SELECT ID, FileSize FROM files ORDER BY CacheAccessed;");
+    for (; !q.Eof() && lTarget >= 0; q.Next()) {
+      lOldest.emplace_back(q.FieldAsInt(0), q.FieldAsInt(1));
+      lTarget -= q.FieldAsInt(1);
+    }
+  }
+  TSQLiteTransaction lTransaction(*fDatabase);
+  for (const auto &[lID, lSize] : lOldest) {
+    fDatabase->AddParamInt("ID", lID);
+    fDatabase->ExecSQL("DELETE FROM files WHERE ID=:ID;");
+    QFile::remove(BitmapFileName(uint32_t(lID)));
+  }
+  lTransaction.Commit();
+  for (const auto &[lID, lSize] : lOldest)
+    fCacheSize -= lSize;
+}
+
+void TThumbnailCache::SetMaxSizeMB(int64_t aValue)
+{
+  const int64_t lMaxSize = aValue * 1000000;
+  if (lMaxSize == fMaxSize)
+    return;
+  fMaxSize = lMaxSize;
+  TrimCache();
+}

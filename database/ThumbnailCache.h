@@ -1,0 +1,77 @@
+#pragma once
+// The explorer's thumbnails kept between runs: one SQLite file of entries
+// plus one bitmap file per picture, trimmed least recently used first.
+// Used on the user-interface thread only.
+
+#include "database/sqlcall/SQLiteCall.h"
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+
+// What the cache reads and fills of a grid item.
+class TThumbCacheItem {
+public:
+  virtual ~TThumbCacheItem() = default;
+  virtual QString FullFileName() const = 0;
+  // Days since 1899-12-30.
+  virtual double Modified() const = 0;
+  // The thumbnail; null until loaded.
+  virtual QImage &CacheBitmap() = 0;
+  virtual int32_t ImageWidth() const = 0;
+  virtual int32_t ImageHeight() const = 0;
+  virtual int32_t Rotation() const = 0;
+  virtual void SetImageWidth(int32_t aValue) = 0;
+  virtual void SetImageHeight(int32_t aValue) = 0;
+  virtual void SetRotation(int32_t aValue) = 0;
+};
+
+class TThumbnailCache {
+public:
+  // Opens (creating when missing) and sets the limit to 500 MB. While the
+  // cache lives, the image database module drops its entries through
+  // DataModuleHooks().ClearThumbnailCacheFiles.
+  TThumbnailCache(const QString &aCacheDBFilename, const QString &aCachePath);
+  ~TThumbnailCache();
+  TThumbnailCache(const TThumbnailCache &) = delete;
+  TThumbnailCache &operator=(const TThumbnailCache &) = delete;
+
+  // On a hit fills size and rotation, and the bitmap when its file exists;
+  // a stale entry is removed.
+  void LoadThumbnailFromCache(TThumbCacheItem &aThumbItem);
+  // The item must carry a bitmap.
+  void SaveThumbnailToCache(TThumbCacheItem &aThumbItem);
+  void ClearFile(const QString &aFullFileName);
+  void ClearFiles(const QStringList &aFullFileNames);
+  void ClearAllAndRecreateDB();
+
+  // One transaction around a run of loads and saves.
+  void BeginUpdate();
+  void EndUpdate();
+
+  int64_t RecordCount();
+  void TrimCache();
+
+  int64_t MaxSizeMB() const { return fMaxSize / 1000000; }
+  void SetMaxSizeMB(int64_t aValue);
+  int64_t CacheSize() const { return fCacheSize; }
+
+  // The size a trim keeps below: the limit, at most a tenth of the free space.
+  static int64_t TrimLimit(int64_t aMaxSize, int64_t aDiskFreeAvailable);
+  QString BitmapFileName(uint32_t aID) const;
+
+private:
+  void OpenCache();
+  void DeleteCacheFiles();
+
+  std::unique_ptr<TSQLiteDatabase> fDatabase;
+  QString fThumbnailCacheFolder;
+  QString fThumbnailCachePath;
+  QString fThumbnailCacheDatabaseFile;
+  int64_t fDiskFreeAvailable = 0;
+  int64_t fDiskTotalSpace = 0;
+  int64_t fCacheSize = 0;
+  int64_t fMaxSize = 0;
+};
