@@ -34,6 +34,10 @@ void GeneratorFixture::SetUp()
   Settings.ImageCreationType = icOverwriteAll;
   Settings.RunBefore.clear();
   Settings.RunAfter.clear();
+  // The shipped templates of the source tree.
+  Settings.OriginalTemplatesFolder = SourceResources() + QStringLiteral("DefaultTemplates");
+  Settings.TemplatesFolder = SourceResources() + QStringLiteral("Templates");
+  Settings.TemplatesPath = Settings.TemplatesFolder + QLatin1Char('/');
   SetSource(fSource);
   fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
 }
