@@ -1,4 +1,5 @@
 #include "core/IniFiles64.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -232,7 +233,7 @@ void TMemIniFile64::UpdateFile(bool aOwnerOnly) const
     throw std::runtime_error(QStringLiteral("Cannot protect the file \"%1\": %2")
                                  .arg(fFileName, lFile.errorString()).toStdString());
   lFile.write(FileContent());
-  if (!lFile.commit())
+  if (!CommitSaveFile(lFile))
     throw std::runtime_error(QStringLiteral("Cannot write the file \"%1\": %2")
                                  .arg(fFileName, lFile.errorString()).toStdString());
 }

@@ -1,4 +1,5 @@
 #include "core/KelnoIO.h"
+#include "platform/SaveFileCommit.h"
 
 #include "core/Globals.h"
 
@@ -90,7 +91,7 @@ void CutLogLocked(const QString &aFileName)
   if (lLog.size() <= kLogFileMaxSize)
     return;
   QSaveFile lOut(aFileName);
-  if (!lOut.open(QIODevice::WriteOnly) || lOut.write(lLog.mid(CutPosition(lLog))) < 0 || !lOut.commit())
+  if (!lOut.open(QIODevice::WriteOnly) || lOut.write(lLog.mid(CutPosition(lLog))) < 0 || !CommitSaveFile(lOut))
     ReportLogFailure(aFileName, lOut.errorString());
 }
 

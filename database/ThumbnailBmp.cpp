@@ -1,4 +1,5 @@
 #include "database/ThumbnailBmp.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -116,7 +117,7 @@ bool SaveThumbnailBmp(const QImage &aImage, const QString &aFileName)
   const qsizetype lRowBytes = qsizetype(lImage.width()) * 4;
   for (int y = 0; y < lImage.height(); ++y)
     lFile.write(reinterpret_cast<const char *>(lImage.constScanLine(y)), lRowBytes);
-  return lFile.commit();
+  return CommitSaveFile(lFile);
 }
 
 QImage LoadThumbnailBmp(const QString &aFileName)

@@ -1,4 +1,5 @@
 #include "generator/HTMLTextFile.h"
+#include "platform/SaveFileCommit.h"
 
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwFileUtils.h"
@@ -122,7 +123,7 @@ void SaveBytesToFile(const QString &aFileName, const QByteArray &aBytes)
   const QString lFolder = QFileInfo(aFileName).absolutePath();
   QSaveFile lFile(aFileName);
   if (!QDir().mkpath(lFolder) || !lFile.open(QIODevice::WriteOnly) || lFile.write(aBytes) != aBytes.size() ||
-      !lFile.commit()) {
+      !CommitSaveFile(lFile)) {
     const QString lReason =
         lFile.errorString().isEmpty() ? QStringLiteral("Cannot create the folder %1").arg(lFolder) : lFile.errorString();
     KelnoException(QStringLiteral("Unable to save text file \"") + aFileName + QStringLiteral("\"\r\n\r\n") + lReason +
@@ -139,5 +140,5 @@ bool CopyFileReplacing(const QString &aSource, const QString &aTarget)
   const QByteArray lBytes = lSource.readAll();
   QSaveFile lTarget(aTarget);
   return QDir().mkpath(QFileInfo(aTarget).absolutePath()) && lTarget.open(QIODevice::WriteOnly) &&
-         lTarget.write(lBytes) == lBytes.size() && lTarget.commit();
+         lTarget.write(lBytes) == lBytes.size() && CommitSaveFile(lTarget);
 }

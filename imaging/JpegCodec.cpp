@@ -1,4 +1,5 @@
 #include "imaging/JpegCodec.h"
+#include "platform/SaveFileCommit.h"
 
 #include "imaging/Bitmap32.h"
 #include "imaging/ColourProfiles.h"
@@ -328,6 +329,6 @@ void EncodeJpeg(const QString &aFileName, const TBitmap32 &aBitmap, int aQuality
   c->File = &file;
   if (!EncodeCore(*c, aBitmap, aQuality, aMarkers))
     throw EImagingError("Unable to write " + aFileName + ": " + QString::fromUtf8(c->Err.Message));
-  if (!file.commit())
+  if (!CommitSaveFile(file))
     throw EImagingError("Unable to write " + aFileName + ": " + file.errorString());
 }

@@ -1,4 +1,5 @@
 #include "imaging/PngCodec.h"
+#include "platform/SaveFileCommit.h"
 
 #include "imaging/Bitmap32.h"
 #include "imaging/ImagingError.h"
@@ -79,6 +80,6 @@ void EncodePng(const QString &aFileName, const TBitmap32 &aBitmap, bool aAlpha, 
     throw EImagingError("Not enough memory to write " + aFileName);
   if (!EncodeCore(w, aBitmap, aAlpha, (aFilters & PNG_ALL_FILTERS) ? (aFilters & PNG_ALL_FILTERS) : PNG_FILTER_PAETH))
     throw EImagingError("Unable to write " + aFileName + ": " + QString::fromUtf8(w.Message));
-  if (!file.commit())
+  if (!CommitSaveFile(file))
     throw EImagingError("Unable to write " + aFileName + ": " + file.errorString());
 }

@@ -2,6 +2,7 @@
 // the before-steps, all on the user-interface thread.
 
 #include "imaging/ThumbNail.h"
+#include "platform/SaveFileCommit.h"
 
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
@@ -293,7 +294,7 @@ void CopyOverTarget(const QString &aSource, const QString &aTarget)
   for (qint64 n; (n = lIn.read(lBuffer.data(), lBuffer.size())) > 0;)
     if (lOut.write(lBuffer.constData(), n) != n)
       break;
-  if (lIn.error() != QFileDevice::NoError || !lOut.commit())
+  if (lIn.error() != QFileDevice::NoError || !CommitSaveFile(lOut))
     KelnoException(QStringLiteral("Unable to copy ") + Quoted(aSource) + QStringLiteral(" to ") + Quoted(aTarget) +
                    QStringLiteral(": ") + lOut.errorString());
   // The copy must be replaceable by the next run.

@@ -1,4 +1,5 @@
 #include "metadata/MetaFileWrite.h"
+#include "platform/SaveFileCommit.h"
 
 #include "metadata/TwExifDefs.h"
 
@@ -46,7 +47,7 @@ void SaveFileSafely(const QString &aFileName, const QByteArray &aData, bool aUpd
   // flush of its buffer at commit fails (a full disk), truncating the picture.
   // Written straight through, a failed write cancels the save instead.
   if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(aData) != aData.size() ||
-      file.error() != QFileDevice::NoError || !file.commit())
+      file.error() != QFileDevice::NoError || !CommitSaveFile(file))
     throw EExifError("Unable to write file " + Quoted(aFileName) + ": " + file.errorString().toStdString());
   if (!aUpdateFileModifiedTime)
     time.Restore();

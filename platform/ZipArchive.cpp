@@ -1,4 +1,5 @@
 #include "platform/ZipArchive.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -176,7 +177,7 @@ void TZipReader::ExtractEntry(size_t aIndex, const QString &aTarget, qint64 *aBu
     if (lOut.write(lBuffer.constData(), lRead) != lRead)
       Throw(QStringLiteral("Cannot write \"%1\": %2").arg(aTarget, lOut.errorString()));
   }
-  if (!lOut.commit())
+  if (!CommitSaveFile(lOut))
     Throw(QStringLiteral("Cannot write \"%1\": %2").arg(aTarget, lOut.errorString()));
 }
 

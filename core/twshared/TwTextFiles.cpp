@@ -1,4 +1,5 @@
 #include "core/twshared/TwFileUtils.h"
+#include "platform/SaveFileCommit.h"
 #include "core/twshared/twTextCodec.h"
 
 #include <QDir>
@@ -14,7 +15,7 @@ void SaveTextToFile(const QString &aFileName, const QString &aText, bool aIsUTF8
   QSaveFile lFile(aFileName);
   const QByteArray lBytes = EncodeText(aText, teUTF8, aIsUTF8);
   if (!QDir().mkpath(lFolder) || !lFile.open(QIODevice::WriteOnly) || lFile.write(lBytes) != lBytes.size() ||
-      !lFile.commit()) {
+      !CommitSaveFile(lFile)) {
     const QString lReason = lFile.errorString().isEmpty() ? QStringLiteral("cannot create the folder %1").arg(lFolder)
                                                           : lFile.errorString();
     throw std::runtime_error(

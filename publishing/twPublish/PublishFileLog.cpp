@@ -1,4 +1,5 @@
 #include "publishing/twPublish/PublishFileLog.h"
+#include "platform/SaveFileCommit.h"
 
 #include "core/KelnoDigestZip.h"
 #include "database/SQLiteQt.h"
@@ -262,7 +263,7 @@ void UploadRemoteLog(TFtpClient &aFTP, const QString &aText)
   const QString lPlain = lDir.filePath(PublishLogFileName);
   QSaveFile lFile(lPlain);
   if (!lFile.open(QIODevice::WriteOnly) || lFile.write("\xEF\xBB\xBF") != 3 || lFile.write(aText.toUtf8()) < 0 ||
-      !lFile.commit())
+      !CommitSaveFile(lFile))
     throw std::runtime_error(QStringLiteral("Cannot write \"%1\"").arg(lPlain).toStdString());
   const QString lZip = lDir.filePath(QStringLiteral("log.zip"));
   ZipFile(lPlain, lZip);

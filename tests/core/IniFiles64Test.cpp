@@ -2,6 +2,7 @@
 #include "common/TestUtil.h"
 
 #include <gtest/gtest.h>
+#include <QProcess>
 
 #include <clocale>
 
@@ -191,4 +192,35 @@ TEST(MemIniFile64, UnwritableFileRaises)
   TMemIniFile64 lIni("/nonexistent-folder/x.kln");
   lIni.WriteString("S", "K", "V");
   EXPECT_THROW(lIni.UpdateFile(), std::runtime_error);
+}
+
+// A save that does not fit on the disk keeps the old file whole (a buffered
+// write would otherwise put an empty file in its place).
+TEST(MemIniFile64, ASaveOnAFullDiskKeepsTheOldFile)
+{
+  TTempFolder lTemp;
+  const QString lDisk = lTemp.File(QStringLiteral("small"));
+  QDir().mkpath(lDisk);
+  if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", lDisk}) != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  const QString lFile = lDisk + QStringLiteral("/gallery.kln");
+  {
+    QFile lOld(lFile);
+    ASSERT_TRUE(lOld.open(QIODevice::WriteOnly));
+    lOld.write("[Version]\r\nKelnoVersionBuild=3000\r\n");
+  }
+  QFile lFill(lDisk + QStringLiteral("/fill"));
+  ASSERT_TRUE(lFill.open(QIODevice::WriteOnly));
+  while (lFill.write(QByteArray(1024, 'x')) == 1024 && lFill.flush())
+    ;
+  lFill.close();
+  TMemIniFile64 lIni(lFile);
+  for (int i = 0; i < 600; ++i)
+    lIni.WriteString(QStringLiteral("HTML"), QStringLiteral("Key%1").arg(i), QStringLiteral("value"));
+  EXPECT_THROW(lIni.UpdateFile(), std::runtime_error);
+  QFile lRead(lFile);
+  ASSERT_TRUE(lRead.open(QIODevice::ReadOnly));
+  EXPECT_EQ(lRead.readAll(), QByteArray("[Version]\r\nKelnoVersionBuild=3000\r\n"));
+  lRead.close();
+  QProcess::execute(QStringLiteral("umount"), {lDisk});
 }
