@@ -125,6 +125,7 @@ TFormActionProgress::TFormActionProgress(QWidget *aOwner) : QDialog(aOwner)
   fTotalBar = new TtwProgressBar(fProgressPanel);
   fTotalBar->SetBackgroundColor(0xFF9EFAFA);
   fTotalBar->setMinimumHeight(24);
+  fTotalBar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   fButtonCancel = new QPushButton(QStringLiteral("Cancel"), fProgressPanel);
   lTop->addWidget(fTotalBar, 1);
   lTop->addWidget(fButtonCancel);
