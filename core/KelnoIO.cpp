@@ -11,8 +11,12 @@
 #include <QSaveFile>
 #include <QThread>
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -63,6 +67,57 @@ QString LogTimeStamp()
          lLocale.toString(lNow.time(), lTimeFormat);
 }
 
+// Holds the lock file beside the log, which every Kelno process takes before
+// appending or cutting: a cut reads, copies and renames, so an append of
+// another process between read and rename would be lost. Without a lock file
+// (a read-only folder) the write goes on unlocked, as the in-process lock
+// still orders this process's own lines.
+class TLogFileLock {
+public:
+  explicit TLogFileLock(const QString &aLogFileName)
+  {
+    const QByteArray lName = QFile::encodeName(aLogFileName + QStringLiteral(".lock"));
+    fFile = ::open(lName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fFile < 0)
+      return;
+    while (::flock(fFile, LOCK_EX) != 0)
+      if (errno != EINTR)
+        break;
+  }
+  ~TLogFileLock()
+  {
+    if (fFile >= 0)
+      ::close(fFile); // releases the lock
+  }
+  TLogFileLock(const TLogFileLock &) = delete;
+  TLogFileLock &operator=(const TLogFileLock &) = delete;
+
+private:
+  int fFile = -1;
+};
+
+// A name may hold any character but "/" and NUL: a line break in one must not
+// start a forged line, so every control character becomes a visible escape.
+QString EscapeControlCharacters(const QString &aMessage)
+{
+  QString lResult;
+  lResult.reserve(aMessage.size());
+  for (const QChar lChar : aMessage) {
+    const char16_t lCode = lChar.unicode();
+    if (lCode == u'\r')
+      lResult += QStringLiteral("\\r");
+    else if (lCode == u'\n')
+      lResult += QStringLiteral("\\n");
+    else if (lCode == u'\t')
+      lResult += lChar;
+    else if (lCode < 0x20 || lCode == 0x7F)
+      lResult += QStringLiteral("\\x%1").arg(int(lCode), 2, 16, QLatin1Char('0'));
+    else
+      lResult += lChar;
+  }
+  return lResult;
+}
+
 // Where the kept part of an oversized log begins: the first character of the
 // first line that starts after a line break in its last 40,000 bytes.
 qsizetype CutPosition(const QByteArray &aLog)
@@ -99,8 +154,6 @@ void AppendLocked(const QString &aFileName, const QString &aLine)
 {
   QFile lFile(aFileName);
   const bool lExists = lFile.exists();
-  if (!lExists)
-    QDir().mkpath(QFileInfo(aFileName).absolutePath());
   if (!lFile.open(QIODevice::WriteOnly | QIODevice::Append)) {
     ReportLogFailure(aFileName, lFile.errorString());
     return;
@@ -137,9 +190,12 @@ void WriteMessageToLogFile(const QString &aMessage, bool aForceLog)
   if (!CommandLineProcessing && !aForceLog && !LogActionsOn())
     return;
   try {
-    const QString lLine = LogTimeStamp() + QLatin1Char(' ') + aMessage;
+    const QString lLine = LogTimeStamp() + QLatin1Char(' ') + EscapeControlCharacters(aMessage);
     std::lock_guard<std::mutex> lLock(gLogLock);
-    AppendLocked(LogFileNameLocked(), lLine);
+    const QString &lFileName = LogFileNameLocked();
+    QDir().mkpath(QFileInfo(lFileName).absolutePath());
+    TLogFileLock lFileLock(lFileName);
+    AppendLocked(lFileName, lLine);
   } catch (const std::exception &e) {
     ReportLogFailure(LogFileName(), QString::fromUtf8(e.what()));
   } catch (...) {
@@ -151,6 +207,7 @@ void LimitLogFileSize()
 {
   try {
     std::lock_guard<std::mutex> lLock(gLogLock);
+    TLogFileLock lFileLock(LogFileNameLocked());
     CutLogLocked(LogFileNameLocked());
   } catch (...) {
     ReportLogFailure(LogFileName(), QStringLiteral("unknown error"));

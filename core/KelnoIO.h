@@ -1,14 +1,17 @@
 #pragma once
 // The log file "kelno.log" in the user's data folder. Lines come from every
-// thread; one lock serialises the appends and the cut. Writing the log never
-// throws: a failure is reported once on stderr.
+// thread and from every Kelno process at once; a lock file beside the log
+// ("kelno.log.lock") serialises the appends and the cut. Writing the log
+// never throws: a failure is reported once on stderr.
 
 #include <QString>
 
 // Appends "<short date> <long time> <message>" when command-line processing
 // runs, LogActions is on or aForceLog is set. Workers see LogActions as the
 // user-interface thread last published it (never the live setting). Every line but the file's first
-// is preceded by CR LF, so the file never ends with a line break.
+// is preceded by CR LF, so the file never ends with a line break. Control
+// characters in the message become visible escapes ("\r", "\n", "\x1b"):
+// one message is one line.
 void WriteMessageToLogFile(const QString &aMessage, bool aForceLog = false);
 
 // Cuts a log above 50,000 bytes to what follows the first line break of its

@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -178,4 +180,58 @@ TEST_F(KelnoIOTest, SettingsWrittenDuringARunDoNotReachWorkers)
   EXPECT_EQ(Log().count(" worker "), 50);
   Settings.LogActions = false;
   PublishLogSettings();
+}
+
+TEST_F(KelnoIOTest, ControlCharactersInAMessageNeverStartALine)
+{
+  WriteMessageToLogFile(QStringLiteral("Renamed \"a\r\n01-01-2026 12:00:00 forged\x1b[2J\tb.jpg\""), true);
+  const QByteArray lLog = Log();
+  EXPECT_FALSE(lLog.contains('\n')) << lLog.constData();
+  EXPECT_TRUE(lLog.endsWith("Renamed \"a\\r\\n01-01-2026 12:00:00 forged\\x1b[2J\tb.jpg\"")) << lLog.constData();
+}
+
+// Processes share no in-process lock: a cut of one between its read and its
+// rename would drop a line another process appended meanwhile.
+TEST_F(KelnoIOTest, ProcessesWritingPastTheCutLoseNoLine)
+{
+  constexpr int kProcesses = 4;
+  constexpr int kLinesEach = 500;  // the log is cut many times over
+  std::vector<pid_t> lChildren;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t lPid = fork();
+    ASSERT_GE(lPid, 0);
+    if (lPid == 0) {
+      for (int i = 0; i < kLinesEach; ++i)
+        WriteMessageToLogFile(QStringLiteral("process %1 line %2 ").arg(p).arg(i) + QString(60, QLatin1Char('.')), true);
+      _exit(0);
+    }
+    lChildren.push_back(lPid);
+  }
+  for (pid_t lPid : lChildren) {
+    int lStatus = 0;
+    ASSERT_EQ(waitpid(lPid, &lStatus, 0), lPid);
+    EXPECT_TRUE(WIFEXITED(lStatus) && WEXITSTATUS(lStatus) == 0);
+  }
+
+  // A cut drops only the oldest lines: what is left of a process is an
+  // unbroken run of its lines ending with its last one (a process that ended
+  // early may have been cut away entirely).
+  const QRegularExpression lWhole(QStringLiteral("^.+ process (\\d) line (\\d+) \\.{60}$"));
+  std::vector<int> lNext(kProcesses, -1);
+  for (const QString &lLine : QString::fromUtf8(Log()).split(QStringLiteral("\r\n"))) {
+    const QRegularExpressionMatch lMatch = lWhole.match(lLine);
+    ASSERT_TRUE(lMatch.hasMatch()) << qPrintable(lLine);
+    const int lProcess = lMatch.captured(1).toInt();
+    const int lIndex = lMatch.captured(2).toInt();
+    if (lNext[lProcess] >= 0)
+      EXPECT_EQ(lIndex, lNext[lProcess]) << "process " << lProcess << " lost a line";
+    lNext[lProcess] = lIndex + 1;
+  }
+  int lPresent = 0;
+  for (int p = 0; p < kProcesses; ++p)
+    if (lNext[p] >= 0) {
+      ++lPresent;
+      EXPECT_EQ(lNext[p], kLinesEach) << "process " << p;
+    }
+  EXPECT_GT(lPresent, 0);
 }
