@@ -3,6 +3,7 @@
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
 #include "core/KelnoIO.h"
+#include "core/commandline.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -26,10 +27,15 @@ TTerminateHandler &TerminateHandler()
   return lHandler;
 }
 
+// Nobody saw the question: the log always keeps it, and without windows the
+// person who started the program reads it on stderr.
 void LogDialogAnswer(TModalResult aAnswer, const TDialogRequest &aRequest)
 {
   const char *lClicked = aAnswer == mrOk ? "OK" : aAnswer == mrYes ? "Yes" : "None";
-  WriteMessageToLogFile(QStringLiteral("Dialog [Clicked %1]: ").arg(QLatin1String(lClicked)) + aRequest.Msg);
+  const QString lLine = QStringLiteral("Dialog [Clicked %1]: ").arg(QLatin1String(lClicked)) + aRequest.Msg;
+  WriteMessageToLogFile(lLine, true);
+  if (HasOption(CommandLineOptions, coNoGUI))
+    std::fprintf(stderr, "Kelno: %s\n", qPrintable(lLine));
 }
 
 TUnattendedDialogService &CommandLineDialogs()
@@ -92,9 +98,9 @@ QString ClassName(const std::type_info &aType)
   return QString::fromUtf8(lStatus == 0 && lName ? lName.get() : aType.name());
 }
 
-void KelnoLogWarning(const QString &aMessage)
+void KelnoLogWarning(const QString &aMessage, bool aForceLog)
 {
-  WriteMessageToLogFile(QStringLiteral("Warning: ") + aMessage);
+  WriteMessageToLogFile(QStringLiteral("Warning: ") + aMessage, aForceLog);
   AddToProgressWindow(aMessage, false);
 }
 

@@ -36,8 +36,9 @@ bool KelnoExceptionProceed(const QString &aMessage, const QString &aQuestion);
 int KelnoDialog(const QString &aMessage, TMsgDlgType aDialogType, TMsgDlgButtons aButtons, int32_t aHelpContext = 0);
 
 // Log "Warning: " / "Error: " + message, and add it to the run window when
-// one exists (from any thread).
-void KelnoLogWarning(const QString &aMessage);
+// one exists (from any thread). A forced warning is logged even when the user
+// keeps no log.
+void KelnoLogWarning(const QString &aMessage, bool aForceLog = false);
 void KelnoLogError(const QString &aMessage);
 
 // Switches command-line processing; while on, every question of the program

@@ -110,7 +110,7 @@ void TDataModule1::MoveDamagedDatabaseAside()
     if (QFileInfo::exists(lFile + QLatin1String(lSuffix)))
       RenameNoReplace(lFile + QLatin1String(lSuffix), lTarget + QLatin1String(lSuffix));
   fDamagedDatabaseFile = lTarget;
-  KelnoLogWarning(QStringLiteral("Damaged database \"%1\" moved to \"%2\"").arg(lFile, lTarget));
+  KelnoLogWarning(QStringLiteral("Damaged database \"%1\" moved to \"%2\"").arg(lFile, lTarget), true);
 }
 
 void TDataModule1::CreateDatabaseTables()

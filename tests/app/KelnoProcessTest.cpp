@@ -153,3 +153,17 @@ TEST(KelnoProcess, AWindowedStartWithoutADisplayEndsCleanly)
   EXPECT_TRUE(lRun.Stderr.contains(QStringLiteral("no display"))) << lRun.Stderr.toStdString();
   EXPECT_TRUE(QDir(lRun.Home.Path() + QStringLiteral("/tmp")).isEmpty());
 }
+
+// Nobody sees the question without windows, even when the user keeps no log.
+TEST(KelnoProcess, ADamagedDatabaseWithoutWindowsReachesTheLogAndStderr)
+{
+  TKelnoRun lRun;
+  lRun.Home.Write(QString::fromLatin1(kDataFolder).mid(1) + QStringLiteral("kelno.sqlite"), QByteArray(4096, 'x'));
+  lRun.Run({QStringLiteral("-n")}, false);
+  EXPECT_EQ(lRun.ExitCode, 0);
+  const QString lLog = lRun.LogLines().join(QLatin1Char('\n'));
+  EXPECT_TRUE(lLog.contains(QStringLiteral("Warning: Damaged database \""))) << lLog.toStdString();
+  EXPECT_TRUE(lLog.contains(QStringLiteral("Dialog [Clicked OK]: The Kelno database file \""))) << lLog.toStdString();
+  EXPECT_TRUE(lRun.Stderr.contains(QStringLiteral("was damaged and has been moved to"))) << lRun.Stderr.toStdString();
+  EXPECT_EQ(QDir(lRun.DataFile("")).entryList({QStringLiteral("kelno.sqlite.damaged-*")}).size(), 1);
+}
