@@ -117,17 +117,27 @@ void TFormSelectMovieFrame::OpenMovie()
   fTrackTimer->start();
 }
 
-qint64 TFormSelectMovieFrame::Position() const { return fPlayer->position(); }
+qint64 TFormSelectMovieFrame::Position() const
+{
+  if (fHeldPosition && fPlayer->playbackState() != QMediaPlayer::PlayingState)
+    return *fHeldPosition;
+  return fPlayer->position();
+}
 
 void TFormSelectMovieFrame::PauseIfPlaying()
 {
-  if (fPlayer->playbackState() == QMediaPlayer::PlayingState)
+  if (fPlayer->playbackState() == QMediaPlayer::PlayingState) {
     fPlayer->pause();
+    fHeldPosition = fPlayer->position();
+  }
 }
 
 void TFormSelectMovieFrame::MoveTo(qint64 aPosition)
 {
-  // A player stopped at the end takes no new position until it is paused.
+  // A player stopped at the end takes no new position until it is stopped
+  // and paused again.
+  if (fPlayer->mediaStatus() == QMediaPlayer::EndOfMedia)
+    fPlayer->stop();
   if (fPlayer->playbackState() == QMediaPlayer::StoppedState)
     fPlayer->pause();
   // The end itself stops the player and leaves no frame to show: the last millisecond stands for it.
@@ -135,6 +145,7 @@ void TFormSelectMovieFrame::MoveTo(qint64 aPosition)
   aPosition = std::max<qint64>(0, aPosition);
   if (lEnd > 0)
     aPosition = std::min(aPosition, lEnd);
+  fHeldPosition = aPosition;
   fPlayer->setPosition(aPosition);
   RefreshTime();
 }
@@ -170,10 +181,14 @@ void TFormSelectMovieFrame::GoToEnd()
 
 void TFormSelectMovieFrame::TogglePlayPause()
 {
-  if (fPlayer->playbackState() == QMediaPlayer::PlayingState)
-    fPlayer->pause();
-  else
-    fPlayer->play();
+  if (fPlayer->playbackState() == QMediaPlayer::PlayingState) {
+    PauseIfPlaying();
+    return;
+  }
+  if (fHeldPosition)
+    fPlayer->setPosition(*fHeldPosition);
+  fHeldPosition.reset();
+  fPlayer->play();
 }
 
 QString TFormSelectMovieFrame::TimeText() const

@@ -3,6 +3,7 @@
 // that should stand for it.
 
 #include <QDialog>
+#include <optional>
 #include <QString>
 
 class QLabel;
@@ -49,6 +50,10 @@ private:
   QSlider *fTrackBar;
   QTimer *fTrackTimer;
   bool fOpened = false;
+  // The position chosen while the player is not playing. Some media backends
+  // stop taking seeks once a movie reached its end; the chosen time must not
+  // depend on what the player reports back.
+  std::optional<qint64> fHeldPosition;
 };
 
 // Makes the movie players of the program use Qt's FFmpeg backend unless the

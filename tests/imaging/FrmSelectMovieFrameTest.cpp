@@ -58,9 +58,8 @@ protected:
   QString fMovie;
 };
 
-// Off until mended: with Qt's FFmpeg media backend the player, once moved to
-// its end, takes no new position (not even Home), so every later step fails.
-TEST_F(FrmSelectMovieFrameTest, DISABLED_KeysMoveWithinTheMovieAndOKGivesThePosition)
+// Also after End: some media backends take no seek once the movie ended.
+TEST_F(FrmSelectMovieFrameTest, KeysMoveWithinTheMovieAndOKGivesThePosition)
 {
   TFormSelectMovieFrame lForm;
   lForm.MovieName = fMovie;
