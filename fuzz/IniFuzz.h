@@ -23,12 +23,12 @@ inline QStringList IniFuzzContent(const TMemIniFile64 &aIni)
   return lContent;
 }
 
-inline TMemIniFile64 IniFuzzRead(const QByteArray &aBytes)
+inline TMemIniFile64 IniFuzzRead(const QByteArray &aBytes, TTextEncoding aEncoding = teNone)
 {
   TMemIniFile64 lIni;
-  TTextEncoding lDetected = teUTF8;
-  const QString lText = DecodeText(aBytes, teNone, &lDetected);
-  lIni.SetEncoding(lDetected);
+  TTextEncoding lDetected = aEncoding;
+  const QString lText = DecodeText(aBytes, aEncoding, &lDetected);
+  lIni.SetEncoding(aEncoding == teNone ? lDetected : aEncoding);
   lIni.SetText(lText);
   return lIni;
 }
@@ -38,7 +38,10 @@ inline TMemIniFile64 IniFuzzRead(const QByteArray &aBytes)
 inline void FuzzIniInput(const uint8_t *aData, size_t aSize)
 {
   const TMemIniFile64 lFirst = IniFuzzRead(QByteArray(reinterpret_cast<const char *>(aData), qsizetype(aSize)));
-  const TMemIniFile64 lSecond = IniFuzzRead(lFirst.FileContent());
+  // Read back in the encoding it was written in: a Windows-1252 text whose
+  // bytes happen to be valid UTF-8 is read as UTF-8 by the file format's own
+  // rule, which no writer can change.
+  const TMemIniFile64 lSecond = IniFuzzRead(lFirst.FileContent(), lFirst.Encoding());
   const QStringList lBefore = IniFuzzContent(lFirst);
   const QStringList lAfter = IniFuzzContent(lSecond);
   if (lBefore == lAfter)
