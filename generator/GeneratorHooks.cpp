@@ -23,8 +23,12 @@ public:
 
 TIndexTemplateThumbnailTags TemplateThumbnailTags()
 {
-  Get_IndexPage_Info(false);
   TIndexTemplateThumbnailTags t;
+  try {
+    Get_IndexPage_Info(false);
+  } catch (const std::exception &) {
+    return t;  // the page step reports what is wrong with the templates
+  }
   t.ThumbnailTableTag = IndexPage.TP_Contains_Table_Tag;
   // Every thumbnail tag asks for thumbnails, sized or not.
   t.SizedThumbnailTags = IndexPage_Thumbnail_Tag_Count > 0;

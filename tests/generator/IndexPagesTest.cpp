@@ -293,3 +293,29 @@ TEST_F(IndexPagesTest, StyleSheetLocations)
   CreateHTML();
   EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("background-color: #123456;")));
 }
+
+TEST_F(IndexPagesTest, UpLinkCaptionAndCredit)
+{
+  Pictures(2);
+  Settings.IndexNavUp = true;
+  Settings.IndexNavUpImage.clear();
+  Settings.IndexNavUpLink = QStringLiteral("<parentindex>");
+  fImages.SourceFolderInfo.FullName = fTemp.File(QStringLiteral("A <b> & B"));
+  Settings.IndexPageCaption = QStringLiteral("<FolderName><br>x");
+  CreateHTML();
+  QString lPage = Page(QStringLiteral("index.html"));
+  // The default link outside a multi-folder run: no Up item.
+  EXPECT_FALSE(lPage.contains(QStringLiteral(">Up<")));
+  // Tags go from the caption, a folder's "<b>" with them; the rest is escaped.
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<title>A  &amp; B\r\nx</title>"))) << lPage.toStdString();
+  EXPECT_FALSE(lPage.contains(QStringLiteral("Generated with")));
+  EXPECT_FALSE(lPage.contains(QStringLiteral("<!-- This page")));
+
+  Settings.IndexNavUpLink = QStringLiteral("../../start.html");
+  Settings.ShowKelnoInfo = true;
+  CreateHTML();
+  lPage = Page(QStringLiteral("index.html"));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<a href=\"../../start.html\" class=\"navigationtext\">Up</a>")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<!-- This page was generated with Kelno Image Zed Ired Ozizize -->")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("// Generated with Kelno Image Zed Ired Ozizize")));
+}

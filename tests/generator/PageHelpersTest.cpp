@@ -196,3 +196,20 @@ TEST_F(PageHelpersTest, UserAndIncludeFiles)
   EXPECT_FALSE(QFileInfo::exists(lTo + QStringLiteral("/etc/hostname")));
   (void)lSet;
 }
+
+TEST_F(PageHelpersTest, SlideShowRefresh)
+{
+  AddPictures(4);
+  Settings.SlideShowDelay = 5;
+  EXPECT_EQ(CreateSlideShowMETATag(2), QStringLiteral("<meta http-equiv=\"refresh\" content=\"5;URL=image4.html\">"));
+  Settings.SlideShowEnd = seRestart;
+  EXPECT_EQ(CreateSlideShowMETATag(3), QStringLiteral("<meta http-equiv=\"refresh\" content=\"5;URL=image1.html\">"));
+  Settings.SlideShowEnd = seIndex;
+  RelPath_ImagePagesToIndex = QStringLiteral("../");
+  EXPECT_EQ(CreateSlideShowMETATag(3), QStringLiteral("<meta http-equiv=\"refresh\" content=\"5;URL=../index.html\">"));
+  IndexPage.FramesUsed = true;
+  EXPECT_EQ(CreateSlideShowMETATag(3), QString());
+  Settings.SlideShowEnd = seStop;
+  IndexPage.FramesUsed = false;
+  EXPECT_EQ(CreateSlideShowMETATag(3), QString());
+}
