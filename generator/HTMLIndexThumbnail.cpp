@@ -103,8 +103,8 @@ TLinkTag Create_Thumbnail_Link_Tags(int aImageIndex, const TKelnoImageInfo &r)
   if (s.GalleryStyle == gsLightbox || s.GalleryStyle == gsFancybox) {
     t.TagBegin += s.GalleryStyle == gsLightbox ? QStringLiteral("  rel=\"lightbox[kelno]\"")
                                                : QStringLiteral("  rel=\"fancybox_kelno\"");
-    const QString lTitle = Replace_NewLines_With_Space(
-        HTMLEncodeCheck(ReplaceImageTitleTags(s.ImageTitle, r, true, QStringLiteral("imagetitle"))));
+    // An attribute: metadata as plain text, line breaks as blanks.
+    const QString lTitle = Replace_NewLines_With_Space(CreateTitle(r, s.ImageTitle, false, QStringLiteral("imagetitle")));
     if (!lTitle.isEmpty())
       t.TagBegin += QStringLiteral(" title=\"") + QString(lTitle).replace(QLatin1Char('"'), QStringLiteral("&quot;")) +
                     QLatin1Char('"');

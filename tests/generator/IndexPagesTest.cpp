@@ -14,6 +14,7 @@
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLSubcategories.h"
 #include "generator/Templates.h"
+#include "imaging/twImageborders/ImagingServices.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +31,7 @@ protected:
   void SetUp() override
   {
     TGeneratorTest::SetUp();
+    InstallImagingServices();  // the sizes of sized thumbnails
     CopyShippedTemplates();
     if (!Categories)
       CreateCategories();
@@ -318,4 +320,49 @@ TEST_F(IndexPagesTest, UpLinkCaptionAndCredit)
   EXPECT_TRUE(lPage.contains(QStringLiteral("<a href=\"../../start.html\" class=\"navigationtext\">Up</a>")));
   EXPECT_TRUE(lPage.contains(QStringLiteral("<!-- This page was generated with Kelno Image Zed Ired Ozizize -->")));
   EXPECT_TRUE(lPage.contains(QStringLiteral("// Generated with Kelno Image Zed Ired Ozizize")));
+}
+
+TEST_F(IndexPagesTest, OldIndexTemplateIsUpgradedOnce)
+{
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage.html"),
+              "<html><head><title><KelnoIndexPageHTMLTitle></title></head><body><KelnoIndex></body></html>");
+  Pictures(2);
+  CreateHTML();
+  const QString lPage = Page(QStringLiteral("index.html"));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<title>Image gallery</title>")));
+  EXPECT_EQ(CountOf(lPage, QStringLiteral("class=\"index_table_cell\"")), 2);
+
+  // The upgraded text still has no place for thumbnails: one try, then the error.
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage_body.html"), "<p>{indexpage.subcategories}</p>");
+  EXPECT_EQ(KelnoErrorOf([] { CreateHTML(); }),
+            QStringLiteral("Unable to create index page. The index page templates do not contain a {indexpage.body} "
+                           "or {indexpage.thumbnail} tag. Select a different template."));
+}
+
+TEST_F(IndexPagesTest, ThumbnailLinksByStyleAndLinkType)
+{
+  Pictures(1);
+  LoadTemplates();
+  TKelnoImageInfo &r = *fSelected.Items(0);
+  r.Title1 = QStringLiteral("A \"q\" <x>\r\nB");
+  Settings.ImageTitle = QStringLiteral("<FileTitle1>");
+  Settings.GalleryStyle = gsLightbox;
+  Settings.RelPath_IndexToImages = QStringLiteral("images/");
+  r.ThumbnailLinkType = tltImages;
+  EXPECT_TRUE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0)
+                  .contains(QStringLiteral("<a href=\"images/pic%201.jpg\"  rel=\"lightbox[kelno]\" "
+                                           "title=\"A &quot;q&quot; &lt;x&gt; B\">")));
+  Settings.GalleryStyle = gsStandard;
+  r.ThumbnailLinkType = tltNone;
+  const QString lNoLink = Create_IndexPage_ThumbnailAndTitle(0, 0, 0);
+  EXPECT_FALSE(lNoLink.contains(QStringLiteral("<a ")));
+  EXPECT_TRUE(lNoLink.contains(QStringLiteral("alt=\"pic 1.jpg\"")));
+
+  // A shortcut names its web address; anything else falls back to the file.
+  r.ThumbnailLinkType = tltOriginals;
+  r.ImageType = itURL;
+  r.FullFileName = fTemp.Write(QStringLiteral("Rome/site.url"), "[InternetShortcut]\r\nURL=https://example.com/a?b=1\r\n");
+  EXPECT_TRUE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(QStringLiteral("href=\"https://example.com/a?b=1\"")));
+  fTemp.Write(QStringLiteral("Rome/site.url"), "[InternetShortcut]\r\nURL=javascript:alert(1)\r\n");
+  EXPECT_FALSE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(QStringLiteral("javascript:")));
 }
