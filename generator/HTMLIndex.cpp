@@ -439,11 +439,8 @@ bool IsNoImagesGallery()
 
 QString Get_IndexPage_Caption()
 {
-  QString lCaption = Replace_Source_Folder_Tags(Settings.IndexPageCaption, false);
-  lCaption = REReplace(lCaption, QStringLiteral("<\\s*br\\s*/?>"), QStringLiteral("\r\n"), false);
-  lCaption = REReplace(lCaption, QStringLiteral("<\\s*.*\\s*/?>"), QString(), false);
-  // Plain text by now, and a folder's name may hold any character.
-  return HTMLEncodeValue(lCaption);
+  // Plain text once the tags are gone, and a folder's name may hold any character.
+  return HTMLAttributeText(RemoveHTMLTags(Replace_Source_Folder_Tags(Settings.IndexPageCaption, false)));
 }
 
 QString Replace_SourceFolder_Tags(const QString &aCode)

@@ -5,6 +5,7 @@
 #include "core/KelnoUtils.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
+#include "generator/HTMLUtils.h"
 
 #include "core/ImageInfoList.h"
 #include "core/twshared/TwFileUtils.h"
@@ -198,6 +199,17 @@ QString HTMLEncodeCheck(const QString &aText)
 QString HTMLEncodeValue(const QString &aText)
 {
   return HTMLEscaped(aText, Settings.EncodeKelnoTitles && !HTML_Is_Unicode_Encoding);
+}
+
+QString RemoveHTMLTags(const QString &aText)
+{
+  const QString lText = REReplace(aText, QStringLiteral("<\\s*br\\s*/?>"), QStringLiteral("\r\n"), false);
+  return REReplace(lText, QStringLiteral("<\\s*.*\\s*/?>"), QString(), false);
+}
+
+QString HTMLAttributeText(const QString &aText)
+{
+  return HTMLEncodeValue(HTMLDecode(aText));
 }
 
 QString CreateMETATags(bool aIsImagePage)

@@ -46,6 +46,11 @@ QString HTMLEncodeCheck(const QString &aText);
 // HTMLEncodeCheck does.
 QString HTMLEncodeValue(const QString &aText);
 
+// Plain text of a title: break tags made line breaks, every other tag gone.
+QString RemoveHTMLTags(const QString &aText);
+// Text for an attribute value: the user's entities read, then all escaped.
+QString HTMLAttributeText(const QString &aText);
+
 // The meta lines of a page head (encoding, generator, image toolbar).
 QString CreateMETATags(bool aIsImagePage);
 // The generator credit link.
