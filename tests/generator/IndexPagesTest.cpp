@@ -366,3 +366,21 @@ TEST_F(IndexPagesTest, ThumbnailLinksByStyleAndLinkType)
   fTemp.Write(QStringLiteral("Rome/site.url"), "[InternetShortcut]\r\nURL=javascript:alert(1)\r\n");
   EXPECT_FALSE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(QStringLiteral("javascript:")));
 }
+
+TEST_F(IndexPagesTest, FramesGalleryIndexLivesWithTheImagePages)
+{
+  Pictures(2);
+  Settings.GalleryStyle = gsFrames;
+  Settings.ImagesHTMLLocationType = flSubfolder;
+  Settings.ImagesHTMLLocation = QStringLiteral("imagepages");
+  Settings.ThumbnailsLocationType = flSubfolder;
+  Settings.ThumbnailsLocation = QStringLiteral("thumbnails");
+  Settings.S_TN.LinkType = tltImagePages;
+  for (int i = 0; i < 2; ++i)
+    fSelected.Items(i)->ThumbnailLinkType = tltImagePages;
+  CreateHTML();
+  const QString lIndex = Page(QStringLiteral("imagepages/imageindex.html"));
+  EXPECT_TRUE(lIndex.contains(QStringLiteral("<a href=\"image1.html\" target=\"kelno_main\">")));
+  EXPECT_TRUE(lIndex.contains(QStringLiteral("src=\"../thumbnails/tn_pic1.jpg\"")));
+  EXPECT_TRUE(QFileInfo::exists(Settings.TargetFolder + QStringLiteral("/imagepages/index.css")));
+}
