@@ -143,6 +143,10 @@ TEST_F(PageHelpersTest, DisabledButtonIsASpacerOfItsSize)
   EXPECT_FALSE(QFileInfo::exists(lImages + QStringLiteral("next.png")));
   CreateKelnoImgTag(lButton, QString(), true, false);
   EXPECT_TRUE(QFileInfo::exists(lImages + QStringLiteral("next.png")));
+  // The shipped spacer is there and transparent.
+  const QImage lSpacer(SourceResources() + QStringLiteral("images/spacer.gif"));
+  ASSERT_FALSE(lSpacer.isNull());
+  EXPECT_EQ(qAlpha(lSpacer.pixel(0, 0)), 0);
   // A web address stands as it is.
   EXPECT_EQ(CreateKelnoImgTag(QStringLiteral("https://example.com/b.png"), QString(), true, false),
             QStringLiteral("<img src=\"https://example.com/b.png\" border=\"0\" alt=\"\">"));
