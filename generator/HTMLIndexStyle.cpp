@@ -54,8 +54,7 @@ QString LinkColors()
 
 QString StyleRule(const char *aName, const TCSSStyle &aStyle)
 {
-  const QString lRule = CreateStyleText(QLatin1String(aName), true, aStyle);
-  return lRule.isEmpty() ? QString() : lRule + kCRLF;
+  return CreateStyleText(QLatin1String(aName), true, aStyle);
 }
 
 QString TextStyles()
