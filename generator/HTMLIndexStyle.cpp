@@ -68,20 +68,6 @@ QString TextStyles()
          StyleRule("thumbnailtitle", s.ThumbnailTitle_style);
 }
 
-QString AlignWord(THtmlAlign aAlign, bool aJustify)
-{
-  switch (aAlign) {
-  case haLeft:
-    return QStringLiteral("left");
-  case haRight:
-    return QStringLiteral("right");
-  case haJustify:
-    return aJustify ? QStringLiteral("justify") : QStringLiteral("center");
-  default:
-    return QStringLiteral("center");
-  }
-}
-
 // The two blocks of one kind of thumbnail: the picture and its title.
 QString ThumbnailBlocks(const QString &aImageClass, const QString &aTitleClass, int aMaxWidth)
 {
@@ -111,7 +97,7 @@ QString ThumbnailBlocks(const QString &aImageClass, const QString &aTitleClass, 
       break;
     }
   }
-  lLayout += Line(QStringLiteral("text-align: ") + AlignWord(s.IndexPageCellAlign, false) + QLatin1Char(';'));
+  lLayout += Line(QStringLiteral("text-align: ") + AlignValue(s.IndexPageCellAlign, false) + QLatin1Char(';'));
   QString lImage;
   if (l == tlLeft || l == tlRight)
     lImage += Line(QStringLiteral("width: %1px;").arg(aMaxWidth));
@@ -121,7 +107,7 @@ QString ThumbnailBlocks(const QString &aImageClass, const QString &aTitleClass, 
     lTitle += Line(QStringLiteral("margin-right: ") + lSum);
   else if (l == tlRight)
     lTitle += Line(QStringLiteral("margin-left: ") + lSum);
-  lTitle += Line(QStringLiteral("text-align: ") + AlignWord(s.ThumbnailTitleTextAlign, true) + QLatin1Char(';'));
+  lTitle += Line(QStringLiteral("text-align: ") + AlignValue(s.ThumbnailTitleTextAlign, true) + QLatin1Char(';'));
   return Block(QLatin1Char('.') + aImageClass, lImage + lLayout) + Block(QLatin1Char('.') + aTitleClass, lTitle);
 }
 
@@ -138,6 +124,20 @@ QString NavigationStyles()
 }
 
 } // namespace
+
+QString AlignValue(THtmlAlign aAlign, bool aAllowJustify)
+{
+  switch (aAlign) {
+  case haLeft:
+    return QStringLiteral("left");
+  case haRight:
+    return QStringLiteral("right");
+  case haJustify:
+    return aAllowJustify ? QStringLiteral("justify") : QStringLiteral("center");
+  default:
+    return QStringLiteral("center");
+  }
+}
 
 QString Create_IndexPage_StyleSheet()
 {
