@@ -5,6 +5,9 @@
 #include "GeneratorTestUtil.h"
 
 #include "core/Globals.h"
+#include "core/ImageInfo.h"
+#include "core/ImageServices.h"
+#include "generator/HTMLGlobals.h"
 #include "generator/Categories.h"
 #include "generator/GalleryRun.h"
 #include "generator/GeneratorHooks.h"
@@ -175,4 +178,17 @@ TEST_F(GalleryPagesTest, TransparentThumbnailTakesItsCellColour)
   const QColor lRight = lThumbnail.pixelColor(lThumbnail.width() - 3, lThumbnail.height() / 2);
   EXPECT_LT(lRight.red(), 40);
   EXPECT_GT(lRight.blue(), 200);
+}
+
+TEST_F(GalleryPagesTest, CaptionsDrawnIntoPicturesUseTheTitleTags)
+{
+  TKelnoImageInfo lInfo;
+  lInfo.SetNewImageFileName(QStringLiteral("a <b>.jpg"));
+  lInfo.SelectedIndex = 2;
+  EXPECT_EQ(ImageServices().ReplaceImageTitleTags(QStringLiteral("<filename> #<fileindex>"), lInfo),
+            QStringLiteral("a <b>.jpg #3"));
+  IndexPage.FramesUsed = true;
+  EXPECT_TRUE(ImageServices().FramesUsed());
+  IndexPage.FramesUsed = false;
+  EXPECT_FALSE(ImageServices().FramesUsed());
 }
