@@ -187,8 +187,9 @@ QString GetMainFrameFileName(bool aFullFileName)
 
 QString URLEncodeCheck(const QString &aURL)
 {
-  // The plain encoder, whatever service is installed over it.
-  return ImageServices().TImageServicesIntf::URLEncodeCheck(aURL, true);
+  // The plain encoder, whatever service is installed over it; a file name's
+  // "&" is encoded too, as the address goes into an attribute as it is.
+  return ImageServices().TImageServicesIntf::URLEncodeCheck(aURL, true).replace(QLatin1Char('&'), QStringLiteral("%26"));
 }
 
 QString HTMLEncodeCheck(const QString &aText)

@@ -35,7 +35,7 @@ bool IsTopLevel();
 // in double quotation marks.
 void GetUserFileList(const QString &aUserFileString, QStringList &aFileList);
 
-// Path-encoded for the pages; empty stays empty.
+// Path-encoded for the pages, "&" included; empty stays empty.
 QString URLEncodeCheck(const QString &aURL);
 // With EncodeKelnoTitles: "<", ">", "&" and '"' as entities, and on pages not
 // in UTF-8 every other character from 128 up as a numeric reference.

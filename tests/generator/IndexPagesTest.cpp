@@ -18,6 +18,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -383,4 +385,37 @@ TEST_F(IndexPagesTest, FramesGalleryIndexLivesWithTheImagePages)
   EXPECT_TRUE(lIndex.contains(QStringLiteral("<a href=\"image1.html\" target=\"kelno_main\">")));
   EXPECT_TRUE(lIndex.contains(QStringLiteral("src=\"../thumbnails/tn_pic1.jpg\"")));
   EXPECT_TRUE(QFileInfo::exists(Settings.TargetFolder + QStringLiteral("/imagepages/index.css")));
+}
+
+// An XHTML template: every element the pages add is well-formed XML.
+TEST_F(IndexPagesTest, XHTMLPagesAreWellFormed)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+    GTEST_SKIP() << "xmllint is not installed";
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage.html"),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+              "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head>{indexpage.head}"
+              "<title>{indexpage.htmltitle}</title></head><body>{indexpage.body}</body></html>");
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage_body.html"),
+              "<div>{indexpage.title}{indexpage.navigation.top}</div><div>{indexpage.subcategories}</div>"
+              "<div>{indexpage.table}</div>");
+  Settings.XHTMLCompliant = true;
+  Settings.ShowKelnoInfo = true;
+  Settings.IndexNavOf = false;
+  Settings.IndexNavFirst = true;
+  Settings.IndexDisableRightClick = true;
+  Settings.SubcategoriesGenerate = true;
+  Settings.ThumbnailTitle = QStringLiteral("<FileName>\r\nsecond line");
+  AddSubfolder(QStringLiteral("A & B"));
+  Pictures(14);
+  CreateHTML();
+  for (const char *lPage : {"index.html", "index2.html"}) {
+    QProcess lLint;
+    lLint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                            Settings.TargetFolder + QLatin1Char('/') + QLatin1String(lPage)});
+    ASSERT_TRUE(lLint.waitForFinished(30000));
+    EXPECT_EQ(lLint.exitCode(), 0) << lPage << lLint.readAllStandardError().toStdString();
+  }
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("pic 1.jpg<br />second line")));
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("href=\"A%20%26%20B/index.html\"")));
 }
