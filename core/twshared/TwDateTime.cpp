@@ -5,8 +5,14 @@
 
 static const QDate kEpoch(1899, 12, 30);
 
-double DateToDouble(const QDate &aDate) { return double(kEpoch.daysTo(aDate)); }
-double TimeToDouble(const QTime &aTime) { return aTime.msecsSinceStartOfDay() / 86400000.0; }
+double DateToDouble(const QDate &aDate)
+{
+  return double(kEpoch.daysTo(aDate));
+}
+double TimeToDouble(const QTime &aTime)
+{
+  return aTime.msecsSinceStartOfDay() / 86400000.0;
+}
 double DateTimeToDouble(const QDateTime &aDateTime)
 {
   return DateToDouble(aDateTime.date()) + TimeToDouble(aDateTime.time());
@@ -41,7 +47,10 @@ QString LocaleSeparator(const QString &aLocaleFormat, const char *aFallback)
   return QLatin1String(aFallback);
 }
 
-QString Padded(int aValue, int aDigits) { return QStringLiteral("%1").arg(aValue, aDigits, 10, QLatin1Char('0')); }
+QString Padded(int aValue, int aDigits)
+{
+  return QStringLiteral("%1").arg(aValue, aDigits, 10, QLatin1Char('0'));
+}
 
 bool StartsWith(const QString &aText, qsizetype aPos, QLatin1String aWord)
 {
@@ -177,8 +186,8 @@ private:
     case 'S': fResult += Padded(fTime.second(), std::min(aCount, 2)); break;
     case 'Z': fResult += Padded(fTime.msec(), std::min(aCount, 3)); break;
     case 'T':
-      fResult += aCount == 1 ? fLocale.toString(fTime, QLocale::ShortFormat)
-                             : fLocale.toString(fTime, LocaleLongTimeFormat());
+      fResult +=
+          aCount == 1 ? fLocale.toString(fTime, QLocale::ShortFormat) : fLocale.toString(fTime, LocaleLongTimeFormat());
       break;
     case 'C':
       fResult += fLocale.toString(fDate, QLocale::ShortFormat);
@@ -204,7 +213,7 @@ private:
   }
 };
 
-}  // namespace
+} // namespace
 
 QString FormatDateTime(const QString &aFormat, double aDateTime)
 {

@@ -75,4 +75,4 @@ TEST_F(TwDateTimeTest, EmptyFormatIsTheShortDateAndLongTime)
                 + lLocale.toString(QTime(17, 8, 1), LocaleLongTimeFormat()));
 }
 
-}  // namespace
+} // namespace
