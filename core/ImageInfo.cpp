@@ -3,8 +3,8 @@
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "core/ImageServices.h"
+#include "core/twshared/TwDateTime.h"
 #include "core/twshared/TwFileUtils.h"
-#include "metadata/MetaFormat.h"
 #include "metadata/TwExif.h"
 #include "metadata/TwIPTC.h"
 

@@ -3,8 +3,8 @@
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/twshared/TwDateTime.h"
 #include "core/twshared/TwFileUtils.h"
-#include "metadata/MetaFormat.h"
 
 #include <cxxabi.h>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "metadata/IPTCData.h"
 
+#include "core/twshared/TwDateTime.h"
 #include "core/twshared/twTextCodec.h"
 #include "metadata/ExifUtils.h"
 #include "metadata/IPTCSegment.h"
 #include "metadata/MetaFileWrite.h"
-#include "metadata/MetaFormat.h"
 
 #include <algorithm>
 

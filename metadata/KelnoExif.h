@@ -25,7 +25,8 @@ QString AddRow(const QString &Col1, const QString &Col2, bool aHTMLStyle);
 
 void GetEXIFGeneralFieldNames(QStringList &aList);
 void GetEXIFFieldNamesFromFile(const QString &aFilename, QStringList &aList);
-// GetIPTCFieldNames: KelnoIPTC.h.
+// GetIPTCFieldNames: KelnoIPTC.h. The pickers SelectExifField and
+// SelectIPTCField are windows: FrmSelectExifField.h, FrmSelectIPTCField.h.
 
 QString LoadJpegComment(const QString &aFullFileName);
 QString LoadJpegCommentSafe(const QString &aFullFileName, TJPEGCommentSafeOnError aReturnType);

@@ -57,36 +57,11 @@ QString FormatFloatGeneral(double aValue, int aDigits) {
 
 int64_t RoundHalfEven(double aValue) { return int64_t(std::nearbyint(aValue)); }
 
-static const QDate kEpoch(1899, 12, 30);
-
-double DateToDouble(const QDate &aDate) { return double(kEpoch.daysTo(aDate)); }
-double TimeToDouble(const QTime &aTime) { return aTime.msecsSinceStartOfDay() / 86400000.0; }
-double DateTimeToDouble(const QDateTime &aDateTime) {
-  return DateToDouble(aDateTime.date()) + TimeToDouble(aDateTime.time());
-}
-
-QDateTime DoubleToDateTime(double aValue) {
-  // Calendar arithmetic only: no time zone is involved.
-  const double days = std::floor(aValue);
-  qint64 msecs = qint64(std::llround((aValue - days) * 86400000.0));
-  qint64 day = qint64(days);
-  if (msecs >= 86400000)
-    ++day, msecs -= 86400000;
-  return QDateTime(kEpoch.addDays(day), QTime::fromMSecsSinceStartOfDay(int(msecs)), Qt::UTC);
-}
-
-static QString LongTimeFormat() {
-  // The locale's long time without the zone name.
-  QString f = QLocale().timeFormat(QLocale::LongFormat);
-  f.remove(QLatin1String(" t")).remove(QLatin1Char('t'));
-  return f.trimmed();
-}
-
 QString FormatDateValue(double aValue) {
   return QLocale().toString(DoubleToDateTime(aValue).date(), QLocale::ShortFormat);
 }
 
-QString FormatTimeValue(double aValue) { return QLocale().toString(DoubleToDateTime(aValue).time(), LongTimeFormat()); }
+QString FormatTimeValue(double aValue) { return QLocale().toString(DoubleToDateTime(aValue).time(), LocaleLongTimeFormat()); }
 
 QString FormatDateTimeValue(double aValue) {
   // The dates of one picture (taken, digitized, changed) are mostly the same
@@ -97,12 +72,8 @@ QString FormatDateTimeValue(double aValue) {
   const QLocale locale;
   if (aValue == lastValue && locale == lastLocale && !lastText.isNull())
     return lastText;
-  const QDateTime dt = DoubleToDateTime(aValue);
-  QString text = locale.toString(dt.date(), QLocale::ShortFormat);
-  if (dt.time() != QTime(0, 0))
-    text += ' ' + locale.toString(dt.time(), LongTimeFormat());
+  lastText = FormatDateTime(QStringLiteral("c"), aValue);
   lastValue = aValue;
   lastLocale = locale;
-  lastText = text;
-  return text;
+  return lastText;
 }

@@ -1,5 +1,8 @@
 #pragma once
-// Number and date texts of the metadata readers, in the user's locale.
+// Number and date texts of the metadata readers, in the user's locale. The
+// day-count date-times come from TwDateTime.h.
+
+#include "core/twshared/TwDateTime.h"
 
 #include <QDateTime>
 #include <QString>
@@ -13,12 +16,6 @@ QString FormatFloatGeneral(double aValue, int aDigits);
 // Nearest whole number, halves to the even one.
 int64_t RoundHalfEven(double aValue);
 
-// Date-times are day counts since 1899-12-30 with the time as the fraction,
-// the form stored and compared by the rest of the program.
-double DateTimeToDouble(const QDateTime &aDateTime);
-double DateToDouble(const QDate &aDate);
-double TimeToDouble(const QTime &aTime);
-QDateTime DoubleToDateTime(double aValue);
 // The user's short date and long time; the time is left out at midnight.
 QString FormatDateTimeValue(double aValue);
 QString FormatDateValue(double aValue);

@@ -2,10 +2,10 @@
 
 #include "metadata/TwIPTC.h"
 
-#include "core/twshared/twTextCodec.h"
+#include "core/twshared/TwDateTime.h"
 #include "core/twshared/twdialogs.h"
+#include "core/twshared/twTextCodec.h"
 #include "metadata/IPTCSegment.h"
-#include "metadata/MetaFormat.h"
 
 #include <QFile>
 #include <QRegularExpression>
