@@ -2,6 +2,7 @@
 
 #include "core/KelnoErrors.h"
 #include "imaging/ImgUtils.h"
+#include "imaging/twgr32.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <algorithm>
@@ -90,6 +91,21 @@ void TThumbItem::CropRectsChanged()
   fShowCropIcon = ValidCropRect(fCropRect) || ValidCropRect(fCropRect2);
   fCropRectsEqual = fCropRect == fCropRect2;
   Changed();
+}
+
+const QImage &TThumbItem::PaintImage(const QSize &aSize)
+{
+  const QImage &lSource = std::as_const(fBitmap).Image();  // const: keeps the cache key
+  if (fPaintKey != lSource.cacheKey() || fPaintImage.size() != aSize || fPaintCut != fCut) {
+    TBitmap32 lScaled;
+    lScaled.TakeImage(lSource.scaled(aSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (fCut)
+      WhitenImage(lScaled, 60);
+    fPaintImage = lScaled.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    fPaintKey = lSource.cacheKey();
+    fPaintCut = fCut;
+  }
+  return fPaintImage;
 }
 
 int TThumbItem::Top() const

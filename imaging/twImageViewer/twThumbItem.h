@@ -7,6 +7,8 @@
 #include "database/ThumbnailCache.h"
 #include "imaging/Bitmap32.h"
 
+#include <QImage>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -73,6 +75,9 @@ public:
   bool IsImage = true;
   bool IsMovie = false;
   bool ShowBorder = true;
+  // The thumbnail as last drawn (scaled, whitened when cut), redone when
+  // the thumbnail, the drawn size or the cut mark changes.
+  const QImage &PaintImage(const QSize &aSize);
   QString InfoText;
   bool InfoTextNeeded = true;
 
@@ -111,6 +116,9 @@ private:
   bool fSelected = false;
   bool fFocused = false;
   bool fCut = false;
+  QImage fPaintImage;
+  qint64 fPaintKey = 0;
+  bool fPaintCut = false;
 };
 
 // The grid's cells in display order; owns them.

@@ -265,7 +265,8 @@ private:
   TNewLabel fNewLabel;
   QPointer<TCaptionEdit> fCaptionEdit;
   TBitmap32 fMovieBitmap, fFolderSizedBitmap, fThumbnailDefBmp;
-  TBitmap32 fItemBackground, fItemSelectedBackground, fNewBitmap, fBitmapPaint;
+  TBitmap32 fItemBackground, fItemSelectedBackground, fNewBitmap;
+  QImage fBitmapPaint;  // opaque: the fastest surface to paint on
   TAnimation *fAnimationScroll;
   TAnimation *fAnimationInfo;
   QScrollBar *fScrollBar;

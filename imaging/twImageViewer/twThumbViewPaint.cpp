@@ -120,10 +120,10 @@ void TTwThumbView::InvalidateItem(int aIndex)
 void TTwThumbView::paintEvent(QPaintEvent *aEvent)
 {
   const QRect c = ClientRect();
-  if (fBitmapPaint.Width() != width() || fBitmapPaint.Height() != height())
-    fBitmapPaint.SetSizeUncleared(std::max(width(), 1), std::max(height(), 1));
+  if (fBitmapPaint.size() != size())
+    fBitmapPaint = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
   {
-    QPainter p(&fBitmapPaint.Image());
+    QPainter p(&fBitmapPaint);
     p.setFont(font());
     p.setClipRect(aEvent->rect());
     p.fillRect(rect(), QColor::fromRgba(fBackgroundColor | 0xFF000000));
@@ -147,7 +147,7 @@ void TTwThumbView::paintEvent(QPaintEvent *aEvent)
     }
   }
   QPainter lScreen(this);
-  lScreen.drawImage(aEvent->rect(), fBitmapPaint.Image(), aEvent->rect());
+  lScreen.drawImage(aEvent->rect(), fBitmapPaint, aEvent->rect());
 }
 
 void TTwThumbView::PaintCell(QPainter &p, int aIndex)
@@ -246,14 +246,7 @@ void TTwThumbView::PaintImageOnlyCell(QPainter &p, TThumbItem &aItem, const QRec
 
 void TTwThumbView::PaintThumbnail(QPainter &p, TThumbItem &aItem, const QRect &aTarget)
 {
-  p.setRenderHint(QPainter::SmoothPixmapTransform);
-  if (aItem.Cut()) {
-    TBitmap32 lWhite(aItem.Bitmap());
-    WhitenImage(lWhite, 60);
-    p.drawImage(aTarget, lWhite.Image());
-  } else {
-    p.drawImage(aTarget, aItem.Bitmap().Image());
-  }
+  p.drawImage(aTarget.topLeft(), aItem.PaintImage(aTarget.size()));
   if (aItem.IsMovie && !fMovieBitmap.Empty())
     p.drawImage(aTarget.center() - QPoint(fMovieBitmap.Width() / 2, fMovieBitmap.Height() / 2), fMovieBitmap.Image());
 }
