@@ -81,8 +81,8 @@ struct TResult {
 
 TResult OpenFolder(const QString &aFolder, const QString &aCacheFolder)
 {
-  TThumbnailCache lCache(aCacheFolder + QStringLiteral("/CacheDB.SQLite"), aCacheFolder + QStringLiteral("/Thumbnail Cache"));
-  lCache.SetMaxSizeMB(5000);
+  TThumbnailCache lCache(aCacheFolder + QStringLiteral("/CacheDB.SQLite"),
+                         aCacheFolder + QStringLiteral("/Thumbnail Cache"), 5000);
   TBenchView lView;
   lView.resize(1280, 900);
   lView.show();
