@@ -103,6 +103,27 @@ QImage ReadOwnLayout(const QByteArray &a)
   return lImage;
 }
 
+// Our own top-down files go straight from the file into the picture: no
+// buffer, one copy. A null image when the file is not such a file.
+QImage ReadOwnTopDown(QFile &aFile, const QByteArray &aHeader)
+{
+  const int32_t lWidth = int32_t(Get32(aHeader, 18));
+  const int32_t lRawHeight = int32_t(Get32(aHeader, 22));
+  const uint32_t lOffset = Get32(aHeader, 10);
+  if (lRawHeight >= 0 || lWidth <= 0 || lWidth > kMaxSide || -int64_t(lRawHeight) > kMaxSide)
+    return {};
+  const int lHeight = -lRawHeight;
+  const int64_t lBytes = int64_t(lWidth) * 4 * lHeight;
+  if (lOffset < kFileHeaderSize + 40 || int64_t(lOffset) + lBytes > aFile.size() || !aFile.seek(lOffset))
+    return {};
+  QImage lImage(lWidth, lHeight, QImage::Format_ARGB32);
+  if (lImage.isNull() || lImage.bytesPerLine() != qsizetype(lWidth) * 4)
+    return {};
+  if (aFile.read(reinterpret_cast<char *>(lImage.bits()), lBytes) != lBytes)
+    return {};
+  return lImage;
+}
+
 } // namespace
 
 bool SaveThumbnailBmp(const QImage &aImage, const QString &aFileName)
@@ -125,6 +146,11 @@ QImage LoadThumbnailBmp(const QString &aFileName)
   QFile lFile(aFileName);
   if (!lFile.open(QIODevice::ReadOnly))
     return {};
+  const QByteArray lHeader = lFile.peek(kFileHeaderSize + kInfoHeaderSize);
+  if (IsOwnLayout(lHeader))
+    if (QImage lImage = ReadOwnTopDown(lFile, lHeader); !lImage.isNull())
+      return lImage;
+  lFile.seek(0);
   const QByteArray lData = lFile.readAll();
   if (IsOwnLayout(lData))
     return ReadOwnLayout(lData);

@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int64_t kDefaultMaxSizeMB = 500;
 constexpr double kOneMillisecond = 1.0 / 86400000.0;
 
 // The one cache the image database module reaches through its hook.
@@ -45,12 +44,15 @@ double Now()
 
 } // namespace
 
-TThumbnailCache::TThumbnailCache(const QString &aCacheDBFilename, const QString &aCachePath)
+TThumbnailCache::TThumbnailCache(const QString &aCacheDBFilename, const QString &aCachePath, int64_t aMaxSizeMB)
   : fThumbnailCacheFolder(aCachePath), fThumbnailCachePath(aCachePath + QLatin1Char('/')),
     fThumbnailCacheDatabaseFile(aCacheDBFilename)
 {
   OpenCache();
-  SetMaxSizeMB(kDefaultMaxSizeMB);
+  // A trim at start is one transaction, not one per entry.
+  BeginUpdate();
+  SetMaxSizeMB(aMaxSizeMB);
+  EndUpdate();
   gHookOwner = this;
   DataModuleHooks().ClearThumbnailCacheFiles = [this](const QStringList &aFiles) {
     try {

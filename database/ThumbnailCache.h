@@ -30,10 +30,12 @@ public:
 
 class TThumbnailCache {
 public:
-  // Opens (creating when missing) and sets the limit to 500 MB. While the
-  // cache lives, the image database module drops its entries through
+  // Opens (creating when missing) and sets the limit, by default 500 MB.
+  // The owner passes its own limit here: a larger cache set afterwards would
+  // first be cut down to the default at every start. While the cache lives,
+  // the image database module drops its entries through
   // DataModuleHooks().ClearThumbnailCacheFiles.
-  TThumbnailCache(const QString &aCacheDBFilename, const QString &aCachePath);
+  TThumbnailCache(const QString &aCacheDBFilename, const QString &aCachePath, int64_t aMaxSizeMB = 500);
   ~TThumbnailCache();
   TThumbnailCache(const TThumbnailCache &) = delete;
   TThumbnailCache &operator=(const TThumbnailCache &) = delete;

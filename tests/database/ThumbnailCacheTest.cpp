@@ -164,6 +164,22 @@ TEST_F(ThumbnailCacheTest, TrimsToTwoThirdsOldestAccessFirst)
   EXPECT_TRUE(Hit(*lCache, lNames[3]));
 }
 
+TEST_F(ThumbnailCacheTest, TheOwnersLimitHoldsFromTheStart)
+{
+  const QStringList lNames = {QStringLiteral("/p/1.jpg"), QStringLiteral("/p/2.jpg"), QStringLiteral("/p/3.jpg"),
+                              QStringLiteral("/p/4.jpg")};
+  {
+    auto lCache = OpenCache();
+    for (const QString &n : lNames)
+      Save(*lCache, n);
+  }
+  TThumbnailCache lCache(DBFile(), Folder(), 1);  // one trim, to below two thirds of 1 MB
+  EXPECT_EQ(lCache.MaxSizeMB(), 1);
+  EXPECT_EQ(lCache.RecordCount(), 2);
+  EXPECT_FALSE(BitmapExists(lNames[0]));
+  EXPECT_TRUE(BitmapExists(lNames[3]));
+}
+
 TEST(ThumbnailCacheLimit, TenthOfTheFreeSpaceCaps)
 {
   struct {

@@ -1,0 +1,156 @@
+// A folder of pictures opened in the thumbnail grid on the offscreen
+// platform, wired to the thumbnail cache as the explorer wires it: cold
+// (empty cache) and warm (the cache of the cold run, opened anew). Prints
+// one line.
+//
+//   bench_thumbview --make DIR COUNT    makes COUNT 4000 x 3000 test pictures
+//   bench_thumbview --run DIR CACHEDIR  opens DIR cold, then warm
+
+#include "database/ThumbnailCache.h"
+#include "imaging/JpegCodec.h"
+#include "imaging/twImageViewer/twThumbView.h"
+#include "metadata/MetaFormat.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Texture, edges and sensor noise, so the files decode like photographs.
+void MakePictures(const QString &aFolder, int aCount)
+{
+  QDir().mkpath(aFolder);
+  std::atomic<int> lNext{0};
+  const auto lWork = [&] {
+    for (int i; (i = lNext++) < aCount;) {
+      std::mt19937 lRandom{unsigned(i) * 7919u};
+      std::normal_distribution<float> lNoise(0, 6);
+      TBitmap32 b(4000, 3000);
+      const double fx = 0.002 + 0.0001 * (i % 17), fy = 0.003 + 0.0001 * (i % 11);
+      for (int y = 0; y < b.Height(); ++y) {
+        TColor32 *lRow = b.ScanLine(y);
+        for (int x = 0; x < b.Width(); ++x) {
+          const double lTexture = 60 * std::sin(x * fx * 9) * std::cos(y * fy * 7) + 40 * std::sin((x + y) * 0.05);
+          const int lEdge = ((x / 300 + y / 250 + i) % 3) * 50;
+          const auto c = [&](double v) { return uint8_t(std::clamp(v + lNoise(lRandom), 0.0, 255.0)); };
+          lRow[x] = Color32(c(90 + lTexture + lEdge), c(110 + lTexture * 0.7 + y / 40), c(80 + lEdge + x / 50));
+        }
+      }
+      EncodeJpeg(QStringLiteral("%1/p%2.jpg").arg(aFolder).arg(i, 4, 10, QLatin1Char('0')), b, 88, TJpegMarkers());
+    }
+  };
+  std::vector<std::thread> lThreads;
+  for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
+    lThreads.emplace_back(lWork);
+  for (auto &t : lThreads)
+    t.join();
+}
+
+// The grid that notes when its first screen is painted with every
+// thumbnail in place.
+class TBenchView : public TTwThumbView {
+public:
+  QElapsedTimer Clock;
+  qint64 FirstScreenMs = -1;
+
+protected:
+  void paintEvent(QPaintEvent *aEvent) override
+  {
+    TTwThumbView::paintEvent(aEvent);
+    if (FirstScreenMs >= 0 || Items().Count() == 0)
+      return;
+    const int lVisible = std::min(Items().Count(), (ClientRect().height() / ItemHeight()) * ColCount());
+    for (int i = 0; i < lVisible; ++i)
+      if (Items()[i]->Bitmap().Empty())
+        return;
+    FirstScreenMs = Clock.elapsed();
+  }
+};
+
+struct TResult {
+  qint64 FirstScreenMs = -1, AllMs = -1;
+  int Hits = 0, Loaded = 0;
+};
+
+TResult OpenFolder(const QString &aFolder, const QString &aCacheFolder)
+{
+  TThumbnailCache lCache(aCacheFolder + QStringLiteral("/CacheDB.SQLite"),
+                         aCacheFolder + QStringLiteral("/Thumbnail Cache"), 5000);
+  TBenchView lView;
+  lView.resize(1280, 900);
+  lView.show();
+  QCoreApplication::processEvents();
+  TResult r;
+  bool lDone = false;
+  const QFileInfoList lFiles = QDir(aFolder).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+  lView.OnFindFiles = [&](TTwThumbView *aSender, TThumbItems &aItems) {
+    int lID = 0;
+    for (const QFileInfo &f : lFiles) {
+      TThumbItem *lItem = aSender->CreateThumbItem();
+      lItem->ID = ++lID;
+      lItem->SetFullFileName(f.absoluteFilePath());
+      lItem->SetCaption(f.fileName());
+      lItem->SetFileSize(f.size());
+      lItem->SetModified(DateTimeToDouble(f.lastModified()));
+      aItems.Add(lItem);
+    }
+  };
+  lView.OnImageLoading = [&](TTwThumbView *, TThumbItem *&aItem, bool &aDoLoad) {
+    lCache.LoadThumbnailFromCache(*aItem);
+    aDoLoad = aItem->Bitmap().Empty();
+    r.Hits += !aDoLoad;
+  };
+  lView.OnImageLoaded = [&](TTwThumbView *, TThumbItem *aItem) {
+    lCache.SaveThumbnailToCache(*aItem);
+    ++r.Loaded;
+  };
+  lView.AfterLoadImages = [&](TTwThumbView *) {
+    lCache.EndUpdate();
+    lDone = true;
+  };
+  lView.Clock.start();
+  lCache.BeginUpdate();  // one transaction for the run's lookups and saves
+  lView.RefreshView();
+  if (r.Loaded == 0 && !lView.ImageLoader().Active())
+    lDone = true;
+  while (!lDone)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  r.AllMs = lView.Clock.elapsed();
+  QCoreApplication::processEvents();
+  lView.repaint();
+  r.FirstScreenMs = lView.FirstScreenMs;
+  return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication lApp(argc, argv);
+  const QStringList lArgs = lApp.arguments();
+  if (lArgs.size() == 4 && lArgs[1] == QLatin1String("--make")) {
+    MakePictures(lArgs[2], lArgs[3].toInt());
+    return 0;
+  }
+  if (lArgs.size() != 4 || lArgs[1] != QLatin1String("--run")) {
+    std::fprintf(stderr, "usage: bench_thumbview --make DIR COUNT | --run DIR CACHEDIR\n");
+    return 2;
+  }
+  QDir(lArgs[3]).removeRecursively();
+  const TResult lCold = OpenFolder(lArgs[2], lArgs[3]);
+  const TResult lWarm = OpenFolder(lArgs[2], lArgs[3]);
+  TImageLoader::JoinAllThreads();
+  std::printf("thumbview: cold all %lld ms (first screen %lld ms, %d decoded), warm first screen %lld ms "
+              "(all %lld ms, %d cache hits)\n",
+              lCold.AllMs, lCold.FirstScreenMs, lCold.Loaded, lWarm.FirstScreenMs, lWarm.AllMs, lWarm.Hits);
+  return 0;
+}

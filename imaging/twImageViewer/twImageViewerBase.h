@@ -1,0 +1,31 @@
+#pragma once
+// The control behind which the picture loader delivers its results. All
+// three operations run on the user-interface thread.
+
+#include "imaging/Bitmap32.h"
+
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+
+class TtwImageViewerBase : public QWidget {
+public:
+  using QWidget::QWidget;
+
+  // The picture that stands for a folder; the derived control fills it.
+  TBitmap32 &FolderBitmap() { return fFolderBitmap; }
+  const TBitmap32 &FolderBitmap() const { return fFolderBitmap; }
+
+  // A thumbnail is ready. aError is "" when the load succeeded; aWidth and
+  // aHeight are the full picture's size (-1 when unknown). aBitmap belongs
+  // to the loader and is emptied after the call: the viewer may take its
+  // pixels.
+  virtual void ThumbnailAvailable(int32_t aImageIndex, const QString &aError, TBitmap32 &aBitmap, int32_t aWidth,
+                                  int32_t aHeight) = 0;
+  virtual void FullImageAvailable(int32_t aImageIndex, TBitmap32 &aBitmap) = 0;
+  // The loader finished or was stopped.
+  virtual void LoadingCompleted() = 0;
+
+protected:
+  TBitmap32 fFolderBitmap;
+};

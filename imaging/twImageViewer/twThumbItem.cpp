@@ -1,0 +1,210 @@
+#include "imaging/twImageViewer/twThumbItem.h"
+
+#include "core/KelnoErrors.h"
+#include "imaging/ImgUtils.h"
+#include "imaging/twgr32.h"
+#include "imaging/twImageViewer/twThumbView.h"
+
+#include <algorithm>
+#include <utility>
+
+// ---- TThumbItem
+
+TThumbItem::TThumbItem(TTwThumbView *aOwner) : fOwner(aOwner) {}
+
+TThumbItem::~TThumbItem()
+{
+  if (fOwner)
+    fOwner->ItemFreed(this);
+}
+
+void TThumbItem::Changed()
+{
+  if (fOwner && fIndex >= 0)
+    fOwner->ItemChanged(this);
+}
+
+void TThumbItem::SetCaption(const QString &aValue)
+{
+  fCaption = aValue;
+  Changed();
+}
+
+void TThumbItem::SetFileSize(int64_t aValue)
+{
+  const int64_t lDelta = aValue - fFileSize;
+  fFileSize = aValue;
+  if (fOwner && lDelta != 0)
+    fOwner->ItemFileSizeChanged(this, lDelta);
+}
+
+void TThumbItem::SetSelected(bool aValue)
+{
+  if (fSelected == aValue)
+    return;
+  fSelected = aValue;
+  if (fOwner)
+    fOwner->ItemSelectedChanged(this);
+  Changed();
+}
+
+void TThumbItem::SetFocused(bool aValue)
+{
+  if (fFocused == aValue)
+    return;
+  fFocused = aValue;
+  Changed();
+}
+
+void TThumbItem::SetChecked(bool aValue)
+{
+  if (fChecked == aValue)
+    return;
+  fChecked = aValue;
+  if (fOwner)
+    fOwner->ItemCheckedChanged(this);
+  Changed();
+}
+
+void TThumbItem::SetCut(bool aValue)
+{
+  if (fCut == aValue)
+    return;
+  fCut = aValue;
+  Changed();
+}
+
+void TThumbItem::SetCropRect(const TRect &aValue)
+{
+  fCropRect = aValue;
+  CropRectsChanged();
+}
+
+void TThumbItem::SetCropRect2(const TRect &aValue)
+{
+  fCropRect2 = aValue;
+  CropRectsChanged();
+}
+
+void TThumbItem::CropRectsChanged()
+{
+  fShowCropIcon = ValidCropRect(fCropRect) || ValidCropRect(fCropRect2);
+  fCropRectsEqual = fCropRect == fCropRect2;
+  Changed();
+}
+
+const QImage &TThumbItem::PaintImage(const QSize &aSize)
+{
+  const QImage &lSource = std::as_const(fBitmap).Image();  // const: keeps the cache key
+  if (fPaintKey != lSource.cacheKey() || fPaintImage.size() != aSize || fPaintCut != fCut) {
+    TBitmap32 lScaled;
+    lScaled.TakeImage(lSource.scaled(aSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    if (fCut)
+      WhitenImage(lScaled, 60);
+    fPaintImage = lScaled.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    fPaintKey = lSource.cacheKey();
+    fPaintCut = fCut;
+  }
+  return fPaintImage;
+}
+
+int TThumbItem::Top() const
+{
+  if (!fOwner || fIndex < 0)
+    return 0;
+  return fOwner->ItemRect(fIndex).top();
+}
+
+void TThumbItem::Rotate(int32_t aRotation)
+{
+  const int32_t lTurn = ((aRotation - fRotation) % 36000 + 36000) % 36000;
+  if (lTurn == 0)
+    return;
+  if (lTurn != 9000 && lTurn != 18000 && lTurn != 27000)
+    throw EKelnoException(QStringLiteral("Illegal rotation angle %1 in TThumbItem.Rotate ").arg(aRotation));
+  for (TRect *r : {&fCropRect, &fCropRect2})
+    if (ValidCropRect(*r))
+      *r = RotateRectInImage(*r, fImageWidth, fImageHeight, lTurn);
+  if (!fBitmap.Empty())
+    RotateBitmap32(fBitmap, lTurn);
+  if (lTurn != 18000)
+    std::swap(fImageWidth, fImageHeight);
+  fRotation = aRotation;
+  CropRectsChanged();
+}
+
+void TThumbItem::CalcPaintCropRects(int aThumbnailWidth, int aThumbnailHeight)
+{
+  const auto lScale = [&](const TRect &r) {
+    if (!ValidCropRect(r) || fImageWidth <= 0 || fImageHeight <= 0 || fBitmap.Empty())
+      return TRect();
+    return TRect{MulDiv(r.Left, aThumbnailWidth, fImageWidth), MulDiv(r.Top, aThumbnailHeight, fImageHeight),
+                 MulDiv(r.Right, aThumbnailWidth, fImageWidth), MulDiv(r.Bottom, aThumbnailHeight, fImageHeight)};
+  };
+  fPaintCropRect = lScale(fCropRect);
+  fPaintCropRect2 = lScale(fCropRect2);
+}
+
+// ---- TThumbItems
+
+TThumbItems::~TThumbItems()
+{
+  Clear();
+}
+
+void TThumbItems::CheckIndex(int aIndex) const
+{
+  if (aIndex < 0 || aIndex >= Count())
+    throw EKelnoException(
+        QStringLiteral("ThumbItems out of range.\r\nIndex: %1, Count: %2").arg(aIndex).arg(Count()));
+}
+
+TThumbItem *TThumbItems::GetItem(int aIndex) const
+{
+  CheckIndex(aIndex);
+  return fItems[size_t(aIndex)].get();
+}
+
+void TThumbItems::Add(TThumbItem *aItem)
+{
+  fItems.emplace_back(aItem);
+  aItem->fIndex = Count() - 1;
+}
+
+void TThumbItems::SetItem(int aIndex, TThumbItem *aItem)
+{
+  CheckIndex(aIndex);
+  fItems[size_t(aIndex)].reset(aItem);
+  aItem->fIndex = aIndex;
+}
+
+void TThumbItems::Delete(int aIndex)
+{
+  CheckIndex(aIndex);
+  fItems.erase(fItems.begin() + aIndex);
+  Reindex(aIndex);
+}
+
+void TThumbItems::Clear()
+{
+  // Freed last to first, so the grid's counters never see a half list.
+  while (!fItems.empty())
+    fItems.pop_back();
+}
+
+void TThumbItems::Exchange(int aIndex1, int aIndex2)
+{
+  CheckIndex(aIndex1);
+  CheckIndex(aIndex2);
+  std::swap(fItems[size_t(aIndex1)], fItems[size_t(aIndex2)]);
+  fItems[size_t(aIndex1)]->fIndex = aIndex1;
+  fItems[size_t(aIndex2)]->fIndex = aIndex2;
+  if (fOwner)
+    fOwner->ItemsChanged();
+}
+
+void TThumbItems::Reindex(int aFrom)
+{
+  for (size_t i = size_t(std::max(aFrom, 0)); i < fItems.size(); ++i)
+    fItems[i]->fIndex = int(i);
+}

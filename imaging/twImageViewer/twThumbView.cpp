@@ -1,0 +1,596 @@
+#include "imaging/twImageViewer/twThumbView.h"
+
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwAnimation.h"
+
+#include <QScrollBar>
+#include <algorithm>
+
+TTwThumbView::TTwThumbView(QWidget *aParent)
+  : TtwImageViewerBase(aParent), fItems(this), fImageLoader(std::make_unique<TImageLoader>(*this)),
+    fAnimationScroll(new TAnimation(this)), fAnimationInfo(new TAnimation(this)),
+    fScrollBar(new QScrollBar(Qt::Vertical, this))
+{
+  resize(250, 150);
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  fAnimationScroll->SetDuration(100);
+  fAnimationScroll->MotionType = amtQuadratic;
+  fAnimationInfo->SetDuration(500);
+  fAnimationInfo->MotionType = amtQuadratic;
+  fScrollBar->hide();
+  connect(fScrollBar, &QScrollBar::valueChanged, this, [this](int v) { ScrollBarMoved(v); });
+  connect(fScrollBar, &QScrollBar::actionTriggered, this, [this](int a) { ScrollBy(a); });
+  CreateNewBitmap();
+  CreateThumbnailDefBitmap();
+  DoItemResize();
+}
+
+TTwThumbView::~TTwThumbView()
+{
+  fClearing = true;
+  Abort();
+  fImageLoader.reset();
+  fAnimationScroll->Cancel();
+  fAnimationInfo->Cancel();
+  FreeCaptionEdit();
+  fItems.Clear();
+}
+
+// ---- loading
+
+void TTwThumbView::RefreshView()
+{
+  Abort();
+  Clear();
+  LoadImages();
+  update();
+}
+
+void TTwThumbView::LoadImages()
+{
+  Clear();
+  fImageLoader->ClearLoadActions();
+  if (OnFindFiles)
+    OnFindFiles(this, fItems);
+  CalcRowsCols();
+  RefreshImageIndexNumbers();
+  // The owner may fill thumbnails here (from a cache): the first screen is
+  // shown as soon as its cells are handled, not after the whole folder.
+  const int lFirstScreen = (ClientRect().height() / std::max(fItemHeight, 1) + 1) * fColCount;
+  for (int i = 0; i < fItems.Count(); ++i) {
+    TThumbItem *lItem = fItems[i];
+    bool lDoLoad = true;
+    if (OnImageLoading)
+      OnImageLoading(this, lItem, lDoLoad);
+    if (lDoLoad && lItem)
+      fImageLoader->Add(lItem->ID, lItem->IsFolder, lItem->FullFileName(), lItem->ImageWidth(),
+                        lItem->ImageHeight(), lItem->Rotation(), ltThumbnail);
+    if (i + 1 == lFirstScreen && i + 1 < fItems.Count() && isVisible())
+      repaint();
+  }
+  CalcRowsCols();
+  RefreshImageIndexNumbers();
+  repaint();
+  if (fItems.Count() == 0)
+    return;
+  if (BeforeLoadImages)
+    BeforeLoadImages(this);
+  BuildItemBackgrounds();
+  BuildFolderSizedBitmap();
+  fImageLoader->Execute();
+}
+
+void TTwThumbView::Abort()
+{
+  if (fImageLoader && fImageLoader->Active())
+    fImageLoader->TerminateAllThreads();
+}
+
+void TTwThumbView::Clear()
+{
+  SaveCaptionEdit();
+  fAnimationScroll->Cancel();
+  fAnimationInfo->Cancel();
+  fClearing = true;
+  fFocusedItem = fEditedItem = fItemUnderMouse = fItemLastHint = nullptr;
+  fItems.Clear();
+  fClearing = false;
+  fSelectedCount = fSelectedImagesCount = 0;
+  fSelectedFileSize = fTotalFileSize = 0;
+  fFirstSelIndex = -1;
+  fPendingSelectIndex = -1;
+  fTopPixelVisible = 0;
+  CalcRowsCols();
+  update();
+}
+
+void TTwThumbView::ThumbnailAvailable(int32_t aImageIndex, const QString &aError, TBitmap32 &aBitmap,
+                                      int32_t aWidth, int32_t aHeight)
+{
+  if (aBitmap.Empty())
+    InternalError(QStringLiteral("Internal error: empty thumbnail in TTwThumbView.ThumbnailAvailable."));
+  TThumbItem *lItem = FindByID(aImageIndex);
+  if (!lItem)
+    return;
+  lItem->Bitmap() = std::move(aBitmap);
+  lItem->SetImageWidth(aWidth);
+  lItem->SetImageHeight(aHeight);
+  if (aError.isEmpty() && OnImageLoaded)
+    OnImageLoaded(this, lItem);
+  lItem->RefreshInfoText();
+  InvalidateItem(lItem->Index());
+}
+
+void TTwThumbView::LoadingCompleted()
+{
+  if (AfterLoadImages && !fClearing)
+    AfterLoadImages(this);
+}
+
+TThumbItem *TTwThumbView::FindByID(int32_t aID) const
+{
+  if (TThumbItem *lSelected = Selected(); lSelected && lSelected->ID == aID)
+    return lSelected;
+  for (int i = 0; i < fItems.Count(); ++i)
+    if (fItems[i]->ID == aID)
+      return fItems[i];
+  return nullptr;
+}
+
+TThumbItem *TTwThumbView::FindItem(const QString &aFileName, int aMostProbableIndex) const
+{
+  if (aMostProbableIndex >= 0 && aMostProbableIndex < fItems.Count() &&
+      fItems[aMostProbableIndex]->FullFileName() == aFileName)
+    return fItems[aMostProbableIndex];
+  for (int i = 0; i < fItems.Count(); ++i)
+    if (fItems[i]->FullFileName() == aFileName)
+      return fItems[i];
+  return nullptr;
+}
+
+void TTwThumbView::RefreshInfoText()
+{
+  for (int i = 0; i < fItems.Count(); ++i)
+    fItems[i]->RefreshInfoText();
+  update();
+}
+
+void TTwThumbView::RefreshImageIndexNumbers()
+{
+  int lNumber = 0;
+  for (int i = 0; i < fItems.Count(); ++i)
+    if (!fItems[i]->IsFolder)
+      fItems[i]->ImageIndex = ++lNumber;
+}
+
+void TTwThumbView::DeleteSelected()
+{
+  if (fFocusedItem && fFocusedItem->Selected())
+    fFocusedItem = nullptr;
+  bool lRemoved = false;
+  for (int i = fItems.Count() - 1; i >= 0; --i)
+    if (fItems[i]->Selected()) {
+      fItems.Delete(i);
+      lRemoved = true;
+    }
+  if (!lRemoved)
+    return;
+  if (fFirstSelIndex >= fItems.Count())
+    fFirstSelIndex = -1;
+  CalcRowsCols();
+  RefreshImageIndexNumbers();
+  update();
+}
+
+// ---- what items tell the grid
+
+void TTwThumbView::ItemChanged(TThumbItem *aItem)
+{
+  if (!fClearing)
+    InvalidateItem(aItem->Index());
+}
+
+void TTwThumbView::ItemSelectedChanged(TThumbItem *aItem)
+{
+  const int lSign = aItem->Selected() ? 1 : -1;
+  fSelectedCount += lSign;
+  fSelectedFileSize += lSign * aItem->FileSize();
+  if (!aItem->IsFolder)
+    fSelectedImagesCount += lSign;
+}
+
+void TTwThumbView::ItemFileSizeChanged(TThumbItem *aItem, int64_t aDelta)
+{
+  fTotalFileSize += aDelta;
+  if (aItem->Selected())
+    fSelectedFileSize += aDelta;
+}
+
+void TTwThumbView::ItemCheckedChanged(TThumbItem *aItem)
+{
+  if (OnCheckedChange)
+    OnCheckedChange(aItem, aItem);
+}
+
+void TTwThumbView::ItemFreed(TThumbItem *aItem)
+{
+  fTotalFileSize -= aItem->FileSize();
+  if (aItem->Selected()) {
+    fSelectedFileSize -= aItem->FileSize();
+    --fSelectedCount;
+    if (!aItem->IsFolder)
+      --fSelectedImagesCount;
+  }
+  for (TThumbItem **p : {&fFocusedItem, &fEditedItem, &fItemUnderMouse, &fItemLastHint})
+    if (*p == aItem)
+      *p = nullptr;
+}
+
+void TTwThumbView::ItemsChanged()
+{
+  update();
+}
+
+// ---- selection
+
+TThumbItem *TTwThumbView::Selected() const
+{
+  if (fFirstSelIndex >= 0 && fFirstSelIndex < fItems.Count() && fItems[fFirstSelIndex]->Selected())
+    return fItems[fFirstSelIndex];
+  if (fSelectedCount > 0)
+    for (int i = 0; i < fItems.Count(); ++i)
+      if (fItems[i]->Selected())
+        return fItems[i];
+  return nullptr;
+}
+
+void TTwThumbView::SetSelected(TThumbItem *aItem)
+{
+  for (int i = 0; i < fItems.Count(); ++i)
+    fItems[i]->SetSelected(fItems[i] == aItem);
+  if (aItem) {
+    fFirstSelIndex = aItem->Index();
+    SetFocusedItem(aItem);
+  }
+}
+
+bool TTwThumbView::FolderSelected() const
+{
+  const TThumbItem *lItem = Selected();
+  return lItem && lItem->IsFolder;
+}
+
+void TTwThumbView::SetFocusedItem(TThumbItem *aItem)
+{
+  if (fFocusedItem == aItem)
+    return;
+  if (fFocusedItem)
+    fFocusedItem->SetFocused(false);
+  fFocusedItem = aItem;
+  if (aItem)
+    aItem->SetFocused(true);
+}
+
+void TTwThumbView::SelectThumbs(int aItemIndex, Qt::KeyboardModifiers aShiftState)
+{
+  if (aItemIndex < 0 || aItemIndex >= fItems.Count())
+    return;
+  const bool lCtrl = aShiftState & Qt::ControlModifier;
+  // Without an anchor a range starts at the item itself.
+  if ((aShiftState & Qt::ShiftModifier) && fFirstSelIndex >= 0 && fFirstSelIndex < fItems.Count()) {
+    if (!lCtrl)
+      UnSelectAll();
+    const int lFrom = std::min(fFirstSelIndex, aItemIndex), lTo = std::max(fFirstSelIndex, aItemIndex);
+    for (int i = lFrom; i <= lTo; ++i)
+      fItems[i]->SetSelected(true);
+  } else {
+    fFirstSelIndex = aItemIndex;
+    TThumbItem *lItem = fItems[aItemIndex];
+    if (lCtrl) {
+      lItem->SetSelected(!lItem->Selected());
+    } else {
+      for (int i = 0; i < fItems.Count(); ++i)
+        if (i != aItemIndex && fItems[i]->Selected()) {
+          fItems[i]->SetSelected(false);
+          if (OnSelectItem)
+            OnSelectItem(this, fItems[i], false);
+        }
+      lItem->SetSelected(true);
+    }
+  }
+  TThumbItem *lItem = fItems[aItemIndex];
+  SetFocusedItem(lItem);
+  ScrollInView(aItemIndex, false, true);
+  if (OnSelectItem)
+    OnSelectItem(this, lItem, lItem->Selected());
+}
+
+void TTwThumbView::SetSelectedNoEvent(TThumbItem *aItem, bool aValue)
+{
+  aItem->SetSelected(aValue);
+}
+
+void TTwThumbView::SelectAll()
+{
+  SaveCaptionEdit();
+  for (int i = 0; i < fItems.Count(); ++i)
+    if (!fItems[i]->Selected()) {
+      fItems[i]->SetSelected(true);
+      if (OnSelectItem)
+        OnSelectItem(this, fItems[i], true);
+    }
+  update();
+}
+
+void TTwThumbView::UnSelectAll()
+{
+  for (int i = 0; i < fItems.Count(); ++i)
+    if (fItems[i]->Selected()) {
+      fItems[i]->SetSelected(false);
+      if (OnSelectItem)
+        OnSelectItem(this, fItems[i], false);
+    }
+  update();
+}
+
+void TTwThumbView::InvertSelection()
+{
+  for (int i = 0; i < fItems.Count(); ++i)
+    SetSelectedNoEvent(fItems[i], !fItems[i]->Selected());
+  update();
+}
+
+void TTwThumbView::KeyNavImages(int aKey, Qt::KeyboardModifiers aShift)
+{
+  const int lCount = fItems.Count();
+  const int lFocused = FocusedIndex();
+  if (lCount < 2 || lFocused < 0)
+    return;
+  const int lPageRows = std::max(1, fItemHeight > 0 ? ClientRect().height() / fItemHeight : 1);
+  int lTarget = lFocused;
+  switch (aKey) {
+  case Qt::Key_PageUp: lTarget -= lPageRows * fColCount; break;
+  case Qt::Key_PageDown: lTarget += lPageRows * fColCount; break;
+  case Qt::Key_Up: lTarget -= fColCount; break;
+  case Qt::Key_Down: lTarget += fColCount; break;
+  case Qt::Key_Left: lTarget -= 1; break;
+  case Qt::Key_Right: lTarget += 1; break;
+  case Qt::Key_Home: lTarget = 0; break;
+  case Qt::Key_End: lTarget = lCount - 1; break;
+  default: return;
+  }
+  lTarget = std::clamp(lTarget, 0, lCount - 1);
+  if (lTarget == lFocused)
+    return;
+  const Qt::KeyboardModifiers lMods = aShift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+  if (lMods == Qt::ControlModifier) {
+    SetFocusedItem(fItems[lTarget]);
+    ScrollInView(lTarget, false, true);
+  } else {
+    SelectThumbs(lTarget, aShift);
+  }
+}
+
+// ---- geometry
+
+QRect TTwThumbView::ClientRect() const
+{
+  const int lEdge = fBorderStyle == bsSingle ? 2 : 0;
+  QRect r = rect().adjusted(lEdge, lEdge, -lEdge, -lEdge);
+  if (!fScrollBar->isHidden())
+    r.setRight(r.right() - fScrollBar->width());
+  return r;
+}
+
+void TTwThumbView::CalculateItemSize()
+{
+  switch (fDisplayStyle) {
+  case dsClassic:
+    fItemHeight = fThumbnailMinHeight + fClassicMargin;
+    fThumbAreaWidth = fThumbnailMinWidth + fClassicMargin;
+    break;
+  case dsImageOnly:
+    fItemHeight = fThumbnailMinHeight;
+    fThumbAreaWidth = fThumbnailMinWidth;
+    break;
+  default:
+    InternalError(QStringLiteral("Internal error: Unknown displaystyle in TTwThumbView.CalculateItemSize."));
+  }
+  fInfoWidth = fInfoSizePercentage > 0 ? MulDiv(fThumbAreaWidth, fInfoSizePercentage, 100) : 0;
+  fItemWidth = fThumbAreaWidth + fInfoWidth;
+}
+
+void TTwThumbView::DoItemResize()
+{
+  CalculateItemSize();
+  CalcRowsCols();
+  BuildItemBackgrounds();
+  update();
+}
+
+void TTwThumbView::CalcRowsCols()
+{
+  // The scroll bar takes width only when the rows do not fit without it.
+  for (int lPass = 0; lPass < 2; ++lPass) {
+    fColCount = std::max(1, fItemWidth > 0 ? ClientRect().width() / fItemWidth : 1);
+    fRowCount = fItems.Count() == 0 ? 0 : RowOf(fItems.Count() - 1);
+    const bool lNeedsBar = int64_t(fRowCount) * fItemHeight > ClientRect().height();
+    if (lNeedsBar == !fScrollBar->isHidden())
+      break;
+    fScrollBar->setVisible(lNeedsBar);
+  }
+  UpdateScrollRange();
+}
+
+int TTwThumbView::ScrollRangeEnd() const
+{
+  return fRowCount * fItemHeight + (fBorderStyle == bsSingle ? 3 : 0);
+}
+
+void TTwThumbView::UpdateScrollRange()
+{
+  const QRect c = ClientRect();
+  const int lMax = std::max(0, ScrollRangeEnd() - c.height());
+  const int lEdge = fBorderStyle == bsSingle ? 2 : 0;
+  fScrollBar->setGeometry(width() - lEdge - fScrollBar->sizeHint().width(), lEdge,
+                          fScrollBar->sizeHint().width(), height() - 2 * lEdge);
+  const QSignalBlocker lBlock(fScrollBar);
+  fScrollBar->setRange(0, lMax);
+  fScrollBar->setPageStep(std::max(1, c.height()));
+  fScrollBar->setSingleStep(std::max(1, fItemHeight));
+  if (fRowCount * fItemHeight <= c.height())
+    fTopPixelVisible = 0;
+  fTopPixelVisible = std::clamp(fTopPixelVisible, 0, lMax);
+  fScrollBar->setValue(fTopPixelVisible);
+}
+
+void TTwThumbView::SetTopPixelVisible(int aValue)
+{
+  const int lValue = std::clamp(aValue, 0, fScrollBar->maximum());
+  if (lValue == fTopPixelVisible)
+    return;
+  fTopPixelVisible = lValue;
+  const QSignalBlocker lBlock(fScrollBar);
+  fScrollBar->setValue(lValue);
+  update();
+}
+
+int TTwThumbView::ColumnOf(int aItemIndex) const
+{
+  const int c = (aItemIndex + 1) % fColCount;
+  return c == 0 ? fColCount : c;
+}
+
+int TTwThumbView::RowOf(int aItemIndex) const
+{
+  return (aItemIndex + 1 + fColCount - 1) / fColCount;
+}
+
+QRect TTwThumbView::ItemRect(int aItemIndex) const
+{
+  if (aItemIndex < 0 || aItemIndex >= fItems.Count())
+    return QRect();
+  const QRect c = ClientRect();
+  return QRect(c.left() + (ColumnOf(aItemIndex) - 1) * fItemWidth,
+               c.top() + (RowOf(aItemIndex) - 1) * fItemHeight - fTopPixelVisible, fItemWidth, fItemHeight);
+}
+
+QRect TTwThumbView::ThumbnailPanelRect(int aItemIndex) const
+{
+  QRect r = ItemRect(aItemIndex);
+  if (!r.isNull())
+    r.setWidth(fThumbAreaWidth);
+  return r;
+}
+
+int TTwThumbView::ItemAtPos(int X, int Y) const
+{
+  const QRect c = ClientRect();
+  X -= c.left();
+  Y -= c.top();
+  if (X < 0 || Y < 0 || fItemWidth <= 0 || fItemHeight <= 0 || X / fItemWidth + 1 > fColCount)
+    return -1;
+  const int lRow = (Y + fTopPixelVisible) / fItemHeight;
+  const int lIndex = X / fItemWidth + lRow * fColCount;
+  return lRow < fRowCount && lIndex < fItems.Count() ? lIndex : -1;
+}
+
+void TTwThumbView::CalcThumbviewBitmapSize(int aImageWidth, int aImageHeight, int &aThumbnailWidth,
+                                           int &aThumbnailHeight) const
+{
+  const int W = std::max(aImageWidth, 1), H = std::max(aImageHeight, 1);
+  const int MW = fThumbnailMinWidth, MH = fThumbnailMinHeight;
+  if (W <= MW && H <= MH) {
+    aThumbnailWidth = W;
+    aThumbnailHeight = H;
+  } else if (fDisplayStyle == dsImageOnly) {
+    if (H < W) {
+      aThumbnailHeight = MH;
+      aThumbnailWidth = MulDiv(MH, W, H);
+    } else {
+      aThumbnailWidth = MW;
+      aThumbnailHeight = MulDiv(MW, H, W);
+    }
+  } else if (H < W) {
+    aThumbnailWidth = MW;
+    aThumbnailHeight = MulDiv(MW, H, W);
+    if (aThumbnailHeight > MH) {
+      aThumbnailHeight = MH;
+      aThumbnailWidth = MulDiv(MH, W, H);
+    }
+  } else {
+    aThumbnailHeight = MH;
+    aThumbnailWidth = MulDiv(MH, W, H);
+    if (aThumbnailWidth > MW) {
+      aThumbnailWidth = MW;
+      aThumbnailHeight = MulDiv(MW, H, W);
+    }
+  }
+  aThumbnailWidth = std::max(aThumbnailWidth, 1);
+  aThumbnailHeight = std::max(aThumbnailHeight, 1);
+}
+
+void TTwThumbView::SetThumbnailMinSize(int aMinThumbnailWidth, int aMinThumbnailHeight)
+{
+  aMinThumbnailWidth = std::max(aMinThumbnailWidth, 20);
+  aMinThumbnailHeight = std::max(aMinThumbnailHeight, 20);
+  if (aMinThumbnailWidth == fThumbnailMinWidth && aMinThumbnailHeight == fThumbnailMinHeight)
+    return;
+  fThumbnailMinWidth = aMinThumbnailWidth;
+  fThumbnailMinHeight = aMinThumbnailHeight;
+  DoItemResize();
+}
+
+void TTwThumbView::SetDisplayStyle(TThumbviewDisplayStyle aValue)
+{
+  if (aValue == fDisplayStyle)
+    return;
+  fDisplayStyle = aValue;
+  DoItemResize();
+}
+
+void TTwThumbView::SetBorderStyle(TThumbBorderStyle aValue)
+{
+  if (aValue == fBorderStyle)
+    return;
+  fBorderStyle = aValue;
+  DoItemResize();
+}
+
+void TTwThumbView::resizeEvent(QResizeEvent *aEvent)
+{
+  TtwImageViewerBase::resizeEvent(aEvent);
+  CalcRowsCols();
+}
+
+// ---- simple properties
+
+#define KELNO_REPAINTING_SETTER(Name, Field, Type) \
+  void TTwThumbView::Name(Type aValue)            \
+  {                                               \
+    if (Field == aValue)                          \
+      return;                                     \
+    Field = aValue;                               \
+    update();                                     \
+  }
+KELNO_REPAINTING_SETTER(SetBackgroundColor, fBackgroundColor, TColor32)
+KELNO_REPAINTING_SETTER(SetCheckBoxes, fCheckBoxes, bool)
+KELNO_REPAINTING_SETTER(SetShowCropRectangles, fShowCropRectangles, bool)
+KELNO_REPAINTING_SETTER(SetShowFileIndex, fShowFileIndex, bool)
+KELNO_REPAINTING_SETTER(SetNewLabelDays, fNewLabel.Days, int32_t)
+KELNO_REPAINTING_SETTER(SetNewLabelVisible, fNewLabel.Visible, bool)
+#undef KELNO_REPAINTING_SETTER
+
+void TTwThumbView::SetNewLabel(const TNewLabel &aValue)
+{
+  fNewLabel = aValue;
+  CreateNewBitmap();
+  update();
+}
+
+bool TTwThumbView::NewBadgeVisible(const TThumbItem &aItem) const
+{
+  return fNewLabel.Visible && !fNewBitmap.Empty() && fNewLabel.Days > aItem.Age();
+}

@@ -1,0 +1,214 @@
+// The background picture loader with real workers: pool sizes, movie order,
+// thumbnail sizes from real files, failures, and silence after a stop.
+
+#include "ImagingTestUtil.h"
+#include "imaging/twImageViewer/twImageLoader.h"
+#include "imaging/twImageViewer/twImageViewerBase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+struct TArrival {
+  QString Error;
+  int BitmapWidth = 0, BitmapHeight = 0;
+  int Width = 0, Height = 0;
+  TColor32 Corner = 0, Centre = 0;
+};
+
+class TRecordingViewer : public TtwImageViewerBase {
+public:
+  void ThumbnailAvailable(int32_t aID, const QString &aError, TBitmap32 &aBitmap, int32_t aWidth,
+                          int32_t aHeight) override
+  {
+    TArrival a{aError, aBitmap.Width(), aBitmap.Height(), aWidth, aHeight};
+    if (!aBitmap.Empty()) {
+      a.Corner = aBitmap.Pixel(0, 0);
+      a.Centre = aBitmap.Pixel(aBitmap.Width() / 2, aBitmap.Height() / 2);
+    }
+    Arrivals[aID] = a;
+    ++ArrivalCount;
+  }
+  void FullImageAvailable(int32_t, TBitmap32 &) override {}
+  void LoadingCompleted() override { ++Completed; }
+
+  std::map<int, TArrival> Arrivals;
+  int ArrivalCount = 0;
+  int Completed = 0;
+};
+
+// Serves the posted reports until aDone holds or 20 s have passed.
+template <typename F> bool WaitFor(F aDone)
+{
+  QElapsedTimer t;
+  t.start();
+  while (!aDone() && t.elapsed() < 20000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return aDone();
+}
+
+void ServeFor(int aMilliseconds)
+{
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < aMilliseconds)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class ImageLoaderTest : public ::testing::Test {
+protected:
+  void TearDown() override { TImageLoader::JoinAllThreads(); }
+  TRecordingViewer fViewer;
+};
+
+} // namespace
+
+TEST_F(ImageLoaderTest, WorkersNeverOutnumberQueuedPictures)
+{
+  for (const auto &[lQueued, lWorkers] : {std::pair{3, 3}, std::pair{100, 8}}) {
+    TImageLoader lLoader(fViewer);
+    lLoader.ProcessorCount = 8;
+    lLoader.SetLoadBody([](TThreadLoad &t) { t.fBitmap32.SetSize(4, 4); });
+    for (int i = 1; i <= lQueued; ++i)
+      lLoader.Add(i, false, QStringLiteral("/p/%1.jpg").arg(i), 4, 4, 0, ltThumbnail);
+    fViewer.Completed = 0;
+    lLoader.Execute();
+    EXPECT_EQ(lLoader.CreatedThreadCount(), lWorkers);
+    ASSERT_TRUE(WaitFor([&] { return fViewer.Completed == 1; }));
+    EXPECT_EQ(int(fViewer.Arrivals.size()), lQueued);
+    EXPECT_FALSE(lLoader.Active());
+  }
+}
+
+TEST_F(ImageLoaderTest, EmptyQueueCompletesAtOnceWithoutWorkers)
+{
+  TImageLoader lLoader(fViewer);
+  lLoader.Execute();
+  EXPECT_EQ(fViewer.Completed, 1);
+  EXPECT_EQ(lLoader.CreatedThreadCount(), 0);
+  EXPECT_FALSE(lLoader.Active());
+}
+
+TEST_F(ImageLoaderTest, MoviesLoadOneAtATimeAndFirst)
+{
+  TImageLoader lLoader(fViewer);
+  lLoader.ProcessorCount = 4;
+  std::mutex lLock;
+  QStringList lLog;
+  lLoader.SetLoadBody([&](TThreadLoad &t) {
+    const QString lName = t.LoadAction.Filename.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0);
+    {
+      std::lock_guard<std::mutex> g(lLock);
+      lLog << QStringLiteral("+") + lName;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(t.LoadAction.SingleThread ? 150 : 20));
+    t.fBitmap32.SetSize(2, 2);
+    std::lock_guard<std::mutex> g(lLock);
+    lLog << QStringLiteral("-") + lName;
+  });
+  int lID = 0;
+  for (const char *s : {"/p/P1.jpg", "/p/P2.jpg", "/p/M1.avi", "/p/P3.jpg", "/p/M2.mp4"})
+    lLoader.Add(++lID, false, QString::fromLatin1(s), 10, 10, 0, ltThumbnail);
+  lLoader.Execute();
+  ASSERT_TRUE(WaitFor([&] { return fViewer.Completed == 1; }));
+  std::lock_guard<std::mutex> g(lLock);
+  ASSERT_EQ(lLog.size(), 10) << lLog.join(QLatin1Char(' ')).toStdString();
+  // The second movie waits for the first.
+  EXPECT_LT(lLog.indexOf(QStringLiteral("-M1")), lLog.indexOf(QStringLiteral("+M2")));
+  EXPECT_EQ(fViewer.Arrivals.size(), 5u);
+}
+
+TEST_F(ImageLoaderTest, RealFilesComeAsThumbnailsWithTheirFullSize)
+{
+  QTemporaryDir lDir;
+  const QString lBig = SavePicture(lDir.filePath(QStringLiteral("big.jpg")), PatternImage(4000, 3000), "JPG", 80);
+  const QString lTall = SavePicture(lDir.filePath(QStringLiteral("tall.jpg")), PatternImage(300, 2000), "JPG", 80);
+  QImage lClear(1000, 800, QImage::Format_ARGB32);
+  lClear.fill(0x00FF0000);
+  const QString lAlpha = SavePicture(lDir.filePath(QStringLiteral("alpha.png")), lClear, "PNG");
+  const QString lSmall =
+      SavePicture(lDir.filePath(QStringLiteral("small.png")), lClear.copy(0, 0, 200, 200), "PNG");
+  const QString lBroken = lDir.filePath(QStringLiteral("broken.jpg"));
+  QFile f(lBroken);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("\xFF\xD8\xFF\xE0 not a picture");
+  f.close();
+
+  TImageLoader lLoader(fViewer);
+  int lID = 0;
+  for (const QString &s : {lBig, lTall, lAlpha, lSmall, lBroken})
+    lLoader.Add(++lID, false, s, -1, -1, 0, ltThumbnail);
+  lLoader.Execute();
+  ASSERT_TRUE(WaitFor([&] { return fViewer.Completed == 1; }));
+  const auto &a = fViewer.Arrivals;
+  ASSERT_EQ(a.size(), 5u);
+  struct {
+    int ID, BitmapWidth, BitmapHeight, Width, Height;
+  } const lCases[] = {{1, 467, 350, 4000, 3000}, {2, 300, 2000, 300, 2000}, {3, 438, 350, 1000, 800},
+                      {4, 200, 200, 200, 200}};
+  for (const auto &c : lCases) {
+    const TArrival &r = a.at(c.ID);
+    EXPECT_TRUE(r.Error.isEmpty()) << c.ID << r.Error.toStdString();
+    EXPECT_EQ(r.BitmapWidth, c.BitmapWidth) << c.ID;
+    EXPECT_EQ(r.BitmapHeight, c.BitmapHeight) << c.ID;
+    EXPECT_EQ(r.Width, c.Width) << c.ID;
+    EXPECT_EQ(r.Height, c.Height) << c.ID;
+  }
+  EXPECT_EQ(a.at(3).Corner, 0xFFC0C0C0u);  // cut down onto silver
+  EXPECT_EQ(AlphaOf(a.at(4).Corner), 0);   // small: alpha kept
+  const TArrival &lFailed = a.at(5);
+  EXPECT_TRUE(lFailed.Error.startsWith(QStringLiteral("Error loading image: "))) << lFailed.Error.toStdString();
+  EXPECT_GT(lFailed.Error.size(), QStringLiteral("Error loading image: ").size());
+  EXPECT_GT(lFailed.BitmapWidth, 0);  // the file's icon
+}
+
+TEST_F(ImageLoaderTest, NothingArrivesAfterAStop)
+{
+  TImageLoader lLoader(fViewer);
+  lLoader.ProcessorCount = 2;
+  lLoader.SetLoadBody([](TThreadLoad &t) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    t.fBitmap32.SetSize(2, 2);
+  });
+  for (int i = 1; i <= 60; ++i)
+    lLoader.Add(i, false, QStringLiteral("/p/%1.jpg").arg(i), 2, 2, 0, ltThumbnail);
+  lLoader.Execute();
+  ASSERT_TRUE(WaitFor([&] { return fViewer.ArrivalCount > 0; }));
+  ASSERT_TRUE(lLoader.Active());
+  lLoader.TerminateAllThreads();
+  EXPECT_EQ(fViewer.Completed, 1);
+  const int lSeen = fViewer.ArrivalCount;
+  ServeFor(200);
+  EXPECT_EQ(fViewer.ArrivalCount, lSeen);
+  EXPECT_EQ(fViewer.Completed, 1);
+  EXPECT_FALSE(lLoader.Active());
+}
+
+TEST_F(ImageLoaderTest, ALoaderThatIsGoneHearsNothing)
+{
+  auto lViewer = std::make_unique<TRecordingViewer>();
+  {
+    TImageLoader lLoader(*lViewer);
+    lLoader.SetLoadBody([](TThreadLoad &t) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+      t.fBitmap32.SetSize(2, 2);
+    });
+    for (int i = 1; i <= 20; ++i)
+      lLoader.Add(i, false, QStringLiteral("/p/%1.jpg").arg(i), 2, 2, 0, ltThumbnail);
+    lLoader.Execute();
+  }
+  const int lSeen = lViewer->ArrivalCount;
+  ServeFor(150);
+  EXPECT_EQ(lViewer->ArrivalCount, lSeen);
+  TImageLoader::JoinAllThreads();  // the stopped workers end and are joined
+}

@@ -1,0 +1,323 @@
+// The thumbnail grid: geometry, selection, counters, badge, rotation,
+// caption editing, and a load of real pictures.
+
+#include "ImagingTestUtil.h"
+#include "core/KelnoErrors.h"
+#include "imaging/twImageViewer/twThumbView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+template <typename F> bool WaitFor(F aDone, int aMilliseconds = 20000)
+{
+  QElapsedTimer t;
+  t.start();
+  while (!aDone() && t.elapsed() < aMilliseconds) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return aDone();
+}
+
+class ThumbViewTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    fView.SetBorderStyle(bsNone);
+    fView.SetSmoothScroll(false);
+    fView.resize(565, 420);
+  }
+  void TearDown() override { TImageLoader::JoinAllThreads(); }
+
+  // aCount items added directly, as an owner's OnFindFiles would.
+  void Fill(int aCount, int64_t aFileSize = 0)
+  {
+    for (int i = 0; i < aCount; ++i) {
+      TThumbItem *lItem = fView.CreateThumbItem();
+      lItem->ID = i + 1;
+      lItem->SetCaption(QStringLiteral("p%1.jpg").arg(i));
+      lItem->SetFullFileName(QStringLiteral("/pictures/p%1.jpg").arg(i));
+      lItem->SetFileSize(aFileSize);
+      fView.Items().Add(lItem);
+    }
+    fView.resize(fView.size());  // lays the rows out
+    QResizeEvent lEvent(fView.size(), fView.size());
+    QApplication::sendEvent(&fView, &lEvent);
+  }
+  void Key(int aKey, Qt::KeyboardModifiers aMods = Qt::NoModifier)
+  {
+    QKeyEvent lEvent(QEvent::KeyPress, aKey, aMods);
+    QApplication::sendEvent(&fView, &lEvent);
+  }
+  QList<int> SelectedIndexes() const
+  {
+    QList<int> r;
+    for (int i = 0; i < fView.Items().Count(); ++i)
+      if (fView.Items()[i]->Selected())
+        r << i;
+    return r;
+  }
+
+  TTwThumbView fView;
+};
+
+QList<int> Range(int aFrom, int aTo)
+{
+  QList<int> r;
+  for (int i = aFrom; i <= aTo; ++i)
+    r << i;
+  return r;
+}
+
+} // namespace
+
+TEST_F(ThumbViewTest, ClassicGeometry)
+{
+  Fill(12);
+  ASSERT_EQ(fView.ClientRect().width(), 565);
+  EXPECT_EQ(fView.ItemWidth(), 140);
+  EXPECT_EQ(fView.ItemHeight(), 140);
+  EXPECT_EQ(fView.ColCount(), 4);
+  EXPECT_EQ(fView.RowCount(), 3);
+  EXPECT_EQ(fView.ItemRect(5), QRect(140, 140, 140, 140));  // column 2, row 2
+  EXPECT_EQ(fView.ItemAtPos(150, 150), 5);
+  EXPECT_EQ(fView.ItemAtPos(562, 10), -1);  // past the last column
+  EXPECT_TRUE(fView.ItemRect(12).isNull());
+  fView.SetThumbnailMinSize(5, 5);
+  EXPECT_EQ(fView.ThumbnailMinWidth(), 20);
+  EXPECT_THROW(fView.Items()[12], EKelnoException);
+}
+
+TEST_F(ThumbViewTest, ThumbnailsAreFittedOrFilledButNeverEnlarged)
+{
+  struct {
+    TThumbviewDisplayStyle Style;
+    int W, H, ExpectW, ExpectH;
+  } const lCases[] = {{dsClassic, 400, 240, 100, 60},  {dsImageOnly, 400, 240, 167, 100},
+                      {dsClassic, 90, 50, 90, 50},     {dsImageOnly, 90, 50, 90, 50},
+                      {dsClassic, 240, 400, 60, 100},  {dsImageOnly, 240, 400, 100, 167}};
+  for (const auto &c : lCases) {
+    fView.SetDisplayStyle(c.Style);
+    int w = 0, h = 0;
+    fView.CalcThumbviewBitmapSize(c.W, c.H, w, h);
+    EXPECT_EQ(w, c.ExpectW) << c.Style << " " << c.W << "x" << c.H;
+    EXPECT_EQ(h, c.ExpectH) << c.Style << " " << c.W << "x" << c.H;
+  }
+}
+
+TEST_F(ThumbViewTest, ShiftRangesFromTheAnchor)
+{
+  Fill(20);
+  fView.SelectThumbs(7, Qt::NoModifier);
+  fView.SelectThumbs(3, Qt::ShiftModifier);
+  EXPECT_EQ(SelectedIndexes(), Range(3, 7));
+  EXPECT_EQ(fView.FirstSelIndex(), 7);
+  fView.SelectThumbs(10, Qt::ShiftModifier | Qt::ControlModifier);
+  EXPECT_EQ(SelectedIndexes(), Range(3, 10));
+  EXPECT_EQ(fView.FocusedItem(), fView.Items()[10]);
+  EXPECT_EQ(fView.Selected(), fView.Items()[7]);  // the anchor
+  fView.SelectThumbs(5, Qt::ControlModifier);     // toggles, moves the anchor
+  EXPECT_FALSE(fView.Items()[5]->Selected());
+  EXPECT_EQ(fView.FirstSelIndex(), 5);
+}
+
+TEST_F(ThumbViewTest, EndSelectsTheLastAndCtrlEndOnlyMovesTheFocus)
+{
+  Fill(50);
+  fView.SelectThumbs(0, Qt::NoModifier);
+  Key(Qt::Key_End);
+  EXPECT_EQ(SelectedIndexes(), QList<int>{49});
+  EXPECT_EQ(fView.FocusedItem(), fView.Items()[49]);
+  EXPECT_GT(fView.TopPixelVisible(), 0);  // scrolled into view
+
+  fView.SelectThumbs(0, Qt::NoModifier);
+  Key(Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(SelectedIndexes(), QList<int>{0});
+  EXPECT_EQ(fView.FocusedItem(), fView.Items()[49]);
+
+  fView.SelectThumbs(5, Qt::NoModifier);
+  const int lBelow = 5 + fView.ColCount();
+  Key(Qt::Key_Down);
+  EXPECT_EQ(SelectedIndexes(), QList<int>{lBelow});
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  EXPECT_EQ(SelectedIndexes(), Range(lBelow - 1, lBelow));
+  Key(Qt::Key_Space);  // toggles the focused item
+  EXPECT_EQ(SelectedIndexes(), QList<int>{lBelow});
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(fView.SelectedCount(), 50);
+}
+
+TEST_F(ThumbViewTest, CountersFollowSelectionSizesAndDeletion)
+{
+  const int64_t MB = 1000000;
+  Fill(6, MB);
+  fView.Items()[0]->IsFolder = true;
+  EXPECT_EQ(fView.TotalFileSize(), 6 * MB);
+  for (int i : {0, 2, 3, 4})
+    fView.SelectThumbs(i, Qt::ControlModifier);
+  EXPECT_EQ(fView.SelectedCount(), 4);
+  EXPECT_EQ(fView.SelectedImagesCount(), 3);
+  EXPECT_EQ(fView.SelectedFileSize(), 4 * MB);
+  fView.Items()[2]->SetFileSize(2 * MB);
+  EXPECT_EQ(fView.SelectedFileSize(), 5 * MB);
+  EXPECT_EQ(fView.TotalFileSize(), 7 * MB);
+  fView.Items()[2]->SetFileSize(MB);
+  fView.SelectThumbs(0, Qt::ControlModifier);  // the folder leaves the selection
+  fView.DeleteSelected();
+  EXPECT_EQ(fView.SelectedCount(), 0);
+  EXPECT_EQ(fView.SelectedImagesCount(), 0);
+  EXPECT_EQ(fView.SelectedFileSize(), 0);
+  EXPECT_EQ(fView.TotalFileSize(), 3 * MB);
+  ASSERT_EQ(fView.Items().Count(), 3);
+  EXPECT_EQ(fView.FocusedItem(), fView.Items()[0]);  // the folder, unselected, keeps the focus
+  EXPECT_EQ(fView.Items()[2]->ImageIndex, 2);       // renumbered
+  fView.Clear();
+  EXPECT_EQ(fView.TotalFileSize(), 0);
+  EXPECT_EQ(fView.FirstSelIndex(), -1);
+}
+
+TEST_F(ThumbViewTest, NewBadgeBeforeTheLimitOnly)
+{
+  Fill(2);
+  fView.SetNewLabelVisible(true);
+  EXPECT_FALSE(fView.NewBitmap().Empty());
+  fView.Items()[0]->SetAge(59.5);
+  fView.Items()[1]->SetAge(60);
+  EXPECT_TRUE(fView.NewBadgeVisible(*fView.Items()[0]));
+  EXPECT_FALSE(fView.NewBadgeVisible(*fView.Items()[1]));
+  fView.SetNewLabelVisible(false);
+  EXPECT_FALSE(fView.NewBadgeVisible(*fView.Items()[0]));
+}
+
+TEST_F(ThumbViewTest, RotationTurnsThumbnailCropAndSize)
+{
+  Fill(1);
+  TThumbItem &i = *fView.Items()[0];
+  i.Bitmap() = FlatBitmap(40, 20, 0xFF000000);
+  i.Bitmap().SetPixel(0, 0, 0xFFFF0000);
+  i.SetImageWidth(400);
+  i.SetImageHeight(200);
+  i.SetRotation(9000);
+  i.Rotate(27000);  // a half turn
+  EXPECT_EQ(i.ImageWidth(), 400);
+  EXPECT_EQ(i.Bitmap().Pixel(39, 19), 0xFFFF0000u);
+  i.SetCropRect(TRect{0, 0, 100, 50});
+  i.Rotate(36000 + 0);  // a quarter turn clockwise from 27000
+  EXPECT_EQ(i.ImageWidth(), 200);
+  EXPECT_EQ(i.ImageHeight(), 400);
+  EXPECT_EQ(i.Bitmap().Width(), 20);
+  EXPECT_EQ(i.CropRect(), (TRect{150, 0, 200, 100}));
+  try {
+    i.Rotate(4500);
+    FAIL();
+  } catch (const EKelnoException &e) {
+    EXPECT_EQ(e.Message(), QStringLiteral("Illegal rotation angle 4500 in TThumbItem.Rotate "));
+  }
+}
+
+TEST_F(ThumbViewTest, CaptionEditsSaveCancelAndRefuseOtherFolders)
+{
+  Fill(3);
+  fView.SelectThumbs(1, Qt::NoModifier);
+  const auto lEdit = [&](const QString &aText, int aKey) {
+    fView.EditCaption();
+    auto *lEditor = fView.findChild<QLineEdit *>();
+    if (!lEditor)
+      return false;
+    lEditor->setText(aText);
+    QKeyEvent lKey(QEvent::KeyPress, aKey, Qt::NoModifier);
+    QApplication::sendEvent(lEditor, &lKey);
+    WaitFor([&] { return !fView.IsEditing(); }, 2000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return true;
+  };
+  ASSERT_TRUE(lEdit(QStringLiteral("new.jpg"), Qt::Key_Return));
+  EXPECT_EQ(fView.Items()[1]->Caption(), QStringLiteral("new.jpg"));
+  EXPECT_EQ(fView.Items()[1]->FullFileName(), QStringLiteral("/pictures/new.jpg"));
+  ASSERT_TRUE(lEdit(QStringLiteral("discarded.jpg"), Qt::Key_Escape));
+  EXPECT_EQ(fView.Items()[1]->Caption(), QStringLiteral("new.jpg"));
+  ASSERT_TRUE(lEdit(QStringLiteral("../elsewhere.jpg"), Qt::Key_Return));
+  EXPECT_EQ(fView.Items()[1]->FullFileName(), QStringLiteral("/pictures/new.jpg"));
+
+  // The owner renames; a failed rename puts the old caption back.
+  fView.OnEdited = [](TTwThumbView *, TThumbItem *aItem, QString &aS) { aS = aItem->Caption(); };
+  ASSERT_TRUE(lEdit(QStringLiteral("taken.jpg"), Qt::Key_Return));
+  EXPECT_EQ(fView.Items()[1]->Caption(), QStringLiteral("new.jpg"));
+  EXPECT_EQ(fView.Items()[1]->FullFileName(), QStringLiteral("/pictures/new.jpg"));
+
+  fView.SetReadOnly(true);
+  EXPECT_FALSE(lEdit(QStringLiteral("x.jpg"), Qt::Key_Return));
+}
+
+TEST_F(ThumbViewTest, InfoColumnDoublesTheCellsAndKeepsTheFocusedRow)
+{
+  Fill(40);
+  fView.resize(565, 300);
+  QResizeEvent lEvent(fView.size(), fView.size());
+  QApplication::sendEvent(&fView, &lEvent);
+  fView.SelectThumbs(13, Qt::NoModifier);
+  const int lTop = fView.ItemRect(13).top();
+  int lShown = -1;
+  fView.OnShowInfo = [&](TTwThumbView *, bool aVisible) { lShown = aVisible; };
+  fView.SetShowInfoText(true);
+  EXPECT_EQ(lShown, 1);
+  ASSERT_TRUE(WaitFor([&] { return fView.InfoSizePercentage() == 100 && fView.ItemWidth() == 280; }, 3000));
+  EXPECT_EQ(fView.ColCount(), std::max(1, fView.ClientRect().width() / 280));
+  EXPECT_EQ(fView.ItemRect(13).top(), lTop);
+}
+
+TEST_F(ThumbViewTest, LoadsAFolderOfPicturesInTheBackground)
+{
+  QTemporaryDir lDir;
+  QStringList lFiles;
+  for (int i = 0; i < 6; ++i)
+    lFiles << SavePicture(lDir.filePath(QStringLiteral("p%1.jpg").arg(i)),
+                          PatternImage(600 + 40 * i, 400), "JPG", 80);
+  fView.OnFindFiles = [&](TTwThumbView *aSender, TThumbItems &aItems) {
+    for (int i = 0; i < lFiles.size(); ++i) {
+      TThumbItem *lItem = aSender->CreateThumbItem();
+      lItem->ID = 100 + i;
+      lItem->SetFullFileName(lFiles[i]);
+      lItem->SetCaption(QFileInfo(lFiles[i]).fileName());
+      aItems.Add(lItem);
+    }
+  };
+  int lSkipped = 0, lLoaded = 0, lAfter = 0;
+  fView.OnImageLoading = [&](TTwThumbView *, TThumbItem *&aItem, bool &aDoLoad) {
+    if (aItem->ID == 105) {  // as a cache hit would
+      aItem->Bitmap() = FlatBitmap(30, 20, 0xFF00FF00);
+      aDoLoad = false;
+      ++lSkipped;
+    }
+  };
+  fView.OnImageLoaded = [&](TTwThumbView *, TThumbItem *) { ++lLoaded; };
+  fView.AfterLoadImages = [&](TTwThumbView *) { ++lAfter; };
+  fView.RefreshView();
+  ASSERT_TRUE(WaitFor([&] { return lAfter == 1; }));
+  EXPECT_EQ(lSkipped, 1);
+  EXPECT_EQ(lLoaded, 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(fView.Items()[i]->ImageWidth(), 600 + 40 * i);
+    EXPECT_EQ(fView.Items()[i]->Bitmap().Height(), 350);
+  }
+  EXPECT_EQ(fView.Items()[5]->Bitmap().Width(), 30);
+  // A late thumbnail for an item no longer shown is ignored.
+  TBitmap32 lLate = FlatBitmap(5, 5, 0xFF0000FF);
+  fView.ThumbnailAvailable(999, QString(), lLate, 5, 5);
+
+  // Painted: the first cell shows its thumbnail, not "Loading...".
+  const QImage lShot = fView.grab().toImage();
+  const QRect lCell = fView.ItemRect(0);
+  const QRgb lCentre = lShot.pixel(lCell.center());
+  const QRgb lPicture = fView.Items()[0]->Bitmap().Image().pixel(fView.Items()[0]->Bitmap().Width() / 2,
+                                                                   fView.Items()[0]->Bitmap().Height() / 2);
+  EXPECT_NEAR(qRed(lCentre), qRed(lPicture), 40);
+  EXPECT_NEAR(qGreen(lCentre), qGreen(lPicture), 40);
+}
