@@ -5,8 +5,8 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
-#include "core/twshared/TWStrings.h"
 #include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TWStrings.h"
 #include "core/twshared/TwUtils.h"
 #include "generator/HTMLAddOns.h"
 #include "generator/HTMLEscape.h"
@@ -16,10 +16,10 @@
 #include "generator/HTMLImageScripts.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLPageHelpers.h"
-#include "generator/TitleTags.h"
 #include "generator/HTMLPopup.h"
 #include "generator/HTMLUtils.h"
 #include "generator/Templates.h"
+#include "generator/TitleTags.h"
 #include "imaging/ThumbNail.h"
 
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
-#include "core/twshared/TWStrings.h"
 #include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TWStrings.h"
 #include "generator/HTMLAddOns.h"
 #include "generator/HTMLEscape.h"
 #include "generator/HTMLGenerate.h"
@@ -12,9 +12,10 @@
 #include "generator/HTMLImage.h"
 #include "generator/HTMLImageScripts.h"
 #include "generator/HTMLPageHelpers.h"
-#include "generator/TitleTags.h"
 #include "generator/HTMLPopup.h"
+#include "generator/HTMLRss.h"
 #include "generator/HTMLUtils.h"
+#include "generator/TitleTags.h"
 
 #include <QFile>
 
@@ -409,7 +410,7 @@ QString Create_ImagePage_HeadCode(int i)
   const int n = PictureCount();
   QString lHead = CreateMETATags(true);
   if (s.AddRSSFeedToImagePage)
-    lHead += QStringLiteral("<link rel=\"alternate\" href=\"") + IndexPrefix() + URLEncodeCheck(s.RSSFileName) +
+    lHead += QStringLiteral("<link rel=\"alternate\" href=\"") + IndexPrefix() + URLEncodeCheck(RSSFeedFileName()) +
              QStringLiteral("\" type=\"application/rss+xml\"") + HTML_Tag_End + kCRLF;
   lHead += StyleSheetLinkOrText(Create_ImagePage_Style_Code());
   if (n > 0 && s.AddSlideShow && !AddSlideShowJavaScript) {

@@ -103,3 +103,47 @@ TEST_F(PageAddOnsTest, PrintServiceScriptsAndForm)
   Settings.PrintService = TPrintService(7);
   EXPECT_THROW(Get_PrintService_JavaScript(), std::logic_error);
 }
+
+TEST_F(PageAddOnsTest, OrderLinks)
+{
+  AddPictures(2);
+  TKelnoImageInfo &p = *fSelected.Items(1);
+  p.SetThumbnailFileName(QStringLiteral("tn_b.jpg"));
+  p.SetNewOriginalFileName(QStringLiteral("b's.jpg"));
+  p.TNWidth = 120;
+  p.TNHeight = 90;
+  p.OrigWidth = 4000;
+  p.OrigHeight = 3000;
+  Settings.GalleryStyle = gsStandard;
+  Settings.OrigImagesLocationType = flSubfolder;
+  Settings.OrigImagesLocation = QStringLiteral("originals");
+  Settings.ThumbnailsLocationType = flSubfolder;
+  Settings.ThumbnailsLocation = QStringLiteral("thumbnails");
+  Settings.ImagesHTMLLocationType = flSubfolder;
+  Settings.ImagesHTMLLocation = QStringLiteral("pages");
+  Settings.PrintServiceLinkButton.clear();
+  Settings.PrintServiceLinkText = QStringLiteral("Order print");
+  HTML_Is_Unicode_Encoding = true;
+
+  Settings.PrintService = psPhotoColor;
+  const QString lLink = Create_PrintServiceLink(1, false);
+  EXPECT_EQ(lLink, QStringLiteral("<a href=\"javascript:OrderImagePrint('pages/image2.html','thumbnails/tn_b.jpg',"
+                                  "'originals/b\\u0027s.jpg')\"><span class=\"navigationtext\">Order print</span></a>"
+                                  "\r\n"))
+      << lLink.toStdString();
+
+  Settings.PrintService = psShutterFly;
+  Settings.PrintServiceTarget = htWindow;
+  EXPECT_TRUE(Create_PrintServiceLink(1, false).contains(
+      QStringLiteral("'originals/b\\u0027s.jpg','pages/image2.html',120,90,4000,3000)\">")));
+
+  // A button: the picture carries the link text as its title and alternative.
+  Settings.PrintServiceLinkButton = QStringLiteral("https://buttons.example/order.gif");
+  const QString lButton = Create_PrintServiceLink(0, true);
+  EXPECT_TRUE(lButton.contains(QStringLiteral("<img src=\"https://buttons.example/order.gif\" border=\"0\" "
+                                              "alt=\"Order print\" title=\"Order print\"")))
+      << lButton.toStdString();
+
+  Settings.PrintService = TPrintService(5);
+  EXPECT_THROW(Create_PrintServiceLink(0, true), std::logic_error);
+}
