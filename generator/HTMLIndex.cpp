@@ -143,18 +143,6 @@ QString TagOrSection(const QString &aCode, const QString &aTag, const QString &a
   return ReplaceStrings(RemoveTemplateSection(aCode, aSection), aTag, QString());
 }
 
-QString AlignText()
-{
-  switch (Settings.IndexPageAlignment) {
-  case haLeft:
-    return QStringLiteral("left");
-  case haRight:
-    return QStringLiteral("right");
-  default:
-    return QStringLiteral("center");
-  }
-}
-
 void Replace_Static_IndexPage_Tags()
 {
   const TKelnoSettings &s = Settings;
@@ -190,7 +178,7 @@ void Replace_Static_IndexPage_Tags()
                    QStringLiteral("BannerBottom"));
   c = ReplaceStrings(c, QStringLiteral("{indexpage.custom.top}"), s.IndexPage_CustomHTML_Top);
   c = ReplaceStrings(c, QStringLiteral("{indexpage.custom.bottom}"), s.IndexPage_CustomHTML_Bottom);
-  c = ReplaceStrings(c, QStringLiteral("{indexpage.align}"), AlignText());
+  c = ReplaceStrings(c, QStringLiteral("{indexpage.align}"), AlignValue(s.IndexPageAlignment, false));
   Code_IndexPage_Table_EmptyCell_NoStyle =
       ReplaceStrings(TP_indexpage_table_emptycell, QStringLiteral("{indexpage.table.cell.style}"), QString());
   if (s.SubcategoriesGenerate)
@@ -439,11 +427,8 @@ bool IsNoImagesGallery()
 
 QString Get_IndexPage_Caption()
 {
-  QString lCaption = Replace_Source_Folder_Tags(Settings.IndexPageCaption, false);
-  lCaption = REReplace(lCaption, QStringLiteral("<\\s*br\\s*/?>"), QStringLiteral("\r\n"), false);
-  lCaption = REReplace(lCaption, QStringLiteral("<\\s*.*\\s*/?>"), QString(), false);
-  // Plain text by now, and a folder's name may hold any character.
-  return HTMLEncodeValue(lCaption);
+  // Plain text once the tags are gone, and a folder's name may hold any character.
+  return HTMLAttributeText(RemoveHTMLTags(Replace_Source_Folder_Tags(Settings.IndexPageCaption, false)));
 }
 
 QString Replace_SourceFolder_Tags(const QString &aCode)

@@ -2,6 +2,7 @@
 // The index pages of a gallery: how many there are, the code they share,
 // and the pages themselves.
 
+#include "core/UserDefs.h"
 #include "generator/HTMLGlobals.h"
 
 #include <QRegularExpression>
@@ -59,6 +60,8 @@ QString Replace_IndexPage_Navigation_Tags(const QString &aCode);
 void Prepare_IndexPage_Navigation_Tags();
 // Navigation is wanted at the top or bottom and has something to show.
 bool DoGenerateIndexNavigationCode();
+// "left", "right", "center", and "justify" where it is allowed.
+QString AlignValue(THtmlAlign aAlign, bool aAllowJustify);
 // The style sheet text of the index pages.
 QString Create_IndexPage_StyleSheet();
 // One thumbnail with its title and link; aWidth, aHeight above 0 for a sized tag.

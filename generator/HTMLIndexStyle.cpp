@@ -54,8 +54,7 @@ QString LinkColors()
 
 QString StyleRule(const char *aName, const TCSSStyle &aStyle)
 {
-  const QString lRule = CreateStyleText(QLatin1String(aName), true, aStyle);
-  return lRule.isEmpty() ? QString() : lRule + kCRLF;
+  return CreateStyleText(QLatin1String(aName), true, aStyle);
 }
 
 QString TextStyles()
@@ -67,20 +66,6 @@ QString TextStyles()
                StyleRule("subcategorythumbnailtitle", s.SubcategoryThumbnailTitle_style);
   return lResult + StyleRule("thumbnailtabletitle", s.ThumbnailTableTitle_style) +
          StyleRule("thumbnailtitle", s.ThumbnailTitle_style);
-}
-
-QString AlignWord(THtmlAlign aAlign, bool aJustify)
-{
-  switch (aAlign) {
-  case haLeft:
-    return QStringLiteral("left");
-  case haRight:
-    return QStringLiteral("right");
-  case haJustify:
-    return aJustify ? QStringLiteral("justify") : QStringLiteral("center");
-  default:
-    return QStringLiteral("center");
-  }
 }
 
 // The two blocks of one kind of thumbnail: the picture and its title.
@@ -112,7 +97,7 @@ QString ThumbnailBlocks(const QString &aImageClass, const QString &aTitleClass, 
       break;
     }
   }
-  lLayout += Line(QStringLiteral("text-align: ") + AlignWord(s.IndexPageCellAlign, false) + QLatin1Char(';'));
+  lLayout += Line(QStringLiteral("text-align: ") + AlignValue(s.IndexPageCellAlign, false) + QLatin1Char(';'));
   QString lImage;
   if (l == tlLeft || l == tlRight)
     lImage += Line(QStringLiteral("width: %1px;").arg(aMaxWidth));
@@ -122,7 +107,7 @@ QString ThumbnailBlocks(const QString &aImageClass, const QString &aTitleClass, 
     lTitle += Line(QStringLiteral("margin-right: ") + lSum);
   else if (l == tlRight)
     lTitle += Line(QStringLiteral("margin-left: ") + lSum);
-  lTitle += Line(QStringLiteral("text-align: ") + AlignWord(s.ThumbnailTitleTextAlign, true) + QLatin1Char(';'));
+  lTitle += Line(QStringLiteral("text-align: ") + AlignValue(s.ThumbnailTitleTextAlign, true) + QLatin1Char(';'));
   return Block(QLatin1Char('.') + aImageClass, lImage + lLayout) + Block(QLatin1Char('.') + aTitleClass, lTitle);
 }
 
@@ -139,6 +124,20 @@ QString NavigationStyles()
 }
 
 } // namespace
+
+QString AlignValue(THtmlAlign aAlign, bool aAllowJustify)
+{
+  switch (aAlign) {
+  case haLeft:
+    return QStringLiteral("left");
+  case haRight:
+    return QStringLiteral("right");
+  case haJustify:
+    return aAllowJustify ? QStringLiteral("justify") : QStringLiteral("center");
+  default:
+    return QStringLiteral("center");
+  }
+}
 
 QString Create_IndexPage_StyleSheet()
 {

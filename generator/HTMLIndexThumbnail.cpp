@@ -22,19 +22,6 @@
 
 namespace {
 
-// Text for an attribute: the user's entities read, then everything escaped.
-QString AttributeText(const QString &aText)
-{
-  return HTMLEncodeValue(HTMLDecode(aText));
-}
-
-// A plain text with break tags made line breaks and every other tag removed.
-QString WithoutTags(const QString &aText)
-{
-  const QString lText = REReplace(aText, QStringLiteral("<\\s*br\\s*/?>"), QStringLiteral("\r\n"), false);
-  return REReplace(lText, QStringLiteral("<\\s*.*\\s*/?>"), QString(), false);
-}
-
 // The web address an internet shortcut holds; empty for anything but a web
 // or FTP address, so a shortcut cannot put a script into the page.
 QString ShortcutAddress(const QString &aFileName)
@@ -75,7 +62,7 @@ QString ThumbnailLinkAddress(int aImageIndex, const TKelnoImageInfo &r)
            URLEncodeCheck(r.NewOriginalFileName());
   }
   case tltCustomLink:
-    return AttributeText(ReplaceImageTitleTags(s.ThumbnailCustomLink, r, false, QString()));
+    return HTMLAttributeText(ReplaceImageTitleTags(s.ThumbnailCustomLink, r, false, QString()));
   case tltNone:
   default:
     return QString();
@@ -103,8 +90,8 @@ TLinkTag Create_Thumbnail_Link_Tags(int aImageIndex, const TKelnoImageInfo &r)
   if (s.GalleryStyle == gsLightbox || s.GalleryStyle == gsFancybox) {
     t.TagBegin += s.GalleryStyle == gsLightbox ? QStringLiteral("  rel=\"lightbox[kelno]\"")
                                                : QStringLiteral("  rel=\"fancybox_kelno\"");
-    const QString lTitle = Replace_NewLines_With_Space(
-        HTMLEncodeCheck(ReplaceImageTitleTags(s.ImageTitle, r, true, QStringLiteral("imagetitle"))));
+    // An attribute: metadata as plain text, line breaks as blanks.
+    const QString lTitle = Replace_NewLines_With_Space(CreateTitle(r, s.ImageTitle, false, QStringLiteral("imagetitle")));
     if (!lTitle.isEmpty())
       t.TagBegin += QStringLiteral(" title=\"") + QString(lTitle).replace(QLatin1Char('"'), QStringLiteral("&quot;")) +
                     QLatin1Char('"');
@@ -126,9 +113,9 @@ QString Create_Thumbnail_Code(int aImageIndex, const TKelnoImageInfo &r, const T
     lFile = Get_Tag_Thumbnail_FileName(lFile, aWidth, aHeight);
     Get_Tag_Thumbnail_Size(aImageIndex, aWidth, aHeight, lWidth, lHeight);
   }
-  const QString lTooltip = AttributeText(WithoutTags(ReplaceImageTitleTags(s.ThumbnailTooltip, r, false, QString())));
+  const QString lTooltip = HTMLAttributeText(RemoveHTMLTags(ReplaceImageTitleTags(s.ThumbnailTooltip, r, false, QString())));
   // Every picture says what it shows, the file name at least.
-  const QString lAlt = lTooltip.isEmpty() ? AttributeText(r.NewImageFileName()) : lTooltip;
+  const QString lAlt = lTooltip.isEmpty() ? HTMLAttributeText(r.NewImageFileName()) : lTooltip;
   QString lCode = QStringLiteral("<img src=\"") + s.RelPath_IndexToThumbnails + URLEncodeCheck(lFile) +
                   QStringLiteral("\" alt=\"") + lAlt + QLatin1Char('"');
   if (!lTooltip.isEmpty())

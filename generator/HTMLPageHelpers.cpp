@@ -5,6 +5,7 @@
 #include "core/KelnoUtils.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
+#include "generator/HTMLUtils.h"
 
 #include "core/ImageInfoList.h"
 #include "core/twshared/TwFileUtils.h"
@@ -186,8 +187,9 @@ QString GetMainFrameFileName(bool aFullFileName)
 
 QString URLEncodeCheck(const QString &aURL)
 {
-  // The plain encoder, whatever service is installed over it.
-  return ImageServices().TImageServicesIntf::URLEncodeCheck(aURL, true);
+  // The plain encoder, whatever service is installed over it; a file name's
+  // "&" is encoded too, as the address goes into an attribute as it is.
+  return ImageServices().TImageServicesIntf::URLEncodeCheck(aURL, true).replace(QLatin1Char('&'), QStringLiteral("%26"));
 }
 
 QString HTMLEncodeCheck(const QString &aText)
@@ -198,6 +200,17 @@ QString HTMLEncodeCheck(const QString &aText)
 QString HTMLEncodeValue(const QString &aText)
 {
   return HTMLEscaped(aText, Settings.EncodeKelnoTitles && !HTML_Is_Unicode_Encoding);
+}
+
+QString RemoveHTMLTags(const QString &aText)
+{
+  const QString lText = REReplace(aText, QStringLiteral("<\\s*br\\s*/?>"), QStringLiteral("\r\n"), false);
+  return REReplace(lText, QStringLiteral("<\\s*.*\\s*/?>"), QString(), false);
+}
+
+QString HTMLAttributeText(const QString &aText)
+{
+  return HTMLEncodeValue(HTMLDecode(aText));
 }
 
 QString CreateMETATags(bool aIsImagePage)

@@ -35,7 +35,7 @@ bool IsTopLevel();
 // in double quotation marks.
 void GetUserFileList(const QString &aUserFileString, QStringList &aFileList);
 
-// Path-encoded for the pages; empty stays empty.
+// Path-encoded for the pages, "&" included; empty stays empty.
 QString URLEncodeCheck(const QString &aURL);
 // With EncodeKelnoTitles: "<", ">", "&" and '"' as entities, and on pages not
 // in UTF-8 every other character from 128 up as a numeric reference.
@@ -45,6 +45,11 @@ QString HTMLEncodeCheck(const QString &aText);
 // "&" and '"' always as entities, and with EncodeKelnoTitles as
 // HTMLEncodeCheck does.
 QString HTMLEncodeValue(const QString &aText);
+
+// Plain text of a title: break tags made line breaks, every other tag gone.
+QString RemoveHTMLTags(const QString &aText);
+// Text for an attribute value: the user's entities read, then all escaped.
+QString HTMLAttributeText(const QString &aText);
 
 // The meta lines of a page head (encoding, generator, image toolbar).
 QString CreateMETATags(bool aIsImagePage);

@@ -11,14 +11,6 @@
 
 namespace {
 
-// A tooltip as attribute text: break tags made line breaks, other tags gone.
-QString TooltipText(const QString &aText)
-{
-  QString lText = REReplace(aText, QStringLiteral("<\\s*br\\s*/?>"), QStringLiteral("\r\n"), false);
-  lText = REReplace(lText, QStringLiteral("<\\s*.*\\s*/?>"), QString(), false);
-  return lText.replace(QLatin1Char('"'), QStringLiteral("&quot;"));
-}
-
 QString Trimmed(const QString &aCustomHTML)
 {
   return aCustomHTML.trimmed();
@@ -53,7 +45,8 @@ QString Create_SubCategoryCode(const TCategoryInfo &aCategory)
                  : lLink.TagBeginTitle + lTitle + lLink.TagEnd;
   QString lThumbnail;
   if (!s.IndexSubcategoryTextOnly) {
-    const QString lTooltip = TooltipText(Replace_Subcategory_Folder_Tags(s.SubcategoryThumbnailTooltip, aCategory));
+    const QString lTooltip =
+        HTMLAttributeText(RemoveHTMLTags(Replace_Subcategory_Folder_Tags(s.SubcategoryThumbnailTooltip, aCategory)));
     lThumbnail = QStringLiteral("<img src=\"") + s.RelPath_IndexToThumbnails +
                  URLEncodeCheck(aCategory.ThumbnailFileName()) + QLatin1Char('"') +
                  QStringLiteral(" width=\"%1\" height=\"%2\"").arg(aCategory.TNWidth).arg(aCategory.TNHeight) +

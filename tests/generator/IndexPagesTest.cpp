@@ -14,9 +14,12 @@
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLSubcategories.h"
 #include "generator/Templates.h"
+#include "imaging/twImageborders/ImagingServices.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
 
 namespace {
 
@@ -30,6 +33,7 @@ protected:
   void SetUp() override
   {
     TGeneratorTest::SetUp();
+    InstallImagingServices();  // the sizes of sized thumbnails
     CopyShippedTemplates();
     if (!Categories)
       CreateCategories();
@@ -318,4 +322,100 @@ TEST_F(IndexPagesTest, UpLinkCaptionAndCredit)
   EXPECT_TRUE(lPage.contains(QStringLiteral("<a href=\"../../start.html\" class=\"navigationtext\">Up</a>")));
   EXPECT_TRUE(lPage.contains(QStringLiteral("<!-- This page was generated with Kelno Image Zed Ired Ozizize -->")));
   EXPECT_TRUE(lPage.contains(QStringLiteral("// Generated with Kelno Image Zed Ired Ozizize")));
+}
+
+TEST_F(IndexPagesTest, OldIndexTemplateIsUpgradedOnce)
+{
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage.html"),
+              "<html><head><title><KelnoIndexPageHTMLTitle></title></head><body><KelnoIndex></body></html>");
+  Pictures(2);
+  CreateHTML();
+  const QString lPage = Page(QStringLiteral("index.html"));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<title>Image gallery</title>")));
+  EXPECT_EQ(CountOf(lPage, QStringLiteral("class=\"index_table_cell\"")), 2);
+
+  // The upgraded text still has no place for thumbnails: one try, then the error.
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage_body.html"), "<p>{indexpage.subcategories}</p>");
+  EXPECT_EQ(KelnoErrorOf([] { CreateHTML(); }),
+            QStringLiteral("Unable to create index page. The index page templates do not contain a {indexpage.body} "
+                           "or {indexpage.thumbnail} tag. Select a different template."));
+}
+
+TEST_F(IndexPagesTest, ThumbnailLinksByStyleAndLinkType)
+{
+  Pictures(1);
+  LoadTemplates();
+  TKelnoImageInfo &r = *fSelected.Items(0);
+  r.Title1 = QStringLiteral("A \"q\" <x>\r\nB");
+  Settings.ImageTitle = QStringLiteral("<FileTitle1>");
+  Settings.GalleryStyle = gsLightbox;
+  Settings.RelPath_IndexToImages = QStringLiteral("images/");
+  r.ThumbnailLinkType = tltImages;
+  EXPECT_TRUE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0)
+                  .contains(QStringLiteral("<a href=\"images/pic%201.jpg\"  rel=\"lightbox[kelno]\" "
+                                           "title=\"A &quot;q&quot; &lt;x&gt; B\">")));
+  Settings.GalleryStyle = gsStandard;
+  r.ThumbnailLinkType = tltNone;
+  const QString lNoLink = Create_IndexPage_ThumbnailAndTitle(0, 0, 0);
+  EXPECT_FALSE(lNoLink.contains(QStringLiteral("<a ")));
+  EXPECT_TRUE(lNoLink.contains(QStringLiteral("alt=\"pic 1.jpg\"")));
+
+  // A shortcut names its web address; anything else falls back to the file.
+  r.ThumbnailLinkType = tltOriginals;
+  r.ImageType = itURL;
+  r.FullFileName = fTemp.Write(QStringLiteral("Rome/site.url"), "[InternetShortcut]\r\nURL=https://example.com/a?b=1\r\n");
+  EXPECT_TRUE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(QStringLiteral("href=\"https://example.com/a?b=1\"")));
+  fTemp.Write(QStringLiteral("Rome/site.url"), "[InternetShortcut]\r\nURL=javascript:alert(1)\r\n");
+  EXPECT_FALSE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(QStringLiteral("javascript:")));
+}
+
+TEST_F(IndexPagesTest, FramesGalleryIndexLivesWithTheImagePages)
+{
+  Pictures(2);
+  Settings.GalleryStyle = gsFrames;
+  Settings.ImagesHTMLLocationType = flSubfolder;
+  Settings.ImagesHTMLLocation = QStringLiteral("imagepages");
+  Settings.ThumbnailsLocationType = flSubfolder;
+  Settings.ThumbnailsLocation = QStringLiteral("thumbnails");
+  Settings.S_TN.LinkType = tltImagePages;
+  for (int i = 0; i < 2; ++i)
+    fSelected.Items(i)->ThumbnailLinkType = tltImagePages;
+  CreateHTML();
+  const QString lIndex = Page(QStringLiteral("imagepages/imageindex.html"));
+  EXPECT_TRUE(lIndex.contains(QStringLiteral("<a href=\"image1.html\" target=\"kelno_main\">")));
+  EXPECT_TRUE(lIndex.contains(QStringLiteral("src=\"../thumbnails/tn_pic1.jpg\"")));
+  EXPECT_TRUE(QFileInfo::exists(Settings.TargetFolder + QStringLiteral("/imagepages/index.css")));
+}
+
+// An XHTML template: every element the pages add is well-formed XML.
+TEST_F(IndexPagesTest, XHTMLPagesAreWellFormed)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+    GTEST_SKIP() << "xmllint is not installed";
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage.html"),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+              "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head>{indexpage.head}"
+              "<title>{indexpage.htmltitle}</title></head><body>{indexpage.body}</body></html>");
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage_body.html"),
+              "<div>{indexpage.title}{indexpage.navigation.top}</div><div>{indexpage.subcategories}</div>"
+              "<div>{indexpage.table}</div>");
+  Settings.XHTMLCompliant = true;
+  Settings.ShowKelnoInfo = true;
+  Settings.IndexNavOf = false;
+  Settings.IndexNavFirst = true;
+  Settings.IndexDisableRightClick = true;
+  Settings.SubcategoriesGenerate = true;
+  Settings.ThumbnailTitle = QStringLiteral("<FileName>\r\nsecond line");
+  AddSubfolder(QStringLiteral("A & B"));
+  Pictures(14);
+  CreateHTML();
+  for (const char *lPage : {"index.html", "index2.html"}) {
+    QProcess lLint;
+    lLint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                            Settings.TargetFolder + QLatin1Char('/') + QLatin1String(lPage)});
+    ASSERT_TRUE(lLint.waitForFinished(30000));
+    EXPECT_EQ(lLint.exitCode(), 0) << lPage << lLint.readAllStandardError().toStdString();
+  }
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("pic 1.jpg<br />second line")));
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("href=\"A%20%26%20B/index.html\"")));
 }

@@ -143,6 +143,10 @@ TEST_F(PageHelpersTest, DisabledButtonIsASpacerOfItsSize)
   EXPECT_FALSE(QFileInfo::exists(lImages + QStringLiteral("next.png")));
   CreateKelnoImgTag(lButton, QString(), true, false);
   EXPECT_TRUE(QFileInfo::exists(lImages + QStringLiteral("next.png")));
+  // The shipped spacer is there and transparent.
+  const QImage lSpacer(SourceResources() + QStringLiteral("images/spacer.gif"));
+  ASSERT_FALSE(lSpacer.isNull());
+  EXPECT_EQ(qAlpha(lSpacer.pixel(0, 0)), 0);
   // A web address stands as it is.
   EXPECT_EQ(CreateKelnoImgTag(QStringLiteral("https://example.com/b.png"), QString(), true, false),
             QStringLiteral("<img src=\"https://example.com/b.png\" border=\"0\" alt=\"\">"));
@@ -212,4 +216,37 @@ TEST_F(PageHelpersTest, SlideShowRefresh)
   Settings.SlideShowEnd = seStop;
   IndexPage.FramesUsed = false;
   EXPECT_EQ(CreateSlideShowMETATag(3), QString());
+}
+
+TEST_F(PageHelpersTest, BannersAndBackgrounds)
+{
+  const QString lBanner = MakeImage(QStringLiteral("banners/top banner.png"), 40, 8);
+  Settings.NavImagesLocationType = flSubfolder;
+  Settings.NavImagesLocation = QStringLiteral("kelnoimages");
+  Settings.RelPath_IndexToNavImages = QStringLiteral("kelnoimages/");
+  RelPath_ImagePagesToNavImages = QStringLiteral("../kelnoimages/");
+  Settings.IndexTopBanner = true;
+  Settings.IndexBannerTopImage = lBanner;
+  Settings.IndexBannerTopLink = QStringLiteral("https://example.com/");
+  Settings.IndexBannerTopTarget = QStringLiteral("_blank");
+  Settings.IndexBannerTopAlt = QStringLiteral("Our sponsor");
+  Settings.IndexBottomBanner = false;
+  Settings.AllPagesSameLayout = true;
+  Settings.ShowBannersOnIndexPageOnly = false;
+  PrepareBannerHTML();
+  EXPECT_EQ(Code_IndexPage_Banner_Top,
+            QStringLiteral("<p><a href=\"https://example.com/\" target=\"_blank\"><img src=\"kelnoimages/top%20banner.png\" "
+                           "border=\"0\" width=\"40\" height=\"8\" alt=\"Our sponsor\" title=\"Our sponsor\"></a></p>\r\n"));
+  EXPECT_TRUE(Code_ImagePage_Banner_Top.contains(QStringLiteral("src=\"../kelnoimages/top%20banner.png\"")));
+  EXPECT_TRUE(Code_IndexPage_Banner_Bottom.isEmpty());
+  EXPECT_TRUE(QFileInfo::exists(Settings.TargetFolder + QStringLiteral("/kelnoimages/top banner.png")));
+  Settings.ShowBannersOnIndexPageOnly = true;
+  PrepareBannerHTML();
+  EXPECT_TRUE(Code_ImagePage_Banner_Top.isEmpty());
+
+  EXPECT_EQ(CreateBackgroundImageHTML(lBanner, true, false), QStringLiteral(" background=\"kelnoimages/top%20banner.png\""));
+  EXPECT_EQ(CreateBackgroundImageHTML(lBanner, false, true), QStringLiteral("../kelnoimages/top%20banner.png"));
+  EXPECT_EQ(CreateBackgroundImageHTML(QStringLiteral("https://example.com/bg.png"), true, true),
+            QStringLiteral("https://example.com/bg.png"));
+  EXPECT_EQ(CreateBackgroundImageHTML(QString(), true, false), QString());
 }
