@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/PictureClasses.h"
 #include "database/DBImageRecords.h"
+#include "generator/GeneratorHooks.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/ImagingServices.h"
 #include "metadata/TwExifMakerData.h"
@@ -55,6 +56,7 @@ const TModuleStep kSteps[] = {
     {"effect chains", RegisterImageEffectChains, NothingToFinalize},
     {"imaging services", InstallImagingServices, NothingToFinalize},
     {"database services", InstallDatabaseImageServices, NothingToFinalize},
+    {"page generator services", InstallGeneratorImageServices, NothingToFinalize},
     {"maker notes", InstallMakerNoteDecoders, NothingToFinalize},
 };
 

@@ -12,6 +12,8 @@
 #include "core/twshared/TwUtils.h"
 #include "generator/Categories.h"
 #include "generator/HTMLGenerate.h"
+#include "generator/HTMLIndex.h"
+#include "generator/HTMLPageHelpers.h"
 #include "generator/PreRunChecks.h"
 #include "generator/RunCommands.h"
 #include "imaging/ThumbNail.h"
@@ -39,12 +41,6 @@ int CategoryCount()
 QString SourceFolder()
 {
   return Images ? Images->SourceFolder() : QString();
-}
-
-QString TagThumbnailFileName(const QString &aName, int32_t aWidth, int32_t aHeight)
-{
-  const QString lBase = RemoveFileExt(aName);
-  return lBase + QStringLiteral("_%1x%2").arg(aWidth).arg(aHeight) + aName.mid(lBase.size());
 }
 
 QString ErrorText(std::exception_ptr aError)
@@ -193,6 +189,10 @@ void TGalleryRun::PerformTasksThreads()
   // The workers read this snapshot, never the settings the user edits.
   fThumbNailRun.reset();
   fThumbNailRun = std::make_unique<TThumbNailRun>();
+  // A thumbnail blends into its own table cell.
+  fThumbNailRun->ThumbnailBackground = [lRun = fThumbNailRun.get()](int32_t aSelectedIndex) {
+    return GetThumbnailBGColor(aSelectedIndex, lRun->S());
+  };
   fWebActions->ThumbNailRun = fThumbNailRun.get();
   StartDebugTimer();
   StartActions();
@@ -230,7 +230,7 @@ void TGalleryRun::StartActions()
         lCopy.TNMaxHeight = t.Height;
       lCopy.Calc_Thumbnail_WidthAndHeight();
       lCopy.ImageList = nullptr;  // the sized name is not one of the list's own
-      lCopy.SetThumbnailFileName(TagThumbnailFileName(p.ThumbnailFileName(), t.Width, t.Height));
+      lCopy.SetThumbnailFileName(Get_Tag_Thumbnail_FileName(p.ThumbnailFileName(), t.Width, t.Height));
       lCopy.ImageList = p.ImageList;
       lCopy.ThumbnailFullFileName = QDir(Settings.Thumbnail_Folder).filePath(lCopy.ThumbnailFileName());
       a.Add(lCopy, watCreateThumbnails);

@@ -1,36 +1,395 @@
 #include "generator/HTMLIndex.h"
 
+#include "core/GeneratorServices.h"
 #include "core/Globals.h"
+#include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
 #include "core/twshared/TWStrings.h"
+#include "core/twshared/TwFileUtils.h"
+#include "generator/Categories.h"
+#include "generator/HTMLGenerate.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
+#include "generator/HTMLIndexTable.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLSubcategories.h"
 #include "generator/HTMLUtils.h"
+#include "generator/Templates.h"
+#include "generator/TitleTags.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+#include <stdexcept>
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+int SelectedCount()
+{
+  return SelectedImages ? SelectedImages->Count() : 0;
+}
+
+// Width or height from one attribute "name=value"; not a number gives 0.
+void ReadTagAttribute(const QString &aAttribute, TThumbnailTag &aTag)
+{
+  const qsizetype lEquals = aAttribute.indexOf(QLatin1Char('='));
+  if (lEquals < 0)
+    return;
+  const QString lName = aAttribute.left(lEquals).trimmed();
+  const int lValue = aAttribute.mid(lEquals + 1).remove(QLatin1Char('"')).toInt();
+  if (lName.compare(QLatin1String("width"), Qt::CaseInsensitive) == 0)
+    aTag.Width = lValue;
+  else if (lName.compare(QLatin1String("height"), Qt::CaseInsensitive) == 0)
+    aTag.Height = lValue;
+}
+
+// The facts of the index templates as they are in memory.
+void ComputeTemplateFacts()
+{
+  TP_Tags_Only = ReplaceStrings(TP_indexpage, QStringLiteral("{indexpage.body}"), TP_indexpage_body);
+  IndexPage_Thumbnail_Tag_Count = Get_Thumbnail_Tag_Count(TP_Tags_Only);
+  IndexPage.TP_Contains_Table_Tag = TP_Tags_Only.contains(QStringLiteral("{indexpage.table}"), Qt::CaseInsensitive);
+  IndexPage.TP_Contains_Custom_Tags = Template_Contains_Thumbnail_Tag(TP_Tags_Only);
+  IndexPage.PageCount = GetIndexPageCount();
+}
+
+int RowsFor(int aCount, int aColumns)
+{
+  return aCount / aColumns + (aCount % aColumns > 0 ? 1 : 0);
+}
+
+void ComputeLayout()
+{
+  const TKelnoSettings &s = Settings;
+  const int n = SelectedCount(), c = std::max(1, s.ThumbColumnCount);
+  const int lSubcategories = ContainsSubCategories() ? Categories->Count() : 0;
+  IndexPage.CurrentColCount = std::min(c, n);
+  IndexPage.CurrentRowCount = RowsFor(n, c);
+  if (!s.SingleIndexPage)
+    IndexPage.CurrentRowCount = std::min(IndexPage.CurrentRowCount, s.ThumbRowCount);
+  IndexPage.CurrentSubCatColCount = std::min(c, lSubcategories);
+  IndexPage.CurrentSubRowColCount = RowsFor(lSubcategories, c);
+}
+
+QString StyleSheetLink(const QString &aAddress)
+{
+  return QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + aAddress + QLatin1Char('"') +
+         HTML_Tag_End + kCRLF;
+}
+
+void Create_IndexPage_Static_Head_Code()
+{
+  const TKelnoSettings &s = Settings;
+  const QString lStyle = Create_IndexPage_StyleSheet();
+  QString &h = Code_IndexPage_Static_Head;
+  h = CreateMETATags(false);
+  if (s.AddRSSFeed)
+    h += QStringLiteral("<link rel=\"alternate\" href=\"") + URLEncodeCheck(s.RSSFileName) +
+         QStringLiteral("\" type=\"application/rss+xml\"") + HTML_Tag_End + kCRLF;
+  switch (s.StyleSheetsLocationType) {
+  case sslEmbedded:
+    if (!lStyle.isEmpty())
+      h += QStringLiteral("<style type=\"text/css\">") + kCRLF + lStyle + kCRLF + QStringLiteral("</style>") + kCRLF;
+    break;
+  case sslHTMLFolder: {
+    const QString lFile = GetIndexPageLocalPath() + GetIndexStylesheetFileName();
+    if (lStyle.isEmpty()) {
+      QFile::remove(lFile);
+      break;
+    }
+    SaveHTMLTextFile(lFile, lStyle);
+    h += StyleSheetLink(URLEncodeCheck(GetIndexStylesheetFileName()));
+    break;
+  }
+  case sslUserDefined:
+    h += StyleSheetLink(s.StyleSheetsLocation.endsWith(QLatin1String(".css"), Qt::CaseInsensitive)
+                            ? s.StyleSheetsLocation
+                            : s.StyleSheetsLocation + GetIndexStylesheetFileName());
+    break;
+  case sslNone:
+  default:
+    break;
+  }
+  h += s.IndexPage_CustomHTML_Head;
+  Code_IndexPage_Static_JavaScript = Create_IndexPage_Static_JavaScript();
+}
+
+void Create_IndexPage_Static_Code()
+{
+  const TKelnoSettings &s = Settings;
+  Create_IndexPage_Static_Head_Code();
+  Code_IndexPage_Static = TP_indexpage;
+  if (IndexPage.FramesUsed && s.FramesAutoScroll && s.FramesAutoScrollStopOnMouseOver)
+    Code_IndexPage_Static = ReplaceStrings(Code_IndexPage_Static, QStringLiteral("<body"),
+                                           QStringLiteral("<body onmouseover=\"stopScroll()\" onmouseout=\"startScroll()\""));
+  QString lBody = TP_indexpage_body;
+  if (s.ShowKelnoInfo)
+    lBody = QStringLiteral("<!-- This page was generated with Kelno Image Zed Ired Ozizize -->") + kCRLF +
+            QStringLiteral("<!-- More about it: ") + QLatin1String(kKelnoWebPage) + QStringLiteral(" -->") + kCRLF +
+            lBody + QStringLiteral("<p align=\"{indexpage.align}\">") + Code_KelnoLink + QStringLiteral("</p>");
+  Code_IndexPage_Static = ReplaceStrings(Code_IndexPage_Static, QStringLiteral("{indexpage.body}"), lBody);
+}
+
+// A tag replaced by its code, or its section removed with it when there is none.
+QString TagOrSection(const QString &aCode, const QString &aTag, const QString &aValue, bool aShow,
+                     const QString &aSection)
+{
+  if (aShow)
+    return ReplaceStrings(aCode, aTag, aValue);
+  return ReplaceStrings(RemoveTemplateSection(aCode, aSection), aTag, QString());
+}
+
+void Replace_Static_IndexPage_Tags()
+{
+  const TKelnoSettings &s = Settings;
+  QString &c = Code_IndexPage_Static;
+  if (IsNoImagesGallery())
+    c = ReplaceStrings(c, QStringLiteral("{indexpage.table}"),
+                       QStringLiteral("<div align=\"{indexpage.align}\" class=\"thumbnailtabletitle\">") +
+                           HTMLEncodeCheck(s.SubcategoriesLabelNoImages) + QStringLiteral("</div>"));
+  c = ReplaceStrings(c, QStringLiteral("{indexpage.doctype}"), s.HTMLDocType);
+  c = ReplaceStrings(c, QStringLiteral("{indexpage.htmltitle}"), Get_IndexPage_Caption());
+  c = TagOrSection(c, QStringLiteral("{indexpage.title}"),
+                   Create_IndexPage_TitleHTML(s.GalleryTitle, QStringLiteral("gallerytitle")),
+                   !s.GalleryTitle.trimmed().isEmpty(), QStringLiteral("Title"));
+  c = TagOrSection(c, QStringLiteral("{indexpage.subcategories.title}"),
+                   Create_IndexPage_TitleHTML(s.SubcategoriesTitle, QStringLiteral("subcategoriestitle")),
+                   !s.SubcategoriesTitle.trimmed().isEmpty(), QStringLiteral("SubcategoriesTitle"));
+  if (s.IndexNavBar)
+    c = ReplaceStrings(c, QStringLiteral("{indexpage.navigation.bar}"), Create_NavigationBar(false));
+  else
+    c = RemoveTemplateSection(c, QStringLiteral("NavigationBar"));
+  c = TagOrSection(c, QStringLiteral("{indexpage.table.title}"),
+                   Create_IndexPage_TitleHTML(s.ThumbnailTableTitle, QStringLiteral("thumbnailtabletitle")),
+                   !s.ThumbnailTableTitle.trimmed().isEmpty() && (ContainsSubCategories() || !s.HideTNTableTitleIfNoSubCats),
+                   QStringLiteral("ThumbnailTableTitle"));
+  const bool lNavigation = DoGenerateIndexNavigationCode();
+  c = TagOrSection(c, QStringLiteral("{indexpage.navigation.top}"), TP_indexpage_navigation,
+                   s.IndexNavTop && lNavigation, QStringLiteral("NavigationTop"));
+  c = TagOrSection(c, QStringLiteral("{indexpage.navigation.bottom}"), TP_indexpage_navigation,
+                   s.IndexNavBottom && lNavigation, QStringLiteral("NavigationBottom"));
+  c = TagOrSection(c, QStringLiteral("{indexpage.banner.top}"), Code_IndexPage_Banner_Top, s.IndexTopBanner,
+                   QStringLiteral("BannerTop"));
+  c = TagOrSection(c, QStringLiteral("{indexpage.banner.bottom}"), Code_IndexPage_Banner_Bottom, s.IndexBottomBanner,
+                   QStringLiteral("BannerBottom"));
+  c = ReplaceStrings(c, QStringLiteral("{indexpage.custom.top}"), s.IndexPage_CustomHTML_Top);
+  c = ReplaceStrings(c, QStringLiteral("{indexpage.custom.bottom}"), s.IndexPage_CustomHTML_Bottom);
+  c = ReplaceStrings(c, QStringLiteral("{indexpage.align}"), AlignValue(s.IndexPageAlignment, false));
+  Code_IndexPage_Table_EmptyCell_NoStyle =
+      ReplaceStrings(TP_indexpage_table_emptycell, QStringLiteral("{indexpage.table.cell.style}"), QString());
+  if (s.SubcategoriesGenerate)
+    c = CreateSubcategoriesCode(c);
+  else
+    c = RemoveTemplateSection(c, QStringLiteral("Subcategories"));
+}
+
+// The address of the first picture of page p, for the preload.
+QString PreloadAddress(int aPageNumber)
+{
+  int lFirst = 0, lLast = 0;
+  Get_FirstLast_Thumbnail_Table_Index(aPageNumber, lFirst, lLast);
+  if (lFirst < 0 || lFirst >= SelectedCount())
+    return QString();
+  const TKelnoImageInfo &r = *SelectedImages->Items(lFirst);
+  if (r.ThumbnailLinkType == tltImagePagesOriginal)
+    return Settings.RelPath_IndexToOriginalImages + URLEncodeCheck(r.NewOriginalFileName());
+  return Settings.RelPath_IndexToImages + URLEncodeCheck(r.NewImageFileName());
+}
+
+QString PageLoadCode(int aPageNumber)
+{
+  const TKelnoSettings &s = Settings;
+  QString lLines;
+  if (IndexPage.FramesUsed && s.FramesAutoScroll)
+    lLines += QStringLiteral("  startScroll();") + kCRLF;
+  if (s.PreloadImages && IndexPage.TP_Contains_Table_Tag && SelectedCount() > 0) {
+    const QString lAddress = PreloadAddress(aPageNumber);
+    if (!lAddress.isEmpty())
+      lLines += QStringLiteral("  imagepreload = new Image;") + kCRLF + QStringLiteral("  imagepreload.src = \"") +
+                lAddress + QStringLiteral("\";") + kCRLF;
+  }
+  if (lLines.trimmed().isEmpty())
+    return QString();
+  return QStringLiteral("function PageLoaded() {") + kCRLF + lLines + QStringLiteral("}") + kCRLF + kCRLF +
+         QStringLiteral("window.onload=PageLoaded;") + kCRLF;
+}
+
+QString PageHeadCode(int aPageNumber)
+{
+  QString lHead = Code_IndexPage_Static_Head + kCRLF;
+  const QString lScript = Code_IndexPage_Static_JavaScript + PageLoadCode(aPageNumber);
+  if (lScript.isEmpty())
+    return lHead;
+  QString lComment;
+  if (Settings.ShowKelnoInfo)
+    lComment = QStringLiteral("// Generated with Kelno Image Zed Ired Ozizize") + kCRLF + kCRLF;
+  return lHead + kCRLF + JavaScriptBeginTag + lComment + lScript + kCRLF + JavaScriptEndTag + kCRLF;
+}
+
+} // namespace
+
+// ---- template facts
+
+void Get_IndexPage_Info(bool aGetTagCount)
+{
+  (void)aGetTagCount;
+  IndexPage.FramesUsed = Settings.GalleryStyle == gsFrames;
+  InitTemplatePaths();
+  TP_indexpage = ReadTemplateFile(GetIndexPageTemplateFullFileName());
+  LoadTemplate(TP_indexpage_body, QStringLiteral("indexpage_body.html"));
+  ComputeTemplateFacts();
+}
+
+int GetIndexPageCount()
+{
+  const TKelnoSettings &s = Settings;
+  const int n = SelectedCount();
+  if (!IndexPage.TP_Contains_Table_Tag && IndexPage.TP_Contains_Custom_Tags) {
+    const int t = IndexPage_Thumbnail_Tag_Count;
+    if (t >= n)
+      return 1;
+    if (t < 1)
+      throw std::runtime_error("Internal error: IndexPage_Thumbnail_Tag_Count < 1");
+    return (n - 1) / t + 1;
+  }
+  if (s.SingleIndexPage)
+    return 1;
+  const int m = s.ThumbColumnCount * s.ThumbRowCount;
+  if (m >= n)
+    return 1;
+  if (m < 1)
+    throw std::runtime_error("Internal error: Illegal MaxIndexThumbnails");
+  return (n - 1) / m + 1;
+}
+
+const QRegularExpression &ThumbnailTagPattern()
+{
+  static const QRegularExpression kPattern(
+      QStringLiteral("\\{\\s*indexpage\\.thumbnail(\\s*\\w+=\"?\\w*\"?)?(\\s*\\w+=\"?\\w*\"?)*\\s*\\}"));
+  return kPattern;
+}
+
+TThumbnailTag ThumbnailTagOf(const QRegularExpressionMatch &aMatch)
+{
+  TThumbnailTag lTag;
+  ReadTagAttribute(aMatch.captured(1), lTag);
+  ReadTagAttribute(aMatch.captured(2), lTag);
+  return lTag;
+}
+
+void Read_Thumbnail_Tags_From_Template()
+{
+  ThumbnailTags.clear();
+  auto it = ThumbnailTagPattern().globalMatch(TP_Tags_Only);
+  while (it.hasNext())
+    ThumbnailTags.push_back(ThumbnailTagOf(it.next()));
+}
+
+int Get_Thumbnail_Tag_Count(const QString &aTemplate)
+{
+  int lCount = 0;
+  auto it = ThumbnailTagPattern().globalMatch(aTemplate);
+  for (; it.hasNext(); it.next())
+    ++lCount;
+  return lCount;
+}
+
+QString Get_Tag_Thumbnail_FileName(const QString &aBeforeFileName, int aWidth, int aHeight)
+{
+  if (aWidth <= 0 && aHeight <= 0)
+    return aBeforeFileName;
+  const QString lBase = RemoveFileExt(aBeforeFileName);
+  return lBase + QStringLiteral("_%1x%2").arg(aWidth).arg(aHeight) + aBeforeFileName.mid(lBase.size());
+}
+
+void Get_Tag_Thumbnail_Size(int aImageIndex, int aCustomMaxWidth, int aCustomMaxHeight, int &aWidth, int &aHeight)
+{
+  TKelnoImageInfo lCopy;
+  lCopy.Assign(*SelectedImages->Items(aImageIndex));
+  if (aCustomMaxWidth > 0)
+    lCopy.TNMaxWidth = aCustomMaxWidth;
+  if (aCustomMaxHeight > 0)
+    lCopy.TNMaxHeight = aCustomMaxHeight;
+  lCopy.Calc_Thumbnail_WidthAndHeight();
+  aWidth = lCopy.TNWidth;
+  aHeight = lCopy.TNHeight;
+}
+
+// ---- the pass
 
 void Initialize_IndexPage_HTML()
 {
-  IndexPage.FramesUsed = Settings.GalleryStyle == gsFrames;
+  ComputeLayout();
+  Code_IndexPage_BorderStyle = GetTableBorderStyle();
+  Get_IndexPage_Info(true);
+  Create_IndexPage_Static_Code();
+  if (!IndexPage.TP_Contains_Table_Tag && !IndexPage.TP_Contains_Custom_Tags) {
+    if (!TP_indexpage.contains(QStringLiteral("<KelnoIndex>"), Qt::CaseInsensitive))
+      KelnoException(QStringLiteral("Unable to create index page. The index page templates do not contain a "
+                                    "{indexpage.body} or {indexpage.thumbnail} tag. Select a different template."));
+    // Once: the upgraded text holds the new tag or nothing will.
+    TP_indexpage = Upgrade_IndexPage_Template_And_AskToSave(TP_indexpage);
+    ComputeTemplateFacts();
+    Create_IndexPage_Static_Code();
+    if (!IndexPage.TP_Contains_Table_Tag && !IndexPage.TP_Contains_Custom_Tags)
+      KelnoException(QStringLiteral("Unable to create index page. The index page templates do not contain a "
+                                    "{indexpage.body} or {indexpage.thumbnail} tag. Select a different template."));
+  }
+  Replace_Static_IndexPage_Tags();
+  Prepare_IndexPage_Navigation_Tags();
 }
 
 void CreateHTMLIndexPages()
 {
+  const TKelnoSettings &s = Settings;
+  const int n = SelectedCount(), c = std::max(1, s.ThumbColumnCount), r = s.ThumbRowCount;
+  const int lPages = IndexPage.PageCount;
+  for (int p = 1; p <= lPages; ++p) {
+    const QString lFile = GetIndexFullFileName(p);
+    TFormActionProgressIntf *lProgress = FormActionProgress.load();
+    if (lProgress && lProgress->UpdateProgressCheckStopped(watCreateHTML,
+                                                           QStringLiteral("Creating HTML index page \"") + lFile +
+                                                               QLatin1Char('"'),
+                                                           5 + 10 * p / std::max(1, lPages), true))
+      return;
+    if (p == lPages && lPages > 1 && !s.SingleIndexPage) {
+      const int k = n - (p - 1) * r * c;
+      IndexPage.CurrentColCount = std::min(c, k);
+      IndexPage.CurrentRowCount = std::min(k / c, r) + (k % c > 0 ? 1 : 0);
+    }
+    SaveHTMLTextFile(lFile, RemoveMultipleEmtpyLines(Create_IndexPage_Code(Code_IndexPage_Static, p)));
+  }
+  CopyIncludeFiles(include_files_indexpage, GetIndexPageLocalPath());
+  CopyUserFiles(s.UserFilesIndexPage, GetIndexPageLocalPath());
 }
 
-QString Get_IndexPage_Caption()
+QString Create_IndexPage_Code(const QString &aTemplate, int aPageNumber)
 {
-  QString lCaption = Replace_SourceFolder_Tags(Settings.IndexPageCaption);
-  lCaption = REReplace(lCaption, QStringLiteral("<\\s*br\\s*/?>"), QStringLiteral("\r\n"), false);
-  lCaption = REReplace(lCaption, QStringLiteral("<\\s*.*\\s*/?>"), QString(), false);
-  return HTMLEncodeCheck(lCaption);
+  Create_IndexPage_Navigation_Code(aPageNumber);
+  QString lPage = AddToHeadSection(aTemplate, PageHeadCode(aPageNumber), QStringLiteral("{indexpage.head}"));
+  lPage = Replace_IndexPage_Navigation_Tags(lPage);
+  if (SelectedCount() == 0 && ContainsSubCategories()) {
+    lPage = RemoveTemplateSection(lPage, QStringLiteral("Table"));
+    lPage = ReplaceStrings(lPage, QStringLiteral("{indexpage.table}"), QString());
+    lPage = ReplaceStrings(lPage, QStringLiteral("{indexpage.table.title}"), QString());
+  } else if (!IsNoImagesGallery()) {
+    if (IndexPage.TP_Contains_Table_Tag)
+      lPage = ReplaceStrings(lPage, QStringLiteral("{indexpage.table}"), Create_IndexPage_Table_Code(aPageNumber));
+    else
+      lPage = Replace_Thumbnail_Tags(lPage, aPageNumber);
+  }
+  return Replace_Source_Folder_Tags(lPage, true);
 }
 
-QString Replace_SourceFolder_Tags(const QString &aCode)
+// ---- names and places
+
+QString GetIndexFullFileName(int aPageNumber)
 {
-  if (!Images)
-    return aCode;
-  QString lCode = ReplaceStrings(aCode, QStringLiteral("<FolderImageCount>"), QString::number(Images->Count()));
-  return ReplaceStrings(lCode, QStringLiteral("<FolderImageTotalCount>"), QString::number(Images->TotalCount));
+  return GetIndexPageLocalPath() + GetIndexFileNameFromPageNumber(aPageNumber);
 }
 
 QString GetDefaultGalleryFileName()
@@ -41,5 +400,44 @@ QString GetDefaultGalleryFileName()
   const QString lFolder = GetRelDirPathToImagePages();
   if (s.ImagePageFileNameType == ipfUserDefined)
     return lFolder + s.ImageFileNamePrefix + QStringLiteral("1.") + s.ImagePageFileNameExtension;
-  return SelectedImages && SelectedImages->Count() > 0 ? lFolder + GetImagePageFileName(0, false) : QString();
+  return SelectedCount() > 0 ? lFolder + GetImagePageFileName(0, false) : QString();
+}
+
+QString GetDefaultGalleryFullFileName()
+{
+  return GetTargetFolderName() + QLatin1Char('/') + GetDefaultGalleryFileName();
+}
+
+QString GetIndexPageLocalPath()
+{
+  if (Settings.GalleryStyle == gsFrames)
+    return GetImagePagesLocalPath();
+  return GetTargetFolderName() + QLatin1Char('/');
+}
+
+QString GetIndexStylesheetFileName()
+{
+  return Settings.IndexFileNamePrefix + QStringLiteral(".css");
+}
+
+bool IsNoImagesGallery()
+{
+  return SelectedCount() == 0 && !ContainsSubCategories();
+}
+
+QString Get_IndexPage_Caption()
+{
+  // Plain text once the tags are gone, and a folder's name may hold any character.
+  return HTMLAttributeText(RemoveHTMLTags(Replace_Source_Folder_Tags(Settings.IndexPageCaption, false)));
+}
+
+QString Replace_SourceFolder_Tags(const QString &aCode)
+{
+  return Replace_Source_Folder_Tags(aCode, false);
+}
+
+QString Create_IndexPage_TitleHTML(const QString &aTitle, const QString &aClassName)
+{
+  return QStringLiteral("<span class=\"") + aClassName + QStringLiteral("\">") + CreateSourceFolderTitle(aTitle) +
+         QStringLiteral("</span>");
 }

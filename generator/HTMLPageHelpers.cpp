@@ -5,8 +5,14 @@
 #include "core/KelnoUtils.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
+#include "generator/HTMLUtils.h"
+
+#include "core/ImageInfoList.h"
+#include "core/twshared/TwFileUtils.h"
 
 #include <QGuiApplication>
+#include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -21,6 +27,55 @@ QString FromImagePages(const QString &aTo, TFileLocationType aToType)
 {
   const TKelnoSettings &s = Settings;
   return GetRelUrlPath(s.ImagesHTMLLocation, aTo, s.ImagesHTMLLocationType, aToType);
+}
+
+// "<", ">", "&" and '"' as entities; with aNumeric every character from 128
+// up as a decimal reference, a whole code point each.
+QString HTMLEscaped(const QString &aText, bool aNumeric)
+{
+  QString lResult;
+  lResult.reserve(aText.size() + aText.size() / 4);
+  for (const char32_t c : aText.toUcs4()) {
+    switch (c) {
+    case U'<':
+      lResult += QStringLiteral("&lt;");
+      break;
+    case U'>':
+      lResult += QStringLiteral("&gt;");
+      break;
+    case U'&':
+      lResult += QStringLiteral("&amp;");
+      break;
+    case U'"':
+      lResult += QStringLiteral("&quot;");
+      break;
+    default:
+      if (c >= 128 && aNumeric)
+        lResult += QStringLiteral("&#%1;").arg(uint(c));
+      else
+        lResult += QString::fromUcs4(&c, 1);
+      break;
+    }
+  }
+  return lResult;
+}
+
+QString WithoutTrailingSlash(QString aFolder)
+{
+  while (aFolder.size() > 1 && aFolder.endsWith(QLatin1Char('/')))
+    aFolder.chop(1);
+  return aFolder;
+}
+
+QString IndexPagePrefix()
+{
+  return IndexPage.FramesUsed ? Settings.IndexFrameFileNamePrefix : Settings.IndexFileNamePrefix;
+}
+
+QString IndexPageName(int aPage)
+{
+  const QString lExtension = QLatin1Char('.') + Settings.IndexFileNameExtension;
+  return aPage <= 1 ? IndexPagePrefix() + lExtension : IndexPagePrefix() + QString::number(aPage) + lExtension;
 }
 
 } // namespace
@@ -52,10 +107,76 @@ void Create_Relative_Paths()
 
 QString GetTargetFolderName()
 {
-  QString lFolder = ReplaceFolderNameTags(Settings.TargetFolder);
-  while (lFolder.size() > 1 && lFolder.endsWith(QLatin1Char('/')))
-    lFolder.chop(1);
-  return lFolder;
+  return WithoutTrailingSlash(ReplaceFolderNameTags(Settings.TargetFolder));
+}
+
+QString GetKelnoImagesFolderName()
+{
+  const TKelnoSettings &s = Settings;
+  switch (s.NavImagesLocationType) {
+  case flSubfolder:
+    return WithoutTrailingSlash(
+        NormalizeLocalFileName(GetTargetFolderName() + QLatin1Char('/') + ReplaceFolderNameTags(s.NavImagesLocation)));
+  case flUserDefined:
+    return WithoutTrailingSlash(NormalizeLocalFileName(ReplaceFolderNameTags(s.NavImagesLocation)));
+  case flTargetFolder:
+  default:
+    return GetTargetFolderName();
+  }
+}
+
+QString GetIndexFileNameFromImageIndex(int aImageIndex)
+{
+  const TKelnoSettings &s = Settings;
+  int lPage = 1;
+  if (IndexPage.TP_Contains_Table_Tag) {
+    if (!s.SingleIndexPage) {
+      const int lPerPage = s.ThumbColumnCount * s.ThumbRowCount;
+      if (lPerPage < 1)
+        throw std::runtime_error("Internal error: Illegal MaxThumbnailsPerPage");
+      lPage = aImageIndex / lPerPage + 1;
+    }
+  } else if (IndexPage_Thumbnail_Tag_Count > 0) {
+    lPage = aImageIndex / IndexPage_Thumbnail_Tag_Count + 1;
+  }
+  return IndexPageName(lPage);
+}
+
+QString GetIndexFileNameFromPageNumber(int aPageNumber)
+{
+  // Every gallery has a first page, also before its pages were counted.
+  if (aPageNumber < 1 || aPageNumber > std::max(1, IndexPage.PageCount))
+    return QString();
+  const bool lSingle = IndexPage.TP_Contains_Table_Tag && Settings.SingleIndexPage;
+  return IndexPageName(lSingle ? 1 : aPageNumber);
+}
+
+bool IsTopLevel()
+{
+  return Images && WithoutTrailingSlash(Images->SourceFolder()) == WithoutTrailingSlash(Settings.MFRootFolder);
+}
+
+void GetUserFileList(const QString &aUserFileString, QStringList &aFileList)
+{
+  aFileList.clear();
+  QString lEntry;
+  bool lQuoted = false, lHasEntry = false;
+  for (const QChar c : aUserFileString) {
+    if (c == QLatin1Char('"')) {
+      lQuoted = !lQuoted;
+      lHasEntry = true;
+    } else if (!lQuoted && (c == QLatin1Char(';') || c.isSpace())) {
+      if (lHasEntry)
+        aFileList.append(lEntry);
+      lEntry.clear();
+      lHasEntry = false;
+    } else {
+      lEntry += c;
+      lHasEntry = true;
+    }
+  }
+  if (lHasEntry)
+    aFileList.append(lEntry);
 }
 
 QString GetMainFrameFileName(bool aFullFileName)
@@ -66,40 +187,30 @@ QString GetMainFrameFileName(bool aFullFileName)
 
 QString URLEncodeCheck(const QString &aURL)
 {
-  // The plain encoder, whatever service is installed over it.
-  return ImageServices().TImageServicesIntf::URLEncodeCheck(aURL, true);
+  // The plain encoder, whatever service is installed over it; a file name's
+  // "&" is encoded too, as the address goes into an attribute as it is.
+  return ImageServices().TImageServicesIntf::URLEncodeCheck(aURL, true).replace(QLatin1Char('&'), QStringLiteral("%26"));
 }
 
 QString HTMLEncodeCheck(const QString &aText)
 {
-  if (!Settings.EncodeKelnoTitles)
-    return aText;
-  QString lResult;
-  lResult.reserve(aText.size() + aText.size() / 4);
-  for (const char32_t c : aText.toUcs4()) {
-    switch (c) {
-    case U'<':
-      lResult += QStringLiteral("&lt;");
-      break;
-    case U'>':
-      lResult += QStringLiteral("&gt;");
-      break;
-    case U'&':
-      lResult += QStringLiteral("&amp;");
-      break;
-    case U'"':
-      lResult += QStringLiteral("&quot;");
-      break;
-    default:
-      // Whole characters, so one beyond 65535 is one reference.
-      if (c >= 128 && !HTML_Is_Unicode_Encoding)
-        lResult += QStringLiteral("&#%1;").arg(uint(c));
-      else
-        lResult += QString::fromUcs4(&c, 1);
-      break;
-    }
-  }
-  return lResult;
+  return Settings.EncodeKelnoTitles ? HTMLEscaped(aText, !HTML_Is_Unicode_Encoding) : aText;
+}
+
+QString HTMLEncodeValue(const QString &aText)
+{
+  return HTMLEscaped(aText, Settings.EncodeKelnoTitles && !HTML_Is_Unicode_Encoding);
+}
+
+QString RemoveHTMLTags(const QString &aText)
+{
+  const QString lText = REReplace(aText, QStringLiteral("<\\s*br\\s*/?>"), QStringLiteral("\r\n"), false);
+  return REReplace(lText, QStringLiteral("<\\s*.*\\s*/?>"), QString(), false);
+}
+
+QString HTMLAttributeText(const QString &aText)
+{
+  return HTMLEncodeValue(HTMLDecode(aText));
 }
 
 QString CreateMETATags(bool aIsImagePage)
@@ -124,9 +235,58 @@ QString CreateKelnoLinkHTML()
 
 void PrepareBannerHTML()
 {
-  // The banners themselves come with the navigation and banner pictures.
+  const TKelnoSettings &s = Settings;
   Code_IndexPage_Banner_Top.clear();
   Code_IndexPage_Banner_Bottom.clear();
   Code_ImagePage_Banner_Top.clear();
   Code_ImagePage_Banner_Bottom.clear();
+  const QString lIndexTop = s.IndexTopBanner ? CreateBannerHTML(s.IndexBannerTopImage, s.IndexBannerTopLink,
+                                                                s.IndexBannerTopTarget, true, s.IndexBannerTopAlt)
+                                             : QString();
+  const QString lIndexBottom =
+      s.IndexBottomBanner
+          ? CreateBannerHTML(s.IndexBannerBottomImage, s.IndexBannerBottomLink, s.IndexBannerBottomTarget, true,
+                             s.IndexBannerBottomAlt)
+          : QString();
+  Code_IndexPage_Banner_Top = lIndexTop;
+  Code_IndexPage_Banner_Bottom = lIndexBottom;
+  if (s.AllPagesSameLayout) {
+    if (s.ShowBannersOnIndexPageOnly)
+      return;
+    // The index page's banners, with addresses as seen from the image pages.
+    if (s.IndexTopBanner)
+      Code_ImagePage_Banner_Top = CreateBannerHTML(s.IndexBannerTopImage, s.IndexBannerTopLink,
+                                                   s.IndexBannerTopTarget, false, s.IndexBannerTopAlt);
+    if (s.IndexBottomBanner)
+      Code_ImagePage_Banner_Bottom = CreateBannerHTML(s.IndexBannerBottomImage, s.IndexBannerBottomLink,
+                                                      s.IndexBannerBottomTarget, false, s.IndexBannerBottomAlt);
+    return;
+  }
+  if (s.ImageTopBanner)
+    Code_ImagePage_Banner_Top = CreateBannerHTML(s.ImageBannerTopImage, s.ImageBannerTopLink, s.ImageBannerTopTarget,
+                                                 false, s.ImageBannerTopAlt);
+  if (s.ImageBottomBanner)
+    Code_ImagePage_Banner_Bottom = CreateBannerHTML(s.ImageBannerBottomImage, s.ImageBannerBottomLink,
+                                                    s.ImageBannerBottomTarget, false, s.ImageBannerBottomAlt);
+}
+
+QString CreateBannerHTML(const QString &FullFileName, const QString &ALink, const QString &ATarget, bool OnIndexPage,
+                         const QString &AAlt)
+{
+  if (FullFileName.trimmed().isEmpty())
+    return QString();
+  QString lFile = FullFileName.trimmed();
+  BannerImageCheck(lFile);
+  const bool lLink = !ALink.trimmed().isEmpty();
+  QString lResult = QStringLiteral("<p>");
+  if (lLink) {
+    lResult += QStringLiteral("<a href=\"") + ALink.trimmed() + QLatin1Char('"');
+    if (!ATarget.trimmed().isEmpty())
+      lResult += QStringLiteral(" target=\"") + ATarget.trimmed() + QLatin1Char('"');
+    lResult += QLatin1Char('>');
+  }
+  lResult += CreateKelnoImgTag(lFile, AAlt, OnIndexPage, false);
+  if (lLink)
+    lResult += QStringLiteral("</a>");
+  return lResult + QStringLiteral("</p>") + kCRLF;
 }

@@ -3,7 +3,12 @@
 // gallery's folders, page names, address and title encoding, page heads,
 // banners and the generator credit.
 
+#include "core/twshared/TwUtils.h"
+
 #include <QString>
+#include <QStringList>
+
+struct TKelnoSettings;
 
 // Image pages are made and movies are embedded in them.
 bool MoviesAreInImagePagesFolder();
@@ -17,11 +22,34 @@ QString GetTargetFolderName();
 // target folder in front.
 QString GetMainFrameFileName(bool aFullFileName);
 
-// Path-encoded for the pages; empty stays empty.
+// The local folder of navigation pictures, banners, backgrounds and style
+// files, without trailing "/".
+QString GetKelnoImagesFolderName();
+// The index page that shows a picture; raises for a layout without cells.
+QString GetIndexFileNameFromImageIndex(int aImageIndex);
+// Empty outside 1 to IndexPage.PageCount.
+QString GetIndexFileNameFromPageNumber(int aPageNumber);
+// The source folder is the multi-folder root folder.
+bool IsTopLevel();
+// The user-file setting split at ";" and blanks; entries with blanks stand
+// in double quotation marks.
+void GetUserFileList(const QString &aUserFileString, QStringList &aFileList);
+
+// Path-encoded for the pages, "&" included; empty stays empty.
 QString URLEncodeCheck(const QString &aURL);
 // With EncodeKelnoTitles: "<", ">", "&" and '"' as entities, and on pages not
 // in UTF-8 every other character from 128 up as a numeric reference.
 QString HTMLEncodeCheck(const QString &aText);
+
+// A fact of a picture or folder for a page's text or attribute: "<", ">",
+// "&" and '"' always as entities, and with EncodeKelnoTitles as
+// HTMLEncodeCheck does.
+QString HTMLEncodeValue(const QString &aText);
+
+// Plain text of a title: break tags made line breaks, every other tag gone.
+QString RemoveHTMLTags(const QString &aText);
+// Text for an attribute value: the user's entities read, then all escaped.
+QString HTMLAttributeText(const QString &aText);
 
 // The meta lines of a page head (encoding, generator, image toolbar).
 QString CreateMETATags(bool aIsImagePage);
@@ -29,3 +57,24 @@ QString CreateMETATags(bool aIsImagePage);
 QString CreateKelnoLinkHTML();
 // The four banner fragments of the run.
 void PrepareBannerHTML();
+// One banner paragraph; empty for an empty file name.
+QString CreateBannerHTML(const QString &FullFileName, const QString &ALink, const QString &ATarget, bool OnIndexPage,
+                         const QString &AAlt);
+
+// An image tag for a navigation picture, button or banner, and the copy of
+// the picture into the gallery. A disabled one is a transparent spacer of
+// the picture's size. A name that is no file is used as its address.
+QString CreateKelnoImgTag(const QString &aImageFileName, const QString &aTitle, bool aOnIndexPage, bool aDisabled);
+// The address of a background picture, as an attribute or for a style sheet.
+QString CreateBackgroundImageHTML(const QString &AnImage, bool OnIndexPage, bool aHTMLStyle);
+// Copies a picture into the navigation-images folder. A copy that fails is a
+// warning of the run; a folder that cannot be made raises.
+void CopyImageFile(const QString &SourceFile, const QString &NewFileName);
+// The template set's include files and the user's files into a page folder.
+void CopyIncludeFiles(const QString &aIncludeFiles, const QString &aToFolder);
+void CopyUserFiles(const QString &aUserFiles, const QString &aToFolder);
+// The colour behind transparent thumbnail areas; reads only aSettings.
+TColor32 GetThumbnailBGColor(int aImageIndex, const TKelnoSettings &aSettings);
+TColor32 GetThumbnailBGColor(int aImageIndex);
+
+#include "generator/HTMLNavigation.h"

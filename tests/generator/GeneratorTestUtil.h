@@ -43,6 +43,7 @@ bool WaitUntil(const std::function<bool()> &aDone, int aTimeoutMs = 30000);
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
 #include <memory>
@@ -123,8 +124,19 @@ protected:
     for (const char *lName : kTemplateFileNames)
       fTemp.Write(QStringLiteral("DefaultTemplates/") + QLatin1String(lName),
                   QByteArray("default ") + lName + " {indexpage.head} </head><body {indexpage.subcategories} "
-                                                    "{indexpage.navigation.up} {imagepage.head} "
+                                                    "{indexpage.navigation.up} {indexpage.table} {imagepage.head} "
                                                     "{imagepage.navigation.bar}");
+  }
+
+  // The shipped default templates, each one replaceable by a test.
+  void CopyShippedTemplates()
+  {
+    const QString lShipped = SourceResources() + QStringLiteral("DefaultTemplates/");
+    for (const char *lName : kTemplateFileNames) {
+      QFile lFile(lShipped + QLatin1String(lName));
+      EXPECT_TRUE(lFile.open(QIODevice::ReadOnly)) << lName;
+      fTemp.Write(QStringLiteral("DefaultTemplates/") + QLatin1String(lName), lFile.readAll());
+    }
   }
 
   // n selected pictures named pic1.jpg ... with their page and image names.

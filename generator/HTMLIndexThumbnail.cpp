@@ -1,0 +1,186 @@
+// One thumbnail of an index page with its link and title, for the table
+// cells and the thumbnail tags.
+
+#include "generator/HTMLIndex.h"
+
+#include "core/Globals.h"
+#include "core/ImageInfo.h"
+#include "core/ImageInfoList.h"
+#include "core/KelnoErrors.h"
+#include "core/twshared/TWStrings.h"
+#include "generator/HTMLGlobals.h"
+#include "generator/HTMLImage.h"
+#include "generator/HTMLIndexTable.h"
+#include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLUtils.h"
+#include "generator/TitleTags.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+// The web address an internet shortcut holds; empty for anything but a web
+// or FTP address, so a shortcut cannot put a script into the page.
+QString ShortcutAddress(const QString &aFileName)
+{
+  QFile lFile(aFileName);
+  if (!lFile.open(QIODevice::ReadOnly))
+    return QString();
+  static const QRegularExpression kURL(QStringLiteral("^\\s*URL\\s*=\\s*(\\S+)\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+  const QString lAddress = kURL.match(QString::fromUtf8(lFile.read(64 * 1024))).captured(1);
+  const QString lScheme = QUrl(lAddress).scheme().toLower();
+  if (lScheme != QLatin1String("http") && lScheme != QLatin1String("https") && lScheme != QLatin1String("ftp"))
+    return QString();
+  return lAddress;
+}
+
+QString ThumbnailLinkAddress(int aImageIndex, const TKelnoImageInfo &r)
+{
+  const TKelnoSettings &s = Settings;
+  const bool lFrames = IndexPage.FramesUsed;
+  switch (r.ThumbnailLinkType) {
+  case tltImages:
+    return (lFrames ? RelPath_ImagePagesToImages : s.RelPath_IndexToImages) + URLEncodeCheck(r.NewImageFileName());
+  case tltImagePages:
+  case tltImagePagesOriginal:
+    return (lFrames ? QString() : s.RelPath_IndexToImagePages) +
+           URLEncodeCheck(GetImagePageFileName(aImageIndex, false));
+  case tltOriginals: {
+    if (r.ImageType == itURL) {
+      const QString lAddress = ShortcutAddress(r.FullFileName);
+      if (!lAddress.isEmpty())
+        return QString(lAddress).replace(QLatin1Char('"'), QStringLiteral("%22"));
+    }
+    if (r.ImageType == itMovie)
+      return (lFrames ? RelPath_ImagePagesToMovies : s.RelPath_IndexToMovies) +
+             URLEncodeCheck(r.NewOriginalFileName());
+    return (lFrames ? RelPath_ImagePagesToOriginalImages : s.RelPath_IndexToOriginalImages) +
+           URLEncodeCheck(r.NewOriginalFileName());
+  }
+  case tltCustomLink:
+    return HTMLAttributeText(ReplaceImageTitleTags(s.ThumbnailCustomLink, r, false, QString()));
+  case tltNone:
+  default:
+    return QString();
+  }
+}
+
+TLinkTag Create_Thumbnail_Link_Tags(int aImageIndex, const TKelnoImageInfo &r)
+{
+  const TKelnoSettings &s = Settings;
+  TLinkTag t;
+  if (r.ThumbnailLinkType == tltNone)
+    return t;
+  t.URL = ThumbnailLinkAddress(aImageIndex, r);
+  t.TagBegin = QStringLiteral("<a href=\"") + t.URL + QLatin1Char('"');
+  if (s.GalleryStyle == gsPopup)
+    t.TagBegin += QStringLiteral(" target=\"_blank\"");
+  if (IndexPage.FramesUsed) {
+    t.TagBegin += QStringLiteral(" target=\"kelno_main\"");
+    if (s.FramesAutoSync)
+      t.TagBegin += QStringLiteral(" name=\"image%1\"").arg(aImageIndex);
+  } else if (s.GalleryStyle == gsStandard && !s.ThumbLinkTarget.trimmed().isEmpty()) {
+    t.TagBegin += QStringLiteral(" target=\"") + s.ThumbLinkTarget + QLatin1Char('"');
+  }
+  t.TagBeginTitle = t.TagBegin + QStringLiteral(" class=\"thumbnailtitle\">");
+  if (s.GalleryStyle == gsLightbox || s.GalleryStyle == gsFancybox) {
+    t.TagBegin += s.GalleryStyle == gsLightbox ? QStringLiteral("  rel=\"lightbox[kelno]\"")
+                                               : QStringLiteral("  rel=\"fancybox_kelno\"");
+    // An attribute: metadata as plain text, line breaks as blanks.
+    const QString lTitle = Replace_NewLines_With_Space(CreateTitle(r, s.ImageTitle, false, QStringLiteral("imagetitle")));
+    if (!lTitle.isEmpty())
+      t.TagBegin += QStringLiteral(" title=\"") + QString(lTitle).replace(QLatin1Char('"'), QStringLiteral("&quot;")) +
+                    QLatin1Char('"');
+  }
+  t.TagBegin += QLatin1Char('>');
+  t.TagEnd = QStringLiteral("</a>");
+  return t;
+}
+
+QString Create_Thumbnail_Code(int aImageIndex, const TKelnoImageInfo &r, const TLinkTag &aLink, int aWidth,
+                              int aHeight)
+{
+  const TKelnoSettings &s = Settings;
+  if (s.IndexTextOnly)
+    return QString();
+  QString lFile = r.ThumbnailFileName();
+  int lWidth = r.TNWidth, lHeight = r.TNHeight;
+  if (aWidth > 0 || aHeight > 0) {
+    lFile = Get_Tag_Thumbnail_FileName(lFile, aWidth, aHeight);
+    Get_Tag_Thumbnail_Size(aImageIndex, aWidth, aHeight, lWidth, lHeight);
+  }
+  const QString lTooltip = HTMLAttributeText(RemoveHTMLTags(ReplaceImageTitleTags(s.ThumbnailTooltip, r, false, QString())));
+  // Every picture says what it shows, the file name at least.
+  const QString lAlt = lTooltip.isEmpty() ? HTMLAttributeText(r.NewImageFileName()) : lTooltip;
+  QString lCode = QStringLiteral("<img src=\"") + s.RelPath_IndexToThumbnails + URLEncodeCheck(lFile) +
+                  QStringLiteral("\" alt=\"") + lAlt + QLatin1Char('"');
+  if (!lTooltip.isEmpty())
+    lCode += QStringLiteral(" title=\"") + lTooltip + QLatin1Char('"');
+  lCode += QStringLiteral(" border=\"%1\" width=\"%2\" height=\"%3\" loading=\"lazy\"")
+               .arg(s.ThumbHTMLBorderWidth)
+               .arg(lWidth)
+               .arg(lHeight);
+  if (s.IndexDisableRightClick)
+    lCode += QStringLiteral(" onload=\"DisableRightClick(this);\"");
+  const QString lInside = s.IndexPage_CustomHTML_Thumbnail_Inside.trimmed();
+  if (!lInside.isEmpty())
+    lCode += QLatin1Char(' ') + lInside;
+  lCode += HTML_Tag_End;
+  if (s.ThumbnailLinkSource == tlsThumbnailAndTitle || s.ThumbnailLinkSource == tlsThumbnailOnly)
+    lCode = aLink.TagBegin + lCode + aLink.TagEnd;
+  return s.IndexPage_CustomHTML_Thumbnail_Before.trimmed() + lCode + s.IndexPage_CustomHTML_Thumbnail_After.trimmed();
+}
+
+QString Create_Thumbnail_Title(const TKelnoImageInfo &r, const TLinkTag &aLink)
+{
+  const TKelnoSettings &s = Settings;
+  if (s.ThumbnailTitleLocation == tlNone)
+    return QString();
+  const QString lTitle = CreateTitle(r, s.ThumbnailTitle, true, QStringLiteral("thumbnailtitle"));
+  if (lTitle.isEmpty())
+    return QString();
+  if (s.ThumbnailLinkSource == tlsThumbnailOnly)
+    return QStringLiteral("<div class=\"thumbnailtitle\">") + lTitle + QStringLiteral("</div>");
+  return aLink.TagBeginTitle.isEmpty() ? lTitle : aLink.TagBeginTitle + lTitle + aLink.TagEnd;
+}
+
+} // namespace
+
+QString Create_IndexPage_ThumbnailAndTitle(int aImageIndex, int aWidth, int aHeight)
+{
+  const TKelnoImageInfo &r = *SelectedImages->Items(aImageIndex);
+  const TLinkTag lLink = Create_Thumbnail_Link_Tags(aImageIndex, r);
+  const QString lCode =
+      GetThumbnailAndTitleCode(Create_Thumbnail_Title(r, lLink), Create_Thumbnail_Code(aImageIndex, r, lLink, aWidth, aHeight),
+                               lLink.URL, QStringLiteral("thumbnail"), QStringLiteral("thumbnail_title"));
+  return ReplaceImageTitleTags(lCode, r, true, QString());
+}
+
+QString Replace_Thumbnail_Tags(const QString &aCode, int aPageNumber)
+{
+  const int n = SelectedImages ? SelectedImages->Count() : 0;
+  const int t = IndexPage_Thumbnail_Tag_Count;
+  const int lFirst = (aPageNumber - 1) * t, lLast = std::min(aPageNumber * t - 1, n - 1);
+  if (lFirst > lLast)
+    KelnoException(QStringLiteral("Index page number %1 contains no images").arg(aPageNumber));
+  QString lResult;
+  qsizetype lFrom = 0;
+  int lIndex = lFirst;
+  auto it = ThumbnailTagPattern().globalMatch(aCode);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    lResult += QStringView(aCode).mid(lFrom, m.capturedStart() - lFrom);
+    if (lIndex <= lLast) {
+      const TThumbnailTag lTag = ThumbnailTagOf(m);
+      lResult += Create_IndexPage_ThumbnailAndTitle(lIndex++, lTag.Width, lTag.Height);
+    } else {
+      lResult += QStringLiteral("&nbsp;");
+    }
+    lFrom = m.capturedEnd();
+  }
+  return lResult + aCode.mid(lFrom);
+}

@@ -1,0 +1,213 @@
+// The pictures and files the pages bring into the gallery: navigation
+// pictures, banners and backgrounds, include and user files, and the colour
+// behind transparent thumbnails.
+
+#include "generator/HTMLPageHelpers.h"
+
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwFileUtils.h"
+#include "generator/HTMLGlobals.h"
+#include "generator/HTMLIndexTable.h"
+#include "generator/HTMLTextFile.h"
+#include "generator/HTMLUtils.h"
+#include "generator/Templates.h"
+#include "imaging/ImgUtils.h"
+#include "imaging/ThumbNail.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace {
+
+bool IsFile(const QString &aName)
+{
+  return !aName.isEmpty() && QFileInfo(aName).isFile();
+}
+
+// A relative name that stays inside its folder.
+bool StaysInside(const QString &aRelativeName)
+{
+  if (aRelativeName.isEmpty() || QDir::isAbsolutePath(aRelativeName) || aRelativeName.startsWith(QLatin1Char('\\')))
+    return false;
+  const QStringList lParts = QString(aRelativeName).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+  for (const QString &p : lParts)
+    if (p == QLatin1String(".."))
+      return false;
+  return true;
+}
+
+// aSource over aTarget, the target's folder made; false when it failed.
+bool CopyReplacing(const QString &aSource, const QString &aTarget)
+{
+  if (!CopyFileReplacing(aSource, aTarget))
+    return false;
+  // Keeps the source's time, so the next run sees an unchanged copy.
+  QFile lTarget(aTarget);
+  if (lTarget.open(QIODevice::ReadWrite))
+    lTarget.setFileTime(QFileInfo(aSource).lastModified(), QFileDevice::FileModificationTime);
+  return true;
+}
+
+QString CopyFailed(const QString &aSource, const QString &aTarget)
+{
+  return QStringLiteral("Cannot copy ") + aSource + QStringLiteral(" to ") + aTarget;
+}
+
+TColor32 ColorOr(const QString &aColor, TColor32 aDefault)
+{
+  return aColor.trimmed().isEmpty() ? aDefault : HTMLColorToColor32(aColor, QStringLiteral("background"));
+}
+
+} // namespace
+
+QString CreateKelnoImgTag(const QString &aImageFileName, const QString &aTitle, bool aOnIndexPage, bool aDisabled)
+{
+  QString lAddress = aImageFileName;
+  int lWidth = 0, lHeight = 0;
+  const bool lExists = IsFile(aImageFileName);
+  if (lExists) {
+    const QString lShortName = aDisabled ? QStringLiteral("spacer.gif") : QFileInfo(aImageFileName).fileName();
+    try {
+      GetImageSize(aImageFileName, 0, lHeight, lWidth);
+    } catch (const std::exception &) {
+      lWidth = lHeight = 0;  // the picture still gets its element
+    }
+    const bool lFromImagePages = !aOnIndexPage || IndexPage.FramesUsed;
+    lAddress = (lFromImagePages ? RelPath_ImagePagesToNavImages : Settings.RelPath_IndexToNavImages) +
+               URLEncodeCheck(lShortName);
+  }
+  QString lTag = QStringLiteral("<img src=\"") + QString(lAddress).replace(QLatin1Char('"'), QStringLiteral("%22")) +
+                 QStringLiteral("\" border=\"0\"");
+  if (lWidth > 0)
+    lTag += QStringLiteral(" width=\"") + QString::number(lWidth) + QLatin1Char('"');
+  if (lHeight > 0)
+    lTag += QStringLiteral(" height=\"") + QString::number(lHeight) + QLatin1Char('"');
+  lTag += QStringLiteral(" alt=") + QuotedTooltip(aTitle);
+  if (!aTitle.isEmpty())
+    lTag += QStringLiteral(" title=") + QuotedTooltip(aTitle);
+  lTag += HTML_Tag_End;
+  if (lExists) {
+    if (aDisabled)
+      CopyImageFile(Settings.SpacerFullFileName, QStringLiteral("spacer.gif"));
+    else
+      CopyImageFile(aImageFileName, QFileInfo(aImageFileName).fileName());
+  }
+  return lTag;
+}
+
+QString CreateBackgroundImageHTML(const QString &AnImage, bool OnIndexPage, bool aHTMLStyle)
+{
+  if (AnImage.isEmpty())
+    return QString();
+  const TKelnoSettings &s = Settings;
+  QString lResult = AnImage;
+  if (IsFile(AnImage)) {
+    const bool lImagePagesSubfolder = s.ImagesHTMLLocationType == flSubfolder;
+    QString lPrefix;
+    if (!OnIndexPage || (IndexPage.FramesUsed && lImagePagesSubfolder))
+      lPrefix = RelPath_ImagePagesToNavImages;
+    else if ((s.NavImagesLocationType == flSubfolder || s.NavImagesLocationType == flUserDefined) &&
+             !s.NavImagesLocation.isEmpty())
+      lPrefix = s.NavImagesLocation.endsWith(QLatin1Char('/')) ? s.NavImagesLocation
+                                                               : s.NavImagesLocation + QLatin1Char('/');
+    const QString lName = QFileInfo(AnImage).fileName();
+    lResult = lPrefix + URLEncodeCheck(lName);
+    if (s.NavImagesLocationType != flUserDefined)
+      CopyImageFile(AnImage, lName);
+  }
+  if (aHTMLStyle)
+    return lResult;
+  return QStringLiteral(" background=\"") + QString(lResult).replace(QLatin1Char('"'), QStringLiteral("%22")) +
+         QLatin1Char('"');
+}
+
+void CopyImageFile(const QString &SourceFile, const QString &NewFileName)
+{
+  if (!IsFile(SourceFile) || Settings.NavImagesLocationType == flUserDefined || !StaysInside(NewFileName))
+    return;
+  const QString lFolder = GetKelnoImagesFolderName();
+  const QString lTarget = lFolder + QLatin1Char('/') + NewFileName;
+  const QFileInfo lSourceInfo(SourceFile), lTargetInfo(lTarget);
+  if (lTargetInfo.exists() &&
+      (lSourceInfo.canonicalFilePath() == lTargetInfo.canonicalFilePath() ||
+       lSourceInfo.lastModified() == lTargetInfo.lastModified()))
+    return;
+  if (!QDir().mkpath(lFolder))
+    KelnoException(QStringLiteral("Unable to create ") + lFolder + QStringLiteral(" folder."));
+  // A missing button is no reason to stop the gallery.
+  if (!CopyReplacing(SourceFile, lTarget))
+    KelnoLogWarning(CopyFailed(SourceFile, lTarget));
+}
+
+void CopyIncludeFiles(const QString &aIncludeFiles, const QString &aToFolder)
+{
+  const QString lTemplatePath =
+      Settings.KelnoTemplatesType == attAdvanced ? TemplateSetPath(Settings.TemplateName) : QString();
+  if (lTemplatePath.isEmpty())
+    return;
+  const QString lTo = aToFolder.endsWith(QLatin1Char('/')) ? aToFolder : aToFolder + QLatin1Char('/');
+  for (const QString &lRaw : aIncludeFiles.split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts)) {
+    const QString lLine = lRaw.trimmed();
+    if (lLine.isEmpty())
+      continue;
+    if (!StaysInside(lLine)) {
+      KelnoLogWarning(QStringLiteral("The include file \"") + lLine +
+                      QStringLiteral("\" is not copied, because it points outside the template folder."));
+      continue;
+    }
+    const QString lName = QString(lLine).replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString lSource = lTemplatePath + lName;
+    if (!IsFile(lSource))
+      continue;
+    if (!CopyReplacing(lSource, lTo + lName))
+      KelnoDialog(CopyFailed(lSource, lTo + lName), mtError, MsgDlgButtons({mbOK}));
+  }
+}
+
+void CopyUserFiles(const QString &aUserFiles, const QString &aToFolder)
+{
+  QStringList lFiles;
+  GetUserFileList(aUserFiles, lFiles);
+  const QString lTo = aToFolder.endsWith(QLatin1Char('/')) ? aToFolder : aToFolder + QLatin1Char('/');
+  for (const QString &lSource : lFiles) {
+    if (!IsFile(lSource))
+      continue;
+    const QString lTarget = lTo + QFileInfo(lSource).fileName();
+    if (!CopyReplacing(lSource, lTarget))
+      KelnoDialog(QStringLiteral("Unable to copy user file ") + lSource + QStringLiteral(" to ") + lTarget, mtError,
+                  MsgDlgButtons({mbOK}));
+  }
+}
+
+TColor32 GetThumbnailBGColor(int aImageIndex, const TKelnoSettings &s)
+{
+  if (SaveThumbnailWithTransparency(s))
+    return 0x00FFFFFF;
+  if (!s.ThumbUseWebpageBackgroundColor)
+    return HTMLColorToColor32(s.ThumbnailBackgroundColor, QStringLiteral("background"));
+  const TColor32 lPage = ColorOr(s.IndexBGColor, 0xFFFFFFFF);
+  switch (s.TableColorPatern) {
+  case cpHorStripes:
+  case cpVertStripes:
+  case cpChecked: {
+    const int c = s.ThumbColumnCount, lPerPage = s.ThumbColumnCount * s.ThumbRowCount;
+    if (c < 1 || lPerPage < 1 || aImageIndex < 0)
+      return lPage;
+    const int lOnPage = s.SingleIndexPage ? aImageIndex : aImageIndex % lPerPage;
+    return ColorOr(GetIndexTableCellHTMLColor(lOnPage / c + 1, lOnPage % c + 1, s), lPage);
+  }
+  case cpSingleColor:
+  case cpSingleColorCellsOnly:
+    return ColorOr(s.TableBGColor, lPage);
+  default:
+    return lPage;
+  }
+}
+
+TColor32 GetThumbnailBGColor(int aImageIndex)
+{
+  return GetThumbnailBGColor(aImageIndex, Settings);
+}

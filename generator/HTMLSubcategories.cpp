@@ -1,0 +1,106 @@
+#include "generator/HTMLSubcategories.h"
+
+#include "core/Globals.h"
+#include "core/KelnoUtils.h"
+#include "core/twshared/TWStrings.h"
+#include "generator/Categories.h"
+#include "generator/HTMLIndexTable.h"
+#include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLUtils.h"
+#include "generator/TitleTags.h"
+
+namespace {
+
+QString Trimmed(const QString &aCustomHTML)
+{
+  return aCustomHTML.trimmed();
+}
+
+} // namespace
+
+bool ContainsSubCategories()
+{
+  return Settings.SubcategoriesGenerate && Categories && Categories->Count() > 0;
+}
+
+QString CreateSubcategoriesCode(const QString &aTemplate)
+{
+  const QString lTable = ContainsSubCategories() ? Create_Subcategories_Table_Code() : QString();
+  if (!lTable.isEmpty())
+    return ReplaceStrings(aTemplate, QStringLiteral("{indexpage.subcategories}"), lTable);
+  QString lCode = RemoveTemplateSection(aTemplate, QStringLiteral("Subcategories"));
+  lCode = ReplaceStrings(lCode, QStringLiteral("{indexpage.subcategories}"), QString());
+  return ReplaceStrings(lCode, QStringLiteral("{indexpage.subcategories.title}"), QString());
+}
+
+QString Create_SubCategoryCode(const TCategoryInfo &aCategory)
+{
+  const TKelnoSettings &s = Settings;
+  const TLinkTag lLink = Create_SubCategory_Link_Tags(aCategory);
+  QString lTitle = CreateFolderTitle(s.SubcategoryThumbnailTitle, aCategory.Folder, aCategory.FolderTitle,
+                                     aCategory.ImageCount, aCategory.ImageTotalCount);
+  if (!lTitle.isEmpty())
+    lTitle = s.ThumbnailLinkSource == tlsThumbnailOnly
+                 ? QStringLiteral("<div class=\"subcategorythumbnailtitle\">") + lTitle + QStringLiteral("</div>")
+                 : lLink.TagBeginTitle + lTitle + lLink.TagEnd;
+  QString lThumbnail;
+  if (!s.IndexSubcategoryTextOnly) {
+    const QString lTooltip =
+        HTMLAttributeText(RemoveHTMLTags(Replace_Subcategory_Folder_Tags(s.SubcategoryThumbnailTooltip, aCategory)));
+    lThumbnail = QStringLiteral("<img src=\"") + s.RelPath_IndexToThumbnails +
+                 URLEncodeCheck(aCategory.ThumbnailFileName()) + QLatin1Char('"') +
+                 QStringLiteral(" width=\"%1\" height=\"%2\"").arg(aCategory.TNWidth).arg(aCategory.TNHeight) +
+                 QStringLiteral(" alt=\"") + lTooltip + QStringLiteral("\" title=\"") + lTooltip +
+                 QStringLiteral("\" border=\"0\" loading=\"lazy\"");
+    if (s.IndexDisableRightClick)
+      lThumbnail += QStringLiteral(" onload=\"DisableRightClick(this);\"");
+    if (!Trimmed(s.IndexPage_CustomHTML_Thumbnail_Inside).isEmpty())
+      lThumbnail += QLatin1Char(' ') + Trimmed(s.IndexPage_CustomHTML_Thumbnail_Inside);
+    lThumbnail += HTML_Tag_End;
+    if (s.ThumbnailLinkSource == tlsThumbnailAndTitle || s.ThumbnailLinkSource == tlsThumbnailOnly)
+      lThumbnail = lLink.TagBegin + lThumbnail + lLink.TagEnd;
+    lThumbnail = Trimmed(s.IndexPage_CustomHTML_Thumbnail_Before) + lThumbnail +
+                 Trimmed(s.IndexPage_CustomHTML_Thumbnail_After);
+  }
+  return GetThumbnailAndTitleCode(lTitle, lThumbnail, lLink.URL, QStringLiteral("subcategory_thumbnail"),
+                                  QStringLiteral("subcategory_thumbnail_title"));
+}
+
+TLinkTag Create_SubCategory_Link_Tags(const TCategoryInfo &aCategory)
+{
+  const TKelnoSettings &s = Settings;
+  TLinkTag t;
+  t.URL = GetSubcategoryRelUrlPath(aCategory);
+  t.TagBegin = QStringLiteral("<a href=\"") + t.URL + QLatin1Char('"');
+  if (s.GalleryStyle == gsFrames)
+    t.TagBegin += QStringLiteral(" target=\"") + s.IndexFrameThumbnailLinkTarget + QLatin1Char('"');
+  else if (!s.ThumbLinkTarget.trimmed().isEmpty())
+    t.TagBegin += QStringLiteral(" target=\"") + s.ThumbLinkTarget + QLatin1Char('"');
+  t.TagBeginTitle = t.TagBegin + QStringLiteral(" class=\"subcategorythumbnailtitle\">");
+  t.TagBegin += QLatin1Char('>');
+  t.TagEnd = QStringLiteral("</a>");
+  return t;
+}
+
+QString GetSubcategoryRelUrlPath(const TCategoryInfo &aCategory)
+{
+  const TKelnoSettings &s = Settings;
+  QString lURL = URLEncodeCheck(aCategory.FolderName) + QLatin1Char('/');
+  const bool lMultiFolder = MultiFolderProcessing;
+  const TTargetFolderType lType = lMultiFolder ? s.MFTargetFolderType : s.TargetFolderType;
+  if (lType == tftSubFolder) {
+    const QString lSub = lMultiFolder ? s.MFTargetSubFolder : s.TargetSubFolder;
+    lURL = SubURLPathToUpPath(lSub) + QLatin1Char('/') + lURL + URLEncodeCheck(lSub) + QLatin1Char('/');
+  }
+  if (s.GalleryStyle == gsFrames)
+    lURL = RelPath_ImagePagesToIndex + lURL + URLEncodeCheck(GetMainFrameFileName(false));
+  else
+    lURL += URLEncodeCheck(GetIndexFileNameFromPageNumber(1));
+  return lURL.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString Replace_Subcategory_Folder_Tags(const QString &aCode, const TCategoryInfo &aCategory, bool aHTMLStyle)
+{
+  return Replace_Folder_Tags_With_Counts(aCode, aCategory.Folder, aCategory.FolderTitle, aCategory.ImageCount,
+                                         aCategory.ImageTotalCount, aHTMLStyle);
+}

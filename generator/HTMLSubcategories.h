@@ -1,0 +1,23 @@
+#pragma once
+// The subcategory table of the index pages: one cell per subfolder of the
+// source folder with its thumbnail and title, linking to that folder's own
+// gallery.
+
+#include "generator/HTMLGlobals.h"
+
+#include <QString>
+
+class TCategoryInfo;
+
+// SubcategoriesGenerate is on and there is at least one subfolder.
+bool ContainsSubCategories();
+// The table in place of "{indexpage.subcategories}", or the section and both
+// subcategory tags gone when there is nothing to show.
+QString CreateSubcategoriesCode(const QString &aTemplate);
+// The content of one subcategory cell.
+QString Create_SubCategoryCode(const TCategoryInfo &aCategory);
+TLinkTag Create_SubCategory_Link_Tags(const TCategoryInfo &aCategory);
+// The address of the subfolder's gallery relative to the index page.
+QString GetSubcategoryRelUrlPath(const TCategoryInfo &aCategory);
+// The subcategory's counts and folder tags; aHTMLStyle escapes its values.
+QString Replace_Subcategory_Folder_Tags(const QString &aCode, const TCategoryInfo &aCategory, bool aHTMLStyle = false);

@@ -1,0 +1,443 @@
+#include "generator/TitleTags.h"
+
+#include "core/Globals.h"
+#include "core/ImageInfo.h"
+#include "core/ImageInfoList.h"
+#include "core/twshared/TWStrings.h"
+#include "core/twshared/TwUtils.h"
+#include "generator/HTMLGlobals.h"
+#include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLUtils.h"
+#include "metadata/KelnoExif.h"
+#include "metadata/KelnoIPTC.h"
+#include "metadata/MetaFormat.h"
+#include "metadata/TwExif.h"
+#include "metadata/TwIPTC.h"
+#include "metadata/twCCR.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <functional>
+#include <optional>
+
+const TTitleTag TitleTagsFolder[11] = {
+  {"KelnoFileName", "<KelnoFileName>", "Kelno file name", "Name of Kelno gallery settings file."},
+  {"FolderDateLong", "<FolderDateLong>", "Folder date (long format)", "Folder last modified date (long format)."},
+  {"FolderDateShort", "<FolderDateShort>", "Folder date (short format)", "Folder last modified date. (short format)."},
+  {"FolderImageCount", "<FolderImageCount>", "Folder image count", "Total number of images in folder."},
+  {"FolderImageTotalCount", "<FolderImageTotalCount>", "Folder image total count",
+   "Total number of images in folder and subfolders."},
+  {"FolderName", "<FolderName>", "Folder name", "Name of source folder."},
+  {"FolderTitleOrname", "<FolderTitleOrName>", "Folder title or name",
+   "Source folder title or folder name if no title has been set."},
+  {"FolderTitle", "<FolderTitle>", "Folder title", "Source folder title."},
+  {"GalleryTitle", "<GalleryTitle>", "Gallery title", "Gallery title."},
+  {"SourceFolder", "<SourceFolder>", "Source folder", "Source folder name including path."},
+  {"TargetFolder", "<TargetFolder>", "Target folder", "Target folder name including path."},
+};
+
+namespace {
+
+// Where a value comes from decides how it enters a page: facts of pictures
+// and folders are escaped, the user's own texts follow the text around the
+// tag, and markup made here goes in as it is.
+enum TValueKind { vkFact, vkUserText, vkMarkup };
+
+struct TTagValue {
+  QString Text;
+  TValueKind Kind = vkFact;
+};
+
+// aName in lower case; aTag the whole tag. Nothing for a tag it does not know.
+using TTagLookup = std::function<std::optional<TTagValue>(const QString &aName, bool aHasArguments, const QString &aTag)>;
+using TTextTransform = std::function<QString(const QString &)>;
+
+QString Apply(const TTextTransform &aTransform, const QString &aText)
+{
+  return aTransform ? aTransform(aText) : aText;
+}
+
+// One pass over the text; the values found are never scanned again.
+QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTransform &aLiteral,
+                 const TTextTransform &aFact)
+{
+  QString lResult;
+  qsizetype lFrom = 0;  // start of the literal text not yet written
+  qsizetype lSearch = 0;
+  while (true) {
+    const qsizetype lBegin = aText.indexOf(BeginTagCharacter, lSearch);
+    if (lBegin < 0)
+      break;
+    const qsizetype lEnd = aText.indexOf(EndTagCharacter, lBegin + 1);
+    if (lEnd < 0)
+      break;
+    const QString lTag = aText.mid(lBegin, lEnd - lBegin + 1);
+    const QStringView lInner = QStringView(lTag).mid(1, lTag.size() - 2);
+    qsizetype n = 0;
+    while (n < lInner.size() && !lInner[n].isSpace())
+      ++n;
+    const QString lName = lInner.left(n).toString().toLower();
+    const bool lHasArguments = !lInner.mid(n).trimmed().isEmpty();
+    std::optional<TTagValue> lValue = lName.isEmpty() ? std::nullopt : aLookup(lName, lHasArguments, lTag);
+    if (!lValue) {
+      lSearch = lBegin + 1;
+      continue;
+    }
+    lResult += Apply(aLiteral, aText.mid(lFrom, lBegin - lFrom));
+    switch (lValue->Kind) {
+    case vkFact:
+      lResult += Apply(aFact, lValue->Text);
+      break;
+    case vkUserText:
+      lResult += Apply(aLiteral, lValue->Text);
+      break;
+    case vkMarkup:
+    default:
+      lResult += lValue->Text;
+      break;
+    }
+    lFrom = lSearch = lEnd + 1;
+  }
+  return lResult + Apply(aLiteral, aText.mid(lFrom));
+}
+
+QString ShortDate(const QDateTime &aTime)
+{
+  return aTime.isValid() ? QLocale().toString(aTime.date(), QLocale::ShortFormat) : QString();
+}
+
+QString LongDate(const QDateTime &aTime)
+{
+  return aTime.isValid() ? QLocale().toString(aTime.date(), QLocale::LongFormat) : QString();
+}
+
+QString PositiveNumber(int64_t aValue)
+{
+  return aValue > 0 ? QString::number(aValue) : QString();
+}
+
+// ---- folder tags
+
+struct TFolderFacts {
+  QString Folder, Title;
+  std::optional<int> ImageCount, ImageTotalCount;  // replaced only when known
+};
+
+std::optional<TTagValue> FolderTag(const TFolderFacts &f, const QString &aName, bool aHasArguments)
+{
+  if (aHasArguments)
+    return std::nullopt;
+  const auto lFolderName = [&] {
+    QString lFolder = f.Folder;
+    while (lFolder.size() > 1 && lFolder.endsWith(QLatin1Char('/')))
+      lFolder.chop(1);
+    return lFolder.mid(lFolder.lastIndexOf(QLatin1Char('/')) + 1);
+  };
+  const auto lModified = [&] { return QFileInfo(f.Folder).lastModified(); };
+  if (aName == QLatin1String("foldertitle"))
+    return TTagValue{f.Title};
+  if (aName == QLatin1String("foldertitleorname"))
+    return TTagValue{f.Title.isEmpty() ? lFolderName() : f.Title};
+  if (aName == QLatin1String("foldername"))
+    return TTagValue{lFolderName()};
+  if (aName == QLatin1String("folderdateshort"))
+    return TTagValue{ShortDate(lModified())};
+  if (aName == QLatin1String("folderdatelong"))
+    return TTagValue{LongDate(lModified())};
+  if (aName == QLatin1String("gallerytitle"))
+    return TTagValue{Settings.GalleryTitle, vkUserText};
+  if (aName == QLatin1String("sourcefolder"))
+    return TTagValue{Images ? Images->SourceFolder() : QString()};
+  if (aName == QLatin1String("targetfolder"))
+    return TTagValue{Settings.TargetFolder};
+  if (aName == QLatin1String("kelnofilename"))
+    return TTagValue{KelnoFileName};
+  if (aName == QLatin1String("folderimagecount") && f.ImageCount)
+    return TTagValue{*f.ImageCount < 0 ? QString() : QString::number(*f.ImageCount)};
+  if (aName == QLatin1String("folderimagetotalcount") && f.ImageTotalCount)
+    return TTagValue{*f.ImageTotalCount < 0 ? QString() : QString::number(*f.ImageTotalCount)};
+  return std::nullopt;
+}
+
+TFolderFacts SourceFolderFacts()
+{
+  TFolderFacts f;
+  if (!Images)
+    return f;
+  f.Folder = Images->SourceFolder();
+  f.Title = Images->SourceFolderInfo.Title;
+  f.ImageCount = Images->Count();
+  f.ImageTotalCount = Images->TotalCount;
+  return f;
+}
+
+// ---- picture tags
+
+// The metadata tables, read once per replacement and only when asked for.
+class TPictureFacts {
+public:
+  TPictureFacts(const TKelnoImageInfo &aInfo, bool aHTMLStyle, const QString &aTitleStyle)
+      : fInfo(aInfo), fHTMLStyle(aHTMLStyle), fTitleStyle(aTitleStyle)
+  {
+  }
+  std::optional<TTagValue> Tag(const QString &aName, bool aHasArguments, const QString &aTag);
+
+private:
+  TTagValue Table(const QString TPictureFacts::*aTable);
+  QString JpegComment() const;
+  QString ExifValue(const QString &aTag) const;
+  QString IPTCValue(const QString &aTag) const;
+  QString FileIndex(const QString &aTag) const;
+
+  const TKelnoImageInfo &fInfo;
+  bool fHTMLStyle;
+  QString fTitleStyle;
+  bool fTablesRead = false;
+  QString fExif, fExifSummary, fIPTC;
+};
+
+TTagValue TPictureFacts::Table(const QString TPictureFacts::*aTable)
+{
+  if (!fTablesRead) {
+    GetEXIFHTML(&*fInfo.ExifInfo, fExif, fExifSummary, fIPTC, fHTMLStyle, fHTMLStyle ? fTitleStyle : QString());
+    fTablesRead = true;
+  }
+  // The HTML tables escape their own values.
+  return TTagValue{this->*aTable, fHTMLStyle ? vkMarkup : vkFact};
+}
+
+QString TPictureFacts::JpegComment() const
+{
+  if (!fInfo.JPEGComment.isEmpty() || fInfo.FullFileName.isEmpty())
+    return fInfo.JPEGComment;
+  return LoadJpegCommentSafe(fInfo.FullFileName, jcsReturnEmpty);
+}
+
+// The argument of a tag; empty when absent or unreadable.
+QString Argument(const QString &aTag, const QString &aName)
+{
+  try {
+    return GetTagArgumentValue(aTag, aName);
+  } catch (const std::exception &) {
+    return QString();
+  }
+}
+
+QString TPictureFacts::ExifValue(const QString &aTag) const
+{
+  const QString lName = Argument(aTag, QStringLiteral("Tag"));
+  return lName.isEmpty() ? QString() : fInfo.ExifInfo->GetStringValue(lName);
+}
+
+QString TPictureFacts::IPTCValue(const QString &aTag) const
+{
+  const QString lName = Argument(aTag, QStringLiteral("Tag"));
+  const int lID = FindIPTCTagID(lName);
+  if (lID < 0)
+    return QString();
+  const TIPTC &lIPTC = *fInfo.IPTCData;
+  if (lName.compare(QLatin1String("Keywords"), Qt::CaseInsensitive) == 0)
+    return lIPTC.GetMultiEntryString(QStringLiteral("Keywords"), QStringLiteral(", "));
+  return lIPTC.TagDataByName(FindIPTCTagName(lID));
+}
+
+QString TPictureFacts::FileIndex(const QString &aTag) const
+{
+  bool lOk = false;
+  int lStart = Argument(aTag, QStringLiteral("start")).toInt(&lOk);
+  if (!lOk)
+    lStart = 1;
+  const QString lDigitsText = Argument(aTag, QStringLiteral("digits"));
+  int lDigits = lDigitsText.toInt(&lOk);
+  if (lDigitsText.isEmpty())
+    lDigits = 0;
+  else if (!lOk)
+    lDigits = 1;
+  return QStringLiteral("%1").arg(fInfo.SelectedIndex + lStart, qBound(0, lDigits, 64), 10, QLatin1Char('0'));
+}
+
+std::optional<TTagValue> TPictureFacts::Tag(const QString &aName, bool aHasArguments, const QString &aTag)
+{
+  const TKelnoImageInfo &r = fInfo;
+  // Tags that take arguments.
+  if (aName == QLatin1String("fileindex"))
+    return TTagValue{FileIndex(aTag)};
+  if (aHasArguments && aName == QLatin1String("imageexif"))
+    return TTagValue{ExifValue(aTag)};
+  if (aHasArguments && aName == QLatin1String("imageiptc"))
+    return TTagValue{IPTCValue(aTag)};
+  if (aHasArguments)
+    return std::nullopt;
+
+  using TFact = std::function<QString()>;
+  const QDateTime lModified = DoubleToDateTime(r.FileModified);
+  const std::pair<const char *, TFact> kFacts[] = {
+    {"filetitle1", [&] { return r.Title1; }},
+    {"filetitle2", [&] { return r.Title2; }},
+    {"filelink", [&] { return r.Link; }},
+    {"filename", [&] { return r.NewImageFileName(); }},
+    {"filenamenoext", [&] { return QFileInfo(r.NewImageFileName()).completeBaseName(); }},
+    {"filesize", [&] { return FormatFileSize(r.NewFileSize, fHTMLStyle); }},
+    {"filedateshort", [&] { return ShortDate(lModified); }},
+    {"filedatelong", [&] { return LongDate(lModified); }},
+    {"filetime", [&] {
+       return lModified.isValid() ? QLocale().toString(lModified.time(), QLocale::ShortFormat) : QString();
+     }},
+    {"imageheight", [&] { return QString::number(r.NewHeight); }},
+    {"imagewidth", [&] { return QString::number(r.NewWidth); }},
+    {"imagepixels", [&] { return PixelsToMegaPixelString(int64_t(r.NewWidth) * r.NewHeight, true); }},
+    {"imagemegapixel", [&] { return QString::number(double(r.NewWidth) * r.NewHeight / 1e6, 'f', 1); }},
+    {"imageage", [&] { return AgeToString(DateTimeToDouble(QDateTime::currentDateTime()) - r.FileModified); }},
+    {"originalfilesize", [&] { return FormatFileSize(r.OrigFileSize, fHTMLStyle); }},
+    {"originalfilename", [&] { return r.FileName; }},
+    {"originalimageheight", [&] { return QString::number(r.OrigHeight); }},
+    {"originalimagewidth", [&] { return QString::number(r.OrigWidth); }},
+    {"originalimagepixels", [&] { return PixelsToMegaPixelString(r.OrigPixels(), true); }},
+    {"imagebitdepth", [&] { return PositiveNumber(r.NewBitDepth()); }},
+    {"imagecolors", [&] { return PositiveNumber(r.NewColors()); }},
+    {"imagecolortype", [&] { return r.NewColorType(); }},
+    {"imagejpegcomment", [&] { return JpegComment(); }},
+    {"imageexifdate", [&] {
+       const double lDate = r.ExifInfo->GetDateTimeValue(QStringLiteral("DateTime"));
+       return lDate > 0 ? ShortDate(DoubleToDateTime(lDate)) : QString();
+     }},
+    {"imagepagefilename", [&] { return r.ImagePageFileName(); }},
+  };
+  for (const auto &[lName, lFact] : kFacts)
+    if (aName == QLatin1String(lName))
+      return TTagValue{lFact()};
+  if (aName == QLatin1String("imageexif"))
+    return Table(&TPictureFacts::fExif);
+  if (aName == QLatin1String("imageexifsummary"))
+    return Table(&TPictureFacts::fExifSummary);
+  if (aName == QLatin1String("imageiptc"))
+    return Table(&TPictureFacts::fIPTC);
+  return std::nullopt;
+}
+
+TTextTransform FactEncoder(bool aHTMLStyle)
+{
+  return aHTMLStyle ? TTextTransform(HTMLEncodeValue) : TTextTransform();
+}
+
+QString ReplacePictureTags(const QString &aTitle, const TKelnoImageInfo &aImageInfo, bool aHTMLStyle,
+                           const QString &aTitleStyle, const TTextTransform &aLiteral, const TTextTransform &aFact,
+                           bool aWithFolderTags)
+{
+  if (aTitle.isEmpty())
+    return aTitle;
+  TPictureFacts lPicture(aImageInfo, aHTMLStyle, aTitleStyle);
+  const TFolderFacts lFolder = aWithFolderTags ? SourceFolderFacts() : TFolderFacts();
+  return ScanTags(
+      aTitle,
+      [&](const QString &aName, bool aHasArguments, const QString &aTag) {
+        std::optional<TTagValue> lValue = lPicture.Tag(aName, aHasArguments, aTag);
+        if (!lValue && aWithFolderTags)
+          lValue = FolderTag(lFolder, aName, aHasArguments);
+        return lValue;
+      },
+      aLiteral, aFact);
+}
+
+QString FolderTitle(const QString &aText, const TFolderFacts &f)
+{
+  QString lTitle = ScanTags(
+      aText, [&](const QString &aName, bool aHasArguments, const QString &) { return FolderTag(f, aName, aHasArguments); },
+      HTMLEncodeCheck, HTMLEncodeValue);
+  if (Settings.ConvertLineBreaksToHTMLBreaks)
+    lTitle = Replace_NewLines_With_br(lTitle, Settings.XHTMLCompliant);
+  return lTitle;
+}
+
+QString ReplaceFolderFacts(const QString &aCode, const TFolderFacts &f, bool aHTMLStyle)
+{
+  if (aCode.isEmpty())
+    return aCode;
+  return ScanTags(
+      aCode, [&](const QString &aName, bool aHasArguments, const QString &) { return FolderTag(f, aName, aHasArguments); },
+      nullptr, FactEncoder(aHTMLStyle));
+}
+
+} // namespace
+
+QString ReplaceImageTitleTags(const QString &aTitle, const TKelnoImageInfo &aImageInfo, bool aHTMLStyle,
+                              const QString &aTitleStyle)
+{
+  return ReplacePictureTags(aTitle, aImageInfo, aHTMLStyle, aTitleStyle, nullptr, FactEncoder(aHTMLStyle), true);
+}
+
+QString CreateTitle(const TKelnoImageInfo &ImageInfo, const QString &aTitle, bool aHTMLStyle,
+                    const QString &aTitleStyle)
+{
+  if (aTitle.isEmpty())
+    return QString();
+  // The title is meant for a page in either form, so its facts are escaped.
+  QString lTitle =
+      ReplacePictureTags(aTitle, ImageInfo, aHTMLStyle, aTitleStyle, HTMLEncodeCheck, HTMLEncodeValue, true);
+  if (aHTMLStyle && Settings.ConvertLineBreaksToHTMLBreaks)
+    lTitle = Replace_NewLines_With_br(lTitle, Settings.XHTMLCompliant);
+  return lTitle;
+}
+
+QString Replace_Folder_Tags(const QString &aCode, const QString &aFullFolderName, const QString &aFolderTitle,
+                            bool aHTMLStyle)
+{
+  return ReplaceFolderFacts(aCode, TFolderFacts{aFullFolderName, aFolderTitle, std::nullopt, std::nullopt}, aHTMLStyle);
+}
+
+QString Replace_Folder_Tags_With_Counts(const QString &aCode, const QString &aFullFolderName,
+                                        const QString &aFolderTitle, int aImageCount, int aImageTotalCount,
+                                        bool aHTMLStyle)
+{
+  return ReplaceFolderFacts(aCode, TFolderFacts{aFullFolderName, aFolderTitle, aImageCount, aImageTotalCount},
+                            aHTMLStyle);
+}
+
+QString Replace_Source_Folder_Tags(const QString &aCode, bool aHTMLStyle)
+{
+  return ReplaceFolderFacts(aCode, SourceFolderFacts(), aHTMLStyle);
+}
+
+QString CreateSourceFolderTitle(const QString &aText)
+{
+  return FolderTitle(aText, SourceFolderFacts());
+}
+
+QString CreateFolderTitle(const QString &aText, const QString &aFullFolderName, const QString &aFolderTitle,
+                          int aImageCount, int aImageTotalCount)
+{
+  return FolderTitle(aText, TFolderFacts{aFullFolderName, aFolderTitle, aImageCount, aImageTotalCount});
+}
+
+QString ReplaceEXIF_IPTC_JPEGComment_Tags(const QString &aTitle, const TKelnoImageInfo &aImageInfo, bool aHTMLStyle,
+                                          const QString &aTitleStyle)
+{
+  static const char *const kMetadataTags[] = {"imageexif", "imageexifsummary", "imageexifdate", "imageiptc",
+                                              "imagejpegcomment"};
+  TPictureFacts lPicture(aImageInfo, aHTMLStyle, aTitleStyle);
+  return ScanTags(
+      aTitle,
+      [&](const QString &aName, bool aHasArguments, const QString &aTag) -> std::optional<TTagValue> {
+        for (const char *t : kMetadataTags)
+          if (aName == QLatin1String(t))
+            return lPicture.Tag(aName, aHasArguments, aTag);
+        return std::nullopt;
+      },
+      nullptr, FactEncoder(aHTMLStyle));
+}
+
+QString ReplaceIndexTag(const QString &aText, int aImageIndex)
+{
+  TKelnoImageInfo lInfo;
+  lInfo.SelectedIndex = aImageIndex;
+  TPictureFacts lPicture(lInfo, false, QString());
+  return ScanTags(
+      aText,
+      [&](const QString &aName, bool aHasArguments, const QString &aTag) -> std::optional<TTagValue> {
+        if (aName != QLatin1String("fileindex"))
+          return std::nullopt;
+        return lPicture.Tag(aName, aHasArguments, aTag);
+      },
+      nullptr, nullptr);
+}

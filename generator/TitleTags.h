@@ -1,0 +1,57 @@
+#pragma once
+// Title tags: words in angle brackets in titles, captions, tooltips and page
+// names that stand for facts of a picture, its folder or the gallery.
+//
+// Every replacement scans the text once, left to right: a value is never
+// scanned again, so a title or a metadata value holding a tag stays as it is.
+// In HTML output the values taken from pictures and folders are escaped for
+// the page; the text around them, typed by the user, stays as it is.
+
+#include <QString>
+
+class TKelnoImageInfo;
+
+struct TTitleTag {
+  const char *Name;
+  const char *Tag;
+  const char *Caption;
+  const char *Description;
+};
+// The folder title tags the title editors list, in their order.
+extern const TTitleTag TitleTagsFolder[11];
+
+// Every picture, folder and metadata tag of one picture. aHTMLStyle: HTML
+// output (metadata as HTML tables of class aTitleStyle, sizes in HTML form,
+// values escaped); otherwise plain text.
+QString ReplaceImageTitleTags(const QString &aTitle, const TKelnoImageInfo &aImageInfo, bool aHTMLStyle,
+                              const QString &aTitleStyle);
+// A title ready for a page: tags replaced, encoded (HTMLEncodeCheck), and in
+// HTML output line breaks made break tags when ConvertLineBreaksToHTMLBreaks.
+QString CreateTitle(const TKelnoImageInfo &ImageInfo, const QString &aTitle, bool aHTMLStyle,
+                    const QString &aTitleStyle);
+
+// The folder title tags of one folder; aHTMLStyle escapes the folder's
+// values for a page. "<FolderImageCount>" and "<FolderImageTotalCount>"
+// belong to the callers that know the counts.
+QString Replace_Folder_Tags(const QString &aCode, const QString &aFullFolderName, const QString &aFolderTitle,
+                            bool aHTMLStyle = false);
+// The folder tags and the two counts of a folder (a count below 0 is unknown
+// and gives nothing).
+QString Replace_Folder_Tags_With_Counts(const QString &aCode, const QString &aFullFolderName,
+                                        const QString &aFolderTitle, int aImageCount, int aImageTotalCount,
+                                        bool aHTMLStyle = false);
+// The source folder's counts and folder tags.
+QString Replace_Source_Folder_Tags(const QString &aCode, bool aHTMLStyle);
+
+// A folder title ready for a page: the folder tags (of the source folder,
+// or of a folder with its counts) replaced, the text encoded
+// (HTMLEncodeCheck), the folder's values escaped, line breaks made break
+// tags when ConvertLineBreaksToHTMLBreaks.
+QString CreateSourceFolderTitle(const QString &aText);
+QString CreateFolderTitle(const QString &aText, const QString &aFullFolderName, const QString &aFolderTitle,
+                          int aImageCount, int aImageTotalCount);
+
+// The steps of ReplaceImageTitleTags, each on its own.
+QString ReplaceEXIF_IPTC_JPEGComment_Tags(const QString &aTitle, const TKelnoImageInfo &aImageInfo, bool aHTMLStyle,
+                                          const QString &aTitleStyle);
+QString ReplaceIndexTag(const QString &aText, int aImageIndex);

@@ -1,0 +1,421 @@
+// Index pages over the shipped templates and small ones of the tests: page
+// counts, the table and its cells, thumbnail tags, navigation and
+// subcategories.
+
+#include "GeneratorTestUtil.h"
+
+#include "core/GeneratorServices.h"
+#include "core/Globals.h"
+#include "core/ImageInfo.h"
+#include "generator/Categories.h"
+#include "generator/HTMLGenerate.h"
+#include "generator/HTMLGlobals.h"
+#include "generator/HTMLIndex.h"
+#include "generator/HTMLIndexTable.h"
+#include "generator/HTMLSubcategories.h"
+#include "generator/Templates.h"
+#include "imaging/twImageborders/ImagingServices.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+int CountOf(const QString &aText, const QString &aPart)
+{
+  return int(aText.count(aPart));
+}
+
+class IndexPagesTest : public TGeneratorTest {
+protected:
+  void SetUp() override
+  {
+    TGeneratorTest::SetUp();
+    InstallImagingServices();  // the sizes of sized thumbnails
+    CopyShippedTemplates();
+    if (!Categories)
+      CreateCategories();
+    Categories->ClearAll();
+    Settings.WarnIfMissingCriticalTags = false;
+    Settings.IndexCreatePages = true;
+    Settings.ImagePagesCreate = false;
+    Settings.ShowKelnoInfo = false;
+    Settings.HTMLEncoding = QStringLiteral("utf-8");
+    Settings.SubcategoriesGenerate = false;
+    Settings.ThumbColumnCount = 3;
+    Settings.ThumbRowCount = 4;
+    Settings.SingleIndexPage = false;
+    Settings.TargetFolderType = tftOther;
+    fImages.SourceFolderInfo.FullName = fTemp.File(QStringLiteral("Rome"));
+  }
+  void TearDown() override
+  {
+    Categories->ClearAll();
+    IndexPage = TIndexPageInfo();
+    TGeneratorTest::TearDown();
+  }
+  void Pictures(int n)
+  {
+    AddPictures(n);
+    for (int i = 0; i < n; ++i) {
+      TKelnoImageInfo &r = *fSelected.Items(i);
+      r.SetThumbnailFileName(QStringLiteral("tn_pic%1.jpg").arg(i + 1));
+      r.TNWidth = 80;
+      r.TNHeight = 60;
+      r.TNMaxWidth = r.TNMaxHeight = 100;
+      r.OrigWidth = 400;
+      r.OrigHeight = 300;
+      r.SelectedIndex = i;
+    }
+  }
+  QString Page(const QString &aName) const
+  {
+    return QString::fromUtf8(TTempFolder::Read(Settings.TargetFolder + QLatin1Char('/') + aName));
+  }
+  void AddSubfolder(const QString &aName)
+  {
+    const QString lFolder = fImages.SourceFolderInfo.FullName + QLatin1Char('/') + aName;
+    QDir().mkpath(lFolder);
+    TCategoryInfo *c = Categories->AddCategory(lFolder, QFileInfo(lFolder));
+    c->FolderName = aName;
+    c->Folder = lFolder;
+    c->ImageCount = 2;
+    c->TNWidth = 90;
+    c->TNHeight = 70;
+  }
+};
+
+} // namespace
+
+TEST_F(IndexPagesTest, TwentyThreePicturesInThreeByFour)
+{
+  Pictures(23);
+  Settings.IndexNavFirst = Settings.IndexNavLast = true;
+  CreateHTML();
+  EXPECT_EQ(IndexPage.PageCount, 2);
+  EXPECT_EQ(IndexPage.CurrentColCount, 3);
+  EXPECT_EQ(IndexPage.CurrentRowCount, 4);
+  const QString lPage1 = Page(QStringLiteral("index.html")), lPage2 = Page(QStringLiteral("index2.html"));
+  EXPECT_EQ(CountOf(lPage1, QStringLiteral("class=\"index_table_cell\"")), 12);
+  EXPECT_EQ(CountOf(lPage2, QStringLiteral("class=\"index_table_cell\"")), 11);
+  EXPECT_EQ(CountOf(lPage2, QStringLiteral("<td></td>")), 1);
+  EXPECT_TRUE(lPage2.contains(QStringLiteral("tn_pic23.jpg\" alt=\"pic 23.jpg\"")));
+
+  // Page 1 cannot go back, page 2 cannot go on; the head links follow.
+  EXPECT_TRUE(lPage1.contains(QStringLiteral("<span class=\"navigationdisabledtext\">[&lt;&lt; First]</span>")));
+  EXPECT_FALSE(lPage1.contains(QStringLiteral("rel=\"prev\"")));
+  EXPECT_TRUE(lPage1.contains(QStringLiteral("<link rel=\"next\" href=\"index2.html\">")));
+  EXPECT_TRUE(lPage2.contains(QStringLiteral("<a href=\"index.html\" class=\"navigationtext\">[&lt; Previous]</a>")));
+  EXPECT_TRUE(lPage2.contains(QStringLiteral("<option selected=\"selected\" value=\"index2.html\">Index 2</option>")));
+  EXPECT_FALSE(lPage2.contains(QStringLiteral("{indexpage.")));
+  EXPECT_TRUE(QFileInfo::exists(Settings.TargetFolder + QStringLiteral("/index.css")));
+
+  Settings.SingleIndexPage = true;
+  CreateHTML();
+  EXPECT_EQ(IndexPage.PageCount, 1);
+  const QString lSingle = Page(QStringLiteral("index.html"));
+  EXPECT_EQ(CountOf(lSingle, QStringLiteral("<tr>")), 8);
+  // One page: no page navigation at all, its sections gone with it.
+  EXPECT_FALSE(lSingle.contains(QStringLiteral("class=\"navigation\"")));
+  EXPECT_FALSE(lSingle.contains(QStringLiteral("indexquicklist")));
+}
+
+TEST_F(IndexPagesTest, ThumbnailTags)
+{
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage_body.html"),
+              "<ul><li>{indexpage.thumbnail}</li><li>{indexpage.thumbnail}</li><li>{indexpage.thumbnail}</li>"
+              "<li>{indexpage.thumbnail}</li><li>{indexpage.thumbnail width=120 height=\"90\"}</li>"
+              "<li>{INDEXPAGE.THUMBNAIL}</li></ul>{indexpage.subcategories}");
+  Pictures(12);
+  CreateHTML();
+  EXPECT_EQ(IndexPage_Thumbnail_Tag_Count, 5);
+  EXPECT_EQ(IndexPage.PageCount, 3);
+  Read_Thumbnail_Tags_From_Template();
+  ASSERT_EQ(ThumbnailTags.size(), 5u);
+  EXPECT_EQ(ThumbnailTags[4].Width, 120);
+  EXPECT_EQ(ThumbnailTags[4].Height, 90);
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("tn_pic5_120x90.jpg")));
+  const QString lPage3 = Page(QStringLiteral("index3.html"));
+  EXPECT_TRUE(lPage3.contains(QStringLiteral("tn_pic11.jpg")) && lPage3.contains(QStringLiteral("tn_pic12.jpg")));
+  EXPECT_EQ(CountOf(lPage3, QStringLiteral("<li>&nbsp;</li>")), 3);
+  EXPECT_TRUE(lPage3.contains(QStringLiteral("{INDEXPAGE.THUMBNAIL}")));
+  EXPECT_EQ(Get_Tag_Thumbnail_FileName(QStringLiteral("tn_pic.jpg"), 100, 0), QStringLiteral("tn_pic_100x0.jpg"));
+  EXPECT_EQ(Get_Tag_Thumbnail_FileName(QStringLiteral("tn_pic.jpg"), 0, 0), QStringLiteral("tn_pic.jpg"));
+
+  // A value with other than word characters is no tag that can be placed.
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage_body.html"),
+              "<p>{indexpage.thumbnail width=50%}</p>{indexpage.subcategories}");
+  EXPECT_EQ(KelnoErrorOf([] {
+              try {
+                CreateHTML();
+              } catch (const std::runtime_error &e) {
+                KelnoException(QString::fromUtf8(e.what()));
+              }
+            }),
+            QStringLiteral("Internal error: IndexPage_Thumbnail_Tag_Count < 1"));
+}
+
+TEST_F(IndexPagesTest, TemplatesWithoutPlaceForThumbnails)
+{
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage_body.html"), "<p>nothing</p>{indexpage.subcategories}");
+  Pictures(2);
+  EXPECT_EQ(KelnoErrorOf([] { CreateHTML(); }),
+            QStringLiteral("Unable to create index page. The index page templates do not contain a {indexpage.body} "
+                           "or {indexpage.thumbnail} tag. Select a different template."));
+}
+
+TEST_F(IndexPagesTest, TableRowsAndEmptyCells)
+{
+  LoadTemplates();
+  TP_thumbnail_image = QStringLiteral("[{indexpage.thumbnail.image}]");
+  TP_thumbnail_title.clear();
+  Code_IndexPage_Table_EmptyCell_NoStyle = QStringLiteral("<td></td>");
+  Settings.IndexTextOnly = true;
+  Settings.TableColorPatern = cpNone;
+  Settings.TableBorderWidth = 0;
+  Settings.ThumbRowCount = 5;
+  const struct {
+    int Pictures;
+    int EmptyCells;
+    int RowEnds;
+  } kCases[] = {{7, 2, 3}, {2, 0, 1}, {6, 0, 2}};
+  for (const auto &c : kCases) {
+    fSelected.ClearAll(false);
+    fImages.ClearAll(true);
+    Pictures(c.Pictures);
+    const QString lTable = Create_IndexPage_Table_Code(1);
+    EXPECT_EQ(CountOf(lTable, QStringLiteral("<td></td>")), c.EmptyCells) << c.Pictures;
+    EXPECT_EQ(CountOf(lTable, QStringLiteral("</tr>")), c.RowEnds) << c.Pictures;
+    EXPECT_TRUE(lTable.endsWith(QStringLiteral("</td>\r\n  </tr>\r\n</table>\r\n\r\n")) ||
+                lTable.endsWith(QStringLiteral("<td></td>\r\n  </tr>\r\n</table>\r\n\r\n")))
+        << lTable.toStdString();
+  }
+  EXPECT_EQ(KelnoErrorOf([] { Create_IndexPage_Table_Code(2); }),
+            QStringLiteral("Index page number 2 contains no images"));
+}
+
+TEST_F(IndexPagesTest, CellColoursAndBorders)
+{
+  Settings.TableBGColor = QStringLiteral("#AAAAAA");
+  Settings.TableBGColor2 = QStringLiteral("#BBBBBB");
+  Settings.TableColorPatern = cpChecked;
+  Settings.TableBorderWidth = 0;
+  EXPECT_EQ(GetTableCellStyle(1, 1, false), QStringLiteral("background-color: #BBBBBB;"));
+  EXPECT_EQ(GetTableCellStyle(2, 2, false), QStringLiteral("background-color: #BBBBBB;"));
+  EXPECT_EQ(GetTableCellStyle(1, 2, false), QStringLiteral("background-color: #AAAAAA;"));
+
+  Settings.TableColorPatern = cpHorStripes;
+  Settings.TableBGColor2.clear();
+  EXPECT_EQ(CreateTableBeforeCellCode(1, 1, false),
+            QStringLiteral("  <tr style=\"background-color: #AAAAAA;\">\r\n    <td class=\"index_table_cell\">"));
+  EXPECT_EQ(CreateTableBeforeCellCode(1, 2, true), QStringLiteral("  <tr>\r\n    <td class=\"index_subcat_table_cell\">"));
+
+  Settings.TableColorPatern = cpNone;
+  Settings.TableBorderStyle = tbsInside;
+  Settings.TableBorderWidth = 1;
+  Settings.TableFlatBorderColor.clear();
+  Code_IndexPage_BorderStyle = GetTableBorderStyle();
+  EXPECT_EQ(Code_IndexPage_BorderStyle, QStringLiteral("solid 1px #000000;"));
+  IndexPage.CurrentColCount = 3;
+  IndexPage.CurrentRowCount = 2;
+  EXPECT_EQ(GetTableCellStyle(1, 1, false), QStringLiteral("border-right: solid 1px #000000;border-bottom: solid 1px #000000;"));
+  EXPECT_EQ(GetTableCellStyle(1, 3, false), QStringLiteral("border-bottom: solid 1px #000000;"));
+  EXPECT_EQ(GetTableCellStyle(2, 3, false), QString());
+
+  Settings.TableBorderWidth = 0;
+  Code_IndexPage_BorderStyle = GetTableBorderStyle();
+  EXPECT_EQ(GetTableCellStyle(1, 1, false), QString());
+  Settings.IndexPageCellAutoWidth = true;
+  IndexPage.CurrentSubCatColCount = 1;
+  const QString lStyle = Create_IndexPage_Table_Style();
+  EXPECT_TRUE(lStyle.contains(QStringLiteral("td.index_table_cell\r\n{\r\n  width: 34%;")));
+  EXPECT_TRUE(lStyle.contains(QStringLiteral("  border: none;")));
+  EXPECT_FALSE(lStyle.contains(QStringLiteral("td.index_subcat_table_cell\r\n{\r\n  width")));
+}
+
+TEST_F(IndexPagesTest, SubcategoryLinksAndTable)
+{
+  Settings.SubcategoriesGenerate = true;
+  Settings.ThumbColumnCount = 4;
+  Settings.ThumbRowCount = 3;
+  Settings.SubcategoryThumbnailTooltip = QStringLiteral("Say \"<FolderName>\"");
+  AddSubfolder(QStringLiteral("Holiday 2010"));
+  for (int i = 1; i < 13; ++i)
+    AddSubfolder(QStringLiteral("Sub%1").arg(i));
+  Pictures(1);
+  Settings.TargetFolderType = tftSourceFolder;
+  EXPECT_EQ(GetSubcategoryRelUrlPath(*Categories->Items(0)), QStringLiteral("Holiday%202010/index.html"));
+  Settings.TargetFolderType = tftSubFolder;
+  Settings.TargetSubFolder = QStringLiteral("kelno_gallery");
+  EXPECT_EQ(GetSubcategoryRelUrlPath(*Categories->Items(0)),
+            QStringLiteral("../Holiday%202010/kelno_gallery/index.html"));
+
+  Settings.TargetFolderType = tftOther;
+  Settings.TableBorderStyle = tbsInside;
+  Settings.TableBorderWidth = 1;
+  CreateHTML();
+  EXPECT_EQ(IndexPage.CurrentSubRowColCount, 4);
+  const QString lPage = Page(QStringLiteral("index.html"));
+  EXPECT_EQ(CountOf(lPage, QStringLiteral("class=\"index_subcat_table_cell\"")), 13);
+  EXPECT_TRUE(lPage.contains(QStringLiteral("alt=\"Say &quot;Holiday 2010&quot;\"")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("class=\"subcategorythumbnailtitle\">Holiday 2010</a>")));
+  // Three empty cells complete row 4; only rows 1 to 3 have a bottom border.
+  const qsizetype lRow4 = lPage.lastIndexOf(QStringLiteral("<tr>"), lPage.indexOf(QStringLiteral("Sub12")));
+  const QString lLastRow = lPage.mid(lRow4, lPage.indexOf(QStringLiteral("</tr>"), lRow4) - lRow4);
+  EXPECT_EQ(CountOf(lLastRow, QStringLiteral("<td")), 4);
+  EXPECT_FALSE(lLastRow.contains(QStringLiteral("border-bottom")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("border-bottom")));
+
+  // Switched on but no subfolders: the section goes, and both tags.
+  Categories->ClearAll();
+  CreateHTML();
+  EXPECT_FALSE(Page(QStringLiteral("index.html")).contains(QStringLiteral("Subfolders")));
+}
+
+TEST_F(IndexPagesTest, NoImagesGallery)
+{
+  Settings.SubcategoriesLabelNoImages = QStringLiteral("Nothing here yet.");
+  CreateHTML();
+  EXPECT_EQ(IndexPage.PageCount, 1);
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("class=\"thumbnailtabletitle\">Nothing here yet.</div>")));
+}
+
+TEST_F(IndexPagesTest, StyleSheetLocations)
+{
+  Pictures(1);
+  Settings.StyleSheetsLocationType = sslUserDefined;
+  Settings.StyleSheetsLocation = QStringLiteral("https://example.com/site.CSS");
+  CreateHTML();
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("href=\"https://example.com/site.CSS\"")));
+  Settings.StyleSheetsLocation = QStringLiteral("https://example.com/css/");
+  CreateHTML();
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("href=\"https://example.com/css/index.css\"")));
+  Settings.StyleSheetsLocationType = sslEmbedded;
+  Settings.IndexBGColor = QStringLiteral("#123456");
+  CreateHTML();
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("background-color: #123456;")));
+}
+
+TEST_F(IndexPagesTest, UpLinkCaptionAndCredit)
+{
+  Pictures(2);
+  Settings.IndexNavUp = true;
+  Settings.IndexNavUpImage.clear();
+  Settings.IndexNavUpLink = QStringLiteral("<parentindex>");
+  fImages.SourceFolderInfo.FullName = fTemp.File(QStringLiteral("A <b> & B"));
+  Settings.IndexPageCaption = QStringLiteral("<FolderName><br>x");
+  CreateHTML();
+  QString lPage = Page(QStringLiteral("index.html"));
+  // The default link outside a multi-folder run: no Up item.
+  EXPECT_FALSE(lPage.contains(QStringLiteral(">Up<")));
+  // Tags go from the caption, a folder's "<b>" with them; the rest is escaped.
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<title>A  &amp; B\r\nx</title>"))) << lPage.toStdString();
+  EXPECT_FALSE(lPage.contains(QStringLiteral("Generated with")));
+  EXPECT_FALSE(lPage.contains(QStringLiteral("<!-- This page")));
+
+  Settings.IndexNavUpLink = QStringLiteral("../../start.html");
+  Settings.ShowKelnoInfo = true;
+  CreateHTML();
+  lPage = Page(QStringLiteral("index.html"));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<a href=\"../../start.html\" class=\"navigationtext\">Up</a>")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<!-- This page was generated with Kelno Image Zed Ired Ozizize -->")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("// Generated with Kelno Image Zed Ired Ozizize")));
+}
+
+TEST_F(IndexPagesTest, OldIndexTemplateIsUpgradedOnce)
+{
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage.html"),
+              "<html><head><title><KelnoIndexPageHTMLTitle></title></head><body><KelnoIndex></body></html>");
+  Pictures(2);
+  CreateHTML();
+  const QString lPage = Page(QStringLiteral("index.html"));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<title>Image gallery</title>")));
+  EXPECT_EQ(CountOf(lPage, QStringLiteral("class=\"index_table_cell\"")), 2);
+
+  // The upgraded text still has no place for thumbnails: one try, then the error.
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage_body.html"), "<p>{indexpage.subcategories}</p>");
+  EXPECT_EQ(KelnoErrorOf([] { CreateHTML(); }),
+            QStringLiteral("Unable to create index page. The index page templates do not contain a {indexpage.body} "
+                           "or {indexpage.thumbnail} tag. Select a different template."));
+}
+
+TEST_F(IndexPagesTest, ThumbnailLinksByStyleAndLinkType)
+{
+  Pictures(1);
+  LoadTemplates();
+  TKelnoImageInfo &r = *fSelected.Items(0);
+  r.Title1 = QStringLiteral("A \"q\" <x>\r\nB");
+  Settings.ImageTitle = QStringLiteral("<FileTitle1>");
+  Settings.GalleryStyle = gsLightbox;
+  Settings.RelPath_IndexToImages = QStringLiteral("images/");
+  r.ThumbnailLinkType = tltImages;
+  EXPECT_TRUE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0)
+                  .contains(QStringLiteral("<a href=\"images/pic%201.jpg\"  rel=\"lightbox[kelno]\" "
+                                           "title=\"A &quot;q&quot; &lt;x&gt; B\">")));
+  Settings.GalleryStyle = gsStandard;
+  r.ThumbnailLinkType = tltNone;
+  const QString lNoLink = Create_IndexPage_ThumbnailAndTitle(0, 0, 0);
+  EXPECT_FALSE(lNoLink.contains(QStringLiteral("<a ")));
+  EXPECT_TRUE(lNoLink.contains(QStringLiteral("alt=\"pic 1.jpg\"")));
+
+  // A shortcut names its web address; anything else falls back to the file.
+  r.ThumbnailLinkType = tltOriginals;
+  r.ImageType = itURL;
+  r.FullFileName = fTemp.Write(QStringLiteral("Rome/site.url"), "[InternetShortcut]\r\nURL=https://example.com/a?b=1\r\n");
+  EXPECT_TRUE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(QStringLiteral("href=\"https://example.com/a?b=1\"")));
+  fTemp.Write(QStringLiteral("Rome/site.url"), "[InternetShortcut]\r\nURL=javascript:alert(1)\r\n");
+  EXPECT_FALSE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(QStringLiteral("javascript:")));
+}
+
+TEST_F(IndexPagesTest, FramesGalleryIndexLivesWithTheImagePages)
+{
+  Pictures(2);
+  Settings.GalleryStyle = gsFrames;
+  Settings.ImagesHTMLLocationType = flSubfolder;
+  Settings.ImagesHTMLLocation = QStringLiteral("imagepages");
+  Settings.ThumbnailsLocationType = flSubfolder;
+  Settings.ThumbnailsLocation = QStringLiteral("thumbnails");
+  Settings.S_TN.LinkType = tltImagePages;
+  for (int i = 0; i < 2; ++i)
+    fSelected.Items(i)->ThumbnailLinkType = tltImagePages;
+  CreateHTML();
+  const QString lIndex = Page(QStringLiteral("imagepages/imageindex.html"));
+  EXPECT_TRUE(lIndex.contains(QStringLiteral("<a href=\"image1.html\" target=\"kelno_main\">")));
+  EXPECT_TRUE(lIndex.contains(QStringLiteral("src=\"../thumbnails/tn_pic1.jpg\"")));
+  EXPECT_TRUE(QFileInfo::exists(Settings.TargetFolder + QStringLiteral("/imagepages/index.css")));
+}
+
+// An XHTML template: every element the pages add is well-formed XML.
+TEST_F(IndexPagesTest, XHTMLPagesAreWellFormed)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("xmllint")).isEmpty())
+    GTEST_SKIP() << "xmllint is not installed";
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage.html"),
+              "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html>\n"
+              "<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\"><head>{indexpage.head}"
+              "<title>{indexpage.htmltitle}</title></head><body>{indexpage.body}</body></html>");
+  fTemp.Write(QStringLiteral("DefaultTemplates/indexpage_body.html"),
+              "<div>{indexpage.title}{indexpage.navigation.top}</div><div>{indexpage.subcategories}</div>"
+              "<div>{indexpage.table}</div>");
+  Settings.XHTMLCompliant = true;
+  Settings.ShowKelnoInfo = true;
+  Settings.IndexNavOf = false;
+  Settings.IndexNavFirst = true;
+  Settings.IndexDisableRightClick = true;
+  Settings.SubcategoriesGenerate = true;
+  Settings.ThumbnailTitle = QStringLiteral("<FileName>\r\nsecond line");
+  AddSubfolder(QStringLiteral("A & B"));
+  Pictures(14);
+  CreateHTML();
+  for (const char *lPage : {"index.html", "index2.html"}) {
+    QProcess lLint;
+    lLint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
+                                            Settings.TargetFolder + QLatin1Char('/') + QLatin1String(lPage)});
+    ASSERT_TRUE(lLint.waitForFinished(30000));
+    EXPECT_EQ(lLint.exitCode(), 0) << lPage << lLint.readAllStandardError().toStdString();
+  }
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("pic 1.jpg<br />second line")));
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("href=\"A%20%26%20B/index.html\"")));
+}
