@@ -70,6 +70,9 @@ struct TIndexTemplateThumbnailTags {
 extern std::function<TIndexTemplateThumbnailTags()> IndexTemplateThumbnailTags;
 // Reads the sized thumbnail tags from the index template.
 extern std::function<void()> ReadSizedThumbnailTags;
+// The folder movies go to when the image pages embed them (with a trailing
+// "/"); empty or unset: beside the copied originals.
+extern std::function<QString()> MoviesImagePagesPath;
 
 // ---- collectors (user-interface thread)
 void FindImagesAndLoadImagesInfo(const QString &aFolder);
