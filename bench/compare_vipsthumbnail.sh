@@ -20,6 +20,8 @@ kelno_bin="$build/app/Kelno"
 command -v vipsthumbnail >/dev/null || { echo "vipsthumbnail missing (libvips-tools)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir -m 700 "$work/runtime"
+export XDG_RUNTIME_DIR="$work/runtime"
 workers=$(nproc)
 [ "$workers" -gt 8 ] && workers=8
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
