@@ -58,7 +58,7 @@ kelno_run() {
   local home="$work/home" target="$work/kelno"
   rm -rf "$home" "$target"
   mkdir -p "$home" "$target"
-  printf '[Version]\r\nMajor=8\r\n' > "$home/gallery.kln"
+  printf '[Version]\r\nKelnoVersionMajor=8\r\n' > "$home/gallery.kln"
   if ! HOME="$home" XDG_CONFIG_HOME="$home/.config" XDG_DATA_HOME="$home/.local/share" \
       XDG_CACHE_HOME="$home/.cache" QT_QPA_PLATFORM=offscreen \
       timed "$work/kelno.time" "$kelno_bin" -n -a -source "$work/in" -target "$target" "$home/gallery.kln" \
