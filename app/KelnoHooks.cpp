@@ -1,6 +1,7 @@
 #include "app/KelnoHooks.h"
 
 #include "core/FrmNewGallery.h"
+#include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "core/commandline.h"
 #include "core/twshared/FrmProgress.h"
@@ -8,6 +9,7 @@
 #include "database/DataModuleHooks.h"
 #include "database/movie_image_db.h"
 #include "explorer/FrmImageExplorer.h"
+#include "imaging/ThumbNail.h"
 #include "imaging/html_image.h"
 #include "imaging/movie_image.h"
 #include "metadata/Exifrotation.h"
@@ -52,6 +54,7 @@ void InstallHooks(TFormImageExplorer *aExplorer)
       aExplorer->SetFolderChecked(aFolder, aSelected);
   };
   InstallNewGalleryDialog();
+  SetSourceFolderImagesLoader(FindImageFiles);
   // Web pages and movies as pictures: their snapshot cache, and what the image database keeps for them.
   HTMLImage_CacheFolder = Settings.KelnoLocalAppDataPath + QStringLiteral("Cache HTML Images");
   HTMLImage_AfterURLLoaded = [](THTMLImage *, const QString &aFileName) {
@@ -68,4 +71,5 @@ void RemoveHooks()
   h.FolderSelectedSaved = nullptr;
   HTMLImage_AfterURLLoaded = nullptr;
   BeforeLoadMovieImageEvent = nullptr;
+  SetSourceFolderImagesLoader(nullptr);
 }

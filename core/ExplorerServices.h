@@ -13,6 +13,13 @@ public:
   virtual ~TFormImageExplorerIntf() = default;
   // The folder shown; FullName without a trailing "/".
   virtual TFolderInfo CurrentFolder() const { return {}; }
+  virtual bool IsVisible() const { return false; }
+  // Shows aFolder (the designer's source folder); aForceRefresh reloads it
+  // even when it is the folder shown.
+  virtual void ChangeImageFolder(const QString &aFolder, bool aForceRefresh) {}
+  // Ends the program at the end of command-line work: the designer's close
+  // query may refuse, else the designer and the explorer close.
+  virtual void ExitKelnoFromCommandLine() {}
   // The items of the current view in display order, full or bare names.
   virtual void GetFileList(QStringList &aList, bool aFullFileNames, bool aSelectedOnly, bool aIncludeFolders)
   {

@@ -5,6 +5,7 @@
 namespace {
 TGalleryFileService gPlain;
 TGalleryFileService *gService = &gPlain;
+TSourceFolderImagesLoader gLoader;
 } // namespace
 
 void TGalleryFileService::OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged)
@@ -27,4 +28,14 @@ TGalleryFileService *SetGalleryFileService(TGalleryFileService *aService)
   TGalleryFileService *lPrevious = gService;
   gService = aService ? aService : &gPlain;
   return lPrevious == &gPlain ? nullptr : lPrevious;
+}
+
+void SetSourceFolderImagesLoader(TSourceFolderImagesLoader aLoader)
+{
+  gLoader = std::move(aLoader);
+}
+
+const TSourceFolderImagesLoader &SourceFolderImagesLoader()
+{
+  return gLoader;
 }

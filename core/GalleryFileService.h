@@ -6,6 +6,7 @@
 // remembers the source folder.
 
 #include <QString>
+#include <functional>
 
 class TGalleryFileService {
 public:
@@ -18,7 +19,8 @@ public:
   virtual QString SourceFolder() const { return fSourceFolder; }
   // Sets the source folder of the gallery's image list (without loading it).
   virtual void SetSourceFolder(const QString &aFolder) { fSourceFolder = aFolder; }
-  // Empties the image list and fills it with the pictures of the source folder.
+  // Empties the image list and fills it with the pictures of the source
+  // folder (through the installed loader).
   virtual void LoadSourceFolderImages() {}
   // Empties the image list; its source folder is sorted by name again.
   virtual void ClearImages() {}
@@ -30,3 +32,10 @@ private:
 TGalleryFileService &GalleryFileService();
 // Installs aService (nullptr: the plain one); returns the previous.
 TGalleryFileService *SetGalleryFileService(TGalleryFileService *aService);
+
+// Fills the gallery's image list with the pictures of a folder. The picture
+// collector lives above core; the program installs it (nullptr: none, and
+// the list is only emptied).
+using TSourceFolderImagesLoader = std::function<void(const QString &aFolder)>;
+void SetSourceFolderImagesLoader(TSourceFolderImagesLoader aLoader);
+const TSourceFolderImagesLoader &SourceFolderImagesLoader();

@@ -128,8 +128,9 @@ void SetPaths(TKelnoSettings &s)
   s.ThumbnailCacheDBFilename = s.KelnoLocalAppDataPath + QStringLiteral("CacheDB.SQLite");
   s.NoImageFoundFullFilename = s.SystemImagesPath + QStringLiteral("no_image_found.png");
   s.SpacerFullFileName = s.SystemImagesPath + QStringLiteral("spacer.gif");
-  s.LightboxFilesPath = s.SystemResourcesPath + QStringLiteral("Lightbox/");
-  s.FancyboxFilesPath = s.SystemResourcesPath + QStringLiteral("Fancybox/");
+  // The galleries' script packages come from the system's packages.
+  s.LightboxFilesPath = QStringLiteral("/usr/share/javascript/");
+  s.FancyboxFilesPath = QStringLiteral("/usr/share/javascript/");
   s.KelnoCDRunFullFileName = s.SystemResourcesPath + QStringLiteral("kelnorun.exe");
   s.DefaultSoundNotificationFullFileName = s.SystemResourcesPath + QStringLiteral("kelno_notification.wav");
   s.LogFullFileName = s.KelnoAppDataPath + QStringLiteral("kelno.log");

@@ -23,6 +23,10 @@
 // settings) and the placeholder of a user-defined style sheet location.
 inline constexpr char kKelnoWebPage[] = "https://www.tarnwick.example/kelno/";
 inline constexpr char kDefaultStyleSheetsLocation[] = "https://www.example.com/stylesheets/";
+// The print services' order addresses and the partner number the second one
+// expects: values of the program's operator, kept as options.
+inline constexpr char kDefaultShutterFlyCartURL[] = "https://www.shutterfly.com/c4p/UpdateCart.jsp";
+inline constexpr char kDefaultPhotoColorStartURL[] = "https://www.photocolor.example/webprint/v2/start.asp";
 
 // The application's folder name below the data folders.
 inline constexpr char kKelnoAppFolder[] = "Tarnwick/Kelno Image Zed Ired Ozizize";
@@ -106,6 +110,9 @@ struct TKelnoSettings {
   // HTML
   bool ShowKelnoInfo = true;
   bool ConvertLineBreaksToHTMLBreaks = true;
+  QString PrintServiceShutterFlyURL = QLatin1String(kDefaultShutterFlyCartURL);
+  QString PrintServicePhotoColorURL = QLatin1String(kDefaultPhotoColorStartURL);
+  QString PrintServicePhotoColorPartnerID;
   THTMLEditorType HTMLEditorType = hetWindowsDefault;
   QString HTMLEditorFileName;
   // windows open at the last exit

@@ -244,6 +244,16 @@ public:
     Images->SourceFolderInfo.ImageSort.SortType = istName;
     Images->ClearAll(true);
   }
+  void LoadSourceFolderImages() override
+  {
+    if (!Images)
+      return;
+    // The pictures of the gallery opened before never stay behind.
+    Images->ClearAll(true);
+    const QString lFolder = Images->SourceFolder();
+    if (!lFolder.isEmpty() && SourceFolderImagesLoader())
+      SourceFolderImagesLoader()(lFolder);
+  }
 };
 
 TImagesGalleryService gImagesService;

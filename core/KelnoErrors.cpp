@@ -61,10 +61,13 @@ void AddToProgressWindow(const QString &aMessage, bool aIsError)
     QMetaObject::invokeMethod(lApp, lAdd, Qt::QueuedConnection);
 }
 
+bool gCommandLineRunTerminated = false;
+
 void EndCommandLineRun()
 {
   if (!CommandLineProcessing)
     return;
+  gCommandLineRunTerminated = true;
   WriteMessageToLogFile(QStringLiteral("Terminating Kelno"));
   if (TerminateHandler())
     TerminateHandler()(kExitCodeTerminated);
@@ -167,6 +170,8 @@ void SetCommandLineProcessing(bool aOn)
   static TDialogService *sPrevious = nullptr;
   static bool sInstalled = false;
   CommandLineProcessing = aOn;
+  if (aOn)
+    gCommandLineRunTerminated = false;
   if (aOn && !sInstalled) {
     sPrevious = SetDialogService(&CommandLineDialogs());
     sInstalled = true;
@@ -174,6 +179,11 @@ void SetCommandLineProcessing(bool aOn)
     SetDialogService(sPrevious);
     sInstalled = false;
   }
+}
+
+bool CommandLineRunTerminated()
+{
+  return gCommandLineRunTerminated;
 }
 
 TTerminateHandler SetTerminateHandler(TTerminateHandler aHandler)

@@ -45,6 +45,8 @@ void KelnoLogError(const QString &aMessage);
 // (also those asked through MessageDlg and CondMessageDlg) is answered
 // without a window and logged.
 void SetCommandLineProcessing(bool aOn);
+// True once an error has ended the command-line run (since it was switched on).
+bool CommandLineRunTerminated();
 
 // The service that answers every question without a window and logs it, as
 // command-line processing does; also for runs without a user interface.

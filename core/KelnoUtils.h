@@ -68,6 +68,9 @@ void ResetThumbnailTitleLayout();
 // The title format of an entry of the title combo boxes; entry 13 keeps the
 // user's own format.
 void SetImageTitleFormat(int aCBItemIndex, QString &ATitleFormat);
+// The entry of the title combo boxes that shows a title format (letter case
+// ignored): 0 for none, 13 for the user's own format.
+int TitleFormatComboIndex(const QString &aTitleFormat);
 
 // Entries of the title combo boxes and their values. An entry outside the
 // list reads as noted per pair; a value without an entry selects as noted.

@@ -150,6 +150,16 @@ void SetImageTitleFormat(int aCBItemIndex, QString &ATitleFormat)
     ATitleFormat.clear();
 }
 
+int TitleFormatComboIndex(const QString &aTitleFormat)
+{
+  if (aTitleFormat.isEmpty())
+    return 0;
+  for (size_t i = 0; i < std::size(kTitleFormats); ++i)
+    if (aTitleFormat.compare(QLatin1String(kTitleFormats[i]), Qt::CaseInsensitive) == 0)
+      return int(i) + 1;
+  return kOwnTitleFormat;
+}
+
 // ---- combo boxes: entry index <-> value, one table per pair
 
 namespace {

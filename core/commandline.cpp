@@ -127,14 +127,19 @@ void ParseCommandLineArguments()
   ParseCommandLineArguments(QCoreApplication::arguments().mid(1));
 }
 
+QString CommandLineFileProblem()
+{
+  if (CommandLineProcessing && CommandLineGalleryFileName.isEmpty())
+    return QStringLiteral("No settings filename specified on command line.");
+  if (!QFileInfo(CommandLineGalleryFileName).isFile())
+    return QStringLiteral("Filename \"%1\" specified on the command line does not exist.")
+        .arg(CommandLineGalleryFileName);
+  return QString();
+}
+
 bool OpenCommandLineFile()
 {
-  QString lMessage;
-  if (CommandLineProcessing && CommandLineGalleryFileName.isEmpty())
-    lMessage = QStringLiteral("No settings filename specified on command line.");
-  else if (!QFileInfo(CommandLineGalleryFileName).isFile())
-    lMessage = QStringLiteral("Filename \"%1\" specified on the command line does not exist.")
-                   .arg(CommandLineGalleryFileName);
+  const QString lMessage = CommandLineFileProblem();
   if (!lMessage.isEmpty())
     KelnoException(lMessage);
 

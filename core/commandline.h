@@ -35,6 +35,8 @@ void ParseCommandLineArguments(const QStringList &aArguments);
 // The same over the program's own arguments.
 void ParseCommandLineArguments();
 
+// Why the named settings file cannot be opened; empty when it can.
+QString CommandLineFileProblem();
 // Opens the named gallery or style file and applies "-source" and "-target";
 // true when one was loaded. A missing file ends in KelnoException.
 bool OpenCommandLineFile();

@@ -7,10 +7,13 @@
 #include "core/KelnoIO.h"
 #include "core/ProgramOptions.h"
 #include "core/commandline.h"
+#include "designer/FrmMain.h"
 #include "core/twshared/TwUtils.h"
 #include "core/UserDefs.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMenuBar>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -18,26 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-// The tasks the command line asks for, as the log names them.
-struct TCommandLineTask {
-  TCommandLineOption Option;
-  const char *Text;
-};
-constexpr TCommandLineTask kTasks[] = {
-    {coThumbnails, "thumbnails"}, {coImages, "images"},
-    {coHTML, "HTML pages"},       {coMultiFolder, "multi-folder processing"},
-    {coPublish, "publishing"},
-};
-
-QString RequestedTasks()
-{
-  QStringList lTasks;
-  for (const TCommandLineTask &t : kTasks)
-    if (HasOption(CommandLineOptions, t.Option))
-      lTasks << QLatin1String(t.Text);
-  return lTasks.isEmpty() ? QStringLiteral("none") : lTasks.join(QStringLiteral(", "));
-}
 
 // A socket in the user's own runtime folder, so other users' instances never meet it.
 QString InstanceServerName()
@@ -104,6 +87,7 @@ void TFormImageExplorer::FormCreate()
   CreateImageLists();
   FormImageExplorer = this;
   RestoreWindowPlace();
+  CreateMenus();
   if (HasOption(CommandLineOptions, coNoGUI))
     setVisible(false);
   PostAppMessage(WM_PERFORM_COMMANDLINE_ACTIONS);
@@ -111,6 +95,8 @@ void TFormImageExplorer::FormCreate()
 
 void TFormImageExplorer::FormDestroy()
 {
+  // The designer goes first: it may still refer to the explorer.
+  delete FormKelnoMainWindow();
   if (FormImageExplorer == this)
     FormImageExplorer = nullptr;
   fInstanceServer.reset();
@@ -168,30 +154,80 @@ void TFormImageExplorer::AppMessage(int aMessage)
   }
 }
 
+void TFormImageExplorer::CreateMenus()
+{
+  QMenu *lFile = menuBar()->addMenu(QStringLiteral("&File"));
+  lFile->addAction(QStringLiteral("Zed Ired Ozizize..."), this,
+                   [this] { RunGuarded([this] { ShowWebPageCreatorWindow(); }); });
+}
+
+void TFormImageExplorer::closeEvent(QCloseEvent *aEvent)
+{
+  // The designer asks about its unsaved gallery first; Cancel keeps both open.
+  TFormKelnoMain *lDesigner = FormKelnoMainWindow();
+  Settings.FormWebPageCreatorVisible = lDesigner && lDesigner->isVisible();
+  if (Settings.FormWebPageCreatorVisible) {
+    if (!lDesigner->close()) {
+      aEvent->ignore();
+      return;
+    }
+  }
+  QMainWindow::closeEvent(aEvent);
+}
+
+void TFormImageExplorer::ShowWebPageCreatorWindow()
+{
+  ShowFormKelnoMain(true)->activateWindow();
+}
+
+void TFormImageExplorer::ExitKelnoFromCommandLine()
+{
+  if (TFormKelnoMain *lDesigner = FormKelnoMainWindow(); lDesigner && !lDesigner->close())
+    return;
+  // The exit code below is the last word, not the closing of the last window.
+  QApplication::setQuitOnLastWindowClosed(false);
+  close();
+  QCoreApplication::exit(CommandLineRunTerminated() ? kExitCodeTerminated : 0);
+}
+
 void TFormImageExplorer::WMPerformCommandLineActions()
 {
+  const bool lNoGUI = HasOption(CommandLineOptions, coNoGUI);
   if (!CommandLineProcessing) {
+    // A settings file named alone opens in the designer.
+    if (!CommandLineGalleryFileName.isEmpty() && CommandLineFileProblem().isEmpty() && !lNoGUI) {
+      RunGuarded([this] { PerformDesignerCommandLineActions(); });
+      return;
+    }
     // Without a user interface there is nothing to wait for.
-    if (HasOption(CommandLineOptions, coNoGUI)) {
+    if (lNoGUI) {
       WriteMessageToLogFile(QStringLiteral("No gallery file named on the command line; nothing to do."), true);
       // A script that mistyped an option must not see success.
       QCoreApplication::exit(CommandLineHadErrors ? 1 : 0);
     }
     return;
   }
+  const QString lProblem = CommandLineFileProblem();
+  if (!lProblem.isEmpty() && !lNoGUI) {
+    // The explorer simply stays open for the user.
+    KelnoLogError(lProblem);
+    SetCommandLineProcessing(false);
+    return;
+  }
   try {
-    const QString lFileName = CommandLineGalleryFileName;
-    OpenCommandLineFile();
-    // The gallery run is not part of this build yet: say what it would do and end as a failure.
-    WriteMessageToLogFile(QStringLiteral("Would run: %1 for \"%2\" (source folder \"%3\", target folder \"%4\")")
-                              .arg(RequestedTasks(), QFileInfo(lFileName).absoluteFilePath(),
-                                   GalleryFileService().SourceFolder(), Settings.TargetFolder));
-    KelnoException(QStringLiteral("Creating galleries is not available in this build yet; nothing was created."));
+    if (!lProblem.isEmpty())
+      KelnoException(lProblem);
+    PerformDesignerCommandLineActions();
   } catch (const EKelnoException &) {
-    // Logged, and the program is ending.
+    // Logged; an unattended run is ending.
   } catch (const std::exception &e) {
     EndCommandLineRun(QString::fromUtf8(e.what()));
   } catch (...) {
     EndCommandLineRun(QStringLiteral("Unknown exception"));
   }
+}
+
+void TFormImageExplorer::PerformDesignerCommandLineActions()
+{
+  ShowFormKelnoMain(!HasOption(CommandLineOptions, coNoGUI))->PerformCommandlineActions();
 }

@@ -22,11 +22,21 @@ public:
   // Delivers a private message through the event loop.
   void PostAppMessage(int aMessage);
 
+  bool IsVisible() const override { return isVisible(); }
+  void ExitKelnoFromCommandLine() override;
+  // Shows the gallery designer, creating it when missing.
+  void ShowWebPageCreatorWindow();
+
+protected:
+  void closeEvent(QCloseEvent *aEvent) override;
+
 private:
   void FormCreate();
   void FormDestroy();
   void AppMessage(int aMessage);
   void WMPerformCommandLineActions();
+  void PerformDesignerCommandLineActions();
+  void CreateMenus();
   void CreateInstanceServer();
   void RestoreWindowPlace();
   void StoreWindowPlace();

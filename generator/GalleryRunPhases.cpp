@@ -12,6 +12,7 @@
 #include "core/twshared/TwUtils.h"
 #include "generator/Categories.h"
 #include "generator/HTMLGenerate.h"
+#include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLPageHelpers.h"
 #include "generator/PreRunChecks.h"
@@ -149,6 +150,7 @@ void TGalleryRun::PerformTasksBefore()
   }
   const QString lSource = SourceFolder();
   WriteMessageToLogFile(QStringLiteral("Creating gallery for ") + lSource);
+  MoviesImagePagesPath = MoviesImagePagesLocalPath;
   if (!RunStep(watGetImageInfo, QStringLiteral("Collecting image information"), QStringLiteral("Collecting image info"),
                [&lSource] { FindImagesAndLoadImagesInfo(lSource); }))
     return;
@@ -193,6 +195,7 @@ void TGalleryRun::PerformTasksThreads()
   fThumbNailRun->ThumbnailBackground = [lRun = fThumbNailRun.get()](int32_t aSelectedIndex) {
     return GetThumbnailBGColor(aSelectedIndex, lRun->S());
   };
+  fThumbNailRun->ImageBackground = GetImageBGColor(fThumbNailRun->S());
   fWebActions->ThumbNailRun = fThumbNailRun.get();
   StartDebugTimer();
   StartActions();

@@ -9,7 +9,9 @@
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
+#include "generator/HTMLLightbox.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLRss.h"
 #include "generator/HTMLTextFile.h"
 #include "generator/HTMLUtils.h"
 #include "generator/Templates.h"
@@ -19,13 +21,6 @@
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
-
-// True when the run was stopped.
-bool ProgressStopped(const QString &aLabel, int aValue)
-{
-  TFormActionProgressIntf *lProgress = FormActionProgress.load();
-  return lProgress && lProgress->UpdateProgressCheckStopped(watCreateHTML, aLabel, aValue, true);
-}
 
 int SelectedCount()
 {
@@ -118,6 +113,12 @@ QString PictureFrameSource()
 
 } // namespace
 
+bool HTMLProgressStopped(const QString &aLabel, int aValue)
+{
+  TFormActionProgressIntf *lProgress = FormActionProgress.load();
+  return lProgress && lProgress->UpdateProgressCheckStopped(watCreateHTML, aLabel, aValue, true);
+}
+
 void CreateHTML()
 {
   try {
@@ -126,12 +127,17 @@ void CreateHTML()
     LoadTemplates();
     InitializeHTML();
     if (Settings.IndexCreatePages) {
-      if (ProgressStopped(QStringLiteral("Start creating index pages"), 1))
+      if (HTMLProgressStopped(QStringLiteral("Start creating index pages"), 1))
         return;
+      // The script packages first: one that is missing stops the pass
+      // before a page links it.
+      CopyGalleryStyleFiles();
       CreateHTMLIndexPages();
+      if (Settings.AddRSSFeed || Settings.AddRSSFeedToImagePage)
+        CreateRSSFeed();
     }
     if (DoCreateImagePages()) {
-      if (ProgressStopped(QStringLiteral("Start creating image pages..."), 15))
+      if (HTMLProgressStopped(QStringLiteral("Start creating image pages..."), 15))
         return;
       Create_ImagePages_HTML();
     }
@@ -140,7 +146,7 @@ void CreateHTML()
       if (SelectedCount() == 0)
         create_no_images_page();
     }
-    ProgressStopped(QStringLiteral("Creating HTML pages completed."), 100);
+    HTMLProgressStopped(QStringLiteral("Creating HTML pages completed."), 100);
   } catch (const std::exception &e) {
     if (Settings.ShowExtensiveErrorMessages)
       KelnoDialog(QStringLiteral("Unable to create HTML (CreateHTML)") + kCRLF + QString::fromUtf8(e.what()), mtError,

@@ -6,6 +6,8 @@
 // Writes the pages of the current run; raises on failure. User-interface
 // thread only.
 void CreateHTML();
+// Reports page-generation progress; true when the run was stopped.
+bool HTMLProgressStopped(const QString &aLabel, int aValue);
 // The run-wide page fragments (called by CreateHTML).
 void InitializeHTML();
 // Saves one generated page or style file in the page encoding; a UTF-8

@@ -2,10 +2,15 @@
 // The image pages of a gallery: one page per selected picture, where they go
 // and what they are called.
 
+#include "core/twshared/TwUtils.h"
+
 #include <QString>
+
+struct TKelnoSettings;
 
 // Image pages are made and the thumbnails link to them.
 bool DoCreateImagePages();
+int GetImagePageCount();
 // The code all image pages share.
 void Initialize_ImagePages_HTML();
 // Writes one page per selected picture.
@@ -19,4 +24,13 @@ QString GetImagePagesLocalPath();
 // ("/"-separated, trailing "/" unless empty).
 QString GetRelDirPathToImagePages();
 QString GetImagePageFileName(int aImageIndex, bool aFullName);
+// Where movies go when the image pages embed them; empty when they go with
+// the originals.
+QString MoviesImagePagesLocalPath();
+// The colour behind transparent areas of resized images. Only reads the
+// settings, so the image workers may call it.
+TColor32 GetImageBGColor(const TKelnoSettings &aSettings);
+TColor32 GetImageBGColor();
 QString get_no_imagepage_filename(bool aFullName);
+// ImageFileNamePrefix + ".css".
+QString GetImagePageStylesheetFileName();

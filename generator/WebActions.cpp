@@ -31,6 +31,14 @@ QString ExceptionText(std::exception_ptr aError)
   }
 }
 
+// The picture of a thumbnail or image action; nullptr for other types.
+const TKelnoImageInfo *PictureOf(const TWebAction &aAction)
+{
+  return aAction.ActionType == watCreateThumbnails || aAction.ActionType == watModifyImages
+             ? aAction.KelnoImageInfo.get()
+             : nullptr;
+}
+
 } // namespace
 
 // ---- TWebAction
@@ -113,6 +121,8 @@ void TWebActions::Add(const TBaseImageInfo &aImageInfo, TWebActionType aActionTy
   if (aActionType >= 0 && size_t(aActionType) < ActionsCount.size())
     ++ActionsCount[size_t(aActionType)];
   std::lock_guard<std::recursive_mutex> lGuard(fListLock);
+  if (const TKelnoImageInfo *lPicture = PictureOf(*lAction))
+    fPictureSteps.insert(lPicture->FullFileName, lAction.get());
   fListActions.push_back(std::move(lAction));
 }
 
@@ -121,7 +131,10 @@ void TWebActions::Delete(int aIndex)
   std::lock_guard<std::recursive_mutex> lGuard(fListLock);
   if (aIndex < 0 || size_t(aIndex) >= fListActions.size())
     InternalError(QStringLiteral("Action index out of range in TWebActions.Delete()"));
-  fListActions.erase(fListActions.begin() + aIndex);
+  const auto lAction = fListActions.begin() + aIndex;
+  if (const TKelnoImageInfo *lPicture = PictureOf(**lAction))
+    fPictureSteps.remove(lPicture->FullFileName, lAction->get());
+  fListActions.erase(lAction);
 }
 
 void TWebActions::Clear()
@@ -173,15 +186,49 @@ void TWebActions::CreateThreadPool(int aCount)
   fCreatingPool = false;
 }
 
+// A worker stays with the picture it has just built while further steps of
+// it are queued, so the picture is decoded once for all of them; else the
+// queue is first in, first out.
 void TWebActions::GetNextAction(TWebAction &aAction)
 {
   std::lock_guard<std::recursive_mutex> lGuard(fListLock);
+  const TKelnoImageInfo *lLast = PictureOf(aAction);
+  int lIndex = lLast ? QueuedStepOf(lLast->FullFileName) : -1;
+  if (lLast && lIndex < 0 && ThumbNailRun)
+    EndSharedSource(*ThumbNailRun, *lLast);
   if (fListActions.empty()) {
     aAction.Clear();
     return;
   }
-  aAction.Assign(*fListActions.front());
-  Delete(0);
+  const bool lFirstStep = lIndex < 0;
+  lIndex = std::max(lIndex, 0);
+  aAction.Assign(*fListActions[size_t(lIndex)]);
+  Delete(lIndex);
+  if (lFirstStep)
+    ShareQueuedSteps(aAction);
+}
+
+int TWebActions::QueuedStepOf(const QString &aFullFileName) const
+{
+  int lFirst = -1;
+  for (const TWebAction *lStep : fPictureSteps.values(aFullFileName)) {
+    const auto lFound = std::find_if(fListActions.begin(), fListActions.end(),
+                                     [lStep](const auto &a) { return a.get() == lStep; });
+    const int lIndex = int(lFound - fListActions.begin());
+    if (lFirst < 0 || lIndex < lFirst)
+      lFirst = lIndex;
+  }
+  return lFirst;
+}
+
+void TWebActions::ShareQueuedSteps(const TWebAction &aAction)
+{
+  const TKelnoImageInfo *lPicture = PictureOf(aAction);
+  if (!lPicture || !ThumbNailRun || !fPictureSteps.contains(lPicture->FullFileName))
+    return;
+  ShareSource(*ThumbNailRun, *lPicture, aAction.ActionType == watCreateThumbnails);
+  for (const TWebAction *lStep : fPictureSteps.values(lPicture->FullFileName))
+    ShareSource(*ThumbNailRun, *lStep->KelnoImageInfo, lStep->ActionType == watCreateThumbnails);
 }
 
 void TWebActions::CancelActions(bool aCancelledByUser)

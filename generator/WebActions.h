@@ -9,6 +9,7 @@
 #include "core/UserDefs.h"
 #include "imaging/Bitmap32.h"
 
+#include <QMultiHash>
 #include <QString>
 #include <array>
 #include <atomic>
@@ -118,11 +119,15 @@ private:
   void AfterCall();
   void JoinEnded();
   void DefaultActionBody(TThreadAction &aThread);
+  int QueuedStepOf(const QString &aFullFileName) const;
+  void ShareQueuedSteps(const TWebAction &aAction);
 
   TWebActionsEvents &fEvents;
   std::unique_ptr<TSyncCalls> fSync;
   std::recursive_mutex fListLock, fGUILock;
   std::vector<std::unique_ptr<TWebAction>> fListActions;
+  // The queued thumbnail and image actions by picture.
+  QMultiHash<QString, const TWebAction *> fPictureSteps;
   std::vector<std::unique_ptr<TThreadAction>> fListThreads;
   std::vector<std::unique_ptr<TThreadAction>> fEnded;
   TActionBody fActionBody;

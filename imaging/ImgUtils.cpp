@@ -98,6 +98,23 @@ void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, 
   aBitmap32.SwapPixels(loaded);
 }
 
+int LoadScaleDenom(const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth) {
+  const TPictureKind kind = PictureKindOfName(aFilename);
+  if (kind == pkWebPage || kind == pkMovie)
+    return 1;
+  if (SwapsSides(aRotation))
+    std::swap(aMinHeight, aMinWidth);
+  try {
+    TFileBytes bytes(aFilename);
+    if (PictureKindOfData(bytes.Data(), bytes.Size(), kind == pkRaw) != pkJpeg)
+      return 1;
+    const TJpegHeader header = ReadJpegHeader(bytes.Data(), bytes.Size());
+    return ChooseJpegScaleDenom(header.Width, header.Height, aMinWidth, aMinHeight);
+  } catch (const std::exception &) {
+    return 1;
+  }
+}
+
 void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation) {
   if (PictureKindOfName(aFilename) != pkWebPage)
     return;

@@ -30,6 +30,9 @@ void RotateBitmap32(TBitmap32 &aBitmap32, int aRotation);
 // poster frame (imaging/movie_image.h). Colour profiles become sRGB; the
 // orientation written in the file is not applied.
 void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth);
+// The reduction LoadImage32 decodes the file at for these minimums: 8, 4
+// or 2 for a JPEG that allows it, else 1. From the header only; never raises.
+int LoadScaleDenom(const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth);
 // Renders a web page or shortcut (imaging/html_image.h) on the user-interface
 // thread, waited for from other threads; does nothing for other files.
 void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation);

@@ -386,3 +386,29 @@ void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc, TG32ResamplingFilte
   StretchRows(src, sw, sh, kind, aDst.ScanLine(0), outStride, dw, dh);
   Unpremultiply(aDst);
 }
+
+void HalveBitmap(TBitmap32 &aBitmap)
+{
+  const TBitmap32 &lSource = aBitmap;  // read only: a shared picture is not copied
+  const int w = lSource.Width(), h = lSource.Height();
+  if (w <= 1 && h <= 1)
+    return;
+  TBitmap32 lHalf;
+  lHalf.SetSizeUncleared((w + 1) / 2, (h + 1) / 2);
+  constexpr uint32_t kLanes = 0x00FF00FF;
+  const int lWidth = lHalf.Width(), lHeight = lHalf.Height();
+  for (int y = 0; y < lHeight; ++y) {
+    const TColor32 *r0 = lSource.ScanLine(2 * y), *r1 = lSource.ScanLine(std::min(2 * y + 1, h - 1));
+    TColor32 *lOut = lHalf.ScanLine(y);
+    for (int x = 0; x < lWidth; ++x) {
+      // An odd last row or column stands in twice: the mean of what there is.
+      const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
+      // Two channels per 32-bit word, each sum of four in its 16-bit lane.
+      const uint32_t lBlueRed = (r0[x0] & kLanes) + (r0[x1] & kLanes) + (r1[x0] & kLanes) + (r1[x1] & kLanes);
+      const uint32_t lGreenAlpha = ((r0[x0] >> 8) & kLanes) + ((r0[x1] >> 8) & kLanes) + ((r1[x0] >> 8) & kLanes) +
+                                   ((r1[x1] >> 8) & kLanes);
+      lOut[x] = (((lBlueRed + 0x00020002) >> 2) & kLanes) | ((((lGreenAlpha + 0x00020002) >> 2) & kLanes) << 8);
+    }
+  }
+  aBitmap.SwapPixels(lHalf);
+}

@@ -22,3 +22,6 @@ double KernelValue(TKernelKind aKind, double aX);
 void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc);
 // The same with the given resampler, for shared pictures that are not changed.
 void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc, TG32ResamplingFilter aResampler);
+// Halves both sides (rounding up): each pixel the mean of the 2 x 2 it
+// covers, as a JPEG decoded at the next reduction would give it.
+void HalveBitmap(TBitmap32 &aBitmap);

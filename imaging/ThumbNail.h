@@ -24,6 +24,7 @@ class TBaseImageInfo;
 class TKelnoImageInfo;
 class TImageInfoList;
 class TEffectPictureRun;
+class TPictureSourceCache;
 struct TKelnoSettings;
 struct TRect;
 
@@ -42,6 +43,8 @@ public:
   TThumbNailRun &operator=(const TThumbNailRun &) = delete;
 
   const TKelnoSettings &S() const { return *fSettings; }
+  // Pictures decoded once for several steps (see ShareSource).
+  TPictureSourceCache &Sources() const { return *fSources; }
   // Caption texts of one output file: stored text -> text with its tags
   // replaced. Filled on the user-interface thread, read by workers.
   void PrepareCaptions(const QString &aTargetFile, TBaseImageInfo &aImageInfo, bool aImageChain);
@@ -57,6 +60,7 @@ public:
 private:
   std::shared_ptr<const TKelnoSettings> fSettings;
   std::unique_ptr<TEffectPictureRun> fPictures;
+  std::unique_ptr<TPictureSourceCache> fSources;
   mutable std::mutex fLock;
   QHash<QString, QHash<QString, QString>> fCaptions;
   QHash<QString, QImage> fFileIcons;
@@ -70,6 +74,9 @@ struct TIndexTemplateThumbnailTags {
 extern std::function<TIndexTemplateThumbnailTags()> IndexTemplateThumbnailTags;
 // Reads the sized thumbnail tags from the index template.
 extern std::function<void()> ReadSizedThumbnailTags;
+// The folder movies go to when the image pages embed them (with a trailing
+// "/"); empty or unset: beside the copied originals.
+extern std::function<QString()> MoviesImagePagesPath;
 
 // ---- collectors (user-interface thread)
 void FindImagesAndLoadImagesInfo(const QString &aFolder);
@@ -110,6 +117,13 @@ void Modify_Image_ThreadSafe(const TThumbNailRun &aRun, TKelnoImageInfo &aImageI
 // resolution.
 void LoadThumbnailSource(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap);
 void LoadImageSource(const TThumbNailRun &aRun, const TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap);
+// A picture that several steps of a run build from (its thumbnail, sized
+// thumbnails and resized image) is decoded once: each such step is announced
+// before the first of them loads, the first load decodes at the scale that
+// serves them all, and the last takes the picture. EndSharedSource frees
+// what steps that did not load left behind.
+void ShareSource(const TThumbNailRun &aRun, const TKelnoImageInfo &aImageInfo, bool aThumbnail);
+void EndSharedSource(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo);
 
 // ---- predicates and helpers (of the live settings unless given others)
 bool DoModifyImages();

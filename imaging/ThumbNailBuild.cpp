@@ -7,6 +7,8 @@
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwFileUtils.h"
 #include "imaging/ImgUtils.h"
+#include "imaging/PictureReaders.h"
+#include "imaging/PictureSourceCache.h"
 #include "imaging/Resamplers.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
@@ -115,22 +117,78 @@ bool LoadFileIcon(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, T
   return true;
 }
 
-void LoadThumbnailSource(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
+namespace {
+
+TSourceNeed ThumbnailSourceNeed(const TBaseImageInfo &aImageInfo)
+{
+  if (CropSpecified(aImageInfo.TNCropRect))
+    return {};
+  return {Twice(aImageInfo.TNHeight), Twice(aImageInfo.TNWidth)};
+}
+
+TSourceNeed ImageSourceNeed(const TThumbNailRun &aRun, const TKelnoImageInfo &aImageInfo)
+{
+  if (CropSpecified(aImageInfo.ImageCropRect) || !aRun.S().DoResizeImages)
+    return {};
+  return {Twice(aImageInfo.NewHeight), Twice(aImageInfo.NewWidth)};
+}
+
+// Web pages render on the user-interface thread and file icons are made by
+// the before-steps: neither is decoded here.
+bool DecodedSource(const TBaseImageInfo &aImageInfo)
+{
+  return !aImageInfo.UseFileIcon() && PictureKindOfName(aImageInfo.FullFileName) != pkWebPage;
+}
+
+// Turned pictures differ from their unturned file.
+QString SourceKey(const TBaseImageInfo &aImageInfo)
+{
+  return aImageInfo.FullFileName + QLatin1Char('\0') + QString::number(aImageInfo.Rotation);
+}
+
+void LoadSource(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, const TSourceNeed &aNeed,
+                TBitmap32 &aBitmap)
 {
   if (LoadFileIcon(aRun, aImageInfo, aBitmap))
     return;
-  const bool lCrop = CropSpecified(aImageInfo.TNCropRect);
-  LoadImage32(aBitmap, aImageInfo.FullFileName, aImageInfo.Rotation, lCrop ? 0 : Twice(aImageInfo.TNHeight),
-              lCrop ? 0 : Twice(aImageInfo.TNWidth));
+  const QString &lFile = aImageInfo.FullFileName;
+  const int lRotation = aImageInfo.Rotation;
+  const TSourceNeed lDecoded =
+      aRun.Sources().Load(SourceKey(aImageInfo), aNeed, aBitmap, [&](const TSourceNeed &n, TBitmap32 &b) {
+        LoadImage32(b, lFile, lRotation, n.MinHeight, n.MinWidth);
+      });
+  if (lDecoded == aNeed)
+    return;
+  // Decoded finer for another step: brought to the scale this step would
+  // have decoded alone, so its output stays what it was.
+  const int lOwn = LoadScaleDenom(lFile, lRotation, aNeed.MinHeight, aNeed.MinWidth);
+  for (int lScale = LoadScaleDenom(lFile, lRotation, lDecoded.MinHeight, lDecoded.MinWidth); lScale < lOwn;
+       lScale *= 2)
+    HalveBitmap(aBitmap);
+}
+
+} // namespace
+
+void LoadThumbnailSource(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)
+{
+  LoadSource(aRun, aImageInfo, ThumbnailSourceNeed(aImageInfo), aBitmap);
 }
 
 void LoadImageSource(const TThumbNailRun &aRun, const TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap)
 {
-  if (LoadFileIcon(aRun, aImageInfo, aBitmap))
-    return;
-  const bool lFull = CropSpecified(aImageInfo.ImageCropRect) || !aRun.S().DoResizeImages;
-  LoadImage32(aBitmap, aImageInfo.FullFileName, aImageInfo.Rotation, lFull ? 0 : Twice(aImageInfo.NewHeight),
-              lFull ? 0 : Twice(aImageInfo.NewWidth));
+  LoadSource(aRun, aImageInfo, ImageSourceNeed(aRun, aImageInfo), aBitmap);
+}
+
+void ShareSource(const TThumbNailRun &aRun, const TKelnoImageInfo &aImageInfo, bool aThumbnail)
+{
+  if (DecodedSource(aImageInfo))
+    aRun.Sources().Expect(SourceKey(aImageInfo),
+                          aThumbnail ? ThumbnailSourceNeed(aImageInfo) : ImageSourceNeed(aRun, aImageInfo));
+}
+
+void EndSharedSource(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo)
+{
+  aRun.Sources().Forget(SourceKey(aImageInfo));
 }
 
 void Create_ThumbNail_ThreadSafe(const TThumbNailRun &aRun, TBaseImageInfo &aImageInfo, TBitmap32 &aBitmap)

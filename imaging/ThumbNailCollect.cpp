@@ -71,6 +71,8 @@ void RemoveFromSelected(const QString &aFileName)
 
 } // namespace
 
+std::function<QString()> MoviesImagePagesPath;
+
 void FindImagesAndLoadImagesInfo(const QString &aFolder)
 {
   try {
@@ -80,7 +82,8 @@ void FindImagesAndLoadImagesInfo(const QString &aFolder)
     Settings.NewOrigImages_Folder = GetOriginalImagesFolderName();
     Settings.NewOrigImages_Path =
         Settings.NewOrigImages_Folder.isEmpty() ? QString() : Settings.NewOrigImages_Folder + QLatin1Char('/');
-    Settings.Path_Movies = Settings.NewOrigImages_Path;
+    const QString lMoviesWithPages = MoviesImagePagesPath ? MoviesImagePagesPath() : QString();
+    Settings.Path_Movies = lMoviesWithPages.isEmpty() ? Settings.NewOrigImages_Path : lMoviesWithPages;
     FindImageFiles(aFolder);
     LoadImagesInfo();
     UpdateDesignerStatusBar();

@@ -12,6 +12,7 @@
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
 #include "imaging/ImgUtils.h"
+#include "imaging/PictureSourceCache.h"
 #include "imaging/twImageborders/EffectPictureCache.h"
 #include "metadata/MetaFormat.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
@@ -53,7 +54,8 @@ QString Quoted(const QString &aText)
 // ---- the run
 
 TThumbNailRun::TThumbNailRun(std::shared_ptr<const TKelnoSettings> aSettings)
-    : fSettings(aSettings ? std::move(aSettings) : MakeRunSettings()), fPictures(std::make_unique<TEffectPictureRun>())
+    : fSettings(aSettings ? std::move(aSettings) : MakeRunSettings()), fPictures(std::make_unique<TEffectPictureRun>()),
+      fSources(std::make_unique<TPictureSourceCache>())
 {
   const TKelnoSettings &s = *fSettings;
   const TColor32 lThumbBackground = HTMLColorToColor32(s.ThumbnailBackgroundColor, QStringLiteral("background"));

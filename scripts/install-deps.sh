@@ -30,7 +30,7 @@ packages=(
   # kelnorun.exe for the Windows readers of gallery CDs, and its test
   gcc-mingw-w64-i686-win32 file
   # script packages copied into galleries
-  libjs-jquery libjs-slimbox libjs-jquery-fancybox
+  libjs-jquery libjs-slimbox libjs-jquery-fancybox libjs-jquery-easing libjs-jquery-mousewheel
 )
 
 missing=()

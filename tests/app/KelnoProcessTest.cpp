@@ -1,63 +1,12 @@
 // The real program, started the way a user or a script starts it.
 
-#include "common/TestUtil.h"
+#include "KelnoRun.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
-#include <QProcessEnvironment>
 
 namespace {
-
-constexpr char kDataFolder[] = "/.local/share/Tarnwick/Kelno Image Zed Ired Ozizize/";
-
-// A home of its own for each run, and no display: the program must choose
-// the offscreen platform itself.
-struct TKelnoRun {
-  TTempFolder Home;
-  int ExitCode = -1;
-  QString Stderr;
-
-  void Run(const QStringList &aArguments, bool aWithWindows)
-  {
-    QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
-    for (const char *lName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-      lEnv.remove(QLatin1String(lName));
-    if (aWithWindows)
-      lEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const struct {
-      const char *Name;
-      const char *Sub;
-    } kFolders[] = {{"HOME", ""},
-                    {"XDG_CONFIG_HOME", "/.config"},
-                    {"XDG_DATA_HOME", "/.local/share"},
-                    {"XDG_CACHE_HOME", "/.cache"},
-                    {"XDG_RUNTIME_DIR", "/runtime"},
-                    {"TMPDIR", "/tmp"}};
-    for (const auto &f : kFolders) {
-      const QString lPath = Home.Path() + QLatin1String(f.Sub);
-      QDir().mkpath(lPath);
-      lEnv.insert(QLatin1String(f.Name), lPath);
-    }
-    QFile::setPermissions(Home.File(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcess lProcess;
-    lProcess.setProcessEnvironment(lEnv);
-    lProcess.start(QStringLiteral(KELNO_BINARY), aArguments);
-    ASSERT_TRUE(lProcess.waitForFinished(60000)) << "Kelno did not end";
-    ASSERT_EQ(lProcess.exitStatus(), QProcess::NormalExit);
-    ExitCode = lProcess.exitCode();
-    Stderr = QString::fromLocal8Bit(lProcess.readAllStandardError());
-  }
-
-  QString DataFile(const char *aName) const { return Home.Path() + QLatin1String(kDataFolder) + QLatin1String(aName); }
-
-  // Each line is "<date> <time> <message>".
-  QStringList LogLines() const
-  {
-    return QString::fromUtf8(TTempFolder::Read(DataFile("kelno.log"))).split(QStringLiteral("\r\n"));
-  }
-};
 
 struct TProcessCase {
   const char *Name;
@@ -80,22 +29,32 @@ TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
        1,
        {QStringLiteral("Error: Filename \"%1/missing.kln\" specified on the command line does not exist."),
         QStringLiteral("Terminating Kelno")}},
-      {"gallery file without the gallery run",
+      {"gallery file without a source folder",
        {QStringLiteral("-N"), QStringLiteral("-a"), QStringLiteral("-target"), QStringLiteral("%1/out"),
         QStringLiteral("%1/gallery.kln")},
        "[Version]\r\nMajor=8\r\n",
        1,
-       {QStringLiteral("Would run: thumbnails, images, HTML pages for \"%1/gallery.kln\" (source folder \"\", "
-                       "target folder \"%1/out\")"),
-        QStringLiteral("Error: Creating galleries is not available in this build yet; nothing was created."),
-        QStringLiteral("Terminating Kelno")}},
+       {QStringLiteral("Dialog [Clicked OK]: No source folder specified. Select a source folder with images."),
+        QStringLiteral("Error: The gallery was not created."), QStringLiteral("Terminating Kelno"),
+        QStringLiteral("Closing Kelno Image Zed Ired Ozizize")}},
       {"gallery file with windows",
        {QStringLiteral("--all"), QStringLiteral("%1/gallery.kln")},
        "[Version]\r\nMajor=8\r\n",
        1,
-       {QStringLiteral("Error: Creating galleries is not available in this build yet; nothing was created."),
-        QStringLiteral("Terminating Kelno")},
+       {QStringLiteral("Error: The gallery was not created."), QStringLiteral("Terminating Kelno"),
+        QStringLiteral("Closing Kelno Image Zed Ired Ozizize")},
        true},
+      {"publishing alone only opens the gallery",
+       {QStringLiteral("-n"), QStringLiteral("-p"), QStringLiteral("%1/gallery.kln")},
+       "[Version]\r\nMajor=8\r\n",
+       0,
+       {QStringLiteral("Closing Kelno Image Zed Ired Ozizize")}},
+      {"multi-folder work is not there yet",
+       {QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-m"), QStringLiteral("%1/gallery.kln")},
+       "[Version]\r\nMajor=8\r\n",
+       1,
+       {QStringLiteral("Error: Multi-folder processing is not available in this build yet; nothing was created."),
+        QStringLiteral("Terminating Kelno"), QStringLiteral("Closing Kelno Image Zed Ired Ozizize")}},
       {"no user interface and nothing to do",
        {QStringLiteral("--nogui")},
        {},

@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 
 void GeneratorFixture::SetUp()
@@ -89,4 +91,37 @@ bool WaitUntil(const std::function<bool()> &aDone, int aTimeoutMs)
     QThread::msleep(1);
   }
   return aDone();
+}
+
+TToolResult RunTool(const QString &aProgram, const QStringList &aArguments, const QByteArray &aInput, int aTimeoutMs)
+{
+  TToolResult r;
+  QProcess p;
+  p.start(aProgram, aArguments);
+  if (!p.waitForStarted())
+    return r;
+  p.write(aInput);
+  p.closeWriteChannel();
+  if (!p.waitForFinished(aTimeoutMs)) {
+    p.kill();
+    p.waitForFinished();
+    return r;
+  }
+  r.ExitCode = p.exitCode();
+  r.Out = QString::fromUtf8(p.readAllStandardOutput());
+  r.Err = QString::fromUtf8(p.readAllStandardError());
+  return r;
+}
+
+bool HaveTool(const char *aName)
+{
+  return !QStandardPaths::findExecutable(QLatin1String(aName)).isEmpty();
+}
+
+QString JavaScriptSyntaxError(const QString &aScript)
+{
+  if (!HaveTool("node"))
+    return QString();
+  const TToolResult r = RunTool(QStringLiteral("node"), {QStringLiteral("--check"), QStringLiteral("-")}, aScript.toUtf8());
+  return r.ExitCode == 0 ? QString() : r.Err + QStringLiteral("\n") + aScript;
 }

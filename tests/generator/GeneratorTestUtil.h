@@ -6,6 +6,7 @@
 #include "common/TestUtil.h"
 
 #include <QString>
+#include <QStringList>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
@@ -28,6 +29,18 @@ protected:
 
 // Processes events until aDone or the time-out; the result of aDone.
 bool WaitUntil(const std::function<bool()> &aDone, int aTimeoutMs = 30000);
+
+// An outside checker run to its end.
+struct TToolResult {
+  int ExitCode = -1;  // -1: it did not start or did not end in time
+  QString Out, Err;
+};
+TToolResult RunTool(const QString &aProgram, const QStringList &aArguments, const QByteArray &aInput = {},
+                    int aTimeoutMs = 120000);
+bool HaveTool(const char *aName);
+// node's own parser on a script; its complaint, empty when the script is
+// well-formed JavaScript (or node is missing).
+QString JavaScriptSyntaxError(const QString &aScript);
 
 // A gallery set up in a temporary folder for the page generator's tests: the
 // settings are restored afterwards, the template folders point into the

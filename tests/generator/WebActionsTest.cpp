@@ -5,6 +5,8 @@
 #include "core/Globals.h"
 #include "generator/Categories.h"
 #include "generator/WebActions.h"
+#include "imaging/PictureSourceCache.h"
+#include "imaging/ThumbNail.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -174,6 +176,40 @@ TEST_F(WebActionsFixture, QueuedRecordsArePrivateCopies)
   EXPECT_EQ(lAction.KelnoImageInfo->FullFileName, QStringLiteral("/pictures/a.jpg"));
   Pool.GetNextAction(lAction);
   EXPECT_EQ(lAction.ActionType, watNoAction);
+}
+
+// A worker goes on with the steps of the picture it has just built, so the
+// run decodes the picture once for them; it is announced to the run when the
+// first step is taken and freed when the worker moves on.
+TEST_F(WebActionsFixture, AWorkerStaysWithThePictureItBuilds)
+{
+  for (TWebActionType lType : {watCreateThumbnails, watModifyImages})
+    for (const char *lName : {"/pictures/a.jpg", "/pictures/b.jpg"}) {
+      TKelnoImageInfo p;
+      p.FullFileName = QLatin1String(lName);
+      Pool.Add(p, lType);
+    }
+  TThumbNailRun lRun;
+  Pool.ThumbNailRun = &lRun;
+  const struct {
+    const char *Name;
+    TWebActionType Type;
+    int Held;  // pictures the run holds or expects afterwards
+  } kExpected[] = {{"/pictures/a.jpg", watCreateThumbnails, 1},
+                   {"/pictures/a.jpg", watModifyImages, 1},
+                   {"/pictures/b.jpg", watCreateThumbnails, 1},
+                   {"/pictures/b.jpg", watModifyImages, 1},
+                   {"", watNoAction, 0}};
+  TWebAction lAction;
+  for (const auto &e : kExpected) {
+    Pool.GetNextAction(lAction);
+    SCOPED_TRACE(e.Name);
+    EXPECT_EQ(lAction.ActionType, e.Type);
+    if (e.Type != watNoAction)
+      EXPECT_EQ(lAction.KelnoImageInfo->FullFileName, QLatin1String(e.Name));
+    EXPECT_EQ(lRun.Sources().Count(), e.Held);
+  }
+  Pool.ThumbNailRun = nullptr;
 }
 
 // Many actions with random delays: each is done exactly once and the end is

@@ -1,0 +1,449 @@
+#include "designer/FrmMain.h"
+
+#include "core/ExplorerServices.h"
+#include "core/GalleryFileService.h"
+#include "core/Globals.h"
+#include "core/ImageInfoList.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoFiles.h"
+#include "core/KelnoIO.h"
+#include "core/KelnoUtils.h"
+#include "core/ProgramOptions.h"
+#include "core/commandline.h"
+#include "core/twshared/TwUtils.h"
+#include "core/twshared/TwWaitCursor.h"
+#include "designer/DesignerRules.h"
+#include "imaging/twImageborders/ImageEffectChain.h"
+#include "imaging/twImageborders/imageborders.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTabWidget>
+
+namespace {
+
+constexpr char kCaption[] = "Zed Ired Ozizize";
+
+QWidget *ExplorerWindow()
+{
+  return dynamic_cast<QWidget *>(FormImageExplorer);
+}
+
+QString ImagesSourceFolder()
+{
+  return GalleryFileService().SourceFolder();
+}
+
+int EnabledEffects(const TEffectChainHolder &aChain)
+{
+  const TImageEffect_Multi *lChain = ImageEffectChain(aChain);
+  return lChain ? lChain->CountEnabled() : 0;
+}
+
+} // namespace
+
+TFormKelnoMain *FormKelnoMainWindow()
+{
+  return dynamic_cast<TFormKelnoMain *>(FormKelnoMain);
+}
+
+TFormKelnoMain *ShowFormKelnoMain(bool aShow)
+{
+  TFormKelnoMain *lForm = FormKelnoMainWindow();
+  if (!lForm)
+    lForm = new TFormKelnoMain;
+  if (aShow) {
+    lForm->show();
+    lForm->raise();
+  }
+  return lForm;
+}
+
+// ---- life
+
+TFormKelnoMain::TFormKelnoMain(QWidget *aOwner) : QMainWindow(aOwner)
+{
+  setObjectName(QStringLiteral("FormKelnoMain"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QLatin1String(kCaption));
+  fOriginalCaption = windowTitle();
+  PageControl = new QTabWidget(this);
+  PageControl->addTab(CreateFilesTab(), QStringLiteral("Files"));
+  PageControl->addTab(CreateThumbnailsTab(), QStringLiteral("Thumbnails"));
+  PageControl->addTab(CreateImagesTab(), QStringLiteral("Images"));
+  PageControl->addTab(CreateIndexPageTab(), QStringLiteral("Index Page"));
+  PageControl->addTab(CreateImagePagesTab(), QStringLiteral("Image Pages"));
+  PageControl->addTab(CreateTitlesTab(), QStringLiteral("Titles"));
+  PageControl->setCurrentIndex(0);
+  setCentralWidget(PageControl);
+  resize(640, 500);
+  CreateActions();
+  CreateMenus();
+  CreateToolbar();
+  for (QLabel *&l : fStatus) {
+    l = new QLabel(this);
+    statusBar()->addWidget(l, 1);
+  }
+  FormKelnoMain = this;
+  EnableDEBUGGUI();
+}
+
+TFormKelnoMain::~TFormKelnoMain()
+{
+  if (FormKelnoMain == this)
+    FormKelnoMain = nullptr;
+}
+
+void TFormKelnoMain::showEvent(QShowEvent *aEvent)
+{
+  QMainWindow::showEvent(aEvent);
+  move(FormSettings.MainFormLeft, FormSettings.MainFormTop);
+  SetValidFormPosition(this);
+  if (!fFirstShow)
+    return;
+  fFirstShow = false;
+  Guarded([this] { FormShow(); });
+}
+
+void TFormKelnoMain::FormShow()
+{
+  LoadMRUSettings(fRecentFiles);
+  FillRecentFilesMenu();
+  const QString lNamed = CommandLineGalleryFileName;
+  if (lNamed.isEmpty() || !QFileInfo(lNamed).isFile()) {
+    if (Settings.OpenLastUsedFile && QFileInfo(Settings.LastUsedFile).isFile()) {
+      GalleryFileService().OpenKelnoFile(Settings.LastUsedFile, false, false);
+      SetGUI();
+      ShowSourceFolderInImageExplorer(false);
+    } else {
+      NewGallery(true, FormImageExplorer ? FormImageExplorer->CurrentFolder().FullName : QString());
+    }
+  }
+  SetGUI();
+  WriteMessageToLogFile(QStringLiteral("Starting Kelno"));
+}
+
+void TFormKelnoMain::hideEvent(QHideEvent *aEvent)
+{
+  FormSettings.MainFormLeft = x();
+  FormSettings.MainFormTop = y();
+  QMainWindow::hideEvent(aEvent);
+}
+
+void TFormKelnoMain::closeEvent(QCloseEvent *aEvent)
+{
+  bool lCanClose = false;
+  Guarded([&] { lCanClose = FormCloseQuery(); });
+  if (!lCanClose) {
+    aEvent->ignore();
+    return;
+  }
+  WriteMessageToLogFile(QStringLiteral("Closing Kelno Image Zed Ired Ozizize"));
+  QMainWindow::closeEvent(aEvent);
+}
+
+bool TFormKelnoMain::FormCloseQuery()
+{
+  if (CommandLineProcessing)
+    return true;
+  Settings.LastUsedFile = KelnoFileName;
+  if (!SaveChanges())
+    return false;
+  if (Settings.RememberVisibleWindows) {
+    const QWidget *lExplorer = ExplorerWindow();
+    Settings.FormImageExplorerVisible = lExplorer && lExplorer->isVisible();
+    // None of the option windows is open: they come and go with the designer.
+    for (bool *lFlag : {&Settings.FormThumbnailOptionsVisible, &Settings.FormThumbnailCropVisible,
+                        &Settings.FormImagePropsVisible, &Settings.FormHTMLPageOptionsVisible,
+                        &Settings.FormFileLocationsVisible, &Settings.FormNavigationVisible,
+                        &Settings.FormPublishVisible, &Settings.FormIndexAdvOptionsVisible,
+                        &Settings.FormImagePagesAdvVisible, &Settings.FormImageTitlesVisible,
+                        &Settings.FormGalleryStyleVisible, &Settings.FormThumbnailBorderVisible,
+                        &Settings.FormImageBorderVisible, &Settings.FormFontVisible, &Settings.FormSlideShowVisible,
+                        &Settings.FormMultiFoldersVisible})
+      *lFlag = false;
+  }
+  return true;
+}
+
+bool TFormKelnoMain::SaveChanges()
+{
+  return KelnoFileSaveChangesAsk();
+}
+
+void TFormKelnoMain::Guarded(const std::function<void()> &aBody)
+{
+  RunGuarded(aBody);
+}
+
+// ---- caption, status bar, recent files
+
+void TFormKelnoMain::AddToFormCaption(const QString &aText)
+{
+  CaptionAddText = aText;
+  setWindowTitle(fOriginalCaption + QStringLiteral(" - ") + aText);
+}
+
+void TFormKelnoMain::UpdateStatusBar()
+{
+  const int lCount = Images ? Images->Count() : 0;
+  const int lChecked = Images ? Images->SelCount : 0;
+  fStatus[0]->setText(ImagesStatusText(!ImagesSourceFolder().isEmpty(), lCount, lChecked));
+  // In debug mode the second item counts the repeated runs.
+  if (!DebugMode)
+    fStatus[1]->setText(TemplatesStatusText(Settings.KelnoTemplatesType, Settings.TemplateName));
+}
+
+void TFormKelnoMain::MRUAdd(const QString &aFileName)
+{
+  fRecentFiles.removeAll(aFileName);
+  fRecentFiles.prepend(aFileName);
+  while (fRecentFiles.size() > kMRUMaxFiles)
+    fRecentFiles.removeLast();
+  FillRecentFilesMenu();
+}
+
+void TFormKelnoMain::SaveMRUSettings()
+{
+  try {
+    ::SaveMRUSettings(fRecentFiles);
+  } catch (const std::exception &e) {
+    KelnoLogWarning(QStringLiteral("The recent files could not be saved: ") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TFormKelnoMain::EnableDEBUGGUI()
+{
+  MenuDebug->menuAction()->setVisible(DebugMode);
+}
+
+void TFormKelnoMain::SetRepeatMode(bool aOn)
+{
+  DebugDoGenerateRepeat = aOn;
+  ActionAutoCreateRepeat->setChecked(aOn);
+}
+
+// ---- settings into controls
+
+void TFormKelnoMain::SetGUI()
+{
+  TSettingGUIGuard lGuard(*this);
+  const TKelnoSettings &s = Settings;
+  UpdateStatusBar();
+  CBTargetFolderType->setCurrentIndex(s.TargetFolderType == tftSubFolder ? 0 : s.TargetFolderType == tftSourceFolder ? 1 : 2);
+  EditTargetSubFolder->setText(s.TargetSubFolder);
+  if (ImagesSourceFolder() != WithoutTrailingSlash(EditSourceFolder->text()))
+    EditSourceFolder->setText(ImagesSourceFolder());
+  SetFileLocationsGUI();
+  CheckOverwriteButton();
+  SEThumbWidth->setValue(s.ThumbMaxWidth);
+  SEThumbHeight->setValue(s.ThumbMaxHeight);
+  CBLockAspectRatio->setChecked(s.ThumbAspectRatioLocked);
+  CBCropToFit->setChecked(s.ThumbCropToFit);
+  SetThumbnailSizeGUI();
+  SetImageEffectsLabels();
+  SEImageWidth->setValue(s.ImageResizeWidth);
+  SEImageHeight->setValue(s.ImageResizeHeight);
+  CBResizeImages->setChecked(s.DoResizeImages);
+  SetResizeImagesGUI();
+  if (MemoGalleryTitle->toPlainText() != s.GalleryTitle)
+    MemoGalleryTitle->setPlainText(s.GalleryTitle);
+  CBSinglePage->setChecked(s.SingleIndexPage);
+  SetSinglePageGUI();
+  CBIndexNavTop->setChecked(s.IndexNavTop);
+  CBIndexNavBottom->setChecked(s.IndexNavBottom);
+  SEColumns->setValue(s.ThumbColumnCount);
+  SERows->setValue(s.ThumbRowCount);
+  SECellPadding->setValue(s.TableCellPadding);
+  SetGalleryStyleGUI();
+  CBAddSubcategories->setChecked(s.SubcategoriesGenerate);
+  CBImageNavTop->setChecked(s.ImageNavTop);
+  CBImageNavBottom->setChecked(s.ImageNavBottom);
+  CBAddSlideShow->setChecked(s.AddSlideShow);
+  SetTitleCombobox(CBThumbnailTitle, s.ThumbnailTitle);
+  SetTitleCombobox(CBImageTitle, s.ImageTitle);
+  SetImageQuicklistTitleCombobox();
+  SetTitleLocationComboBox(CBImageTitleLocation, s.ImageTitleLocation, false);
+  SetIESourceButtonGUI(false);
+}
+
+void TFormKelnoMain::CheckOverwriteButton()
+{
+  const TImageCreationType t = Settings.ImageCreationType;
+  (t == icOverwriteAll ? RBOverwriteAll : t == icNewAndModifiedOnly ? RBNewAndModifiedOnly : RBAskMe)->setChecked(true);
+}
+
+void TFormKelnoMain::SetImageEffectsLabels()
+{
+  LabelThumbnailEffects->setText(QStringLiteral("Effects: %1").arg(EnabledEffects(Settings.ThumbnailEffects)));
+  LabelImageEffects->setText(QStringLiteral("Effects: %1").arg(EnabledEffects(Settings.ImageEffects)));
+}
+
+void TFormKelnoMain::SetTitleCombobox(QComboBox *ATitleCombobox, const QString &aTitleFormat)
+{
+  ATitleCombobox->setCurrentIndex(TitleFormatComboIndex(aTitleFormat));
+}
+
+void TFormKelnoMain::SetImageQuicklistTitleCombobox()
+{
+  CBImageQuickListTitle->setCurrentIndex(QuickListComboIndex(Settings.ImageQuickListTitle));
+}
+
+void TFormKelnoMain::SetThumbnailSizeGUI()
+{
+  const bool lLocked = CBLockAspectRatio->isChecked();
+  const bool lCrop = CBCropToFit->isChecked();
+  CBCropToFit->setEnabled(lLocked);
+  const bool lMax = lLocked && !lCrop;
+  LabelThumbWidth->setText(lMax ? QStringLiteral("Max width:") : QStringLiteral("Width:"));
+  LabelThumbHeight->setText(lMax ? QStringLiteral("Max height:") : QStringLiteral("Height:"));
+}
+
+void TFormKelnoMain::SetResizeImagesGUI()
+{
+  const bool lOn = CBResizeImages->isChecked();
+  for (QWidget *w : {static_cast<QWidget *>(SEImageWidth), static_cast<QWidget *>(SEImageHeight),
+                     static_cast<QWidget *>(LabelImageWidth), static_cast<QWidget *>(LabelImageHeight)})
+    w->setEnabled(lOn);
+}
+
+void TFormKelnoMain::SetSinglePageGUI()
+{
+  const bool lRows = !CBSinglePage->isChecked();
+  SERows->setEnabled(lRows);
+  LabelRows->setEnabled(lRows);
+}
+
+void TFormKelnoMain::SetGalleryStyleGUI()
+{
+  TSettingGUIGuard lGuard(*this);
+  const TGalleryStyle lStyle = Settings.GalleryStyle;
+  if (lStyle < gsStandard || lStyle > gsFancybox)
+    throw std::logic_error(
+        QStringLiteral("Internal error: Unknown GalleryStyle %1 in TFormKelnoMain.SetGUI.").arg(int(lStyle)).toStdString());
+  CBGalleryStyle->setCurrentIndex(int(lStyle));
+  ButtonGalleryStyleOptions->setVisible(lStyle == gsFrames || lStyle == gsPopup);
+  ButtonGalleryStyleOptions->setText(lStyle == gsPopup ? QStringLiteral("Popup Options...")
+                                                       : QStringLiteral("Frames Options..."));
+}
+
+// ---- source and target folder
+
+void TFormKelnoMain::SetFileLocationsGUI()
+{
+  UpdateTargetFolder();
+  const TTargetFolderType lType = Settings.TargetFolderType;
+  LabelTargetSubFolder->setVisible(lType == tftSubFolder);
+  EditTargetSubFolder->setVisible(lType == tftSubFolder);
+  const bool lOther = lType == tftOther;
+  EditTargetFolder->setReadOnly(!lOther);
+  EditTargetFolder->setBackgroundRole(lOther ? QPalette::Base : QPalette::Button);
+  ButtonTargetFolder->setVisible(lOther);
+}
+
+void TFormKelnoMain::UpdateTargetFolder()
+{
+  const QString lText =
+      TargetFolderText(Settings.TargetFolderType, EditSourceFolder->text(), Settings.TargetSubFolder, Settings.TargetFolder);
+  if (EditTargetFolder->text() != lText) {
+    TSettingGUIGuard lGuard(*this);
+    EditTargetFolder->setText(lText);
+  }
+  Settings.TargetFolder = lText;
+}
+
+void TFormKelnoMain::EditSourceFolderChange()
+{
+  const QString lText = EditSourceFolder->text();
+  const bool lExists = QFileInfo(lText).isDir();
+  QPalette lPalette = EditSourceFolder->palette();
+  lPalette.setColor(QPalette::Text, palette().color(lExists ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+  EditSourceFolder->setPalette(lPalette);
+  UpdateTargetFolder();
+  if (fSettingGUI || ImagesSourceFolder() == WithoutTrailingSlash(lText))
+    return;
+  GalleryFileService().SetSourceFolder(lText);
+  SetIESourceButtonGUI(false);
+  if (!lExists) {
+    fStatus[0]->clear();
+    return;
+  }
+  TWaitCursor lCursor;
+  GalleryFileService().LoadSourceFolderImages();
+  SetGUI();
+}
+
+void TFormKelnoMain::SetSourceFolder(const QString &aFolder)
+{
+  if (Settings.AutoSetSourceFolder && aFolder != ImagesSourceFolder()) {
+    const bool lUnnamedUnchanged = KelnoFileUnnamed && !KelnoFileHasChanged();
+    EditSourceFolder->setText(WithoutTrailingSlash(aFolder));
+    // Following the explorer is no change of a gallery nobody touched yet.
+    if (lUnnamedUnchanged) {
+      EnsureNewKelnoFile();
+      GalleryFileService().SaveKelnoFile(NewKelnoFile, false, true);
+    }
+  }
+  SetIESourceButtonGUI(false);
+}
+
+void TFormKelnoMain::SetIESourceButtonGUI(bool aForceHide)
+{
+  const QWidget *lExplorer = ExplorerWindow();
+  const QString lFolder = FormImageExplorer ? FormImageExplorer->CurrentFolder().FullName : QString();
+  ButtonIESourceFolder->setVisible(!aForceHide && lExplorer && lExplorer->isVisible() && !lFolder.isEmpty() &&
+                                   !SameFolder(lFolder, EditSourceFolder->text()));
+}
+
+void TFormKelnoMain::ButtonIESourceFolderClick()
+{
+  if (!FormImageExplorer)
+    return;
+  const QString lFolder = FormImageExplorer->CurrentFolder().FullName;
+  if (!lFolder.isEmpty() && lFolder != ImagesSourceFolder())
+    EditSourceFolder->setText(WithoutTrailingSlash(lFolder));
+}
+
+void TFormKelnoMain::ShowSourceFolderInImageExplorer(bool aForceShow)
+{
+  TWaitCursor lCursor;
+  if (!FormImageExplorer)
+    return;
+  if (QWidget *lExplorer = ExplorerWindow(); lExplorer && aForceShow) {
+    if (lExplorer->isMinimized())
+      lExplorer->showNormal();
+    lExplorer->show();
+    lExplorer->raise();
+    lExplorer->activateWindow();
+  }
+  FormImageExplorer->ChangeImageFolder(ImagesSourceFolder(), true);
+}
+
+void TFormKelnoMain::CBTargetFolderTypeChange()
+{
+  if (fSettingGUI)
+    return;
+  switch (CBTargetFolderType->currentIndex()) {
+  case 0:
+    Settings.TargetFolderType = tftSubFolder;
+    if (Settings.TargetSubFolder.isEmpty()) {
+      Settings.TargetSubFolder = QStringLiteral("kelno_gallery");
+      TSettingGUIGuard lGuard(*this);
+      EditTargetSubFolder->setText(Settings.TargetSubFolder);
+    }
+    break;
+  case 1: Settings.TargetFolderType = tftSourceFolder; break;
+  default: Settings.TargetFolderType = tftOther; break;
+  }
+  SetFileLocationsGUI();
+}

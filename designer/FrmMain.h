@@ -1,0 +1,232 @@
+#pragma once
+// The gallery designer "Zed Ired Ozizize": the window in which the user sets
+// up the gallery of one source folder, opens and saves gallery and style
+// files, creates the gallery and previews it. Every control edits its
+// gallery setting directly; the gallery counts as changed only when its
+// saved form differs from its file. It exists at most once (FormKelnoMain)
+// and is freed when closed.
+
+#include "core/DesignerServices.h"
+#include "core/UserDefs.h"
+
+#include <QMainWindow>
+#include <QStringList>
+#include <functional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+struct TKelnoSettings;
+class QToolButton;
+
+class TFormKelnoMain : public QMainWindow, public TFormKelnoMainIntf {
+  Q_OBJECT
+public:
+  explicit TFormKelnoMain(QWidget *aOwner = nullptr);
+  ~TFormKelnoMain() override;
+
+  // ---- what other parts call
+  bool IsVisible() const override { return isVisible(); }
+  void AddToFormCaption(const QString &aText) override;
+  void SetGUI() override;
+  void UpdateStatusBar() override;
+  void MRUAdd(const QString &aFileName) override;
+  void SaveMRUSettings() override;
+  void ShowResults(const QString &aIndexFileName, int aBrowserIndex) override;
+  void OnActionsCompleted() override;
+  bool RepeatMode() const override { return DebugDoGenerateRepeat; }
+  void SetRepeatMode(bool aOn) override;
+
+  // True when the gallery may be left: saved, unchanged, or No; false on Cancel.
+  bool SaveChanges();
+  // The explorer's folder changed: follow it when the options say so.
+  void SetSourceFolder(const QString &aFolder);
+  void ShowSourceFolderInImageExplorer(bool aForceShow);
+  void SetIESourceButtonGUI(bool aForceHide);
+  void SetImageEffectsLabels();
+  static void SetTitleCombobox(QComboBox *ATitleCombobox, const QString &aTitleFormat);
+  void SetImageQuicklistTitleCombobox();
+  void EnableDEBUGGUI();
+
+  // Runs the tasks of TaskSet for the gallery; true when the gallery was
+  // made (false: refused, cancelled or failed).
+  bool PerformActions();
+  // The work of the command line (a file named on it, and its tasks).
+  void PerformCommandlineActions();
+
+  QString CaptionAddText;
+  bool DebugDoGenerateRepeat = false;
+
+  // ---- controls other windows and the tests read or write
+  QTabWidget *PageControl = nullptr;
+  QLineEdit *EditSourceFolder = nullptr;
+  QPushButton *ButtonIESourceFolder = nullptr;
+  QPushButton *ButtonSourceFolder = nullptr;
+  QComboBox *CBTargetFolderType = nullptr;
+  QLabel *LabelTargetSubFolder = nullptr;
+  QLineEdit *EditTargetSubFolder = nullptr;
+  QLineEdit *EditTargetFolder = nullptr;
+  QPushButton *ButtonTargetFolder = nullptr;
+  QRadioButton *RBAskMe = nullptr;
+  QRadioButton *RBOverwriteAll = nullptr;
+  QRadioButton *RBNewAndModifiedOnly = nullptr;
+  QCheckBox *CBAddSubcategories = nullptr;
+  QLabel *LabelThumbWidth = nullptr;
+  QLabel *LabelThumbHeight = nullptr;
+  QSpinBox *SEThumbWidth = nullptr;
+  QSpinBox *SEThumbHeight = nullptr;
+  QCheckBox *CBLockAspectRatio = nullptr;
+  QCheckBox *CBCropToFit = nullptr;
+  QPushButton *ButtonCropOptions = nullptr;
+  QLabel *LabelThumbnailEffects = nullptr;
+  QCheckBox *CBResizeImages = nullptr;
+  QLabel *LabelImageWidth = nullptr;
+  QLabel *LabelImageHeight = nullptr;
+  QSpinBox *SEImageWidth = nullptr;
+  QSpinBox *SEImageHeight = nullptr;
+  QLabel *LabelImageEffects = nullptr;
+  QSpinBox *SEColumns = nullptr;
+  QLabel *LabelRows = nullptr;
+  QSpinBox *SERows = nullptr;
+  QSpinBox *SECellPadding = nullptr;
+  QCheckBox *CBSinglePage = nullptr;
+  QComboBox *CBGalleryStyle = nullptr;
+  QPushButton *ButtonGalleryStyleOptions = nullptr;
+  QCheckBox *CBIndexNavTop = nullptr;
+  QCheckBox *CBIndexNavBottom = nullptr;
+  QCheckBox *CBImageNavTop = nullptr;
+  QCheckBox *CBImageNavBottom = nullptr;
+  QCheckBox *CBAddSlideShow = nullptr;
+  QPlainTextEdit *MemoGalleryTitle = nullptr;
+  QComboBox *CBThumbnailTitle = nullptr;
+  QComboBox *CBImageTitle = nullptr;
+  QComboBox *CBImageTitleLocation = nullptr;
+  QComboBox *CBImageQuickListTitle = nullptr;
+  QMenu *MenuRecentFiles = nullptr;
+  QMenu *MenuDebug = nullptr;
+
+  // ---- commands (actions of the menus, the toolbar and the keys)
+  QAction *ActionCreateAll = nullptr;
+  QAction *ActionCreateThumbnails = nullptr;
+  QAction *ActionCreateImages = nullptr;
+  QAction *ActionCreateHTML = nullptr;
+  QAction *ActionShowResults = nullptr;
+  QAction *ActionRefresh = nullptr;
+  QAction *ActionNew = nullptr;
+  QAction *ActionOpen = nullptr;
+  QAction *ActionSave = nullptr;
+  QAction *ActionSaveAs = nullptr;
+  QAction *ActionOpenStyle = nullptr;
+  QAction *ActionSaveStyle = nullptr;
+  QAction *ActionClose = nullptr;
+  QAction *ActionViewImageExplorer = nullptr;
+  QAction *ActionBrowseTargetFolder = nullptr;
+  QAction *ActionEmptyTargetFolder = nullptr;
+  QAction *ActionAutoCreateRepeat = nullptr;
+
+  // Gallery files by name (the dialogs' part done): what "Open...", a recent
+  // file and "Open Style..." do once a file is chosen.
+  void OpenGalleryFile(const QString &aFileName);
+  void OpenStyleFile(const QString &aFileName);
+  void SaveStyleFile(const QString &aFileName);
+  void OpenRecentFile(const QString &aFileName);
+  void EmptyTargetFolder();
+  void Refresh();
+  const QStringList &RecentFiles() const { return fRecentFiles; }
+
+protected:
+  void showEvent(QShowEvent *aEvent) override;
+  void hideEvent(QHideEvent *aEvent) override;
+  void closeEvent(QCloseEvent *aEvent) override;
+
+private:
+  // construction (FrmMainTabs.cpp, FrmMainCommands.cpp)
+  QWidget *CreateFilesTab();
+  QWidget *CreateThumbnailsTab();
+  QWidget *CreateImagesTab();
+  QWidget *CreateIndexPageTab();
+  QWidget *CreateImagePagesTab();
+  QWidget *CreateTitlesTab();
+  struct TNavigationBox {
+    QCheckBox **Box;
+    bool TKelnoSettings::*Setting;
+  };
+  void AddPageRows(QGridLayout *aGrid, int aRow, const TNavigationBox &aTop, const TNavigationBox &aBottom);
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolbar();
+  void FillRecentFilesMenu();
+  // life cycle
+  void FormShow();
+  bool FormCloseQuery();
+  // settings into controls
+  void SetFileLocationsGUI();
+  void UpdateTargetFolder();
+  void SetThumbnailSizeGUI();
+  void SetGalleryStyleGUI();
+  void SetResizeImagesGUI();
+  void SetSinglePageGUI();
+  void CheckOverwriteButton();
+  // change handlers
+  void EditSourceFolderChange();
+  void ButtonIESourceFolderClick();
+  void ButtonSourceFolderClick();
+  void CBTargetFolderTypeChange();
+  void ButtonTargetFolderClick();
+  void RBOverwriteClick();
+  void CBGalleryStyleChange();
+  void CBTitleChange(QComboBox *aCombo, QString &aTitleFormat);
+  void CBImageQuickListTitleChange();
+  // commands
+  void CreateGallery(TActionTypeSet aTasks);
+  void ActionNewExecute();
+  void ActionOpenExecute();
+  void ActionSaveExecute();
+  void ActionSaveAsExecute();
+  void ActionOpenStyleExecute();
+  void ActionSaveStyleExecute();
+  void ActionShowResultsExecute();
+  void ActionBrowseTargetFolderExecute();
+  void UpdateToolsMenu();
+  // command line (FrmMainCommandLine.cpp)
+  void PerformCommandlineTasks();
+  void PerformCommandlinePublish();
+  void PerformCommandlineAfterActions();
+  // Runs a command so no exception leaves it.
+  void Guarded(const std::function<void()> &aBody);
+
+  // Sets fSettingGUI for its life and puts the old value back.
+  class TSettingGUIGuard {
+  public:
+    explicit TSettingGUIGuard(TFormKelnoMain &aForm) : fFlag(aForm.fSettingGUI), fOld(aForm.fSettingGUI) { fFlag = true; }
+    ~TSettingGUIGuard() { fFlag = fOld; }
+
+  private:
+    bool &fFlag;
+    bool fOld;
+  };
+
+  bool fSettingGUI = false;
+  bool fFirstShow = true;
+  bool fRunCompleted = false;
+  int fRunErrors = 0;
+  QString fOriginalCaption;
+  QStringList fRecentFiles;
+  int fDEBUGRepeatCount = 0;
+  QLabel *fStatus[2] = {nullptr, nullptr};
+};
+
+// The designer, created when missing, shown unless aShow is false. It has no
+// owner window; whoever ends the program frees it when it still exists.
+TFormKelnoMain *ShowFormKelnoMain(bool aShow);
+// The designer when it exists.
+TFormKelnoMain *FormKelnoMainWindow();

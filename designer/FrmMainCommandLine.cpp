@@ -1,0 +1,80 @@
+// The designer's share of command-line work: open the named file, create
+// the gallery, publish, show the log, end the program.
+
+#include "designer/FrmMain.h"
+
+#include "core/ExplorerServices.h"
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
+#include "core/commandline.h"
+#include "designer/DesignerRules.h"
+#include "generator/GalleryRun.h"
+
+#include <QCoreApplication>
+
+void TFormKelnoMain::PerformCommandlineActions()
+{
+  if (OpenCommandLineFile()) {
+    SetGUI();
+    ShowSourceFolderInImageExplorer(false);
+  }
+  if (!CommandLineProcessing)
+    return;
+  // Whatever fails, the program ends as an unattended run must: logged,
+  // with a failure code.
+  QString lFailure;
+  try {
+    PerformCommandlineTasks();
+  } catch (const EKelnoException &) {
+    // logged; the run is ending
+  } catch (const std::exception &e) {
+    lFailure = QString::fromUtf8(e.what());
+  } catch (...) {
+    lFailure = QStringLiteral("Unknown exception");
+  }
+  if (!lFailure.isEmpty()) {
+    try {
+      KelnoException(lFailure);
+    } catch (const EKelnoException &) {
+    }
+  }
+  PerformCommandlineAfterActions();
+}
+
+void TFormKelnoMain::PerformCommandlineTasks()
+{
+  QCoreApplication::processEvents();
+  TaskSet = CommandLineTaskSet(CommandLineOptions);
+  // "-p" or "-m" alone only open the gallery.
+  if (TaskSet == 0)
+    return;
+  if (HasOption(CommandLineOptions, coMultiFolder))
+    KelnoException(QStringLiteral("Multi-folder processing is not available in this build yet; nothing was created."));
+  const bool lMade = PerformActions();
+  if (CommandLineRunTerminated())
+    return;
+  if (!lMade)
+    KelnoException(QStringLiteral("The gallery was not created."));
+  if (fRunErrors > 0)
+    KelnoException(QStringLiteral("The gallery was created with %1 error(s).").arg(fRunErrors));
+  PerformCommandlinePublish();
+}
+
+void TFormKelnoMain::PerformCommandlinePublish()
+{
+  if (HasOption(CommandLineOptions, coPublish))
+    KelnoException(QStringLiteral("Publishing is not available in this build yet; the gallery was created but not "
+                                  "published."));
+}
+
+void TFormKelnoMain::PerformCommandlineAfterActions()
+{
+  struct TEnd {
+    ~TEnd() { SetCommandLineProcessing(false); }
+  } lEnd;
+  if (HasOption(CommandLineOptions, coShowLog))
+    ShowLogFile();
+  if (!HasOption(CommandLineOptions, coNoClose) && FormImageExplorer)
+    FormImageExplorer->ExitKelnoFromCommandLine();
+}

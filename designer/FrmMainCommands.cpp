@@ -1,0 +1,411 @@
+// The designer's commands: menus, toolbar and keys; gallery and style
+// files; runs; preview; the target folder tools.
+
+#include "designer/FrmMain.h"
+
+#include "core/GalleryFileService.h"
+#include "core/Globals.h"
+#include "core/ImageInfoList.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoFiles.h"
+#include "core/KelnoUtils.h"
+#include "core/commandline.h"
+#include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwFormToolbarCustomizer.h"
+#include "core/twshared/TwUtils.h"
+#include "core/twshared/TwWaitCursor.h"
+#include "database/DBImageRecords.h"
+#include "designer/DesignerRules.h"
+#include "generator/FrmActionProgress.h"
+#include "generator/GalleryRun.h"
+#include "generator/PreRunChecks.h"
+#include "platform/DesktopOpen.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+
+const char kKelnoFilter[] = "Kelno files (*.kln);;All files (*)";
+const char kStyleOpenFilter[] =
+    "Kelno styles & Kelno files (*.kls *.kln);;Kelno styles (*.kls);;Kelno files (*.kln);;All files (*)";
+
+QString ExistingFolder(const QString &aFolder, const QString &aOtherwise = QString())
+{
+  return QFileInfo(aFolder).isDir() ? aFolder : aOtherwise;
+}
+
+// A file dialog with the default extension the gallery files use.
+QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const QString &aFilter,
+                    const QString &aSuffix, const QString &aFolder, const QString &aProposed = QString())
+{
+  QFileDialog lDialog(aParent, aTitle, aFolder, aFilter);
+  lDialog.setAcceptMode(aSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+  lDialog.setFileMode(aSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+  lDialog.setDefaultSuffix(aSuffix);
+  if (!aProposed.isEmpty())
+    lDialog.selectFile(aProposed);
+  return lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty() ? lDialog.selectedFiles().first()
+                                                                                    : QString();
+}
+
+} // namespace
+
+// ---- actions, menus, toolbar
+
+void TFormKelnoMain::CreateActions()
+{
+  auto New = [this](const QString &aCaption, const QString &aHint, const QKeySequence &aKey,
+                    const std::function<void()> &aExecute) {
+    auto *a = new QAction(aCaption, this);
+    a->setToolTip(aHint.isEmpty() ? QString(aCaption).remove(QLatin1String("...")) : aHint);
+    a->setStatusTip(aHint);
+    a->setShortcut(aKey);
+    connect(a, &QAction::triggered, this, [this, aExecute] { Guarded(aExecute); });
+    addAction(a);
+    return a;
+  };
+  const auto Create = [this](TActionTypeSet aTasks) { return [this, aTasks] { CreateGallery(aTasks); }; };
+  ActionCreateAll = New(QStringLiteral("All"), QStringLiteral("Create thumbnails, images and HTML pages"),
+                        Qt::Key_F9, Create(TaskSetAll));
+  ActionCreateThumbnails = New(QStringLiteral("Thumbnails"), QStringLiteral("Create thumbnails"),
+                               Qt::SHIFT | Qt::Key_F9, Create(ActionBit(watCreateThumbnails)));
+  ActionCreateImages = New(QStringLiteral("Images"), QStringLiteral("Create images"), Qt::ALT | Qt::Key_F9,
+                           Create(ActionBit(watModifyImages)));
+  ActionCreateHTML = New(QStringLiteral("HTML"), QStringLiteral("Create HTML pages"), Qt::CTRL | Qt::Key_F9,
+                         Create(ActionBit(watCreateHTML)));
+  ActionShowResults = New(QStringLiteral("Show Results..."), QStringLiteral("Preview created gallery in browser"),
+                          Qt::Key_F12, [this] { ActionShowResultsExecute(); });
+  ActionRefresh = New(QStringLiteral("Refresh"), QString(), Qt::Key_F5, [this] { Refresh(); });
+  ActionNew = New(QStringLiteral("New"), QString(), Qt::CTRL | Qt::Key_N, [this] { ActionNewExecute(); });
+  ActionOpen = New(QStringLiteral("Open..."), QString(), Qt::CTRL | Qt::Key_O, [this] { ActionOpenExecute(); });
+  ActionSave = New(QStringLiteral("Save"), QString(), Qt::CTRL | Qt::Key_S, [this] { ActionSaveExecute(); });
+  ActionSaveAs = New(QStringLiteral("Save As..."), QString(), QKeySequence(), [this] { ActionSaveAsExecute(); });
+  ActionOpenStyle = New(QStringLiteral("Open Style..."), QString(), QKeySequence(), [this] { ActionOpenStyleExecute(); });
+  ActionSaveStyle = New(QStringLiteral("Save Style..."), QString(), QKeySequence(), [this] { ActionSaveStyleExecute(); });
+  ActionClose = New(QStringLiteral("Close"), QString(), Qt::CTRL | Qt::Key_W, [this] { close(); });
+  ActionViewImageExplorer = New(QStringLiteral("Image Explorer..."),
+                                QStringLiteral("Kelno Image Explorer - Sort images and set titles"), Qt::Key_F3,
+                                [this] { ShowSourceFolderInImageExplorer(true); });
+  ActionBrowseTargetFolder = New(QStringLiteral("Browse Target Folder..."), QString(), QKeySequence(),
+                                 [this] { ActionBrowseTargetFolderExecute(); });
+  ActionEmptyTargetFolder =
+      New(QStringLiteral("Empty Target Folder..."), QString(), QKeySequence(), [this] { EmptyTargetFolder(); });
+  ActionAutoCreateRepeat = New(QStringLiteral("Auto create repeat"), QString(), QKeySequence(),
+                               [this] { SetRepeatMode(!DebugDoGenerateRepeat); });
+  ActionAutoCreateRepeat->setCheckable(true);
+  const QStyle *s = style();
+  ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
+  ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
+  ActionCreateThumbnails->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
+  ActionCreateImages->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
+  ActionCreateHTML->setIcon(s->standardIcon(QStyle::SP_FileIcon));
+  ActionShowResults->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+}
+
+namespace {
+
+// Menu items of windows still to come: present, never enabled.
+void AddLaterItems(QMenu *aMenu, std::initializer_list<const char *> aCaptions)
+{
+  for (const char *c : aCaptions) {
+    if (!*c) {
+      aMenu->addSeparator();
+      continue;
+    }
+    aMenu->addAction(QLatin1String(c))->setEnabled(false);
+  }
+}
+
+} // namespace
+
+void TFormKelnoMain::CreateMenus()
+{
+  QMenuBar *b = menuBar();
+  QMenu *lFile = b->addMenu(QStringLiteral("&File"));
+  lFile->addActions({ActionNew, ActionOpen, ActionSave, ActionSaveAs});
+  lFile->addSeparator();
+  lFile->addActions({ActionOpenStyle, ActionSaveStyle});
+  lFile->addSeparator();
+  MenuRecentFiles = lFile->addMenu(QStringLiteral("Recent Files"));
+  lFile->addSeparator();
+  lFile->addAction(ActionClose);
+
+  QMenu *lEdit = b->addMenu(QStringLiteral("&Edit"));
+  AddLaterItems(lEdit, {"Font and Style Options...", "HTML Design...", "Navigation Options...", "",
+                        "Advanced Files Options...", "Advanced Thumbnails Options...", "Advanced Image Options...",
+                        "Advanced Index Page Options...", "Advanced Image Pages Options...",
+                        "Advanced Titles Options...", "", "HTML Templates...", "Run Options..."});
+
+  QMenu *lCreate = b->addMenu(QStringLiteral("&Create"));
+  lCreate->addActions({ActionCreateAll, ActionCreateThumbnails, ActionCreateImages, ActionCreateHTML});
+
+  QMenu *lView = b->addMenu(QStringLiteral("&View"));
+  lView->addActions({ActionViewImageExplorer, ActionShowResults});
+  lView->addSeparator();
+  lView->addAction(ActionRefresh);
+
+  QMenu *lTools = b->addMenu(QStringLiteral("&Tools"));
+  AddLaterItems(lTools, {"Publish Files...", "Multi-folder Processing..."});
+  lTools->addSeparator();
+  lTools->addActions({ActionBrowseTargetFolder, ActionEmptyTargetFolder});
+  lTools->addSeparator();
+  AddLaterItems(lTools, {"Options..."});
+  connect(lTools, &QMenu::aboutToShow, this, [this] { UpdateToolsMenu(); });
+
+  QMenu *lHelp = b->addMenu(QStringLiteral("&Help"));
+  lHelp->addAction(QStringLiteral("Kelno Website..."), this, [this] { Guarded([] { OpenKelnoWebSite(); }); });
+
+  MenuDebug = b->addMenu(QStringLiteral("&Debug"));
+  MenuDebug->addAction(ActionAutoCreateRepeat);
+}
+
+void TFormKelnoMain::CreateToolbar()
+{
+  QToolBar *t = addToolBar(QStringLiteral("General"));
+  t->setObjectName(QStringLiteral("General"));
+  t->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  auto *lBrowse = new QAction(ActionViewImageExplorer->icon(), QStringLiteral("Browse"), t);
+  lBrowse->setToolTip(ActionViewImageExplorer->toolTip());
+  connect(lBrowse, &QAction::triggered, ActionViewImageExplorer, &QAction::trigger);
+  t->addAction(lBrowse);
+  t->addSeparator();
+  t->addAction(ActionCreateAll);
+  t->addSeparator();
+  t->addActions({ActionCreateThumbnails, ActionCreateImages, ActionCreateHTML});
+  t->addSeparator();
+  auto *lShowMenu = new QMenu(this);
+  lShowMenu->addAction(QStringLiteral("Default Browser..."), ActionShowResults, &QAction::trigger);
+  lShowMenu->addSeparator();
+  AddLaterItems(lShowMenu, {"Edit Browser List..."});
+  auto *lShow = new QToolButton(t);
+  lShow->setDefaultAction(ActionShowResults);
+  lShow->setText(QStringLiteral("Show"));
+  lShow->setMenu(lShowMenu);
+  lShow->setPopupMode(QToolButton::MenuButtonPopup);
+  lShow->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  t->addWidget(lShow);
+  t->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(t, &QToolBar::customContextMenuRequested, this, [this, t](const QPoint &aAt) {
+    QMenu lMenu;
+    lMenu.addAction(QStringLiteral("Customize..."), this, [this, t] {
+      TtwFormToolbarCustomizer lDialog({t}, {ActionViewImageExplorer, ActionCreateAll, ActionCreateThumbnails,
+                                             ActionCreateImages, ActionCreateHTML, ActionShowResults},
+                                       this);
+      lDialog.exec();
+    });
+    lMenu.exec(t->mapToGlobal(aAt));
+  });
+}
+
+void TFormKelnoMain::FillRecentFilesMenu()
+{
+  MenuRecentFiles->clear();
+  for (int i = 0; i < fRecentFiles.size(); ++i) {
+    const QString lFile = fRecentFiles[i];
+    MenuRecentFiles->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(lFile), this,
+                               [this, lFile] { Guarded([this, lFile] { OpenRecentFile(lFile); }); });
+  }
+  MenuRecentFiles->setEnabled(!fRecentFiles.isEmpty());
+}
+
+void TFormKelnoMain::UpdateToolsMenu()
+{
+  const bool lExists = QFileInfo(Settings.TargetFolder).isDir();
+  ActionBrowseTargetFolder->setEnabled(lExists);
+  ActionEmptyTargetFolder->setEnabled(lExists);
+}
+
+// ---- gallery and style files
+
+void TFormKelnoMain::ActionNewExecute()
+{
+  if (KelnoFileSaveChangesAsk())
+    NewGallery(false, QString());
+}
+
+void TFormKelnoMain::ActionOpenExecute()
+{
+  TWaitCursor lCursor;
+  const QString lFile = AskFileName(this, false, QStringLiteral("Open"), QLatin1String(kKelnoFilter),
+                                    QStringLiteral("kln"), ExistingFolder(Settings.LastOpenFileFolder));
+  if (!lFile.isEmpty())
+    OpenGalleryFile(lFile);
+}
+
+void TFormKelnoMain::OpenGalleryFile(const QString &aFileName)
+{
+  TWaitCursor lCursor;
+  const QString lBefore = KelnoFileName;
+  const bool lWasUnnamed = KelnoFileUnnamed;
+  GalleryFileService().OpenKelnoFile(aFileName, false, true);
+  // Cancel in the save question keeps the current gallery.
+  if (KelnoFileName == lBefore && lWasUnnamed == KelnoFileUnnamed && aFileName != lBefore)
+    return;
+  Settings.LastOpenFileFolder = QFileInfo(aFileName).absolutePath();
+  SetGUI();
+  ShowSourceFolderInImageExplorer(false);
+}
+
+void TFormKelnoMain::OpenRecentFile(const QString &aFileName)
+{
+  if (QFileInfo(aFileName).isFile()) {
+    OpenGalleryFile(aFileName);
+    return;
+  }
+  KelnoDialog(QStringLiteral("File \"%1\" could not be found.").arg(aFileName), mtWarning, MsgDlgButtons({mbOK}));
+  fRecentFiles.removeAll(aFileName);
+  FillRecentFilesMenu();
+  SaveMRUSettings();
+}
+
+void TFormKelnoMain::ActionSaveExecute()
+{
+  if (KelnoFileUnnamed)
+    SaveKelnoFileWithDialog();
+  else
+    GalleryFileService().SaveKelnoFile(KelnoFileName, false, false);
+}
+
+void TFormKelnoMain::ActionSaveAsExecute()
+{
+  TWaitCursor lCursor;
+  SaveKelnoFileWithDialog();
+}
+
+void TFormKelnoMain::ActionOpenStyleExecute()
+{
+  TWaitCursor lCursor;
+  const QString lFolder =
+      ExistingFolder(Settings.LastStyleFolder, WithoutTrailingSlash(Settings.GalleryStylesPath));
+  const QString lFile = AskFileName(this, false, QStringLiteral("Open Kelno Style"), QLatin1String(kStyleOpenFilter),
+                                    QStringLiteral("kls"), lFolder);
+  if (!lFile.isEmpty())
+    OpenStyleFile(lFile);
+}
+
+void TFormKelnoMain::OpenStyleFile(const QString &aFileName)
+{
+  TWaitCursor lCursor;
+  GalleryFileService().OpenKelnoFile(aFileName, true, false);
+  Settings.LastStyleFolder = QFileInfo(aFileName).absolutePath();
+  SetGUI();
+}
+
+void TFormKelnoMain::ActionSaveStyleExecute()
+{
+  const QString lFile =
+      AskFileName(this, true, QStringLiteral("Save Style"), QStringLiteral("Kelno styles (*.kls)"),
+                  QStringLiteral("kls"), ExistingFolder(Settings.LastStyleFolder), QStringLiteral("Unnamed style"));
+  if (!lFile.isEmpty())
+    SaveStyleFile(lFile);
+}
+
+void TFormKelnoMain::SaveStyleFile(const QString &aFileName)
+{
+  GalleryFileService().SaveKelnoFile(aFileName, true, false);
+  Settings.LastStyleFolder = QFileInfo(aFileName).absolutePath();
+}
+
+// ---- runs
+
+void TFormKelnoMain::CreateGallery(TActionTypeSet aTasks)
+{
+  TaskSet = aTasks;
+  PerformActions();
+}
+
+bool TFormKelnoMain::PerformActions()
+{
+  if (CheckSourceAndTargetDirectories() != 0)
+    return false;
+  fRunCompleted = false;
+  {
+    TFormActionProgress lProgress(this);
+    // Unattended work never waits for a click: the window, when shown at
+    // all, closes with the run.
+    if (CommandLineProcessing) {
+      if (!HasOption(CommandLineOptions, coNoGUI))
+        lProgress.show();
+      PerformKelnoActionsWaitCompleted();
+      // An early end of the program's loop must not leave workers behind.
+      while (lProgress.Running()) {
+        lProgress.CancelActions();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+      }
+      fRunErrors = int(lProgress.Run().LogLines.filter(QStringLiteral(" Error: ")).size());
+      lProgress.close();
+    } else {
+      lProgress.PerformActionsAfterShow = true;
+      lProgress.exec();
+    }
+  }
+  if (DebugDoGenerateRepeat && fRunCompleted) {
+    ++fDEBUGRepeatCount;
+    fStatus[1]->setText(QStringLiteral("Repeats: %1").arg(fDEBUGRepeatCount));
+    QMetaObject::invokeMethod(this, [this] { Guarded([this] { PerformActions(); }); }, Qt::QueuedConnection);
+  }
+  return fRunCompleted;
+}
+
+void TFormKelnoMain::OnActionsCompleted()
+{
+  fRunCompleted = true;
+  TSettingGUIGuard lGuard(*this);
+  CheckOverwriteButton();
+}
+
+// ---- preview, refresh, target folder
+
+void TFormKelnoMain::ShowResults(const QString &aIndexFileName, int aBrowserIndex)
+{
+  // The user's own browsers come with their list; until then the system's.
+  ShowWithWindowsDefaultBrowser(aIndexFileName);
+}
+
+void TFormKelnoMain::ActionShowResultsExecute()
+{
+  if (!DefaultGalleryFullFileName)
+    KelnoException(QStringLiteral("The gallery's start page is not known."));
+  ShowWithDefaultBrowser(DefaultGalleryFullFileName());
+}
+
+void TFormKelnoMain::Refresh()
+{
+  TWaitCursor lCursor;
+  GalleryFileService().LoadSourceFolderImages();
+  if (Images)
+    LoadDatabaseImagesInfo(*Images, ldiSelectedOnly);
+  UpdateStatusBar();
+}
+
+void TFormKelnoMain::ActionBrowseTargetFolderExecute()
+{
+  if (QFileInfo(Settings.TargetFolder).isDir())
+    OpenWithDefaultProgram(Settings.TargetFolder);
+}
+
+void TFormKelnoMain::EmptyTargetFolder()
+{
+  const QString lTarget = Settings.TargetFolder;
+  const QString lRefusal = EmptyTargetFolderRefusal(lTarget, GalleryFileService().SourceFolder());
+  if (!lRefusal.isEmpty())
+    KelnoException(lRefusal);
+  if (KelnoDialog(QStringLiteral("Are you sure you want to send all files and subfolders in the target folder \"%1\" "
+                                 "to the recycle bin?")
+                      .arg(lTarget),
+                  mtWarning, MsgDlgButtons({mbYes, mbNo})) != mrYes)
+    return;
+  const QStringList lEntries = TargetFolderEntries(lTarget);
+  if (!lEntries.isEmpty())
+    FileOperation(lEntries.join(QChar(0)), QString(), foDelete, FileOperationOption(fooNoConfirmation));
+}

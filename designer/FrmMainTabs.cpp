@@ -1,0 +1,385 @@
+// The six tabs of the designer and the handlers of their controls.
+
+#include "designer/FrmMain.h"
+
+#include "core/ExplorerServices.h"
+#include "core/Globals.h"
+#include "core/KelnoUtils.h"
+#include "designer/DesignerRules.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kMaxSize = 100000;
+
+// A tab: a grid at the top, the rest of the page empty.
+QGridLayout *NewTabGrid(QWidget *aTab)
+{
+  auto *lOuter = new QVBoxLayout(aTab);
+  auto *lGrid = new QGridLayout;
+  lGrid->setColumnStretch(1, 1);
+  lOuter->addLayout(lGrid);
+  lOuter->addStretch(1);
+  return lGrid;
+}
+
+// The option windows are not part of this program yet: their buttons show
+// where they belong and do nothing.
+QPushButton *OptionWindowButton(const QString &aCaption, QWidget *aParent)
+{
+  auto *b = new QPushButton(aCaption, aParent);
+  b->setEnabled(false);
+  return b;
+}
+
+QLabel *InfoPanel(const QString &aText, QWidget *aParent)
+{
+  auto *l = new QLabel(aText, aParent);
+  l->setWordWrap(true);
+  l->setMargin(8);
+  l->setStyleSheet(QStringLiteral("QLabel { color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                  "stop:0 #999999, stop:1 #AAAAAA); }"));
+  return l;
+}
+
+QHBoxLayout *Row(std::initializer_list<QWidget *> aWidgets, bool aStretch = true)
+{
+  auto *l = new QHBoxLayout;
+  for (QWidget *w : aWidgets)
+    l->addWidget(w);
+  if (aStretch)
+    l->addStretch(1);
+  return l;
+}
+
+} // namespace
+
+// Controls that store their setting at every change.
+namespace {
+
+QSpinBox *SettingSpinEdit(QWidget *aParent, int32_t TKelnoSettings::*aSetting, int aMin)
+{
+  auto *e = new QSpinBox(aParent);
+  e->setRange(aMin, kMaxSize);
+  QObject::connect(e, &QSpinBox::valueChanged, aParent, [aSetting](int v) { Settings.*aSetting = v; });
+  return e;
+}
+
+QCheckBox *SettingCheckBox(const QString &aCaption, QWidget *aParent, bool TKelnoSettings::*aSetting,
+                           std::function<void()> aAfter = {})
+{
+  auto *c = new QCheckBox(aCaption, aParent);
+  QObject::connect(c, &QCheckBox::toggled, aParent, [aSetting, aAfter](bool v) {
+    Settings.*aSetting = v;
+    if (aAfter)
+      aAfter();
+  });
+  return c;
+}
+
+} // namespace
+
+QWidget *TFormKelnoMain::CreateFilesTab()
+{
+  auto *lTab = new QWidget(this);
+  QGridLayout *g = NewTabGrid(lTab);
+  EditSourceFolder = new QLineEdit(lTab);
+  ButtonIESourceFolder = new QPushButton(QStringLiteral("Explorer"), lTab);
+  ButtonIESourceFolder->setToolTip(QStringLiteral("Select Image Explorer folder as source folder"));
+  ButtonSourceFolder = new QPushButton(QStringLiteral("..."), lTab);
+  ButtonSourceFolder->setFixedWidth(32);
+  g->addWidget(new QLabel(QStringLiteral("Source folder:"), lTab), 0, 0);
+  QHBoxLayout *lSourceRow = Row({EditSourceFolder, ButtonIESourceFolder, ButtonSourceFolder}, false);
+  lSourceRow->setStretch(0, 1);
+  g->addLayout(lSourceRow, 0, 1, 1, 2);
+
+  CBTargetFolderType = new QComboBox(lTab);
+  CBTargetFolderType->addItems(
+      {QStringLiteral("Subfolder of source folder"), QStringLiteral("Same as source folder"), QStringLiteral("Other")});
+  g->addWidget(new QLabel(QStringLiteral("Target folder type:"), lTab), 1, 0);
+  g->addWidget(CBTargetFolderType, 1, 1, 1, 2);
+  LabelTargetSubFolder = new QLabel(QStringLiteral("Subfolder name:"), lTab);
+  EditTargetSubFolder = new QLineEdit(QStringLiteral("HTML"), lTab);
+  g->addWidget(LabelTargetSubFolder, 2, 0);
+  g->addWidget(EditTargetSubFolder, 2, 1, 1, 2);
+  EditTargetFolder = new QLineEdit(lTab);
+  ButtonTargetFolder = new QPushButton(QStringLiteral("..."), lTab);
+  ButtonTargetFolder->setFixedWidth(32);
+  g->addWidget(new QLabel(QStringLiteral("Target folder:"), lTab), 3, 0);
+  QHBoxLayout *lTargetRow = Row({EditTargetFolder, ButtonTargetFolder}, false);
+  lTargetRow->setStretch(0, 1);
+  g->addLayout(lTargetRow, 3, 1, 1, 2);
+
+  auto *lOverwrite = new QGroupBox(QStringLiteral("Overwrite thumbnails and images?"), lTab);
+  auto *lOverwriteLayout = new QVBoxLayout(lOverwrite);
+  RBAskMe = new QRadioButton(QStringLiteral("Ask me"), lOverwrite);
+  RBOverwriteAll = new QRadioButton(QStringLiteral("Overwrite all"), lOverwrite);
+  RBNewAndModifiedOnly = new QRadioButton(QStringLiteral("New and modified only"), lOverwrite);
+  for (QRadioButton *r : {RBAskMe, RBOverwriteAll, RBNewAndModifiedOnly}) {
+    lOverwriteLayout->addWidget(r);
+    connect(r, &QRadioButton::toggled, this, [this](bool aOn) {
+      if (aOn)
+        RBOverwriteClick();
+    });
+  }
+  g->addWidget(lOverwrite, 4, 0, 1, 3);
+  CBAddSubcategories = new QCheckBox(QStringLiteral("Add subcategories"), lTab);
+  connect(CBAddSubcategories, &QCheckBox::toggled, this, [this](bool v) {
+    if (!fSettingGUI)
+      Settings.SubcategoriesGenerate = v;
+  });
+  g->addWidget(CBAddSubcategories, 5, 0, 1, 2);
+  g->addWidget(OptionWindowButton(QStringLiteral("&Advanced..."), lTab), 5, 2);
+
+  connect(EditSourceFolder, &QLineEdit::textChanged, this, [this] { Guarded([this] { EditSourceFolderChange(); }); });
+  connect(ButtonIESourceFolder, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonIESourceFolderClick(); }); });
+  connect(ButtonSourceFolder, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonSourceFolderClick(); }); });
+  connect(CBTargetFolderType, &QComboBox::currentIndexChanged, this, [this] { CBTargetFolderTypeChange(); });
+  connect(EditTargetSubFolder, &QLineEdit::textChanged, this, [this](const QString &aText) {
+    if (fSettingGUI)
+      return;
+    Settings.TargetSubFolder = aText;
+    UpdateTargetFolder();
+  });
+  connect(EditTargetFolder, &QLineEdit::textChanged, this, [this](const QString &aText) {
+    if (!fSettingGUI)
+      Settings.TargetFolder = WithoutTrailingSlash(aText);
+  });
+  connect(ButtonTargetFolder, &QPushButton::clicked, this, [this] { ButtonTargetFolderClick(); });
+  return lTab;
+}
+
+QWidget *TFormKelnoMain::CreateThumbnailsTab()
+{
+  auto *lTab = new QWidget(this);
+  QGridLayout *g = NewTabGrid(lTab);
+  LabelThumbWidth = new QLabel(QStringLiteral("Width:"), lTab);
+  LabelThumbHeight = new QLabel(QStringLiteral("Height:"), lTab);
+  SEThumbWidth = SettingSpinEdit(lTab, &TKelnoSettings::ThumbMaxWidth, 1);
+  SEThumbHeight = SettingSpinEdit(lTab, &TKelnoSettings::ThumbMaxHeight, 1);
+  g->addWidget(LabelThumbWidth, 0, 0);
+  g->addLayout(Row({SEThumbWidth}), 0, 1);
+  g->addWidget(LabelThumbHeight, 1, 0);
+  g->addLayout(Row({SEThumbHeight}), 1, 1);
+  CBLockAspectRatio = new QCheckBox(QStringLiteral("&Lock aspect ratio"), lTab);
+  CBCropToFit = new QCheckBox(QStringLiteral("&Crop image to fit height && width"), lTab);
+  ButtonCropOptions = OptionWindowButton(QStringLiteral("Crop Options..."), lTab);
+  g->addWidget(CBLockAspectRatio, 2, 0, 1, 2);
+  g->addWidget(CBCropToFit, 3, 0, 1, 2);
+  g->addWidget(ButtonCropOptions, 3, 2);
+  for (auto [lBox, lSetting] : {std::pair{CBLockAspectRatio, &TKelnoSettings::ThumbAspectRatioLocked},
+                                std::pair{CBCropToFit, &TKelnoSettings::ThumbCropToFit}})
+    connect(lBox, &QCheckBox::toggled, this, [this, lSetting = lSetting](bool v) {
+      if (!fSettingGUI)
+        Settings.*lSetting = v;
+      SetThumbnailSizeGUI();
+    });
+  LabelThumbnailEffects = new QLabel(lTab);
+  g->addWidget(LabelThumbnailEffects, 4, 0);
+  g->addWidget(OptionWindowButton(QStringLiteral("Options..."), lTab), 4, 2);
+  g->addWidget(InfoPanel(QStringLiteral("Use effects to add text labels, logos, borders and more on the thumbnails."),
+                         lTab),
+               5, 0, 1, 3);
+  g->addWidget(OptionWindowButton(QStringLiteral("&Advanced..."), lTab), 6, 2);
+  return lTab;
+}
+
+QWidget *TFormKelnoMain::CreateImagesTab()
+{
+  auto *lTab = new QWidget(this);
+  QGridLayout *g = NewTabGrid(lTab);
+  CBResizeImages =
+      SettingCheckBox(QStringLiteral("&Resize images "), lTab, &TKelnoSettings::DoResizeImages, [this] { SetResizeImagesGUI(); });
+  g->addWidget(CBResizeImages, 0, 0, 1, 2);
+  LabelImageWidth = new QLabel(QStringLiteral("Max width:"), lTab);
+  LabelImageHeight = new QLabel(QStringLiteral("Max height:"), lTab);
+  SEImageWidth = SettingSpinEdit(lTab, &TKelnoSettings::ImageResizeWidth, 1);
+  SEImageHeight = SettingSpinEdit(lTab, &TKelnoSettings::ImageResizeHeight, 1);
+  g->addWidget(LabelImageWidth, 1, 0);
+  g->addLayout(Row({SEImageWidth}), 1, 1);
+  g->addWidget(LabelImageHeight, 2, 0);
+  g->addLayout(Row({SEImageHeight}), 2, 1);
+  LabelImageEffects = new QLabel(lTab);
+  g->addWidget(LabelImageEffects, 3, 0);
+  g->addWidget(OptionWindowButton(QStringLiteral("Options..."), lTab), 3, 2);
+  g->addWidget(
+      InfoPanel(QStringLiteral("Use effects to add text labels, logos, borders and more on the images."), lTab), 4, 0,
+      1, 3);
+  g->addWidget(OptionWindowButton(QStringLiteral("&Advanced..."), lTab), 5, 2);
+  return lTab;
+}
+
+// The rows both page tabs have: navigation on top and bottom, design, advanced.
+void TFormKelnoMain::AddPageRows(QGridLayout *aGrid, int aRow, const TNavigationBox &aTop, const TNavigationBox &aBottom)
+{
+  QWidget *lTab = aGrid->parentWidget();
+  *aTop.Box = SettingCheckBox(QStringLiteral("Top"), lTab, aTop.Setting);
+  *aBottom.Box = SettingCheckBox(QStringLiteral("Bottom"), lTab, aBottom.Setting);
+  aGrid->addWidget(new QLabel(QStringLiteral("Navigation:"), lTab), aRow, 0);
+  aGrid->addLayout(Row({*aTop.Box, *aBottom.Box, OptionWindowButton(QStringLiteral("Options..."), lTab)}), aRow, 1);
+  aGrid->addLayout(Row({OptionWindowButton(QStringLiteral("HTML Design..."), lTab),
+                        OptionWindowButton(QStringLiteral("&Advanced..."), lTab)}),
+                   aRow + 1, 0, 1, 3);
+}
+
+QWidget *TFormKelnoMain::CreateIndexPageTab()
+{
+  auto *lTab = new QWidget(this);
+  QGridLayout *g = NewTabGrid(lTab);
+  SEColumns = SettingSpinEdit(lTab, &TKelnoSettings::ThumbColumnCount, 1);
+  SERows = SettingSpinEdit(lTab, &TKelnoSettings::ThumbRowCount, 1);
+  SECellPadding = SettingSpinEdit(lTab, &TKelnoSettings::TableCellPadding, 0);
+  LabelRows = new QLabel(QStringLiteral("Rows:"), lTab);
+  CBSinglePage =
+      SettingCheckBox(QStringLiteral("Single page"), lTab, &TKelnoSettings::SingleIndexPage, [this] { SetSinglePageGUI(); });
+  g->addWidget(new QLabel(QStringLiteral("Columns:"), lTab), 0, 0);
+  g->addLayout(Row({SEColumns}), 0, 1);
+  g->addWidget(LabelRows, 1, 0);
+  g->addLayout(Row({SERows, CBSinglePage}), 1, 1);
+  g->addWidget(new QLabel(QStringLiteral("Cell pad:"), lTab), 2, 0);
+  g->addLayout(Row({SECellPadding}), 2, 1);
+  g->addWidget(OptionWindowButton(QStringLiteral("Border..."), lTab), 2, 2);
+
+  CBGalleryStyle = new QComboBox(lTab);
+  CBGalleryStyle->addItems({QStringLiteral("Standard"), QStringLiteral("Index frames"), QStringLiteral("Popup"),
+                            QStringLiteral("Lightbox (Slimbox 2)"), QStringLiteral("Fancybox (1.3.4)")});
+  ButtonGalleryStyleOptions = OptionWindowButton(QStringLiteral("Frames Options..."), lTab);
+  g->addWidget(new QLabel(QStringLiteral("Style:"), lTab), 3, 0);
+  g->addLayout(Row({CBGalleryStyle, ButtonGalleryStyleOptions}), 3, 1);
+  connect(CBGalleryStyle, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { CBGalleryStyleChange(); }); });
+
+  AddPageRows(g, 4, {&CBIndexNavTop, &TKelnoSettings::IndexNavTop}, {&CBIndexNavBottom, &TKelnoSettings::IndexNavBottom});
+  return lTab;
+}
+
+QWidget *TFormKelnoMain::CreateImagePagesTab()
+{
+  auto *lTab = new QWidget(this);
+  QGridLayout *g = NewTabGrid(lTab);
+  CBAddSlideShow = SettingCheckBox(QStringLiteral("Add slideshow"), lTab, &TKelnoSettings::AddSlideShow);
+  g->addWidget(new QLabel(QStringLiteral("Slideshow:"), lTab), 0, 0);
+  g->addLayout(Row({CBAddSlideShow, OptionWindowButton(QStringLiteral("Options..."), lTab)}), 0, 1);
+  AddPageRows(g, 1, {&CBImageNavTop, &TKelnoSettings::ImageNavTop}, {&CBImageNavBottom, &TKelnoSettings::ImageNavBottom});
+  return lTab;
+}
+
+QWidget *TFormKelnoMain::CreateTitlesTab()
+{
+  auto *lTab = new QWidget(this);
+  QGridLayout *g = NewTabGrid(lTab);
+  MemoGalleryTitle = new QPlainTextEdit(lTab);
+  MemoGalleryTitle->setMaximumHeight(60);
+  g->addWidget(new QLabel(QStringLiteral("Gallery title:"), lTab), 0, 0, Qt::AlignTop);
+  g->addWidget(MemoGalleryTitle, 0, 1, 1, 2);
+  connect(MemoGalleryTitle, &QPlainTextEdit::textChanged, this, [this] {
+    if (!fSettingGUI)
+      Settings.GalleryTitle = MemoGalleryTitle->toPlainText();
+  });
+  CBThumbnailTitle = new QComboBox(lTab);
+  CBImageTitle = new QComboBox(lTab);
+  for (auto [lCombo, lSetting] : {std::pair{CBThumbnailTitle, &TKelnoSettings::ThumbnailTitle},
+                                  std::pair{CBImageTitle, &TKelnoSettings::ImageTitle}}) {
+    lCombo->addItems(TitleComboItems());
+    connect(lCombo, &QComboBox::currentIndexChanged, this,
+            [this, lCombo = lCombo, lSetting = lSetting] { CBTitleChange(lCombo, Settings.*lSetting); });
+  }
+  g->addWidget(new QLabel(QStringLiteral("Thumbnail title:"), lTab), 1, 0);
+  g->addLayout(Row({CBThumbnailTitle, OptionWindowButton(QStringLiteral("Location..."), lTab)}), 1, 1);
+  CBImageTitleLocation = new QComboBox(lTab);
+  CBImageTitleLocation->addItems(
+      {QStringLiteral("[None]"), QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Left"), QStringLiteral("Right")});
+  connect(CBImageTitleLocation, &QComboBox::currentIndexChanged, this, [this] {
+    if (!fSettingGUI)
+      GetTitleLocationComboBox(CBImageTitleLocation, Settings.ImageTitleLocation, false);
+  });
+  g->addWidget(new QLabel(QStringLiteral("Image title:"), lTab), 2, 0);
+  g->addLayout(Row({CBImageTitle, new QLabel(QStringLiteral("Location:"), lTab), CBImageTitleLocation}), 2, 1);
+  CBImageQuickListTitle = new QComboBox(lTab);
+  CBImageQuickListTitle->addItems(QuickListComboItems());
+  connect(CBImageQuickListTitle, &QComboBox::currentIndexChanged, this, [this] { CBImageQuickListTitleChange(); });
+  g->addWidget(new QLabel(QStringLiteral("Navigation quicklist:"), lTab), 3, 0);
+  g->addLayout(Row({CBImageQuickListTitle}), 3, 1);
+  g->addLayout(Row({OptionWindowButton(QStringLiteral("&Advanced..."), lTab),
+                    OptionWindowButton(QStringLiteral("Fonts and Styles..."), lTab)}),
+               4, 0, 1, 3);
+  return lTab;
+}
+
+// ---- handlers
+
+void TFormKelnoMain::RBOverwriteClick()
+{
+  if (fSettingGUI)
+    return;
+  Settings.ImageCreationType = RBAskMe->isChecked()          ? icAsk
+                               : RBOverwriteAll->isChecked() ? icOverwriteAll
+                                                             : icNewAndModifiedOnly;
+}
+
+void TFormKelnoMain::CBGalleryStyleChange()
+{
+  if (fSettingGUI)
+    return;
+  const int lIndex = CBGalleryStyle->currentIndex();
+  if (lIndex < gsStandard || lIndex > gsFancybox)
+    throw std::logic_error("Internal error: Unknown CBGalleryStyle.ItemIndex");
+  const auto lStyle = TGalleryStyle(lIndex);
+  if (lStyle == Settings.GalleryStyle)
+    return;
+  if (OptimizeGallerySettingsForStyle(lStyle))
+    Settings.GalleryStyle = lStyle;
+  SetGalleryStyleGUI();
+}
+
+void TFormKelnoMain::CBTitleChange(QComboBox *aCombo, QString &aTitleFormat)
+{
+  if (!fSettingGUI)
+    SetImageTitleFormat(aCombo->currentIndex(), aTitleFormat);
+}
+
+void TFormKelnoMain::CBImageQuickListTitleChange()
+{
+  if (!fSettingGUI)
+    Settings.ImageQuickListTitle = QuickListComboFormat(CBImageQuickListTitle->currentIndex(), Settings.ImageQuickListTitle);
+}
+
+void TFormKelnoMain::ButtonSourceFolderClick()
+{
+  QString lStart = EditSourceFolder->text();
+  if (!QFileInfo(lStart).isDir())
+    lStart = FormImageExplorer && QFileInfo(FormImageExplorer->CurrentFolder().FullName).isDir()
+                 ? FormImageExplorer->CurrentFolder().FullName
+                 : Settings.LastSourceFolder;
+  const QString lFolder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select source folder"), lStart);
+  if (lFolder.isEmpty())
+    return;
+  EditSourceFolder->setText(WithoutTrailingSlash(lFolder));
+  Settings.LastSourceFolder = WithoutTrailingSlash(lFolder);
+}
+
+void TFormKelnoMain::ButtonTargetFolderClick()
+{
+  Settings.TargetFolder = WithoutTrailingSlash(EditTargetFolder->text());
+  const QString lStart = QFileInfo(Settings.TargetFolder).isDir() ? Settings.TargetFolder : Settings.LastTargetFolder;
+  const QString lFolder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select target folder"), lStart);
+  if (lFolder.isEmpty())
+    return;
+  Settings.TargetFolder = WithoutTrailingSlash(lFolder);
+  EditTargetFolder->setText(Settings.TargetFolder);
+  Settings.LastTargetFolder = Settings.TargetFolder;
+}

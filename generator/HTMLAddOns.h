@@ -1,0 +1,19 @@
+#pragma once
+// Outside services hooked into the pages: the order link of an online print
+// service with its script and form, and the social buttons of the
+// navigation bars.
+
+#include "core/UserDefs.h"
+
+#include <QString>
+
+// The OrderImagePrint script of the chosen print service.
+QString Get_PrintService_JavaScript();
+// The hidden order form the first service posts; empty for the other.
+QString Get_PrintService_BodyCode();
+// The order link of one picture, on an index page or on its image page.
+QString Create_PrintServiceLink(int anImageIndex, bool aOnIndexPage);
+
+QString GetFacebookCode(TFacebookLayout aLayout, bool aSendbutton, bool aShowFaces, const QString &aLanguageCode);
+QString GetTwitterCode(TTwitterLayout aLayout, const QString &aAccount, const QString &aLanguage);
+QString GetGooglePlusCode(TGooglePlusLayout aLayout, const QString &aLanguage, bool aIncludeCount);

@@ -1,0 +1,61 @@
+#include "generator/HTMLEscape.h"
+
+namespace {
+
+bool XMLChar(char32_t c)
+{
+  return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+         (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+} // namespace
+
+QString XMLEscape(const QString &aText)
+{
+  QString lResult;
+  lResult.reserve(aText.size());
+  for (const char32_t c : aText.toUcs4()) {
+    switch (c) {
+    case U'&':
+      lResult += QStringLiteral("&amp;");
+      break;
+    case U'<':
+      lResult += QStringLiteral("&lt;");
+      break;
+    case U'>':
+      lResult += QStringLiteral("&gt;");
+      break;
+    case U'"':
+      lResult += QStringLiteral("&quot;");
+      break;
+    case U'\'':
+      lResult += QStringLiteral("&apos;");
+      break;
+    default:
+      if (XMLChar(c))
+        lResult += QString::fromUcs4(&c, 1);
+      break;
+    }
+  }
+  return lResult;
+}
+
+QString JavaScriptStringEscape(const QString &aText)
+{
+  QString lResult;
+  lResult.reserve(aText.size());
+  for (const QChar c : aText) {
+    const char16_t u = c.unicode();
+    if (u == u'\\' || u == u'\'' || u == u'"' || u == u'<' || u == u'>' || u == u'&' || u < 0x20 || u == 0x2028 ||
+        u == 0x2029)
+      lResult += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
+    else
+      lResult += c;
+  }
+  return lResult;
+}
+
+QString CRLFLines(const QStringList &aLines)
+{
+  return aLines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Outside text made safe for the place a generated file puts it, and
+// script text put together line by line.
+
+#include <QString>
+#include <QStringList>
+
+// For XML text and attribute values: the five entities, and the characters
+// XML 1.0 cannot hold dropped.
+QString XMLEscape(const QString &aText);
+// For the inside of a JavaScript string in either quote, also inside an HTML
+// script element or attribute: quotes, backslash, angle brackets, ampersand
+// and line breaks as escapes.
+QString JavaScriptStringEscape(const QString &aText);
+
+// The lines, each ending in CR LF.
+QString CRLFLines(const QStringList &aLines);

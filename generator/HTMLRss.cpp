@@ -1,0 +1,132 @@
+#include "generator/HTMLRss.h"
+
+#include "core/Globals.h"
+#include "core/ImageInfo.h"
+#include "core/ImageInfoList.h"
+#include "generator/HTMLEscape.h"
+#include "generator/HTMLGlobals.h"
+#include "generator/HTMLImage.h"
+#include "generator/HTMLIndex.h"
+#include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLTextFile.h"
+#include "generator/HTMLUtils.h"
+#include "generator/TitleTags.h"
+
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+const char kMediaRSSNamespace[] = "http://search.yahoo.com/mrss/";
+
+bool Frames()
+{
+  return Settings.GalleryStyle == gsFrames;
+}
+
+// Seen from the feed, which lies beside the index pages.
+struct TFeedPaths {
+  QString ImagePages, Thumbnails, Images;
+};
+
+TFeedPaths FeedPaths()
+{
+  const TKelnoSettings &s = Settings;
+  if (Frames())
+    return {QString(), s.RelPath_IndexToThumbnails, RelPath_ImagePagesToImages};
+  return {s.RelPath_IndexToImagePages, s.RelPath_IndexToThumbnails, s.RelPath_IndexToImages};
+}
+
+QString PrepareTitle(const QString &aText, bool aIsTitle)
+{
+  QString lText = Replace_SourceFolder_Tags(aText);
+  if (aIsTitle && lText.trimmed().isEmpty())
+    lText = Replace_SourceFolder_Tags(QStringLiteral("<FolderTitleOrName>"));
+  return XMLEscape(lText);
+}
+
+QString PrepareItemTitle(const TKelnoImageInfo &aImage, const QString &aText, bool aIsTitle)
+{
+  QString lText = ReplaceImageTitleTags(Replace_SourceFolder_Tags(aText), aImage, false, QString());
+  if (aIsTitle && lText.trimmed().isEmpty())
+    lText = aImage.FileName;
+  return XMLEscape(lText);
+}
+
+QString Element(const char *aName, const QString &aText)
+{
+  const QString lName = QLatin1String(aName);
+  return QLatin1Char('<') + lName + QLatin1Char('>') + aText + QStringLiteral("</") + lName + QLatin1Char('>') + kCRLF;
+}
+
+QString Item(const TKelnoImageInfo &aImage, const QString &aBase, const TFeedPaths &aPaths)
+{
+  const TKelnoSettings &s = Settings;
+  const QString lLink = XMLEscape(aBase + aPaths.ImagePages + URLEncodeCheck(aImage.ImagePageFileName()));
+  const QString lThumbnail = XMLEscape(aBase + aPaths.Thumbnails + URLEncodeCheck(aImage.ThumbnailFileName()));
+  const QString lImage = XMLEscape(aBase + aPaths.Images + URLEncodeCheck(aImage.NewImageFileName()));
+  return QStringLiteral("<item>") + kCRLF + Element("title", PrepareItemTitle(aImage, s.RSSFeedImageTitle, true)) +
+         Element("description", PrepareItemTitle(aImage, s.RSSFeedImageDescription, false)) +
+         Element("link", lLink) + QStringLiteral("<guid isPermaLink=\"true\">") + lLink + QStringLiteral("</guid>") +
+         kCRLF + QStringLiteral("<media:thumbnail url=\"") + lThumbnail + QStringLiteral("\" />") + kCRLF +
+         QStringLiteral("<media:content url=\"") + lImage + QStringLiteral("\" type=\"") +
+         GetMIMETypeFromExtension(aImage.NewImageFileName()) + QStringLiteral("\" />") + kCRLF +
+         QStringLiteral("</item>") + kCRLF + kCRLF;
+}
+
+} // namespace
+
+QString RSSBaseAddress()
+{
+  QString lBase = Settings.RSSWebsiteLocation.trimmed();
+  if (lBase.isEmpty())
+    return lBase;
+  // Every address is appended to the base, so it ends in "/" even when the
+  // user left that out.
+  if (!lBase.endsWith(QLatin1Char('/')))
+    lBase += QLatin1Char('/');
+  if (MultiFolderProcessing) {
+    QString lFromRoot = Settings.RelPath_MFRootToIndex;
+    while (lFromRoot.startsWith(QLatin1Char('/')))
+      lFromRoot.remove(0, 1);
+    if (!lFromRoot.isEmpty() && !lFromRoot.endsWith(QLatin1Char('/')))
+      lFromRoot += QLatin1Char('/');
+    lBase += lFromRoot;
+  }
+  // The feed of a frames gallery lies in the image-pages folder, below the
+  // address the user gave for the gallery.
+  if (Frames())
+    lBase += Settings.RelPath_IndexToImagePages;
+  return lBase;
+}
+
+QString RSSFeedFileName()
+{
+  // One plain name inside the index folder, whatever the gallery file says.
+  const QString lName = QFileInfo(Settings.RSSFileName.trimmed()).fileName();
+  return lName.isEmpty() || lName == QLatin1String("..") ? QStringLiteral("rss.xml") : lName;
+}
+
+QString CreateRSSFeedText()
+{
+  const TKelnoSettings &s = Settings;
+  const QString lBase = RSSBaseAddress();
+  QString lText = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>") + kCRLF +
+                  QStringLiteral("<rss version=\"2.0\" xmlns:media=\"") + QLatin1String(kMediaRSSNamespace) +
+                  QStringLiteral("\">") + kCRLF + QStringLiteral("<channel>") + kCRLF + kCRLF +
+                  Element("title", PrepareTitle(s.RSSFeedTitle, true)) +
+                  Element("link", XMLEscape(lBase + URLEncodeCheck(GetIndexFileNameFromPageNumber(1)))) +
+                  Element("description", PrepareTitle(s.RSSFeedDescription, false)) +
+                  Element("generator", QStringLiteral("Kelno Image Zed Ired Ozizize")) + kCRLF;
+  const TFeedPaths lPaths = FeedPaths();
+  if (SelectedImages)
+    for (int i = 0; i < SelectedImages->Count(); ++i)
+      lText += Item(*SelectedImages->Items(i), lBase, lPaths);
+  return lText + QStringLiteral("</channel>") + kCRLF + QStringLiteral("</rss>");
+}
+
+void CreateRSSFeed()
+{
+  SaveBytesToFile(GetIndexPageLocalPath() + RSSFeedFileName(), "\xEF\xBB\xBF" + CreateRSSFeedText().toUtf8());
+}

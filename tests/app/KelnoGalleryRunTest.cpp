@@ -1,0 +1,164 @@
+// Unattended gallery runs of the real program: a folder of photographs
+// becomes a gallery with no display, and a second run of a gallery set to
+// "New and modified only" rebuilds nothing.
+
+#include "KelnoRun.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <map>
+#include <sys/stat.h>
+
+namespace {
+
+// The index and image pages and the feed come from the page builders; until
+// they are part of the program a run writes the pictures only.
+constexpr bool kPagesAreBuilt = false;
+
+// A small picture with noise, so the encoder has work to do.
+void MakePhoto(const QString &aFileName, int aWidth, int aHeight)
+{
+  QImage lImage(aWidth, aHeight, QImage::Format_RGB32);
+  QRandomGenerator lRandom(uint(aWidth * 31 + aHeight));
+  for (int y = 0; y < aHeight; ++y)
+    for (int x = 0; x < aWidth; ++x)
+      lImage.setPixel(x, y, qRgb((x * 255) / aWidth, (y * 255) / aHeight, int(lRandom.bounded(256))));
+  ASSERT_TRUE(lImage.save(aFileName, "JPG", 90));
+}
+
+// Every file below aFolder with its modification time in nanoseconds.
+std::map<QString, int64_t> FileTimes(const QString &aFolder)
+{
+  std::map<QString, int64_t> lTimes;
+  QDirIterator it(aFolder, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString lFile = it.next();
+    struct stat lStat {};
+    EXPECT_EQ(::stat(QFile::encodeName(lFile).constData(), &lStat), 0);
+    lTimes[lFile] = int64_t(lStat.st_mtim.tv_sec) * 1000000000 + lStat.st_mtim.tv_nsec;
+  }
+  return lTimes;
+}
+
+QStringList Files(const QString &aFolder, const QString &aFilter)
+{
+  QStringList l;
+  QDirIterator it(aFolder, {aFilter}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    l << it.next();
+  return l;
+}
+
+// tidy's exit code: 0 clean, 1 warnings, 2 errors.
+int Tidy(const QString &aPage, QString &aReport)
+{
+  QProcess p;
+  p.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), aPage});
+  if (!p.waitForFinished(30000))
+    return -1;
+  aReport = QString::fromLocal8Bit(p.readAllStandardError());
+  return p.exitCode();
+}
+
+} // namespace
+
+TEST(KelnoGalleryRun, AFolderBecomesACompleteGalleryWithoutADisplay)
+{
+  TKelnoRun r;
+  const QString lPictures = r.Home.File(QStringLiteral("photos"));
+  const QString lTarget = r.Home.File(QStringLiteral("web/gallery"));
+  QDir().mkpath(lPictures);
+  const struct {
+    const char *Name;
+    int Width, Height;
+  } kPhotos[] = {{"harbour.jpg", 640, 480}, {"tower.jpg", 360, 540}, {"boats.jpg", 300, 200}};
+  for (const auto &p : kPhotos)
+    MakePhoto(lPictures + QLatin1Char('/') + QLatin1String(p.Name), p.Width, p.Height);
+  r.Home.Write(QStringLiteral("photos/notes.txt"), "not a picture");
+  // A new gallery's settings, its pictures rebuilt only when new or modified, with a feed.
+  const QString lGallery = r.Home.Write(
+      QStringLiteral("gallery.kln"), "\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n\r\n[Thumbnail]\r\nImageCreationType=1\r\n\r\n"
+                                     "[HTML]\r\nAddRSSFeed=1\r\nRSSWebsiteLocation=https://www.example.com/gallery/\r\n\r\n");
+  const QStringList lArguments = {QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lPictures,
+                                  QStringLiteral("-target"), lTarget, lGallery};
+  r.Run(lArguments, false);
+  ASSERT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
+  const QStringList lLog = r.LogLines();
+  EXPECT_TRUE(lLog.filter(QStringLiteral("Creating gallery completed successfully")).size() == 1);
+
+  for (const auto &p : kPhotos) {
+    const QString lName = QLatin1String(p.Name);
+    QImageReader lThumb(lTarget + QStringLiteral("/thumbnails/tn") + lName);
+    QImageReader lImage(lTarget + QStringLiteral("/images/") + lName);
+    EXPECT_EQ(lThumb.format(), "jpeg") << p.Name;
+    EXPECT_EQ(lImage.format(), "jpeg") << p.Name;
+    EXPECT_EQ(std::max(lThumb.size().width(), lThumb.size().height()), 100) << p.Name;
+    EXPECT_EQ(std::max(lImage.size().width(), lImage.size().height()), std::min(500, std::max(p.Width, p.Height)))
+        << p.Name;
+  }
+  EXPECT_FALSE(QFileInfo::exists(lTarget + QStringLiteral("/images/notes.txt")));
+  if (kPagesAreBuilt) {
+    EXPECT_TRUE(QFileInfo::exists(lTarget + QStringLiteral("/index.html")));
+    EXPECT_TRUE(QFileInfo::exists(lTarget + QStringLiteral("/rss.xml")));
+    EXPECT_FALSE(Files(lTarget, QStringLiteral("*.css")).isEmpty());
+    const QStringList lPages = Files(lTarget, QStringLiteral("*.html"));
+    EXPECT_EQ(lPages.size(), 1 + int(std::size(kPhotos)));
+    for (const QString &lPage : lPages) {
+      QString lReport;
+      EXPECT_LT(Tidy(lPage, lReport), 2) << lPage.toStdString() << "\n" << lReport.toStdString();
+    }
+  }
+
+  // The second run finds nothing new or modified and writes nothing.
+  const std::map<QString, int64_t> lBefore = FileTimes(lTarget);
+  r.Run(lArguments, false);
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(FileTimes(lTarget), lBefore);
+}
+
+TEST(KelnoGalleryRun, FailuresEndWithTheReasonLoggedAndAFailureCode)
+{
+  const struct {
+    const char *Name;
+    const char *SourceFolder;  // "%1" stands for the run's folder
+    const char *Target;
+    QStringList LastLines;
+  } kCases[] = {
+      {"missing source folder", "%1/gone", "%1/out",
+       {QStringLiteral("Dialog [Clicked OK]: Source folder \"%1/gone\" does not exist. Select a source folder with "
+                       "images."),
+        QStringLiteral("Error: The gallery was not created.")}},
+      {"target below a file", "%1/photos", "%1/photos/a.jpg/out",
+       {QStringLiteral("Error: The gallery was not created.")}},
+      {"no pictures", "%1/empty", "%1/out",
+       {QStringLiteral("Error: No (checked) images in source folder. Select a folder that contains images.")}},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    TKelnoRun r;
+    const QString lFolder = r.Home.Path();
+    const auto lFill = [&lFolder](const QString &aText) { return QString(aText).replace(QStringLiteral("%1"), lFolder); };
+    QDir().mkpath(r.Home.File(QStringLiteral("photos")));
+    QDir().mkpath(r.Home.File(QStringLiteral("empty")));
+    MakePhoto(r.Home.File(QStringLiteral("photos/a.jpg")), 64, 48);
+    const QString lGallery = r.Home.Write(
+        QStringLiteral("gallery.kln"),
+        (QStringLiteral("[General]\r\nSourceFolder=") + lFill(QLatin1String(c.SourceFolder)) + QStringLiteral("\r\n")).toUtf8());
+    r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-target"), lFill(QLatin1String(c.Target)), lGallery}, false);
+    EXPECT_EQ(r.ExitCode, 1);
+    const QStringList lLog = r.LogLines().filter(QRegularExpression(QStringLiteral("\\S")));
+    ASSERT_GE(lLog.size(), c.LastLines.size() + 2);
+    // The reason, then the end of the run.
+    EXPECT_TRUE(lLog.last().endsWith(QStringLiteral("Closing Kelno Image Zed Ired Ozizize")));
+    EXPECT_TRUE(lLog[lLog.size() - 2].endsWith(QStringLiteral("Terminating Kelno")) ||
+                lLog[lLog.size() - 3].endsWith(QStringLiteral("Terminating Kelno")));
+    for (const QString &lLine : c.LastLines)
+      EXPECT_EQ(lLog.filter(lFill(lLine)).size(), 1) << lLine.toStdString() << "\n"
+                                                                          << lLog.join('\n').toStdString();
+  }
+}

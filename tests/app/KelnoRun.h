@@ -1,0 +1,61 @@
+#pragma once
+// The real program, started as a user or a script starts it, in a home
+// folder of its own.
+
+#include "common/TestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+inline constexpr char kDataFolder[] = "/.local/share/Tarnwick/Kelno Image Zed Ired Ozizize/";
+
+// A home of its own for each run, and no display: the program must choose
+// the offscreen platform itself.
+struct TKelnoRun {
+  TTempFolder Home;
+  int ExitCode = -1;
+  QString Stderr;
+
+  void Run(const QStringList &aArguments, bool aWithWindows)
+  {
+    QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
+    for (const char *lName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+      lEnv.remove(QLatin1String(lName));
+    if (aWithWindows)
+      lEnv.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const struct {
+      const char *Name;
+      const char *Sub;
+    } kFolders[] = {{"HOME", ""},
+                    {"XDG_CONFIG_HOME", "/.config"},
+                    {"XDG_DATA_HOME", "/.local/share"},
+                    {"XDG_CACHE_HOME", "/.cache"},
+                    {"XDG_RUNTIME_DIR", "/runtime"},
+                    {"TMPDIR", "/tmp"}};
+    for (const auto &f : kFolders) {
+      const QString lPath = Home.Path() + QLatin1String(f.Sub);
+      QDir().mkpath(lPath);
+      lEnv.insert(QLatin1String(f.Name), lPath);
+    }
+    QFile::setPermissions(Home.File(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcess lProcess;
+    lProcess.setProcessEnvironment(lEnv);
+    lProcess.start(QStringLiteral(KELNO_BINARY), aArguments);
+    ASSERT_TRUE(lProcess.waitForFinished(60000)) << "Kelno did not end";
+    ASSERT_EQ(lProcess.exitStatus(), QProcess::NormalExit);
+    ExitCode = lProcess.exitCode();
+    Stderr = QString::fromLocal8Bit(lProcess.readAllStandardError());
+  }
+
+  QString DataFile(const char *aName) const { return Home.Path() + QLatin1String(kDataFolder) + QLatin1String(aName); }
+
+  // Each line is "<date> <time> <message>".
+  QStringList LogLines() const
+  {
+    return QString::fromUtf8(TTempFolder::Read(DataFile("kelno.log"))).split(QStringLiteral("\r\n"));
+  }
+};

@@ -1,0 +1,75 @@
+#include "DesignerFixture.h"
+
+#include "core/GalleryFileService.h"
+#include "core/Globals.h"
+#include "core/ImageInfoList.h"
+#include "core/KelnoFiles.h"
+#include "imaging/ThumbNail.h"
+#include "imaging/twImageborders/ImageEffectChain.h"
+#include "imaging/twImageborders/ImagingServices.h"
+
+#include <QDir>
+#include <QImage>
+
+void DesignerFixture::SetUp()
+{
+  RegisterImageEffectChains();
+  InstallImagingServices();
+  if (!Images)
+    CreateImageLists();
+  SetSourceFolderImagesLoader(FindImageFiles);
+  ResetAllGallerySettings();
+  SetUnnamedGallery();
+  GalleryFileService().ClearImages();
+  GalleryFileService().SetSourceFolder(QString());
+  EnsureNewKelnoFile();
+  Settings.GalleryStylesPath = fTemp.File(QStringLiteral("styles")) + QLatin1Char('/');
+  Settings.OpenLastUsedFile = false;
+  Settings.ShowExtensiveErrorMessages = false;
+  SaveKelnoFile(NewKelnoFile, false, true);  // the untouched new gallery
+  fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
+  fForm = new TFormKelnoMain;
+}
+
+void DesignerFixture::TearDown()
+{
+  delete fForm;
+  fDialogScope.reset();
+  GalleryFileService().ClearImages();
+  SetSourceFolderImagesLoader(nullptr);
+  ResetAllGallerySettings();
+}
+
+QString DesignerFixture::MakePictures(const QString &aFolder, const QStringList &aNames)
+{
+  const QString lFolder = fTemp.File(aFolder);
+  QDir().mkpath(lFolder);
+  for (const QString &n : aNames) {
+    QImage lImage(8, 6, QImage::Format_RGB32);
+    lImage.fill(Qt::darkCyan);
+    EXPECT_TRUE(lImage.save(lFolder + QLatin1Char('/') + n, "JPG"));
+  }
+  return lFolder;
+}
+
+QString DesignerFixture::MakeGalleryFile(const QString &aName, const QString &aSource)
+{
+  const TKelnoSettings lKeep = Settings;
+  GalleryFileService().SetSourceFolder(aSource);
+  Settings.TargetFolderType = tftOther;
+  Settings.TargetFolder = fTemp.File(QStringLiteral("out"));
+  const QString lFile = fTemp.File(aName);
+  SaveKelnoFile(lFile, false, true);
+  Settings = lKeep;
+  GalleryFileService().SetSourceFolder(QString());
+  return lFile;
+}
+
+QStringList DesignerFixture::ListedNames()
+{
+  QStringList l;
+  for (int i = 0; i < Images->Count(); ++i)
+    l << Images->Items(i)->FileName;
+  l.sort();
+  return l;
+}

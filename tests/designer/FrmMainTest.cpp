@@ -1,0 +1,269 @@
+// The designer window: filling its controls, what its controls and
+// commands do to the settings and files, opening galleries.
+
+#include "DesignerFixture.h"
+
+#include "core/GalleryFileService.h"
+#include "core/Globals.h"
+#include "core/ImageInfoList.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoFiles.h"
+#include "core/commandline.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QLabel>
+
+namespace {
+
+QString StatusText(TFormKelnoMain *aForm, int aItem)
+{
+  return aForm->statusBar()->findChildren<QLabel *>().value(aItem)->text();
+}
+
+} // namespace
+
+using FrmMainTest = DesignerFixture;
+
+TEST_F(FrmMainTest, SetGUIShowsTheSettingsAndWritesNothingBack)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+  TKelnoSettings &s = Settings;
+  s.ThumbMaxWidth = 150;
+  s.ThumbMaxHeight = 120;
+  s.ThumbAspectRatioLocked = true;
+  s.ThumbCropToFit = false;
+  s.DoResizeImages = false;
+  s.ImageResizeWidth = 640;
+  s.SingleIndexPage = true;
+  s.ThumbColumnCount = 6;
+  s.TableCellPadding = 0;
+  s.GalleryStyle = gsPopup;
+  s.ImageCreationType = icNewAndModifiedOnly;
+  s.GalleryTitle = QStringLiteral("Summer\nat sea");
+  s.ThumbnailTitle = QStringLiteral("<FileTitle1>");
+  s.ImageTitle = QStringLiteral("<b><FileName></b>");
+  s.ImageQuickListTitle = QStringLiteral("<FileIndex>");
+  s.ImageTitleLocation = tlRight;
+  s.TargetFolderType = tftOther;
+  s.TargetFolder = fTemp.File(QStringLiteral("out"));
+  GalleryFileService().SetSourceFolder(lSource);
+  GalleryFileService().LoadSourceFolderImages();
+  SaveKelnoFile(NewKelnoFile, false, true);
+
+  fForm->SetGUI();
+  TFormKelnoMain &f = *fForm;
+  EXPECT_EQ(f.EditSourceFolder->text(), lSource);
+  EXPECT_EQ(f.CBTargetFolderType->currentIndex(), 2);
+  EXPECT_EQ(f.EditTargetFolder->text(), s.TargetFolder);
+  EXPECT_FALSE(f.EditTargetFolder->isReadOnly());
+  EXPECT_TRUE(f.RBNewAndModifiedOnly->isChecked());
+  EXPECT_EQ(f.SEThumbWidth->value(), 150);
+  EXPECT_EQ(f.LabelThumbWidth->text(), QStringLiteral("Max width:"));
+  EXPECT_FALSE(f.SEImageWidth->isEnabled());
+  EXPECT_FALSE(f.SERows->isEnabled());
+  EXPECT_EQ(f.SEColumns->value(), 6);
+  EXPECT_EQ(f.CBGalleryStyle->currentIndex(), int(gsPopup));
+  EXPECT_EQ(f.MemoGalleryTitle->toPlainText(), s.GalleryTitle);
+  EXPECT_EQ(f.CBThumbnailTitle->currentIndex(), 10);
+  EXPECT_EQ(f.CBImageTitle->currentIndex(), 13);
+  EXPECT_EQ(f.CBImageQuickListTitle->currentIndex(), 4);
+  EXPECT_EQ(f.CBImageTitleLocation->currentText(), QStringLiteral("Right"));
+  EXPECT_EQ(StatusText(fForm, 0), QStringLiteral("2 images"));
+  EXPECT_EQ(f.LabelThumbnailEffects->text(), QStringLiteral("Effects: 0"));
+  // Filling the controls changed no setting.
+  EXPECT_FALSE(KelnoFileHasChanged());
+
+  // And each control writes its setting.
+  f.SEThumbWidth->setValue(90);
+  f.CBCropToFit->setChecked(true);
+  f.RBOverwriteAll->setChecked(true);
+  f.CBResizeImages->setChecked(true);
+  f.CBSinglePage->setChecked(false);
+  f.MemoGalleryTitle->setPlainText(QStringLiteral("Winter"));
+  f.CBThumbnailTitle->setCurrentIndex(0);
+  f.CBImageQuickListTitle->setCurrentIndex(9);
+  f.CBImageTitleLocation->setCurrentIndex(0);
+  EXPECT_EQ(s.ThumbMaxWidth, 90);
+  EXPECT_TRUE(s.ThumbCropToFit);
+  EXPECT_EQ(f.LabelThumbWidth->text(), QStringLiteral("Width:"));
+  EXPECT_EQ(s.ImageCreationType, icOverwriteAll);
+  EXPECT_TRUE(s.DoResizeImages);
+  EXPECT_TRUE(f.SEImageWidth->isEnabled());
+  EXPECT_TRUE(f.SERows->isEnabled());
+  EXPECT_EQ(s.GalleryTitle, QStringLiteral("Winter"));
+  EXPECT_EQ(s.ThumbnailTitle, QString());
+  EXPECT_EQ(s.ImageQuickListTitle, QStringLiteral("<FileIndex>"));  // user defined keeps the text
+  EXPECT_EQ(s.ImageTitleLocation, tlNone);
+  EXPECT_TRUE(KelnoFileHasChanged());
+}
+
+TEST_F(FrmMainTest, TargetFolderFollowsItsTypeAndTheSourceFolder)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {});
+  Settings.TargetFolderType = tftSourceFolder;
+  Settings.TargetSubFolder.clear();
+  GalleryFileService().SetSourceFolder(lSource);
+  fForm->SetGUI();
+  EXPECT_EQ(fForm->EditTargetFolder->text(), lSource);
+  EXPECT_TRUE(fForm->EditTargetFolder->isReadOnly());
+
+  fForm->CBTargetFolderType->setCurrentIndex(0);
+  EXPECT_EQ(Settings.TargetFolderType, tftSubFolder);
+  EXPECT_EQ(Settings.TargetSubFolder, QStringLiteral("kelno_gallery"));
+  EXPECT_EQ(Settings.TargetFolder, lSource + QStringLiteral("/kelno_gallery"));
+  fForm->EditTargetSubFolder->setText(QStringLiteral("web/"));
+  EXPECT_EQ(Settings.TargetFolder, lSource + QStringLiteral("/web"));
+  fForm->CBTargetFolderType->setCurrentIndex(1);
+  fForm->CBTargetFolderType->setCurrentIndex(0);
+  EXPECT_EQ(Settings.TargetSubFolder, QStringLiteral("web/"));  // a name given is kept
+
+  fForm->CBTargetFolderType->setCurrentIndex(2);
+  fForm->EditTargetFolder->setText(fTemp.File(QStringLiteral("out/")));
+  EXPECT_EQ(Settings.TargetFolder, fTemp.File(QStringLiteral("out")));
+}
+
+TEST_F(FrmMainTest, TypingASourceFolderLoadsItsPicturesOnceItExists)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
+  fTemp.Write(QStringLiteral("pics/b.txt"), "not a picture");
+  fForm->SetGUI();
+  fForm->EditSourceFolder->setText(lSource + QStringLiteral("/nothere"));
+  EXPECT_EQ(Images->Count(), 0);
+  EXPECT_EQ(StatusText(fForm, 0), QString());
+  fForm->EditSourceFolder->setText(lSource);
+  EXPECT_EQ(GalleryFileService().SourceFolder(), lSource);
+  EXPECT_EQ(ListedNames(), QStringList({QStringLiteral("a.jpg")}));
+  EXPECT_EQ(StatusText(fForm, 0), QStringLiteral("1 image"));
+}
+
+TEST_F(FrmMainTest, FollowingTheExplorerLeavesAnUntouchedNewGalleryUnchanged)
+{
+  const QString lFirst = MakePictures(QStringLiteral("one"), {QStringLiteral("a.jpg")});
+  const QString lSecond = MakePictures(QStringLiteral("two"), {QStringLiteral("b.jpg")});
+  NewGallery(true, lFirst);
+  fForm->SetGUI();
+  ASSERT_FALSE(KelnoFileHasChanged());
+  fForm->SetSourceFolder(lSecond + QLatin1Char('/'));
+  EXPECT_EQ(GalleryFileService().SourceFolder(), lSecond);
+  EXPECT_EQ(ListedNames(), QStringList({QStringLiteral("b.jpg")}));
+  EXPECT_FALSE(KelnoFileHasChanged());
+
+  // A gallery someone changed stays changed.
+  Settings.ThumbMaxWidth = 77;
+  fForm->SetSourceFolder(lFirst);
+  EXPECT_TRUE(KelnoFileHasChanged());
+}
+
+TEST_F(FrmMainTest, OpeningAGalleryReplacesItsPictureList)
+{
+  const QString lFirst = MakePictures(QStringLiteral("one"), {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+  const QString lSecond = MakePictures(QStringLiteral("two"), {QStringLiteral("c.jpg")});
+  fTemp.Write(QStringLiteral("one/notes.txt"), "not a picture");
+  const QString lGalleryOne = MakeGalleryFile(QStringLiteral("one.kln"), lFirst);
+  const QString lGalleryTwo = MakeGalleryFile(QStringLiteral("two.kln"), lSecond);
+
+  fForm->OpenGalleryFile(lGalleryOne);
+  EXPECT_EQ(ListedNames(), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+  EXPECT_EQ(fForm->EditSourceFolder->text(), lFirst);
+  EXPECT_EQ(fForm->windowTitle(), QStringLiteral("Zed Ired Ozizize - one.kln"));
+  fForm->OpenGalleryFile(lGalleryTwo);
+  EXPECT_EQ(ListedNames(), QStringList({QStringLiteral("c.jpg")}));
+  EXPECT_EQ(fForm->RecentFiles(), QStringList({lGalleryTwo, lGalleryOne}));
+  EXPECT_EQ(Settings.LastOpenFileFolder, fTemp.Path());
+
+  // A changed gallery: Cancel in the save question keeps it.
+  Settings.ThumbMaxWidth = 321;
+  fDialogs.Push(mrCancel);
+  fForm->OpenGalleryFile(lGalleryOne);
+  EXPECT_EQ(KelnoFileName, lGalleryTwo);
+  EXPECT_EQ(Settings.ThumbMaxWidth, 321);
+  EXPECT_EQ(ListedNames(), QStringList({QStringLiteral("c.jpg")}));
+}
+
+TEST_F(FrmMainTest, AStyleRestylesWithoutTouchingFoldersOrName)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
+  fForm->OpenGalleryFile(MakeGalleryFile(QStringLiteral("g.kln"), lSource));
+  Settings.ThumbMaxWidth = 222;
+  const QString lStyle = fTemp.File(QStringLiteral("wide.kls"));
+  fForm->SaveStyleFile(lStyle);
+  Settings.ThumbMaxWidth = 50;
+  fForm->OpenStyleFile(lStyle);
+  EXPECT_EQ(Settings.ThumbMaxWidth, 222);
+  EXPECT_EQ(fForm->SEThumbWidth->value(), 222);
+  EXPECT_EQ(GalleryFileService().SourceFolder(), lSource);
+  EXPECT_EQ(KelnoFileName, fTemp.File(QStringLiteral("g.kln")));
+  EXPECT_EQ(fForm->CaptionAddText, QStringLiteral("g.kln"));
+  EXPECT_EQ(Settings.LastStyleFolder, fTemp.Path());
+}
+
+TEST_F(FrmMainTest, AMissingRecentFileIsReportedAndForgotten)
+{
+  const QString lGallery = MakeGalleryFile(QStringLiteral("g.kln"), QString());
+  fForm->OpenGalleryFile(lGallery);
+  ASSERT_EQ(fForm->RecentFiles(), QStringList({lGallery}));
+  QFile::remove(lGallery);
+  fDialogs.Push(mrOk);
+  fForm->OpenRecentFile(lGallery);
+  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  EXPECT_EQ(fDialogs.Asked[0].Msg, QStringLiteral("File \"%1\" could not be found.").arg(lGallery));
+  EXPECT_TRUE(fForm->RecentFiles().isEmpty());
+  EXPECT_TRUE(fForm->MenuRecentFiles->actions().isEmpty());
+}
+
+TEST_F(FrmMainTest, ARefusedStyleOptimisationKeepsTheStyle)
+{
+  fForm->SetGUI();
+  fDialogs.Push(mrCancel);
+  fForm->CBGalleryStyle->setCurrentIndex(int(gsLightbox));
+  EXPECT_EQ(Settings.GalleryStyle, gsStandard);
+  EXPECT_EQ(fForm->CBGalleryStyle->currentIndex(), int(gsStandard));
+  fForm->CBGalleryStyle->setCurrentIndex(int(gsPopup));  // asks nothing
+  EXPECT_EQ(Settings.GalleryStyle, gsPopup);
+  EXPECT_EQ(fDialogs.Asked.size(), 1u);
+}
+
+TEST_F(FrmMainTest, EmptyTargetFolderSendsItsContentToTheTrashUnlessItHoldsTheSource)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
+  GalleryFileService().SetSourceFolder(lSource);
+  Settings.TargetFolder = lSource;
+  EXPECT_THROW(fForm->EmptyTargetFolder(), EKelnoException);
+  Settings.TargetFolder = fTemp.Path();
+  EXPECT_THROW(fForm->EmptyTargetFolder(), EKelnoException);
+  EXPECT_TRUE(QFileInfo::exists(lSource + QStringLiteral("/a.jpg")));
+
+  const QString lTarget = fTemp.File(QStringLiteral("gallery"));
+  fTemp.Write(QStringLiteral("gallery/index.html"), "x");
+  fTemp.Write(QStringLiteral("gallery/thumbnails/a.jpg"), "x");
+  Settings.TargetFolder = lTarget;
+  fDialogs.Push(mrNo);
+  fForm->EmptyTargetFolder();
+  EXPECT_EQ(QDir(lTarget).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 2);
+  fDialogs.Push(mrYes);
+  fForm->EmptyTargetFolder();
+  EXPECT_TRUE(QDir(lTarget).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(QDir(lTarget).exists());
+}
+
+TEST_F(FrmMainTest, AGalleryFileNamedAloneOpensInTheDesigner)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg"), QStringLiteral("b.jpg")});
+  const QString lGallery = MakeGalleryFile(QStringLiteral("named.kln"), lSource);
+  ParseCommandLineArguments({lGallery});
+  ASSERT_FALSE(CommandLineProcessing);
+  fForm->PerformCommandlineActions();
+  EXPECT_EQ(KelnoFileName, lGallery);
+  EXPECT_EQ(ListedNames(), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
+  EXPECT_EQ(fForm->EditSourceFolder->text(), lSource);
+  EXPECT_TRUE(CommandLineGalleryFileName.isEmpty());
+  EXPECT_TRUE(fDialogs.Asked.empty());
+}

@@ -1,0 +1,291 @@
+// Whole galleries with image pages, a movie and the feed, checked by the
+// tools visitors' software stands for: tidy, xmllint and headless Chromium
+// against a gallery served from 127.0.0.1.
+
+#include "GeneratorTestUtil.h"
+
+#include "core/GeneratorServices.h"
+#include "core/Globals.h"
+#include "core/ImageInfoList.h"
+#include "generator/GalleryRun.h"
+#include "generator/HTMLGlobals.h"
+#include "generator/HTMLImage.h"
+#include "generator/HTMLLightbox.h"
+#include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLTextFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+// python3's web server on a free port of 127.0.0.1, serving one folder.
+class TWebServer {
+public:
+  explicit TWebServer(const QString &aFolder)
+  {
+    fProcess.setWorkingDirectory(aFolder);
+    fProcess.setProcessChannelMode(QProcess::MergedChannels);
+    fProcess.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-u"), QStringLiteral("-m"),
+                                                        QStringLiteral("http.server"), QStringLiteral("0"),
+                                                        QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+    // It names the port it took once it listens.
+    const QRegularExpression lPort(QStringLiteral("port (\\d+)"));
+    QString lOutput;
+    while (fPort == 0 && fProcess.waitForReadyRead(10000)) {
+      lOutput += QString::fromUtf8(fProcess.readAll());
+      fPort = lPort.match(lOutput).captured(1).toInt();
+    }
+  }
+  ~TWebServer()
+  {
+    fProcess.terminate();
+    fProcess.waitForFinished(5000);
+  }
+  bool Listening() const { return fPort > 0; }
+  QString Url(const QString &aPath) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(fPort).arg(aPath); }
+
+private:
+  QProcess fProcess;
+  int fPort = 0;
+};
+
+// The page's document after its scripts ran for aBudgetMs of virtual time,
+// and the browser's console messages.
+TToolResult Chromium(const QString &aUrl, int aBudgetMs)
+{
+  QTemporaryDir lProfile;
+  return RunTool(QStringLiteral("chromium"),
+                 {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+                  QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+                  QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+                  QStringLiteral("--autoplay-policy=no-user-gesture-required"),
+                  QStringLiteral("--user-data-dir=") + lProfile.path(), QStringLiteral("--enable-logging=stderr"),
+                  QStringLiteral("--v=0"), QStringLiteral("--virtual-time-budget=%1").arg(aBudgetMs),
+                  QStringLiteral("--dump-dom"), aUrl});
+}
+
+// Script errors and failed loads the console reported.
+QStringList ConsoleErrors(const QString &aStderr)
+{
+  QStringList lErrors;
+  for (const QString &lLine : aStderr.split(QLatin1Char('\n')))
+    if (lLine.contains(QStringLiteral("CONSOLE")) &&
+        (lLine.contains(QStringLiteral("Uncaught")) || lLine.contains(QStringLiteral("Failed to load")) ||
+         lLine.contains(QStringLiteral("Error"))))
+      lErrors << lLine;
+  return lErrors;
+}
+
+// What a harness page reported in its result element.
+QString Result(const QString &aDom)
+{
+  const QRegularExpression lRE(QStringLiteral("<pre id=\"result\">([^<]*)</pre>"));
+  return lRE.match(aDom).captured(1);
+}
+
+class GalleryPagesEndToEndTest : public GeneratorFixture {
+protected:
+  void SetUp() override
+  {
+    GeneratorFixture::SetUp();
+    fSavedTaskSet = TaskSet;
+    TKelnoSettings &s = Settings;
+    s.HTMLEncoding = QStringLiteral("utf-8");
+    s.ShowKelnoInfo = false;
+    s.ThreadCountAuto = false;
+    s.ThreadCount = 2;
+    s.GalleryStyle = gsStandard;
+    s.S_TN.LinkType = tltImagePages;
+    s.ImagePagesCreate = true;
+    s.IndexCreatePages = true;
+    s.ImagesHTMLLocationType = flSubfolder;
+    s.ImagesHTMLLocation = QStringLiteral("pages");
+    s.ImagePageEmbedMovies = true;
+    s.ImagePageMovieShowControls = true;
+    s.AddRSSFeed = true;
+    s.AddRSSFeedToImagePage = true;
+    s.LightboxFilesPath = QStringLiteral("/usr/share/javascript/");
+    s.FancyboxFilesPath = QStringLiteral("/usr/share/javascript/");
+    MakePicture(QStringLiteral("a.jpg"), 400, 300);
+    MakePicture(QStringLiteral("b.jpg"), 300, 400);
+    MakePicture(QStringLiteral("c.jpg"), 400, 300);
+  }
+  void TearDown() override
+  {
+    fRun.reset();
+    TaskSet = fSavedTaskSet;
+    GeneratorFixture::TearDown();
+  }
+  bool MakeMovie(const QString &aName)
+  {
+    const TToolResult r = RunTool(
+        QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                   QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                   QStringLiteral("testsrc=duration=2:size=160x120:rate=10"), QStringLiteral("-pix_fmt"),
+                                   QStringLiteral("yuv420p"), fSource + QLatin1Char('/') + aName});
+    return r.ExitCode == 0;
+  }
+  void RunGallery()
+  {
+    TaskSet = TaskSetAll;
+    fRun = std::make_unique<TGalleryRun>(&fView, true);
+    ASSERT_TRUE(PerformKelnoActionsWaitCompleted());
+    ASSERT_FALSE(fRun->ExceptionRaised()) << fRun->LogLines.join(QStringLiteral("\n")).toStdString();
+  }
+  QStringList ImagePages() const
+  {
+    const QDir lDir(fTarget + QStringLiteral("/pages"));
+    QStringList l;
+    for (const QString &n : lDir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name))
+      l << lDir.filePath(n);
+    return l;
+  }
+
+  TGalleryRunView fView;
+  std::unique_ptr<TGalleryRun> fRun;
+  TActionTypeSet fSavedTaskSet = 0;
+};
+
+} // namespace
+
+TEST_F(GalleryPagesEndToEndTest, MoviesGoWhereTheImagePagesSay)
+{
+  if (!HaveTool("ffmpeg"))
+    GTEST_SKIP() << "ffmpeg is missing";
+  ASSERT_TRUE(MakeMovie(QStringLiteral("clip.mp4")));
+  Settings.OrigImagesLocationType = flSubfolder;
+  Settings.OrigImagesLocation = QStringLiteral("originals");
+  RunGallery();
+  EXPECT_TRUE(MoviesAreInImagePagesFolder());
+  EXPECT_TRUE(QFileInfo::exists(fTarget + QStringLiteral("/pages/clip.mp4")));
+  EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/originals/clip.mp4")));
+
+  QDir(fTarget).removeRecursively();
+  Settings.ImagePageEmbedMovies = false;
+  RunGallery();
+  EXPECT_FALSE(MoviesAreInImagePagesFolder());
+  EXPECT_TRUE(QFileInfo::exists(fTarget + QStringLiteral("/originals/clip.mp4")));
+  EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/pages/clip.mp4")));
+}
+
+TEST_F(GalleryPagesEndToEndTest, PagesAndFeedPassTheCheckers)
+{
+  if (!HaveTool("tidy") || !HaveTool("xmllint") || !HaveTool("ffmpeg"))
+    GTEST_SKIP() << "tidy, xmllint or ffmpeg is missing";
+  ASSERT_TRUE(MakeMovie(QStringLiteral("clip.mp4")));
+  Settings.AddSlideShow = true;
+  Settings.SlideShowShowStatus = true;
+  Settings.ImageNavQuickList = true;
+  Settings.DisableRightClick = true;
+  RunGallery();
+  const QStringList lPages = ImagePages();
+  ASSERT_EQ(lPages.size(), 4) << lPages.join(QLatin1Char(' ')).toStdString();
+  for (const QString &lPage : lPages) {
+    const TToolResult r = RunTool(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), lPage});
+    EXPECT_LT(r.ExitCode, 2) << lPage.toStdString() << "\n" << r.Err.toStdString();
+  }
+  const QString lFeed = fTarget + QStringLiteral("/rss.xml");
+  const TToolResult x = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), lFeed});
+  EXPECT_EQ(x.ExitCode, 0) << x.Err.toStdString();
+}
+
+TEST_F(GalleryPagesEndToEndTest, PagesWorkInABrowser)
+{
+  if (!HaveTool("chromium") || !HaveTool("ffmpeg"))
+    GTEST_SKIP() << "chromium or ffmpeg is missing";
+  ASSERT_TRUE(MakeMovie(QStringLiteral("clip.mp4")));
+  Settings.AddSlideShow = true;
+  Settings.SlideShowDelay = 1;
+  Settings.SlideShowShowStatus = true;
+  Settings.SlideShowEnd = seStop;
+  Settings.PreloadImages = true;
+  Settings.ImageNavQuickList = true;
+  RunGallery();
+  QString lMoviePage;
+  for (int i = 0; i < SelectedImages->Count(); ++i)
+    if (SelectedImages->Items(i)->IsEmbeddedMovie)
+      lMoviePage = SelectedImages->Items(i)->ImagePageFileName();
+  ASSERT_FALSE(lMoviePage.isEmpty());
+  const QString lFirst = SelectedImages->Items(0)->ImagePageFileName();
+
+  // Harness pages beside the gallery: the slide show moves on by itself, the
+  // movie reports its length.
+  fTemp.Write(QStringLiteral("gallery/harness_slides.html"),
+              ("<!DOCTYPE html><html><head><title>h</title></head><body><pre id=\"result\"></pre>"
+               "<iframe id=\"f\" src=\"pages/" + lFirst + "\"></iframe><script>"
+               "var lPages = [];"
+               "document.getElementById('f').onload = function() {"
+               "  lPages.push(this.contentWindow.location.pathname.replace(/.*\\//, ''));"
+               "  document.getElementById('result').textContent = lPages.join(' ');"
+               "};</script></body></html>")
+                  .toUtf8());
+  fTemp.Write(QStringLiteral("gallery/harness_movie.html"),
+              ("<!DOCTYPE html><html><head><title>h</title></head><body><pre id=\"result\">none</pre>"
+               "<iframe id=\"f\" src=\"pages/" + lMoviePage + "\"></iframe><script>"
+               "function Check() {"
+               "  var v = document.getElementById('f').contentDocument.querySelector('video');"
+               "  if (v && v.duration > 0) document.getElementById('result').textContent = 'duration ' + v.duration;"
+               "  else setTimeout(Check, 100);"
+               "}"
+               "setTimeout(Check, 100);</script></body></html>")
+                  .toUtf8());
+  TWebServer lServer(fTarget);
+  ASSERT_TRUE(lServer.Listening());
+  TToolResult r = Chromium(lServer.Url(QStringLiteral("harness_slides.html")), 8000);
+  const QStringList lShown = Result(r.Out).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  ASSERT_GE(lShown.size(), 2) << r.Out.toStdString();
+  EXPECT_EQ(lShown[0], lFirst);
+  EXPECT_EQ(lShown[1], SelectedImages->Items(1)->ImagePageFileName()) << "the slide show advanced";
+  EXPECT_EQ(ConsoleErrors(r.Err), QStringList()) << r.Err.toStdString();
+
+  r = Chromium(lServer.Url(QStringLiteral("harness_movie.html")), 8000);
+  EXPECT_TRUE(Result(r.Out).startsWith(QStringLiteral("duration 2"))) << r.Out.toStdString();
+  EXPECT_EQ(ConsoleErrors(r.Err), QStringList()) << r.Err.toStdString();
+}
+
+// Lightbox and Fancybox from the copied packages: a click on a marked link
+// opens the overlay.
+TEST_F(GalleryPagesEndToEndTest, BoxStylesOpenTheirOverlay)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  const struct {
+    TGalleryStyle Style;
+    const char *Rel, *Overlay;
+  } lStyles[] = {
+    {gsLightbox, "lightbox[kelno]", "lbOverlay"},
+    {gsFancybox, "fancybox_kelno", "fancybox-wrap"},
+  };
+  MakePicture(QStringLiteral("../gallery/big.jpg"), 500, 375);
+  HTML_Tag_End = QStringLiteral(">");
+  Settings.RelPath_IndexToNavImages = QStringLiteral("nav/");
+  TWebServer lServer(fTarget);
+  ASSERT_TRUE(lServer.Listening());
+  for (const auto &b : lStyles) {
+    Settings.GalleryStyle = b.Style;
+    CopyBoxStyleFilesTo(fTarget + QStringLiteral("/nav"));
+    const QString lPage = QStringLiteral("harness_%1.html").arg(int(b.Style));
+    fTemp.Write(QStringLiteral("gallery/") + lPage,
+                ("<!DOCTYPE html><html><head><title>h</title>" + GetGalleryStyleHeadCode() +
+                 "</head><body><pre id=\"result\">closed</pre><a id=\"pic\" href=\"big.jpg\" rel=\"" +
+                 QLatin1String(b.Rel) + "\" title=\"Big\">Big</a><script>"
+                 // jQuery may bind its handlers after the load event.
+                 "window.onload = function() { setTimeout(function() {"
+                 "  document.getElementById('pic').click();"
+                 "  setTimeout(function() {"
+                 "    var o = document.getElementById('" + QLatin1String(b.Overlay) + "');"
+                 "    if (o && o.offsetWidth > 0 && getComputedStyle(o).display != 'none')"
+                 "      document.getElementById('result').textContent = 'open';"
+                 "  }, 1500);"
+                 "}, 300); };</script></body></html>")
+                    .toUtf8());
+    const TToolResult r = Chromium(lServer.Url(lPage), 5000);
+    EXPECT_EQ(Result(r.Out), QStringLiteral("open")) << b.Overlay << "\n" << r.Out.toStdString();
+    EXPECT_EQ(ConsoleErrors(r.Err), QStringList()) << r.Err.toStdString();
+  }
+}

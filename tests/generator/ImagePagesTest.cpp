@@ -1,0 +1,170 @@
+// Image pages from the shipped templates: navigation on the first, a middle
+// and the last page, the picture's link, the movie player, the style sheet.
+
+#include "GeneratorTestUtil.h"
+
+#include "generator/HTMLGenerate.h"
+#include "generator/HTMLGlobals.h"
+#include "generator/HTMLImage.h"
+#include "generator/HTMLImagePage.h"
+#include "generator/Templates.h"
+
+namespace {
+
+class ImagePagesTest : public TGeneratorTest {
+protected:
+  void SetUp() override
+  {
+    TGeneratorTest::SetUp();
+    TKelnoSettings &s = Settings;
+    s.OriginalTemplatesFolder = SourceResources() + QStringLiteral("DefaultTemplates");
+    s.HTMLEncoding = QStringLiteral("utf-8");
+    s.GalleryStyle = gsStandard;
+    s.S_TN.LinkType = tltImagePages;
+    s.ImagePagesCreate = true;
+    s.IndexCreatePages = true;
+    s.ImagesHTMLLocationType = flTargetFolder;
+    // Pages, pictures and originals side by side: addresses are bare names.
+    for (TFileLocationType *t : {&s.ImagesHTMLLocationType, &s.ImagesLocationType, &s.OrigImagesLocationType})
+      *t = flTargetFolder;
+    s.ShowKelnoInfo = false;
+    s.ImageNavTop = true;
+    s.ImageNavBottom = false;
+    s.ImageNavQuickList = false;
+    s.ImageNavIndex = false;
+    s.ImageNavImage = true;
+    s.ImageNavOf = true;
+    s.NavTextShowWhenDisabled = true;
+    s.ImageNavFirstImage.clear();
+    s.ImageNavPrevImage.clear();
+    s.ImageNavNextImage.clear();
+    s.ImageNavLastImage.clear();
+    s.AddSlideShow = false;
+    s.PreloadImages = false;
+    s.StyleSheetsLocationType = sslEmbedded;
+    s.ImageTitleLocation = tlBottom;
+    s.ImageTitle = QStringLiteral("<FileName>");
+    s.ImageTooltip = QStringLiteral("<FileName>");
+  }
+  QString Page(int i)
+  {
+    LoadTemplates();
+    InitializeHTML();
+    return Replace_Dynamic_ImagePage_Tags(i);
+  }
+  void Pictures(int n)
+  {
+    AddPictures(n);
+    for (int i = 0; i < n; ++i) {
+      fSelected.Items(i)->NewWidth = 320;
+      fSelected.Items(i)->NewHeight = 240;
+      fSelected.Items(i)->ImageLinkType = iltNextImage;
+    }
+  }
+};
+
+} // namespace
+
+TEST_F(ImagePagesTest, NavigationOnFirstMiddleAndLastPage)
+{
+  Pictures(3);
+  const QString lFirst = Page(0);
+  EXPECT_TRUE(lFirst.contains(QStringLiteral("<span class=\"navigationdisabledtext\">[&lt;&lt; First]</span>")))
+      << lFirst.toStdString();
+  EXPECT_TRUE(lFirst.contains(QStringLiteral("<span class=\"navigationdisabledtext\">[&lt; Previous]</span>")));
+  EXPECT_TRUE(lFirst.contains(QStringLiteral("href=\"image2.html\"")));
+  EXPECT_FALSE(lFirst.contains(QStringLiteral("rel=\"prev\""))) << "an empty address drops its element";
+  EXPECT_TRUE(lFirst.contains(QStringLiteral("<link rel=\"next\" href=\"image2.html\">")));
+  EXPECT_TRUE(lFirst.contains(QStringLiteral("Image&nbsp;1")));
+  EXPECT_TRUE(lFirst.contains(QStringLiteral("of&nbsp;3")));
+  EXPECT_FALSE(lFirst.contains(QStringLiteral("{imagepage.")));
+
+  const QString lMiddle = Page(1);
+  EXPECT_TRUE(lMiddle.contains(QStringLiteral("<link rel=\"prev\" href=\"image1.html\">")));
+  EXPECT_TRUE(lMiddle.contains(QStringLiteral("<link rel=\"next\" href=\"image3.html\">")));
+  EXPECT_FALSE(lMiddle.contains(QStringLiteral("navigationdisabledtext\">[")));
+
+  const QString lLast = Page(2);
+  EXPECT_TRUE(lLast.contains(QStringLiteral("<span class=\"navigationdisabledtext\">[Next &gt;]</span>")));
+  EXPECT_TRUE(lLast.contains(QStringLiteral("<span class=\"navigationdisabledtext\">[Last &gt;&gt;]</span>")));
+  // The picture links to the next page; on the last page to nothing, and no stray "</a>".
+  EXPECT_TRUE(lMiddle.contains(QStringLiteral("<a href=\"image3.html\"><img src=\"pic%202.jpg\" alt=\"pic 2.jpg\"")));
+  EXPECT_TRUE(lLast.contains(QStringLiteral("\n<img src=\"pic%203.jpg\" alt=\"pic 3.jpg\" title=\"pic 3.jpg\" "
+                                            "width=\"320\" height=\"240\" border=\"0\">\n")))
+      << lLast.toStdString();
+}
+
+TEST_F(ImagePagesTest, OnePictureQuickListAndLastPageLinks)
+{
+  Pictures(3);
+  Settings.ImageNavQuickList = true;
+  const QString lPage = Page(1);
+  EXPECT_EQ(lPage.count(QStringLiteral("selected=\"selected\"")), 1);
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<option selected=\"selected\" value=\"image2.html\">")));
+
+  for (TKelnoImageInfo *p : {fSelected.Items(0), fSelected.Items(1), fSelected.Items(2)})
+    p->ImageLinkType = iltNextImageLastIndex;
+  EXPECT_TRUE(Page(2).contains(QStringLiteral("<a href=\"index.html\"><img src=\"pic%203.jpg\"")));
+  Settings.IndexCreatePages = false;
+  EXPECT_TRUE(Page(2).contains(QStringLiteral("<a href=\"image1.html\"><img src=\"pic%203.jpg\"")));
+  Settings.GalleryStyle = gsPopup;
+  EXPECT_TRUE(Page(2).contains(QStringLiteral("<a href=\"javascript:window.close();\"><img src=\"pic%203.jpg\"")));
+}
+
+TEST_F(ImagePagesTest, SinglePictureHasEveryMovingItemDisabled)
+{
+  Pictures(1);
+  const QString lPage = Page(0);
+  EXPECT_EQ(lPage.count(QStringLiteral("navigationdisabledtext\">[")), 4);
+  EXPECT_TRUE(lPage.contains(QStringLiteral("Image&nbsp;1")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("of&nbsp;1")));
+}
+
+TEST_F(ImagePagesTest, EmbeddedMoviePlayer)
+{
+  Pictures(1);
+  TKelnoImageInfo &m = *fSelected.Items(0);
+  m.ImageType = itMovie;
+  m.IsEmbeddedMovie = true;
+  m.SetNewOriginalFileName(QStringLiteral("clip one.mp4"));
+  Settings.ImagePageEmbedMovies = true;
+  Settings.ImagePageMovieShowControls = true;
+  Settings.ImagePageMovieAutostart = false;
+  Settings.ImagePageMovieFitToSize = true;
+  QString lPage = Page(0);
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<video width=\"320\" height=\"240\" controls preload=\"metadata\" "
+                                            "src=\"clip%20one.mp4\">")))
+      << lPage.toStdString();
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<object id=\"MediaPlayer\" width=\"320\" height=\"304\" ")))
+      << "controls add 64";
+  EXPECT_TRUE(lPage.contains(QStringLiteral("  <param name=\"autoStart\" value=\"false\">")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("autostart=\"0\" ShowControls=\"1\" DisplaySize=\"4\" ></embed>")));
+  Settings.ImagePageMovieShowControls = false;
+  lPage = Page(0);
+  EXPECT_TRUE(lPage.contains(QStringLiteral("width=\"320\" height=\"240\" classid=")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<param name=\"uiMode\" value=\"none\">")));
+}
+
+TEST_F(ImagePagesTest, StyleSheetAndSizeAttributes)
+{
+  Pictures(1);
+  Settings.AllPagesSameLayout = true;
+  Settings.IndexalinkColor = QStringLiteral("#FF0000");
+  Settings.IndexlinkColor.clear();
+  Settings.IndexvlinkColor.clear();
+  Settings.IndexBGColor.clear();
+  Settings.IndextextColor.clear();
+  Settings.IndexBackground.clear();
+  Settings.IndexBackgroundFixed = false;
+  const QString lStyle = Create_ImagePage_Style_Code();
+  EXPECT_TRUE(lStyle.startsWith(QStringLiteral("a:active {color: #FF0000;}"))) << lStyle.toStdString();
+  EXPECT_FALSE(lStyle.contains(QStringLiteral("a:link")));
+
+  Settings.IsAddHTMLSizeInfo = true;
+  Settings.ImageWidth = QStringLiteral("50%");
+  Settings.ImageHeight.clear();
+  const QString lPage = Page(0);
+  EXPECT_TRUE(lPage.contains(QStringLiteral("width=\"50%\" border=\"0\">"))) << lPage.toStdString();
+  EXPECT_FALSE(lPage.contains(QStringLiteral("height=\"240\"")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<style type=\"text/css\">")));
+}

@@ -1,0 +1,124 @@
+// The RSS feed: its layout, fallbacks, escaping, and what feed readers and
+// XML checkers make of it.
+
+#include "GeneratorTestUtil.h"
+
+#include "generator/HTMLGlobals.h"
+#include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLRss.h"
+
+
+namespace {
+
+class RssFeedTest : public TGeneratorTest {
+protected:
+  void SetUp() override
+  {
+    TGeneratorTest::SetUp();
+    Settings.GalleryStyle = gsStandard;
+    Settings.ImagesHTMLLocationType = flSubfolder;
+    Settings.ImagesHTMLLocation = QStringLiteral("pages");
+    Settings.ImagesLocationType = flSubfolder;
+    Settings.ImagesLocation = QStringLiteral("images");
+    Settings.ThumbnailsLocationType = flSubfolder;
+    Settings.ThumbnailsLocation = QStringLiteral("thumbs");
+    Settings.IndexFileNamePrefix = QStringLiteral("index");
+    Settings.IndexFileNameExtension = QStringLiteral("html");
+    Settings.RSSFileName = QStringLiteral("rss.xml");
+    Settings.RSSWebsiteLocation = QStringLiteral(" https://photos.example/rome ");
+    Settings.RSSFeedTitle = QStringLiteral("<GalleryTitle>");
+    Settings.GalleryTitle = QStringLiteral("Rome & <friends>");
+    Settings.RSSFeedDescription = QString();
+    Settings.RSSFeedImageTitle = QStringLiteral("<FileName>");
+    Settings.RSSFeedImageDescription = QString();
+    HTML_Is_Unicode_Encoding = true;
+    Create_Relative_Paths();
+  }
+  QString WriteFeed()
+  {
+    CreateRSSFeed();
+    return fTemp.File(QStringLiteral("gallery/rss.xml"));
+  }
+};
+
+} // namespace
+
+TEST_F(RssFeedTest, FeedListsEveryPictureAndParses)
+{
+  AddPictures(3);
+  fSelected.Items(0)->Title1 = QStringLiteral("Tom & Jerry's <cat>\x01");
+  fSelected.Items(0)->SetThumbnailFileName(QStringLiteral("tn pic1.jpg"));
+  fSelected.Items(2)->SetNewImageFileName(QStringLiteral("pic3.png"));
+  Settings.RSSFeedImageTitle = QStringLiteral("<FileTitle1>");
+  const QString lFile = WriteFeed();
+  const QByteArray lBytes = TTempFolder::Read(lFile);
+  ASSERT_TRUE(lBytes.startsWith("\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n"));
+  EXPECT_TRUE(lBytes.endsWith("</channel>\r\n</rss>"));
+  const QString lText = QString::fromUtf8(lBytes);
+  EXPECT_TRUE(lText.contains(QStringLiteral("<title>Rome &amp; &lt;friends&gt;</title>\r\n"
+                                            "<link>https://photos.example/rome/index.html</link>\r\n"
+                                            "<description></description>\r\n"
+                                            "<generator>Kelno Image Zed Ired Ozizize</generator>\r\n\r\n")))
+      << lText.toStdString();
+  EXPECT_TRUE(lText.contains(QStringLiteral("<title>Tom &amp; Jerry&apos;s &lt;cat&gt;</title>")))
+      << "escaped, control character dropped";
+  EXPECT_TRUE(lText.contains(QStringLiteral("<title>pic2.jpg</title>"))) << "an empty title falls back to the file name";
+  EXPECT_TRUE(lText.contains(
+      QStringLiteral("<link>https://photos.example/rome/pages/image1.html</link>\r\n"
+                     "<guid isPermaLink=\"true\">https://photos.example/rome/pages/image1.html</guid>\r\n"
+                     "<media:thumbnail url=\"https://photos.example/rome/thumbs/tn%20pic1.jpg\" />\r\n"
+                     "<media:content url=\"https://photos.example/rome/images/pic%201.jpg\" type=\"image/jpeg\" />\r\n"
+                     "</item>\r\n\r\n")))
+      << lText.toStdString();
+  EXPECT_TRUE(lText.contains(QStringLiteral("images/pic3.png\" type=\"image/png\" />")));
+  EXPECT_EQ(lText.count(QStringLiteral("<item>")), 3);
+
+  const TToolResult x = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), lFile});
+  EXPECT_EQ(x.ExitCode, 0) << x.Err.toStdString();
+  const QString lCheck = QStringLiteral(
+      "import feedparser,sys\n"
+      "f = feedparser.parse(sys.argv[1])\n"
+      "assert not f.bozo, f.bozo_exception\n"
+      "assert f.feed.title == 'Rome & <friends>', f.feed.title\n"
+      "assert [e.title for e in f.entries] == [\"Tom & Jerry's <cat>\", 'pic2.jpg', 'pic3.jpg'], f.entries\n"
+      "assert f.entries[0].media_thumbnail[0]['url'].endswith('thumbs/tn%20pic1.jpg')\n"
+      "assert f.entries[2].media_content[0]['type'] == 'image/png'\n");
+  const TToolResult f = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), lCheck, lFile});
+  EXPECT_EQ(f.ExitCode, 0) << f.Err.toStdString();
+}
+
+TEST_F(RssFeedTest, FallbacksAndRelativeAddresses)
+{
+  // No pictures: the channel and no item. A title of tags that give nothing
+  // becomes the folder's title or name.
+  Settings.RSSFeedTitle = QStringLiteral("<FolderImageCount>");
+  Settings.RSSWebsiteLocation.clear();
+  Images = nullptr;  // the counts give nothing
+  QString lText = CreateRSSFeedText();
+  Images = &fImages;
+  EXPECT_FALSE(lText.contains(QStringLiteral("<item>")));
+  EXPECT_TRUE(lText.contains(QStringLiteral("<link>index.html</link>"))) << "an empty base gives relative addresses";
+
+  AddPictures(1);
+  fSelected.Items(0)->SetNewImageFileName(QStringLiteral("clip.xyz"));
+  lText = CreateRSSFeedText();
+  EXPECT_TRUE(lText.contains(QStringLiteral("<link>pages/image1.html</link>")));
+  EXPECT_TRUE(lText.contains(QStringLiteral("type=\"application/octet-stream\"")));
+
+  // The address as entered, with or without its "/"; in a multi-folder run
+  // the path to this gallery follows.
+  for (const char *lBase : {"https://x.example/g", "https://x.example/g/"}) {
+    Settings.RSSWebsiteLocation = QLatin1String(lBase);
+    EXPECT_EQ(RSSBaseAddress(), QStringLiteral("https://x.example/g/")) << lBase;
+  }
+  MultiFolderProcessing = true;
+  Settings.RelPath_MFRootToIndex = QStringLiteral("//2010/rome");
+  EXPECT_EQ(RSSBaseAddress(), QStringLiteral("https://x.example/g/2010/rome/"));
+  MultiFolderProcessing = false;
+
+  // The feed's name is one plain name inside the gallery.
+  Settings.RSSFileName = QStringLiteral("../../evil.xml");
+  EXPECT_EQ(RSSFeedFileName(), QStringLiteral("evil.xml"));
+  Settings.RSSFileName = QStringLiteral("  ");
+  EXPECT_EQ(RSSFeedFileName(), QStringLiteral("rss.xml"));
+}
