@@ -280,6 +280,8 @@ void create_no_images_page()
 {
   QString lPage = RemoveTemplateSection(Code_ImagePage_Static, QStringLiteral("NavigationTop"));
   lPage = RemoveTemplateSection(lPage, QStringLiteral("NavigationBottom"));
+  // Navigation elements outside those sections (links in the head) go too.
+  lPage = RemoveImagePageNavigation(lPage);
   lPage = AddToHeadSection(lPage, Create_ImagePage_HeadCode(0), QStringLiteral("{imagepage.head}"));
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.htmltitle}"),
                          HTMLEncodeValue(Replace_SourceFolder_Tags(QStringLiteral("<FolderTitleOrName>"))));

@@ -514,6 +514,12 @@ QString Replace_ImagePage_Navigation_Tags(const QString &aPage)
   return lPage;
 }
 
+QString RemoveImagePageNavigation(const QString &aPage)
+{
+  ClearNavigation();
+  return Replace_ImagePage_Navigation_Tags(aPage);
+}
+
 QString Create_ImagePage_ImageHTML(int i)
 {
   return Picture(i).IsEmbeddedMovie ? MovieHTML(i) : PictureHTML(i);

@@ -1,5 +1,8 @@
 #include "generator/HTMLIndex.h"
 
+#include "generator/HTMLAddOns.h"
+#include "generator/HTMLLightbox.h"
+
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
@@ -114,6 +117,7 @@ void Create_IndexPage_Static_Head_Code()
   default:
     break;
   }
+  h += GetGalleryStyleHeadCode();
   h += s.IndexPage_CustomHTML_Head;
   Code_IndexPage_Static_JavaScript = Create_IndexPage_Static_JavaScript();
 }
@@ -132,6 +136,12 @@ void Create_IndexPage_Static_Code()
             QStringLiteral("<!-- More about it: ") + QLatin1String(kKelnoWebPage) + QStringLiteral(" -->") + kCRLF +
             lBody + QStringLiteral("<p align=\"{indexpage.align}\">") + Code_KelnoLink + QStringLiteral("</p>");
   Code_IndexPage_Static = ReplaceStrings(Code_IndexPage_Static, QStringLiteral("{indexpage.body}"), lBody);
+  if (s.IndexPage_AddLinkToPrintService) {
+    const QString lPrintCode = Get_PrintService_BodyCode();
+    if (!lPrintCode.isEmpty())
+      Code_IndexPage_Static =
+          ReplaceStrings(Code_IndexPage_Static, QStringLiteral("</body>"), lPrintCode + QStringLiteral("</body>"));
+  }
 }
 
 // A tag replaced by its code, or its section removed with it when there is none.

@@ -1,5 +1,7 @@
 #include "generator/HTMLIndexTable.h"
 
+#include "generator/HTMLAddOns.h"
+
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
@@ -157,8 +159,13 @@ QString Create_IndexPage_Table_Code(int aPageNumber)
   Get_FirstLast_Thumbnail_Table_Index(aPageNumber, lFirst, lLast);
   if (lFirst > n - 1)
     KelnoException(QStringLiteral("Index page number %1 contains no images").arg(aPageNumber));
-  return CreateTable(lLast - lFirst + 1, false,
-                     [&](int i) { return Create_IndexPage_ThumbnailAndTitle(lFirst + i, 0, 0); });
+  const bool lPrintLinks = Settings.IndexPage_AddLinkToPrintService;
+  return CreateTable(lLast - lFirst + 1, false, [&](int i) {
+    QString lCell = Create_IndexPage_ThumbnailAndTitle(lFirst + i, 0, 0);
+    if (lPrintLinks && SelectedImages->Items(lFirst + i)->TrueImage())
+      lCell += HTML_New_Line + Create_PrintServiceLink(lFirst + i, true);
+    return lCell;
+  });
 }
 
 QString Create_Subcategories_Table_Code()

@@ -2,6 +2,7 @@
 // cells and the thumbnail tags.
 
 #include "generator/HTMLIndex.h"
+#include "generator/HTMLPopup.h"
 
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
@@ -78,7 +79,8 @@ TLinkTag Create_Thumbnail_Link_Tags(int aImageIndex, const TKelnoImageInfo &r)
   t.URL = ThumbnailLinkAddress(aImageIndex, r);
   t.TagBegin = QStringLiteral("<a href=\"") + t.URL + QLatin1Char('"');
   if (s.GalleryStyle == gsPopup)
-    t.TagBegin += QStringLiteral(" target=\"_blank\"");
+    t.TagBegin += QStringLiteral(" target=\"_blank\" onclick=\"") + GetPopupClickJavascript(aImageIndex) +
+                  QLatin1Char('"');
   if (IndexPage.FramesUsed) {
     t.TagBegin += QStringLiteral(" target=\"kelno_main\"");
     if (s.FramesAutoSync)

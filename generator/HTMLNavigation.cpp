@@ -1,5 +1,8 @@
 #include "generator/HTMLNavigation.h"
 
+#include "generator/HTMLAddOns.h"
+#include "generator/HTMLPopup.h"
+
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
@@ -272,10 +275,14 @@ QString Create_IndexPage_Static_JavaScript()
 {
   const TKelnoSettings &s = Settings;
   QString lResult;
+  if (s.IndexPage_AddLinkToPrintService)
+    lResult += Get_PrintService_JavaScript() + kCRLF;
   if (s.IndexDisableRightClick)
     lResult += DisableRightClickScript() + kCRLF;
   if (s.IndexNavQuickList && IndexPage.PageCount > 1)
     lResult += QuickListScript() + kCRLF;
+  if (s.GalleryStyle == gsPopup)
+    lResult += GetPopupIndexJavaScript() + kCRLF;
   if (IndexPage.FramesUsed && s.FramesAutoScroll)
     lResult += AutoScrollScript() + kCRLF;
   return lResult;

@@ -168,3 +168,17 @@ TEST_F(ImagePagesTest, StyleSheetAndSizeAttributes)
   EXPECT_FALSE(lPage.contains(QStringLiteral("height=\"240\"")));
   EXPECT_TRUE(lPage.contains(QStringLiteral("<style type=\"text/css\">")));
 }
+
+TEST_F(ImagePagesTest, FramesGalleryWithoutPicturesGetsTheNoImagesPage)
+{
+  Settings.GalleryStyle = gsFrames;
+  Settings.SubcategoriesLabelNoImages = QStringLiteral("Nothing here yet.");
+  Settings.ImageFileNamePrefix = QStringLiteral("image");
+  Settings.ImagePageFileNameExtension = QStringLiteral("html");
+  CreateHTML();
+  const QString lPage = QString::fromUtf8(TTempFolder::Read(get_no_imagepage_filename(true)));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<div align=\"center\" class=\"imagetitle\">Nothing here yet.</div>")))
+      << lPage.toStdString();
+  EXPECT_FALSE(lPage.contains(QStringLiteral("{imagepage.")));
+  EXPECT_FALSE(lPage.contains(QStringLiteral("rel=\"next\"")));
+}

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "generator/Categories.h"
+#include "generator/HTMLAddOns.h"
 #include "generator/HTMLGenerate.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLIndex.h"
@@ -418,4 +419,36 @@ TEST_F(IndexPagesTest, XHTMLPagesAreWellFormed)
   }
   EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("pic 1.jpg<br />second line")));
   EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("href=\"A%20%26%20B/index.html\"")));
+}
+
+// The gallery styles and the page add-ons reach the index pages, not only the
+// image pages.
+TEST_F(IndexPagesTest, GalleryStylesAndAddOnsReachTheIndexPages)
+{
+  Pictures(2);
+  for (int i = 0; i < 2; ++i)
+    fSelected.Items(i)->ThumbnailLinkType = tltImages;
+  Settings.LightboxFilesPath = QStringLiteral("/usr/share/javascript/");
+  Settings.GalleryStyle = gsLightbox;
+  CreateHTML();
+  const QString lLightbox = Page(QStringLiteral("index.html"));
+  EXPECT_TRUE(lLightbox.contains(QStringLiteral("slimbox2.js"))) << lLightbox.toStdString();
+  EXPECT_FALSE(lLightbox.contains(QStringLiteral("function popUp")));
+
+  Settings.GalleryStyle = gsPopup;
+  Settings.IndexPage_AddLinkToPrintService = true;
+  Settings.IndexNavFacebook = true;
+  Settings.IndexNavHome = true;  // a single page shows navigation only with a home or up link
+  CreateHTML();
+  const QString lPopup = Page(QStringLiteral("index.html"));
+  EXPECT_FALSE(lPopup.contains(QStringLiteral("slimbox2.js")));
+  EXPECT_TRUE(lPopup.contains(QStringLiteral("function popUp")));
+  EXPECT_GE(CountOf(lPopup, QStringLiteral("onclick=\"popUp(this.href")), 2) << lPopup.toStdString();
+  const QString lPrintLink = Create_PrintServiceLink(1, true);
+  ASSERT_FALSE(lPrintLink.isEmpty());
+  EXPECT_TRUE(lPopup.contains(lPrintLink));
+  EXPECT_TRUE(lPopup.contains(GetFacebookCode(Settings.IndexNavFacebookLayout, Settings.IndexNavFacebookAddSend,
+                                              Settings.IndexNavFacebookShowFaces,
+                                              Settings.IndexNavFacebookLanguageCode)));
+  EXPECT_FALSE(lPopup.contains(QStringLiteral("{indexpage.")));
 }
