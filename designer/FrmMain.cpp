@@ -96,6 +96,10 @@ TFormKelnoMain::TFormKelnoMain(QWidget *aOwner) : QMainWindow(aOwner)
   }
   FormKelnoMain = this;
   EnableDEBUGGUI();
+  // Loaded here, not when shown: an unattended run never shows the window
+  // and must not save a list it never read over the user's.
+  LoadMRUSettings(fRecentFiles);
+  FillRecentFilesMenu();
 }
 
 TFormKelnoMain::~TFormKelnoMain()
@@ -117,8 +121,6 @@ void TFormKelnoMain::showEvent(QShowEvent *aEvent)
 
 void TFormKelnoMain::FormShow()
 {
-  LoadMRUSettings(fRecentFiles);
-  FillRecentFilesMenu();
   const QString lNamed = CommandLineGalleryFileName;
   if (lNamed.isEmpty() || !QFileInfo(lNamed).isFile()) {
     if (Settings.OpenLastUsedFile && QFileInfo(Settings.LastUsedFile).isFile()) {

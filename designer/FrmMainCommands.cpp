@@ -18,6 +18,7 @@
 #include "designer/DesignerRules.h"
 #include "generator/FrmActionProgress.h"
 #include "generator/GalleryRun.h"
+#include "generator/HTMLIndex.h"
 #include "generator/PreRunChecks.h"
 #include "platform/DesktopOpen.h"
 
@@ -374,9 +375,7 @@ void TFormKelnoMain::ShowResults(const QString &aIndexFileName, int aBrowserInde
 
 void TFormKelnoMain::ActionShowResultsExecute()
 {
-  if (!DefaultGalleryFullFileName)
-    KelnoException(QStringLiteral("The gallery's start page is not known."));
-  ShowWithDefaultBrowser(DefaultGalleryFullFileName());
+  ShowWithDefaultBrowser(GetDefaultGalleryFullFileName());
 }
 
 void TFormKelnoMain::Refresh()

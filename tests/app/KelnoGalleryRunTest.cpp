@@ -18,7 +18,7 @@ namespace {
 
 // The index and image pages and the feed come from the page builders; until
 // they are part of the program a run writes the pictures only.
-constexpr bool kPagesAreBuilt = false;
+constexpr bool kPagesAreBuilt = true;
 
 // A small picture with noise, so the encoder has work to do.
 void MakePhoto(const QString &aFileName, int aWidth, int aHeight)
@@ -32,15 +32,15 @@ void MakePhoto(const QString &aFileName, int aWidth, int aHeight)
 }
 
 // Every file below aFolder with its modification time in nanoseconds.
-std::map<QString, int64_t> FileTimes(const QString &aFolder)
+std::map<std::string, int64_t> FileTimes(const QString &aFolder)
 {
-  std::map<QString, int64_t> lTimes;
+  std::map<std::string, int64_t> lTimes;
   QDirIterator it(aFolder, QDir::Files, QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString lFile = it.next();
     struct stat lStat {};
     EXPECT_EQ(::stat(QFile::encodeName(lFile).constData(), &lStat), 0);
-    lTimes[lFile] = int64_t(lStat.st_mtim.tv_sec) * 1000000000 + lStat.st_mtim.tv_nsec;
+    lTimes[lFile.toStdString()] = int64_t(lStat.st_mtim.tv_sec) * 1000000000 + lStat.st_mtim.tv_nsec;
   }
   return lTimes;
 }
@@ -114,11 +114,18 @@ TEST(KelnoGalleryRun, AFolderBecomesACompleteGalleryWithoutADisplay)
     }
   }
 
-  // The second run finds nothing new or modified and writes nothing.
-  const std::map<QString, int64_t> lBefore = FileTimes(lTarget);
+  // The second run finds no picture new or modified and writes none (the
+  // pages are written by every run).
+  const auto lPictureTimes = [&lTarget] {
+    auto lTimes = FileTimes(lTarget + QStringLiteral("/thumbnails"));
+    lTimes.merge(FileTimes(lTarget + QStringLiteral("/images")));
+    return lTimes;
+  };
+  const std::map<std::string, int64_t> lBefore = lPictureTimes();
+  ASSERT_EQ(lBefore.size(), 2 * std::size(kPhotos));
   r.Run(lArguments, false);
   EXPECT_EQ(r.ExitCode, 0);
-  EXPECT_EQ(FileTimes(lTarget), lBefore);
+  EXPECT_EQ(lPictureTimes(), lBefore);
 }
 
 TEST(KelnoGalleryRun, FailuresEndWithTheReasonLoggedAndAFailureCode)

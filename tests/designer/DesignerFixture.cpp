@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoFiles.h"
+#include "core/ProgramOptions.h"
 #include "imaging/ThumbNail.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/ImagingServices.h"
@@ -27,6 +28,7 @@ void DesignerFixture::SetUp()
   Settings.OpenLastUsedFile = false;
   Settings.ShowExtensiveErrorMessages = false;
   SaveKelnoFile(NewKelnoFile, false, true);  // the untouched new gallery
+  SaveMRUSettings({});
   fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
   fForm = new TFormKelnoMain;
 }

@@ -8,6 +8,7 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoFiles.h"
+#include "core/ProgramOptions.h"
 #include "core/commandline.h"
 
 #include <QCheckBox>
@@ -266,4 +267,16 @@ TEST_F(FrmMainTest, AGalleryFileNamedAloneOpensInTheDesigner)
   EXPECT_EQ(fForm->EditSourceFolder->text(), lSource);
   EXPECT_TRUE(CommandLineGalleryFileName.isEmpty());
   EXPECT_TRUE(fDialogs.Asked.empty());
+}
+
+TEST_F(FrmMainTest, AWindowNeverShownKeepsTheUsersRecentFiles)
+{
+  delete fForm;
+  SaveMRUSettings({QStringLiteral("/somewhere/old.kln")});
+  fForm = new TFormKelnoMain;
+  const QString lGallery = MakeGalleryFile(QStringLiteral("g.kln"), QString());
+  fForm->OpenGalleryFile(lGallery);
+  QStringList lStored;
+  LoadMRUSettings(lStored);
+  EXPECT_EQ(lStored, QStringList({lGallery, QStringLiteral("/somewhere/old.kln")}));
 }
