@@ -25,6 +25,8 @@ packages=(
   libimage-exiftool-perl exiv2 libjpeg-turbo-progs tidy libxml2-utils
   golang-github-rwcarlsen-goexif-dev pngcheck imagemagick
   openssl
+  # generated galleries loaded in a browser, their scripts checked
+  chromium nodejs
   # benchmark comparison
   libvips-tools lftp
   # kelnorun.exe for the Windows readers of gallery CDs, and its test
