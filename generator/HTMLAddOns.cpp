@@ -255,3 +255,21 @@ QString Create_PrintServiceLink(int anImageIndex, bool aOnIndexPage)
   return QStringLiteral("<a href=\"") + HTMLEncodeValue(lCall) + QStringLiteral("\">") + lVisible +
          QStringLiteral("</a>") + kCRLF;
 }
+
+void GetSocialButtonCodes(bool aIndexPage, QString &aFacebook, QString &aTwitter, QString &aGooglePlus)
+{
+  const TKelnoSettings &s = Settings;
+  const bool i = aIndexPage;
+  if (i ? s.IndexNavFacebook : s.ImageNavFacebook)
+    aFacebook = GetFacebookCode(i ? s.IndexNavFacebookLayout : s.ImageNavFacebookLayout,
+                                i ? s.IndexNavFacebookAddSend : s.ImageNavFacebookAddSend,
+                                i ? s.IndexNavFacebookShowFaces : s.ImageNavFacebookShowFaces,
+                                s.IndexNavFacebookLanguageCode);
+  if (i ? s.IndexNavTwitter : s.ImageNavTwitter)
+    aTwitter = GetTwitterCode(i ? s.IndexNavTwitterLayout : s.ImageNavTwitterLayout, s.IndexNavTwitterAccount,
+                              s.IndexNavTwitterLanguageCode);
+  if (i ? s.IndexNavGooglePlus : s.ImageNavGooglePlus)
+    aGooglePlus = GetGooglePlusCode(i ? s.IndexNavGooglePlusLayout : s.ImageNavGooglePlusLayout,
+                                    s.IndexNavGooglePlusLanguageCode,
+                                    i ? s.IndexNavGooglePlusIncludeCount : s.ImageNavGooglePlusIncludeCount);
+}

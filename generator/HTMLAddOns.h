@@ -17,3 +17,6 @@ QString Create_PrintServiceLink(int anImageIndex, bool aOnIndexPage);
 QString GetFacebookCode(TFacebookLayout aLayout, bool aSendbutton, bool aShowFaces, const QString &aLanguageCode);
 QString GetTwitterCode(TTwitterLayout aLayout, const QString &aAccount, const QString &aLanguage);
 QString GetGooglePlusCode(TGooglePlusLayout aLayout, const QString &aLanguage, bool aIncludeCount);
+// The social buttons the index (aIndexPage) or image pages show, each empty
+// when switched off; the language and account settings are shared.
+void GetSocialButtonCodes(bool aIndexPage, QString &aFacebook, QString &aTwitter, QString &aGooglePlus);

@@ -10,34 +10,43 @@ bool XMLChar(char32_t c)
 
 } // namespace
 
-QString XMLEscape(const QString &aText)
+QString HTMLEscaped(const QString &aText, bool aNumeric)
 {
   QString lResult;
-  lResult.reserve(aText.size());
+  lResult.reserve(aText.size() + aText.size() / 4);
   for (const char32_t c : aText.toUcs4()) {
     switch (c) {
-    case U'&':
-      lResult += QStringLiteral("&amp;");
-      break;
     case U'<':
       lResult += QStringLiteral("&lt;");
       break;
     case U'>':
       lResult += QStringLiteral("&gt;");
       break;
+    case U'&':
+      lResult += QStringLiteral("&amp;");
+      break;
     case U'"':
       lResult += QStringLiteral("&quot;");
       break;
-    case U'\'':
-      lResult += QStringLiteral("&apos;");
-      break;
     default:
-      if (XMLChar(c))
+      if (c >= 128 && aNumeric)
+        lResult += QStringLiteral("&#%1;").arg(uint(c));
+      else
         lResult += QString::fromUcs4(&c, 1);
       break;
     }
   }
   return lResult;
+}
+
+QString XMLEscape(const QString &aText)
+{
+  QString lAllowed;
+  lAllowed.reserve(aText.size());
+  for (const char32_t c : aText.toUcs4())
+    if (XMLChar(c))
+      lAllowed += QString::fromUcs4(&c, 1);
+  return HTMLEscaped(lAllowed, false).replace(QLatin1Char('\''), QStringLiteral("&apos;"));
 }
 
 QString JavaScriptStringEscape(const QString &aText)

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+// "<", ">", "&" and '"' as entities; with aNumeric every character from 128
+// up as a decimal reference, a whole code point each.
+QString HTMLEscaped(const QString &aText, bool aNumeric);
 // For XML text and attribute values: the five entities, and the characters
 // XML 1.0 cannot hold dropped.
 QString XMLEscape(const QString &aText);

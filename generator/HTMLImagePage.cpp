@@ -486,15 +486,8 @@ void Create_ImagePage_Navigation_Code(int i)
     Code_ImagePage_Navigation_Total_Unformatted = QString::number(n);
     Code_ImagePage_Navigation_Total = AddNavStyle(s.ImageNavOfLabel + QStringLiteral("&nbsp;") + QString::number(n));
   }
-  if (s.ImageNavFacebook)
-    Code_ImagePage_Navigation_Facebook = GetFacebookCode(s.ImageNavFacebookLayout, s.ImageNavFacebookAddSend,
-                                                         s.ImageNavFacebookShowFaces, s.IndexNavFacebookLanguageCode);
-  if (s.ImageNavTwitter)
-    Code_ImagePage_Navigation_Twitter =
-        GetTwitterCode(s.ImageNavTwitterLayout, s.IndexNavTwitterAccount, s.IndexNavTwitterLanguageCode);
-  if (s.ImageNavGooglePlus)
-    Code_ImagePage_Navigation_GooglePlus = GetGooglePlusCode(
-        s.ImageNavGooglePlusLayout, s.IndexNavGooglePlusLanguageCode, s.ImageNavGooglePlusIncludeCount);
+  GetSocialButtonCodes(false, Code_ImagePage_Navigation_Facebook, Code_ImagePage_Navigation_Twitter,
+                       Code_ImagePage_Navigation_GooglePlus);
 }
 
 QString Replace_ImagePage_Navigation_Tags(const QString &aPage)

@@ -155,15 +155,8 @@ void Create_IndexPage_Navigation_Code(int aPageNumber)
         Create_Navigation_Code(true, s.IndexNavUpLabel, CodeIndexNavUpImg, CodeIndexNavUpImgDisabled,
                                Code_IndexPage_Navigation_Up_URL,
                                IndexPage.FramesUsed ? QStringLiteral("_top") : QString(), QString(), QString());
-  if (s.IndexNavFacebook)
-    Code_IndexPage_Navigation_Facebook = GetFacebookCode(s.IndexNavFacebookLayout, s.IndexNavFacebookAddSend,
-                                                         s.IndexNavFacebookShowFaces, s.IndexNavFacebookLanguageCode);
-  if (s.IndexNavTwitter)
-    Code_IndexPage_Navigation_Twitter =
-        GetTwitterCode(s.IndexNavTwitterLayout, s.IndexNavTwitterAccount, s.IndexNavTwitterLanguageCode);
-  if (s.IndexNavGooglePlus)
-    Code_IndexPage_Navigation_GooglePlus = GetGooglePlusCode(
-        s.IndexNavGooglePlusLayout, s.IndexNavGooglePlusLanguageCode, s.IndexNavGooglePlusIncludeCount);
+  GetSocialButtonCodes(true, Code_IndexPage_Navigation_Facebook, Code_IndexPage_Navigation_Twitter,
+                       Code_IndexPage_Navigation_GooglePlus);
   const int lPages = IndexPage.PageCount;
   if (lPages <= 1)
     return;

@@ -1,5 +1,7 @@
 #include "generator/HTMLPageHelpers.h"
 
+#include "generator/HTMLEscape.h"
+
 #include "core/Globals.h"
 #include "core/ImageServices.h"
 #include "core/KelnoUtils.h"
@@ -27,37 +29,6 @@ QString FromImagePages(const QString &aTo, TFileLocationType aToType)
 {
   const TKelnoSettings &s = Settings;
   return GetRelUrlPath(s.ImagesHTMLLocation, aTo, s.ImagesHTMLLocationType, aToType);
-}
-
-// "<", ">", "&" and '"' as entities; with aNumeric every character from 128
-// up as a decimal reference, a whole code point each.
-QString HTMLEscaped(const QString &aText, bool aNumeric)
-{
-  QString lResult;
-  lResult.reserve(aText.size() + aText.size() / 4);
-  for (const char32_t c : aText.toUcs4()) {
-    switch (c) {
-    case U'<':
-      lResult += QStringLiteral("&lt;");
-      break;
-    case U'>':
-      lResult += QStringLiteral("&gt;");
-      break;
-    case U'&':
-      lResult += QStringLiteral("&amp;");
-      break;
-    case U'"':
-      lResult += QStringLiteral("&quot;");
-      break;
-    default:
-      if (c >= 128 && aNumeric)
-        lResult += QStringLiteral("&#%1;").arg(uint(c));
-      else
-        lResult += QString::fromUcs4(&c, 1);
-      break;
-    }
-  }
-  return lResult;
 }
 
 QString WithoutTrailingSlash(QString aFolder)
