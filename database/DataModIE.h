@@ -135,9 +135,10 @@ private:
   void AddFolder(const QFileInfo &aFolder);
   // Values of the custom columns (and the age by "DateTime", the titles kept
   // in IPTC) read from one picture; unreadable metadata leaves them out.
-  void ReadEXIFColumns(const QString &aFullFileName, double &aImageAge, QList<QPair<QString, QString>> &aColumns);
+  void ReadEXIFColumns(const QString &aFullFileName, double &aImageAge, QList<QString> &aColumns);
   void ReadIPTCColumns(const QString &aFullFileName, QString &aTitle1, QString &aTitle2, QString &aLink,
-                       QList<QPair<QString, QString>> &aColumns);
+                       QList<QString> &aColumns);
+  std::string InsertFileSQL() const;
   void ReadMemImageRow(const TSQLiteQuery &q);
   void LoadCustomFieldValues(int32_t aID);
   void SetCurrentImageCrop(int32_t aID, TCropType aCropType, const TRect &aRect);
@@ -158,6 +159,8 @@ private:
   QHash<QString, QString> fFileTypeNames;  // by lower-case suffix
   // Per build: the EXIF number of each custom column (-1 unknown or not EXIF).
   QList<int32_t> fColumnTagNos;
+  std::string fInsertFileSQL;
+  double fBuildTime = 0;  // now, as a date-time, when the build began
   // Positions in FileSortIDs and FolderSortIDs, filled on the first look-up.
   mutable QHash<int32_t, int> fFileSortPositions, fFolderSortPositions;
 };

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMimeDatabase>
+#include <optional>
 
 namespace {
 
@@ -90,10 +91,30 @@ struct TFileRow {
   bool ReadOnly = false;
   qint64 Size = 0;
   TDBFileRow DB;
-  QList<QPair<QString, QString>> Columns;  // custom column, value
+  QList<QString> Columns;  // by custom column; null when the file has no value
 };
 
 } // namespace
+
+std::string TDataModIE::InsertFileSQL() const
+{
+  QString lNames, lValues;
+  for (int i = 0; i < CustomDBFields.Count(); ++i) {
+    lNames += QStringLiteral(", ") + QuotedDBFieldName(CustomDBFields.Items(i)->DBFieldName);
+    lValues += QStringLiteral(", :c%1").arg(i);
+  }
+  return U8(
+    QStringLiteral("INSERT OR REPLACE INTO Files ( FullFileName, FileName, Folder, Modified, ReadOnly, SortID, Size, "
+                   "FileType, IsImage,  Title1, Title2, Link, JPEGComment,  ImageAge, Selected, Rotation, Height, "
+                   "Width, Pixels,  TNCropLeft, TNCropRight, TNCropTop, TNCropBottom,  ImageCropLeft, "
+                   "ImageCropRight, ImageCropTop, ImageCropBottom") +
+    lNames +
+    QStringLiteral(") VALUES (:FullFileName, :FileName, :Folder, :modified, :readonly, :SortID, :Size, :FileType, 1, "
+                   ":title1, :title2, :link, :JPEGComment, :imageage, :selected, :Rotation, 0, 0, 0, :TNCropLeft, "
+                   ":TNCropRight, :TNCropTop, :TNCropBottom, :ImageCropLeft, :ImageCropRight, :ImageCropTop, "
+                   ":ImageCropBottom") +
+    lValues + QStringLiteral(")"));
+}
 
 QString TDataModIE::FileTypeName(const QFileInfo &aFile)
 {
@@ -120,7 +141,13 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
     const TDBCustomField *f = CustomDBFields.Items(i);
     fColumnTagNos << (f->FieldType == dbftExif ? FindExifTagNo(f->TagName) : -1);
   }
+  fInsertFileSQL = InsertFileSQL();
+  fBuildTime = DateTimeToDouble(QDateTime::currentDateTime());
   const bool lSkipGalleryFiles = FormKelnoMain && FormKelnoMain->IsVisible();
+  // One read transaction: the image database is locked once, not per row.
+  std::optional<TSQLiteTransaction> lRead;
+  if (DataModule1)
+    lRead.emplace(*DataModule1->SQLiteDatabase);
   struct TLoadedFlag {
     TDataModIE &m;
     ~TLoadedFlag() { m.fLoadJPEGCommentInfoLoaded = m.fLoadJPEGCommentInfo; }
@@ -137,6 +164,8 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
     else if (!lSkipGalleryFiles || !IsKelnoWebImage(e.absoluteFilePath()))
       AddFile(e);
   }
+  if (lRead)
+    lRead->Commit();
   if (aFolder.ImageSort.SortType == istCustom && fImagesWithoutSortIndexExist)
     ResaveCustomSortIndexes(aFolder);
 }
@@ -152,7 +181,7 @@ void TDataModIE::AddFile(const QFileInfo &aFile)
   const QDateTime lTime = aFile.lastModified();
   if (lTime.isValid()) {
     r.Modified = DateTimeToDouble(lTime);
-    r.ImageAge = BornToAge(lTime);
+    r.ImageAge = fBuildTime - r.Modified;
   }
   r.ReadOnly = !aFile.isWritable();
   r.Size = aFile.size();
@@ -164,19 +193,20 @@ void TDataModIE::AddFile(const QFileInfo &aFile)
     r.DB.Link = ExtractURLFromURLFile(r.FullFileName);
   if (fLoadJPEGCommentInfo)
     r.JPEGComment = LoadJpegCommentSafe(r.FullFileName, jcsReturnError);
+  r.Columns.resize(CustomDBFields.Count());
   if (fExifInfoRequired)
     ReadEXIFColumns(r.FullFileName, r.ImageAge, r.Columns);
   if (fIPTCInfoRequired && FileSupportsIPTC(r.FullFileName))
     ReadIPTCColumns(r.FullFileName, r.DB.Title1, r.DB.Title2, r.DB.Link, r.Columns);
 
   // One statement per picture: the row is whole or absent.
-  QString lNames, lValues;
   TSQLiteDatabase &db = *SQLiteDatabase;
   for (int i = 0; i < r.Columns.size(); ++i) {
-    const QString lParam = QStringLiteral("c%1").arg(i);
-    lNames += QStringLiteral(", ") + QuotedDBFieldName(r.Columns[i].first);
-    lValues += QStringLiteral(", :") + lParam;
-    db.AddParamText(U8(lParam), U8(r.Columns[i].second));
+    const std::string lParam = "c" + std::to_string(i);
+    if (r.Columns[i].isNull())
+      db.AddParamNull(lParam);
+    else
+      db.AddParamText(lParam, U8(r.Columns[i]));
   }
   AddParam(db, "FullFileName", r.FullFileName);
   AddParam(db, "FileName", r.FileName);
@@ -195,24 +225,13 @@ void TDataModIE::AddFile(const QFileInfo &aFile)
   db.AddParamInt("Rotation", r.DB.Rotation);
   for (int i = 0; i < 8; ++i)
     db.AddParamInt(kCropColumns[i], r.DB.Crops[i]);
-  db.ExecSQL(U8(
-    QStringLiteral("INSERT OR REPLACE INTO Files ( FullFileName, FileName, Folder, Modified, ReadOnly, SortID, Size, "
-                   "FileType, IsImage,  Title1, Title2, Link, JPEGComment,  ImageAge, Selected, Rotation, Height, "
-                   "Width, Pixels,  TNCropLeft, TNCropRight, TNCropTop, TNCropBottom,  ImageCropLeft, "
-                   "ImageCropRight, ImageCropTop, ImageCropBottom") +
-    lNames +
-    QStringLiteral(") VALUES (:FullFileName, :FileName, :Folder, :modified, :readonly, :SortID, :Size, :FileType, 1, "
-                   ":title1, :title2, :link, :JPEGComment, :imageage, :selected, :Rotation, 0, 0, 0, :TNCropLeft, "
-                   ":TNCropRight, :TNCropTop, :TNCropBottom, :ImageCropLeft, :ImageCropRight, :ImageCropTop, "
-                   ":ImageCropBottom") +
-    lValues + QStringLiteral(")")));
+  db.ExecSQLPrepared(fInsertFileSQL);
   ++FileCount;
   if (r.DB.Selected)
     ++ImagesCheckedCount;
 }
 
-void TDataModIE::ReadEXIFColumns(const QString &aFullFileName, double &aImageAge,
-                                 QList<QPair<QString, QString>> &aColumns)
+void TDataModIE::ReadEXIFColumns(const QString &aFullFileName, double &aImageAge, QList<QString> &aColumns)
 {
   QByteArray lData;
   uint64_t lStart = 0;
@@ -232,17 +251,18 @@ void TDataModIE::ReadEXIFColumns(const QString &aFullFileName, double &aImageAge
     if (!(lNo >= 0 && ReadEXIFGeneralTag_From_EXIFTiffSection(lTiff, lNo, lTag)) &&
         !ReadEXIFMakerTag_From_EXIFTiffSection(lTiff, f->TagName, lTag))
       continue;
-    if (f->TagName == QLatin1String("DateTime") && lTag.ValueDateTime != 0) {
-      const double lAge = BornToAge(DoubleToDateTime(lTag.ValueDateTime));
+    if (f->TagName == QLatin1String("DateTime")) {
+      // An absent date (0) is a century old and does not count.
+      const double lAge = fBuildTime - lTag.ValueDateTime;
       if (lAge < 36525)
         aImageAge = lAge;
     }
-    aColumns.append({f->DBFieldName, NoLineBreaks(lTag.ValueString)});
+    aColumns[i] = NoLineBreaks(lTag.ValueString);
   }
 }
 
 void TDataModIE::ReadIPTCColumns(const QString &aFullFileName, QString &aTitle1, QString &aTitle2, QString &aLink,
-                                 QList<QPair<QString, QString>> &aColumns)
+                                 QList<QString> &aColumns)
 {
   TIPTC lIPTC;
   if (!ReadIPTCFromFile(aFullFileName, lIPTC))
@@ -258,7 +278,7 @@ void TDataModIE::ReadIPTCColumns(const QString &aFullFileName, QString &aTitle1,
   for (int i = 0; i < CustomDBFields.Count(); ++i) {
     const TDBCustomField *f = CustomDBFields.Items(i);
     if (f->FieldType == dbftIPTC)
-      aColumns.append({f->DBFieldName, IPTCValue(lIPTC, FindIPTCTagID(f->TagName))});
+      aColumns[i] = IPTCValue(lIPTC, FindIPTCTagID(f->TagName));
   }
 }
 

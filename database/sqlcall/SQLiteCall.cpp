@@ -69,6 +69,9 @@ void TSQLiteDatabase::Open(const std::string &aFileName, bool aReadOnly)
 void TSQLiteDatabase::Close()
 {
   fParams.clear();
+  for (auto &[lSQL, lStmt] : fPrepared)
+    sqlite3_finalize(lStmt);
+  fPrepared.clear();
   if (fDb) {
     sqlite3_close_v2(fDb);
     fDb = nullptr;
@@ -110,38 +113,76 @@ sqlite3_stmt *TSQLiteDatabase::Prepare(const std::string &aSQL)
     throw ESQLiteError("Database not open (" + aSQL + ")", SQLITE_MISUSE);
   sqlite3_stmt *lRaw = nullptr;
   const char *lTail = nullptr;  // anything after the first statement is ignored
-  int rc = sqlite3_prepare_v2(fDb, aSQL.c_str(), int(aSQL.size()), &lRaw, &lTail);
+  const int rc = sqlite3_prepare_v2(fDb, aSQL.c_str(), int(aSQL.size()), &lRaw, &lTail);
   if (rc != SQLITE_OK)
     Raise(rc, aSQL);
   if (!lRaw)
     throw ESQLiteError("No statement (" + aSQL + ")", SQLITE_MISUSE);
   TStmtPtr lStmt(lRaw);
+  Bind(lStmt.get(), lParams, aSQL);
+  return lStmt.release();
+}
+
+void TSQLiteDatabase::Bind(sqlite3_stmt *aStmt, const std::vector<TParam> &aParams, const std::string &aSQL)
+{
   // A name that matches nothing or a parameter left without a value is a
   // fault of the caller, never a NULL to store.
-  std::vector<bool> lBound(size_t(sqlite3_bind_parameter_count(lStmt.get())) + 1, false);
-  for (const TParam &p : lParams) {
-    const int lIndex = sqlite3_bind_parameter_index(lStmt.get(), p.Name.c_str());
+  std::vector<bool> lBound(size_t(sqlite3_bind_parameter_count(aStmt)) + 1, false);
+  int rc = SQLITE_OK;
+  for (const TParam &p : aParams) {
+    const int lIndex = sqlite3_bind_parameter_index(aStmt, p.Name.c_str());
     if (lIndex == 0)
       throw std::logic_error("Internal error: the statement has no parameter " + p.Name + " (" + aSQL + ")");
     lBound[size_t(lIndex)] = true;
     if (const auto *s = std::get_if<std::string>(&p.Value))
-      rc = sqlite3_bind_text(lStmt.get(), lIndex, s->data(), int(s->size()), SQLITE_TRANSIENT);
+      rc = sqlite3_bind_text(aStmt, lIndex, s->data(), int(s->size()), SQLITE_TRANSIENT);
     else if (const auto *i = std::get_if<int64_t>(&p.Value))
-      rc = sqlite3_bind_int64(lStmt.get(), lIndex, *i);
+      rc = sqlite3_bind_int64(aStmt, lIndex, *i);
     else if (const auto *d = std::get_if<double>(&p.Value))
-      rc = sqlite3_bind_double(lStmt.get(), lIndex, *d);
+      rc = sqlite3_bind_double(aStmt, lIndex, *d);
     else
-      rc = sqlite3_bind_null(lStmt.get(), lIndex);
+      rc = sqlite3_bind_null(aStmt, lIndex);
     if (rc != SQLITE_OK)
       Raise(rc, aSQL);
   }
   for (size_t i = 1; i < lBound.size(); ++i)
     if (!lBound[i]) {
-      const char *lName = sqlite3_bind_parameter_name(lStmt.get(), int(i));
+      const char *lName = sqlite3_bind_parameter_name(aStmt, int(i));
       throw std::logic_error("Internal error: no value for the parameter " +
                              (lName ? std::string(lName) : "?" + std::to_string(i)) + " (" + aSQL + ")");
     }
-  return lStmt.release();
+}
+
+void TSQLiteDatabase::ExecSQLPrepared(const std::string &aSQL)
+{
+  std::vector<TParam> lParams;
+  lParams.swap(fParams);
+  if (!fDb)
+    throw ESQLiteError("Database not open (" + aSQL + ")", SQLITE_MISUSE);
+  auto it = fPrepared.find(aSQL);
+  if (it == fPrepared.end()) {
+    sqlite3_stmt *lRaw = nullptr;
+    const char *lTail = nullptr;
+    const int rc = sqlite3_prepare_v2(fDb, aSQL.c_str(), int(aSQL.size()), &lRaw, &lTail);
+    if (rc != SQLITE_OK)
+      Raise(rc, aSQL);
+    if (!lRaw)
+      throw ESQLiteError("No statement (" + aSQL + ")", SQLITE_MISUSE);
+    it = fPrepared.emplace(aSQL, lRaw).first;
+  }
+  sqlite3_stmt *lStmt = it->second;
+  sqlite3_reset(lStmt);
+  sqlite3_clear_bindings(lStmt);
+  Bind(lStmt, lParams, aSQL);
+  int rc;
+  while ((rc = sqlite3_step(lStmt)) == SQLITE_ROW) {
+  }
+  if (rc != SQLITE_DONE) {
+    const std::string lMessage = sqlite3_errmsg(fDb);
+    sqlite3_reset(lStmt);
+    throw ESQLiteError(lMessage + " (" + aSQL + ")", rc & 0xFF);
+  }
+  sqlite3_reset(lStmt);  // no statement stays open between calls
 }
 
 void TSQLiteDatabase::ExecSQL(const std::string &aSQL)

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
 
   // Runs one statement to its end.
   void ExecSQL(const std::string &aSQL);
+  // The same, keeping the statement prepared until Close for the next call
+  // with the same text: for one statement run many times in a row.
+  void ExecSQLPrepared(const std::string &aSQL);
   // Prepares one statement with the queued parameters, on its first row.
   TSQLiteQuery Query(const std::string &aSQL);
   // First column of the first row as an integer; -1 when there is no row.
@@ -82,11 +86,13 @@ private:
     std::variant<std::monostate, std::string, int64_t, double> Value;
   };
   sqlite3_stmt *Prepare(const std::string &aSQL);
+  void Bind(sqlite3_stmt *aStmt, const std::vector<TParam> &aParams, const std::string &aSQL);
   [[noreturn]] void Raise(int aCode, const std::string &aWhat) const;
 
   sqlite3 *fDb = nullptr;
   std::string fFileName;
   std::vector<TParam> fParams;
+  std::unordered_map<std::string, sqlite3_stmt *> fPrepared;
 };
 
 // A prepared statement positioned on its first row. Movable, not copyable.
