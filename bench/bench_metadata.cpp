@@ -1,6 +1,9 @@
 // Reads EXIF and IPTC of every picture of a folder, as the gallery build
 // does, and prints one line. Usage: bench_metadata [folder] [rounds]
+// With "--model [count] [samples folder]": the folder model's build of count
+// photographs (default 1000) against the single-tag readers alone.
 
+#include "bench_folder_model.h"
 #include "metadata/TwExif.h"
 #include "metadata/TwIPTC.h"
 
@@ -9,8 +12,11 @@
 #include <cstdio>
 
 int main(int argc, char **argv) {
-  const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1])
-                                  : QStringLiteral("/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif/samples");
+  const QString samples = QStringLiteral("/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif/samples");
+  if (argc > 1 && qstrcmp(argv[1], "--model") == 0)
+    return BenchFolderModel(argc > 2 ? std::max(1, atoi(argv[2])) : 1000,
+                            argc > 3 ? QString::fromLocal8Bit(argv[3]) : samples);
+  const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : samples;
   const int rounds = argc > 2 ? std::max(1, atoi(argv[2])) : 20;
   const QDir dir(folder);
   QStringList files;
