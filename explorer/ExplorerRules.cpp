@@ -27,6 +27,14 @@ QString WithoutTrailingDelimiter(const QString &aFolder)
   return s;
 }
 
+bool IsPathInside(const QString &aPath, const QString &aFolder)
+{
+  const QString lPath = WithoutTrailingDelimiter(aPath), lFolder = WithoutTrailingDelimiter(aFolder);
+  if (lPath == lFolder || lFolder == QLatin1String("/"))
+    return lPath.startsWith(QLatin1Char('/')) || lPath == lFolder;
+  return lPath.startsWith(lFolder + QLatin1Char('/'));
+}
+
 QString ParentFolder(const QString &aFolder)
 {
   const QString s = WithoutTrailingDelimiter(aFolder);

@@ -12,6 +12,8 @@
 // ---- folders
 // The folder without a trailing "/" ("/" itself stays).
 QString WithoutTrailingDelimiter(const QString &aFolder);
+// aPath is aFolder or lies below it, by whole components ("/g2" is not in "/g").
+bool IsPathInside(const QString &aPath, const QString &aFolder);
 // The parent folder; "/" stays "/".
 QString ParentFolder(const QString &aFolder);
 // The folder shown at start: CommandLineFolder, LastImageExplorerFolder,

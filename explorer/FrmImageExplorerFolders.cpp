@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QTimer>
 #include <QTreeView>
 
 void TFormImageExplorer::CreateFolderTree()
@@ -26,6 +27,15 @@ void TFormImageExplorer::CreateFolderTree()
   FolderTree->header()->hide();
   FolderTree->setUniformRowHeights(true);
   FolderTree->setExpandsOnDoubleClick(true);
+  // Folders fill in the background: the row shown moves as they come.
+  // Folders fill and sort in the background: the row shown moves as the
+  // folders above it come in, so it is scrolled to once they are sorted.
+  connect(FolderTreeModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &aLoaded) {
+    const QString lCurrent = FolderTreeModel->filePath(FolderTree->currentIndex());
+    if (lCurrent.isEmpty() || !IsPathInside(lCurrent, aLoaded))
+      return;
+    QTimer::singleShot(50, FolderTree, [this] { FolderTree->scrollTo(FolderTree->currentIndex()); });
+  });
   connect(FolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { RunGuarded([this] { FolderTreeSelectionChanged(); }); });
 }
@@ -42,7 +52,6 @@ void TFormImageExplorer::BrowseFolderTree(const QString &aFolder)
     FolderTree->expand(p);
   FolderTree->setCurrentIndex(lIndex);
   FolderTree->scrollTo(lIndex);
-  // The model fills folders in the background; the row may move meanwhile.
   FolderTree->setAnimated(fFormShown);
 }
 

@@ -301,10 +301,14 @@ void TFormImageExplorer::CreateStatusBar()
   for (int i = 0; i < 5; ++i) {
     StatusItems[i] = new QLabel(this);
     StatusItems[i]->setObjectName(QStringLiteral("StatusItem%1").arg(i));
-    if (i == siStatus)
+    if (i == siStatus) {
       statusBar()->addPermanentWidget(StatusItems[i]);
-    else
+    } else {
       statusBar()->addWidget(StatusItems[i]);
+      // On a narrow window the item details give way; the counts stay whole.
+      if (i != siCount)
+        StatusItems[i]->setMinimumWidth(1);
+    }
   }
   TrackBarThumbSize = new QSlider(Qt::Horizontal, this);
   TrackBarThumbSize->setObjectName(QStringLiteral("TrackBarThumbSize"));

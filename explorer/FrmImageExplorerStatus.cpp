@@ -41,6 +41,7 @@ void TFormImageExplorer::UpdateStatusbar()
     if (lItems[i]->Checked() && (!lItems[i]->IsFolder || Settings.ShowSubFolders))
       ++c.Checked;
   StatusItems[siCount]->setText(StatusCountText(c));
+  StatusItems[siCount]->setMinimumWidth(StatusItems[siCount]->sizeHint().width());
   ShowFocusedItemInfo(ThumbView->FocusedItem());
 }
 

@@ -78,6 +78,13 @@ TEST(ExplorerRules, FolderNames)
   EXPECT_EQ(ParentFolder(QStringLiteral("/a/b/")), QStringLiteral("/a"));
   EXPECT_TRUE(SameFolder(QStringLiteral("/a/b/"), QStringLiteral("/a/b")));
   EXPECT_FALSE(SameFolder(QStringLiteral("/a/B"), QStringLiteral("/a/b")));
+  const struct {
+    const char *Path, *Folder;
+    bool Inside;
+  } kInside[] = {{"/g/x.jpg", "/g", true}, {"/g2/x.jpg", "/g", false}, {"/g", "/g/", true},
+                 {"/a", "/", true}, {"/G/x", "/g", false}};
+  for (const auto &c : kInside)
+    EXPECT_EQ(IsPathInside(QLatin1String(c.Path), QLatin1String(c.Folder)), c.Inside) << c.Path << " " << c.Folder;
 }
 
 class ExplorerStartFolder : public ::testing::Test {
