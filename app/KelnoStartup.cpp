@@ -8,8 +8,10 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
 #include "core/commandline.h"
+#include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "imaging/FrmSelectMovieFrame.h"
+#include "imaging/ImgUtils.h"
 #include "explorer/FrmImageExplorer.h"
 
 #include <QFontDatabase>
@@ -45,9 +47,11 @@ void InitializeApplication(QApplication &aApp)
 struct TApplicationObjects {
   std::unique_ptr<TFormImageExplorer> FormImageExplorer;
   std::unique_ptr<TDataModule1> DataModule1;
+  std::unique_ptr<TDataModIE> DataModIE;
 
   ~TApplicationObjects()
   {
+    DataModIE.reset();
     DataModule1.reset();
     RemoveHooks();
     FormImageExplorer.reset();
@@ -96,6 +100,8 @@ int RunApplication(QApplication &aApp)
     lObjects.FormImageExplorer = std::make_unique<TFormImageExplorer>();
     InstallHooks(lObjects.FormImageExplorer.get());
     lObjects.DataModule1 = std::make_unique<TDataModule1>();
+    lObjects.DataModIE = std::make_unique<TDataModIE>();
+    lObjects.DataModIE->ImageSizeReader = GetImageSize;
   } catch (...) {
     lError = std::current_exception();
   }

@@ -8,6 +8,19 @@
 #include <QString>
 #include <QStringList>
 
+// The explorer's title panel: with several pictures only the ticked fields
+// are saved.
+struct TImagePanel {
+  int32_t ID = -1;
+  bool CheckedMultiLink = false;
+  bool CheckedMultiTitle1 = false;
+  bool CheckedMultiTitle2 = false;
+  QString Link;
+  bool MultiFile = false;
+  QString Title1;
+  QString Title2;
+};
+
 class TFormImageExplorerIntf {
 public:
   virtual ~TFormImageExplorerIntf() = default;

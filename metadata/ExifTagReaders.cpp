@@ -53,8 +53,27 @@ private:
   int fEntries = 0;
 };
 
-// The TIFF data of a TIFF file, or of the EXIF segment of a JPEG file.
-bool ReadTiffOfFile(const QString &aFileName, QByteArray &aData, uint64_t &aTiffStart) {
+bool FromFile(const QString &aFileName, const std::function<bool(TByteView)> &aRead) {
+  try {
+    QByteArray data;
+    uint64_t start = 0;
+    return ReadEXIFTiffOfFile(aFileName, data, start) && aRead(TByteView(data).From(start));
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+TTiffHeader HeaderOf(TByteView aTiff) {
+  TTiffHeader header;
+  header.Pointer = aTiff;
+  if (!ReadTiffHeader(header))
+    throw EExifError("Unable to read Exif information. Illegal Tiff header.");
+  return header;
+}
+
+} // namespace
+
+bool ReadEXIFTiffOfFile(const QString &aFileName, QByteArray &aData, uint64_t &aTiffStart) {
   QFile file(aFileName);
   if (!file.open(QIODevice::ReadOnly))
     return false;
@@ -70,26 +89,6 @@ bool ReadTiffOfFile(const QString &aFileName, QByteArray &aData, uint64_t &aTiff
   aTiffStart = 8;
   return true;
 }
-
-bool FromFile(const QString &aFileName, const std::function<bool(TByteView)> &aRead) {
-  try {
-    QByteArray data;
-    uint64_t start = 0;
-    return ReadTiffOfFile(aFileName, data, start) && aRead(TByteView(data).From(start));
-  } catch (const std::exception &) {
-    return false;
-  }
-}
-
-TTiffHeader HeaderOf(TByteView aTiff) {
-  TTiffHeader header;
-  header.Pointer = aTiff;
-  if (!ReadTiffHeader(header))
-    throw EExifError("Unable to read Exif information. Illegal Tiff header.");
-  return header;
-}
-
-} // namespace
 
 void SetCanonTagFinder(TCanonTagFinder aFinder) { gCanonTagFinder = aFinder; }
 

@@ -57,6 +57,11 @@ QString AnsiToString(const QByteArray &aBytes);
 // Leading and trailing bytes of value 32 or less removed.
 QByteArray TrimBytes(const QByteArray &aBytes);
 
+// The TIFF data of a TIFF file, or of the EXIF segment of a JPEG file
+// (aTiffStart: where the TIFF header begins). Throws EExifError for a damaged
+// segment. With the _From_EXIFTiffSection readers below, one read of the file
+// serves several tags.
+bool ReadEXIFTiffOfFile(const QString &aFileName, QByteArray &aData, uint64_t &aTiffStart);
 // Single-tag readers (no full parse); they never throw.
 int32_t FindExifTagNo(const QString &aTagName);
 bool ReadEXIFGeneralTagFromFile(const QString &aFullFileName, int32_t aTagNo, TEXIFTag &aEXIFTag);

@@ -36,29 +36,33 @@ bool ReadIPTCDataFromTiff(QIODevice &aStream, TTiffHeader &aTiffHeader, TTIFFTag
   return found;
 }
 
-bool ReadIPTCTagFromFile(const QString &aFullFileName, const QString &aIPTCTagName, TIPTCTag &aIPTCTag) {
+bool ReadIPTCFromFile(const QString &aFullFileName, TIPTC &aIPTC) {
   try {
     QFile file(aFullFileName);
     const QString ext = QFileInfo(aFullFileName).suffix().toLower();
     if (!file.open(QIODevice::ReadOnly))
       return false;
-    TIPTC iptc;
     if (ext == "jpg" || ext == "jpeg") {
       TJpegSection section;
       if (!Get_IPTC_Section(file, section))
         return false;
-      iptc.Parse_JPEG_IPTC_Data(TByteView(section.Data));
+      aIPTC.Parse_JPEG_IPTC_Data(TByteView(section.Data));
     } else if (IsTiffFileName(aFullFileName)) {
       TTiffHeader header;
       TTIFFTag tag;
       if (!ReadIPTCDataFromTiff(file, header, tag))
         return false;
-      iptc.Parse_IPTC_Segment(TByteView(tag.RawData));
+      aIPTC.Parse_IPTC_Segment(TByteView(tag.RawData));
     } else {
       return false;
     }
-    return iptc.TagByName(aIPTCTagName, aIPTCTag);
+    return true;
   } catch (const std::exception &) {
     return false;
   }
+}
+
+bool ReadIPTCTagFromFile(const QString &aFullFileName, const QString &aIPTCTagName, TIPTCTag &aIPTCTag) {
+  TIPTC iptc;
+  return ReadIPTCFromFile(aFullFileName, iptc) && iptc.TagByName(aIPTCTagName, aIPTCTag);
 }

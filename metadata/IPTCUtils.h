@@ -6,6 +6,9 @@
 
 class QIODevice;
 
+// Every field of a JPEG or TIFF file, for several look-ups on one read.
+// Never throws; false when the file holds no IPTC or cannot be read.
+bool ReadIPTCFromFile(const QString &aFullFileName, TIPTC &aIPTC);
 // Never throws; false when the file holds no such field.
 bool ReadIPTCTagFromFile(const QString &aFullFileName, const QString &aIPTCTagName, TIPTCTag &aIPTCTag);
 // Finds tag 33723 in IFD0 of TIFF data; aTiffTag.PData points into aTiffData.

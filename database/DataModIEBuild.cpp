@@ -1,0 +1,327 @@
+// The folder model's build: the folder's pictures and subfolders merged with
+// the image database, and the metadata columns read from the files.
+
+#include "database/DataModIE.h"
+
+#include "core/DesignerServices.h"
+#include "core/Globals.h"
+#include "core/KelnoUtils.h"
+#include "core/twshared/TwDateTime.h"
+#include "core/twshared/TwFileUtils.h"
+#include "database/DataModule1.h"
+#include "database/DataModuleHooks.h"
+#include "database/SQLiteQt.h"
+#include "metadata/ExifUtils.h"
+#include "metadata/IPTCUtils.h"
+#include "metadata/KelnoExif.h"
+#include "metadata/twCCR.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace {
+
+// What the image database keeps for a picture; the defaults without a row.
+struct TDBFileRow {
+  bool Found = false;
+  QString Title1, Title2, Link;
+  bool Selected = true;
+  int32_t Rotation = 0;
+  int32_t SortID = NoSortInteger;
+  int32_t Crops[8] = {};  // TNCropLeft, TNCropRight, TNCropTop, TNCropBottom, ImageCropLeft, Right, Top, Bottom
+};
+
+const char *const kCropColumns[8] = {"TNCropLeft",    "TNCropRight",    "TNCropTop",    "TNCropBottom",
+                                     "ImageCropLeft", "ImageCropRight", "ImageCropTop", "ImageCropBottom"};
+
+bool EXIFRotation(const QString &aFullFileName, int32_t &aRotation)
+{
+  const auto &lHook = DataModuleHooks().EXIFOrientationRotation;
+  return Settings.EXIFAutoRotate && lHook && lHook(aFullFileName, aRotation);
+}
+
+TDBFileRow ReadDBFileRow(const QString &aFullFileName)
+{
+  TDBFileRow r;
+  if (DataModule1) {
+    TSQLiteDatabase &db = *DataModule1->SQLiteDatabase;
+    AddParam(db, "FullFilename", aFullFileName);
+    TSQLiteQuery q = db.Query(
+      "SELECT Title1, Title2, Link, Selected, Rotation, SortIndex,  TNCropLeft, TNCropRight, TNCropTop, "
+      "TNCropBottom,  ImageCropLeft, ImageCropRight, ImageCropTop, ImageCropBottom  FROM Files WHERE "
+      "FullFilename=:FullFilename;");
+    if (!q.Eof()) {
+      r.Found = true;
+      r.Title1 = FieldText(q, 0);
+      r.Title2 = FieldText(q, 1);
+      r.Link = FieldText(q, 2);
+      r.Selected = !q.FieldIsNull(3) && q.FieldAsInt(3) == 1;
+      r.Rotation = int32_t(q.FieldAsInt(4));
+      if (!q.FieldIsNull(5))
+        r.SortID = int32_t(q.FieldAsInt(5));
+      for (int i = 0; i < 8; ++i)
+        r.Crops[i] = int32_t(q.FieldAsInt(6 + i));
+    }
+  }
+  int32_t lExif = 0;
+  if (EXIFRotation(aFullFileName, lExif))
+    r.Rotation = lExif;
+  return r;
+}
+
+QString NoLineBreaks(QString aText)
+{
+  return aText.replace(QLatin1String("\r\n"), QLatin1String(" "));
+}
+
+QString IPTCValue(const TIPTC &aIPTC, int aDataSet)
+{
+  TIPTCTag lTag;
+  if (aDataSet < 0 || !aIPTC.TagByName(FindIPTCTagName(aDataSet), lTag))
+    return QString();
+  return NoLineBreaks(lTag.ValueString.isEmpty() ? lTag.Data : lTag.ValueString);
+}
+
+// One picture's row as the build writes it.
+struct TFileRow {
+  QString FullFileName, FileName, Folder, FileType, JPEGComment;
+  double Modified = 0, ImageAge = 0;
+  bool ReadOnly = false;
+  qint64 Size = 0;
+  TDBFileRow DB;
+  QList<QPair<QString, QString>> Columns;  // custom column, value
+};
+
+} // namespace
+
+QString TDataModIE::FileTypeName(const QFileInfo &aFile)
+{
+  const QString lSuffix = aFile.suffix().toLower();
+  auto it = fFileTypeNames.constFind(lSuffix);
+  if (it != fFileTypeNames.constEnd())
+    return *it;
+  static const QMimeDatabase lMimes;
+  const QString lName = lMimes.mimeTypeForFile(aFile, QMimeDatabase::MatchExtension).comment();
+  fFileTypeNames.insert(lSuffix, lName);
+  return lName;
+}
+
+void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
+{
+  FileCount = FolderCount = ImagesCheckedCount = FoldersCheckedCount = 0;
+  fImagesWithoutSortIndexExist = false;
+  ClearIEMemtables();
+  fExifInfoRequired = CustomDBFields.HasKind(dbftExif) || CustomDBFields.HasKind(dbftExifMaker);
+  fIPTCInfoRequired = IPTCUsed();
+  fLoadJPEGCommentInfo = FormImageExplorer && FormImageExplorer->JPEGCommentRequired();
+  fColumnTagNos.clear();
+  for (int i = 0; i < CustomDBFields.Count(); ++i) {
+    const TDBCustomField *f = CustomDBFields.Items(i);
+    fColumnTagNos << (f->FieldType == dbftExif ? FindExifTagNo(f->TagName) : -1);
+  }
+  const bool lSkipGalleryFiles = FormKelnoMain && FormKelnoMain->IsVisible();
+  struct TLoadedFlag {
+    TDataModIE &m;
+    ~TLoadedFlag() { m.fLoadJPEGCommentInfoLoaded = m.fLoadJPEGCommentInfo; }
+  } lFlag{*this};
+  // Hidden entries stay out, as the file manager shows them. No folder is
+  // no folder, not the working directory.
+  const QFileInfoList lEntries =
+    aFolder.FullName.isEmpty()
+      ? QFileInfoList()
+      : QDir(aFolder.FullName).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  for (const QFileInfo &e : lEntries) {
+    if (e.isDir())
+      AddFolder(e);
+    else if (!lSkipGalleryFiles || !IsKelnoWebImage(e.absoluteFilePath()))
+      AddFile(e);
+  }
+  if (aFolder.ImageSort.SortType == istCustom && fImagesWithoutSortIndexExist)
+    ResaveCustomSortIndexes(aFolder);
+}
+
+void TDataModIE::AddFile(const QFileInfo &aFile)
+{
+  TFileRow r;
+  r.FullFileName = aFile.absoluteFilePath();
+  if (!IsImage(r.FullFileName, true))
+    return;
+  r.FileName = aFile.fileName();
+  r.Folder = aFile.absolutePath();
+  const QDateTime lTime = aFile.lastModified();
+  if (lTime.isValid()) {
+    r.Modified = DateTimeToDouble(lTime);
+    r.ImageAge = BornToAge(lTime);
+  }
+  r.ReadOnly = !aFile.isWritable();
+  r.Size = aFile.size();
+  r.FileType = FileTypeName(aFile);
+  r.DB = ReadDBFileRow(r.FullFileName);
+  if (r.DB.SortID == NoSortInteger)
+    fImagesWithoutSortIndexExist = true;
+  if (r.DB.Link.isEmpty() && r.FileName.endsWith(QLatin1String(".url"), Qt::CaseInsensitive))
+    r.DB.Link = ExtractURLFromURLFile(r.FullFileName);
+  if (fLoadJPEGCommentInfo)
+    r.JPEGComment = LoadJpegCommentSafe(r.FullFileName, jcsReturnError);
+  if (fExifInfoRequired)
+    ReadEXIFColumns(r.FullFileName, r.ImageAge, r.Columns);
+  if (fIPTCInfoRequired && FileSupportsIPTC(r.FullFileName))
+    ReadIPTCColumns(r.FullFileName, r.DB.Title1, r.DB.Title2, r.DB.Link, r.Columns);
+
+  // One statement per picture: the row is whole or absent.
+  QString lNames, lValues;
+  TSQLiteDatabase &db = *SQLiteDatabase;
+  for (int i = 0; i < r.Columns.size(); ++i) {
+    const QString lParam = QStringLiteral("c%1").arg(i);
+    lNames += QStringLiteral(", ") + QuotedDBFieldName(r.Columns[i].first);
+    lValues += QStringLiteral(", :") + lParam;
+    db.AddParamText(U8(lParam), U8(r.Columns[i].second));
+  }
+  AddParam(db, "FullFileName", r.FullFileName);
+  AddParam(db, "FileName", r.FileName);
+  AddParam(db, "Folder", r.Folder);
+  AddParam(db, "FileType", r.FileType);
+  AddParam(db, "title1", r.DB.Title1);
+  AddParam(db, "title2", r.DB.Title2);
+  AddParam(db, "link", r.DB.Link);
+  AddParam(db, "JPEGComment", r.JPEGComment);
+  db.AddParamFloat("modified", r.Modified);
+  db.AddParamFloat("imageage", r.ImageAge);
+  db.AddParamInt("readonly", r.ReadOnly ? 1 : 0);
+  db.AddParamInt("selected", r.DB.Selected ? 1 : 0);
+  db.AddParamInt("SortID", r.DB.SortID);
+  db.AddParamInt("Size", r.Size);
+  db.AddParamInt("Rotation", r.DB.Rotation);
+  for (int i = 0; i < 8; ++i)
+    db.AddParamInt(kCropColumns[i], r.DB.Crops[i]);
+  db.ExecSQL(U8(
+    QStringLiteral("INSERT OR REPLACE INTO Files ( FullFileName, FileName, Folder, Modified, ReadOnly, SortID, Size, "
+                   "FileType, IsImage,  Title1, Title2, Link, JPEGComment,  ImageAge, Selected, Rotation, Height, "
+                   "Width, Pixels,  TNCropLeft, TNCropRight, TNCropTop, TNCropBottom,  ImageCropLeft, "
+                   "ImageCropRight, ImageCropTop, ImageCropBottom") +
+    lNames +
+    QStringLiteral(") VALUES (:FullFileName, :FileName, :Folder, :modified, :readonly, :SortID, :Size, :FileType, 1, "
+                   ":title1, :title2, :link, :JPEGComment, :imageage, :selected, :Rotation, 0, 0, 0, :TNCropLeft, "
+                   ":TNCropRight, :TNCropTop, :TNCropBottom, :ImageCropLeft, :ImageCropRight, :ImageCropTop, "
+                   ":ImageCropBottom") +
+    lValues + QStringLiteral(")")));
+  ++FileCount;
+  if (r.DB.Selected)
+    ++ImagesCheckedCount;
+}
+
+void TDataModIE::ReadEXIFColumns(const QString &aFullFileName, double &aImageAge,
+                                 QList<QPair<QString, QString>> &aColumns)
+{
+  QByteArray lData;
+  uint64_t lStart = 0;
+  try {
+    if (!ReadEXIFTiffOfFile(aFullFileName, lData, lStart))
+      return;
+  } catch (const std::exception &) {
+    return;  // a damaged segment leaves the columns empty
+  }
+  const TByteView lTiff = TByteView(lData).From(lStart);
+  for (int i = 0; i < CustomDBFields.Count(); ++i) {
+    const TDBCustomField *f = CustomDBFields.Items(i);
+    if (f->FieldType != dbftExif)
+      continue;
+    TEXIFTag lTag;
+    const int32_t lNo = fColumnTagNos.value(i, -1);
+    if (!(lNo >= 0 && ReadEXIFGeneralTag_From_EXIFTiffSection(lTiff, lNo, lTag)) &&
+        !ReadEXIFMakerTag_From_EXIFTiffSection(lTiff, f->TagName, lTag))
+      continue;
+    if (f->TagName == QLatin1String("DateTime") && lTag.ValueDateTime != 0) {
+      const double lAge = BornToAge(DoubleToDateTime(lTag.ValueDateTime));
+      if (lAge < 36525)
+        aImageAge = lAge;
+    }
+    aColumns.append({f->DBFieldName, NoLineBreaks(lTag.ValueString)});
+  }
+}
+
+void TDataModIE::ReadIPTCColumns(const QString &aFullFileName, QString &aTitle1, QString &aTitle2, QString &aLink,
+                                 QList<QPair<QString, QString>> &aColumns)
+{
+  TIPTC lIPTC;
+  if (!ReadIPTCFromFile(aFullFileName, lIPTC))
+    return;
+  const auto lTitle = [&](TTitleStorage aStorage, QString &aValue) {
+    const QString v = IPTCValue(lIPTC, TitleStorageDataSet(aStorage));
+    if (!v.isEmpty())
+      aValue = v;
+  };
+  lTitle(Settings.Title1Storage, aTitle1);
+  lTitle(Settings.Title2Storage, aTitle2);
+  lTitle(Settings.LinkStorage, aLink);
+  for (int i = 0; i < CustomDBFields.Count(); ++i) {
+    const TDBCustomField *f = CustomDBFields.Items(i);
+    if (f->FieldType == dbftIPTC)
+      aColumns.append({f->DBFieldName, IPTCValue(lIPTC, FindIPTCTagID(f->TagName))});
+  }
+}
+
+void TDataModIE::AddFolder(const QFileInfo &aFolder)
+{
+  const QString lPath = aFolder.absoluteFilePath();
+  double lModified = 0, lAge = 0;
+  const QDateTime lTime = aFolder.lastModified();
+  if (lTime.isValid()) {
+    lModified = DateTimeToDouble(lTime);
+    lAge = BornToAge(lTime);
+  }
+  TFolderInfo f = DefaultFolderInfo(lPath);
+  f.Selected = true;
+  f.Title.clear();
+  f.SortInteger = NoSortInteger;
+  if (DataModule1) {
+    TSQLiteDatabase &db = *DataModule1->SQLiteDatabase;
+    AddParam(db, "Folder", lPath);
+    TSQLiteQuery q = db.Query("SELECT Title, Selected, SortType, SortIndex, SortReversed,     FolderSortType, "
+                              "FolderSortReversed, DefaultImageFileName, StyleFileName FROM Folders WHERE "
+                              "Folder=:Folder;");
+    if (!q.Eof()) {
+      f.Title = FieldText(q, 0);
+      f.Selected = !q.FieldIsNull(1) && q.FieldAsInt(1) == 1;
+      if (!q.FieldIsNull(2))
+        f.ImageSort.SortType = static_cast<TImagesSortType>(q.FieldAsInt(2));
+      if (!q.FieldIsNull(3))
+        f.SortInteger = int32_t(q.FieldAsInt(3));
+      f.ImageSort.Reversed = q.FieldAsInt(4) == 1;
+      if (!q.FieldIsNull(5))
+        f.FoldersSortType = static_cast<TFoldersSortType>(q.FieldAsInt(5));
+      f.FoldersSortReversed = q.FieldAsInt(6) == 1;
+      f.DefaultImage = FieldText(q, 7);
+      f.StyleFullFileName = FieldText(q, 8);
+    }
+  }
+  TSQLiteDatabase &m = *SQLiteDatabase;
+  AddParam(m, "Folder", lPath);
+  AddParam(m, "FolderName", aFolder.fileName());
+  m.AddParamFloat("Modified", lModified);
+  m.AddParamFloat("Age", lAge);
+  m.AddParamInt("Selected", f.Selected ? 1 : 0);
+  AddParam(m, "FolderTitle", f.Title);
+  AddParam(m, "FolderTitleSort", FolderTitleSortKey(f.Title));
+  m.AddParamInt("SortID", f.SortInteger);
+  AddParam(m, "StyleFileName", f.StyleFullFileName);
+  AddParam(m, "DefaultImageFileName", f.DefaultImage);
+  m.AddParamInt("SortType", f.ImageSort.SortType);
+  m.AddParamInt("SortReversed", f.ImageSort.Reversed ? 1 : 0);
+  m.AddParamInt("FoldersSortType", f.FoldersSortType);
+  m.AddParamInt("FoldersSortReversed", f.FoldersSortReversed ? 1 : 0);
+  m.ExecSQL("INSERT OR REPLACE INTO Folders ( Folder, FolderName, Modified, Age, Selected, FolderTitle, "
+            "FolderTitleSort,  SortID, StyleFileName, DefaultImageFileName,  SortType, SortReversed, FoldersSortType, "
+            "FoldersSortReversed) VALUES (:Folder, :FolderName, :Modified, :Age, :Selected, :FolderTitle, "
+            ":FolderTitleSort, :SortID, :StyleFileName, :DefaultImageFileName, :SortType, :SortReversed, "
+            ":FoldersSortType, :FoldersSortReversed)");
+  ++FolderCount;
+  if (f.Selected)
+    ++FoldersCheckedCount;
+}
+
+QString FolderTitleSortKey(const QString &aTitle)
+{
+  return aTitle.isEmpty() ? QStringLiteral("ZZZZZZ") : aTitle.left(250);
+}

@@ -1,0 +1,181 @@
+#include "FolderModelFixture.h"
+
+#include "core/twshared/TwDateTime.h"
+#include "core/twshared/TwUtils.h"
+
+TEST_F(FolderModelTest, BuildListsVisiblePicturesAndFoldersMergedWithTheDatabase)
+{
+  MakePicture(QStringLiteral("plain.jpg"));
+  MakePicture(QStringLiteral("say \"cheese\".jpg"));
+  MakePicture(QStringLiteral("it's.jpg"));
+  MakePicture(QStringLiteral(".hidden.jpg"));
+  Temp.Write(QStringLiteral("pics/notes.txt"), "not a picture");
+  QDir().mkpath(Pic(QStringLiteral("sub")));
+  QDir().mkpath(Pic(QStringLiteral(".hiddensub")));
+  Module->SaveImageSelected(Pic(QStringLiteral("it's.jpg")), false);
+  Module->SaveFolderSelected(nullptr, Pic(QStringLiteral("sub")), false);
+
+  TDataModIE &m = NewModel();
+  Build();
+  EXPECT_EQ(m.FileCount, 3);
+  EXPECT_EQ(m.ImagesCheckedCount, 2);
+  EXPECT_EQ(m.FolderCount, 1);
+  EXPECT_EQ(m.FoldersCheckedCount, 0);
+  // Names with quotes are found, and only exactly.
+  QList<int32_t> lIDs;
+  m.GetFileIDsFromNames({Pic(QStringLiteral("say \"cheese\".jpg")), Pic(QStringLiteral("it's.jpg")),
+                         Pic(QStringLiteral("IT'S.jpg")), Pic(QStringLiteral("notes.txt"))},
+                        lIDs);
+  EXPECT_EQ(lIDs.size(), 2);
+  m.GetFileIDsFromNames({}, lIDs);
+  EXPECT_TRUE(lIDs.isEmpty());
+
+  ASSERT_TRUE(m.LoadMemImageInfo(IDOf(QStringLiteral("it's.jpg")), false));
+  EXPECT_FALSE(m.MemImageInfo.Selected);
+  ASSERT_TRUE(m.LoadMemImageInfo(IDOf(QStringLiteral("say \"cheese\".jpg")), false));
+  const TMemImageInfo &r = m.MemImageInfo;
+  EXPECT_TRUE(r.Selected);
+  EXPECT_EQ(r.SortID, NoSortInteger);
+  EXPECT_EQ(r.Folder, Folder);
+  EXPECT_EQ(r.FileName, QStringLiteral("say \"cheese\".jpg"));
+  EXPECT_EQ(r.Size, QFileInfo(r.FullFilename).size());
+  EXPECT_FALSE(r.FileType.isEmpty());
+  EXPECT_LT(r.ImageAge, 1.0);
+  EXPECT_EQ(r.Height, 0);
+  EXPECT_TRUE(m.ImagesWithoutSortIndexExist());
+
+  QList<int32_t> lFolderIDs;
+  m.GetFolderIDsFromNames({Pic(QStringLiteral("sub"))}, lFolderIDs);
+  ASSERT_EQ(lFolderIDs.size(), 1);
+  ASSERT_TRUE(m.LoadMemFolderInfo(lFolderIDs[0], false));
+  EXPECT_EQ(m.MemFolderInfo.FolderName, QStringLiteral("sub"));
+  EXPECT_FALSE(m.MemFolderInfo.Selected);
+}
+
+TEST_F(FolderModelTest, FolderIdsGoOnAfterARebuildWhilePictureIdsRestart)
+{
+  MakePicture(QStringLiteral("a.jpg"));
+  MakePicture(QStringLiteral("b.jpg"));
+  QDir().mkpath(Pic(QStringLiteral("s1")));
+  TDataModIE &m = NewModel();
+  Build();
+  EXPECT_EQ(m.GetIntegerFromMemTable(QStringLiteral("SELECT MIN(ID) FROM Folders")), FirstFolderID);
+  EXPECT_EQ(m.GetIntegerFromMemTable(QStringLiteral("SELECT MIN(ID) FROM Files")), 1);
+  Build();
+  EXPECT_EQ(m.GetIntegerFromMemTable(QStringLiteral("SELECT MIN(ID) FROM Folders")), FirstFolderID + 1);
+  EXPECT_EQ(m.GetIntegerFromMemTable(QStringLiteral("SELECT MIN(ID) FROM Files")), 1);
+  m.RecreateMemTables();
+  Build();
+  EXPECT_EQ(m.GetIntegerFromMemTable(QStringLiteral("SELECT MIN(ID) FROM Folders")), FirstFolderID);
+}
+
+TEST_F(FolderModelTest, FolderRowsTakeTitlesAndSortsFromTheDatabase)
+{
+  QDir().mkpath(Pic(QStringLiteral("untitled")));
+  QDir().mkpath(Pic(QStringLiteral("long")));
+  TFolderInfo lLong = DefaultFolderInfo(Pic(QStringLiteral("long")));
+  lLong.Title = QString(300, QLatin1Char('t'));
+  lLong.SortInteger = 4;
+  lLong.FoldersSortType = fstDate;
+  Module->SaveFolderInfo(lLong);
+  TDataModIE &m = NewModel();
+  Build();
+  EXPECT_EQ(ModelValue(QStringLiteral("SELECT FolderTitleSort FROM Folders WHERE FolderName='untitled'")),
+            QStringLiteral("ZZZZZZ"));
+  EXPECT_EQ(ModelValue(QStringLiteral("SELECT FolderTitleSort FROM Folders WHERE FolderName='long'")),
+            QString(250, QLatin1Char('t')));
+  EXPECT_EQ(m.GetIntegerFromMemTable(QStringLiteral("SELECT SortID FROM Folders WHERE FolderName='long'")), 4);
+  EXPECT_EQ(m.GetIntegerFromMemTable(QStringLiteral("SELECT SortID FROM Folders WHERE FolderName='untitled'")),
+            NoSortInteger);
+  EXPECT_EQ(m.GetIntegerFromMemTable(QStringLiteral("SELECT FoldersSortType FROM Folders WHERE FolderName='long'")),
+            fstDate);
+}
+
+TEST_F(FolderModelTest, CustomOrderedFolderRenumbersPicturesWithoutAPlace)
+{
+  for (const char *n : {"a.jpg", "b.jpg", "c.jpg"})
+    MakePicture(QLatin1String(n));
+  Db().ExecSQL(U8(QStringLiteral("INSERT INTO Files (FullFilename, SortIndex) VALUES ('%1', 5)")
+                    .arg(Pic(QStringLiteral("c.jpg")))));
+  TDataModIE &m = NewModel();
+  Build(istCustom);
+  m.UpdateSortedFileIDs(FolderInfo(istCustom), QString());
+  EXPECT_EQ(ShownNames(), (QStringList{"c.jpg", "a.jpg", "b.jpg"}));
+  EXPECT_EQ(Value(QStringLiteral("SELECT GROUP_CONCAT(SortIndex, ',') FROM (SELECT SortIndex FROM Files ORDER BY "
+                                 "FullFilename)")),
+            QStringLiteral("1,2,0"));
+  // Another order leaves the positions alone.
+  Db().ExecSQL("UPDATE Files SET SortIndex=NULL");
+  Build(istName);
+  EXPECT_EQ(Value(QStringLiteral("SELECT COUNT(SortIndex) FROM Files")), QStringLiteral("0"));
+}
+
+TEST_F(FolderModelTest, CustomColumnNames)
+{
+  struct {
+    const char *Tag;
+    TDBCustomExifFieldType Kind;
+    const char *Column;
+  } const kCases[] = {
+    {"Model", dbftExif, "XEModel"},
+    {"Date Time.Original", dbftExif, "XEDateTimeOriginal"},
+    {"City", dbftIPTC, "XICity"},
+    {"Lens", dbftExifMaker, "XMLens"},
+    {"x\"; DROP TABLE Files; --", dbftExif, "XExDROPTABLEFiles"},
+    {"Überschrift", dbftIPTC, "XIberschrift"},
+    {"abcdefghijabcdefghijabcdefghijabcdefghij", dbftExif, "XEabcdefghijabcdefghijabcdefgh"},
+  };
+  for (const auto &c : kCases)
+    EXPECT_EQ(GetDBSafeFieldName(QString::fromUtf8(c.Tag), c.Kind), QLatin1String(c.Column)) << c.Tag;
+
+  TCustomDBFieldList l;
+  l.AddField(QStringLiteral("Make"), dbftExif);
+  l.AddField(QStringLiteral("Ma-ke"), dbftExif);
+  l.AddField(QStringLiteral("Make"), dbftIPTC);
+  l.AddField(QStringLiteral("   "), dbftExif);
+  ASSERT_EQ(l.Count(), 2);
+  EXPECT_EQ(l.IndexOf(QStringLiteral("XEMake"), dbftExif), 0);
+  EXPECT_EQ(l.IndexOf(QStringLiteral("XEMake"), dbftIPTC), -1);
+  EXPECT_EQ(l.IndexOf(QStringLiteral("xemake"), dbftExif), -1);
+  l.Items(1)->Value = QStringLiteral("v");
+  EXPECT_EQ(l.ValueByDBFieldName(QStringLiteral("XIMake")), QStringLiteral("v"));
+
+  // The column list files become table columns; a hostile line stays a harmless name.
+  Temp.Write(QStringLiteral("gridexifcolumns.txt"), "Model\nx\"; DROP TABLE Files; --\n");
+  Temp.Write(QStringLiteral("gridiptccolumns.txt"), "City\n");
+  TDataModIE &m = NewModel();
+  QStringList lExif, lIPTC;
+  m.GetEXIFFieldNames(lExif);
+  m.GetIPTCFieldNames(lIPTC);
+  EXPECT_EQ(lExif, (QStringList{"Model", "x\"; DROP TABLE Files; --", "DateTime"}));
+  EXPECT_EQ(lIPTC, QStringList{"City"});
+  EXPECT_EQ(m.GetIntegerFromMemTable(QStringLiteral("SELECT COUNT(XExDROPTABLEFiles) FROM Files")), 0);
+  EXPECT_TRUE(m.IPTCUsed());
+}
+
+TEST_F(FolderModelTest, MetadataColumnsAndAgeComeFromTheFiles)
+{
+  const QString lDated = MakePicture(QStringLiteral("dated.jpg"));
+  const QString lPlain = MakePicture(QStringLiteral("plain.jpg"));
+  MakePicture(QStringLiteral("pic.png"), "PNG");
+  if (!Exiv2(lDated, {"set Exif.Image.DateTime 2001:01:01 00:00:00", "set Exif.Image.Model Cam\r\nTwo",
+                      "set Iptc.Application2.City Bergen", "set Iptc.Application2.Headline From IPTC"}))
+    GTEST_SKIP() << "exiv2 is not installed";
+  Temp.Write(QStringLiteral("gridexifcolumns.txt"), "Model\n");
+  Temp.Write(QStringLiteral("gridiptccolumns.txt"), "City\n");
+  Settings.Title2Storage = tsIPTCHeadline;
+  Module->SaveImageSelected(lDated, true);
+  Db().AddParamText("F", U8(lDated));
+  Db().ExecSQL("UPDATE Files SET Title2='from the database' WHERE FullFilename=:F");
+  TDataModIE &m = NewModel();
+  Build();
+  ASSERT_TRUE(m.LoadMemImageInfo(IDOf(QStringLiteral("dated.jpg")), false));
+  EXPECT_NEAR(m.MemImageInfo.ImageAge, BornToAge(QDateTime(QDate(2001, 1, 1), QTime(0, 0))), 0.01);
+  EXPECT_EQ(m.MemImageInfo.Title2, QStringLiteral("From IPTC"));
+  EXPECT_EQ(m.CustomDBFields.ValueByDBFieldName(QStringLiteral("XEModel")), QStringLiteral("Cam Two"));
+  EXPECT_EQ(m.CustomDBFields.ValueByDBFieldName(QStringLiteral("XICity")), QStringLiteral("Bergen"));
+  ASSERT_TRUE(m.LoadMemImageInfo(IDOf(QStringLiteral("plain.jpg")), false));
+  EXPECT_LT(m.MemImageInfo.ImageAge, 1.0);
+  EXPECT_EQ(m.CustomDBFields.ValueByDBFieldName(QStringLiteral("XEModel")), QString());
+  EXPECT_EQ(m.FileCount, 3);
+}
