@@ -112,7 +112,7 @@ int RunApplication(QApplication &aApp)
   if (lError)
     return ReportStartFailure(lError, lWithGUI);
 
-  if (lWithGUI)
+  if (lWithGUI && lObjects.FormImageExplorer->ShowAtStart())
     lObjects.FormImageExplorer->show();
   return aApp.exec();
 }

@@ -1,23 +1,27 @@
 #include "explorer/FrmImageExplorer.h"
 
-#include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
+#include "core/KelnoUtils.h"
 #include "core/ProgramOptions.h"
+#include "core/twshared/TwWaitCursor.h"
 #include "core/commandline.h"
+#include "database/ThumbnailCache.h"
 #include "designer/FrmMain.h"
-#include "core/twshared/TwUtils.h"
-#include "core/UserDefs.h"
+#include "explorer/ExplorerRules.h"
+#include "imaging/html_image.h"
+#include "imaging/twImageViewer/twThumbView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QMenuBar>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QTimer>
+#include <QToolBar>
 #include <cstdio>
 
 namespace {
@@ -46,18 +50,14 @@ void EndCommandLineRun(const QString &aMessage)
   }
 }
 
-void SaveOptionsSafely()
+// Saving goes on past a failed step: the others still hold the user's choices.
+void RunSteps(const char *aWhat, std::initializer_list<std::pair<const char *, std::function<void()>>> aSteps)
 {
-  const struct {
-    const char *Name;
-    void (*Save)();
-  } kSaves[] = {
-      {"GUI", SaveGUIOptions}, {"Image Explorer", SaveImageExplorerOptions}, {"environment", SaveEnvironmentOptions}};
-  for (const auto &s : kSaves) {
+  for (const auto &s : aSteps) {
     try {
-      s.Save();
+      s.second();
     } catch (const std::exception &e) {
-      std::fprintf(stderr, "Kelno: the %s options could not be saved: %s\n", s.Name, e.what());
+      std::fprintf(stderr, "Kelno: %s: %s failed: %s\n", aWhat, s.first, e.what());
     }
   }
 }
@@ -67,7 +67,6 @@ void SaveOptionsSafely()
 TFormImageExplorer::TFormImageExplorer(QWidget *aParent) : QMainWindow(aParent)
 {
   setObjectName(QStringLiteral("FormImageExplorer"));
-  setWindowTitle(QStringLiteral("Kelno Image Zed Ired Ozizize"));
   FormCreate();
 }
 
@@ -76,62 +75,119 @@ TFormImageExplorer::~TFormImageExplorer()
   FormDestroy();
 }
 
+// ---- creation and destruction
+
 void TFormImageExplorer::FormCreate()
 {
+  fClock.start();
   InitializeGlobals();
   LoadGUIOptions();
   LoadImageExplorerOptions();
   LoadImageDBOptions();
   LoadEnvironmentOptions();
+  ResetToolbarsIfBuildOlderThan(2143);
+  OpenThumbnailCache();
   CreateInstanceServer();
   CreateImageLists();
+  CreateControls();
   FormImageExplorer = this;
+  SetCaption();
   RestoreWindowPlace();
-  CreateMenus();
-  if (HasOption(CommandLineOptions, coNoGUI))
-    setVisible(false);
+  // The window stays hidden for work without a user interface.
+  fShowAtStart = !HasOption(CommandLineOptions, coNoGUI) &&
+                 !(CommandLineProcessing && QFileInfo(CommandLineGalleryFileName).isDir());
   PostAppMessage(WM_PERFORM_COMMANDLINE_ACTIONS);
+}
+
+void TFormImageExplorer::OpenThumbnailCache()
+{
+  fThumbnailCache = std::make_unique<TThumbnailCache>(Settings.ThumbnailCacheDBFilename,
+                                                      Settings.ThumbnailCacheFolder, Settings.MaxCacheSizeMB);
+  if (ThumbnailCacheNeedsReset(Settings.KelnoSettingsVersion))
+    fThumbnailCache->ClearAllAndRecreateDB();
 }
 
 void TFormImageExplorer::FormDestroy()
 {
+  QApplication::instance()->removeEventFilter(this);
   // The designer goes first: it may still refer to the explorer.
   delete FormKelnoMainWindow();
   if (FormImageExplorer == this)
     FormImageExplorer = nullptr;
   fInstanceServer.reset();
-  StoreWindowPlace();
-  SaveOptionsSafely();
-  FreeImageLists();
+  if (!fFormShown || isVisible())
+    StoreWindowPlace();
+  if (ThumbView) {
+    // Close did not wait for the loader; its workers end before the view they report to.
+    ThumbView->CancelEdit();
+    ThumbView->Abort();
+    TImageLoader::JoinAllThreads();
+  }
+  RunSteps("closing", {{"GUI options", SaveGUIOptions},
+                       {"environment options", SaveEnvironmentOptions},
+                       {"toolbar layout", [this] { SaveToolbarLayout(); }},
+                       {"explorer options", SaveImageExplorerOptions},
+                       {"thumbnail cache", [this] { fThumbnailCache.reset(); }},
+                       {"image lists", FreeImageLists},
+                       {"web-page snapshots", [] { HTMLImage_EmptyCache(); }}});
   FinalizeGlobals();
 }
 
-// The window's place from the remembered window places, kept on screen.
-void TFormImageExplorer::RestoreWindowPlace()
+void TFormImageExplorer::SetCaption()
 {
-  const TFormSettings &f = FormSettings;
-  setGeometry(f.ImageExplorerLeft, f.ImageExplorerTop, f.ImageExplorerWidth, f.ImageExplorerHeight);
-  SetValidFormPosition(this);
-  if (f.ImageExplorerMaximized)
-    setWindowState(windowState() | Qt::WindowMaximized);
+  fImageExplorerCaption = ExplorerCaption(Settings.KelnoVersion, Settings.VersionIsBeta, QString());
+  setWindowTitle(ExplorerCaption(Settings.KelnoVersion, Settings.VersionIsBeta, fCurrentFolder.FullName));
 }
 
-void TFormImageExplorer::StoreWindowPlace()
+// ---- private messages
+
+void TFormImageExplorer::PostAppMessage(int aMessage)
 {
-  TFormSettings &f = FormSettings;
-  f.ImageExplorerMaximized = isMaximized();
-  const QRect lNormal = normalGeometry().isValid() ? normalGeometry() : geometry();
-  f.ImageExplorerLeft = lNormal.left();
-  f.ImageExplorerTop = lNormal.top();
-  f.ImageExplorerWidth = lNormal.width();
-  f.ImageExplorerHeight = lNormal.height();
+  QMetaObject::invokeMethod(
+      this, [this, aMessage] { RunGuarded([this, aMessage] { AppMessage(aMessage); }); }, Qt::QueuedConnection);
 }
+
+void TFormImageExplorer::AppMessage(int aMessage)
+{
+  switch (aMessage) {
+  case WM_FORM_SHOWN: WMFormShown(); break;
+  case WM_FORM_ACTIVATED:
+    // Pending IPTC edits are saved here once the information controller exists.
+    break;
+  case WM_FOLDER_MOVED:
+    FolderTreeRefresh();
+    if (!fNewDir.isEmpty())
+      ChangeImageFolder(std::exchange(fNewDir, QString()), true);
+    break;
+  case WM_FOLDER_COPIED: FolderTreeRefresh(); break;
+  case WM_PERFORM_COMMANDLINE_ACTIONS: WMPerformCommandLineActions(); break;
+  case WM_SHOW_DESIGNER: ShowWebPageCreatorWindow(); break;
+  default: break;
+  }
+}
+
+void TFormImageExplorer::WMFormShown()
+{
+  if (Settings.RememberVisibleWindows && Settings.FormWebPageCreatorVisible)
+    ShowWebPageCreatorWindow();
+  QString lFolder = fCurrentFolder.FullName;
+  if (lFolder.isEmpty() || !QFileInfo(lFolder).isDir()) {
+    lFolder = StartFolder();
+    CommandLineFolder.clear();
+  }
+  ChangeImageFolder(lFolder, true);
+  // The update check comes with the updater; the caption follows its beta flag.
+  SetCaption();
+}
+
+// ---- single instance
 
 void TFormImageExplorer::CreateInstanceServer()
 {
   const QString lName = InstanceServerName();
   fInstanceServer = std::make_unique<QLocalServer>();
   fInstanceServer->setSocketOptions(QLocalServer::UserAccessOption);
+  connect(fInstanceServer.get(), &QLocalServer::newConnection, this, [this] { InstanceConnection(); });
   if (fInstanceServer->listen(lName))
     return;
   // Another instance holds it; a socket left by a crash is taken over.
@@ -140,44 +196,121 @@ void TFormImageExplorer::CreateInstanceServer()
   fInstanceServer.reset();
 }
 
-void TFormImageExplorer::PostAppMessage(int aMessage)
+// Another program asks by writing the message number as a line; only
+// "show the designer" is taken.
+void TFormImageExplorer::InstanceConnection()
 {
-  QMetaObject::invokeMethod(
-      this, [this, aMessage] { AppMessage(aMessage); }, Qt::QueuedConnection);
-}
-
-void TFormImageExplorer::AppMessage(int aMessage)
-{
-  switch (aMessage) {
-  case WM_PERFORM_COMMANDLINE_ACTIONS: WMPerformCommandLineActions(); break;
-  default: break;
+  while (QLocalSocket *lSocket = fInstanceServer->nextPendingConnection()) {
+    connect(lSocket, &QLocalSocket::disconnected, lSocket, &QObject::deleteLater);
+    connect(lSocket, &QLocalSocket::readyRead, this, [this, lSocket] {
+      while (lSocket->canReadLine()) {
+        const QByteArray lLine = lSocket->readLine(16).trimmed();
+        if (lLine.toInt() == WM_SHOW_DESIGNER)
+          PostAppMessage(WM_SHOW_DESIGNER);
+      }
+      if (lSocket->bytesAvailable() > 64)
+        lSocket->abort();
+    });
   }
 }
 
-void TFormImageExplorer::CreateMenus()
+// ---- showing, activation, closing
+
+void TFormImageExplorer::showEvent(QShowEvent *aEvent)
 {
-  QMenu *lFile = menuBar()->addMenu(QStringLiteral("&File"));
-  lFile->addAction(QStringLiteral("Zed Ired Ozizize..."), this,
-                   [this] { RunGuarded([this] { ShowWebPageCreatorWindow(); }); });
+  QMainWindow::showEvent(aEvent);
+  if (fFormShown)
+    return;
+  struct TSetShown {
+    bool &Flag;
+    ~TSetShown() { Flag = true; }
+  } lSetShown{fFormShown};
+  RunGuarded([this] { FormShow(); });
+}
+
+void TFormImageExplorer::FormShow()
+{
+  RestoreWindowPlace();
+  LoadToolbarLayout();
+  ToolbarFullScreen->setVisible(fIsFullScreen);
+  SetSidePanelWidth();
+  // Browsing to the start folder waits for the first refresh, so the tree
+  // and the view show the same folder.
+  PostAppMessage(WM_FORM_SHOWN);
+}
+
+void TFormImageExplorer::changeEvent(QEvent *aEvent)
+{
+  QMainWindow::changeEvent(aEvent);
+  if (aEvent->type() == QEvent::ActivationChange && isActiveWindow() && fFormShown)
+    PostAppMessage(WM_FORM_ACTIVATED);
+  if (aEvent->type() == QEvent::WindowStateChange && fFormShown)
+    StoreWindowPlace();
+}
+
+void TFormImageExplorer::hideEvent(QHideEvent *aEvent)
+{
+  if (fFormShown)
+    StoreWindowPlace();
+  QMainWindow::hideEvent(aEvent);
 }
 
 void TFormImageExplorer::closeEvent(QCloseEvent *aEvent)
 {
-  // The designer asks about its unsaved gallery first; Cancel keeps both open.
-  TFormKelnoMain *lDesigner = FormKelnoMainWindow();
-  Settings.FormWebPageCreatorVisible = lDesigner && lDesigner->isVisible();
-  if (Settings.FormWebPageCreatorVisible) {
-    if (!lDesigner->close()) {
-      aEvent->ignore();
-      return;
-    }
+  bool lMayClose = false;
+  RunGuarded([&] { lMayClose = FormCloseQuery(); });
+  if (!lMayClose) {
+    aEvent->ignore();
+    return;
   }
+  RunGuarded([this] { FormClose(); });
   QMainWindow::closeEvent(aEvent);
 }
 
+bool TFormImageExplorer::FormCloseQuery()
+{
+  // A hidden designer is either closed already (its freeing is pending) or
+  // serves command-line work, where nothing is asked.
+  TFormKelnoMain *lDesigner = FormKelnoMainWindow();
+  Settings.FormWebPageCreatorVisible = lDesigner && lDesigner->isVisible();
+  // The designer asks about its unsaved gallery; Cancel keeps both open.
+  return !Settings.FormWebPageCreatorVisible || lDesigner->close();
+}
+
+void TFormImageExplorer::FormClose()
+{
+  TWaitCursor lWait;
+  if (SettingGUI) {
+    TerminateShow = true;
+    QCoreApplication::processEvents();
+  }
+  FreeAndWaitForThreads(0);
+}
+
+// ---- designer and command line
+
 void TFormImageExplorer::ShowWebPageCreatorWindow()
 {
-  ShowFormKelnoMain(true)->activateWindow();
+  TFormKelnoMain *lDesigner = FormKelnoMainWindow();
+  if (!lDesigner) {
+    // The explorer frees it (FormDestroy); as a window of its own it is not
+    // kept above the explorer. It comes up behind without taking the focus.
+    lDesigner = ShowFormKelnoMain(false);
+    lDesigner->setAttribute(Qt::WA_ShowWithoutActivating);
+    lDesigner->show();
+    lDesigner->lower();
+    lDesigner->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    if (!fCurrentFolder.FullName.isEmpty())
+      lDesigner->SetSourceFolder(fCurrentFolder.FullName);
+  }
+  lDesigner->show();
+  lDesigner->raise();
+  lDesigner->activateWindow();
+}
+
+void TFormImageExplorer::CloseKelno()
+{
+  close();
 }
 
 void TFormImageExplorer::ExitKelnoFromCommandLine()
@@ -229,5 +362,6 @@ void TFormImageExplorer::WMPerformCommandLineActions()
 
 void TFormImageExplorer::PerformDesignerCommandLineActions()
 {
+  // Owned by the application: the explorer may close first at the end of the run.
   ShowFormKelnoMain(!HasOption(CommandLineOptions, coNoGUI))->PerformCommandlineActions();
 }

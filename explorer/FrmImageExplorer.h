@@ -1,17 +1,61 @@
 #pragma once
 // The explorer window: the program's main window. Creating it sets up the
-// program-wide state (paths, options); destroying it saves and frees it.
+// program-wide state (paths, options, the thumbnail cache); destroying it
+// saves and frees it. It browses one folder at a time (FrmImageExplorerRefresh.cpp),
+// with a folder tree and history (FrmImageExplorerFolders.cpp), a status
+// bar (FrmImageExplorerStatus.cpp), view commands and keys
+// (FrmImageExplorerView.cpp), placement and full-screen mode
+// (FrmImageExplorerPlacement.cpp) and its controls (FrmImageExplorerLayout.cpp).
 
 #include "core/ExplorerServices.h"
+#include "core/ImagingDefs.h"
+#include "core/UserDefs.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
+#include <QPointer>
+#include <QStringList>
+#include <functional>
 #include <memory>
 
+class QAction;
+class QComboBox;
+class QDockWidget;
+class QFileSystemModel;
+class QKeyEvent;
+class QWheelEvent;
+class QLabel;
+class QLineEdit;
 class QLocalServer;
+class QMenu;
+class QPlainTextEdit;
+class QSlider;
+class QTimer;
+class QToolBar;
+class QTreeView;
+class TFormKelnoMain;
+class TThumbItem;
+class TThumbItems;
+class TThumbnailCache;
+class TTwThumbView;
 
 // Private window messages, posted to run once the current event is handled.
 inline constexpr int WM_APP = 0x8000;
+inline constexpr int WM_OPEN_SELECTED_FILES = WM_APP + 51;
+inline constexpr int WM_SHOW_VIEWER = WM_APP + 52;
+inline constexpr int WM_FORM_SHOWN = WM_APP + 56;
+inline constexpr int WM_FORM_ACTIVATED = WM_APP + 57;
+inline constexpr int WM_FOLDER_MOVED = WM_APP + 61;
+inline constexpr int WM_FOLDER_COPIED = WM_APP + 62;
 inline constexpr int WM_PERFORM_COMMANDLINE_ACTIONS = WM_APP + 100;
+inline constexpr int WM_SHOW_DESIGNER = WM_APP + 101;
+
+// The name of the single-instance server.
+inline constexpr char kKelnoInstanceName[] = "TarnwickKelno";
+// Where the toolbar and dock layout is stored.
+inline constexpr char kExplorerToolbarsKey[] = "Toolbars\\Explorer";
+
+enum TRefreshType : int32_t { rtAll = 0, rtGUIOnly = 1 };
 
 class TFormImageExplorer : public QMainWindow, public TFormImageExplorerIntf {
   Q_OBJECT
@@ -21,28 +65,180 @@ public:
 
   // Delivers a private message through the event loop.
   void PostAppMessage(int aMessage);
+  // False for work without a user interface: the application leaves it hidden.
+  bool ShowAtStart() const { return fShowAtStart; }
 
+  // ---- what other parts call
+  TFolderInfo CurrentFolder() const override { return fCurrentFolder; }
   bool IsVisible() const override { return isVisible(); }
+  void ChangeImageFolder(const QString &aFolder, bool aForceRefresh) override;
+  void RefreshView() override;
+  void KillAllProcesses() override;
   void ExitKelnoFromCommandLine() override;
   // Shows the gallery designer, creating it when missing.
   void ShowWebPageCreatorWindow();
+  void CloseKelno();
+
+  // ---- folder display
+  void SetGUI(const QString &aFolder, TRefreshType aRefreshType);
+  void SetGUIKeepSelection(const QString &aFolder, TRefreshType aRefreshType);
+  // Web-page rendering gives up and the thumbnail loading stops; nothing waits.
+  void FreeAndWaitForThreads(int aTimeOutTicks);
+  void MoveOneFolderUp();
+  void ChangeImageViewType(TImageViewType aViewType, TThumbviewDisplayStyle aDisplayStyle);
+  void SetShowSubFolders(bool aShow);
+  void SetThumbnailSize(int aSize);
+  void SetNewLabelVisible(bool aVisible);
+  void SetNewLabelDays(int32_t aDays);
+  void UpdateStatusbar();
+  void ClearStatusbar(const QString &aMessage);
+  void DelayedPanelsAndWindowsUpdate();
+  void DelayedLoadPreviewImage(bool aForceLoad);
+  bool IsFullScreen() const { return fIsFullScreen; }
+  void SetFullScreen(bool aOn);
+  QStringList FolderHistory() const;
+  TThumbnailCache *ThumbnailCache() const { return fThumbnailCache.get(); }
+
+  // ---- state the refresh guards run on
+  bool SettingGUI = false;
+  bool TerminateShow = false;
+
+  // ---- controls
+  TTwThumbView *ThumbView = nullptr;
+  QTreeView *Grid = nullptr;
+  QTreeView *FolderTree = nullptr;
+  QFileSystemModel *FolderTreeModel = nullptr;
+  QComboBox *CBFolderHistory = nullptr;
+  QLineEdit *EditSearch = nullptr;
+  QSlider *TrackBarThumbSize = nullptr;
+  QDockWidget *DockFolders = nullptr;
+  QDockWidget *DockBookmarks = nullptr;
+  QDockWidget *DockPreview = nullptr;
+  QWidget *PanelImageInfo = nullptr;
+  QWidget *PanelFolderInfo = nullptr;
+  QPlainTextEdit *MemoDebug = nullptr;
+  QToolBar *ToolbarGeneral = nullptr;
+  QToolBar *ToolbarFolder = nullptr;
+  QToolBar *ToolbarFullScreen = nullptr;
+  QMenu *MenuDebug = nullptr;
+  QMenu *MenuNewIfYounger = nullptr;
+  // Status bar items: file count, name, file information, picture information, status.
+  enum TStatusItem : int32_t { siCount = 0, siName = 1, siFileInfo = 2, siImageInfo = 3, siStatus = 4 };
+  QLabel *StatusItems[5] = {};
+
+  // ---- commands
+  QAction *ActionViewThumbs = nullptr;
+  QAction *ActionViewThumbsImagesOnly = nullptr;
+  QAction *ActionViewGrid = nullptr;
+  QAction *ActionViewSubFolders = nullptr;
+  QAction *ActionNewLabelVisible = nullptr;
+  QAction *ActionNewLabelCustom = nullptr;
+  QAction *ActionFullScreen = nullptr;
+  QAction *ActionRefresh = nullptr;
+  QAction *ActionFolderUp = nullptr;
+  QAction *ActionWebPages = nullptr;
+  QAction *ActionViewImageInfoPanel = nullptr;
+  QAction *ActionViewFolderInfoPanel = nullptr;
+
+  // Counted for the debug lines and the tests: when the last load run started
+  // and how long the last refresh took to show its first screen.
+  int ThumbLoadRuns() const { return fThumbLoadRuns; }
 
 protected:
+  void showEvent(QShowEvent *aEvent) override;
+  void hideEvent(QHideEvent *aEvent) override;
   void closeEvent(QCloseEvent *aEvent) override;
+  void changeEvent(QEvent *aEvent) override;
+  void moveEvent(QMoveEvent *aEvent) override;
+  void resizeEvent(QResizeEvent *aEvent) override;
+  bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
 
 private:
+  // life cycle (FrmImageExplorer.cpp)
   void FormCreate();
   void FormDestroy();
+  void FormShow();
+  bool FormCloseQuery();
+  void FormClose();
   void AppMessage(int aMessage);
+  void WMFormShown();
   void WMPerformCommandLineActions();
   void PerformDesignerCommandLineActions();
-  void CreateMenus();
   void CreateInstanceServer();
+  void InstanceConnection();
+  void OpenThumbnailCache();
+  void SetCaption();
+  // controls (FrmImageExplorerLayout.cpp)
+  void CreateControls();
+  void CreateActions();
+  void CreateMenus();
+  void CreateToolbars();
+  void CreateDocks();
+  void CreateStatusBar();
+  void CreateCentralArea();
+  void LoadToolbarLayout();
+  void SaveToolbarLayout();
+  // placement (FrmImageExplorerPlacement.cpp)
   void RestoreWindowPlace();
   void StoreWindowPlace();
+  void SetSidePanelWidth();
+  void ShowToolbars(bool aShow);
+  void FullScreenMouseMove(const QPoint &aPos);
+  // refresh (FrmImageExplorerRefresh.cpp)
+  void ClearDisplay();
+  void ShowThumbs();
+  void ThumbViewFindFiles(TThumbItems &aItems);
+  void ThumbViewImageLoading(TThumbItem *aItem, bool &aDoLoad);
+  void ThumbViewImageLoaded(TThumbItem *aItem);
+  void ThumbViewAfterLoadImages();
+  void ThumbCacheStep(const char *aVerb, const char *aWhere, const std::function<void()> &aStep);
+  void SelectItemByID(int32_t aID);
+  void SelectItemByFileName(const QString &aFileName);
+  int32_t FocusedItemID() const;
+  void DebugLine(const QString &aLine);
+  // folders (FrmImageExplorerFolders.cpp)
+  void CreateFolderTree();
+  void BrowseFolderTree(const QString &aFolder);
+  void FolderTreeSelectionChanged();
+  void FolderTreeRefresh();
+  void AddFolderToHistory(const QString &aFolder);
+  void FolderHistoryChosen(const QString &aText);
+  // status bar (FrmImageExplorerStatus.cpp)
+  void ShowFocusedItemInfo(TThumbItem *aItem);
+  // view commands and keys (FrmImageExplorerView.cpp)
+  void SelectNewItem();
+  struct TDelayedStep {
+    QTimer *Timer = nullptr;
+    qint64 Due = 0;
+    std::function<void()> Run;
+  };
+  void RequestDelayedStep(TDelayedStep &aStep, int aDelayMs);
+  void DelayedStepTick(TDelayedStep &aStep);
+  bool ThumbViewWheel(QWheelEvent *aEvent);
+  bool WindowKey(QKeyEvent *aEvent);
+  bool ThumbViewKey(QKeyEvent *aEvent);
+  void SwitchDebugMode();
 
+  TFolderInfo fCurrentFolder;
+  std::unique_ptr<TThumbnailCache> fThumbnailCache;
   std::unique_ptr<QLocalServer> fInstanceServer;
+  QString fImageExplorerCaption;
+  QString fSearchFilter;
+  QString fNewDir;
+  QString fLoadedPreviewFile;
+  int64_t fTotalFileSize = 0;
+  bool fFormShown = false;
+  bool fShowAtStart = true;
+  bool fIsFullScreen = false;
+  bool fCheckingImages = false;
+  bool fCacheUpdateOpen = false;
+  bool fFullScreenToolbarsHidden = false;
+  QPoint fMousePos{-1, -1};
+  TDelayedStep fPanelUpdate;
+  TDelayedStep fPreviewUpdate;
+  QTimer *fHideTimer = nullptr;
+  QElapsedTimer fClock;
+  qint64 fTickSetGUIStart = 0;
+  qint64 fTickLoadImagesStart = 0;
+  int fThumbLoadRuns = 0;
 };
-
-// The name of the single-instance server.
-inline constexpr char kKelnoInstanceName[] = "TarnwickKelno";

@@ -1,0 +1,115 @@
+// A folder of pictures opened in the explorer window on the offscreen
+// platform, with the real image database and thumbnail cache in a scratch
+// home: cold (empty cache), then warm (a new window on the cache of the cold
+// run). The figure is the time from showing the window to the first screen
+// of the view painted with every thumbnail in place. Prints one line.
+//
+//   bench_explorer DIR SCRATCH    (make DIR with bench_thumbview --make)
+
+#include "core/Globals.h"
+#include "database/DataModule1.h"
+#include "explorer/FrmImageExplorer.h"
+#include "imaging/twImageViewer/twThumbView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Notes the first paint of the view that shows every visible thumbnail.
+class TFirstScreen : public QObject {
+public:
+  TFirstScreen(TTwThumbView &aView, QElapsedTimer &aClock) : fView(aView), fClock(aClock)
+  {
+    aView.installEventFilter(this);
+  }
+  qint64 Ms = -1;
+
+protected:
+  bool eventFilter(QObject *aWatched, QEvent *aEvent) override
+  {
+    if (aEvent->type() != QEvent::Paint || Ms >= 0 || !Complete())
+      return false;
+    fView.removeEventFilter(this);
+    aWatched->event(aEvent);  // paint now, then note the time
+    Ms = fClock.elapsed();
+    return true;
+  }
+
+private:
+  bool Complete() const
+  {
+    const TThumbItems &lItems = fView.Items();
+    if (lItems.Count() == 0 || fView.ItemHeight() <= 0)
+      return false;
+    const int lVisible = std::min(lItems.Count(), (fView.ClientRect().height() / fView.ItemHeight()) * fView.ColCount());
+    for (int i = 0; i < lVisible; ++i)
+      if (lItems[i]->Bitmap().Empty())
+        return false;
+    return true;
+  }
+  TTwThumbView &fView;
+  QElapsedTimer &fClock;
+};
+
+struct TRun {
+  qint64 FirstScreenMs = -1, AllMs = -1;
+  int Items = 0;
+};
+
+TRun OpenWindow(const QString &aFolder)
+{
+  Settings.LastImageExplorerFolder = aFolder;
+  TRun r;
+  QElapsedTimer lClock;
+  {
+    auto lExplorer = std::make_unique<TFormImageExplorer>();
+    auto lDatabase = std::make_unique<TDataModule1>();
+    lExplorer->resize(1280, 900);
+    TFirstScreen lProbe(*lExplorer->ThumbView, lClock);
+    lClock.start();
+    lExplorer->show();
+    while (lExplorer->CurrentFolder().FullName.isEmpty() || lExplorer->ThumbView->ImageLoader().Active() ||
+           lProbe.Ms < 0) {
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+      if (lClock.elapsed() > 600000)
+        break;
+    }
+    r.AllMs = lClock.elapsed();
+    r.FirstScreenMs = lProbe.Ms;
+    r.Items = lExplorer->ThumbView->Items().Count();
+    lDatabase.reset();
+  }
+  return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: bench_explorer DIR SCRATCH\n");
+    return 2;
+  }
+  const QString lScratch = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
+  QDir(lScratch).removeRecursively();
+  for (const char *v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+    const QString lPath = lScratch + QLatin1Char('/') + QLatin1String(v);
+    QDir().mkpath(lPath);
+    qputenv(v, lPath.toLocal8Bit());
+  }
+  QFile::setPermissions(lScratch + QStringLiteral("/XDG_RUNTIME_DIR"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication lApp(argc, argv);
+  const QString lFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+  const TRun lCold = OpenWindow(lFolder);
+  const TRun lWarm = OpenWindow(lFolder);
+  TImageLoader::JoinAllThreads();
+  std::printf("explorer: %d pictures, cold first screen %lld ms (all %lld ms), warm first screen %lld ms (all %lld ms)\n",
+              lWarm.Items, lCold.FirstScreenMs, lCold.AllMs, lWarm.FirstScreenMs, lWarm.AllMs);
+  return 0;
+}

@@ -1,0 +1,103 @@
+// The folder tree of the "Folders" panel and the folder history box.
+
+#include "explorer/FrmImageExplorer.h"
+
+#include "core/KelnoErrors.h"
+#include "explorer/ExplorerRules.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTimer>
+#include <QTreeView>
+
+void TFormImageExplorer::CreateFolderTree()
+{
+  FolderTreeModel = new QFileSystemModel(this);
+  FolderTreeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+  FolderTreeModel->setReadOnly(true);
+  FolderTreeModel->setRootPath(QStringLiteral("/"));
+  FolderTree = new QTreeView(this);
+  FolderTree->setObjectName(QStringLiteral("FolderTree"));
+  FolderTree->setModel(FolderTreeModel);
+  for (int c = 1; c < FolderTreeModel->columnCount(); ++c)
+    FolderTree->hideColumn(c);
+  FolderTree->header()->hide();
+  FolderTree->setUniformRowHeights(true);
+  FolderTree->setExpandsOnDoubleClick(true);
+  // Folders fill in the background: the row shown moves as they come.
+  // Folders fill and sort in the background: the row shown moves as the
+  // folders above it come in, so it is scrolled to once they are sorted.
+  connect(FolderTreeModel, &QFileSystemModel::directoryLoaded, this, [this](const QString &aLoaded) {
+    const QString lCurrent = FolderTreeModel->filePath(FolderTree->currentIndex());
+    if (lCurrent.isEmpty() || !IsPathInside(lCurrent, aLoaded))
+      return;
+    QTimer::singleShot(50, FolderTree, [this] { FolderTree->scrollTo(FolderTree->currentIndex()); });
+  });
+  connect(FolderTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this] { RunGuarded([this] { FolderTreeSelectionChanged(); }); });
+}
+
+void TFormImageExplorer::BrowseFolderTree(const QString &aFolder)
+{
+  const QModelIndex lCurrent = FolderTree->currentIndex();
+  if (lCurrent.isValid() && FolderTreeModel->filePath(lCurrent) == aFolder)
+    return;
+  const QModelIndex lIndex = FolderTreeModel->index(aFolder);
+  if (!lIndex.isValid())
+    return;
+  for (QModelIndex p = lIndex.parent(); p.isValid(); p = p.parent())
+    FolderTree->expand(p);
+  FolderTree->setCurrentIndex(lIndex);
+  FolderTree->scrollTo(lIndex);
+  FolderTree->setAnimated(fFormShown);
+}
+
+void TFormImageExplorer::FolderTreeSelectionChanged()
+{
+  if (!fFormShown || SettingGUI)
+    return;
+  const QString lPath = FolderTreeModel->filePath(FolderTree->currentIndex());
+  if (!lPath.isEmpty() && !SameFolder(lPath, fCurrentFolder.FullName))
+    ChangeImageFolder(lPath, false);
+}
+
+// The model watches the folders it shows; a move elsewhere needs a fresh look.
+void TFormImageExplorer::FolderTreeRefresh()
+{
+  const QString lRoot = FolderTreeModel->rootPath();
+  FolderTreeModel->setRootPath(QString());
+  FolderTreeModel->setRootPath(lRoot);
+}
+
+QStringList TFormImageExplorer::FolderHistory() const
+{
+  QStringList lList;
+  for (int i = 0; i < CBFolderHistory->count(); ++i)
+    lList << CBFolderHistory->itemText(i);
+  return lList;
+}
+
+void TFormImageExplorer::AddFolderToHistory(const QString &aFolder)
+{
+  QStringList lHistory = FolderHistory();
+  if (!AddToFolderHistory(lHistory, aFolder))
+    return;
+  const QString lText = CBFolderHistory->currentText();
+  const QSignalBlocker lBlock(CBFolderHistory);
+  CBFolderHistory->clear();
+  CBFolderHistory->addItems(lHistory);
+  CBFolderHistory->setCurrentIndex(-1);
+  CBFolderHistory->setEditText(lText);
+}
+
+void TFormImageExplorer::FolderHistoryChosen(const QString &aText)
+{
+  const QString lFolder = WithoutTrailingDelimiter(aText.trimmed());
+  if (lFolder.isEmpty() || !QFileInfo(lFolder).isDir())
+    return;
+  FreeAndWaitForThreads(0);
+  ChangeImageFolder(lFolder, false);
+}

@@ -1,0 +1,346 @@
+// The explorer's controls: menus, toolbars, side panels, the client area and
+// the status bar, and the stored toolbar and dock layout.
+
+#include "explorer/FrmImageExplorer.h"
+
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "explorer/ExplorerRules.h"
+#include "imaging/twImageViewer/twThumbView.h"
+#include "platform/SettingsStore.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QSlider>
+#include <QStatusBar>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+// An action whose body runs guarded, so no exception reaches the event loop.
+QAction *AddCommand(QWidget *aOwner, const QString &aCaption, const QKeySequence &aShortcut,
+                    const std::function<void()> &aBody)
+{
+  auto *a = new QAction(aCaption, aOwner);
+  if (!aShortcut.isEmpty())
+    a->setShortcut(aShortcut);
+  QObject::connect(a, &QAction::triggered, aOwner, [aBody] { RunGuarded(aBody); });
+  aOwner->addAction(a);
+  return a;
+}
+
+QAction *Checkable(QAction *a, bool aChecked)
+{
+  a->setCheckable(true);
+  a->setChecked(aChecked);
+  return a;
+}
+
+} // namespace
+
+void TFormImageExplorer::CreateControls()
+{
+  // The information panels and the preview (with the viewer) are filled by
+  // these steps once they exist.
+  const struct {
+    TDelayedStep *Step;
+    int Interval;
+  } kSteps[] = {{&fPanelUpdate, 20}, {&fPreviewUpdate, 220}};
+  for (const auto &d : kSteps) {
+    d.Step->Timer = new QTimer(this);
+    d.Step->Timer->setInterval(d.Interval);
+    TDelayedStep *lStep = d.Step;
+    connect(lStep->Timer, &QTimer::timeout, this, [this, lStep] { RunGuarded([&] { DelayedStepTick(*lStep); }); });
+  }
+  fHideTimer = new QTimer(this);
+  fHideTimer->setInterval(1500);
+  fHideTimer->setSingleShot(true);
+  connect(fHideTimer, &QTimer::timeout, this, [this] {
+    if (ThumbView->rect().contains(ThumbView->mapFromGlobal(QCursor::pos())))
+      ShowToolbars(false);
+  });
+  CreateCentralArea();
+  CreateActions();
+  CreateToolbars();
+  CreateMenus();
+  CreateDocks();
+  CreateStatusBar();
+  QApplication::instance()->installEventFilter(this);
+}
+
+void TFormImageExplorer::CreateCentralArea()
+{
+  auto *lClient = new QWidget(this);
+  auto *lLayout = new QVBoxLayout(lClient);
+  lLayout->setContentsMargins(0, 0, 0, 0);
+  lLayout->setSpacing(1);
+  ThumbView = new TTwThumbView(lClient);
+  ThumbView->setObjectName(QStringLiteral("ThumbView"));
+  ThumbView->setVisible(false);
+  ThumbView->SetThumbnailMinSize(Settings.ImageExplorerThumbnailWidth, Settings.ImageExplorerThumbnailHeight);
+  ThumbView->SetShowCropRectangles(Settings.ImageExplorerShowCropRectangles);
+  ThumbView->SetNewLabelDays(Settings.NewLabelDays);
+  ThumbView->SetNewLabelVisible(Settings.NewLabelVisible);
+  ThumbView->OnFindFiles = [this](TTwThumbView *, TThumbItems &aItems) { ThumbViewFindFiles(aItems); };
+  ThumbView->OnImageLoading = [this](TTwThumbView *, TThumbItem *&aItem, bool &aDoLoad) {
+    ThumbViewImageLoading(aItem, aDoLoad);
+  };
+  ThumbView->OnImageLoaded = [this](TTwThumbView *, TThumbItem *aItem) { ThumbViewImageLoaded(aItem); };
+  ThumbView->AfterLoadImages = [this](TTwThumbView *) { ThumbViewAfterLoadImages(); };
+  ThumbView->OnSelectItem = [this](TTwThumbView *, TThumbItem *, bool) {
+    if (!SettingGUI)
+      SelectNewItem();
+  };
+  ThumbView->installEventFilter(this);
+  // The details grid's columns and rows come with the grid itself.
+  Grid = new QTreeView(lClient);
+  Grid->setObjectName(QStringLiteral("Grid"));
+  Grid->setVisible(false);
+  PanelImageInfo = new QWidget(lClient);
+  PanelImageInfo->setObjectName(QStringLiteral("PanelImageInfo"));
+  PanelImageInfo->setVisible(false);
+  PanelFolderInfo = new QWidget(lClient);
+  PanelFolderInfo->setObjectName(QStringLiteral("PanelFolderInfo"));
+  PanelFolderInfo->setVisible(false);
+  MemoDebug = new QPlainTextEdit(lClient);
+  MemoDebug->setReadOnly(true);
+  MemoDebug->setMaximumHeight(120);
+  MemoDebug->setVisible(false);
+  lLayout->addWidget(ThumbView, 1);
+  lLayout->addWidget(Grid, 1);
+  lLayout->addWidget(PanelImageInfo);
+  lLayout->addWidget(PanelFolderInfo);
+  lLayout->addWidget(MemoDebug);
+  setCentralWidget(lClient);
+}
+
+void TFormImageExplorer::CreateActions()
+{
+  const auto lViewType = [this](TImageViewType t, TThumbviewDisplayStyle d) {
+    return [this, t, d] { ChangeImageViewType(t, d); };
+  };
+  auto *lViews = new QActionGroup(this);
+  ActionViewThumbs = Checkable(AddCommand(this, QStringLiteral("Thumbnails"), {}, lViewType(ivtThumbs, dsClassic)), false);
+  ActionViewThumbsImagesOnly = Checkable(
+      AddCommand(this, QStringLiteral("Thumbnails (images only)"), {}, lViewType(ivtThumbs, dsImageOnly)), false);
+  ActionViewGrid = Checkable(
+      AddCommand(this, QStringLiteral("Grid"), {}, lViewType(ivtGrid, Settings.ThumbViewDisplayStyle)), false);
+  for (QAction *a : {ActionViewThumbs, ActionViewThumbsImagesOnly, ActionViewGrid})
+    lViews->addAction(a);
+  ActionViewSubFolders = Checkable(AddCommand(this, QStringLiteral("Folders"), Qt::Key_F4,
+                                              [this] { SetShowSubFolders(!Settings.ShowSubFolders); }),
+                                   Settings.ShowSubFolders);
+  ActionNewLabelVisible = Checkable(AddCommand(this, QStringLiteral("Show \"New\" Label"), {},
+                                               [this] { SetNewLabelVisible(!Settings.NewLabelVisible); }),
+                                    Settings.NewLabelVisible);
+  ActionFullScreen = AddCommand(this, QStringLiteral("Full Screen"), Qt::Key_F11, [this] { SetFullScreen(!fIsFullScreen); });
+  ActionRefresh = AddCommand(this, QStringLiteral("Refresh"), Qt::Key_F5, [this] { RefreshView(); });
+  ActionFolderUp = AddCommand(this, QStringLiteral("Up One Folder"), {}, [this] { MoveOneFolderUp(); });
+  ActionWebPages = AddCommand(this, QStringLiteral("Zed Ired Ozizize..."), {}, [this] { ShowWebPageCreatorWindow(); });
+  const auto lPanel = [this](bool TKelnoSettings::*aSetting) {
+    return [this, aSetting] {
+      Settings.*aSetting = !(Settings.*aSetting);
+      SetGUIKeepSelection(fCurrentFolder.FullName, rtGUIOnly);
+    };
+  };
+  ActionViewImageInfoPanel = Checkable(
+      AddCommand(this, QStringLiteral("Image Info Panel"), {}, lPanel(&TKelnoSettings::ImageInfoPanelVisible)),
+      Settings.ImageInfoPanelVisible);
+  ActionViewFolderInfoPanel = Checkable(
+      AddCommand(this, QStringLiteral("Folder Info Panel"), {}, lPanel(&TKelnoSettings::FolderInfoPanelVisible)),
+      Settings.FolderInfoPanelVisible);
+}
+
+void TFormImageExplorer::CreateToolbars()
+{
+  ToolbarGeneral = addToolBar(QStringLiteral("General"));
+  ToolbarGeneral->setObjectName(QStringLiteral("ToolbarGeneral"));
+  ToolbarGeneral->addAction(ActionFolderUp);
+  ToolbarGeneral->addAction(ActionRefresh);
+  ToolbarGeneral->addSeparator();
+  ToolbarGeneral->addAction(ActionViewThumbs);
+  ToolbarGeneral->addAction(ActionViewGrid);
+  ToolbarGeneral->addAction(ActionViewSubFolders);
+  ToolbarGeneral->addSeparator();
+  auto *lWebPages = ToolbarGeneral->addAction(QStringLiteral("Web Pages"));
+  connect(lWebPages, &QAction::triggered, ActionWebPages, &QAction::trigger);
+
+  ToolbarFolder = addToolBar(QStringLiteral("Folder"));
+  ToolbarFolder->setObjectName(QStringLiteral("ToolbarFolder"));
+  CBFolderHistory = new QComboBox(ToolbarFolder);
+  CBFolderHistory->setObjectName(QStringLiteral("CBFolderHistory"));
+  CBFolderHistory->setEditable(true);
+  CBFolderHistory->setInsertPolicy(QComboBox::NoInsert);
+  CBFolderHistory->setMaxCount(kFolderHistoryCount);
+  CBFolderHistory->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  CBFolderHistory->setMinimumContentsLength(20);
+  connect(CBFolderHistory, &QComboBox::textActivated, this,
+          [this](const QString &aText) { RunGuarded([&] { FolderHistoryChosen(aText); }); });
+  ToolbarFolder->addWidget(CBFolderHistory);
+  EditSearch = new QLineEdit(ToolbarFolder);
+  EditSearch->setObjectName(QStringLiteral("EditSearch"));
+  EditSearch->setPlaceholderText(QStringLiteral("Filter"));
+  EditSearch->setClearButtonEnabled(true);
+  EditSearch->setFixedWidth(160);
+  connect(EditSearch, &QLineEdit::returnPressed, this, [this] {
+    RunGuarded([this] {
+      fSearchFilter = EditSearch->text();
+      ShowThumbs();
+      UpdateStatusbar();
+    });
+  });
+  ToolbarFolder->addWidget(EditSearch);
+  auto *lSpacer = new QWidget(ToolbarFolder);
+  lSpacer->setFixedWidth(5);
+  ToolbarFolder->addWidget(lSpacer);
+
+  addToolBarBreak(Qt::BottomToolBarArea);
+  ToolbarFullScreen = new QToolBar(QStringLiteral("Full Screen"), this);
+  ToolbarFullScreen->setObjectName(QStringLiteral("ToolbarFullScreen"));
+  ToolbarFullScreen->setMovable(false);
+  auto *lLeft = new QWidget(ToolbarFullScreen);
+  lLeft->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  ToolbarFullScreen->addWidget(lLeft);
+  ToolbarFullScreen->addAction(QStringLiteral("Exit Full screen (F11)"), this, [this] { SetFullScreen(false); });
+  auto *lRight = new QWidget(ToolbarFullScreen);
+  lRight->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  ToolbarFullScreen->addWidget(lRight);
+  ToolbarFullScreen->addAction(QStringLiteral("Close"), this, &QWidget::close);
+  ToolbarFullScreen->installEventFilter(this);
+  addToolBar(Qt::TopToolBarArea, ToolbarFullScreen);
+  ToolbarFullScreen->setVisible(false);
+}
+
+void TFormImageExplorer::CreateMenus()
+{
+  QMenu *lFile = menuBar()->addMenu(QStringLiteral("&File"));
+  lFile->addAction(ActionWebPages);
+  lFile->addSeparator();
+  lFile->addAction(AddCommand(this, QStringLiteral("Exit"), {}, [this] { close(); }));
+
+  QMenu *lView = menuBar()->addMenu(QStringLiteral("&View"));
+  lView->addAction(ActionViewThumbs);
+  lView->addAction(ActionViewThumbsImagesOnly);
+  lView->addAction(ActionViewGrid);
+  lView->addSeparator();
+  lView->addAction(ActionViewSubFolders);
+  lView->addAction(ActionNewLabelVisible);
+  MenuNewIfYounger = lView->addMenu(QStringLiteral("New if younger than..."));
+  auto *lDays = new QActionGroup(this);
+  int n;
+  const TNewLabelDaysEntry *e = NewLabelDaysEntries(n);
+  for (int i = 0; i < n; ++i) {
+    const int32_t lDaysValue = e[i].Days;
+    QAction *a = Checkable(MenuNewIfYounger->addAction(QLatin1String(e[i].Caption)), false);
+    connect(a, &QAction::triggered, this, [this, lDaysValue] { RunGuarded([&] { SetNewLabelDays(lDaysValue); }); });
+    lDays->addAction(a);
+  }
+  // Checked for any other stored value; it has no command of its own.
+  ActionNewLabelCustom = Checkable(MenuNewIfYounger->addAction(QStringLiteral("Custom")), false);
+  ActionNewLabelCustom->setEnabled(false);
+  lDays->addAction(ActionNewLabelCustom);
+  SetNewLabelDays(Settings.NewLabelDays);
+  lView->addSeparator();
+  lView->addAction(ActionViewImageInfoPanel);
+  lView->addAction(ActionViewFolderInfoPanel);
+  lView->addSeparator();
+  lView->addAction(ActionFullScreen);
+  lView->addAction(ActionRefresh);
+  QMenu *lTheme = lView->addMenu(QStringLiteral("Theme"));
+  for (const QString &lStyle : QStyleFactory::keys())
+    lTheme->addAction(lStyle, this, [lStyle] { QApplication::setStyle(lStyle); });
+
+  QMenu *lGo = menuBar()->addMenu(QStringLiteral("&Go"));
+  lGo->addAction(ActionFolderUp);
+
+  MenuDebug = menuBar()->addMenu(QStringLiteral("Debug"));
+  MenuDebug->menuAction()->setVisible(false);
+  MenuDebug->addAction(QStringLiteral("Clear Debug Memo"), MemoDebug, &QPlainTextEdit::clear);
+}
+
+void TFormImageExplorer::CreateDocks()
+{
+  setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+  struct TDock {
+    QDockWidget **Dock;
+    const char *Title;
+    const char *Name;
+  };
+  const TDock kDocks[] = {{&DockFolders, "Folders", "DockFolders"},
+                          {&DockBookmarks, "Bookmarks", "DockBookmarks"},
+                          {&DockPreview, "Preview", "DockPreview"}};
+  QMenu *lView = menuBar()->actions().at(1)->menu();
+  lView->addSeparator();
+  for (const TDock &d : kDocks) {
+    *d.Dock = new QDockWidget(QLatin1String(d.Title), this);
+    (*d.Dock)->setObjectName(QLatin1String(d.Name));
+    addDockWidget(Qt::LeftDockWidgetArea, *d.Dock);
+    (*d.Dock)->setVisible(false);
+    lView->addAction((*d.Dock)->toggleViewAction());
+  }
+  CreateFolderTree();
+  DockFolders->setWidget(FolderTree);
+  // Bookmarks and the preview come with their own parts.
+  DockBookmarks->setWidget(new QWidget(DockBookmarks));
+  DockPreview->setWidget(new QLabel(DockPreview));
+  DockFolders->installEventFilter(this);
+}
+
+void TFormImageExplorer::CreateStatusBar()
+{
+  for (int i = 0; i < 5; ++i) {
+    StatusItems[i] = new QLabel(this);
+    StatusItems[i]->setObjectName(QStringLiteral("StatusItem%1").arg(i));
+    if (i == siStatus) {
+      statusBar()->addPermanentWidget(StatusItems[i]);
+    } else {
+      statusBar()->addWidget(StatusItems[i]);
+      // On a narrow window the item details give way; the counts stay whole.
+      if (i != siCount)
+        StatusItems[i]->setMinimumWidth(1);
+    }
+  }
+  TrackBarThumbSize = new QSlider(Qt::Horizontal, this);
+  TrackBarThumbSize->setObjectName(QStringLiteral("TrackBarThumbSize"));
+  TrackBarThumbSize->setRange(kThumbSizeMin, kThumbSizeMax);
+  TrackBarThumbSize->setSingleStep(kThumbSizeWheelStep);
+  TrackBarThumbSize->setPageStep(kThumbSizeWheelStep);
+  TrackBarThumbSize->setFixedWidth(120);
+  TrackBarThumbSize->setValue(std::clamp(Settings.ImageExplorerThumbnailHeight, kThumbSizeMin, kThumbSizeMax));
+  connect(TrackBarThumbSize, &QSlider::valueChanged, this,
+          [this](int aValue) { RunGuarded([&] { SetThumbnailSize(aValue); }); });
+  statusBar()->addPermanentWidget(TrackBarThumbSize);
+  ClearStatusbar(QString());
+}
+
+// The layout is stored as the window's own state blob, in text form.
+void TFormImageExplorer::LoadToolbarLayout()
+{
+  TSettingsStore lStore;
+  QString lState;
+  const bool lStored = lStore.ReadString(QLatin1String(kExplorerToolbarsKey), QStringLiteral("State"), lState) ==
+                       TSettingsStore::rrOk;
+  if (!lStored || !restoreState(QByteArray::fromBase64(lState.toLatin1())))
+    DockFolders->setVisible(true);  // a first start shows the folder tree
+  ToolbarFullScreen->setVisible(false);
+}
+
+void TFormImageExplorer::SaveToolbarLayout()
+{
+  if (!fFormShown)
+    return;
+  TSettingsStore lStore;
+  lStore.WriteString(QLatin1String(kExplorerToolbarsKey), QStringLiteral("State"),
+                     QString::fromLatin1(saveState().toBase64()));
+  lStore.Flush();
+}

@@ -1,0 +1,121 @@
+// The explorer's place on the screen: the remembered placement, the side
+// panel's width and the window's own full-screen mode.
+
+#include "explorer/FrmImageExplorer.h"
+
+#include "core/StickForm.h"
+#include "core/UserDefs.h"
+#include "core/twshared/TwUtils.h"
+#include "explorer/ExplorerRules.h"
+#include "imaging/twImageViewer/twThumbView.h"
+
+#include <QDockWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+
+void TFormImageExplorer::RestoreWindowPlace()
+{
+  const TFormSettings &f = FormSettings;
+  setGeometry(f.ImageExplorerLeft, f.ImageExplorerTop, f.ImageExplorerWidth, f.ImageExplorerHeight);
+  SetValidFormPosition(this);
+  // A window closed in full-screen mode comes back maximized.
+  if (f.ImageExplorerFullScreen || f.ImageExplorerMaximized)
+    setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
+}
+
+void TFormImageExplorer::StoreWindowPlace()
+{
+  TFormSettings &f = FormSettings;
+  if (fIsFullScreen) {
+    f.ImageExplorerFullScreen = true;
+    f.ImageExplorerMaximized = false;
+    return;
+  }
+  f.ImageExplorerFullScreen = false;
+  if (isMaximized()) {
+    f.ImageExplorerMaximized = true;
+    return;
+  }
+  f.ImageExplorerMaximized = false;
+  const QRect g = geometry();
+  f.ImageExplorerLeft = g.left();
+  f.ImageExplorerTop = g.top();
+  f.ImageExplorerWidth = g.width();
+  f.ImageExplorerHeight = g.height();
+}
+
+void TFormImageExplorer::moveEvent(QMoveEvent *aEvent)
+{
+  QMainWindow::moveEvent(aEvent);
+  if (fFormShown && isVisible())
+    StoreWindowPlace();
+}
+
+void TFormImageExplorer::resizeEvent(QResizeEvent *aEvent)
+{
+  QMainWindow::resizeEvent(aEvent);
+  if (fFormShown && isVisible())
+    StoreWindowPlace();
+}
+
+void TFormImageExplorer::SetSidePanelWidth()
+{
+  const int lWidth = SidePanelWidth(width(), FormSettings.ImageExplorerSidepanelWidth);
+  FormSettings.ImageExplorerSidepanelWidth = lWidth;
+  resizeDocks({DockFolders, DockBookmarks, DockPreview}, {lWidth, lWidth, lWidth}, Qt::Horizontal);
+}
+
+// ---- full-screen mode
+
+void TFormImageExplorer::SetFullScreen(bool aOn)
+{
+  if (aOn == fIsFullScreen)
+    return;
+  if (aOn) {
+    StoreWindowPlace();
+    fIsFullScreen = true;
+    ShowToolbars(false);
+    showFullScreen();
+    return;
+  }
+  fHideTimer->stop();
+  if (fFullScreenToolbarsHidden)
+    unsetCursor();
+  fIsFullScreen = false;
+  if (FormSettings.ImageExplorerMaximized) {
+    showMaximized();
+  } else {
+    showNormal();
+    const TFormSettings &f = FormSettings;
+    setGeometry(f.ImageExplorerLeft, f.ImageExplorerTop, f.ImageExplorerWidth, f.ImageExplorerHeight);
+    SetValidFormPosition(this);
+  }
+  ShowToolbars(true);
+}
+
+void TFormImageExplorer::ShowToolbars(bool aShow)
+{
+  fFullScreenToolbarsHidden = !aShow;
+  menuBar()->setVisible(aShow);
+  for (QToolBar *t : {ToolbarGeneral, ToolbarFolder})
+    t->setVisible(aShow);
+  statusBar()->setVisible(aShow);
+  ToolbarFullScreen->setVisible(aShow && fIsFullScreen);
+}
+
+void TFormImageExplorer::FullScreenMouseMove(const QPoint &aPos)
+{
+  if (!fIsFullScreen || aPos == fMousePos)
+    return;
+  fMousePos = aPos;
+  fHideTimer->stop();
+  const QPoint p = mapFromGlobal(ThumbView->mapToGlobal(aPos));
+  const bool lNearEdge = !(p.x() > 3 && p.x() < width() - 3 && p.y() > 3 && p.y() < height() - 3);
+  if (lNearEdge)
+    ShowToolbars(true);
+  else
+    fHideTimer->start();
+}

@@ -1,0 +1,306 @@
+// The central refresh: every folder change, view change and reload goes
+// through SetGUI, guarded by SettingGUI and TerminateShow.
+
+#include "explorer/FrmImageExplorer.h"
+
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/commandline.h"
+#include "core/twshared/TwUtils.h"
+#include "core/twshared/TwWaitCursor.h"
+#include "database/DataModule1.h"
+#include "database/ThumbnailCache.h"
+#include "designer/FrmMain.h"
+#include "explorer/ExplorerFolderEntries.h"
+#include "explorer/ExplorerRules.h"
+#include "imaging/html_image.h"
+#include "imaging/twImageViewer/twThumbView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QStorageInfo>
+#include <QTreeView>
+
+namespace {
+
+// Puts SettingGUI back and ends the hourglass however the refresh ends.
+class TRefreshGuard {
+public:
+  explicit TRefreshGuard(bool &aSettingGUI) : fSettingGUI(aSettingGUI) { fSettingGUI = true; }
+  ~TRefreshGuard() { fSettingGUI = false; }
+
+private:
+  bool &fSettingGUI;
+  TWaitCursor fCursor;
+};
+
+} // namespace
+
+void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshType)
+{
+  if (SettingGUI)
+    return;
+  TerminateShow = false;
+  TRefreshGuard lGuard(SettingGUI);
+  const qint64 lStart = fClock.elapsed();
+  fTickSetGUIStart = lStart;
+  QPointer<QWidget> lFocused = QApplication::focusWidget();
+
+  const bool lGrid = Settings.ImageViewType == ivtGrid;
+  Grid->setVisible(lGrid);
+  ActionViewGrid->setChecked(lGrid);
+  ThumbView->setVisible(!lGrid);
+  if (Settings.ThumbViewDisplayStyle != dsClassic && Settings.ThumbViewDisplayStyle != dsImageOnly && !lGrid)
+    InternalError(QStringLiteral("Unknown display style in TFormImageExplorer.SetGUI."));
+  ThumbView->SetDisplayStyle(Settings.ThumbViewDisplayStyle);
+  ThumbView->SetShowInfoText(Settings.ShowThumbnailInfoText);
+  if (!lGrid) {
+    ActionViewThumbs->setChecked(Settings.ThumbViewDisplayStyle == dsClassic);
+    ActionViewThumbsImagesOnly->setChecked(Settings.ThumbViewDisplayStyle == dsImageOnly);
+  }
+  PanelImageInfo->setVisible(Settings.ImageInfoPanelVisible);
+  PanelFolderInfo->setVisible(Settings.FolderInfoPanelVisible);
+  ActionViewImageInfoPanel->setChecked(Settings.ImageInfoPanelVisible);
+  ActionViewFolderInfoPanel->setChecked(Settings.FolderInfoPanelVisible);
+
+  FreeAndWaitForThreads(0);
+  ClearDisplay();
+
+  const QString lFolder = WithoutTrailingDelimiter(ExistingFolderOrFallback(aFolder));
+  if (fCurrentFolder.FullName != lFolder)
+    fCurrentFolder.FullName = lFolder;
+  if (DataModule1)
+    DataModule1->LoadFolderDBInfo(fCurrentFolder);
+
+  SetCaption();
+  if (CBFolderHistory->currentText() != lFolder)
+    CBFolderHistory->setEditText(lFolder);
+  BrowseFolderTree(lFolder);
+  // A stand-in for a folder that is gone is no source folder for a gallery,
+  // and the gallery of a command-line run keeps the folder it was given.
+  if (TFormKelnoMain *lDesigner = FormKelnoMainWindow();
+      lDesigner && SameFolder(lFolder, aFolder) && !CommandLineProcessing)
+    lDesigner->SetSourceFolder(lFolder);
+
+  if (!lGrid)
+    ShowThumbs();
+  UpdateStatusbar();
+  DelayedPanelsAndWindowsUpdate();
+
+  if (TerminateShow)
+    return;
+  Settings.LastImageExplorerFolder = fCurrentFolder.FullName;
+  AddFolderToHistory(fCurrentFolder.FullName);
+  if (lFocused && QApplication::focusWidget() != lFocused && lFocused->isEnabled() && lFocused->isVisible())
+    lFocused->setFocus();
+  if (DebugMode)
+    DebugLine(QStringLiteral("SetGUI 1: %1").arg(fClock.elapsed() - lStart));
+}
+
+void TFormImageExplorer::ClearDisplay()
+{
+  ClearStatusbar(QStringLiteral("No items"));
+  ThumbView->Clear();
+  ThumbView->repaint();
+  fLoadedPreviewFile.clear();
+  // A folder change ends any filter.
+  EditSearch->clear();
+  fSearchFilter.clear();
+  fTotalFileSize = 0;
+}
+
+void TFormImageExplorer::SetGUIKeepSelection(const QString &aFolder, TRefreshType aRefreshType)
+{
+  const int32_t lID = FocusedItemID();
+  SetGUI(aFolder, aRefreshType);
+  SelectItemByID(lID);
+}
+
+void TFormImageExplorer::ChangeImageFolder(const QString &aFolder, bool aForceRefresh)
+{
+  if (!aForceRefresh && (!QFileInfo(aFolder).isDir() || SameFolder(aFolder, fCurrentFolder.FullName)))
+    return;
+  if (!fFormShown) {
+    // Nobody sees the view yet (or ever, in an unattended run): the first
+    // showing shows the folder.
+    if (QFileInfo(aFolder).isDir())
+      fCurrentFolder.FullName = WithoutTrailingDelimiter(aFolder);
+    return;
+  }
+  FreeAndWaitForThreads(0);
+  TerminateShow = true;
+  SetGUI(aFolder, rtAll);
+}
+
+void TFormImageExplorer::RefreshView()
+{
+  if (SettingGUI)
+    return;
+  TThumbItem *lFocused = ThumbView->FocusedItem();
+  const QString lFileName = lFocused ? lFocused->FullFileName() : QString();
+  FreeAndWaitForThreads(0);
+  FolderTreeRefresh();
+  SetGUI(fCurrentFolder.FullName, rtAll);
+  SelectItemByFileName(lFileName);
+}
+
+void TFormImageExplorer::FreeAndWaitForThreads(int /*aTimeOutTicks*/)
+{
+  HTMLImage_CancelLoading = true;
+  ThumbView->Abort();
+}
+
+void TFormImageExplorer::KillAllProcesses()
+{
+  if (SettingGUI) {
+    TerminateShow = true;
+    QCoreApplication::processEvents();
+  }
+  FreeAndWaitForThreads(0);
+}
+
+void TFormImageExplorer::MoveOneFolderUp()
+{
+  ChangeImageFolder(ParentFolder(fCurrentFolder.FullName), false);
+}
+
+// ---- the thumbnail view's items and its load run
+
+void TFormImageExplorer::ShowThumbs()
+{
+  if (!QFileInfo(fCurrentFolder.FullName).isDir())
+    return;
+  HTMLImage_CancelLoading = false;
+  ThumbView->RefreshView();
+  if (ThumbView->Items().Count() == 0)
+    ThumbViewAfterLoadImages();
+  fTotalFileSize = ThumbView->TotalFileSize();
+  if (!ThumbView->Selected() && ThumbView->Items().Count() > 0)
+    ThumbView->SelectThumbs(0, Qt::NoModifier);
+}
+
+void TFormImageExplorer::ThumbViewFindFiles(TThumbItems &aItems)
+{
+  // The run starts here: the cache lookups of the items below belong to it.
+  ++fThumbLoadRuns;
+  fTickLoadImagesStart = fClock.elapsed();
+  ThumbCacheStep("open", "ThumbViewBeforeLoadImages", [this] {
+    if (DataModule1)
+      DataModule1->ClearThumbnailCache_Pending_HTMLImage();
+    fThumbnailCache->BeginUpdate();
+    fCacheUpdateOpen = true;
+  });
+  fCheckingImages = true;
+  int32_t lImageIndex = 0;
+  for (const TExplorerEntry &e : ExplorerFolderEntries(fCurrentFolder.FullName, Settings.ShowSubFolders, fSearchFilter)) {
+    TThumbItem *lItem = ThumbView->CreateThumbItem();
+    lItem->ID = e.ID;
+    lItem->IsFolder = e.IsFolder;
+    lItem->IsImage = e.IsImage;
+    lItem->IsMovie = !e.IsFolder && IsMovieImageFile(e.FullFileName);
+    lItem->ImageIndex = e.IsFolder ? -1 : ++lImageIndex;
+    lItem->SetFullFileName(e.FullFileName);
+    lItem->SetCaption(e.Caption);
+    lItem->SetModified(e.Modified);
+    lItem->SetAge(e.Age);
+    lItem->SetFileSize(e.Size);
+    lItem->SetChecked(e.Selected);
+    lItem->SetRotation(e.Rotation);
+    lItem->SetImageWidth(e.Width);
+    lItem->SetImageHeight(e.Height);
+    lItem->ShowBorder = !e.IsFolder;
+    if (!e.IsFolder) {
+      lItem->SetCropRect(e.TNCrop);
+      lItem->SetCropRect2(e.ImageCrop);
+    }
+    aItems.Add(lItem);
+  }
+  fCheckingImages = false;
+}
+
+void TFormImageExplorer::ThumbViewImageLoading(TThumbItem *aItem, bool &aDoLoad)
+{
+  if (!aItem || aItem->IsFolder || IsHTMLImageFile(aItem->FullFileName()))
+    return;
+  ThumbCacheStep("open", "ThumbViewImageLoading", [&] {
+    fThumbnailCache->LoadThumbnailFromCache(*aItem);
+    aDoLoad = aItem->Bitmap().Empty();
+  });
+}
+
+void TFormImageExplorer::ThumbViewImageLoaded(TThumbItem *aItem)
+{
+  if (!aItem || aItem->IsFolder || aItem->Bitmap().Empty())
+    return;
+  if (Settings.CacheThumbnails && !IsHTMLImageFile(aItem->FullFileName()))
+    ThumbCacheStep("open", "ThumbViewImageLoaded", [&] { fThumbnailCache->SaveThumbnailToCache(*aItem); });
+}
+
+void TFormImageExplorer::ThumbViewAfterLoadImages()
+{
+  if (!fCacheUpdateOpen || !fThumbnailCache)
+    return;
+  fCacheUpdateOpen = false;
+  ThumbCacheStep("close", "ThumbViewAfterLoadImages", [this] { fThumbnailCache->EndUpdate(); });
+  if (!DebugMode)
+    return;
+  const qint64 lNow = fClock.elapsed();
+  DebugLine(QStringLiteral("SetGUI 2: %1").arg(lNow - fTickSetGUIStart));
+  DebugLine(QStringLiteral("Image load time: %1").arg(lNow - fTickLoadImagesStart));
+  const QStorageInfo lDisk(Settings.KelnoLocalAppDataPath);
+  DebugLine(QStringLiteral("Cache size: %1 | %2 images | Reduceticks: 0 | Disk free: %3")
+                .arg(FormatFileSize(fThumbnailCache->CacheSize()))
+                .arg(fThumbnailCache->RecordCount())
+                .arg(FormatFileSize(lDisk.bytesAvailable())));
+}
+
+// The cache is a help, not a need: its errors never stop the view.
+void TFormImageExplorer::ThumbCacheStep(const char *aVerb, const char *aWhere, const std::function<void()> &aStep)
+{
+  if (!fThumbnailCache)
+    return;  // the window is being destroyed
+  try {
+    aStep();
+  } catch (const std::exception &e) {
+    if (Settings.ShowExtensiveErrorMessages)
+      KelnoDialog(QStringLiteral("Unable to %1 images database (FrmImageExplorer: %2)\n%3")
+                      .arg(QLatin1String(aVerb), QLatin1String(aWhere), QString::fromUtf8(e.what())),
+                  mtError, MsgDlgButtons({mbOK}));
+  }
+}
+
+// ---- selection kept over a refresh
+
+int32_t TFormImageExplorer::FocusedItemID() const
+{
+  const TThumbItem *lItem = ThumbView->FocusedItem();
+  return lItem ? lItem->ID : -1;
+}
+
+void TFormImageExplorer::SelectItemByID(int32_t aID)
+{
+  if (aID < 0)
+    return;
+  if (TThumbItem *lItem = ThumbView->FindByID(aID))
+    ThumbView->SelectThumbs(lItem->Index(), Qt::NoModifier);
+}
+
+void TFormImageExplorer::SelectItemByFileName(const QString &aFileName)
+{
+  if (aFileName.isEmpty())
+    return;
+  if (TThumbItem *lItem = ThumbView->FindItem(aFileName, -1)) {
+    ThumbView->SelectThumbs(lItem->Index(), Qt::NoModifier);
+    ThumbView->ScrollInView(lItem->Index(), false, false);
+  }
+}
+
+void TFormImageExplorer::DebugLine(const QString &aLine)
+{
+  MemoDebug->appendPlainText(aLine);
+}

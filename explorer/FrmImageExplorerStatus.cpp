@@ -1,0 +1,84 @@
+// The status bar: counts, then the focused item's name, file and picture
+// information; each separator only after an item with text.
+
+#include "explorer/FrmImageExplorer.h"
+
+#include "core/Globals.h"
+#include "core/twshared/TwUtils.h"
+#include "explorer/ExplorerRules.h"
+#include "imaging/twImageViewer/twThumbView.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QLocale>
+#include <QSlider>
+
+void TFormImageExplorer::ClearStatusbar(const QString &aMessage)
+{
+  StatusItems[siCount]->setText(aMessage.isEmpty() ? QStringLiteral("No Items") : aMessage);
+  for (int i = siName; i <= siImageInfo; ++i) {
+    StatusItems[i]->clear();
+    StatusItems[i]->setVisible(false);
+  }
+}
+
+void TFormImageExplorer::UpdateStatusbar()
+{
+  const TThumbItems &lItems = ThumbView->Items();
+  if (lItems.Count() == 0) {
+    ClearStatusbar(QStringLiteral("No Items"));
+    return;
+  }
+  TStatusCounts c;
+  c.Items = lItems.Count();
+  c.TotalSize = fTotalFileSize;
+  c.Selected = ThumbView->SelectedCount();
+  c.SelectedSize = ThumbView->SelectedFileSize();
+  c.ShowSelectedSize = Settings.ImageViewType == ivtThumbs;
+  for (int i = 0; i < lItems.Count(); ++i)
+    if (lItems[i]->Checked() && (!lItems[i]->IsFolder || Settings.ShowSubFolders))
+      ++c.Checked;
+  StatusItems[siCount]->setText(StatusCountText(c));
+  StatusItems[siCount]->setMinimumWidth(StatusItems[siCount]->sizeHint().width());
+  ShowFocusedItemInfo(ThumbView->FocusedItem());
+}
+
+void TFormImageExplorer::ShowFocusedItemInfo(TThumbItem *aItem)
+{
+  QString lName, lFileInfo, lImageInfo;
+  if (aItem) {
+    const QFileInfo lInfo(aItem->FullFileName());
+    const QString lDate = QLocale().toString(lInfo.lastModified(), QLocale::ShortFormat);
+    lName = lInfo.fileName();
+    if (aItem->IsFolder) {
+      if (DebugMode)
+        lName += QStringLiteral(" (ID:%1; ").arg(aItem->ID) + QStringLiteral(" SortID:%1)").arg(aItem->Index());
+      lFileInfo = lDate;
+    } else {
+      if (DebugMode)
+        lName += QStringLiteral(" (ID: %1; ").arg(aItem->ID) + QStringLiteral(" RowID: %1; ").arg(aItem->ID) +
+                 QStringLiteral(" SortID: %1)").arg(aItem->Index());
+      if (lInfo.exists() && !lInfo.isWritable())
+        lName += QStringLiteral(" (read-only)");
+      lFileInfo = FormatFileSize(aItem->FileSize()) + QStringLiteral(", ") + lDate;
+      if (aItem->IsImage) {
+        QSize lSize(aItem->ImageWidth(), aItem->ImageHeight());
+        if (lSize.width() <= 0 || lSize.height() <= 0)
+          lSize = QImageReader(aItem->FullFileName()).size();
+        if (lSize.width() > 0 && lSize.height() > 0) {
+          lImageInfo = QStringLiteral("%1 x %2").arg(lSize.width()).arg(lSize.height());
+          const QString lMegaPixels = PixelsToMegaPixelString(int64_t(lSize.width()) * lSize.height(), false);
+          if (!lMegaPixels.isEmpty())
+            lImageInfo += QStringLiteral(" (") + lMegaPixels + QLatin1Char(')');
+        }
+      }
+    }
+  }
+  const QString lTexts[] = {lName, lFileInfo, lImageInfo};
+  for (int i = 0; i < 3; ++i) {
+    StatusItems[siName + i]->setText(lTexts[i]);
+    StatusItems[siName + i]->setVisible(!lTexts[i].isEmpty());
+  }
+}

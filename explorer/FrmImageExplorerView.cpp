@@ -1,0 +1,256 @@
+// View commands (view type, sub-folders, thumbnail size, "NEW" badge), the
+// two delayed updates after a selection change, and the keys and wheel the
+// window handles before its controls.
+
+#include "explorer/FrmImageExplorer.h"
+
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwWaitCursor.h"
+#include "explorer/ExplorerRules.h"
+#include "imaging/twImageViewer/twThumbView.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QToolBar>
+#include <QSlider>
+#include <QTimer>
+#include <QTreeView>
+#include <QWheelEvent>
+
+// ---- view commands
+
+void TFormImageExplorer::ChangeImageViewType(TImageViewType aViewType, TThumbviewDisplayStyle aDisplayStyle)
+{
+  TWaitCursor lWait;
+  if (aViewType == Settings.ImageViewType && aDisplayStyle == Settings.ThumbViewDisplayStyle)
+    return;
+  const int32_t lID = FocusedItemID();
+  Settings.ImageViewType = aViewType;
+  Settings.ThumbViewDisplayStyle = aDisplayStyle;
+  TerminateShow = true;
+  if (aViewType == ivtThumbs) {
+    KillAllProcesses();
+    ThumbView->SetDisplayStyle(aDisplayStyle);
+  }
+  SetGUI(fCurrentFolder.FullName, rtGUIOnly);
+  SelectItemByID(lID);
+}
+
+void TFormImageExplorer::SetShowSubFolders(bool aShow)
+{
+  Settings.ShowSubFolders = aShow;
+  ActionViewSubFolders->setChecked(aShow);
+  RefreshView();
+}
+
+void TFormImageExplorer::SetThumbnailSize(int aSize)
+{
+  const int lSize = std::clamp(aSize, kThumbSizeMin, kThumbSizeMax);
+  if (TrackBarThumbSize->value() != lSize) {
+    TrackBarThumbSize->setValue(lSize);  // comes back here
+    return;
+  }
+  Settings.ImageExplorerThumbnailWidth = lSize;
+  Settings.ImageExplorerThumbnailHeight = lSize;
+  ThumbView->SetThumbnailMinSize(lSize, lSize);
+}
+
+void TFormImageExplorer::SetNewLabelVisible(bool aVisible)
+{
+  Settings.NewLabelVisible = aVisible;
+  ActionNewLabelVisible->setChecked(aVisible);
+  ThumbView->SetNewLabelVisible(aVisible);
+}
+
+void TFormImageExplorer::SetNewLabelDays(int32_t aDays)
+{
+  Settings.NewLabelDays = aDays;
+  ThumbView->SetNewLabelDays(aDays);
+  const int lEntry = NewLabelDaysEntryIndex(aDays);
+  const QList<QAction *> lEntries = MenuNewIfYounger->actions();
+  if (lEntry >= 0 && lEntry < lEntries.size())
+    lEntries[lEntry]->setChecked(true);
+  else
+    ActionNewLabelCustom->setChecked(true);
+}
+
+// ---- selection changes and the delayed updates
+
+void TFormImageExplorer::SelectNewItem()
+{
+  UpdateStatusbar();
+  DelayedPanelsAndWindowsUpdate();
+  DelayedLoadPreviewImage(false);
+}
+
+// A new request before the due time moves it; the step runs at the first tick after.
+void TFormImageExplorer::RequestDelayedStep(TDelayedStep &aStep, int aDelayMs)
+{
+  aStep.Due = fClock.elapsed() + aDelayMs;
+  if (!aStep.Timer->isActive())
+    aStep.Timer->start();
+}
+
+void TFormImageExplorer::DelayedStepTick(TDelayedStep &aStep)
+{
+  if (fClock.elapsed() < aStep.Due)
+    return;
+  aStep.Timer->stop();
+  if (aStep.Run)
+    aStep.Run();
+}
+
+void TFormImageExplorer::DelayedPanelsAndWindowsUpdate()
+{
+  RequestDelayedStep(fPanelUpdate, 100);
+}
+
+void TFormImageExplorer::DelayedLoadPreviewImage(bool aForceLoad)
+{
+  if (aForceLoad)
+    fLoadedPreviewFile.clear();
+  if (DockPreview->isVisible())
+    RequestDelayedStep(fPreviewUpdate, 200);
+}
+
+void TFormImageExplorer::SwitchDebugMode()
+{
+  DebugMode = !DebugMode;
+  MemoDebug->setVisible(DebugMode);
+  MenuDebug->menuAction()->setVisible(DebugMode);
+}
+
+// ---- wheel and keys
+
+bool TFormImageExplorer::ThumbViewWheel(QWheelEvent *aEvent)
+{
+  const int lDelta = aEvent->angleDelta().y();
+  if (lDelta == 0)
+    return false;
+  const Qt::KeyboardModifiers m = aEvent->modifiers();
+  if (m == Qt::ControlModifier) {
+    TrackBarThumbSize->setValue(WheelThumbSize(TrackBarThumbSize->value(), lDelta));
+    return true;
+  }
+  if (m == Qt::AltModifier) {
+    if (lDelta < 0)
+      ThumbView->SelectNext();
+    else
+      ThumbView->SelectPrevious();
+    return true;
+  }
+  return false;
+}
+
+namespace {
+
+struct TWindowKey {
+  int Key;
+  Qt::KeyboardModifiers Modifiers;
+  void (*Run)(TFormImageExplorer &aForm, QTreeView &aTree, TTwThumbView &aView);
+};
+
+void MoveTreeFocus(QTreeView &aTree, bool aDown)
+{
+  const QModelIndex lNext = aDown ? aTree.indexBelow(aTree.currentIndex()) : aTree.indexAbove(aTree.currentIndex());
+  if (lNext.isValid())
+    aTree.setCurrentIndex(lNext);
+}
+
+// Keys that work wherever the focus is in the window.
+const TWindowKey kWindowKeys[] = {
+    {Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier,
+     [](TFormImageExplorer &, QTreeView &t, TTwThumbView &) { t.collapse(t.currentIndex()); }},
+    {Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier,
+     [](TFormImageExplorer &, QTreeView &t, TTwThumbView &) { t.expand(t.currentIndex()); }},
+    {Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier,
+     [](TFormImageExplorer &, QTreeView &t, TTwThumbView &) { MoveTreeFocus(t, false); }},
+    {Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier,
+     [](TFormImageExplorer &, QTreeView &t, TTwThumbView &) { MoveTreeFocus(t, true); }},
+    {Qt::Key_PageDown, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectNext(); }},
+    {Qt::Key_Right, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectNext(); }},
+    {Qt::Key_PageUp, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectPrevious(); }},
+    {Qt::Key_Left, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectPrevious(); }},
+    {Qt::Key_Home, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectFirst(); }},
+    {Qt::Key_End, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectLast(); }},
+    {Qt::Key_Up, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectUp(); }},
+    {Qt::Key_Down, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectDown(); }},
+    {Qt::Key_K, Qt::ControlModifier,
+     [](TFormImageExplorer &f, QTreeView &, TTwThumbView &) {
+       f.EditSearch->setFocus();
+       f.EditSearch->selectAll();
+     }},
+    {Qt::Key_U, Qt::ControlModifier, [](TFormImageExplorer &f, QTreeView &, TTwThumbView &) { f.MoveOneFolderUp(); }},
+    {Qt::Key_W, Qt::ControlModifier, [](TFormImageExplorer &f, QTreeView &, TTwThumbView &) { f.close(); }},
+};
+
+} // namespace
+
+bool TFormImageExplorer::WindowKey(QKeyEvent *aEvent)
+{
+  const Qt::KeyboardModifiers m = aEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  if (aEvent->key() == Qt::Key_D && m == (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier)) {
+    SwitchDebugMode();
+    return true;
+  }
+  for (const TWindowKey &k : kWindowKeys)
+    if (k.Key == aEvent->key() && k.Modifiers == m) {
+      k.Run(*this, *FolderTree, *ThumbView);
+      return true;
+    }
+  if (aEvent->key() == Qt::Key_Escape && fIsFullScreen && !qobject_cast<QLineEdit *>(QApplication::focusWidget()) &&
+      m != Qt::ControlModifier && m != Qt::AltModifier && m != (Qt::ControlModifier | Qt::AltModifier)) {
+    SetFullScreen(false);
+    return true;
+  }
+  return ThumbView->hasFocus() && !ThumbView->IsEditing() && ThumbViewKey(aEvent);
+}
+
+bool TFormImageExplorer::ThumbViewKey(QKeyEvent *aEvent)
+{
+  if (aEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+    return false;
+  switch (aEvent->key()) {
+  case Qt::Key_Backspace: MoveOneFolderUp(); return true;
+  // "[" and "]" turn the selected pictures once turning lands.
+  default: return false;
+  }
+}
+
+bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
+{
+  bool lHandled = false;
+  switch (aEvent->type()) {
+  case QEvent::KeyPress:
+    if (aWatched->isWidgetType() && static_cast<QWidget *>(aWatched)->window() == this && isActiveWindow() &&
+        aWatched == QApplication::focusWidget())
+      RunGuarded([&] { lHandled = WindowKey(static_cast<QKeyEvent *>(aEvent)); });
+    break;
+  case QEvent::Wheel:
+    if (aWatched == ThumbView)
+      RunGuarded([&] { lHandled = ThumbViewWheel(static_cast<QWheelEvent *>(aEvent)); });
+    break;
+  case QEvent::MouseMove:
+    if (aWatched == ThumbView && fIsFullScreen)
+      FullScreenMouseMove(static_cast<QMouseEvent *>(aEvent)->position().toPoint());
+    break;
+  case QEvent::MouseButtonDblClick:
+    if (aWatched == ToolbarFullScreen) {
+      SetFullScreen(!fIsFullScreen);
+      lHandled = true;
+    }
+    break;
+  case QEvent::Resize:
+    if (aWatched == DockFolders && fFormShown && DockFolders->isVisible())
+      FormSettings.ImageExplorerSidepanelWidth = DockFolders->width();
+    break;
+  default: break;
+  }
+  return lHandled || QMainWindow::eventFilter(aWatched, aEvent);
+}

@@ -1,0 +1,293 @@
+// The explorer window offscreen, on a real image database and thumbnail
+// cache in the test's home, showing folders of real JPEG files.
+
+#include "common/TestUtil.h"
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/commandline.h"
+#include "database/DataModule1.h"
+#include "database/ThumbnailCache.h"
+#include "explorer/FrmImageExplorer.h"
+#include "imaging/JpegCodec.h"
+#include "imaging/twImageViewer/twThumbView.h"
+#include "platform/SettingsStore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSlider>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+void MakeJpegs(const QString &aFolder, int aCount, int aWidth = 64, int aHeight = 48)
+{
+  QDir().mkpath(aFolder);
+  for (int i = 0; i < aCount; ++i) {
+    TBitmap32 b(aWidth, aHeight);
+    for (int y = 0; y < aHeight; ++y)
+      for (int x = 0; x < aWidth; ++x)
+        b.ScanLine(y)[x] = Color32(uint8_t(x * 7 + i), uint8_t(y * 5), uint8_t((x ^ y) * 3));
+    EncodeJpeg(QStringLiteral("%1/p%2.jpg").arg(aFolder).arg(i, 3, 10, QLatin1Char('0')), b, 85, TJpegMarkers());
+  }
+}
+
+bool WaitFor(const std::function<bool()> &aDone, int aMs = 10000)
+{
+  QElapsedTimer t;
+  t.start();
+  while (!aDone() && t.elapsed() < aMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return aDone();
+}
+
+class ExplorerWindow : public ::testing::Test {
+protected:
+  // Each test starts from the default options: the explorer loads them when created.
+  ExplorerWindow() : fDialogScope(&fDialogs)
+  {
+    QFile::remove(TSettingsStore::DefaultFileName());
+    QApplication::setQuitOnLastWindowClosed(false);
+  }
+  ~ExplorerWindow() override
+  {
+    Close();
+    Settings = fSaved;
+    FormSettings = fSavedPlaces;
+    CommandLineFolder.clear();
+  }
+  // The explorer, then the image database, as the program creates them.
+  TFormImageExplorer &Open()
+  {
+    fExplorer = std::make_unique<TFormImageExplorer>();
+    fDatabase = std::make_unique<TDataModule1>();
+    return *fExplorer;
+  }
+  // The first showing, up to the first folder shown.
+  void Show(const QString &aFolder = QString())
+  {
+    if (!aFolder.isEmpty())
+      Settings.LastImageExplorerFolder = aFolder;
+    fExplorer->show();
+    WaitFor([&] { return !fExplorer->CurrentFolder().FullName.isEmpty(); });
+  }
+  void Close()
+  {
+    fDatabase.reset();
+    fExplorer.reset();
+  }
+  // Every item has its thumbnail.
+  bool LoadDone()
+  {
+    return WaitFor([&] {
+      const TThumbItems &lItems = fExplorer->ThumbView->Items();
+      for (int i = 0; i < lItems.Count(); ++i)
+        if (lItems[i]->Bitmap().Empty())
+          return false;
+      return true;
+    });
+  }
+  QString Folder(const QString &aName, int aPictures)
+  {
+    const QString lFolder = fTemp.File(aName);
+    MakeJpegs(lFolder, aPictures);
+    return lFolder;
+  }
+
+  TTempFolder fTemp;
+  TScriptedDialogService fDialogs;
+  TScopedDialogService fDialogScope;
+  TKelnoSettings fSaved = Settings;
+  TFormSettings fSavedPlaces = FormSettings;
+  std::unique_ptr<TFormImageExplorer> fExplorer;
+  std::unique_ptr<TDataModule1> fDatabase;
+};
+
+TEST_F(ExplorerWindow, OpensTheCommandLineFolderAndShowsItsPictures)
+{
+  CommandLineFolder = Folder(QStringLiteral("start"), 3);
+  TFormImageExplorer &e = Open();
+  Show();
+  EXPECT_EQ(e.CurrentFolder().FullName, fTemp.File(QStringLiteral("start")));
+  EXPECT_TRUE(CommandLineFolder.isEmpty());
+  ASSERT_EQ(e.ThumbView->Items().Count(), 3);
+  EXPECT_EQ(e.ThumbView->Selected(), e.ThumbView->Items()[0]) << "the first item is selected";
+  EXPECT_TRUE(e.StatusItems[TFormImageExplorer::siCount]->text().startsWith(QStringLiteral("3 items (")));
+  EXPECT_EQ(e.StatusItems[TFormImageExplorer::siName]->text(), QStringLiteral("p000.jpg"));
+  EXPECT_EQ(e.StatusItems[TFormImageExplorer::siImageInfo]->text().left(7), QStringLiteral("64 x 48"));
+  EXPECT_EQ(e.FolderHistory(), QStringList{e.CurrentFolder().FullName});
+  EXPECT_TRUE(e.windowTitle().endsWith(QStringLiteral(" - ") + e.CurrentFolder().FullName));
+  EXPECT_TRUE(LoadDone());
+  for (int i = 0; i < 3; ++i)
+    EXPECT_FALSE(e.ThumbView->Items()[i]->Bitmap().Empty());
+}
+
+TEST_F(ExplorerWindow, OneItemShowsNoSizeAndAnEmptyFolderNoItems)
+{
+  TFormImageExplorer &e = Open();
+  Show(Folder(QStringLiteral("one"), 1));
+  EXPECT_EQ(e.StatusItems[TFormImageExplorer::siCount]->text(), QStringLiteral("1 item, 1 selected (%1)")
+                                                                   .arg(FormatFileSize(e.ThumbView->Items()[0]->FileSize())));
+  QDir().mkpath(fTemp.File(QStringLiteral("empty")));
+  e.ChangeImageFolder(fTemp.File(QStringLiteral("empty")), false);
+  EXPECT_EQ(e.StatusItems[TFormImageExplorer::siCount]->text(), QStringLiteral("No Items"));
+  EXPECT_FALSE(e.StatusItems[TFormImageExplorer::siName]->isVisible());
+}
+
+TEST_F(ExplorerWindow, ANinthFolderPushesTheOldestOutOfTheHistory)
+{
+  TFormImageExplorer &e = Open();
+  Show(Folder(QStringLiteral("f0"), 0));
+  for (int i = 1; i <= 8; ++i)
+    e.ChangeImageFolder(Folder(QStringLiteral("f%1").arg(i), 0), false);
+  const QStringList lHistory = e.FolderHistory();
+  ASSERT_EQ(lHistory.size(), 8);
+  EXPECT_EQ(lHistory.first(), fTemp.File(QStringLiteral("f8")));
+  EXPECT_FALSE(lHistory.contains(fTemp.File(QStringLiteral("f0"))));
+  e.ChangeImageFolder(fTemp.File(QStringLiteral("f4")), false);
+  EXPECT_EQ(e.FolderHistory(), lHistory) << "a folder present keeps its place";
+  EXPECT_EQ(Settings.LastImageExplorerFolder, fTemp.File(QStringLiteral("f4")));
+}
+
+TEST_F(ExplorerWindow, AFolderChangeClearsTheFilter)
+{
+  TFormImageExplorer &e = Open();
+  Show(Folder(QStringLiteral("a"), 4));
+  e.EditSearch->setText(QStringLiteral("p001"));
+  emit e.EditSearch->returnPressed();
+  EXPECT_EQ(e.ThumbView->Items().Count(), 1);
+  e.ChangeImageFolder(Folder(QStringLiteral("b"), 2), false);
+  EXPECT_TRUE(e.EditSearch->text().isEmpty());
+  EXPECT_EQ(e.ThumbView->Items().Count(), 2);
+}
+
+TEST_F(ExplorerWindow, ASecondFolderChangeDuringARefreshStoresNoHistory)
+{
+  TFormImageExplorer &e = Open();
+  Show(Folder(QStringLiteral("first"), 1));
+  const QString lSecond = Folder(QStringLiteral("second"), 1), lThird = Folder(QStringLiteral("third"), 1);
+  // What a nested event loop delivers while the second folder's items are built.
+  auto lFindFiles = e.ThumbView->OnFindFiles;
+  e.ThumbView->OnFindFiles = [&](TTwThumbView *aSender, TThumbItems &aItems) {
+    lFindFiles(aSender, aItems);
+    e.ChangeImageFolder(lThird, false);
+  };
+  e.ChangeImageFolder(lSecond, false);
+  EXPECT_FALSE(e.FolderHistory().contains(lSecond));
+  EXPECT_FALSE(e.FolderHistory().contains(lThird)) << "dropped while the refresh ran";
+  EXPECT_EQ(Settings.LastImageExplorerFolder, fTemp.File(QStringLiteral("first")));
+  EXPECT_FALSE(e.SettingGUI);
+}
+
+TEST_F(ExplorerWindow, CtrlWheelStepsTheThumbnailSize)
+{
+  TFormImageExplorer &e = Open();
+  Show(Folder(QStringLiteral("w"), 1));
+  e.TrackBarThumbSize->setValue(60);
+  const auto lWheel = [&](int aDelta) {
+    QWheelEvent lEvent(QPointF(10, 10), e.ThumbView->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, aDelta),
+                       Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(e.ThumbView, &lEvent);
+  };
+  lWheel(120);
+  EXPECT_EQ(e.TrackBarThumbSize->value(), 85);
+  EXPECT_EQ(Settings.ImageExplorerThumbnailWidth, 85);
+  EXPECT_EQ(e.ThumbView->ThumbnailMinHeight(), 85);
+  e.TrackBarThumbSize->setValue(60);
+  lWheel(-120);
+  EXPECT_EQ(e.TrackBarThumbSize->value(), 50);
+}
+
+TEST_F(ExplorerWindow, NewLabelDaysOutsideTheMenuCheckCustom)
+{
+  TFormImageExplorer &e = Open();
+  e.SetNewLabelDays(14);
+  EXPECT_TRUE(e.ActionNewLabelCustom->isChecked());
+  e.SetNewLabelDays(7);
+  EXPECT_FALSE(e.ActionNewLabelCustom->isChecked());
+  EXPECT_TRUE(e.MenuNewIfYounger->actions().at(1)->isChecked());
+  EXPECT_EQ(e.ThumbView->NewLabel().Days, 7);
+}
+
+TEST_F(ExplorerWindow, SidePanelWidthAtFirstShowing)
+{
+  FormSettings.ImageExplorerSidepanelWidth = 90;
+  Open();
+  Show(Folder(QStringLiteral("s"), 0));
+  EXPECT_EQ(FormSettings.ImageExplorerSidepanelWidth, 100);
+  Close();
+  FormSettings.ImageExplorerWidth = 600;
+  FormSettings.ImageExplorerSidepanelWidth = 550;
+  Open();
+  Show();
+  EXPECT_EQ(FormSettings.ImageExplorerSidepanelWidth, 150);
+}
+
+TEST_F(ExplorerWindow, ClosedInFullScreenOpensMaximized)
+{
+  TFormImageExplorer &e = Open();
+  Show(Folder(QStringLiteral("fs"), 0));
+  e.SetFullScreen(true);
+  EXPECT_TRUE(e.IsFullScreen());
+  Close();
+  EXPECT_TRUE(FormSettings.ImageExplorerFullScreen);
+  EXPECT_FALSE(FormSettings.ImageExplorerMaximized);
+  TFormImageExplorer &e2 = Open();
+  Show();
+  EXPECT_FALSE(e2.IsFullScreen());
+  EXPECT_TRUE(e2.windowState() & Qt::WindowMaximized);
+}
+
+TEST_F(ExplorerWindow, CtrlUAtTheRootStaysThere)
+{
+  TFormImageExplorer &e = Open();
+  Show(QStringLiteral("/"));
+  ASSERT_EQ(e.CurrentFolder().FullName, QStringLiteral("/"));
+  e.MoveOneFolderUp();
+  EXPECT_EQ(e.CurrentFolder().FullName, QStringLiteral("/"));
+}
+
+TEST_F(ExplorerWindow, ClosingWhileManyPicturesLoadReturnsAtOnce)
+{
+  const QString lFolder = fTemp.File(QStringLiteral("many"));
+  MakeJpegs(lFolder, 300, 1000, 750);
+  TFormImageExplorer &e = Open();
+  Show(lFolder);
+  ASSERT_TRUE(e.ThumbView->ImageLoader().Active());
+  QElapsedTimer t;
+  t.start();
+  EXPECT_TRUE(e.close());
+  EXPECT_LT(t.elapsed(), 500);
+  EXPECT_FALSE(e.ThumbView->ImageLoader().Active());
+  Close();  // joins the workers; none may report into the dead view
+  QCoreApplication::processEvents();
+}
+
+class ExplorerCacheReset : public ExplorerWindow, public ::testing::WithParamInterface<std::pair<int, bool>> {};
+
+TEST_P(ExplorerCacheReset, OldSettingsEmptyTheThumbnailCache)
+{
+  Open();
+  Show(Folder(QStringLiteral("c"), 2));
+  ASSERT_TRUE(LoadDone());
+  Close();
+  TSettingsStore lStore;
+  lStore.WriteInteger(QStringLiteral("General"), QStringLiteral("KelnoVersionBuild"), GetParam().first);
+  lStore.Flush();
+  Open();
+  EXPECT_EQ(fExplorer->ThumbnailCache()->RecordCount(), GetParam().second ? 0 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Builds, ExplorerCacheReset,
+                         ::testing::Values(std::make_pair(2530, true), std::make_pair(2531, false)));
+
+} // namespace
