@@ -38,14 +38,22 @@ const TMoveTypeInfo *Info(TKelnoDataMoveType aType)
 
 const QString kNoIPTC = QStringLiteral("[File does not support IPTC]");
 
-// The values of one file, read only for the kinds involved.
+// The values of one file, read only for the kinds involved. An unreadable
+// IPTC raises, or with aKeepIPTCError reads as its message in brackets.
 class TFileValues {
 public:
-  TFileValues(TSQLiteDatabase &aDb, const QString &aFileName, TKelnoDataMoveType aFrom, TKelnoDataMoveType aTo)
+  TFileValues(TSQLiteDatabase &aDb, const QString &aFileName, TKelnoDataMoveType aFrom, TKelnoDataMoveType aTo,
+              bool aKeepIPTCError)
   {
     if (IsIPTCMoveType(aFrom) || IsIPTCMoveType(aTo)) {
       fIPTC.emplace();
-      fIPTC->LoadFromGraphic(aFileName);
+      try {
+        fIPTC->LoadFromGraphic(aFileName);
+      } catch (const std::exception &e) {
+        if (!aKeepIPTCError)
+          throw;
+        fIPTCError = QLatin1Char('[') + QString::fromUtf8(e.what()) + QLatin1Char(']');
+      }
     }
     if (!IsIPTCMoveType(aFrom) || !IsIPTCMoveType(aTo)) {
       AddParam(aDb, "FullFilename", aFileName);
@@ -60,6 +68,8 @@ public:
     const TMoveTypeInfo *i = Info(aType);
     if (!i)
       return QString();
+    if (i->Dataset && !fIPTCError.isEmpty())
+      return fIPTCError;
     if (i->Dataset)
       return fIPTC ? fIPTC->GetString(i->Dataset) : QString();
     return fDB[aType - amtDBTitle1];
@@ -68,6 +78,7 @@ public:
 
 private:
   std::optional<TIPTCData> fIPTC;
+  QString fIPTCError;
   QString fDB[3];
 };
 
@@ -144,15 +155,9 @@ TDataMovePreview DataMovePreview(TSQLiteDatabase &aDb, const QString &aFileName,
     return {};
   if (SkipsForIPTC(aFileName, aFrom, aTo))
     return {kNoIPTC, kNoIPTC};
-  TDataMovePreview r;
-  try {
-    const TFileValues v(aDb, aFileName, aFrom, aTo);
-    r.Current = v.Value(aTo);
-    r.New = v.Value(aFrom);
-  } catch (const std::exception &e) {
-    // A file that cannot be read shows why instead of its values.
-    r.Current = r.New = QLatin1Char('[') + QString::fromUtf8(e.what()) + QLatin1Char(']');
-  }
+  // A file whose IPTC cannot be read shows why in place of those values.
+  const TFileValues v(aDb, aFileName, aFrom, aTo, true);
+  TDataMovePreview r{v.Value(aTo), v.Value(aFrom)};
   if (aOnlyNotEmpty && r.New.trimmed().isEmpty())
     r.New = r.Current;
   return {DataMovePreviewText(r.Current), DataMovePreviewText(r.New)};
@@ -163,7 +168,7 @@ bool MoveFileData(TSQLiteDatabase &aDb, const QString &aFileName, TKelnoDataMove
 {
   if (SkipsForIPTC(aFileName, aFrom, aTo))
     return false;
-  TFileValues v(aDb, aFileName, aFrom, aTo);
+  TFileValues v(aDb, aFileName, aFrom, aTo, false);
   const QString lValue = v.Value(aFrom);
   if (aOnlyNotEmpty && lValue.trimmed().isEmpty())
     return false;

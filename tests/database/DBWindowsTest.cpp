@@ -185,6 +185,13 @@ TEST_F(DBWindowsTest, DataMoverSkipsFilesWithoutIPTCAndMovesWholeValues)
   EXPECT_TRUE(MoveFileData(Db(), lNoRow, amtDBTitle1, amtIPTCHeadline, true));
   EXPECT_EQ(Caption(lNoRow, 105), QStringLiteral("short"));
   EXPECT_FALSE(MoveFileData(Db(), lPng, amtDBTitle1, amtIPTCHeadline, true));
+
+  // A picture whose IPTC cannot be read still previews its database value, and is not written.
+  Db().ExecSQL("INSERT INTO Files (FullFilename, Title1) VALUES('/gone/x.jpg', 'kept');");
+  const TDataMovePreview lGone = DataMovePreview(Db(), QStringLiteral("/gone/x.jpg"), amtDBTitle1, amtIPTCHeadline, true);
+  EXPECT_EQ(lGone.New, QStringLiteral("kept"));
+  EXPECT_TRUE(lGone.Current.startsWith(QLatin1Char('['))) << lGone.Current.toStdString();
+  EXPECT_THROW(MoveFileData(Db(), QStringLiteral("/gone/x.jpg"), amtDBTitle1, amtIPTCHeadline, true), std::exception);
 }
 
 TEST_F(DBWindowsTest, DataMoverRefusals)
