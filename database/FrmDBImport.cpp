@@ -14,7 +14,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -22,6 +24,24 @@
 namespace {
 constexpr int32_t kHelpContext = 12500;
 constexpr int kChooserRow = 0;
+
+// Draws a 2-pixel black line under the row just before the start row.
+class TStartRowDelegate : public QStyledItemDelegate {
+public:
+  TStartRowDelegate(QObject *aParent, const int &aStartFromRow) : QStyledItemDelegate(aParent), fStart(aStartFromRow) {}
+  void paint(QPainter *aPainter, const QStyleOptionViewItem &aOption, const QModelIndex &aIndex) const override
+  {
+    QStyledItemDelegate::paint(aPainter, aOption, aIndex);
+    // Grid row r holds line r; the line before the start row is line start - 1.
+    if (aIndex.row() != fStart - 1 || aIndex.row() == kChooserRow)
+      return;
+    aPainter->fillRect(QRect(aOption.rect.left(), aOption.rect.bottom() - 1, aOption.rect.width(), 2), Qt::black);
+  }
+
+private:
+  const int &fStart;
+};
+
 } // namespace
 
 TFormDBImport::TFormDBImport(QWidget *aOwner)
@@ -41,6 +61,7 @@ TFormDBImport::TFormDBImport(QWidget *aOwner)
   Grid->horizontalHeader()->setDefaultSectionSize(150);
   Grid->horizontalHeader()->hide();
   Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid->setItemDelegate(new TStartRowDelegate(Grid, fStartFromRow));
   lPage->addWidget(Grid, 1);
   auto *lStartRow = new QHBoxLayout;
   SpinStartFromRow = new QSpinBox(lPage->parentWidget());
@@ -96,7 +117,7 @@ void TFormDBImport::ImportDataIntoGrid()
   fDataArray = ReadImportFile(EditFileName->text().trimmed(), Delimiters->Format());
   fTableFieldNames = ImportTableFieldNames(*DataModule1->SQLiteDatabase, Table());
 
-  Grid->clear();
+  Grid->setRowCount(0);  // also drops the previous file's choosers
   Grid->setColumnCount(fDataArray.ColumnCount);
   Grid->setRowCount(int(fDataArray.Rows.size()) + 1);
   QStringList lRowLabels{QString()};
@@ -141,6 +162,7 @@ void TFormDBImport::StartFromRowChange(int aValue)
     }
   fLoading = false;
   UpdateGridColors();
+  Grid->viewport()->update();
 }
 
 void TFormDBImport::UpdateGridColors()

@@ -7,6 +7,7 @@
 #include "database/DataMover.h"
 #include "database/FEmptyDatabase.h"
 #include "database/FrmDBExport.h"
+#include "database/FrmDBImport.h"
 #include "database/FrmDBOptions.h"
 #include "database/FrmDataMover.h"
 #include "database/FrmDBWindows.h"
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace {
@@ -241,4 +243,39 @@ TEST_F(DBWindowsTest, ExportWizardWalksItsSteps)
             QStringLiteral("Database data has been successfully exported to \"%1\".").arg(Temp.File(QStringLiteral("out.txt"))));
   EXPECT_EQ(lForm.result(), QDialog::Accepted);
   EXPECT_EQ(TTempFolder::Read(Temp.File(QStringLiteral("out.txt"))), QByteArray("\xEF\xBB\xBF\"Filename\"\r\n\"/g/a.jpg\"\r\n"));
+}
+
+TEST_F(DBWindowsTest, ImportWizardMapsTheHeaderAndImportsTheCheckedRows)
+{
+  const QString lFile = Temp.Write(QStringLiteral("in.csv"), "Filename,Title1,Other\n/g/a.jpg,abc,x\n/g/b.jpg,def,y\n");
+  TFormDBImport lForm(nullptr);
+  lForm.show();
+  lForm.NextClick();
+  const struct {
+    QString Name;
+    QString Message;
+  } kRefusals[] = {{"", "No import file specified."},
+                   {Temp.File("none.csv"), QStringLiteral("Import file \"%1\" does not exist.\"").arg(Temp.File("none.csv"))}};
+  for (const auto &r : kRefusals) {
+    lForm.EditFileName->setText(r.Name);
+    Dialogs.Push(mrOk);
+    lForm.NextClick();
+    EXPECT_EQ(lForm.Step(), 1);
+    EXPECT_EQ(Dialogs.Asked.back().Msg, r.Message);
+  }
+  lForm.EditFileName->setText(lFile);
+  lForm.NextClick();
+  ASSERT_EQ(lForm.Step(), 2);
+  EXPECT_EQ(lForm.SpinStartFromRow->value(), 2);
+  EXPECT_EQ(lForm.ColumnChooser(0)->currentText(), QStringLiteral("Filename"));
+  EXPECT_EQ(lForm.ColumnChooser(1)->currentText(), QStringLiteral("Title1"));
+  EXPECT_EQ(lForm.ColumnChooser(2)->currentText(), QString());
+  lForm.Grid->item(3, 0)->setCheckState(Qt::Unchecked);  // the line of b.jpg
+  Dialogs.Push(mrYesToAll);  // the pictures do not exist
+  Dialogs.Push(mrOk);
+  lForm.NextClick();
+  EXPECT_EQ(Dialogs.Asked.back().Msg, QStringLiteral("Data imported successfully."));
+  EXPECT_EQ(lForm.result(), QDialog::Accepted);
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(FullFilename || '=' || Title1) FROM Files")),
+            QStringLiteral("/g/a.jpg=abc"));
 }
