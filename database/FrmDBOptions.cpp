@@ -25,6 +25,18 @@
 namespace {
 constexpr int32_t kHelpContext = 12000;
 constexpr int kMaxCacheSizeMB = 5000;
+
+// Steps of 10 MB, page steps of 50 MB.
+class TCacheSizeSpinEdit : public QSpinBox {
+public:
+  using QSpinBox::QSpinBox;
+  void stepBy(int aSteps) override
+  {
+    constexpr int kPageSteps = 10;  // what a page key asks for
+    QSpinBox::stepBy(aSteps % kPageSteps == 0 ? aSteps / kPageSteps * 5 : aSteps);
+  }
+};
+
 } // namespace
 
 TFormDBOptions::TFormDBOptions(QWidget *aOwner, TThumbnailCache *aThumbnailCache)
@@ -47,7 +59,7 @@ TFormDBOptions::TFormDBOptions(QWidget *aOwner, TThumbnailCache *aThumbnailCache
   auto *lCacheGroup = new QGroupBox(QStringLiteral("Thumbnail cache"), this);
   auto *lCache = new QGridLayout(lCacheGroup);
   CheckBoxCacheThumbnails = new QCheckBox(QStringLiteral("Cache Image Explorer thumbnail images"), lCacheGroup);
-  SpinEditMaxCacheSize = new QSpinBox(lCacheGroup);
+  SpinEditMaxCacheSize = new TCacheSizeSpinEdit(lCacheGroup);
   // The range lets a typed value beyond the limit through, so it can be refused with a message.
   SpinEditMaxCacheSize->setRange(10, 999990);
   SpinEditMaxCacheSize->setSingleStep(10);

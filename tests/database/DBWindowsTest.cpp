@@ -86,6 +86,10 @@ TEST_F(DBWindowsTest, CacheSizeAboveTheLimitIsRefusedAndEveryValueIsLive)
   lForm.SpinEditMaxCacheSize->setValue(200);
   EXPECT_EQ(Settings.MaxCacheSizeMB, 200);
   EXPECT_EQ(lCache.MaxSizeMB(), 200);
+  lForm.SpinEditMaxCacheSize->stepBy(10);  // a page up
+  EXPECT_EQ(lCache.MaxSizeMB(), 250);
+  lForm.SpinEditMaxCacheSize->stepBy(-1);
+  EXPECT_EQ(lCache.MaxSizeMB(), 240);
 
   lForm.CheckBoxRemoveNonExisting->setChecked(!Settings.DBCleanRemoveNonExistImg);
   EXPECT_EQ(Settings.DBCleanRemoveNonExistImg, lForm.CheckBoxRemoveNonExisting->isChecked());
