@@ -20,9 +20,7 @@ namespace {
 
 std::unique_ptr<TDBProgress> ShowProgress(const QString &aCaption, const QString &aLabel, int aPosition)
 {
-  const auto &lHook = DataModuleHooks().Progress;
-  std::unique_ptr<TDBProgress> r = lHook ? lHook({aCaption, aLabel, true, aPosition}) : nullptr;
-  return r ? std::move(r) : std::make_unique<TDBProgress>();
+  return ShowDBProgress(aCaption, aLabel, true, aPosition);
 }
 
 QString AskFileName(TDBFileDialogKind aKind, const QString &aFilter, const QString &aFileName)

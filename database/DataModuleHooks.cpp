@@ -65,3 +65,11 @@ TDataModuleHooks &DataModuleHooks()
   static TDataModuleHooks sHooks = MakeDefaults();
   return sHooks;
 }
+
+std::unique_ptr<TDBProgress> ShowDBProgress(const QString &aCaption, const QString &aLabel, bool aCanCancel,
+                                            int aPosition)
+{
+  const auto &lHook = DataModuleHooks().Progress;
+  std::unique_ptr<TDBProgress> r = lHook ? lHook({aCaption, aLabel, aCanCancel, aPosition}) : nullptr;
+  return r ? std::move(r) : std::make_unique<TDBProgress>();
+}

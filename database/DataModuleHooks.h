@@ -61,3 +61,7 @@ struct TDataModuleHooks {
 
 // Defaults are filled in by the first call.
 TDataModuleHooks &DataModuleHooks();
+
+// A progress window through the hook; never null (a silent one without it).
+std::unique_ptr<TDBProgress> ShowDBProgress(const QString &aCaption, const QString &aLabel, bool aCanCancel,
+                                            int aPosition);

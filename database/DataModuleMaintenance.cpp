@@ -13,14 +13,6 @@
 
 namespace {
 
-std::unique_ptr<TDBProgress> ShowProgress(const QString &aCaption, const QString &aLabel, bool aCanCancel,
-                                          int aPosition)
-{
-  const auto &lHook = DataModuleHooks().Progress;
-  std::unique_ptr<TDBProgress> r = lHook ? lHook({aCaption, aLabel, aCanCancel, aPosition}) : nullptr;
-  return r ? std::move(r) : std::make_unique<TDBProgress>();
-}
-
 // Component-exact "at or below" as SQL: the parameter :Prefix is the folder
 // with its trailing "/".
 const char kBelowFiles[] =
@@ -108,7 +100,7 @@ void TDataModule1::CleanTables()
 {
   TSQLiteDatabase &db = *SQLiteDatabase;
   std::unique_ptr<TDBProgress> lProgress =
-    ShowProgress(QString(), QStringLiteral("Cleaning images database"), true, 0);
+    ShowDBProgress(QString(), QStringLiteral("Cleaning images database"), true, 0);
   try {
     QString lLastFolder = QStringLiteral("\n");  // no folder has this name
     bool lLastCustom = false;
