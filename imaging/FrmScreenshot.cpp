@@ -69,7 +69,7 @@ TFormScreenshot::TFormScreenshot(QWidget *aOwner)
   lAreaLayout->addWidget(RBFullScreen);
   lAreaLayout->addWidget(RBActiveWindow);
   lAreaLayout->addWidget(CBIncludeCursor);
-  auto *lMethod = new QGroupBox(QStringLiteral("Take it"));
+  auto *lMethod = new QGroupBox(QStringLiteral("Take the screenshot"));
   auto *lMethodLayout = new QGridLayout(lMethod);
   lMethodLayout->addWidget(RBHotkey, 0, 0);
   lMethodLayout->addWidget(HotKeyScreenshot, 0, 1);
