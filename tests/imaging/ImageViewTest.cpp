@@ -4,11 +4,13 @@
 // Views are checked by their grabbed pixels on the offscreen platform.
 
 #include "ImagingTestUtil.h"
+#include "common/TestUtil.h"
 
 #include "imaging/twImageViewer/twImage.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -416,4 +418,75 @@ TEST_F(SelectionTest, AntsMarkerAndShadingAreDrawn)
   for (int x = 200; x < 260; ++x)
     lRedFrame += g.pixelColor(At(x, 20)) == QColor(255, 0, 0);
   EXPECT_GT(lRedFrame, 20);
+}
+
+TEST_F(ImageViewTest, KeysZoomAndScroll)
+{
+  fView.SetScrollBars(true);
+  Show(Pattern(1600, 1200));
+  const auto lPress = [this](int aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier) {
+    QKeyEvent e(QEvent::KeyPress, aKey, aModifiers);
+    QCoreApplication::sendEvent(&fView, &e);
+    fView.WaitForAnimations();
+    QCoreApplication::processEvents(); // the scroll keys act once posted
+  };
+  const struct {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    int Zoom;
+  } kZooms[] = {{Qt::Key_1, Qt::NoModifier, 100},     {Qt::Key_3, Qt::NoModifier, 150},
+                {Qt::Key_Minus, Qt::NoModifier, 100}, {Qt::Key_5, Qt::NoModifier, 50},
+                {Qt::Key_Plus, Qt::KeypadModifier, 70}, {Qt::Key_Slash, Qt::NoModifier, 100}};
+  for (const auto &k : kZooms) {
+    lPress(k.Key, k.Modifiers);
+    EXPECT_EQ(fView.Zoom(), k.Zoom) << k.Key;
+  }
+  const struct {
+    int Key;
+    Qt::KeyboardModifiers Modifiers;
+    QPoint Move;
+  } kScrolls[] = {{Qt::Key_Right, Qt::NoModifier, {10, 0}},
+                  {Qt::Key_Right, Qt::ControlModifier, {50, 0}},
+                  {Qt::Key_Down, Qt::ShiftModifier, {0, 1}},
+                  {Qt::Key_4, Qt::KeypadModifier, {-10, 0}},
+                  {Qt::Key_PageDown, Qt::NoModifier, {0, fView.viewport()->height() / 2}}};
+  for (const auto &k : kScrolls) {
+    const QPoint lBefore = fView.ScrollPos();
+    lPress(k.Key, k.Modifiers);
+    EXPECT_EQ(fView.ScrollPos() - lBefore, k.Move) << k.Key;
+  }
+  lPress(Qt::Key_Space);
+  EXPECT_TRUE(fView.AutoFit());
+}
+
+TEST_F(ImageViewTest, FilesRotationAndThePlayButton)
+{
+  TTempFolder lFolder;
+  const QString lPicture = SavePicture(lFolder.File("p.png"), PatternImage(60, 40), "PNG");
+  fView.LoadFromFile(lFolder.File("missing.png"), 0);
+  EXPECT_TRUE(fView.Bitmap().Empty());
+  fView.LoadFromFile(lPicture, 9000);
+  fView.WaitForAnimations();
+  EXPECT_EQ(fView.Bitmap().Width(), 40);
+  EXPECT_EQ(fView.Bitmap().Height(), 60);
+  EXPECT_TRUE(fView.AutoFit());
+  fView.Rotate(27000);
+  EXPECT_EQ(fView.Bitmap().Width(), 60);
+  // A file the reader cannot take clears the view.
+  fView.LoadFromFile(lFolder.Write("broken.png", "not a picture"), 0);
+  EXPECT_TRUE(fView.Bitmap().Empty());
+
+  // A movie frame shows the play button; a click on it is reported.
+  Show(FlatBitmap(200, 100, kBlue));
+  fView.Load(FlatBitmap(200, 100, kBlue), laNone, true);
+  fView.MovieButton()->SetBitmap(FlatBitmap(20, 20, Color32(0, 255, 0)));
+  fView.MovieButton()->SetVisible(true);
+  int lClicks = 0;
+  fView.OnMovieClick = [&](TtwImage *) { ++lClicks; };
+  const QPoint lCentre(fView.viewport()->width() / 2, fView.viewport()->height() / 2);
+  EXPECT_EQ(PixelAt(fView, lCentre), QColor(0, 255, 0));
+  Mouse(fView, QEvent::MouseMove, lCentre, Qt::NoButton);
+  Mouse(fView, QEvent::MouseButtonPress, lCentre);
+  Mouse(fView, QEvent::MouseButtonRelease, lCentre);
+  EXPECT_EQ(lClicks, 1);
 }
