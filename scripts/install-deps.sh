@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build ccache g++ make pkg-config
   # user interface and pictures
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
+  # screen capture: hot key, active window and cursor on X11
+  libx11-dev libxfixes-dev libxcb1-dev
   # web pages as pictures: the off-screen browser engine
   qt6-webengine-dev
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libraw-dev
@@ -25,6 +27,8 @@ packages=(
   libimage-exiftool-perl exiv2 libjpeg-turbo-progs tidy libxml2-utils
   golang-github-rwcarlsen-goexif-dev pngcheck imagemagick
   openssl
+  # tests: screen captures on a display of their own
+  xvfb
   # generated galleries loaded in a browser, their scripts checked
   chromium nodejs
   # benchmark comparison

@@ -1,0 +1,179 @@
+#pragma once
+// The zoomable image view: one picture shown fitted or zoomed from 5 to 5000
+// percent, panned with the mouse, keys and scroll bars, with animated zoom
+// steps and transitions between pictures, the selection and the marker
+// rectangle (twSelection.h), and a play button over movie frames. Positions
+// are client (viewport) pixels unless named picture pixels. Errors show
+// standard boxes and raise plain exceptions, as every shared control does.
+
+#include "imaging/Bitmap32.h"
+#include "imaging/twImageViewer/twImageLayout.h"
+#include "imaging/twImageViewer/twSelection.h"
+
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class TAnimation;
+#include <QStringList>
+
+enum TLoadAnimation : int32_t { laNone = 0, laSlideNext = 1, laSlidePrevious = 2, laZoom = 3 };
+enum TZoomCenter : int32_t { zcWindow = 0, zcCursor = 1 };
+enum TMouseAction : int32_t { imaNone = 0, imaPan = 1, imaSelect = 2, imaSelectionResize = 3 };
+
+class TtwImage : public QAbstractScrollArea {
+public:
+  using TZoomEvent = std::function<void(TtwImage *aSender, int aZoom)>;
+  using TSelectedEvent = std::function<void(QObject *aSender, const TRect &aRect)>;
+  using TNotifyEvent = std::function<void(TtwImage *aSender)>;
+  using TMouseWheelEvent = std::function<void(TtwImage *aSender, int aDelta, QPoint aPos, bool &aHandled)>;
+
+  explicit TtwImage(QWidget *aParent = nullptr);
+  ~TtwImage() override;
+
+  // Shows a copy of aBitmap32 with a transition; for laZoom returns once the
+  // old picture has zoomed away.
+  void Load(const TBitmap32 &aBitmap32, TLoadAnimation aLoadAnimation, bool aIsMovie);
+  // Decodes the file at full size, turned by aRotation; a missing file does
+  // nothing, a failure clears the view.
+  void LoadFromFile(const QString &aFullFileName, int aRotation);
+  void Clear();
+  void Rotate(int aDeltaRotation);
+  void ZoomIn(TZoomCenter aZoomCenter, bool aSmallStep);
+  void ZoomOut(TZoomCenter aZoomCenter, bool aSmallStep);
+  void ZoomOnWindowCenter(int aNewZoom);
+  void ZoomFit();
+  void ZoomFitNoAnimation();
+  void WaitForAnimations();
+  // Stops both animations for good (the window is closing): Load then does
+  // nothing.
+  void CancelAnimations();
+  static void GetZoomValues(QStringList &aZoomValues);
+  // Flattens onto aBackgroundColor (ARGB): every pixel ends opaque.
+  static void RemoveTransparency(TBitmap32 &aBitmap32, TColor32 aBackgroundColor);
+
+  QPoint ScreenToImage(QPoint aPoint) const;
+  TRect ScreenToImage(const TRect &aRect) const;
+  TRect ImageToScreen(const TRect &aRect) const;
+
+  const TBitmap32 &Bitmap() const { return fBitmap; }
+  int Zoom() const { return fZoom; }
+  // At once, without animation; leaves fit mode.
+  void SetZoom(int aValue);
+  int ZoomTarget() const { return fZoomTarget; }
+  bool AutoFit() const { return fAutoFit; }
+  bool FitReduceOnly() const { return fFitReduceOnly; }
+  void SetFitReduceOnly(bool aValue);
+  bool ScrollBars() const { return fScrollBars; }
+  void SetScrollBars(bool aValue);
+  QPoint ScrollPos() const { return fScrollPos; }
+  bool ScrollbarsVisible() const { return fScrollbarType != stNone; }
+  bool HScrollbarsVisible() const { return fScrollbarType == stHorz || fScrollbarType == stBoth; }
+  bool VScrollbarsVisible() const { return fScrollbarType == stVert || fScrollbarType == stBoth; }
+  const TPaintInfo &PaintInfo() const { return fPaintInfo; }
+  TMouseAction MouseAction() const { return fMouseAction; }
+  bool Loading() const { return fLoading; }
+  bool IsMovie() const { return fIsMovie; }
+
+  TColor Color = 0x000000;
+  TColor HighlightColor = 0x000000;
+  bool HighLightIfFocused = false;
+  TColor TransparentColor = 0xFFFFFF;
+
+  TSelection *Selection() const { return fSelection.get(); }
+  TRectangle *Rectangle() const { return fRectangle.get(); }
+  TMovieButton *MovieButton() const { return fMovieButton.get(); }
+
+  TZoomEvent OnZoom;
+  TSelectedEvent OnSelected;
+  TNotifyEvent OnMovieClick;
+  TNotifyEvent OnPaint;
+  TNotifyEvent OnResize;
+  TNotifyEvent OnDblClick;
+  TMouseWheelEvent OnMouseWheel;
+
+  QSize sizeHint() const override { return {105, 105}; }
+
+protected:
+  void paintEvent(QPaintEvent *aEvent) override;
+  void mousePressEvent(QMouseEvent *aEvent) override;
+  void mouseMoveEvent(QMouseEvent *aEvent) override;
+  void mouseReleaseEvent(QMouseEvent *aEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent *aEvent) override;
+  void wheelEvent(QWheelEvent *aEvent) override;
+  void keyPressEvent(QKeyEvent *aEvent) override;
+  void keyReleaseEvent(QKeyEvent *aEvent) override;
+  void focusInEvent(QFocusEvent *aEvent) override;
+  void focusOutEvent(QFocusEvent *aEvent) override;
+  void scrollContentsBy(int aDx, int aDy) override;
+  bool viewportEvent(QEvent *aEvent) override;
+
+private:
+  friend class TSelection;
+  friend class TRectangle;
+  friend class TMovieButton;
+
+  bool HasPicture() const { return !fBitmap.Empty(); }
+  QSize PictureSize() const { return {fBitmap.Width(), fBitmap.Height()}; }
+  QSize ClientSize() const;
+  void LoadSecondStep();
+  void SetZoomStep(int aZoom);
+  void AnimateZoomTo(int aTarget);
+  // To a new target from the current zoom; nothing when it is the target.
+  void ZoomStep(TZoomCenter aZoomCenter, int aNewTarget);
+  void UpdatePaintInfo();
+  void UpdateScreenRects();
+  void UpdateScrollBars();
+  void ValidateScrollPos();
+  void ZoomOnSelection();
+  void Repaint();
+
+  // Input (twImageInput.cpp).
+  QPoint ZoomFixedPoint() const;
+  void UpdateCursor();
+  bool OverMovieButton(QPoint aPoint) const;
+  void ScrollBy(Qt::Orientation aOrientation, int aAction, int aStep);
+
+  // Selection drags (twSelection.cpp).
+  void StartSelectionResize(QPoint aPoint);
+  void StartNewSelection(QPoint aPoint);
+  void DragSelection(QPoint aPoint);
+  void EndSelectionDrag();
+  void CancelMouseAction();
+  void FireSelected(QObject *aSender, const TRect &aRect);
+
+  // Painting (twImagePaint.cpp).
+  void PaintMarchingAnts(class QPainter &aPainter, const TRect &aRect) const;
+  void PaintShading(class QPainter &aPainter) const;
+  void PaintMovieButton(class QPainter &aPainter) const;
+
+  TBitmap32 fBitmap, fPendingBitmap;
+  bool fPendingIsMovie = false, fIsMovie = false;
+  TLoadAnimation fLoadAnimationType = laNone;
+  bool fLoading = false;
+  int fLoadProgress = 0;
+  int fZoom = 100, fZoomTarget = 100;
+  TZoomCenter fZoomCenter = zcWindow;
+  bool fAutoFit = false, fFitReduceOnly = true;
+  QPoint fScrollPos, fOldScrollPos, fMouseStart, fLastMousePos{-1, -1};
+  TScrollbarType fScrollbarType = stNone;
+  bool fScrollBars = false;
+  TPaintInfo fPaintInfo, fPendingPaintInfo;
+  TMouseAction fMouseAction = imaNone;
+  Qt::KeyboardModifiers fShiftState;
+  bool fCursorOnMovie = false;
+  std::unique_ptr<TSelection> fSelection;
+  std::unique_ptr<TRectangle> fRectangle;
+  std::unique_ptr<TMovieButton> fMovieButton;
+  TAnimation *fZoomAnimation, *fLoadAnimation;
+  QImage fInactivePattern;
+  // The selection drag: its frame in client and picture pixels.
+  TRect fDragFrame, fDragFrameImage;
+  bool fFocusFrameDrawn = false;
+  bool fUpdatingScrollBars = false, fResizeAgain = false;
+  // The picture point a running zoom keeps under its fixed point, taken
+  // once so the frames' roundings do not add up.
+  bool fZoomAnchorValid = false;
+  QPoint fZoomAnchorFixed, fZoomAnchorImage;
+};

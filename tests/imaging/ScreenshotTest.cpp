@@ -1,0 +1,117 @@
+// Screen capture: stored shortcut values, the capture window's settings, and
+// real captures on a display of their own (Xvfb, skipped when missing).
+
+#include "common/TestUtil.h"
+
+#include "core/ExplorerServices.h"
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "imaging/FrmScreenshot.h"
+#include "imaging/Screenshot.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+TEST(Screenshot, ShortCutValuesAndKeyCombinations)
+{
+  const struct {
+    int32_t ShortCut;
+    QKeyCombination Keys;
+  } kCases[] = {{0x7A, QKeyCombination(Qt::Key_F11)},
+                {0x6050, QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_P)},
+                {0x802C, QKeyCombination(Qt::AltModifier, Qt::Key_Print)},
+                {0x4035, QKeyCombination(Qt::ControlModifier, Qt::Key_5)}};
+  for (const auto &c : kCases) {
+    EXPECT_EQ(ShortCutToKeyCombination(c.ShortCut), c.Keys) << c.ShortCut;
+    EXPECT_EQ(KeyCombinationToShortCut(c.Keys), c.ShortCut) << c.ShortCut;
+  }
+  EXPECT_EQ(KeyCombinationToShortCut(QKeyCombination(Qt::Key_Launch0)), 0);
+  EXPECT_EQ(ShortCutToKeyCombination(0x00FF).key(), Qt::Key_unknown);
+}
+
+TEST(Screenshot, FullScreenHasTheDesktopsSize)
+{
+  const QImage lShot = ScreenshotFullScreen(true);
+  EXPECT_EQ(lShot.size(), QGuiApplication::primaryScreen()->virtualGeometry().size());
+  // Without an X server there is no active window: the whole desktop.
+  EXPECT_EQ(ScreenshotForegroundWindow(false).size(), lShot.size());
+}
+
+TEST(Screenshot, TheWindowStoresEveryChangeAndRefusesWithoutAFolder)
+{
+  Settings.ScreenshotCaptureArea = ssaFullScreen;
+  Settings.ScreenshotTimer = 3;
+  ShowFormScreenshot(nullptr);
+  ASSERT_TRUE(FormScreenshot);
+  TFormScreenshot *lForm = FormScreenshot;
+  EXPECT_EQ(lForm->windowTitle(), "Take Screenshot");
+  for (QRadioButton *b : lForm->findChildren<QRadioButton *>())
+    if (b->text().contains("Active"))
+      b->click();
+  EXPECT_EQ(Settings.ScreenshotCaptureArea, ssaActiveWindow);
+  QSpinBox *lSeconds = lForm->findChild<QSpinBox *>();
+  ASSERT_NE(lSeconds, nullptr);
+  EXPECT_EQ(lSeconds->value(), 3);
+  lSeconds->setValue(100);
+  EXPECT_EQ(Settings.ScreenshotTimer, 60);
+  // No folder shown: nothing to save into, and nothing is hidden.
+  TScriptedDialogService lDialogs;
+  {
+    TScopedDialogService lScoped(&lDialogs);
+    EXPECT_THROW(lForm->ButtonStartClick(), EKelnoException);
+  }
+  EXPECT_TRUE(lForm->isVisible());
+  lForm->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(FormScreenshot.isNull());
+  Settings.ScreenshotCaptureArea = ssaFullScreen;
+}
+
+TEST(Screenshot, TwoCapturesUnderXvfbGiveUniqueFilesOfTheScreensSize)
+{
+  const QString lXvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  if (lXvfb.isEmpty())
+    GTEST_SKIP() << "Xvfb is not installed";
+  QProcess lServer;
+  lServer.start(lXvfb, {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
+  ASSERT_TRUE(lServer.waitForStarted(10000));
+  QByteArray lDisplay;
+  while (!lDisplay.contains('\n') && lServer.waitForReadyRead(10000))
+    lDisplay += lServer.readAllStandardOutput();
+  lDisplay = lDisplay.trimmed();
+  ASSERT_FALSE(lDisplay.isEmpty()) << "Xvfb named no display";
+
+  TTempFolder lFolder;
+  QProcess lProbe;
+  QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
+  lEnv.insert("DISPLAY", ":" + QString::fromLatin1(lDisplay));
+  lEnv.insert("QT_QPA_PLATFORM", "xcb");
+  lProbe.setProcessEnvironment(lEnv);
+  lProbe.start(QStringLiteral(SCREENSHOT_PROBE), {lFolder.Path()});
+  const bool lFinished = lProbe.waitForFinished(60000);
+  if (!lFinished)
+    lProbe.kill();
+  lServer.terminate();
+  lServer.waitForFinished(5000);
+  ASSERT_TRUE(lFinished);
+  const QString lOut = QString::fromUtf8(lProbe.readAllStandardOutput());
+  ASSERT_EQ(lProbe.exitCode(), 0) << lOut.toStdString() << lProbe.readAllStandardError().toStdString();
+  const QStringList lLines = lOut.split('\n', Qt::SkipEmptyParts);
+  EXPECT_TRUE(lLines.contains("file screenshot.png 640x480")) << lOut.toStdString();
+  EXPECT_TRUE(lLines.contains("file screenshot[2].png 640x480")) << lOut.toStdString();
+  EXPECT_TRUE(lLines.contains("screen 640x480")) << lOut.toStdString();
+  EXPECT_TRUE(lLines.contains("hotkey armed")) << lOut.toStdString();
+  // The active window's capture is its frame, when the server let it have
+  // the focus.
+  for (const QString &l : lLines)
+    if (l.startsWith("active ") && l != "active none") {
+      const QStringList f = l.split(' ');
+      ASSERT_EQ(f.size(), 3);
+      EXPECT_EQ(f[1], f[2]);
+    }
+}
