@@ -5,6 +5,7 @@
 //
 //   bench_thumbview --make DIR COUNT    makes COUNT 4000 x 3000 test pictures
 //   bench_thumbview --run DIR CACHEDIR  opens DIR cold, then warm
+//   bench_thumbview --warm DIR CACHEDIR opens DIR warm on the cache as it is
 
 #include "database/ThumbnailCache.h"
 #include "imaging/JpegCodec.h"
@@ -75,7 +76,7 @@ protected:
 };
 
 struct TResult {
-  qint64 FirstScreenMs = -1, AllMs = -1;
+  qint64 FirstScreenMs = -1, AllMs = -1, QueuedMs = -1;
   int Hits = 0, Loaded = 0;
 };
 
@@ -104,8 +105,9 @@ TResult OpenFolder(const QString &aFolder, const QString &aCacheFolder)
   };
   lView.OnImageLoading = [&](TTwThumbView *, TThumbItem *&aItem, bool &aDoLoad) {
     lCache.LoadThumbnailFromCache(*aItem);
+    // A hit's bitmap file is read by the grid's workers.
     aDoLoad = aItem->Bitmap().Empty();
-    r.Hits += !aDoLoad;
+    r.Hits += !aDoLoad || !aItem->CacheBitmapFile().isEmpty();
   };
   lView.OnImageLoaded = [&](TTwThumbView *, TThumbItem *aItem) {
     lCache.SaveThumbnailToCache(*aItem);
@@ -118,6 +120,7 @@ TResult OpenFolder(const QString &aFolder, const QString &aCacheFolder)
   lView.Clock.start();
   lCache.BeginUpdate();  // one transaction for the run's lookups and saves
   lView.RefreshView();
+  r.QueuedMs = lView.Clock.elapsed();
   if (r.Loaded == 0 && !lView.ImageLoader().Active())
     lDone = true;
   while (!lDone)
@@ -141,8 +144,15 @@ int main(int argc, char **argv)
     MakePictures(lArgs[2], lArgs[3].toInt());
     return 0;
   }
+  if (lArgs.size() == 4 && lArgs[1] == QLatin1String("--warm")) {
+    const TResult lWarm = OpenFolder(lArgs[2], lArgs[3]);
+    TImageLoader::JoinAllThreads();
+    std::printf("thumbview: warm first screen %lld ms (queued after %lld ms, all %lld ms, %d cache hits)\n",
+                lWarm.FirstScreenMs, lWarm.QueuedMs, lWarm.AllMs, lWarm.Hits);
+    return 0;
+  }
   if (lArgs.size() != 4 || lArgs[1] != QLatin1String("--run")) {
-    std::fprintf(stderr, "usage: bench_thumbview --make DIR COUNT | --run DIR CACHEDIR\n");
+    std::fprintf(stderr, "usage: bench_thumbview --make DIR COUNT | --run DIR CACHEDIR | --warm DIR CACHEDIR\n");
     return 2;
   }
   QDir(lArgs[3]).removeRecursively();
@@ -150,7 +160,8 @@ int main(int argc, char **argv)
   const TResult lWarm = OpenFolder(lArgs[2], lArgs[3]);
   TImageLoader::JoinAllThreads();
   std::printf("thumbview: cold all %lld ms (first screen %lld ms, %d decoded), warm first screen %lld ms "
-              "(all %lld ms, %d cache hits)\n",
-              lCold.AllMs, lCold.FirstScreenMs, lCold.Loaded, lWarm.FirstScreenMs, lWarm.AllMs, lWarm.Hits);
+              "(queued after %lld ms, all %lld ms, %d cache hits)\n",
+              lCold.AllMs, lCold.FirstScreenMs, lCold.Loaded, lWarm.FirstScreenMs, lWarm.QueuedMs, lWarm.AllMs,
+              lWarm.Hits);
   return 0;
 }

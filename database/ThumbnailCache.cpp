@@ -139,10 +139,15 @@ void TThumbnailCache::LoadThumbnailFromCache(TThumbCacheItem &aThumbItem)
     ClearFile(lFullName);
     return;
   }
-  QImage lBitmap = LoadThumbnailBmp(BitmapFileName(lID));
-  if (lBitmap.isNull())
-    return;  // the caller decodes the picture and stores it again
-  aThumbItem.CacheBitmap() = std::move(lBitmap);
+  const QString lBitmapFile = BitmapFileName(lID);
+  // Should a deferred read fail, the owner decodes and stores again.
+  const bool lDeferred = QFileInfo::exists(lBitmapFile) && aThumbItem.DeferCacheBitmap(lBitmapFile);
+  if (!lDeferred) {
+    QImage lBitmap = LoadThumbnailBmp(lBitmapFile);
+    if (lBitmap.isNull())
+      return;  // the caller decodes the picture and stores it again
+    aThumbItem.CacheBitmap() = std::move(lBitmap);
+  }
   fDatabase->AddParamFloat("CacheAccessed", Now());
   fDatabase->AddParamInt("ID", lID);
   fDatabase->ExecSQL("UPDATE files SET CacheAccessed=:CacheAccessed WHERE ID=:ID;");

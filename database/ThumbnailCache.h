@@ -1,7 +1,8 @@
 #pragma once
 // The explorer's thumbnails kept between runs: one SQLite file of entries
 // plus one bitmap file per picture, trimmed least recently used first.
-// Used on the user-interface thread only.
+// Used on the user-interface thread only; the bitmap files may be read
+// anywhere (a grid's loader reads them on its workers).
 
 #include "database/sqlcall/SQLiteCall.h"
 
@@ -26,6 +27,9 @@ public:
   virtual void SetImageWidth(int32_t aValue) = 0;
   virtual void SetImageHeight(int32_t aValue) = 0;
   virtual void SetRotation(int32_t aValue) = 0;
+  // An item that reads its bitmap later, off this thread, takes the file of
+  // a hit here and answers true; false has the cache read it at once.
+  virtual bool DeferCacheBitmap(const QString &aBitmapFile) { return false; }
 };
 
 class TThumbnailCache {
@@ -40,8 +44,8 @@ public:
   TThumbnailCache(const TThumbnailCache &) = delete;
   TThumbnailCache &operator=(const TThumbnailCache &) = delete;
 
-  // On a hit fills size and rotation, and the bitmap when its file exists;
-  // a stale entry is removed.
+  // On a hit fills size and rotation, and the bitmap when its file exists
+  // (or hands the file to an item that defers it); a stale entry is removed.
   void LoadThumbnailFromCache(TThumbCacheItem &aThumbItem);
   // The item must carry a bitmap.
   void SaveThumbnailToCache(TThumbCacheItem &aThumbItem);

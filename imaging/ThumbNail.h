@@ -45,6 +45,9 @@ public:
   const TKelnoSettings &S() const { return *fSettings; }
   // Pictures decoded once for several steps (see ShareSource).
   TPictureSourceCache &Sources() const { return *fSources; }
+  // Effect pictures read once, and the folders missing ones are looked
+  // for in, fixed when the run was made.
+  const TEffectPictureRun &EffectPictures() const { return *fPictures; }
   // Caption texts of one output file: stored text -> text with its tags
   // replaced. Filled on the user-interface thread, read by workers.
   void PrepareCaptions(const QString &aTargetFile, TBaseImageInfo &aImageInfo, bool aImageChain);

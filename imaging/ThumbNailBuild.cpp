@@ -10,6 +10,7 @@
 #include "imaging/PictureReaders.h"
 #include "imaging/PictureSourceCache.h"
 #include "imaging/Resamplers.h"
+#include "imaging/twImageborders/EffectPictureCache.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
 #include "imaging/twgr32.h"
@@ -39,8 +40,10 @@ TImageEffectOnDrawText CaptionHook(const TThumbNailRun &aRun, TBaseImageInfo &aI
   };
 }
 
-void DrawChain(const TImageEffect_Multi &aChain, TBitmap32 &aBitmap, const TImageEffectOnDrawText &aHook)
+void DrawChain(const TThumbNailRun &aRun, const TImageEffect_Multi &aChain, TBitmap32 &aBitmap,
+               const TImageEffectOnDrawText &aHook)
 {
+  const TEffectDrawScope lScope(aRun.EffectPictures());
   TImageEffect_Multi lCopy;
   lCopy.Assign(aChain);
   lCopy.SetOnDrawText(aHook);
@@ -237,7 +240,7 @@ void Create_ThumbNail_ThreadSafe(const TThumbNailRun &aRun, TBaseImageInfo &aIma
   if (s.ThumbGraphicFilter != gfSharpen)
     ApplyGraphicFilter(lTarget, s.ThumbGraphicFilter);
   if (lChain && lChain->Count() > 0 && !lSkipChain)
-    DrawChain(*lChain, lTarget, CaptionHook(aRun, aImageInfo, aImageInfo.ThumbnailFullFileName));
+    DrawChain(aRun, *lChain, lTarget, CaptionHook(aRun, aImageInfo, aImageInfo.ThumbnailFullFileName));
 
   QDir().mkpath(QFileInfo(aImageInfo.ThumbnailFullFileName).absolutePath());
   SaveImage(aImageInfo.ThumbnailFullFileName, lTarget, s.ThumbQuality, s.ThumbOutputGraphicType,
@@ -278,7 +281,7 @@ void Modify_Image_ThreadSafe(const TThumbNailRun &aRun, TKelnoImageInfo &aImageI
     SharpenImage(L, s.ImageSharpenValue);
   ApplyGraphicFilter(L, s.ImageGraphicFilter);
   if (lChain && lChain->Count() > 0 && !lSkipChain)
-    DrawChain(*lChain, L, CaptionHook(aRun, aImageInfo, aImageInfo.NewImageFullFileName));
+    DrawChain(aRun, *lChain, L, CaptionHook(aRun, aImageInfo, aImageInfo.NewImageFullFileName));
 
   // A picture that only changes format keeps no EXIF or IPTC, as a copy made
   // outside the build would not.

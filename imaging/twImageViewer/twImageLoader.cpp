@@ -3,6 +3,7 @@
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUserInterfaceThread.h"
+#include "database/ThumbnailBmp.h"
 #include "imaging/ImgUtils.h"
 #include "imaging/twImageViewer/twImageViewerBase.h"
 #include "imaging/twImageViewer/twThumbnailReduce.h"
@@ -116,10 +117,10 @@ TImageLoader::~TImageLoader()
 }
 
 void TImageLoader::Add(int32_t aID, bool aIsFolder, const QString &aFilename, int32_t aWidth, int32_t aHeight,
-                       int32_t aRotation, TLoadActionType aLoadType)
+                       int32_t aRotation, TLoadActionType aLoadType, const QString &aCacheFile)
 {
   std::lock_guard<std::mutex> lGuard(fCore->Lock);
-  fCore->Actions.Add(aID, aIsFolder, aFilename, aWidth, aHeight, aRotation, aLoadType);
+  fCore->Actions.Add(aID, aIsFolder, aFilename, aWidth, aHeight, aRotation, aLoadType, aCacheFile);
 }
 
 void TImageLoader::ClearLoadActions()
@@ -335,6 +336,10 @@ void TThreadLoad::LoadImage()
     std::lock_guard<std::mutex> lGuard(fCore->Lock);
     lBody = fCore->Body;
   }
+  if (LoadCachedThumbnail()) {
+    Sync_OnImageLoaded(true);
+    return;
+  }
   try {
     TBitmapLock lLock(fBitmap32);
     if (lBody) {
@@ -357,6 +362,22 @@ void TThreadLoad::LoadImage()
     FileIcon();
   }
   Sync_OnImageLoaded(LoadAction.LoadType == ltThumbnail);
+}
+
+bool TThreadLoad::LoadCachedThumbnail()
+{
+  if (LoadAction.CacheFile.isEmpty() || LoadAction.LoadType != ltThumbnail)
+    return false;
+  QImage lImage = LoadThumbnailBmp(LoadAction.CacheFile);
+  if (lImage.isNull()) {
+    // Gone or damaged since the lookup: the picture itself is loaded, and
+    // its thumbnail stored again by the owner.
+    LoadAction.CacheFile.clear();
+    return false;
+  }
+  TBitmapLock lLock(fBitmap32);
+  fBitmap32.TakeImage(std::move(lImage));
+  return true;
 }
 
 void TThreadLoad::FileIcon()
@@ -383,7 +404,9 @@ void TThreadLoad::Sync_OnImageLoaded(bool aThumbnail)
   TImageLoader *r = fCore->Receiver;
   fCore->Post([r, g = fGeneration, a, lBitmap, aThumbnail] {
     r->Deliver(g, [&](TtwImageViewerBase &v) {
-      if (aThumbnail)
+      if (aThumbnail && !a.CacheFile.isEmpty())
+        v.CachedThumbnailAvailable(a.ID, *lBitmap, a.Width, a.Height);
+      else if (aThumbnail)
         v.ThumbnailAvailable(a.ID, a.LastError, *lBitmap, a.Width, a.Height);
       else
         v.FullImageAvailable(a.ID, *lBitmap);
@@ -404,6 +427,7 @@ void TThreadLoad::Sync_Exception()
   if (fBitmap32.Empty())
     fBitmap32.SetSize(1, 1);
   LoadAction.LastError = lMessage;
+  LoadAction.CacheFile.clear();  // a failure, whatever was read
   Sync_OnImageLoaded(true);
 }
 

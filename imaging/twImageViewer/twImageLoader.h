@@ -32,7 +32,7 @@ public:
   TImageLoader &operator=(const TImageLoader &) = delete;
 
   void Add(int32_t aID, bool aIsFolder, const QString &aFilename, int32_t aWidth, int32_t aHeight,
-           int32_t aRotation, TLoadActionType aLoadType);
+           int32_t aRotation, TLoadActionType aLoadType, const QString &aCacheFile = QString());
   void ClearLoadActions();
   int QueuedCount() const;
   // Starts min(queued, processors) workers, at least one; an empty queue
@@ -90,8 +90,9 @@ public:
   // The picture being loaded; emptied after each delivery.
   TBitmap32 fBitmap32;
 
-  // The standard load step: folder picture, web page or picture file, cut
-  // to thumbnail size; failures give the file's icon and LastError.
+  // The standard load step: the cached thumbnail, else folder picture, web
+  // page or picture file, cut to thumbnail size; failures give the file's
+  // icon and LastError.
   void LoadImage();
 
 private:
@@ -106,6 +107,7 @@ private:
   void Sync_Exception();
   void OnThreadDone();
   void FileIcon();
+  bool LoadCachedThumbnail();
 
   std::shared_ptr<TImageLoaderCore> fCore;
   const uint64_t fGeneration;

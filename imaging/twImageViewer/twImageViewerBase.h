@@ -22,6 +22,12 @@ public:
   // pixels.
   virtual void ThumbnailAvailable(int32_t aImageIndex, const QString &aError, TBitmap32 &aBitmap, int32_t aWidth,
                                   int32_t aHeight) = 0;
+  // A thumbnail read back from the owner's cache: nothing was decoded, so
+  // there is nothing to store again. Reported as a loaded one by default.
+  virtual void CachedThumbnailAvailable(int32_t aImageIndex, TBitmap32 &aBitmap, int32_t aWidth, int32_t aHeight)
+  {
+    ThumbnailAvailable(aImageIndex, QString(), aBitmap, aWidth, aHeight);
+  }
   virtual void FullImageAvailable(int32_t aImageIndex, TBitmap32 &aBitmap) = 0;
   // The loader finished or was stopped.
   virtual void LoadingCompleted() = 0;

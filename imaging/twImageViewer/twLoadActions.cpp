@@ -6,7 +6,7 @@
 #include <algorithm>
 
 void TLoadActions::Add(int32_t aID, bool aIsFolder, const QString &aFilename, int32_t aWidth, int32_t aHeight,
-                       int32_t aRotation, TLoadActionType aLoadType)
+                       int32_t aRotation, TLoadActionType aLoadType, const QString &aCacheFile)
 {
   TLoadAction a;
   a.ID = aID;
@@ -16,6 +16,7 @@ void TLoadActions::Add(int32_t aID, bool aIsFolder, const QString &aFilename, in
   a.Height = aHeight;
   a.Rotation = aRotation;
   a.LoadType = aLoadType;
+  a.CacheFile = aCacheFile;
   a.SingleThread = IsMovieImageFile(aFilename);
   if (a.SingleThread)
     ++fSingleThreadActionCount;

@@ -18,6 +18,9 @@ struct TLoadAction {
   TLoadActionType LoadType = ltWaiting;
   QString LastError;
   bool SingleThread = false;  // a movie
+  // A thumbnail kept by the owner's cache, read instead of the picture;
+  // emptied when it cannot be read and the picture is loaded instead.
+  QString CacheFile;
 
   void Clear() { *this = TLoadAction(); }
 };
@@ -25,7 +28,7 @@ struct TLoadAction {
 class TLoadActions {
 public:
   void Add(int32_t aID, bool aIsFolder, const QString &aFilename, int32_t aWidth, int32_t aHeight,
-           int32_t aRotation, TLoadActionType aLoadType);
+           int32_t aRotation, TLoadActionType aLoadType, const QString &aCacheFile = QString());
   void Clear();
   int Count() const { return int(fActions.size()); }
   // Moves the next action into aAction; false (and aAction cleared) when

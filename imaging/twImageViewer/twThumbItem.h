@@ -47,6 +47,16 @@ public:
   double Modified() const override { return fModified; }  // days since 1899-12-30
   void SetModified(double aValue) { fModified = aValue; }
   QImage &CacheBitmap() override { return fBitmap.Image(); }
+  // A cache hit's bitmap is read by the grid's loader, off the
+  // user-interface thread.
+  bool DeferCacheBitmap(const QString &aBitmapFile) override
+  {
+    fCacheBitmapFile = aBitmapFile;
+    return true;
+  }
+  // The cached bitmap still to be read; "" when none.
+  const QString &CacheBitmapFile() const { return fCacheBitmapFile; }
+  void ClearCacheBitmapFile() { fCacheBitmapFile.clear(); }
 
   int64_t FileSize() const { return fFileSize; }
   void SetFileSize(int64_t aValue);
@@ -102,6 +112,7 @@ private:
   int fIndex = -1;
   QString fCaption;
   QString fFullFileName;
+  QString fCacheBitmapFile;
   TBitmap32 fBitmap;
   int32_t fImageWidth = 0;
   int32_t fImageHeight = 0;

@@ -66,7 +66,7 @@ void TTwThumbView::LoadImages()
       OnImageLoading(this, lItem, lDoLoad);
     if (lDoLoad && lItem)
       fImageLoader->Add(lItem->ID, lItem->IsFolder, lItem->FullFileName(), lItem->ImageWidth(),
-                        lItem->ImageHeight(), lItem->Rotation(), ltThumbnail);
+                        lItem->ImageHeight(), lItem->Rotation(), ltThumbnail, lItem->CacheBitmapFile());
     if (i + 1 == lFirstScreen && i + 1 < fItems.Count() && isVisible())
       repaint();
   }
@@ -109,18 +109,36 @@ void TTwThumbView::Clear()
 void TTwThumbView::ThumbnailAvailable(int32_t aImageIndex, const QString &aError, TBitmap32 &aBitmap,
                                       int32_t aWidth, int32_t aHeight)
 {
-  if (aBitmap.Empty())
-    InternalError(QStringLiteral("Internal error: empty thumbnail in TTwThumbView.ThumbnailAvailable."));
-  TThumbItem *lItem = FindByID(aImageIndex);
+  TThumbItem *lItem = TakeThumbnail(aImageIndex, aBitmap, aWidth, aHeight);
   if (!lItem)
     return;
-  lItem->Bitmap() = std::move(aBitmap);
-  lItem->SetImageWidth(aWidth);
-  lItem->SetImageHeight(aHeight);
   if (aError.isEmpty() && OnImageLoaded)
     OnImageLoaded(this, lItem);
   lItem->RefreshInfoText();
   InvalidateItem(lItem->Index());
+}
+
+void TTwThumbView::CachedThumbnailAvailable(int32_t aImageIndex, TBitmap32 &aBitmap, int32_t aWidth,
+                                            int32_t aHeight)
+{
+  if (TThumbItem *lItem = TakeThumbnail(aImageIndex, aBitmap, aWidth, aHeight)) {
+    lItem->RefreshInfoText();
+    InvalidateItem(lItem->Index());
+  }
+}
+
+TThumbItem *TTwThumbView::TakeThumbnail(int32_t aImageIndex, TBitmap32 &aBitmap, int32_t aWidth, int32_t aHeight)
+{
+  if (aBitmap.Empty())
+    InternalError(QStringLiteral("Internal error: empty thumbnail in TTwThumbView.ThumbnailAvailable."));
+  TThumbItem *lItem = FindByID(aImageIndex);
+  if (!lItem)
+    return nullptr;
+  lItem->Bitmap() = std::move(aBitmap);
+  lItem->ClearCacheBitmapFile();
+  lItem->SetImageWidth(aWidth);
+  lItem->SetImageHeight(aHeight);
+  return lItem;
 }
 
 void TTwThumbView::LoadingCompleted()

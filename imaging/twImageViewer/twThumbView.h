@@ -103,6 +103,9 @@ public:
   // Viewer operations.
   void ThumbnailAvailable(int32_t aImageIndex, const QString &aError, TBitmap32 &aBitmap, int32_t aWidth,
                           int32_t aHeight) override;
+  // Shown like a loaded one, but OnImageLoaded is not raised: the owner
+  // has nothing new to store.
+  void CachedThumbnailAvailable(int32_t aImageIndex, TBitmap32 &aBitmap, int32_t aWidth, int32_t aHeight) override;
   void FullImageAvailable(int32_t aImageIndex, TBitmap32 &aBitmap) override {}
   void LoadingCompleted() override;
 
@@ -190,6 +193,9 @@ protected:
   bool focusNextPrevChild(bool aNext) override;
 
 private:
+  // Puts an arrived thumbnail into its item; null when the item is gone.
+  TThumbItem *TakeThumbnail(int32_t aImageIndex, TBitmap32 &aBitmap, int32_t aWidth, int32_t aHeight);
+
   // Geometry.
   void CalculateItemSize();
   void DoItemResize();

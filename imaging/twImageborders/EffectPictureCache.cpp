@@ -1,6 +1,7 @@
 #include "imaging/twImageborders/EffectPictureCache.h"
 
 #include "imaging/ImgUtils.h"
+#include "imaging/twImageborders/imageborders.h"
 
 #include <QHash>
 #include <atomic>
@@ -12,6 +13,7 @@ std::mutex gLock;
 int gRuns = 0;  // nested runs share the cache
 QHash<QString, std::shared_ptr<const TBitmap32>> gPictures;
 std::atomic<int> gLoads{0};
+thread_local const TEffectPictureRun *tDrawingRun = nullptr;
 
 std::shared_ptr<const TBitmap32> Load(const QString &aFileName)
 {
@@ -23,7 +25,7 @@ std::shared_ptr<const TBitmap32> Load(const QString &aFileName)
 
 } // namespace
 
-TEffectPictureRun::TEffectPictureRun()
+TEffectPictureRun::TEffectPictureRun() : fFolders{MaskImagesFolder, OverlayImagesFolder}
 {
   std::lock_guard<std::mutex> lGuard(gLock);
   ++gRuns;
@@ -34,6 +36,23 @@ TEffectPictureRun::~TEffectPictureRun()
   std::lock_guard<std::mutex> lGuard(gLock);
   if (--gRuns == 0)
     gPictures.clear();
+}
+
+TEffectDrawScope::TEffectDrawScope(const TEffectPictureRun &aRun) : fOuter(tDrawingRun)
+{
+  tDrawingRun = &aRun;
+}
+
+TEffectDrawScope::~TEffectDrawScope()
+{
+  tDrawingRun = fOuter;
+}
+
+TEffectFolders EffectFolders()
+{
+  if (tDrawingRun)
+    return tDrawingRun->Folders();
+  return {MaskImagesFolder, OverlayImagesFolder};
 }
 
 std::shared_ptr<const TBitmap32> EffectPicture(const QString &aFileName)

@@ -8,13 +8,44 @@
 #include <QString>
 #include <memory>
 
+// Where mask and frame pictures that are not where an effect says are
+// looked for under their file name.
+struct TEffectFolders {
+  QString Mask;
+  QString Overlay;
+};
+
 class TEffectPictureRun {
 public:
+  // Made on the user-interface thread: the run keeps the folders as they
+  // are now (MaskImagesFolder, OverlayImagesFolder).
   TEffectPictureRun();
   ~TEffectPictureRun();
   TEffectPictureRun(const TEffectPictureRun &) = delete;
   TEffectPictureRun &operator=(const TEffectPictureRun &) = delete;
+
+  const TEffectFolders &Folders() const { return fFolders; }
+
+private:
+  const TEffectFolders fFolders;
 };
+
+// Effects drawn on this thread while it lives look in aRun's folders; the
+// scopes of nested runs restore the outer one.
+class TEffectDrawScope {
+public:
+  explicit TEffectDrawScope(const TEffectPictureRun &aRun);
+  ~TEffectDrawScope();
+  TEffectDrawScope(const TEffectDrawScope &) = delete;
+  TEffectDrawScope &operator=(const TEffectDrawScope &) = delete;
+
+private:
+  const TEffectPictureRun *fOuter;
+};
+
+// The folders of this thread's drawing run; outside one (previews on the
+// user-interface thread), the program-wide folders.
+TEffectFolders EffectFolders();
 
 // The picture at full size; raises as LoadImage32 does (failures are not
 // kept, so a later draw tries again).

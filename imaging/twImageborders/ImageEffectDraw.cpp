@@ -55,7 +55,7 @@ void TImageEffect_DropShadow::Draw()
 
 void TImageEffect_Mask::Draw()
 {
-  if (!BeginDraw() || !LocateFile(MaskFullFileName, MaskImagesFolder))
+  if (!BeginDraw() || !LocateFile(MaskFullFileName, EffectFolders().Mask))
     return;
   std::shared_ptr<const TBitmap32> lKeep;
   ApplyMaskResized(*Bitmap, LoadPicture(MaskFullFileName, lKeep));
@@ -63,7 +63,7 @@ void TImageEffect_Mask::Draw()
 
 void TImageEffect_ImageOverlay::Draw()
 {
-  if (!BeginDraw() || !LocateFile(FullFileName, OverlayImagesFolder))
+  if (!BeginDraw() || !LocateFile(FullFileName, EffectFolders().Overlay))
     return;
   std::shared_ptr<const TBitmap32> lKeep;
   AddImageOverlay(*Bitmap, LoadPicture(FullFileName, lKeep), Margins, DropShadowSettings, StretchSize, Location,

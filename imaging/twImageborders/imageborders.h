@@ -41,7 +41,8 @@ extern std::function<QWidget *(TImageEffect *aEffect, QWidget *aOwner)> CreateIm
 extern std::function<void(TImageEffect *aEffect, QWidget *aFrame)> RefreshImageEffectFrameEvent;
 
 // Where missing mask and frame pictures are looked for under the same file
-// name; set by the designer when its window is made.
+// name; set by the designer when its window is made, on the user-interface
+// thread. Gallery runs take them when they start (EffectPictureCache.h).
 extern QString MaskImagesFolder;
 extern QString OverlayImagesFolder;
 

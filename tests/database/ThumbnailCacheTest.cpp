@@ -23,8 +23,15 @@ public:
   void SetImageWidth(int32_t v) override { Width = v; }
   void SetImageHeight(int32_t v) override { Height = v; }
   void SetRotation(int32_t v) override { Turn = v; }
+  bool DeferCacheBitmap(const QString &aFile) override
+  {
+    DeferredFile = aFile;
+    return Defers;
+  }
 
   QString Name;
+  bool Defers = false;
+  QString DeferredFile;
   double Time;
   QImage Bitmap;
   int32_t Width = 0, Height = 0, Turn = 0;
@@ -255,4 +262,28 @@ TEST_F(ThumbnailCacheTest, BrokenBitmapFileIsNoThumbnail)
   const QString lFile = Temp.Write(QStringLiteral("x.bmp"), QByteArray("BM") + QByteArray(60, '\xff'));
   EXPECT_TRUE(LoadThumbnailBmp(lFile).isNull());
   EXPECT_TRUE(LoadThumbnailBmp(Temp.File(QStringLiteral("missing.bmp"))).isNull());
+}
+
+TEST_F(ThumbnailCacheTest, DeferringItemGetsTheBitmapFileOfAHitOnly)
+{
+  const QString lName = QStringLiteral("/p/a.jpg");
+  auto lCache = OpenCache();
+  Save(*lCache, lName);
+  const QString lFile = lCache->BitmapFileName(HashString(lName));
+  TTestItem lItem(lName, kModified);
+  lItem.Defers = true;
+  lCache->LoadThumbnailFromCache(lItem);
+  EXPECT_EQ(lItem.DeferredFile, lFile);
+  EXPECT_TRUE(lItem.Bitmap.isNull());
+  EXPECT_EQ(lItem.Width, 4000);
+  EXPECT_EQ(LoadThumbnailBmp(lItem.DeferredFile).size(), QSize(kSide, kSide));
+
+  // No file, nothing to defer: the item decodes and stores again.
+  QFile::remove(lFile);
+  TTestItem lGone(lName, kModified);
+  lGone.Defers = true;
+  lCache->LoadThumbnailFromCache(lGone);
+  EXPECT_TRUE(lGone.DeferredFile.isEmpty());
+  EXPECT_TRUE(lGone.Bitmap.isNull());
+  EXPECT_EQ(lGone.Turn, 9000);
 }

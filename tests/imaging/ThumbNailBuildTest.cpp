@@ -218,6 +218,33 @@ TEST_F(ThumbNailFixture, EffectPicturesAreReadOncePerRun)
   EXPECT_EQ(EffectPictureLoadCount() - lBefore, 1);
 }
 
+TEST_F(ThumbNailFixture, EffectFoldersAreFixedWhenTheRunStarts)
+{
+  const QString lFrames = fTemp.File(QStringLiteral("frames"));
+  ASSERT_TRUE(QDir().mkpath(lFrames));
+  SavePicture(lFrames + QStringLiteral("/frame.png"), PatternImage(60, 60), "PNG");
+  auto lEffect = CreateImageEffect(ietImageOverlay);
+  static_cast<TImageEffect_ImageOverlay &>(*lEffect).FullFileName = QStringLiteral("C:\\Kelno\\frames\\frame.png");
+  AddEffect(Settings.ThumbnailEffects, std::move(lEffect));
+  MakePicture(QStringLiteral("a.jpg"), 120, 90);
+  TKelnoImageInfo &a = Record(QStringLiteral("a.jpg"));
+  const auto lBuiltOnWorker = [&](const TThumbNailRun &aRun) {
+    std::thread lWorker([&] { EXPECT_NO_THROW(BuildThumbnail(aRun, a)); });
+    lWorker.join();
+    return Loaded(a.ThumbnailFullFileName);
+  };
+  TThumbNailRun lPlainRun;  // no frames folder yet
+  OverlayImagesFolder = lFrames;
+  TThumbNailRun lRun;
+  OverlayImagesFolder.clear();  // changed while both runs live
+  { TThumbNailRun lInner; }
+  const TBitmap32 lPlain = lBuiltOnWorker(lPlainRun);
+  const TBitmap32 lFramed = lBuiltOnWorker(lRun);
+  EXPECT_FALSE(SamePixels(lPlain, lFramed));
+  EXPECT_TRUE(SamePixels(lFramed, lBuiltOnWorker(lRun)));
+  EXPECT_TRUE(SamePixels(lPlain, lBuiltOnWorker(lPlainRun)));
+}
+
 TEST_F(ThumbNailFixture, WholeFolderBuiltOnWorkers)
 {
   TTitleTags lTags;

@@ -3,6 +3,7 @@
 
 #include "ImagingTestUtil.h"
 #include "core/KelnoErrors.h"
+#include "database/ThumbnailCache.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QApplication>
@@ -320,4 +321,75 @@ TEST_F(ThumbViewTest, LoadsAFolderOfPicturesInTheBackground)
                                                                    fView.Items()[0]->Bitmap().Height() / 2);
   EXPECT_NEAR(qRed(lCentre), qRed(lPicture), 40);
   EXPECT_NEAR(qGreen(lCentre), qGreen(lPicture), 40);
+}
+
+TEST_F(ThumbViewTest, WarmOpenReadsCachedThumbnailsOnTheWorkers)
+{
+  QTemporaryDir lDir;
+  QStringList lFiles;
+  for (int i = 0; i < 3; ++i)
+    lFiles << SavePicture(lDir.filePath(QStringLiteral("p%1.jpg").arg(i)), PatternImage(700 + 40 * i, 500), "JPG", 80);
+  TThumbnailCache lCache(lDir.filePath(QStringLiteral("CacheDB.SQLite")), lDir.filePath(QStringLiteral("cache")));
+  fView.OnFindFiles = [&](TTwThumbView *aSender, TThumbItems &aItems) {
+    for (int i = 0; i < lFiles.size(); ++i) {
+      TThumbItem *lItem = aSender->CreateThumbItem();
+      lItem->ID = i + 1;
+      lItem->SetFullFileName(lFiles[i]);
+      lItem->SetModified(45000.25);
+      aItems.Add(lItem);
+    }
+  };
+  int lDeferred = 0, lDecoded = 0, lAfter = 0;
+  fView.OnImageLoading = [&](TTwThumbView *, TThumbItem *&aItem, bool &aDoLoad) {
+    lCache.LoadThumbnailFromCache(*aItem);
+    aDoLoad = aItem->Bitmap().Empty();
+    lDeferred += !aItem->CacheBitmapFile().isEmpty();
+  };
+  fView.OnImageLoaded = [&](TTwThumbView *, TThumbItem *aItem) {
+    lCache.SaveThumbnailToCache(*aItem);
+    ++lDecoded;
+  };
+  fView.AfterLoadImages = [&](TTwThumbView *) { ++lAfter; };
+  const auto lOpen = [&] {
+    lDeferred = lDecoded = lAfter = 0;
+    fView.RefreshView();
+    return WaitFor([&] { return lAfter == 1; });
+  };
+  ASSERT_TRUE(lOpen());  // cold
+  EXPECT_EQ(lDecoded, 3);
+  EXPECT_EQ(lDeferred, 0);
+  std::vector<QImage> lCold;
+  for (int i = 0; i < 3; ++i)
+    lCold.push_back(fView.Items()[i]->Bitmap().Image().copy());
+
+  ASSERT_TRUE(lOpen());  // warm: nothing decoded, nothing stored again
+  EXPECT_EQ(lDeferred, 3);
+  EXPECT_EQ(lDecoded, 0);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(fView.Items()[i]->Bitmap().Image(), lCold[size_t(i)]) << i;
+    EXPECT_EQ(fView.Items()[i]->ImageWidth(), 700 + 40 * i);
+    EXPECT_TRUE(fView.Items()[i]->CacheBitmapFile().isEmpty());
+  }
+
+  // Bitmap files damaged or gone after the lookup: those pictures are
+  // decoded and stored again.
+  fView.OnImageLoading = [&](TTwThumbView *, TThumbItem *&aItem, bool &aDoLoad) {
+    lCache.LoadThumbnailFromCache(*aItem);
+    aDoLoad = aItem->Bitmap().Empty();
+    lDeferred += !aItem->CacheBitmapFile().isEmpty();
+    if (aItem->ID == 1)
+      QFile::remove(aItem->CacheBitmapFile());
+    if (aItem->ID == 2) {
+      QFile lFile(aItem->CacheBitmapFile());
+      ASSERT_TRUE(lFile.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      lFile.write("BM broken");
+    }
+  };
+  ASSERT_TRUE(lOpen());
+  EXPECT_EQ(lDeferred, 3);
+  EXPECT_EQ(lDecoded, 2);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(fView.Items()[i]->Bitmap().Image(), lCold[size_t(i)]) << i;
+  fView.OnImageLoading = nullptr;
+  fView.OnImageLoaded = nullptr;
 }
