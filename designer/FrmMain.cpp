@@ -12,7 +12,9 @@
 #include "core/commandline.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
+#include "designer/Browsers.h"
 #include "designer/DesignerRules.h"
+#include "designer/OptionWindows.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
 
@@ -121,6 +123,7 @@ void TFormKelnoMain::showEvent(QShowEvent *aEvent)
 
 void TFormKelnoMain::FormShow()
 {
+  CreateBrowsers();
   const QString lNamed = CommandLineGalleryFileName;
   if (lNamed.isEmpty() || !QFileInfo(lNamed).isFile()) {
     if (Settings.OpenLastUsedFile && QFileInfo(Settings.LastUsedFile).isFile()) {
@@ -132,6 +135,8 @@ void TFormKelnoMain::FormShow()
     }
   }
   SetGUI();
+  if (Settings.RememberVisibleWindows)
+    ReopenRememberedOptionWindows(this);
   WriteMessageToLogFile(QStringLiteral("Starting Kelno"));
 }
 
@@ -164,16 +169,7 @@ bool TFormKelnoMain::FormCloseQuery()
   if (Settings.RememberVisibleWindows) {
     const QWidget *lExplorer = ExplorerWindow();
     Settings.FormImageExplorerVisible = lExplorer && lExplorer->isVisible();
-    // None of the option windows is open: they come and go with the designer.
-    for (bool *lFlag : {&Settings.FormThumbnailOptionsVisible, &Settings.FormThumbnailCropVisible,
-                        &Settings.FormImagePropsVisible, &Settings.FormHTMLPageOptionsVisible,
-                        &Settings.FormFileLocationsVisible, &Settings.FormNavigationVisible,
-                        &Settings.FormPublishVisible, &Settings.FormIndexAdvOptionsVisible,
-                        &Settings.FormImagePagesAdvVisible, &Settings.FormImageTitlesVisible,
-                        &Settings.FormGalleryStyleVisible, &Settings.FormThumbnailBorderVisible,
-                        &Settings.FormImageBorderVisible, &Settings.FormFontVisible, &Settings.FormSlideShowVisible,
-                        &Settings.FormMultiFoldersVisible})
-      *lFlag = false;
+    StoreVisibleOptionWindows();
   }
   return true;
 }
@@ -276,6 +272,7 @@ void TFormKelnoMain::SetGUI()
   SetTitleCombobox(CBImageTitle, s.ImageTitle);
   SetImageQuicklistTitleCombobox();
   SetTitleLocationComboBox(CBImageTitleLocation, s.ImageTitleLocation, false);
+  SetGUIOptionWindows();
   SetIESourceButtonGUI(false);
 }
 

@@ -27,6 +27,7 @@ class QSpinBox;
 class QTabWidget;
 struct TKelnoSettings;
 class QToolButton;
+class TBrowsers;
 
 class TFormKelnoMain : public QMainWindow, public TFormKelnoMainIntf {
   Q_OBJECT
@@ -65,6 +66,8 @@ public:
 
   QString CaptionAddText;
   bool DebugDoGenerateRepeat = false;
+  // The user's browsers in the "Show" menu; made on the first show.
+  TBrowsers *Browsers = nullptr;
 
   // ---- controls other windows and the tests read or write
   QTabWidget *PageControl = nullptr;
@@ -113,6 +116,7 @@ public:
   QComboBox *CBImageQuickListTitle = nullptr;
   QMenu *MenuRecentFiles = nullptr;
   QMenu *MenuDebug = nullptr;
+  QMenu *MenuShow = nullptr;
 
   // ---- commands (actions of the menus, the toolbar and the keys)
   QAction *ActionCreateAll = nullptr;
@@ -132,6 +136,7 @@ public:
   QAction *ActionBrowseTargetFolder = nullptr;
   QAction *ActionEmptyTargetFolder = nullptr;
   QAction *ActionAutoCreateRepeat = nullptr;
+  QAction *ActionRunOptions = nullptr;
 
   // Gallery files by name (the dialogs' part done): what "Open...", a recent
   // file and "Open Style..." do once a file is chosen.
@@ -142,6 +147,8 @@ public:
   void EmptyTargetFolder();
   void Refresh();
   const QStringList &RecentFiles() const { return fRecentFiles; }
+  // The gallery title's context menu (the caller frees it).
+  QMenu *CreateGalleryTitleMenu(const QPoint &aAt);
 
 protected:
   void showEvent(QShowEvent *aEvent) override;
@@ -165,6 +172,7 @@ private:
   void CreateMenus();
   void CreateToolbar();
   void FillRecentFilesMenu();
+  void CreateBrowsers();
   // life cycle
   void FormShow();
   bool FormCloseQuery();

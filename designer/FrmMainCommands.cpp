@@ -15,7 +15,10 @@
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "database/DBImageRecords.h"
+#include "designer/Browsers.h"
 #include "designer/DesignerRules.h"
+#include "designer/FrmRunOptions.h"
+#include "designer/OptionWindows.h"
 #include "generator/FrmActionProgress.h"
 #include "generator/GalleryRun.h"
 #include "generator/HTMLIndex.h"
@@ -104,6 +107,8 @@ void TFormKelnoMain::CreateActions()
   ActionAutoCreateRepeat = New(QStringLiteral("Auto create repeat"), QString(), QKeySequence(),
                                [this] { SetRepeatMode(!DebugDoGenerateRepeat); });
   ActionAutoCreateRepeat->setCheckable(true);
+  ActionRunOptions = New(QStringLiteral("Run Options..."), QString(), QKeySequence(),
+                         [this] { OpenOptionWindow<TFormRunOptions, FormRunOptions>(this); });
   const QStyle *s = style();
   ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
@@ -145,7 +150,8 @@ void TFormKelnoMain::CreateMenus()
   AddLaterItems(lEdit, {"Font and Style Options...", "HTML Design...", "Navigation Options...", "",
                         "Advanced Files Options...", "Advanced Thumbnails Options...", "Advanced Image Options...",
                         "Advanced Index Page Options...", "Advanced Image Pages Options...",
-                        "Advanced Titles Options...", "", "HTML Templates...", "Run Options..."});
+                        "Advanced Titles Options...", "", "HTML Templates..."});
+  lEdit->addAction(ActionRunOptions);
 
   QMenu *lCreate = b->addMenu(QStringLiteral("&Create"));
   lCreate->addActions({ActionCreateAll, ActionCreateThumbnails, ActionCreateImages, ActionCreateHTML});
@@ -185,6 +191,7 @@ void TFormKelnoMain::CreateToolbar()
   t->addActions({ActionCreateThumbnails, ActionCreateImages, ActionCreateHTML});
   t->addSeparator();
   auto *lShowMenu = new QMenu(this);
+  MenuShow = lShowMenu;
   lShowMenu->addAction(QStringLiteral("Default Browser..."), ActionShowResults, &QAction::trigger);
   lShowMenu->addSeparator();
   AddLaterItems(lShowMenu, {"Edit Browser List..."});
@@ -367,10 +374,21 @@ void TFormKelnoMain::OnActionsCompleted()
 
 // ---- preview, refresh, target folder
 
+void TFormKelnoMain::CreateBrowsers()
+{
+  if (Browsers)
+    return;
+  Browsers = new TBrowsers(this);
+  Browsers->AddToMenu(MenuShow, 1);
+  // Their keys work wherever the designer is the active window.
+  for (QAction *a : Browsers->BrowserMenuItems)
+    addAction(a);
+}
+
 void TFormKelnoMain::ShowResults(const QString &aIndexFileName, int aBrowserIndex)
 {
-  // The user's own browsers come with their list; until then the system's.
-  ShowWithWindowsDefaultBrowser(aIndexFileName);
+  CreateBrowsers();
+  Browsers->ShowResults(aIndexFileName, aBrowserIndex);
 }
 
 void TFormKelnoMain::ActionShowResultsExecute()

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/KelnoUtils.h"
 #include "designer/DesignerRules.h"
+#include "designer/PopupFolders.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -17,11 +18,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -290,6 +293,11 @@ QWidget *TFormKelnoMain::CreateTitlesTab()
     if (!fSettingGUI)
       Settings.GalleryTitle = MemoGalleryTitle->toPlainText();
   });
+  MemoGalleryTitle->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(MemoGalleryTitle, &QWidget::customContextMenuRequested, this, [this](const QPoint &aAt) {
+    std::unique_ptr<QMenu> lMenu(CreateGalleryTitleMenu(aAt));
+    lMenu->exec(MemoGalleryTitle->mapToGlobal(aAt));
+  });
   CBThumbnailTitle = new QComboBox(lTab);
   CBImageTitle = new QComboBox(lTab);
   for (auto [lCombo, lSetting] : {std::pair{CBThumbnailTitle, &TKelnoSettings::ThumbnailTitle},
@@ -318,6 +326,17 @@ QWidget *TFormKelnoMain::CreateTitlesTab()
                     OptionWindowButton(QStringLiteral("Fonts and Styles..."), lTab)}),
                4, 0, 1, 3);
   return lTab;
+}
+
+// The gallery title takes the folder tags: the edit menu with them added.
+QMenu *TFormKelnoMain::CreateGalleryTitleMenu(const QPoint &aAt)
+{
+  QMenu *lMenu = MemoGalleryTitle->createStandardContextMenu(aAt);
+  lMenu->addSeparator();
+  auto *lTags = new TPopupMenuFolderTags(lMenu, MemoGalleryTitle);
+  lTags->setTitle(QStringLiteral("Insert Tag"));
+  lMenu->addMenu(lTags);
+  return lMenu;
 }
 
 // ---- handlers

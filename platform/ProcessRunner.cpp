@@ -27,3 +27,14 @@ int RunProgramAndWait(const QString &aProgram, const QStringList &aArguments)
     return -1;
   return lProcess.exitCode();
 }
+
+bool StartProgramDetached(const QString &aProgram, const QStringList &aArguments)
+{
+  if (aProgram.isEmpty())
+    return false;
+  QProcess lProcess;
+  lProcess.setProgram(aProgram);
+  lProcess.setArguments(aArguments);
+  lProcess.setStandardInputFile(QProcess::nullDevice());
+  return lProcess.startDetached();
+}

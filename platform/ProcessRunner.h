@@ -11,3 +11,7 @@
 // meanwhile, but no user input is handled. The exit code; -1 when the program
 // cannot start or does not end normally.
 int RunProgramAndWait(const QString &aProgram, const QStringList &aArguments);
+
+// Starts aProgram with aArguments and does not wait for it: it lives on after
+// we end. False when it could not be started.
+bool StartProgramDetached(const QString &aProgram, const QStringList &aArguments);

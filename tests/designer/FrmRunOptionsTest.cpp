@@ -1,0 +1,86 @@
+// The run options window: its commands and switches, and where they are kept.
+
+#include "DesignerFixture.h"
+
+#include "core/Globals.h"
+#include "designer/FrmRunOptions.h"
+#include "platform/SettingsStore.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+
+namespace {
+
+QAction *MenuItem(const QToolButton *aButton, const QString &aCaption)
+{
+  for (QAction *a : aButton->menu()->actions())
+    if (a->text() == aCaption)
+      return a;
+  return nullptr;
+}
+
+} // namespace
+
+using FrmRunOptionsTest = DesignerFixture;
+
+TEST_F(FrmRunOptionsTest, EditsStoreAsTypedAndShowTrimmed)
+{
+  Settings.RunBefore = QStringLiteral("  before.sh ");
+  Settings.RunAfter = QStringLiteral("after.sh");
+  Settings.SaveRunOptionsInGalleryFiles = true;
+  Settings.RunOptionsMinimized = false;
+  fForm->ActionRunOptions->trigger();
+  TFormRunOptions *w = FormRunOptions;
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->EditRunBefore->text(), QStringLiteral("before.sh"));
+  EXPECT_EQ(Settings.RunBefore, QStringLiteral("  before.sh "));  // filling writes nothing
+  EXPECT_TRUE(w->CBSaveRunOptionsInGalleryFile->isChecked());
+
+  w->EditRunAfter->setText(QStringLiteral("  run <FolderName>"));
+  EXPECT_EQ(Settings.RunAfter, QStringLiteral("  run <FolderName>"));
+  w->CBRunMinimized->setChecked(true);
+  EXPECT_TRUE(Settings.RunOptionsMinimized);
+  w->SetGUI();
+  EXPECT_EQ(w->EditRunAfter->text(), QStringLiteral("run <FolderName>"));
+  EXPECT_EQ(Settings.RunAfter, QStringLiteral("  run <FolderName>"));
+}
+
+TEST_F(FrmRunOptionsTest, FolderTitleReachesOnlyItsOwnEdit)
+{
+  Settings.RunBefore = QStringLiteral("cmd x");
+  Settings.RunAfter = QStringLiteral("after");
+  fForm->ActionRunOptions->trigger();
+  TFormRunOptions *w = FormRunOptions;
+  w->EditRunBefore->setCursorPosition(4);
+  MenuItem(w->ButtonInsertTagBefore, QStringLiteral("Folder title"))->trigger();
+  EXPECT_EQ(w->EditRunBefore->text(), QStringLiteral("cmd <FolderTitle>x"));
+  EXPECT_EQ(Settings.RunBefore, QStringLiteral("cmd <FolderTitle>x"));
+  EXPECT_EQ(w->EditRunAfter->text(), QStringLiteral("after"));
+  EXPECT_EQ(Settings.RunAfter, QStringLiteral("after"));
+}
+
+TEST_F(FrmRunOptionsTest, ClosingStoresPreferencesOnlyWhenKeptThere)
+{
+  const auto StoredRunBefore = [] {
+    QString v;
+    TSettingsStore().ReadString(QString(), QStringLiteral("RunBefore"), v);
+    return v;
+  };
+  for (const bool lInGallery : {true, false}) {
+    TSettingsStore lStore;
+    lStore.DeleteValue(QString(), QStringLiteral("RunBefore"));
+    lStore.Flush();
+    Settings.SaveRunOptionsInGalleryFiles = lInGallery;
+    fForm->ActionRunOptions->trigger();
+    FormRunOptions->EditRunBefore->setText(QStringLiteral("stored.sh"));
+    FormRunOptions->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(FormRunOptions, nullptr);
+    EXPECT_EQ(StoredRunBefore(), lInGallery ? QString() : QStringLiteral("stored.sh")) << lInGallery;
+  }
+  Settings.SaveRunOptionsInGalleryFiles = true;
+}

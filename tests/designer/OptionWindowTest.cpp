@@ -1,0 +1,192 @@
+// The option windows' shared life: one instance, the remembered place,
+// freed with the designer, refilled without writing back.
+
+#include "DesignerFixture.h"
+
+#include "core/Globals.h"
+#include "core/KelnoFiles.h"
+#include "designer/FrmRunOptions.h"
+#include "designer/OptionControls.h"
+#include "designer/OptionWindows.h"
+#include "core/twshared/TwColorSpeedButton.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+class TPlacedWindow : public TOptionWindow {
+public:
+  explicit TPlacedWindow(QWidget *aOpener) : TOptionWindow(aOpener, QStringLiteral("Placed"), 1)
+  {
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(new QLineEdit(this));
+    l->addLayout(CreateButtonRow());
+  }
+  int Fills = 0;
+
+protected:
+  void FillControls() override { ++Fills; }
+};
+
+TPlacedWindow *gPlacedWindow = nullptr;
+
+TPlacedWindow *OpenPlaced(QWidget *aOpener)
+{
+  const bool lNew = !gPlacedWindow;
+  TPlacedWindow *w = OpenOptionWindow<TPlacedWindow, gPlacedWindow>(aOpener);
+  if (lNew) {
+    w->hide();
+    w->SetPlace({&TFormSettings::FormFontLeft, &TFormSettings::FormFontTop, -1});
+    w->show();
+  }
+  return w;
+}
+
+} // namespace
+
+using OptionWindowTest = DesignerFixture;
+
+TEST_F(OptionWindowTest, OpenedTwiceIsOneWindowAndFreedOnClose)
+{
+  fForm->ActionRunOptions->trigger();
+  TFormRunOptions *lFirst = FormRunOptions;
+  ASSERT_NE(lFirst, nullptr);
+  EXPECT_TRUE(lFirst->isVisible());
+  EXPECT_EQ(lFirst->parentWidget(), fForm);
+  fForm->ActionRunOptions->trigger();
+  EXPECT_EQ(FormRunOptions, lFirst);
+  EXPECT_EQ(fForm->findChildren<TFormRunOptions *>().size(), qsizetype(1));
+  lFirst->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(FormRunOptions, nullptr);
+  EXPECT_TRUE(fForm->findChildren<TFormRunOptions *>().isEmpty());
+}
+
+TEST_F(OptionWindowTest, ReopensWhereItWasHidden)
+{
+  FormSettings.FormFontLeft = 40;
+  FormSettings.FormFontTop = 50;
+  TPlacedWindow *w = OpenPlaced(fForm);
+  EXPECT_EQ(w->pos(), QPoint(40, 50));
+  EXPECT_GE(w->Fills, 1);
+  w->move(120, 90);
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(gPlacedWindow, nullptr);
+  EXPECT_EQ(FormSettings.FormFontLeft, 120);
+  EXPECT_EQ(FormSettings.FormFontTop, 90);
+  w = OpenPlaced(fForm);
+  EXPECT_EQ(w->pos(), QPoint(120, 90));
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+TEST_F(OptionWindowTest, DestroyingTheDesignerNullsEveryGlobal)
+{
+  fForm->ActionRunOptions->trigger();
+  OpenPlaced(fForm);
+  ASSERT_NE(FormRunOptions, nullptr);
+  delete fForm;
+  fForm = nullptr;
+  EXPECT_EQ(FormRunOptions, nullptr);
+  EXPECT_EQ(gPlacedWindow, nullptr);
+  for (const TOptionWindowRow &r : OptionWindowRows())
+    EXPECT_EQ(r.Window(), nullptr) << r.Name;
+}
+
+TEST_F(OptionWindowTest, LoadingAnotherGalleryRefillsOpenWindowsWithoutAChange)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
+  Settings.SaveRunOptionsInGalleryFiles = true;
+  SaveKelnoFile(NewKelnoFile, false, true);  // the new gallery with its run options
+  const TKelnoSettings lNewGallery = Settings;
+  Settings.RunBefore = QStringLiteral("echo before");
+  Settings.GalleryTitle = QStringLiteral("Loaded");
+  Settings.RunOptionsMinimized = true;
+  const QString lFile = MakeGalleryFile(QStringLiteral("g.kln"), lSource);
+  Settings = lNewGallery;
+  fForm->ActionRunOptions->trigger();
+  ASSERT_NE(FormRunOptions, nullptr);
+  fForm->OpenGalleryFile(lFile);
+  EXPECT_EQ(FormRunOptions->EditRunBefore->text(), QStringLiteral("echo before"));
+  EXPECT_TRUE(FormRunOptions->CBRunMinimized->isChecked());
+  EXPECT_EQ(Settings.RunBefore, QStringLiteral("echo before"));
+  EXPECT_EQ(fForm->MemoGalleryTitle->toPlainText(), QStringLiteral("Loaded"));
+  EXPECT_FALSE(KelnoFileHasChanged());
+}
+
+TEST_F(OptionWindowTest, RememberedWindowsFollowTheirRows)
+{
+  // Every flag with a row is stored from its window; the others stay false.
+  for (bool TKelnoSettings::*f : RememberedWindowFlags())
+    Settings.*f = true;
+  StoreVisibleOptionWindows();
+  for (bool TKelnoSettings::*f : RememberedWindowFlags())
+    EXPECT_FALSE(Settings.*f);
+  EXPECT_EQ(RememberedWindowFlags().size(), 16u);
+}
+
+// ---- shared controls
+
+namespace {
+
+class TColorWindow : public QWidget {
+public:
+  bool SettingGUI = false;
+  int Changes = 0;
+  TColorEditPair Pair{this, &TKelnoSettings::IndexBGColor, SettingGUI, [this] { ++Changes; }};
+};
+
+} // namespace
+
+TEST(OptionControlsTest, ColourEditAndButtonFollowEachOtherOnce)
+{
+  TColorWindow w;
+  Settings.IndexBGColor = QStringLiteral("#00FF00");
+  {
+    TFlagGuard lGuard(w.SettingGUI);
+    w.Pair.SetGUI();
+  }
+  EXPECT_EQ(w.Pair.Button->HTMLColor(), QStringLiteral("#00FF00"));
+  EXPECT_EQ(w.Changes, 0);
+
+  w.Pair.Button->SetColor(0x0000FF);  // a pick: red in Windows order
+  EXPECT_EQ(w.Pair.Edit->text(), QStringLiteral("#FF0000"));
+  EXPECT_EQ(Settings.IndexBGColor, QStringLiteral("#FF0000"));
+  EXPECT_EQ(w.Changes, 1);
+
+  w.Pair.Edit->setText(QStringLiteral("#0000FF"));
+  EXPECT_EQ(w.Pair.Button->HTMLColor(), QStringLiteral("#0000FF"));
+  EXPECT_EQ(Settings.IndexBGColor, QStringLiteral("#0000FF"));
+  EXPECT_EQ(w.Changes, 2);
+
+  w.Pair.Edit->setText(QString());
+  EXPECT_EQ(Settings.IndexBGColor, QString());
+  EXPECT_EQ(w.Pair.Button->HTMLColor(), QString());
+}
+
+TEST(OptionControlsTest, ComboRowsMapRowsToValues)
+{
+  const TComboRows lRows = {{2, "Two"}, {0, "Zero"}, {5, "Five"}};
+  QComboBox c;
+  FillComboRows(&c, lRows);
+  ASSERT_EQ(c.count(), 3);
+  SetComboRowValue(&c, lRows, 0);
+  EXPECT_EQ(c.currentIndex(), 1);
+  EXPECT_EQ(ComboRowValue(&c, lRows, -1), 0);
+  SetComboRowValue(&c, lRows, 9);
+  EXPECT_EQ(c.currentIndex(), -1);
+  EXPECT_EQ(ComboRowValue(&c, lRows, -1), -1);
+}
+
+TEST(OptionControlsTest, DialogFilterBecomesQtFilter)
+{
+  EXPECT_EQ(DialogFilterToQt(QStringLiteral("Internet images (*.gif, *.png)|*.gif;*.png|All|*")),
+            QStringLiteral("Internet images (*.gif, *.png) (*.gif *.png);;All (*)"));
+}
