@@ -161,6 +161,8 @@ bool TFormKelnoMain::FormCloseQuery()
   Settings.LastUsedFile = KelnoFileName;
   if (!SaveChanges())
     return false;
+  if (!PublishAllowsClose())
+    return false;
   if (Settings.RememberVisibleWindows) {
     const QWidget *lExplorer = ExplorerWindow();
     Settings.FormImageExplorerVisible = lExplorer && lExplorer->isVisible();
@@ -276,6 +278,7 @@ void TFormKelnoMain::SetGUI()
   SetTitleCombobox(CBImageTitle, s.ImageTitle);
   SetImageQuicklistTitleCombobox();
   SetTitleLocationComboBox(CBImageTitleLocation, s.ImageTitleLocation, false);
+  SetPublishGUI();
   SetIESourceButtonGUI(false);
 }
 

@@ -27,6 +27,7 @@ class QSpinBox;
 class QTabWidget;
 struct TKelnoSettings;
 class QToolButton;
+class TFormPublish;
 
 class TFormKelnoMain : public QMainWindow, public TFormKelnoMainIntf {
   Q_OBJECT
@@ -132,6 +133,7 @@ public:
   QAction *ActionBrowseTargetFolder = nullptr;
   QAction *ActionEmptyTargetFolder = nullptr;
   QAction *ActionAutoCreateRepeat = nullptr;
+  QAction *ActionPublishFiles = nullptr;
 
   // Gallery files by name (the dialogs' part done): what "Open...", a recent
   // file and "Open Style..." do once a file is chosen.
@@ -197,6 +199,15 @@ private:
   void ActionShowResultsExecute();
   void ActionBrowseTargetFolderExecute();
   void UpdateToolsMenu();
+  // publishing (FrmMainPublish.cpp)
+  TFormPublish *CreateFormPublish();
+  void ActionPublishFilesExecute();
+  // False (after saying why) while files are published; else empties the
+  // publish window's list.
+  bool PublishAllowsRun();
+  // False while files are published: the publish window is asked to close.
+  bool PublishAllowsClose();
+  void SetPublishGUI();
   // command line (FrmMainCommandLine.cpp)
   void PerformCommandlineTasks();
   void PerformCommandlinePublish();

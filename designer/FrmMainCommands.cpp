@@ -104,6 +104,8 @@ void TFormKelnoMain::CreateActions()
   ActionAutoCreateRepeat = New(QStringLiteral("Auto create repeat"), QString(), QKeySequence(),
                                [this] { SetRepeatMode(!DebugDoGenerateRepeat); });
   ActionAutoCreateRepeat->setCheckable(true);
+  ActionPublishFiles =
+      New(QStringLiteral("Publish Files..."), QString(), Qt::Key_F10, [this] { ActionPublishFilesExecute(); });
   const QStyle *s = style();
   ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
@@ -156,7 +158,8 @@ void TFormKelnoMain::CreateMenus()
   lView->addAction(ActionRefresh);
 
   QMenu *lTools = b->addMenu(QStringLiteral("&Tools"));
-  AddLaterItems(lTools, {"Publish Files...", "Multi-folder Processing..."});
+  lTools->addAction(ActionPublishFiles);
+  AddLaterItems(lTools, {"Multi-folder Processing..."});
   lTools->addSeparator();
   lTools->addActions({ActionBrowseTargetFolder, ActionEmptyTargetFolder});
   lTools->addSeparator();
@@ -327,6 +330,8 @@ void TFormKelnoMain::CreateGallery(TActionTypeSet aTasks)
 
 bool TFormKelnoMain::PerformActions()
 {
+  if (!PublishAllowsRun())
+    return false;
   if (CheckSourceAndTargetDirectories() != 0)
     return false;
   fRunCompleted = false;
