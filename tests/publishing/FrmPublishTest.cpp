@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
@@ -31,9 +33,12 @@ public:
   int Show(TDialogRequest &aRequest) override
   {
     Asked << aRequest.Msg;
+    if (SayNo && HasButton(aRequest.Buttons, mbNo))
+      return mrNo;
     return HasButton(aRequest.Buttons, mbYes) ? mrYes : HasButton(aRequest.Buttons, mbOK) ? mrOk : mrNone;
   }
   QStringList Asked;
+  bool SayNo = false;
 };
 
 class FrmPublishTest : public ::testing::Test {
@@ -227,6 +232,43 @@ TEST_F(FrmPublishTest, WebsiteNeedsAnAddress)
   fForm->ShowWebsite();
   ASSERT_EQ(fDialogs.Asked.size(), 1);
   EXPECT_TRUE(fDialogs.Asked[0].startsWith(QStringLiteral("Unable to show website.")));
+}
+
+// The window stays while it publishes, and a cancelled run still ends with
+// its log on the server before the window goes.
+TEST_F(FrmPublishTest, ClosesOnlyAfterTheCancelledRunHasEnded)
+{
+  TFtpTestServer lServer({QStringLiteral("--throttle"), QStringLiteral("20000")});
+  for (int i = 1; i <= 3; ++i)
+    fLocal.Write(QStringLiteral("big%1.bin").arg(i), QByteArray(400000, char('a' + i)));
+  UseTestServer(lServer.Port(), fLocal.Path(), QStringLiteral("/www/site"));
+  fForm->Controller().EditLocation = nullptr;
+  fForm->show();
+  fForm->SetGUI();
+  fForm->FindAndCompare();
+  fForm->Publish();
+  ASSERT_TRUE(fForm->IsPublishing());
+  QPointer<TFormPublish> lForm = fForm;
+  fDialogs.SayNo = true;
+  fForm->close();
+  EXPECT_TRUE(fDialogs.Asked.last().startsWith(QStringLiteral("Cannot close window. You are still publishing")));
+  EXPECT_TRUE(lForm->isVisible());
+  EXPECT_TRUE(lForm->IsPublishing());
+  fDialogs.SayNo = false;
+  fForm->close();  // Yes: cancel
+  EXPECT_FALSE(lForm->IsPublishing());
+  fForm->close();
+  fForm = nullptr;
+  QElapsedTimer lTimer;
+  lTimer.start();
+  while (lForm && lTimer.elapsed() < 30000) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_TRUE(lForm.isNull());
+  EXPECT_TRUE(fDialogs.Asked.contains(QStringLiteral("Publishing cancelled by user.")));
+  EXPECT_TRUE(QFileInfo::exists(lServer.Root() + QStringLiteral("/www/site/kelno_files.zxml")));
+  PublishRunSilent = false;
 }
 
 // ---- the location dialog
