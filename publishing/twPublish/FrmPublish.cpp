@@ -88,7 +88,11 @@ TFormPublish::~TFormPublish()
   FormPublishLeft = x();
   FormPublishWidth = width();
   FormPublishHeight = height();
-  // The controller's pool ends its workers before the rows go.
+  // The controller's pool ends its workers before the rows go; what it
+  // reports on the way reaches no part of this window.
+  FileList->setModel(nullptr);
+  fController->disconnect();
+  fController->Actions().disconnect(this);
   delete fController;
   fController = nullptr;
   if (FormPublish == this)
