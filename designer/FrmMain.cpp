@@ -166,6 +166,8 @@ bool TFormKelnoMain::FormCloseQuery()
   Settings.LastUsedFile = KelnoFileName;
   if (!SaveChanges())
     return false;
+  if (!PublishAllowsClose())
+    return false;
   if (Settings.RememberVisibleWindows) {
     const QWidget *lExplorer = ExplorerWindow();
     Settings.FormImageExplorerVisible = lExplorer && lExplorer->isVisible();
@@ -273,6 +275,7 @@ void TFormKelnoMain::SetGUI()
   SetImageQuicklistTitleCombobox();
   SetTitleLocationComboBox(CBImageTitleLocation, s.ImageTitleLocation, false);
   SetGUIOptionWindows();
+  SetPublishGUI();
   SetIESourceButtonGUI(false);
 }
 

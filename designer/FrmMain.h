@@ -28,6 +28,7 @@ class QTabWidget;
 struct TKelnoSettings;
 class QToolButton;
 class TBrowsers;
+class TFormPublish;
 
 class TFormKelnoMain : public QMainWindow, public TFormKelnoMainIntf {
   Q_OBJECT
@@ -137,6 +138,7 @@ public:
   QAction *ActionEmptyTargetFolder = nullptr;
   QAction *ActionAutoCreateRepeat = nullptr;
   QAction *ActionRunOptions = nullptr;
+  QAction *ActionPublishFiles = nullptr;
 
   // Gallery files by name (the dialogs' part done): what "Open...", a recent
   // file and "Open Style..." do once a file is chosen.
@@ -205,6 +207,15 @@ private:
   void ActionShowResultsExecute();
   void ActionBrowseTargetFolderExecute();
   void UpdateToolsMenu();
+  // publishing (FrmMainPublish.cpp)
+  TFormPublish *CreateFormPublish();
+  void ActionPublishFilesExecute();
+  // False (after saying why) while files are published; else empties the
+  // publish window's list.
+  bool PublishAllowsRun();
+  // False while files are published: the publish window is asked to close.
+  bool PublishAllowsClose();
+  void SetPublishGUI();
   // command line (FrmMainCommandLine.cpp)
   void PerformCommandlineTasks();
   void PerformCommandlinePublish();

@@ -61,13 +61,6 @@ void TFormKelnoMain::PerformCommandlineTasks()
   PerformCommandlinePublish();
 }
 
-void TFormKelnoMain::PerformCommandlinePublish()
-{
-  if (HasOption(CommandLineOptions, coPublish))
-    KelnoException(QStringLiteral("Publishing is not available in this build yet; the gallery was created but not "
-                                  "published."));
-}
-
 void TFormKelnoMain::PerformCommandlineAfterActions()
 {
   struct TEnd {

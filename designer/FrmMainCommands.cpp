@@ -109,6 +109,8 @@ void TFormKelnoMain::CreateActions()
   ActionAutoCreateRepeat->setCheckable(true);
   ActionRunOptions = New(QStringLiteral("Run Options..."), QString(), QKeySequence(),
                          [this] { OpenOptionWindow<TFormRunOptions, FormRunOptions>(this); });
+  ActionPublishFiles =
+      New(QStringLiteral("Publish Files..."), QString(), Qt::Key_F10, [this] { ActionPublishFilesExecute(); });
   const QStyle *s = style();
   ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
@@ -162,7 +164,8 @@ void TFormKelnoMain::CreateMenus()
   lView->addAction(ActionRefresh);
 
   QMenu *lTools = b->addMenu(QStringLiteral("&Tools"));
-  AddLaterItems(lTools, {"Publish Files...", "Multi-folder Processing..."});
+  lTools->addAction(ActionPublishFiles);
+  AddLaterItems(lTools, {"Multi-folder Processing..."});
   lTools->addSeparator();
   lTools->addActions({ActionBrowseTargetFolder, ActionEmptyTargetFolder});
   lTools->addSeparator();
@@ -334,6 +337,8 @@ void TFormKelnoMain::CreateGallery(TActionTypeSet aTasks)
 
 bool TFormKelnoMain::PerformActions()
 {
+  if (!PublishAllowsRun())
+    return false;
   if (CheckSourceAndTargetDirectories() != 0)
     return false;
   fRunCompleted = false;

@@ -270,7 +270,9 @@ void TThreadPublish::Execute()
     PublishAction.WorkCompleted = aDone;
     if (PublishAction.WorkSize > 0)
       fProgressUnits = int(int64_t(PublishAction.FileProgressUnits) * aDone / PublishAction.WorkSize);
-    ReportProgress(false);
+    // The last bytes go out long before the server confirms them: the row
+    // must not wait at an early percent until then.
+    ReportProgress(PublishAction.WorkSize > 0 && aDone >= PublishAction.WorkSize);
   };
   fIdFTP.OnWorkEnd = [this](bool) {
     PublishAction.WorkCompleted = PublishAction.WorkSize;

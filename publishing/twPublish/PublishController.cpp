@@ -220,6 +220,7 @@ void TPublishController::FindLocalFiles()
   if (!PublishGetFiles)
     PublishException(QStringLiteral("Internal error: Unable to get user defined files. PublishGetFiles not assigned."));
   QStringList lFiles;
+  fScanSteps = 0;
   PublishGetFiles(fLocalRootFolder, lFiles);
   ClearFiles();
   TSQLiteTransaction lTransaction(fTable.Database());
@@ -235,11 +236,7 @@ void TPublishController::ScanFolder(const QString &aFolder)
   const QFileInfoList lEntries =
     QDir(aFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QFileInfo &lEntry : lEntries) {
-    fScanSteps = fScanSteps >= 98 ? 1 : fScanSteps + 1;
-    fProgress = fScanSteps;
-    ProcessEvents();
-    if (fCancelled)
-      throw EPublishCancelException(QStringLiteral("Cancelled by user."));
+    StepScanProgress();
     if (lEntry.fileName().startsWith(QLatin1Char('.')))
       continue;
     if (lEntry.isDir()) {
@@ -249,6 +246,22 @@ void TPublishController::ScanFolder(const QString &aFolder)
       fTable.AddPublishFile(lEntry.filePath(), lEntry.size(), QString(), false);
     }
   }
+}
+
+void TPublishController::StepScanProgress()
+{
+  fScanSteps = fScanSteps >= 98 ? 1 : fScanSteps + 1;
+  fProgress = fScanSteps;
+  emit ProgressChanged(fProgress, fProgressText);
+  ProcessEvents();
+  if (fCancelled)
+    throw EPublishCancelException(QStringLiteral("Cancelled by user."));
+}
+
+void TPublishController::StepFindProgress(const QString &aPath)
+{
+  StepScanProgress();
+  SetProgressText(QStringLiteral("Found: ") + aPath);
 }
 
 void TPublishController::FillList()

@@ -82,6 +82,9 @@ public:
   // Builds and uploads the log when it changed; false when that failed.
   bool PutLogFile(bool aSilentException);
   void SetGridFileType();
+  // One step of a file search the application makes: the bar moves, the
+  // path is shown, and a pressed Cancel raises EPublishCancelException.
+  void StepFindProgress(const QString &aPath);
 
   const std::vector<TNodeData> &Rows() const { return fRows; }
   void SetChecked(int aRow, bool aChecked);
@@ -120,6 +123,7 @@ signals:
 private:
   void FindLocalFiles();
   void ScanFolder(const QString &aFolder);
+  void StepScanProgress();
   void FillList();
   void ReadServerState();
   bool AskForMissing(const QString &aWhat);

@@ -25,37 +25,8 @@
 
 namespace {
 
-class GalleryPagesTest : public GeneratorFixture {
+class GalleryPagesTest : public GalleryRunFixture {
 protected:
-  void SetUp() override
-  {
-    GeneratorFixture::SetUp();
-    fSavedTaskSet = TaskSet;
-    fSavedTags = IndexTemplateThumbnailTags;
-    fSavedRead = ReadSizedThumbnailTags;
-    fSavedSizes = ThumbnailTagSizes;
-    fSavedStart = DefaultGalleryFullFileName;
-    fSavedFolderTags = ReplaceSubcategoryFolderTags;
-    InstallGeneratorImageServices();
-  }
-  void TearDown() override
-  {
-    TaskSet = fSavedTaskSet;
-    IndexTemplateThumbnailTags = fSavedTags;
-    ReadSizedThumbnailTags = fSavedRead;
-    ThumbnailTagSizes = fSavedSizes;
-    DefaultGalleryFullFileName = fSavedStart;
-    ReplaceSubcategoryFolderTags = fSavedFolderTags;
-    GeneratorFixture::TearDown();
-  }
-  void Run()
-  {
-    TaskSet = TaskSetAll;
-    TGalleryRunView lView;
-    TGalleryRun lRun(&lView, true);
-    ASSERT_TRUE(PerformKelnoActionsWaitCompleted());
-    EXPECT_FALSE(lRun.ExceptionRaised()) << lRun.LogLines.join(QLatin1Char('\n')).toStdString();
-  }
   // A picture with a transparent half.
   void MakeTransparentPicture(const QString &aName)
   {
@@ -113,12 +84,6 @@ protected:
     return lLines.filter(QStringLiteral(":CONSOLE")).join(QLatin1Char('\n'));
   }
 
-  TActionTypeSet fSavedTaskSet = 0;
-  std::function<TIndexTemplateThumbnailTags()> fSavedTags;
-  std::function<void()> fSavedRead;
-  std::function<std::vector<TThumbnailTagSize>()> fSavedSizes;
-  std::function<QString()> fSavedStart;
-  std::function<void(const TCategoryInfo &, QString &)> fSavedFolderTags;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "generator/Categories.h"
+#include "generator/GeneratorHooks.h"
 #include "imaging/ThumbNail.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/ImagingServices.h"
@@ -60,6 +61,38 @@ void GeneratorFixture::SetSource(const QString &aFolder)
   Settings.TargetFolderType = tftOther;
   Settings.TargetFolder = fTarget;
   InitializeFolderNames();
+}
+
+void GalleryRunFixture::SetUp()
+{
+  GeneratorFixture::SetUp();
+  fSavedTaskSet = TaskSet;
+  fSavedTags = IndexTemplateThumbnailTags;
+  fSavedRead = ReadSizedThumbnailTags;
+  fSavedSizes = ThumbnailTagSizes;
+  fSavedStart = DefaultGalleryFullFileName;
+  fSavedFolderTags = ReplaceSubcategoryFolderTags;
+  InstallGeneratorImageServices();
+}
+
+void GalleryRunFixture::TearDown()
+{
+  TaskSet = fSavedTaskSet;
+  IndexTemplateThumbnailTags = fSavedTags;
+  ReadSizedThumbnailTags = fSavedRead;
+  ThumbnailTagSizes = fSavedSizes;
+  DefaultGalleryFullFileName = fSavedStart;
+  ReplaceSubcategoryFolderTags = fSavedFolderTags;
+  GeneratorFixture::TearDown();
+}
+
+void GalleryRunFixture::Run()
+{
+  TaskSet = TaskSetAll;
+  TGalleryRunView lView;
+  TGalleryRun lRun(&lView, true);
+  ASSERT_TRUE(PerformKelnoActionsWaitCompleted());
+  ASSERT_FALSE(lRun.ExceptionRaised()) << lRun.LogLines.join(QLatin1Char('\n')).toStdString();
 }
 
 QString GeneratorFixture::MakeFolder(const QString &aRelativeName)

@@ -4,12 +4,17 @@
 // source and a target folder, questions answered from a script.
 
 #include "common/TestUtil.h"
+#include "generator/GalleryRun.h"
+#include "imaging/ThumbNail.h"
 
 #include <QString>
 #include <QStringList>
 #include <gtest/gtest.h>
 #include <functional>
 #include <memory>
+#include <vector>
+
+class TCategoryInfo;
 
 class GeneratorFixture : public ::testing::Test {
 protected:
@@ -25,6 +30,24 @@ protected:
   QString fSource, fTarget;
   TScriptedDialogService fDialogs;
   std::unique_ptr<TScopedDialogService> fDialogScope;
+};
+
+// Whole gallery runs with the page generator's services in place; the
+// hooks they replace are put back afterwards.
+class GalleryRunFixture : public GeneratorFixture {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+  // Thumbnails, images and pages, to the end.
+  void Run();
+
+private:
+  uint32_t fSavedTaskSet = 0;
+  std::function<TIndexTemplateThumbnailTags()> fSavedTags;
+  std::function<void()> fSavedRead;
+  std::function<std::vector<TThumbnailTagSize>()> fSavedSizes;
+  std::function<QString()> fSavedStart;
+  std::function<void(const TCategoryInfo &, QString &)> fSavedFolderTags;
 };
 
 // Processes events until aDone or the time-out; the result of aDone.

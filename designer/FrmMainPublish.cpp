@@ -1,0 +1,93 @@
+// The designer's publishing: the publish window, created on first use and
+// bound to the gallery, and publishing from the command line.
+
+#include "designer/FrmMain.h"
+
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoIO.h"
+#include "core/KelnoUtils.h"
+#include "core/commandline.h"
+#include "core/twshared/TwWaitCursor.h"
+#include "publishing/WebPublish.h"
+#include "publishing/twPublish/FrmPublish.h"
+#include "publishing/twPublish/PublishServices.h"
+
+#include <algorithm>
+
+TFormPublish *TFormKelnoMain::CreateFormPublish()
+{
+  if (!FormPublish) {
+    new TFormPublish(this);
+    InitWebPublish(*FormPublish);
+  }
+  return FormPublish;
+}
+
+void TFormKelnoMain::ActionPublishFilesExecute()
+{
+  TWaitCursor lCursor;
+  TFormPublish *lForm = CreateFormPublish();
+  lForm->SetGUI();
+  lForm->show();
+  lForm->raise();
+  lForm->activateWindow();
+}
+
+void TFormKelnoMain::SetPublishGUI()
+{
+  if (FormPublish)
+    FormPublish->SetGUI();
+}
+
+bool TFormKelnoMain::PublishAllowsRun()
+{
+  if (!FormPublish)
+    return true;
+  if (FormPublish->IsPublishing()) {
+    KelnoDialog(QStringLiteral("Cannot perform actions when publishing files. Wait for the publishing to finish."),
+                mtError, MsgDlgButtons({mbOK}));
+    return false;
+  }
+  // The run changes the files to publish.
+  FormPublish->ClearFiles();
+  return true;
+}
+
+bool TFormKelnoMain::PublishAllowsClose()
+{
+  if (!FormPublish || !FormPublish->IsPublishing())
+    return true;
+  // The publish window asks whether to cancel.
+  FormPublish->close();
+  return false;
+}
+
+void TFormKelnoMain::PerformCommandlinePublish()
+{
+  if (!HasOption(CommandLineOptions, coPublish))
+    return;
+  TFormPublish *lForm = CreateFormPublish();
+  struct TSilent {
+    TSilent() { PublishRunSilent = true; }
+    ~TSilent() { PublishRunSilent = false; }
+  } lSilent;
+  lForm->SetGUI();
+  if (!HasOption(CommandLineOptions, coNoGUI))
+    lForm->show();
+  WriteMessageToLogFile(QStringLiteral("Finding files to publish to webserver"));
+  lForm->FindAndCompare();
+  const auto &lRows = lForm->Controller().Rows();
+  if (!lRows.empty() && std::none_of(lRows.begin(), lRows.end(), [](const TNodeData &d) { return d.Checked && d.Visible(); })) {
+    // The server is up to date already.
+    WriteMessageToLogFile(QStringLiteral("Nothing to publish: the files on the webserver are up to date"));
+    return;
+  }
+  WriteMessageToLogFile(QStringLiteral("Publishing files to webserver"));
+  lForm->Publish();
+  lForm->WaitForPublishFinish();
+  WriteMessageToLogFile(QStringLiteral("Publishing completed"));
+  // An unattended run must tell its caller that nothing or not all went up.
+  if (!lForm->LastRunSucceeded())
+    KelnoException(QStringLiteral("Publishing files failed."));
+}

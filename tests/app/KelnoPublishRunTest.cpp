@@ -1,0 +1,89 @@
+// Unattended publishing of the real program: "-n -a -p" creates a gallery
+// and puts it on a real FTP server; a refused login ends the run with the
+// reason logged and a failure code.
+
+#include "KelnoRun.h"
+#include "publishing/FtpTestServer.h"
+
+#include "core/KelnoDigestZip.h"
+
+#include <QDirIterator>
+#include <QImage>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace {
+
+// Relative names of the files below aRoot.
+QSet<QString> Tree(const QString &aRoot)
+{
+  QSet<QString> lFiles;
+  QDirIterator it(aRoot, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    lFiles << it.next().mid(aRoot.size() + 1);
+  return lFiles;
+}
+
+QString GalleryWithServer(TKelnoRun &r, int aPort, const QString &aPassword)
+{
+  QDir().mkpath(r.Home.File(QStringLiteral("photos")));
+  for (const char *lName : {"harbour.jpg", "tower.jpg"}) {
+    QImage lImage(320, 240, QImage::Format_RGB32);
+    lImage.fill(QColor(30, 120, 200));
+    EXPECT_TRUE(lImage.save(r.Home.File(QStringLiteral("photos/") + QLatin1String(lName)), "JPG"));
+  }
+  const QString lText = QStringLiteral("\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n\r\n"
+                                       "[Publish]\r\nPublishType=0\r\nLocationTitle=Test server\r\n"
+                                       "RemoteFolder=/www/gallery\r\nURL=http://127.0.0.1/gallery/\r\n"
+                                       "FTPServer=127.0.0.1\r\nPort=%1\r\nUser=ann\r\nPassword=%2\r\nPassive=1\r\n")
+                          .arg(aPort)
+                          .arg(K8EncodeString(aPassword));
+  return r.Home.Write(QStringLiteral("gallery.kln"), lText.toUtf8());
+}
+
+} // namespace
+
+TEST(KelnoPublishRun, CreatesAndPublishesWithoutADisplay)
+{
+  TFtpTestServer lServer;
+  TKelnoRun r;
+  const QString lGallery = GalleryWithServer(r, lServer.Port(), QStringLiteral("secret"));
+  const QString lTarget = r.Home.File(QStringLiteral("web/gallery"));
+  r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-p"), QStringLiteral("-source"),
+         r.Home.File(QStringLiteral("photos")), QStringLiteral("-target"), lTarget, lGallery},
+        false);
+  ASSERT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
+  const QSet<QString> lLocal = Tree(lTarget);
+  EXPECT_TRUE(lLocal.contains(QStringLiteral("index.html")));
+  QSet<QString> lRemote = Tree(lServer.Root() + QStringLiteral("/www/gallery"));
+  EXPECT_TRUE(lRemote.remove(QStringLiteral("kelno_files.zxml")));
+  EXPECT_EQ(lRemote, lLocal);
+  const QStringList lLog = r.LogLines();
+  EXPECT_EQ(lLog.filter(QStringLiteral("Publishing completed")).size(), 1);
+
+  // A second run finds the server up to date and succeeds.
+  r.Run({QStringLiteral("-n"), QStringLiteral("-h"), QStringLiteral("-p"), QStringLiteral("-source"),
+         r.Home.File(QStringLiteral("photos")), QStringLiteral("-target"), lTarget, lGallery},
+        false);
+  EXPECT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(KelnoPublishRun, RefusedLoginEndsWithTheReason)
+{
+  TFtpTestServer lServer;
+  TKelnoRun r;
+  const QString lGallery = GalleryWithServer(r, lServer.Port(), QStringLiteral("wrong"));
+  r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-p"), QStringLiteral("-source"),
+         r.Home.File(QStringLiteral("photos")), QStringLiteral("-target"), r.Home.File(QStringLiteral("web")),
+         lGallery},
+        false);
+  EXPECT_NE(r.ExitCode, 0);
+  const QStringList lLog = r.LogLines().filter(QRegularExpression(QStringLiteral("\\S")));
+  ASSERT_GE(lLog.size(), 3);
+  const int lTerminating = int(lLog.indexOf(QRegularExpression(QStringLiteral(".*Terminating Kelno$"))));
+  ASSERT_GT(lTerminating, 0) << lLog.join('\n').toStdString();
+  EXPECT_TRUE(lLog[lTerminating - 1].contains(QStringLiteral("Error: Unable to connect to FTP host \"127.0.0.1\"")))
+    << lLog.join('\n').toStdString();
+  EXPECT_FALSE(lLog.join('\n').contains(QStringLiteral("wrong")));
+  EXPECT_TRUE(Tree(lServer.Root()).isEmpty());
+}
