@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
+#include "database/sqlcall/SQLiteCall.h"
 #include "metadata/ExifUtils.h"
 #include "metadata/IPTCData.h"
 #include "metadata/IPTCUtils.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -126,16 +128,12 @@ int ReadersAlone(const QString &aFolder)
   return lFound;
 }
 
-template <typename F> double BestOf(int aRounds, F aRun)
+double Milliseconds(const std::function<void()> &aRun)
 {
-  double lBest = 1e18;
-  for (int i = 0; i < aRounds; ++i) {
-    QElapsedTimer t;
-    t.start();
-    aRun();
-    lBest = std::min(lBest, t.nsecsElapsed() / 1e6);
-  }
-  return lBest;
+  QElapsedTimer t;
+  t.start();
+  aRun();
+  return t.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -159,15 +157,27 @@ int BenchFolderModel(int aCount, const QString &aSamples)
       f.write(lLines.toUtf8());
   }
   TDataModule1 lDatabase;
+  // Every other picture has a row, as in a folder the user has worked on.
+  {
+    TSQLiteTransaction lTransaction(*lDatabase.SQLiteDatabase);
+    const QDir lDir(lFolder);
+    const QStringList lNames = lDir.entryList(QDir::Files, QDir::Name);
+    for (int i = 0; i < lNames.size(); i += 2)
+      lDatabase.SaveImageSelected(lDir.filePath(lNames[i]), false);
+    lTransaction.Commit();
+  }
   TDataModIE lModel;
   TFolderInfo lInfo;
   lInfo.FullName = lFolder;
-  const int kRounds = 5;
-  int lTags = 0;
-  // Both read files the page cache already holds.
-  lTags = ReadersAlone(lFolder);
-  const double lReaders = BestOf(kRounds, [&] { lTags = ReadersAlone(lFolder); });
-  const double lBuild = BestOf(kRounds, [&] { lModel.FindFilesAndFolders(lInfo); });
+  const int kRounds = 9;
+  // Both read files the page cache already holds; rounds alternate so that
+  // the machine's other load falls on both alike.
+  int lTags = ReadersAlone(lFolder);
+  double lReaders = 1e18, lBuild = 1e18;
+  for (int i = 0; i < kRounds; ++i) {
+    lReaders = std::min(lReaders, Milliseconds([&] { lTags = ReadersAlone(lFolder); }));
+    lBuild = std::min(lBuild, Milliseconds([&] { lModel.FindFilesAndFolders(lInfo); }));
+  }
   std::printf("bench_metadata model: %d pictures, 3 EXIF + 1 IPTC columns (%d tags found): model build %.1f ms, "
               "single-tag readers alone %.1f ms, ratio %.2f (best of %d)\n",
               lModel.FileCount, lTags, lBuild, lReaders, lReaders > 0 ? lBuild / lReaders : 0.0, kRounds);

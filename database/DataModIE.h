@@ -18,6 +18,7 @@
 #include <memory>
 
 class QFileInfo;
+struct TDBFileRow;
 class TSQLiteDatabase;
 class TSQLiteQuery;
 
@@ -131,11 +132,12 @@ public:
 
 private:
   void AddEXIFAndIPTCFields();
-  void AddFile(const QFileInfo &aFile);
+  void AddFile(const QFileInfo &aFile, const QHash<QString, TDBFileRow> &aDBRows);
   void AddFolder(const QFileInfo &aFolder);
-  // Values of the custom columns (and the age by "DateTime", the titles kept
-  // in IPTC) read from one picture; unreadable metadata leaves them out.
-  void ReadEXIFColumns(const QString &aFullFileName, double &aImageAge, QList<QString> &aColumns);
+  // Values of the custom columns (and the EXIF orientation, the age by
+  // "DateTime", the titles kept in IPTC) read from one picture; unreadable
+  // metadata leaves them as they are.
+  void ReadEXIFData(const QString &aFullFileName, int32_t &aRotation, double &aImageAge, QList<QString> &aColumns);
   void ReadIPTCColumns(const QString &aFullFileName, QString &aTitle1, QString &aTitle2, QString &aLink,
                        QList<QString> &aColumns);
   std::string InsertFileSQL() const;

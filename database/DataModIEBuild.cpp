@@ -8,10 +8,11 @@
 #include "core/KelnoUtils.h"
 #include "core/twshared/TwDateTime.h"
 #include "core/twshared/TwFileUtils.h"
+#include "database/DBPaths.h"
 #include "database/DataModule1.h"
-#include "database/DataModuleHooks.h"
 #include "database/SQLiteQt.h"
 #include "metadata/ExifUtils.h"
+#include "metadata/Exifrotation.h"
 #include "metadata/IPTCUtils.h"
 #include "metadata/KelnoExif.h"
 #include "metadata/twCCR.h"
@@ -20,8 +21,6 @@
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <optional>
-
-namespace {
 
 // What the image database keeps for a picture; the defaults without a row.
 struct TDBFileRow {
@@ -33,41 +32,43 @@ struct TDBFileRow {
   int32_t Crops[8] = {};  // TNCropLeft, TNCropRight, TNCropTop, TNCropBottom, ImageCropLeft, Right, Top, Bottom
 };
 
+namespace {
+
 const char *const kCropColumns[8] = {"TNCropLeft",    "TNCropRight",    "TNCropTop",    "TNCropBottom",
                                      "ImageCropLeft", "ImageCropRight", "ImageCropTop", "ImageCropBottom"};
 
-bool EXIFRotation(const QString &aFullFileName, int32_t &aRotation)
+// The image database rows of the pictures directly in aFolder, by full name:
+// one range scan of the key instead of a query per picture.
+QHash<QString, TDBFileRow> ReadDBFileRows(const QString &aFolder)
 {
-  const auto &lHook = DataModuleHooks().EXIFOrientationRotation;
-  return Settings.EXIFAutoRotate && lHook && lHook(aFullFileName, aRotation);
-}
-
-TDBFileRow ReadDBFileRow(const QString &aFullFileName)
-{
-  TDBFileRow r;
-  if (DataModule1) {
-    TSQLiteDatabase &db = *DataModule1->SQLiteDatabase;
-    AddParam(db, "FullFilename", aFullFileName);
-    TSQLiteQuery q = db.Query(
-      "SELECT Title1, Title2, Link, Selected, Rotation, SortIndex,  TNCropLeft, TNCropRight, TNCropTop, "
-      "TNCropBottom,  ImageCropLeft, ImageCropRight, ImageCropTop, ImageCropBottom  FROM Files WHERE "
-      "FullFilename=:FullFilename;");
-    if (!q.Eof()) {
-      r.Found = true;
-      r.Title1 = FieldText(q, 0);
-      r.Title2 = FieldText(q, 1);
-      r.Link = FieldText(q, 2);
-      r.Selected = !q.FieldIsNull(3) && q.FieldAsInt(3) == 1;
-      r.Rotation = int32_t(q.FieldAsInt(4));
-      if (!q.FieldIsNull(5))
-        r.SortID = int32_t(q.FieldAsInt(5));
-      for (int i = 0; i < 8; ++i)
-        r.Crops[i] = int32_t(q.FieldAsInt(6 + i));
-    }
+  QHash<QString, TDBFileRow> r;
+  if (!DataModule1 || aFolder.isEmpty())
+    return r;
+  const QString lPrefix = aFolder.endsWith(QLatin1Char('/')) ? aFolder : aFolder + QLatin1Char('/');
+  TSQLiteDatabase &db = *DataModule1->SQLiteDatabase;
+  AddParam(db, "From", lPrefix);
+  // '0' follows '/': every name that starts with the prefix sorts below this one.
+  AddParam(db, "To", lPrefix.chopped(1) + QLatin1Char('0'));
+  for (TSQLiteQuery q = db.Query("SELECT FullFilename, Title1, Title2, Link, Selected, Rotation, SortIndex,  "
+                                 "TNCropLeft, TNCropRight, TNCropTop, TNCropBottom,  ImageCropLeft, ImageCropRight, "
+                                 "ImageCropTop, ImageCropBottom  FROM Files WHERE FullFilename>:From AND "
+                                 "FullFilename<:To;");
+       !q.Eof(); q.Next()) {
+    const QString lName = FieldText(q, 0);
+    if (lName.indexOf(QLatin1Char('/'), lPrefix.size()) >= 0)
+      continue;  // a picture of a subfolder
+    TDBFileRow &d = r[lName];
+    d.Found = true;
+    d.Title1 = FieldText(q, 1);
+    d.Title2 = FieldText(q, 2);
+    d.Link = FieldText(q, 3);
+    d.Selected = !q.FieldIsNull(4) && q.FieldAsInt(4) == 1;
+    d.Rotation = int32_t(q.FieldAsInt(5));
+    if (!q.FieldIsNull(6))
+      d.SortID = int32_t(q.FieldAsInt(6));
+    for (int i = 0; i < 8; ++i)
+      d.Crops[i] = int32_t(q.FieldAsInt(7 + i));
   }
-  int32_t lExif = 0;
-  if (EXIFRotation(aFullFileName, lExif))
-    r.Rotation = lExif;
   return r;
 }
 
@@ -158,11 +159,12 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
     aFolder.FullName.isEmpty()
       ? QFileInfoList()
       : QDir(aFolder.FullName).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+  const QHash<QString, TDBFileRow> lDBRows = ReadDBFileRows(ExcludeTrailingSlash(aFolder.FullName));
   for (const QFileInfo &e : lEntries) {
     if (e.isDir())
       AddFolder(e);
     else if (!lSkipGalleryFiles || !IsKelnoWebImage(e.absoluteFilePath()))
-      AddFile(e);
+      AddFile(e, lDBRows);
   }
   if (lRead)
     lRead->Commit();
@@ -170,7 +172,7 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
     ResaveCustomSortIndexes(aFolder);
 }
 
-void TDataModIE::AddFile(const QFileInfo &aFile)
+void TDataModIE::AddFile(const QFileInfo &aFile, const QHash<QString, TDBFileRow> &aDBRows)
 {
   TFileRow r;
   r.FullFileName = aFile.absoluteFilePath();
@@ -186,7 +188,7 @@ void TDataModIE::AddFile(const QFileInfo &aFile)
   r.ReadOnly = !aFile.isWritable();
   r.Size = aFile.size();
   r.FileType = FileTypeName(aFile);
-  r.DB = ReadDBFileRow(r.FullFileName);
+  r.DB = aDBRows.value(r.FullFileName);
   if (r.DB.SortID == NoSortInteger)
     fImagesWithoutSortIndexExist = true;
   if (r.DB.Link.isEmpty() && r.FileName.endsWith(QLatin1String(".url"), Qt::CaseInsensitive))
@@ -194,8 +196,7 @@ void TDataModIE::AddFile(const QFileInfo &aFile)
   if (fLoadJPEGCommentInfo)
     r.JPEGComment = LoadJpegCommentSafe(r.FullFileName, jcsReturnError);
   r.Columns.resize(CustomDBFields.Count());
-  if (fExifInfoRequired)
-    ReadEXIFColumns(r.FullFileName, r.ImageAge, r.Columns);
+  ReadEXIFData(r.FullFileName, r.DB.Rotation, r.ImageAge, r.Columns);
   if (fIPTCInfoRequired && FileSupportsIPTC(r.FullFileName))
     ReadIPTCColumns(r.FullFileName, r.DB.Title1, r.DB.Title2, r.DB.Link, r.Columns);
 
@@ -231,8 +232,14 @@ void TDataModIE::AddFile(const QFileInfo &aFile)
     ++ImagesCheckedCount;
 }
 
-void TDataModIE::ReadEXIFColumns(const QString &aFullFileName, double &aImageAge, QList<QString> &aColumns)
+void TDataModIE::ReadEXIFData(const QString &aFullFileName, int32_t &aRotation, double &aImageAge,
+                              QList<QString> &aColumns)
 {
+  // The orientation is read from the same EXIF data as the columns; a TIFF
+  // file is read whole only when columns need it.
+  const bool lRotate = Settings.EXIFAutoRotate && !IsTiffFileName(aFullFileName);
+  if (!fExifInfoRequired && !lRotate)
+    return;
   QByteArray lData;
   uint64_t lStart = 0;
   try {
@@ -242,6 +249,10 @@ void TDataModIE::ReadEXIFColumns(const QString &aFullFileName, double &aImageAge
     return;  // a damaged segment leaves the columns empty
   }
   const TByteView lTiff = TByteView(lData).From(lStart);
+  if (lRotate)
+    GetEXIFOrientationCorrectionFromTiff(lTiff, aRotation);
+  if (!fExifInfoRequired)
+    return;
   for (int i = 0; i < CustomDBFields.Count(); ++i) {
     const TDBCustomField *f = CustomDBFields.Items(i);
     if (f->FieldType != dbftExif)

@@ -100,6 +100,14 @@ bool GetEXIFOrientationCorrection(const QString &aFullFileName, int32_t &aRotati
   return entry.has_value();
 }
 
+bool GetEXIFOrientationCorrectionFromTiff(TByteView aTiff, int32_t &aRotation) {
+  TEXIFTag tag;
+  if (!ReadEXIFGeneralTag_From_EXIFTiffSection(aTiff, kOrientationTag, tag))
+    return false;
+  aRotation = Correction(EXIFOrientationToRotation(int32_t(tag.ValueInteger)));
+  return true;
+}
+
 int32_t GetEXIFRotationFromStream(const QByteArray &aStream) {
   try {
     QBuffer buffer;

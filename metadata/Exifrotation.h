@@ -3,6 +3,8 @@
 // rewriting its value in place when the user turns a picture losslessly.
 // These functions never throw: failures give false or 0.
 
+#include "metadata/TByteView.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -16,6 +18,9 @@ int32_t GetEXIFCorrectionRotationConfirmed(const QString &aFullFileName, bool aC
 // True when the file has the tag; aRotation then receives the correction.
 // One read of the file serves both answers.
 bool GetEXIFOrientationCorrection(const QString &aFullFileName, int32_t &aRotation);
+// The same from the TIFF data of an EXIF segment already read
+// (ReadEXIFTiffOfFile), for readers that need more than this one tag.
+bool GetEXIFOrientationCorrectionFromTiff(TByteView aTiff, int32_t &aRotation);
 // Writes the orientation for aRotation degrees; true when the tag was found
 // and written. Nothing but its 16-bit value changes.
 bool SetEXIFRotation(const QString &aFullFileName, int32_t aRotation, bool aUpdateFileModifiedTime);

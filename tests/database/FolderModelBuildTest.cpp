@@ -179,3 +179,30 @@ TEST_F(FolderModelTest, MetadataColumnsAndAgeComeFromTheFiles)
   EXPECT_EQ(m.CustomDBFields.ValueByDBFieldName(QStringLiteral("XEModel")), QString());
   EXPECT_EQ(m.FileCount, 3);
 }
+
+TEST_F(FolderModelTest, RotationFollowsTheEXIFOrientationWhenAutoRotating)
+{
+  const QString lTurned = MakePicture(QStringLiteral("turned.jpg"));
+  const QString lStored = MakePicture(QStringLiteral("stored.jpg"));
+  MakePicture(QStringLiteral("upright.jpg"));
+  if (!Exiv2(lTurned, {"set Exif.Image.Orientation 6"}) || !Exiv2(lStored, {"set Exif.Image.Orientation 3"}))
+    GTEST_SKIP() << "exiv2 is not installed";
+  Module->SaveRotation(lStored, 9000, TRect{}, TRect{}, false);
+  struct {
+    bool AutoRotate;
+    int32_t Turned, Stored, Upright;
+  } const kCases[] = {{true, 9000, 18000, 0}, {false, 0, 9000, 0}};
+  TDataModIE &m = NewModel();
+  for (const auto &c : kCases) {
+    Settings.EXIFAutoRotate = c.AutoRotate;
+    Build();
+    int32_t lRotation = -1;
+    QString lName;
+    m.GetFilenameAndRotationsFromID(IDOf(QStringLiteral("turned.jpg")), lName, lRotation);
+    EXPECT_EQ(lRotation, c.Turned) << c.AutoRotate;
+    m.GetFilenameAndRotationsFromID(IDOf(QStringLiteral("stored.jpg")), lName, lRotation);
+    EXPECT_EQ(lRotation, c.Stored) << c.AutoRotate;
+    m.GetFilenameAndRotationsFromID(IDOf(QStringLiteral("upright.jpg")), lName, lRotation);
+    EXPECT_EQ(lRotation, c.Upright) << c.AutoRotate;
+  }
+}

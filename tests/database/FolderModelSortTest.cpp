@@ -201,11 +201,17 @@ TEST_F(FolderModelSortTest, DraggingWritesTheCustomOrderToModelAndDatabase)
 TEST_F(FolderModelSortTest, MetadataSortsReadTheTagFromEachFile)
 {
   const char *kModels[] = {"beta", nullptr, "Alpha"};
+  const char *kCities[] = {"Oslo", "bergen", nullptr};
   const char *kNames[] = {"a.jpg", "b.jpg", "c.jpg"};
-  for (int i = 0; i < 3; ++i)
-    if (kModels[i] && !Exiv2(Pic(QLatin1String(kNames[i])),
-                             {QStringLiteral("set Exif.Image.Model ") + QLatin1String(kModels[i])}))
+  for (int i = 0; i < 3; ++i) {
+    QStringList lSet;
+    if (kModels[i])
+      lSet << QStringLiteral("set Exif.Image.Model ") + QLatin1String(kModels[i]);
+    if (kCities[i])
+      lSet << QStringLiteral("set Iptc.Application2.City ") + QLatin1String(kCities[i]);
+    if (!Exiv2(Pic(QLatin1String(kNames[i])), lSet))
       GTEST_SKIP() << "exiv2 is not installed";
+  }
   Build();
   TFolderInfo f = FolderInfo(istEXIF);
   f.ImageSort.FieldName = QStringLiteral("Model");
@@ -213,6 +219,13 @@ TEST_F(FolderModelSortTest, MetadataSortsReadTheTagFromEachFile)
   // No tag first, then without regard to case.
   EXPECT_EQ(ShownNames(), (QStringList{"b.jpg", "c.jpg", "a.jpg"}));
   EXPECT_TRUE(Model->GetImageORDERClause(f).contains(QLatin1String("SortString  COLLATE NOCASE")));
+  f.ImageSort.Reversed = true;
+  Model->UpdateSortedFileIDs(f, QString());
+  EXPECT_EQ(ShownNames(), (QStringList{"a.jpg", "c.jpg", "b.jpg"}));
+  TFolderInfo lCity = FolderInfo(istIPTC);
+  lCity.ImageSort.FieldName = QStringLiteral("City");
+  Model->UpdateSortedFileIDs(lCity, QString());
+  EXPECT_EQ(ShownNames(), (QStringList{"c.jpg", "b.jpg", "a.jpg"}));
   f.ImageSort.FieldName = QStringLiteral("NoSuchTag");
   EXPECT_TRUE(Model->GetImageORDERClause(f).startsWith(QLatin1String("ORDER BY FileName")));
 
