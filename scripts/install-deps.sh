@@ -27,8 +27,8 @@ packages=(
   libimage-exiftool-perl exiv2 libjpeg-turbo-progs tidy libxml2-utils
   golang-github-rwcarlsen-goexif-dev pngcheck imagemagick
   openssl
-  # tests: screen captures on a display of their own
-  xvfb
+  # tests: screen captures on a display of their own, keys pressed there
+  xvfb xdotool
   # generated galleries loaded in a browser, their scripts checked
   chromium nodejs
   # benchmark comparison

@@ -72,7 +72,7 @@ TEST(Screenshot, TheWindowStoresEveryChangeAndRefusesWithoutAFolder)
   Settings.ScreenshotCaptureArea = ssaFullScreen;
 }
 
-TEST(Screenshot, TwoCapturesUnderXvfbGiveUniqueFilesOfTheScreensSize)
+TEST(Screenshot, CapturesUnderXvfbByTimerAndHotKeyGiveUniqueFilesOfTheScreensSize)
 {
   const QString lXvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   if (lXvfb.isEmpty())
@@ -92,20 +92,37 @@ TEST(Screenshot, TwoCapturesUnderXvfbGiveUniqueFilesOfTheScreensSize)
   lEnv.insert("DISPLAY", ":" + QString::fromLatin1(lDisplay));
   lEnv.insert("QT_QPA_PLATFORM", "xcb");
   lProbe.setProcessEnvironment(lEnv);
-  lProbe.start(QStringLiteral(SCREENSHOT_PROBE), {lFolder.Path()});
+  // Ctrl+Shift+P pressed on that display once the hot key is armed, where
+  // xdotool is at hand.
+  const QString lXdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+  QStringList lArgs{lFolder.Path()};
+  if (!lXdotool.isEmpty())
+    lArgs << "press";
+  lProbe.start(QStringLiteral(SCREENSHOT_PROBE), lArgs);
+  QByteArray lOutput;
+  while (!lOutput.contains("hotkey ") && lProbe.waitForReadyRead(30000))
+    lOutput += lProbe.readAllStandardOutput();
+  if (!lXdotool.isEmpty() && lOutput.contains("hotkey armed")) {
+    QProcess lPress;
+    lPress.setProcessEnvironment(lEnv);
+    lPress.start(lXdotool, {"key", "ctrl+shift+p"});
+    lPress.waitForFinished(10000);
+  }
   const bool lFinished = lProbe.waitForFinished(60000);
   if (!lFinished)
     lProbe.kill();
   lServer.terminate();
   lServer.waitForFinished(5000);
   ASSERT_TRUE(lFinished);
-  const QString lOut = QString::fromUtf8(lProbe.readAllStandardOutput());
+  const QString lOut = QString::fromUtf8(lOutput + lProbe.readAllStandardOutput());
   ASSERT_EQ(lProbe.exitCode(), 0) << lOut.toStdString() << lProbe.readAllStandardError().toStdString();
   const QStringList lLines = lOut.split('\n', Qt::SkipEmptyParts);
   EXPECT_TRUE(lLines.contains("file screenshot.png 640x480")) << lOut.toStdString();
   EXPECT_TRUE(lLines.contains("file screenshot[2].png 640x480")) << lOut.toStdString();
   EXPECT_TRUE(lLines.contains("screen 640x480")) << lOut.toStdString();
   EXPECT_TRUE(lLines.contains("hotkey armed")) << lOut.toStdString();
+  if (!lXdotool.isEmpty())
+    EXPECT_TRUE(lLines.contains("file screenshot[3].png 640x480")) << lOut.toStdString();
   // The active window's capture is its frame, when the server let it have
   // the focus.
   for (const QString &l : lLines)

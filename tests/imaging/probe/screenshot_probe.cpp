@@ -1,5 +1,6 @@
 // Runs screen captures on the display it is given (started by the imaging
-// tests under Xvfb) and prints what it made, one fact a line:
+// tests under Xvfb) into the folder of its first argument, and prints what
+// it made, one fact a line:
 //   file <name> <width>x<height>     each picture in the folder
 //   hotkey armed|refused             Ctrl+Shift+P registered by Start
 //   screen <width>x<height>          the desktop's size
@@ -71,8 +72,6 @@ int main(int argc, char **argv)
   ShowFormScreenshot(nullptr);
   FormScreenshot->TakeScreenshot();
   WaitUntil([&] { return FormScreenshot.isNull(); }, 5000);
-  for (const QString &lName : lFolder.entryList(QDir::Files, QDir::Name))
-    lOut << "file " << lName << ' ' << SizeText(QImage(lFolder.filePath(lName)).size()) << Qt::endl;
   // Armed by a hot key: Ctrl+Shift+P grabbed for the whole desktop.
   Settings.ScreenshotCaptureMethod = sscHotkey;
   Settings.ScreenshotHotkey = 0x6050;
@@ -84,8 +83,14 @@ int main(int argc, char **argv)
     lArmed = false;
   }
   lOut << "hotkey " << (lArmed ? "armed" : "refused") << Qt::endl;
-  FormScreenshot->close();
+  // With "press" the caller presses the keys: the third capture.
+  if (lArmed && argc > 2 && QByteArray(argv[2]) == "press")
+    WaitUntil([&] { return lFileCount() == 3 && FormScreenshot.isNull(); }, 15000);
+  if (FormScreenshot)
+    FormScreenshot->close();
   WaitUntil([&] { return FormScreenshot.isNull(); }, 5000);
+  for (const QString &lName : lFolder.entryList(QDir::Files, QDir::Name))
+    lOut << "file " << lName << ' ' << SizeText(QImage(lFolder.filePath(lName)).size()) << Qt::endl;
 
   lOut << "screen " << SizeText(QGuiApplication::primaryScreen()->virtualGeometry().size()) << Qt::endl;
 
