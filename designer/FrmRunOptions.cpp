@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 TFormRunOptions *FormRunOptions = nullptr;
@@ -62,7 +61,7 @@ TFormRunOptions::~TFormRunOptions()
 }
 
 QWidget *TFormRunOptions::CreateCommandGroup(const QString &aCaption, QString TKelnoSettings::*aSetting,
-                                             QLineEdit *&aEdit, QToolButton *&aInsertTag)
+                                             QLineEdit *&aEdit, QPushButton *&aInsertTag)
 {
   auto *lGroup = new QGroupBox(aCaption, this);
   auto *lRow = new QHBoxLayout(lGroup);
@@ -70,9 +69,8 @@ QWidget *TFormRunOptions::CreateCommandGroup(const QString &aCaption, QString TK
   auto *lBrowse = new QPushButton(QStringLiteral("..."), lGroup);
   lBrowse->setAutoDefault(false);
   lBrowse->setFixedWidth(32);
-  aInsertTag = new QToolButton(lGroup);
-  aInsertTag->setText(QStringLiteral("Insert Tag"));
-  aInsertTag->setPopupMode(QToolButton::InstantPopup);
+  aInsertTag = new QPushButton(QStringLiteral("Insert Tag"), lGroup);
+  aInsertTag->setAutoDefault(false);
   aInsertTag->setMenu(new TPopupMenuFolderTags(this, aEdit));
   lRow->addWidget(aEdit, 1);
   lRow->addWidget(lBrowse);

@@ -7,7 +7,7 @@
 
 class QCheckBox;
 class QLineEdit;
-class QToolButton;
+class QPushButton;
 struct TKelnoSettings;
 
 class TFormRunOptions : public TOptionWindow {
@@ -18,8 +18,8 @@ public:
 
   QLineEdit *EditRunBefore = nullptr;
   QLineEdit *EditRunAfter = nullptr;
-  QToolButton *ButtonInsertTagBefore = nullptr;
-  QToolButton *ButtonInsertTagAfter = nullptr;
+  QPushButton *ButtonInsertTagBefore = nullptr;
+  QPushButton *ButtonInsertTagAfter = nullptr;
   QCheckBox *CBSaveRunOptionsInGalleryFile = nullptr;
   QCheckBox *CBRunMinimized = nullptr;
 
@@ -28,7 +28,7 @@ protected:
 
 private:
   QWidget *CreateCommandGroup(const QString &aCaption, QString TKelnoSettings::*aSetting, QLineEdit *&aEdit,
-                              QToolButton *&aInsertTag);
+                              QPushButton *&aInsertTag);
   void BrowseCommand(QLineEdit *aEdit);
 };
 

@@ -11,8 +11,25 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QValidator>
 
 // ---- colour edit and button
+
+namespace {
+
+// Turns typed text to upper case before the edit reports a change, so each
+// keystroke is one change.
+class TUpperCaseValidator : public QValidator {
+public:
+  using QValidator::QValidator;
+  State validate(QString &aInput, int &) const override
+  {
+    aInput = aInput.toUpper();
+    return Acceptable;
+  }
+};
+
+} // namespace
 
 TColorEditPair::TColorEditPair(QWidget *aParent, QString TKelnoSettings::*aSetting, const bool &aSettingGUI,
                                std::function<void()> aChanged)
@@ -20,13 +37,7 @@ TColorEditPair::TColorEditPair(QWidget *aParent, QString TKelnoSettings::*aSetti
 {
   Edit = new QLineEdit(aParent);
   Button = new TTWColorSpeedButton(aParent);
-  connect(Edit, &QLineEdit::textEdited, this, [this](const QString &aText) {
-    if (aText != aText.toUpper()) {
-      const int lCaret = Edit->cursorPosition();
-      Edit->setText(aText.toUpper());
-      Edit->setCursorPosition(lCaret);
-    }
-  });
+  Edit->setValidator(new TUpperCaseValidator(Edit));
   connect(Edit, &QLineEdit::textChanged, this, [this] { RunGuarded([this] { EditChange(); }); });
   Button->OnClick = [this] { Button->SetDroppedDown(true); };
   Button->OnChange = [this] { ButtonChange(); };

@@ -11,11 +11,11 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QToolButton>
+#include <QPushButton>
 
 namespace {
 
-QAction *MenuItem(const QToolButton *aButton, const QString &aCaption)
+QAction *MenuItem(const QPushButton *aButton, const QString &aCaption)
 {
   for (QAction *a : aButton->menu()->actions())
     if (a->text() == aCaption)

@@ -11,6 +11,8 @@
 #include "core/twshared/TwColorSpeedButton.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -189,4 +191,20 @@ TEST(OptionControlsTest, DialogFilterBecomesQtFilter)
 {
   EXPECT_EQ(DialogFilterToQt(QStringLiteral("Internet images (*.gif, *.png)|*.gif;*.png|All|*")),
             QStringLiteral("Internet images (*.gif, *.png) (*.gif *.png);;All (*)"));
+}
+
+using ColourEditTest = DesignerFixture;
+
+TEST_F(ColourEditTest, TypedNamesTurnUpperCaseAndPartialOnesAreReported)
+{
+  TColorWindow w;
+  for (const QChar c : QStringLiteral("navy")) {
+    fDialogs.Push(mrOk);
+    QKeyEvent lKey(QEvent::KeyPress, Qt::Key_A + (c.unicode() - 'a'), Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w.Pair.Edit, &lKey);
+  }
+  EXPECT_EQ(w.Pair.Edit->text(), QStringLiteral("NAVY"));
+  EXPECT_EQ(Settings.IndexBGColor, QStringLiteral("NAVY"));
+  EXPECT_EQ(w.Pair.Button->HTMLColor(), QStringLiteral("#000080"));
+  EXPECT_EQ(fDialogs.Asked.size(), 3u);  // "N", "NA", "NAV"
 }

@@ -1,6 +1,8 @@
 #include "common/TestUtil.h"
 #include "platform/ProcessRunner.h"
 
+#include <QFileInfo>
+#include <QThread>
 #include <gtest/gtest.h>
 
 TEST(ProcessRunner, ExitCodes)
@@ -30,4 +32,17 @@ TEST(ProcessRunner, ArgumentsReachTheProgramUnchanged)
   EXPECT_EQ(RunProgramAndWait("/bin/sh", {"-c", "printf '%s' \"$1\" > \"$2\"", "sh", lTricky, lOut}), 0);
   EXPECT_EQ(TTempFolder::Read(lOut), lTricky.toUtf8());
   EXPECT_FALSE(QFileInfo::exists(t.File("pwned")));
+}
+
+TEST(ProcessRunner, DetachedStartsTellWhetherTheProgramRan)
+{
+  TTempFolder t;
+  const QString lOut = t.File("detached.txt");
+  EXPECT_FALSE(StartProgramDetached("/no/such/program", {}));
+  EXPECT_FALSE(StartProgramDetached("", {}));
+  ASSERT_TRUE(StartProgramDetached("/bin/sh", {"-c", "printf '%s' \"$1\" > \"$2.part\" && mv \"$2.part\" \"$2\"", "sh",
+                                               "a \"b\" c", lOut}));
+  for (int i = 0; i < 500 && !QFileInfo::exists(lOut); ++i)
+    QThread::msleep(20);
+  EXPECT_EQ(TTempFolder::Read(lOut), QByteArray("a \"b\" c"));
 }
