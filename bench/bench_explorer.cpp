@@ -7,6 +7,7 @@
 //   bench_explorer DIR SCRATCH    (make DIR with bench_thumbview --make)
 
 #include "core/Globals.h"
+#include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "explorer/FrmImageExplorer.h"
 #include "imaging/twImageViewer/twThumbView.h"
@@ -68,6 +69,7 @@ TRun OpenWindow(const QString &aFolder)
   {
     auto lExplorer = std::make_unique<TFormImageExplorer>();
     auto lDatabase = std::make_unique<TDataModule1>();
+    auto lModel = std::make_unique<TDataModIE>();
     lExplorer->resize(1280, 900);
     TFirstScreen lProbe(*lExplorer->ThumbView, lClock);
     lClock.start();
@@ -81,6 +83,7 @@ TRun OpenWindow(const QString &aFolder)
     r.AllMs = lClock.elapsed();
     r.FirstScreenMs = lProbe.Ms;
     r.Items = lExplorer->ThumbView->Items().Count();
+    lModel.reset();
     lDatabase.reset();
   }
   return r;
