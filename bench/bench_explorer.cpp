@@ -63,13 +63,14 @@ struct TRun {
 
 TRun OpenWindow(const QString &aFolder)
 {
-  Settings.LastImageExplorerFolder = aFolder;
   TRun r;
   QElapsedTimer lClock;
   {
     auto lExplorer = std::make_unique<TFormImageExplorer>();
     auto lDatabase = std::make_unique<TDataModule1>();
     auto lModel = std::make_unique<TDataModIE>();
+    // The options are loaded when the window is created.
+    Settings.LastImageExplorerFolder = aFolder;
     lExplorer->resize(1280, 900);
     TFirstScreen lProbe(*lExplorer->ThumbView, lClock);
     lClock.start();
