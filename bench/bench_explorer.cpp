@@ -7,6 +7,7 @@
 //   bench_explorer DIR SCRATCH    (make DIR with bench_thumbview --make)
 
 #include "core/Globals.h"
+#include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "explorer/FrmImageExplorer.h"
 #include "imaging/twImageViewer/twThumbView.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <cstdio>
 #include <memory>
 
@@ -55,6 +57,8 @@ private:
   QElapsedTimer &fClock;
 };
 
+constexpr int kGridThumbnailSize = 100;
+
 struct TRun {
   qint64 FirstScreenMs = -1, AllMs = -1;
   int Items = 0;
@@ -62,14 +66,19 @@ struct TRun {
 
 TRun OpenWindow(const QString &aFolder)
 {
-  Settings.LastImageExplorerFolder = aFolder;
   TRun r;
   QElapsedTimer lClock;
   {
     auto lExplorer = std::make_unique<TFormImageExplorer>();
     auto lDatabase = std::make_unique<TDataModule1>();
+    auto lModel = std::make_unique<TDataModIE>();
+    // The options are loaded when the window is created. The thumbnails take
+    // the grid's own default size, so the figure compares with the grid alone.
+    Settings.LastImageExplorerFolder = aFolder;
+    lExplorer->SetThumbnailSize(kGridThumbnailSize);
     lExplorer->resize(1280, 900);
     TFirstScreen lProbe(*lExplorer->ThumbView, lClock);
+    DebugMode = qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG");
     lClock.start();
     lExplorer->show();
     while (lExplorer->CurrentFolder().FullName.isEmpty() || lExplorer->ThumbView->ImageLoader().Active() ||
@@ -81,6 +90,9 @@ TRun OpenWindow(const QString &aFolder)
     r.AllMs = lClock.elapsed();
     r.FirstScreenMs = lProbe.Ms;
     r.Items = lExplorer->ThumbView->Items().Count();
+    if (qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG"))
+      std::fprintf(stderr, "%s\n", qPrintable(lExplorer->MemoDebug->toPlainText()));
+    lModel.reset();
     lDatabase.reset();
   }
   return r;
@@ -109,7 +121,7 @@ int main(int argc, char **argv)
   const TRun lCold = OpenWindow(lFolder);
   const TRun lWarm = OpenWindow(lFolder);
   TImageLoader::JoinAllThreads();
-  std::printf("explorer: %d pictures, cold first screen %lld ms (all %lld ms), warm first screen %lld ms (all %lld ms)\n",
-              lWarm.Items, lCold.FirstScreenMs, lCold.AllMs, lWarm.FirstScreenMs, lWarm.AllMs);
+  std::printf("explorer: %d pictures (thumbnails %d), cold first screen %lld ms (all %lld ms), warm first screen %lld ms (all %lld ms)\n",
+              lWarm.Items, kGridThumbnailSize, lCold.FirstScreenMs, lCold.AllMs, lWarm.FirstScreenMs, lWarm.AllMs);
   return 0;
 }

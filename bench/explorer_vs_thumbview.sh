@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
-# Opens a folder of 1,000 pictures of 4000 x 3000 in the explorer window and
-# in the thumbnail grid alone, both offscreen with a warm cache, in one run.
+# Opens a folder of 1,000 photographs (noise and detail, 1600 x 1200 by
+# default; 20 different ones under 1,000 names) in the explorer window and in
+# the thumbnail grid alone, both offscreen with a warm cache, in one run.
 # Bar: the window's first screen painted within 1.3 x the grid's.
-#   bench/explorer_vs_thumbview.sh [build-folder] [count]
+#   bench/explorer_vs_thumbview.sh [build-folder] [count] [size]
 set -euo pipefail
 build=${1:-build}
 count=${2:-1000}
+size=${3:-1600x1200}
 explorer="$build/bench/bench_explorer"
 grid="$build/bench/bench_thumbview"
 [ -x "$explorer" ] && [ -x "$grid" ] || { echo "build with -DKELNO_BENCH=ON first (make bench)"; exit 1; }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-"$grid" --make "$work/in" "$count"
+command -v convert >/dev/null || { echo "convert missing (imagemagick)"; exit 1; }
+mkdir -p "$work/in" "$work/base"
+seq 0 19 | xargs -P "$(nproc)" -I{} convert -seed {} -size "$size" plasma:fractal -blur 0x1 \
+  -attenuate 0.4 +noise Gaussian -quality 88 "$work/base/b{}.jpg"
+for i in $(seq 0 $((count - 1))); do
+  cp "$work/base/b$((i % 20)).jpg" "$(printf '%s/in/p%04d.jpg' "$work" "$i")"
+done
 cat "$work"/in/*.jpg > /dev/null
 
 grid_line=$(QT_QPA_PLATFORM=offscreen "$grid" --run "$work/in" "$work/cache")

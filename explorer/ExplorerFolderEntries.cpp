@@ -1,81 +1,82 @@
 #include "explorer/ExplorerFolderEntries.h"
 
-#include "core/Globals.h"
-#include "core/ImageFileTypes.h"
-#include "core/twshared/TwDateTime.h"
-#include "core/twshared/TwFileUtils.h"
-
-#include <QDateTime>
-#include <QDir>
-#include <QRegularExpression>
-#include <algorithm>
+#include "database/DataModIE.h"
+#include "database/SQLiteQt.h"
+#include "database/sqlcall/SQLiteCall.h"
 
 namespace {
 
-bool ShownFile(const QString &aName)
+TRect CropRect(const TSQLiteQuery &q, int aLeft)
 {
-  if (IsKnownImageFormat(aName))
-    return true;
-  if (IsMovieImageFile(aName))
-    return Settings.ShowMovies;
-  return Settings.ShowHTMLImages && IsHTMLImageFile(aName);
+  // Columns left, top, right, bottom.
+  return TRect{int32_t(q.FieldAsInt(aLeft)), int32_t(q.FieldAsInt(aLeft + 1)), int32_t(q.FieldAsInt(aLeft + 2)),
+               int32_t(q.FieldAsInt(aLeft + 3))};
 }
 
-// Display order ignores letter case.
-void SortByName(QFileInfoList &aList)
+void AddFolders(TDataModIE &aModel, const TFolderInfo &aFolder, std::vector<TExplorerEntry> &aEntries)
 {
-  std::stable_sort(aList.begin(), aList.end(), [](const QFileInfo &a, const QFileInfo &b) {
-    return a.fileName().compare(b.fileName(), Qt::CaseInsensitive) < 0;
-  });
-}
-
-TExplorerEntry Entry(const QFileInfo &aInfo, int32_t aID, double aNow)
-{
-  TExplorerEntry e;
-  e.ID = aID;
-  e.IsFolder = aInfo.isDir();
-  e.FullFileName = aInfo.absoluteFilePath();
-  e.Caption = aInfo.fileName();
-  e.Modified = DateTimeToDouble(aInfo.lastModified());
-  e.Age = aNow - e.Modified;
-  if (!e.IsFolder) {
-    e.IsImage = !IsMovieImageFile(e.Caption) && !IsHTMLImageFile(e.Caption);
-    e.Size = aInfo.size();
+  TSQLiteQuery q = aModel.SQLiteDatabase->Query(
+      U8(QStringLiteral("SELECT ID, Folder, FolderName, Modified, Age, Selected FROM Folders ") +
+         TDataModIE::GetFoldersORDERClause(aFolder.FoldersSortType, aFolder.FoldersSortReversed)));
+  for (; !q.Eof(); q.Next()) {
+    TExplorerEntry e;
+    e.ID = int32_t(q.FieldAsInt(0));
+    e.IsFolder = true;
+    e.FullFileName = FieldText(q, 1);
+    e.Caption = FieldText(q, 2);
+    e.Modified = q.FieldAsDouble(3);
+    e.Age = q.FieldAsDouble(4);
+    e.Selected = q.FieldAsInt(5) == 1;
+    aEntries.push_back(e);
   }
-  return e;
+}
+
+void AddFiles(TDataModIE &aModel, const TFolderInfo &aFolder, const QString &aFilter,
+              std::vector<TExplorerEntry> &aEntries)
+{
+  const bool lFiltered = !aFilter.trimmed().isEmpty();
+  if (lFiltered)
+    aModel.UpdateSortedFileIDs(aFolder, aFilter.trimmed());
+  // The clause may run statements of its own: built before the query.
+  const QString lOrder = aModel.GetImageORDERClause(aFolder);
+  TSQLiteQuery q = aModel.SQLiteDatabase->Query(
+      U8(QStringLiteral("SELECT ID, Folder, Filename, Modified, Size, FileType, ImageAge, Selected, Rotation, "
+                        "Height, Width, IsImage, TNCropLeft, TNCropTop, TNCropRight, TNCropBottom, ImageCropLeft, "
+                        "ImageCropTop, ImageCropRight, ImageCropBottom FROM Files ") +
+         lOrder));
+  for (; !q.Eof(); q.Next()) {
+    const int32_t lID = int32_t(q.FieldAsInt(0));
+    if (lFiltered && !aModel.FileInFilter(lID))
+      continue;
+    TExplorerEntry e;
+    e.ID = lID;
+    e.Caption = FieldText(q, 2);
+    QString lFolder = FieldText(q, 1);
+    if (!lFolder.endsWith(QLatin1Char('/')))
+      lFolder += QLatin1Char('/');
+    e.FullFileName = lFolder + e.Caption;
+    e.Modified = q.FieldAsDouble(3);
+    e.Size = q.FieldAsInt(4);
+    e.Age = q.FieldAsDouble(6);
+    e.Selected = q.FieldAsInt(7) == 1;
+    e.Rotation = int32_t(q.FieldAsInt(8));
+    e.Height = int32_t(q.FieldAsInt(9));
+    e.Width = int32_t(q.FieldAsInt(10));
+    e.IsImage = q.FieldAsInt(11) == 1;
+    e.TNCrop = CropRect(q, 12);
+    e.ImageCrop = CropRect(q, 16);
+    aEntries.push_back(e);
+  }
 }
 
 } // namespace
 
-bool FileNameInFilter(const QString &aFileName, const QString &aFilter)
-{
-  const QString lFilter = aFilter.trimmed();
-  if (lFilter.isEmpty())
-    return true;
-  if (!lFilter.contains(QLatin1Char('*')) && !lFilter.contains(QLatin1Char('?')))
-    return aFileName.contains(lFilter, Qt::CaseInsensitive);
-  const QRegularExpression lPattern(
-      QRegularExpression::wildcardToRegularExpression(lFilter, QRegularExpression::UnanchoredWildcardConversion),
-      QRegularExpression::CaseInsensitiveOption);
-  return lPattern.match(aFileName).hasMatch();
-}
-
-std::vector<TExplorerEntry> ExplorerFolderEntries(const QString &aFolder, bool aWithFolders, const QString &aFilter)
+std::vector<TExplorerEntry> ExplorerFolderEntries(TDataModIE &aModel, const TFolderInfo &aFolder, bool aWithFolders,
+                                                  const QString &aFilter)
 {
   std::vector<TExplorerEntry> lEntries;
-  const QDir lDir(aFolder);
-  const double lNow = DateTimeToDouble(QDateTime::currentDateTime());
-  int32_t lID = 0;
-  if (aWithFolders) {
-    QFileInfoList lFolders = lDir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
-    SortByName(lFolders);
-    for (const QFileInfo &f : lFolders)
-      lEntries.push_back(Entry(f, ++lID, lNow));
-  }
-  QFileInfoList lFiles = lDir.entryInfoList(QDir::Files);
-  SortByName(lFiles);
-  for (const QFileInfo &f : lFiles)
-    if (ShownFile(f.fileName()) && FileNameInFilter(f.fileName(), aFilter))
-      lEntries.push_back(Entry(f, ++lID, lNow));
+  if (aWithFolders)
+    AddFolders(aModel, aFolder, lEntries);
+  AddFiles(aModel, aFolder, aFilter, lEntries);
   return lEntries;
 }

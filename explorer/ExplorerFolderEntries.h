@@ -1,13 +1,16 @@
 #pragma once
-// What the thumbnail view shows of a folder: its sub-folders, then its
-// pictures and movies, each in display order, the files passing the filter.
-// The one place the view's items come from.
+// What the thumbnail view shows of the folder model: its sub-folders (when
+// asked), then its pictures and movies, each in the model's display order,
+// the files passing the filter. The one place the view's items come from.
 
+#include "core/UserDefs.h"
 #include "core/twshared/TwUtils.h"
 
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+class TDataModIE;
 
 struct TExplorerEntry {
   int32_t ID = 0;
@@ -24,8 +27,6 @@ struct TExplorerEntry {
   TRect TNCrop, ImageCrop;
 };
 
-std::vector<TExplorerEntry> ExplorerFolderEntries(const QString &aFolder, bool aWithFolders, const QString &aFilter);
-
-// The filter test of one file name: a text with "*" or "?" is a wildcard
-// pattern, any other text a part of the name; letter case does not count.
-bool FileNameInFilter(const QString &aFileName, const QString &aFilter);
+// The model must hold aFolder (FindFilesAndFolders).
+std::vector<TExplorerEntry> ExplorerFolderEntries(TDataModIE &aModel, const TFolderInfo &aFolder, bool aWithFolders,
+                                                  const QString &aFilter);

@@ -8,6 +8,7 @@
 #include "core/commandline.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
+#include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "database/ThumbnailCache.h"
 #include "designer/FrmMain.h"
@@ -87,6 +88,8 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
       lDesigner && SameFolder(lFolder, aFolder) && !CommandLineProcessing)
     lDesigner->SetSourceFolder(lFolder);
 
+  if (aRefreshType == rtAll && DataModIE)
+    DataModIE->FindFilesAndFolders(fCurrentFolder);
   if (!lGrid)
     ShowThumbs();
   UpdateStatusbar();
@@ -197,7 +200,10 @@ void TFormImageExplorer::ThumbViewFindFiles(TThumbItems &aItems)
   });
   fCheckingImages = true;
   int32_t lImageIndex = 0;
-  for (const TExplorerEntry &e : ExplorerFolderEntries(fCurrentFolder.FullName, Settings.ShowSubFolders, fSearchFilter)) {
+  const std::vector<TExplorerEntry> lEntries =
+      DataModIE ? ExplorerFolderEntries(*DataModIE, fCurrentFolder, Settings.ShowSubFolders, fSearchFilter)
+                : std::vector<TExplorerEntry>();
+  for (const TExplorerEntry &e : lEntries) {
     TThumbItem *lItem = ThumbView->CreateThumbItem();
     lItem->ID = e.ID;
     lItem->IsFolder = e.IsFolder;
@@ -229,6 +235,8 @@ void TFormImageExplorer::ThumbViewImageLoading(TThumbItem *aItem, bool &aDoLoad)
     return;
   ThumbCacheStep("open", "ThumbViewImageLoading", [&] {
     fThumbnailCache->LoadThumbnailFromCache(*aItem);
+    if (DataModIE)
+      DataModIE->SaveWidthHeight(aItem->ID, aItem->ImageWidth(), aItem->ImageHeight());
     aDoLoad = aItem->Bitmap().Empty();
   });
 }
@@ -237,6 +245,8 @@ void TFormImageExplorer::ThumbViewImageLoaded(TThumbItem *aItem)
 {
   if (!aItem || aItem->IsFolder || aItem->Bitmap().Empty())
     return;
+  if (DataModIE)
+    DataModIE->SaveWidthHeight(aItem->ID, aItem->ImageWidth(), aItem->ImageHeight());
   if (Settings.CacheThumbnails && !IsHTMLImageFile(aItem->FullFileName()))
     ThumbCacheStep("open", "ThumbViewImageLoaded", [&] { fThumbnailCache->SaveThumbnailToCache(*aItem); });
 }

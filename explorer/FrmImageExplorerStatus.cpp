@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/twshared/TwUtils.h"
+#include "database/DataModIE.h"
 #include "explorer/ExplorerRules.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
@@ -37,9 +38,8 @@ void TFormImageExplorer::UpdateStatusbar()
   c.Selected = ThumbView->SelectedCount();
   c.SelectedSize = ThumbView->SelectedFileSize();
   c.ShowSelectedSize = Settings.ImageViewType == ivtThumbs;
-  for (int i = 0; i < lItems.Count(); ++i)
-    if (lItems[i]->Checked() && (!lItems[i]->IsFolder || Settings.ShowSubFolders))
-      ++c.Checked;
+  if (DataModIE)
+    c.Checked = DataModIE->ImagesCheckedCount + (Settings.ShowSubFolders ? DataModIE->FoldersCheckedCount : 0);
   StatusItems[siCount]->setText(StatusCountText(c));
   StatusItems[siCount]->setMinimumWidth(StatusItems[siCount]->sizeHint().width());
   ShowFocusedItemInfo(ThumbView->FocusedItem());

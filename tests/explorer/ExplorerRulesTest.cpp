@@ -1,7 +1,6 @@
 #include "common/TestUtil.h"
 #include "core/Globals.h"
 #include "core/commandline.h"
-#include "explorer/ExplorerFolderEntries.h"
 #include "explorer/ExplorerRules.h"
 
 #include <QDir>
@@ -128,27 +127,4 @@ TEST_F(ExplorerStartFolder, AGoneFolderGivesWayToCommandLineThenLastSourceThenCu
   Settings.LastSourceFolder.clear();
   EXPECT_EQ(ExistingFolderOrFallback(lGone), QDir::currentPath());
   EXPECT_EQ(ExistingFolderOrFallback(lSource), lSource);
-}
-
-TEST(ExplorerFolderEntries, FoldersFirstThenPicturesByNameAndTheFilterSparesFolders)
-{
-  TTempFolder lTemp;
-  for (const char *n : {"b.jpg", "A.JPG", "c10.png", "c9.png", "notes.txt", "clip.mp4"})
-    lTemp.Write(QLatin1String(n), "x");
-  QDir().mkpath(lTemp.File(QStringLiteral("zeta")));
-  QDir().mkpath(lTemp.File(QStringLiteral("Alpha")));
-  const auto lCaptions = [](const std::vector<TExplorerEntry> &aEntries) {
-    QStringList l;
-    for (const TExplorerEntry &e : aEntries)
-      l << e.Caption;
-    return l;
-  };
-  const bool lMovies = Settings.ShowMovies;
-  Settings.ShowMovies = true;
-  EXPECT_EQ(lCaptions(ExplorerFolderEntries(lTemp.Path(), true, QString())),
-            QStringList({"Alpha", "zeta", "A.JPG", "b.jpg", "c10.png", "c9.png", "clip.mp4"}));
-  EXPECT_EQ(lCaptions(ExplorerFolderEntries(lTemp.Path(), true, QStringLiteral("*.png"))),
-            QStringList({"Alpha", "zeta", "c10.png", "c9.png"}));
-  EXPECT_EQ(lCaptions(ExplorerFolderEntries(lTemp.Path(), false, QStringLiteral("B"))), QStringList({"b.jpg"}));
-  Settings.ShowMovies = lMovies;
 }

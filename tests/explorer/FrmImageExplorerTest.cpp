@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/commandline.h"
+#include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "database/ThumbnailCache.h"
 #include "explorer/FrmImageExplorer.h"
@@ -70,6 +71,7 @@ protected:
   {
     fExplorer = std::make_unique<TFormImageExplorer>();
     fDatabase = std::make_unique<TDataModule1>();
+    fModel = std::make_unique<TDataModIE>();
     return *fExplorer;
   }
   // The first showing, up to the first folder shown.
@@ -82,6 +84,7 @@ protected:
   }
   void Close()
   {
+    fModel.reset();
     fDatabase.reset();
     fExplorer.reset();
   }
@@ -110,6 +113,7 @@ protected:
   TFormSettings fSavedPlaces = FormSettings;
   std::unique_ptr<TFormImageExplorer> fExplorer;
   std::unique_ptr<TDataModule1> fDatabase;
+  std::unique_ptr<TDataModIE> fModel;
 };
 
 TEST_F(ExplorerWindow, OpensTheCommandLineFolderAndShowsItsPictures)
@@ -141,6 +145,27 @@ TEST_F(ExplorerWindow, OneItemShowsNoSizeAndAnEmptyFolderNoItems)
   e.ChangeImageFolder(fTemp.File(QStringLiteral("empty")), false);
   EXPECT_EQ(e.StatusItems[TFormImageExplorer::siCount]->text(), QStringLiteral("No Items"));
   EXPECT_FALSE(e.StatusItems[TFormImageExplorer::siName]->isVisible());
+}
+
+TEST_F(ExplorerWindow, FoldersComeFirstAndTheFilterSparesThem)
+{
+  const QString lFolder = Folder(QStringLiteral("mixed"), 3);
+  Folder(QStringLiteral("mixed/Zeta"), 0);
+  Folder(QStringLiteral("mixed/alpha"), 0);
+  TFormImageExplorer &e = Open();
+  Show(lFolder);
+  e.SetShowSubFolders(true);
+  const auto lCaptions = [&] {
+    QStringList l;
+    for (int i = 0; i < e.ThumbView->Items().Count(); ++i)
+      l << e.ThumbView->Items()[i]->Caption() + QLatin1Char(':') + QString::number(e.ThumbView->Items()[i]->ImageIndex);
+    return l;
+  };
+  EXPECT_EQ(lCaptions(), QStringList({"alpha:-1", "Zeta:-1", "p000.jpg:1", "p001.jpg:2", "p002.jpg:3"}));
+  EXPECT_EQ(e.StatusItems[TFormImageExplorer::siCount]->text().left(8), QStringLiteral("5 items "));
+  e.EditSearch->setText(QStringLiteral("p002"));
+  emit e.EditSearch->returnPressed();
+  EXPECT_EQ(lCaptions(), QStringList({"alpha:-1", "Zeta:-1", "p002.jpg:1"}));
 }
 
 TEST_F(ExplorerWindow, ANinthFolderPushesTheOldestOutOfTheHistory)
