@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
+#include <atomic>
 #include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -113,28 +114,43 @@ struct TMapping {
   size_t Length;
 };
 
+// Each mapping is one of the process's limited memory areas (about 65,000
+// on Linux); a huge folder reads the rest.
+constexpr int kMaxMappings = 16384;
+std::atomic<int> gMappings{0};
+
 void Unmap(void *aMapping)
 {
   auto *m = static_cast<TMapping *>(aMapping);
   ::munmap(m->Address, m->Length);
   delete m;
+  --gMappings;
 }
 
 // The picture reads the file's pages in place (read-only data: Qt copies
 // on the first change). Fresh memory is dear on virtual machines; pages of
 // the page cache are not. The pages are touched here, on the caller's
-// thread, not by the first paint.
+// thread, not by the first paint. The cache only ever replaces or deletes
+// its files, which leaves a mapping intact.
 QImage MapPixels(QFile &aFile, int64_t aOffset, int aWidth, int aHeight)
 {
+  if (++gMappings > kMaxMappings) {
+    --gMappings;
+    return {};
+  }
   const size_t lLength = size_t(aOffset) + size_t(aWidth) * 4 * size_t(aHeight);
   void *lAddress = ::mmap(nullptr, lLength, PROT_READ, MAP_PRIVATE, aFile.handle(), 0);
-  if (lAddress == MAP_FAILED)
+  if (lAddress == MAP_FAILED) {
+    --gMappings;
     return {};
+  }
   const auto *lPixels = static_cast<const uchar *>(lAddress) + aOffset;
-  QImage lImage(lPixels, aWidth, aHeight, qsizetype(aWidth) * 4, QImage::Format_ARGB32, Unmap,
-                new TMapping{lAddress, lLength});
-  if (lImage.isNull())
+  auto *lMapping = new TMapping{lAddress, lLength};
+  QImage lImage(lPixels, aWidth, aHeight, qsizetype(aWidth) * 4, QImage::Format_ARGB32, Unmap, lMapping);
+  if (lImage.isNull()) {
+    Unmap(lMapping);
     return {};
+  }
   const long lPage = ::sysconf(_SC_PAGESIZE);
   uint8_t lSum = 0;
   for (size_t i = size_t(aOffset); i < lLength; i += size_t(lPage))
