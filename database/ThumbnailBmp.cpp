@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
+#include <atomic>
 #include <cstring>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -13,6 +16,9 @@ constexpr int kInfoHeaderSize = 108;  // BITMAPV4HEADER
 constexpr uint32_t kBitFields = 3;
 constexpr uint32_t kMasks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};  // R, G, B, A
 constexpr int kMaxSide = 1 << 15;
+// Rows start on a 16-byte boundary, so a file's pages can serve as the
+// picture's own memory (files of older versions start them at 122).
+constexpr int kPixelOffset = 128;
 
 void Put16(QByteArray &a, uint16_t v)
 {
@@ -41,9 +47,9 @@ QByteArray Header(int aWidth, int aHeight)
   QByteArray a;
   a.reserve(kFileHeaderSize + kInfoHeaderSize);
   a.append("BM", 2);
-  Put32(a, kFileHeaderSize + kInfoHeaderSize + lPixelBytes);
+  Put32(a, kPixelOffset + lPixelBytes);
   Put32(a, 0);
-  Put32(a, kFileHeaderSize + kInfoHeaderSize);
+  Put32(a, kPixelOffset);
   Put32(a, kInfoHeaderSize);
   Put32(a, uint32_t(aWidth));
   Put32(a, uint32_t(-aHeight));  // top-down rows
@@ -58,7 +64,7 @@ QByteArray Header(int aWidth, int aHeight)
   for (uint32_t m : kMasks)
     Put32(a, m);
   Put32(a, 0x73524742);  // 'sRGB'
-  a.append(QByteArray(kInfoHeaderSize - (a.size() - kFileHeaderSize), '\0'));
+  a.append(QByteArray(kPixelOffset - a.size(), '\0'));
   return a;
 }
 
@@ -103,8 +109,58 @@ QImage ReadOwnLayout(const QByteArray &a)
   return lImage;
 }
 
+struct TMapping {
+  void *Address;
+  size_t Length;
+};
+
+// Each mapping is one of the process's limited memory areas (about 65,000
+// on Linux); a huge folder reads the rest.
+constexpr int kMaxMappings = 16384;
+std::atomic<int> gMappings{0};
+
+void Unmap(void *aMapping)
+{
+  auto *m = static_cast<TMapping *>(aMapping);
+  ::munmap(m->Address, m->Length);
+  delete m;
+  --gMappings;
+}
+
+// The picture reads the file's pages in place (read-only data: Qt copies
+// on the first change). Fresh memory is dear on virtual machines; pages of
+// the page cache are not. The pages are touched here, on the caller's
+// thread, not by the first paint. The cache only ever replaces or deletes
+// its files, which leaves a mapping intact.
+QImage MapPixels(QFile &aFile, int64_t aOffset, int aWidth, int aHeight)
+{
+  if (++gMappings > kMaxMappings) {
+    --gMappings;
+    return {};
+  }
+  const size_t lLength = size_t(aOffset) + size_t(aWidth) * 4 * size_t(aHeight);
+  void *lAddress = ::mmap(nullptr, lLength, PROT_READ, MAP_PRIVATE, aFile.handle(), 0);
+  if (lAddress == MAP_FAILED) {
+    --gMappings;
+    return {};
+  }
+  const auto *lPixels = static_cast<const uchar *>(lAddress) + aOffset;
+  auto *lMapping = new TMapping{lAddress, lLength};
+  QImage lImage(lPixels, aWidth, aHeight, qsizetype(aWidth) * 4, QImage::Format_ARGB32, Unmap, lMapping);
+  if (lImage.isNull()) {
+    Unmap(lMapping);
+    return {};
+  }
+  const long lPage = ::sysconf(_SC_PAGESIZE);
+  uint8_t lSum = 0;
+  for (size_t i = size_t(aOffset); i < lLength; i += size_t(lPage))
+    lSum ^= static_cast<const volatile uchar *>(lAddress)[i];
+  (void)lSum;
+  return lImage;
+}
+
 // Our own top-down files go straight from the file into the picture: no
-// buffer, one copy. A null image when the file is not such a file.
+// buffer, at most one copy. A null image when the file is not such a file.
 QImage ReadOwnTopDown(QFile &aFile, const QByteArray &aHeader)
 {
   const int32_t lWidth = int32_t(Get32(aHeader, 18));
@@ -114,7 +170,12 @@ QImage ReadOwnTopDown(QFile &aFile, const QByteArray &aHeader)
     return {};
   const int lHeight = -lRawHeight;
   const int64_t lBytes = int64_t(lWidth) * 4 * lHeight;
-  if (lOffset < kFileHeaderSize + 40 || int64_t(lOffset) + lBytes > aFile.size() || !aFile.seek(lOffset))
+  if (lOffset < kFileHeaderSize + 40 || int64_t(lOffset) + lBytes > aFile.size())
+    return {};
+  if (lOffset % 16 == 0)
+    if (QImage lMapped = MapPixels(aFile, lOffset, lWidth, lHeight); !lMapped.isNull())
+      return lMapped;
+  if (!aFile.seek(lOffset))
     return {};
   QImage lImage(lWidth, lHeight, QImage::Format_ARGB32);
   if (lImage.isNull() || lImage.bytesPerLine() != qsizetype(lWidth) * 4)

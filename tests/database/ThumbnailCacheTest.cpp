@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QThread>
+#include <QtEndian>
 
 namespace {
 
@@ -38,7 +39,7 @@ public:
 };
 
 constexpr double kModified = 45000.5;
-constexpr int kSide = 250;  // a 250 x 250 thumbnail is 250,122 bytes on disk
+constexpr int kSide = 250;  // a 250 x 250 thumbnail is 250,128 bytes on disk
 
 QImage Thumbnail(int aSide, QRgb aColor)
 {
@@ -115,7 +116,21 @@ TEST_F(ThumbnailCacheTest, RoundTripKeepsAlphaSizeAndRotation)
   EXPECT_EQ(lItem.Height, 3000);
   EXPECT_EQ(lItem.Turn, 27000);
   // Other readers take the file as a BMP too.
-  EXPECT_EQ(QImage(lCache->BitmapFileName(HashString(lName)), "BMP").size(), QSize(3, 2));
+  const QString lFile = lCache->BitmapFileName(HashString(lName));
+  EXPECT_EQ(QImage(lFile, "BMP").convertToFormat(QImage::Format_ARGB32), lBitmap);
+
+  // Files of older versions, rows right after the headers, still open.
+  QFile f(lFile);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QByteArray lOld = f.readAll();
+  f.close();
+  lOld.remove(122, 6);
+  const auto Put = [&](int aAt, uint32_t aValue) { qToLittleEndian(aValue, lOld.data() + aAt); };
+  Put(2, uint32_t(lOld.size()));
+  Put(10, 122);
+  const QString lOldFile = Temp.Write(QStringLiteral("old.bmp"), lOld);
+  EXPECT_EQ(LoadThumbnailBmp(lOldFile), lBitmap);
+  EXPECT_EQ(LoadThumbnailBmp(lFile), lBitmap);
 }
 
 TEST_F(ThumbnailCacheTest, TouchedPictureMissesAndIsRemoved)
@@ -127,7 +142,7 @@ TEST_F(ThumbnailCacheTest, TouchedPictureMissesAndIsRemoved)
   EXPECT_FALSE(Hit(*lCache, lName, kModified + 1.0 / 86400.0));
   EXPECT_EQ(lCache->RecordCount(), 1);
   EXPECT_FALSE(BitmapExists(lName));
-  EXPECT_EQ(lCache->CacheSize(), 250122);
+  EXPECT_EQ(lCache->CacheSize(), 250128);
   EXPECT_FALSE(Hit(*lCache, lName));
   EXPECT_FALSE(Hit(*lCache, QStringLiteral("/P/b.jpg")));  // names are exact
   EXPECT_TRUE(Hit(*lCache, QStringLiteral("/p/b.jpg")));
@@ -148,7 +163,7 @@ TEST_F(ThumbnailCacheTest, HitWithoutBitmapFileFillsSizeOnly)
   EXPECT_EQ(lCache->RecordCount(), 1);
   Save(*lCache, lName);  // stored again, replacing the row and its size
   EXPECT_EQ(lCache->RecordCount(), 1);
-  EXPECT_EQ(lCache->CacheSize(), 250122);
+  EXPECT_EQ(lCache->CacheSize(), 250128);
 }
 
 TEST_F(ThumbnailCacheTest, TrimsToTwoThirdsOldestAccessFirst)
@@ -161,10 +176,10 @@ TEST_F(ThumbnailCacheTest, TrimsToTwoThirdsOldestAccessFirst)
   Save(*lCache, lNames[1]);
   Save(*lCache, lNames[2]);
   EXPECT_TRUE(Hit(*lCache, lNames[0]));  // now the most recent
-  EXPECT_EQ(lCache->CacheSize(), 3 * 250122);
-  Save(*lCache, lNames[3]);  // 1,000,488 bytes: above the limit
+  EXPECT_EQ(lCache->CacheSize(), 3 * 250128);
+  Save(*lCache, lNames[3]);  // 1,000,512 bytes: above the limit
   EXPECT_EQ(lCache->RecordCount(), 2);
-  EXPECT_EQ(lCache->CacheSize(), 2 * 250122);  // below 666,667
+  EXPECT_EQ(lCache->CacheSize(), 2 * 250128);  // below 666,667
   EXPECT_FALSE(BitmapExists(lNames[1]));
   EXPECT_FALSE(BitmapExists(lNames[2]));
   EXPECT_TRUE(Hit(*lCache, lNames[0]));
@@ -208,7 +223,7 @@ TEST_F(ThumbnailCacheTest, SizeIsWorkedOutOnOpen)
     Save(*lCache, QStringLiteral("/p/a.jpg"));
     Save(*lCache, QStringLiteral("/p/b.jpg"), 10);
   }
-  const int64_t lSum = 250122 + 10 * 10 * 4 + 122;
+  const int64_t lSum = 250128 + 10 * 10 * 4 + 128;
   TSQLiteDatabase lDb;
   lDb.Open(U8(DBFile()));
   EXPECT_EQ(lDb.GetSingleInteger("SELECT Value FROM options WHERE ID='cachesize';"), lSum);
