@@ -301,6 +301,7 @@ void TFormImageExplorer::CreateStatusBar()
   for (int i = 0; i < 5; ++i) {
     StatusItems[i] = new QLabel(this);
     StatusItems[i]->setObjectName(QStringLiteral("StatusItem%1").arg(i));
+    StatusItems[i]->setTextFormat(Qt::PlainText);  // file names may look like markup
     if (i == siStatus) {
       statusBar()->addPermanentWidget(StatusItems[i]);
     } else {

@@ -147,6 +147,18 @@ TEST_F(ExplorerWindow, OneItemShowsNoSizeAndAnEmptyFolderNoItems)
   EXPECT_FALSE(e.StatusItems[TFormImageExplorer::siName]->isVisible());
 }
 
+// A file name is shown as it is, never read as markup.
+TEST_F(ExplorerWindow, AFileNameThatLooksLikeMarkupStaysText)
+{
+  const QString lFolder = Folder(QStringLiteral("markup"), 1);
+  ASSERT_TRUE(QFile::rename(lFolder + QStringLiteral("/p000.jpg"), lFolder + QStringLiteral("/Caf\u00e9 <b> terrace.jpg")));
+  TFormImageExplorer &e = Open();
+  Show(lFolder);
+  const QLabel *lName = e.StatusItems[TFormImageExplorer::siName];
+  EXPECT_TRUE(lName->text().contains(QStringLiteral("<b>")));
+  EXPECT_EQ(lName->textFormat(), Qt::PlainText);
+}
+
 TEST_F(ExplorerWindow, FoldersComeFirstAndTheFilterSparesThem)
 {
   const QString lFolder = Folder(QStringLiteral("mixed"), 3);
