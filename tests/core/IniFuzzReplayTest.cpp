@@ -1,20 +1,9 @@
 // Replays the INI engine's fuzz corpus through the fuzz target's entry point.
 
+#include "common/FuzzReplay.h"
 #include "fuzz/IniFuzz.h"
-
-#include <QDir>
-#include <gtest/gtest.h>
 
 TEST(IniFuzzCorpus, EveryFileSurvivesTheRoundTrip)
 {
-  const QString lCorpus = QDir::cleanPath(QStringLiteral(KELNO_TEST_DATA "/../../fuzz/corpus/ini"));
-  const QStringList lFiles = QDir(lCorpus).entryList(QDir::Files);
-  ASSERT_FALSE(lFiles.isEmpty());
-  for (const QString &lName : lFiles) {
-    SCOPED_TRACE(lName.toStdString());
-    QFile lFile(lCorpus + QLatin1Char('/') + lName);
-    ASSERT_TRUE(lFile.open(QIODevice::ReadOnly));
-    const QByteArray lData = lFile.readAll();
-    EXPECT_NO_THROW(FuzzIniInput(reinterpret_cast<const uint8_t *>(lData.constData()), size_t(lData.size())));
-  }
+  ReplayFuzzCorpus("ini", &FuzzIniInput);
 }
