@@ -4,9 +4,14 @@
 // run). The figure is the time from showing the window to the first screen
 // of the view painted with every thumbnail in place. Prints one line.
 //
-//   bench_explorer DIR SCRATCH    (make DIR with bench_thumbview --make)
+//   bench_explorer DIR SCRATCH          (make DIR with bench_thumbview --make)
+//   bench_explorer DIR SCRATCH --warm   only the warm open, on SCRATCH as a
+//                                       cold run left it (for profiling)
+// KELNO_BENCH_STOP_AT_FIRST_SCREEN=1 ends the program at the first screen,
+// so a profile holds only the way there.
 
 #include "core/Globals.h"
+#include "core/ProgramOptions.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "explorer/FrmImageExplorer.h"
@@ -58,10 +63,11 @@ private:
 };
 
 constexpr int kGridThumbnailSize = 100;
+constexpr int kCacheSizeMB = 5000;
 
 struct TRun {
   qint64 FirstScreenMs = -1, AllMs = -1;
-  int Items = 0;
+  int Items = 0, Empty = 0;
 };
 
 TRun OpenWindow(const QString &aFolder)
@@ -81,8 +87,21 @@ TRun OpenWindow(const QString &aFolder)
     DebugMode = qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG");
     lClock.start();
     lExplorer->show();
-    while (lExplorer->CurrentFolder().FullName.isEmpty() || lExplorer->ThumbView->ImageLoader().Active() ||
-           lProbe.Ms < 0) {
+    if (qEnvironmentVariableIsSet("KELNO_BENCH_STOP_AT_FIRST_SCREEN")) {
+      while (lProbe.Ms < 0 && lClock.elapsed() < 600000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+      std::_Exit(0);
+    }
+    // The run ends when the grid says so: its last thumbnails may still be
+    // on their way when the workers have stopped.
+    bool lLoaded = false;
+    auto lAfterLoad = lExplorer->ThumbView->AfterLoadImages;
+    lExplorer->ThumbView->AfterLoadImages = [&](TTwThumbView *aView) {
+      if (lAfterLoad)
+        lAfterLoad(aView);
+      lLoaded = true;
+    };
+    while (!lLoaded || lProbe.Ms < 0) {
       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
       if (lClock.elapsed() > 600000)
         break;
@@ -90,8 +109,10 @@ TRun OpenWindow(const QString &aFolder)
     r.AllMs = lClock.elapsed();
     r.FirstScreenMs = lProbe.Ms;
     r.Items = lExplorer->ThumbView->Items().Count();
+    for (int i = 0; i < r.Items; ++i)
+      r.Empty += lExplorer->ThumbView->Items()[i]->Bitmap().Empty();
     if (qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG"))
-      std::fprintf(stderr, "%s\n", qPrintable(lExplorer->MemoDebug->toPlainText()));
+      std::fprintf(stderr, "%s\n%d of %d thumbnails not loaded\n", qPrintable(lExplorer->MemoDebug->toPlainText()), r.Empty, r.Items);
     lModel.reset();
     lDatabase.reset();
   }
@@ -102,12 +123,14 @@ TRun OpenWindow(const QString &aFolder)
 
 int main(int argc, char **argv)
 {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: bench_explorer DIR SCRATCH\n");
+  const bool lWarmOnly = argc == 4 && qstrcmp(argv[3], "--warm") == 0;
+  if (argc != 3 && !lWarmOnly) {
+    std::fprintf(stderr, "usage: bench_explorer DIR SCRATCH [--warm]\n");
     return 2;
   }
   const QString lScratch = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
-  QDir(lScratch).removeRecursively();
+  if (!lWarmOnly)
+    QDir(lScratch).removeRecursively();
   for (const char *v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
     const QString lPath = lScratch + QLatin1Char('/') + QLatin1String(v);
     QDir().mkpath(lPath);
@@ -117,8 +140,13 @@ int main(int argc, char **argv)
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
     qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication lApp(argc, argv);
+  // Room for the whole folder, as the grid alone has: a warm run then finds
+  // every thumbnail in the cache. Stored, as the window reads it on creation.
+  LoadImageDBOptions();
+  Settings.MaxCacheSizeMB = kCacheSizeMB;
+  SaveImageDBOptions();
   const QString lFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-  const TRun lCold = OpenWindow(lFolder);
+  const TRun lCold = lWarmOnly ? TRun() : OpenWindow(lFolder);
   const TRun lWarm = OpenWindow(lFolder);
   TImageLoader::JoinAllThreads();
   std::printf("explorer: %d pictures (thumbnails %d), cold first screen %lld ms (all %lld ms), warm first screen %lld ms (all %lld ms)\n",
