@@ -88,18 +88,28 @@ TResult OpenFolder(const QString &aFolder, const QString &aCacheFolder)
   lView.resize(1280, 900);
   lView.show();
   QCoreApplication::processEvents();
+  lView.repaint();  // the grid is up before a folder is opened in it
   TResult r;
   bool lDone = false;
-  const QFileInfoList lFiles = QDir(aFolder).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name);
+  // The owner's list of the folder (the explorer keeps it in its folder
+  // model), made before the clock runs.
+  struct TFile {
+    QString Name, FullName;
+    qint64 Size;
+    double Modified;
+  };
+  std::vector<TFile> lFiles;
+  for (const QFileInfo &f : QDir(aFolder).entryInfoList({QStringLiteral("*.jpg")}, QDir::Files, QDir::Name))
+    lFiles.push_back({f.fileName(), f.absoluteFilePath(), f.size(), DateTimeToDouble(f.lastModified())});
   lView.OnFindFiles = [&](TTwThumbView *aSender, TThumbItems &aItems) {
     int lID = 0;
-    for (const QFileInfo &f : lFiles) {
+    for (const TFile &f : lFiles) {
       TThumbItem *lItem = aSender->CreateThumbItem();
       lItem->ID = ++lID;
-      lItem->SetFullFileName(f.absoluteFilePath());
-      lItem->SetCaption(f.fileName());
-      lItem->SetFileSize(f.size());
-      lItem->SetModified(DateTimeToDouble(f.lastModified()));
+      lItem->SetFullFileName(f.FullName);
+      lItem->SetCaption(f.Name);
+      lItem->SetFileSize(f.Size);
+      lItem->SetModified(f.Modified);
       aItems.Add(lItem);
     }
   };

@@ -99,6 +99,8 @@ void TThumbnailCache::OpenCache()
     lDatabase->ExecSQL("CREATE INDEX CacheAccessed_id ON files (CacheAccessed);");
     lTransaction.Commit();
   }
+  // A run reads a folder's entries at once.
+  lDatabase->ExecSQL("CREATE INDEX IF NOT EXISTS Folder_id ON files (Folder);");
   if (!lDatabase->TableExists("options"))
     lDatabase->ExecSQL("CREATE TABLE options (ID TEXT PRIMARY KEY, Value TEXT);");
   // Summed from the entries rather than read from "options": a run that
@@ -120,37 +122,86 @@ void TThumbnailCache::LoadThumbnailFromCache(TThumbCacheItem &aThumbItem)
   const QString lFullName = aThumbItem.FullFileName();
   const uint32_t lID = HashString(lFullName);
   const TNameParts lParts = SplitFullName(lFullName);
-  bool lHit;
-  {
-    fDatabase->AddParamInt("ID", lID);
-    TSQLiteQuery q = fDatabase->Query("SELECT File, Folder, FileModified, Width, Height, Rotation FROM files WHERE ID=:ID;");
-    if (q.Eof())
-      return;
-    // Names are compared exactly: the file system tells case apart.
-    lHit = FieldText(q, 0) == lParts.File && FieldText(q, 1) == lParts.Folder &&
-           std::fabs(q.FieldAsDouble(2) - aThumbItem.Modified()) < kOneMillisecond;
-    if (lHit) {
-      aThumbItem.SetImageWidth(int32_t(q.FieldAsInt(3)));
-      aThumbItem.SetImageHeight(int32_t(q.FieldAsInt(4)));
-      aThumbItem.SetRotation(int32_t(q.FieldAsInt(5)));
-    }
-  }
-  if (!lHit) {
+  TEntry lEntry;
+  if (!FindEntry(lID, lParts.Folder, lEntry))
+    return;
+  // Names are compared exactly: the file system tells case apart.
+  if (lEntry.File != lParts.File || std::fabs(lEntry.FileModified - aThumbItem.Modified()) >= kOneMillisecond) {
     ClearFile(lFullName);
     return;
   }
+  aThumbItem.SetImageWidth(lEntry.Width);
+  aThumbItem.SetImageHeight(lEntry.Height);
+  aThumbItem.SetRotation(lEntry.Rotation);
   const QString lBitmapFile = BitmapFileName(lID);
-  // Should a deferred read fail, the owner decodes and stores again.
-  const bool lDeferred = QFileInfo::exists(lBitmapFile) && aThumbItem.DeferCacheBitmap(lBitmapFile);
-  if (!lDeferred) {
+  // A deferred read that fails has the owner decode and store again.
+  if (!QFileInfo::exists(lBitmapFile) || !aThumbItem.DeferCacheBitmap(lBitmapFile)) {
     QImage lBitmap = LoadThumbnailBmp(lBitmapFile);
     if (lBitmap.isNull())
       return;  // the caller decodes the picture and stores it again
     aThumbItem.CacheBitmap() = std::move(lBitmap);
   }
+  Accessed(lID);
+}
+
+bool TThumbnailCache::FindEntry(uint32_t aID, const QString &aFolder, TEntry &aEntry)
+{
+  if (fUpdating) {
+    if (!fFolderRead || fReadFolder != aFolder)
+      ReadFolder(aFolder);
+    const auto it = fFolderEntries.find(aID);
+    if (it != fFolderEntries.end()) {
+      aEntry = it->second;
+      return true;
+    }
+  }
+  // Outside a run, or an entry of another folder under the same number.
+  fDatabase->AddParamInt("ID", aID);
+  TSQLiteQuery q = fDatabase->Query("SELECT File, FileModified, Width, Height, Rotation, Folder FROM files WHERE ID=:ID;");
+  if (q.Eof())
+    return false;
+  aEntry = {FieldText(q, 0), q.FieldAsDouble(1), int32_t(q.FieldAsInt(2)), int32_t(q.FieldAsInt(3)),
+            int32_t(q.FieldAsInt(4))};
+  if (FieldText(q, 5) != aFolder)
+    aEntry.File.clear();  // never a hit: the entry is another file's
+  return true;
+}
+
+void TThumbnailCache::ReadFolder(const QString &aFolder)
+{
+  fFolderEntries.clear();
+  AddParam(*fDatabase, "Folder", aFolder);
+  TSQLiteQuery q = fDatabase->Query("SELECT ID, File, FileModified, Width, Height, Rotation FROM files WHERE Folder=:Folder;");
+  for (; !q.Eof(); q.Next())
+    fFolderEntries.emplace(uint32_t(q.FieldAsInt(0)),
+                           TEntry{FieldText(q, 1), q.FieldAsDouble(2), int32_t(q.FieldAsInt(3)),
+                                  int32_t(q.FieldAsInt(4)), int32_t(q.FieldAsInt(5))});
+  fReadFolder = aFolder;
+  fFolderRead = true;
+}
+
+void TThumbnailCache::Accessed(uint32_t aID)
+{
+  if (fUpdating) {
+    fAccessed.push_back(aID);
+    return;
+  }
   fDatabase->AddParamFloat("CacheAccessed", Now());
-  fDatabase->AddParamInt("ID", lID);
+  fDatabase->AddParamInt("ID", aID);
   fDatabase->ExecSQL("UPDATE files SET CacheAccessed=:CacheAccessed WHERE ID=:ID;");
+}
+
+void TThumbnailCache::WriteAccessed()
+{
+  if (fAccessed.empty())
+    return;
+  const double lNow = Now();
+  for (uint32_t lID : fAccessed) {
+    fDatabase->AddParamFloat("CacheAccessed", lNow);
+    fDatabase->AddParamInt("ID", lID);
+    fDatabase->ExecSQLPrepared("UPDATE files SET CacheAccessed=:CacheAccessed WHERE ID=:ID;");
+  }
+  fAccessed.clear();
 }
 
 void TThumbnailCache::SaveThumbnailToCache(TThumbCacheItem &aThumbItem)
@@ -181,6 +232,7 @@ void TThumbnailCache::SaveThumbnailToCache(TThumbCacheItem &aThumbItem)
                      "CacheAccessed, FileSize) VALUES (:ID, :Filename, :Folder, :FileModified, :Width, :Height, "
                      ":Rotation, :CacheAccessed, :FileSize);");
   fCacheSize += lFileSize - lOldSize;
+  fFolderRead = false;
   TrimCache();
 }
 
@@ -192,6 +244,7 @@ void TThumbnailCache::ClearFile(const QString &aFullFileName)
   fDatabase->AddParamInt("ID", lID);
   fDatabase->ExecSQL("DELETE FROM files WHERE ID=:ID;");
   fCacheSize -= lSize;
+  fFolderEntries.erase(lID);
   QFile::remove(BitmapFileName(lID));
 }
 
@@ -223,6 +276,9 @@ void TThumbnailCache::DeleteCacheFiles()
 
 void TThumbnailCache::ClearAllAndRecreateDB()
 {
+  fUpdating = fFolderRead = false;
+  fFolderEntries.clear();
+  fAccessed.clear();
   fDatabase.reset();
   for (const QString &lSuffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
     const QString lFile = fThumbnailCacheDatabaseFile + lSuffix;
@@ -236,13 +292,17 @@ void TThumbnailCache::ClearAllAndRecreateDB()
 
 void TThumbnailCache::BeginUpdate()
 {
-  if (fDatabase->InTransaction())
-    fDatabase->Commit();
+  EndUpdate();
   fDatabase->BeginTransaction();
+  fUpdating = true;
 }
 
 void TThumbnailCache::EndUpdate()
 {
+  WriteAccessed();
+  fUpdating = false;
+  fFolderRead = false;
+  fFolderEntries.clear();
   if (fDatabase->InTransaction())
     fDatabase->Commit();
 }
@@ -265,6 +325,8 @@ void TThumbnailCache::TrimCache()
   const int64_t lLimit = TrimLimit(fMaxSize, fDiskFreeAvailable);
   if (fCacheSize <= lLimit)
     return;
+  WriteAccessed();  // what this run showed is the newest
+  fFolderRead = false;
   int64_t lTarget = fCacheSize - std::llround(2.0 * double(lLimit) / 3.0);
   std::vector<std::pair<int64_t, int64_t>> lOldest;  // ID, FileSize
   {

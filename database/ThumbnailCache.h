@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <vector>
 
 // What the cache reads and fills of a grid item.
 class TThumbCacheItem {
@@ -53,7 +55,9 @@ public:
   void ClearFiles(const QStringList &aFullFileNames);
   void ClearAllAndRecreateDB();
 
-  // One transaction around a run of loads and saves.
+  // One transaction around a run of loads and saves. Inside it a folder's
+  // entries are read at its first look-up, and the hits' access times are
+  // written when it ends.
   void BeginUpdate();
   void EndUpdate();
 
@@ -69,8 +73,24 @@ public:
   QString BitmapFileName(uint32_t aID) const;
 
 private:
+  struct TEntry {
+    QString File;
+    double FileModified = 0;
+    int32_t Width = 0, Height = 0, Rotation = 0;
+  };
   void OpenCache();
   void DeleteCacheFiles();
+  // The entry of aID in aFolder, as a run reads it; false when none.
+  bool FindEntry(uint32_t aID, const QString &aFolder, TEntry &aEntry);
+  void ReadFolder(const QString &aFolder);
+  void Accessed(uint32_t aID);
+  void WriteAccessed();
+
+  bool fUpdating = false;
+  bool fFolderRead = false;
+  QString fReadFolder;
+  std::unordered_map<uint32_t, TEntry> fFolderEntries;
+  std::vector<uint32_t> fAccessed;
 
   std::unique_ptr<TSQLiteDatabase> fDatabase;
   QString fThumbnailCacheFolder;

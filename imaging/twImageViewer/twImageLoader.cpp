@@ -68,6 +68,7 @@ struct TImageLoaderCore {
   TImageLoader *Receiver = nullptr;    // null once the loader is gone
   TBitmap32 FolderBitmap;              // the viewer's, as the pool started
   uint32_t IconBackground = 0xFFF0F0F0;
+  TThumbnailFit Fit;                   // the viewer's, as the pool started
   TImageLoader::TLoadBody Body;
 
   bool AllThreadsWaiting() const
@@ -151,6 +152,7 @@ void TImageLoader::Execute()
   }
   fCore->FolderBitmap = ftwImageViewer.FolderBitmap();
   fCore->IconBackground = ftwImageViewer.palette().color(QPalette::Button).rgba();
+  fCore->Fit = ftwImageViewer.ThumbnailFit();
   fThreadCount = ProcessorCount;
   const int lCount = std::max(1, std::min(n, fThreadCount));
   for (int i = 1; i <= lCount; ++i) {
@@ -395,6 +397,16 @@ void TThreadLoad::FileIcon()
 
 void TThreadLoad::Sync_OnImageLoaded(bool aThumbnail)
 {
+  TThumbnailFit lFit;
+  {
+    std::lock_guard<std::mutex> lGuard(fCore->Lock);
+    lFit = fCore->Fit;
+  }
+  // Scaled here for drawing: the grid's paint then only copies pixels.
+  auto lPaint = std::make_shared<QImage>();
+  if (aThumbnail && lFit.Known() && !fBitmap32.Empty())
+    *lPaint = ThumbnailPaintImage(std::as_const(fBitmap32).Image(),
+                                  lFit.DrawnSize(fBitmap32.Width(), fBitmap32.Height()), false);
   auto lBitmap = std::make_shared<TBitmap32>(std::move(fBitmap32));
   fBitmap32 = TBitmap32();
   const TLoadAction a = LoadAction;
@@ -402,7 +414,7 @@ void TThreadLoad::Sync_OnImageLoaded(bool aThumbnail)
   if (fTerminated)
     return;
   TImageLoader *r = fCore->Receiver;
-  fCore->Post([r, g = fGeneration, a, lBitmap, aThumbnail] {
+  fCore->Post([r, g = fGeneration, a, lBitmap, lPaint, aThumbnail] {
     r->Deliver(g, [&](TtwImageViewerBase &v) {
       if (aThumbnail && !a.CacheFile.isEmpty())
         v.CachedThumbnailAvailable(a.ID, *lBitmap, a.Width, a.Height);
@@ -410,6 +422,8 @@ void TThreadLoad::Sync_OnImageLoaded(bool aThumbnail)
         v.ThumbnailAvailable(a.ID, a.LastError, *lBitmap, a.Width, a.Height);
       else
         v.FullImageAvailable(a.ID, *lBitmap);
+      if (!lPaint->isNull())
+        v.ThumbnailPaintImageAvailable(a.ID, *lPaint);
     });
   });
 }

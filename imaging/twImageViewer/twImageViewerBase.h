@@ -3,6 +3,7 @@
 // three operations run on the user-interface thread.
 
 #include "imaging/Bitmap32.h"
+#include "imaging/twImageViewer/twThumbnailReduce.h"
 
 #include <QString>
 #include <QWidget>
@@ -29,6 +30,12 @@ public:
     ThumbnailAvailable(aImageIndex, QString(), aBitmap, aWidth, aHeight);
   }
   virtual void FullImageAvailable(int32_t aImageIndex, TBitmap32 &aBitmap) = 0;
+  // Where thumbnails are drawn, read as a load run starts: the workers
+  // scale each thumbnail to it, so painting need not.
+  virtual TThumbnailFit ThumbnailFit() const { return {}; }
+  // The thumbnail just made available, scaled to ThumbnailFit(); the
+  // viewer may take the pixels.
+  virtual void ThumbnailPaintImageAvailable(int32_t aImageIndex, QImage &aImage) {}
   // The loader finished or was stopped.
   virtual void LoadingCompleted() = 0;
 

@@ -4,6 +4,7 @@
 #include "imaging/ImgUtils.h"
 #include "imaging/twgr32.h"
 #include "imaging/twImageViewer/twThumbView.h"
+#include "imaging/twImageViewer/twThumbnailReduce.h"
 
 #include <algorithm>
 #include <utility>
@@ -97,15 +98,18 @@ const QImage &TThumbItem::PaintImage(const QSize &aSize)
 {
   const QImage &lSource = std::as_const(fBitmap).Image();  // const: keeps the cache key
   if (fPaintKey != lSource.cacheKey() || fPaintImage.size() != aSize || fPaintCut != fCut) {
-    TBitmap32 lScaled;
-    lScaled.TakeImage(lSource.scaled(aSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-    if (fCut)
-      WhitenImage(lScaled, 60);
-    fPaintImage = lScaled.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    fPaintImage = ThumbnailPaintImage(lSource, aSize, fCut);
     fPaintKey = lSource.cacheKey();
     fPaintCut = fCut;
   }
   return fPaintImage;
+}
+
+void TThumbItem::SetPaintImage(QImage &&aImage)
+{
+  fPaintImage = std::move(aImage);
+  fPaintKey = std::as_const(fBitmap).Image().cacheKey();
+  fPaintCut = false;
 }
 
 int TThumbItem::Top() const

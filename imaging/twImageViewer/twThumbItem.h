@@ -88,6 +88,8 @@ public:
   // The thumbnail as last drawn (scaled, whitened when cut), redone when
   // the thumbnail, the drawn size or the cut mark changes.
   const QImage &PaintImage(const QSize &aSize);
+  // The current thumbnail as drawn, scaled elsewhere (not cut).
+  void SetPaintImage(QImage &&aImage);
   QString InfoText;
   bool InfoTextNeeded = true;
 

@@ -3,6 +3,7 @@
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwAnimation.h"
 
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -48,6 +49,10 @@ void TTwThumbView::RefreshView()
   update();
 }
 
+namespace {
+constexpr qint64 kShowFirstScreenAfterMs = 50;
+} // namespace
+
 void TTwThumbView::LoadImages()
 {
   Clear();
@@ -58,7 +63,12 @@ void TTwThumbView::LoadImages()
   RefreshImageIndexNumbers();
   // The owner may fill thumbnails here (from a cache): the first screen is
   // shown as soon as its cells are handled, not after the whole folder.
+  // A huge folder's look-ups take a while: its first screen is then shown
+  // before they end.
   const int lFirstScreen = (ClientRect().height() / std::max(fItemHeight, 1) + 1) * fColCount;
+  QElapsedTimer lLookups;
+  lLookups.start();
+  bool lShown = false;
   for (int i = 0; i < fItems.Count(); ++i) {
     TThumbItem *lItem = fItems[i];
     bool lDoLoad = true;
@@ -67,14 +77,20 @@ void TTwThumbView::LoadImages()
     if (lDoLoad && lItem)
       fImageLoader->Add(lItem->ID, lItem->IsFolder, lItem->FullFileName(), lItem->ImageWidth(),
                         lItem->ImageHeight(), lItem->Rotation(), ltThumbnail, lItem->CacheBitmapFile());
-    if (i + 1 == lFirstScreen && i + 1 < fItems.Count() && isVisible())
+    if (!lShown && i + 1 >= lFirstScreen && i + 1 < fItems.Count() && lLookups.elapsed() > kShowFirstScreenAfterMs &&
+        isVisible()) {
       repaint();
+      lShown = true;
+    }
   }
   CalcRowsCols();
   RefreshImageIndexNumbers();
-  repaint();
-  if (fItems.Count() == 0)
+  if (fItems.Count() == 0) {
+    repaint();
     return;
+  }
+  // Painted once the workers run: they need not wait for it.
+  update();
   if (BeforeLoadImages)
     BeforeLoadImages(this);
   BuildItemBackgrounds();
@@ -94,7 +110,7 @@ void TTwThumbView::Clear()
   fAnimationScroll->Cancel();
   fAnimationInfo->Cancel();
   fClearing = true;
-  fFocusedItem = fEditedItem = fItemUnderMouse = fItemLastHint = nullptr;
+  fFocusedItem = fEditedItem = fItemUnderMouse = fItemLastHint = fLastTaken = nullptr;
   fItems.Clear();
   fClearing = false;
   fSelectedCount = fSelectedImagesCount = 0;
@@ -127,11 +143,20 @@ void TTwThumbView::CachedThumbnailAvailable(int32_t aImageIndex, TBitmap32 &aBit
   }
 }
 
+void TTwThumbView::ThumbnailPaintImageAvailable(int32_t aImageIndex, QImage &aImage)
+{
+  TThumbItem *lItem = fLastTaken && fLastTaken->ID == aImageIndex ? fLastTaken : FindByID(aImageIndex);
+  if (lItem && !lItem->Bitmap().Empty() &&
+      aImage.size() == ThumbnailFit().DrawnSize(lItem->Bitmap().Width(), lItem->Bitmap().Height()))
+    lItem->SetPaintImage(std::move(aImage));
+}
+
 TThumbItem *TTwThumbView::TakeThumbnail(int32_t aImageIndex, TBitmap32 &aBitmap, int32_t aWidth, int32_t aHeight)
 {
   if (aBitmap.Empty())
     InternalError(QStringLiteral("Internal error: empty thumbnail in TTwThumbView.ThumbnailAvailable."));
   TThumbItem *lItem = FindByID(aImageIndex);
+  fLastTaken = lItem;
   if (!lItem)
     return nullptr;
   lItem->Bitmap() = std::move(aBitmap);
@@ -241,7 +266,7 @@ void TTwThumbView::ItemFreed(TThumbItem *aItem)
     if (!aItem->IsFolder)
       --fSelectedImagesCount;
   }
-  for (TThumbItem **p : {&fFocusedItem, &fEditedItem, &fItemUnderMouse, &fItemLastHint})
+  for (TThumbItem **p : {&fFocusedItem, &fEditedItem, &fItemUnderMouse, &fItemLastHint, &fLastTaken})
     if (*p == aItem)
       *p = nullptr;
 }
@@ -518,36 +543,14 @@ int TTwThumbView::ItemAtPos(int X, int Y) const
 void TTwThumbView::CalcThumbviewBitmapSize(int aImageWidth, int aImageHeight, int &aThumbnailWidth,
                                            int &aThumbnailHeight) const
 {
-  const int W = std::max(aImageWidth, 1), H = std::max(aImageHeight, 1);
-  const int MW = fThumbnailMinWidth, MH = fThumbnailMinHeight;
-  if (W <= MW && H <= MH) {
-    aThumbnailWidth = W;
-    aThumbnailHeight = H;
-  } else if (fDisplayStyle == dsImageOnly) {
-    if (H < W) {
-      aThumbnailHeight = MH;
-      aThumbnailWidth = MulDiv(MH, W, H);
-    } else {
-      aThumbnailWidth = MW;
-      aThumbnailHeight = MulDiv(MW, H, W);
-    }
-  } else if (H < W) {
-    aThumbnailWidth = MW;
-    aThumbnailHeight = MulDiv(MW, H, W);
-    if (aThumbnailHeight > MH) {
-      aThumbnailHeight = MH;
-      aThumbnailWidth = MulDiv(MH, W, H);
-    }
-  } else {
-    aThumbnailHeight = MH;
-    aThumbnailWidth = MulDiv(MH, W, H);
-    if (aThumbnailWidth > MW) {
-      aThumbnailWidth = MW;
-      aThumbnailHeight = MulDiv(MW, H, W);
-    }
-  }
-  aThumbnailWidth = std::max(aThumbnailWidth, 1);
-  aThumbnailHeight = std::max(aThumbnailHeight, 1);
+  const QSize lSize = ThumbnailFit().DrawnSize(aImageWidth, aImageHeight);
+  aThumbnailWidth = lSize.width();
+  aThumbnailHeight = lSize.height();
+}
+
+TThumbnailFit TTwThumbView::ThumbnailFit() const
+{
+  return {fThumbnailMinWidth, fThumbnailMinHeight, fDisplayStyle == dsImageOnly};
 }
 
 void TTwThumbView::SetThumbnailMinSize(int aMinThumbnailWidth, int aMinThumbnailHeight)

@@ -106,6 +106,8 @@ public:
   // Shown like a loaded one, but OnImageLoaded is not raised: the owner
   // has nothing new to store.
   void CachedThumbnailAvailable(int32_t aImageIndex, TBitmap32 &aBitmap, int32_t aWidth, int32_t aHeight) override;
+  TThumbnailFit ThumbnailFit() const override;
+  void ThumbnailPaintImageAvailable(int32_t aImageIndex, QImage &aImage) override;
   void FullImageAvailable(int32_t aImageIndex, TBitmap32 &aBitmap) override {}
   void LoadingCompleted() override;
 
@@ -259,6 +261,7 @@ private:
   TThumbItem *fEditedItem = nullptr;
   TThumbItem *fItemUnderMouse = nullptr;
   TThumbItem *fItemLastHint = nullptr;
+  TThumbItem *fLastTaken = nullptr;  // the item of the last delivery
   int fFirstSelIndex = -1;
   int fSelectedCount = 0, fSelectedImagesCount = 0;
   int64_t fSelectedFileSize = 0, fTotalFileSize = 0;
@@ -272,7 +275,6 @@ private:
   QPointer<TCaptionEdit> fCaptionEdit;
   TBitmap32 fMovieBitmap, fFolderSizedBitmap, fThumbnailDefBmp;
   TBitmap32 fItemBackground, fItemSelectedBackground, fNewBitmap;
-  QImage fBitmapPaint;  // opaque: the fastest surface to paint on
   TAnimation *fAnimationScroll;
   TAnimation *fAnimationInfo;
   QScrollBar *fScrollBar;

@@ -120,34 +120,35 @@ void TTwThumbView::InvalidateItem(int aIndex)
 void TTwThumbView::paintEvent(QPaintEvent *aEvent)
 {
   const QRect c = ClientRect();
-  if (fBitmapPaint.size() != size())
-    fBitmapPaint = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-  {
-    QPainter p(&fBitmapPaint);
-    p.setFont(font());
-    p.setClipRect(aEvent->rect());
-    p.fillRect(rect(), QColor::fromRgba(fBackgroundColor | 0xFF000000));
-    p.setClipRect(aEvent->rect() & c);
-    if (fItemWidth > 0 && fItemHeight > 0 && fItems.Count() > 0) {
-      const int lFirstRow = fTopPixelVisible / fItemHeight;
-      const int lLastRow = (fTopPixelVisible + c.height()) / fItemHeight;
-      for (int lRow = lFirstRow; lRow <= lLastRow; ++lRow)
-        for (int lCol = 0; lCol < fColCount; ++lCol) {
-          const int i = lRow * fColCount + lCol;
-          if (i >= fItems.Count())
-            break;
-          if (ItemRect(i).intersects(aEvent->rect()))
-            PaintCell(p, i);
+  // Straight onto the backing store, and only what no cell covers is
+  // filled: Qt hands large fills and copies to its thread pool, which a
+  // busy machine makes slow to answer.
+  QPainter p(this);
+  p.setFont(font());
+  QRegion lBare(aEvent->rect());
+  p.setClipRect(aEvent->rect() & c);
+  if (fItemWidth > 0 && fItemHeight > 0 && fItems.Count() > 0) {
+    const int lFirstRow = fTopPixelVisible / fItemHeight;
+    const int lLastRow = (fTopPixelVisible + c.height()) / fItemHeight;
+    for (int lRow = lFirstRow; lRow <= lLastRow; ++lRow)
+      for (int lCol = 0; lCol < fColCount; ++lCol) {
+        const int i = lRow * fColCount + lCol;
+        if (i >= fItems.Count())
+          break;
+        const QRect lCell = ItemRect(i) & c;
+        if (lCell.intersects(aEvent->rect())) {
+          PaintCell(p, i);
+          lBare -= lCell;
         }
-    }
-    p.setClipping(false);
-    if (fBorderStyle == bsSingle) {
-      Frame(p, rect(), palette().color(QPalette::Dark));
-      Frame(p, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::Shadow));
-    }
+      }
   }
-  QPainter lScreen(this);
-  lScreen.drawImage(aEvent->rect(), fBitmapPaint, aEvent->rect());
+  p.setClipping(false);
+  for (const QRect &r : lBare)
+    p.fillRect(r, QColor::fromRgba(fBackgroundColor | 0xFF000000));
+  if (fBorderStyle == bsSingle) {
+    Frame(p, rect(), palette().color(QPalette::Dark));
+    Frame(p, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::Shadow));
+  }
 }
 
 void TTwThumbView::PaintCell(QPainter &p, int aIndex)

@@ -2,6 +2,9 @@
 
 #include "core/twshared/TwUtils.h"
 #include "imaging/Resamplers.h"
+#include "imaging/twgr32.h"
+
+#include <algorithm>
 
 void ReduceToLoaderThumbnail(TBitmap32 &aBitmap)
 {
@@ -19,4 +22,51 @@ void ReduceToLoaderThumbnail(TBitmap32 &aBitmap)
   lResult.Clear(0xFFC0C0C0);
   lScaled.DrawTo(lResult, 0, 0);
   aBitmap.Assign(lResult);
+}
+
+QSize TThumbnailFit::DrawnSize(int aImageWidth, int aImageHeight) const
+{
+  const int W = std::max(aImageWidth, 1), H = std::max(aImageHeight, 1);
+  const int MW = MaxWidth, MH = MaxHeight;
+  int w, h;
+  if (W <= MW && H <= MH) {
+    w = W;
+    h = H;
+  } else if (Fill) {
+    if (H < W) {
+      h = MH;
+      w = MulDiv(MH, W, H);
+    } else {
+      w = MW;
+      h = MulDiv(MW, H, W);
+    }
+  } else if (H < W) {
+    w = MW;
+    h = MulDiv(MW, H, W);
+    if (h > MH) {
+      h = MH;
+      w = MulDiv(MH, W, H);
+    }
+  } else {
+    h = MH;
+    w = MulDiv(MH, W, H);
+    if (w > MW) {
+      w = MW;
+      h = MulDiv(MW, H, W);
+    }
+  }
+  return {std::max(w, 1), std::max(h, 1)};
+}
+
+QImage ThumbnailPaintImage(const QImage &aSource, const QSize &aSize, bool aCut)
+{
+  // Our own area filter, not Qt's smooth scaling: that hands pictures of
+  // this size to Qt's thread pool, where the loader's workers queue up.
+  TBitmap32 lSource;
+  lSource.TakeImage(QImage(aSource));
+  TBitmap32 lScaled(aSize.width(), aSize.height());
+  StretchTransfer(lScaled, lSource, g32rBox);
+  if (aCut)
+    WhitenImage(lScaled, 60);
+  return lScaled.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }

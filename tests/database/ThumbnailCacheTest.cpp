@@ -302,3 +302,39 @@ TEST_F(ThumbnailCacheTest, DeferringItemGetsTheBitmapFileOfAHitOnly)
   EXPECT_TRUE(lGone.Bitmap.isNull());
   EXPECT_EQ(lGone.Turn, 9000);
 }
+
+TEST_F(ThumbnailCacheTest, ARunStampsItsHitsWhenItEnds)
+{
+  const QStringList lNames = {QStringLiteral("/p/1.jpg"), QStringLiteral("/p/2.jpg"), QStringLiteral("/p/3.jpg"),
+                              QStringLiteral("/p/4.jpg")};
+  auto lCache = OpenCache();
+  Save(*lCache, lNames[0]);
+  Save(*lCache, lNames[1]);
+  Save(*lCache, lNames[2]);
+  lCache->BeginUpdate();
+  EXPECT_TRUE(Hit(*lCache, lNames[0]));  // the oldest entry, seen in this run
+  lCache->EndUpdate();
+  lCache->SetMaxSizeMB(1);
+  Save(*lCache, lNames[3]);  // over the limit: the least recently seen go
+  EXPECT_TRUE(BitmapExists(lNames[0]));
+  EXPECT_FALSE(BitmapExists(lNames[1]));
+  EXPECT_FALSE(BitmapExists(lNames[2]));
+}
+
+TEST_F(ThumbnailCacheTest, ARunSeesWhatChangesDuringIt)
+{
+  auto lCache = OpenCache();
+  Save(*lCache, QStringLiteral("/p/1.jpg"));
+  Save(*lCache, QStringLiteral("/p/2.jpg"));
+  lCache->BeginUpdate();
+  EXPECT_TRUE(Hit(*lCache, QStringLiteral("/p/1.jpg")));
+  EXPECT_FALSE(Hit(*lCache, QStringLiteral("/p/new.jpg")));
+  Save(*lCache, QStringLiteral("/p/new.jpg"));  // stored after the folder was read
+  EXPECT_TRUE(Hit(*lCache, QStringLiteral("/p/new.jpg")));
+  EXPECT_FALSE(Hit(*lCache, QStringLiteral("/p/2.jpg"), kModified + 1));  // touched: removed
+  EXPECT_FALSE(Hit(*lCache, QStringLiteral("/p/2.jpg")));
+  EXPECT_FALSE(Hit(*lCache, QStringLiteral("/q/1.jpg")));  // another folder
+  lCache->EndUpdate();
+  EXPECT_EQ(lCache->RecordCount(), 2);
+  EXPECT_TRUE(Hit(*lCache, QStringLiteral("/p/new.jpg")));
+}

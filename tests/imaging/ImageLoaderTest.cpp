@@ -35,12 +35,17 @@ public:
       a.Centre = aBitmap.Pixel(aBitmap.Width() / 2, aBitmap.Height() / 2);
     }
     Arrivals[aID] = a;
+    Bitmaps[aID] = aBitmap.Image().copy();
     ++ArrivalCount;
   }
+  TThumbnailFit ThumbnailFit() const override { return Fit; }
+  void ThumbnailPaintImageAvailable(int32_t aID, QImage &aImage) override { PaintImages[aID] = aImage; }
   void FullImageAvailable(int32_t, TBitmap32 &) override {}
   void LoadingCompleted() override { ++Completed; }
 
   std::map<int, TArrival> Arrivals;
+  std::map<int, QImage> Bitmaps, PaintImages;
+  TThumbnailFit Fit;
   int ArrivalCount = 0;
   int Completed = 0;
 };
@@ -170,6 +175,35 @@ TEST_F(ImageLoaderTest, RealFilesComeAsThumbnailsWithTheirFullSize)
   EXPECT_TRUE(lFailed.Error.startsWith(QStringLiteral("Error loading image: "))) << lFailed.Error.toStdString();
   EXPECT_GT(lFailed.Error.size(), QStringLiteral("Error loading image: ").size());
   EXPECT_GT(lFailed.BitmapWidth, 0);  // the file's icon
+}
+
+TEST_F(ImageLoaderTest, ThumbnailsComeScaledToTheViewersBox)
+{
+  QTemporaryDir lDir;
+  const QString lWide = SavePicture(lDir.filePath(QStringLiteral("wide.jpg")), PatternImage(1200, 600), "JPG", 85);
+  const QString lTiny = SavePicture(lDir.filePath(QStringLiteral("tiny.jpg")), PatternImage(60, 40), "JPG", 85);
+  for (const bool lBox : {true, false}) {
+    fViewer.Fit = lBox ? TThumbnailFit{100, 80, false} : TThumbnailFit{};
+    fViewer.Completed = 0;
+    fViewer.PaintImages.clear();
+    TImageLoader lLoader(fViewer);
+    lLoader.Add(1, false, lWide, -1, -1, 0, ltThumbnail);
+    lLoader.Add(2, false, lTiny, -1, -1, 0, ltThumbnail);
+    lLoader.Execute();
+    ASSERT_TRUE(WaitFor([&] { return fViewer.Completed == 1; }));
+    if (!lBox) {
+      EXPECT_TRUE(fViewer.PaintImages.empty());
+      continue;
+    }
+    // As the grid itself would draw them: fitted, never enlarged.
+    const QSize lSizes[] = {QSize(100, 50), QSize(60, 40)};
+    for (int lID : {1, 2}) {
+      const QImage &lBitmap = fViewer.Bitmaps.at(lID);
+      const QImage &lDrawn = fViewer.PaintImages.at(lID);
+      EXPECT_EQ(lDrawn.size(), lSizes[lID - 1]) << lID;
+      EXPECT_EQ(lDrawn, ThumbnailPaintImage(lBitmap, lDrawn.size(), false)) << lID;
+    }
+  }
 }
 
 TEST_F(ImageLoaderTest, NothingArrivesAfterAStop)
