@@ -1,8 +1,9 @@
-// A folder of pictures opened in the explorer window on the offscreen
-// platform, with the real image database and thumbnail cache in a scratch
-// home: cold (empty cache), then warm (a new window on the cache of the cold
-// run). The figure is the time from showing the window to the first screen
-// of the view painted with every thumbnail in place. Prints one line.
+// A folder of pictures in the explorer window on the offscreen platform,
+// with the real image database and thumbnail cache in a scratch home: shown
+// as the window starts, cold (empty cache) and warm (a new window on the
+// cache of the cold run); then opened in a window that is already up, warm.
+// The figures run to the first screen of the view painted with every
+// thumbnail in place. Prints one line.
 //
 //   bench_explorer DIR SCRATCH          (make DIR with bench_thumbview --make)
 //   bench_explorer DIR SCRATCH --warm   only the warm open, on SCRATCH as a
@@ -70,7 +71,35 @@ struct TRun {
   int Items = 0, Empty = 0;
 };
 
-TRun OpenWindow(const QString &aFolder)
+// Serves events until the grid has every thumbnail and the probe has seen
+// the first screen painted.
+void WaitForTheGrid(TFormImageExplorer &aExplorer, TFirstScreen &aProbe, QElapsedTimer &aClock)
+{
+  // The run ends when the grid says so: its last thumbnails may still be
+  // on their way when the workers have stopped.
+  bool lLoaded = false;
+  auto lAfterLoad = aExplorer.ThumbView->AfterLoadImages;
+  aExplorer.ThumbView->AfterLoadImages = [&](TTwThumbView *aView) {
+    if (lAfterLoad)
+      lAfterLoad(aView);
+    lLoaded = true;
+  };
+  while ((!lLoaded || aProbe.Ms < 0) && aClock.elapsed() < 600000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  aExplorer.ThumbView->AfterLoadImages = lAfterLoad;
+}
+
+void ServeEventsFor(int aMs)
+{
+  QElapsedTimer lClock;
+  lClock.start();
+  while (lClock.elapsed() < aMs)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+// The window started on aStartFolder; aFolder is shown at start when they
+// are the same, else opened in the window once it is up and idle.
+TRun OpenWindow(const QString &aStartFolder, const QString &aFolder)
 {
   TRun r;
   QElapsedTimer lClock;
@@ -80,39 +109,35 @@ TRun OpenWindow(const QString &aFolder)
     auto lModel = std::make_unique<TDataModIE>();
     // The options are loaded when the window is created. The thumbnails take
     // the grid's own default size, so the figure compares with the grid alone.
-    Settings.LastImageExplorerFolder = aFolder;
+    Settings.LastImageExplorerFolder = aStartFolder;
     lExplorer->SetThumbnailSize(kGridThumbnailSize);
     lExplorer->resize(1280, 900);
-    TFirstScreen lProbe(*lExplorer->ThumbView, lClock);
     DebugMode = qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG");
+    const bool lAtStart = aStartFolder == aFolder;
+    if (!lAtStart) {
+      lExplorer->show();
+      ServeEventsFor(1000);  // up, its start folder shown, its timers run
+    }
+    TFirstScreen lProbe(*lExplorer->ThumbView, lClock);
     lClock.start();
-    lExplorer->show();
+    if (lAtStart)
+      lExplorer->show();
+    else
+      lExplorer->ChangeImageFolder(aFolder, false);
     if (qEnvironmentVariableIsSet("KELNO_BENCH_STOP_AT_FIRST_SCREEN")) {
       while (lProbe.Ms < 0 && lClock.elapsed() < 600000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
       std::_Exit(0);
     }
-    // The run ends when the grid says so: its last thumbnails may still be
-    // on their way when the workers have stopped.
-    bool lLoaded = false;
-    auto lAfterLoad = lExplorer->ThumbView->AfterLoadImages;
-    lExplorer->ThumbView->AfterLoadImages = [&](TTwThumbView *aView) {
-      if (lAfterLoad)
-        lAfterLoad(aView);
-      lLoaded = true;
-    };
-    while (!lLoaded || lProbe.Ms < 0) {
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
-      if (lClock.elapsed() > 600000)
-        break;
-    }
+    WaitForTheGrid(*lExplorer, lProbe, lClock);
     r.AllMs = lClock.elapsed();
     r.FirstScreenMs = lProbe.Ms;
     r.Items = lExplorer->ThumbView->Items().Count();
     for (int i = 0; i < r.Items; ++i)
       r.Empty += lExplorer->ThumbView->Items()[i]->Bitmap().Empty();
     if (qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG"))
-      std::fprintf(stderr, "%s\n%d of %d thumbnails not loaded\n", qPrintable(lExplorer->MemoDebug->toPlainText()), r.Empty, r.Items);
+      std::fprintf(stderr, "%s\n%d of %d thumbnails not loaded\n", qPrintable(lExplorer->MemoDebug->toPlainText()),
+                   r.Empty, r.Items);
     lModel.reset();
     lDatabase.reset();
   }
@@ -146,10 +171,15 @@ int main(int argc, char **argv)
   Settings.MaxCacheSizeMB = kCacheSizeMB;
   SaveImageDBOptions();
   const QString lFolder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-  const TRun lCold = lWarmOnly ? TRun() : OpenWindow(lFolder);
-  const TRun lWarm = OpenWindow(lFolder);
+  const QString lEmpty = lScratch + QStringLiteral("/empty");
+  QDir().mkpath(lEmpty);
+  const TRun lCold = lWarmOnly ? TRun() : OpenWindow(lFolder, lFolder);
+  const TRun lWarm = OpenWindow(lFolder, lFolder);
+  const TRun lOpened = OpenWindow(lEmpty, lFolder);
   TImageLoader::JoinAllThreads();
-  std::printf("explorer: %d pictures (thumbnails %d), cold first screen %lld ms (all %lld ms), warm first screen %lld ms (all %lld ms)\n",
-              lWarm.Items, kGridThumbnailSize, lCold.FirstScreenMs, lCold.AllMs, lWarm.FirstScreenMs, lWarm.AllMs);
+  std::printf("explorer: %d pictures (thumbnails %d), at start: cold first screen %lld ms (all %lld ms), warm first "
+              "screen %lld ms (all %lld ms); opened in the window, warm: first screen %lld ms (all %lld ms)\n",
+              lWarm.Items, kGridThumbnailSize, lCold.FirstScreenMs, lCold.AllMs, lWarm.FirstScreenMs, lWarm.AllMs,
+              lOpened.FirstScreenMs, lOpened.AllMs);
   return 0;
 }

@@ -2,7 +2,8 @@
 # Opens a folder of 1,000 photographs (noise and detail, 1600 x 1200 by
 # default; 20 different ones under 1,000 names) in the explorer window and in
 # the thumbnail grid alone, both offscreen with a warm cache, in one run.
-# Bar: the window's first screen painted within 1.3 x the grid's.
+# Bar: the window's first screen painted within 1.3 x the grid's, each
+# opening the folder once it is up (the window's start-up is printed too).
 #   bench/explorer_vs_thumbview.sh [build-folder] [count] [size]
 set -euo pipefail
 build=${1:-build}
@@ -27,6 +28,6 @@ explorer_line=$(QT_QPA_PLATFORM=offscreen "$explorer" "$work/in" "$work/scratch"
 echo "$grid_line"
 echo "$explorer_line"
 grid_ms=$(sed -E 's/.*warm first screen (-?[0-9]+) ms.*/\1/' <<< "$grid_line")
-window_ms=$(sed -E 's/.*warm first screen (-?[0-9]+) ms.*/\1/' <<< "$explorer_line")
+window_ms=$(sed -E 's/.*opened in the window, warm: first screen (-?[0-9]+) ms.*/\1/' <<< "$explorer_line")
 awk -v g="$grid_ms" -v w="$window_ms" 'BEGIN {
-  printf "warm first screen: window %d ms, grid alone %d ms, ratio %.2f (bar 1.3)\n", w, g, (g > 0 ? w / g : 0) }'
+  printf "a folder opened, warm, first screen: window %d ms, grid alone %d ms, ratio %.2f (bar 1.3)\n", w, g, (g > 0 ? w / g : 0) }'
