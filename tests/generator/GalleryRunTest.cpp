@@ -8,11 +8,15 @@
 #include "generator/GalleryRun.h"
 #include "generator/RunCommands.h"
 #include "imaging/ThumbNail.h"
+#include "imaging/twImageborders/ImageEffectChain.h"
+#include "imaging/twImageborders/imageborders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <map>
 
 namespace {
 
@@ -128,6 +132,75 @@ TEST_F(GalleryRunTest, WholeRunBuildsThumbnailsAndImagesOnWorkers)
   EXPECT_EQ(QDir(Settings.Thumbnail_Folder).entryList(QDir::Files).size(), 5);
   EXPECT_EQ(QDir(Settings.Images_Folder).entryList(QDir::Files).size(), 5);
   EXPECT_EQ(FormActionProgress.load(), &r);
+}
+
+// Workers share the run's mask, frame and logo pictures and draw captions
+// and watermarks at once; four of them must give what one gives. Also run
+// under ThreadSanitizer.
+TEST_F(GalleryRunTest, FourWorkersSharingEffectPicturesGiveWhatOneGives)
+{
+  QImage lLogo(24, 16, QImage::Format_ARGB32);
+  lLogo.fill(QColor(200, 30, 30, 160));
+  QImage lMask(64, 64, QImage::Format_RGB32);
+  lMask.fill(Qt::black);
+  {
+    QPainter p(&lMask);
+    p.setBrush(Qt::white);
+    p.drawEllipse(4, 4, 56, 56);
+  }
+  ASSERT_TRUE(lLogo.save(fTemp.File(QStringLiteral("logo.png"))));
+  ASSERT_TRUE(lMask.save(fTemp.File(QStringLiteral("mask.png"))));
+  ASSERT_TRUE(lLogo.save(fTemp.File(QStringLiteral("frame.png"))));
+  const auto lAdd = [](TEffectChainHolder &aChain, TImageEffectType aType) -> TImageEffect & {
+    auto lEffect = CreateImageEffect(aType);
+    TImageEffect &r = *lEffect;
+    ImageEffectChain(aChain)->Add(std::move(lEffect));
+    return r;
+  };
+  const auto lCaption = [&](TEffectChainHolder &aChain, bool aWatermark) {
+    TImageText &t = static_cast<TImageEffect_Text &>(lAdd(aChain, ietText)).ImageText;
+    t.Text = QStringLiteral("Harbour\nat dawn");
+    t.Font.Name = QStringLiteral("Liberation Sans");
+    t.UseDropShadow = !aWatermark;
+    t.UseWatermark = aWatermark;
+    t.ShowBackground = !aWatermark;
+  };
+  static_cast<TImageEffect_Logo &>(lAdd(Settings.ThumbnailEffects, ietLogo)).FullFileName =
+      fTemp.File(QStringLiteral("logo.png"));
+  lCaption(Settings.ThumbnailEffects, false);
+  static_cast<TImageEffect_Mask &>(lAdd(Settings.ImageEffects, ietMask)).MaskFullFileName =
+      fTemp.File(QStringLiteral("mask.png"));
+  static_cast<TImageEffect_ImageOverlay &>(lAdd(Settings.ImageEffects, ietImageOverlay)).FullFileName =
+      fTemp.File(QStringLiteral("frame.png"));
+  lCaption(Settings.ImageEffects, false);
+  lCaption(Settings.ImageEffects, true);
+  for (int i = 0; i < 8; ++i)
+    MakePicture(QStringLiteral("p%1.jpg").arg(i), 240 + 30 * i, 300 - 20 * i);
+
+  const auto lPictures = [&](int aThreads) {
+    Settings.ThreadCountAuto = false;
+    Settings.ThreadCount = aThreads;
+    const TGalleryRun &r = RunToEnd(ActionBit(watCreateThumbnails) | ActionBit(watModifyImages));
+    EXPECT_FALSE(r.ExceptionRaised());
+    EXPECT_TRUE(r.LogLines.filter(QStringLiteral("Error")).isEmpty()) << r.LogLines.join('\n').toStdString();
+    std::map<QString, QImage> lImages;
+    for (const QString &lFolder : {Settings.Thumbnail_Folder, Settings.Images_Folder})
+      for (const QFileInfo &f : QDir(lFolder).entryInfoList(QDir::Files))
+        lImages[f.absoluteFilePath()] = QImage(f.absoluteFilePath());
+    return lImages;
+  };
+  const std::map<QString, QImage> lOne = lPictures(1);
+  ASSERT_EQ(lOne.size(), 16u);
+  // The mask took the picture's yellow corner away (blue rises), the red
+  // frame lies over it (green falls).
+  const QColor lCorner = lOne.at(Settings.Images_Folder + QStringLiteral("/p0.jpg")).pixelColor(1, 1);
+  EXPECT_TRUE(lCorner.blue() > 80 && lCorner.green() < 140) << lCorner.name().toStdString();
+  const std::map<QString, QImage> lFour = lPictures(4);
+  ASSERT_EQ(lFour.size(), lOne.size());
+  for (const auto &[lName, lImage] : lOne) {
+    ASSERT_FALSE(lImage.isNull()) << lName.toStdString();
+    EXPECT_TRUE(lFour.at(lName) == lImage) << lName.toStdString();
+  }
 }
 
 // Index templates without the thumbnail table but with sized thumbnail tags:
