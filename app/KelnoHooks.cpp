@@ -7,12 +7,14 @@
 #include "core/twshared/FrmProgress.h"
 #include "database/DataModule1.h"
 #include "database/DataModuleHooks.h"
+#include "database/DataModuleHooksUI.h"
 #include "database/movie_image_db.h"
 #include "explorer/FrmImageExplorer.h"
 #include "imaging/ThumbNail.h"
 #include "imaging/html_image.h"
 #include "imaging/movie_image.h"
 #include "metadata/Exifrotation.h"
+#include "platform/PageRenderer.h"
 
 namespace {
 
@@ -49,6 +51,7 @@ void InstallHooks(TFormImageExplorer *aExplorer)
   TDataModuleHooks &h = DataModuleHooks();
   h.Progress = DBProgress;
   h.EXIFOrientationRotation = GetEXIFOrientationCorrection;
+  h.AskFileName = AskDBFileName;
   h.FolderSelectedSaved = [aExplorer](QObject *aSender, const QString &aFolder, bool aSelected) {
     if (FormImageExplorer == aExplorer && aSender != aExplorer)
       aExplorer->SetFolderChecked(aFolder, aSelected);
@@ -56,6 +59,7 @@ void InstallHooks(TFormImageExplorer *aExplorer)
   InstallNewGalleryDialog();
   SetSourceFolderImagesLoader(FindImageFiles);
   // Web pages and movies as pictures: their snapshot cache, and what the image database keeps for them.
+  HTMLImage_RendererFactory = CreatePageRenderer;
   HTMLImage_CacheFolder = Settings.KelnoLocalAppDataPath + QStringLiteral("Cache HTML Images");
   HTMLImage_AfterURLLoaded = [](THTMLImage *, const QString &aFileName) {
     if (DataModule1)

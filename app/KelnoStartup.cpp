@@ -2,6 +2,7 @@
 
 #include "app/KelnoHooks.h"
 #include "app/KelnoModules.h"
+#include "core/CoreWindowsUI.h"
 #include "core/FrmSplash.h"
 #include "core/Globals.h"
 #include "core/KelnoApplication.h"
@@ -142,6 +143,7 @@ int RunKelno(int &argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     PreferFFmpegMediaBackend();
     TKelnoApplication lApp(argc, argv);
+    InstallCoreWindows();
     InitializeApplication(lApp);
     ParseCommandLineArguments();
     lExitCode = RunApplication(lApp);

@@ -9,22 +9,9 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
-
-QString DefaultAskSaveFileName(const QString &aTitle, const QString &aFilter, const QString &aProposed,
-                               const QString &aFolder)
-{
-  QFileDialog lDialog(nullptr, aTitle, aFolder, aFilter);
-  lDialog.setAcceptMode(QFileDialog::AcceptSave);
-  lDialog.setDefaultSuffix(QStringLiteral("kln"));
-  if (!aProposed.isEmpty())
-    lDialog.selectFile(aProposed);
-  return lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty() ? lDialog.selectedFiles().first()
-                                                                                    : QString();
-}
 
 // A written INI file's in-memory form, ready for UpdateFile.
 TMemIniFile64 NewIniFile(const QString &aFileName)
@@ -60,7 +47,7 @@ QString ErrorText(const std::exception &e)
 
 TKelnoFileDialogs &KelnoFileDialogs()
 {
-  static TKelnoFileDialogs sDialogs{&DefaultAskSaveFileName, {}};
+  static TKelnoFileDialogs sDialogs;
   return sDialogs;
 }
 

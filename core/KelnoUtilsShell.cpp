@@ -1,4 +1,4 @@
-// Browser, sound, log file, toolbars, edit controls and effect previews.
+// Browser, sound, log file, toolbars and effect previews.
 
 #include "core/DesignerServices.h"
 #include "core/Globals.h"
@@ -9,16 +9,10 @@
 #include "platform/DesktopOpen.h"
 #include "platform/SettingsStore.h"
 
-#include <QAbstractSpinBox>
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QFileInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QSoundEffect>
-#include <QTextEdit>
 #include <QUrl>
 
 void AddImageEffectAndResizeImage(const TBitmap32 &aSourceBitmap, TBitmap32 &aTargetBitmap, TImageEffect &aBorder,
@@ -50,26 +44,6 @@ QString GetInternetImagesDialogFilter()
   return QStringLiteral("Internet images (*.gif, *.jpeg, *.jpg, *.png)|*.gif;*.jpeg;*.jpg;*.png");
 }
 
-void InsertTextAtCursor(QObject *aComponent, const QString &aText)
-{
-  if (auto *lEdit = qobject_cast<QLineEdit *>(aComponent)) {
-    lEdit->insert(aText);  // replaces the selection, caret behind the text
-  } else if (auto *lMemo = qobject_cast<QPlainTextEdit *>(aComponent)) {
-    lMemo->insertPlainText(aText);
-  } else if (auto *lRich = qobject_cast<QTextEdit *>(aComponent)) {
-    lRich->insertPlainText(aText);
-  }
-}
-
-bool IsEditControl(const QWidget *aControl)
-{
-  if (!aControl)
-    return false;
-  return qobject_cast<const QComboBox *>(aControl) || qobject_cast<const QCheckBox *>(aControl) ||
-         qobject_cast<const QLineEdit *>(aControl) || qobject_cast<const QAbstractSpinBox *>(aControl) ||
-         qobject_cast<const QPlainTextEdit *>(aControl) || qobject_cast<const QTextEdit *>(aControl);
-}
-
 bool OpenKelnoWebSite()
 {
   return OpenAddress(QString::fromLatin1(kKelnoWebPage), false);
@@ -78,11 +52,12 @@ bool OpenKelnoWebSite()
 void PlaySoundNotification()
 {
   const QString lFile = Settings.SoundNotificationFullFileName;
-  if (!Settings.PlayNotificationSounds || lFile.isEmpty() || !QFileInfo(lFile).isFile() || !qApp)
+  QCoreApplication *lApp = QCoreApplication::instance();
+  if (!Settings.PlayNotificationSounds || lFile.isEmpty() || !QFileInfo(lFile).isFile() || !lApp)
     return;
   static QPointer<QSoundEffect> sEffect;
   if (!sEffect)
-    sEffect = new QSoundEffect(qApp);
+    sEffect = new QSoundEffect(lApp);
   sEffect->setSource(QUrl::fromLocalFile(lFile));
   sEffect->play();
 }

@@ -6,7 +6,6 @@
 #include "core/KelnoUtils.h"
 #include "core/ProgramOptions.h"
 
-#include <QComboBox>
 #include <iterator>
 
 namespace {
@@ -158,95 +157,4 @@ int TitleFormatComboIndex(const QString &aTitleFormat)
     if (aTitleFormat.compare(QLatin1String(kTitleFormats[i]), Qt::CaseInsensitive) == 0)
       return int(i) + 1;
   return kOwnTitleFormat;
-}
-
-// ---- combo boxes: entry index <-> value, one table per pair
-
-namespace {
-
-template <class T, size_t N> int EntryOf(const T (&aEntries)[N], T aValue)
-{
-  for (size_t i = 0; i < N; ++i)
-    if (aEntries[i] == aValue)
-      return int(i);
-  return -1;
-}
-
-template <class T, size_t N> bool ValueOf(const T (&aEntries)[N], int aIndex, T &aValue)
-{
-  if (aIndex < 0 || aIndex >= int(N))
-    return false;
-  aValue = aEntries[aIndex];
-  return true;
-}
-
-template <class T, size_t N> T ReadCombo(const QComboBox *aComboBox, const T (&aEntries)[N], T aOther)
-{
-  T lValue = aOther;
-  return aComboBox && ValueOf(aEntries, aComboBox->currentIndex(), lValue) ? lValue : aOther;
-}
-
-template <class T, size_t N> void WriteCombo(QComboBox *aComboBox, const T (&aEntries)[N], T aValue, T aOther)
-{
-  if (!aComboBox)
-    return;
-  const int lEntry = EntryOf(aEntries, aValue);
-  aComboBox->setCurrentIndex(lEntry >= 0 ? lEntry : EntryOf(aEntries, aOther));
-}
-
-const TTitleLocation kLocationsWrap[] = {tlNone, tlTop, tlBottom, tlLeft, tlLeftWrapped, tlRight, tlRightWrapped};
-const TTitleLocation kLocations[] = {tlNone, tlTop, tlBottom, tlLeft, tlRight};
-const THtmlAlign kTextAligns[] = {haLeft, haCenter, haRight, haJustify};
-const THTMLVAlign kVAligns[] = {hvTop, hvMiddle, hvBottom};
-const THtmlAlign kAligns[] = {haLeft, haCenter, haRight};
-
-} // namespace
-
-void GetTitleLocationComboBox(const QComboBox *aComboBox, TTitleLocation &aTitleLocation, bool aIncludeWrap)
-{
-  if (!aComboBox)
-    return;
-  if (aIncludeWrap)
-    ValueOf(kLocationsWrap, aComboBox->currentIndex(), aTitleLocation);
-  else
-    ValueOf(kLocations, aComboBox->currentIndex(), aTitleLocation);
-}
-
-void SetTitleLocationComboBox(QComboBox *aComboBox, TTitleLocation aTitleLocation, bool aIncludeWrap)
-{
-  if (!aComboBox)
-    return;
-  const int lEntry = aIncludeWrap ? EntryOf(kLocationsWrap, aTitleLocation) : EntryOf(kLocations, aTitleLocation);
-  if (lEntry >= 0)
-    aComboBox->setCurrentIndex(lEntry);
-}
-
-THtmlAlign GetTitleTextAlignComboBox(const QComboBox *aComboBox)
-{
-  return ReadCombo(aComboBox, kTextAligns, haLeft);
-}
-
-void SetTitleTextAlignComboBox(QComboBox *aComboBox, THtmlAlign aAlign)
-{
-  WriteCombo(aComboBox, kTextAligns, aAlign, haLeft);
-}
-
-THTMLVAlign GetTitleValignComboBox(const QComboBox *aComboBox)
-{
-  return ReadCombo(aComboBox, kVAligns, hvBottom);
-}
-
-void SetTitleValignComboBox(QComboBox *aComboBox, THTMLVAlign aAlign)
-{
-  WriteCombo(aComboBox, kVAligns, aAlign, hvBottom);
-}
-
-THtmlAlign GetTitleAlignComboBox(const QComboBox *aComboBox)
-{
-  return ReadCombo(aComboBox, kAligns, haCenter);
-}
-
-void SetTitleAlignComboBox(QComboBox *aComboBox, THtmlAlign aAlign)
-{
-  WriteCombo(aComboBox, kAligns, aAlign, haCenter);
 }

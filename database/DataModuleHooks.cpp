@@ -3,7 +3,6 @@
 #include "kelno8/kelno8.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QImageReader>
 
 namespace {
@@ -19,18 +18,6 @@ bool DefaultContainsImages(const QString &aFolder)
       return true;
   }
   return false;
-}
-
-QString DefaultAskFileName(const TDBFileDialogRequest &aRequest)
-{
-  // "Description (*.a)|*.a" -> the description, which carries the patterns.
-  const QString lFilter = aRequest.Filter.section(QLatin1Char('|'), 0, 0);
-  QString lName = aRequest.Kind == fdkSave
-                    ? QFileDialog::getSaveFileName(nullptr, QString(), aRequest.FileName, lFilter)
-                    : QFileDialog::getOpenFileName(nullptr, QString(), aRequest.FileName, lFilter);
-  if (!lName.isEmpty() && QFileInfo(lName).suffix().isEmpty() && !aRequest.DefaultExt.isEmpty())
-    lName += QLatin1Char('.') + aRequest.DefaultExt;
-  return lName;
 }
 
 bool DefaultFileOperation(const QStringList &aFrom, const QString &aToFolder, TFileOperation aOperation)
@@ -52,7 +39,6 @@ TDataModuleHooks MakeDefaults()
   h.Progress = [](const TDBProgressRequest &) { return std::make_unique<TDBProgress>(); };
   h.EXIFOrientationRotation = [](const QString &, int32_t &) { return false; };
   h.ContainsImages = DefaultContainsImages;
-  h.AskFileName = DefaultAskFileName;
   h.FileOperation = DefaultFileOperation;
   h.ConvertLegacyDatabase = DefaultConvert;
   return h;

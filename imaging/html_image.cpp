@@ -19,7 +19,7 @@ std::recursive_mutex HTMLImage_CacheLock;
 std::atomic<bool> HTMLImage_CancelLoading{false};
 THTMLImageAfterImageLoaded HTMLImage_AfterURLLoaded;
 std::recursive_mutex gHTML_ImageLock;
-std::function<std::unique_ptr<TPageRenderer>()> HTMLImage_RendererFactory = CreatePageRenderer;
+std::function<std::unique_ptr<TPageRenderer>()> HTMLImage_RendererFactory;
 
 namespace {
 
@@ -76,9 +76,9 @@ void THTMLImage::Render(const QString &aAddress)
   lRequest.MaxHeight = MaxHeight;
   lRequest.TimeOutMs = int(std::min<uint32_t>(LoadTimeOut, 24 * 3600) * 1000);
   lRequest.Cancelled = [] { return HTMLImage_CancelLoading.load(); };
-  std::unique_ptr<TPageRenderer> lRenderer = HTMLImage_RendererFactory();
+  std::unique_ptr<TPageRenderer> lRenderer = HTMLImage_RendererFactory ? HTMLImage_RendererFactory() : nullptr;
   QImage lSnapshot;
-  switch (lRenderer->Render(lRequest, lSnapshot)) {
+  switch (lRenderer ? lRenderer->Render(lRequest, lSnapshot) : prNoView) {
   case prOK:
     fBitmap = lSnapshot.convertToFormat(QImage::Format_RGB32);
     return;

@@ -34,7 +34,8 @@ using THTMLImageAfterImageLoaded = std::function<void(THTMLImage *aSender, const
 extern THTMLImageAfterImageLoaded HTMLImage_AfterURLLoaded;
 // Held for the whole of one rendering.
 extern std::recursive_mutex gHTML_ImageLock;
-// Makes the browser of one rendering; tests put their own in its place.
+// Makes the browser of one rendering: the program installs the web engine's
+// (CreatePageRenderer), tests their own; without one no page renders.
 extern std::function<std::unique_ptr<TPageRenderer>()> HTMLImage_RendererFactory;
 
 class THTMLImage {

@@ -1,15 +1,14 @@
 #include "core/twshared/TwFileUtils.h"
 
-#include <QApplication>
-#include <QFileIconProvider>
+#include "core/twshared/TwWindowHooks.h"
+
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QIcon>
 #include <QImage>
 #include <QMimeDatabase>
 #include <QMutex>
 #include <QPainter>
-#include <QStyle>
 #include <QThread>
 
 namespace {
@@ -26,22 +25,6 @@ QString IconKey(const QFileInfo &aInfo)
   return QMimeDatabase().mimeTypeForFile(aInfo, QMimeDatabase::MatchExtension).name();
 }
 
-// Icons and pixmaps exist on the user-interface thread only.
-QImage MakeIcon(const QFileInfo &aInfo)
-{
-  QIcon lIcon = QFileIconProvider().icon(aInfo);
-  if (lIcon.isNull())
-    lIcon = QApplication::style()->standardIcon(aInfo.isDir() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
-  QImage lImage = lIcon.pixmap(kIconSize, kIconSize).toImage();
-  if (lImage.isNull()) {
-    lImage = QImage(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
-    lImage.fill(Qt::transparent);
-  }
-  if (lImage.size() != QSize(kIconSize, kIconSize))
-    lImage = lImage.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  return lImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 QImage FileIcon(const QString &aFullFileName)
 {
   const QFileInfo lInfo(aFullFileName);
@@ -54,15 +37,18 @@ QImage FileIcon(const QString &aFullFileName)
   }
   QImage lIcon;
   QCoreApplication *lApp = QCoreApplication::instance();
-  if (!qobject_cast<QApplication *>(lApp)) {
+  // Icons and pixmaps exist on the user-interface thread of a program with windows only.
+  const auto &lMakeIcon = TwWindowHooks().MakeFileIcon;
+  if (!lMakeIcon || !lApp || !lApp->inherits("QApplication")) {
     lIcon = QImage(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
     lIcon.fill(Qt::transparent);
     return lIcon;
   }
   if (QThread::currentThread() == lApp->thread())
-    lIcon = MakeIcon(lInfo);
+    lIcon = lMakeIcon(lInfo);
   else
-    QMetaObject::invokeMethod(lApp, [lInfo] { return MakeIcon(lInfo); }, Qt::BlockingQueuedConnection, &lIcon);
+    QMetaObject::invokeMethod(lApp, [lMakeIcon, lInfo] { return lMakeIcon(lInfo); }, Qt::BlockingQueuedConnection,
+                              &lIcon);
   QMutexLocker lLock(&gIconLock);
   gIcons.insert(lKey, lIcon);
   return lIcon;

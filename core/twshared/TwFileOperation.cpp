@@ -1,12 +1,11 @@
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwWaitCursor.h"
+#include "core/twshared/TwWindowHooks.h"
 #include "core/twshared/twdialogs.h"
 #include "platform/FileTransfer.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProgressDialog>
 #include <cxxabi.h>
 #include <memory>
 #include <stdexcept>
@@ -96,20 +95,11 @@ bool Transfer(const QStringList &aFrom, const QStringList &aTo, bool aMove, TFil
 
   TTransferCallbacks lCallbacks;
   lCallbacks.AskOverwrite = TOverwriteQuestion(!Has(aOptions, fooNoConfirmation));
-  std::shared_ptr<QProgressDialog> lProgress;
-  if (!Has(aOptions, fooSilent) && TWaitCursor::OnUserInterfaceThread()) {
-    lProgress = std::make_shared<QProgressDialog>(aMove ? QObject::tr("Moving files...") : QObject::tr("Copying files..."),
-                                                  QObject::tr("Cancel"), 0, 1000, QApplication::activeWindow());
-    lProgress->setWindowModality(Qt::WindowModal);
-    lProgress->setMinimumDuration(500);
-    lCallbacks.Progress = [lProgress](int64_t aDone, int64_t aTotal, const QString &aCurrent) {
-      lProgress->setLabelText(QFileInfo(aCurrent).fileName());
-      lProgress->setValue(aTotal > 0 ? int(aDone * 1000 / aTotal) : 0);
-      return !lProgress->wasCanceled();
-    };
-  }
+  const auto &lProgress = TwWindowHooks().FileOperationProgress;
+  if (!Has(aOptions, fooSilent) && lProgress && TWaitCursor::OnUserInterfaceThread())
+    lCallbacks.Progress = lProgress(aMove);
   const TTransferOutcome lOutcome = TransferFiles(lItems, aMove, lCallbacks);
-  lProgress.reset();
+  lCallbacks.Progress = nullptr;  // closes the progress window before any error box
   ShowErrors(lOutcome.Errors);
   return lOutcome.Complete();
 }

@@ -1,9 +1,14 @@
 #include "core/twshared/TwUtils.h"
 
+#include "core/twshared/TwWaitCursor.h"
+#include "core/twshared/twdialogs.h"
+
+#include <QCursor>
 #include <QLocale>
 #include <cstdlib>
 #include <QUrl>
 #include <cmath>
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -78,6 +83,16 @@ QString InvalidHTMLColorMessage(const QString &aHTMLColor)
 {
   return aHTMLColor +
          QStringLiteral(" is not a valid HTML color value. Enter a hex value (#RRGGBB) or a standard color name.");
+}
+
+TColor HTMLColorToWinColor(const QString &HTMLColor, const QString &HTMLItem)
+{
+  TColor lColor = clNone;
+  if (TryHTMLColorToWinColor(HTMLColor, HTMLItem, lColor))
+    return lColor;
+  if (TWaitCursor::OnUserInterfaceThread())
+    MessageDlg(InvalidHTMLColorMessage(HTMLColor), mtError, MsgDlgButtons({mbOK}));
+  return clNone;
 }
 
 TColor32 WinColorToColor32(TColor aColor)
@@ -227,6 +242,27 @@ QString TicksToStr(uint32_t aTicks, bool aTextFormat)
     return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(s, 2, 10, QLatin1Char('0'));
   return QStringLiteral("%1:%2").arg(m).arg(s, 2, 10, QLatin1Char('0'));
 }
+
+QRect FitRectInWorkArea(const QRect &aWindow, bool aSizeable, const QRect &aWorkArea, const QRect &aDesktop,
+                        bool aFitOnMonitor)
+{
+  int w = aWindow.width(), h = aWindow.height();
+  if (aSizeable) {
+    const QRect &lLimit = aFitOnMonitor ? aWorkArea : aDesktop;
+    w = std::max(std::min(w, lLimit.width()), 300);
+    h = std::max(std::min(h, lLimit.height()), 200);
+  }
+  int x = aWindow.x(), y = aWindow.y();
+  if (x + w > aWorkArea.x() + aWorkArea.width())
+    x = aWorkArea.x() + aWorkArea.width() - w;
+  x = std::max(x, aWorkArea.x());
+  if (y + h > aWorkArea.y() + aWorkArea.height())
+    y = aWorkArea.y() + aWorkArea.height() - h;
+  y = std::max(y, aWorkArea.y());
+  return QRect(x, y, w, h);
+}
+
+QPoint twMouseCursorPos() { return QCursor::pos(); }
 
 QString IncludeTrailingSlash(const QString &S)
 {

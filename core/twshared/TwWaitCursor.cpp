@@ -1,22 +1,24 @@
 #include "core/twshared/TwWaitCursor.h"
 
-#include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QThread>
 
 bool TWaitCursor::OnUserInterfaceThread()
 {
-  return qobject_cast<QApplication *>(QCoreApplication::instance()) &&
-         QThread::currentThread() == QCoreApplication::instance()->thread();
+  // Asked by class name so the logic never links the widgets.
+  const QCoreApplication *lApp = QCoreApplication::instance();
+  return lApp && lApp->inherits("QApplication") && QThread::currentThread() == lApp->thread();
 }
 
 TWaitCursor::TWaitCursor() : fActive(OnUserInterfaceThread())
 {
   if (fActive)
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 TWaitCursor::~TWaitCursor()
 {
   if (fActive)
-    QApplication::restoreOverrideCursor();
+    QGuiApplication::restoreOverrideCursor();
 }

@@ -1,90 +1,8 @@
 #include "core/twshared/twdialogs.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QMessageBox>
-#include <QPushButton>
+#include "core/twshared/TwWindowHooks.h"
 
-namespace {
-
-struct TButtonInfo {
-  TMsgDlgBtn Button;
-  QMessageBox::StandardButton Standard;  // NoButton: a text button of our own
-  const char *Caption;
-};
-
-// From Close down to Yes: the order the box lays its buttons out from the right.
-const TButtonInfo kButtons[] = {
-  {mbClose, QMessageBox::Close, nullptr},         {mbHelp, QMessageBox::Help, nullptr},
-  {mbYesToAll, QMessageBox::YesToAll, nullptr},   {mbNoToAll, QMessageBox::NoToAll, nullptr},
-  {mbAll, QMessageBox::NoButton, "&All"},         {mbIgnore, QMessageBox::Ignore, nullptr},
-  {mbRetry, QMessageBox::Retry, nullptr},         {mbAbort, QMessageBox::Abort, nullptr},
-  {mbCancel, QMessageBox::Cancel, nullptr},       {mbOK, QMessageBox::Ok, nullptr},
-  {mbNo, QMessageBox::No, nullptr},               {mbYes, QMessageBox::Yes, nullptr},
-};
-
-class TMessageBoxDialogService : public TDialogService {
-public:
-  int Show(TDialogRequest &aRequest) override;
-};
-
-TMessageBoxDialogService gMessageBoxService;
-TDialogService *gService = &gMessageBoxService;
-
-QMessageBox::Icon IconOf(TMsgDlgType aType)
-{
-  switch (aType) {
-  case mtWarning: return QMessageBox::Warning;
-  case mtError: return QMessageBox::Critical;
-  case mtInformation: return QMessageBox::Information;
-  case mtConfirmation: return QMessageBox::Question;
-  default: return QMessageBox::NoIcon;
-  }
-}
-
-QString TitleOf(TMsgDlgType aType)
-{
-  switch (aType) {
-  case mtWarning: return QObject::tr("Warning");
-  case mtError: return QObject::tr("Error");
-  case mtInformation: return QObject::tr("Information");
-  case mtConfirmation: return QObject::tr("Confirm");
-  default: return QApplication::applicationDisplayName();
-  }
-}
-
-int TMessageBoxDialogService::Show(TDialogRequest &aRequest)
-{
-  const QString lTitle = aRequest.Caption.isEmpty() ? TitleOf(aRequest.DlgType) : aRequest.Caption;
-  QMessageBox lBox(IconOf(aRequest.DlgType), lTitle, aRequest.Msg, QMessageBox::NoButton, QApplication::activeWindow());
-  std::vector<std::pair<QAbstractButton *, TMsgDlgBtn>> lMap;
-  for (const TButtonInfo &b : kButtons) {
-    if (!HasButton(aRequest.Buttons, b.Button))
-      continue;
-    QAbstractButton *lButton = b.Standard != QMessageBox::NoButton
-                                   ? static_cast<QAbstractButton *>(lBox.addButton(b.Standard))
-                                   : lBox.addButton(QObject::tr(b.Caption), QMessageBox::AcceptRole);
-    for (const auto &[lKind, lHint] : aRequest.ButtonHints)
-      if (lKind == b.Button)
-        lButton->setToolTip(lHint);
-    lMap.emplace_back(lButton, b.Button);
-  }
-  QCheckBox *lCheck = nullptr;
-  if (aRequest.HasCheckBox) {
-    lCheck = new QCheckBox(aRequest.CheckMsg, &lBox);
-    lCheck->setChecked(aRequest.CheckState);
-    lBox.setCheckBox(lCheck);
-  }
-  lBox.exec();
-  if (lCheck)
-    aRequest.CheckState = lCheck->isChecked();
-  for (const auto &[lButton, lKind] : lMap)
-    if (lBox.clickedButton() == lButton)
-      return ButtonModalResult(lKind);
-  return HasButton(aRequest.Buttons, mbCancel) ? mrCancel : mrNone;
-}
-
-} // namespace
+#include <QObject>
 
 TModalResult ButtonModalResult(TMsgDlgBtn aButton)
 {
@@ -105,16 +23,33 @@ TModalResult ButtonModalResult(TMsgDlgBtn aButton)
   }
 }
 
+namespace {
+
+// Without windows nobody can answer: the box counts as closed unanswered.
+class TNoWindowDialogService : public TDialogService {
+public:
+  int Show(TDialogRequest &aRequest) override { return HasButton(aRequest.Buttons, mbCancel) ? mrCancel : mrNone; }
+};
+
+TDialogService *gService = nullptr;  // none set: the message box
+
+} // namespace
+
 TDialogService &DialogService()
 {
-  return *gService;
+  if (gService)
+    return *gService;
+  if (TDialogService *lBox = TwWindowHooks().MessageBox)
+    return *lBox;
+  static TNoWindowDialogService sNoWindow;
+  return sNoWindow;
 }
 
 TDialogService *SetDialogService(TDialogService *aService)
 {
   TDialogService *lPrevious = gService;
-  gService = aService ? aService : &gMessageBoxService;
-  return lPrevious == &gMessageBoxService ? nullptr : lPrevious;
+  gService = aService;
+  return lPrevious;
 }
 
 TModalResult TUnattendedDialogService::Answer(TMsgDlgButtons aButtons)

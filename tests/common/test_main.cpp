@@ -2,6 +2,8 @@
 // folders in a temporary folder, and with a QApplication on the offscreen
 // platform, so no test touches the user's files or needs a display.
 
+#include "core/twshared/TwWindowHooksUI.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -32,6 +34,7 @@ int main(int argc, char **argv)
   qputenv("QT_QPA_PLATFORM", "offscreen");
 
   QApplication lApp(argc, argv);
+  InstallTwSharedWindows();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -1,5 +1,6 @@
 #include "core/twshared/twdialogs.h"
 #include "common/TestUtil.h"
+#include "core/twshared/TwWindowHooks.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,6 +51,31 @@ TEST(DialogService, UnattendedAnswersOkBeforeYesElseNone)
   }
   ASSERT_EQ(lLogged.size(), std::size(kCases));
   EXPECT_EQ(lLogged[0], mrYes);
+}
+
+TEST(DialogService, WithoutWindowsAQuestionCountsAsClosedUnanswered)
+{
+  TDialogService *const lBox = TwWindowHooks().MessageBox;
+  ASSERT_NE(lBox, nullptr);
+  {
+    TScriptedDialogService lService;
+    TScopedDialogService lScope(&lService);
+  }
+  EXPECT_EQ(&DialogService(), lBox);  // a service's end brings the box back
+
+  TwWindowHooks().MessageBox = nullptr;
+  const struct {
+    TMsgDlgButtons Buttons;
+    TModalResult Expected;
+  } kCases[] = {
+    {MsgDlgButtons({mbYes, mbNo}), mrNone},
+    {MsgDlgButtons({mbOK, mbCancel}), mrCancel},
+    {MsgDlgButtons({mbYes, mbNo, mbCancel}), mrCancel},
+    {MsgDlgButtons({mbOK}), mrNone},
+  };
+  for (const auto &c : kCases)
+    EXPECT_EQ(MessageDlg("Delete everything?", mtConfirmation, c.Buttons), c.Expected);
+  TwWindowHooks().MessageBox = lBox;
 }
 
 TEST(DialogService, RealMessageBoxShowsTheCheckBoxAndReturnsThePressedButton)

@@ -43,6 +43,7 @@ protected:
   void SetUp() override
   {
     HTMLImage_CacheFolder = fTemp.File(QStringLiteral("Cache HTML Images"));
+    HTMLImage_RendererFactory = CreatePageRenderer;  // as the program installs it
     TFakeRenderer::sCount = 0;
   }
   void TearDown() override
@@ -103,6 +104,14 @@ TEST_F(HTMLImageTest, OtherAddressesAreNotLoaded)
     EXPECT_NE(lError.find(". The webbrowser document is nil. Make sure the URL is valid."), std::string::npos)
         << lError;
   }
+}
+
+TEST_F(HTMLImageTest, WithoutABrowserAPageIsAnErrorAndNothingIsCached)
+{
+  HTMLImage_RendererFactory = nullptr;
+  const std::string lError = LoadError(Page(QStringLiteral("p.html"), 700));
+  EXPECT_NE(lError.find("The browser control interface is nil."), std::string::npos) << lError;
+  EXPECT_TRUE(QDir(HTMLImage_CacheFolder).isEmpty());
 }
 
 TEST_F(HTMLImageTest, CancellingEndsALoadInProgress)

@@ -1,0 +1,28 @@
+#include "core/CoreWindowsUI.h"
+
+#include "core/KelnoFiles.h"
+#include "core/twshared/TwWindowHooksUI.h"
+
+#include <QFileDialog>
+
+namespace {
+
+QString DefaultAskSaveFileName(const QString &aTitle, const QString &aFilter, const QString &aProposed,
+                               const QString &aFolder)
+{
+  QFileDialog lDialog(nullptr, aTitle, aFolder, aFilter);
+  lDialog.setAcceptMode(QFileDialog::AcceptSave);
+  lDialog.setDefaultSuffix(QStringLiteral("kln"));
+  if (!aProposed.isEmpty())
+    lDialog.selectFile(aProposed);
+  return lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty() ? lDialog.selectedFiles().first()
+                                                                                    : QString();
+}
+
+} // namespace
+
+void InstallCoreWindows()
+{
+  InstallTwSharedWindows();
+  KelnoFileDialogs().AskSaveFileName = DefaultAskSaveFileName;
+}

@@ -1,0 +1,7 @@
+#include "core/twshared/TwWindowHooks.h"
+
+TTwWindowHooks &TwWindowHooks()
+{
+  static TTwWindowHooks sHooks;
+  return sHooks;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What the shared logic asks of windows. The windows library installs the
+// real ones at start-up (InstallTwSharedWindows); without them a question
+// counts as closed unanswered, file icons are blank and copies show no
+// progress, so programs without windows never link the widgets.
+
+#include "platform/FileTransfer.h"
+
+#include <QImage>
+#include <functional>
+
+class QFileInfo;
+class TDialogService;
+
+struct TTwWindowHooks {
+  // The message box behind DialogService() while no other service is set.
+  TDialogService *MessageBox = nullptr;
+  // A file's 32 x 32 icon; called on the user-interface thread only.
+  std::function<QImage(const QFileInfo &aInfo)> MakeFileIcon;
+  // The progress of a copy or move; the callback owns its window, which
+  // closes when the callback is dropped. Empty for none.
+  std::function<decltype(TTransferCallbacks::Progress)(bool aMove)> FileOperationProgress;
+};
+
+TTwWindowHooks &TwWindowHooks();

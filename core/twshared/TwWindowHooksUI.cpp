@@ -1,0 +1,133 @@
+#include "core/twshared/TwWindowHooksUI.h"
+
+#include "core/twshared/TwWindowHooks.h"
+#include "core/twshared/twdialogs.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStyle>
+#include <memory>
+
+namespace {
+
+struct TButtonInfo {
+  TMsgDlgBtn Button;
+  QMessageBox::StandardButton Standard;  // NoButton: a text button of our own
+  const char *Caption;
+};
+
+// From Close down to Yes: the order the box lays its buttons out from the right.
+const TButtonInfo kButtons[] = {
+  {mbClose, QMessageBox::Close, nullptr},         {mbHelp, QMessageBox::Help, nullptr},
+  {mbYesToAll, QMessageBox::YesToAll, nullptr},   {mbNoToAll, QMessageBox::NoToAll, nullptr},
+  {mbAll, QMessageBox::NoButton, "&All"},         {mbIgnore, QMessageBox::Ignore, nullptr},
+  {mbRetry, QMessageBox::Retry, nullptr},         {mbAbort, QMessageBox::Abort, nullptr},
+  {mbCancel, QMessageBox::Cancel, nullptr},       {mbOK, QMessageBox::Ok, nullptr},
+  {mbNo, QMessageBox::No, nullptr},               {mbYes, QMessageBox::Yes, nullptr},
+};
+
+class TMessageBoxDialogService : public TDialogService {
+public:
+  int Show(TDialogRequest &aRequest) override;
+};
+
+QMessageBox::Icon IconOf(TMsgDlgType aType)
+{
+  switch (aType) {
+  case mtWarning: return QMessageBox::Warning;
+  case mtError: return QMessageBox::Critical;
+  case mtInformation: return QMessageBox::Information;
+  case mtConfirmation: return QMessageBox::Question;
+  default: return QMessageBox::NoIcon;
+  }
+}
+
+QString TitleOf(TMsgDlgType aType)
+{
+  switch (aType) {
+  case mtWarning: return QObject::tr("Warning");
+  case mtError: return QObject::tr("Error");
+  case mtInformation: return QObject::tr("Information");
+  case mtConfirmation: return QObject::tr("Confirm");
+  default: return QApplication::applicationDisplayName();
+  }
+}
+
+int TMessageBoxDialogService::Show(TDialogRequest &aRequest)
+{
+  const QString lTitle = aRequest.Caption.isEmpty() ? TitleOf(aRequest.DlgType) : aRequest.Caption;
+  QMessageBox lBox(IconOf(aRequest.DlgType), lTitle, aRequest.Msg, QMessageBox::NoButton, QApplication::activeWindow());
+  std::vector<std::pair<QAbstractButton *, TMsgDlgBtn>> lMap;
+  for (const TButtonInfo &b : kButtons) {
+    if (!HasButton(aRequest.Buttons, b.Button))
+      continue;
+    QAbstractButton *lButton = b.Standard != QMessageBox::NoButton
+                                   ? static_cast<QAbstractButton *>(lBox.addButton(b.Standard))
+                                   : lBox.addButton(QObject::tr(b.Caption), QMessageBox::AcceptRole);
+    for (const auto &[lKind, lHint] : aRequest.ButtonHints)
+      if (lKind == b.Button)
+        lButton->setToolTip(lHint);
+    lMap.emplace_back(lButton, b.Button);
+  }
+  QCheckBox *lCheck = nullptr;
+  if (aRequest.HasCheckBox) {
+    lCheck = new QCheckBox(aRequest.CheckMsg, &lBox);
+    lCheck->setChecked(aRequest.CheckState);
+    lBox.setCheckBox(lCheck);
+  }
+  lBox.exec();
+  if (lCheck)
+    aRequest.CheckState = lCheck->isChecked();
+  for (const auto &[lButton, lKind] : lMap)
+    if (lBox.clickedButton() == lButton)
+      return ButtonModalResult(lKind);
+  return HasButton(aRequest.Buttons, mbCancel) ? mrCancel : mrNone;
+}
+
+
+const int kIconSize = 32;
+
+QImage MakeFileIcon(const QFileInfo &aInfo)
+{
+  QIcon lIcon = QFileIconProvider().icon(aInfo);
+  if (lIcon.isNull())
+    lIcon = QApplication::style()->standardIcon(aInfo.isDir() ? QStyle::SP_DirIcon : QStyle::SP_FileIcon);
+  QImage lImage = lIcon.pixmap(kIconSize, kIconSize).toImage();
+  if (lImage.isNull()) {
+    lImage = QImage(kIconSize, kIconSize, QImage::Format_ARGB32_Premultiplied);
+    lImage.fill(Qt::transparent);
+  }
+  if (lImage.size() != QSize(kIconSize, kIconSize))
+    lImage = lImage.scaled(kIconSize, kIconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  return lImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+decltype(TTransferCallbacks::Progress) FileOperationProgress(bool aMove)
+{
+  auto lProgress = std::make_shared<QProgressDialog>(aMove ? QObject::tr("Moving files...")
+                                                           : QObject::tr("Copying files..."),
+                                                     QObject::tr("Cancel"), 0, 1000, QApplication::activeWindow());
+  lProgress->setWindowModality(Qt::WindowModal);
+  lProgress->setMinimumDuration(500);
+  return [lProgress](int64_t aDone, int64_t aTotal, const QString &aCurrent) {
+    lProgress->setLabelText(QFileInfo(aCurrent).fileName());
+    lProgress->setValue(aTotal > 0 ? int(aDone * 1000 / aTotal) : 0);
+    return !lProgress->wasCanceled();
+  };
+}
+
+} // namespace
+
+void InstallTwSharedWindows()
+{
+  static TMessageBoxDialogService sMessageBox;
+  TTwWindowHooks &h = TwWindowHooks();
+  h.MessageBox = &sMessageBox;
+  h.MakeFileIcon = MakeFileIcon;
+  h.FileOperationProgress = FileOperationProgress;
+}
