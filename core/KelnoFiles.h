@@ -44,7 +44,9 @@ void WriteKelnoSettings(TMemIniFile64 &aIniFile, bool aIsStyle);
 // reset first. Touches neither the current file name nor the image list.
 void ReadKelnoSettings(const TMemIniFile64 &aIniFile, bool aIsStyle);
 
-// Windows the gallery files need; installed by the designer, replaced in tests.
+// Windows the gallery files need; installed by the windows library
+// (InstallCoreWindows, InstallNewGalleryDialog), replaced in tests. An unset
+// one counts as cancelled.
 struct TKelnoFileDialogs {
   // The save dialog: a chosen file name, or empty when cancelled.
   std::function<QString(const QString &aTitle, const QString &aFilter, const QString &aProposed,

@@ -54,9 +54,10 @@ public:
   virtual int Show(TDialogRequest &aRequest) = 0;
 };
 
-// The service in use: a real message box unless another one was installed.
+// The service in use: the message box the windows install (TwWindowHooks.h)
+// unless another one was set.
 TDialogService &DialogService();
-// Installs aService (nullptr restores the message box); returns the previous.
+// Sets aService (nullptr restores the message box); returns the previous.
 TDialogService *SetDialogService(TDialogService *aService);
 
 // Answers without a window, as unattended runs must: OK when offered, else
