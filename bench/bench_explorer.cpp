@@ -10,6 +10,7 @@
 // KELNO_BENCH_STOP_AT_FIRST_SCREEN=1 ends the program at the first screen,
 // so a profile holds only the way there.
 
+#include "core/FormOptions.h"
 #include "core/Globals.h"
 #include "core/ProgramOptions.h"
 #include "database/DataModIE.h"
@@ -63,6 +64,7 @@ private:
 };
 
 constexpr int kGridThumbnailSize = 100;
+constexpr int kWindowWidth = 1280, kWindowHeight = 900;
 constexpr int kCacheSizeMB = 5000;
 
 struct TRun {
@@ -74,6 +76,12 @@ TRun OpenWindow(const QString &aFolder)
 {
   TRun r;
   QElapsedTimer lClock;
+  // The window takes its stored place when shown: the grid alone's size,
+  // not the smallest window its controls allow.
+  FormSettings.ImageExplorerLeft = FormSettings.ImageExplorerTop = 0;
+  FormSettings.ImageExplorerWidth = kWindowWidth;
+  FormSettings.ImageExplorerHeight = kWindowHeight;
+  FormSettings.ImageExplorerMaximized = FormSettings.ImageExplorerFullScreen = false;
   {
     auto lExplorer = std::make_unique<TFormImageExplorer>();
     auto lDatabase = std::make_unique<TDataModule1>();
@@ -82,7 +90,6 @@ TRun OpenWindow(const QString &aFolder)
     // the grid's own default size, so the figure compares with the grid alone.
     Settings.LastImageExplorerFolder = aFolder;
     lExplorer->SetThumbnailSize(kGridThumbnailSize);
-    lExplorer->resize(1280, 900);
     TFirstScreen lProbe(*lExplorer->ThumbView, lClock);
     DebugMode = qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG");
     lClock.start();
@@ -137,11 +144,21 @@ int main(int argc, char **argv)
     qputenv(v, lPath.toLocal8Bit());
   }
   QFile::setPermissions(lScratch + QStringLiteral("/XDG_RUNTIME_DIR"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform's own screen (800 x 600) would shrink the window
+  // to fit; a screen that holds it.
+  const QByteArray lPlatform = qgetenv("QT_QPA_PLATFORM");
+  if (lPlatform.isEmpty() || lPlatform == "offscreen") {
+    const QString lConfig = lScratch + QStringLiteral("/offscreen.json");
+    QFile lFile(lConfig);
+    if (lFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      lFile.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96}]})");
+    lFile.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + lConfig.toLocal8Bit());
+  }
   QApplication lApp(argc, argv);
   // Room for the whole folder, as the grid alone has: a warm run then finds
   // every thumbnail in the cache. Stored, as the window reads it on creation.
+  LoadFormOptions();  // the program loads them before its first window
   LoadImageDBOptions();
   Settings.MaxCacheSizeMB = kCacheSizeMB;
   SaveImageDBOptions();
