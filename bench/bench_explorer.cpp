@@ -39,6 +39,8 @@ public:
 protected:
   bool eventFilter(QObject *aWatched, QEvent *aEvent) override
   {
+    if (aEvent->type() == QEvent::Paint && Ms < 0 && qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG"))
+      std::fprintf(stderr, "paint at %lld ms, complete %d\n", fClock.elapsed(), int(Complete()));
     if (aEvent->type() != QEvent::Paint || Ms >= 0 || !Complete())
       return false;
     fView.removeEventFilter(this);
