@@ -11,6 +11,7 @@
 // KELNO_BENCH_STOP_AT_FIRST_SCREEN=1 ends the program at the first screen,
 // so a profile holds only the way there.
 
+#include "core/FormOptions.h"
 #include "core/Globals.h"
 #include "core/ProgramOptions.h"
 #include "database/DataModIE.h"
@@ -39,6 +40,8 @@ public:
 protected:
   bool eventFilter(QObject *aWatched, QEvent *aEvent) override
   {
+    if (aEvent->type() == QEvent::Paint && Ms < 0 && qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG"))
+      std::fprintf(stderr, "paint at %lld ms, complete %d\n", fClock.elapsed(), int(Complete()));
     if (aEvent->type() != QEvent::Paint || Ms >= 0 || !Complete())
       return false;
     fView.removeEventFilter(this);
@@ -64,6 +67,7 @@ private:
 };
 
 constexpr int kGridThumbnailSize = 100;
+constexpr int kWindowWidth = 1280, kWindowHeight = 900;
 constexpr int kCacheSizeMB = 5000;
 
 struct TRun {
@@ -103,6 +107,12 @@ TRun OpenWindow(const QString &aStartFolder, const QString &aFolder)
 {
   TRun r;
   QElapsedTimer lClock;
+  // The window takes its stored place when shown: the grid alone's size,
+  // not the smallest window its controls allow.
+  FormSettings.ImageExplorerLeft = FormSettings.ImageExplorerTop = 0;
+  FormSettings.ImageExplorerWidth = kWindowWidth;
+  FormSettings.ImageExplorerHeight = kWindowHeight;
+  FormSettings.ImageExplorerMaximized = FormSettings.ImageExplorerFullScreen = false;
   {
     auto lExplorer = std::make_unique<TFormImageExplorer>();
     auto lDatabase = std::make_unique<TDataModule1>();
@@ -111,7 +121,6 @@ TRun OpenWindow(const QString &aStartFolder, const QString &aFolder)
     // the grid's own default size, so the figure compares with the grid alone.
     Settings.LastImageExplorerFolder = aStartFolder;
     lExplorer->SetThumbnailSize(kGridThumbnailSize);
-    lExplorer->resize(1280, 900);
     DebugMode = qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG");
     const bool lAtStart = aStartFolder == aFolder;
     if (!lAtStart) {
@@ -162,9 +171,19 @@ int main(int argc, char **argv)
     qputenv(v, lPath.toLocal8Bit());
   }
   QFile::setPermissions(lScratch + QStringLiteral("/XDG_RUNTIME_DIR"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The offscreen platform's own screen (800 x 600) would shrink the window
+  // to fit; a screen that holds it.
+  const QByteArray lPlatform = qgetenv("QT_QPA_PLATFORM");
+  if (lPlatform.isEmpty() || lPlatform == "offscreen") {
+    const QString lConfig = lScratch + QStringLiteral("/offscreen.json");
+    QFile lFile(lConfig);
+    if (lFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+      lFile.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96}]})");
+    lFile.close();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + lConfig.toLocal8Bit());
+  }
   QApplication lApp(argc, argv);
+  LoadFormOptions();  // the program loads them before its first window
   // Room for the whole folder, as the grid alone has: a warm run then finds
   // every thumbnail in the cache. Stored, as the window reads it on creation.
   LoadImageDBOptions();

@@ -19,6 +19,7 @@
 
 class QFileInfo;
 struct TDBFileRow;
+struct TIEFileRow;
 class TSQLiteDatabase;
 class TSQLiteQuery;
 
@@ -132,7 +133,10 @@ public:
 
 private:
   void AddEXIFAndIPTCFields();
-  void AddFile(const QFileInfo &aFile, const QHash<QString, TDBFileRow> &aDBRows);
+  // What a picture's row takes from its file and the image database; run on
+  // several threads at once, so it writes nothing but aRow.
+  void ReadFileRow(const QHash<QString, TDBFileRow> &aDBRows, TIEFileRow &aRow);
+  void AddFile(TIEFileRow &aRow);
   void AddFolder(const QFileInfo &aFolder);
   // Values of the custom columns (and the EXIF orientation, the age by
   // "DateTime", the titles kept in IPTC) read from one picture; unreadable

@@ -11,6 +11,7 @@
 #include "database/DBPaths.h"
 #include "database/DataModule1.h"
 #include "database/SQLiteQt.h"
+#include "imaging/Parallel.h"
 #include "metadata/ExifUtils.h"
 #include "metadata/Exifrotation.h"
 #include "metadata/IPTCUtils.h"
@@ -85,8 +86,15 @@ QString IPTCValue(const TIPTC &aIPTC, int aDataSet)
   return NoLineBreaks(lTag.ValueString.isEmpty() ? lTag.Data : lTag.ValueString);
 }
 
+// Reading a picture's file costs about this many pixel steps of a loop over
+// a picture: a few files per thread at least.
+constexpr double kFileReadWork = 2.0e5;
+
+} // namespace
+
 // One picture's row as the build writes it.
-struct TFileRow {
+struct TIEFileRow {
+  QFileInfo File;
   QString FullFileName, FileName, Folder, FileType, JPEGComment;
   double Modified = 0, ImageAge = 0;
   bool ReadOnly = false;
@@ -94,8 +102,6 @@ struct TFileRow {
   TDBFileRow DB;
   QList<QString> Columns;  // by custom column; null when the file has no value
 };
-
-} // namespace
 
 std::string TDataModIE::InsertFileSQL() const
 {
@@ -160,24 +166,31 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
       ? QFileInfoList()
       : QDir(aFolder.FullName).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   const QHash<QString, TDBFileRow> lDBRows = ReadDBFileRows(ExcludeTrailingSlash(aFolder.FullName));
+  std::vector<TIEFileRow> lRows;
   for (const QFileInfo &e : lEntries) {
     if (e.isDir())
       AddFolder(e);
-    else if (!lSkipGalleryFiles || !IsKelnoWebImage(e.absoluteFilePath()))
-      AddFile(e, lDBRows);
+    else if ((!lSkipGalleryFiles || !IsKelnoWebImage(e.absoluteFilePath())) && IsImage(e.absoluteFilePath(), true))
+      lRows.emplace_back().File = e;
   }
+  // Reading the files is most of a large folder's cost, and it writes
+  // nothing shared; the rows go into the model in the folder's order.
+  ParallelRows(int(lRows.size()), double(lRows.size()) * kFileReadWork, [&](int aFirst, int aLast) {
+    for (int i = aFirst; i < aLast; ++i)
+      ReadFileRow(lDBRows, lRows[i]);
+  });
+  for (TIEFileRow &r : lRows)
+    AddFile(r);
   if (lRead)
     lRead->Commit();
   if (aFolder.ImageSort.SortType == istCustom && fImagesWithoutSortIndexExist)
     ResaveCustomSortIndexes(aFolder);
 }
 
-void TDataModIE::AddFile(const QFileInfo &aFile, const QHash<QString, TDBFileRow> &aDBRows)
+void TDataModIE::ReadFileRow(const QHash<QString, TDBFileRow> &aDBRows, TIEFileRow &r)
 {
-  TFileRow r;
+  const QFileInfo &aFile = r.File;
   r.FullFileName = aFile.absoluteFilePath();
-  if (!IsImage(r.FullFileName, true))
-    return;
   r.FileName = aFile.fileName();
   r.Folder = aFile.absolutePath();
   const QDateTime lTime = aFile.lastModified();
@@ -187,10 +200,7 @@ void TDataModIE::AddFile(const QFileInfo &aFile, const QHash<QString, TDBFileRow
   }
   r.ReadOnly = !aFile.isWritable();
   r.Size = aFile.size();
-  r.FileType = FileTypeName(aFile);
   r.DB = aDBRows.value(r.FullFileName);
-  if (r.DB.SortID == NoSortInteger)
-    fImagesWithoutSortIndexExist = true;
   if (r.DB.Link.isEmpty() && r.FileName.endsWith(QLatin1String(".url"), Qt::CaseInsensitive))
     r.DB.Link = ExtractURLFromURLFile(r.FullFileName);
   if (fLoadJPEGCommentInfo)
@@ -199,7 +209,13 @@ void TDataModIE::AddFile(const QFileInfo &aFile, const QHash<QString, TDBFileRow
   ReadEXIFData(r.FullFileName, r.DB.Rotation, r.ImageAge, r.Columns);
   if (fIPTCInfoRequired && FileSupportsIPTC(r.FullFileName))
     ReadIPTCColumns(r.FullFileName, r.DB.Title1, r.DB.Title2, r.DB.Link, r.Columns);
+}
 
+void TDataModIE::AddFile(TIEFileRow &r)
+{
+  r.FileType = FileTypeName(r.File);
+  if (r.DB.SortID == NoSortInteger)
+    fImagesWithoutSortIndexExist = true;
   // One statement per picture: the row is whole or absent.
   TSQLiteDatabase &db = *SQLiteDatabase;
   for (int i = 0; i < r.Columns.size(); ++i) {

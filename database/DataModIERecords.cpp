@@ -218,8 +218,13 @@ void TDataModIE::SaveFolderInfo(const TFolderInfo &aFolderInfo)
 
 void TDataModIE::SaveWidthHeight(int32_t aID, int32_t aWidth, int32_t aHeight)
 {
-  SQLiteDatabase->ExecSQL("UPDATE Files SET Height=" + ID(aHeight) + ", Width=" + ID(aWidth) +
-                          ", Pixels=" + ID(int64_t(aWidth) * aHeight) + " WHERE ID=" + ID(aID) + ";");
+  // Once per thumbnail of a folder shown: the statement is prepared once.
+  TSQLiteDatabase &db = *SQLiteDatabase;
+  db.AddParamInt("Height", aHeight);
+  db.AddParamInt("Width", aWidth);
+  db.AddParamInt("Pixels", int64_t(aWidth) * aHeight);
+  db.AddParamInt("ID", aID);
+  db.ExecSQLPrepared("UPDATE Files SET Height=:Height, Width=:Width, Pixels=:Pixels WHERE ID=:ID;");
   if (MemImageInfo.ID == aID) {
     MemImageInfo.Width = aWidth;
     MemImageInfo.Height = aHeight;

@@ -7,15 +7,50 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QTimer>
 #include <QTreeView>
 
+namespace {
+
+// The model still gathers every file of a folder it lists; the stock provider
+// looks up a MIME type per file for icons nobody sees, on the user-interface
+// thread, which costs more than showing a large folder. The tree shows only
+// folders, so one folder icon serves all.
+class TFolderIconProvider : public QFileIconProvider {
+public:
+  TFolderIconProvider()
+    : fFolder(QIcon::fromTheme(QStringLiteral("folder"), QFileIconProvider::icon(QAbstractFileIconProvider::Folder)))
+  {
+  }
+  using QFileIconProvider::icon;
+  QIcon icon(const QFileInfo &aInfo) const override { return aInfo.isDir() ? fFolder : QIcon(); }
+  QString type(const QFileInfo &aInfo) const override
+  {
+    return aInfo.isDir() ? QStringLiteral("Folder") : QStringLiteral("File");
+  }
+
+private:
+  QIcon fFolder;
+};
+
+// The model's gatherer thread may still ask while the model dies, so the
+// provider lives as long as the program.
+QFileIconProvider *FolderIconProvider()
+{
+  static TFolderIconProvider *const lProvider = new TFolderIconProvider;
+  return lProvider;
+}
+
+} // namespace
+
 void TFormImageExplorer::CreateFolderTree()
 {
   FolderTreeModel = new QFileSystemModel(this);
+  FolderTreeModel->setIconProvider(FolderIconProvider());  // before it lists anything
   FolderTreeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   FolderTreeModel->setReadOnly(true);
   FolderTreeModel->setRootPath(QStringLiteral("/"));

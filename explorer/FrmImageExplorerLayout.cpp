@@ -86,6 +86,9 @@ void TFormImageExplorer::CreateCentralArea()
   lLayout->setSpacing(1);
   ThumbView = new TTwThumbView(lClient);
   ThumbView->setObjectName(QStringLiteral("ThumbView"));
+  // It paints every pixel of what it is asked to: the window's background
+  // beneath it need not be painted first.
+  ThumbView->setAttribute(Qt::WA_OpaquePaintEvent);
   ThumbView->setVisible(false);
   ThumbView->SetThumbnailMinSize(Settings.ImageExplorerThumbnailWidth, Settings.ImageExplorerThumbnailHeight);
   ThumbView->SetShowCropRectangles(Settings.ImageExplorerShowCropRectangles);

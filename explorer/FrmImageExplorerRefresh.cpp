@@ -108,8 +108,12 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
 void TFormImageExplorer::ClearDisplay()
 {
   ClearStatusbar(QStringLiteral("No items"));
+  // The old folder's thumbnails must not stand while the new one is read;
+  // an empty view is drawn anyway when the event loop next runs.
+  const bool lShowedItems = ThumbView->Items().Count() > 0;
   ThumbView->Clear();
-  ThumbView->repaint();
+  if (lShowedItems)
+    ThumbView->repaint();
   fLoadedPreviewFile.clear();
   // A folder change ends any filter.
   EditSearch->clear();

@@ -206,3 +206,45 @@ TEST_F(FolderModelTest, RotationFollowsTheEXIFOrientationWhenAutoRotating)
     EXPECT_EQ(lRotation, c.Upright) << c.AutoRotate;
   }
 }
+
+// A large folder's files are read on several threads: each row keeps its own
+// file's metadata, and the rows keep the folder's order.
+TEST_F(FolderModelTest, EveryRowOfALargeFolderTakesItsOwnFilesMetadata)
+{
+  constexpr int kPictures = 64;
+  const struct {
+    const char *Orientation;
+    int32_t Rotation;
+    const char *Headline;
+  } kKinds[] = {{"1", 0, "upright"}, {"3", 18000, "upside down"}, {"6", 9000, "right"}, {"8", 27000, "left"}};
+  QStringList lFiles[4], lNames;
+  for (int i = 0; i < kPictures; ++i) {
+    lNames << QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+    lFiles[i % 4] << MakePicture(lNames.last());
+  }
+  for (int k = 0; k < 4; ++k) {
+    QProcess p;
+    p.start(QStringLiteral("exiv2"), QStringList{QStringLiteral("-Mset Exif.Image.Orientation %1").arg(kKinds[k].Orientation),
+                                                 QStringLiteral("-Mset Iptc.Application2.Headline %1").arg(kKinds[k].Headline)} +
+                                         lFiles[k]);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+      GTEST_SKIP() << "exiv2 is not installed";
+  }
+  Settings.EXIFAutoRotate = true;
+  Settings.Title2Storage = tsIPTCHeadline;
+  TDataModIE &m = NewModel();
+  Build();
+  EXPECT_EQ(m.FileCount, kPictures);
+  EXPECT_EQ(ModelValue(QStringLiteral("SELECT GROUP_CONCAT(FileName, ',') FROM (SELECT FileName FROM Files ORDER BY ID)")),
+            lNames.join(QLatin1Char(',')));
+  for (int i = 0; i < kPictures; ++i) {
+    const int32_t lID = IDOf(lNames[i]);
+    ASSERT_TRUE(m.LoadMemImageInfo(lID, false)) << lNames[i].toStdString();
+    EXPECT_EQ(m.MemImageInfo.Title2, QLatin1String(kKinds[i % 4].Headline)) << lNames[i].toStdString();
+    int32_t lRotation = -1;
+    QString lName;
+    m.GetFilenameAndRotationsFromID(lID, lName, lRotation);
+    EXPECT_EQ(lName, Pic(lNames[i]));
+    EXPECT_EQ(lRotation, kKinds[i % 4].Rotation) << lNames[i].toStdString();
+  }
+}

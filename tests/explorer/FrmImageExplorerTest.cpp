@@ -17,13 +17,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QFile>
 #include <QDockWidget>
+#include <QFile>
+#include <QFileSystemModel>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSlider>
+#include <QTreeView>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 #include <memory>
@@ -291,6 +293,25 @@ TEST_F(ExplorerWindow, CtrlUAtTheRootStaysThere)
   ASSERT_EQ(e.CurrentFolder().FullName, QStringLiteral("/"));
   e.MoveOneFolderUp();
   EXPECT_EQ(e.CurrentFolder().FullName, QStringLiteral("/"));
+}
+
+// The view has its size before it fills its first screen: the first row
+// stands at the top, and the folder tree shows the folder with its icon.
+TEST_F(ExplorerWindow, TheFirstScreenStartsAtTheTopBesideTheFolderTree)
+{
+  FormSettings.ImageExplorerLeft = FormSettings.ImageExplorerTop = 0;
+  FormSettings.ImageExplorerWidth = 800;
+  FormSettings.ImageExplorerHeight = 600;
+  const QString lFolder = Folder(QStringLiteral("tall"), 40);
+  TFormImageExplorer &e = Open();
+  Show(lFolder);
+  ASSERT_TRUE(LoadDone());
+  EXPECT_GT(e.ThumbView->height(), e.ThumbView->ItemHeight());
+  EXPECT_EQ(e.ThumbView->TopPixelVisible(), 0);
+  EXPECT_EQ(e.ThumbView->Selected(), e.ThumbView->Items()[0]);
+  const QModelIndex lNode = e.FolderTree->currentIndex();
+  EXPECT_EQ(e.FolderTreeModel->filePath(lNode), lFolder);
+  EXPECT_FALSE(e.FolderTreeModel->fileIcon(lNode).isNull());
 }
 
 TEST_F(ExplorerWindow, ClosingWhileManyPicturesLoadReturnsAtOnce)
