@@ -61,10 +61,8 @@ void TTwThumbView::LoadImages()
     OnFindFiles(this, fItems);
   CalcRowsCols();
   RefreshImageIndexNumbers();
-  // The owner may fill thumbnails here (from a cache): the first screen is
-  // shown as soon as its cells are handled, not after the whole folder.
-  // A huge folder's look-ups take a while: its first screen is then shown
-  // before they end.
+  // The owner may fill thumbnails here (from a cache). When its look-ups
+  // take a while (a huge folder), the first screen is shown before they end.
   const int lFirstScreen = (ClientRect().height() / std::max(fItemHeight, 1) + 1) * fColCount;
   QElapsedTimer lLookups;
   lLookups.start();
