@@ -13,11 +13,14 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <vector>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
 class QFileInfo;
+class TByteView;
+class TIPTC;
 struct TDBFileRow;
 struct TIEFileRow;
 class TSQLiteDatabase;
@@ -94,6 +97,11 @@ public:
   void SaveFolderSelected(int32_t aID, bool aSelected);
   void SaveFolderInfo(const TFolderInfo &aFolderInfo);
   void SaveWidthHeight(int32_t aID, int32_t aWidth, int32_t aHeight);
+  struct TPictureSize {
+    int32_t ID, Width, Height;
+  };
+  // Many at once, as a folder's cache look-ups give them: one transaction.
+  void SaveWidthHeights(const std::vector<TPictureSize> &aSizes);
   void LoadHeightWidthFromFile();
   void SaveRotation(const TMemImageInfo &aMemImageInfo);
   void SaveCrop(int32_t aID, TCropType aCropType, const TRect &aCropRect);
@@ -141,8 +149,9 @@ private:
   // Values of the custom columns (and the EXIF orientation, the age by
   // "DateTime", the titles kept in IPTC) read from one picture; unreadable
   // metadata leaves them as they are.
-  void ReadEXIFData(const QString &aFullFileName, int32_t &aRotation, double &aImageAge, QList<QString> &aColumns);
-  void ReadIPTCColumns(const QString &aFullFileName, QString &aTitle1, QString &aTitle2, QString &aLink,
+  void ReadMetadata(TIEFileRow &aRow);
+  void ReadEXIFData(TByteView aTiff, bool aRotate, int32_t &aRotation, double &aImageAge, QList<QString> &aColumns);
+  void ReadIPTCColumns(const TIPTC &aIPTC, QString &aTitle1, QString &aTitle2, QString &aLink,
                        QList<QString> &aColumns);
   std::string InsertFileSQL() const;
   void ReadMemImageRow(const TSQLiteQuery &q);

@@ -19,6 +19,7 @@
 #include "metadata/twCCR.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <optional>
@@ -155,6 +156,9 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
   std::optional<TSQLiteTransaction> lRead;
   if (DataModule1)
     lRead.emplace(*DataModule1->SQLiteDatabase);
+  // The model's rows go in as one transaction: a statement each would be
+  // one each.
+  TSQLiteTransaction lWrite(*SQLiteDatabase);
   struct TLoadedFlag {
     TDataModIE &m;
     ~TLoadedFlag() { m.fLoadJPEGCommentInfoLoaded = m.fLoadJPEGCommentInfo; }
@@ -167,6 +171,7 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
       : QDir(aFolder.FullName).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   const QHash<QString, TDBFileRow> lDBRows = ReadDBFileRows(ExcludeTrailingSlash(aFolder.FullName));
   std::vector<TIEFileRow> lRows;
+  lRows.reserve(size_t(lEntries.size()));
   for (const QFileInfo &e : lEntries) {
     if (e.isDir())
       AddFolder(e);
@@ -174,13 +179,12 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
       lRows.emplace_back().File = e;
   }
   // Reading the files is most of a large folder's cost, and it writes
-  // nothing shared; the rows go into the model in the folder's order.
-  ParallelRows(int(lRows.size()), double(lRows.size()) * kFileReadWork, [&](int aFirst, int aLast) {
-    for (int i = aFirst; i < aLast; ++i)
-      ReadFileRow(lDBRows, lRows[i]);
-  });
-  for (TIEFileRow &r : lRows)
-    AddFile(r);
+  // nothing shared: several threads read while this one puts the rows read
+  // into the model, in the folder's order.
+  ParallelReadInOrder(
+    int(lRows.size()), double(lRows.size()) * kFileReadWork, [&](int i) { ReadFileRow(lDBRows, lRows[size_t(i)]); },
+    [&](int i) { AddFile(lRows[size_t(i)]); });
+  lWrite.Commit();
   if (lRead)
     lRead->Commit();
   if (aFolder.ImageSort.SortType == istCustom && fImagesWithoutSortIndexExist)
@@ -206,9 +210,52 @@ void TDataModIE::ReadFileRow(const QHash<QString, TDBFileRow> &aDBRows, TIEFileR
   if (fLoadJPEGCommentInfo)
     r.JPEGComment = LoadJpegCommentSafe(r.FullFileName, jcsReturnError);
   r.Columns.resize(CustomDBFields.Count());
-  ReadEXIFData(r.FullFileName, r.DB.Rotation, r.ImageAge, r.Columns);
-  if (fIPTCInfoRequired && FileSupportsIPTC(r.FullFileName))
-    ReadIPTCColumns(r.FullFileName, r.DB.Title1, r.DB.Title2, r.DB.Link, r.Columns);
+  ReadMetadata(r);
+}
+
+void TDataModIE::ReadMetadata(TIEFileRow &r)
+{
+  // The orientation is read from the same EXIF data as the columns; a TIFF
+  // file is read whole only when columns need it.
+  const bool lRotate = Settings.EXIFAutoRotate && !IsTiffFileName(r.FullFileName);
+  const bool lWantExif = fExifInfoRequired || lRotate;
+  const bool lWantIPTC = fIPTCInfoRequired && FileSupportsIPTC(r.FullFileName);
+  QByteArray lExif;
+  uint64_t lTiffStart = 0;
+  TJpegSection lIPTCSection;
+  if (lWantIPTC) {
+    // A JPEG file: one open and one pass give both segments.
+    QFile lFile(r.FullFileName);
+    TJpegSection lExifSection;
+    try {
+      if (lFile.open(QIODevice::ReadOnly))
+        Get_JPEG_Sections(lFile, {{225, &lExifSection}, {237, &lIPTCSection}});
+    } catch (const std::exception &) {
+      // a damaged segment: what came before it still counts
+    }
+    if (lWantExif && lExifSection.Marker == 225 && IsValidJPEGEXIFHeader(TByteView(lExifSection.Data))) {
+      lExif = lExifSection.Data;
+      lTiffStart = 8;
+    }
+  } else if (lWantExif) {
+    try {
+      if (!ReadEXIFTiffOfFile(r.FullFileName, lExif, lTiffStart))
+        lExif.clear();
+    } catch (const std::exception &) {
+      lExif.clear();  // a damaged segment leaves the columns empty
+    }
+  }
+  if (!lExif.isEmpty())
+    ReadEXIFData(TByteView(lExif).From(lTiffStart), lRotate, r.DB.Rotation, r.ImageAge, r.Columns);
+  if (lIPTCSection.Marker != 237)
+    return;
+  TIPTC lIPTC;
+  try {
+    lIPTC.Parse_JPEG_IPTC_Data(TByteView(lIPTCSection.Data));
+  } catch (const std::exception &) {
+    return;
+  }
+  ReadIPTCColumns(lIPTC, r.DB.Title1, r.DB.Title2, r.DB.Link, r.Columns);
 }
 
 void TDataModIE::AddFile(TIEFileRow &r)
@@ -248,25 +295,11 @@ void TDataModIE::AddFile(TIEFileRow &r)
     ++ImagesCheckedCount;
 }
 
-void TDataModIE::ReadEXIFData(const QString &aFullFileName, int32_t &aRotation, double &aImageAge,
+void TDataModIE::ReadEXIFData(TByteView aTiff, bool aRotate, int32_t &aRotation, double &aImageAge,
                               QList<QString> &aColumns)
 {
-  // The orientation is read from the same EXIF data as the columns; a TIFF
-  // file is read whole only when columns need it.
-  const bool lRotate = Settings.EXIFAutoRotate && !IsTiffFileName(aFullFileName);
-  if (!fExifInfoRequired && !lRotate)
-    return;
-  QByteArray lData;
-  uint64_t lStart = 0;
-  try {
-    if (!ReadEXIFTiffOfFile(aFullFileName, lData, lStart))
-      return;
-  } catch (const std::exception &) {
-    return;  // a damaged segment leaves the columns empty
-  }
-  const TByteView lTiff = TByteView(lData).From(lStart);
-  if (lRotate)
-    GetEXIFOrientationCorrectionFromTiff(lTiff, aRotation);
+  if (aRotate)
+    GetEXIFOrientationCorrectionFromTiff(aTiff, aRotation);
   if (!fExifInfoRequired)
     return;
   for (int i = 0; i < CustomDBFields.Count(); ++i) {
@@ -275,8 +308,8 @@ void TDataModIE::ReadEXIFData(const QString &aFullFileName, int32_t &aRotation, 
       continue;
     TEXIFTag lTag;
     const int32_t lNo = fColumnTagNos.value(i, -1);
-    if (!(lNo >= 0 && ReadEXIFGeneralTag_From_EXIFTiffSection(lTiff, lNo, lTag)) &&
-        !ReadEXIFMakerTag_From_EXIFTiffSection(lTiff, f->TagName, lTag))
+    if (!(lNo >= 0 && ReadEXIFGeneralTag_From_EXIFTiffSection(aTiff, lNo, lTag)) &&
+        !ReadEXIFMakerTag_From_EXIFTiffSection(aTiff, f->TagName, lTag))
       continue;
     if (f->TagName == QLatin1String("DateTime")) {
       // An absent date (0) is a century old and does not count.
@@ -288,14 +321,11 @@ void TDataModIE::ReadEXIFData(const QString &aFullFileName, int32_t &aRotation, 
   }
 }
 
-void TDataModIE::ReadIPTCColumns(const QString &aFullFileName, QString &aTitle1, QString &aTitle2, QString &aLink,
+void TDataModIE::ReadIPTCColumns(const TIPTC &aIPTC, QString &aTitle1, QString &aTitle2, QString &aLink,
                                  QList<QString> &aColumns)
 {
-  TIPTC lIPTC;
-  if (!ReadIPTCFromFile(aFullFileName, lIPTC))
-    return;
   const auto lTitle = [&](TTitleStorage aStorage, QString &aValue) {
-    const QString v = IPTCValue(lIPTC, TitleStorageDataSet(aStorage));
+    const QString v = IPTCValue(aIPTC, TitleStorageDataSet(aStorage));
     if (!v.isEmpty())
       aValue = v;
   };
@@ -305,7 +335,7 @@ void TDataModIE::ReadIPTCColumns(const QString &aFullFileName, QString &aTitle1,
   for (int i = 0; i < CustomDBFields.Count(); ++i) {
     const TDBCustomField *f = CustomDBFields.Items(i);
     if (f->FieldType == dbftIPTC)
-      aColumns[i] = IPTCValue(lIPTC, FindIPTCTagID(f->TagName));
+      aColumns[i] = IPTCValue(aIPTC, FindIPTCTagID(f->TagName));
   }
 }
 

@@ -231,6 +231,16 @@ void TDataModIE::SaveWidthHeight(int32_t aID, int32_t aWidth, int32_t aHeight)
   }
 }
 
+void TDataModIE::SaveWidthHeights(const std::vector<TPictureSize> &aSizes)
+{
+  if (aSizes.empty())
+    return;
+  TSQLiteTransaction lWrite(*SQLiteDatabase);
+  for (const TPictureSize &s : aSizes)
+    SaveWidthHeight(s.ID, s.Width, s.Height);
+  lWrite.Commit();
+}
+
 void TDataModIE::LoadHeightWidthFromFile()
 {
   TMemImageInfo &m = MemImageInfo;

@@ -10,6 +10,7 @@
 #include "core/ExplorerServices.h"
 #include "core/ImagingDefs.h"
 #include "core/UserDefs.h"
+#include "database/DataModIE.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -190,6 +191,7 @@ private:
   void ThumbViewFindFiles(TThumbItems &aItems);
   void ThumbViewImageLoading(TThumbItem *aItem, bool &aDoLoad);
   void ThumbViewImageLoaded(TThumbItem *aItem);
+  void ThumbViewBeforeLoadImages();
   void ThumbViewAfterLoadImages();
   void ThumbCacheStep(const char *aVerb, const char *aWhere, const std::function<void()> &aStep);
   void SelectItemByID(int32_t aID);
@@ -232,6 +234,8 @@ private:
   bool fIsFullScreen = false;
   bool fCheckingImages = false;
   bool fCacheUpdateOpen = false;
+  // Sizes the cache look-ups of a load run found, for the model in one go.
+  std::vector<TDataModIE::TPictureSize> fLookedUpSizes;
   bool fFullScreenToolbarsHidden = false;
   QPoint fMousePos{-1, -1};
   TDelayedStep fPanelUpdate;

@@ -99,6 +99,7 @@ void TFormImageExplorer::CreateCentralArea()
     ThumbViewImageLoading(aItem, aDoLoad);
   };
   ThumbView->OnImageLoaded = [this](TTwThumbView *, TThumbItem *aItem) { ThumbViewImageLoaded(aItem); };
+  ThumbView->BeforeLoadImages = [this](TTwThumbView *) { ThumbViewBeforeLoadImages(); };
   ThumbView->AfterLoadImages = [this](TTwThumbView *) { ThumbViewAfterLoadImages(); };
   ThumbView->OnSelectItem = [this](TTwThumbView *, TThumbItem *, bool) {
     if (!SettingGUI)

@@ -239,10 +239,17 @@ void TFormImageExplorer::ThumbViewImageLoading(TThumbItem *aItem, bool &aDoLoad)
     return;
   ThumbCacheStep("open", "ThumbViewImageLoading", [&] {
     fThumbnailCache->LoadThumbnailFromCache(*aItem);
-    if (DataModIE)
-      DataModIE->SaveWidthHeight(aItem->ID, aItem->ImageWidth(), aItem->ImageHeight());
+    fLookedUpSizes.push_back({aItem->ID, aItem->ImageWidth(), aItem->ImageHeight()});
     aDoLoad = aItem->Bitmap().Empty();
   });
+}
+
+void TFormImageExplorer::ThumbViewBeforeLoadImages()
+{
+  std::vector<TDataModIE::TPictureSize> lSizes;
+  lSizes.swap(fLookedUpSizes);
+  if (DataModIE)
+    DataModIE->SaveWidthHeights(lSizes);
 }
 
 void TFormImageExplorer::ThumbViewImageLoaded(TThumbItem *aItem)

@@ -105,21 +105,28 @@ bool ReadJPEGSectionFromStream(QIODevice &aStream, TJpegSection &aSection) {
   return have == aSection.DataSize;
 }
 
-bool Get_JPEG_Section(QIODevice &aJpegStream, int32_t aSectionID, TJpegSection &aSection) {
+void Get_JPEG_Sections(QIODevice &aJpegStream, std::initializer_list<TJpegSectionWanted> aWanted) {
+  for (const TJpegSectionWanted &w : aWanted)
+    ResetJpegSection(*w.Section);
   if (!ReadJPEGMarker(aJpegStream))
-    return false;
-  for (int i = 0; i < 21; ++i) {
-    if (!ReadJPEGSectionFromStream(aJpegStream, aSection)) {
-      ResetJpegSection(aSection);
-      return false;
-    }
-    if (aSection.Marker == 217 || aSection.Marker == 218)
-      return false;
-    if (aSection.Marker == aSectionID)
-      return true;
+    return;
+  size_t missing = aWanted.size();
+  TJpegSection section;
+  for (int i = 0; i < 21 && missing > 0; ++i) {
+    if (!ReadJPEGSectionFromStream(aJpegStream, section) || section.Marker == 217 || section.Marker == 218)
+      return;
+    for (const TJpegSectionWanted &w : aWanted)
+      if (section.Marker == w.SectionID && w.Section->Marker == 0) {
+        *w.Section = section;
+        --missing;
+        break;
+      }
   }
-  ResetJpegSection(aSection);
-  return false;
+}
+
+bool Get_JPEG_Section(QIODevice &aJpegStream, int32_t aSectionID, TJpegSection &aSection) {
+  Get_JPEG_Sections(aJpegStream, {{aSectionID, &aSection}});
+  return aSection.Marker == aSectionID && aSectionID != 0;
 }
 
 void ResetJpegSection(TJpegSection &aSection) { aSection = TJpegSection(); }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <initializer_list>
 
 class QIODevice;
 
@@ -30,6 +31,14 @@ bool ReadJPEGMarker(QIODevice &aJpegStream);
 // there are. Throws EExifError when the segment does not start with FF.
 bool ReadJPEGSectionFromStream(QIODevice &aStream, TJpegSection &aSection);
 bool Get_JPEG_Section(QIODevice &aJpegStream, int32_t aSectionID, TJpegSection &aSection);
+// The first segment of each wanted marker, in one pass over the first 21
+// segments before the picture data; one not met is left reset (Marker 0).
+// Those found before a damaged segment (EExifError) stay filled.
+struct TJpegSectionWanted {
+  int32_t SectionID;
+  TJpegSection *Section;
+};
+void Get_JPEG_Sections(QIODevice &aJpegStream, std::initializer_list<TJpegSectionWanted> aWanted);
 inline bool Get_EXIF_Section(QIODevice &aStream, TJpegSection &aSection) { return Get_JPEG_Section(aStream, 225, aSection); }
 inline bool Get_IPTC_Section(QIODevice &aStream, TJpegSection &aSection) { return Get_JPEG_Section(aStream, 237, aSection); }
 void ResetJpegSection(TJpegSection &aSection);

@@ -69,8 +69,8 @@ void TSQLiteDatabase::Open(const std::string &aFileName, bool aReadOnly)
 void TSQLiteDatabase::Close()
 {
   fParams.clear();
-  for (auto &[lSQL, lStmt] : fPrepared)
-    sqlite3_finalize(lStmt);
+  for (auto &[lSQL, lPrepared] : fPrepared)
+    sqlite3_finalize(lPrepared.Stmt);
   fPrepared.clear();
   if (fDb) {
     sqlite3_close_v2(fDb);
@@ -123,14 +123,25 @@ sqlite3_stmt *TSQLiteDatabase::Prepare(const std::string &aSQL)
   return lStmt.release();
 }
 
-void TSQLiteDatabase::Bind(sqlite3_stmt *aStmt, const std::vector<TParam> &aParams, const std::string &aSQL)
+void TSQLiteDatabase::Bind(sqlite3_stmt *aStmt, const std::vector<TParam> &aParams, const std::string &aSQL,
+                           std::vector<std::pair<std::string, int>> *aIndexes)
 {
   // A name that matches nothing or a parameter left without a value is a
   // fault of the caller, never a NULL to store.
   std::vector<bool> lBound(size_t(sqlite3_bind_parameter_count(aStmt)) + 1, false);
   int rc = SQLITE_OK;
-  for (const TParam &p : aParams) {
-    const int lIndex = sqlite3_bind_parameter_index(aStmt, p.Name.c_str());
+  for (size_t k = 0; k < aParams.size(); ++k) {
+    const TParam &p = aParams[k];
+    int lIndex;
+    if (aIndexes && k < aIndexes->size() && (*aIndexes)[k].first == p.Name) {
+      lIndex = (*aIndexes)[k].second;
+    } else {
+      lIndex = sqlite3_bind_parameter_index(aStmt, p.Name.c_str());
+      if (aIndexes && lIndex != 0) {
+        aIndexes->resize(std::max(aIndexes->size(), k + 1));
+        (*aIndexes)[k] = {p.Name, lIndex};
+      }
+    }
     if (lIndex == 0)
       throw std::logic_error("Internal error: the statement has no parameter " + p.Name + " (" + aSQL + ")");
     lBound[size_t(lIndex)] = true;
@@ -168,12 +179,12 @@ void TSQLiteDatabase::ExecSQLPrepared(const std::string &aSQL)
       Raise(rc, aSQL);
     if (!lRaw)
       throw ESQLiteError("No statement (" + aSQL + ")", SQLITE_MISUSE);
-    it = fPrepared.emplace(aSQL, lRaw).first;
+    it = fPrepared.emplace(aSQL, TPrepared{lRaw, {}}).first;
   }
-  sqlite3_stmt *lStmt = it->second;
+  sqlite3_stmt *lStmt = it->second.Stmt;
   sqlite3_reset(lStmt);
   sqlite3_clear_bindings(lStmt);
-  Bind(lStmt, lParams, aSQL);
+  Bind(lStmt, lParams, aSQL, &it->second.Indexes);
   int rc;
   while ((rc = sqlite3_step(lStmt)) == SQLITE_ROW) {
   }

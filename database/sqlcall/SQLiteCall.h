@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -85,14 +86,21 @@ private:
     std::string Name;  // with its ":"
     std::variant<std::monostate, std::string, int64_t, double> Value;
   };
+  // A statement kept prepared, with the parameter indexes of its last call:
+  // a caller binds the same names in the same order each time.
+  struct TPrepared {
+    sqlite3_stmt *Stmt = nullptr;
+    std::vector<std::pair<std::string, int>> Indexes;
+  };
   sqlite3_stmt *Prepare(const std::string &aSQL);
-  void Bind(sqlite3_stmt *aStmt, const std::vector<TParam> &aParams, const std::string &aSQL);
+  void Bind(sqlite3_stmt *aStmt, const std::vector<TParam> &aParams, const std::string &aSQL,
+            std::vector<std::pair<std::string, int>> *aIndexes = nullptr);
   [[noreturn]] void Raise(int aCode, const std::string &aWhat) const;
 
   sqlite3 *fDb = nullptr;
   std::string fFileName;
   std::vector<TParam> fParams;
-  std::unordered_map<std::string, sqlite3_stmt *> fPrepared;
+  std::unordered_map<std::string, TPrepared> fPrepared;
 };
 
 // A prepared statement positioned on its first row. Movable, not copyable.

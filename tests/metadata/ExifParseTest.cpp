@@ -7,6 +7,7 @@
 #include "metadata/TwExif.h"
 #include "metadata/TwIPTC.h"
 
+#include <QBuffer>
 #include <QLocale>
 #include <gtest/gtest.h>
 #include <thread>
@@ -227,4 +228,46 @@ TEST_F(ExifParse, SingleTagReaders) {
   TTiffBuilder loop;
   loop.AddLink(0, 34665, 0);
   EXPECT_FALSE(ReadEXIFGeneralTagFromFile(fFolder.Write("loop.jpg", JpegFile(ExifSegment(loop.Build()))), 271, tag));
+}
+
+// One pass finds the first EXIF and IPTC segments in either order, as the
+// single-segment finder does; those met before a damaged segment are kept.
+TEST_F(ExifParse, OnePassFindsBothSegments) {
+  const QByteArray exif = ExifSegment(CameraTiff(false)), iptc = Segment(0xED, "Photoshop 3.0");
+  const QByteArray xmp = Segment(0xE1, "http://ns.adobe.com/xap/1.0/\0<x/>");
+  const struct {
+    const char *Name;
+    QByteArray Data;
+    bool Exif, Iptc, Throws;
+  } kCases[] = {
+      {"exif then iptc", JpegFile(exif + iptc), true, true, false},
+      {"iptc then exif", JpegFile(iptc + exif), true, true, false},
+      {"xmp first: the first APP1 counts", JpegFile(xmp + exif + iptc), false, true, false},
+      {"neither", JpegFile(Segment(0xE0, "JFIF")), false, false, false},
+      {"bad segment after exif", QByteArray("\xFF\xD8", 2) + exif + "garbage" + iptc, true, false, true},
+      {"no JPEG", QByteArray("GIF89a"), false, false, false},
+  };
+  for (const auto &c : kCases) {
+    QBuffer buffer;
+    buffer.setData(c.Data);
+    buffer.open(QIODevice::ReadOnly);
+    TJpegSection exifSection, iptcSection;
+    bool threw = false;
+    try {
+      Get_JPEG_Sections(buffer, {{225, &exifSection}, {237, &iptcSection}});
+    } catch (const EExifError &) {
+      threw = true;
+    }
+    EXPECT_EQ(threw, c.Throws) << c.Name;
+    EXPECT_EQ(exifSection.Marker == 225 && IsValidJPEGEXIFHeader(TByteView(exifSection.Data)), c.Exif) << c.Name;
+    EXPECT_EQ(iptcSection.Marker == 237, c.Iptc) << c.Name;
+    if (c.Iptc)
+      EXPECT_TRUE(iptcSection.Data.endsWith("Photoshop 3.0")) << c.Name;
+    // The single-segment finder agrees.
+    if (!c.Throws) {
+      buffer.seek(0);
+      TJpegSection single;
+      EXPECT_EQ(Get_IPTC_Section(buffer, single), c.Iptc) << c.Name;
+    }
+  }
 }
