@@ -155,6 +155,9 @@ int main(int argc, char **argv)
     return 0;
   }
   if (lArgs.size() == 4 && lArgs[1] == QLatin1String("--warm")) {
+    // The first open readies the process, as --run's cold one does; the
+    // second is the figure.
+    OpenFolder(lArgs[2], lArgs[3]);
     const TResult lWarm = OpenFolder(lArgs[2], lArgs[3]);
     TImageLoader::JoinAllThreads();
     std::printf("thumbview: warm first screen %lld ms (queued after %lld ms, all %lld ms, %d cache hits)\n",

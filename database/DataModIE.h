@@ -19,7 +19,9 @@
 #include <memory>
 
 class QFileInfo;
+class QIODevice;
 class TByteView;
+class TFolderFiles;
 class TIPTC;
 struct TDBFileRow;
 struct TIEFileRow;
@@ -143,13 +145,13 @@ private:
   void AddEXIFAndIPTCFields();
   // What a picture's row takes from its file and the image database; run on
   // several threads at once, so it writes nothing but aRow.
-  void ReadFileRow(const QHash<QString, TDBFileRow> &aDBRows, TIEFileRow &aRow);
+  void ReadFileRow(const TFolderFiles &aFiles, const QHash<QString, TDBFileRow> &aDBRows, TIEFileRow &aRow);
   void AddFile(TIEFileRow &aRow);
   void AddFolder(const QFileInfo &aFolder);
   // Values of the custom columns (and the EXIF orientation, the age by
   // "DateTime", the titles kept in IPTC) read from one picture; unreadable
   // metadata leaves them as they are.
-  void ReadMetadata(TIEFileRow &aRow);
+  void ReadMetadata(TIEFileRow &aRow, QIODevice *aJPEG);
   void ReadEXIFData(TByteView aTiff, bool aRotate, int32_t &aRotation, double &aImageAge, QList<QString> &aColumns);
   void ReadIPTCColumns(const TIPTC &aIPTC, QString &aTitle1, QString &aTitle2, QString &aLink,
                        QList<QString> &aColumns);

@@ -10,6 +10,7 @@
 #include "core/twshared/TwFileUtils.h"
 #include "database/DBPaths.h"
 #include "database/DataModule1.h"
+#include "database/FolderFiles.h"
 #include "database/SQLiteQt.h"
 #include "imaging/Parallel.h"
 #include "metadata/ExifUtils.h"
@@ -181,9 +182,10 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
   // Reading the files is most of a large folder's cost, and it writes
   // nothing shared: several threads read while this one puts the rows read
   // into the model, in the folder's order.
+  const TFolderFiles lFiles(aFolder.FullName);
   ParallelReadInOrder(
-    int(lRows.size()), double(lRows.size()) * kFileReadWork, [&](int i) { ReadFileRow(lDBRows, lRows[size_t(i)]); },
-    [&](int i) { AddFile(lRows[size_t(i)]); });
+    int(lRows.size()), double(lRows.size()) * kFileReadWork,
+    [&](int i) { ReadFileRow(lFiles, lDBRows, lRows[size_t(i)]); }, [&](int i) { AddFile(lRows[size_t(i)]); });
   lWrite.Commit();
   if (lRead)
     lRead->Commit();
@@ -191,45 +193,47 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
     ResaveCustomSortIndexes(aFolder);
 }
 
-void TDataModIE::ReadFileRow(const QHash<QString, TDBFileRow> &aDBRows, TIEFileRow &r)
+void TDataModIE::ReadFileRow(const TFolderFiles &aFiles, const QHash<QString, TDBFileRow> &aDBRows, TIEFileRow &r)
 {
   const QFileInfo &aFile = r.File;
   r.FullFileName = aFile.absoluteFilePath();
   r.FileName = aFile.fileName();
   r.Folder = aFile.absolutePath();
-  const QDateTime lTime = aFile.lastModified();
-  if (lTime.isValid()) {
-    r.Modified = DateTimeToDouble(lTime);
+  // A JPEG file's metadata is read through the open its status takes.
+  const bool lJPEG = FileSupportsIPTC(r.FullFileName);
+  const bool lMetadata = fIPTCInfoRequired || fExifInfoRequired || Settings.EXIFAutoRotate;
+  std::unique_ptr<QIODevice> lJPEGReader;
+  const TFolderFiles::TStatus lStatus = aFiles.Status(r.FileName, lJPEG && lMetadata ? &lJPEGReader : nullptr);
+  if (lStatus.Found) {
+    r.Modified = lStatus.Modified;
     r.ImageAge = fBuildTime - r.Modified;
   }
-  r.ReadOnly = !aFile.isWritable();
-  r.Size = aFile.size();
+  r.ReadOnly = !lStatus.Writable;
+  r.Size = lStatus.Size;
   r.DB = aDBRows.value(r.FullFileName);
   if (r.DB.Link.isEmpty() && r.FileName.endsWith(QLatin1String(".url"), Qt::CaseInsensitive))
     r.DB.Link = ExtractURLFromURLFile(r.FullFileName);
   if (fLoadJPEGCommentInfo)
     r.JPEGComment = LoadJpegCommentSafe(r.FullFileName, jcsReturnError);
   r.Columns.resize(CustomDBFields.Count());
-  ReadMetadata(r);
+  if (!lJPEG || lJPEGReader)
+    ReadMetadata(r, lJPEGReader.get());
 }
 
-void TDataModIE::ReadMetadata(TIEFileRow &r)
+void TDataModIE::ReadMetadata(TIEFileRow &r, QIODevice *aJPEG)
 {
   // The orientation is read from the same EXIF data as the columns; a TIFF
   // file is read whole only when columns need it.
   const bool lRotate = Settings.EXIFAutoRotate && !IsTiffFileName(r.FullFileName);
   const bool lWantExif = fExifInfoRequired || lRotate;
-  const bool lWantIPTC = fIPTCInfoRequired && FileSupportsIPTC(r.FullFileName);
   QByteArray lExif;
   uint64_t lTiffStart = 0;
   TJpegSection lIPTCSection;
-  if (lWantIPTC) {
-    // A JPEG file: one open and one pass give both segments.
-    QFile lFile(r.FullFileName);
+  if (aJPEG) {
+    // One pass gives both segments.
     TJpegSection lExifSection;
     try {
-      if (lFile.open(QIODevice::ReadOnly))
-        Get_JPEG_Sections(lFile, {{225, &lExifSection}, {237, &lIPTCSection}});
+      Get_JPEG_Sections(*aJPEG, {{225, &lExifSection}, {237, &lIPTCSection}});
     } catch (const std::exception &) {
       // a damaged segment: what came before it still counts
     }
@@ -237,6 +241,8 @@ void TDataModIE::ReadMetadata(TIEFileRow &r)
       lExif = lExifSection.Data;
       lTiffStart = 8;
     }
+    if (!fIPTCInfoRequired)
+      lIPTCSection = TJpegSection();
   } else if (lWantExif) {
     try {
       if (!ReadEXIFTiffOfFile(r.FullFileName, lExif, lTiffStart))

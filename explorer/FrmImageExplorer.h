@@ -153,6 +153,7 @@ protected:
   void moveEvent(QMoveEvent *aEvent) override;
   void resizeEvent(QResizeEvent *aEvent) override;
   bool eventFilter(QObject *aWatched, QEvent *aEvent) override;
+  void customEvent(QEvent *aEvent) override;
 
 private:
   // life cycle (FrmImageExplorer.cpp)
@@ -192,6 +193,7 @@ private:
   void ThumbViewImageLoading(TThumbItem *aItem, bool &aDoLoad);
   void ThumbViewImageLoaded(TThumbItem *aItem);
   void ThumbViewBeforeLoadImages();
+  void SaveLookedUpSizes();
   void ThumbViewAfterLoadImages();
   void ThumbCacheStep(const char *aVerb, const char *aWhere, const std::function<void()> &aStep);
   void SelectItemByID(int32_t aID);
@@ -234,7 +236,9 @@ private:
   bool fIsFullScreen = false;
   bool fCheckingImages = false;
   bool fCacheUpdateOpen = false;
-  // Sizes the cache look-ups of a load run found, for the model in one go.
+  // Sizes the cache look-ups of a load run found, for the model in one go
+  // once the first screen is painted (or before the model is read or built
+  // again).
   std::vector<TDataModIE::TPictureSize> fLookedUpSizes;
   bool fFullScreenToolbarsHidden = false;
   QPoint fMousePos{-1, -1};

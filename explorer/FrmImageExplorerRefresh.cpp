@@ -70,6 +70,7 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
   ActionViewFolderInfoPanel->setChecked(Settings.FolderInfoPanelVisible);
 
   FreeAndWaitForThreads(0);
+  SaveLookedUpSizes();  // into the rows they belong to, before a rebuild
   ClearDisplay();
 
   const QString lFolder = WithoutTrailingDelimiter(ExistingFolderOrFallback(aFolder));
@@ -194,6 +195,7 @@ void TFormImageExplorer::ShowThumbs()
 void TFormImageExplorer::ThumbViewFindFiles(TThumbItems &aItems)
 {
   // The run starts here: the cache lookups of the items below belong to it.
+  SaveLookedUpSizes();  // the model's rows are read below
   ++fThumbLoadRuns;
   fTickLoadImagesStart = fClock.elapsed();
   ThumbCacheStep("open", "ThumbViewBeforeLoadImages", [this] {
@@ -239,12 +241,34 @@ void TFormImageExplorer::ThumbViewImageLoading(TThumbItem *aItem, bool &aDoLoad)
     return;
   ThumbCacheStep("open", "ThumbViewImageLoading", [&] {
     fThumbnailCache->LoadThumbnailFromCache(*aItem);
-    fLookedUpSizes.push_back({aItem->ID, aItem->ImageWidth(), aItem->ImageHeight()});
+    // A miss's size comes with its thumbnail (ThumbViewImageLoaded).
+    if (aItem->ImageWidth() > 0 && aItem->ImageHeight() > 0)
+      fLookedUpSizes.push_back({aItem->ID, aItem->ImageWidth(), aItem->ImageHeight()});
     aDoLoad = aItem->Bitmap().Empty();
   });
 }
 
+namespace {
+const QEvent::Type kSaveLookedUpSizes = QEvent::Type(QEvent::registerEventType());
+} // namespace
+
 void TFormImageExplorer::ThumbViewBeforeLoadImages()
+{
+  // Posted behind the view's update request: the first screen is painted
+  // before the model learns the sizes.
+  if (!fLookedUpSizes.empty())
+    QCoreApplication::postEvent(this, new QEvent(kSaveLookedUpSizes), Qt::LowEventPriority);
+}
+
+void TFormImageExplorer::customEvent(QEvent *aEvent)
+{
+  if (aEvent->type() == kSaveLookedUpSizes)
+    SaveLookedUpSizes();
+  else
+    QMainWindow::customEvent(aEvent);
+}
+
+void TFormImageExplorer::SaveLookedUpSizes()
 {
   std::vector<TDataModIE::TPictureSize> lSizes;
   lSizes.swap(fLookedUpSizes);

@@ -3,6 +3,8 @@
 #include "core/twshared/TwDateTime.h"
 #include "core/twshared/TwUtils.h"
 
+#include <ctime>
+
 TEST_F(FolderModelTest, BuildListsVisiblePicturesAndFoldersMergedWithTheDatabase)
 {
   MakePicture(QStringLiteral("plain.jpg"));
@@ -246,5 +248,45 @@ TEST_F(FolderModelTest, EveryRowOfALargeFolderTakesItsOwnFilesMetadata)
     m.GetFilenameAndRotationsFromID(lID, lName, lRotation);
     EXPECT_EQ(lName, Pic(lNames[i]));
     EXPECT_EQ(lRotation, kKinds[i % 4].Rotation) << lNames[i].toStdString();
+  }
+}
+
+// Modified times are the local time of the file's stamp, to the
+// millisecond, in summer and in winter.
+TEST_F(FolderModelTest, ModifiedIsTheLocalTimeOfTheFilesStamp)
+{
+  struct TZone {
+    const QByteArray Saved = qgetenv("TZ");
+    TZone()
+    {
+      qputenv("TZ", "Europe/Oslo");
+      tzset();
+    }
+    ~TZone()
+    {
+      if (Saved.isNull())
+        qunsetenv("TZ");
+      else
+        qputenv("TZ", Saved);
+      tzset();
+    }
+  } lZone;
+  const struct {
+    const char *Name;
+    QDateTime Stamp;
+  } kFiles[] = {{"summer.jpg", QDateTime(QDate(2020, 7, 1), QTime(12, 34, 56, 789))},
+                {"winter.jpg", QDateTime(QDate(2021, 1, 15), QTime(8, 0, 0, 5))}};
+  for (const auto &f : kFiles) {
+    QFile lFile(MakePicture(QLatin1String(f.Name)));
+    ASSERT_TRUE(lFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lFile.setFileTime(f.Stamp, QFileDevice::FileModificationTime));
+  }
+  NewModel();
+  Build();
+  for (const auto &f : kFiles) {
+    const double lModified =
+      ModelValue(QStringLiteral("SELECT Modified FROM Files WHERE FileName='%1'").arg(QLatin1String(f.Name))).toDouble();
+    EXPECT_NEAR(lModified, DateTimeToDouble(QFileInfo(Pic(QLatin1String(f.Name))).lastModified()), 1e-9) << f.Name;
+    EXPECT_NEAR(lModified, DateTimeToDouble(f.Stamp), 1e-9) << f.Name;
   }
 }

@@ -349,3 +349,32 @@ INSTANTIATE_TEST_SUITE_P(Builds, ExplorerCacheReset,
                          ::testing::Values(std::make_pair(2530, true), std::make_pair(2531, false)));
 
 } // namespace
+
+// Sizes the cache gives reach the folder model once the view is painted,
+// into the rows of the folder they came from, even when another folder
+// follows at once.
+TEST_F(ExplorerWindow, SizesFromTheCacheReachTheModelOfTheirFolder)
+{
+  const QString lFirst = Folder(QStringLiteral("first"), 4);
+  const QString lSecond = fTemp.File(QStringLiteral("second"));
+  MakeJpegs(lSecond, 1, 30, 20);
+  fTemp.Write(QStringLiteral("second/p001.jpg"), "no picture");  // never sized
+  TFormImageExplorer &e = Open();
+  const auto lSized = [&](int aWidth, int aHeight) {
+    return DataModIE->GetIntegerFromMemTable(
+      QStringLiteral("SELECT COUNT(*) FROM Files WHERE Width=%1 AND Height=%2").arg(aWidth).arg(aHeight));
+  };
+  Show(lFirst);
+  ASSERT_TRUE(LoadDone());
+  e.ChangeImageFolder(lSecond, false);
+  ASSERT_TRUE(WaitFor([&] { return lSized(30, 20) == 1; }));
+  // Both folders are in the cache now: the first one's sizes wait to be
+  // saved when the second one is opened.
+  e.ChangeImageFolder(lFirst, false);
+  e.ChangeImageFolder(lSecond, false);
+  EXPECT_TRUE(WaitFor([&] { return lSized(30, 20) == 1; }));
+  WaitFor([] { return false; }, 300);
+  EXPECT_EQ(lSized(64, 48), 0);
+  e.ChangeImageFolder(lFirst, false);
+  EXPECT_TRUE(WaitFor([&] { return lSized(64, 48) == 4; }));
+}
