@@ -5,7 +5,9 @@
 #include <QDate>
 #include <QFile>
 #include <QTime>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,10 +33,13 @@ protected:
     qint64 lDone = 0, lAt = pos();
     while (lDone < aMaxSize) {
       if (lAt < fChunkAt || lAt >= fChunkAt + fChunk.size()) {
-        fChunk.resize(kChunk);
+        // A first small read holds most pictures' header segments; camera
+        // files with large EXIF data take a few more, each larger.
+        fChunkSize = std::min(fChunkSize * 4, kMaxChunk);
+        fChunk.resize(fChunkSize);
         ssize_t n;
         do
-          n = ::pread(fFile, fChunk.data(), kChunk, lAt);
+          n = ::pread(fFile, fChunk.data(), size_t(fChunkSize), lAt);
         while (n < 0 && errno == EINTR);
         if (n < 0)
           return lDone > 0 ? lDone : -1;
@@ -53,7 +58,8 @@ protected:
   qint64 writeData(const char *, qint64) override { return -1; }
 
 private:
-  static constexpr int kChunk = 16384;
+  static constexpr qsizetype kMaxChunk = 65536;
+  qsizetype fChunkSize = 1024;  // the first read takes 4 KB
   int fFile;
   QByteArray fChunk;
   qint64 fChunkAt = 0;

@@ -290,3 +290,24 @@ TEST_F(FolderModelTest, ModifiedIsTheLocalTimeOfTheFilesStamp)
     EXPECT_NEAR(lModified, DateTimeToDouble(f.Stamp), 1e-9) << f.Name;
   }
 }
+
+// A camera file's EXIF segment can be tens of kilobytes: what follows it is
+// still read.
+TEST_F(FolderModelTest, MetadataAfterALargeExifSegmentIsRead)
+{
+  const QString lFile = MakePicture(QStringLiteral("camera.jpg"));
+  if (!Exiv2(lFile, {QStringLiteral("set Exif.Image.Orientation 6"),
+                     QStringLiteral("set Exif.Photo.UserComment charset=Ascii ") + QString(40000, QLatin1Char('x')),
+                     QStringLiteral("set Iptc.Application2.Headline Far away")}))
+    GTEST_SKIP() << "exiv2 is not installed";
+  Settings.EXIFAutoRotate = true;
+  Settings.Title2Storage = tsIPTCHeadline;
+  TDataModIE &m = NewModel();
+  Build();
+  ASSERT_TRUE(m.LoadMemImageInfo(IDOf(QStringLiteral("camera.jpg")), false));
+  EXPECT_EQ(m.MemImageInfo.Title2, QStringLiteral("Far away"));
+  int32_t lRotation = -1;
+  QString lName;
+  m.GetFilenameAndRotationsFromID(IDOf(QStringLiteral("camera.jpg")), lName, lRotation);
+  EXPECT_EQ(lRotation, 9000);
+}
