@@ -20,7 +20,6 @@
 #include "metadata/twCCR.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
 #include <optional>

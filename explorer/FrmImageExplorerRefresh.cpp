@@ -272,8 +272,8 @@ void TFormImageExplorer::SaveLookedUpSizes()
 {
   std::vector<TDataModIE::TPictureSize> lSizes;
   lSizes.swap(fLookedUpSizes);
-  if (DataModIE)
-    DataModIE->SaveWidthHeights(lSizes);
+  if (DataModIE && !lSizes.empty())
+    ThumbCacheStep("open", "ThumbViewImageLoading", [&] { DataModIE->SaveWidthHeights(lSizes); });
 }
 
 void TFormImageExplorer::ThumbViewImageLoaded(TThumbItem *aItem)
