@@ -97,6 +97,9 @@ TEST(ParallelReadInOrder, FailuresAreRaisedOnceEveryReadHasEnded) {
 
 // The kept workers stay in the parent: a forked child's loops make their own.
 TEST(ParallelRows, ALoopInAForkedChildEnds) {
+#if defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "ThreadSanitizer cannot start threads in a forked child";
+#endif
   ParallelRows(8, 1e9, [](int, int) {}); // the parent's workers exist
   const pid_t child = fork();
   ASSERT_GE(child, 0);
