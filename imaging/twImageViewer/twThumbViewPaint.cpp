@@ -156,7 +156,7 @@ void TTwThumbView::PaintCell(QPainter &p, int aIndex)
   TThumbItem &lItem = *fItems[aIndex];
   const QRect lCell = ItemRect(aIndex);
   const QRect lPanel(lCell.topLeft(), QSize(fThumbAreaWidth, fItemHeight));
-  p.drawImage(lCell.topLeft(), (lItem.Selected() ? fItemSelectedBackground : fItemBackground).Image());
+  DrawImageInBands(p, lCell.topLeft(), (lItem.Selected() ? fItemSelectedBackground : fItemBackground).Image());
   p.setPen(QColor::fromRgba(kGrey));
   p.drawLine(lCell.right(), lCell.top(), lCell.right(), lCell.bottom());
   p.drawLine(lCell.left(), lCell.bottom(), lCell.right(), lCell.bottom());
@@ -247,7 +247,7 @@ void TTwThumbView::PaintImageOnlyCell(QPainter &p, TThumbItem &aItem, const QRec
 
 void TTwThumbView::PaintThumbnail(QPainter &p, TThumbItem &aItem, const QRect &aTarget)
 {
-  p.drawImage(aTarget.topLeft(), aItem.PaintImage(aTarget.size()));
+  DrawImageInBands(p, aTarget.topLeft(), aItem.PaintImage(aTarget.size()));
   if (aItem.IsMovie && !fMovieBitmap.Empty())
     p.drawImage(aTarget.center() - QPoint(fMovieBitmap.Width() / 2, fMovieBitmap.Height() / 2), fMovieBitmap.Image());
 }

@@ -4,6 +4,7 @@
 #include "imaging/Resamplers.h"
 #include "imaging/twgr32.h"
 
+#include <QPainter>
 #include <algorithm>
 
 void ReduceToLoaderThumbnail(TBitmap32 &aBitmap)
@@ -69,4 +70,12 @@ QImage ThumbnailPaintImage(const QImage &aSource, const QSize &aSize, bool aCut)
   if (aCut)
     WhitenImage(lScaled, 60);
   return lScaled.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+void DrawImageInBands(QPainter &aPainter, const QPoint &aAt, const QImage &aImage)
+{
+  // Qt keeps a copy of fewer than 96 rows on the calling thread.
+  constexpr int kBand = 64;
+  for (int y = 0; y < aImage.height(); y += kBand)
+    aPainter.drawImage(aAt + QPoint(0, y), aImage, QRect(0, y, aImage.width(), std::min(kBand, aImage.height() - y)));
 }

@@ -24,3 +24,11 @@ struct TThumbnailFit {
 
 // aSource scaled to aSize for drawing, whitened when cut.
 QImage ThumbnailPaintImage(const QImage &aSource, const QSize &aSize, bool aCut);
+
+class QPainter;
+class QPoint;
+
+// Draws aImage at aAt as bands of a few rows. Qt hands a taller copy to its
+// own thread pool and waits for it; while the grid's loaders keep every
+// core busy, that wait costs more than the copy.
+void DrawImageInBands(QPainter &aPainter, const QPoint &aAt, const QImage &aImage);

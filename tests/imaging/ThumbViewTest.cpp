@@ -5,10 +5,12 @@
 #include "core/KelnoErrors.h"
 #include "database/ThumbnailCache.h"
 #include "imaging/twImageViewer/twThumbView.h"
+#include "imaging/twImageViewer/twThumbnailReduce.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -392,4 +394,28 @@ TEST_F(ThumbViewTest, WarmOpenReadsCachedThumbnailsOnTheWorkers)
     EXPECT_EQ(fView.Items()[i]->Bitmap().Image(), lCold[size_t(i)]) << i;
   fView.OnImageLoading = nullptr;
   fView.OnImageLoaded = nullptr;
+}
+
+// Drawn in bands, a picture with alpha looks as it does drawn whole, at any
+// height and offset.
+TEST(ThumbnailPaint, BandsDrawWhatOneCopyDraws)
+{
+  for (const int lHeight : {1, 64, 65, 150, 257}) {
+    QImage lPicture(37, lHeight, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < lHeight; ++y)
+      for (int x = 0; x < 37; ++x)
+        lPicture.setPixel(x, y, qPremultiply(qRgba(x * 7, y % 251, (x * y) % 253, (x + y * 3) % 256)));
+    QImage lWhole(60, 300, QImage::Format_ARGB32_Premultiplied), lBands(60, 300, QImage::Format_ARGB32_Premultiplied);
+    lWhole.fill(qRgb(20, 90, 160));
+    lBands.fill(qRgb(20, 90, 160));
+    {
+      QPainter p(&lWhole);
+      p.drawImage(QPoint(11, 7), lPicture);
+    }
+    {
+      QPainter p(&lBands);
+      DrawImageInBands(p, QPoint(11, 7), lPicture);
+    }
+    EXPECT_EQ(lWhole, lBands) << lHeight;
+  }
 }
