@@ -40,23 +40,20 @@ public:
 protected:
   bool eventFilter(QObject *aWatched, QEvent *aEvent) override
   {
-    if (aEvent->type() == QEvent::Paint && Ms < 0 && qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG")) {
-      const qint64 lAt = fClock.elapsed();
-      const bool lComplete = Complete();
-      fView.removeEventFilter(this);
-      aWatched->event(aEvent);
-      const qint64 lEnd = fClock.elapsed();
-      fView.installEventFilter(this);
-      if (lComplete)
-        Ms = lEnd;
-      std::fprintf(stderr, "paint at %lld ms, complete %d, took %lld ms\n", lAt, int(lComplete), lEnd - lAt);
-      return true;
-    }
-    if (aEvent->type() != QEvent::Paint || Ms >= 0 || !Complete())
+    if (aEvent->type() != QEvent::Paint || Ms >= 0)
       return false;
+    // Paint now, then note the time: the figure includes the paint.
+    const qint64 lAt = fClock.elapsed();
+    const bool lComplete = Complete();
     fView.removeEventFilter(this);
-    aWatched->event(aEvent);  // paint now, then note the time
-    Ms = fClock.elapsed();
+    aWatched->event(aEvent);
+    const qint64 lEnd = fClock.elapsed();
+    if (lComplete)
+      Ms = lEnd;
+    else
+      fView.installEventFilter(this);
+    if (qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG"))
+      std::fprintf(stderr, "paint at %lld ms, complete %d, took %lld ms\n", lAt, int(lComplete), lEnd - lAt);
     return true;
   }
 

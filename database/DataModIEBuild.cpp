@@ -173,10 +173,16 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
   std::vector<TIEFileRow> lRows;
   lRows.reserve(size_t(lEntries.size()));
   for (const QFileInfo &e : lEntries) {
-    if (e.isDir())
+    if (e.isDir()) {
       AddFolder(e);
-    else if ((!lSkipGalleryFiles || !IsKelnoWebImage(e.absoluteFilePath())) && IsImage(e.absoluteFilePath(), true))
-      lRows.emplace_back().File = e;
+      continue;
+    }
+    const QString lPath = e.absoluteFilePath();
+    if ((!lSkipGalleryFiles || !IsKelnoWebImage(lPath)) && IsImage(lPath, true)) {
+      TIEFileRow &r = lRows.emplace_back();
+      r.File = e;
+      r.FullFileName = lPath;
+    }
   }
   // Reading the files is most of a large folder's cost, and it writes
   // nothing shared: several threads read while this one puts the rows read
@@ -195,7 +201,6 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
 void TDataModIE::ReadFileRow(const TFolderFiles &aFiles, const QHash<QString, TDBFileRow> &aDBRows, TIEFileRow &r)
 {
   const QFileInfo &aFile = r.File;
-  r.FullFileName = aFile.absoluteFilePath();
   r.FileName = aFile.fileName();
   r.Folder = aFile.absolutePath();
   // A JPEG file's metadata is read through the open its status takes.
