@@ -86,7 +86,8 @@ void LoadOptionRows(const TSettingsStore &aStore, TOwner &aOwner, const TOptionR
       continue;
     for (int i = 0; i < aCount; ++i) {
       const TOptionRow<TOwner> &r = aRows[i];
-      if (std::strcmp(r.Key, aKeys[k]) != 0 || (r.Flags & ofWriteOnly) || (r.When && !r.When(aOwner)))
+      if (std::strcmp(r.Key, aKeys[k]) != 0 || (r.Flags & ofWriteOnly)
+          || (r.When && !(r.Flags & ofWriteCondition) && !r.When(aOwner)))
         continue;
       QVariant v;
       const QString lName = QString::fromLatin1(r.Name);

@@ -17,6 +17,7 @@ enum TOptionFlag : uint32_t {
   ofWriteOnly = 1u << 1,     // written, never read
   ofTrimmed = 1u << 2,       // written without leading and trailing blanks
   ofReadCondition = 1u << 3, // When holds for reading only; always written
+  ofWriteCondition = 1u << 4, // When holds for writing only; always read
 };
 
 template <class TOwner> struct TOptionRow {

@@ -1,5 +1,6 @@
 #include "database/FrmDataMover.h"
 
+#include "core/FormPlace.h"
 #include "core/KelnoErrors.h"
 #include "core/UserDefs.h"
 #include "core/twshared/TwUtils.h"
@@ -113,16 +114,13 @@ TFormDataMover::TFormDataMover(QWidget *aOwner) : QDialog(aOwner)
 void TFormDataMover::showEvent(QShowEvent *aEvent)
 {
   QDialog::showEvent(aEvent);
-  if (FormSettings.DataMoverFormLeft != 0 || FormSettings.DataMoverFormTop != 0)
-    move(FormSettings.DataMoverFormLeft, FormSettings.DataMoverFormTop);
-  SetValidFormPosition(this);
+  RestoreFormPlace(this, TFormPlace{&FormSettings.DataMoverFormLeft, &FormSettings.DataMoverFormTop});
   RunGuarded([this] { FillList(); });
 }
 
 void TFormDataMover::hideEvent(QHideEvent *aEvent)
 {
-  FormSettings.DataMoverFormLeft = x();
-  FormSettings.DataMoverFormTop = y();
+  StoreFormPlace(this, TFormPlace{&FormSettings.DataMoverFormLeft, &FormSettings.DataMoverFormTop});
   QDialog::hideEvent(aEvent);
 }
 

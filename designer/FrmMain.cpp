@@ -1,6 +1,7 @@
 #include "designer/FrmMain.h"
 
 #include "core/ExplorerServices.h"
+#include "core/FormPlace.h"
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
@@ -44,6 +45,12 @@ QWidget *ExplorerWindow()
 QString ImagesSourceFolder()
 {
   return GalleryFileService().SourceFolder();
+}
+
+// Only the position is remembered; the designer keeps its own size.
+TFormPlace DesignerPlace()
+{
+  return TFormPlace{&FormSettings.MainFormLeft, &FormSettings.MainFormTop};
 }
 
 int EnabledEffects(const TEffectChainHolder &aChain)
@@ -112,9 +119,8 @@ TFormKelnoMain::~TFormKelnoMain()
 
 void TFormKelnoMain::showEvent(QShowEvent *aEvent)
 {
+  RestoreFormPlace(this, DesignerPlace());
   QMainWindow::showEvent(aEvent);
-  move(FormSettings.MainFormLeft, FormSettings.MainFormTop);
-  SetValidFormPosition(this);
   if (!fFirstShow)
     return;
   fFirstShow = false;
@@ -132,6 +138,9 @@ void TFormKelnoMain::FormShow()
       ShowSourceFolderInImageExplorer(false);
     } else {
       NewGallery(true, FormImageExplorer ? FormImageExplorer->CurrentFolder().FullName : QString());
+      // The explorer's folder: its pictures are shown at once.
+      if (QFileInfo(ImagesSourceFolder()).isDir())
+        Refresh();
     }
   }
   SetGUI();
@@ -142,8 +151,7 @@ void TFormKelnoMain::FormShow()
 
 void TFormKelnoMain::hideEvent(QHideEvent *aEvent)
 {
-  FormSettings.MainFormLeft = x();
-  FormSettings.MainFormTop = y();
+  StoreFormPlace(this, DesignerPlace());
   QMainWindow::hideEvent(aEvent);
 }
 

@@ -1,5 +1,6 @@
 #include "designer/OptionWindow.h"
 
+#include "core/FormPlace.h"
 #include "core/Globals.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/twdialogs.h"
@@ -10,16 +11,6 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QShowEvent>
-
-namespace {
-
-// Compositors that place windows themselves ignore where we put them.
-bool WindowSystemPlacesWindows()
-{
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
-} // namespace
 
 void ShowKelnoHelp(int32_t aHelpContext)
 {
@@ -48,13 +39,18 @@ void TOptionWindow::SetPlace(const TOptionWindowPlace &aPlace)
   }
 }
 
+TFormPlace TOptionWindow::FormPlace() const
+{
+  if (!fPlace.Left || !fPlace.Top)
+    return TFormPlace();
+  return TFormPlace{&(FormSettings.*fPlace.Left), &(FormSettings.*fPlace.Top)};
+}
+
 TOptionWindow::~TOptionWindow()
 {
   // Freed with its opener while still open: the place counts all the same.
-  if (isVisible() && fPlace.Left && fPlace.Top) {
-    FormSettings.*fPlace.Left = x();
-    FormSettings.*fPlace.Top = y();
-  }
+  if (isVisible())
+    StoreFormPlace(this, FormPlace());
   if (fOnDestroyed)
     fOnDestroyed();
 }
@@ -84,19 +80,13 @@ void TOptionWindow::showEvent(QShowEvent *aEvent)
 {
   if (layout() && layout()->sizeConstraint() == QLayout::SetDefaultConstraint)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-  if (fPlace.Left && fPlace.Top && !WindowSystemPlacesWindows()) {
-    move(FormSettings.*fPlace.Left, FormSettings.*fPlace.Top);
-    SetValidFormPosition(this);
-  }
+  RestoreFormPlace(this, FormPlace());
   SetGUI();
   QDialog::showEvent(aEvent);
 }
 
 void TOptionWindow::hideEvent(QHideEvent *aEvent)
 {
-  if (fPlace.Left && fPlace.Top) {
-    FormSettings.*fPlace.Left = x();
-    FormSettings.*fPlace.Top = y();
-  }
+  StoreFormPlace(this, FormPlace());
   QDialog::hideEvent(aEvent);
 }

@@ -6,6 +6,7 @@
 // fills the controls, the remembered place, snapping, the Close and Help
 // buttons, freeing on close and clearing the window's global.
 
+#include "core/FormPlace.h"
 #include "core/StickForm.h"
 #include "core/UserDefs.h"
 
@@ -72,5 +73,6 @@ protected:
 private:
   int32_t fHelpContext;
   TOptionWindowPlace fPlace;
+  TFormPlace FormPlace() const;
   std::function<void()> fOnDestroyed;
 };

@@ -1,5 +1,6 @@
 #include "explorer/FrmImageExplorer.h"
 
+#include "core/FormPlace.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
@@ -115,7 +116,9 @@ void TFormImageExplorer::FormDestroy()
   if (FormImageExplorer == this)
     FormImageExplorer = nullptr;
   fInstanceServer.reset();
-  if (!fFormShown || isVisible())
+  // A window never shown gives back the place it took, unless it had none.
+  if (isVisible() ||
+      (!fFormShown && FormPlaceKnown(&FormSettings.ImageExplorerLeft, &FormSettings.ImageExplorerTop)))
     StoreWindowPlace();
   if (ThumbView) {
     // Close did not wait for the loader; its workers end before the view they report to.
@@ -246,6 +249,8 @@ void TFormImageExplorer::changeEvent(QEvent *aEvent)
     PostAppMessage(WM_FORM_ACTIVATED);
   if (aEvent->type() == QEvent::WindowStateChange && fFormShown)
     StoreWindowPlace();
+  if (aEvent->type() == QEvent::PaletteChange && ThumbView)
+    SetThumbViewColors();
 }
 
 void TFormImageExplorer::hideEvent(QHideEvent *aEvent)

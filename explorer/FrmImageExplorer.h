@@ -178,6 +178,7 @@ private:
   void CreateDocks();
   void CreateStatusBar();
   void CreateCentralArea();
+  void SetThumbViewColors();
   void LoadToolbarLayout();
   void SaveToolbarLayout();
   // placement (FrmImageExplorerPlacement.cpp)
@@ -207,6 +208,7 @@ private:
   void FolderTreeRefresh();
   void AddFolderToHistory(const QString &aFolder);
   void FolderHistoryChosen(const QString &aText);
+  void FolderHistoryTyped(const QString &aText);
   // status bar (FrmImageExplorerStatus.cpp)
   void ShowFocusedItemInfo(TThumbItem *aItem);
   // view commands and keys (FrmImageExplorerView.cpp)
@@ -234,6 +236,7 @@ private:
   bool fFormShown = false;
   bool fShowAtStart = true;
   bool fIsFullScreen = false;
+  Qt::WindowStates fStateBeforeFullScreen;
   bool fCheckingImages = false;
   bool fCacheUpdateOpen = false;
   // Sizes the cache look-ups of a load run found, for the model in one go

@@ -3,6 +3,7 @@
 
 #include "explorer/FrmImageExplorer.h"
 
+#include "core/FormPlace.h"
 #include "core/StickForm.h"
 #include "core/UserDefs.h"
 #include "core/twshared/TwUtils.h"
@@ -16,11 +17,22 @@
 #include <QTimer>
 #include <QToolBar>
 
+namespace {
+
+TFormPlace ExplorerPlace()
+{
+  TFormSettings &f = FormSettings;
+  TFormPlace p{&f.ImageExplorerLeft, &f.ImageExplorerTop, &f.ImageExplorerWidth, &f.ImageExplorerHeight};
+  p.Large = true;
+  return p;
+}
+
+} // namespace
+
 void TFormImageExplorer::RestoreWindowPlace()
 {
   const TFormSettings &f = FormSettings;
-  setGeometry(f.ImageExplorerLeft, f.ImageExplorerTop, f.ImageExplorerWidth, f.ImageExplorerHeight);
-  SetValidFormPosition(this);
+  RestoreFormPlace(this, ExplorerPlace());
   // A window closed in full-screen mode comes back maximized.
   if (f.ImageExplorerFullScreen || f.ImageExplorerMaximized)
     setWindowState((windowState() & ~Qt::WindowFullScreen) | Qt::WindowMaximized);
@@ -40,11 +52,7 @@ void TFormImageExplorer::StoreWindowPlace()
     return;
   }
   f.ImageExplorerMaximized = false;
-  const QRect g = geometry();
-  f.ImageExplorerLeft = g.left();
-  f.ImageExplorerTop = g.top();
-  f.ImageExplorerWidth = g.width();
-  f.ImageExplorerHeight = g.height();
+  StoreFormPlace(this, ExplorerPlace());
 }
 
 void TFormImageExplorer::moveEvent(QMoveEvent *aEvent)
@@ -76,6 +84,7 @@ void TFormImageExplorer::SetFullScreen(bool aOn)
     return;
   if (aOn) {
     StoreWindowPlace();
+    fStateBeforeFullScreen = windowState() & ~(Qt::WindowFullScreen | Qt::WindowMinimized);
     fIsFullScreen = true;
     ShowToolbars(false);
     showFullScreen();
@@ -84,15 +93,16 @@ void TFormImageExplorer::SetFullScreen(bool aOn)
   fHideTimer->stop();
   if (fFullScreenToolbarsHidden)
     unsetCursor();
-  fIsFullScreen = false;
-  if (FormSettings.ImageExplorerMaximized) {
+  // Back to the state before. Until it is reached the window still counts
+  // as full screen, so the way there does not overwrite the normal place.
+  if (fStateBeforeFullScreen & Qt::WindowMaximized) {
     showMaximized();
   } else {
     showNormal();
-    const TFormSettings &f = FormSettings;
-    setGeometry(f.ImageExplorerLeft, f.ImageExplorerTop, f.ImageExplorerWidth, f.ImageExplorerHeight);
-    SetValidFormPosition(this);
+    RestoreFormPlace(this, ExplorerPlace());
   }
+  fIsFullScreen = false;
+  StoreWindowPlace();
   ShowToolbars(true);
 }
 

@@ -1,5 +1,6 @@
 #include "generator/FrmActionProgress.h"
 
+#include "core/FormPlace.h"
 #include "core/Globals.h"
 #include "core/UserDefs.h"
 #include "core/twshared/TwUtils.h"
@@ -184,9 +185,12 @@ TFormActionProgress::~TFormActionProgress()
 void TFormActionProgress::showEvent(QShowEvent *aEvent)
 {
   QDialog::showEvent(aEvent);
-  if (FormSettings.FormActionProgressWidth > 300 && FormSettings.FormActionProgressHeight > 300)
-    resize(FormSettings.FormActionProgressWidth, FormSettings.FormActionProgressHeight);
-  SetValidFormPosition(this);
+  // Only the size is remembered, when both sides are above 300.
+  TFormPlace lPlace;
+  lPlace.Width = &FormSettings.FormActionProgressWidth;
+  lPlace.Height = &FormSettings.FormActionProgressHeight;
+  lPlace.MinSide = 300;
+  RestoreFormPlace(this, lPlace);
   {
     const QSignalBlocker lBlock(fAutoClose);
     fAutoClose->setChecked(Settings.CloseProgressWindowIfNoWarnings);

@@ -1,5 +1,6 @@
 #include "imaging/FrmScreenshot.h"
 
+#include "core/FormPlace.h"
 #include "core/ExplorerServices.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
@@ -155,9 +156,7 @@ void TFormScreenshot::EnableGUI()
 void TFormScreenshot::showEvent(QShowEvent *aEvent)
 {
   QWidget::showEvent(aEvent);
-  if (FormSettings.ScreenshotFormLeft != 0 || FormSettings.ScreenshotFormTop != 0)
-    move(FormSettings.ScreenshotFormLeft, FormSettings.ScreenshotFormTop);
-  SetValidFormPosition(this);
+  RestoreFormPlace(this, TFormPlace{&FormSettings.ScreenshotFormLeft, &FormSettings.ScreenshotFormTop});
   SetGUI();
 }
 
@@ -167,14 +166,12 @@ void TFormScreenshot::hideEvent(QHideEvent *aEvent)
   // Hidden for the capture itself is no move by the user.
   if (!fHiddenWindows.empty())
     return;
-  FormSettings.ScreenshotFormLeft = pos().x();
-  FormSettings.ScreenshotFormTop = pos().y();
+  StoreFormPlace(this, TFormPlace{&FormSettings.ScreenshotFormLeft, &FormSettings.ScreenshotFormTop});
 }
 
 void TFormScreenshot::MinimizeAllWindows()
 {
-  FormSettings.ScreenshotFormLeft = pos().x();
-  FormSettings.ScreenshotFormTop = pos().y();
+  StoreFormPlace(this, TFormPlace{&FormSettings.ScreenshotFormLeft, &FormSettings.ScreenshotFormTop});
   fHiddenWindows.clear();
   // Hidden rather than minimised: without a window manager nothing would
   // minimise them.

@@ -262,6 +262,43 @@ QRect FitRectInWorkArea(const QRect &aWindow, bool aSizeable, const QRect &aWork
   return QRect(x, y, w, h);
 }
 
+namespace {
+
+int64_t OverlapArea(const QRect &a, const QRect &b)
+{
+  const QRect i = a & b;
+  return i.isEmpty() ? 0 : int64_t(i.width()) * i.height();
+}
+
+} // namespace
+
+QRect PlaceFormRect(const TFormRect &aForm, TFormPlaceKind aKind, const QList<QRect> &aWorkAreas)
+{
+  if (aWorkAreas.isEmpty())
+    return aForm.Place;
+  QRect lOuter(aForm.Place.topLeft(), aForm.Place.size() + aForm.Frame);
+  QRect lArea = aWorkAreas.first();
+  if (aKind == fpStored) {
+    int64_t lBest = 0;
+    for (const QRect &a : aWorkAreas)
+      if (const int64_t o = OverlapArea(a, lOuter); o > lBest) {
+        lBest = o;
+        lArea = a;
+      }
+  } else {
+    QSize lSize = lOuter.size();
+    if (aForm.Sizeable && aKind == fpCentredLarge)
+      lSize = lSize.expandedTo(QSize(lArea.width() * 2 / 3, lArea.height() * 2 / 3));
+    lSize = lSize.expandedTo(aForm.Minimum + aForm.Frame);
+    if (aForm.Sizeable)
+      lSize = lSize.boundedTo(lArea.size());
+    lOuter = QRect(lArea.x() + (lArea.width() - lSize.width()) / 2, lArea.y() + (lArea.height() - lSize.height()) / 2,
+                   lSize.width(), lSize.height());
+  }
+  lOuter = FitRectInWorkArea(lOuter, aForm.Sizeable, lArea, lArea, true);
+  return QRect(lOuter.topLeft(), lOuter.size() - aForm.Frame);
+}
+
 QPoint twMouseCursorPos() { return QCursor::pos(); }
 
 QString IncludeTrailingSlash(const QString &S)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -71,8 +72,29 @@ QDateTime GetFileModifiedTime(const QString &AFullFileName);
 // The window's geometry moved (and when sizeable, shrunk) into aWorkArea.
 QRect FitRectInWorkArea(const QRect &aWindow, bool aSizeable, const QRect &aWorkArea, const QRect &aDesktop,
                         bool aFitOnMonitor);
-// Without aMonitor the window's own screen is used.
+// Not of a fixed size.
+bool FormIsSizeable(const QWidget *aForm);
+// The screens' available areas, the window's own screen first.
+QList<QRect> FormWorkAreas(const QWidget *aForm);
+// Without aMonitor the screen the window mostly lies on is used, else its own.
 void SetValidFormPosition(QWidget *aForm, QScreen *aMonitor = nullptr, bool aFitOnMonitor = true);
+
+// A window about to be placed: its frame's top-left corner with its client
+// size, what the frame adds (nothing before the first showing), its minimum.
+struct TFormRect {
+  QRect Place;
+  QSize Frame;
+  QSize Minimum;
+  bool Sizeable = true;
+};
+enum TFormPlaceKind : int32_t {
+  fpStored = 0,      // a remembered place: onto the screen it mostly lies on, else the first
+  fpCentred = 1,     // none: centred on the first screen at its own size
+  fpCentredLarge = 2 // none, a main window: centred at two thirds of the screen or more
+};
+// Where the window goes, as Place is given (never larger than the screen
+// when sizeable). aWorkAreas: the screens' available areas, the window's own first.
+QRect PlaceFormRect(const TFormRect &aForm, TFormPlaceKind aKind, const QList<QRect> &aWorkAreas);
 QPoint twMouseCursorPos();
 
 QString IncludeTrailingSlash(const QString &S);

@@ -1,6 +1,8 @@
 #include "publishing/twPublish/FrmPublish.h"
 
+#include "core/FormPlace.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
 #include "core/StickForm.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
@@ -82,12 +84,19 @@ TFormPublish::TFormPublish(QWidget *aOwner) : QMainWindow(aOwner, Qt::Window)
   UpdateEditActions();
 }
 
+namespace {
+
+// A remembered size counts when both sides are above 100.
+TFormPlace PublishPlace()
+{
+  return TFormPlace{&FormPublishLeft, &FormPublishTop, &FormPublishWidth, &FormPublishHeight, 100};
+}
+
+} // namespace
+
 TFormPublish::~TFormPublish()
 {
-  FormPublishTop = y();
-  FormPublishLeft = x();
-  FormPublishWidth = width();
-  FormPublishHeight = height();
+  StoreFormPlace(this, PublishPlace());
   // The controller's pool ends its workers before the rows go; what it
   // reports on the way reaches no part of this window.
   FileList->setModel(nullptr);
@@ -543,9 +552,8 @@ void TFormPublish::EditFolderChange()
 
 void TFormPublish::ButtonBrowseClick()
 {
-  QString lStart = EditFolder->text();
-  if (!QFileInfo(lStart).isDir())
-    lStart = PublishGetBrowseInitRootFolder ? PublishGetBrowseInitRootFolder() : QString();
+  const QString lStart = DialogStartFolder(
+    {EditFolder->text(), PublishGetBrowseInitRootFolder ? PublishGetBrowseInitRootFolder() : QString()});
   const QString lFolder =
     QFileDialog::getExistingDirectory(this, QStringLiteral("Select folder to be published"), lStart);
   if (lFolder.isEmpty())
@@ -560,10 +568,7 @@ void TFormPublish::showEvent(QShowEvent *aEvent)
 {
   if (fFirstShow) {
     fFirstShow = false;
-    move(FormPublishLeft, FormPublishTop);
-    if (FormPublishWidth > 100 && FormPublishHeight > 100)
-      resize(FormPublishWidth, FormPublishHeight);
-    SetValidFormPosition(this);
+    RestoreFormPlace(this, PublishPlace());
     if (PublishStickForm)
       PublishStickForm(this);
     SetGUI();

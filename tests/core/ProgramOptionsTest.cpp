@@ -1,5 +1,6 @@
 #include "core/ProgramOptions.h"
 #include "core/FormOptions.h"
+#include "core/FormPlace.h"
 #include "core/Globals.h"
 #include "core/ListInfoText.h"
 #include "platform/SettingsStore.h"
@@ -390,3 +391,29 @@ TEST_F(ProgramOptionsTest, WindowPlacesHaveTheirDefaultsAndSurviveARestart)
 }
 
 } // namespace
+
+// A window's position is written once the window had one, so a window never
+// shown keeps starting centred; a stored position, the top-left corner
+// included, is the window's place at the next start.
+TEST(FormPlaces, APositionIsWrittenOnlyOnceTheWindowHadOne)
+{
+  ClearStore();
+  const TFormSettings lKeep = FormSettings;
+  LoadFormOptions();
+  int32_t *lLeft = &FormSettings.MainFormLeft, *lTop = &FormSettings.MainFormTop;
+  EXPECT_FALSE(FormPlaceKnown(lLeft, lTop));
+  SaveFormOptions();
+  EXPECT_FALSE(TSettingsStore().ValueExists(QStringLiteral("Forms"), QStringLiteral("MainFormLeft")));
+  EXPECT_TRUE(TSettingsStore().ValueExists(kExplorerKey, QStringLiteral("ImageExplorerWidth")));
+
+  MarkFormPlaceKnown(lLeft);  // a window put into the corner at (0, 0)
+  SaveFormOptions();
+  FormSettings = TFormSettings();
+  LoadFormOptions();
+  EXPECT_TRUE(FormPlaceKnown(lLeft, lTop));
+  EXPECT_FALSE(FormPlaceKnown(&FormSettings.FormFontLeft, &FormSettings.FormFontTop));
+  FormSettings.FormFontTop = 5;
+  EXPECT_TRUE(FormPlaceKnown(&FormSettings.FormFontLeft, &FormSettings.FormFontTop));
+  FormSettings = lKeep;
+  ClearStore();
+}

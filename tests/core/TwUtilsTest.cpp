@@ -167,6 +167,50 @@ TEST(TwUtils, WindowsFitTheWorkArea)
   EXPECT_EQ(lFixed.x(), lArea.x() + lArea.width() - 200);
 }
 
+// Where a window goes when shown: without a stored place centred on its
+// screen (a main window at two thirds of it), never larger than the screen;
+// a stored place stays on the screen it lies on and is moved back when it
+// lies off every screen.
+TEST(TwUtils, WindowPlacesOnSmallAndLargeScreens)
+{
+  const QRect kSmall(0, 0, 1024, 768 - 32), kLaptop(0, 24, 1366, 900 - 24), kLarge(0, 0, 3840, 2160 - 40);
+  const QRect kSecond(1366, 0, 1920, 1080);
+  const QSize kFrame(2, 24);
+  struct TCase {
+    const char *Name;
+    QRect Place;
+    bool Sizeable;
+    TFormPlaceKind Kind;
+    QList<QRect> Areas;
+    QRect Expected;
+  } kCases[] = {
+      {"first start, small", {0, 0, 750, 500}, true, fpCentredLarge, {kSmall}, {136, 106, 750, 500}},
+      {"first start, laptop", {0, 0, 750, 500}, true, fpCentredLarge, {kLaptop}, {228, 170, 908, 560}},
+      {"first start, large", {0, 0, 750, 500}, true, fpCentredLarge, {kLarge}, {640, 353, 2558, 1389}},
+      {"first start, tiny screen", {0, 0, 750, 500}, true, fpCentredLarge, {QRect(0, 0, 640, 480)},
+       {0, 0, 638, 456}},
+      {"dialog, own size", {0, 0, 400, 300}, true, fpCentred, {kLaptop}, {482, 300, 400, 300}},
+      {"fixed dialog larger than the screen", {0, 0, 1200, 900}, false, fpCentred, {kSmall}, {0, 0, 1200, 900}},
+      {"stored, kept", {100, 80, 700, 500}, true, fpStored, {kLaptop}, {100, 80, 700, 500}},
+      {"stored above the work area", {100, 0, 700, 500}, true, fpStored, {kLaptop}, {100, 24, 700, 500}},
+      {"stored on the second screen", {1500, 100, 800, 600}, true, fpStored, {kLaptop, kSecond},
+       {1500, 100, 800, 600}},
+      {"stored off every screen", {-4000, 3000, 800, 600}, true, fpStored, {kLaptop, kSecond},
+       {0, 276, 800, 600}},
+      {"stored larger than its screen", {-10, 0, 1500, 1000}, true, fpStored, {kSmall}, {0, 0, 1022, 712}},
+  };
+  for (const TCase &c : kCases) {
+    TFormRect f;
+    f.Place = c.Place;
+    f.Frame = kFrame;
+    f.Sizeable = c.Sizeable;
+    EXPECT_EQ(PlaceFormRect(f, c.Kind, c.Areas), c.Expected) << c.Name;
+  }
+  TFormRect lNoScreen;
+  lNoScreen.Place = QRect(5, 6, 70, 80);
+  EXPECT_EQ(PlaceFormRect(lNoScreen, fpCentred, {}), lNoScreen.Place);
+}
+
 TEST(TwUtils, PathsAndTexts)
 {
   EXPECT_EQ(IncludeTrailingSlash(""), "/");

@@ -1,0 +1,49 @@
+#include "core/FormPlace.h"
+
+#include "core/twshared/TwUtils.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+bool WindowSystemPlacesWindows()
+{
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void RestoreFormPlace(QWidget *aForm, const TFormPlace &aPlace)
+{
+  QSize lSize = aForm->size();
+  if (aPlace.Width && aPlace.Height && *aPlace.Width > aPlace.MinSide && *aPlace.Height > aPlace.MinSide)
+    lSize = QSize(*aPlace.Width, *aPlace.Height);
+  bool lKnown = aPlace.Left && aPlace.Top && FormPlaceKnown(aPlace.Left, aPlace.Top);
+  TFormRect lForm;
+  lForm.Place = QRect(lKnown ? QPoint(*aPlace.Left, *aPlace.Top) : aForm->pos(), lSize);
+  // Known once the window system framed the window.
+  lForm.Frame = (aForm->frameGeometry().size() - aForm->size()).expandedTo(QSize(0, 0));
+  lForm.Minimum = aForm->minimumSize();
+  lForm.Sizeable = FormIsSizeable(aForm);
+  // A window of another one without a place of its own is centred on that one.
+  const QWidget *lOpener = aForm->parentWidget() ? aForm->parentWidget()->window() : nullptr;
+  if (!lKnown && lOpener && lOpener->isVisible()) {
+    lForm.Place.moveCenter(lOpener->frameGeometry().center());
+    lKnown = true;
+  }
+  const TFormPlaceKind lKind = lKnown ? fpStored : aPlace.Large ? fpCentredLarge : fpCentred;
+  const QRect r = PlaceFormRect(lForm, lKind, FormWorkAreas(aForm));
+  aForm->resize(r.size());
+  if (!WindowSystemPlacesWindows())
+    aForm->move(r.topLeft());
+}
+
+void StoreFormPlace(const QWidget *aForm, const TFormPlace &aPlace)
+{
+  if (aPlace.Left && aPlace.Top) {
+    *aPlace.Left = aForm->x();
+    *aPlace.Top = aForm->y();
+    MarkFormPlaceKnown(aPlace.Left);
+  }
+  if (aPlace.Width && aPlace.Height) {
+    *aPlace.Width = aForm->width();
+    *aPlace.Height = aForm->height();
+  }
+}
