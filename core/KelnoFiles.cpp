@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/IniFiles64.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
 #include "core/publish.h"
 
 #include <QDir>
@@ -146,9 +147,9 @@ bool SaveKelnoFileWithDialog()
   // No window may wait for a user during an unattended run.
   if (CommandLineProcessing || !KelnoFileDialogs().AskSaveFileName)
     return false;
-  const QString lFolder = QFileInfo(Settings.LastOpenFileFolder).isDir() ? Settings.LastOpenFileFolder : QString();
-  const QString lFileName = KelnoFileDialogs().AskSaveFileName(
-    QStringLiteral("Save web pages settings"), QStringLiteral("Kelno files (*.kln)"), KelnoFileName, lFolder);
+  const QString lFileName = KelnoFileDialogs().AskSaveFileName(QStringLiteral("Save web pages settings"),
+                                                               QStringLiteral("Kelno files (*.kln)"), KelnoFileName,
+                                                               DialogStartFolder({Settings.LastOpenFileFolder}));
   if (lFileName.isEmpty())
     return false;
   SaveKelnoFile(lFileName, false, false);

@@ -9,6 +9,7 @@
 #include "core/ImagingDefs.h"
 
 #include <QString>
+#include <initializer_list>
 
 class QComboBox;
 class QObject;
@@ -93,6 +94,10 @@ void LoadResizedExampleImage(const QString &aFileName, TBitmap32 &aBitmap32, int
 // The folder of aCurrentFile when it exists, else aAlternativeFolder when
 // that exists, else empty.
 QString GetBrowseFolder(const QString &aCurrentFile, const QString &aAlternativeFolder);
+// The folder a file dialog starts in: the first of aCandidates that exists
+// (a file stands for its folder), else the gallery's source folder, else the
+// gallery file's folder, else the home folder; never the working directory.
+QString DialogStartFolder(std::initializer_list<QString> aCandidates = {});
 QString GetInternetImagesDialogFilter();
 // Replaces the selection of a line or text edit by aText, caret behind it.
 void InsertTextAtCursor(QObject *aComponent, const QString &aText);

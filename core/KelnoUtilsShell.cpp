@@ -1,6 +1,7 @@
 // Browser, sound, log file, toolbars and effect previews.
 
 #include "core/DesignerServices.h"
+#include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "core/ImageServices.h"
 #include "core/KelnoErrors.h"
@@ -10,6 +11,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPointer>
 #include <QSoundEffect>
@@ -37,6 +39,25 @@ QString GetBrowseFolder(const QString &aCurrentFile, const QString &aAlternative
   if (!aAlternativeFolder.isEmpty() && QFileInfo(aAlternativeFolder).isDir())
     return aAlternativeFolder;
   return QString();
+}
+
+QString DialogStartFolder(std::initializer_list<QString> aCandidates)
+{
+  const auto lFolderOf = [](const QString &aPath) {
+    if (aPath.isEmpty() || QDir::isRelativePath(aPath))
+      return QString();
+    const QFileInfo lInfo(aPath);
+    if (lInfo.isDir())
+      return QDir::cleanPath(lInfo.absoluteFilePath());
+    return lInfo.isFile() ? lInfo.absolutePath() : QString();
+  };
+  for (const QString &c : aCandidates)
+    if (const QString f = lFolderOf(c); !f.isEmpty())
+      return f;
+  for (const QString &c : {GalleryFileService().SourceFolder(), KelnoFileUnnamed ? QString() : KelnoFileName})
+    if (const QString f = lFolderOf(c); !f.isEmpty())
+      return f;
+  return QDir::homePath();
 }
 
 QString GetInternetImagesDialogFilter()

@@ -1,6 +1,7 @@
 #include "database/FrmDBExport.h"
 
 #include "core/ExplorerServices.h"
+#include "core/KelnoUtils.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "database/DBExport.h"
@@ -61,12 +62,13 @@ TFormDBExport::TFormDBExport(QWidget *aOwner)
   connect(RadioFolderData, &QRadioButton::toggled, this, [this] { EnableGUI(); });
   connect(ButtonFolder, &QPushButton::clicked, this, [this] {
     const QString lFolder =
-      QFileDialog::getExistingDirectory(this, QStringLiteral("Select source folder"), EditFolder->text());
+      QFileDialog::getExistingDirectory(this, QStringLiteral("Select source folder"),
+                                        DialogStartFolder({EditFolder->text()}));
     if (!lFolder.isEmpty())
       EditFolder->setText(lFolder);
   });
   connect(lBrowse, &QPushButton::clicked, this, [this] {
-    QString lName = QFileDialog::getSaveFileName(this, QString(), QFileInfo(EditFileName->text()).path(),
+    QString lName = QFileDialog::getSaveFileName(this, QString(), DialogStartFolder({EditFileName->text(), QFileInfo(EditFileName->text()).path()}),
                                                  QStringLiteral("Text files (*.txt *.TXT)"));
     if (!lName.isEmpty() && QFileInfo(lName).suffix().isEmpty())
       lName += QStringLiteral(".txt");

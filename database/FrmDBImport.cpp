@@ -1,6 +1,7 @@
 #include "database/FrmDBImport.h"
 
 #include "core/ExplorerServices.h"
+#include "core/KelnoUtils.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "database/DataModule1.h"
@@ -82,7 +83,7 @@ TFormDBImport::TFormDBImport(QWidget *aOwner)
   connect(lBrowse, &QPushButton::clicked, this, [this] {
     const QFileInfo lTyped(EditFileName->text());
     const QString lName = QFileDialog::getOpenFileName(
-      this, QStringLiteral("Select import file"), lTyped.dir().exists() ? lTyped.path() : QString(),
+      this, QStringLiteral("Select import file"), DialogStartFolder({lTyped.filePath(), lTyped.path()}),
       QStringLiteral("All Files (*.*);;Comma Separated Values (*.csv);;Text File (*.txt)"));
     if (!lName.isEmpty())
       EditFileName->setText(lName);

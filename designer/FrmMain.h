@@ -133,6 +133,7 @@ public:
   QAction *ActionOpenStyle = nullptr;
   QAction *ActionSaveStyle = nullptr;
   QAction *ActionClose = nullptr;
+  QAction *ActionQuit = nullptr;
   QAction *ActionViewImageExplorer = nullptr;
   QAction *ActionBrowseTargetFolder = nullptr;
   QAction *ActionEmptyTargetFolder = nullptr;

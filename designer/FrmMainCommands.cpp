@@ -3,6 +3,7 @@
 
 #include "designer/FrmMain.h"
 
+#include "core/ExplorerServices.h"
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
@@ -42,11 +43,6 @@ namespace {
 const char kKelnoFilter[] = "Kelno files (*.kln);;All files (*)";
 const char kStyleOpenFilter[] =
     "Kelno styles & Kelno files (*.kls *.kln);;Kelno styles (*.kls);;Kelno files (*.kln);;All files (*)";
-
-QString ExistingFolder(const QString &aFolder, const QString &aOtherwise = QString())
-{
-  return QFileInfo(aFolder).isDir() ? aFolder : aOtherwise;
-}
 
 // A file dialog with the default extension the gallery files use.
 QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const QString &aFilter,
@@ -97,6 +93,13 @@ void TFormKelnoMain::CreateActions()
   ActionOpenStyle = New(QStringLiteral("Open Style..."), QString(), QKeySequence(), [this] { ActionOpenStyleExecute(); });
   ActionSaveStyle = New(QStringLiteral("Save Style..."), QString(), QKeySequence(), [this] { ActionSaveStyleExecute(); });
   ActionClose = New(QStringLiteral("Close"), QString(), Qt::CTRL | Qt::Key_W, [this] { close(); });
+  // The program ends through the explorer, which asks the designer first.
+  ActionQuit = New(QStringLiteral("Quit"), QString(), QKeySequence::Quit, [this] {
+    if (QWidget *lExplorer = dynamic_cast<QWidget *>(FormImageExplorer))
+      lExplorer->close();
+    else
+      close();
+  });
   ActionViewImageExplorer = New(QStringLiteral("Image Explorer..."),
                                 QStringLiteral("Kelno Image Explorer - Sort images and set titles"), Qt::Key_F3,
                                 [this] { ShowSourceFolderInImageExplorer(true); });
@@ -248,7 +251,7 @@ void TFormKelnoMain::ActionOpenExecute()
 {
   TWaitCursor lCursor;
   const QString lFile = AskFileName(this, false, QStringLiteral("Open"), QLatin1String(kKelnoFilter),
-                                    QStringLiteral("kln"), ExistingFolder(Settings.LastOpenFileFolder));
+                                    QStringLiteral("kln"), DialogStartFolder({Settings.LastOpenFileFolder}));
   if (!lFile.isEmpty())
     OpenGalleryFile(lFile);
 }
@@ -297,7 +300,7 @@ void TFormKelnoMain::ActionOpenStyleExecute()
 {
   TWaitCursor lCursor;
   const QString lFolder =
-      ExistingFolder(Settings.LastStyleFolder, WithoutTrailingSlash(Settings.GalleryStylesPath));
+      DialogStartFolder({Settings.LastStyleFolder, WithoutTrailingSlash(Settings.GalleryStylesPath)});
   const QString lFile = AskFileName(this, false, QStringLiteral("Open Kelno Style"), QLatin1String(kStyleOpenFilter),
                                     QStringLiteral("kls"), lFolder);
   if (!lFile.isEmpty())
@@ -316,7 +319,7 @@ void TFormKelnoMain::ActionSaveStyleExecute()
 {
   const QString lFile =
       AskFileName(this, true, QStringLiteral("Save Style"), QStringLiteral("Kelno styles (*.kls)"),
-                  QStringLiteral("kls"), ExistingFolder(Settings.LastStyleFolder), QStringLiteral("Unnamed style"));
+                  QStringLiteral("kls"), DialogStartFolder({Settings.LastStyleFolder}), QStringLiteral("Unnamed style"));
   if (!lFile.isEmpty())
     SaveStyleFile(lFile);
 }

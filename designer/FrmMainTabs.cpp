@@ -379,11 +379,9 @@ void TFormKelnoMain::CBImageQuickListTitleChange()
 
 void TFormKelnoMain::ButtonSourceFolderClick()
 {
-  QString lStart = EditSourceFolder->text();
-  if (!QFileInfo(lStart).isDir())
-    lStart = FormImageExplorer && QFileInfo(FormImageExplorer->CurrentFolder().FullName).isDir()
-                 ? FormImageExplorer->CurrentFolder().FullName
-                 : Settings.LastSourceFolder;
+  const QString lStart = DialogStartFolder(
+      {EditSourceFolder->text(), FormImageExplorer ? FormImageExplorer->CurrentFolder().FullName : QString(),
+       Settings.LastSourceFolder});
   const QString lFolder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select source folder"), lStart);
   if (lFolder.isEmpty())
     return;
@@ -394,7 +392,7 @@ void TFormKelnoMain::ButtonSourceFolderClick()
 void TFormKelnoMain::ButtonTargetFolderClick()
 {
   Settings.TargetFolder = WithoutTrailingSlash(EditTargetFolder->text());
-  const QString lStart = QFileInfo(Settings.TargetFolder).isDir() ? Settings.TargetFolder : Settings.LastTargetFolder;
+  const QString lStart = DialogStartFolder({Settings.TargetFolder, Settings.LastTargetFolder});
   const QString lFolder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select target folder"), lStart);
   if (lFolder.isEmpty())
     return;

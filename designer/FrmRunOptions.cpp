@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
 #include "core/ProgramOptions.h"
 #include "designer/PopupFolders.h"
 
@@ -96,13 +97,11 @@ void TFormRunOptions::FillControls()
 
 void TFormRunOptions::BrowseCommand(QLineEdit *aEdit)
 {
-  QFileDialog lDialog(this, QStringLiteral("Select application or script"));
-  lDialog.setFileMode(QFileDialog::ExistingFile);
   const QFileInfo lCurrent(aEdit->text().trimmed());
-  if (lCurrent.isFile()) {
-    lDialog.setDirectory(lCurrent.absolutePath());
+  QFileDialog lDialog(this, QStringLiteral("Select application or script"), DialogStartFolder({lCurrent.filePath()}));
+  lDialog.setFileMode(QFileDialog::ExistingFile);
+  if (lCurrent.isFile())
     lDialog.selectFile(lCurrent.fileName());
-  }
   if (lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty())
     aEdit->setText(lDialog.selectedFiles().first());
 }

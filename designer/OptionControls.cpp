@@ -93,7 +93,7 @@ TPictureField CreatePictureField(QWidget *aParent, const QString &aDialogTitle, 
   f.Button->setFixedWidth(32);
   QLineEdit *lEdit = f.Edit;
   QObject::connect(f.Button, &QPushButton::clicked, aParent, [aParent, lEdit, aDialogTitle, aDefaultFolder] {
-    const QString lFolder = GetBrowseFolder(lEdit->text(), aDefaultFolder ? aDefaultFolder() : QString());
+    const QString lFolder = DialogStartFolder({lEdit->text(), aDefaultFolder ? aDefaultFolder() : QString()});
     const QString lFile = QFileDialog::getOpenFileName(aParent, aDialogTitle, lFolder,
                                                        DialogFilterToQt(GetInternetImagesDialogFilter()));
     if (!lFile.isEmpty())

@@ -1,6 +1,7 @@
 #include "metadata/FrmExifFieldSource.h"
 
 #include "core/ExplorerServices.h"
+#include "core/KelnoUtils.h"
 #include "metadata/FrmSelectFieldBase.h"
 #include "metadata/KelnoExif.h"
 
@@ -113,7 +114,8 @@ void TExifFieldSource::UseFile(const QString &aFileName)
 void TExifFieldSource::Browse()
 {
   const QString lFile =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Select Image File with EXIF fields"), BrowseStartFolder(),
+      QFileDialog::getOpenFileName(this, QStringLiteral("Select Image File with EXIF fields"),
+                                   DialogStartFolder({BrowseStartFolder()}),
                                    QStringLiteral("Graphic files (*.jpeg *.jpg *.tiff *.tif)"));
   if (!lFile.isEmpty())
     UseFile(lFile);

@@ -1,5 +1,6 @@
 #include "common/TestUtil.h"
 
+#include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -281,6 +283,33 @@ TEST_F(KelnoUtilsTest, MissingFilesForLogSoundAndBrowseFolder)
   EXPECT_EQ(GetBrowseFolder(lFile, "/"), lFolder.Path());
   EXPECT_EQ(GetBrowseFolder(lFolder.File("none"), lFolder.Path()), lFolder.Path());
   EXPECT_EQ(GetBrowseFolder("", lFolder.File("none")), "");
+}
+
+// A file dialog starts in the first existing candidate, else the gallery's
+// source folder, else the gallery file's folder, else the home folder: never
+// in the working directory.
+TEST_F(KelnoUtilsTest, FileDialogsStartInTheFolderThatFits)
+{
+  TTempFolder t;
+  const QString lGallery = t.Write("g/my.kln", "x");
+  const QString lSource = t.File("src");
+  QDir().mkpath(lSource);
+  const QString lKeepName = KelnoFileName;
+  const bool lKeepUnnamed = KelnoFileUnnamed;
+  GalleryFileService().SetSourceFolder(QString());
+  KelnoFileUnnamed = true;
+  EXPECT_EQ(DialogStartFolder(), QDir::homePath());
+  EXPECT_EQ(DialogStartFolder({t.File("none"), QStringLiteral("src"), lGallery}), t.File("g"))
+      << "missing and relative candidates are passed over; a file stands for its folder";
+  EXPECT_EQ(DialogStartFolder({lSource + QLatin1Char('/')}), lSource);
+  KelnoFileName = lGallery;
+  KelnoFileUnnamed = false;
+  EXPECT_EQ(DialogStartFolder({t.File("none")}), t.File("g"));
+  GalleryFileService().SetSourceFolder(lSource);
+  EXPECT_EQ(DialogStartFolder({QString()}), lSource);
+  GalleryFileService().SetSourceFolder(QString());
+  KelnoFileName = lKeepName;
+  KelnoFileUnnamed = lKeepUnnamed;
 }
 
 TEST_F(KelnoUtilsTest, TextGoesInAtTheCaretOfEditControls)
