@@ -67,6 +67,18 @@ QString ExistingFolderOrFallback(const QString &aFolder)
   return QDir::currentPath();
 }
 
+QString TypedFolderPath(const QString &aText, const QString &aCurrentFolder)
+{
+  QString lPath = aText.trimmed();
+  if (lPath.isEmpty())
+    return QString();
+  if (lPath == QLatin1String("~") || lPath.startsWith(QLatin1String("~/")))
+    lPath = QDir::homePath() + lPath.mid(1);
+  else if (QDir::isRelativePath(lPath) && !aCurrentFolder.isEmpty())
+    lPath = QDir(aCurrentFolder).filePath(lPath);
+  return WithoutTrailingDelimiter(QDir::cleanPath(lPath));
+}
+
 bool AddToFolderHistory(QStringList &aHistory, const QString &aFolder)
 {
   if (aHistory.contains(aFolder))

@@ -23,6 +23,10 @@ QString StartFolder();
 // LastSourceFolder, each when it exists, else the current directory.
 QString ExistingFolderOrFallback(const QString &aFolder);
 
+// A folder typed into the folder box: "~" is the home folder, a relative
+// path lies in aCurrentFolder; empty for an empty text.
+QString TypedFolderPath(const QString &aText, const QString &aCurrentFolder);
+
 // ---- folder history: most recent first, at most kFolderHistoryCount
 inline constexpr int kFolderHistoryCount = 8;
 // Inserts aFolder at the top unless present (a present entry keeps its

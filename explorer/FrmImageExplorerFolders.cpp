@@ -136,3 +136,15 @@ void TFormImageExplorer::FolderHistoryChosen(const QString &aText)
   FreeAndWaitForThreads(0);
   ChangeImageFolder(lFolder, false);
 }
+
+void TFormImageExplorer::FolderHistoryTyped(const QString &aText)
+{
+  const QString lFolder = TypedFolderPath(aText, fCurrentFolder.FullName);
+  if (lFolder.isEmpty())
+    return;
+  if (!QFileInfo(lFolder).isDir()) {
+    KelnoDialog(QStringLiteral("The folder \"%1\" does not exist.").arg(lFolder), mtWarning, MsgDlgButtons({mbOK}));
+    return;
+  }
+  FolderHistoryChosen(lFolder);
+}

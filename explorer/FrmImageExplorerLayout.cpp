@@ -5,6 +5,8 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/twshared/TwDesktopIcons.h"
+#include "core/twshared/TwElidedLabelUI.h"
 #include "explorer/ExplorerRules.h"
 #include "imaging/twImageViewer/twThumbView.h"
 #include "platform/SettingsStore.h"
@@ -90,6 +92,7 @@ void TFormImageExplorer::CreateCentralArea()
   // beneath it need not be painted first.
   ThumbView->setAttribute(Qt::WA_OpaquePaintEvent);
   ThumbView->setVisible(false);
+  SetThumbViewColors();
   ThumbView->SetThumbnailMinSize(Settings.ImageExplorerThumbnailWidth, Settings.ImageExplorerThumbnailHeight);
   ThumbView->SetShowCropRectangles(Settings.ImageExplorerShowCropRectangles);
   ThumbView->SetNewLabelDays(Settings.NewLabelDays);
@@ -128,6 +131,12 @@ void TFormImageExplorer::CreateCentralArea()
   setCentralWidget(lClient);
 }
 
+// The area beside the last column is the desktop's base colour, like any list.
+void TFormImageExplorer::SetThumbViewColors()
+{
+  ThumbView->SetBackgroundColor(ThumbView->palette().color(QPalette::Base).rgba());
+}
+
 void TFormImageExplorer::CreateActions()
 {
   const auto lViewType = [this](TImageViewType t, TThumbviewDisplayStyle d) {
@@ -151,6 +160,22 @@ void TFormImageExplorer::CreateActions()
   ActionRefresh = AddCommand(this, QStringLiteral("Refresh"), Qt::Key_F5, [this] { RefreshView(); });
   ActionFolderUp = AddCommand(this, QStringLiteral("Up One Folder"), {}, [this] { MoveOneFolderUp(); });
   ActionWebPages = AddCommand(this, QStringLiteral("Zed Ired Ozizize..."), {}, [this] { ShowWebPageCreatorWindow(); });
+  // The desktop's icons, by their freedesktop names.
+  const struct {
+    QAction *Action;
+    std::initializer_list<const char *> Names;
+  } kIcons[] = {
+      {ActionFolderUp, {"go-up"}},
+      {ActionRefresh, {"view-refresh"}},
+      {ActionViewThumbs, {"view-grid", "view-list-icons", "view-grid-symbolic"}},
+      {ActionViewThumbsImagesOnly, {"view-preview", "image-x-generic"}},
+      {ActionViewGrid, {"view-list-details", "view-list", "view-list-symbolic"}},
+      {ActionViewSubFolders, {"folder"}},
+      {ActionFullScreen, {"view-fullscreen"}},
+      {ActionWebPages, {"applications-internet", "web-browser"}},
+  };
+  for (const auto &i : kIcons)
+    i.Action->setIcon(DesktopIcon(i.Names));
   const auto lPanel = [this](bool TKelnoSettings::*aSetting) {
     return [this, aSetting] {
       Settings.*aSetting = !(Settings.*aSetting);
@@ -176,7 +201,9 @@ void TFormImageExplorer::CreateToolbars()
   ToolbarGeneral->addAction(ActionViewGrid);
   ToolbarGeneral->addAction(ActionViewSubFolders);
   ToolbarGeneral->addSeparator();
-  auto *lWebPages = ToolbarGeneral->addAction(QStringLiteral("Web Pages"));
+  // Texts beside or under the icons, as the desktop has it.
+  ToolbarGeneral->setToolButtonStyle(Qt::ToolButtonFollowStyle);
+  auto *lWebPages = ToolbarGeneral->addAction(ActionWebPages->icon(), QStringLiteral("Web Pages"));
   connect(lWebPages, &QAction::triggered, ActionWebPages, &QAction::trigger);
 
   ToolbarFolder = addToolBar(QStringLiteral("Folder"));
@@ -190,6 +217,9 @@ void TFormImageExplorer::CreateToolbars()
   CBFolderHistory->setMinimumContentsLength(20);
   connect(CBFolderHistory, &QComboBox::textActivated, this,
           [this](const QString &aText) { RunGuarded([&] { FolderHistoryChosen(aText); }); });
+  // Enter on a typed path: the box itself only takes texts of its list.
+  connect(CBFolderHistory->lineEdit(), &QLineEdit::returnPressed, this,
+          [this] { RunGuarded([this] { FolderHistoryTyped(CBFolderHistory->currentText()); }); });
   ToolbarFolder->addWidget(CBFolderHistory);
   EditSearch = new QLineEdit(ToolbarFolder);
   EditSearch->setObjectName(QStringLiteral("EditSearch"));
@@ -230,7 +260,9 @@ void TFormImageExplorer::CreateMenus()
   QMenu *lFile = menuBar()->addMenu(QStringLiteral("&File"));
   lFile->addAction(ActionWebPages);
   lFile->addSeparator();
-  lFile->addAction(AddCommand(this, QStringLiteral("Exit"), {}, [this] { close(); }));
+  QAction *lExit = AddCommand(this, QStringLiteral("Exit"), QKeySequence::Quit, [this] { close(); });
+  lExit->setIcon(DesktopIcon({"application-exit"}));
+  lFile->addAction(lExit);
 
   QMenu *lView = menuBar()->addMenu(QStringLiteral("&View"));
   lView->addAction(ActionViewThumbs);
@@ -303,7 +335,8 @@ void TFormImageExplorer::CreateDocks()
 void TFormImageExplorer::CreateStatusBar()
 {
   for (int i = 0; i < 5; ++i) {
-    StatusItems[i] = new QLabel(this);
+    // Long names and details end in "…", the whole text in their tooltip.
+    StatusItems[i] = i == siCount || i == siStatus ? new QLabel(this) : new TTwElidedLabel(this);
     StatusItems[i]->setObjectName(QStringLiteral("StatusItem%1").arg(i));
     StatusItems[i]->setTextFormat(Qt::PlainText);  // file names may look like markup
     if (i == siStatus) {

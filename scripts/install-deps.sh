@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build ccache g++ make pkg-config
   # user interface and pictures
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
+  # the SVG icons of the toolbars, sharp at any scale
+  libqt6svg6
   # screen capture: hot key, active window and cursor on X11
   libx11-dev libxfixes-dev libxcb1-dev
   # web pages as pictures: the off-screen browser engine

@@ -4,7 +4,13 @@
 #include "common/TestUtil.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/FormOptions.h"
+#include "core/GalleryFileService.h"
+#include "core/ImageInfoList.h"
 #include "core/commandline.h"
+#include "core/twshared/TwElidedLabelUI.h"
+#include "designer/FrmMain.h"
+#include "imaging/ThumbNail.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "database/ThumbnailCache.h"
@@ -24,7 +30,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QSlider>
+#include <QStatusBar>
+#include <QKeyEvent>
 #include <QTreeView>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -284,6 +293,122 @@ TEST_F(ExplorerWindow, ClosedInFullScreenOpensMaximized)
   Show();
   EXPECT_FALSE(e2.IsFullScreen());
   EXPECT_TRUE(e2.windowState() & Qt::WindowMaximized);
+}
+
+// A first start has no stored place: the window stands centred on its screen
+// at two thirds of it, frame and all on screen.
+TEST_F(ExplorerWindow, FirstStartIsCentredOnTheScreen)
+{
+  LoadFormOptions();  // nothing stored: the defaults
+  TFormImageExplorer &e = Open();
+  Show(Folder(QStringLiteral("first"), 0));
+  const QRect lArea = e.screen()->availableGeometry();
+  EXPECT_TRUE(lArea.contains(e.frameGeometry())) << "frame on screen";
+  EXPECT_GE(e.width(), lArea.width() * 2 / 3 - 1);
+  EXPECT_GE(e.height(), lArea.height() * 2 / 3 - 1);
+  EXPECT_LE(std::abs(e.frameGeometry().center().x() - lArea.center().x()), 1);
+  EXPECT_LE(std::abs(e.frameGeometry().center().y() - lArea.center().y()), 1);
+}
+
+// Full screen and back: a maximized window is maximized again, a normal one
+// takes its place and size again.
+TEST_F(ExplorerWindow, LeavingFullScreenRestoresTheStateBefore)
+{
+  TFormImageExplorer &e = Open();
+  Show(Folder(QStringLiteral("fs2"), 0));
+  e.showMaximized();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(e.isMaximized());
+  e.SetFullScreen(true);
+  QCoreApplication::processEvents();
+  e.SetFullScreen(false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(e.IsFullScreen());
+  EXPECT_TRUE(e.isMaximized());
+  EXPECT_FALSE(e.isFullScreen());
+
+  e.showNormal();
+  e.setGeometry(60, 70, 640, 420);
+  QCoreApplication::processEvents();
+  const QRect lNormal = e.geometry();
+  e.SetFullScreen(true);
+  QCoreApplication::processEvents();
+  e.SetFullScreen(false);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(e.isMaximized());
+  EXPECT_FALSE(e.isFullScreen());
+  EXPECT_EQ(e.geometry(), lNormal);
+}
+
+// A path typed into the folder box and confirmed with Enter: an existing
+// folder opens, a missing one is reported and nothing changes.
+TEST_F(ExplorerWindow, ATypedFolderOpensAndAMissingOneIsReported)
+{
+  const QString lFirst = Folder(QStringLiteral("one"), 1);
+  const QString lTyped = Folder(QStringLiteral("typed"), 2);
+  TFormImageExplorer &e = Open();
+  Show(lFirst);
+  const auto Type = [&](const QString &aText) {
+    e.CBFolderHistory->setEditText(aText);
+    for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
+      QKeyEvent lKey(t, Qt::Key_Return, Qt::NoModifier);
+      QCoreApplication::sendEvent(e.CBFolderHistory->lineEdit(), &lKey);
+    }
+  };
+  Type(lTyped + QLatin1Char('/'));
+  EXPECT_TRUE(WaitFor([&] { return e.CurrentFolder().FullName == lTyped; }));
+  EXPECT_TRUE(fDialogs.Asked.empty());
+  Type(QStringLiteral("../one"));
+  EXPECT_TRUE(WaitFor([&] { return e.CurrentFolder().FullName == lFirst; })) << "relative to the folder shown";
+
+  fDialogs.Push(mrOk);
+  Type(fTemp.File(QStringLiteral("missing")));
+  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  EXPECT_TRUE(fDialogs.Asked[0].Msg.contains(QStringLiteral("does not exist")));
+  EXPECT_TRUE(fDialogs.Asked[0].Msg.contains(fTemp.File(QStringLiteral("missing"))));
+  EXPECT_EQ(e.CurrentFolder().FullName, lFirst);
+}
+
+// The designer opened from the explorer counts the folder's pictures at once.
+TEST_F(ExplorerWindow, TheDesignerShowsTheFoldersPicturesAtOnce)
+{
+  SetSourceFolderImagesLoader(FindImageFiles);
+  const QString lFolder = Folder(QStringLiteral("gallery"), 3);
+  TFormImageExplorer &e = Open();
+  Settings.OpenLastUsedFile = false;
+  Settings.GalleryStylesPath = fTemp.File(QStringLiteral("styles")) + QLatin1Char('/');
+  Show(lFolder);
+  e.ShowWebPageCreatorWindow();
+  TFormKelnoMain *d = FormKelnoMainWindow();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(GalleryFileService().SourceFolder(), lFolder);
+  ASSERT_TRUE(Images);
+  EXPECT_EQ(Images->Count(), 3);
+  QStringList lTexts;
+  for (const QLabel *l : d->statusBar()->findChildren<QLabel *>())
+    lTexts << l->text();
+  EXPECT_TRUE(lTexts.contains(QStringLiteral("3 images"))) << lTexts.join(QLatin1Char('|')).toStdString();
+  SetSourceFolderImagesLoader(nullptr);
+}
+
+// Beside the last column the grid shows the desktop's base colour, and the
+// status bar ends long texts in "…" with the whole text as tooltip.
+TEST_F(ExplorerWindow, GridBackgroundAndStatusTexts)
+{
+  const QString lFolder = fTemp.File(QStringLiteral("long"));
+  QDir().mkpath(lFolder);
+  const QString lName = QStringLiteral("a picture with a very long name that no status bar can show whole.jpg");
+  QFile::copy(Folder(QStringLiteral("src"), 1) + QStringLiteral("/p000.jpg"), lFolder + QLatin1Char('/') + lName);
+  TFormImageExplorer &e = Open();
+  Show(lFolder);
+  ASSERT_TRUE(LoadDone());
+  EXPECT_EQ(e.ThumbView->BackgroundColor(), e.ThumbView->palette().color(QPalette::Base).rgba());
+  auto *lNameItem = dynamic_cast<TTwElidedLabel *>(e.StatusItems[TFormImageExplorer::siName]);
+  ASSERT_NE(lNameItem, nullptr);
+  EXPECT_EQ(lNameItem->text(), lName);
+  lNameItem->resize(120, lNameItem->height());
+  EXPECT_TRUE(lNameItem->ShownText().endsWith(QStringLiteral("…")));
+  EXPECT_TRUE(lName.startsWith(lNameItem->ShownText().chopped(1)));
 }
 
 TEST_F(ExplorerWindow, CtrlUAtTheRootStaysThere)
