@@ -196,7 +196,8 @@ void TGalleryRun::StartProgress()
   StatusText[0].clear();
   StatusText[1].clear();
   fView->StatusChanged();
-  fStartTick = fLastETAUpdateTick = TickCount();
+  fStartTick = fLastETAUpdateTick = fETABaseTick = TickCount();
+  fETABasePercent = 0;
   fView->ProgressPanelShown();
 }
 
@@ -270,13 +271,16 @@ void TGalleryRun::UpdateETA(int aPercent)
     fLastETAUpdateTick = lNow;
     return lClear();
   }
-  const int64_t lElapsed = int64_t(lNow - fStartTick);
-  if (lElapsed <= 500 || aPercent > 100)
+  // Too early to tell: the first moments and the first few percent say
+  // little about the rest.
+  constexpr int kMinPercentDone = 5;
+  const int lDone = aPercent - fETABasePercent;
+  if (int64_t(lNow - fStartTick) <= 500 || aPercent > 100 || lDone < kMinPercentDone)
     return lClear();
-  const int64_t lTotal = (lElapsed * 100 + aPercent / 2) / aPercent;
-  if (lTotal < lElapsed || lTotal > int64_t(UINT32_MAX))
+  const int64_t lElapsed = int64_t(lNow - fETABaseTick);
+  int64_t lRemaining = (lElapsed * (100 - aPercent) + lDone / 2) / lDone;
+  if (lRemaining > int64_t(UINT32_MAX))
     return lClear();
-  int64_t lRemaining = lTotal - lElapsed;
   const int64_t lSinceUpdate = int64_t(lNow - fLastETAUpdateTick);
   const int64_t lInterval = lRemaining > 30000 ? 3000 : lRemaining > 5000 ? 2000 : 1000;
   if (lSinceUpdate <= lInterval)
@@ -288,6 +292,12 @@ void TGalleryRun::UpdateETA(int aPercent)
                       : QString();
   fLastETAUpdateTick = lNow;
   fView->StatusChanged();
+}
+
+void TGalleryRun::RebaseETA()
+{
+  fETABaseTick = TickCount();
+  fETABasePercent = TotalPosition;
 }
 
 void TGalleryRun::StartDebugTimer()

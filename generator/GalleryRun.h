@@ -118,6 +118,9 @@ public:
   std::function<uint32_t()> TickCount;
   void UpdateTotal(TWebActionType aActionType);
   void UpdateETA(int aPercent);
+  // The remaining time is judged from the work done since now: the workers
+  // go at another pace than the collecting before them.
+  void RebaseETA();
   void StartProgress();
   void FillGrid();
   void SetActionState(int aRow, TActionState aState);
@@ -160,6 +163,8 @@ private:
   bool fDoCreateThumbnails = false;
   QString fGalleryRunBefore, fGalleryRunAfter;
   uint32_t fStartTick = 0, fLastETAUpdateTick = 0, fDebugTicks = 0;
+  uint32_t fETABaseTick = 0;
+  int fETABasePercent = 0;
 };
 
 // Runs the current run window's phases and waits, serving the workers, until

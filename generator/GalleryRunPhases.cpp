@@ -198,6 +198,7 @@ void TGalleryRun::PerformTasksThreads()
   fThumbNailRun->ImageBackground = GetImageBGColor(fThumbNailRun->S());
   fWebActions->ThumbNailRun = fThumbNailRun.get();
   StartDebugTimer();
+  RebaseETA();
   StartActions();
 }
 
@@ -205,16 +206,25 @@ void TGalleryRun::StartActions()
 {
   TWebActions &a = *fWebActions;
   a.Clear();
+  // What the queued actions write, for the overwrite question.
+  QStringList lTargets;
+  const auto Add = [&](const TBaseImageInfo &aInfo, TWebActionType aType) {
+    a.Add(aInfo, aType);
+    if (aType == watModifyImages)
+      lTargets << static_cast<const TKelnoImageInfo &>(aInfo).NewImageFullFileName;
+    else
+      lTargets << aInfo.ThumbnailFullFileName;
+  };
   const int lSelected = SelectedCount();
   if (fDoCreateThumbnails && InTaskSet(watCreateThumbnails)) {
     if (Settings.SubcategoriesGenerate)
       for (int i = 0; i < CategoryCount(); ++i)
-        a.Add(*Categories->Items(i), watCreateCategoryThumbnails);
+        Add(*Categories->Items(i), watCreateCategoryThumbnails);
     const TIndexTemplateThumbnailTags lTags =
         IndexTemplateThumbnailTags ? IndexTemplateThumbnailTags() : TIndexTemplateThumbnailTags();
     if (lTags.ThumbnailTableTag)
       for (int i = 0; i < lSelected; ++i)
-        a.Add(*SelectedImages->Items(i), watCreateThumbnails);
+        Add(*SelectedImages->Items(i), watCreateThumbnails);
     const std::vector<TThumbnailTagSize> lSizes =
         lTags.SizedThumbnailTags && ThumbnailTagSizes ? ThumbnailTagSizes() : std::vector<TThumbnailTagSize>();
     for (int i = 0; !lSizes.empty() && i < lSelected; ++i) {
@@ -222,7 +232,7 @@ void TGalleryRun::StartActions()
       TKelnoImageInfo &p = *SelectedImages->Items(i);
       if (t.Width <= 0 && t.Height <= 0) {
         if (!lTags.ThumbnailTableTag)
-          a.Add(p, watCreateThumbnails);
+          Add(p, watCreateThumbnails);
         continue;
       }
       TKelnoImageInfo lCopy;
@@ -236,13 +246,17 @@ void TGalleryRun::StartActions()
       lCopy.SetThumbnailFileName(Get_Tag_Thumbnail_FileName(p.ThumbnailFileName(), t.Width, t.Height));
       lCopy.ImageList = p.ImageList;
       lCopy.ThumbnailFullFileName = QDir(Settings.Thumbnail_Folder).filePath(lCopy.ThumbnailFileName());
-      a.Add(lCopy, watCreateThumbnails);
+      Add(lCopy, watCreateThumbnails);
     }
   }
   if (InTaskSet(watModifyImages))
     for (int i = 0; i < lSelected; ++i)
-      a.Add(*SelectedImages->Items(i), watModifyImages);
+      Add(*SelectedImages->Items(i), watModifyImages);
   fView->ThreadBarsCleared();
+  // Asked before any worker builds; a Cancel ends the run before it starts.
+  AskOverwriteBeforeRun(lTargets, fThumbNailRun ? fThumbNailRun->S() : Settings);
+  if (fCancelled)
+    a.Clear();
   a.Execute();
 }
 

@@ -16,6 +16,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -109,6 +110,9 @@ void CreateThumbNailsFolder();
 // The overwrite policy of the given settings (the live ones by default).
 bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename);
 bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename, const TKelnoSettings &aSettings);
+// The run's overwrite question, before any worker starts: asked only when
+// one of aTargets exists already (a new folder has nothing to overwrite).
+void AskOverwriteBeforeRun(const QStringList &aTargets, const TKelnoSettings &aSettings);
 bool Create_ThumbNailBefore(TThumbNailRun &aRun, TBaseImageInfo &aImageInfo);
 bool Modify_Image_Before(TThumbNailRun &aRun, TKelnoImageInfo &aImageInfo);
 // Workers: build from aBitmap (loaded by the caller, see the loaders below)

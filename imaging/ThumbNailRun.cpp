@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QSaveFile>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -219,6 +220,22 @@ int TFormOverwriteDLG::Execute(bool &aDontAskAgain)
 
 namespace {
 
+// Asked once per run; false when the user cancelled the run.
+bool AskOverwriteQuestion()
+{
+  bool lDontAsk = false;
+  const int lAnswer = TFormOverwriteDLG::Execute(lDontAsk);
+  OverWriteQuestionAsked = true;
+  if (lDontAsk)  // for later runs: this run keeps its snapshot and the answer
+    Settings.ImageCreationType = lAnswer == mrYes ? icOverwriteAll : icNewAndModifiedOnly;
+  OverWriteQuestionAnswer = lAnswer == mrYes ? icOverwriteAll : icNewAndModifiedOnly;
+  if (lAnswer == mrYes || lAnswer == mrNo)
+    return true;
+  if (TFormActionProgressIntf *lProgress = FormActionProgress.load())
+    lProgress->CancelActions();
+  return false;
+}
+
 bool NewOrOutOfDate(const TBaseImageInfo &aImageInfo, const QString &aTarget, const TKelnoSettings &s)
 {
   const QFileInfo lTarget(aTarget);
@@ -249,23 +266,22 @@ bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFil
   }
   if (CommandLineProcessing)
     return true;
-  if (OverWriteQuestionAsked)
-    return OverWriteQuestionAnswer == icOverwriteAll || NewOrOutOfDate(aImageInfo, aNewImageFilename, s);
-  bool lDontAsk = false;
-  const int lAnswer = TFormOverwriteDLG::Execute(lDontAsk);
-  OverWriteQuestionAsked = true;
-  if (lDontAsk)  // for later runs: this run keeps its snapshot and the answer
-    Settings.ImageCreationType = lAnswer == mrYes ? icOverwriteAll : icNewAndModifiedOnly;
-  if (lAnswer == mrYes) {
-    OverWriteQuestionAnswer = icOverwriteAll;
-    return true;
+  if (!OverWriteQuestionAsked && !AskOverwriteQuestion())
+    return false;
+  return OverWriteQuestionAnswer == icOverwriteAll || NewOrOutOfDate(aImageInfo, aNewImageFilename, s);
+}
+
+void AskOverwriteBeforeRun(const QStringList &aTargets, const TKelnoSettings &aSettings)
+{
+  if (aSettings.ImageCreationType != icAsk || CommandLineProcessing || OverWriteQuestionAsked)
+    return;
+  if (std::any_of(aTargets.begin(), aTargets.end(), [](const QString &t) { return QFileInfo::exists(t); })) {
+    AskOverwriteQuestion();
+    return;
   }
-  OverWriteQuestionAnswer = icNewAndModifiedOnly;
-  if (lAnswer == mrNo)
-    return NewOrOutOfDate(aImageInfo, aNewImageFilename, s);
-  if (TFormActionProgressIntf *lProgress = FormActionProgress.load())
-    lProgress->CancelActions();
-  return false;
+  // Nothing to overwrite: every target is built, nobody is asked.
+  OverWriteQuestionAsked = true;
+  OverWriteQuestionAnswer = icOverwriteAll;
 }
 
 // ---- before-steps

@@ -406,7 +406,7 @@ void TThreadLoad::Sync_OnImageLoaded(bool aThumbnail)
   auto lPaint = std::make_shared<QImage>();
   if (aThumbnail && lFit.Known() && !fBitmap32.Empty())
     *lPaint = ThumbnailPaintImage(std::as_const(fBitmap32).Image(),
-                                  lFit.DrawnSize(fBitmap32.Width(), fBitmap32.Height()), false);
+                                  lFit.DrawnSize(fBitmap32.Width(), fBitmap32.Height()), false, lFit.Scale);
   auto lBitmap = std::make_shared<TBitmap32>(std::move(fBitmap32));
   fBitmap32 = TBitmap32();
   const TLoadAction a = LoadAction;

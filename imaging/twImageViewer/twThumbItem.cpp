@@ -94,11 +94,12 @@ void TThumbItem::CropRectsChanged()
   Changed();
 }
 
-const QImage &TThumbItem::PaintImage(const QSize &aSize)
+const QImage &TThumbItem::PaintImage(const QSize &aSize, qreal aScale)
 {
   const QImage &lSource = std::as_const(fBitmap).Image();  // const: keeps the cache key
-  if (fPaintKey != lSource.cacheKey() || fPaintImage.size() != aSize || fPaintCut != fCut) {
-    fPaintImage = ThumbnailPaintImage(lSource, aSize, fCut);
+  if (fPaintKey != lSource.cacheKey() || fPaintImage.size() != DeviceSize(aSize, aScale) || fPaintCut != fCut ||
+      fPaintImage.devicePixelRatio() != aScale) {
+    fPaintImage = ThumbnailPaintImage(lSource, aSize, fCut, aScale);
     fPaintKey = lSource.cacheKey();
     fPaintCut = fCut;
   }

@@ -87,7 +87,7 @@ public:
   bool ShowBorder = true;
   // The thumbnail as last drawn (scaled, whitened when cut), redone when
   // the thumbnail, the drawn size or the cut mark changes.
-  const QImage &PaintImage(const QSize &aSize);
+  const QImage &PaintImage(const QSize &aSize, qreal aScale = 1);
   // The current thumbnail as drawn, scaled elsewhere (not cut).
   void SetPaintImage(QImage &&aImage);
   QString InfoText;

@@ -145,7 +145,7 @@ void TTwThumbView::ThumbnailPaintImageAvailable(int32_t aImageIndex, QImage &aIm
 {
   TThumbItem *lItem = fLastTaken && fLastTaken->ID == aImageIndex ? fLastTaken : FindByID(aImageIndex);
   if (lItem && !lItem->Bitmap().Empty() &&
-      aImage.size() == ThumbnailFit().DrawnSize(lItem->Bitmap().Width(), lItem->Bitmap().Height()))
+      aImage.size() == ThumbnailFit().PaintSize(lItem->Bitmap().Width(), lItem->Bitmap().Height()))
     lItem->SetPaintImage(std::move(aImage));
 }
 
@@ -548,7 +548,7 @@ void TTwThumbView::CalcThumbviewBitmapSize(int aImageWidth, int aImageHeight, in
 
 TThumbnailFit TTwThumbView::ThumbnailFit() const
 {
-  return {fThumbnailMinWidth, fThumbnailMinHeight, fDisplayStyle == dsImageOnly};
+  return {fThumbnailMinWidth, fThumbnailMinHeight, fDisplayStyle == dsImageOnly, devicePixelRatioF()};
 }
 
 void TTwThumbView::SetThumbnailMinSize(int aMinThumbnailWidth, int aMinThumbnailHeight)

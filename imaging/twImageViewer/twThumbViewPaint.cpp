@@ -25,14 +25,19 @@ QColor WinColor(TColor aColor)
   return QColor(aColor & 0xFF, (aColor >> 8) & 0xFF, (aColor >> 16) & 0xFF);
 }
 
-TBitmap32 GradientBitmap(int aWidth, int aHeight, TColor aTop, TColor aBottom)
+// In device pixels at aScale.
+TBitmap32 GradientBitmap(int aWidth, int aHeight, TColor aTop, TColor aBottom, qreal aScale)
 {
-  TBitmap32 lBitmap(std::max(aWidth, 1), std::max(aHeight, 1));
-  QPainter p(&lBitmap.Image());
-  QLinearGradient g(0, 0, 0, lBitmap.Height());
-  g.setColorAt(0, WinColor(aTop));
-  g.setColorAt(1, WinColor(aBottom));
-  p.fillRect(lBitmap.Image().rect(), g);
+  const QSize lSize = DeviceSize(QSize(std::max(aWidth, 1), std::max(aHeight, 1)), aScale);
+  TBitmap32 lBitmap(lSize.width(), lSize.height());
+  {
+    QPainter p(&lBitmap.Image());
+    QLinearGradient g(0, 0, 0, lBitmap.Height());
+    g.setColorAt(0, WinColor(aTop));
+    g.setColorAt(1, WinColor(aBottom));
+    p.fillRect(lBitmap.Image().rect(), g);
+  }
+  lBitmap.Image().setDevicePixelRatio(aScale);
   return lBitmap;
 }
 
@@ -89,10 +94,13 @@ void TTwThumbView::CreateThumbnailDefBitmap()
 
 void TTwThumbView::BuildItemBackgrounds()
 {
-  if (fItemBackground.Width() == fItemWidth && fItemBackground.Height() == fItemHeight)
+  const qreal lScale = devicePixelRatioF();
+  const QSize lSize = DeviceSize(QSize(fItemWidth, fItemHeight), lScale);
+  if (fItemBackground.Width() == lSize.width() && fItemBackground.Height() == lSize.height() &&
+      std::as_const(fItemBackground).Image().devicePixelRatio() == lScale)
     return;
-  fItemBackground = GradientBitmap(fItemWidth, fItemHeight, 0x444444, 0x000000);
-  fItemSelectedBackground = GradientBitmap(fItemWidth, fItemHeight, 0xF7F1EA, 0xF1DCC5);
+  fItemBackground = GradientBitmap(fItemWidth, fItemHeight, 0x444444, 0x000000, lScale);
+  fItemSelectedBackground = GradientBitmap(fItemWidth, fItemHeight, 0xF7F1EA, 0xF1DCC5, lScale);
 }
 
 void TTwThumbView::BuildFolderSizedBitmap()
@@ -247,7 +255,7 @@ void TTwThumbView::PaintImageOnlyCell(QPainter &p, TThumbItem &aItem, const QRec
 
 void TTwThumbView::PaintThumbnail(QPainter &p, TThumbItem &aItem, const QRect &aTarget)
 {
-  DrawImageInBands(p, aTarget.topLeft(), aItem.PaintImage(aTarget.size()));
+  DrawImageInBands(p, aTarget.topLeft(), aItem.PaintImage(aTarget.size(), devicePixelRatioF()));
   if (aItem.IsMovie && !fMovieBitmap.Empty())
     p.drawImage(aTarget.center() - QPoint(fMovieBitmap.Width() / 2, fMovieBitmap.Height() / 2), fMovieBitmap.Image());
 }

@@ -59,23 +59,46 @@ QSize TThumbnailFit::DrawnSize(int aImageWidth, int aImageHeight) const
   return {std::max(w, 1), std::max(h, 1)};
 }
 
-QImage ThumbnailPaintImage(const QImage &aSource, const QSize &aSize, bool aCut)
+QSize TThumbnailFit::PaintSize(int aImageWidth, int aImageHeight) const
+{
+  return DeviceSize(DrawnSize(aImageWidth, aImageHeight), Scale);
+}
+
+QSize DeviceSize(const QSize &aSize, qreal aScale)
+{
+  if (aScale == 1)
+    return aSize;
+  return QSize(std::max(qRound(aSize.width() * aScale), 1), std::max(qRound(aSize.height() * aScale), 1));
+}
+
+QImage ThumbnailPaintImage(const QImage &aSource, const QSize &aSize, bool aCut, qreal aScale)
 {
   // Our own area filter, not Qt's smooth scaling: that hands pictures of
   // this size to Qt's thread pool, where the loader's workers queue up.
   TBitmap32 lSource;
   lSource.TakeImage(QImage(aSource));
-  TBitmap32 lScaled(aSize.width(), aSize.height());
+  const QSize lSize = DeviceSize(aSize, aScale);
+  TBitmap32 lScaled(lSize.width(), lSize.height());
   StretchTransfer(lScaled, lSource, g32rBox);
   if (aCut)
     WhitenImage(lScaled, 60);
-  return lScaled.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  QImage lImage = lScaled.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  lImage.setDevicePixelRatio(aScale);
+  return lImage;
 }
 
 void DrawImageInBands(QPainter &aPainter, const QPoint &aAt, const QImage &aImage)
 {
   // Qt keeps a copy of fewer than 96 rows on the calling thread.
   constexpr int kBand = 64;
+  const qreal r = aImage.devicePixelRatio();
+  if (r == 1) {
+    for (int y = 0; y < aImage.height(); y += kBand)
+      aPainter.drawImage(aAt + QPoint(0, y), aImage, QRect(0, y, aImage.width(), std::min(kBand, aImage.height() - y)));
+    return;
+  }
+  // Rows of device pixels; each band lands where its first row belongs.
   for (int y = 0; y < aImage.height(); y += kBand)
-    aPainter.drawImage(aAt + QPoint(0, y), aImage, QRect(0, y, aImage.width(), std::min(kBand, aImage.height() - y)));
+    aPainter.drawImage(QPointF(aAt.x(), aAt.y() + y / r), aImage,
+                       QRectF(0, y, aImage.width(), std::min(kBand, aImage.height() - y)));
 }

@@ -18,17 +18,24 @@ void ReduceToLoaderThumbnail(TBitmap32 &aBitmap);
 struct TThumbnailFit {
   int MaxWidth = 0, MaxHeight = 0;  // 0: no box known
   bool Fill = false;
+  // The screen's device pixel ratio: thumbnails are drawn in its pixels.
+  qreal Scale = 1;
   bool Known() const { return MaxWidth > 0 && MaxHeight > 0; }
   QSize DrawnSize(int aImageWidth, int aImageHeight) const;
+  // DrawnSize in device pixels.
+  QSize PaintSize(int aImageWidth, int aImageHeight) const;
 };
 
-// aSource scaled to aSize for drawing, whitened when cut.
-QImage ThumbnailPaintImage(const QImage &aSource, const QSize &aSize, bool aCut);
+// The size in device pixels of aSize at aScale.
+QSize DeviceSize(const QSize &aSize, qreal aScale);
+// aSource scaled to aSize (at aScale device pixels to the pixel) for
+// drawing, whitened when cut.
+QImage ThumbnailPaintImage(const QImage &aSource, const QSize &aSize, bool aCut, qreal aScale = 1);
 
 class QPainter;
 class QPoint;
 
-// Draws aImage at aAt as bands of a few rows. Qt hands a taller copy to its
+// Draws aImage (at its device pixel ratio) at aAt as bands of a few rows. Qt hands a taller copy to its
 // own thread pool and waits for it; while the grid's loaders keep every
 // core busy, that wait costs more than the copy.
 void DrawImageInBands(QPainter &aPainter, const QPoint &aAt, const QImage &aImage);

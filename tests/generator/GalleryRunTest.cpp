@@ -11,11 +11,13 @@
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <functional>
 #include <map>
 
 namespace {
@@ -112,6 +114,92 @@ TEST_F(GalleryRunTest, RemainingTimeTexts)
   r.UpdateETA(90);
   EXPECT_EQ(r.StatusText[0], QStringLiteral("Time remaining: 1 s"));
   EXPECT_TRUE(r.StatusText[1].isEmpty());
+}
+
+// The estimate waits for enough work: the first percent says little, and
+// once the workers start their pace counts, not the collecting's before.
+TEST_F(GalleryRunTest, NoRemainingTimeBeforeEnoughWorkIsDone)
+{
+  uint32_t lNow = 1000000;
+  TGalleryRun &r = NewRun();
+  r.TickCount = [&lNow] { return lNow; };
+  r.StartProgress();
+  lNow += 7450;
+  r.UpdateETA(1);
+  EXPECT_TRUE(r.StatusText[0].isEmpty()) << "not 12 m 25 s after 1 %";
+  lNow += 20000;
+  r.UpdateETA(4);
+  EXPECT_TRUE(r.StatusText[0].isEmpty());
+  r.TotalPosition = 5;  // the collecting is done, the workers start
+  r.RebaseETA();
+  lNow += 1000;
+  r.UpdateETA(8);
+  EXPECT_TRUE(r.StatusText[0].isEmpty());
+  lNow += 1000;
+  r.UpdateETA(15);  // 10 points in 2 s: the other 85 take 17 s
+  EXPECT_EQ(r.StatusText[0], QStringLiteral("Time remaining: 17 s"));
+}
+
+namespace {
+
+// Notes what the run is doing when a question comes.
+struct TWatchingDialogs : TScriptedDialogService {
+  std::function<void()> OnShow;
+  int Show(TDialogRequest &aRequest) override
+  {
+    if (OnShow)
+      OnShow();
+    return TScriptedDialogService::Show(aRequest);
+  }
+};
+
+} // namespace
+
+// The overwrite question: not asked for a gallery folder the run makes new;
+// asked once, before any worker starts, when there are files to overwrite.
+TEST_F(GalleryRunTest, OverwriteQuestionComesBeforeTheWorkersAndOnlyForExistingFiles)
+{
+  MakePicture(QStringLiteral("a.jpg"), 300, 200);
+  MakePicture(QStringLiteral("b.jpg"), 300, 200);
+  Settings.ImageCreationType = icAsk;
+  Settings.ThreadCountAuto = false;
+  Settings.ThreadCount = 2;
+  const TActionTypeSet lTasks = ActionBit(watCreateThumbnails) | ActionBit(watModifyImages);
+  TWatchingDialogs lDialogs;
+  TScopedDialogService lScope(&lDialogs);
+
+  RunToEnd(lTasks);
+  EXPECT_TRUE(lDialogs.Asked.empty()) << "a new folder has nothing to overwrite";
+  const QString lThumb = Settings.Thumbnail_Folder + QStringLiteral("/tna.jpg");
+  ASSERT_TRUE(QFileInfo::exists(lThumb));
+
+  // Newer than its picture: "No" (new and modified only) leaves it.
+  const QDateTime lLater = QDateTime::currentDateTime().addSecs(3600);
+  {
+    QFile f(lThumb);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(lLater, QFileDevice::FileModificationTime));
+  }
+  int lWorkersAtQuestion = -1;
+  lDialogs.OnShow = [&] { lWorkersAtQuestion = fRun->WebActions().LiveThreadCount() + int(fView.Bars.size()); };
+  fView.Bars.clear();
+  lDialogs.Push(mrNo);
+  TGalleryRun &r = RunToEnd(lTasks);
+  ASSERT_EQ(lDialogs.Asked.size(), 1u);
+  EXPECT_EQ(lDialogs.Asked[0].Msg, QStringLiteral("Overwrite existing thumbnails and images?"));
+  EXPECT_EQ(lWorkersAtQuestion, 0) << "asked before the workers start";
+  EXPECT_FALSE(r.Cancelled());
+  EXPECT_EQ(QFileInfo(lThumb).lastModified().toSecsSinceEpoch(), lLater.toSecsSinceEpoch());
+
+  // Cancel: no worker starts, the run ends cancelled.
+  fView.Bars.clear();
+  lDialogs.Push(mrCancel);
+  TGalleryRun &c = RunToEnd(lTasks);
+  EXPECT_EQ(lDialogs.Asked.size(), 2u);
+  EXPECT_TRUE(c.Cancelled());
+  EXPECT_TRUE(fView.Bars.empty());
+  EXPECT_EQ(StateOf(watCreateThumbnails), tsCancelled);
+  EXPECT_EQ(LinesWith(QStringLiteral("Cancelled by user.")), 1);
 }
 
 TEST_F(GalleryRunTest, WholeRunBuildsThumbnailsAndImagesOnWorkers)

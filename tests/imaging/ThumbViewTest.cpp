@@ -419,3 +419,42 @@ TEST(ThumbnailPaint, BandsDrawWhatOneCopyDraws)
     EXPECT_EQ(lWhole, lBands) << lHeight;
   }
 }
+
+// On a screen of twice the pixels a thumbnail is made and drawn in device
+// pixels: a pattern of single device pixels arrives whole, and the bands
+// land where one copy would put them.
+TEST(ThumbnailPaint, SharpAtTwiceTheDevicePixels)
+{
+  QImage lSource(200, 160, QImage::Format_ARGB32);
+  for (int y = 0; y < lSource.height(); ++y)
+    for (int x = 0; x < lSource.width(); ++x)
+      lSource.setPixel(x, y, (x + y) % 2 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+  const QImage lPaint = ThumbnailPaintImage(lSource, QSize(100, 80), false, 2);
+  EXPECT_EQ(lPaint.size(), QSize(200, 160));
+  EXPECT_EQ(lPaint.devicePixelRatio(), 2);
+  TThumbnailFit lFit{100, 100, false, 2};
+  EXPECT_EQ(lFit.DrawnSize(400, 200), QSize(100, 50));
+  EXPECT_EQ(lFit.PaintSize(400, 200), QSize(200, 100));
+
+  for (const int lTop : {0, 5, 33}) {
+    QImage lWhole(300, 420, QImage::Format_ARGB32_Premultiplied), lBands(lWhole.size(), lWhole.format());
+    for (QImage *i : {&lWhole, &lBands}) {
+      i->setDevicePixelRatio(2);
+      i->fill(qRgb(20, 90, 160));
+    }
+    {
+      QPainter p(&lWhole);
+      p.drawImage(QPoint(7, lTop), lPaint);
+    }
+    {
+      QPainter p(&lBands);
+      DrawImageInBands(p, QPoint(7, lTop), lPaint);
+    }
+    EXPECT_EQ(lWhole, lBands) << lTop;
+    // One device pixel each: the checkerboard survives, nothing is blurred.
+    EXPECT_EQ(lBands.pixel(14, 2 * lTop), qRgb(0, 0, 0)) << lTop;
+    EXPECT_EQ(lBands.pixel(15, 2 * lTop), qRgb(255, 255, 255)) << lTop;
+    EXPECT_EQ(lBands.pixel(14 + 199, 2 * lTop + 159), qRgb(0, 0, 0)) << lTop;
+    EXPECT_EQ(lBands.pixel(14 + 200, 2 * lTop), qRgb(20, 90, 160)) << lTop;
+  }
+}
