@@ -157,7 +157,7 @@ void MarkFormPlaceKnown(const int32_t *aLeft)
 
 void LoadFormOptions()
 {
-  gKnownPlaces.clear();  // known again as they are read
+  gKnownPlaces.clear(); // known again as they are read
   constexpr const char *kKeys[] = {kForms, kExplorer};
   SetOptionDefaults(FormSettings, kRows, kRowCount, kKeys, 2);
   const TSettingsStore lStore;

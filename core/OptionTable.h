@@ -13,10 +13,10 @@ class TSettingsStore;
 enum TOptionKind : int32_t { okBoolean = 0, okInteger = 1, okText = 2, okFloat = 3 };
 
 enum TOptionFlag : uint32_t {
-  ofReadOnly = 1u << 0,      // read, never written
-  ofWriteOnly = 1u << 1,     // written, never read
-  ofTrimmed = 1u << 2,       // written without leading and trailing blanks
-  ofReadCondition = 1u << 3, // When holds for reading only; always written
+  ofReadOnly = 1u << 0,       // read, never written
+  ofWriteOnly = 1u << 1,      // written, never read
+  ofTrimmed = 1u << 2,        // written without leading and trailing blanks
+  ofReadCondition = 1u << 3,  // When holds for reading only; always written
   ofWriteCondition = 1u << 4, // When holds for writing only; always read
 };
 

@@ -1,8 +1,8 @@
 #include "database/FrmDBExport.h"
 
 #include "core/ExplorerServices.h"
-#include "core/KelnoUtils.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "database/DBExport.h"
 #include "database/DataModule1.h"
@@ -61,15 +61,15 @@ TFormDBExport::TFormDBExport(QWidget *aOwner)
   setFixedSize(QSize(520, 400));
   connect(RadioFolderData, &QRadioButton::toggled, this, [this] { EnableGUI(); });
   connect(ButtonFolder, &QPushButton::clicked, this, [this] {
-    const QString lFolder =
-      QFileDialog::getExistingDirectory(this, QStringLiteral("Select source folder"),
-                                        DialogStartFolder({EditFolder->text()}));
+    const QString lFolder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select source folder"),
+                                                              DialogStartFolder({EditFolder->text()}));
     if (!lFolder.isEmpty())
       EditFolder->setText(lFolder);
   });
   connect(lBrowse, &QPushButton::clicked, this, [this] {
-    QString lName = QFileDialog::getSaveFileName(this, QString(), DialogStartFolder({EditFileName->text(), QFileInfo(EditFileName->text()).path()}),
-                                                 QStringLiteral("Text files (*.txt *.TXT)"));
+    QString lName = QFileDialog::getSaveFileName(
+        this, QString(), DialogStartFolder({EditFileName->text(), QFileInfo(EditFileName->text()).path()}),
+        QStringLiteral("Text files (*.txt *.TXT)"));
     if (!lName.isEmpty() && QFileInfo(lName).suffix().isEmpty())
       lName += QStringLiteral(".txt");
     if (!lName.isEmpty())

@@ -1,8 +1,8 @@
 #include "database/FrmDBImport.h"
 
 #include "core/ExplorerServices.h"
-#include "core/KelnoUtils.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "database/DataModule1.h"
 #include "database/FrmDBDelimiters.h"
@@ -83,8 +83,8 @@ TFormDBImport::TFormDBImport(QWidget *aOwner)
   connect(lBrowse, &QPushButton::clicked, this, [this] {
     const QFileInfo lTyped(EditFileName->text());
     const QString lName = QFileDialog::getOpenFileName(
-      this, QStringLiteral("Select import file"), DialogStartFolder({lTyped.filePath(), lTyped.path()}),
-      QStringLiteral("All Files (*.*);;Comma Separated Values (*.csv);;Text File (*.txt)"));
+        this, QStringLiteral("Select import file"), DialogStartFolder({lTyped.filePath(), lTyped.path()}),
+        QStringLiteral("All Files (*.*);;Comma Separated Values (*.csv);;Text File (*.txt)"));
     if (!lName.isEmpty())
       EditFileName->setText(lName);
   });

@@ -317,9 +317,9 @@ void TFormKelnoMain::OpenStyleFile(const QString &aFileName)
 
 void TFormKelnoMain::ActionSaveStyleExecute()
 {
-  const QString lFile =
-      AskFileName(this, true, QStringLiteral("Save Style"), QStringLiteral("Kelno styles (*.kls)"),
-                  QStringLiteral("kls"), DialogStartFolder({Settings.LastStyleFolder}), QStringLiteral("Unnamed style"));
+  const QString lFile = AskFileName(this, true, QStringLiteral("Save Style"), QStringLiteral("Kelno styles (*.kls)"),
+                                    QStringLiteral("kls"), DialogStartFolder({Settings.LastStyleFolder}),
+                                    QStringLiteral("Unnamed style"));
   if (!lFile.isEmpty())
     SaveStyleFile(lFile);
 }

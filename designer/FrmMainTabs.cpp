@@ -379,9 +379,9 @@ void TFormKelnoMain::CBImageQuickListTitleChange()
 
 void TFormKelnoMain::ButtonSourceFolderClick()
 {
-  const QString lStart = DialogStartFolder(
-      {EditSourceFolder->text(), FormImageExplorer ? FormImageExplorer->CurrentFolder().FullName : QString(),
-       Settings.LastSourceFolder});
+  const QString lStart = DialogStartFolder({EditSourceFolder->text(),
+                                            FormImageExplorer ? FormImageExplorer->CurrentFolder().FullName : QString(),
+                                            Settings.LastSourceFolder});
   const QString lFolder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select source folder"), lStart);
   if (lFolder.isEmpty())
     return;

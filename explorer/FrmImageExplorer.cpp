@@ -7,8 +7,8 @@
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
 #include "core/ProgramOptions.h"
-#include "core/twshared/TwWaitCursor.h"
 #include "core/commandline.h"
+#include "core/twshared/TwWaitCursor.h"
 #include "database/ThumbnailCache.h"
 #include "designer/FrmMain.h"
 #include "explorer/ExplorerRules.h"
@@ -117,8 +117,7 @@ void TFormImageExplorer::FormDestroy()
     FormImageExplorer = nullptr;
   fInstanceServer.reset();
   // A window never shown gives back the place it took, unless it had none.
-  if (isVisible() ||
-      (!fFormShown && FormPlaceKnown(&FormSettings.ImageExplorerLeft, &FormSettings.ImageExplorerTop)))
+  if (isVisible() || (!fFormShown && FormPlaceKnown(&FormSettings.ImageExplorerLeft, &FormSettings.ImageExplorerTop)))
     StoreWindowPlace();
   if (ThumbView) {
     // Close did not wait for the loader; its workers end before the view they report to.

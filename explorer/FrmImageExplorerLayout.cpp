@@ -161,21 +161,15 @@ void TFormImageExplorer::CreateActions()
   ActionFolderUp = AddCommand(this, QStringLiteral("Up One Folder"), {}, [this] { MoveOneFolderUp(); });
   ActionWebPages = AddCommand(this, QStringLiteral("Zed Ired Ozizize..."), {}, [this] { ShowWebPageCreatorWindow(); });
   // The desktop's icons, by their freedesktop names.
-  const struct {
-    QAction *Action;
-    std::initializer_list<const char *> Names;
-  } kIcons[] = {
-      {ActionFolderUp, {"go-up"}},
-      {ActionRefresh, {"view-refresh"}},
-      {ActionViewThumbs, {"view-grid", "view-list-icons", "view-grid-symbolic"}},
-      {ActionViewThumbsImagesOnly, {"view-preview", "image-x-generic"}},
-      {ActionViewGrid, {"view-list-details", "view-list", "view-list-symbolic"}},
-      {ActionViewSubFolders, {"folder"}},
-      {ActionFullScreen, {"view-fullscreen"}},
-      {ActionWebPages, {"applications-internet", "web-browser"}},
-  };
-  for (const auto &i : kIcons)
-    i.Action->setIcon(DesktopIcon(i.Names));
+  const auto Icon = [](QAction *a, std::initializer_list<const char *> aNames) { a->setIcon(DesktopIcon(aNames)); };
+  Icon(ActionFolderUp, {"go-up"});
+  Icon(ActionRefresh, {"view-refresh"});
+  Icon(ActionViewThumbs, {"view-grid", "view-list-icons", "view-grid-symbolic"});
+  Icon(ActionViewThumbsImagesOnly, {"view-preview", "image-x-generic"});
+  Icon(ActionViewGrid, {"view-list-details", "view-list", "view-list-symbolic"});
+  Icon(ActionViewSubFolders, {"folder"});
+  Icon(ActionFullScreen, {"view-fullscreen"});
+  Icon(ActionWebPages, {"applications-internet", "web-browser"});
   const auto lPanel = [this](bool TKelnoSettings::*aSetting) {
     return [this, aSetting] {
       Settings.*aSetting = !(Settings.*aSetting);

@@ -95,7 +95,7 @@ void TFormImageExplorer::SetFullScreen(bool aOn)
     unsetCursor();
   // Back to the state before. Until it is reached the window still counts
   // as full screen, so the way there does not overwrite the normal place.
-  if (fStateBeforeFullScreen & Qt::WindowMaximized) {
+  if (fStateBeforeFullScreen.testFlag(Qt::WindowMaximized)) {
     showMaximized();
   } else {
     showNormal();

@@ -1,7 +1,7 @@
 #include "imaging/FrmScreenshot.h"
 
-#include "core/FormPlace.h"
 #include "core/ExplorerServices.h"
+#include "core/FormPlace.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/StickForm.h"

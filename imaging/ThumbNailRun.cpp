@@ -18,9 +18,9 @@
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QCoreApplication>
 #include <QSaveFile>
 #include <QThread>
 #include <algorithm>
@@ -226,7 +226,7 @@ bool AskOverwriteQuestion()
   bool lDontAsk = false;
   const int lAnswer = TFormOverwriteDLG::Execute(lDontAsk);
   OverWriteQuestionAsked = true;
-  if (lDontAsk)  // for later runs: this run keeps its snapshot and the answer
+  if (lDontAsk) // for later runs: this run keeps its snapshot and the answer
     Settings.ImageCreationType = lAnswer == mrYes ? icOverwriteAll : icNewAndModifiedOnly;
   OverWriteQuestionAnswer = lAnswer == mrYes ? icOverwriteAll : icNewAndModifiedOnly;
   if (lAnswer == mrYes || lAnswer == mrNo)

@@ -113,10 +113,9 @@ void TExifFieldSource::UseFile(const QString &aFileName)
 
 void TExifFieldSource::Browse()
 {
-  const QString lFile =
-      QFileDialog::getOpenFileName(this, QStringLiteral("Select Image File with EXIF fields"),
-                                   DialogStartFolder({BrowseStartFolder()}),
-                                   QStringLiteral("Graphic files (*.jpeg *.jpg *.tiff *.tif)"));
+  const QString lFile = QFileDialog::getOpenFileName(this, QStringLiteral("Select Image File with EXIF fields"),
+                                                     DialogStartFolder({BrowseStartFolder()}),
+                                                     QStringLiteral("Graphic files (*.jpeg *.jpg *.tiff *.tif)"));
   if (!lFile.isEmpty())
     UseFile(lFile);
 }

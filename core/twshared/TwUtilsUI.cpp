@@ -25,8 +25,8 @@ QScreen *ScreenOfRect(const QRect &aRect)
 
 bool FormIsSizeable(const QWidget *aForm)
 {
-  return aForm->minimumSize() != aForm->maximumSize() &&
-         !aForm->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint);
+  return aForm->minimumSize() != aForm->maximumSize()
+         && !aForm->windowFlags().testFlag(Qt::MSWindowsFixedSizeDialogHint);
 }
 
 QList<QRect> FormWorkAreas(const QWidget *aForm)

@@ -97,8 +97,8 @@ void TThumbItem::CropRectsChanged()
 const QImage &TThumbItem::PaintImage(const QSize &aSize, qreal aScale)
 {
   const QImage &lSource = std::as_const(fBitmap).Image();  // const: keeps the cache key
-  if (fPaintKey != lSource.cacheKey() || fPaintImage.size() != DeviceSize(aSize, aScale) || fPaintCut != fCut ||
-      fPaintImage.devicePixelRatio() != aScale) {
+  if (fPaintKey != lSource.cacheKey() || fPaintImage.size() != DeviceSize(aSize, aScale) || fPaintCut != fCut
+      || fPaintImage.devicePixelRatio() != aScale) {
     fPaintImage = ThumbnailPaintImage(lSource, aSize, fCut, aScale);
     fPaintKey = lSource.cacheKey();
     fPaintCut = fCut;

@@ -144,8 +144,8 @@ void TTwThumbView::CachedThumbnailAvailable(int32_t aImageIndex, TBitmap32 &aBit
 void TTwThumbView::ThumbnailPaintImageAvailable(int32_t aImageIndex, QImage &aImage)
 {
   TThumbItem *lItem = fLastTaken && fLastTaken->ID == aImageIndex ? fLastTaken : FindByID(aImageIndex);
-  if (lItem && !lItem->Bitmap().Empty() &&
-      aImage.size() == ThumbnailFit().PaintSize(lItem->Bitmap().Width(), lItem->Bitmap().Height()))
+  if (lItem && !lItem->Bitmap().Empty()
+      && aImage.size() == ThumbnailFit().PaintSize(lItem->Bitmap().Width(), lItem->Bitmap().Height()))
     lItem->SetPaintImage(std::move(aImage));
 }
 

@@ -96,8 +96,8 @@ void TTwThumbView::BuildItemBackgrounds()
 {
   const qreal lScale = devicePixelRatioF();
   const QSize lSize = DeviceSize(QSize(fItemWidth, fItemHeight), lScale);
-  if (fItemBackground.Width() == lSize.width() && fItemBackground.Height() == lSize.height() &&
-      std::as_const(fItemBackground).Image().devicePixelRatio() == lScale)
+  if (fItemBackground.Width() == lSize.width() && fItemBackground.Height() == lSize.height()
+      && std::as_const(fItemBackground).Image().devicePixelRatio() == lScale)
     return;
   fItemBackground = GradientBitmap(fItemWidth, fItemHeight, 0x444444, 0x000000, lScale);
   fItemSelectedBackground = GradientBitmap(fItemWidth, fItemHeight, 0xF7F1EA, 0xF1DCC5, lScale);

@@ -553,7 +553,7 @@ void TFormPublish::EditFolderChange()
 void TFormPublish::ButtonBrowseClick()
 {
   const QString lStart = DialogStartFolder(
-    {EditFolder->text(), PublishGetBrowseInitRootFolder ? PublishGetBrowseInitRootFolder() : QString()});
+      {EditFolder->text(), PublishGetBrowseInitRootFolder ? PublishGetBrowseInitRootFolder() : QString()});
   const QString lFolder =
     QFileDialog::getExistingDirectory(this, QStringLiteral("Select folder to be published"), lStart);
   if (lFolder.isEmpty())

@@ -406,7 +406,7 @@ TEST(FormPlaces, APositionIsWrittenOnlyOnceTheWindowHadOne)
   EXPECT_FALSE(TSettingsStore().ValueExists(QStringLiteral("Forms"), QStringLiteral("MainFormLeft")));
   EXPECT_TRUE(TSettingsStore().ValueExists(kExplorerKey, QStringLiteral("ImageExplorerWidth")));
 
-  MarkFormPlaceKnown(lLeft);  // a window put into the corner at (0, 0)
+  MarkFormPlaceKnown(lLeft); // a window put into the corner at (0, 0)
   SaveFormOptions();
   FormSettings = TFormSettings();
   LoadFormOptions();

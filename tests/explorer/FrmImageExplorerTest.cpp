@@ -1,21 +1,21 @@
 // The explorer window offscreen, on a real image database and thumbnail
 // cache in the test's home, showing folders of real JPEG files.
 
+#include "explorer/FrmImageExplorer.h"
 #include "common/TestUtil.h"
-#include "core/Globals.h"
-#include "core/KelnoErrors.h"
 #include "core/FormOptions.h"
 #include "core/GalleryFileService.h"
+#include "core/Globals.h"
 #include "core/ImageInfoList.h"
+#include "core/KelnoErrors.h"
 #include "core/commandline.h"
 #include "core/twshared/TwElidedLabelUI.h"
-#include "designer/FrmMain.h"
-#include "imaging/ThumbNail.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "database/ThumbnailCache.h"
-#include "explorer/FrmImageExplorer.h"
+#include "designer/FrmMain.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/ThumbNail.h"
 #include "imaging/twImageViewer/twThumbView.h"
 #include "platform/SettingsStore.h"
 
@@ -24,16 +24,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileSystemModel>
-#include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
-#include <QKeyEvent>
 #include <QTreeView>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
@@ -299,7 +299,7 @@ TEST_F(ExplorerWindow, ClosedInFullScreenOpensMaximized)
 // at two thirds of it, frame and all on screen.
 TEST_F(ExplorerWindow, FirstStartIsCentredOnTheScreen)
 {
-  LoadFormOptions();  // nothing stored: the defaults
+  LoadFormOptions(); // nothing stored: the defaults
   TFormImageExplorer &e = Open();
   Show(Folder(QStringLiteral("first"), 0));
   const QRect lArea = e.screen()->availableGeometry();

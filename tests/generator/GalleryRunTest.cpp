@@ -130,13 +130,13 @@ TEST_F(GalleryRunTest, NoRemainingTimeBeforeEnoughWorkIsDone)
   lNow += 20000;
   r.UpdateETA(4);
   EXPECT_TRUE(r.StatusText[0].isEmpty());
-  r.TotalPosition = 5;  // the collecting is done, the workers start
+  r.TotalPosition = 5; // the collecting is done, the workers start
   r.RebaseETA();
   lNow += 1000;
   r.UpdateETA(8);
   EXPECT_TRUE(r.StatusText[0].isEmpty());
   lNow += 1000;
-  r.UpdateETA(15);  // 10 points in 2 s: the other 85 take 17 s
+  r.UpdateETA(15); // 10 points in 2 s: the other 85 take 17 s
   EXPECT_EQ(r.StatusText[0], QStringLiteral("Time remaining: 17 s"));
 }
 
