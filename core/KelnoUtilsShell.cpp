@@ -47,8 +47,12 @@ QString DialogStartFolder(std::initializer_list<QString> aCandidates)
     if (aPath.isEmpty() || QDir::isRelativePath(aPath))
       return QString();
     const QFileInfo lInfo(aPath);
-    if (lInfo.isDir())
-      return QDir::cleanPath(lInfo.absoluteFilePath());
+    if (lInfo.isDir()) {
+      QString lFolder = QDir::cleanPath(lInfo.absoluteFilePath());
+      while (lFolder.size() > 1 && lFolder.endsWith(QLatin1Char('/')))
+        lFolder.chop(1);
+      return lFolder;
+    }
     return lInfo.isFile() ? lInfo.absolutePath() : QString();
   };
   for (const QString &c : aCandidates)

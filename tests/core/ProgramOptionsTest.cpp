@@ -399,6 +399,7 @@ TEST(FormPlaces, APositionIsWrittenOnlyOnceTheWindowHadOne)
 {
   ClearStore();
   const TFormSettings lKeep = FormSettings;
+  FormSettings = TFormSettings();
   LoadFormOptions();
   int32_t *lLeft = &FormSettings.MainFormLeft, *lTop = &FormSettings.MainFormTop;
   EXPECT_FALSE(FormPlaceKnown(lLeft, lTop));
