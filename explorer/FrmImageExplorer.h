@@ -236,6 +236,7 @@ private:
   bool fFormShown = false;
   bool fShowAtStart = true;
   bool fIsFullScreen = false;
+  bool fFolderTyped = false;
   Qt::WindowStates fStateBeforeFullScreen;
   bool fCheckingImages = false;
   bool fCacheUpdateOpen = false;

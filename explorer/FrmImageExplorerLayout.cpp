@@ -212,8 +212,13 @@ void TFormImageExplorer::CreateToolbars()
   connect(CBFolderHistory, &QComboBox::textActivated, this,
           [this](const QString &aText) { RunGuarded([&] { FolderHistoryChosen(aText); }); });
   // Enter on a typed path: the box itself only takes texts of its list.
-  connect(CBFolderHistory->lineEdit(), &QLineEdit::returnPressed, this,
-          [this] { RunGuarded([this] { FolderHistoryTyped(CBFolderHistory->currentText()); }); });
+  // One key press reaches the edit by more than one way: it counts once.
+  connect(CBFolderHistory->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    if (std::exchange(fFolderTyped, true))
+      return;
+    QTimer::singleShot(0, this, [this] { fFolderTyped = false; });
+    RunGuarded([this] { FolderHistoryTyped(CBFolderHistory->currentText()); });
+  });
   ToolbarFolder->addWidget(CBFolderHistory);
   EditSearch = new QLineEdit(ToolbarFolder);
   EditSearch->setObjectName(QStringLiteral("EditSearch"));

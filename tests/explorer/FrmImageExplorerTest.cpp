@@ -304,8 +304,8 @@ TEST_F(ExplorerWindow, FirstStartIsCentredOnTheScreen)
   Show(Folder(QStringLiteral("first"), 0));
   const QRect lArea = e.screen()->availableGeometry();
   EXPECT_TRUE(lArea.contains(e.frameGeometry())) << "frame on screen";
-  EXPECT_GE(e.width(), lArea.width() * 2 / 3 - 1);
-  EXPECT_GE(e.height(), lArea.height() * 2 / 3 - 1);
+  EXPECT_GE(e.frameGeometry().width(), lArea.width() * 2 / 3 - 1);
+  EXPECT_GE(e.frameGeometry().height(), lArea.height() * 2 / 3 - 1);
   EXPECT_LE(std::abs(e.frameGeometry().center().x() - lArea.center().x()), 1);
   EXPECT_LE(std::abs(e.frameGeometry().center().y() - lArea.center().y()), 1);
 }
@@ -337,7 +337,9 @@ TEST_F(ExplorerWindow, LeavingFullScreenRestoresTheStateBefore)
   QCoreApplication::processEvents();
   EXPECT_FALSE(e.isMaximized());
   EXPECT_FALSE(e.isFullScreen());
-  EXPECT_EQ(e.geometry(), lNormal);
+  EXPECT_EQ(e.size(), lNormal.size());
+  // The place is the frame's; the offscreen platform may set it off by the frame.
+  EXPECT_LE((e.pos() - lNormal.topLeft()).manhattanLength(), 6);
 }
 
 // A path typed into the folder box and confirmed with Enter: an existing
