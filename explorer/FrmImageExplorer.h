@@ -236,7 +236,6 @@ private:
   bool fFormShown = false;
   bool fShowAtStart = true;
   bool fIsFullScreen = false;
-  bool fFolderTyped = false;
   Qt::WindowStates fStateBeforeFullScreen;
   bool fCheckingImages = false;
   bool fCacheUpdateOpen = false;

@@ -143,20 +143,22 @@ void TFormImageExplorer::CreateActions()
     return [this, t, d] { ChangeImageViewType(t, d); };
   };
   auto *lViews = new QActionGroup(this);
-  ActionViewThumbs = Checkable(AddCommand(this, QStringLiteral("Thumbnails"), {}, lViewType(ivtThumbs, dsClassic)), false);
+  ActionViewThumbs =
+      Checkable(AddCommand(this, QStringLiteral("Thumbnails"), {}, lViewType(ivtThumbs, dsClassic)), false);
   ActionViewThumbsImagesOnly = Checkable(
       AddCommand(this, QStringLiteral("Thumbnails (images only)"), {}, lViewType(ivtThumbs, dsImageOnly)), false);
   ActionViewGrid = Checkable(
       AddCommand(this, QStringLiteral("Grid"), {}, lViewType(ivtGrid, Settings.ThumbViewDisplayStyle)), false);
   for (QAction *a : {ActionViewThumbs, ActionViewThumbsImagesOnly, ActionViewGrid})
     lViews->addAction(a);
-  ActionViewSubFolders = Checkable(AddCommand(this, QStringLiteral("Folders"), Qt::Key_F4,
-                                              [this] { SetShowSubFolders(!Settings.ShowSubFolders); }),
-                                   Settings.ShowSubFolders);
+  ActionViewSubFolders = Checkable(
+      AddCommand(this, QStringLiteral("Folders"), Qt::Key_F4, [this] { SetShowSubFolders(!Settings.ShowSubFolders); }),
+      Settings.ShowSubFolders);
   ActionNewLabelVisible = Checkable(AddCommand(this, QStringLiteral("Show \"New\" Label"), {},
                                                [this] { SetNewLabelVisible(!Settings.NewLabelVisible); }),
                                     Settings.NewLabelVisible);
-  ActionFullScreen = AddCommand(this, QStringLiteral("Full Screen"), Qt::Key_F11, [this] { SetFullScreen(!fIsFullScreen); });
+  ActionFullScreen =
+      AddCommand(this, QStringLiteral("Full Screen"), Qt::Key_F11, [this] { SetFullScreen(!fIsFullScreen); });
   ActionRefresh = AddCommand(this, QStringLiteral("Refresh"), Qt::Key_F5, [this] { RefreshView(); });
   ActionFolderUp = AddCommand(this, QStringLiteral("Up One Folder"), {}, [this] { MoveOneFolderUp(); });
   ActionWebPages = AddCommand(this, QStringLiteral("Zed Ired Ozizize..."), {}, [this] { ShowWebPageCreatorWindow(); });
@@ -211,14 +213,6 @@ void TFormImageExplorer::CreateToolbars()
   CBFolderHistory->setMinimumContentsLength(20);
   connect(CBFolderHistory, &QComboBox::textActivated, this,
           [this](const QString &aText) { RunGuarded([&] { FolderHistoryChosen(aText); }); });
-  // Enter on a typed path: the box itself only takes texts of its list.
-  // One key press reaches the edit by more than one way: it counts once.
-  connect(CBFolderHistory->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-    if (std::exchange(fFolderTyped, true))
-      return;
-    QTimer::singleShot(0, this, [this] { fFolderTyped = false; });
-    RunGuarded([this] { FolderHistoryTyped(CBFolderHistory->currentText()); });
-  });
   ToolbarFolder->addWidget(CBFolderHistory);
   EditSearch = new QLineEdit(ToolbarFolder);
   EditSearch->setObjectName(QStringLiteral("EditSearch"));
@@ -337,7 +331,7 @@ void TFormImageExplorer::CreateStatusBar()
     // Long names and details end in "…", the whole text in their tooltip.
     StatusItems[i] = i == siCount || i == siStatus ? new QLabel(this) : new TTwElidedLabel(this);
     StatusItems[i]->setObjectName(QStringLiteral("StatusItem%1").arg(i));
-    StatusItems[i]->setTextFormat(Qt::PlainText);  // file names may look like markup
+    StatusItems[i]->setTextFormat(Qt::PlainText); // file names may look like markup
     if (i == siStatus) {
       statusBar()->addPermanentWidget(StatusItems[i]);
     } else {
@@ -365,10 +359,10 @@ void TFormImageExplorer::LoadToolbarLayout()
 {
   TSettingsStore lStore;
   QString lState;
-  const bool lStored = lStore.ReadString(QLatin1String(kExplorerToolbarsKey), QStringLiteral("State"), lState) ==
-                       TSettingsStore::rrOk;
+  const bool lStored =
+      lStore.ReadString(QLatin1String(kExplorerToolbarsKey), QStringLiteral("State"), lState) == TSettingsStore::rrOk;
   if (!lStored || !restoreState(QByteArray::fromBase64(lState.toLatin1())))
-    DockFolders->setVisible(true);  // a first start shows the folder tree
+    DockFolders->setVisible(true); // a first start shows the folder tree
   ToolbarFullScreen->setVisible(false);
 }
 

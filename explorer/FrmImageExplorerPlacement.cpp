@@ -93,14 +93,13 @@ void TFormImageExplorer::SetFullScreen(bool aOn)
   fHideTimer->stop();
   if (fFullScreenToolbarsHidden)
     unsetCursor();
-  // Back to the state before. Until it is reached the window still counts
-  // as full screen, so the way there does not overwrite the normal place.
-  if (fStateBeforeFullScreen.testFlag(Qt::WindowMaximized)) {
+  // Back to the state before; the window system restores the normal place
+  // itself. Until the state is set the window still counts as full screen,
+  // so the way there does not overwrite the stored state.
+  if (fStateBeforeFullScreen.testFlag(Qt::WindowMaximized))
     showMaximized();
-  } else {
+  else
     showNormal();
-    RestoreFormPlace(this, ExplorerPlace());
-  }
   fIsFullScreen = false;
   StoreWindowPlace();
   ShowToolbars(true);

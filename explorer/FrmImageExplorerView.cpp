@@ -11,15 +11,16 @@
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QToolBar>
 #include <QSlider>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -53,7 +54,7 @@ void TFormImageExplorer::SetThumbnailSize(int aSize)
 {
   const int lSize = std::clamp(aSize, kThumbSizeMin, kThumbSizeMax);
   if (TrackBarThumbSize->value() != lSize) {
-    TrackBarThumbSize->setValue(lSize);  // comes back here
+    TrackBarThumbSize->setValue(lSize); // comes back here
     return;
   }
   Settings.ImageExplorerThumbnailWidth = lSize;
@@ -190,6 +191,11 @@ const TWindowKey kWindowKeys[] = {
     {Qt::Key_W, Qt::ControlModifier, [](TFormImageExplorer &f, QTreeView &, TTwThumbView &) { f.close(); }},
 };
 
+bool IsEnterKey(const QKeyEvent *aEvent)
+{
+  return aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter;
+}
+
 } // namespace
 
 bool TFormImageExplorer::WindowKey(QKeyEvent *aEvent)
@@ -204,8 +210,8 @@ bool TFormImageExplorer::WindowKey(QKeyEvent *aEvent)
       k.Run(*this, *FolderTree, *ThumbView);
       return true;
     }
-  if (aEvent->key() == Qt::Key_Escape && fIsFullScreen && !qobject_cast<QLineEdit *>(QApplication::focusWidget()) &&
-      m != Qt::ControlModifier && m != Qt::AltModifier && m != (Qt::ControlModifier | Qt::AltModifier)) {
+  if (aEvent->key() == Qt::Key_Escape && fIsFullScreen && !qobject_cast<QLineEdit *>(QApplication::focusWidget())
+      && m != Qt::ControlModifier && m != Qt::AltModifier && m != (Qt::ControlModifier | Qt::AltModifier)) {
     SetFullScreen(false);
     return true;
   }
@@ -228,8 +234,13 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
   bool lHandled = false;
   switch (aEvent->type()) {
   case QEvent::KeyPress:
-    if (aWatched->isWidgetType() && static_cast<QWidget *>(aWatched)->window() == this && isActiveWindow() &&
-        aWatched == QApplication::focusWidget())
+    if (CBFolderHistory && aWatched == CBFolderHistory->lineEdit() && IsEnterKey(static_cast<QKeyEvent *>(aEvent))) {
+      // Enter in the folder box opens the typed path, and is taken here: the
+      // box would pass it on to its edit a second time and open a listed path again.
+      RunGuarded([this] { FolderHistoryTyped(CBFolderHistory->currentText()); });
+      lHandled = true;
+    } else if (aWatched->isWidgetType() && static_cast<QWidget *>(aWatched)->window() == this && isActiveWindow()
+               && aWatched == QApplication::focusWidget())
       RunGuarded([&] { lHandled = WindowKey(static_cast<QKeyEvent *>(aEvent)); });
     break;
   case QEvent::Wheel:

@@ -150,8 +150,8 @@ TEST_F(ExplorerWindow, OneItemShowsNoSizeAndAnEmptyFolderNoItems)
 {
   TFormImageExplorer &e = Open();
   Show(Folder(QStringLiteral("one"), 1));
-  EXPECT_EQ(e.StatusItems[TFormImageExplorer::siCount]->text(), QStringLiteral("1 item, 1 selected (%1)")
-                                                                   .arg(FormatFileSize(e.ThumbView->Items()[0]->FileSize())));
+  EXPECT_EQ(e.StatusItems[TFormImageExplorer::siCount]->text(),
+            QStringLiteral("1 item, 1 selected (%1)").arg(FormatFileSize(e.ThumbView->Items()[0]->FileSize())));
   QDir().mkpath(fTemp.File(QStringLiteral("empty")));
   e.ChangeImageFolder(fTemp.File(QStringLiteral("empty")), false);
   EXPECT_EQ(e.StatusItems[TFormImageExplorer::siCount]->text(), QStringLiteral("No Items"));
@@ -162,7 +162,8 @@ TEST_F(ExplorerWindow, OneItemShowsNoSizeAndAnEmptyFolderNoItems)
 TEST_F(ExplorerWindow, AFileNameThatLooksLikeMarkupStaysText)
 {
   const QString lFolder = Folder(QStringLiteral("markup"), 1);
-  ASSERT_TRUE(QFile::rename(lFolder + QStringLiteral("/p000.jpg"), lFolder + QStringLiteral("/Caf\u00e9 <b> terrace.jpg")));
+  ASSERT_TRUE(
+      QFile::rename(lFolder + QStringLiteral("/p000.jpg"), lFolder + QStringLiteral("/Caf\u00e9 <b> terrace.jpg")));
   TFormImageExplorer &e = Open();
   Show(lFolder);
   const QLabel *lName = e.StatusItems[TFormImageExplorer::siName];
@@ -337,9 +338,9 @@ TEST_F(ExplorerWindow, LeavingFullScreenRestoresTheStateBefore)
   QCoreApplication::processEvents();
   EXPECT_FALSE(e.isMaximized());
   EXPECT_FALSE(e.isFullScreen());
-  EXPECT_EQ(e.size(), lNormal.size());
-  // The place is the frame's; the offscreen platform may set it off by the frame.
-  EXPECT_LE((e.pos() - lNormal.topLeft()).manhattanLength(), 6);
+  EXPECT_EQ(e.geometry(), lNormal);
+  EXPECT_EQ(QPoint(FormSettings.ImageExplorerLeft, FormSettings.ImageExplorerTop), e.pos()) << "stored as before";
+  EXPECT_FALSE(FormSettings.ImageExplorerFullScreen);
 }
 
 // A path typed into the folder box and confirmed with Enter: an existing
@@ -453,7 +454,7 @@ TEST_F(ExplorerWindow, ClosingWhileManyPicturesLoadReturnsAtOnce)
   EXPECT_TRUE(e.close());
   EXPECT_LT(t.elapsed(), 500);
   EXPECT_FALSE(e.ThumbView->ImageLoader().Active());
-  Close();  // joins the workers; none may report into the dead view
+  Close(); // joins the workers; none may report into the dead view
   QCoreApplication::processEvents();
 }
 
@@ -485,11 +486,11 @@ TEST_F(ExplorerWindow, SizesFromTheCacheReachTheModelOfTheirFolder)
   const QString lFirst = Folder(QStringLiteral("first"), 4);
   const QString lSecond = fTemp.File(QStringLiteral("second"));
   MakeJpegs(lSecond, 1, 30, 20);
-  fTemp.Write(QStringLiteral("second/p001.jpg"), "no picture");  // never sized
+  fTemp.Write(QStringLiteral("second/p001.jpg"), "no picture"); // never sized
   TFormImageExplorer &e = Open();
   const auto lSized = [&](int aWidth, int aHeight) {
     return DataModIE->GetIntegerFromMemTable(
-      QStringLiteral("SELECT COUNT(*) FROM Files WHERE Width=%1 AND Height=%2").arg(aWidth).arg(aHeight));
+        QStringLiteral("SELECT COUNT(*) FROM Files WHERE Width=%1 AND Height=%2").arg(aWidth).arg(aHeight));
   };
   Show(lFirst);
   ASSERT_TRUE(LoadDone());
