@@ -173,6 +173,29 @@ TEST_F(GalleryPagesEndToEndTest, MoviesGoWhereTheImagePagesSay)
   EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/pages/clip.mp4")));
 }
 
+// The gallery title is the user's own text: the folder tags in it are
+// replaced in the page title and in the feed alike, and a title without
+// tags reaches both as it is, escaped for each.
+TEST_F(GalleryPagesEndToEndTest, GalleryTitleWithFolderTags)
+{
+  const struct {
+    const char *GalleryTitle, *PageTitle, *FeedTitle;
+  } kCases[] = {
+      {"Trip to <FolderName>", "Trip to pictures", "Trip to pictures"},
+      {"<FolderTitleOrName> & <GalleryTitle>", "pictures &amp; ", "pictures &amp; &lt;GalleryTitle&gt;"},
+      {"Rome & friends", "Rome &amp; friends", "Rome &amp; friends"},
+  };
+  const QRegularExpression lTitle(QStringLiteral("<title>([^<]*)</title>"));
+  for (const auto &c : kCases) {
+    Settings.GalleryTitle = QString::fromUtf8(c.GalleryTitle);
+    RunGallery();
+    const QString lPage = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html")));
+    const QString lFeed = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/rss.xml")));
+    EXPECT_EQ(lTitle.match(lPage).captured(1), QString::fromUtf8(c.PageTitle)) << c.GalleryTitle;
+    EXPECT_EQ(lTitle.match(lFeed).captured(1), QString::fromUtf8(c.FeedTitle)) << c.GalleryTitle;
+  }
+}
+
 TEST_F(GalleryPagesEndToEndTest, PagesAndFeedPassTheCheckers)
 {
   if (!HaveTool("tidy") || !HaveTool("xmllint") || !HaveTool("ffmpeg"))
