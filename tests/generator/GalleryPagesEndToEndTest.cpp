@@ -7,6 +7,7 @@
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
+#include "generator/Categories.h"
 #include "generator/GalleryRun.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -194,6 +196,28 @@ TEST_F(GalleryPagesEndToEndTest, GalleryTitleWithFolderTags)
     EXPECT_EQ(lTitle.match(lPage).captured(1), QString::fromUtf8(c.PageTitle)) << c.GalleryTitle;
     EXPECT_EQ(lTitle.match(lFeed).captured(1), QString::fromUtf8(c.FeedTitle)) << c.GalleryTitle;
   }
+}
+
+// A subfolder without pictures stands in the subcategory table with the
+// shipped placeholder, made into a thumbnail of its real size.
+TEST_F(GalleryPagesEndToEndTest, EmptySubfolderShowsThePlaceholder)
+{
+  Settings.NoImageFoundFullFilename = SourceResources() + QStringLiteral("images/no_image_found.png");
+  ASSERT_TRUE(QFileInfo(Settings.NoImageFoundFullFilename).isFile());
+  Settings.SubcategoriesGenerate = true;
+  MakeFolder(QStringLiteral("empty"));
+  RunGallery();
+  ASSERT_EQ(Categories->Count(), 1);
+  const TCategoryInfo &c = *Categories->Items(0);
+  EXPECT_EQ(c.FullFileName, Settings.NoImageFoundFullFilename);
+  const QImage lThumbnail(c.ThumbnailFullFileName);
+  ASSERT_FALSE(lThumbnail.isNull()) << c.ThumbnailFullFileName.toStdString();
+  EXPECT_GT(c.TNWidth, 0);
+  EXPECT_EQ(lThumbnail.size(), QSize(c.TNWidth, c.TNHeight));
+  const QString lPage = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<img src=\"") + Settings.RelPath_IndexToThumbnails + c.ThumbnailFileName()
+                             + QStringLiteral("\" width=\"%1\" height=\"%2\"").arg(c.TNWidth).arg(c.TNHeight)))
+      << lPage.toStdString();
 }
 
 TEST_F(GalleryPagesEndToEndTest, PagesAndFeedPassTheCheckers)
