@@ -166,6 +166,10 @@ TEST_F(GalleryPagesEndToEndTest, MoviesGoWhereTheImagePagesSay)
   EXPECT_TRUE(MoviesAreInImagePagesFolder());
   EXPECT_TRUE(QFileInfo::exists(fTarget + QStringLiteral("/pages/clip.mp4")));
   EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/originals/clip.mp4")));
+  const QString lWarning = QStringLiteral("Warning: Due to restrictions in the Windows Media Player the embedded movie "
+                                          "file \"clip.mp4\" will be copied to the image pages folder instead of the "
+                                          "original images folder.");
+  EXPECT_EQ(fRun->LogLines.filter(lWarning).size(), 1) << fRun->LogLines.join(QLatin1Char('\n')).toStdString();
 
   QDir(fTarget).removeRecursively();
   Settings.ImagePageEmbedMovies = false;
@@ -173,6 +177,7 @@ TEST_F(GalleryPagesEndToEndTest, MoviesGoWhereTheImagePagesSay)
   EXPECT_FALSE(MoviesAreInImagePagesFolder());
   EXPECT_TRUE(QFileInfo::exists(fTarget + QStringLiteral("/originals/clip.mp4")));
   EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/pages/clip.mp4")));
+  EXPECT_EQ(fRun->LogLines.filter(QStringLiteral("Windows Media Player")), QStringList());
 }
 
 // The gallery title is the user's own text: the folder tags in it are
