@@ -4,6 +4,7 @@
 #include "core/KelnoErrors.h"
 #include "core/ProgramOptions.h"
 #include "designer/PopupFolders.h"
+#include "generator/RunCommands.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -11,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -98,11 +100,12 @@ void TFormRunOptions::BrowseCommand(QLineEdit *aEdit)
 {
   QFileDialog lDialog(this, QStringLiteral("Select application or script"));
   lDialog.setFileMode(QFileDialog::ExistingFile);
-  const QFileInfo lCurrent(aEdit->text().trimmed());
+  // The program is the command's first argument, quoted or not.
+  const QFileInfo lCurrent(QProcess::splitCommand(aEdit->text()).value(0));
   if (lCurrent.isFile()) {
     lDialog.setDirectory(lCurrent.absolutePath());
     lDialog.selectFile(lCurrent.fileName());
   }
   if (lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty())
-    aEdit->setText(lDialog.selectedFiles().first());
+    aEdit->setText(QuotedCommandArgument(lDialog.selectedFiles().first()));
 }

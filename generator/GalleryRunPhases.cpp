@@ -106,8 +106,8 @@ void TGalleryRun::InitializeTasks()
   LogLines.clear();
   fView->LogCleared();
   // Worked out for every run: a command removed since the last run leaves no row.
-  fGalleryRunBefore = ReplaceFolderNameTags(Settings.RunBefore);
-  fGalleryRunAfter = ReplaceFolderNameTags(Settings.RunAfter);
+  fGalleryRunBefore = Replace_SourceFolder_Tags(Settings.RunBefore);
+  fGalleryRunAfter = Replace_SourceFolder_Tags(Settings.RunAfter);
   const auto lSetBit = [](TWebActionType aType, const QString &aCommand) {
     if (aCommand.trimmed().isEmpty())
       TaskSet &= ~ActionBit(aType);

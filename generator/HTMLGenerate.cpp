@@ -11,7 +11,6 @@
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLLightbox.h"
 #include "generator/HTMLPageHelpers.h"
-#include "generator/HTMLRss.h"
 #include "generator/HTMLTextFile.h"
 #include "generator/HTMLUtils.h"
 #include "generator/Templates.h"
@@ -133,8 +132,6 @@ void CreateHTML()
       // before a page links it.
       CopyGalleryStyleFiles();
       CreateHTMLIndexPages();
-      if (Settings.AddRSSFeed || Settings.AddRSSFeedToImagePage)
-        CreateRSSFeed();
     }
     if (DoCreateImagePages()) {
       if (HTMLProgressStopped(QStringLiteral("Start creating image pages..."), 15))

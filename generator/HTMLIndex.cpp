@@ -17,6 +17,7 @@
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLRss.h"
 #include "generator/HTMLSubcategories.h"
 #include "generator/HTMLUtils.h"
 #include "generator/Templates.h"
@@ -351,6 +352,9 @@ void Initialize_IndexPage_HTML()
   }
   Replace_Static_IndexPage_Tags();
   Prepare_IndexPage_Navigation_Tags();
+  // Before any page: a pass cancelled later writes nothing more.
+  if (Settings.AddRSSFeed || Settings.AddRSSFeedToImagePage)
+    CreateRSSFeed();
 }
 
 void CreateHTMLIndexPages()

@@ -7,6 +7,7 @@
 #include "core/KelnoUtils.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
+#include "generator/HTMLPageHelpers.h"
 #include "imaging/ThumbNail.h"
 #include "platform/FileTransfer.h"
 
@@ -255,6 +256,11 @@ void CopyOriginalImage(const TKelnoImageInfo &aPicture, const TCopyProgress &aPr
                    QStringLiteral(" folder.\n\n") + SystemError() + QLatin1Char('.'));
   if (!DoCreateImage(aPicture, lTarget))
     return;
+  if (aPicture.IsEmbeddedMovie && MoviesAreInImagePagesFolder())
+    KelnoLogWarning(
+        QStringLiteral("Due to restrictions in the Windows Media Player the embedded movie file ")
+        + Quoted(aPicture.FileName)
+        + QStringLiteral(" will be copied to the image pages folder instead of the original images folder."));
   TTransferCallbacks lCallbacks;
   lCallbacks.Progress = [&aProgress](int64_t aDone, int64_t aTotal, const QString &) {
     return !aProgress || aProgress(aDone, aTotal);

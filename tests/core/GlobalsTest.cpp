@@ -27,6 +27,9 @@ TEST(GlobalsTest, InitializeSetsPathsUnderTheXdgFoldersAndCreatesThem)
   EXPECT_EQ(Settings.TemplatesPath, Settings.TemplatesFolder + QLatin1Char('/'));
   EXPECT_EQ(Settings.GalleryStylesPath, Settings.LayoutsPath + QStringLiteral("Gallery/"));
   EXPECT_TRUE(Settings.KelnoPath.endsWith(QLatin1Char('/')));
+  // The pictures the generator copies or builds from are shipped.
+  for (const QString *lShipped : {&Settings.NoImageFoundFullFilename, &Settings.SpacerFullFileName})
+    EXPECT_TRUE(QFileInfo(*lShipped).isFile()) << lShipped->toStdString();
   EXPECT_GT(Settings.KelnoVersion.Build, 2530);
   ASSERT_NE(ImageExplorerInfoTexts, nullptr);
   EXPECT_EQ(ImageExplorerInfoTexts->Count(), 0);

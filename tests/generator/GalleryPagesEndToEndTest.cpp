@@ -7,6 +7,7 @@
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
+#include "generator/Categories.h"
 #include "generator/GalleryRun.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -164,6 +166,10 @@ TEST_F(GalleryPagesEndToEndTest, MoviesGoWhereTheImagePagesSay)
   EXPECT_TRUE(MoviesAreInImagePagesFolder());
   EXPECT_TRUE(QFileInfo::exists(fTarget + QStringLiteral("/pages/clip.mp4")));
   EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/originals/clip.mp4")));
+  const QString lWarning = QStringLiteral("Warning: Due to restrictions in the Windows Media Player the embedded movie "
+                                          "file \"clip.mp4\" will be copied to the image pages folder instead of the "
+                                          "original images folder.");
+  EXPECT_EQ(fRun->LogLines.filter(lWarning).size(), 1) << fRun->LogLines.join(QLatin1Char('\n')).toStdString();
 
   QDir(fTarget).removeRecursively();
   Settings.ImagePageEmbedMovies = false;
@@ -171,6 +177,52 @@ TEST_F(GalleryPagesEndToEndTest, MoviesGoWhereTheImagePagesSay)
   EXPECT_FALSE(MoviesAreInImagePagesFolder());
   EXPECT_TRUE(QFileInfo::exists(fTarget + QStringLiteral("/originals/clip.mp4")));
   EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/pages/clip.mp4")));
+  EXPECT_EQ(fRun->LogLines.filter(QStringLiteral("Windows Media Player")), QStringList());
+}
+
+// The gallery title is the user's own text: the folder tags in it are
+// replaced in the page title and in the feed alike, and a title without
+// tags reaches both as it is, escaped for each.
+TEST_F(GalleryPagesEndToEndTest, GalleryTitleWithFolderTags)
+{
+  const struct {
+    const char *GalleryTitle, *PageTitle, *FeedTitle;
+  } kCases[] = {
+      {"Trip to <FolderName>", "Trip to pictures", "Trip to pictures"},
+      {"<FolderTitleOrName> & <GalleryTitle>", "pictures &amp; ", "pictures &amp; &lt;GalleryTitle&gt;"},
+      {"Rome & friends", "Rome &amp; friends", "Rome &amp; friends"},
+  };
+  const QRegularExpression lTitle(QStringLiteral("<title>([^<]*)</title>"));
+  for (const auto &c : kCases) {
+    Settings.GalleryTitle = QString::fromUtf8(c.GalleryTitle);
+    RunGallery();
+    const QString lPage = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html")));
+    const QString lFeed = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/rss.xml")));
+    EXPECT_EQ(lTitle.match(lPage).captured(1), QString::fromUtf8(c.PageTitle)) << c.GalleryTitle;
+    EXPECT_EQ(lTitle.match(lFeed).captured(1), QString::fromUtf8(c.FeedTitle)) << c.GalleryTitle;
+  }
+}
+
+// A subfolder without pictures stands in the subcategory table with the
+// shipped placeholder, made into a thumbnail of its real size.
+TEST_F(GalleryPagesEndToEndTest, EmptySubfolderShowsThePlaceholder)
+{
+  Settings.NoImageFoundFullFilename = SourceResources() + QStringLiteral("images/no_image_found.png");
+  ASSERT_TRUE(QFileInfo(Settings.NoImageFoundFullFilename).isFile());
+  Settings.SubcategoriesGenerate = true;
+  MakeFolder(QStringLiteral("empty"));
+  RunGallery();
+  ASSERT_EQ(Categories->Count(), 1);
+  const TCategoryInfo &c = *Categories->Items(0);
+  EXPECT_EQ(c.FullFileName, Settings.NoImageFoundFullFilename);
+  const QImage lThumbnail(c.ThumbnailFullFileName);
+  ASSERT_FALSE(lThumbnail.isNull()) << c.ThumbnailFullFileName.toStdString();
+  EXPECT_GT(c.TNWidth, 0);
+  EXPECT_EQ(lThumbnail.size(), QSize(c.TNWidth, c.TNHeight));
+  const QString lPage = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<img src=\"") + Settings.RelPath_IndexToThumbnails + c.ThumbnailFileName()
+                             + QStringLiteral("\" width=\"%1\" height=\"%2\"").arg(c.TNWidth).arg(c.TNHeight)))
+      << lPage.toStdString();
 }
 
 TEST_F(GalleryPagesEndToEndTest, PagesAndFeedPassTheCheckers)
