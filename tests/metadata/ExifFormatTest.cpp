@@ -65,6 +65,9 @@ TEST_F(ExifFormat, ValueTexts) {
       {Entry(37380, erdfSRational, 1, Rat(0, 6)), "+0 EV"},
       {Entry(37380, erdfSRational, 1, Rat(uint32_t(-2), 3)), "-0.67 EV"},
       {Entry(33437, erdfURational, 1, Rat(45, 10)), "F4.5"},
+      {Entry(37378, erdfURational, 1, Rat(5, 1)), "F5.66"},
+      // An aperture far past any lens shows its stored number, not 155 digits.
+      {Entry(37378, erdfURational, 1, Rat(1024, 1)), "1024"},
       {Entry(37386, erdfURational, 1, Rat(2333, 100)), "23.33 mm"},
       {Entry(41988, erdfURational, 1, Rat(0, 1)), "Not used"},
       {Entry(37382, erdfURational, 1, Rat(4294967295u, 1)), "Infinity"},
