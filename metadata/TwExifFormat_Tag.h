@@ -15,6 +15,9 @@ extern const TEXIFTableTag ExifTagTable[];
 extern const int ExifTagTableCount;
 extern const TEXIFTableTag GPSTable[];
 extern const int GPSTableCount;
+// Whether a GPS coordinate entry holds degrees, minutes and seconds
+// (RATIONAL values) rather than text.
+bool IsGPSCoordinateValue(const TTIFFTag &aTag);
 
 int LookupTagTableIndex(const TTIFFTag &aTag);
 void ReadTiffTableData(TTIFFTag &aTag);
