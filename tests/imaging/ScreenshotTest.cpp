@@ -9,7 +9,11 @@
 #include "imaging/FrmScreenshot.h"
 #include "imaging/Screenshot.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
 #include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
@@ -70,6 +74,32 @@ TEST(Screenshot, TheWindowStoresEveryChangeAndRefusesWithoutAFolder)
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(FormScreenshot.isNull());
   Settings.ScreenshotCaptureArea = ssaFullScreen;
+}
+
+// The window's groups and controls carry their texts, in order.
+TEST(Screenshot, TheWindowsCaptions)
+{
+  TFormScreenshot lForm;
+  const auto lTexts = [&](auto aType, auto aText) {
+    QStringList l;
+    for (const auto *w : lForm.findChildren<decltype(aType)>())
+      l << QString(aText(w)).remove(QLatin1Char('&'));
+    return l;
+  };
+  EXPECT_EQ(lTexts((QGroupBox *)nullptr, [](const QGroupBox *w) { return w->title(); }),
+            QStringList({"Capture what?", "Capture method", "Options"}));
+  EXPECT_EQ(lTexts((QRadioButton *)nullptr, [](const QRadioButton *w) { return w->text(); }),
+            QStringList({"Full screen", "Active window", "Hotkey", "Timer"}));
+  EXPECT_EQ(lTexts((QCheckBox *)nullptr, [](const QCheckBox *w) { return w->text(); }),
+            QStringList({"Include mouse cursor"}));
+  EXPECT_EQ(lTexts((QLabel *)nullptr, [](const QLabel *w) { return w->text(); }), QStringList({"seconds"}));
+  EXPECT_EQ(lTexts((QPushButton *)nullptr, [](const QPushButton *w) { return w->text(); }),
+            QStringList({"Start", "Cancel"}));
+  QSpinBox *lSeconds = lForm.findChild<QSpinBox *>();
+  ASSERT_NE(lSeconds, nullptr);
+  EXPECT_TRUE(lSeconds->suffix().isEmpty());
+  for (QPushButton *b : lForm.findChildren<QPushButton *>())
+    EXPECT_EQ(b->isDefault(), b->text() == "&Start") << b->text().toStdString();
 }
 
 TEST(Screenshot, CapturesUnderXvfbByTimerAndHotKeyGiveUniqueFilesOfTheScreensSize)
