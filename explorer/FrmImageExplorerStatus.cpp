@@ -67,8 +67,8 @@ void TFormImageExplorer::ShowFocusedItemInfo(TThumbItem *aItem)
         DataModIE->LoadMemImageInfo(aItem->ID, true);
       if (DebugMode && DataModIE) {
         const TMemImageInfo &f = DataModIE->MemImageInfo;
-        lName += QStringLiteral(" (ID: %1; ").arg(f.ID) + QStringLiteral(" RowID: %1; ").arg(f.RowID) +
-                 QStringLiteral(" SortID: %1)").arg(f.SortID);
+        lName += QStringLiteral(" (ID: %1; ").arg(f.ID) + QStringLiteral(" RowID: %1; ").arg(f.RowID)
+                 + QStringLiteral(" SortID: %1)").arg(f.SortID);
       }
       if (lInfo.exists() && !lInfo.isWritable())
         lName += QStringLiteral(" (read-only)");

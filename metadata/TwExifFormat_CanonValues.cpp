@@ -155,8 +155,8 @@ void Canon_FlashDetails(TTIFFTag &aTag, TCanonState &, int) {
   static const struct {
     int Bit;
     const char *Text;
-  } bits[] = {{1, "TTL"}, {2, "A-TTL"}, {3, "E-TTL"}, {4, "Flat"}, {7, "2nd-curtain synchronization"},
-              {13, "Built-in flash"}};
+  } bits[] = {
+      {1, "TTL"}, {2, "A-TTL"}, {3, "E-TTL"}, {4, "Flat"}, {7, "2nd-curtain synchronization"}, {13, "Built-in flash"}};
   aTag.SortType = estString;
   QStringList parts;
   for (const auto &b : bits)

@@ -101,7 +101,10 @@ void ExifFormat_GPSAltitudeRef(TTIFFTag &aTag, TGPSData &) {
 
 } // namespace
 
-bool IsGPSCoordinateValue(const TTIFFTag &aTag) { return aTag.RawDataType == erdfURational; }
+bool IsGPSCoordinateValue(const TTIFFTag &aTag)
+{
+  return aTag.RawDataType == erdfURational;
+}
 
 const TEXIFTableTag GPSTable[] = {
     {0, "GPSVersionID", ExifFormat_GPSVersionID},

@@ -146,7 +146,8 @@ void FormatEXIFTiffTag(TTIFFTag &aTag, TGPSData &aGPS) {
 
 double APEXToFNumber(double aAPEX) { return aAPEX > 10000 ? 0.0 : std::pow(std::sqrt(2.0), aAPEX); }
 
-QString ApertureText(double aAPEX) {
+QString ApertureText(double aAPEX)
+{
   // APEX 32 is F65536, far past any lens: larger values are flags or damage.
   constexpr double kMaxApertureAPEX = 32;
   if (!(aAPEX >= 0 && aAPEX <= kMaxApertureAPEX))

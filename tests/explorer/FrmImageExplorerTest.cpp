@@ -18,10 +18,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -186,9 +186,9 @@ TEST_F(ExplorerWindow, TheDebugStatusShowsTheFocusedItemsModelKeys)
     e.UpdateStatusbar();
     const QString lName = QFileInfo(lItem->FullFileName()).fileName();
     const QString lExpected =
-      lItem->IsFolder
-        ? QStringLiteral("%1 (ID:%2;  SortID:42)").arg(lName).arg(lItem->ID)
-        : QStringLiteral("%1 (ID: %2;  RowID: %2;  SortID: %3)").arg(lName).arg(lItem->ID).arg(lItem->ID * 10 + 7);
+        lItem->IsFolder
+            ? QStringLiteral("%1 (ID:%2;  SortID:42)").arg(lName).arg(lItem->ID)
+            : QStringLiteral("%1 (ID: %2;  RowID: %2;  SortID: %3)").arg(lName).arg(lItem->ID).arg(lItem->ID * 10 + 7);
     EXPECT_EQ(e.StatusItems[TFormImageExplorer::siName]->text().toStdString(), lExpected.toStdString());
   }
 }

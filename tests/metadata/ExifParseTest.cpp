@@ -162,7 +162,8 @@ TEST_F(ExifParse, BrokenDirectories) {
 
 // A damaged entry first in each directory, as some cameras write one, costs
 // that entry alone: the camera and the place are still read.
-TEST_F(ExifParse, UnreadableEntriesKeepMakeModelAndGps) {
+TEST_F(ExifParse, UnreadableEntriesKeepMakeModelAndGps)
+{
   TTiffBuilder b;
   const int exif = b.AddDir(), gps = b.AddDir();
   b.Add(0, 270, 2, 0x7FFFFFFF, QByteArray(8, 'x')); // description far past the end
@@ -187,9 +188,8 @@ TEST_F(ExifParse, UnreadableEntriesKeepMakeModelAndGps) {
   EXPECT_EQ(info.GetStringValue("GPSLatitudeDeg"), "-52.371667");
   EXPECT_EQ(info.GetStringValue("GPSLongitude"), "13.4");
   EXPECT_FALSE(Names(info).contains("GPSLongitudeDeg"));
-  EXPECT_EQ(Names(info), QStringList({"Make", "Model", "ExposureTime", "ExifOffset", "GPSLatitudeRef",
-                                      "GPSLatitudeDeg", "GPSLatitude", "GPSLongitudeRef", "GPSLongitude",
-                                      "GPSInfoIFDPointer"}));
+  EXPECT_EQ(Names(info), QStringList({"Make", "Model", "ExposureTime", "ExifOffset", "GPSLatitudeRef", "GPSLatitudeDeg",
+                                      "GPSLatitude", "GPSLongitudeRef", "GPSLongitude", "GPSInfoIFDPointer"}));
 }
 
 TEST_F(ExifParse, BadSegmentAfterExifKeepsItsTags) {

@@ -268,7 +268,8 @@ TEST(SampleFiles, CanonTagsReadOneByOneAgreeWithTheFullParse) {
 
 // Canon flash details on the real Canon samples name the bits exiftool names
 // (its "Manual" and "FP sync used" have no text of ours).
-TEST(SampleFiles, CanonFlashDetailsAgreeWithExiftool) {
+TEST(SampleFiles, CanonFlashDetailsAgreeWithExiftool)
+{
   InstallMakerNoteDecoders();
   TTempFolder folder;
   const QHash<QString, QString> theirName = {{"TTL", "TTL"},
