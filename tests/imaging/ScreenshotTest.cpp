@@ -151,8 +151,9 @@ TEST(Screenshot, CapturesUnderXvfbByTimerAndHotKeyGiveUniqueFilesOfTheScreensSiz
   EXPECT_TRUE(lLines.contains("file screenshot[2].png 640x480")) << lOut.toStdString();
   EXPECT_TRUE(lLines.contains("screen 640x480")) << lOut.toStdString();
   EXPECT_TRUE(lLines.contains("hotkey armed")) << lOut.toStdString();
-  if (!lXdotool.isEmpty())
+  if (!lXdotool.isEmpty()) {
     EXPECT_TRUE(lLines.contains("file screenshot[3].png 640x480")) << lOut.toStdString();
+  }
   // The active window's capture is its frame, when the server let it have
   // the focus.
   for (const QString &l : lLines)

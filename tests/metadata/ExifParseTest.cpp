@@ -302,8 +302,9 @@ TEST_F(ExifParse, OnePassFindsBothSegments) {
     EXPECT_EQ(threw, c.Throws) << c.Name;
     EXPECT_EQ(exifSection.Marker == 225 && IsValidJPEGEXIFHeader(TByteView(exifSection.Data)), c.Exif) << c.Name;
     EXPECT_EQ(iptcSection.Marker == 237, c.Iptc) << c.Name;
-    if (c.Iptc)
+    if (c.Iptc) {
       EXPECT_TRUE(iptcSection.Data.endsWith("Photoshop 3.0")) << c.Name;
+    }
     // The single-segment finder agrees.
     if (!c.Throws) {
       buffer.seek(0);
