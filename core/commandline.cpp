@@ -12,6 +12,7 @@ TCommandLineOptions CommandLineOptions = 0;
 QString CommandLineGalleryFileName;
 QString CommandLineFolder;
 QString CommandLineSourceFolder;
+QString CommandLineMissingSourceFolder;
 QString CommandLineTargetFolder;
 bool CommandLineHadErrors = false;
 
@@ -79,6 +80,7 @@ void ParseCommandLineArguments(const QStringList &aArguments)
   CommandLineOptions = 0;
   CommandLineHadErrors = false;
   CommandLineGalleryFileName.clear();
+  CommandLineMissingSourceFolder.clear();
   const qsizetype lCount = aArguments.size();
   for (qsizetype i = 0; i < lCount; ++i) {
     const QString &lArgument = aArguments[i];
@@ -94,6 +96,7 @@ void ParseCommandLineArguments(const QStringList &aArguments)
         ++i;
       } else {
         LogError(QStringLiteral("No valid source folder specified for -source command line option."));
+        CommandLineMissingSourceFolder = CommandLineSourceFolder;
         CommandLineSourceFolder.clear();
       }
     } else if (SameOption(lArgument, "-target")) {

@@ -25,6 +25,7 @@ extern TCommandLineOptions CommandLineOptions;
 extern QString CommandLineGalleryFileName;  // gallery or style file; cleared once opened
 extern QString CommandLineFolder;           // existing folder the explorer shows first
 extern QString CommandLineSourceFolder;     // after "-source"
+extern QString CommandLineMissingSourceFolder; // after "-source", when that folder does not exist
 extern QString CommandLineTargetFolder;     // after "-target"
 // True when the last parse logged an error: a run that then does nothing has failed.
 extern bool CommandLineHadErrors;

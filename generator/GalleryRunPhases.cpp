@@ -8,6 +8,7 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
+#include "core/TargetPaths.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
 #include "generator/Categories.h"
@@ -235,7 +236,9 @@ void TGalleryRun::StartActions()
       lCopy.ImageList = nullptr;  // the sized name is not one of the list's own
       lCopy.SetThumbnailFileName(Get_Tag_Thumbnail_FileName(p.ThumbnailFileName(), t.Width, t.Height));
       lCopy.ImageList = p.ImageList;
-      lCopy.ThumbnailFullFileName = QDir(Settings.Thumbnail_Folder).filePath(lCopy.ThumbnailFileName());
+      lCopy.ThumbnailFullFileName = PathInsideFolder(Settings.Thumbnail_Folder, lCopy.ThumbnailFileName(),
+                                                     {SettingValue("ThumbFilePrefix", Settings.ThumbFilePrefix),
+                                                      SettingValue("ThumbFileSuffix", Settings.ThumbFileSuffix)});
       a.Add(lCopy, watCreateThumbnails);
     }
   }

@@ -3,8 +3,9 @@
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
-#include "core/twshared/TwFileUtils.h"
+#include "core/TargetPaths.h"
 #include "core/twshared/TWStrings.h"
+#include "core/twshared/TwFileUtils.h"
 #include "generator/HTMLAddOns.h"
 #include "generator/HTMLEscape.h"
 #include "generator/HTMLGenerate.h"
@@ -335,7 +336,8 @@ QString StyleSheetLinkOrText(const QString &aStyle)
                             : QStringLiteral("<style type=\"text/css\">") + kCRLF + aStyle + kCRLF +
                                   QStringLiteral("</style>") + kCRLF;
   case sslHTMLFolder: {
-    const QString lFile = GetImagePagesLocalPath() + GetImagePageStylesheetFileName();
+    const QString lFile = PathInsideFolder(GetImagePagesLocalPath(), GetImagePageStylesheetFileName(),
+                                           {SettingValue("ImageFileNamePrefix", s.ImageFileNamePrefix)});
     if (aStyle.isEmpty()) {
       QFile::remove(lFile);
       return QString();

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/TargetPaths.h"
 #include "generator/HTMLEscape.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLPageHelpers.h"
@@ -121,6 +122,11 @@ void WriteStyleFile(const QString &aSource, const QString &aTarget, const QByteA
   }
 }
 
+QString StyleFilePath(const QString &aFolder, const QString &aName)
+{
+  return PathInsideFolder(aFolder, aName, {{QStringLiteral("style file"), aName}});
+}
+
 QString LinkLine(const QString &aPath, const char *aFile, const char *aRest)
 {
   return QStringLiteral("<link rel=\"stylesheet\" href=\"") + aPath + QLatin1String(aFile) + QLatin1String(aRest) +
@@ -191,7 +197,7 @@ void CopyBoxStyleFilesTo(const QString &aFolder)
     }
     if (f.FixFrom)
       lBytes.replace(f.FixFrom, f.FixTo);
-    WriteStyleFile(lFirstSource, lFolder + QLatin1String(f.Target), lBytes);
+    WriteStyleFile(lFirstSource, StyleFilePath(lFolder, QLatin1String(f.Target)), lBytes);
   }
   if (Settings.GalleryStyle != gsFancybox)
     return;
@@ -200,7 +206,7 @@ void CopyBoxStyleFilesTo(const QString &aFolder)
     MissingPackage(kFancyboxPackage, lPath + QLatin1String(kFancyboxPictures) + QStringLiteral("/fancybox.png"));
   for (const QString &lName : lPictures) {
     const QString lSource = lPath + QLatin1String(kFancyboxPictures) + QLatin1Char('/') + lName;
-    WriteStyleFile(lSource, lFolder + lName, ReadPackageFile(kFancyboxPackage, lSource));
+    WriteStyleFile(lSource, StyleFilePath(lFolder, lName), ReadPackageFile(kFancyboxPackage, lSource));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "GeneratorTestUtil.h"
 
 #include "core/Globals.h"
+#include "core/KelnoErrors.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLPageHelpers.h"
@@ -194,8 +195,11 @@ TEST_F(PageHelpersTest, UserAndIncludeFiles)
   Settings.KelnoTemplatesType = attAdvanced;
   Settings.TemplateName = QStringLiteral("Set");
   const QString lTo = fTemp.File(QStringLiteral("out"));
-  CopyIncludeFiles(QStringLiteral("css/site.css\r\n../secret.txt\r\n/etc/hostname\r\n"), lTo);
+  CopyIncludeFiles(QStringLiteral("css/site.css\r\n"), lTo);
   EXPECT_TRUE(QFileInfo::exists(lTo + QStringLiteral("/css/site.css")));
+  // A name leading out of the gallery (and the template set) is refused.
+  for (const char *lLine : {"../secret.txt", "/etc/hostname", "css/../../secret.txt"})
+    EXPECT_THROW(CopyIncludeFiles(QString::fromLatin1(lLine), lTo), EKelnoException) << lLine;
   EXPECT_FALSE(QFileInfo::exists(fTemp.File(QStringLiteral("secret.txt"))));
   EXPECT_FALSE(QFileInfo::exists(lTo + QStringLiteral("/etc/hostname")));
   (void)lSet;
