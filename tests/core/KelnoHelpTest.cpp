@@ -50,6 +50,9 @@ protected:
 
   TPageCatcher fCatcher;
   QString fSavedHelpFile;
+  // An unexpected question fails the test instead of waiting for a click.
+  TScriptedDialogService fDialogs;
+  TScopedDialogService fDialogScope{&fDialogs};
 };
 
 QString ReadText(const QString &aFileName)
@@ -77,8 +80,9 @@ TEST_F(KelnoHelp, EveryHelpContextHasAPageLinkedFromTheIndex)
     const QString lPage = ReadText(HelpFolder() + lName);
     ASSERT_FALSE(lPage.isEmpty()) << lName.toStdString();
     EXPECT_TRUE(lPage.contains(QStringLiteral("href=\"help.css\""))) << lName.toStdString();
-    if (lName != QLatin1String("index.html"))
-      EXPECT_TRUE(lPage.contains(QStringLiteral("href=\"index.html\""))) << lName.toStdString();
+    const bool lLinksBack =
+        lName == QLatin1String("index.html") || lPage.contains(QStringLiteral("href=\"index.html\""));
+    EXPECT_TRUE(lLinksBack) << lName.toStdString();
     QProcess lTidy;
     lTidy.start(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), HelpFolder() + lName});
     ASSERT_TRUE(lTidy.waitForFinished(30000));
@@ -97,12 +101,10 @@ TEST_F(KelnoHelp, OpensThePageOfTheHelpContextElseTheIndex)
 
   TTempFolder lEmpty;
   Settings.KelnoHelpFile = lEmpty.File(QStringLiteral("help/index.html"));
-  TScriptedDialogService lDialogs;
-  TScopedDialogService lScope(&lDialogs);
-  lDialogs.Push(mrOk);
+  fDialogs.Push(mrOk);
   ShowKelnoHelp(12700);
-  ASSERT_EQ(lDialogs.Asked.size(), 1u);
-  EXPECT_EQ(lDialogs.Asked[0].Msg, QStringLiteral("The help file \"%1\" does not exist.").arg(Settings.KelnoHelpFile));
+  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  EXPECT_EQ(fDialogs.Asked[0].Msg, QStringLiteral("The help file \"%1\" does not exist.").arg(Settings.KelnoHelpFile));
   EXPECT_EQ(fCatcher.Opened.size(), 3);
 }
 
@@ -132,7 +134,7 @@ TEST_F(KelnoHelp, F1OpensTheHelpOfWhatHasTheFocus)
                                           QStringLiteral("index.html")}));
 }
 
-TEST_F(KelnoHelp, AMessageBoxHelpButtonOpensTheHelpAndKeepsTheQuestionOpen)
+TEST(KelnoHelpButton, InAMessageBoxOpensTheHelpAndKeepsTheQuestionOpen)
 {
   std::vector<int32_t> lShown;
   TTwWindowHooks &lHooks = TwWindowHooks();
