@@ -171,9 +171,12 @@ TEST_F(KelnoInstall, TheInstalledProgramMakesAGalleryFromItsPrefixAlone)
   // nothing from the source or build trees.
   const QString lFiles = QString::fromLocal8Bit(TTempFolder::Read(lTrace));
   ASSERT_FALSE(lFiles.isEmpty());
-  EXPECT_TRUE(lFiles.contains(Installed(KELNO_INSTALL_LIBDIR, QStringLiteral("libkelno8.so"))));
+  const QStringList lLines = lFiles.split(QLatin1Char('\n'));
+  const QStringList lLibrary = lLines.filter(QStringLiteral("libkelno8.so")).filter(sRoot->Path());
+  EXPECT_FALSE(lLibrary.filter(QRegularExpression(QStringLiteral("= [0-9]+$"))).isEmpty())
+      << lLibrary.join(QLatin1Char('\n')).toStdString();
   for (const QString &lTree : {QStringLiteral(KELNO_SOURCE_TREE), QStringLiteral(KELNO_BUILD_TREE)}) {
-    const QStringList lUses = lFiles.split(QLatin1Char('\n')).filter(QLatin1Char('"') + lTree + QLatin1Char('/'));
+    const QStringList lUses = lLines.filter(QLatin1Char('"') + lTree + QLatin1Char('/'));
     EXPECT_TRUE(lUses.isEmpty()) << lUses.join(QLatin1Char('\n')).toStdString();
   }
 }
