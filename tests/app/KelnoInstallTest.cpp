@@ -17,7 +17,7 @@
 
 namespace {
 
-QString Run(const QString &aProgram, const QStringList &aArguments, int &aExitCode)
+QString RunTool(const QString &aProgram, const QStringList &aArguments, int &aExitCode)
 {
   QProcess p;
   p.setProcessChannelMode(QProcess::MergedChannels);
@@ -33,7 +33,7 @@ protected:
     sRoot = new TTempFolder;
     const QString lFirst = sRoot->File(QStringLiteral("first"));
     int lExitCode = -1;
-    sInstallOutput = Run(
+    sInstallOutput = RunTool(
         QStringLiteral(KELNO_CMAKE_COMMAND),
         {QStringLiteral("--install"), QStringLiteral(KELNO_BUILD_TREE), QStringLiteral("--prefix"), lFirst}, lExitCode);
     sInstalled = lExitCode == 0 && QDir().rename(lFirst, sRoot->File(QStringLiteral("prefix")));
@@ -102,7 +102,7 @@ TEST_F(KelnoInstall, TheDesktopFindsTheProgramAndItsFileTypes)
 {
   const QString lEntry = Installed(KELNO_INSTALL_DATADIR, QStringLiteral("applications/kelno.desktop"));
   int lExitCode = -1;
-  const QString lReport = Run(QStringLiteral("desktop-file-validate"), {lEntry}, lExitCode);
+  const QString lReport = RunTool(QStringLiteral("desktop-file-validate"), {lEntry}, lExitCode);
   EXPECT_EQ(lExitCode, 0) << lReport.toStdString();
   EXPECT_TRUE(lReport.trimmed().isEmpty()) << lReport.toStdString();
 
