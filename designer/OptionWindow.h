@@ -6,6 +6,7 @@
 // fills the controls, the remembered place, snapping, the Close and Help
 // buttons, freeing on close and clearing the window's global.
 
+#include "core/KelnoHelp.h"
 #include "core/StickForm.h"
 #include "core/UserDefs.h"
 
@@ -27,9 +28,6 @@ private:
   bool &fFlag;
   bool fOld;
 };
-
-// Opens the local help page of a help context.
-void ShowKelnoHelp(int32_t aHelpContext);
 
 // Where an option window keeps its place: its two FormSettings values (none
 // for windows that keep no place) and its snapping slot (none: no snapping).

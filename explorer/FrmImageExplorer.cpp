@@ -6,8 +6,8 @@
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
 #include "core/ProgramOptions.h"
-#include "core/twshared/TwWaitCursor.h"
 #include "core/commandline.h"
+#include "core/twshared/TwWaitCursor.h"
 #include "database/ThumbnailCache.h"
 #include "designer/FrmMain.h"
 #include "explorer/ExplorerRules.h"
@@ -25,6 +25,8 @@
 #include <cstdio>
 
 namespace {
+
+constexpr int32_t kHelpContext = 8000;
 
 // A socket in the user's own runtime folder, so other users' instances never meet it.
 QString InstanceServerName()
@@ -67,6 +69,7 @@ void RunSteps(const char *aWhat, std::initializer_list<std::pair<const char *, s
 TFormImageExplorer::TFormImageExplorer(QWidget *aParent) : QMainWindow(aParent)
 {
   setObjectName(QStringLiteral("FormImageExplorer"));
+  SetHelpContext(this, kHelpContext);
   FormCreate();
 }
 
@@ -94,15 +97,15 @@ void TFormImageExplorer::FormCreate()
   SetCaption();
   RestoreWindowPlace();
   // The window stays hidden for work without a user interface.
-  fShowAtStart = !HasOption(CommandLineOptions, coNoGUI) &&
-                 !(CommandLineProcessing && QFileInfo(CommandLineGalleryFileName).isDir());
+  fShowAtStart = !HasOption(CommandLineOptions, coNoGUI)
+                 && !(CommandLineProcessing && QFileInfo(CommandLineGalleryFileName).isDir());
   PostAppMessage(WM_PERFORM_COMMANDLINE_ACTIONS);
 }
 
 void TFormImageExplorer::OpenThumbnailCache()
 {
-  fThumbnailCache = std::make_unique<TThumbnailCache>(Settings.ThumbnailCacheDBFilename,
-                                                      Settings.ThumbnailCacheFolder, Settings.MaxCacheSizeMB);
+  fThumbnailCache = std::make_unique<TThumbnailCache>(Settings.ThumbnailCacheDBFilename, Settings.ThumbnailCacheFolder,
+                                                      Settings.MaxCacheSizeMB);
   if (ThumbnailCacheNeedsReset(Settings.KelnoSettingsVersion))
     fThumbnailCache->ClearAllAndRecreateDB();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The real program, started as a user or a script starts it, in a home
-// folder of its own.
+// folder of its own, which is also its working folder.
 
 #include "common/TestUtil.h"
 
@@ -17,7 +17,12 @@ inline constexpr char kDataFolder[] = "/.local/share/Tarnwick/Kelno Image Zed Ir
 // the offscreen platform itself.
 struct TKelnoRun {
   TTempFolder Home;
+  // The program of the build tree unless another is set; Launcher (a program
+  // and its arguments) starts it when not empty.
+  QString Program = QStringLiteral(KELNO_BINARY);
+  QStringList Launcher;
   int ExitCode = -1;
+  QString Stdout;
   QString Stderr;
 
   void Run(const QStringList &aArguments, bool aWithWindows)
@@ -44,10 +49,13 @@ struct TKelnoRun {
     QFile::setPermissions(Home.File(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess lProcess;
     lProcess.setProcessEnvironment(lEnv);
-    lProcess.start(QStringLiteral(KELNO_BINARY), aArguments);
+    lProcess.setWorkingDirectory(Home.Path());
+    const QStringList lCommand = Launcher + QStringList{Program} + aArguments;
+    lProcess.start(lCommand.first(), lCommand.mid(1));
     ASSERT_TRUE(lProcess.waitForFinished(60000)) << "Kelno did not end";
     ASSERT_EQ(lProcess.exitStatus(), QProcess::NormalExit);
     ExitCode = lProcess.exitCode();
+    Stdout = QString::fromLocal8Bit(lProcess.readAllStandardOutput());
     Stderr = QString::fromLocal8Bit(lProcess.readAllStandardError());
   }
 

@@ -17,7 +17,7 @@ protected:
   {
     TGeneratorTest::SetUp();
     TKelnoSettings &s = Settings;
-    s.OriginalTemplatesFolder = SourceResources() + QStringLiteral("DefaultTemplates");
+    s.OriginalTemplatesFolder = KelnoShippedDataPath() + QStringLiteral("DefaultTemplates");
     s.HTMLEncoding = QStringLiteral("utf-8");
     s.GalleryStyle = gsStandard;
     s.S_TN.LinkType = tltImagePages;
