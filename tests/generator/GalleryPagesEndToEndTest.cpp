@@ -207,7 +207,7 @@ TEST_F(GalleryPagesEndToEndTest, GalleryTitleWithFolderTags)
 // shipped placeholder, made into a thumbnail of its real size.
 TEST_F(GalleryPagesEndToEndTest, EmptySubfolderShowsThePlaceholder)
 {
-  Settings.NoImageFoundFullFilename = SourceResources() + QStringLiteral("images/no_image_found.png");
+  Settings.NoImageFoundFullFilename = KelnoShippedDataPath() + QStringLiteral("images/no_image_found.png");
   ASSERT_TRUE(QFileInfo(Settings.NoImageFoundFullFilename).isFile());
   Settings.SubcategoriesGenerate = true;
   MakeFolder(QStringLiteral("empty"));
