@@ -5,7 +5,6 @@
 #include "imaging/ColourProfiles.h"
 #include "imaging/ImagingError.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -241,7 +240,7 @@ struct TCompress {
   TJpegError Err;
   jpeg_compress_struct Info;
   jpeg_destination_mgr Dest;
-  QSaveFile *File = nullptr;
+  TSaveFile *File = nullptr;
   JOCTET Buffer[kOutBuffer];
   TCompress() {
     InitError(Err);
@@ -322,7 +321,7 @@ bool EncodeCore(TCompress &c, const TBitmap32 &aBitmap, int aQuality, const TJpe
 void EncodeJpeg(const QString &aFileName, const TBitmap32 &aBitmap, int aQuality, const TJpegMarkers &aMarkers) {
   if (aBitmap.Empty())
     throw EImagingError("Cannot save an empty picture as " + aFileName);
-  QSaveFile file(aFileName);
+  TSaveFile file(aFileName);
   if (!file.open(QIODevice::WriteOnly))
     throw EImagingError("Unable to write " + aFileName + ": " + file.errorString());
   auto c = std::make_unique<TCompress>();

@@ -18,10 +18,9 @@
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QCoreApplication>
-#include <QSaveFile>
 #include <QThread>
 #include <atomic>
 #include <cstring>
@@ -289,7 +288,7 @@ void CopyOverTarget(const QString &aSource, const QString &aTarget)
   QFile lIn(aSource);
   if (!lIn.open(QIODevice::ReadOnly))
     KelnoException(QStringLiteral("Unable to read ") + Quoted(aSource) + QStringLiteral(": ") + lIn.errorString());
-  QSaveFile lOut(aTarget);
+  TSaveFile lOut(aTarget);
   if (!lOut.open(QIODevice::WriteOnly))
     KelnoException(QStringLiteral("Unable to write ") + Quoted(aTarget) + QStringLiteral(": ") + lOut.errorString());
   QByteArray lBuffer(1 << 20, Qt::Uninitialized);

@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <zip.h>
 
 #include <algorithm>
@@ -162,7 +161,7 @@ void TZipReader::ExtractEntry(size_t aIndex, const QString &aTarget, qint64 *aBu
   std::unique_ptr<zip_file_t, TZipFileClose> lIn(zip_fopen_index(fArchive, aIndex, 0));
   if (!lIn)
     Fail(QStringLiteral("cannot read \"%1\": %2").arg(lEntry.Name, QString::fromUtf8(zip_strerror(fArchive))));
-  QSaveFile lOut(aTarget);
+  TSaveFile lOut(aTarget);
   if (!lOut.open(QIODevice::WriteOnly))
     Throw(QStringLiteral("Cannot write \"%1\": %2").arg(aTarget, lOut.errorString()));
   QByteArray lBuffer(1 << 16, Qt::Uninitialized);
