@@ -105,6 +105,21 @@ void TThumbNailRun::PrepareFileIcon(const TBaseImageInfo &aImageInfo)
   fFileIcons.insert(aImageInfo.FullFileName, lIcon);
 }
 
+void TThumbNailRun::ReportDecodeWarnings(const QString &aFullFileName, const QStringList &aWarnings) const
+{
+  if (aWarnings.isEmpty())
+    return;
+  {
+    std::lock_guard<std::mutex> lGuard(fLock);
+    if (fWarnedPictures.contains(aFullFileName))
+      return;
+    fWarnedPictures.insert(aFullFileName);
+  }
+  for (const QString &lWarning : aWarnings)
+    KelnoLogWarning(QStringLiteral("The picture ") + Quoted(aFullFileName) + QStringLiteral(" may be damaged: ")
+                    + lWarning);
+}
+
 bool TThumbNailRun::PreparedFileIcon(const QString &aFullFileName, TBitmap32 &aBitmap) const
 {
   QImage lIcon;
