@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QThread>
 #include <atomic>
 #include <cerrno>
@@ -123,7 +122,7 @@ void CutLogLocked(const QString &aFileName)
   lIn.close();
   if (lLog.size() <= kLogFileMaxSize)
     return;
-  QSaveFile lOut(aFileName);
+  TSaveFile lOut(aFileName);
   if (!lOut.open(QIODevice::WriteOnly) || lOut.write(lLog.mid(CutPosition(lLog))) < 0 || !CommitSaveFile(lOut))
     ReportLogFailure(aFileName, lOut.errorString());
 }

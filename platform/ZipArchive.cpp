@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <zip.h>
 
 #include <algorithm>
@@ -205,7 +204,7 @@ void TZipReader::ExtractEntry(size_t aIndex, const QString &aTarget, qint64 *aBu
 {
   const TZipEntry &lEntry = fEntries.at(aIndex);
   const std::unique_ptr<TZipEntryStream> lIn = OpenEntry(aIndex, aBudget ? *aBudget : INT64_MAX - 1);
-  QSaveFile lOut(aTarget);
+  TSaveFile lOut(aTarget);
   if (!lOut.open(QIODevice::WriteOnly))
     Throw(QStringLiteral("Cannot write \"%1\": %2").arg(aTarget, lOut.errorString()));
   QByteArray lBuffer(1 << 16, Qt::Uninitialized);

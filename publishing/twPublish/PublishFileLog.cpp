@@ -10,7 +10,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -367,7 +366,7 @@ void UploadRemoteLog(TFtpClient &aFTP, const QString &aText)
   if (!lDir.isValid())
     throw std::runtime_error("Cannot make a temporary folder for the log file");
   const QString lPlain = lDir.filePath(PublishLogFileName);
-  QSaveFile lFile(lPlain);
+  TSaveFile lFile(lPlain);
   if (!lFile.open(QIODevice::WriteOnly) || lFile.write("\xEF\xBB\xBF") != 3 || lFile.write(aText.toUtf8()) < 0
       || !CommitSaveFile(lFile))
     throw std::runtime_error(QStringLiteral("Cannot write \"%1\"").arg(lPlain).toStdString());
