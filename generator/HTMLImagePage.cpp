@@ -166,9 +166,11 @@ QString UpAddress(bool &aCustom)
 
 QString QuickList(int i)
 {
-  QString lList = QStringLiteral("<form style=\"margin-bottom:0;\" name=\"form1\" action=\"\"><select name=\"imagelist\" "
-                                 "class=\"imagequicklist\" onchange=\"gotonewpage(this)\">") +
-                  kCRLF;
+  // The list gets a label for screen readers, as the index pages' list does.
+  QString lList =
+      QStringLiteral("<form style=\"margin-bottom:0;\" name=\"form1\" action=\"\"><select name=\"imagelist\" "
+                     "class=\"imagequicklist\" aria-label=\"Picture\" onchange=\"gotonewpage(this)\">")
+      + kCRLF;
   for (int k = 0; k < Code_ImagePage_QuickList_Items.size(); ++k) {
     QString lLine = Code_ImagePage_QuickList_Items[k];
     if (k == i)

@@ -113,7 +113,8 @@ TEST_F(PageHelpersTest, NavigationItems)
   } kCases[] = {
       {true, "", "p2.html", "", "", "N", "<a href=\"p2.html\" class=\"navigationtext\">Next</a>"},
       {true, "", "", "", "", "", "<span class=\"navigationtext\">Next</span>"},
-      {false, "", "p2.html", "", "", "", "<span class=\"navigationdisabledtext\">Next</span>"},
+      {false, "", "p2.html", "", "", "",
+       "<span class=\"navigationdisabledtext\" role=\"link\" aria-disabled=\"true\">Next</span>"},
       {true, "<img>", "p2.html", "_top", "", "N", "<a accesskey=\"N\" href=\"p2.html\" target=\"_top\"><img></a>"},
       {true, "<img>", "", "", "<a href=\"x\">", "NX", "<a href=\"x\"><img></a>"},
       {false, "<img>", "p2.html", "", "", "", "<spacer>"},
