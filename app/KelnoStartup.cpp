@@ -8,14 +8,17 @@
 #include "core/KelnoApplication.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
+#include "core/TwFileVersion.h"
 #include "core/commandline.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
+#include "explorer/FrmImageExplorer.h"
 #include "imaging/FrmSelectMovieFrame.h"
 #include "imaging/ImgUtils.h"
-#include "explorer/FrmImageExplorer.h"
 
+#include <QDir>
 #include <QFontDatabase>
+#include <QIcon>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -34,11 +37,32 @@ bool AsksForNoGUI(int argc, char **argv)
   return false;
 }
 
+// "--help" and "--version" answer on standard output and end the program
+// before it needs a display; the exit code, or nothing for an ordinary start.
+std::optional<int> AnswerInfoOption(int argc, char **argv)
+{
+  for (int i = 1; i < argc; ++i) {
+    QString lText;
+    if (strcasecmp(argv[i], "--help") == 0)
+      lText = CommandLineUsage();
+    else if (strcasecmp(argv[i], "--version") == 0)
+      lText = QStringLiteral("Kelno %1\n")
+                  .arg(FileVersionToString(ParseFileVersion(QStringLiteral(KELNO_APP_VERSION)), true));
+    else
+      continue;
+    std::fputs(lText.toLocal8Bit().constData(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  return std::nullopt;
+}
+
 void InitializeApplication(QApplication &aApp)
 {
   aApp.setOrganizationName(QStringLiteral("Tarnwick"));
   aApp.setApplicationName(QStringLiteral("Kelno"));
   aApp.setApplicationVersion(QStringLiteral(KELNO_APP_VERSION));
+  QGuiApplication::setDesktopFileName(QStringLiteral("kelno"));
+  QApplication::setWindowIcon(KelnoWindowIcon());
   if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
     QApplication::setFont(QFont(QStringLiteral("Tahoma")));
   aApp.setApplicationDisplayName(QLatin1String(kApplicationTitle));
@@ -120,6 +144,18 @@ int RunApplication(QApplication &aApp)
 
 } // namespace
 
+QIcon KelnoWindowIcon()
+{
+  QIcon lShipped;
+  const QDir lSizes(KelnoShippedDataPath() + QStringLiteral("../icons/hicolor"));
+  for (const QString &lSize : lSizes.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    const QString lFile = lSizes.filePath(lSize + QStringLiteral("/apps/kelno.png"));
+    if (QFileInfo::exists(lFile))
+      lShipped.addFile(lFile);
+  }
+  return QIcon::fromTheme(QStringLiteral("kelno"), lShipped);
+}
+
 void ChooseOffscreenPlatform(int argc, char **argv)
 {
   const bool lHasDisplay = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -129,9 +165,11 @@ void ChooseOffscreenPlatform(int argc, char **argv)
 
 int RunKelno(int &argc, char **argv)
 {
+  if (const std::optional<int> lExitCode = AnswerInfoOption(argc, argv))
+    return *lExitCode;
   // Without a display Qt ends the process before any clean-up could run.
-  const bool lHasPlatform = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-                            !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+  const bool lHasPlatform = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
+                            || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
   if (!lHasPlatform) {
     std::fputs("Kelno: no display to show its windows on; use -n for a run without a user interface.\n", stderr);
     return 1;

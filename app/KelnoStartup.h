@@ -5,5 +5,10 @@
 // an explicit QT_QPA_PLATFORM is left alone. Call before the application exists.
 void ChooseOffscreenPlatform(int argc, char **argv);
 
-// Runs the program; returns its exit code.
+// Runs the program; returns its exit code. "--help" and "--version" only
+// print, and need no display.
 int RunKelno(int &argc, char **argv);
+
+class QIcon;
+// The windows' icon: the desktop theme's "kelno", else the shipped one.
+QIcon KelnoWindowIcon();

@@ -1,6 +1,9 @@
 #include "core/CoreWindowsUI.h"
 
 #include "core/KelnoFiles.h"
+#include "core/KelnoHelp.h"
+#include "core/KelnoHelpUI.h"
+#include "core/twshared/TwWindowHooks.h"
 #include "core/twshared/TwWindowHooksUI.h"
 
 #include <QFileDialog>
@@ -16,7 +19,7 @@ QString DefaultAskSaveFileName(const QString &aTitle, const QString &aFilter, co
   if (!aProposed.isEmpty())
     lDialog.selectFile(aProposed);
   return lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty() ? lDialog.selectedFiles().first()
-                                                                                    : QString();
+                                                                                   : QString();
 }
 
 } // namespace
@@ -25,4 +28,6 @@ void InstallCoreWindows()
 {
   InstallTwSharedWindows();
   KelnoFileDialogs().AskSaveFileName = DefaultAskSaveFileName;
+  TwWindowHooks().ShowHelp = ShowKelnoHelp;
+  InstallHelpKey();
 }

@@ -54,21 +54,10 @@ QString WithSlash(const QString &aFolder)
   return aFolder.endsWith(QLatin1Char('/')) ? aFolder : aFolder + QLatin1Char('/');
 }
 
-// Where the shipped data lives: installed beside the program's prefix, or in
-// a build tree next to the binary or in the source tree.
-QString ShippedDataPath(const QString &aProgramFolder)
+// A path inside aFolder (or aFolder itself), compared component by component.
+bool IsInsideFolder(const QString &aPath, const QString &aFolder)
 {
-  const QString lCandidates[] = {
-    aProgramFolder + QStringLiteral("../share/kelno"),
-    aProgramFolder + QStringLiteral("resources"),
-#ifdef KELNO_SOURCE_RESOURCES
-    QStringLiteral(KELNO_SOURCE_RESOURCES),
-#endif
-  };
-  for (const QString &lFolder : lCandidates)
-    if (QFileInfo(lFolder).isDir())
-      return WithSlash(QDir::cleanPath(lFolder));
-  return WithSlash(QDir::cleanPath(lCandidates[1]));
+  return aPath == aFolder || aPath.startsWith(WithSlash(aFolder));
 }
 
 QString DataFolder(QStandardPaths::StandardLocation aLocation)
@@ -89,6 +78,23 @@ TFileVersionInfo ProgramVersion()
 }
 
 } // namespace
+
+QString ShippedDataPath(const QString &aProgramFolder)
+{
+  const QString lInstalled = WithSlash(QDir::cleanPath(WithSlash(aProgramFolder) + QLatin1String(KELNO_DATA_FROM_BIN)));
+  if (QFileInfo(lInstalled).isDir())
+    return lInstalled;
+  const QString lBuildTree = QFileInfo(QStringLiteral(KELNO_BUILD_DIR)).canonicalFilePath();
+  const QString lProgramFolder = QFileInfo(aProgramFolder).canonicalFilePath();
+  if (!lBuildTree.isEmpty() && !lProgramFolder.isEmpty() && IsInsideFolder(lProgramFolder, lBuildTree))
+    return WithSlash(QStringLiteral(KELNO_BUILD_DATA_DIR));
+  return lInstalled;
+}
+
+QString KelnoShippedDataPath()
+{
+  return ShippedDataPath(QCoreApplication::applicationDirPath());
+}
 
 QString KelnoUserDataPath()
 {

@@ -11,8 +11,8 @@
 
 #include "core/CSSStyle.h"
 #include "core/EffectChainHolder.h"
-#include "core/UserDefs.h"
 #include "core/ImagingDefs.h"
+#include "core/UserDefs.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,8 +72,8 @@ struct TKelnoSettings {
   // environment
   int32_t FileModifiedSecondsTolerance = 2;
   bool PlayNotificationSounds = true;
-  QString SoundNotificationFullFileName;  // default: DefaultSoundNotificationFullFileName
-  int32_t ThreadCount = 4;                // default: the processor count, at least 4
+  QString SoundNotificationFullFileName; // default: DefaultSoundNotificationFullFileName
+  int32_t ThreadCount = 4;               // default: the processor count, at least 4
   bool ThreadCountAuto = false;
   QString HTMLEncoding = QStringLiteral("utf-8");
   QString HTMLDocType = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
@@ -90,10 +90,10 @@ struct TKelnoSettings {
   int32_t HTMLImageWidth = 1000;
   int32_t HTMLImageMinHeight = 600;
   int32_t HTMLImageMaxHeight = 1000;
-  int32_t HTMLImageTimeout = 30;  // seconds
+  int32_t HTMLImageTimeout = 30; // seconds
   // general
   bool VersionIsBeta = false;
-  TFileVersionInfo KelnoSettingsVersion;  // the version that wrote the stored options
+  TFileVersionInfo KelnoSettingsVersion; // the version that wrote the stored options
   bool EncodeKelnoTitles = false;
   QString LastUsedFile;
   bool OpenLastUsedFile = false;
@@ -152,7 +152,7 @@ struct TKelnoSettings {
   bool ImageJpegCommentVisible = false;
   bool IPTCConfirmSaving = false;
   bool IPTCUpdateFileModifiedTime = false;
-  bool IPTCSaveAsUTF8 = true;  // not stored
+  bool IPTCSaveAsUTF8 = true; // not stored
   bool EXIFAutoRotate = true;
   bool EXIFSaveOrientationOnRotate = true;
   bool EXIFRotationConfirmSave = false;
@@ -161,9 +161,9 @@ struct TKelnoSettings {
   bool JpegCommentUpdateFileModifiedTime = false;
   // explorer: renaming
   bool RenameTypeSimple = true;
-  QString RenameDateFormat;      // default: the user's short date format
-  QString RenameDateTimeFormat;  // default: the user's short date format
-  QString RenameTimeFormat;      // default: the user's short time format
+  QString RenameDateFormat;     // default: the user's short date format
+  QString RenameDateTimeFormat; // default: the user's short date format
+  QString RenameTimeFormat;     // default: the user's short time format
   QString RenameFileNamePrefix = QStringLiteral("NewName_");
   QString RenameFileName = QStringLiteral("NewName_<counter>.<extension>");
   QString RenameStringDelete;
@@ -178,7 +178,7 @@ struct TKelnoSettings {
   // explorer: screen capture
   TScreenshotCaptureArea ScreenshotCaptureArea = ssaFullScreen;
   TScreenshotCaptureMethod ScreenshotCaptureMethod = sscTimer;
-  int32_t ScreenshotHotkey = 122;  // F11
+  int32_t ScreenshotHotkey = 122; // F11
   int32_t ScreenshotTimer = 3;
   bool ScreenshotIncludeCursor = false;
   // explorer: browsing
@@ -215,7 +215,7 @@ struct TKelnoSettings {
   QString SMTPServerName;
   bool SMTPRequireAuthentication = false;
   QString SMTPAccountName;
-  QString SMTPPassword;  // scrambled; unscrambled only where it is used
+  QString SMTPPassword; // scrambled; unscrambled only where it is used
 
   // ---- program and data paths and the version (InitializeGlobals)
   QString KelnoPath;
@@ -234,7 +234,7 @@ struct TKelnoSettings {
   QString LayoutsPath;
   QString GalleryStylesPath;
   QString ImageInfoPath;
-  QString UserLayoutsPath;  // the user's own presets; LayoutsPath holds the shipped ones
+  QString UserLayoutsPath; // the user's own presets; LayoutsPath holds the shipped ones
   QString KelnoAppDataPath;
   QString KelnoCommonDataPath;
   QString KelnoLocalAppDataPath;
@@ -279,8 +279,8 @@ extern std::atomic<bool> DebugMode;
 // SetCommandLineProcessing (KelnoErrors.h), which also routes every question.
 extern std::atomic<bool> CommandLineProcessing;
 extern std::atomic<bool> MultiFolderProcessing;
-extern QString KelnoFileName;  // "Unnamed" for a gallery never saved
-extern QString NewKelnoFile;   // baseline of an unnamed gallery
+extern QString KelnoFileName; // "Unnamed" for a gallery never saved
+extern QString NewKelnoFile;  // baseline of an unnamed gallery
 inline constexpr char kUnnamedKelnoFile[] = "Unnamed";
 // Whether the gallery has no file yet; KelnoFileName then only names it.
 extern bool KelnoFileUnnamed;
@@ -298,9 +298,16 @@ extern QStringList EXIFSummaryFieldNames;
 // InitializeGlobals has run; the log and the user's presets live there.
 QString KelnoUserDataPath();
 
+// The shipped data folder (templates, pictures, help, sounds), with a
+// trailing "/", of a program in aProgramFolder: <prefix>/share/kelno beside
+// the program's bin folder when that exists, else, for a program inside the
+// build tree, the build tree's copy. Never the source tree.
+QString ShippedDataPath(const QString &aProgramFolder);
+// The same for the running program.
+QString KelnoShippedDataPath();
+
 // Paths, version and shared objects; creates the common and local data
-// folders. The shipped data folder is the installed share folder, else the
-// "resources" folder beside the program, else the source tree's.
+// folders. The shipped data comes from KelnoShippedDataPath.
 void InitializeGlobals();
 void FinalizeGlobals();
 

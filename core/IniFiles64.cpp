@@ -2,7 +2,6 @@
 #include "platform/SaveFileCommit.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -224,7 +223,7 @@ QByteArray TMemIniFile64::FileContent() const
 
 void TMemIniFile64::UpdateFile(bool aOwnerOnly) const
 {
-  QSaveFile lFile(fFileName);
+  TSaveFile lFile(fFileName);
   if (!lFile.open(QIODevice::WriteOnly))
     throw std::runtime_error(QStringLiteral("Cannot write the file \"%1\": %2")
                                  .arg(fFileName, lFile.errorString()).toStdString());

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QSaveFile>
 #include <QThread>
 #include <atomic>
 #include <cerrno>
@@ -25,7 +24,7 @@ std::atomic<bool> gLogFailureReported{false};
 // What workers know of the settings: published by the user-interface thread,
 // which alone writes the settings.
 std::atomic<bool> gLogActions{false};
-QString gLogFileName;  // under gLogLock; empty until first needed
+QString gLogFileName; // under gLogLock; empty until first needed
 
 bool OnUserInterfaceThread()
 {
@@ -63,8 +62,8 @@ QString LogTimeStamp()
   lTimeFormat.remove(QLatin1Char('t'));
   lTimeFormat = lTimeFormat.trimmed();
   const QDateTime lNow = QDateTime::currentDateTime();
-  return lLocale.toString(lNow.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-         lLocale.toString(lNow.time(), lTimeFormat);
+  return lLocale.toString(lNow.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+         + lLocale.toString(lNow.time(), lTimeFormat);
 }
 
 // Holds the lock file beside the log, which every Kelno process takes before
@@ -96,28 +95,6 @@ private:
   int fFile = -1;
 };
 
-// A name may hold any character but "/" and NUL: a line break in one must not
-// start a forged line, so every control character becomes a visible escape.
-QString EscapeControlCharacters(const QString &aMessage)
-{
-  QString lResult;
-  lResult.reserve(aMessage.size());
-  for (const QChar lChar : aMessage) {
-    const char16_t lCode = lChar.unicode();
-    if (lCode == u'\r')
-      lResult += QStringLiteral("\\r");
-    else if (lCode == u'\n')
-      lResult += QStringLiteral("\\n");
-    else if (lCode == u'\t')
-      lResult += lChar;
-    else if (lCode < 0x20 || lCode == 0x7F)
-      lResult += QStringLiteral("\\x%1").arg(int(lCode), 2, 16, QLatin1Char('0'));
-    else
-      lResult += lChar;
-  }
-  return lResult;
-}
-
 // Where the kept part of an oversized log begins: the first character of the
 // first line that starts after a line break in its last 40,000 bytes.
 qsizetype CutPosition(const QByteArray &aLog)
@@ -145,7 +122,7 @@ void CutLogLocked(const QString &aFileName)
   lIn.close();
   if (lLog.size() <= kLogFileMaxSize)
     return;
-  QSaveFile lOut(aFileName);
+  TSaveFile lOut(aFileName);
   if (!lOut.open(QIODevice::WriteOnly) || lOut.write(lLog.mid(CutPosition(lLog))) < 0 || !CommitSaveFile(lOut))
     ReportLogFailure(aFileName, lOut.errorString());
 }
@@ -170,6 +147,28 @@ void AppendLocked(const QString &aFileName, const QString &aLine)
 }
 
 } // namespace
+
+// A name may hold any character but "/" and NUL: a line break in one must not
+// start a forged line, so every control character becomes a visible escape.
+QString EscapeControlCharacters(const QString &aMessage)
+{
+  QString lResult;
+  lResult.reserve(aMessage.size());
+  for (const QChar lChar : aMessage) {
+    const char16_t lCode = lChar.unicode();
+    if (lCode == u'\r')
+      lResult += QStringLiteral("\\r");
+    else if (lCode == u'\n')
+      lResult += QStringLiteral("\\n");
+    else if (lCode == u'\t')
+      lResult += lChar;
+    else if (lCode < 0x20 || lCode == 0x7F)
+      lResult += QStringLiteral("\\x%1").arg(int(lCode), 2, 16, QLatin1Char('0'));
+    else
+      lResult += lChar;
+  }
+  return lResult;
+}
 
 QString LogFileName()
 {

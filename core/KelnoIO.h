@@ -14,6 +14,9 @@
 // one message is one line.
 void WriteMessageToLogFile(const QString &aMessage, bool aForceLog = false);
 
+// The message with its control characters as those visible escapes.
+QString EscapeControlCharacters(const QString &aMessage);
+
 // Cuts a log above 50,000 bytes to what follows the first line break of its
 // last 40,000 bytes (so every line left is whole), through a temporary file.
 void LimitLogFileSize();

@@ -12,6 +12,7 @@ TCommandLineOptions CommandLineOptions = 0;
 QString CommandLineGalleryFileName;
 QString CommandLineFolder;
 QString CommandLineSourceFolder;
+QString CommandLineMissingSourceFolder;
 QString CommandLineTargetFolder;
 bool CommandLineHadErrors = false;
 
@@ -21,25 +22,38 @@ struct TOptionArgument {
   const char *Short;
   const char *Long;
   TCommandLineOptions Options;
+  const char *Help;
 };
 
 // In the order they are tested.
 const TOptionArgument kOptions[] = {
-  {"-a", "--all", CommandLineBit(coThumbnails) | CommandLineBit(coImages) | CommandLineBit(coHTML)},
-  {"-d", "--dontclose", CommandLineBit(coNoClose)},
-  {"-i", "--images", CommandLineBit(coImages)},
-  {"-h", "--html", CommandLineBit(coHTML)},
-  {"-l", "--log", CommandLineBit(coShowLog)},
-  {"-m", "--multifolder", CommandLineBit(coMultiFolder)},
-  {"-n", "--nogui", CommandLineBit(coNoGUI)},
-  {"-p", "--publish", CommandLineBit(coPublish)},
-  {"-t", "--thumbnails", CommandLineBit(coThumbnails)},
+    {"-a", "--all", CommandLineBit(coThumbnails) | CommandLineBit(coImages) | CommandLineBit(coHTML),
+     "create the gallery's thumbnails, images and pages"},
+    {"-d", "--dontclose", CommandLineBit(coNoClose), "keep Kelno open when the work is done"},
+    {"-i", "--images", CommandLineBit(coImages), "create the gallery's images"},
+    {"-h", "--html", CommandLineBit(coHTML), "create the gallery's pages"},
+    {"-l", "--log", CommandLineBit(coShowLog), "show the log when the work is done"},
+    {"-m", "--multifolder", CommandLineBit(coMultiFolder), "create the galleries of several folders"},
+    {"-n", "--nogui", CommandLineBit(coNoGUI), "work without windows, then close"},
+    {"-p", "--publish", CommandLineBit(coPublish), "publish the gallery to its FTP server"},
+    {"-t", "--thumbnails", CommandLineBit(coThumbnails), "create the gallery's thumbnails"},
+};
+
+// The options with a value, and those that answer and end the program.
+const struct {
+  const char *Syntax;
+  const char *Help;
+} kOtherOptions[] = {
+    {"-source FOLDER", "take the pictures from FOLDER"},
+    {"-target FOLDER", "write the gallery to FOLDER"},
+    {"--help", "show these options and exit"},
+    {"--version", "show the version and exit"},
 };
 
 // Options that make the run unattended when a gallery file is named.
-constexpr TCommandLineOptions kUnattendedOptions = CommandLineBit(coThumbnails) | CommandLineBit(coImages) |
-                                                   CommandLineBit(coMultiFolder) | CommandLineBit(coHTML) |
-                                                   CommandLineBit(coPublish) | CommandLineBit(coNoGUI);
+constexpr TCommandLineOptions kUnattendedOptions = CommandLineBit(coThumbnails) | CommandLineBit(coImages)
+                                                   | CommandLineBit(coMultiFolder) | CommandLineBit(coHTML)
+                                                   | CommandLineBit(coPublish) | CommandLineBit(coNoGUI);
 static_assert(kUnattendedOptions == 0x21F);
 
 bool SameOption(const QString &aArgument, const char *aOption)
@@ -79,6 +93,7 @@ void ParseCommandLineArguments(const QStringList &aArguments)
   CommandLineOptions = 0;
   CommandLineHadErrors = false;
   CommandLineGalleryFileName.clear();
+  CommandLineMissingSourceFolder.clear();
   const qsizetype lCount = aArguments.size();
   for (qsizetype i = 0; i < lCount; ++i) {
     const QString &lArgument = aArguments[i];
@@ -94,6 +109,7 @@ void ParseCommandLineArguments(const QStringList &aArguments)
         ++i;
       } else {
         LogError(QStringLiteral("No valid source folder specified for -source command line option."));
+        CommandLineMissingSourceFolder = CommandLineSourceFolder;
         CommandLineSourceFolder.clear();
       }
     } else if (SameOption(lArgument, "-target")) {
@@ -120,6 +136,21 @@ void ParseCommandLineArguments(const QStringList &aArguments)
   if (HasOption(CommandLineOptions, coNoClose) && HasOption(CommandLineOptions, coNoGUI))
     CommandLineOptions &= TCommandLineOptions(~CommandLineBit(coNoClose));
   SetCommandLineProcessing((CommandLineOptions & kUnattendedOptions) != 0 && !CommandLineGalleryFileName.isEmpty());
+}
+
+QString CommandLineUsage()
+{
+  const auto lLine = [](const QString &aSyntax, const char *aHelp) {
+    return QStringLiteral("  %1 %2\n").arg(aSyntax, -20).arg(QLatin1String(aHelp));
+  };
+  QString lText = QStringLiteral("Usage: Kelno [OPTION]... [GALLERY.kln | STYLE.kls | FOLDER]\n");
+  for (const TOptionArgument &o : kOptions)
+    lText += lLine(QLatin1String(o.Short) + QStringLiteral(", ") + QLatin1String(o.Long), o.Help);
+  for (const auto &o : kOtherOptions)
+    lText += lLine(QLatin1String(o.Syntax), o.Help);
+  lText += QStringLiteral("A gallery or style file opens in the gallery designer; with -a, -t, -i, -h, -m, -p or -n\n"
+                          "the work runs unattended. A folder opens in the Image Explorer.\n");
+  return lText;
 }
 
 void ParseCommandLineArguments()

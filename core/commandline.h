@@ -4,15 +4,29 @@
 #include <cstdint>
 
 enum TCommandLineOption : int32_t {
-  coThumbnails = 0, coImages = 1, coMultiFolder = 2, coHTML = 3, coPublish = 4,
-  coNoClose = 5, coShowLog = 6, coSourceFolder = 7, coTargetFolder = 8, coNoGUI = 9
+  coThumbnails = 0,
+  coImages = 1,
+  coMultiFolder = 2,
+  coHTML = 3,
+  coPublish = 4,
+  coNoClose = 5,
+  coShowLog = 6,
+  coSourceFolder = 7,
+  coTargetFolder = 8,
+  coNoGUI = 9
 };
 
 // A set of TCommandLineOption: member n is bit n.
 using TCommandLineOptions = uint16_t;
 
-constexpr TCommandLineOptions CommandLineBit(TCommandLineOption o) { return TCommandLineOptions(1u << o); }
-constexpr bool HasOption(TCommandLineOptions set, TCommandLineOption o) { return (set & CommandLineBit(o)) != 0; }
+constexpr TCommandLineOptions CommandLineBit(TCommandLineOption o)
+{
+  return TCommandLineOptions(1u << o);
+}
+constexpr bool HasOption(TCommandLineOptions set, TCommandLineOption o)
+{
+  return (set & CommandLineBit(o)) != 0;
+}
 
 static_assert(CommandLineBit(coThumbnails) == 0x001 && CommandLineBit(coHTML) == 0x008);
 static_assert(CommandLineBit(coNoClose) == 0x020 && CommandLineBit(coNoGUI) == 0x200);
@@ -22,10 +36,11 @@ extern TCommandLineOptions CommandLineOptions;
 #include <QString>
 #include <QStringList>
 
-extern QString CommandLineGalleryFileName;  // gallery or style file; cleared once opened
-extern QString CommandLineFolder;           // existing folder the explorer shows first
-extern QString CommandLineSourceFolder;     // after "-source"
-extern QString CommandLineTargetFolder;     // after "-target"
+extern QString CommandLineGalleryFileName;     // gallery or style file; cleared once opened
+extern QString CommandLineFolder;              // existing folder the explorer shows first
+extern QString CommandLineSourceFolder;        // after "-source"
+extern QString CommandLineMissingSourceFolder; // after "-source", when that folder does not exist
+extern QString CommandLineTargetFolder;        // after "-target"
 // True when the last parse logged an error: a run that then does nothing has failed.
 extern bool CommandLineHadErrors;
 
@@ -34,6 +49,8 @@ extern bool CommandLineHadErrors;
 void ParseCommandLineArguments(const QStringList &aArguments);
 // The same over the program's own arguments.
 void ParseCommandLineArguments();
+// The options, one line each, as "--help" prints them.
+QString CommandLineUsage();
 
 // Why the named settings file cannot be opened; empty when it can.
 QString CommandLineFileProblem();

@@ -3,8 +3,7 @@
 #include "core/KelnoErrors.h"
 #include "database/DBPaths.h"
 #include "database/SQLiteQt.h"
-
-#include <QSaveFile>
+#include "platform/SaveFileCommit.h"
 
 namespace {
 
@@ -71,9 +70,9 @@ void ExportDatabaseData(TSQLiteDatabase &aDb, const TDBExportOptions &aOptions)
     lText += EncodeLine(lValues, aOptions.Format) + lCRLF;
   }
 
-  QSaveFile lFile(lFileName);
+  TSaveFile lFile(lFileName);
   QByteArray lBytes("\xEF\xBB\xBF");
   lBytes += lText.toUtf8();
-  if (!lFile.open(QIODevice::WriteOnly) || lFile.write(lBytes) != lBytes.size() || !lFile.commit())
+  if (!lFile.open(QIODevice::WriteOnly) || lFile.write(lBytes) != lBytes.size() || !CommitSaveFile(lFile))
     KelnoException(QStringLiteral("Unable to write the export file \"%1\": %2").arg(lFileName, lFile.errorString()));
 }

@@ -79,12 +79,13 @@ QString NoLineBreaks(QString aText)
   return aText.replace(QLatin1String("\r\n"), QLatin1String(" "));
 }
 
+// A dataset's text as stored, line breaks included.
 QString IPTCValue(const TIPTC &aIPTC, int aDataSet)
 {
   TIPTCTag lTag;
   if (aDataSet < 0 || !aIPTC.TagByName(FindIPTCTagName(aDataSet), lTag))
     return QString();
-  return NoLineBreaks(lTag.ValueString.isEmpty() ? lTag.Data : lTag.ValueString);
+  return lTag.ValueString.isEmpty() ? lTag.Data : lTag.ValueString;
 }
 
 // Reading a picture's file costs about this many pixel steps of a loop over
@@ -334,6 +335,8 @@ void TDataModIE::ReadEXIFData(TByteView aTiff, bool aRotate, int32_t &aRotation,
 void TDataModIE::ReadIPTCColumns(const TIPTC &aIPTC, QString &aTitle1, QString &aTitle2, QString &aLink,
                                  QList<QString> &aColumns)
 {
+  // Titles keep their line breaks, so saving one back loses none; only the
+  // columns are one line each.
   const auto lTitle = [&](TTitleStorage aStorage, QString &aValue) {
     const QString v = IPTCValue(aIPTC, TitleStorageDataSet(aStorage));
     if (!v.isEmpty())
@@ -345,7 +348,7 @@ void TDataModIE::ReadIPTCColumns(const TIPTC &aIPTC, QString &aTitle1, QString &
   for (int i = 0; i < CustomDBFields.Count(); ++i) {
     const TDBCustomField *f = CustomDBFields.Items(i);
     if (f->FieldType == dbftIPTC)
-      aColumns[i] = IPTCValue(aIPTC, FindIPTCTagID(f->TagName));
+      aColumns[i] = NoLineBreaks(IPTCValue(aIPTC, FindIPTCTagID(f->TagName)));
   }
 }
 

@@ -2,12 +2,11 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "database/DamagedDatabase.h"
 #include "database/DataModuleHooks.h"
 #include "database/SQLiteQt.h"
 #include "database/sqlcall/ImageDBSchema.h"
-#include "platform/FileTransfer.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
@@ -96,21 +95,8 @@ void TDataModule1::OpenDatabase()
 void TDataModule1::MoveDamagedDatabaseAside()
 {
   const QString lFile = Settings.DatabaseFile;
-  const QString lStem = lFile + QStringLiteral(".damaged-") +
-                        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
-  QString lTarget = lStem;
-  for (int i = 2; QFileInfo::exists(lTarget); ++i)
-    lTarget = lStem + QStringLiteral("-%1").arg(i);
-  QString lError;
-  if (!RenameNoReplace(lFile, lTarget, &lError))
-    KelnoException(QStringLiteral("The damaged Kelno database file \"%1\" could not be moved aside: %2")
-                     .arg(lFile, lError));
-  // A journal left beside it belongs to the damaged file, not to the new one.
-  for (const char *lSuffix : {"-journal", "-wal", "-shm"})
-    if (QFileInfo::exists(lFile + QLatin1String(lSuffix)))
-      RenameNoReplace(lFile + QLatin1String(lSuffix), lTarget + QLatin1String(lSuffix));
-  fDamagedDatabaseFile = lTarget;
-  KelnoLogWarning(QStringLiteral("Damaged database \"%1\" moved to \"%2\"").arg(lFile, lTarget), true);
+  fDamagedDatabaseFile = ::MoveDamagedDatabaseAside(lFile, QStringLiteral("Kelno database file"));
+  KelnoLogWarning(QStringLiteral("Damaged database \"%1\" moved to \"%2\"").arg(lFile, fDamagedDatabaseFile), true);
 }
 
 void TDataModule1::CreateDatabaseTables()

@@ -3,11 +3,11 @@
 #include "core/ExplorerServices.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoHelp.h"
 #include "core/ProgramOptions.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "database/DataModule1.h"
-#include "database/FrmDBWindows.h"
 #include "database/ThumbnailCache.h"
 
 #include <QCheckBox>
@@ -32,7 +32,7 @@ public:
   using QSpinBox::QSpinBox;
   void stepBy(int aSteps) override
   {
-    constexpr int kPageSteps = 10;  // what a page key asks for
+    constexpr int kPageSteps = 10; // what a page key asks for
     QSpinBox::stepBy(aSteps % kPageSteps == 0 ? aSteps / kPageSteps * 5 : aSteps);
   }
 };
@@ -40,7 +40,7 @@ public:
 } // namespace
 
 TFormDBOptions::TFormDBOptions(QWidget *aOwner, TThumbnailCache *aThumbnailCache)
-  : QDialog(aOwner), fThumbnailCache(aThumbnailCache)
+    : QDialog(aOwner), fThumbnailCache(aThumbnailCache)
 {
   setWindowTitle(QStringLiteral("Database Clean"));
   auto *lLayout = new QVBoxLayout(this);
@@ -88,7 +88,8 @@ TFormDBOptions::TFormDBOptions(QWidget *aOwner, TThumbnailCache *aThumbnailCache
   connect(ButtonClean, &QPushButton::clicked, this, [this] { RunGuarded([this] { ButtonCleanClick(); }); });
   connect(ButtonClearCache, &QPushButton::clicked, this, [this] { RunGuarded([this] { ButtonClearCacheClick(); }); });
   connect(ButtonClose, &QPushButton::clicked, this, [this] { RunGuarded([this] { ButtonCloseClick(); }); });
-  connect(lHelp, &QPushButton::clicked, this, [] { ShowDBHelp(kHelpContext); });
+  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kHelpContext); });
+  SetHelpContext(this, kHelpContext);
   connect(CheckBoxRemoveNonExisting, &QCheckBox::toggled, this, [this](bool aOn) {
     if (!fSettingGui)
       Settings.DBCleanRemoveNonExistImg = aOn;
@@ -97,9 +98,8 @@ TFormDBOptions::TFormDBOptions(QWidget *aOwner, TThumbnailCache *aThumbnailCache
     if (!fSettingGui)
       Settings.CacheThumbnails = aOn;
   });
-  connect(SpinEditMaxCacheSize, &QSpinBox::valueChanged, this, [this](int aValue) {
-    RunGuarded([this, aValue] { SpinEditMaxCacheSizeChange(aValue); });
-  });
+  connect(SpinEditMaxCacheSize, &QSpinBox::valueChanged, this,
+          [this](int aValue) { RunGuarded([this, aValue] { SpinEditMaxCacheSizeChange(aValue); }); });
 }
 
 void TFormDBOptions::showEvent(QShowEvent *aEvent)
@@ -139,8 +139,8 @@ void TFormDBOptions::UpdateDBSize()
     return;
   }
   LabelDBSize->setText(QStringLiteral("Database size: %1 | %2 files")
-                         .arg(FormatFileSize(lFile.size()))
-                         .arg(DataModule1->FileTableRecordCount()));
+                           .arg(FormatFileSize(lFile.size()))
+                           .arg(DataModule1->FileTableRecordCount()));
 }
 
 void TFormDBOptions::UpdateCacheSize()
@@ -184,7 +184,7 @@ void TFormDBOptions::SpinEditMaxCacheSizeChange(int aValue)
     return;
   if (aValue > kMaxCacheSizeMB) {
     KelnoDialog(QStringLiteral("The database size must be smaller than 5000 MB."), mtError, MsgDlgButtons({mbOK}));
-    SpinEditMaxCacheSize->setValue(kMaxCacheSizeMB);  // comes back here with the limit
+    SpinEditMaxCacheSize->setValue(kMaxCacheSizeMB); // comes back here with the limit
     return;
   }
   Settings.MaxCacheSizeMB = aValue;

@@ -1,23 +1,8 @@
 #include "database/FrmDBWindows.h"
 
-#include "core/Globals.h"
-#include "core/twshared/TwUtils.h"
-#include "core/twshared/twdialogs.h"
-
 #include <QAction>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
-
-void ShowDBHelp(int32_t aHelpContext)
-{
-  const QString lHelpFile = Settings.KelnoHelpFile;
-  if (lHelpFile.isEmpty() || !QFileInfo::exists(lHelpFile)) {
-    MessageDlg(QStringLiteral("The help file \"%1\" does not exist.").arg(lHelpFile), mtError, MsgDlgButtons({mbOK}));
-    return;
-  }
-  OpenURLInDefaultBrowser(FileToUrl(lHelpFile) + QStringLiteral("#") + QString::number(aHelpContext));
-}
 
 TDBCheckList::TDBCheckList(QWidget *aParent) : QListWidget(aParent)
 {

@@ -1,17 +1,12 @@
 #pragma once
-// Pieces the database windows share: the help button's page, and a check
-// list with "Select All", "Select None" and the pop-up menu that ticks the
-// selected lines.
+// Pieces the database windows share: a check list with "Select All",
+// "Select None" and the pop-up menu that ticks the selected lines.
 
 #include <QListWidget>
 #include <QStringList>
-#include <cstdint>
 
 class QPushButton;
 class QWidget;
-
-// Opens the help page of a window's help context.
-void ShowDBHelp(int32_t aHelpContext);
 
 class TDBCheckList : public QListWidget {
   Q_OBJECT

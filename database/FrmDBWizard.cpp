@@ -1,6 +1,7 @@
 #include "database/FrmDBWizard.h"
 
 #include "core/KelnoErrors.h"
+#include "core/KelnoHelp.h"
 #include "database/FrmDBDelimiters.h"
 #include "database/FrmDBWindows.h"
 
@@ -36,7 +37,8 @@ TFormDBWizard::TFormDBWizard(QWidget *aOwner, const QString &aCaption, int32_t a
   connect(ButtonBack, &QPushButton::clicked, this, [this] { ShowStep(Step() - 1); });
   connect(ButtonNext, &QPushButton::clicked, this, [this] { NextClick(); });
   connect(lCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(lHelp, &QPushButton::clicked, this, [aHelpContext] { ShowDBHelp(aHelpContext); });
+  connect(lHelp, &QPushButton::clicked, this, [aHelpContext] { ShowKelnoHelp(aHelpContext); });
+  SetHelpContext(this, aHelpContext);
 }
 
 QVBoxLayout *TFormDBWizard::AddPage(const QString &aTitle)

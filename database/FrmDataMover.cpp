@@ -2,11 +2,11 @@
 
 #include "core/FormPlace.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoHelp.h"
 #include "core/UserDefs.h"
 #include "core/twshared/TwUtils.h"
 #include "database/DataModule1.h"
 #include "database/DataModuleHooks.h"
-#include "database/FrmDBWindows.h"
 #include "database/sqlcall/SQLiteCall.h"
 
 #include <QCheckBox>
@@ -108,7 +108,8 @@ TFormDataMover::TFormDataMover(QWidget *aOwner) : QDialog(aOwner)
       accept();
   });
   connect(lCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(lHelp, &QPushButton::clicked, this, [] { ShowDBHelp(kHelpContext); });
+  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kHelpContext); });
+  SetHelpContext(this, kHelpContext);
 }
 
 void TFormDataMover::showEvent(QShowEvent *aEvent)
@@ -142,8 +143,7 @@ void TFormDataMover::FillList()
 {
   ReadTypes();
   const QString lTo = DataMoveTypeCaption(fToType);
-  ListReport->setHeaderLabels(
-    {QStringLiteral("File"), QStringLiteral("Current ") + lTo, QStringLiteral("New ") + lTo});
+  ListReport->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Current ") + lTo, QStringLiteral("New ") + lTo});
   ListReport->clear();
   if (!DataModule1)
     return;
@@ -179,7 +179,8 @@ bool TFormDataMover::MoveData()
   }
   const int n = int(fFullFileNames.size());
   if (KelnoDialog(QStringLiteral("Are you sure you want to copy data for %1 files?").arg(n), mtConfirmation,
-                  MsgDlgButtons({mbYes, mbNo})) != mrYes)
+                  MsgDlgButtons({mbYes, mbNo}))
+      != mrYes)
     return false;
   DataMoved = true;
   TSQLiteDatabase &db = *DataModule1->SQLiteDatabase;

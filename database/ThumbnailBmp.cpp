@@ -2,7 +2,6 @@
 #include "platform/SaveFileCommit.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 #include <atomic>
 #include <cstring>
@@ -187,19 +186,26 @@ QImage ReadOwnTopDown(QFile &aFile, const QByteArray &aHeader)
 
 } // namespace
 
-bool SaveThumbnailBmp(const QImage &aImage, const QString &aFileName)
+bool SaveThumbnailBmp(const QImage &aImage, const QString &aFileName, QString *aReason)
 {
-  if (aImage.isNull() || aImage.width() > kMaxSide || aImage.height() > kMaxSide)
+  if (aImage.isNull() || aImage.width() > kMaxSide || aImage.height() > kMaxSide) {
+    if (aReason)
+      *aReason = QStringLiteral("the thumbnail is empty or too large");
     return false;
+  }
   const QImage lImage = aImage.convertToFormat(QImage::Format_ARGB32);
-  QSaveFile lFile(aFileName);
-  if (!lFile.open(QIODevice::WriteOnly))
-    return false;
-  lFile.write(Header(lImage.width(), lImage.height()));
   const qsizetype lRowBytes = qsizetype(lImage.width()) * 4;
+  // One write: the file is written unbuffered.
+  QByteArray lBytes = Header(lImage.width(), lImage.height());
+  lBytes.reserve(lBytes.size() + lRowBytes * lImage.height());
   for (int y = 0; y < lImage.height(); ++y)
-    lFile.write(reinterpret_cast<const char *>(lImage.constScanLine(y)), lRowBytes);
-  return CommitSaveFile(lFile);
+    lBytes.append(reinterpret_cast<const char *>(lImage.constScanLine(y)), lRowBytes);
+  TSaveFile lFile(aFileName);
+  if (lFile.open(QIODevice::WriteOnly) && lFile.write(lBytes) == lBytes.size() && CommitSaveFile(lFile))
+    return true;
+  if (aReason)
+    *aReason = lFile.errorString();
+  return false;
 }
 
 QImage LoadThumbnailBmp(const QString &aFileName)

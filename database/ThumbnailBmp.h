@@ -5,8 +5,9 @@
 #include <QImage>
 #include <QString>
 
-// Writes through a temporary file; false when the file could not be written.
-bool SaveThumbnailBmp(const QImage &aImage, const QString &aFileName);
+// Writes through a temporary file; false when the file could not be written,
+// with the reason in aReason.
+bool SaveThumbnailBmp(const QImage &aImage, const QString &aFileName, QString *aReason = nullptr);
 // A null image when the file is missing or not a readable bitmap; the image
 // comes as QImage::Format_ARGB32.
 QImage LoadThumbnailBmp(const QString &aFileName);

@@ -1,6 +1,7 @@
 #include "database/ThumbnailCache.h"
 
 #include "core/KelnoErrors.h"
+#include "database/DamagedDatabase.h"
 #include "database/DataModuleHooks.h"
 #include "database/SQLiteQt.h"
 #include "database/ThumbnailBmp.h"
@@ -88,28 +89,53 @@ TThumbnailCache::~TThumbnailCache()
 void TThumbnailCache::OpenCache()
 {
   fCacheSize = 0;
-  if (!QDir().mkpath(fThumbnailCacheFolder))
-    KelnoException(QStringLiteral("The thumbnail cache folder \"%1\" cannot be created.").arg(fThumbnailCacheFolder));
-  auto lDatabase = std::make_unique<TSQLiteDatabase>();
-  lDatabase->Open(U8(fThumbnailCacheDatabaseFile));
-  if (!lDatabase->TableExists("files")) {
-    TSQLiteTransaction lTransaction(*lDatabase);
-    lDatabase->ExecSQL("CREATE TABLE files (ID INTEGER PRIMARY KEY, FileSize INTEGER, Height INTEGER, Width INTEGER, "
-                       "Rotation INTEGER, FileModified FLOAT, CacheAccessed FLOAT, File TEXT, Folder TEXT);");
-    lDatabase->ExecSQL("CREATE INDEX CacheAccessed_id ON files (CacheAccessed);");
-    lTransaction.Commit();
+  std::unique_ptr<TSQLiteDatabase> lDatabase = OpenCacheDatabase();
+  if (!lDatabase) {
+    // It holds nothing of the user's: made anew, the damaged file kept aside.
+    const QString lMoved = MoveDamagedDatabaseAside(fThumbnailCacheDatabaseFile, QStringLiteral("thumbnail cache"));
+    DeleteCacheFiles(); // their entries are gone
+    lDatabase = OpenCacheDatabase();
+    if (!lDatabase)
+      KelnoException(
+          QStringLiteral("The thumbnail cache \"%1\" cannot be made anew.").arg(fThumbnailCacheDatabaseFile));
+    KelnoLogWarning(QStringLiteral("The thumbnail cache \"%1\" was damaged; it was moved to \"%2\" and made anew.")
+                        .arg(fThumbnailCacheDatabaseFile, lMoved),
+                    true);
   }
-  // A run reads a folder's entries at once.
-  lDatabase->ExecSQL("CREATE INDEX IF NOT EXISTS Folder_id ON files (Folder);");
-  if (!lDatabase->TableExists("options"))
-    lDatabase->ExecSQL("CREATE TABLE options (ID TEXT PRIMARY KEY, Value TEXT);");
-  // Summed from the entries rather than read from "options": a run that
-  // ended without closing the cache must not leave the size wrong.
-  fCacheSize = lDatabase->GetSingleInteger("SELECT COALESCE(SUM(FileSize), 0) FROM files;");
   fDatabase = std::move(lDatabase);
   const QStorageInfo lDisk(fThumbnailCacheFolder);
   fDiskFreeAvailable = lDisk.bytesAvailable();
   fDiskTotalSpace = lDisk.bytesTotal();
+}
+
+std::unique_ptr<TSQLiteDatabase> TThumbnailCache::OpenCacheDatabase()
+{
+  if (!QDir().mkpath(fThumbnailCacheFolder))
+    KelnoException(QStringLiteral("The thumbnail cache folder \"%1\" cannot be created.").arg(fThumbnailCacheFolder));
+  auto lDatabase = std::make_unique<TSQLiteDatabase>();
+  try {
+    lDatabase->Open(U8(fThumbnailCacheDatabaseFile));
+    if (!lDatabase->TableExists("files")) {
+      TSQLiteTransaction lTransaction(*lDatabase);
+      lDatabase->ExecSQL("CREATE TABLE files (ID INTEGER PRIMARY KEY, FileSize INTEGER, Height INTEGER, Width INTEGER, "
+                         "Rotation INTEGER, FileModified FLOAT, CacheAccessed FLOAT, File TEXT, Folder TEXT);");
+      lDatabase->ExecSQL("CREATE INDEX CacheAccessed_id ON files (CacheAccessed);");
+      lTransaction.Commit();
+    }
+    // A run reads a folder's entries at once.
+    lDatabase->ExecSQL("CREATE INDEX IF NOT EXISTS Folder_id ON files (Folder);");
+    if (!lDatabase->TableExists("options"))
+      lDatabase->ExecSQL("CREATE TABLE options (ID TEXT PRIMARY KEY, Value TEXT);");
+    // Summed from the entries rather than read from "options": a run that
+    // ended without closing the cache must not leave the size wrong.
+    fCacheSize = lDatabase->GetSingleInteger("SELECT COALESCE(SUM(FileSize), 0) FROM files;");
+  } catch (const ESQLiteError &e) {
+    if (e.IsDamaged())
+      return nullptr;
+    KelnoException(QStringLiteral("The thumbnail cache \"%1\" cannot be opened: %2")
+                       .arg(fThumbnailCacheDatabaseFile, QString::fromUtf8(e.what())));
+  }
+  return lDatabase;
 }
 
 QString TThumbnailCache::BitmapFileName(uint32_t aID) const
@@ -212,8 +238,9 @@ void TThumbnailCache::SaveThumbnailToCache(TThumbCacheItem &aThumbItem)
     KelnoException(QStringLiteral("There is no thumbnail of \"%1\" to cache.").arg(lFullName));
   const uint32_t lID = HashString(lFullName);
   const QString lBitmapFile = BitmapFileName(lID);
-  if (!SaveThumbnailBmp(lBitmap, lBitmapFile))
-    KelnoException(QStringLiteral("The thumbnail cache file \"%1\" cannot be written.").arg(lBitmapFile));
+  QString lReason;
+  if (!SaveThumbnailBmp(lBitmap, lBitmapFile, &lReason))
+    KelnoException(QStringLiteral("The thumbnail cache file \"%1\" cannot be written: %2").arg(lBitmapFile, lReason));
   const int64_t lFileSize = QFileInfo(lBitmapFile).size();
   fDatabase->AddParamInt("ID", lID);
   const int64_t lOldSize = std::max<int64_t>(0, fDatabase->GetSingleInteger("SELECT FileSize FROM files WHERE ID=:ID;"));

@@ -78,7 +78,11 @@ private:
     double FileModified = 0;
     int32_t Width = 0, Height = 0, Rotation = 0;
   };
+  // A cache SQLite calls damaged is moved aside and made anew.
   void OpenCache();
+  // Opens the file and sums its entries into fCacheSize; null when SQLite
+  // finds the file damaged.
+  std::unique_ptr<TSQLiteDatabase> OpenCacheDatabase();
   void DeleteCacheFiles();
   // The entry of aID in aFolder, as a run reads it; false when none.
   bool FindEntry(uint32_t aID, const QString &aFolder, TEntry &aEntry);

@@ -36,6 +36,7 @@
 namespace {
 
 constexpr char kCaption[] = "Zed Ired Ozizize";
+constexpr int32_t kHelpContext = 1050;
 
 QWidget *ExplorerWindow()
 {
@@ -85,6 +86,7 @@ TFormKelnoMain::TFormKelnoMain(QWidget *aOwner) : QMainWindow(aOwner)
   setObjectName(QStringLiteral("FormKelnoMain"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QLatin1String(kCaption));
+  SetHelpContext(this, kHelpContext);
   fOriginalCaption = windowTitle();
   PageControl = new QTabWidget(this);
   PageControl->addTab(CreateFilesTab(), QStringLiteral("Files"));
@@ -248,7 +250,9 @@ void TFormKelnoMain::SetGUI()
   TSettingGUIGuard lGuard(*this);
   const TKelnoSettings &s = Settings;
   UpdateStatusBar();
-  CBTargetFolderType->setCurrentIndex(s.TargetFolderType == tftSubFolder ? 0 : s.TargetFolderType == tftSourceFolder ? 1 : 2);
+  CBTargetFolderType->setCurrentIndex(s.TargetFolderType == tftSubFolder      ? 0
+                                      : s.TargetFolderType == tftSourceFolder ? 1
+                                                                              : 2);
   EditTargetSubFolder->setText(s.TargetSubFolder);
   if (ImagesSourceFolder() != WithoutTrailingSlash(EditSourceFolder->text()))
     EditSourceFolder->setText(ImagesSourceFolder());
@@ -339,8 +343,9 @@ void TFormKelnoMain::SetGalleryStyleGUI()
   TSettingGUIGuard lGuard(*this);
   const TGalleryStyle lStyle = Settings.GalleryStyle;
   if (lStyle < gsStandard || lStyle > gsFancybox)
-    throw std::logic_error(
-        QStringLiteral("Internal error: Unknown GalleryStyle %1 in TFormKelnoMain.SetGUI.").arg(int(lStyle)).toStdString());
+    throw std::logic_error(QStringLiteral("Internal error: Unknown GalleryStyle %1 in TFormKelnoMain.SetGUI.")
+                               .arg(int(lStyle))
+                               .toStdString());
   CBGalleryStyle->setCurrentIndex(int(lStyle));
   ButtonGalleryStyleOptions->setVisible(lStyle == gsFrames || lStyle == gsPopup);
   ButtonGalleryStyleOptions->setText(lStyle == gsPopup ? QStringLiteral("Popup Options...")
@@ -363,8 +368,8 @@ void TFormKelnoMain::SetFileLocationsGUI()
 
 void TFormKelnoMain::UpdateTargetFolder()
 {
-  const QString lText =
-      TargetFolderText(Settings.TargetFolderType, EditSourceFolder->text(), Settings.TargetSubFolder, Settings.TargetFolder);
+  const QString lText = TargetFolderText(Settings.TargetFolderType, EditSourceFolder->text(), Settings.TargetSubFolder,
+                                         Settings.TargetFolder);
   if (EditTargetFolder->text() != lText) {
     TSettingGUIGuard lGuard(*this);
     EditTargetFolder->setText(lText);
@@ -411,8 +416,8 @@ void TFormKelnoMain::SetIESourceButtonGUI(bool aForceHide)
 {
   const QWidget *lExplorer = ExplorerWindow();
   const QString lFolder = FormImageExplorer ? FormImageExplorer->CurrentFolder().FullName : QString();
-  ButtonIESourceFolder->setVisible(!aForceHide && lExplorer && lExplorer->isVisible() && !lFolder.isEmpty() &&
-                                   !SameFolder(lFolder, EditSourceFolder->text()));
+  ButtonIESourceFolder->setVisible(!aForceHide && lExplorer && lExplorer->isVisible() && !lFolder.isEmpty()
+                                   && !SameFolder(lFolder, EditSourceFolder->text()));
 }
 
 void TFormKelnoMain::ButtonIESourceFolderClick()

@@ -9,6 +9,7 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoFiles.h"
+#include "core/KelnoHelp.h"
 #include "core/KelnoUtils.h"
 #include "core/commandline.h"
 #include "core/twshared/TwFileUtils.h"
@@ -45,8 +46,8 @@ const char kStyleOpenFilter[] =
     "Kelno styles & Kelno files (*.kls *.kln);;Kelno styles (*.kls);;Kelno files (*.kln);;All files (*)";
 
 // A file dialog with the default extension the gallery files use.
-QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const QString &aFilter,
-                    const QString &aSuffix, const QString &aFolder, const QString &aProposed = QString())
+QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const QString &aFilter, const QString &aSuffix,
+                    const QString &aFolder, const QString &aProposed = QString())
 {
   QFileDialog lDialog(aParent, aTitle, aFolder, aFilter);
   lDialog.setAcceptMode(aSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -55,7 +56,7 @@ QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const Q
   if (!aProposed.isEmpty())
     lDialog.selectFile(aProposed);
   return lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty() ? lDialog.selectedFiles().first()
-                                                                                    : QString();
+                                                                                   : QString();
 }
 
 } // namespace
@@ -75,8 +76,8 @@ void TFormKelnoMain::CreateActions()
     return a;
   };
   const auto Create = [this](TActionTypeSet aTasks) { return [this, aTasks] { CreateGallery(aTasks); }; };
-  ActionCreateAll = New(QStringLiteral("All"), QStringLiteral("Create thumbnails, images and HTML pages"),
-                        Qt::Key_F9, Create(TaskSetAll));
+  ActionCreateAll = New(QStringLiteral("All"), QStringLiteral("Create thumbnails, images and HTML pages"), Qt::Key_F9,
+                        Create(TaskSetAll));
   ActionCreateThumbnails = New(QStringLiteral("Thumbnails"), QStringLiteral("Create thumbnails"),
                                Qt::SHIFT | Qt::Key_F9, Create(ActionBit(watCreateThumbnails)));
   ActionCreateImages = New(QStringLiteral("Images"), QStringLiteral("Create images"), Qt::ALT | Qt::Key_F9,
@@ -90,8 +91,10 @@ void TFormKelnoMain::CreateActions()
   ActionOpen = New(QStringLiteral("Open..."), QString(), Qt::CTRL | Qt::Key_O, [this] { ActionOpenExecute(); });
   ActionSave = New(QStringLiteral("Save"), QString(), Qt::CTRL | Qt::Key_S, [this] { ActionSaveExecute(); });
   ActionSaveAs = New(QStringLiteral("Save As..."), QString(), QKeySequence(), [this] { ActionSaveAsExecute(); });
-  ActionOpenStyle = New(QStringLiteral("Open Style..."), QString(), QKeySequence(), [this] { ActionOpenStyleExecute(); });
-  ActionSaveStyle = New(QStringLiteral("Save Style..."), QString(), QKeySequence(), [this] { ActionSaveStyleExecute(); });
+  ActionOpenStyle =
+      New(QStringLiteral("Open Style..."), QString(), QKeySequence(), [this] { ActionOpenStyleExecute(); });
+  ActionSaveStyle =
+      New(QStringLiteral("Save Style..."), QString(), QKeySequence(), [this] { ActionSaveStyleExecute(); });
   ActionClose = New(QStringLiteral("Close"), QString(), Qt::CTRL | Qt::Key_W, [this] { close(); });
   // The program ends through the explorer, which asks the designer first.
   ActionQuit = New(QStringLiteral("Quit"), QString(), QKeySequence::Quit, [this] {
@@ -176,6 +179,9 @@ void TFormKelnoMain::CreateMenus()
   connect(lTools, &QMenu::aboutToShow, this, [this] { UpdateToolsMenu(); });
 
   QMenu *lHelp = b->addMenu(QStringLiteral("&Help"));
+  lHelp->addAction(QStringLiteral("Kelno Help..."), this, [] { ShowKelnoHelp(0); });
+  lHelp->addAction(QStringLiteral("Getting Started..."), this, [this] { ShowKelnoHelp(HelpContextOf(this)); });
+  lHelp->addSeparator();
   lHelp->addAction(QStringLiteral("Kelno Website..."), this, [this] { Guarded([] { OpenKelnoWebSite(); }); });
 
   MenuDebug = b->addMenu(QStringLiteral("&Debug"));
@@ -212,8 +218,9 @@ void TFormKelnoMain::CreateToolbar()
   connect(t, &QToolBar::customContextMenuRequested, this, [this, t](const QPoint &aAt) {
     QMenu lMenu;
     lMenu.addAction(QStringLiteral("Customize..."), this, [this, t] {
-      TtwFormToolbarCustomizer lDialog({t}, {ActionViewImageExplorer, ActionCreateAll, ActionCreateThumbnails,
-                                             ActionCreateImages, ActionCreateHTML, ActionShowResults},
+      TtwFormToolbarCustomizer lDialog({t},
+                                       {ActionViewImageExplorer, ActionCreateAll, ActionCreateThumbnails,
+                                        ActionCreateImages, ActionCreateHTML, ActionShowResults},
                                        this);
       lDialog.exec();
     });
@@ -368,7 +375,8 @@ bool TFormKelnoMain::PerformActions()
   if (DebugDoGenerateRepeat && fRunCompleted) {
     ++fDEBUGRepeatCount;
     fStatus[1]->setText(QStringLiteral("Repeats: %1").arg(fDEBUGRepeatCount));
-    QMetaObject::invokeMethod(this, [this] { Guarded([this] { PerformActions(); }); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { Guarded([this] { PerformActions(); }); }, Qt::QueuedConnection);
   }
   return fRunCompleted;
 }
@@ -428,7 +436,8 @@ void TFormKelnoMain::EmptyTargetFolder()
   if (KelnoDialog(QStringLiteral("Are you sure you want to send all files and subfolders in the target folder \"%1\" "
                                  "to the recycle bin?")
                       .arg(lTarget),
-                  mtWarning, MsgDlgButtons({mbYes, mbNo})) != mrYes)
+                  mtWarning, MsgDlgButtons({mbYes, mbNo}))
+      != mrYes)
     return;
   const QStringList lEntries = TargetFolderEntries(lTarget);
   if (!lEntries.isEmpty())

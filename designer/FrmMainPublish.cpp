@@ -72,13 +72,20 @@ void TFormKelnoMain::PerformCommandlinePublish()
     TSilent() { PublishRunSilent = true; }
     ~TSilent() { PublishRunSilent = false; }
   } lSilent;
+  // What the publish log warns of, this run's log tells too.
+  struct TNotices {
+    QMetaObject::Connection Connection;
+    ~TNotices() { QObject::disconnect(Connection); }
+  } lNotices{connect(&lForm->Controller(), &TPublishController::Notice, this,
+                     [](const QString &aMessage) { WriteMessageToLogFile(aMessage); })};
   lForm->SetGUI();
   if (!HasOption(CommandLineOptions, coNoGUI))
     lForm->show();
   WriteMessageToLogFile(QStringLiteral("Finding files to publish to webserver"));
   lForm->FindAndCompare();
   const auto &lRows = lForm->Controller().Rows();
-  if (!lRows.empty() && std::none_of(lRows.begin(), lRows.end(), [](const TNodeData &d) { return d.Checked && d.Visible(); })) {
+  if (!lRows.empty()
+      && std::none_of(lRows.begin(), lRows.end(), [](const TNodeData &d) { return d.Checked && d.Visible(); })) {
     // The server is up to date already.
     WriteMessageToLogFile(QStringLiteral("Nothing to publish: the files on the webserver are up to date"));
     return;
@@ -86,8 +93,8 @@ void TFormKelnoMain::PerformCommandlinePublish()
   WriteMessageToLogFile(QStringLiteral("Publishing files to webserver"));
   lForm->Publish();
   lForm->WaitForPublishFinish();
-  WriteMessageToLogFile(QStringLiteral("Publishing completed"));
   // An unattended run must tell its caller that nothing or not all went up.
   if (!lForm->LastRunSucceeded())
     KelnoException(QStringLiteral("Publishing files failed."));
+  WriteMessageToLogFile(QStringLiteral("Publishing completed"));
 }

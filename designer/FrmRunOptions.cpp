@@ -5,6 +5,7 @@
 #include "core/KelnoUtils.h"
 #include "core/ProgramOptions.h"
 #include "designer/PopupFolders.h"
+#include "generator/RunCommands.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -97,11 +99,12 @@ void TFormRunOptions::FillControls()
 
 void TFormRunOptions::BrowseCommand(QLineEdit *aEdit)
 {
-  const QFileInfo lCurrent(aEdit->text().trimmed());
+  // The program is the command's first argument, quoted or not.
+  const QFileInfo lCurrent(QProcess::splitCommand(aEdit->text()).value(0));
   QFileDialog lDialog(this, QStringLiteral("Select application or script"), DialogStartFolder({lCurrent.filePath()}));
   lDialog.setFileMode(QFileDialog::ExistingFile);
   if (lCurrent.isFile())
     lDialog.selectFile(lCurrent.fileName());
   if (lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty())
-    aEdit->setText(lDialog.selectedFiles().first());
+    aEdit->setText(QuotedCommandArgument(lDialog.selectedFiles().first()));
 }

@@ -2,25 +2,13 @@
 
 #include "core/FormPlace.h"
 #include "core/Globals.h"
-#include "core/twshared/TwUtils.h"
 #include "core/twshared/twdialogs.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
 #include <QShowEvent>
-
-void ShowKelnoHelp(int32_t aHelpContext)
-{
-  const QString lHelpFile = Settings.KelnoHelpFile;
-  if (lHelpFile.isEmpty() || !QFileInfo::exists(lHelpFile)) {
-    MessageDlg(QStringLiteral("The help file \"%1\" does not exist.").arg(lHelpFile), mtError, MsgDlgButtons({mbOK}));
-    return;
-  }
-  OpenURLInDefaultBrowser(FileToUrl(lHelpFile) + QStringLiteral("#") + QString::number(aHelpContext));
-}
 
 TOptionWindow::TOptionWindow(QWidget *aOpener, const QString &aCaption, int32_t aHelpContext)
     : QDialog(aOpener, Qt::Tool), fHelpContext(aHelpContext)
@@ -28,6 +16,7 @@ TOptionWindow::TOptionWindow(QWidget *aOpener, const QString &aCaption, int32_t 
   setAttribute(Qt::WA_DeleteOnClose);
   setModal(false);
   setWindowTitle(aCaption);
+  SetHelpContext(this, aHelpContext);
 }
 
 void TOptionWindow::SetPlace(const TOptionWindowPlace &aPlace)

@@ -7,6 +7,7 @@
 // buttons, freeing on close and clearing the window's global.
 
 #include "core/FormPlace.h"
+#include "core/KelnoHelp.h"
 #include "core/StickForm.h"
 #include "core/UserDefs.h"
 
@@ -28,9 +29,6 @@ private:
   bool &fFlag;
   bool fOld;
 };
-
-// Opens the local help page of a help context.
-void ShowKelnoHelp(int32_t aHelpContext);
 
 // Where an option window keeps its place: its two FormSettings values (none
 // for windows that keep no place) and its snapping slot (none: no snapping).

@@ -27,6 +27,8 @@
 
 namespace {
 
+constexpr int32_t kHelpContext = 8000;
+
 // A socket in the user's own runtime folder, so other users' instances never meet it.
 QString InstanceServerName()
 {
@@ -68,6 +70,7 @@ void RunSteps(const char *aWhat, std::initializer_list<std::pair<const char *, s
 TFormImageExplorer::TFormImageExplorer(QWidget *aParent) : QMainWindow(aParent)
 {
   setObjectName(QStringLiteral("FormImageExplorer"));
+  SetHelpContext(this, kHelpContext);
   FormCreate();
 }
 
@@ -95,15 +98,15 @@ void TFormImageExplorer::FormCreate()
   SetCaption();
   RestoreWindowPlace();
   // The window stays hidden for work without a user interface.
-  fShowAtStart = !HasOption(CommandLineOptions, coNoGUI) &&
-                 !(CommandLineProcessing && QFileInfo(CommandLineGalleryFileName).isDir());
+  fShowAtStart = !HasOption(CommandLineOptions, coNoGUI)
+                 && !(CommandLineProcessing && QFileInfo(CommandLineGalleryFileName).isDir());
   PostAppMessage(WM_PERFORM_COMMANDLINE_ACTIONS);
 }
 
 void TFormImageExplorer::OpenThumbnailCache()
 {
-  fThumbnailCache = std::make_unique<TThumbnailCache>(Settings.ThumbnailCacheDBFilename,
-                                                      Settings.ThumbnailCacheFolder, Settings.MaxCacheSizeMB);
+  fThumbnailCache = std::make_unique<TThumbnailCache>(Settings.ThumbnailCacheDBFilename, Settings.ThumbnailCacheFolder,
+                                                      Settings.MaxCacheSizeMB);
   if (ThumbnailCacheNeedsReset(Settings.KelnoSettingsVersion))
     fThumbnailCache->ClearAllAndRecreateDB();
 }

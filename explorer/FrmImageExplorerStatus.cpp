@@ -52,14 +52,24 @@ void TFormImageExplorer::ShowFocusedItemInfo(TThumbItem *aItem)
     const QFileInfo lInfo(aItem->FullFileName());
     const QString lDate = QLocale().toString(lInfo.lastModified(), QLocale::ShortFormat);
     lName = lInfo.fileName();
+    // The focused item becomes the model's current record; the debug text
+    // shows that record's keys.
     if (aItem->IsFolder) {
-      if (DebugMode)
-        lName += QStringLiteral(" (ID:%1; ").arg(aItem->ID) + QStringLiteral(" SortID:%1)").arg(aItem->Index());
+      if (DataModIE)
+        DataModIE->LoadMemFolderInfo(aItem->ID, true);
+      if (DebugMode && DataModIE) {
+        const TMemFolderInfo &f = DataModIE->MemFolderInfo;
+        lName += QStringLiteral(" (ID:%1; ").arg(f.ID) + QStringLiteral(" SortID:%1)").arg(f.SortID);
+      }
       lFileInfo = lDate;
     } else {
-      if (DebugMode)
-        lName += QStringLiteral(" (ID: %1; ").arg(aItem->ID) + QStringLiteral(" RowID: %1; ").arg(aItem->ID) +
-                 QStringLiteral(" SortID: %1)").arg(aItem->Index());
+      if (DataModIE)
+        DataModIE->LoadMemImageInfo(aItem->ID, true);
+      if (DebugMode && DataModIE) {
+        const TMemImageInfo &f = DataModIE->MemImageInfo;
+        lName += QStringLiteral(" (ID: %1; ").arg(f.ID) + QStringLiteral(" RowID: %1; ").arg(f.RowID)
+                 + QStringLiteral(" SortID: %1)").arg(f.SortID);
+      }
       if (lInfo.exists() && !lInfo.isWritable())
         lName += QStringLiteral(" (read-only)");
       lFileInfo = FormatFileSize(aItem->FileSize()) + QStringLiteral(", ") + lDate;

@@ -8,6 +8,7 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
+#include "core/TargetPaths.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
 #include "generator/Categories.h"
@@ -106,8 +107,8 @@ void TGalleryRun::InitializeTasks()
   LogLines.clear();
   fView->LogCleared();
   // Worked out for every run: a command removed since the last run leaves no row.
-  fGalleryRunBefore = ReplaceFolderNameTags(Settings.RunBefore);
-  fGalleryRunAfter = ReplaceFolderNameTags(Settings.RunAfter);
+  fGalleryRunBefore = Replace_SourceFolder_Tags(Settings.RunBefore);
+  fGalleryRunAfter = Replace_SourceFolder_Tags(Settings.RunAfter);
   const auto lSetBit = [](TWebActionType aType, const QString &aCommand) {
     if (aCommand.trimmed().isEmpty())
       TaskSet &= ~ActionBit(aType);
@@ -245,7 +246,9 @@ void TGalleryRun::StartActions()
       lCopy.ImageList = nullptr;  // the sized name is not one of the list's own
       lCopy.SetThumbnailFileName(Get_Tag_Thumbnail_FileName(p.ThumbnailFileName(), t.Width, t.Height));
       lCopy.ImageList = p.ImageList;
-      lCopy.ThumbnailFullFileName = QDir(Settings.Thumbnail_Folder).filePath(lCopy.ThumbnailFileName());
+      lCopy.ThumbnailFullFileName = PathInsideFolder(Settings.Thumbnail_Folder, lCopy.ThumbnailFileName(),
+                                                     {SettingValue("ThumbFilePrefix", Settings.ThumbFilePrefix),
+                                                      SettingValue("ThumbFileSuffix", Settings.ThumbFileSuffix)});
       Add(lCopy, watCreateThumbnails);
     }
   }

@@ -5,13 +5,13 @@
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
+#include "core/TargetPaths.h"
 #include "core/twshared/TwFileUtils.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLLightbox.h"
 #include "generator/HTMLPageHelpers.h"
-#include "generator/HTMLRss.h"
 #include "generator/HTMLTextFile.h"
 #include "generator/HTMLUtils.h"
 #include "generator/Templates.h"
@@ -133,8 +133,6 @@ void CreateHTML()
       // before a page links it.
       CopyGalleryStyleFiles();
       CreateHTMLIndexPages();
-      if (Settings.AddRSSFeed || Settings.AddRSSFeedToImagePage)
-        CreateRSSFeed();
     }
     if (DoCreateImagePages()) {
       if (HTMLProgressStopped(QStringLiteral("Start creating image pages..."), 15))
@@ -205,10 +203,12 @@ void CreateMainFramePage()
 
 void AddCDAutorunFiles()
 {
-  const QString lTarget = GetTargetFolderName() + QLatin1Char('/');
+  const auto lTarget = [](const QString &aName) {
+    return PathInsideFolder(GetTargetFolderName(), aName, {{QStringLiteral("file"), aName}});
+  };
   // As on the CD's readers: a launcher that cannot be copied does not stop the gallery.
-  CopyFileReplacing(Settings.KelnoCDRunFullFileName, lTarget + QStringLiteral("kelnorun.exe"));
+  CopyFileReplacing(Settings.KelnoCDRunFullFileName, lTarget(QStringLiteral("kelnorun.exe")));
   const QString lText = QStringLiteral("[autorun]") + kCRLF + QStringLiteral("open=kelnorun.exe \"") +
                         GetDefaultGalleryFileName() + QLatin1Char('"');
-  SaveBytesToFile(lTarget + QStringLiteral("autorun.inf"), "\xEF\xBB\xBF" + lText.toUtf8());
+  SaveBytesToFile(lTarget(QStringLiteral("autorun.inf")), "\xEF\xBB\xBF" + lText.toUtf8());
 }

@@ -5,8 +5,9 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
-#include "core/twshared/TwFileUtils.h"
+#include "core/TargetPaths.h"
 #include "core/twshared/TWStrings.h"
+#include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
 #include "generator/HTMLAddOns.h"
 #include "generator/HTMLEscape.h"
@@ -295,17 +296,17 @@ void create_no_images_page()
 QString GetImagePagesLocalPath()
 {
   const TKelnoSettings &s = Settings;
-  QString lFolder = GetTargetFolderName() + QLatin1Char('/');
+  QString lFolder = NormalizeLocalFileName(GetTargetFolderName() + QLatin1Char('/'));
   switch (s.ImagesHTMLLocationType) {
   case flTargetFolder:
     break;
   case flSubfolder:
-    lFolder += ReplaceFolderNameTags(s.ImagesHTMLLocation);
+    lFolder = PathInsideFolder(lFolder, ReplaceFolderNameTags(s.ImagesHTMLLocation),
+                               {SettingValue("ImagesHTMLLocation", s.ImagesHTMLLocation)});
     break;
   default:
     throw std::logic_error("Internal error: User defined image pages folder requested.");
   }
-  lFolder = NormalizeLocalFileName(lFolder);
   return lFolder.endsWith(QLatin1Char('/')) ? lFolder : lFolder + QLatin1Char('/');
 }
 
@@ -317,13 +318,21 @@ QString GetRelDirPathToImagePages()
 QString GetImagePageFileName(int aImageIndex, bool aFullName)
 {
   const QString lName = SelectedImages->Items(aImageIndex)->ImagePageFileName();
-  return aFullName ? GetImagePagesLocalPath() + lName : lName;
+  return aFullName ? ImagePagePath(lName) : lName;
 }
 
 QString get_no_imagepage_filename(bool aFullName)
 {
   const QString lName = Settings.ImageFileNamePrefix + QLatin1Char('.') + Settings.ImagePageFileNameExtension;
-  return aFullName ? GetImagePagesLocalPath() + lName : lName;
+  return aFullName ? ImagePagePath(lName) : lName;
+}
+
+QString ImagePagePath(const QString &aFileName)
+{
+  const TKelnoSettings &s = Settings;
+  return PathInsideFolder(GetImagePagesLocalPath(), aFileName,
+                          {SettingValue("ImageFileNamePrefix", s.ImageFileNamePrefix),
+                           SettingValue("ImageFileNameExtension", s.ImagePageFileNameExtension)});
 }
 
 QString GetImagePageStylesheetFileName()

@@ -24,6 +24,9 @@ QString GetImagePagesLocalPath();
 // ("/"-separated, trailing "/" unless empty).
 QString GetRelDirPathToImagePages();
 QString GetImagePageFileName(int aImageIndex, bool aFullName);
+// A file of the image-pages folder named by the page settings (prefix and
+// extension); KelnoException when it leads out of the target folder.
+QString ImagePagePath(const QString &aFileName);
 // Where movies go when the image pages embed them; empty when they go with
 // the originals.
 QString MoviesImagePagesLocalPath();

@@ -3,8 +3,9 @@
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
-#include "core/twshared/TwFileUtils.h"
+#include "core/TargetPaths.h"
 #include "core/twshared/TWStrings.h"
+#include "core/twshared/TwFileUtils.h"
 #include "generator/HTMLAddOns.h"
 #include "generator/HTMLEscape.h"
 #include "generator/HTMLGenerate.h"
@@ -165,9 +166,11 @@ QString UpAddress(bool &aCustom)
 
 QString QuickList(int i)
 {
-  QString lList = QStringLiteral("<form style=\"margin-bottom:0;\" name=\"form1\" action=\"\"><select name=\"imagelist\" "
-                                 "class=\"imagequicklist\" onchange=\"gotonewpage(this)\">") +
-                  kCRLF;
+  // The list gets a label for screen readers, as the index pages' list does.
+  QString lList =
+      QStringLiteral("<form style=\"margin-bottom:0;\" name=\"form1\" action=\"\"><select name=\"imagelist\" "
+                     "class=\"imagequicklist\" aria-label=\"Picture\" onchange=\"gotonewpage(this)\">")
+      + kCRLF;
   for (int k = 0; k < Code_ImagePage_QuickList_Items.size(); ++k) {
     QString lLine = Code_ImagePage_QuickList_Items[k];
     if (k == i)
@@ -335,7 +338,8 @@ QString StyleSheetLinkOrText(const QString &aStyle)
                             : QStringLiteral("<style type=\"text/css\">") + kCRLF + aStyle + kCRLF +
                                   QStringLiteral("</style>") + kCRLF;
   case sslHTMLFolder: {
-    const QString lFile = GetImagePagesLocalPath() + GetImagePageStylesheetFileName();
+    const QString lFile = PathInsideFolder(GetImagePagesLocalPath(), GetImagePageStylesheetFileName(),
+                                           {SettingValue("ImageFileNamePrefix", s.ImageFileNamePrefix)});
     if (aStyle.isEmpty()) {
       QFile::remove(lFile);
       return QString();

@@ -9,6 +9,7 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
+#include "core/TargetPaths.h"
 #include "core/twshared/TWStrings.h"
 #include "core/twshared/TwFileUtils.h"
 #include "generator/Categories.h"
@@ -17,6 +18,7 @@
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLRss.h"
 #include "generator/HTMLSubcategories.h"
 #include "generator/HTMLUtils.h"
 #include "generator/Templates.h"
@@ -99,7 +101,8 @@ void Create_IndexPage_Static_Head_Code()
       h += QStringLiteral("<style type=\"text/css\">") + kCRLF + lStyle + kCRLF + QStringLiteral("</style>") + kCRLF;
     break;
   case sslHTMLFolder: {
-    const QString lFile = GetIndexPageLocalPath() + GetIndexStylesheetFileName();
+    const QString lFile = PathInsideFolder(GetIndexPageLocalPath(), GetIndexStylesheetFileName(),
+                                           {SettingValue("IndexFileNamePrefix", s.IndexFileNamePrefix)});
     if (lStyle.isEmpty()) {
       QFile::remove(lFile);
       break;
@@ -351,6 +354,9 @@ void Initialize_IndexPage_HTML()
   }
   Replace_Static_IndexPage_Tags();
   Prepare_IndexPage_Navigation_Tags();
+  // Before any page: a pass cancelled later writes nothing more.
+  if (Settings.AddRSSFeed || Settings.AddRSSFeedToImagePage)
+    CreateRSSFeed();
 }
 
 void CreateHTMLIndexPages()
@@ -399,7 +405,14 @@ QString Create_IndexPage_Code(const QString &aTemplate, int aPageNumber)
 
 QString GetIndexFullFileName(int aPageNumber)
 {
-  return GetIndexPageLocalPath() + GetIndexFileNameFromPageNumber(aPageNumber);
+  const TKelnoSettings &s = Settings;
+  const QString lName = GetIndexFileNameFromPageNumber(aPageNumber);
+  if (lName.isEmpty())
+    return GetIndexPageLocalPath();
+  return PathInsideFolder(GetIndexPageLocalPath(), lName,
+                          {IndexPage.FramesUsed ? SettingValue("IndexFrameFileNamePrefix", s.IndexFrameFileNamePrefix)
+                                                : SettingValue("IndexFileNamePrefix", s.IndexFileNamePrefix),
+                           SettingValue("IndexFileNameExtension", s.IndexFileNameExtension)});
 }
 
 QString GetDefaultGalleryFileName()

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/TargetPaths.h"
 #include "generator/HTMLEscape.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLPageHelpers.h"
@@ -11,38 +12,54 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <span>
+
 namespace {
 
 const QString kCRLF = QStringLiteral("\r\n");
+
+// A piece of a package's sources and what the gallery needs in its place.
+struct TSourceFix {
+  const char *From;
+  const char *To;
+};
 
 // One file of a box style in the gallery, made from files of a Debian
 // script package (joined in order), or our own text when no package is named.
 struct TBoxStyleFile {
   TGalleryStyle Style;
-  const char *Target;   // the name the pages link
-  const char *Package;  // the Debian package the sources come from
-  const char *Sources;  // ";"-separated, below the style's files path
-  const char *Prefix;   // our text in front of the sources
-  const char *FixFrom;  // a piece of the sources that newer jQuery releases misread ...
-  const char *FixTo;    // ... and what works with them
+  const char *Target;  // the name the pages link
+  const char *Package; // the Debian package the sources come from
+  const char *Sources; // ";"-separated, below the style's files path
+  const char *Prefix;  // our text in front of the sources
+  std::span<const TSourceFix> Fixes = {};
 };
 
 // Fancybox 1.3 asks jQuery for a flag newer releases no longer carry; without
 // it the overlay would take the old Internet Explorer path and fail.
 const char kFancyboxShim[] = "if (window.jQuery && jQuery.support.opacity === undefined) jQuery.support.opacity = true;\n";
 
-// Slimbox 2.04 adds its overlay to the close link's set and takes the set's
-// first element as the link; jQuery 3 orders sets by document position, so
-// the overlay would land inside the caption box. Bind the overlay apart.
-const char kSlimboxCloseFrom[] = "w('<a id=\"lbCloseLink\" href=\"#\" />').add(H).click(C)[0]";
-const char kSlimboxCloseTo[] = "w(H).click(C)&&w('<a id=\"lbCloseLink\" href=\"#\" />').click(C)[0]";
+const TSourceFix kSlimboxFixes[] = {
+  // Slimbox 2.04 adds its overlay to the close link's set and takes the set's
+  // first element as the link; jQuery 3 orders sets by document position, so
+  // the overlay would land inside the caption box. Bind the overlay apart.
+  {"w('<a id=\"lbCloseLink\" href=\"#\" />').add(H).click(C)[0]",
+   "w(H).click(C)&&w('<a id=\"lbCloseLink\" href=\"#\" />').click(C)[0]"},
+  // It shows a picture at its own size, so a large one spilled off a small
+  // window with the close button: scale it to fit, with its caption below
+  // (the style sheet scales the picture with its box).
+  {"w(p).width(k.width);w([p,I,d]).height(k.height);",
+   "var Z=Math.max(0.1,Math.min(1,(E.width()-40)/k.width,(E.height()-120)/k.height));"
+   "w(p).width(Math.round(k.width*Z));w([p,I,d]).height(Math.round(k.height*Z));"},
+};
 
 // Slimbox's look, which its package does not carry.
 const char kSlimboxStyle[] =
     "#lbOverlay { position: fixed; z-index: 9999; left: 0; top: 0; width: 100%; height: 100%; background-color: #000; "
     "cursor: pointer; }\n"
     "#lbCenter, #lbBottomContainer { position: absolute; z-index: 9999; overflow: hidden; background-color: #fff; }\n"
-    "#lbImage { position: absolute; left: 0; top: 0; border: 10px solid #fff; background-repeat: no-repeat; }\n"
+    "#lbImage { position: absolute; left: 0; top: 0; border: 10px solid #fff; background-repeat: no-repeat; "
+    "background-size: contain; background-position: center; }\n"
     "#lbPrevLink, #lbNextLink { display: block; position: absolute; top: 0; width: 50%; outline: none; }\n"
     "#lbPrevLink { left: 0; }\n"
     "#lbNextLink { right: 0; }\n"
@@ -59,19 +76,16 @@ const char kSlimboxStyle[] =
     ".lbLoading { background: #fff; }\n";
 
 const TBoxStyleFile kBoxStyleFiles[] = {
-  {gsLightbox, "jquery-1.3.min.js", "libjs-jquery", "jquery/jquery.min.js", "", nullptr, nullptr},
-  {gsLightbox, "slimbox2.js", "libjs-slimbox", "slimbox/slimbox2.js;slimbox/autoload.js", "", kSlimboxCloseFrom,
-   kSlimboxCloseTo},
-  {gsLightbox, "slimbox2.css", nullptr, "", kSlimboxStyle, nullptr, nullptr},
-  {gsFancybox, "jquery-1.4.3.min.js", "libjs-jquery", "jquery/jquery.min.js", "", nullptr, nullptr},
+  {gsLightbox, "jquery-1.3.min.js", "libjs-jquery", "jquery/jquery.min.js", ""},
+  {gsLightbox, "slimbox2.js", "libjs-slimbox", "slimbox/slimbox2.js;slimbox/autoload.js", "", kSlimboxFixes},
+  {gsLightbox, "slimbox2.css", nullptr, "", kSlimboxStyle},
+  {gsFancybox, "jquery-1.4.3.min.js", "libjs-jquery", "jquery/jquery.min.js", ""},
   {gsFancybox, "jquery.fancybox-1.3.4.pack.js", "libjs-jquery-fancybox", "jquery-fancybox/jquery.fancybox.min.js",
-   kFancyboxShim, nullptr, nullptr},
-  {gsFancybox, "jquery.fancybox-1.3.4.css", "libjs-jquery-fancybox", "jquery-fancybox/jquery.fancybox.css", "",
-   nullptr, nullptr},
-  {gsFancybox, "jquery.easing-1.3.pack.js", "libjs-jquery-easing", "jquery-easing/jquery.easing.min.js", "", nullptr,
-   nullptr},
+   kFancyboxShim},
+  {gsFancybox, "jquery.fancybox-1.3.4.css", "libjs-jquery-fancybox", "jquery-fancybox/jquery.fancybox.css", ""},
+  {gsFancybox, "jquery.easing-1.3.pack.js", "libjs-jquery-easing", "jquery-easing/jquery.easing.min.js", ""},
   {gsFancybox, "jquery.mousewheel-3.0.4.pack.js", "libjs-jquery-mousewheel",
-   "jquery-mousewheel/jquery.mousewheel.min.js", "", nullptr, nullptr},
+   "jquery-mousewheel/jquery.mousewheel.min.js", ""},
 };
 // The pictures the Fancybox style sheet names, beside it under their own names.
 const char kFancyboxPictures[] = "jquery-fancybox";
@@ -119,6 +133,11 @@ void WriteStyleFile(const QString &aSource, const QString &aTarget, const QByteA
   } catch (const std::exception &) {
     KelnoException(QStringLiteral("Unable to copy user file ") + aSource + QStringLiteral(" to ") + aTarget);
   }
+}
+
+QString StyleFilePath(const QString &aFolder, const QString &aName)
+{
+  return PathInsideFolder(aFolder, aName, {{QStringLiteral("style file"), aName}});
 }
 
 QString LinkLine(const QString &aPath, const char *aFile, const char *aRest)
@@ -189,9 +208,9 @@ void CopyBoxStyleFilesTo(const QString &aFolder)
       if (lFirstSource.startsWith(QLatin1Char('(')))
         lFirstSource = lPath + lSource;
     }
-    if (f.FixFrom)
-      lBytes.replace(f.FixFrom, f.FixTo);
-    WriteStyleFile(lFirstSource, lFolder + QLatin1String(f.Target), lBytes);
+    for (const TSourceFix &lFix : f.Fixes)
+      lBytes.replace(lFix.From, lFix.To);
+    WriteStyleFile(lFirstSource, StyleFilePath(lFolder, QLatin1String(f.Target)), lBytes);
   }
   if (Settings.GalleryStyle != gsFancybox)
     return;
@@ -200,7 +219,7 @@ void CopyBoxStyleFilesTo(const QString &aFolder)
     MissingPackage(kFancyboxPackage, lPath + QLatin1String(kFancyboxPictures) + QStringLiteral("/fancybox.png"));
   for (const QString &lName : lPictures) {
     const QString lSource = lPath + QLatin1String(kFancyboxPictures) + QLatin1Char('/') + lName;
-    WriteStyleFile(lSource, lFolder + lName, ReadPackageFile(kFancyboxPackage, lSource));
+    WriteStyleFile(lSource, StyleFilePath(lFolder, lName), ReadPackageFile(kFancyboxPackage, lSource));
   }
 }
 

@@ -160,10 +160,14 @@ QString Create_Navigation_Code(bool aEnabled, const QString &aText, const QStrin
 {
   const TKelnoSettings &s = Settings;
   if (aImageCode.isEmpty()) {
-    if (!aEnabled)
-      return s.NavTextShowWhenDisabled
-                 ? QStringLiteral("<span class=\"navigationdisabledtext\">") + aText + QStringLiteral("</span>")
-                 : QString();
+    // A greyed item is an unavailable link, and says so to screen readers.
+    if (!aEnabled) {
+      if (!s.NavTextShowWhenDisabled)
+        return QString();
+      const QString lSpan =
+          QStringLiteral("<span class=\"navigationdisabledtext\" role=\"link\" aria-disabled=\"true\">");
+      return lSpan + aText + QStringLiteral("</span>");
+    }
     if (!aBeginLinkTag.isEmpty())
       return aBeginLinkTag + aText + QStringLiteral("</a>");
     if (!aURI.isEmpty())

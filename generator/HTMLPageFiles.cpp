@@ -6,6 +6,7 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/TargetPaths.h"
 #include "core/twshared/TwFileUtils.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLIndexTable.h"
@@ -25,18 +26,6 @@ namespace {
 bool IsFile(const QString &aName)
 {
   return !aName.isEmpty() && QFileInfo(aName).isFile();
-}
-
-// A relative name that stays inside its folder.
-bool StaysInside(const QString &aRelativeName)
-{
-  if (aRelativeName.isEmpty() || QDir::isAbsolutePath(aRelativeName) || aRelativeName.startsWith(QLatin1Char('\\')))
-    return false;
-  const QStringList lParts = QString(aRelativeName).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
-  for (const QString &p : lParts)
-    if (p == QLatin1String(".."))
-      return false;
-  return true;
 }
 
 // aSource over aTarget, the target's folder made; false when it failed.
@@ -126,10 +115,10 @@ QString CreateBackgroundImageHTML(const QString &AnImage, bool OnIndexPage, bool
 
 void CopyImageFile(const QString &SourceFile, const QString &NewFileName)
 {
-  if (!IsFile(SourceFile) || Settings.NavImagesLocationType == flUserDefined || !StaysInside(NewFileName))
+  if (!IsFile(SourceFile) || Settings.NavImagesLocationType == flUserDefined || NewFileName.isEmpty())
     return;
   const QString lFolder = GetKelnoImagesFolderName();
-  const QString lTarget = lFolder + QLatin1Char('/') + NewFileName;
+  const QString lTarget = PathInsideFolder(lFolder, NewFileName, {{QStringLiteral("navigation file"), NewFileName}});
   const QFileInfo lSourceInfo(SourceFile), lTargetInfo(lTarget);
   if (lTargetInfo.exists() &&
       (lSourceInfo.canonicalFilePath() == lTargetInfo.canonicalFilePath() ||
@@ -153,17 +142,13 @@ void CopyIncludeFiles(const QString &aIncludeFiles, const QString &aToFolder)
     const QString lLine = lRaw.trimmed();
     if (lLine.isEmpty())
       continue;
-    if (!StaysInside(lLine)) {
-      KelnoLogWarning(QStringLiteral("The include file \"") + lLine +
-                      QStringLiteral("\" is not copied, because it points outside the template folder."));
+    // The same name below the template folder and below the gallery's.
+    const QString lName = NameInsideFolder(lTo, lLine, {{QStringLiteral("include file"), lLine}});
+    const QString lSource = lTemplatePath + lName, lTarget = lTo + lName;
+    if (lName.isEmpty() || !IsFile(lSource))
       continue;
-    }
-    const QString lName = QString(lLine).replace(QLatin1Char('\\'), QLatin1Char('/'));
-    const QString lSource = lTemplatePath + lName;
-    if (!IsFile(lSource))
-      continue;
-    if (!CopyReplacing(lSource, lTo + lName))
-      KelnoDialog(CopyFailed(lSource, lTo + lName), mtError, MsgDlgButtons({mbOK}));
+    if (!CopyReplacing(lSource, lTarget))
+      KelnoDialog(CopyFailed(lSource, lTarget), mtError, MsgDlgButtons({mbOK}));
   }
 }
 
@@ -175,7 +160,8 @@ void CopyUserFiles(const QString &aUserFiles, const QString &aToFolder)
   for (const QString &lSource : lFiles) {
     if (!IsFile(lSource))
       continue;
-    const QString lTarget = lTo + QFileInfo(lSource).fileName();
+    const QString lTarget =
+        PathInsideFolder(lTo, QFileInfo(lSource).fileName(), {{QStringLiteral("user file"), lSource}});
     if (!CopyReplacing(lSource, lTarget))
       KelnoDialog(QStringLiteral("Unable to copy user file ") + lSource + QStringLiteral(" to ") + lTarget, mtError,
                   MsgDlgButtons({mbOK}));

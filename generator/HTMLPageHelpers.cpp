@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/ImageServices.h"
 #include "core/KelnoUtils.h"
+#include "core/TargetPaths.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLUtils.h"
@@ -86,8 +87,9 @@ QString GetKelnoImagesFolderName()
   const TKelnoSettings &s = Settings;
   switch (s.NavImagesLocationType) {
   case flSubfolder:
-    return WithoutTrailingSlash(
-        NormalizeLocalFileName(GetTargetFolderName() + QLatin1Char('/') + ReplaceFolderNameTags(s.NavImagesLocation)));
+    return WithoutTrailingSlash(PathInsideFolder(NormalizeLocalFileName(GetTargetFolderName()),
+                                                 ReplaceFolderNameTags(s.NavImagesLocation),
+                                                 {SettingValue("NavImagesLocation", s.NavImagesLocation)}));
   case flUserDefined:
     return WithoutTrailingSlash(NormalizeLocalFileName(ReplaceFolderNameTags(s.NavImagesLocation)));
   case flTargetFolder:
@@ -152,8 +154,12 @@ void GetUserFileList(const QString &aUserFileString, QStringList &aFileList)
 
 QString GetMainFrameFileName(bool aFullFileName)
 {
-  const QString lName = Settings.IndexFileNamePrefix + QLatin1Char('.') + Settings.IndexFileNameExtension;
-  return aFullFileName ? GetTargetFolderName() + QLatin1Char('/') + lName : lName;
+  const TKelnoSettings &s = Settings;
+  const QString lName = s.IndexFileNamePrefix + QLatin1Char('.') + s.IndexFileNameExtension;
+  return aFullFileName ? PathInsideFolder(GetTargetFolderName(), lName,
+                                          {SettingValue("IndexFileNamePrefix", s.IndexFileNamePrefix),
+                                           SettingValue("IndexFileNameExtension", s.IndexFileNameExtension)})
+                       : lName;
 }
 
 QString URLEncodeCheck(const QString &aURL)

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
+#include "core/TargetPaths.h"
 #include "generator/HTMLEscape.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
@@ -75,6 +76,11 @@ QString Item(const TKelnoImageInfo &aImage, const QString &aBase, const TFeedPat
          QStringLiteral("</item>") + kCRLF + kCRLF;
 }
 
+TPathSource RSSFileNameSetting()
+{
+  return SettingValue("RSSFileName", Settings.RSSFileName);
+}
+
 } // namespace
 
 QString RSSBaseAddress()
@@ -103,9 +109,10 @@ QString RSSBaseAddress()
 
 QString RSSFeedFileName()
 {
-  // One plain name inside the index folder, whatever the gallery file says.
-  const QString lName = QFileInfo(Settings.RSSFileName.trimmed()).fileName();
-  return lName.isEmpty() || lName == QLatin1String("..") ? QStringLiteral("rss.xml") : lName;
+  // One plain name inside the index folder; a name leading out is refused.
+  const QString lName =
+      QFileInfo(NameInsideFolder(QString(), Settings.RSSFileName.trimmed(), {RSSFileNameSetting()})).fileName();
+  return lName.isEmpty() ? QStringLiteral("rss.xml") : lName;
 }
 
 QString CreateRSSFeedText()
@@ -128,5 +135,6 @@ QString CreateRSSFeedText()
 
 void CreateRSSFeed()
 {
-  SaveBytesToFile(GetIndexPageLocalPath() + RSSFeedFileName(), "\xEF\xBB\xBF" + CreateRSSFeedText().toUtf8());
+  SaveBytesToFile(PathInsideFolder(GetIndexPageLocalPath(), RSSFeedFileName(), {RSSFileNameSetting()}),
+                  "\xEF\xBB\xBF" + CreateRSSFeedText().toUtf8());
 }

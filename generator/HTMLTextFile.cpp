@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <cerrno>
 #include <iconv.h>
 
@@ -121,7 +120,7 @@ QByteArray EncodeHTMLText(const QString &aText, const QString &aEncoding)
 void SaveBytesToFile(const QString &aFileName, const QByteArray &aBytes)
 {
   const QString lFolder = QFileInfo(aFileName).absolutePath();
-  QSaveFile lFile(aFileName);
+  TSaveFile lFile(aFileName);
   if (!QDir().mkpath(lFolder) || !lFile.open(QIODevice::WriteOnly) || lFile.write(aBytes) != aBytes.size() ||
       !CommitSaveFile(lFile)) {
     const QString lReason =
@@ -138,7 +137,7 @@ bool CopyFileReplacing(const QString &aSource, const QString &aTarget)
   if (!lSource.open(QIODevice::ReadOnly))
     return false;
   const QByteArray lBytes = lSource.readAll();
-  QSaveFile lTarget(aTarget);
+  TSaveFile lTarget(aTarget);
   return QDir().mkpath(QFileInfo(aTarget).absolutePath()) && lTarget.open(QIODevice::WriteOnly) &&
          lTarget.write(lBytes) == lBytes.size() && CommitSaveFile(lTarget);
 }

@@ -5,8 +5,13 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
+#include "core/TargetPaths.h"
+#include "core/commandline.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
+#include "generator/HTMLImage.h"
+#include "generator/HTMLIndex.h"
+#include "generator/HTMLPageHelpers.h"
 #include "imaging/ThumbNail.h"
 #include "platform/FileTransfer.h"
 
@@ -46,7 +51,10 @@ QString SourceFolder()
 
 int CheckSourceAndTargetDirectories()
 {
-  const QString lSource = SourceFolder();
+  QString lSource = SourceFolder();
+  // A "-source" folder that does not exist is why there is none: name it.
+  if (lSource.isEmpty() && CommandLineProcessing)
+    lSource = CommandLineMissingSourceFolder.trimmed();
   if (lSource.isEmpty()) {
     KelnoDialog(QStringLiteral("No source folder specified. Select a source folder with images."), mtError,
                 MsgDlgButtons({mbOK}));
@@ -92,6 +100,7 @@ void CheckGUIErrors()
     CheckImagesNamingErrors(false);
   Check_Thumbnail_Images_Errors();
   CheckHTMLFileNamingErrors();
+  CheckOutputPathErrors();
   if (s.ThumbColumnCount <= 0)
     throw std::logic_error("Internal error: Number of columns in index table must be 1 or higher.");
   if (!s.SingleIndexPage && s.ThumbRowCount <= 0)
@@ -179,6 +188,63 @@ void CheckHTMLFileNamingErrors()
   }
 }
 
+namespace {
+
+// How a name setting becomes part of a file name; the shapes hold what
+// stands next to it, so a ".." formed where it meets its neighbours counts.
+enum TNamePart { npPrefix, npSuffix, npExtension, npFileName };
+
+QStringList NameShapes(TNamePart aPart, const QString &aValue)
+{
+  switch (aPart) {
+  case npPrefix: return {aValue + QLatin1Char('x'), aValue + QLatin1Char('.')};
+  case npSuffix:
+    return {QLatin1Char('x') + aValue + QStringLiteral(".x"), QLatin1Char('x') + aValue + QLatin1Char('.')};
+  case npExtension: return {QLatin1Char('.') + aValue};
+  case npFileName:
+  default: return {aValue};
+  }
+}
+
+} // namespace
+
+void CheckOutputPathErrors()
+{
+  const TKelnoSettings &s = Settings;
+  // The folders refuse a location leading out as they are made.
+  const QString lThumbnails = GetThumbnailFolderName(), lImages = GetImagesFolderName();
+  GetOriginalImagesFolderName();
+  if (s.NavImagesLocationType == flSubfolder)
+    GetKelnoImagesFolderName();
+  const bool lPagesFolder = s.ImagesHTMLLocationType != flUserDefined;
+  const QString lPages = lPagesFolder ? GetImagePagesLocalPath() : QString();
+  const QString lIndex = lPagesFolder || s.GalleryStyle != gsFrames ? GetIndexPageLocalPath() : QString();
+  const QString lTarget = GetTargetFolderName(), lRSSFileName = s.RSSFileName.trimmed();
+  const struct {
+    const char *Key;
+    const QString &Value;
+    TNamePart Part;
+    const QString &Folder;
+  } kNames[] = {
+      {"ThumbFilePrefix", s.ThumbFilePrefix, npPrefix, lThumbnails},
+      {"ThumbFileSuffix", s.ThumbFileSuffix, npSuffix, lThumbnails},
+      {"SubcategoryThumbFilePrefix", s.SubcategoryThumbFilePrefix, npPrefix, lThumbnails},
+      {"ImageFilePrefix", s.ImageFilePrefix, npPrefix, lImages},
+      {"ImageFileSuffix", s.ImageFileSuffix, npSuffix, lImages},
+      {"IndexFileNamePrefix", s.IndexFileNamePrefix, npPrefix, lIndex},
+      {"IndexFileNamePrefix", s.IndexFileNamePrefix, npPrefix, lTarget}, // the frameset page
+      {"IndexFileNameExtension", s.IndexFileNameExtension, npExtension, lIndex},
+      {"IndexFileNameExtension", s.IndexFileNameExtension, npExtension, lTarget},
+      {"IndexFrameFileNamePrefix", s.IndexFrameFileNamePrefix, npPrefix, lIndex},
+      {"ImageFileNamePrefix", s.ImageFileNamePrefix, npPrefix, lPages},
+      {"ImageFileNameExtension", s.ImagePageFileNameExtension, npExtension, lPages},
+      {"RSSFileName", lRSSFileName, npFileName, lIndex},
+  };
+  for (const auto &n : kNames)
+    for (const QString &lName : NameShapes(n.Part, n.Value))
+      NameInsideFolder(n.Folder, lName, {SettingValue(n.Key, n.Value)});
+}
+
 void Check_General_CreateHTML_Errors()
 {
   TKelnoSettings &s = Settings;
@@ -245,7 +311,8 @@ QString CopyProgressLabel(int64_t aDone, int64_t aTotal, int &aPercent)
 void CopyOriginalImage(const TKelnoImageInfo &aPicture, const TCopyProgress &aProgress)
 {
   const QString lTarget = aPicture.FullNewOriginalFileName;
-  if (lTarget.isEmpty() || aPicture.FullFileName == lTarget)
+  // A name without a folder (originals kept elsewhere) has no place in the gallery.
+  if (QFileInfo(lTarget).isRelative() || aPicture.FullFileName == lTarget)
     return;
   if (!aPicture.IsEmbeddedMovie && Settings.OrigImagesLocationType == flUserDefined)
     return;
@@ -255,6 +322,11 @@ void CopyOriginalImage(const TKelnoImageInfo &aPicture, const TCopyProgress &aPr
                    QStringLiteral(" folder.\n\n") + SystemError() + QLatin1Char('.'));
   if (!DoCreateImage(aPicture, lTarget))
     return;
+  if (aPicture.IsEmbeddedMovie && MoviesAreInImagePagesFolder())
+    KelnoLogWarning(
+        QStringLiteral("Due to restrictions in the Windows Media Player the embedded movie file ")
+        + Quoted(aPicture.FileName)
+        + QStringLiteral(" will be copied to the image pages folder instead of the original images folder."));
   TTransferCallbacks lCallbacks;
   lCallbacks.Progress = [&aProgress](int64_t aDone, int64_t aTotal, const QString &) {
     return !aProgress || aProgress(aDone, aTotal);

@@ -18,6 +18,8 @@ void CheckThumbnailNamingErrors(bool aCheckImagesToo);
 void CheckImagesNamingErrors(bool aCheckThumbnailsToo);
 void Check_Thumbnail_Images_Errors();
 void CheckHTMLFileNamingErrors();
+// Every folder and file name the settings give leads into the target folder.
+void CheckOutputPathErrors();
 // The page checks of a run that makes pages; may ask, warn and repair.
 void Check_General_CreateHTML_Errors();
 

@@ -1,7 +1,7 @@
 #include "generator/RunCommands.h"
 
 #include "core/KelnoErrors.h"
-#include "core/KelnoUtils.h"
+#include "generator/HTMLIndex.h"
 #include "platform/ProcessRunner.h"
 
 #include <QProcess>
@@ -10,7 +10,7 @@ QStringList GalleryCommandArguments(const QString &aCommandLine)
 {
   QStringList lParts = QProcess::splitCommand(aCommandLine);
   for (QString &p : lParts)
-    p = ReplaceFolderNameTags(p);
+    p = Replace_SourceFolder_Tags(p);
   return lParts;
 }
 
@@ -25,4 +25,11 @@ int RunGalleryCommand(const QString &aCommandLine)
     KelnoException(QStringLiteral("Unable to run \"") + lProgram +
                    QStringLiteral("\": the program cannot be started or did not end normally."));
   return lExitCode;
+}
+
+QString QuotedCommandArgument(const QString &aArgument)
+{
+  QString lText = aArgument;
+  lText.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
+  return QLatin1Char('"') + lText + QLatin1Char('"');
 }

@@ -44,13 +44,17 @@ namespace {
 // tag, and markup made here goes in as it is.
 enum TValueKind { vkFact, vkUserText, vkMarkup };
 
+struct TTagValue;
+// aName in lower case; aTag the whole tag. Nothing for a tag it does not know.
+using TTagLookup =
+    std::function<std::optional<TTagValue>(const QString &aName, bool aHasArguments, const QString &aTag)>;
+
 struct TTagValue {
   QString Text;
   TValueKind Kind = vkFact;
+  // A user's text whose own tags are replaced by these (once, never again).
+  TTagLookup Inner = nullptr;
 };
-
-// aName in lower case; aTag the whole tag. Nothing for a tag it does not know.
-using TTagLookup = std::function<std::optional<TTagValue>(const QString &aName, bool aHasArguments, const QString &aTag)>;
 using TTextTransform = std::function<QString(const QString &)>;
 
 QString Apply(const TTextTransform &aTransform, const QString &aText)
@@ -90,7 +94,7 @@ QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTra
       lResult += Apply(aFact, lValue->Text);
       break;
     case vkUserText:
-      lResult += Apply(aLiteral, lValue->Text);
+      lResult += lValue->Inner ? ScanTags(lValue->Text, lValue->Inner, aLiteral, aFact) : Apply(aLiteral, lValue->Text);
       break;
     case vkMarkup:
     default:
@@ -145,8 +149,12 @@ std::optional<TTagValue> FolderTag(const TFolderFacts &f, const QString &aName, 
     return TTagValue{ShortDate(lModified())};
   if (aName == QLatin1String("folderdatelong"))
     return TTagValue{LongDate(lModified())};
+  // The gallery title may name its folder; those tags are the only ones read inside it.
   if (aName == QLatin1String("gallerytitle"))
-    return TTagValue{Settings.GalleryTitle, vkUserText};
+    return TTagValue{
+        Settings.GalleryTitle, vkUserText, [f](const QString &aInner, bool aInnerArguments, const QString &) {
+          return aInner == QLatin1String("gallerytitle") ? std::nullopt : FolderTag(f, aInner, aInnerArguments);
+        }};
   if (aName == QLatin1String("sourcefolder"))
     return TTagValue{Images ? Images->SourceFolder() : QString()};
   if (aName == QLatin1String("targetfolder"))
@@ -270,6 +278,11 @@ std::optional<TTagValue> TPictureFacts::Tag(const QString &aName, bool aHasArgum
   if (aHasArguments)
     return std::nullopt;
 
+  // The HTML form of a size holds markup made here ("&nbsp;"), no text of the picture.
+  if (aName == QLatin1String("filesize") || aName == QLatin1String("originalfilesize"))
+    return TTagValue{FormatFileSize(aName == QLatin1String("filesize") ? r.NewFileSize : r.OrigFileSize, fHTMLStyle),
+                     fHTMLStyle ? vkMarkup : vkFact};
+
   using TFact = std::function<QString()>;
   const QDateTime lModified = DoubleToDateTime(r.FileModified);
   const std::pair<const char *, TFact> kFacts[] = {
@@ -278,7 +291,6 @@ std::optional<TTagValue> TPictureFacts::Tag(const QString &aName, bool aHasArgum
     {"filelink", [&] { return r.Link; }},
     {"filename", [&] { return r.NewImageFileName(); }},
     {"filenamenoext", [&] { return QFileInfo(r.NewImageFileName()).completeBaseName(); }},
-    {"filesize", [&] { return FormatFileSize(r.NewFileSize, fHTMLStyle); }},
     {"filedateshort", [&] { return ShortDate(lModified); }},
     {"filedatelong", [&] { return LongDate(lModified); }},
     {"filetime", [&] {
@@ -289,7 +301,6 @@ std::optional<TTagValue> TPictureFacts::Tag(const QString &aName, bool aHasArgum
     {"imagepixels", [&] { return PixelsToMegaPixelString(int64_t(r.NewWidth) * r.NewHeight, true); }},
     {"imagemegapixel", [&] { return QString::number(double(r.NewWidth) * r.NewHeight / 1e6, 'f', 1); }},
     {"imageage", [&] { return AgeToString(DateTimeToDouble(QDateTime::currentDateTime()) - r.FileModified); }},
-    {"originalfilesize", [&] { return FormatFileSize(r.OrigFileSize, fHTMLStyle); }},
     {"originalfilename", [&] { return r.FileName; }},
     {"originalimageheight", [&] { return QString::number(r.OrigHeight); }},
     {"originalimagewidth", [&] { return QString::number(r.OrigWidth); }},

@@ -53,31 +53,36 @@ bool TFormScreenshot::HotKeyAvailable()
 
 TFormScreenshot::TFormScreenshot(QWidget *aOwner)
     : QWidget(aOwner, Qt::Window), RBFullScreen(new QRadioButton(QStringLiteral("&Full screen"))),
-      RBActiveWindow(new QRadioButton(QStringLiteral("&Active window"))), RBHotkey(new QRadioButton(QStringLiteral("With &hot key"))),
-      RBTimer(new QRadioButton(QStringLiteral("After &timer"))), HotKeyScreenshot(new QKeySequenceEdit),
-      cxSpinEditSeconds(new QSpinBox), CBIncludeCursor(new QCheckBox(QStringLiteral("Include mouse &cursor"))),
-      ButtonStart(new QPushButton(QStringLiteral("&Start"))), ButtonClose(new QPushButton(QStringLiteral("Cancel"))), Timer(new QTimer(this)),
-      fHotKey(std::make_unique<TX11HotKey>([this] { WMHotkey(); }))
+      RBActiveWindow(new QRadioButton(QStringLiteral("&Active window"))),
+      RBHotkey(new QRadioButton(QStringLiteral("&Hotkey"))), RBTimer(new QRadioButton(QStringLiteral("&Timer"))),
+      HotKeyScreenshot(new QKeySequenceEdit), cxSpinEditSeconds(new QSpinBox),
+      CBIncludeCursor(new QCheckBox(QStringLiteral("Include mouse &cursor"))),
+      ButtonStart(new QPushButton(QStringLiteral("&Start"))), ButtonClose(new QPushButton(QStringLiteral("Cancel"))),
+      Timer(new QTimer(this)), fHotKey(std::make_unique<TX11HotKey>([this] { WMHotkey(); }))
 {
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Take Screenshot"));
   cxSpinEditSeconds->setRange(1, 60);
-  cxSpinEditSeconds->setSuffix(QStringLiteral(" seconds"));
   Timer->setSingleShot(true);
 
-  auto *lArea = new QGroupBox(QStringLiteral("Capture"));
+  auto *lArea = new QGroupBox(QStringLiteral("Capture what?"));
   auto *lAreaLayout = new QVBoxLayout(lArea);
   lAreaLayout->addWidget(RBFullScreen);
   lAreaLayout->addWidget(RBActiveWindow);
-  lAreaLayout->addWidget(CBIncludeCursor);
-  auto *lMethod = new QGroupBox(QStringLiteral("Take the screenshot"));
+  auto *lMethod = new QGroupBox(QStringLiteral("Capture method"));
   auto *lMethodLayout = new QGridLayout(lMethod);
   lMethodLayout->addWidget(RBHotkey, 0, 0);
-  lMethodLayout->addWidget(HotKeyScreenshot, 0, 1);
+  lMethodLayout->addWidget(HotKeyScreenshot, 0, 1, 1, 2);
   lMethodLayout->addWidget(RBTimer, 1, 0);
   lMethodLayout->addWidget(cxSpinEditSeconds, 1, 1);
+  auto *lSeconds = new QLabel(QStringLiteral("seconds"));
+  lSeconds->setBuddy(cxSpinEditSeconds);
+  lMethodLayout->addWidget(lSeconds, 1, 2);
   if (!HotKeyAvailable())
     RBHotkey->setToolTip(QStringLiteral("Global hot keys exist on X11 only; use the timer."));
+  auto *lOptions = new QGroupBox(QStringLiteral("Options"));
+  auto *lOptionsLayout = new QVBoxLayout(lOptions);
+  lOptionsLayout->addWidget(CBIncludeCursor);
   auto *lButtons = new QHBoxLayout;
   lButtons->addStretch();
   lButtons->addWidget(ButtonStart);
@@ -85,6 +90,7 @@ TFormScreenshot::TFormScreenshot(QWidget *aOwner)
   auto *lLayout = new QVBoxLayout(this);
   lLayout->addWidget(lArea);
   lLayout->addWidget(lMethod);
+  lLayout->addWidget(lOptions);
   lLayout->addLayout(lButtons);
   ButtonStart->setDefault(true);
 

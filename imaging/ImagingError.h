@@ -1,6 +1,8 @@
 #pragma once
-// The error the imaging functions raise: a plain message, ready for the user.
+// The error the imaging functions raise: a plain message, ready for the user;
+// and the warnings of decoders that read a damaged picture as far as it goes.
 
+#include <QStringList>
 #include <stdexcept>
 #include <string>
 
@@ -10,4 +12,21 @@ class EImagingError : public std::runtime_error {
 public:
   explicit EImagingError(const std::string &aMessage) : std::runtime_error(aMessage) {}
   explicit EImagingError(const QString &aMessage);
+};
+
+// While one lives, the decoders on its thread add their warnings to it (for
+// instance libjpeg's "Premature end of JPEG file"); the innermost one takes
+// them. Without one, warnings are dropped.
+class TDecodeWarnings {
+public:
+  TDecodeWarnings();
+  ~TDecodeWarnings();
+  TDecodeWarnings(const TDecodeWarnings &) = delete;
+  TDecodeWarnings &operator=(const TDecodeWarnings &) = delete;
+  const QStringList &Messages() const { return fMessages; }
+  static void Add(const QString &aMessage);
+
+private:
+  TDecodeWarnings *fOuter;
+  QStringList fMessages;
 };

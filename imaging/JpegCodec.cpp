@@ -5,7 +5,6 @@
 #include "imaging/ColourProfiles.h"
 #include "imaging/ImagingError.h"
 
-#include <QSaveFile>
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
@@ -24,6 +23,7 @@ struct TJpegError {
   jpeg_error_mgr Manager;
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX] = "";
+  char Warning[JMSG_LENGTH_MAX] = ""; // the first, as djpeg shows it
   bool DataEnded = false; // the file ended before the picture did
 };
 
@@ -36,15 +36,18 @@ void ErrorExit(j_common_ptr aInfo) {
 
 void IgnoreMessage(j_common_ptr) {}
 
-// Notes when the compressed data has run out: the source is empty, or the
-// scan met the end-of-image marker.
+// Keeps the first warning's text, and notes when the compressed data has run
+// out: the source is empty, or the scan met the end-of-image marker.
 void NoteWarning(j_common_ptr aInfo, int aLevel) {
   if (aLevel >= 0 || !aInfo->is_decompressor)
     return;
+  auto *err = reinterpret_cast<TJpegError *>(aInfo->err);
+  if (!err->Warning[0])
+    (*aInfo->err->format_message)(aInfo, err->Warning);
   const int code = aInfo->err->msg_code;
   if (code == JWRN_JPEG_EOF ||
       (code == JWRN_HIT_MARKER && reinterpret_cast<j_decompress_ptr>(aInfo)->unread_marker == JPEG_EOI))
-    reinterpret_cast<TJpegError *>(aInfo->err)->DataEnded = true;
+    err->DataEnded = true;
 }
 
 void InitError(TJpegError &aErr) {
@@ -190,6 +193,8 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
       std::strcpy(d.Err.Message, "unexpected output size");
     Fail("Unable to read the JPEG picture", d.Err);
   }
+  if (d.Err.Warning[0])
+    TDecodeWarnings::Add(QString::fromUtf8(d.Err.Warning));
   if (d.Info.out_color_space != JCS_CMYK)
     ConvertToSRgb(result.Image(), profile);
   TBitmapLock lock(aBitmap);
@@ -241,7 +246,7 @@ struct TCompress {
   TJpegError Err;
   jpeg_compress_struct Info;
   jpeg_destination_mgr Dest;
-  QSaveFile *File = nullptr;
+  TSaveFile *File = nullptr;
   JOCTET Buffer[kOutBuffer];
   TCompress() {
     InitError(Err);
@@ -322,7 +327,7 @@ bool EncodeCore(TCompress &c, const TBitmap32 &aBitmap, int aQuality, const TJpe
 void EncodeJpeg(const QString &aFileName, const TBitmap32 &aBitmap, int aQuality, const TJpegMarkers &aMarkers) {
   if (aBitmap.Empty())
     throw EImagingError("Cannot save an empty picture as " + aFileName);
-  QSaveFile file(aFileName);
+  TSaveFile file(aFileName);
   if (!file.open(QIODevice::WriteOnly))
     throw EImagingError("Unable to write " + aFileName + ": " + file.errorString());
   auto c = std::make_unique<TCompress>();

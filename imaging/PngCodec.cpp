@@ -4,7 +4,6 @@
 #include "imaging/Bitmap32.h"
 #include "imaging/ImagingError.h"
 
-#include <QSaveFile>
 #include <csetjmp>
 #include <cstdio>
 #include <png.h>
@@ -14,7 +13,7 @@ namespace {
 struct TPngWrite {
   png_structp Png = nullptr;
   png_infop Info = nullptr;
-  QSaveFile *File = nullptr;
+  TSaveFile *File = nullptr;
   char Message[256] = "";
   ~TPngWrite() { png_destroy_write_struct(&Png, Info ? &Info : nullptr); }
 };
@@ -68,7 +67,7 @@ bool EncodeCore(TPngWrite &w, const TBitmap32 &aBitmap, bool aAlpha, int aFilter
 void EncodePng(const QString &aFileName, const TBitmap32 &aBitmap, bool aAlpha, int aFilters) {
   if (aBitmap.Empty())
     throw EImagingError("Cannot save an empty picture as " + aFileName);
-  QSaveFile file(aFileName);
+  TSaveFile file(aFileName);
   if (!file.open(QIODevice::WriteOnly))
     throw EImagingError("Unable to write " + aFileName + ": " + file.errorString());
   TPngWrite w;

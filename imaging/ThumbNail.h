@@ -15,6 +15,7 @@
 #include "imaging/ImagingTypes.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -57,6 +58,9 @@ public:
   // before-step, taken by the worker.
   void PrepareFileIcon(const TBaseImageInfo &aImageInfo);
   bool PreparedFileIcon(const QString &aFullFileName, TBitmap32 &aBitmap) const;
+  // Logs what the decoder warned about a picture, once per picture and run
+  // (a picture decoded at two scales would warn twice). Any thread.
+  void ReportDecodeWarnings(const QString &aFullFileName, const QStringList &aWarnings) const;
   // The background of thumbnails at a place and of images.
   std::function<TColor32(int32_t aSelectedIndex)> ThumbnailBackground;
   TColor32 ImageBackground = 0xFFFFFFFF;
@@ -68,6 +72,7 @@ private:
   mutable std::mutex fLock;
   QHash<QString, QHash<QString, QString>> fCaptions;
   QHash<QString, QImage> fFileIcons;
+  mutable QSet<QString> fWarnedPictures;
 };
 
 // ---- what the generator supplies (defaults: the default templates)

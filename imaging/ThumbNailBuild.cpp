@@ -6,6 +6,7 @@
 #include "core/ImageInfo.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwFileUtils.h"
+#include "imaging/ImagingError.h"
 #include "imaging/ImgUtils.h"
 #include "imaging/PictureReaders.h"
 #include "imaging/PictureSourceCache.h"
@@ -158,7 +159,9 @@ void LoadSource(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, con
   const int lRotation = aImageInfo.Rotation;
   const TSourceNeed lDecoded =
       aRun.Sources().Load(SourceKey(aImageInfo), aNeed, aBitmap, [&](const TSourceNeed &n, TBitmap32 &b) {
+        TDecodeWarnings lWarnings;
         LoadImage32(b, lFile, lRotation, n.MinHeight, n.MinWidth);
+        aRun.ReportDecodeWarnings(lFile, lWarnings.Messages());
       });
   if (lDecoded == aNeed)
     return;

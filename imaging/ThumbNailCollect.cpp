@@ -13,6 +13,7 @@
 #include "database/DBImageRecords.h"
 #include "metadata/TwExif.h"
 #include "metadata/TwIPTC.h"
+#include "platform/UndecodableNames.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -58,6 +59,19 @@ void TakeIPTCTitle(QString &aTitle, const TIPTC &aIPTC, TTitleStorage aStorage)
   const QString lValue = IPTCTitle(aIPTC, aStorage);
   if (!lValue.isEmpty())
     aTitle = lValue;
+}
+
+// Pictures the listing could not name are errors of the run, not silence
+// (once per run: the designer lists the folder outside runs too).
+void ReportUndecodableNames(const QString &aDir)
+{
+  if (!FormActionProgress.load())
+    return;
+  for (const QString &lName : UndecodableFileNames(aDir))
+    if (IsImage(lName, true))
+      KelnoLogError(QStringLiteral("The file name \"%1\" in \"%2\" is not valid UTF-8, so the picture is left out. "
+                                   "Rename the file to include it.")
+                        .arg(lName, aDir));
 }
 
 void RemoveFromSelected(const QString &aFileName)
@@ -107,6 +121,7 @@ void FindImageFiles(const QString &aDir)
     for (const QFileInfo &f : lFiles)
       if (IsImage(f.fileName(), true) && !IsKelnoWebImage(f.absoluteFilePath()))
         Images->AddImage(f);
+    ReportUndecodableNames(aDir);
     LoadFolderDBInfo(Images->SourceFolderInfo);
   } catch (const std::exception &e) {
     ShowAndRethrow("Unable to get filenames: FindImageFiles()", e);

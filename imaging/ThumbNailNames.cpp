@@ -7,6 +7,7 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
+#include "core/TargetPaths.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
 #include "imaging/ImgUtils.h"
@@ -27,24 +28,7 @@ QString InFolder(const QString &aFolder, const QString &aFileName)
   return aFolder.isEmpty() ? QString() : aFolder + kDelimiter + aFileName;
 }
 
-// A path below the target folder as settings build it: nested folders are
-// fine, a way out of the target folder is not.
-QString InsideTarget(const QString &aRelative, const char *aWhat)
-{
-  QString lPath = aRelative;
-  lPath.replace(QLatin1Char('\\'), kDelimiter);
-  const bool lAbsolute = lPath.startsWith(kDelimiter);
-  bool lUp = false;
-  for (const QString &lPart : lPath.split(kDelimiter))
-    lUp = lUp || lPart == QLatin1String("..");
-  if (lAbsolute || lUp)
-    KelnoException(QStringLiteral("The %1 \"%2\" must stay inside the target folder: give a subfolder name without "
-                                  "\"..\" and without a leading \"/\".")
-                       .arg(QLatin1String(aWhat), aRelative));
-  return lPath;
-}
-
-QString LocationFolder(TFileLocationType aType, const QString &aLocation, const char *aWhat)
+QString LocationFolder(TFileLocationType aType, const QString &aLocation, const char *aKey)
 {
   if (Settings.TargetFolder.isEmpty())  // no target yet: no output folders, never the root
     return QString();
@@ -52,7 +36,7 @@ QString LocationFolder(TFileLocationType aType, const QString &aLocation, const 
   case flTargetFolder:
     return Settings.TargetFolder;
   case flSubfolder:
-    return Settings.TargetFolder + kDelimiter + InsideTarget(ReplaceFolderNameTags(aLocation), aWhat);
+    return PathInsideFolder(Settings.TargetFolder, ReplaceFolderNameTags(aLocation), {SettingValue(aKey, aLocation)});
   default:
     return QString();
   }
@@ -89,17 +73,17 @@ bool SameFolderPath(const QString &a, const QString &b)
 
 QString GetThumbnailFolderName()
 {
-  return LocationFolder(Settings.ThumbnailsLocationType, Settings.ThumbnailsLocation, "thumbnails location");
+  return LocationFolder(Settings.ThumbnailsLocationType, Settings.ThumbnailsLocation, "ThumbnailsLocation");
 }
 
 QString GetImagesFolderName()
 {
-  return LocationFolder(Settings.ImagesLocationType, Settings.ImagesLocation, "images location");
+  return LocationFolder(Settings.ImagesLocationType, Settings.ImagesLocation, "ImagesLocation");
 }
 
 QString GetOriginalImagesFolderName()
 {
-  return LocationFolder(Settings.OrigImagesLocationType, Settings.OrigImagesLocation, "original images location");
+  return LocationFolder(Settings.OrigImagesLocationType, Settings.OrigImagesLocation, "OrigImagesLocation");
 }
 
 void InitializeFolderNames()
@@ -174,12 +158,14 @@ void Create_ThumbnailFileNames(TBaseImageInfo &aImageInfo)
                                  ? ExtractFileExt(aImageInfo.FileName)
                                  : (Settings.ThumbOutputGraphicType == ogtPNG ? QStringLiteral(".png")
                                                                              : QStringLiteral(".jpg"));
-  aImageInfo.SetThumbnailFileName(InsideTarget(
-      Settings.ThumbFilePrefix + BaseName(aImageInfo.FileName) + Settings.ThumbFileSuffix + lExtension,
-      "thumbnail file name"));
+  const TKelnoSettings &s = Settings;
+  aImageInfo.SetThumbnailFileName(NameInsideFolder(
+      s.Thumbnail_Folder, s.ThumbFilePrefix + BaseName(aImageInfo.FileName) + s.ThumbFileSuffix + lExtension,
+      {SettingValue("ThumbFilePrefix", s.ThumbFilePrefix), SettingValue("ThumbFileSuffix", s.ThumbFileSuffix)}));
   if (!dynamic_cast<TKelnoImageInfo *>(&aImageInfo))  // a subcategory
     aImageInfo.SetThumbnailFileName(
-        InsideTarget(Settings.SubcategoryThumbFilePrefix + aImageInfo.ThumbnailFileName(), "thumbnail file name"));
+        NameInsideFolder(s.Thumbnail_Folder, s.SubcategoryThumbFilePrefix + aImageInfo.ThumbnailFileName(),
+                         {SettingValue("SubcategoryThumbFilePrefix", s.SubcategoryThumbFilePrefix)}));
   aImageInfo.ThumbnailFullFileName = InFolder(Settings.Thumbnail_Folder, aImageInfo.ThumbnailFileName());
 }
 
@@ -249,9 +235,10 @@ void GetKelnoImageInfo(TKelnoImageInfo &aImageInfo)
   if (s.S_TN.LinkType == tltImagePagesOriginal)
     aImageInfo.SetNewImageFileName(aImageInfo.FileName);
   else
-    aImageInfo.SetNewImageFileName(InsideTarget(
+    aImageInfo.SetNewImageFileName(NameInsideFolder(
+        s.Images_Folder,
         s.ImageFilePrefix + BaseName(aImageInfo.FileName) + s.ImageFileSuffix + ImageOutputExtension(aImageInfo),
-        "image file name"));
+        {SettingValue("ImageFilePrefix", s.ImageFilePrefix), SettingValue("ImageFileSuffix", s.ImageFileSuffix)}));
   aImageInfo.NewImageFullFileName = InFolder(s.Images_Folder, aImageInfo.NewImageFileName());
 
   aImageInfo.IsEmbeddedMovie = s.ImagePageEmbedMovies && aImageInfo.ImageType == itMovie;
@@ -261,17 +248,27 @@ void GetKelnoImageInfo(TKelnoImageInfo &aImageInfo)
       KelnoLogWarning(QStringLiteral("Due to restrictions in the Windows Media Player the movie file \"") +
                       aImageInfo.FileName + QStringLiteral("\" has been named \"") + lWebSafe + QStringLiteral("\"."));
     aImageInfo.SetNewOriginalFileName(lWebSafe);
-    aImageInfo.FullNewOriginalFileName = s.Path_Movies + aImageInfo.NewOriginalFileName();
   } else {
     aImageInfo.SetNewOriginalFileName(aImageInfo.FileName);
-    aImageInfo.FullNewOriginalFileName = s.NewOrigImages_Path + aImageInfo.NewOriginalFileName();
   }
+  const QString lOriginals = aImageInfo.IsEmbeddedMovie ? s.Path_Movies : s.NewOrigImages_Path;
+  aImageInfo.FullNewOriginalFileName = lOriginals + aImageInfo.NewOriginalFileName();
+  // A picture that is its own original (originals kept in the source folder) is never copied.
+  if (aImageInfo.FullNewOriginalFileName != aImageInfo.FullFileName)
+    aImageInfo.FullNewOriginalFileName =
+        PathInsideFolder(lOriginals, aImageInfo.NewOriginalFileName(),
+                         {{QStringLiteral("original file"), aImageInfo.NewOriginalFileName()}});
 
+  // The page's folder is known to the page generator, which checks the whole path.
   const QString lPageExt = QLatin1Char('.') + s.ImagePageFileNameExtension;
+  const TPathSource lExtension = SettingValue("ImageFileNameExtension", s.ImagePageFileNameExtension);
   if (s.ImagePageFileNameType == ipfImage)
-    aImageInfo.SetImagePageFileName(RemoveFileExt(aImageInfo.NewImageFileName()) + lPageExt);
+    aImageInfo.SetImagePageFileName(
+        NameInsideFolder(QString(), RemoveFileExt(aImageInfo.NewImageFileName()) + lPageExt, {lExtension}));
   else
-    aImageInfo.SetImagePageFileName(s.ImageFileNamePrefix + QString::number(aImageInfo.SelectedIndex + 1) + lPageExt);
+    aImageInfo.SetImagePageFileName(
+        NameInsideFolder(QString(), s.ImageFileNamePrefix + QString::number(aImageInfo.SelectedIndex + 1) + lPageExt,
+                         {SettingValue("ImageFileNamePrefix", s.ImageFileNamePrefix), lExtension}));
 
   if (aImageInfo.OrigWidth <= 0 || aImageInfo.OrigHeight <= 0)
     return;

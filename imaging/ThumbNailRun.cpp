@@ -21,7 +21,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QThread>
 #include <algorithm>
 #include <atomic>
@@ -105,6 +104,21 @@ void TThumbNailRun::PrepareFileIcon(const TBaseImageInfo &aImageInfo)
   GetFileIcon32(aImageInfo.FullFileName, lIcon, 0xFFFFFFFF);
   std::lock_guard<std::mutex> lGuard(fLock);
   fFileIcons.insert(aImageInfo.FullFileName, lIcon);
+}
+
+void TThumbNailRun::ReportDecodeWarnings(const QString &aFullFileName, const QStringList &aWarnings) const
+{
+  if (aWarnings.isEmpty())
+    return;
+  {
+    std::lock_guard<std::mutex> lGuard(fLock);
+    if (fWarnedPictures.contains(aFullFileName))
+      return;
+    fWarnedPictures.insert(aFullFileName);
+  }
+  for (const QString &lWarning : aWarnings)
+    KelnoLogWarning(QStringLiteral("The picture ") + Quoted(aFullFileName) + QStringLiteral(" may be damaged: ")
+                    + lWarning);
 }
 
 bool TThumbNailRun::PreparedFileIcon(const QString &aFullFileName, TBitmap32 &aBitmap) const
@@ -305,7 +319,7 @@ void CopyOverTarget(const QString &aSource, const QString &aTarget)
   QFile lIn(aSource);
   if (!lIn.open(QIODevice::ReadOnly))
     KelnoException(QStringLiteral("Unable to read ") + Quoted(aSource) + QStringLiteral(": ") + lIn.errorString());
-  QSaveFile lOut(aTarget);
+  TSaveFile lOut(aTarget);
   if (!lOut.open(QIODevice::WriteOnly))
     KelnoException(QStringLiteral("Unable to write ") + Quoted(aTarget) + QStringLiteral(": ") + lOut.errorString());
   QByteArray lBuffer(1 << 20, Qt::Uninitialized);

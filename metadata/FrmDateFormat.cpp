@@ -1,13 +1,12 @@
 #include "metadata/FrmDateFormat.h"
 
-#include "core/Globals.h"
+#include "core/KelnoHelp.h"
 #include "core/twshared/TwDateTime.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/twdialogs.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +78,7 @@ TFormDateFormat::TFormDateFormat(QWidget *aParent) : QDialog(aParent)
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonHelp, &QPushButton::clicked, this, &TFormDateFormat::ButtonHelpClick);
+  SetHelpContext(this, kHelpContext);
 }
 
 QStringList TFormDateFormat::PresetFormats(TDateFormatType aType)
@@ -115,10 +115,5 @@ void TFormDateFormat::ShowExample()
 
 void TFormDateFormat::ButtonHelpClick()
 {
-  const QString lHelpFile = Settings.KelnoHelpFile;
-  if (lHelpFile.isEmpty() || !QFileInfo::exists(lHelpFile)) {
-    MessageDlg(QStringLiteral("The help file \"%1\" does not exist.").arg(lHelpFile), mtError, MsgDlgButtons({mbOK}));
-    return;
-  }
-  OpenURLInDefaultBrowser(FileToUrl(lHelpFile) + QStringLiteral("#") + QString::number(kHelpContext));
+  ShowKelnoHelp(kHelpContext);
 }

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -42,12 +41,9 @@ QByteArray ReadWholeFile(const QString &aFileName) {
 
 void SaveFileSafely(const QString &aFileName, const QByteArray &aData, bool aUpdateFileModifiedTime) {
   const TFileTimeKeeper time(aFileName);
-  QSaveFile file(aFileName);
-  // Unbuffered: Qt 6.4 renames the temporary file into place even when the
-  // flush of its buffer at commit fails (a full disk), truncating the picture.
-  // Written straight through, a failed write cancels the save instead.
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) || file.write(aData) != aData.size() ||
-      file.error() != QFileDevice::NoError || !CommitSaveFile(file))
+  TSaveFile file(aFileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(aData) != aData.size() || file.error() != QFileDevice::NoError
+      || !CommitSaveFile(file))
     throw EExifError("Unable to write file " + Quoted(aFileName) + ": " + file.errorString().toStdString());
   if (!aUpdateFileModifiedTime)
     time.Restore();

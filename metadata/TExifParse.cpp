@@ -20,8 +20,13 @@ void TExifParse::ProcessIFDDir(const TTiffHeader &aHeader, uint64_t aIFDOffset, 
   for (uint32_t i = 0; i < *count && fEntries < kMaxEntries; ++i, ++fEntries) {
     tag.Clear();
     tag.TiffType = aTiffType;
-    if (!ReadTiffTag(tag, tiff, aIFDOffset + 2 + 12 * uint64_t(i), fInfo.MotorolaOrder))
-      break;
+    const uint64_t entry = aIFDOffset + 2 + 12 * uint64_t(i);
+    if (!tiff.Contains(entry, 12))
+      break; // the directory runs past the data
+    // An entry with a bad type, no values or values outside the data is
+    // passed over alone: the entries after it (Make, Model, GPS) still count.
+    if (!ReadTiffTag(tag, tiff, entry, fInfo.MotorolaOrder))
+      continue;
     fValueBytes += tag.DataByteCount;
     if (fValueBytes > kMaxValueBytes)
       break;
@@ -89,7 +94,9 @@ void TExifParse::PerformEXIFSegmentTasks(TTIFFTag &aTag) {
 }
 
 void TExifParse::PerformGPSSegmentTasks(TTIFFTag &aTag) {
-  if (aTag.TagNo != 2 && aTag.TagNo != 4)
+  // Decimal degrees only from degrees, minutes and seconds: a coordinate
+  // stored as text has none.
+  if ((aTag.TagNo != 2 && aTag.TagNo != 4) || !IsGPSCoordinateValue(aTag))
     return;
   const QString name = aTag.Name, text = aTag.ValueString;
   aTag.Name = aTag.TagNo == 2 ? "GPSLatitudeDeg" : "GPSLongitudeDeg";

@@ -64,13 +64,13 @@ void Canon_FocalUnits(TTIFFTag &aTag, TCanonState &, int) {
 }
 
 void Canon_Aperture(TTIFFTag &aTag, TCanonState &, int) {
-  if (aTag.ValueInteger <= 0) {
+  const double apex = aTag.ValueInteger / 32.0;
+  const QString fNumber = ApertureText(apex);
+  if (aTag.ValueInteger <= 0 || fNumber.isEmpty()) {
     SetFloat(aTag, 0, QString());
     return;
   }
-  const double apex = aTag.ValueInteger / 32.0;
-  SetFloat(aTag, apex,
-           "F" + FormatFloatPattern(APEXToFNumber(apex), "0.##") + " (" + FormatFloatPattern(apex, "0.##") + " APEX)");
+  SetFloat(aTag, apex, fNumber + " (" + FormatFloatPattern(apex, "0.##") + " APEX)");
 }
 
 void Canon_ISO(TTIFFTag &aTag, TCanonState &, int) {
@@ -155,8 +155,8 @@ void Canon_FlashDetails(TTIFFTag &aTag, TCanonState &, int) {
   static const struct {
     int Bit;
     const char *Text;
-  } bits[] = {{0, "TTL"}, {1, "A-TTL"}, {2, "E-TTL"}, {3, "Flat"}, {6, "2nd-curtain synchronization"},
-              {13, "Built-in flash"}};
+  } bits[] = {
+      {1, "TTL"}, {2, "A-TTL"}, {3, "E-TTL"}, {4, "Flat"}, {7, "2nd-curtain synchronization"}, {13, "Built-in flash"}};
   aTag.SortType = estString;
   QStringList parts;
   for (const auto &b : bits)

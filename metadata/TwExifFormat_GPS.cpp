@@ -52,6 +52,10 @@ void ExifFormat_GPSLongitudeRef(TTIFFTag &aTag, TGPSData &aGPS) {
 }
 
 void ExifFormat_GPSCoordinate(TTIFFTag &aTag, TGPSData &aGPS) {
+  // Some phones store the coordinate as text: it is shown as stored, never
+  // read as numbers.
+  if (!IsGPSCoordinateValue(aTag))
+    return;
   double v[3];
   ThreeRationals(aTag, v);
   aTag.SortType = estFloat;
@@ -96,6 +100,11 @@ void ExifFormat_GPSAltitudeRef(TTIFFTag &aTag, TGPSData &) {
 }
 
 } // namespace
+
+bool IsGPSCoordinateValue(const TTIFFTag &aTag)
+{
+  return aTag.RawDataType == erdfURational;
+}
 
 const TEXIFTableTag GPSTable[] = {
     {0, "GPSVersionID", ExifFormat_GPSVersionID},

@@ -140,7 +140,7 @@ void ExifFormat_ShutterSpeed(TTIFFTag &aTag, TGPSData &) {
 
 void ExifFormat_Aperature(TTIFFTag &aTag, TGPSData &) {
   if (aTag.ValueUDenominator)
-    aTag.ValueString = "F" + FormatFloatPattern(APEXToFNumber(URational(aTag)), "0.##");
+    aTag.ValueString = ApertureText(URational(aTag));
 }
 
 void ExifFormat_Brightness(TTIFFTag &aTag, TGPSData &) {

@@ -146,6 +146,15 @@ void FormatEXIFTiffTag(TTIFFTag &aTag, TGPSData &aGPS) {
 
 double APEXToFNumber(double aAPEX) { return aAPEX > 10000 ? 0.0 : std::pow(std::sqrt(2.0), aAPEX); }
 
+QString ApertureText(double aAPEX)
+{
+  // APEX 32 is F65536, far past any lens: larger values are flags or damage.
+  constexpr double kMaxApertureAPEX = 32;
+  if (!(aAPEX >= 0 && aAPEX <= kMaxApertureAPEX))
+    return QString();
+  return "F" + FormatFloatPattern(APEXToFNumber(aAPEX), "0.##");
+}
+
 QString ExposureTimeText(double aSeconds, const QString &aPattern) {
   if (aSeconds > 0 && aSeconds <= 0.25001)
     return "1/" + QString::number(RoundHalfEven(1 / aSeconds));

@@ -15,6 +15,9 @@ extern const TEXIFTableTag ExifTagTable[];
 extern const int ExifTagTableCount;
 extern const TEXIFTableTag GPSTable[];
 extern const int GPSTableCount;
+// Whether a GPS coordinate entry holds degrees, minutes and seconds
+// (RATIONAL values) rather than text.
+bool IsGPSCoordinateValue(const TTIFFTag &aTag);
 
 int LookupTagTableIndex(const TTIFFTag &aTag);
 void ReadTiffTableData(TTIFFTag &aTag);
@@ -27,6 +30,9 @@ QString UnknownTagName(uint32_t aTagNo);
 // An ASCII value: up to its first zero byte, trimmed.
 QString AsciiValueText(const QByteArray &aRaw);
 double APEXToFNumber(double aAPEX);
+// "F" and the f-number of an APEX aperture value; empty outside the range
+// lenses have, so a flag value never becomes a number of a hundred digits.
+QString ApertureText(double aAPEX);
 // An exposure of aSeconds: "1/N" up to a quarter second, longer ones as
 // decimals with aPattern (0.8 s is no "1/1").
 QString ExposureTimeText(double aSeconds, const QString &aPattern);

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kPollSliceMs = 100;  // how often a wait looks for an abort
+constexpr int kPollSliceMs = 100; // how often a wait looks for an abort
 constexpr int kMaxLine = 64 * 1024;
 
 QString ErrnoText()
@@ -182,7 +182,7 @@ void TFtpClient::WaitFor(int aFd, short aEvents)
   }
 }
 
-void TFtpClient::SendAll(int aFd, const char *aData, int64_t aLength)
+bool TFtpClient::Send(int aFd, const char *aData, int64_t aLength)
 {
   while (aLength > 0) {
     WaitFor(aFd, POLLOUT);
@@ -190,11 +190,20 @@ void TFtpClient::SendAll(int aFd, const char *aData, int64_t aLength)
     if (n < 0) {
       if (errno == EAGAIN || errno == EINTR)
         continue;
+      if (errno == EPIPE || errno == ECONNRESET)
+        return false;
       Fail(QStringLiteral("Network error: ") + ErrnoText());
     }
     aData += n;
     aLength -= n;
   }
+  return true;
+}
+
+void TFtpClient::SendAll(int aFd, const char *aData, int64_t aLength)
+{
+  if (!Send(aFd, aData, aLength))
+    Fail(QStringLiteral("Network error: ") + ErrnoText());
 }
 
 void TFtpClient::OpenControl(const QString &aHost, int aPort)
@@ -350,15 +359,14 @@ void TFtpClient::Login()
   case fpmOpen: {
     if (!s.ProxyUser.isEmpty())
       LoginAs(s.ProxyUser, s.ProxyPassword, QString(), true);
-    const QString lCommand = (s.ProxyMode == fpmSite ? QStringLiteral("SITE ") : QStringLiteral("OPEN ")) + CheckArgument(lTarget);
+    const QString lCommand =
+        (s.ProxyMode == fpmSite ? QStringLiteral("SITE ") : QStringLiteral("OPEN ")) + CheckArgument(lTarget);
     Status(lCommand);
     Expect(lCommand, 2);
     LoginAs(s.User, s.Password, QString(), true);
     break;
   }
-  case fpmUserHost:
-    LoginAs(s.User + QLatin1Char('@') + lTarget, s.Password, QString(), true);
-    break;
+  case fpmUserHost: LoginAs(s.User + QLatin1Char('@') + lTarget, s.Password, QString(), true); break;
   case fpmUserFireIDHost:
     LoginAs(s.User + QLatin1Char('@') + s.ProxyUser + QLatin1Char('@') + lTarget,
             s.Password + QLatin1Char('@') + s.ProxyPassword, QString(), true);
@@ -366,9 +374,7 @@ void TFtpClient::Login()
   case fpmUserHostFireID:
     LoginAs(s.User + QLatin1Char('@') + lTarget + QLatin1Char(' ') + s.ProxyUser, s.Password, s.ProxyPassword, true);
     break;
-  default:
-    LoginAs(s.User, s.Password, QString(), false);
-    break;
+  default: LoginAs(s.User, s.Password, QString(), false); break;
   }
 }
 
@@ -540,7 +546,21 @@ QString TFtpClient::Store(const QString &aRemoteName, int64_t aSize, const std::
     if (n == 0)
       break;
     lHash.addData(QByteArrayView(lChunk.constData(), n));
-    SendAll(lData.Fd(), lChunk.constData(), n);
+    if (!Send(lData.Fd(), lChunk.constData(), n)) {
+      // The server broke the transfer off (a full disk, a quota); its reply
+      // on the control connection says why.
+      const QString lBroken = QStringLiteral("Network error: ") + ErrnoText();
+      lData.Close();
+      TReply lEnd;
+      try {
+        lEnd = ReadReply();
+      } catch (const EFtpError &) {
+        Fail(lBroken);
+      }
+      if (lEnd.Code / 100 == 2)
+        Fail(lBroken);
+      FailReply(lCommand, lEnd);
+    }
     lDone += n;
     if (OnWork)
       OnWork(true, lDone);
@@ -595,8 +615,11 @@ QByteArray TFtpClient::Get(const QString &aRemoteName, int64_t aMaxSize)
     }
     if (n == 0)
       break;
-    if (lResult.size() + n > aMaxSize)
-      Fail(QStringLiteral("File \"%1\" is too large").arg(aRemoteName));
+    if (lResult.size() + n > aMaxSize) {
+      // The rest of the file is still on its way: the dialogue is out of step.
+      CloseControl();
+      throw EFtpTooLarge(QStringLiteral("File \"%1\" is larger than %2 bytes").arg(aRemoteName).arg(aMaxSize));
+    }
     lResult.append(lChunk, n);
     if (OnWork)
       OnWork(false, lResult.size());

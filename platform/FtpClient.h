@@ -17,22 +17,30 @@
 class EFtpError : public std::runtime_error {
 public:
   EFtpError(const QString &aMessage, int aReplyCode)
-    : std::runtime_error(aMessage.toStdString()), fReplyCode(aReplyCode) {}
+      : std::runtime_error(aMessage.toStdString()), fReplyCode(aReplyCode)
+  {
+  }
   int ReplyCode() const { return fReplyCode; }
 
 private:
   int fReplyCode;
 };
 
+// A retrieved file larger than its caller allows.
+class EFtpTooLarge : public EFtpError {
+public:
+  explicit EFtpTooLarge(const QString &aMessage) : EFtpError(aMessage, 0) {}
+};
+
 // Ordinals as the stored proxy types.
 enum TFtpProxyMode : int32_t {
   fpmNone = 0,
-  fpmUserHost = 1,         // USER user@host
-  fpmSite = 2,             // proxy login, then SITE host
-  fpmOpen = 3,             // proxy login, then OPEN host
-  fpmUserFireIDHost = 4,   // USER user@proxyuser@host, PASS pass@proxypass
-  fpmUserHostFireID = 5,   // USER user@host proxyuser, PASS pass, ACCT proxypass
-  fpmTransparent = 6       // plain login through a transparent proxy
+  fpmUserHost = 1,       // USER user@host
+  fpmSite = 2,           // proxy login, then SITE host
+  fpmOpen = 3,           // proxy login, then OPEN host
+  fpmUserFireIDHost = 4, // USER user@proxyuser@host, PASS pass@proxypass
+  fpmUserHostFireID = 5, // USER user@host proxyuser, PASS pass, ACCT proxypass
+  fpmTransparent = 6     // plain login through a transparent proxy
 };
 
 struct TFtpConnectionSettings {
@@ -41,7 +49,7 @@ struct TFtpConnectionSettings {
   QString User;
   QString Password;
   bool Passive = true;
-  int TimeoutMs = 30000;  // connect, read and transfer
+  int TimeoutMs = 30000; // connect, read and transfer
   TFtpProxyMode ProxyMode = fpmNone;
   QString ProxyHost;
   int ProxyPort = 0;
@@ -85,7 +93,7 @@ public:
   // folder; returns the MD5 (lower-case hex) of the bytes sent.
   QString Put(const QString &aLocalFile, const QString &aRemoteName);
   QString PutData(const QByteArray &aData, const QString &aRemoteName);
-  // Retrieves a file; more than aMaxSize bytes fail.
+  // Retrieves a file; more than aMaxSize bytes raise EFtpTooLarge.
   QByteArray Get(const QString &aRemoteName, int64_t aMaxSize = 64 * 1024 * 1024);
 
   // Bytes per write on data connections.
@@ -108,6 +116,8 @@ private:
   TReply ReadReply();
   QByteArray ReadLine();
   void WaitFor(int aFd, short aEvents);
+  // False when the peer broke the connection; other failures raise.
+  bool Send(int aFd, const char *aData, int64_t aLength);
   void SendAll(int aFd, const char *aData, int64_t aLength);
   [[noreturn]] void Fail(const QString &aMessage, int aReplyCode = 0);
   [[noreturn]] void FailReply(const QString &aCommand, const TReply &aReply);
@@ -116,8 +126,7 @@ private:
 
   TDataChannel OpenData();
   TDataChannel OpenTransfer(const QString &aCommand, TReply &aStart);
-  QString Store(const QString &aRemoteName, int64_t aSize,
-                const std::function<qint64(char *, qint64)> &aRead);
+  QString Store(const QString &aRemoteName, int64_t aSize, const std::function<qint64(char *, qint64)> &aRead);
 
   int fControl = -1;
   std::atomic<int> fData{-1};

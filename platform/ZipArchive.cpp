@@ -3,7 +3,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <zip.h>
 
 #include <algorithm>
@@ -31,10 +30,6 @@ struct TZipDiscard {
   void operator()(zip_t *aArchive) const { zip_discard(aArchive); }
 };
 using TZipHandle = std::unique_ptr<zip_t, TZipDiscard>;
-
-struct TZipFileClose {
-  void operator()(zip_file_t *aFile) const { zip_fclose(aFile); }
-};
 
 TZipHandle OpenArchive(const QString &aFileName, int aFlags)
 {
@@ -104,13 +99,16 @@ void ZipWriteSingleFile(const QString &aArchive, const QString &aSourceFile, con
   TZipHandle lArchive = OpenArchive(aArchive, ZIP_CREATE | ZIP_TRUNCATE);
   zip_source_t *lSource = zip_source_file(lArchive.get(), QFile::encodeName(aSourceFile).constData(), 0, 0);
   if (!lSource)
-    Throw(QStringLiteral("Cannot open file \"%1\": %2").arg(aSourceFile, QString::fromUtf8(zip_strerror(lArchive.get()))));
+    Throw(QStringLiteral("Cannot open file \"%1\": %2")
+              .arg(aSourceFile, QString::fromUtf8(zip_strerror(lArchive.get()))));
   if (zip_file_add(lArchive.get(), aEntryName.toUtf8().constData(), lSource, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) < 0) {
     zip_source_free(lSource);
-    Throw(QStringLiteral("Cannot add \"%1\" to archive: %2").arg(aEntryName, QString::fromUtf8(zip_strerror(lArchive.get()))));
+    Throw(QStringLiteral("Cannot add \"%1\" to archive: %2")
+              .arg(aEntryName, QString::fromUtf8(zip_strerror(lArchive.get()))));
   }
   if (zip_close(lArchive.get()) < 0)
-    Throw(QStringLiteral("Cannot write archive \"%1\": %2").arg(aArchive, QString::fromUtf8(zip_strerror(lArchive.get()))));
+    Throw(QStringLiteral("Cannot write archive \"%1\": %2")
+              .arg(aArchive, QString::fromUtf8(zip_strerror(lArchive.get()))));
   lArchive.release(); // closed
 }
 
@@ -154,31 +152,81 @@ void TZipReader::ExtractEntryTo(size_t aIndex, const QString &aTarget)
   ExtractEntry(aIndex, aTarget, nullptr);
 }
 
-void TZipReader::ExtractEntry(size_t aIndex, const QString &aTarget, qint64 *aBudget)
+TZipEntryStream::TZipEntryStream(zip_file *aFile, qint64 aLimit) : fFile(aFile), fLimit(aLimit)
+{
+  open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+TZipEntryStream::~TZipEntryStream()
+{
+  zip_fclose(fFile);
+}
+
+qint64 TZipEntryStream::readData(char *aData, qint64 aMaxSize)
+{
+  if (fEnded)
+    return fLimitPassed ? -1 : 0;
+  // One byte more than the limit allows tells an entry that passes it.
+  const qint64 lWant = std::min(aMaxSize, fLimit - fRead + 1);
+  const zip_int64_t lRead = lWant > 0 ? zip_fread(fFile, aData, static_cast<zip_uint64_t>(lWant)) : 0;
+  if (lRead < 0) {
+    setErrorString(QString::fromUtf8(zip_file_strerror(fFile)));
+    fEnded = true;
+    return -1;
+  }
+  fRead += lRead;
+  if (fRead > fLimit) {
+    setErrorString(QStringLiteral("more than %1 bytes").arg(fLimit));
+    fEnded = fLimitPassed = true;
+    return -1;
+  }
+  fEnded = lRead == 0;
+  return lRead;
+}
+
+std::unique_ptr<TZipEntryStream> TZipReader::OpenEntry(size_t aIndex, qint64 aMaxSize)
 {
   const TZipEntry &lEntry = fEntries.at(aIndex);
   if (lEntry.IsLink || lEntry.IsDirectory)
     Fail(QStringLiteral("entry \"%1\" is not a file").arg(lEntry.Name));
-  std::unique_ptr<zip_file_t, TZipFileClose> lIn(zip_fopen_index(fArchive, aIndex, 0));
-  if (!lIn)
+  if (lEntry.Size > aMaxSize)
+    throw EZipTooLarge(QStringLiteral("Archive \"%1\": \"%2\" declares more than %3 bytes")
+                           .arg(fFileName, lEntry.Name)
+                           .arg(aMaxSize)
+                           .toStdString());
+  zip_file_t *lFile = zip_fopen_index(fArchive, aIndex, 0);
+  if (!lFile)
     Fail(QStringLiteral("cannot read \"%1\": %2").arg(lEntry.Name, QString::fromUtf8(zip_strerror(fArchive))));
-  QSaveFile lOut(aTarget);
+  return std::unique_ptr<TZipEntryStream>(new TZipEntryStream(lFile, aMaxSize));
+}
+
+void TZipReader::ExtractEntry(size_t aIndex, const QString &aTarget, qint64 *aBudget)
+{
+  const TZipEntry &lEntry = fEntries.at(aIndex);
+  const std::unique_ptr<TZipEntryStream> lIn = OpenEntry(aIndex, aBudget ? *aBudget : INT64_MAX - 1);
+  TSaveFile lOut(aTarget);
   if (!lOut.open(QIODevice::WriteOnly))
     Throw(QStringLiteral("Cannot write \"%1\": %2").arg(aTarget, lOut.errorString()));
   QByteArray lBuffer(1 << 16, Qt::Uninitialized);
+  qint64 lTotal = 0;
   for (;;) {
-    const zip_int64_t lRead = zip_fread(lIn.get(), lBuffer.data(), static_cast<zip_uint64_t>(lBuffer.size()));
+    const qint64 lRead = lIn->read(lBuffer.data(), lBuffer.size());
+    if (lRead < 0 && lIn->LimitPassed())
+      throw EZipTooLarge(QStringLiteral("Archive \"%1\": \"%2\" holds more than it declares")
+                             .arg(fFileName, lEntry.Name)
+                             .toStdString());
     if (lRead < 0)
-      Fail(QStringLiteral("cannot read \"%1\": %2").arg(lEntry.Name, QString::fromUtf8(zip_file_strerror(lIn.get()))));
+      Fail(QStringLiteral("cannot read \"%1\": %2").arg(lEntry.Name, lIn->errorString()));
     if (lRead == 0)
       break;
-    if (aBudget && (*aBudget -= lRead) < 0)
-      Fail(QStringLiteral("\"%1\" holds more than it declares").arg(lEntry.Name));
+    lTotal += lRead;
     if (lOut.write(lBuffer.constData(), lRead) != lRead)
       Throw(QStringLiteral("Cannot write \"%1\": %2").arg(aTarget, lOut.errorString()));
   }
   if (!CommitSaveFile(lOut))
     Throw(QStringLiteral("Cannot write \"%1\": %2").arg(aTarget, lOut.errorString()));
+  if (aBudget)
+    *aBudget -= lTotal;
 }
 
 void TZipReader::ExtractAll(const QString &aFolder, qint64 aMaxTotalSize)

@@ -37,6 +37,9 @@ packages=(
   libvips-tools lftp
   # kelnorun.exe for the Windows readers of gallery CDs, and its test
   gcc-mingw-w64-i686-win32 file
+  # the icon's PNG sizes; the install test checks the desktop entry, the MIME
+  # type and which files the installed program opens
+  librsvg2-bin desktop-file-utils shared-mime-info strace
   # script packages copied into galleries
   libjs-jquery libjs-slimbox libjs-jquery-fancybox libjs-jquery-easing libjs-jquery-mousewheel
 )

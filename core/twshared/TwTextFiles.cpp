@@ -6,13 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <stdexcept>
 
 void SaveTextToFile(const QString &aFileName, const QString &aText, bool aIsUTF8)
 {
   const QString lFolder = QFileInfo(aFileName).absolutePath();
-  QSaveFile lFile(aFileName);
+  TSaveFile lFile(aFileName);
   const QByteArray lBytes = EncodeText(aText, teUTF8, aIsUTF8);
   if (!QDir().mkpath(lFolder) || !lFile.open(QIODevice::WriteOnly) || lFile.write(lBytes) != lBytes.size() ||
       !CommitSaveFile(lFile)) {

@@ -7,6 +7,7 @@
 #include "platform/FileTransfer.h"
 
 #include <QImage>
+#include <cstdint>
 #include <functional>
 
 class QFileInfo;
@@ -20,6 +21,9 @@ struct TTwWindowHooks {
   // The progress of a copy or move; the callback owns its window, which
   // closes when the callback is dropped. Empty for none.
   std::function<decltype(TTransferCallbacks::Progress)(bool aMove)> FileOperationProgress;
+  // Opens the help page of a help context; a message box's Help button calls
+  // it and stays open. Empty: the Help button closes the box with mrHelp.
+  std::function<void(int32_t aHelpContext)> ShowHelp;
 };
 
 TTwWindowHooks &TwWindowHooks();

@@ -17,19 +17,37 @@ namespace {
 
 struct TButtonInfo {
   TMsgDlgBtn Button;
-  QMessageBox::StandardButton Standard;  // NoButton: a text button of our own
+  QMessageBox::StandardButton Standard; // NoButton: a text button of our own
   const char *Caption;
 };
 
 // From Close down to Yes: the order the box lays its buttons out from the right.
 const TButtonInfo kButtons[] = {
-  {mbClose, QMessageBox::Close, nullptr},         {mbHelp, QMessageBox::Help, nullptr},
-  {mbYesToAll, QMessageBox::YesToAll, nullptr},   {mbNoToAll, QMessageBox::NoToAll, nullptr},
-  {mbAll, QMessageBox::NoButton, "&All"},         {mbIgnore, QMessageBox::Ignore, nullptr},
-  {mbRetry, QMessageBox::Retry, nullptr},         {mbAbort, QMessageBox::Abort, nullptr},
-  {mbCancel, QMessageBox::Cancel, nullptr},       {mbOK, QMessageBox::Ok, nullptr},
-  {mbNo, QMessageBox::No, nullptr},               {mbYes, QMessageBox::Yes, nullptr},
+    {mbClose, QMessageBox::Close, nullptr},
+    {mbHelp, QMessageBox::Help, nullptr},
+    {mbYesToAll, QMessageBox::YesToAll, nullptr},
+    {mbNoToAll, QMessageBox::NoToAll, nullptr},
+    {mbAll, QMessageBox::NoButton, "&All"},
+    {mbIgnore, QMessageBox::Ignore, nullptr},
+    {mbRetry, QMessageBox::Retry, nullptr},
+    {mbAbort, QMessageBox::Abort, nullptr},
+    {mbCancel, QMessageBox::Cancel, nullptr},
+    {mbOK, QMessageBox::Ok, nullptr},
+    {mbNo, QMessageBox::No, nullptr},
+    {mbYes, QMessageBox::Yes, nullptr},
 };
+
+// Help opens the help page and leaves the question open, when there is help.
+bool KeepOpenForHelp(QAbstractButton *aHelpButton, int32_t aHelpContext)
+{
+  const auto &lShowHelp = TwWindowHooks().ShowHelp;
+  if (!lShowHelp)
+    return false;
+  QObject::disconnect(aHelpButton, &QAbstractButton::clicked, nullptr, nullptr);
+  QObject::connect(aHelpButton, &QAbstractButton::clicked, aHelpButton,
+                   [lShowHelp, aHelpContext] { lShowHelp(aHelpContext); });
+  return true;
+}
 
 class TMessageBoxDialogService : public TDialogService {
 public:
@@ -72,8 +90,11 @@ int TMessageBoxDialogService::Show(TDialogRequest &aRequest)
     for (const auto &[lKind, lHint] : aRequest.ButtonHints)
       if (lKind == b.Button)
         lButton->setToolTip(lHint);
+    if (b.Button == mbHelp && KeepOpenForHelp(lButton, aRequest.HelpContext))
+      continue;
     lMap.emplace_back(lButton, b.Button);
   }
+  SetHelpContext(&lBox, aRequest.HelpContext);
   QCheckBox *lCheck = nullptr;
   if (aRequest.HasCheckBox) {
     lCheck = new QCheckBox(aRequest.CheckMsg, &lBox);
@@ -88,7 +109,6 @@ int TMessageBoxDialogService::Show(TDialogRequest &aRequest)
       return ButtonModalResult(lKind);
   return HasButton(aRequest.Buttons, mbCancel) ? mrCancel : mrNone;
 }
-
 
 const int kIconSize = 32;
 
@@ -109,9 +129,9 @@ QImage MakeFileIcon(const QFileInfo &aInfo)
 
 decltype(TTransferCallbacks::Progress) FileOperationProgress(bool aMove)
 {
-  auto lProgress = std::make_shared<QProgressDialog>(aMove ? QObject::tr("Moving files...")
-                                                           : QObject::tr("Copying files..."),
-                                                     QObject::tr("Cancel"), 0, 1000, QApplication::activeWindow());
+  auto lProgress =
+      std::make_shared<QProgressDialog>(aMove ? QObject::tr("Moving files...") : QObject::tr("Copying files..."),
+                                        QObject::tr("Cancel"), 0, 1000, QApplication::activeWindow());
   lProgress->setWindowModality(Qt::WindowModal);
   lProgress->setMinimumDuration(500);
   return [lProgress](int64_t aDone, int64_t aTotal, const QString &aCurrent) {

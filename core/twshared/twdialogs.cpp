@@ -3,6 +3,7 @@
 #include "core/twshared/TwWindowHooks.h"
 
 #include <QObject>
+#include <QVariant>
 
 TModalResult ButtonModalResult(TMsgDlgBtn aButton)
 {
@@ -31,7 +32,7 @@ public:
   int Show(TDialogRequest &aRequest) override { return HasButton(aRequest.Buttons, mbCancel) ? mrCancel : mrNone; }
 };
 
-TDialogService *gService = nullptr;  // none set: the message box
+TDialogService *gService = nullptr; // none set: the message box
 
 } // namespace
 
@@ -92,4 +93,25 @@ int MessageDlg(const QString &aMsg, TMsgDlgType aDlgType, TMsgDlgButtons aButton
   lRequest.Buttons = aButtons;
   lRequest.HelpContext = aHelpContext;
   return DialogService().Show(lRequest);
+}
+
+namespace {
+
+constexpr char kHelpContextProperty[] = "KelnoHelpContext";
+
+} // namespace
+
+void SetHelpContext(QObject *aObject, int32_t aHelpContext)
+{
+  aObject->setProperty(kHelpContextProperty, aHelpContext);
+}
+
+int32_t HelpContextOf(const QObject *aObject)
+{
+  for (const QObject *o = aObject; o; o = o->parent()) {
+    const int32_t lContext = o->property(kHelpContextProperty).toInt();
+    if (lContext != 0)
+      return lContext;
+  }
+  return 0;
 }

@@ -3,17 +3,27 @@
 // service, so tests can answer it and unattended runs never wait for a user.
 
 #include <QString>
-#include <utility>
-#include <vector>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 enum TMsgDlgType : int32_t { mtWarning = 0, mtError = 1, mtInformation = 2, mtConfirmation = 3, mtCustom = 4 };
 
 enum TMsgDlgBtn : int32_t {
-  mbYes = 0, mbNo = 1, mbOK = 2, mbCancel = 3, mbAbort = 4, mbRetry = 5, mbIgnore = 6,
-  mbAll = 7, mbNoToAll = 8, mbYesToAll = 9, mbHelp = 10, mbClose = 11
+  mbYes = 0,
+  mbNo = 1,
+  mbOK = 2,
+  mbCancel = 3,
+  mbAbort = 4,
+  mbRetry = 5,
+  mbIgnore = 6,
+  mbAll = 7,
+  mbNoToAll = 8,
+  mbYesToAll = 9,
+  mbHelp = 10,
+  mbClose = 11
 };
 
 // A set of TMsgDlgBtn: member n is bit n.
@@ -25,11 +35,27 @@ constexpr TMsgDlgButtons MsgDlgButtons(std::initializer_list<TMsgDlgBtn> aButton
     lSet |= TMsgDlgButtons(1) << b;
   return lSet;
 }
-constexpr bool HasButton(TMsgDlgButtons aSet, TMsgDlgBtn aButton) { return (aSet >> aButton) & 1u; }
+constexpr bool HasButton(TMsgDlgButtons aSet, TMsgDlgBtn aButton)
+{
+  return (aSet >> aButton) & 1u;
+}
 
 enum TModalResult : int32_t {
-  mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7,
-  mrClose = 8, mrHelp = 9, mrTryAgain = 10, mrContinue = 11, mrAll = 12, mrNoToAll = 13, mrYesToAll = 14
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrClose = 8,
+  mrHelp = 9,
+  mrTryAgain = 10,
+  mrContinue = 11,
+  mrAll = 12,
+  mrNoToAll = 13,
+  mrYesToAll = 14
 };
 
 // The modal result a button gives when pressed.
@@ -41,10 +67,10 @@ struct TDialogRequest {
   TMsgDlgButtons Buttons = 0;
   int32_t HelpContext = 0;
   bool HasCheckBox = false;
-  QString CheckMsg;         // shown beside the check box
-  bool CheckState = false;  // in: initial state; out: state when closed
-  QString Caption;          // the window title; empty: the type's title
-  std::vector<std::pair<TMsgDlgBtn, QString>> ButtonHints;  // tool tips of buttons
+  QString CheckMsg;                                        // shown beside the check box
+  bool CheckState = false;                                 // in: initial state; out: state when closed
+  QString Caption;                                         // the window title; empty: the type's title
+  std::vector<std::pair<TMsgDlgBtn, QString>> ButtonHints; // tool tips of buttons
 };
 
 class TDialogService {
@@ -93,3 +119,10 @@ int CondMessageDlg(const QString &aMsg, TMsgDlgType aDlgType, TMsgDlgButtons aBu
 
 // A plain standard message box through the same service.
 int MessageDlg(const QString &aMsg, TMsgDlgType aDlgType, TMsgDlgButtons aButtons, int32_t aHelpContext = 0);
+
+class QObject;
+// A window's (or a part of a window's) help context, kept on it so F1 finds
+// the help page of whatever has the focus.
+void SetHelpContext(QObject *aObject, int32_t aHelpContext);
+// The help context of aObject or of its nearest parent that has one; 0 when none.
+int32_t HelpContextOf(const QObject *aObject);

@@ -1,6 +1,7 @@
 #include "publishing/twPublish/PublishController.h"
 
 #include "core/KelnoDigestZip.h"
+#include "core/KelnoIO.h"
 #include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishConnection.h"
 #include "publishing/twPublish/PublishServices.h"
@@ -19,10 +20,17 @@ struct TTypeText {
   const char *Text;
 };
 const TTypeText kTypeTexts[] = {
-  {fpsNone, ""},           {fpsNotFound, "Not found"},      {fpsUnchanged, "Unchanged"},
-  {fpsModified, "Modified"}, {fpsDeleteFromServer, "Delete from server"}, {fpsUploading, ""},
-  {fpsUploaded, "Uploaded"}, {fpsDeleting, "Deleting from server"},       {fpsDeleted, "Deleted from server"},
-  {fpsError, "Error"},     {fpsWarning, "Warning"},
+    {fpsNone, ""},
+    {fpsNotFound, "Not found"},
+    {fpsUnchanged, "Unchanged"},
+    {fpsModified, "Modified"},
+    {fpsDeleteFromServer, "Delete from server"},
+    {fpsUploading, ""},
+    {fpsUploaded, "Uploaded"},
+    {fpsDeleting, "Deleting from server"},
+    {fpsDeleted, "Deleted from server"},
+    {fpsError, "Error"},
+    {fpsWarning, "Warning"},
 };
 
 const TMsgDlgButtons kOK = MsgDlgButtons({mbOK});
@@ -71,10 +79,16 @@ void TPublishController::Log(const QString &aMessage)
 {
   QString lMessage = aMessage.trimmed();
   lMessage.replace(QLatin1String("\r\n"), QLatin1String(" "));
-  const QString lLine =
-    QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss:zzz")) + QStringLiteral(": ") + lMessage;
+  const QString lLine = QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy hh:mm:ss:zzz"))
+                        + QStringLiteral(": ") + lMessage;
   fLogLines << lLine;
   emit LogLine(lLine);
+}
+
+void TPublishController::LogNotice(const QString &aMessage)
+{
+  Log(aMessage);
+  emit Notice(aMessage);
 }
 
 void TPublishController::SetProgress(int aPosition, bool aTestCancel)
@@ -234,7 +248,7 @@ void TPublishController::ScanFolder(const QString &aFolder)
 {
   SetProgressText(QStringLiteral("Finding files in \"") + aFolder + QStringLiteral("/\""));
   const QFileInfoList lEntries =
-    QDir(aFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+      QDir(aFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QFileInfo &lEntry : lEntries) {
     StepScanProgress();
     if (lEntry.fileName().startsWith(QLatin1Char('.')))
@@ -316,8 +330,8 @@ bool TPublishController::AskForMissing(const QString &aWhat)
   if (PublishRunSilent)
     PublishException(lMessage);
   const QString lQuestion = aWhat.contains(QLatin1String("host"))
-                              ? QStringLiteral(" Do you want to specify an FTP server now?")
-                              : QStringLiteral(" Do you want to specify a FTP user name now?");
+                                ? QStringLiteral(" Do you want to specify an FTP server now?")
+                                : QStringLiteral(" Do you want to specify a FTP user name now?");
   if (PublishDialog(lMessage + lQuestion, mtError, kYesNo) == mrYes && EditLocation)
     EditLocation();
   return true;
@@ -326,8 +340,7 @@ bool TPublishController::AskForMissing(const QString &aWhat)
 void TPublishController::ReadServerState()
 {
   fRemoteFolderExists = false;
-  if (PublishFTPSettings.Host.trimmed().isEmpty() &&
-      AskForMissing(QStringLiteral("No FTP host has been specified.")))
+  if (PublishFTPSettings.Host.trimmed().isEmpty() && AskForMissing(QStringLiteral("No FTP host has been specified.")))
     return;
   if (PublishFTPSettings.User.trimmed().isEmpty() && AskForMissing(QStringLiteral("No FTP user name specified.")))
     return;
@@ -340,9 +353,9 @@ void TPublishController::ReadServerState()
   try {
     lFTP.Connect();
   } catch (const std::exception &e) {
-    PublishException(QStringLiteral("Unable to connect to FTP host \"") + PublishFTPSettings.Host +
-                     QStringLiteral("\".\r\n\r\n") + QStringLiteral("Make sure you are connected to the Internet.\r\n") +
-                     QString::fromUtf8(e.what()));
+    PublishException(
+        QStringLiteral("Unable to connect to FTP host \"") + PublishFTPSettings.Host + QStringLiteral("\".\r\n\r\n")
+        + QStringLiteral("Make sure you are connected to the Internet.\r\n") + QString::fromUtf8(e.what()));
   }
   SetProgress(45);
   const QString lLogin = lFTP.CurrentDir();
@@ -354,9 +367,9 @@ void TPublishController::ReadServerState()
     } catch (const EFtpError &e) {
       if (e.ReplyCode() == 550)
         return;
-      PublishException(QStringLiteral("Unable to change remote directory to \"") + fServerRootPath +
-                       QStringLiteral("\".\r\n\r\n") + PublishExceptionClassName(e) + QStringLiteral(": ") +
-                       QString::fromUtf8(e.what()));
+      PublishException(QStringLiteral("Unable to change remote directory to \"") + fServerRootPath
+                       + QStringLiteral("\".\r\n\r\n") + PublishExceptionClassName(e) + QStringLiteral(": ")
+                       + QString::fromUtf8(e.what()));
     }
   }
   fRemoteFolderExists = true;
@@ -372,16 +385,23 @@ void TPublishController::ProcessRemoteLogFile(TFtpClient &aFTP)
   Log(QStringLiteral("Downloading log file from server."));
   if (!aFTP.Connected())
     PublishException(QStringLiteral("Unable to retrieve log file. Not connected to FTP server."));
-  QString lText;
-  if (!DownloadRemoteLog(aFTP, lText)) {
-    Log(QStringLiteral("No log file on the server."));
+  TRemoteLogFile lLog;
+  try {
+    if (!lLog.Download(aFTP)) {
+      Log(QStringLiteral("No log file on the server."));
+      return;
+    }
+  } catch (const ERemoteLogTooLarge &e) {
+    // As no log: every file goes up again and a sound log replaces it.
+    LogNotice(QString::fromUtf8(e.what()) + QStringLiteral(" It is ignored."));
     return;
   }
-  fRemoteLogFileMD5SUM = MD5SumFromString(lText);
-  if (lText.isEmpty())
+  fRemoteLogFileMD5SUM = lLog.MD5();
+  if (lLog.IsEmpty())
     return;
-  fTable.LogXMLToFilesTable(lText, fLocalRootFolder, [this](const QString &aName) {
-    Log(QStringLiteral("Ignoring log entry \"%1\": the name leaves the folder.").arg(aName));
+  const std::unique_ptr<QIODevice> lText = lLog.Open();
+  fTable.LogXMLToFilesTable(*lText, fLocalRootFolder, [this](const QString &aName, const QString &aReason) {
+    LogNotice(QStringLiteral("Ignoring log entry \"%1\": %2.").arg(EscapeControlCharacters(aName), aReason));
   });
 }
 
@@ -412,8 +432,8 @@ bool TPublishController::PutLogFile(bool aSilentException)
     Log(QStringLiteral("Log file uploaded succesfully."));
     return true;
   } catch (const std::exception &e) {
-    const QString lMessage = QStringLiteral("Unable to publish log file. ") + PublishExceptionClassName(e) +
-                             QStringLiteral(": ") + QString::fromUtf8(e.what());
+    const QString lMessage = QStringLiteral("Unable to publish log file. ") + PublishExceptionClassName(e)
+                             + QStringLiteral(": ") + QString::fromUtf8(e.what());
     Log(lMessage);
     if (!aSilentException)
       PublishDialog(lMessage, mtError, kOK);
@@ -437,7 +457,8 @@ bool TPublishController::CheckPublish(int &aVisibleChecked)
     return std::any_of(fRows.begin(), fRows.end(),
                        [&](const TNodeData &d) { return d.Checked && d.Visible() && d.PublishType == aType; });
   };
-  aVisibleChecked = int(std::count_if(fRows.begin(), fRows.end(), [](const TNodeData &d) { return d.Checked && d.Visible(); }));
+  aVisibleChecked =
+      int(std::count_if(fRows.begin(), fRows.end(), [](const TNodeData &d) { return d.Checked && d.Visible(); }));
   if (aVisibleChecked == 0)
     return lInform(QStringLiteral("Nothing to publish. There are no checked files."));
   if (PublishFTPSettings.Host.trimmed().isEmpty())
@@ -446,21 +467,25 @@ bool TPublishController::CheckPublish(int &aVisibleChecked)
     return lInform(QStringLiteral("Unable to publish files. No FTP user specified."));
   if (WarnBeforePublish && !PublishRunSilent) {
     bool lCheck = false;
-    const int lAnswer = CondMessageDlg(QStringLiteral("Upload all files to FTP server? Any existing files will be overwritten."),
-                                       mtConfirmation, kOKCancel, lCheck, QStringLiteral("Don't ask again. Always upload."));
+    const int lAnswer =
+        CondMessageDlg(QStringLiteral("Upload all files to FTP server? Any existing files will be overwritten."),
+                       mtConfirmation, kOKCancel, lCheck, QStringLiteral("Don't ask again. Always upload."));
     if (lAnswer != mrOk)
       return false;
     WarnBeforePublish = !lCheck;
   }
-  if (lTicked(fpsNotFound) &&
-      PublishDialog(QStringLiteral("Some files could not be found. You have to create the files before you can publish "
-                                   "them. Proceed publishing?"),
-                    mtWarning, kYesNo) != mrYes)
+  if (lTicked(fpsNotFound)
+      && PublishDialog(
+             QStringLiteral("Some files could not be found. You have to create the files before you can publish "
+                            "them. Proceed publishing?"),
+             mtWarning, kYesNo)
+             != mrYes)
     return false;
   if (WarnPublishDeleteFromServer && !PublishRunSilent && lTicked(fpsDeleteFromServer)) {
     bool lCheck = false;
-    const int lAnswer = CondMessageDlg(QStringLiteral("Some files will be deleted from the server. Are you sure you want to proceed?"),
-                                       mtWarning, kYesNo, lCheck, QStringLiteral("Don't ask again. Always delete."));
+    const int lAnswer =
+        CondMessageDlg(QStringLiteral("Some files will be deleted from the server. Are you sure you want to proceed?"),
+                       mtWarning, kYesNo, lCheck, QStringLiteral("Don't ask again. Always delete."));
     WarnPublishDeleteFromServer = !lCheck;
     if (lAnswer != mrYes)
       return false;
@@ -468,8 +493,8 @@ bool TPublishController::CheckPublish(int &aVisibleChecked)
   if (!fRemoteFolderExists && WarnPublishRemoteFolderDoesNotExist) {
     bool lCheck = false;
     const int lAnswer = CondMessageDlg(
-      QStringLiteral("The \"%1\" remote folder is not found on the server. Create it?").arg(fServerRootPath),
-      mtConfirmation, kOKCancel, lCheck, QStringLiteral("Don't ask again."));
+        QStringLiteral("The \"%1\" remote folder is not found on the server. Create it?").arg(fServerRootPath),
+        mtConfirmation, kOKCancel, lCheck, QStringLiteral("Don't ask again."));
     if (lAnswer != mrOk) {
       Log(QString());
       Log(QStringLiteral("===== Publish aborted by user ====="));
@@ -485,6 +510,7 @@ void TPublishController::Publish()
   SetState(psPublish);
   fCancelled = false;
   fLastRunSucceeded = false;
+  fFailures.clear();
   StartProgress();
   SetProgressText(QStringLiteral("Initializing publish..."));
   try {
@@ -584,6 +610,10 @@ void TPublishController::OnPublishingProgress(const TPublishAction &aAction)
 
 void TPublishController::OnUpdatePublishStatus(const TPublishAction &aAction)
 {
+  if (aAction.ErrorType == petError && !aAction.LastError.isEmpty())
+    fFailures[aAction.FullFileName] = {aAction.ActionType, aAction.LastError};
+  else if (aAction.ErrorType == petWarning)
+    fFailures.erase(aAction.FullFileName);
   if (TNodeData *d = RowOf(aAction)) {
     if (aAction.ErrorType == petWarning)
       d->PublishType = fpsWarning;
@@ -596,6 +626,7 @@ void TPublishController::OnUpdatePublishStatus(const TPublishAction &aAction)
 
 void TPublishController::OnPublishActionCompleted(const TPublishAction &aAction)
 {
+  fFailures.erase(aAction.FullFileName);
   if (aAction.ActionType == paDelete)
     fTable.MarkAsDeletedInMemTable(aAction.FullFileName);
   else if (fTable.FileInDB(aAction.FullFileName))
@@ -608,6 +639,18 @@ void TPublishController::OnPublishActionCompleted(const TPublishAction &aAction)
     emit RowChanged(int(aAction.VirtualNode));
   }
   SetProgressFromFTPUpdate();
+}
+
+QStringList TPublishController::FailureTexts() const
+{
+  QStringList lTexts;
+  for (const auto &[lFile, lFailure] : fFailures) {
+    const QString lName = EscapeControlCharacters(GetLocalRelativeFileLocation(lFile, fLocalRootFolder));
+    lTexts << (lFailure.first == paDelete ? QStringLiteral("Unable to delete \"%1\" from server. %2")
+                                          : QStringLiteral("Unable to upload \"%1\". %2"))
+                  .arg(lName, lFailure.second);
+  }
+  return lTexts;
 }
 
 void TPublishController::SetProgressFromFTPUpdate()
@@ -628,7 +671,14 @@ void TPublishController::OnPublishingCompleted(bool aErrorOccured, bool aCancell
     PublishDialog(QStringLiteral("Publishing cancelled by user."), mtWarning, kOK);
   } else if (aErrorOccured) {
     Log(QStringLiteral("===== Files upload failed! ====="));
-    PublishDialog(QStringLiteral("Publishing files failed."), mtError, kOK);
+    const QStringList lFailures = FailureTexts();
+    for (const QString &f : lFailures)
+      LogNotice(f);
+    // An unattended run has just logged them, one a line.
+    QString lMessage = QStringLiteral("Publishing files failed.");
+    if (!PublishRunSilent && !lFailures.isEmpty())
+      lMessage += QStringLiteral("\r\n\r\n") + lFailures.join(QStringLiteral("\r\n"));
+    PublishDialog(lMessage, mtError, kOK);
   } else {
     Log(QStringLiteral("===== Files uploaded successfully ====="));
     fLastRunSucceeded = true;
@@ -643,13 +693,15 @@ void TPublishController::OnPublishingCompleted(bool aErrorOccured, bool aCancell
 void TPublishController::MarkServerFilesUpToDate()
 {
   if (fTable.GetFileCount() <= 0) {
-    PublishDialog(QStringLiteral("Can not mark server files up-to-date. No files found. Find files first."), mtInformation, kOK);
+    PublishDialog(QStringLiteral("Can not mark server files up-to-date. No files found. Find files first."),
+                  mtInformation, kOK);
     return;
   }
   if (PublishDialog(QStringLiteral("Mark server files as up-to-date? Select \"Yes\" if you want to tell Kelno that the "
                                    "server files are up-to-date. This can be handy if you updated the server files "
                                    "yourself outside Kelno."),
-                    mtConfirmation, kYesNo) != mrYes)
+                    mtConfirmation, kYesNo)
+      != mrYes)
     return;
   fCancelled = false;
   StartProgress();
@@ -684,7 +736,8 @@ void TPublishController::RemoveDeleteTasks(const std::vector<int> &aRows)
     return;
   if (PublishDialog(QStringLiteral("Remove selected delete tasks? Select \"Yes\" if you want Kelno to no longer try to "
                                    "delete the selected files from the server."),
-                    mtWarning, kYesNo) != mrYes)
+                    mtWarning, kYesNo)
+      != mrYes)
     return;
   std::sort(lRows.rbegin(), lRows.rend());
   lRows.erase(std::unique(lRows.begin(), lRows.end()), lRows.end());

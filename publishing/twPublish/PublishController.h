@@ -11,6 +11,8 @@
 #include <QObject>
 #include <QStringList>
 #include <functional>
+#include <map>
+#include <utility>
 #include <vector>
 
 class TFtpClient;
@@ -100,6 +102,8 @@ public:
   QString ProgressText() const { return fProgressText; }
   // The last run ended with every action done.
   bool LastRunSucceeded() const { return fLastRunSucceeded; }
+  // Each file whose last attempt of the run failed, with the reason.
+  QStringList FailureTexts() const;
 
   // TPublishActionsEvents
   void OnPublishActionStart(const TPublishAction &aAction) override;
@@ -109,11 +113,15 @@ public:
   void OnPublishingCompleted(bool aErrorOccured, bool aCancelledByUser) override;
   void SetProgressFromFTPUpdate() override;
   void Log(const QString &aMessage) override;
+  // A line of the log that an unattended run keeps in its own log too.
+  void LogNotice(const QString &aMessage);
 
 signals:
   void RowChanged(int aRow);
   void RowsReset();
   void LogLine(const QString &aLine);
+  // Each LogNotice message.
+  void Notice(const QString &aMessage);
   void ProgressChanged(int aPosition, const QString &aText);
   // The "Time remaining" label; empty clears it.
   void EstimateChanged(const QString &aText);
@@ -157,4 +165,6 @@ private:
   int fScanSteps = 0;
   QString fProgressText;
   TPublishTimeEstimate fEstimate;
+  // Full name -> the action and its last error.
+  std::map<QString, std::pair<TPublishActionType, QString>> fFailures;
 };

@@ -4,21 +4,23 @@
 #include "core/KelnoDigestZip.h"
 #include "database/SQLiteQt.h"
 #include "platform/FtpClient.h"
+#include "platform/ZipArchive.h"
 #include "publishing/twPublish/PublishServices.h"
 
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 
 namespace {
 
 const char kCreateTable[] =
-  "CREATE TABLE IF NOT EXISTS PublishFiles (FullFilename TEXT PRIMARY KEY, FileKey TEXT, local_md5sum TEXT, "
-  "remote_md5sum TEXT, LocalExists INTEGER DEFAULT 0, Deleted INTEGER DEFAULT 0, DeleteFromServer INTEGER DEFAULT 0, "
-  "Size INTEGER DEFAULT 0)";
+    "CREATE TABLE IF NOT EXISTS PublishFiles (FullFilename TEXT PRIMARY KEY, FileKey TEXT, local_md5sum TEXT, "
+    "remote_md5sum TEXT, LocalExists INTEGER DEFAULT 0, Deleted INTEGER DEFAULT 0, DeleteFromServer INTEGER DEFAULT 0, "
+    "Size INTEGER DEFAULT 0)";
 
 const QString kCRLF = QStringLiteral("\r\n");
 
@@ -32,22 +34,37 @@ QString XmlText(const QString &aText)
   return s;
 }
 
-// A log name must stay inside the local root.
-bool SafeLogName(const QString &aName)
+// A line break cannot go into an FTP command, and most other control
+// characters cannot go into the log's XML at all.
+bool HasControlCharacter(const QString &aName)
 {
-  if (aName.isEmpty() || aName.startsWith(QLatin1Char('/')) ||
-      (aName.size() > 1 && aName[1] == QLatin1Char(':')))
-    return false;
-  const QStringList lParts = aName.split(QLatin1Char('/'));
-  for (const QString &p : lParts)
-    if (p.isEmpty() || p == QLatin1String("..") || p == QLatin1String("."))
-      return false;
-  return true;
+  return std::any_of(aName.begin(), aName.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
+}
+
+// Why a log name cannot be used; empty when it can.
+QString LogNameFault(const QString &aName)
+{
+  if (HasControlCharacter(aName))
+    return QStringLiteral("the name holds a control character");
+  const auto lLeaves = [&] {
+    if (aName.isEmpty() || aName.startsWith(QLatin1Char('/')) || (aName.size() > 1 && aName[1] == QLatin1Char(':')))
+      return true;
+    const QStringList lParts = aName.split(QLatin1Char('/'));
+    return std::any_of(lParts.begin(), lParts.end(), [](const QString &p) {
+      return p.isEmpty() || p == QLatin1String("..") || p == QLatin1String(".");
+    });
+  };
+  return lLeaves() ? QStringLiteral("the name leaves the folder") : QString();
 }
 
 QString ReadChildText(QXmlStreamReader &aXml)
 {
   return aXml.readElementText(QXmlStreamReader::IncludeChildElements);
+}
+
+[[noreturn]] void LogTooLarge(const QString &aWhy)
+{
+  throw ERemoteLogTooLarge((QStringLiteral("The remote file log is too large: ") + aWhy).toStdString());
 }
 
 QString Md5OfBytes(const QByteArray &aBytes)
@@ -73,7 +90,7 @@ void TPublishFilesTable::AddPublishFile(const QString &aFullFileName, int64_t aF
     try {
       lLocal = MD5Sum(lName);
     } catch (const std::exception &) {
-      lExists = false;  // unreadable: as good as missing
+      lExists = false; // unreadable: as good as missing
     }
   }
   AddParam(fDb, ":FileKey", MD5SumFromString(lName));
@@ -111,7 +128,7 @@ void TPublishFilesTable::SetRemoteMD5sum(const QString &aFullFileName, const QSt
   fDb.ExecSQL("UPDATE PublishFiles SET remote_md5sum=:md5sum WHERE FullFilename=:FullFilename;");
   if (fDb.Changes() == 0)
     throw std::logic_error(
-      QStringLiteral("Internal error: File \"%1\" not found in SetRemoteMD5sum.").arg(aFullFileName).toStdString());
+        QStringLiteral("Internal error: File \"%1\" not found in SetRemoteMD5sum.").arg(aFullFileName).toStdString());
 }
 
 void TPublishFilesTable::MarkAsDeletedInMemTable(const QString &aFullFileName)
@@ -164,49 +181,70 @@ TPublishFileRow TPublishFilesTable::GetRow(const QString &aFullFileName)
 
 QString TPublishFilesTable::FilesTableToXML(const QString &aLocalRoot)
 {
-  QString lText = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<") + PublishLogFile_FilesTag_ID +
-                  QStringLiteral(">") + kCRLF;
-  for (TSQLiteQuery q = fDb.Query("SELECT FullFilename, Deleted, remote_md5sum From PublishFiles;"); !q.Eof(); q.Next()) {
+  QString lText = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<") + PublishLogFile_FilesTag_ID
+                  + QStringLiteral(">") + kCRLF;
+  for (TSQLiteQuery q = fDb.Query("SELECT FullFilename, Deleted, remote_md5sum From PublishFiles;"); !q.Eof();
+       q.Next()) {
     if (q.FieldAsInt(1) == 1)
       continue;
-    const QString lRelative = GetLocalRelativeFileLocation(FieldText(q, 0), aLocalRoot).replace(QLatin1Char('/'), QLatin1Char('\\'));
-    lText += kCRLF + QStringLiteral("<file>") + kCRLF + QStringLiteral("  <filename>") + XmlText(lRelative) +
-             QStringLiteral("</filename>") + kCRLF + QStringLiteral("  <md5sum>") + XmlText(FieldText(q, 2)) +
-             QStringLiteral("</md5sum>") + kCRLF + QStringLiteral("</file>") + kCRLF;
+    const QString lRelative =
+        GetLocalRelativeFileLocation(FieldText(q, 0), aLocalRoot).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    // A log it could not read back would stop every later publish.
+    if (HasControlCharacter(lRelative))
+      continue;
+    lText += kCRLF + QStringLiteral("<file>") + kCRLF + QStringLiteral("  <filename>") + XmlText(lRelative)
+             + QStringLiteral("</filename>") + kCRLF + QStringLiteral("  <md5sum>") + XmlText(FieldText(q, 2))
+             + QStringLiteral("</md5sum>") + kCRLF + QStringLiteral("</file>") + kCRLF;
   }
   return lText + kCRLF + QStringLiteral("</") + PublishLogFile_FilesTag_ID + QStringLiteral(">");
 }
 
 void TPublishFilesTable::LogXMLToFilesTable(const QString &aXMLText, const QString &aLocalRoot,
-                                            const std::function<void(const QString &)> &aDropped)
+                                            const TDroppedEntry &aDropped)
 {
   QXmlStreamReader lXml(aXMLText);
-  if (!lXml.readNextStartElement()) {
-    if (lXml.hasError() && lXml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-      throw std::runtime_error(QStringLiteral("Internal error: Invalid publish XML. ").append(lXml.errorString()).toStdString());
+  MergeLog(lXml, aLocalRoot, aDropped);
+}
+
+void TPublishFilesTable::LogXMLToFilesTable(QIODevice &aXMLText, const QString &aLocalRoot,
+                                            const TDroppedEntry &aDropped)
+{
+  QXmlStreamReader lXml(&aXMLText);
+  MergeLog(lXml, aLocalRoot, aDropped);
+}
+
+void TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalRoot, const TDroppedEntry &aDropped)
+{
+  if (!aXml.readNextStartElement()) {
+    if (aXml.hasError() && aXml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
+      throw std::runtime_error(
+          QStringLiteral("Internal error: Invalid publish XML. ").append(aXml.errorString()).toStdString());
     throw std::runtime_error("Internal error: Invalid publish XML. XML contains no root node.");
   }
-  if (lXml.name() != PublishLogFile_FilesTag_ID)
+  if (aXml.name() != PublishLogFile_FilesTag_ID)
     return;
   TSQLiteTransaction lTransaction(fDb);
-  while (lXml.readNextStartElement()) {
-    if (lXml.name() != QLatin1String("file")) {
-      lXml.skipCurrentElement();
+  QSet<QString> lDropped;
+  while (aXml.readNextStartElement()) {
+    if (aXml.name() != QLatin1String("file")) {
+      aXml.skipCurrentElement();
       continue;
     }
     QString lName, lMD5;
-    while (lXml.readNextStartElement()) {
-      if (lXml.name() == QLatin1String("filename"))
-        lName = ReadChildText(lXml);
-      else if (lXml.name() == QLatin1String("md5sum"))
-        lMD5 = ReadChildText(lXml).trimmed();
+    while (aXml.readNextStartElement()) {
+      if (aXml.name() == QLatin1String("filename"))
+        lName = ReadChildText(aXml);
+      else if (aXml.name() == QLatin1String("md5sum"))
+        lMD5 = ReadChildText(aXml).trimmed();
       else
-        lXml.skipCurrentElement();
+        aXml.skipCurrentElement();
     }
     lName.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (!SafeLogName(lName)) {
-      if (aDropped)
-        aDropped(lName);
+    const QString lFault = LogNameFault(lName);
+    if (!lFault.isEmpty()) {
+      if (aDropped && !lDropped.contains(lName))
+        aDropped(lName, lFault);
+      lDropped.insert(lName);
       continue;
     }
     const QString lFull = aLocalRoot + QLatin1Char('/') + lName;
@@ -215,44 +253,111 @@ void TPublishFilesTable::LogXMLToFilesTable(const QString &aXMLText, const QStri
     else
       AddPublishFile(lFull, 0, lMD5, true);
   }
-  if (lXml.hasError())
-    throw std::runtime_error(QStringLiteral("Internal error: Invalid publish XML. ").append(lXml.errorString()).toStdString());
+  if (aXml.hasError())
+    throw std::runtime_error(
+        QStringLiteral("Internal error: Invalid publish XML. ").append(aXml.errorString()).toStdString());
   lTransaction.Commit();
 }
 
-bool DownloadRemoteLog(TFtpClient &aFTP, QString &aText)
+TRemoteLogFile::TRemoteLogFile() = default;
+TRemoteLogFile::~TRemoteLogFile() = default;
+
+bool TRemoteLogFile::Download(TFtpClient &aFTP)
 {
-  aText.clear();
+  fReader.reset();
+  fMD5.clear();
+  fEmpty = true;
   QByteArray lArchive;
   try {
-    lArchive = aFTP.Get(PublishLogFileName);
+    lArchive = aFTP.Get(PublishLogFileName, kMaxArchiveSize);
+  } catch (const EFtpTooLarge &) {
+    LogTooLarge(QStringLiteral("its archive is larger than %1 MB.").arg(kMaxArchiveSize >> 20));
   } catch (const EFtpError &e) {
     if (e.ReplyCode() == 550)
       return false;
     throw;
   }
-  QTemporaryDir lDir;
-  if (!lDir.isValid())
+  fDir = std::make_unique<QTemporaryDir>();
+  if (!fDir->isValid())
     throw std::runtime_error("Cannot make a temporary folder for the log file");
-  const QString lZip = lDir.filePath(QStringLiteral("log.zip"));
-  const QString lPlain = lDir.filePath(PublishLogFileName);
+  const QString lZip = fDir->filePath(QStringLiteral("log.zip"));
   QFile lFile(lZip);
-  if (!lFile.open(QIODevice::WriteOnly) || lFile.write(lArchive) != lArchive.size())
+  if (!lFile.open(QIODevice::WriteOnly) || lFile.write(lArchive) != lArchive.size() || !lFile.flush())
     throw std::runtime_error("Cannot write the log file to the temporary folder");
   lFile.close();
+  lArchive.clear();
   try {
-    UnzipFile(lZip, lPlain);
+    auto lReader = std::make_unique<TZipReader>(lZip);
+    const auto &lEntries = lReader->Entries();
+    const auto lIsFile = [](const TZipEntry &aEntry) { return !aEntry.IsDirectory; };
+    if (std::count_if(lEntries.begin(), lEntries.end(), lIsFile) != 1)
+      return false;
+    const size_t lEntry = size_t(std::find_if(lEntries.begin(), lEntries.end(), lIsFile) - lEntries.begin());
+    if (!Digest(*lReader->OpenEntry(lEntry, kMaxTextSize)))
+      return false;
+    fReader = std::move(lReader);
+    fEntry = lEntry;
+  } catch (const EZipTooLarge &) {
+    LogTooLarge(QStringLiteral("it unzips to more than %1 MB.").arg(kMaxTextSize >> 20));
+  } catch (const ERemoteLogTooLarge &) {
+    throw;
   } catch (const std::exception &) {
     return false;
   }
-  QFile lText(lPlain);
-  if (!lText.open(QIODevice::ReadOnly))
-    return false;
-  QByteArray lBytes = lText.readAll();
-  if (lBytes.startsWith("\xEF\xBB\xBF"))
-    lBytes.remove(0, 3);
-  aText = QString::fromUtf8(lBytes);
   return true;
+}
+
+// Reads the whole text once, which also finds an entry holding more than it
+// declares before anything is merged.
+bool TRemoteLogFile::Digest(TZipEntryStream &aText)
+{
+  QCryptographicHash lHash(QCryptographicHash::Md5);
+  QByteArray lHead; // the first bytes, until the byte-order mark is decided
+  bool lDecided = false;
+  qint64 lSize = 0;
+  const auto lDecide = [&] {
+    if (lHead.startsWith("\xEF\xBB\xBF"))
+      lHead.remove(0, 3);
+    lHash.addData(lHead);
+    lSize += lHead.size();
+    lDecided = true;
+  };
+  // The XML reader keeps a name or a text whole: one without end would cost
+  // as much memory as the whole log.
+  qint64 lRun = 0;
+  QByteArray lChunk(1 << 16, Qt::Uninitialized);
+  for (;;) {
+    const qint64 n = aText.read(lChunk.data(), lChunk.size());
+    if (n < 0 && aText.LimitPassed())
+      throw EZipTooLarge(aText.errorString().toStdString());
+    if (n < 0)
+      return false;
+    if (n == 0)
+      break;
+    for (qint64 i = 0; i < n; ++i) {
+      lRun = lChunk[i] == '<' || lChunk[i] == '>' ? 0 : lRun + 1;
+      if (lRun > kMaxRunSize)
+        LogTooLarge(QStringLiteral("it holds a name or text longer than %1 MB.").arg(kMaxRunSize >> 20));
+    }
+    if (lDecided) {
+      lHash.addData(QByteArrayView(lChunk.constData(), n));
+      lSize += n;
+    } else if (lHead.append(lChunk.constData(), n).size() >= 3) {
+      lDecide();
+    }
+  }
+  if (!lDecided)
+    lDecide();
+  fEmpty = lSize == 0;
+  fMD5 = QString::fromLatin1(lHash.result().toHex());
+  return true;
+}
+
+std::unique_ptr<QIODevice> TRemoteLogFile::Open() const
+{
+  if (!fReader)
+    throw std::logic_error("Internal error: no remote log downloaded.");
+  return fReader->OpenEntry(fEntry, kMaxTextSize);
 }
 
 void UploadRemoteLog(TFtpClient &aFTP, const QString &aText)
@@ -261,9 +366,9 @@ void UploadRemoteLog(TFtpClient &aFTP, const QString &aText)
   if (!lDir.isValid())
     throw std::runtime_error("Cannot make a temporary folder for the log file");
   const QString lPlain = lDir.filePath(PublishLogFileName);
-  QSaveFile lFile(lPlain);
-  if (!lFile.open(QIODevice::WriteOnly) || lFile.write("\xEF\xBB\xBF") != 3 || lFile.write(aText.toUtf8()) < 0 ||
-      !CommitSaveFile(lFile))
+  TSaveFile lFile(lPlain);
+  if (!lFile.open(QIODevice::WriteOnly) || lFile.write("\xEF\xBB\xBF") != 3 || lFile.write(aText.toUtf8()) < 0
+      || !CommitSaveFile(lFile))
     throw std::runtime_error(QStringLiteral("Cannot write \"%1\"").arg(lPlain).toStdString());
   const QString lZip = lDir.filePath(QStringLiteral("log.zip"));
   ZipFile(lPlain, lZip);

@@ -8,9 +8,16 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
+class QIODevice;
+class QTemporaryDir;
+class QXmlStreamReader;
 class TFtpClient;
+class TZipEntryStream;
+class TZipReader;
 
 struct TPublishFileRow {
   QString FullFilename;
@@ -20,7 +27,7 @@ struct TPublishFileRow {
   bool Deleted = false;
   bool DeleteFromServer = false;
   int64_t Size = 0;
-  bool Found = false;  // the row exists
+  bool Found = false; // the row exists
 };
 
 class TPublishFilesTable {
@@ -44,21 +51,65 @@ public:
   TPublishFileRow GetRow(const QString &aFullFileName);
 
   // The log text of every row not deleted, names relative to aLocalRoot.
+  // A name with a control character is left out: the log could not hold it.
   QString FilesTableToXML(const QString &aLocalRoot);
-  // Merges a log text. Names that are empty, absolute or climb out of the
-  // root are dropped and told to aDropped. Raises on a text that is no log.
-  void LogXMLToFilesTable(const QString &aXMLText, const QString &aLocalRoot,
-                          const std::function<void(const QString &)> &aDropped = {});
+  // Merges a log text, from a string or read piece by piece. Names that are
+  // empty, absolute, climb out of the root or hold a control character are
+  // dropped and told to aDropped, each once, with the reason. Raises on a
+  // text that is no log, and then changes nothing.
+  using TDroppedEntry = std::function<void(const QString &aName, const QString &aReason)>;
+  void LogXMLToFilesTable(const QString &aXMLText, const QString &aLocalRoot, const TDroppedEntry &aDropped = {});
+  void LogXMLToFilesTable(QIODevice &aXMLText, const QString &aLocalRoot, const TDroppedEntry &aDropped = {});
 
   TSQLiteDatabase &Database() { return fDb; }
 
 private:
+  void MergeLog(QXmlStreamReader &aXml, const QString &aLocalRoot, const TDroppedEntry &aDropped);
+
   TSQLiteDatabase fDb;
 };
 
-// Reads the log from the client's current folder. False when the server has
-// none (reply 550) or it is no archive of one file; other failures raise.
-bool DownloadRemoteLog(TFtpClient &aFTP, QString &aText);
+// A server log larger than TRemoteLogFile allows.
+class ERemoteLogTooLarge : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+// The server's log: the archive is kept in a temporary folder and its text
+// is read from it piece by piece, never whole, so a zip bomb costs neither
+// memory nor disk.
+class TRemoteLogFile {
+public:
+  // A log of a million files is far smaller.
+  static constexpr qint64 kMaxTextSize = qint64(256) << 20;
+  static constexpr qint64 kMaxArchiveSize = qint64(64) << 20;
+  // The longest name or text between two marks of markup ("<", ">").
+  static constexpr qint64 kMaxRunSize = qint64(1) << 20;
+
+  TRemoteLogFile();
+  ~TRemoteLogFile();
+
+  // Reads the log from the client's current folder. False when the server
+  // has none (reply 550) or it is no archive of one file; an archive above
+  // kMaxArchiveSize, a text that declares or holds more than kMaxTextSize or
+  // a run above kMaxRunSize raises ERemoteLogTooLarge; other failures raise.
+  bool Download(TFtpClient &aFTP);
+  // Of the text without its byte-order mark (as MD5SumFromString of it).
+  QString MD5() const { return fMD5; }
+  bool IsEmpty() const { return fEmpty; }
+  // The text from its start; valid while this object lives.
+  std::unique_ptr<QIODevice> Open() const;
+
+private:
+  // Sets the digest; false when the text cannot be read.
+  bool Digest(TZipEntryStream &aText);
+
+  std::unique_ptr<QTemporaryDir> fDir;
+  std::unique_ptr<TZipReader> fReader;
+  size_t fEntry = 0;
+  QString fMD5;
+  bool fEmpty = true;
+};
 
 // Puts the log into the client's current folder: sent under a temporary
 // name, renamed over the old one (deleted first where the server refuses),

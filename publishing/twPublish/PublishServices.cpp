@@ -2,6 +2,8 @@
 
 #include "platform/FtpClient.h"
 
+#include <QStringList>
+
 bool PublishRunSilent = false;
 QString PublishLogFileName = QStringLiteral("files.zxml");
 QString PublishLogFile_FilesTag_ID = QStringLiteral("files");
@@ -46,7 +48,8 @@ QString GetLocalRelativeFileLocation(const QString &aFileName, const QString &aL
   return aFileName;
 }
 
-QString GetRemoteFolder(const QString &aLocalFullFileName, const QString &aLocalRootPath, const QString &aServerRootPath)
+QString GetRemoteFolder(const QString &aLocalFullFileName, const QString &aLocalRootPath,
+                        const QString &aServerRootPath)
 {
   QString lRelative = GetLocalRelativeFileLocation(aLocalFullFileName, aLocalRootPath);
   lRelative.replace(QLatin1Char('\\'), QLatin1Char('/'));
@@ -66,6 +69,14 @@ QString PublishExceptionClassName(const std::exception &aException)
 
 QString GetServerRootPath(const QString &aLoginFolder, const QString &aRemoteFolder)
 {
+  // Folders are made level by level from these names: "." and ".." would
+  // make folders of those names or leave the folder the user chose.
+  const QStringList lNames =
+      QString(aRemoteFolder).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+  if (lNames.contains(QStringLiteral("..")) || lNames.contains(QStringLiteral(".")))
+    PublishException(
+        QStringLiteral("The remote folder \"%1\" is not valid: \".\" and \"..\" cannot be folder names in it.")
+            .arg(aRemoteFolder));
   if (aRemoteFolder.isEmpty())
     return aLoginFolder;
   if (aRemoteFolder.startsWith(QLatin1Char('/')))

@@ -25,7 +25,8 @@ extern bool PublishAllowSaveLoadSettings;
 // Raises (the application's hook raises its own exception).
 extern std::function<void(const QString &aText)> PublishHandleException;
 extern std::function<int(const QString &aMessage, TMsgDlgType aDialogType, TMsgDlgButtons aButtons,
-                         int32_t aHelpContext)> PublishHandleDialog;
+                         int32_t aHelpContext)>
+    PublishHandleDialog;
 // Where "Exception: " lines go while a publish window exists.
 extern std::function<void(const QString &aLine)> PublishExceptionLog;
 
@@ -54,9 +55,10 @@ QString GetLocalRelativeFileLocation(const QString &aFileName, const QString &aL
 
 // The remote folder of a local file: the server root followed by the
 // relative folder of the file ("/"-separated).
-QString GetRemoteFolder(const QString &aLocalFullFileName, const QString &aLocalRootPath, const QString &aServerRootPath);
+QString GetRemoteFolder(const QString &aLocalFullFileName, const QString &aLocalRootPath,
+                        const QString &aServerRootPath);
 
 // The absolute remote root: the login folder for an empty remote folder, an
 // absolute remote folder as it is, else the remote folder below the login
-// folder.
+// folder. A remote folder holding "." or ".." raises.
 QString GetServerRootPath(const QString &aLoginFolder, const QString &aRemoteFolder);

@@ -20,17 +20,6 @@ namespace {
 // they are part of the program a run writes the pictures only.
 constexpr bool kPagesAreBuilt = true;
 
-// A small picture with noise, so the encoder has work to do.
-void MakePhoto(const QString &aFileName, int aWidth, int aHeight)
-{
-  QImage lImage(aWidth, aHeight, QImage::Format_RGB32);
-  QRandomGenerator lRandom(uint(aWidth * 31 + aHeight));
-  for (int y = 0; y < aHeight; ++y)
-    for (int x = 0; x < aWidth; ++x)
-      lImage.setPixel(x, y, qRgb((x * 255) / aWidth, (y * 255) / aHeight, int(lRandom.bounded(256))));
-  ASSERT_TRUE(lImage.save(aFileName, "JPG", 90));
-}
-
 // Every file below aFolder with its modification time in nanoseconds.
 std::map<std::string, int64_t> FileTimes(const QString &aFolder)
 {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace {
 
@@ -125,4 +127,33 @@ TEST(KelnoProcess, ADamagedDatabaseWithoutWindowsReachesTheLogAndStderr)
   EXPECT_TRUE(lLog.contains(QStringLiteral("Dialog [Clicked OK]: The Kelno database file \""))) << lLog.toStdString();
   EXPECT_TRUE(lRun.Stderr.contains(QStringLiteral("was damaged and has been moved to"))) << lRun.Stderr.toStdString();
   EXPECT_EQ(QDir(lRun.DataFile("")).entryList({QStringLiteral("kelno.sqlite.damaged-*")}).size(), 1);
+}
+
+// They print and end before anything starts, so they need no display.
+TEST(KelnoProcess, HelpAndVersionPrintWithoutADisplay)
+{
+  TKelnoRun lHelp;
+  lHelp.Run({QStringLiteral("--help")}, false);
+  EXPECT_EQ(lHelp.ExitCode, 0) << lHelp.Stderr.toStdString();
+  EXPECT_TRUE(lHelp.Stderr.isEmpty()) << lHelp.Stderr.toStdString();
+  EXPECT_TRUE(lHelp.Stdout.startsWith(QStringLiteral("Usage: Kelno "))) << lHelp.Stdout.toStdString();
+  const QStringList lLines = lHelp.Stdout.split(QLatin1Char('\n'));
+  for (const char *lOption : {"-a, --all ", "-d, --dontclose ", "-i, --images ", "-h, --html ", "-l, --log ",
+                              "-m, --multifolder ", "-n, --nogui ", "-p, --publish ", "-t, --thumbnails ",
+                              "-source FOLDER ", "-target FOLDER ", "--help ", "--version "})
+    EXPECT_EQ(lLines
+                  .filter(QRegularExpression(QStringLiteral("^  ") + QRegularExpression::escape(QLatin1String(lOption))
+                                             + QStringLiteral(" *\\w")))
+                  .size(),
+              1)
+        << lOption;
+  EXPECT_FALSE(QFileInfo::exists(lHelp.DataFile("kelno.log")));
+
+  TKelnoRun lVersion;
+  lVersion.Run({QStringLiteral("--version")}, false);
+  EXPECT_EQ(lVersion.ExitCode, 0) << lVersion.Stderr.toStdString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^Kelno 8\\.\\d+\\.\\d+ \\(build \\d+\\)\\n$"))
+                  .match(lVersion.Stdout)
+                  .hasMatch())
+      << lVersion.Stdout.toStdString();
 }

@@ -1,6 +1,7 @@
 // Unattended publishing of the real program: "-n -a -p" creates a gallery
-// and puts it on a real FTP server; a refused login ends the run with the
-// reason logged and a failure code.
+// and puts it on a real FTP server; a refused login or upload ends the run
+// with the reason logged and a failure code; a zip bomb in place of the
+// server's log is refused, said so and replaced.
 
 #include "KelnoRun.h"
 #include "publishing/FtpTestServer.h"
@@ -8,6 +9,7 @@
 #include "core/KelnoDigestZip.h"
 
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
@@ -36,9 +38,21 @@ QString GalleryWithServer(TKelnoRun &r, int aPort, const QString &aPassword)
                                        "[Publish]\r\nPublishType=0\r\nLocationTitle=Test server\r\n"
                                        "RemoteFolder=/www/gallery\r\nURL=http://127.0.0.1/gallery/\r\n"
                                        "FTPServer=127.0.0.1\r\nPort=%1\r\nUser=ann\r\nPassword=%2\r\nPassive=1\r\n")
-                          .arg(aPort)
-                          .arg(K8EncodeString(aPassword));
+                            .arg(aPort)
+                            .arg(K8EncodeString(aPassword));
   return r.Home.Write(QStringLiteral("gallery.kln"), lText.toUtf8());
+}
+
+QStringList RunArguments(TKelnoRun &r, const QString &aGallery)
+{
+  return {QStringLiteral("-n"),
+          QStringLiteral("-a"),
+          QStringLiteral("-p"),
+          QStringLiteral("-source"),
+          r.Home.File(QStringLiteral("photos")),
+          QStringLiteral("-target"),
+          r.Home.File(QStringLiteral("web")),
+          aGallery};
 }
 
 } // namespace
@@ -83,7 +97,47 @@ TEST(KelnoPublishRun, RefusedLoginEndsWithTheReason)
   const int lTerminating = int(lLog.indexOf(QRegularExpression(QStringLiteral(".*Terminating Kelno$"))));
   ASSERT_GT(lTerminating, 0) << lLog.join('\n').toStdString();
   EXPECT_TRUE(lLog[lTerminating - 1].contains(QStringLiteral("Error: Unable to connect to FTP host \"127.0.0.1\"")))
-    << lLog.join('\n').toStdString();
+      << lLog.join('\n').toStdString();
   EXPECT_FALSE(lLog.join('\n').contains(QStringLiteral("wrong")));
   EXPECT_TRUE(Tree(lServer.Root()).isEmpty());
+}
+
+TEST(KelnoPublishRun, RefusedUploadEndsWithTheFileAndTheServersReply)
+{
+  TFtpTestServer lServer({QStringLiteral("--refuse"), QStringLiteral("index.html")});
+  TKelnoRun r;
+  const QString lGallery = GalleryWithServer(r, lServer.Port(), QStringLiteral("secret"));
+  r.Home.Write(QStringLiteral(".config/Tarnwick/Kelno Image Zed Ired Ozizize.ini"),
+               "[Publish]\nPublishRetriesOnError=0\n");
+  r.Run(RunArguments(r, lGallery), false);
+  EXPECT_NE(r.ExitCode, 0);
+  const QStringList lLog = r.LogLines();
+  const QString lText = lLog.join('\n');
+  EXPECT_EQ(lLog.filter(QStringLiteral("Unable to upload \"index.html\". Error: 553 Refused on purpose.")).size(), 1)
+      << lText.toStdString();
+  EXPECT_EQ(lLog.filter(QStringLiteral("Error: Publishing files failed.")).size(), 1) << lText.toStdString();
+  EXPECT_TRUE(lLog.filter(QStringLiteral("Publishing completed")).isEmpty()) << lText.toStdString();
+}
+
+TEST(KelnoPublishRun, ZipBombedServerLogIsRefusedAndReplaced)
+{
+  TTempFolder lRoot;
+  const QString lServerLog = lRoot.File(QStringLiteral("www/gallery/kelno_files.zxml"));
+  ASSERT_TRUE(QDir().mkpath(QFileInfo(lServerLog).path()));
+  QProcess lMake;
+  lMake.start(QStringLiteral("/usr/bin/python3"),
+              {QStringLiteral(KELNO_TEST_DATA "/make_zip_bomb.py"), lServerLog, QStringLiteral("kelno_files.zxml"),
+               QStringLiteral("300"), QStringLiteral("entries")});
+  ASSERT_TRUE(lMake.waitForFinished(60000));
+  TFtpTestServer lServer({}, lRoot.Path());
+  TKelnoRun r;
+  const QString lGallery = GalleryWithServer(r, lServer.Port(), QStringLiteral("secret"));
+  r.Run(RunArguments(r, lGallery), false);
+  const QStringList lLog = r.LogLines();
+  ASSERT_EQ(r.ExitCode, 0) << lLog.join('\n').toStdString();
+  EXPECT_EQ(lLog.filter(QStringLiteral("The remote file log is too large")).size(), 1) << lLog.join('\n').toStdString();
+  EXPECT_EQ(lLog.filter(QStringLiteral("Publishing completed")).size(), 1);
+  const QString lPlain = lRoot.File(QStringLiteral("log.xml"));
+  UnzipFile(lServerLog, lPlain);
+  EXPECT_TRUE(QString::fromUtf8(TTempFolder::Read(lPlain)).contains(QLatin1String("<filename>index.html</filename>")));
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The real program, started as a user or a script starts it, in a home
-// folder of its own.
+// folder of its own, which is also its working folder.
 
 #include "common/TestUtil.h"
 
@@ -8,17 +8,38 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRandomGenerator>
 
 inline constexpr char kDataFolder[] = "/.local/share/Tarnwick/Kelno Image Zed Ired Ozizize/";
+inline constexpr char kCacheFolder[] = "/.cache/Tarnwick/Kelno Image Zed Ired Ozizize/";
+
+// A small picture with noise, so the encoder has work to do.
+inline void MakePhoto(const QString &aFileName, int aWidth, int aHeight)
+{
+  QImage lImage(aWidth, aHeight, QImage::Format_RGB32);
+  QRandomGenerator lRandom(uint(aWidth * 31 + aHeight));
+  for (int y = 0; y < aHeight; ++y)
+    for (int x = 0; x < aWidth; ++x)
+      lImage.setPixel(x, y, qRgb((x * 255) / aWidth, (y * 255) / aHeight, int(lRandom.bounded(256))));
+  ASSERT_TRUE(lImage.save(aFileName, "JPG", 90));
+}
 
 // A home of its own for each run, and no display: the program must choose
 // the offscreen platform itself.
 struct TKelnoRun {
   TTempFolder Home;
+  // The program of the build tree unless another is set; Launcher (a program
+  // and its arguments) starts it when not empty.
+  QString Program = QStringLiteral(KELNO_BINARY);
+  QStringList Launcher;
   int ExitCode = -1;
+  QString Stdout;
   QString Stderr;
+  QMap<QString, QString> Environment; // set for the program after the folders
 
   void Run(const QStringList &aArguments, bool aWithWindows)
   {
@@ -41,13 +62,18 @@ struct TKelnoRun {
       QDir().mkpath(lPath);
       lEnv.insert(QLatin1String(f.Name), lPath);
     }
+    for (auto it = Environment.cbegin(); it != Environment.cend(); ++it)
+      lEnv.insert(it.key(), it.value());
     QFile::setPermissions(Home.File(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QProcess lProcess;
     lProcess.setProcessEnvironment(lEnv);
-    lProcess.start(QStringLiteral(KELNO_BINARY), aArguments);
+    lProcess.setWorkingDirectory(Home.Path());
+    const QStringList lCommand = Launcher + QStringList{Program} + aArguments;
+    lProcess.start(lCommand.first(), lCommand.mid(1));
     ASSERT_TRUE(lProcess.waitForFinished(60000)) << "Kelno did not end";
     ASSERT_EQ(lProcess.exitStatus(), QProcess::NormalExit);
     ExitCode = lProcess.exitCode();
+    Stdout = QString::fromLocal8Bit(lProcess.readAllStandardOutput());
     Stderr = QString::fromLocal8Bit(lProcess.readAllStandardError());
   }
 

@@ -3,7 +3,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <sys/mount.h>
 
 TTempFolder::TTempFolder() : fDir(QDir::tempPath() + QStringLiteral("/kelno-XXXXXX"))
 {
@@ -27,6 +31,32 @@ QByteArray TTempFolder::Read(const QString &aFileName)
   if (!lFile.open(QIODevice::ReadOnly))
     return QByteArray();
   return lFile.readAll();
+}
+
+TFullDisk::TFullDisk(int aKilobytes, qint64 aFreeBytes)
+{
+  const QByteArray lPath = QFile::encodeName(fDir.Path());
+  const QByteArray lOptions = "size=" + QByteArray::number(aKilobytes) + "k,mode=0700";
+  if (mount("tmpfs", lPath.constData(), "tmpfs", MS_NOSUID | MS_NODEV, lOptions.constData()) != 0) {
+    fReason = QStringLiteral("cannot mount a small tmpfs here: ") + QString::fromLocal8Bit(std::strerror(errno));
+    return;
+  }
+  fMounted = true;
+  QFile lFiller(fDir.File(QStringLiteral(".filler")));
+  if (!lFiller.open(QIODevice::WriteOnly)) {
+    fReason = lFiller.errorString();
+    return;
+  }
+  const QByteArray lBlock(1024, 'f');
+  while (QStorageInfo(fDir.Path()).bytesAvailable() > aFreeBytes && lFiller.write(lBlock) == lBlock.size()
+         && lFiller.flush()) {
+  }
+}
+
+TFullDisk::~TFullDisk()
+{
+  if (fMounted)
+    umount2(QFile::encodeName(fDir.Path()).constData(), MNT_DETACH);
 }
 
 int TScriptedDialogService::Show(TDialogRequest &aRequest)

@@ -22,6 +22,26 @@ private:
   QTemporaryDir fDir;
 };
 
+// A small file system of its own (a tmpfs of aKilobytes), filled until only
+// about aFreeBytes are left: writes there fail with "No space left on
+// device". Mounting needs the right to (root, or CAP_SYS_ADMIN); without it
+// Mounted() is false and Reason() says why, for the test to skip.
+class TFullDisk {
+public:
+  explicit TFullDisk(int aKilobytes = 64, qint64 aFreeBytes = 6 * 1024);
+  ~TFullDisk();
+  TFullDisk(const TFullDisk &) = delete;
+  TFullDisk &operator=(const TFullDisk &) = delete;
+  bool Mounted() const { return fMounted; }
+  const QString &Reason() const { return fReason; }
+  QString Path() const { return fDir.Path(); }
+
+private:
+  TTempFolder fDir;
+  bool fMounted = false;
+  QString fReason;
+};
+
 // Answers questions from a script and records what was asked.
 class TScriptedDialogService : public TDialogService {
 public:

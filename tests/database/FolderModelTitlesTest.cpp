@@ -101,6 +101,31 @@ TEST_F(FolderModelTitlesTest, HeadlineStorageWritesDataset105)
   EXPECT_EQ(DBTitle("d.png"), QStringLiteral("png title"));
 }
 
+// A caption of several lines comes into the title as it is and goes back to
+// the file with its line breaks; only a column of the grid shows one line.
+TEST_F(FolderModelTitlesTest, ACaptionWithLineBreaksRoundTrips)
+{
+  const QString lCaption = QStringLiteral("Harbour at dawn\r\nSecond line");
+  if (!Exiv2(Pic("a.jpg"), {QStringLiteral("set Iptc.Application2.Caption ") + lCaption}))
+    GTEST_SKIP() << "exiv2 is not installed";
+  ASSERT_TRUE(Exiv2Print(Pic("a.jpg"), "-pi").contains(lCaption));
+  Settings.Title1Storage = tsIPTCCaption;
+  Temp.Write(QStringLiteral("gridiptccolumns.txt"), "Caption\n");
+  TDataModIE &m = NewModel();
+  Build();
+  const int32_t lID = IDOf("a.jpg");
+  ASSERT_TRUE(m.LoadMemImageInfo(lID, true));
+  EXPECT_EQ(m.MemImageInfo.Title1, lCaption);
+  EXPECT_EQ(m.CustomDBFields.ValueByDBFieldName(QStringLiteral("XICaption")),
+            QStringLiteral("Harbour at dawn Second line"));
+  // Saving the picture's titles (a new link) writes the caption back unchanged.
+  m.SaveTitles({lID}, Panel(m.MemImageInfo.Title1, QString(), QStringLiteral("http://example.org/")));
+  EXPECT_TRUE(Exiv2Print(Pic("a.jpg"), "-pi").contains(lCaption)) << qPrintable(Exiv2Print(Pic("a.jpg"), "-pi"));
+  Build();
+  ASSERT_TRUE(m.LoadMemImageInfo(IDOf("a.jpg"), true));
+  EXPECT_EQ(m.MemImageInfo.Title1, lCaption);
+}
+
 TEST_F(FolderModelTitlesTest, ReadOnlyCancelAndFailuresStayConsistent)
 {
   Settings.Title1Storage = tsIPTCCaption;

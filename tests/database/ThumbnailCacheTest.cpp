@@ -1,8 +1,9 @@
 // The thumbnail cache on a real SQLite file and bitmap folder.
 
-#include "DatabaseFixture.h"
-#include "database/ThumbnailBmp.h"
 #include "database/ThumbnailCache.h"
+#include "DatabaseFixture.h"
+#include "core/GeneratorServices.h"
+#include "database/ThumbnailBmp.h"
 #include "database/twHash.h"
 
 #include <QDir>
@@ -337,4 +338,98 @@ TEST_F(ThumbnailCacheTest, ARunSeesWhatChangesDuringIt)
   lCache->EndUpdate();
   EXPECT_EQ(lCache->RecordCount(), 2);
   EXPECT_TRUE(Hit(*lCache, QStringLiteral("/p/new.jpg")));
+}
+
+namespace {
+
+// The warnings a run window would list.
+struct TWarningList : TFormActionProgressIntf {
+  QStringList Warnings;
+  void AddWarningToLog(const QString &aMessage) override { Warnings << aMessage; }
+};
+
+// A real cache of many entries, as its file holds them.
+QByteArray RealCacheFile(const QString &aFile, const QString &aFolder)
+{
+  {
+    TThumbnailCache lCache(aFile, aFolder);
+    lCache.BeginUpdate();
+    for (int i = 0; i < 100; ++i) {
+      TTestItem lItem(QStringLiteral("/photos/a folder with a long name/picture %1.jpg").arg(i), kModified);
+      lItem.Bitmap = Thumbnail(2, 0xFF000000);
+      lCache.SaveThumbnailToCache(lItem);
+    }
+    lCache.EndUpdate();
+  }
+  const QByteArray lFile = TTempFolder::Read(aFile);
+  QFile::remove(aFile);
+  return lFile;
+}
+
+} // namespace
+
+// The cache holds nothing of the user's: a damaged one is put aside, made
+// anew and named in one warning; the start goes on.
+TEST_F(ThumbnailCacheTest, ADamagedCacheIsMovedAsideAndMadeAnew)
+{
+  const QByteArray lReal = RealCacheFile(DBFile(), Folder());
+  ASSERT_GT(lReal.size(), 4 * 4096);
+  const struct {
+    const char *Name;
+    QByteArray Content;
+  } kCases[] = {{"bytes that were never a database", QByteArray(4096, 'x')},
+                {"a real cache cut short", lReal.left(lReal.size() / 2)}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    QDir(Temp.File(QStringLiteral("local"))).removeRecursively();
+    Temp.Write(QStringLiteral("local/CacheDB.SQLite"), c.Content);
+    Temp.Write(QStringLiteral("local/Thumbnail Cache/12345.bmp"), "a bitmap of the damaged cache");
+    Temp.Write(QStringLiteral("local/Thumbnail Cache/notes.txt"), "mine");
+    TWarningList lRunWindow;
+    FormActionProgress = &lRunWindow;
+    std::unique_ptr<TThumbnailCache> lCache;
+    EXPECT_NO_THROW(lCache = OpenCache());
+    FormActionProgress = nullptr;
+    ASSERT_TRUE(lCache);
+
+    const QStringList lMoved =
+        QDir(Temp.File(QStringLiteral("local"))).entryList({QStringLiteral("CacheDB.SQLite.damaged-*")}, QDir::Files);
+    ASSERT_EQ(lMoved.size(), 1);
+    EXPECT_EQ(TTempFolder::Read(Temp.File(QStringLiteral("local/")) + lMoved[0]), c.Content);
+    ASSERT_EQ(lRunWindow.Warnings.size(), 1);
+    EXPECT_TRUE(lRunWindow.Warnings[0].contains(QLatin1Char('"') + DBFile() + QLatin1Char('"')))
+        << lRunWindow.Warnings[0].toStdString();
+    EXPECT_TRUE(lRunWindow.Warnings[0].contains(lMoved[0]));
+    EXPECT_FALSE(QFileInfo::exists(Folder() + QStringLiteral("/12345.bmp"))) << "its entries are gone";
+    EXPECT_TRUE(QFileInfo::exists(Folder() + QStringLiteral("/notes.txt")));
+
+    EXPECT_EQ(lCache->RecordCount(), 0);
+    EXPECT_EQ(lCache->CacheSize(), 0);
+    Save(*lCache, QStringLiteral("/p/a.jpg"));
+    EXPECT_TRUE(Hit(*lCache, QStringLiteral("/p/a.jpg")));
+    lCache.reset();
+    FormActionProgress = &lRunWindow;
+    EXPECT_TRUE(Hit(*OpenCache(), QStringLiteral("/p/a.jpg"))) << "the new cache is kept";
+    FormActionProgress = nullptr;
+    EXPECT_EQ(lRunWindow.Warnings.size(), 1);
+  }
+}
+
+// A cache that cannot be opened for another reason is not replaced, and the
+// message names it.
+TEST_F(ThumbnailCacheTest, AnUnopenableCacheNamesItsFile)
+{
+  QDir().mkpath(DBFile()); // a folder where the file should be
+  const QString lMessage = [this] {
+    try {
+      OpenCache();
+    } catch (const EKelnoException &e) {
+      return e.Message();
+    }
+    return QStringLiteral("no error");
+  }();
+  EXPECT_TRUE(lMessage.startsWith(QStringLiteral("The thumbnail cache \"") + DBFile()
+                                  + QStringLiteral("\" cannot be opened: ")))
+      << lMessage.toStdString();
+  EXPECT_TRUE(QFileInfo(DBFile()).isDir());
 }

@@ -7,11 +7,16 @@
 #include "platform/SettingsStore.h"
 
 #include <QAction>
-#include <QCoreApplication>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -20,6 +25,15 @@ QAction *MenuItem(const QPushButton *aButton, const QString &aCaption)
   for (QAction *a : aButton->menu()->actions())
     if (a->text() == aCaption)
       return a;
+  return nullptr;
+}
+
+// The "..." button beside a command edit.
+QPushButton *BrowseButton(const QLineEdit *aEdit)
+{
+  for (QPushButton *b : aEdit->parentWidget()->findChildren<QPushButton *>())
+    if (b->text() == QStringLiteral("..."))
+      return b;
   return nullptr;
 }
 
@@ -83,4 +97,31 @@ TEST_F(FrmRunOptionsTest, ClosingStoresPreferencesOnlyWhenKeptThere)
     EXPECT_EQ(StoredRunBefore(), lInGallery ? QString() : QStringLiteral("stored.sh")) << lInGallery;
   }
   Settings.SaveRunOptionsInGalleryFiles = true;
+}
+
+// A program in a folder with a blank comes back from "..." as one argument,
+// and the dialog starts at the program the edit already names.
+TEST_F(FrmRunOptionsTest, BrowsedProgramIsQuotedAndProposedAgain)
+{
+  const QString lOld = fTemp.Write(QStringLiteral("my scripts/old one.sh"), "#!/bin/sh\n");
+  const QString lNew = fTemp.Write(QStringLiteral("my scripts/new one.sh"), "#!/bin/sh\n");
+  Settings.RunBefore = QLatin1Char('"') + lOld + QStringLiteral("\" <FolderName>");
+  fForm->ActionRunOptions->trigger();
+  TFormRunOptions *w = FormRunOptions;
+  ASSERT_NE(w, nullptr);
+  QPushButton *lBrowse = BrowseButton(w->EditRunBefore);
+  ASSERT_NE(lBrowse, nullptr);
+  QString lProposedFolder;
+  QTimer::singleShot(0, [&] {
+    auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    lProposedFolder = d->directory().absolutePath();
+    d->selectFile(lNew);
+    static_cast<QDialog *>(d)->accept(); // QFileDialog keeps its override protected
+  });
+  lBrowse->click();
+  EXPECT_EQ(lProposedFolder, QDir(fTemp.File(QStringLiteral("my scripts"))).absolutePath());
+  EXPECT_EQ(QProcess::splitCommand(w->EditRunBefore->text()), QStringList{lNew});
+  EXPECT_EQ(Settings.RunBefore, w->EditRunBefore->text());
+  EXPECT_EQ(w->EditRunAfter->text(), QString());
 }

@@ -26,6 +26,7 @@
 #include <QDockWidget>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
@@ -169,6 +170,37 @@ TEST_F(ExplorerWindow, AFileNameThatLooksLikeMarkupStaysText)
   const QLabel *lName = e.StatusItems[TFormImageExplorer::siName];
   EXPECT_TRUE(lName->text().contains(QStringLiteral("<b>")));
   EXPECT_EQ(lName->textFormat(), Qt::PlainText);
+}
+
+// In debug mode the name carries the folder model's keys of the focused
+// item, its row and sort ids included, not its place in the list.
+TEST_F(ExplorerWindow, TheDebugStatusShowsTheFocusedItemsModelKeys)
+{
+  const QString lFolder = Folder(QStringLiteral("debug"), 2);
+  Folder(QStringLiteral("debug/sub"), 0);
+  TFormImageExplorer &e = Open();
+  Show(lFolder);
+  e.SetShowSubFolders(true);
+  struct TDebug {
+    TDebug() { DebugMode = true; }
+    ~TDebug() { DebugMode = false; }
+  } lDebug;
+  // Distinct sort ids that differ from the list positions.
+  fModel->SQLiteDatabase->ExecSQL("UPDATE Files SET SortID = ID * 10 + 7;");
+  fModel->SQLiteDatabase->ExecSQL("UPDATE Folders SET SortID = 42;");
+  const TThumbItems &lItems = e.ThumbView->Items();
+  ASSERT_EQ(lItems.Count(), 3);
+  for (int i = 0; i < lItems.Count(); ++i) {
+    TThumbItem *lItem = lItems[i];
+    e.ThumbView->SetFocusedItem(lItem);
+    e.UpdateStatusbar();
+    const QString lName = QFileInfo(lItem->FullFileName()).fileName();
+    const QString lExpected =
+        lItem->IsFolder
+            ? QStringLiteral("%1 (ID:%2;  SortID:42)").arg(lName).arg(lItem->ID)
+            : QStringLiteral("%1 (ID: %2;  RowID: %2;  SortID: %3)").arg(lName).arg(lItem->ID).arg(lItem->ID * 10 + 7);
+    EXPECT_EQ(e.StatusItems[TFormImageExplorer::siName]->text().toStdString(), lExpected.toStdString());
+  }
 }
 
 TEST_F(ExplorerWindow, FoldersComeFirstAndTheFilterSparesThem)

@@ -7,6 +7,7 @@
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
+#include "generator/Categories.h"
 #include "generator/GalleryRun.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
@@ -16,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -88,6 +90,22 @@ QString Result(const QString &aDom)
   return lRE.match(aDom).captured(1);
 }
 
+struct TWindowSize {
+  int Width, Height;
+};
+// A phone held upright and a laptop screen.
+const TWindowSize kWindows[] = {{390, 844}, {1366, 900}};
+const TWindowSize &kPhone = kWindows[0];
+
+// A gallery page shown in a window of a size, and a script over d and w, the
+// page's document and window, that collects what is wrong in lWrong and then
+// calls Done().
+struct TFrameCheck {
+  QString Page;
+  TWindowSize Window;
+  QString Check;
+};
+
 class GalleryPagesEndToEndTest : public GeneratorFixture {
 protected:
   void SetUp() override
@@ -137,18 +155,62 @@ protected:
     ASSERT_TRUE(PerformKelnoActionsWaitCompleted());
     ASSERT_FALSE(fRun->ExceptionRaised()) << fRun->LogLines.join(QStringLiteral("\n")).toStdString();
   }
-  QStringList ImagePages() const
+  QStringList ImagePages() const { return PagesIn(fTarget + QStringLiteral("/pages")); }
+  QStringList PagesIn(const QString &aFolder) const
   {
-    const QDir lDir(fTarget + QStringLiteral("/pages"));
+    const QDir lDir(aFolder);
     QStringList l;
     for (const QString &n : lDir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name))
       l << lDir.filePath(n);
     return l;
   }
+  // A harness beside the gallery showing each page in a frame of its window's
+  // size (the browser's own window cannot be as narrow as a phone) and running
+  // its check once the page has settled; it reports what was wrong, or "ok".
+  QString WriteHarness(const QList<TFrameCheck> &aFrames)
+  {
+    QString lFrames;
+    for (const TFrameCheck &c : aFrames)
+      lFrames += QStringLiteral(R"(
+{src: '%1', width: %2, height: %3, check: function(d, w, aReport) {
+  var lWrong = [];
+  function Rect(e) { return e.getBoundingClientRect(); }
+  function Inside(e) {
+    var r = Rect(e);
+    return r.width > 0 && r.left >= 0 && r.top >= 0 && r.right <= w.innerWidth && r.bottom <= w.innerHeight;
+  }
+  function Done() { aReport(lWrong); }
+  if (d.documentElement.scrollWidth > w.innerWidth) lWrong.push('the page scrolls sideways');
+  %4
+}},)")
+                     .arg(c.Page, QString::number(c.Window.Width), QString::number(c.Window.Height), c.Check);
+    const QString lHtml = QStringLiteral(R"(<!DOCTYPE html><html><head><title>h</title></head><body>
+<pre id="result"></pre>
+<script>
+var lFrames = [%1], lLeft = lFrames.length, lFound = [];
+lFrames.forEach(function(x) {
+  var f = document.createElement('iframe');
+  f.style.cssText = 'position: absolute; left: 0; top: 0; border: 0; width: ' + x.width + 'px; height: ' + x.height + 'px';
+  f.onload = function() { setTimeout(function() {
+    x.check(f.contentDocument, f.contentWindow, function(aWrong) {
+      if (aWrong.length) lFound.push(x.src + ' at ' + x.width + 'x' + x.height + ': ' + aWrong.join(', '));
+      if (--lLeft == 0) document.getElementById('result').textContent = lFound.length ? lFound.join('; ') : 'ok';
+    });
+  }, 500); };
+  f.src = x.src;
+  document.body.appendChild(f);
+});
+</script></body></html>)")
+                              .arg(lFrames);
+    const QString lName = QStringLiteral("harness_%1.html").arg(++fHarnessCount);
+    fTemp.Write(QStringLiteral("gallery/") + lName, lHtml.toUtf8());
+    return lName;
+  }
 
   TGalleryRunView fView;
   std::unique_ptr<TGalleryRun> fRun;
   TActionTypeSet fSavedTaskSet = 0;
+  int fHarnessCount = 0;
 };
 
 } // namespace
@@ -164,6 +226,10 @@ TEST_F(GalleryPagesEndToEndTest, MoviesGoWhereTheImagePagesSay)
   EXPECT_TRUE(MoviesAreInImagePagesFolder());
   EXPECT_TRUE(QFileInfo::exists(fTarget + QStringLiteral("/pages/clip.mp4")));
   EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/originals/clip.mp4")));
+  const QString lWarning = QStringLiteral("Warning: Due to restrictions in the Windows Media Player the embedded movie "
+                                          "file \"clip.mp4\" will be copied to the image pages folder instead of the "
+                                          "original images folder.");
+  EXPECT_EQ(fRun->LogLines.filter(lWarning).size(), 1) << fRun->LogLines.join(QLatin1Char('\n')).toStdString();
 
   QDir(fTarget).removeRecursively();
   Settings.ImagePageEmbedMovies = false;
@@ -171,6 +237,52 @@ TEST_F(GalleryPagesEndToEndTest, MoviesGoWhereTheImagePagesSay)
   EXPECT_FALSE(MoviesAreInImagePagesFolder());
   EXPECT_TRUE(QFileInfo::exists(fTarget + QStringLiteral("/originals/clip.mp4")));
   EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/pages/clip.mp4")));
+  EXPECT_EQ(fRun->LogLines.filter(QStringLiteral("Windows Media Player")), QStringList());
+}
+
+// The gallery title is the user's own text: the folder tags in it are
+// replaced in the page title and in the feed alike, and a title without
+// tags reaches both as it is, escaped for each.
+TEST_F(GalleryPagesEndToEndTest, GalleryTitleWithFolderTags)
+{
+  const struct {
+    const char *GalleryTitle, *PageTitle, *FeedTitle;
+  } kCases[] = {
+      {"Trip to <FolderName>", "Trip to pictures", "Trip to pictures"},
+      {"<FolderTitleOrName> & <GalleryTitle>", "pictures &amp; ", "pictures &amp; &lt;GalleryTitle&gt;"},
+      {"Rome & friends", "Rome &amp; friends", "Rome &amp; friends"},
+  };
+  const QRegularExpression lTitle(QStringLiteral("<title>([^<]*)</title>"));
+  for (const auto &c : kCases) {
+    Settings.GalleryTitle = QString::fromUtf8(c.GalleryTitle);
+    RunGallery();
+    const QString lPage = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html")));
+    const QString lFeed = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/rss.xml")));
+    EXPECT_EQ(lTitle.match(lPage).captured(1), QString::fromUtf8(c.PageTitle)) << c.GalleryTitle;
+    EXPECT_EQ(lTitle.match(lFeed).captured(1), QString::fromUtf8(c.FeedTitle)) << c.GalleryTitle;
+  }
+}
+
+// A subfolder without pictures stands in the subcategory table with the
+// shipped placeholder, made into a thumbnail of its real size.
+TEST_F(GalleryPagesEndToEndTest, EmptySubfolderShowsThePlaceholder)
+{
+  Settings.NoImageFoundFullFilename = KelnoShippedDataPath() + QStringLiteral("images/no_image_found.png");
+  ASSERT_TRUE(QFileInfo(Settings.NoImageFoundFullFilename).isFile());
+  Settings.SubcategoriesGenerate = true;
+  MakeFolder(QStringLiteral("empty"));
+  RunGallery();
+  ASSERT_EQ(Categories->Count(), 1);
+  const TCategoryInfo &c = *Categories->Items(0);
+  EXPECT_EQ(c.FullFileName, Settings.NoImageFoundFullFilename);
+  const QImage lThumbnail(c.ThumbnailFullFileName);
+  ASSERT_FALSE(lThumbnail.isNull()) << c.ThumbnailFullFileName.toStdString();
+  EXPECT_GT(c.TNWidth, 0);
+  EXPECT_EQ(lThumbnail.size(), QSize(c.TNWidth, c.TNHeight));
+  const QString lPage = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<img src=\"") + Settings.RelPath_IndexToThumbnails + c.ThumbnailFileName()
+                             + QStringLiteral("\" width=\"%1\" height=\"%2\"").arg(c.TNWidth).arg(c.TNHeight)))
+      << lPage.toStdString();
 }
 
 TEST_F(GalleryPagesEndToEndTest, PagesAndFeedPassTheCheckers)
@@ -192,6 +304,83 @@ TEST_F(GalleryPagesEndToEndTest, PagesAndFeedPassTheCheckers)
   const QString lFeed = fTarget + QStringLiteral("/rss.xml");
   const TToolResult x = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), lFeed});
   EXPECT_EQ(x.ExitCode, 0) << x.Err.toStdString();
+}
+
+// Every default page names its own icon, so the browser asks for no
+// "/favicon.ico"; each quick list has a name for screen readers, greyed
+// items are marked unavailable, and tidy finds no errors.
+TEST_F(GalleryPagesEndToEndTest, DefaultPagesNameAnIconAndLabelTheirLists)
+{
+  if (!HaveTool("tidy"))
+    GTEST_SKIP() << "tidy is missing";
+  Settings.ThumbRowCount = 1;
+  Settings.ThumbColumnCount = 2;
+  Settings.IndexNavQuickList = true;
+  Settings.ImageNavQuickList = true;
+  RunGallery();
+  const QStringList lPages = PagesIn(fTarget) + ImagePages();
+  ASSERT_EQ(lPages.size(), 2 + 3) << lPages.join(QLatin1Char(' ')).toStdString();
+  const QRegularExpression lSelect(QStringLiteral("<select[^>]*>"));
+  const QRegularExpression lLabel(QStringLiteral(" aria-label=\"[^\"]+\""));
+  int lMarkedTotal = 0;
+  for (const QString &lPage : lPages) {
+    const QString lHtml = QString::fromUtf8(TTempFolder::Read(lPage));
+    EXPECT_TRUE(lHtml.contains(QStringLiteral("<link rel=\"icon\" href=\"data:,\">"))) << lPage.toStdString();
+    QStringList lSelects;
+    for (const QRegularExpressionMatch &m : lSelect.globalMatch(lHtml))
+      lSelects << m.captured();
+    ASSERT_EQ(lSelects.size(), 1) << lPage.toStdString() << ": its quick list";
+    EXPECT_TRUE(lLabel.match(lSelects[0]).hasMatch()) << lSelects[0].toStdString();
+    const int lMarked =
+        lHtml.count(QStringLiteral("<span class=\"navigationdisabledtext\" role=\"link\" aria-disabled=\"true\">"));
+    EXPECT_EQ(lMarked, lHtml.count(QStringLiteral("class=\"navigationdisabledtext\""))) << lPage.toStdString();
+    lMarkedTotal += lMarked;
+    const TToolResult r = RunTool(QStringLiteral("tidy"), {QStringLiteral("-q"), QStringLiteral("-e"), lPage});
+    EXPECT_LT(r.ExitCode, 2) << lPage.toStdString() << "\n" << r.Err.toStdString();
+  }
+  EXPECT_GT(lMarkedTotal, 0) << "the first pages grey out their way back";
+}
+
+// On a phone and on a laptop: the thumbnails lie in an even grid, and a large
+// picture fits the window with its caption.
+TEST_F(GalleryPagesEndToEndTest, PagesFitPhoneAndLaptopWindows)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  MakePicture(QStringLiteral("d.jpg"), 1248, 832);
+  MakePicture(QStringLiteral("e.jpg"), 832, 1248);
+  Settings.ImageResizeWidth = 1248;
+  Settings.ImageResizeHeight = 1248;
+  RunGallery();
+  const QString lGrid = QStringLiteral(R"(
+    var lCells = d.querySelectorAll('td.index_table_cell'), lRows = {};
+    if (lCells.length != 5) lWrong.push(lCells.length + ' cells');
+    lCells.forEach(function(c) {
+      // On a narrow window the cells are tiles of one size.
+      if (w.innerWidth < 640 && Math.abs(Rect(c).width - Rect(lCells[0]).width) > 1)
+        lWrong.push('cells of unequal width');
+      var lTop = Math.round(Rect(c).top), lRow = lRows[lTop] = lRows[lTop] || Rect(c);
+      if (Math.abs(Rect(c).height - lRow.height) > 1) lWrong.push('a row of unequal heights');
+    });
+    Done();)");
+  const QString lFit = QStringLiteral(R"(
+    var i = d.querySelector('figure img'), c = d.querySelector('figcaption');
+    if (Rect(i).left < 0 || Rect(i).right > w.innerWidth) lWrong.push('the picture is wider than the window');
+    if (Rect(c).bottom > w.innerHeight) lWrong.push('the caption is below the fold');
+    Done();)");
+  QStringList lPages{QStringLiteral("index.html")};
+  for (int i = 0; i < SelectedImages->Count(); ++i)
+    if (SelectedImages->Items(i)->NewWidth >= 832)
+      lPages << QStringLiteral("pages/") + SelectedImages->Items(i)->ImagePageFileName();
+  ASSERT_EQ(lPages.size(), 1 + 2);
+  TWebServer lServer(fTarget);
+  ASSERT_TRUE(lServer.Listening());
+  QList<TFrameCheck> lFrames;
+  for (const TWindowSize &lWindow : kWindows)
+    for (const QString &lPage : lPages)
+      lFrames.append({lPage, lWindow, lPage == lPages[0] ? lGrid : lFit});
+  const TToolResult r = Chromium(lServer.Url(WriteHarness(lFrames)), 5000);
+  EXPECT_EQ(Result(r.Out).toStdString(), "ok");
 }
 
 TEST_F(GalleryPagesEndToEndTest, PagesWorkInABrowser)
@@ -249,17 +438,18 @@ TEST_F(GalleryPagesEndToEndTest, PagesWorkInABrowser)
 }
 
 // Lightbox and Fancybox from the copied packages: a click on a marked link
-// opens the overlay.
+// opens the overlay, and on a phone the box with its close button stays
+// inside the window.
 TEST_F(GalleryPagesEndToEndTest, BoxStylesOpenTheirOverlay)
 {
   if (!HaveTool("chromium"))
     GTEST_SKIP() << "chromium is missing";
   const struct {
     TGalleryStyle Style;
-    const char *Rel, *Overlay;
+    const char *Rel, *Overlay, *Box, *Close;
   } lStyles[] = {
-    {gsLightbox, "lightbox[kelno]", "lbOverlay"},
-    {gsFancybox, "fancybox_kelno", "fancybox-wrap"},
+    {gsLightbox, "lightbox[kelno]", "lbOverlay", "lbCenter", "lbCloseLink"},
+    {gsFancybox, "fancybox_kelno", "fancybox-wrap", "fancybox-wrap", "fancybox-close"},
   };
   MakePicture(QStringLiteral("../gallery/big.jpg"), 500, 375);
   HTML_Tag_End = QStringLiteral(">");
@@ -269,23 +459,39 @@ TEST_F(GalleryPagesEndToEndTest, BoxStylesOpenTheirOverlay)
   for (const auto &b : lStyles) {
     Settings.GalleryStyle = b.Style;
     CopyBoxStyleFilesTo(fTarget + QStringLiteral("/nav"));
-    const QString lPage = QStringLiteral("harness_%1.html").arg(int(b.Style));
+    const QString lPage = QStringLiteral("box_%1.html").arg(int(b.Style));
     fTemp.Write(QStringLiteral("gallery/") + lPage,
-                ("<!DOCTYPE html><html><head><title>h</title>" + GetGalleryStyleHeadCode() +
-                 "</head><body><pre id=\"result\">closed</pre><a id=\"pic\" href=\"big.jpg\" rel=\"" +
-                 QLatin1String(b.Rel) + "\" title=\"Big\">Big</a><script>"
-                 // jQuery may bind its handlers after the load event.
-                 "window.onload = function() { setTimeout(function() {"
-                 "  document.getElementById('pic').click();"
-                 "  setTimeout(function() {"
-                 "    var o = document.getElementById('" + QLatin1String(b.Overlay) + "');"
-                 "    if (o && o.offsetWidth > 0 && getComputedStyle(o).display != 'none')"
-                 "      document.getElementById('result').textContent = 'open';"
-                 "  }, 1500);"
-                 "}, 300); };</script></body></html>")
+                QStringLiteral("<!DOCTYPE html><html><head><title>h</title>%1</head><body>"
+                               "<a id=\"pic\" href=\"big.jpg\" rel=\"%2\" title=\"Big\">Big</a></body></html>")
+                    .arg(GetGalleryStyleHeadCode(), QLatin1String(b.Rel))
                     .toUtf8());
-    const TToolResult r = Chromium(lServer.Url(lPage), 5000);
-    EXPECT_EQ(Result(r.Out), QStringLiteral("open")) << b.Overlay << "\n" << r.Out.toStdString();
+    // The harness waits a moment, as jQuery may bind its handlers after the
+    // load event. Without animations (a headless browser runs them slowly) the
+    // box takes its place as soon as the picture is in; it is measured once
+    // it stands still.
+    const QString lCheck = QStringLiteral(R"(
+    w.jQuery.fx.off = true;
+    d.getElementById('pic').click();
+    var lTries = 0, lLast = '';
+    (function Measure() {
+      var o = d.getElementById('%1'), b = d.getElementById('%2'), c = d.getElementById('%3');
+      var lNow = b && c && Rect(c).width > 0 ? JSON.stringify([Rect(b), Rect(c)]) : '';
+      if ((lNow == '' || lNow != lLast) && ++lTries < 40) {
+        lLast = lNow;
+        setTimeout(Measure, 250);
+        return;
+      }
+      if (!o || o.offsetWidth == 0 || w.getComputedStyle(o).display == 'none')
+        lWrong.push('no overlay');
+      else {
+        if (!Inside(b)) lWrong.push('the box spills out of the window');
+        if (!Inside(c)) lWrong.push('the close button is out of sight');
+      }
+      Done();
+    })();)")
+                               .arg(QLatin1String(b.Overlay), QLatin1String(b.Box), QLatin1String(b.Close));
+    const TToolResult r = Chromium(lServer.Url(WriteHarness({{lPage, kPhone, lCheck}})), 15000);
+    EXPECT_EQ(Result(r.Out).toStdString(), "ok") << b.Overlay << "\n" << r.Out.toStdString();
     EXPECT_EQ(ConsoleErrors(r.Err), QStringList()) << r.Err.toStdString();
   }
 }

@@ -1,12 +1,13 @@
 // The run's conductor without a window: rows and weights, the remaining
 // time, whole runs over real pictures, cancel, errors and the run commands.
 
+#include "generator/GalleryRun.h"
 #include "GeneratorTestUtil.h"
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
-#include "generator/GalleryRun.h"
 #include "generator/RunCommands.h"
+#include "generator/TitleTags.h"
 #include "imaging/ThumbNail.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
@@ -16,7 +17,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
+#include <QProcess>
 #include <functional>
 #include <map>
 
@@ -402,6 +405,63 @@ TEST_F(GalleryRunTest, RunCommandsTakeFolderNamesAsSingleArguments)
   EXPECT_EQ(LinesWith(QStringLiteral("ended with exit code 3.")), 1);
   EXPECT_NE(TaskSet & ActionBit(watRunAfter), 0u);
   EXPECT_EQ(r.TotalText, QStringLiteral("Ready"));
+}
+
+// A script in a folder with a blank, started as the "..." button writes it,
+// receives every folder tag the tag menu offers, each as one argument.
+TEST_F(GalleryRunTest, RunCommandsReceiveEveryFolderTag)
+{
+  const QString lFolder = MakeFolder(QStringLiteral("Trip 2010"));
+  SetSource(lFolder);
+  MakePicture(QStringLiteral("Trip 2010/a.jpg"));
+  MakePicture(QStringLiteral("Trip 2010/b.jpg"));
+  const QString lScript = fTemp.Write(QStringLiteral("my scripts/record args.sh"),
+                                      "#!/bin/sh\nout=\"$1\"\nshift\nprintf '%s\\n' \"$@\" > \"$out\"\n");
+  QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QString lBefore = fTemp.File(QStringLiteral("before.txt")), lAfter = fTemp.File(QStringLiteral("after.txt"));
+  QStringList lTags;
+  for (const TTitleTag &t : TitleTagsFolder)
+    lTags << QLatin1String(t.Tag);
+  const QString lSavedKelnoFileName = KelnoFileName;
+  KelnoFileName = fTemp.File(QStringLiteral("my gallery.kln"));
+  Settings.GalleryTitle = QStringLiteral("Trip to <FolderName>");
+  Settings.RunBefore = QuotedCommandArgument(lScript) + QLatin1Char(' ') + QuotedCommandArgument(lBefore)
+                       + QStringLiteral(" <FolderName>");
+  Settings.RunAfter = QuotedCommandArgument(lScript) + QLatin1Char(' ') + QuotedCommandArgument(lAfter)
+                      + QLatin1Char(' ') + lTags.join(QLatin1Char(' '));
+  RunToEnd(ActionBit(watCreateThumbnails));
+  KelnoFileName = lSavedKelnoFileName;
+
+  EXPECT_EQ(StateOf(watRunBefore), tsCompleted);
+  EXPECT_EQ(StateOf(watRunAfter), tsCompleted);
+  EXPECT_EQ(TTempFolder::Read(lBefore), QByteArray("Trip 2010\n"));
+  const QDate lModified = QFileInfo(lFolder).lastModified().date();
+  // In the order of the tag table; the total count is known only in
+  // multi-folder runs.
+  const QStringList lExpected = {fTemp.File(QStringLiteral("my gallery.kln")),
+                                 QLocale().toString(lModified, QLocale::LongFormat),
+                                 QLocale().toString(lModified, QLocale::ShortFormat),
+                                 QStringLiteral("2"),
+                                 QString(),
+                                 QStringLiteral("Trip 2010"),
+                                 QStringLiteral("Trip 2010"),
+                                 QString(),
+                                 QStringLiteral("Trip to Trip 2010"),
+                                 lFolder,
+                                 fTarget};
+  EXPECT_EQ(QString::fromUtf8(TTempFolder::Read(lAfter)), lExpected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+  const TKelnoTaskNodeData &lRow = fRun->Rows()[size_t(fRun->RowOf(watRunBefore))];
+  EXPECT_EQ(lRow.TaskText, QStringLiteral("Running: ") + QuotedCommandArgument(lScript) + QLatin1Char(' ')
+                               + QuotedCommandArgument(lBefore) + QStringLiteral(" Trip 2010"));
+}
+
+// Whatever a name holds, the quoted form is read back as that one argument.
+TEST(RunCommandsTest, QuotedArgumentsSplitBackWhole)
+{
+  for (const char *lName : {"/opt/my scripts/run.sh", "plain", "\"quoted\" name", "ends in \"", "tab\there"})
+    EXPECT_EQ(QProcess::splitCommand(QuotedCommandArgument(QString::fromUtf8(lName)) + QStringLiteral(" next")),
+              QStringList({QString::fromUtf8(lName), QStringLiteral("next")}))
+        << lName;
 }
 
 TEST_F(GalleryRunTest, RunBeforeThatCannotStartFailsItsRowAndTheRunGoesOn)

@@ -38,8 +38,8 @@ void GeneratorFixture::SetUp()
   Settings.RunBefore.clear();
   Settings.RunAfter.clear();
   // The shipped templates of the source tree.
-  Settings.OriginalTemplatesFolder = SourceResources() + QStringLiteral("DefaultTemplates");
-  Settings.TemplatesFolder = SourceResources() + QStringLiteral("Templates");
+  Settings.OriginalTemplatesFolder = KelnoShippedDataPath() + QStringLiteral("DefaultTemplates");
+  Settings.TemplatesFolder = KelnoShippedDataPath() + QStringLiteral("Templates");
   Settings.TemplatesPath = Settings.TemplatesFolder + QLatin1Char('/');
   SetSource(fSource);
   fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
@@ -155,6 +155,7 @@ QString JavaScriptSyntaxError(const QString &aScript)
 {
   if (!HaveTool("node"))
     return QString();
-  const TToolResult r = RunTool(QStringLiteral("node"), {QStringLiteral("--check"), QStringLiteral("-")}, aScript.toUtf8());
+  const TToolResult r =
+      RunTool(QStringLiteral("node"), {QStringLiteral("--check"), QStringLiteral("-")}, aScript.toUtf8());
   return r.ExitCode == 0 ? QString() : r.Err + QStringLiteral("\n") + aScript;
 }

@@ -9,8 +9,8 @@
 
 #include <QString>
 #include <QStringList>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
 
@@ -55,7 +55,7 @@ bool WaitUntil(const std::function<bool()> &aDone, int aTimeoutMs = 30000);
 
 // An outside checker run to its end.
 struct TToolResult {
-  int ExitCode = -1;  // -1: it did not start or did not end in time
+  int ExitCode = -1; // -1: it did not start or did not end in time
   QString Out, Err;
 };
 TToolResult RunTool(const QString &aProgram, const QStringList &aArguments, const QByteArray &aInput = {},
@@ -71,9 +71,9 @@ QString JavaScriptSyntaxError(const QString &aScript);
 
 #include "common/TestUtil.h"
 #include "core/Globals.h"
-#include "core/KelnoErrors.h"
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
+#include "core/KelnoErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -85,20 +85,20 @@ QString JavaScriptSyntaxError(const QString &aScript);
 #include <memory>
 
 inline const char *const kTemplateFileNames[] = {
-  "indexpage.html",
-  "indexpage_body.html",
-  "indexpage_table_emptycell.html",
-  "indexpage_navigation.html",
-  "indexpage_thumbnail_image.html",
-  "indexpage_thumbnail_title.html",
-  "imagepage.html",
-  "imagepage_body.html",
-  "imagepage_navigation.html",
-  "imagepage_imageandtitle_none.html",
-  "imagepage_imageandtitle_top.html",
-  "imagepage_imageandtitle_bottom.html",
-  "imagepage_imageandtitle_left.html",
-  "imagepage_imageandtitle_right.html",
+    "indexpage.html",
+    "indexpage_body.html",
+    "indexpage_table_emptycell.html",
+    "indexpage_navigation.html",
+    "indexpage_thumbnail_image.html",
+    "indexpage_thumbnail_title.html",
+    "imagepage.html",
+    "imagepage_body.html",
+    "imagepage_navigation.html",
+    "imagepage_imageandtitle_none.html",
+    "imagepage_imageandtitle_top.html",
+    "imagepage_imageandtitle_bottom.html",
+    "imagepage_imageandtitle_left.html",
+    "imagepage_imageandtitle_right.html",
 };
 
 // The message of the EKelnoException aBody raises; "no error" when none.
@@ -110,18 +110,6 @@ inline QString KelnoErrorOf(const std::function<void()> &aBody)
     return e.Message();
   }
   return QStringLiteral("no error");
-}
-
-// The shipped data of the source tree: the nearest "resources" folder with
-// default templates above the test program (build trees live in the tree).
-inline QString SourceResources()
-{
-  QDir lDir(QCoreApplication::applicationDirPath());
-  do {
-    if (lDir.exists(QStringLiteral("resources/DefaultTemplates")))
-      return lDir.filePath(QStringLiteral("resources")) + QLatin1Char('/');
-  } while (lDir.cdUp());
-  return QString();
 }
 
 class TGeneratorTest : public ::testing::Test {
@@ -159,15 +147,16 @@ protected:
   {
     for (const char *lName : kTemplateFileNames)
       fTemp.Write(QStringLiteral("DefaultTemplates/") + QLatin1String(lName),
-                  QByteArray("default ") + lName + " {indexpage.head} </head><body {indexpage.subcategories} "
-                                                    "{indexpage.navigation.up} {indexpage.table} {imagepage.head} "
-                                                    "{imagepage.navigation.bar}");
+                  QByteArray("default ") + lName
+                      + " {indexpage.head} </head><body {indexpage.subcategories} "
+                        "{indexpage.navigation.up} {indexpage.table} {imagepage.head} "
+                        "{imagepage.navigation.bar}");
   }
 
   // The shipped default templates, each one replaceable by a test.
   void CopyShippedTemplates()
   {
-    const QString lShipped = SourceResources() + QStringLiteral("DefaultTemplates/");
+    const QString lShipped = KelnoShippedDataPath() + QStringLiteral("DefaultTemplates/");
     for (const char *lName : kTemplateFileNames) {
       QFile lFile(lShipped + QLatin1String(lName));
       EXPECT_TRUE(lFile.open(QIODevice::ReadOnly)) << lName;

@@ -15,10 +15,11 @@ public:
   bool UpdateProgressCheckStopped(TWebActionType aActionType, const QString &aLabelText, int aValue, bool) override
   {
     Reports.append(QStringLiteral("%1 %2 %3").arg(int(aActionType)).arg(aValue).arg(aLabelText));
-    return aLabelText == StopAt;
+    return aLabelText == StopAt || (StopWhen && StopWhen(aLabelText));
   }
   QStringList Reports;
   QString StopAt;
+  std::function<bool(const QString &)> StopWhen;
 };
 
 class HTMLGenerateTest : public TGeneratorTest {
@@ -217,4 +218,27 @@ TEST_F(HTMLGenerateTest, FailuresGoOnToTheRunAfterTheDetailedMessage)
   EXPECT_THROW(CreateHTML(), EKelnoException);
   ASSERT_EQ(lDialogs.Asked.size(), 1u);
   EXPECT_TRUE(lDialogs.Asked[0].Msg.startsWith(QStringLiteral("Unable to create HTML (CreateHTML)\r\nThe template file ")));
+}
+
+// The feed is written before the first index page, and nothing after a
+// cancel during the pages.
+TEST_F(HTMLGenerateTest, FeedIsWrittenBeforeTheIndexPages)
+{
+  Settings.GalleryStyle = gsStandard;
+  Settings.IndexCreatePages = true;
+  Settings.ImagePagesCreate = false;
+  Settings.AddRSSFeed = true;
+  Settings.RSSFileName = QStringLiteral("rss.xml");
+  AddPictures(3);
+  bool lFeedBeforePages = false;
+  fProgress.StopWhen = [&](const QString &aLabel) {
+    if (!aLabel.startsWith(QStringLiteral("Creating HTML index page")))
+      return false;
+    lFeedBeforePages = QFile::remove(Gallery("rss.xml"));
+    return true;
+  };
+  CreateHTML();
+  EXPECT_TRUE(lFeedBeforePages);
+  EXPECT_FALSE(QFile::exists(Gallery("rss.xml"))) << "written again after the cancel";
+  EXPECT_FALSE(QFile::exists(Gallery("index.html")));
 }

@@ -17,7 +17,7 @@ protected:
   {
     TGeneratorTest::SetUp();
     TKelnoSettings &s = Settings;
-    s.OriginalTemplatesFolder = SourceResources() + QStringLiteral("DefaultTemplates");
+    s.OriginalTemplatesFolder = KelnoShippedDataPath() + QStringLiteral("DefaultTemplates");
     s.HTMLEncoding = QStringLiteral("utf-8");
     s.GalleryStyle = gsStandard;
     s.S_TN.LinkType = tltImagePages;
@@ -69,9 +69,11 @@ TEST_F(ImagePagesTest, NavigationOnFirstMiddleAndLastPage)
 {
   Pictures(3);
   const QString lFirst = Page(0);
-  EXPECT_TRUE(lFirst.contains(QStringLiteral("<span class=\"navigationdisabledtext\">[&lt;&lt; First]</span>")))
+  EXPECT_TRUE(lFirst.contains(QStringLiteral(
+      "<span class=\"navigationdisabledtext\" role=\"link\" aria-disabled=\"true\">[&lt;&lt; First]</span>")))
       << lFirst.toStdString();
-  EXPECT_TRUE(lFirst.contains(QStringLiteral("<span class=\"navigationdisabledtext\">[&lt; Previous]</span>")));
+  EXPECT_TRUE(lFirst.contains(QStringLiteral(
+      "<span class=\"navigationdisabledtext\" role=\"link\" aria-disabled=\"true\">[&lt; Previous]</span>")));
   EXPECT_TRUE(lFirst.contains(QStringLiteral("href=\"image2.html\"")));
   EXPECT_FALSE(lFirst.contains(QStringLiteral("rel=\"prev\""))) << "an empty address drops its element";
   EXPECT_TRUE(lFirst.contains(QStringLiteral("<link rel=\"next\" href=\"image2.html\">")));
@@ -82,11 +84,13 @@ TEST_F(ImagePagesTest, NavigationOnFirstMiddleAndLastPage)
   const QString lMiddle = Page(1);
   EXPECT_TRUE(lMiddle.contains(QStringLiteral("<link rel=\"prev\" href=\"image1.html\">")));
   EXPECT_TRUE(lMiddle.contains(QStringLiteral("<link rel=\"next\" href=\"image3.html\">")));
-  EXPECT_FALSE(lMiddle.contains(QStringLiteral("navigationdisabledtext\">[")));
+  EXPECT_FALSE(lMiddle.contains(QStringLiteral("aria-disabled=\"true\">[")));
 
   const QString lLast = Page(2);
-  EXPECT_TRUE(lLast.contains(QStringLiteral("<span class=\"navigationdisabledtext\">[Next &gt;]</span>")));
-  EXPECT_TRUE(lLast.contains(QStringLiteral("<span class=\"navigationdisabledtext\">[Last &gt;&gt;]</span>")));
+  EXPECT_TRUE(lLast.contains(QStringLiteral(
+      "<span class=\"navigationdisabledtext\" role=\"link\" aria-disabled=\"true\">[Next &gt;]</span>")));
+  EXPECT_TRUE(lLast.contains(QStringLiteral(
+      "<span class=\"navigationdisabledtext\" role=\"link\" aria-disabled=\"true\">[Last &gt;&gt;]</span>")));
   // The picture links to the next page; on the last page to nothing, and no stray "</a>".
   EXPECT_TRUE(lMiddle.contains(QStringLiteral("<a href=\"image3.html\"><img src=\"pic%202.jpg\" alt=\"pic 2.jpg\"")));
   EXPECT_TRUE(lLast.contains(QStringLiteral("\n<img src=\"pic%203.jpg\" alt=\"pic 3.jpg\" title=\"pic 3.jpg\" "
@@ -115,7 +119,7 @@ TEST_F(ImagePagesTest, SinglePictureHasEveryMovingItemDisabled)
 {
   Pictures(1);
   const QString lPage = Page(0);
-  EXPECT_EQ(lPage.count(QStringLiteral("navigationdisabledtext\">[")), 4);
+  EXPECT_EQ(lPage.count(QStringLiteral("aria-disabled=\"true\">[")), 4);
   EXPECT_TRUE(lPage.contains(QStringLiteral("Image&nbsp;1")));
   EXPECT_TRUE(lPage.contains(QStringLiteral("of&nbsp;1")));
 }

@@ -105,7 +105,8 @@ TEST_F(IndexPagesTest, TwentyThreePicturesInThreeByFour)
   EXPECT_TRUE(lPage2.contains(QStringLiteral("tn_pic23.jpg\" alt=\"pic 23.jpg\"")));
 
   // Page 1 cannot go back, page 2 cannot go on; the head links follow.
-  EXPECT_TRUE(lPage1.contains(QStringLiteral("<span class=\"navigationdisabledtext\">[&lt;&lt; First]</span>")));
+  EXPECT_TRUE(lPage1.contains(QStringLiteral(
+      "<span class=\"navigationdisabledtext\" role=\"link\" aria-disabled=\"true\">[&lt;&lt; First]</span>")));
   EXPECT_FALSE(lPage1.contains(QStringLiteral("rel=\"prev\"")));
   EXPECT_TRUE(lPage1.contains(QStringLiteral("<link rel=\"next\" href=\"index2.html\">")));
   EXPECT_TRUE(lPage2.contains(QStringLiteral("<a href=\"index.html\" class=\"navigationtext\">[&lt; Previous]</a>")));

@@ -47,22 +47,23 @@ TEST_F(KelnoPublishTest, ListsExactlyTheFilesTheRunWrote)
     const char *Name;
     std::function<void()> Setup;
   } kGalleries[] = {
-    {"default", [] {}},
-    {"navigation, feed, originals, subcategories",
-     [] {
-       Settings.IndexNavFirst = Settings.IndexNavLast = Settings.IndexNavNext = Settings.IndexNavPrev = true;
-       Settings.ThumbColumnCount = 2;
-       Settings.ThumbRowCount = 1;
-       Settings.AddRSSFeed = true;
-       Settings.RSSWebsiteLocation = QStringLiteral("https://example.com/g/");
-       Settings.S_TN.LinkType = tltImagePagesOriginal;
-       Settings.SubcategoriesGenerate = true;
-     }},
-    {"frames", [] { Settings.GalleryStyle = gsFrames; }},
-    {"Mosaic templates", [] {
-       Settings.KelnoTemplatesType = attAdvanced;
-       Settings.TemplateName = QStringLiteral("Mosaic");
-     }},
+      {"default", [] {}},
+      {"navigation, feed, originals, subcategories",
+       [] {
+         Settings.IndexNavFirst = Settings.IndexNavLast = Settings.IndexNavNext = Settings.IndexNavPrev = true;
+         Settings.ThumbColumnCount = 2;
+         Settings.ThumbRowCount = 1;
+         Settings.AddRSSFeed = true;
+         Settings.RSSWebsiteLocation = QStringLiteral("https://example.com/g/");
+         Settings.S_TN.LinkType = tltImagePagesOriginal;
+         Settings.SubcategoriesGenerate = true;
+       }},
+      {"frames", [] { Settings.GalleryStyle = gsFrames; }},
+      {"Mosaic templates",
+       [] {
+         Settings.KelnoTemplatesType = attAdvanced;
+         Settings.TemplateName = QStringLiteral("Mosaic");
+       }},
   };
   for (const auto &g : kGalleries) {
     SCOPED_TRACE(g.Name);
@@ -121,7 +122,7 @@ TEST_F(KelnoPublishTest, SizedThumbnailTagsAlternateByPicture)
     MakePicture(QStringLiteral("p%1.jpg").arg(i));
   const QString lTemplates = fTemp.File(QStringLiteral("templates"));
   for (const char *lName : kTemplateFileNames) {
-    QFile lFile(SourceResources() + QStringLiteral("DefaultTemplates/") + QLatin1String(lName));
+    QFile lFile(KelnoShippedDataPath() + QStringLiteral("DefaultTemplates/") + QLatin1String(lName));
     ASSERT_TRUE(lFile.open(QIODevice::ReadOnly));
     fTemp.Write(QStringLiteral("templates/") + QLatin1String(lName), lFile.readAll());
   }
@@ -132,5 +133,5 @@ TEST_F(KelnoPublishTest, SizedThumbnailTagsAlternateByPicture)
   ASSERT_EQ(lThumbnails.size(), 5);
   for (int i = 0; i < 5; ++i)
     EXPECT_TRUE(lThumbnails[i].endsWith(i % 2 == 0 ? QStringLiteral("_100x100.jpg") : QStringLiteral("_200x150.jpg")))
-      << lThumbnails[i].toStdString();
+        << lThumbnails[i].toStdString();
 }

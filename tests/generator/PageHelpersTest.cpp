@@ -1,6 +1,7 @@
 #include "GeneratorTestUtil.h"
 
 #include "core/Globals.h"
+#include "core/KelnoErrors.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLPageHelpers.h"
@@ -45,9 +46,8 @@ TEST_F(PageHelpersTest, NavigationBarLinksUpToTheRoot)
   Settings.TargetFolderType = tftSourceFolder;
   Settings.IndexPageNavBarTitle = Settings.ImagePageNavBarTitle = QStringLiteral("<FolderTitleOrName>");
   const QString lSeparator = QStringLiteral("&nbsp;<span class=\"navigationtext\">&gt;</span>&nbsp;");
-  const QString lLinks = QStringLiteral("<a href=\"../../index.html\" class=\"navigationtext\">Photos</a>") +
-                         lSeparator + QStringLiteral("<a href=\"../index.html\" class=\"navigationtext\">2010</a>") +
-                         lSeparator;
+  const QString lLinks = QStringLiteral("<a href=\"../../index.html\" class=\"navigationtext\">Photos</a>") + lSeparator
+                         + QStringLiteral("<a href=\"../index.html\" class=\"navigationtext\">2010</a>") + lSeparator;
   EXPECT_EQ(Create_NavigationBar(false), lLinks + QStringLiteral("<span class=\"navigationtext\">Rome</span>"));
   EXPECT_EQ(Create_NavigationBar(true),
             lLinks + QStringLiteral("<a href=\"index.html\" class=\"navigationtext\">Rome</a>"));
@@ -111,12 +111,13 @@ TEST_F(PageHelpersTest, NavigationItems)
     bool Enabled;
     const char *Image, *URI, *Target, *BeginLink, *Key, *Expected;
   } kCases[] = {
-    {true, "", "p2.html", "", "", "N", "<a href=\"p2.html\" class=\"navigationtext\">Next</a>"},
-    {true, "", "", "", "", "", "<span class=\"navigationtext\">Next</span>"},
-    {false, "", "p2.html", "", "", "", "<span class=\"navigationdisabledtext\">Next</span>"},
-    {true, "<img>", "p2.html", "_top", "", "N", "<a accesskey=\"N\" href=\"p2.html\" target=\"_top\"><img></a>"},
-    {true, "<img>", "", "", "<a href=\"x\">", "NX", "<a href=\"x\"><img></a>"},
-    {false, "<img>", "p2.html", "", "", "", "<spacer>"},
+      {true, "", "p2.html", "", "", "N", "<a href=\"p2.html\" class=\"navigationtext\">Next</a>"},
+      {true, "", "", "", "", "", "<span class=\"navigationtext\">Next</span>"},
+      {false, "", "p2.html", "", "", "",
+       "<span class=\"navigationdisabledtext\" role=\"link\" aria-disabled=\"true\">Next</span>"},
+      {true, "<img>", "p2.html", "_top", "", "N", "<a accesskey=\"N\" href=\"p2.html\" target=\"_top\"><img></a>"},
+      {true, "<img>", "", "", "<a href=\"x\">", "NX", "<a href=\"x\"><img></a>"},
+      {false, "<img>", "p2.html", "", "", "", "<spacer>"},
   };
   for (const auto &c : kCases)
     EXPECT_EQ(Create_Navigation_Code(c.Enabled, QStringLiteral("Next"), QString::fromUtf8(c.Image),
@@ -144,7 +145,7 @@ TEST_F(PageHelpersTest, DisabledButtonIsASpacerOfItsSize)
   CreateKelnoImgTag(lButton, QString(), true, false);
   EXPECT_TRUE(QFileInfo::exists(lImages + QStringLiteral("next.png")));
   // The shipped spacer is there and transparent.
-  const QImage lSpacer(SourceResources() + QStringLiteral("images/spacer.gif"));
+  const QImage lSpacer(KelnoShippedDataPath() + QStringLiteral("images/spacer.gif"));
   ASSERT_FALSE(lSpacer.isNull());
   EXPECT_EQ(qAlpha(lSpacer.pixel(0, 0)), 0);
   // A web address stands as it is.
@@ -169,12 +170,12 @@ TEST_F(PageHelpersTest, ThumbnailBackgroundFollowsItsCell)
   EXPECT_EQ(GetIndexTableCellHTMLColor(2, 2, s), QStringLiteral("#0000FF"));
   EXPECT_EQ(GetIndexTableCellHTMLColor(1, 2, s), QStringLiteral("#FF0000"));
   const TColor32 lRed = 0xFFFF0000, lBlue = 0xFF0000FF;
-  EXPECT_EQ(GetThumbnailBGColor(0, s), lBlue);  // row 1, column 1
-  EXPECT_EQ(GetThumbnailBGColor(1, s), lRed);   // row 1, column 2
-  EXPECT_EQ(GetThumbnailBGColor(6, s), lBlue);  // first cell of page 2
+  EXPECT_EQ(GetThumbnailBGColor(0, s), lBlue); // row 1, column 1
+  EXPECT_EQ(GetThumbnailBGColor(1, s), lRed);  // row 1, column 2
+  EXPECT_EQ(GetThumbnailBGColor(6, s), lBlue); // first cell of page 2
   s.SingleIndexPage = true;
-  EXPECT_EQ(GetThumbnailBGColor(6, s), lBlue);  // row 3, column 1
-  EXPECT_EQ(GetThumbnailBGColor(7, s), lRed);   // row 3, column 2
+  EXPECT_EQ(GetThumbnailBGColor(6, s), lBlue); // row 3, column 1
+  EXPECT_EQ(GetThumbnailBGColor(7, s), lRed);  // row 3, column 2
   s.TableColorPatern = cpNone;
   EXPECT_EQ(GetThumbnailBGColor(6, s), 0xFFFFFFFFu);
   s.ThumbUseWebpageBackgroundColor = false;
@@ -194,8 +195,11 @@ TEST_F(PageHelpersTest, UserAndIncludeFiles)
   Settings.KelnoTemplatesType = attAdvanced;
   Settings.TemplateName = QStringLiteral("Set");
   const QString lTo = fTemp.File(QStringLiteral("out"));
-  CopyIncludeFiles(QStringLiteral("css/site.css\r\n../secret.txt\r\n/etc/hostname\r\n"), lTo);
+  CopyIncludeFiles(QStringLiteral("css/site.css\r\n"), lTo);
   EXPECT_TRUE(QFileInfo::exists(lTo + QStringLiteral("/css/site.css")));
+  // A name leading out of the gallery (and the template set) is refused.
+  for (const char *lLine : {"../secret.txt", "/etc/hostname", "css/../../secret.txt"})
+    EXPECT_THROW(CopyIncludeFiles(QString::fromLatin1(lLine), lTo), EKelnoException) << lLine;
   EXPECT_FALSE(QFileInfo::exists(fTemp.File(QStringLiteral("secret.txt"))));
   EXPECT_FALSE(QFileInfo::exists(lTo + QStringLiteral("/etc/hostname")));
   (void)lSet;
@@ -234,9 +238,10 @@ TEST_F(PageHelpersTest, BannersAndBackgrounds)
   Settings.AllPagesSameLayout = true;
   Settings.ShowBannersOnIndexPageOnly = false;
   PrepareBannerHTML();
-  EXPECT_EQ(Code_IndexPage_Banner_Top,
-            QStringLiteral("<p><a href=\"https://example.com/\" target=\"_blank\"><img src=\"kelnoimages/top%20banner.png\" "
-                           "border=\"0\" width=\"40\" height=\"8\" alt=\"Our sponsor\" title=\"Our sponsor\"></a></p>\r\n"));
+  EXPECT_EQ(
+      Code_IndexPage_Banner_Top,
+      QStringLiteral("<p><a href=\"https://example.com/\" target=\"_blank\"><img src=\"kelnoimages/top%20banner.png\" "
+                     "border=\"0\" width=\"40\" height=\"8\" alt=\"Our sponsor\" title=\"Our sponsor\"></a></p>\r\n"));
   EXPECT_TRUE(Code_ImagePage_Banner_Top.contains(QStringLiteral("src=\"../kelnoimages/top%20banner.png\"")));
   EXPECT_TRUE(Code_IndexPage_Banner_Bottom.isEmpty());
   EXPECT_TRUE(QFileInfo::exists(Settings.TargetFolder + QStringLiteral("/kelnoimages/top banner.png")));
@@ -244,7 +249,8 @@ TEST_F(PageHelpersTest, BannersAndBackgrounds)
   PrepareBannerHTML();
   EXPECT_TRUE(Code_ImagePage_Banner_Top.isEmpty());
 
-  EXPECT_EQ(CreateBackgroundImageHTML(lBanner, true, false), QStringLiteral(" background=\"kelnoimages/top%20banner.png\""));
+  EXPECT_EQ(CreateBackgroundImageHTML(lBanner, true, false),
+            QStringLiteral(" background=\"kelnoimages/top%20banner.png\""));
   EXPECT_EQ(CreateBackgroundImageHTML(lBanner, false, true), QStringLiteral("../kelnoimages/top%20banner.png"));
   EXPECT_EQ(CreateBackgroundImageHTML(QStringLiteral("https://example.com/bg.png"), true, true),
             QStringLiteral("https://example.com/bg.png"));

@@ -1,13 +1,15 @@
 // The checks before a run (their exact messages) and the copy of originals.
 
+#include "generator/PreRunChecks.h"
 #include "GeneratorTestUtil.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
-#include "generator/PreRunChecks.h"
+#include "generator/HTMLImage.h"
 #include "imaging/ThumbNail.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -109,6 +111,70 @@ TEST_F(PreRunChecksTest, SettingsChecksRaiseTheirMessages)
     EXPECT_EQ(RaisedBy([] { CheckGUIErrors(); }), c.Message) << c.Name;
   }
   EXPECT_TRUE(Settings.NavImagesLocation.isEmpty()) << "names are trimmed and stored back";
+}
+
+// Every name and folder the settings give for the gallery's files must lead
+// into the target folder; the settings check refuses the rest, naming it.
+TEST_F(PreRunChecksTest, OutputPathsLeadingOutOfTheTargetAreRefused)
+{
+  const QString lOutside = fTemp.File(QStringLiteral("outside"));
+  QDir().mkpath(lOutside);
+  QDir().mkpath(fTarget + QStringLiteral("/images"));
+  for (const char *lLink : {"/linked", "/images/linked"})
+    ASSERT_TRUE(QFile::link(lOutside, fTarget + QLatin1String(lLink)));
+  const struct {
+    const char *Key;
+    QString TKelnoSettings::*Setting;
+    const char *Value;
+  } kHostile[] = {
+      {"IndexFileNamePrefix", &TKelnoSettings::IndexFileNamePrefix, "../../victim"},
+      {"IndexFileNameExtension", &TKelnoSettings::IndexFileNameExtension, "html/../../../x"},
+      {"IndexFileNameExtension", &TKelnoSettings::IndexFileNameExtension, "./../x"},
+      {"IndexFrameFileNamePrefix", &TKelnoSettings::IndexFrameFileNamePrefix, "../frames"},
+      {"ImageFileNamePrefix", &TKelnoSettings::ImageFileNamePrefix, "../.."},
+      {"ImageFileNameExtension", &TKelnoSettings::ImagePageFileNameExtension, "/../../x"},
+      {"ThumbFilePrefix", &TKelnoSettings::ThumbFilePrefix, "../"},
+      {"ThumbFileSuffix", &TKelnoSettings::ThumbFileSuffix, "/../../x"},
+      {"SubcategoryThumbFilePrefix", &TKelnoSettings::SubcategoryThumbFilePrefix, "../../cat_"},
+      {"ImageFilePrefix", &TKelnoSettings::ImageFilePrefix, "../../"},
+      {"ImageFileSuffix", &TKelnoSettings::ImageFileSuffix, "/../../../x"},
+      {"RSSFileName", &TKelnoSettings::RSSFileName, "../feed.xml"},
+      {"ThumbnailsLocation", &TKelnoSettings::ThumbnailsLocation, "/tmp/thumbnails"},
+      {"ImagesLocation", &TKelnoSettings::ImagesLocation, "big/../../images"},
+      {"OrigImagesLocation", &TKelnoSettings::OrigImagesLocation, ".."},
+      {"ImagesHTMLLocation", &TKelnoSettings::ImagesHTMLLocation, "../x"},
+      {"NavImagesLocation", &TKelnoSettings::NavImagesLocation, "..\\nav"},
+      {"ImagesHTMLLocation", &TKelnoSettings::ImagesHTMLLocation, "linked"},
+      {"ImageFilePrefix", &TKelnoSettings::ImageFilePrefix, "linked/"},
+  };
+  for (const auto &c : kHostile) {
+    SCOPED_TRACE(std::string(c.Key) + " = " + c.Value);
+    ResetAllGallerySettings();
+    SetSource(fSource);
+    Settings.*c.Setting = QString::fromUtf8(c.Value);
+    const QString lRefusal = RaisedBy([] {
+      InitializeFolderNames();
+      CheckGUIErrors();
+    });
+    EXPECT_TRUE(lRefusal.startsWith(QStringLiteral("The setting ") + QLatin1String(c.Key) + QStringLiteral(" \"")
+                                    + QString::fromUtf8(c.Value)
+                                    + QStringLiteral("\" must stay inside the target "
+                                                     "folder: ")))
+        << lRefusal.toStdString();
+  }
+  EXPECT_TRUE(QDir(lOutside).isEmpty());
+
+  // What stays inside is a gallery like any other.
+  ResetAllGallerySettings();
+  SetSource(fSource);
+  Settings.ImagesHTMLLocation = QStringLiteral("pages/sub");
+  Settings.ImageFilePrefix.clear();
+  Settings.ThumbFilePrefix = QStringLiteral("./tn_");
+  Settings.IndexFileNamePrefix = QStringLiteral("sub/../start");
+  Settings.RSSFileName = QStringLiteral("feed.xml");
+  InitializeFolderNames();
+  EXPECT_EQ(RaisedBy([] { CheckGUIErrors(); }), QString());
+  EXPECT_EQ(GetImagePagesLocalPath(), fTarget + QStringLiteral("/pages/sub/"));
 }
 
 TEST_F(PreRunChecksTest, PageChecks)

@@ -2,6 +2,7 @@
 // XML checkers make of it.
 
 #include "GeneratorTestUtil.h"
+#include "core/KelnoErrors.h"
 
 #include "generator/HTMLGlobals.h"
 #include "generator/HTMLPageHelpers.h"
@@ -116,9 +117,12 @@ TEST_F(RssFeedTest, FallbacksAndRelativeAddresses)
   EXPECT_EQ(RSSBaseAddress(), QStringLiteral("https://x.example/g/2010/rome/"));
   MultiFolderProcessing = false;
 
-  // The feed's name is one plain name inside the gallery.
+  // The feed's name is one plain name inside the gallery; a name leading
+  // out of it is refused.
+  Settings.RSSFileName = QStringLiteral("feeds/news.xml");
+  EXPECT_EQ(RSSFeedFileName(), QStringLiteral("news.xml"));
   Settings.RSSFileName = QStringLiteral("../../evil.xml");
-  EXPECT_EQ(RSSFeedFileName(), QStringLiteral("evil.xml"));
+  EXPECT_THROW(RSSFeedFileName(), EKelnoException);
   Settings.RSSFileName = QStringLiteral("  ");
   EXPECT_EQ(RSSFeedFileName(), QStringLiteral("rss.xml"));
 }

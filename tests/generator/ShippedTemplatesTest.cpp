@@ -16,8 +16,8 @@ protected:
   void SetUp() override
   {
     TGeneratorTest::SetUp();
-    Settings.OriginalTemplatesFolder = SourceResources() + QStringLiteral("DefaultTemplates");
-    Settings.TemplatesFolder = SourceResources() + QStringLiteral("Templates");
+    Settings.OriginalTemplatesFolder = KelnoShippedDataPath() + QStringLiteral("DefaultTemplates");
+    Settings.TemplatesFolder = KelnoShippedDataPath() + QStringLiteral("Templates");
     Settings.TemplatesPath = Settings.TemplatesFolder + QLatin1Char('/');
     const QString lSet = QLatin1String(GetParam());
     Settings.KelnoTemplatesType = lSet.isEmpty() ? attNone : attAdvanced;
@@ -29,15 +29,15 @@ protected:
 // Every index template text, joined.
 QString IndexTexts()
 {
-  return TP_indexpage + TP_indexpage_body + TP_indexpage_navigation + TP_indexpage_table_emptycell +
-         TP_thumbnail_image + TP_thumbnail_title;
+  return TP_indexpage + TP_indexpage_body + TP_indexpage_navigation + TP_indexpage_table_emptycell + TP_thumbnail_image
+         + TP_thumbnail_title;
 }
 
 QString ImageTexts()
 {
-  return TP_imagepage + TP_imagepage_body + TP_imagepage_navigation + TP_imagepage_imageandtitle_none +
-         TP_imagepage_imageandtitle_top + TP_imagepage_imageandtitle_bottom + TP_imagepage_imageandtitle_left +
-         TP_imagepage_imageandtitle_right;
+  return TP_imagepage + TP_imagepage_body + TP_imagepage_navigation + TP_imagepage_imageandtitle_none
+         + TP_imagepage_imageandtitle_top + TP_imagepage_imageandtitle_bottom + TP_imagepage_imageandtitle_left
+         + TP_imagepage_imageandtitle_right;
 }
 
 // Sample values for what the page builders put in; every other brace tag
@@ -51,7 +51,8 @@ QString FillSamples(QString aPage, const QString &aPrefix)
                            QLatin1Char('{') + aPrefix + QStringLiteral(".head}"));
   aPage = REReplace(aPage, QStringLiteral("\\{") + aPrefix + QStringLiteral("\\.navigation\\.[a-z]+\\.url\\}"),
                     QStringLiteral("page2.html"), false);
-  aPage = REReplace(aPage, QStringLiteral("\\{") + aPrefix + QStringLiteral("\\.navigation\\.[a-z.]+\\}"), lLink, false);
+  aPage =
+      REReplace(aPage, QStringLiteral("\\{") + aPrefix + QStringLiteral("\\.navigation\\.[a-z.]+\\}"), lLink, false);
   aPage = ReplaceStrings(aPage, QStringLiteral("{navigation.option.spacing}"), QStringLiteral("3"));
   aPage = REReplace(aPage, QStringLiteral("\\{[a-z]+\\.(title\\.)?v?align\\}"), QStringLiteral("center"), false);
   aPage = REReplace(aPage, QStringLiteral("\\{[a-z]+\\.title\\.textalign\\}"), QStringLiteral("left"), false);
@@ -75,13 +76,14 @@ QString SampleIndexPage()
   QString lPage = ReplaceStrings(TP_indexpage, QStringLiteral("{indexpage.body}"), TP_indexpage_body);
   for (const char *lTag : {"{indexpage.navigation.top}", "{indexpage.navigation.bottom}"})
     lPage = ReplaceStrings(lPage, QLatin1String(lTag), TP_indexpage_navigation);
-  const QString lEmptyCell = ReplaceStrings(TP_indexpage_table_emptycell, QStringLiteral("{indexpage.table.cell.style}"),
-                                            QStringLiteral(" style=\"background-color: #eee;\""));
+  const QString lEmptyCell =
+      ReplaceStrings(TP_indexpage_table_emptycell, QStringLiteral("{indexpage.table.cell.style}"),
+                     QStringLiteral(" style=\"background-color: #eee;\""));
   lPage = ReplaceStrings(lPage, QStringLiteral("{indexpage.table}"),
                          QStringLiteral("<table class=\"index_table\" cellspacing=\"0\">\r\n  <tr>\r\n"
-                                        "    <td class=\"index_table_cell\">") +
-                             Thumbnail() + QStringLiteral("</td>\r\n") + lEmptyCell +
-                             QStringLiteral("  </tr>\r\n</table>\r\n"));
+                                        "    <td class=\"index_table_cell\">")
+                             + Thumbnail() + QStringLiteral("</td>\r\n") + lEmptyCell
+                             + QStringLiteral("  </tr>\r\n</table>\r\n"));
   lPage = REReplace(lPage, QStringLiteral("\\{indexpage\\.thumbnail(\\s[^}]*)?\\}"), Thumbnail(), false);
   return FillSamples(lPage, QStringLiteral("indexpage"));
 }
@@ -95,7 +97,8 @@ QString SampleImagePage(const QString &aFrame)
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.image}"),
                          QStringLiteral("<a href=\"image2.html\"><img src=\"../images/a.jpg\" alt=\"a.jpg\" "
                                         "width=\"800\" height=\"600\"></a>"));
-  lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.title}"), QStringLiteral("<div class=\"imagetitle\">A</div>"));
+  lPage =
+      ReplaceStrings(lPage, QStringLiteral("{imagepage.title}"), QStringLiteral("<div class=\"imagetitle\">A</div>"));
   return FillSamples(lPage, QStringLiteral("imagepage"));
 }
 
@@ -120,43 +123,99 @@ TEST_P(ShippedTemplatesTest, PassTheCriticalTagChecksWithoutAQuestion)
 {
   Upgrade_Templates_If_Required();
   EXPECT_TRUE(fDialogs.Asked.empty());
-  EXPECT_TRUE(IndexTexts().contains(QStringLiteral("{indexpage.table}")) ||
-              Template_Contains_Thumbnail_Tag(TP_indexpage + TP_indexpage_body));
+  EXPECT_TRUE(IndexTexts().contains(QStringLiteral("{indexpage.table}"))
+              || Template_Contains_Thumbnail_Tag(TP_indexpage + TP_indexpage_body));
 }
 
 TEST_P(ShippedTemplatesTest, CarryTheTagsAndSectionsOfThePages)
 {
   const QString lIndex = IndexTexts();
-  for (const char *lTag :
-       {"{indexpage.head}", "{indexpage.htmltitle}", "{indexpage.title}", "{indexpage.subcategories}",
-        "{indexpage.subcategories.title}", "{indexpage.table.title}", "{indexpage.navigation.top}",
-        "{indexpage.navigation.bottom}", "{indexpage.navigation.bar}", "{indexpage.banner.top}",
-        "{indexpage.banner.bottom}", "{indexpage.custom.top}", "{indexpage.custom.bottom}", "{indexpage.align}",
-        "{indexpage.navigation.home}", "{indexpage.navigation.up}", "{indexpage.navigation.first}",
-        "{indexpage.navigation.previous}", "{indexpage.navigation.next}", "{indexpage.navigation.last}",
-        "{indexpage.navigation.quicklist}", "{indexpage.navigation.count}", "{indexpage.navigation.total}",
-        "{indexpage.navigation.facebook}", "{indexpage.navigation.twitter}", "{indexpage.navigation.googleplus}",
-        "{navigation.option.spacing}", "{indexpage.table.cell.style}", "{classname}", "{indexpage.thumbnail.image}",
-        "{indexpage.thumbnail.title}", "<!--BeginTitle-->", "<!--BeginSubcategoriesTitle-->",
-        "<!--BeginSubcategories-->", "<!--BeginThumbnailTableTitle-->", "<!--BeginTable-->", "<!--BeginNavigationBar-->",
-        "<!--BeginNavigationTop-->", "<!--BeginNavigationBottom-->", "<!--BeginBannerTop-->", "<!--BeginBannerBottom-->",
-        "<!--BeginNavigationElement-->", "<!--BeginNavigationSubGroup-->", "<!--BeginNavigationGroup-->"})
+  for (const char *lTag : {"{indexpage.head}",
+                           "{indexpage.htmltitle}",
+                           "{indexpage.title}",
+                           "{indexpage.subcategories}",
+                           "{indexpage.subcategories.title}",
+                           "{indexpage.table.title}",
+                           "{indexpage.navigation.top}",
+                           "{indexpage.navigation.bottom}",
+                           "{indexpage.navigation.bar}",
+                           "{indexpage.banner.top}",
+                           "{indexpage.banner.bottom}",
+                           "{indexpage.custom.top}",
+                           "{indexpage.custom.bottom}",
+                           "{indexpage.align}",
+                           "{indexpage.navigation.home}",
+                           "{indexpage.navigation.up}",
+                           "{indexpage.navigation.first}",
+                           "{indexpage.navigation.previous}",
+                           "{indexpage.navigation.next}",
+                           "{indexpage.navigation.last}",
+                           "{indexpage.navigation.quicklist}",
+                           "{indexpage.navigation.count}",
+                           "{indexpage.navigation.total}",
+                           "{indexpage.navigation.facebook}",
+                           "{indexpage.navigation.twitter}",
+                           "{indexpage.navigation.googleplus}",
+                           "{navigation.option.spacing}",
+                           "{indexpage.table.cell.style}",
+                           "{classname}",
+                           "{indexpage.thumbnail.image}",
+                           "{indexpage.thumbnail.title}",
+                           "<!--BeginTitle-->",
+                           "<!--BeginSubcategoriesTitle-->",
+                           "<!--BeginSubcategories-->",
+                           "<!--BeginThumbnailTableTitle-->",
+                           "<!--BeginTable-->",
+                           "<!--BeginNavigationBar-->",
+                           "<!--BeginNavigationTop-->",
+                           "<!--BeginNavigationBottom-->",
+                           "<!--BeginBannerTop-->",
+                           "<!--BeginBannerBottom-->",
+                           "<!--BeginNavigationElement-->",
+                           "<!--BeginNavigationSubGroup-->",
+                           "<!--BeginNavigationGroup-->"})
     EXPECT_TRUE(lIndex.contains(QLatin1String(lTag))) << lTag;
 
   const QString lImage = ImageTexts();
-  for (const char *lTag :
-       {"{imagepage.head}", "{imagepage.htmltitle}", "{imagepage.navigation.top}", "{imagepage.navigation.bottom}",
-        "{imagepage.navigation.bar}", "{imagepage.banner.top}", "{imagepage.banner.bottom}", "{imagepage.custom.top}",
-        "{imagepage.custom.bottom}", "{imagepage.align}", "{imagepage.imageandtitle}", "{imagepage.image}",
-        "{imagepage.title}", "{imagepage.title.align}", "{imagepage.title.textalign}", "{imagepage.title.valign}",
-        "{imagepage.navigation.slideshow.startstop}", "{imagepage.navigation.home}", "{imagepage.navigation.up}",
-        "{imagepage.navigation.index}", "{imagepage.navigation.first}", "{imagepage.navigation.previous}",
-        "{imagepage.navigation.next}", "{imagepage.navigation.last}", "{imagepage.navigation.quicklist}",
-        "{imagepage.navigation.count}", "{imagepage.navigation.total}", "{imagepage.navigation.facebook}",
-        "{imagepage.navigation.twitter}", "{imagepage.navigation.googleplus}", "{navigation.option.spacing}",
-        "<!--BeginNavigationTop-->", "<!--BeginNavigationBottom-->", "<!--BeginNavigationBar-->",
-        "<!--BeginBannerTop-->", "<!--BeginBannerBottom-->", "<!--BeginNavigationElement-->",
-        "<!--BeginNavigationSubGroup-->", "<!--BeginNavigationGroup-->"})
+  for (const char *lTag : {"{imagepage.head}",
+                           "{imagepage.htmltitle}",
+                           "{imagepage.navigation.top}",
+                           "{imagepage.navigation.bottom}",
+                           "{imagepage.navigation.bar}",
+                           "{imagepage.banner.top}",
+                           "{imagepage.banner.bottom}",
+                           "{imagepage.custom.top}",
+                           "{imagepage.custom.bottom}",
+                           "{imagepage.align}",
+                           "{imagepage.imageandtitle}",
+                           "{imagepage.image}",
+                           "{imagepage.title}",
+                           "{imagepage.title.align}",
+                           "{imagepage.title.textalign}",
+                           "{imagepage.title.valign}",
+                           "{imagepage.navigation.slideshow.startstop}",
+                           "{imagepage.navigation.home}",
+                           "{imagepage.navigation.up}",
+                           "{imagepage.navigation.index}",
+                           "{imagepage.navigation.first}",
+                           "{imagepage.navigation.previous}",
+                           "{imagepage.navigation.next}",
+                           "{imagepage.navigation.last}",
+                           "{imagepage.navigation.quicklist}",
+                           "{imagepage.navigation.count}",
+                           "{imagepage.navigation.total}",
+                           "{imagepage.navigation.facebook}",
+                           "{imagepage.navigation.twitter}",
+                           "{imagepage.navigation.googleplus}",
+                           "{navigation.option.spacing}",
+                           "<!--BeginNavigationTop-->",
+                           "<!--BeginNavigationBottom-->",
+                           "<!--BeginNavigationBar-->",
+                           "<!--BeginBannerTop-->",
+                           "<!--BeginBannerBottom-->",
+                           "<!--BeginNavigationElement-->",
+                           "<!--BeginNavigationSubGroup-->",
+                           "<!--BeginNavigationGroup-->"})
     EXPECT_TRUE(lImage.contains(QLatin1String(lTag))) << lTag;
 }
 
@@ -165,14 +224,15 @@ TEST_P(ShippedTemplatesTest, MakeValidResponsivePages)
   if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty())
     GTEST_SKIP() << "tidy is not installed (scripts/install-deps.sh)";
   QStringList lPages{SampleIndexPage()};
-  for (const QString *lFrame : {&TP_imagepage_imageandtitle_none, &TP_imagepage_imageandtitle_top,
-                                &TP_imagepage_imageandtitle_bottom, &TP_imagepage_imageandtitle_left,
-                                &TP_imagepage_imageandtitle_right})
+  for (const QString *lFrame :
+       {&TP_imagepage_imageandtitle_none, &TP_imagepage_imageandtitle_top, &TP_imagepage_imageandtitle_bottom,
+        &TP_imagepage_imageandtitle_left, &TP_imagepage_imageandtitle_right})
     lPages.append(SampleImagePage(*lFrame));
   for (const QString &lPage : lPages) {
     EXPECT_EQ(TidyErrors(lPage), QString()) << lPage.toStdString();
     EXPECT_TRUE(lPage.startsWith(QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">")));
-    EXPECT_TRUE(lPage.contains(QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">")));
+    EXPECT_TRUE(
+        lPage.contains(QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">")));
     // The encoding is declared before anything that could need it.
     EXPECT_LT(lPage.indexOf(QStringLiteral("charset=")), 200);
     EXPECT_FALSE(lPage.contains(QLatin1Char('{') + QStringLiteral("indexpage")));

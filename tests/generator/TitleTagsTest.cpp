@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
+#include "core/twshared/TwUtils.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/TitleTags.h"
 #include "metadata/TwExif.h"
@@ -73,6 +74,32 @@ TEST_F(TitleTagsTest, CreateTitleEncodesForThePage)
   EXPECT_EQ(CreateTitle(Picture(0), QStringLiteral("é <FileTitle1>"), false, QString()),
             QStringLiteral("&#233; Caf&#233; &lt;b&gt;"));
   EXPECT_EQ(CreateTitle(Picture(0), QString(), true, QString()), QString());
+}
+
+// The HTML form of a size is the program's own markup; the picture's texts
+// around it are still escaped.
+TEST_F(TitleTagsTest, SizesKeepTheirMarkup)
+{
+  TKelnoImageInfo &r = Picture(0);
+  r.NewFileSize = 82944;
+  r.OrigFileSize = 2 * 1024 * 1024;
+  r.Title1 = QStringLiteral("<b>&");
+  const QString lNew = FormatFileSize(r.NewFileSize, true), lOrig = FormatFileSize(r.OrigFileSize, true);
+  ASSERT_TRUE(lNew.contains(QStringLiteral("&nbsp;")));
+  // CreateTitle and ReplaceImageTitleTags give the same here.
+  const struct {
+    QString Title;
+    bool HTMLStyle;
+    QString Expected;
+  } kCases[] = {
+      {QStringLiteral("<filename> (<filesize>)"), true, QStringLiteral("pic 1.jpg (") + lNew + QLatin1Char(')')},
+      {QStringLiteral("<OriginalFileSize> <FileTitle1>"), true, lOrig + QStringLiteral(" &lt;b&gt;&amp;")},
+      {QStringLiteral("<filesize>"), false, FormatFileSize(r.NewFileSize)},
+  };
+  for (const auto &c : kCases) {
+    EXPECT_EQ(CreateTitle(r, c.Title, c.HTMLStyle, QString()), c.Expected) << c.Title.toStdString();
+    EXPECT_EQ(ReplaceImageTitleTags(c.Title, r, c.HTMLStyle, QString()), c.Expected) << c.Title.toStdString();
+  }
 }
 
 TEST_F(TitleTagsTest, MetadataOfARealPicture)

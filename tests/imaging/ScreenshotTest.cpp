@@ -9,8 +9,12 @@
 #include "imaging/FrmScreenshot.h"
 #include "imaging/Screenshot.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -72,6 +76,32 @@ TEST(Screenshot, TheWindowStoresEveryChangeAndRefusesWithoutAFolder)
   Settings.ScreenshotCaptureArea = ssaFullScreen;
 }
 
+// The window's groups and controls carry their texts, in order.
+TEST(Screenshot, TheWindowsCaptions)
+{
+  TFormScreenshot lForm;
+  const auto lTexts = [&](auto aType, auto aText) {
+    QStringList l;
+    for (const auto *w : lForm.findChildren<decltype(aType)>())
+      l << QString(aText(w)).remove(QLatin1Char('&'));
+    return l;
+  };
+  EXPECT_EQ(lTexts((QGroupBox *)nullptr, [](const QGroupBox *w) { return w->title(); }),
+            QStringList({"Capture what?", "Capture method", "Options"}));
+  EXPECT_EQ(lTexts((QRadioButton *)nullptr, [](const QRadioButton *w) { return w->text(); }),
+            QStringList({"Full screen", "Active window", "Hotkey", "Timer"}));
+  EXPECT_EQ(lTexts((QCheckBox *)nullptr, [](const QCheckBox *w) { return w->text(); }),
+            QStringList({"Include mouse cursor"}));
+  EXPECT_EQ(lTexts((QLabel *)nullptr, [](const QLabel *w) { return w->text(); }), QStringList({"seconds"}));
+  EXPECT_EQ(lTexts((QPushButton *)nullptr, [](const QPushButton *w) { return w->text(); }),
+            QStringList({"Start", "Cancel"}));
+  QSpinBox *lSeconds = lForm.findChild<QSpinBox *>();
+  ASSERT_NE(lSeconds, nullptr);
+  EXPECT_TRUE(lSeconds->suffix().isEmpty());
+  for (QPushButton *b : lForm.findChildren<QPushButton *>())
+    EXPECT_EQ(b->isDefault(), b->text() == "&Start") << b->text().toStdString();
+}
+
 TEST(Screenshot, CapturesUnderXvfbByTimerAndHotKeyGiveUniqueFilesOfTheScreensSize)
 {
   const QString lXvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
@@ -121,8 +151,9 @@ TEST(Screenshot, CapturesUnderXvfbByTimerAndHotKeyGiveUniqueFilesOfTheScreensSiz
   EXPECT_TRUE(lLines.contains("file screenshot[2].png 640x480")) << lOut.toStdString();
   EXPECT_TRUE(lLines.contains("screen 640x480")) << lOut.toStdString();
   EXPECT_TRUE(lLines.contains("hotkey armed")) << lOut.toStdString();
-  if (!lXdotool.isEmpty())
+  if (!lXdotool.isEmpty()) {
     EXPECT_TRUE(lLines.contains("file screenshot[3].png 640x480")) << lOut.toStdString();
+  }
   // The active window's capture is its frame, when the server let it have
   // the focus.
   for (const QString &l : lLines)

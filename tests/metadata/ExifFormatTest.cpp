@@ -65,6 +65,9 @@ TEST_F(ExifFormat, ValueTexts) {
       {Entry(37380, erdfSRational, 1, Rat(0, 6)), "+0 EV"},
       {Entry(37380, erdfSRational, 1, Rat(uint32_t(-2), 3)), "-0.67 EV"},
       {Entry(33437, erdfURational, 1, Rat(45, 10)), "F4.5"},
+      {Entry(37378, erdfURational, 1, Rat(5, 1)), "F5.66"},
+      // An aperture far past any lens shows its stored number, not 155 digits.
+      {Entry(37378, erdfURational, 1, Rat(1024, 1)), "1024"},
       {Entry(37386, erdfURational, 1, Rat(2333, 100)), "23.33 mm"},
       {Entry(41988, erdfURational, 1, Rat(0, 1)), "Not used"},
       {Entry(37382, erdfURational, 1, Rat(4294967295u, 1)), "Infinity"},
@@ -142,14 +145,36 @@ TEST_F(ExifFormat, UnicodeCommentFollowsTheByteOrder) {
   EXPECT_EQ(GetEXIFUserComment(be, true), "hi");
 }
 
+// Degrees, minutes and seconds only from RATIONAL values; a coordinate
+// stored otherwise (some phones write text) shows as stored.
 TEST_F(ExifFormat, GpsCoordinates) {
-  TGPSData gps;
-  EXPECT_EQ(Format(Entry(1, erdfString, 2, QByteArray("S\0", 2), ttGPS), &gps), "South");
-  TTIFFTag lat = Entry(2, erdfURational, 3, Rat(52, 1) + Rat(22, 1) + Rat(1800, 100), ttGPS);
-  ReadTiffTableData(lat);
-  FormatEXIFTiffTag(lat, gps);
-  EXPECT_NEAR(lat.ValueFloat, -52.371666, 1e-5);
-  EXPECT_EQ(lat.ValueString, QString::fromUtf8("52° 22' 18.00'' South"));
+  const QByteArray dms = Rat(52, 1) + Rat(22, 1) + Rat(1800, 100);
+  const struct {
+    const char *Name;
+    TTIFFTag Tag;
+    const char *Text;
+    double Value;
+  } cases[] = {
+      {"rational latitude", Entry(2, erdfURational, 3, dms, ttGPS), "52° 22' 18.00'' South", -52.371666},
+      {"rational longitude", Entry(4, erdfURational, 3, Rat(13, 1) + Rat(24, 1) + Rat(0, 1), ttGPS),
+       "13° 24' 0.00'' West", -13.4},
+      {"rational destination: no reference", Entry(20, erdfURational, 3, dms, ttGPS), "52° 22' 18.00''", 52.371666},
+      {"text", Entry(2, erdfString, 10, QByteArray("52.371667\0", 10), ttGPS), "52.371667", 0},
+      {"text with minutes", Entry(4, erdfString, 13, QByteArray("13,24.5000E \0", 13), ttGPS), "13,24.5000E", 0},
+      {"undefined bytes", Entry(2, erdfUndefined, 8, "52 22 18", ttGPS), "52 22 18", 0},
+      // Like any entry of signed rationals: all values, the first as its number.
+      {"signed rationals", Entry(2, erdfSRational, 3, dms, ttGPS), "52, 22, 18", 52},
+  };
+  for (const auto &c : cases) {
+    TGPSData gps;
+    Format(Entry(1, erdfString, 2, QByteArray("S\0", 2), ttGPS), &gps);
+    Format(Entry(3, erdfString, 2, QByteArray("W\0", 2), ttGPS), &gps);
+    TTIFFTag tag = c.Tag;
+    ReadTiffTableData(tag);
+    FormatEXIFTiffTag(tag, gps);
+    EXPECT_EQ(tag.ValueString, QString::fromUtf8(c.Text)) << c.Name;
+    EXPECT_NEAR(tag.ValueFloat, c.Value, 1e-5) << c.Name;
+  }
   EXPECT_EQ(Format(Entry(7, erdfURational, 3, Rat(14, 1) + Rat(5, 1) + Rat(3, 1), ttGPS)), "14:05:03 UTC");
 }
 

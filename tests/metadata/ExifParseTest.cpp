@@ -112,24 +112,33 @@ TEST_F(ExifParse, BrokenDirectories) {
     b.AddLink(0, 34665, 0); // points back at IFD0
     cases.append({"loop", b.Build(), {"Make", "ExifOffset"}});
   }
+  // An unreadable entry is passed over alone; the walk goes on after it.
   {
     TTiffBuilder b;
     b.AddAscii(0, 271, "Zero");
     b.Add(0, 272, 2, 0, {});
     b.AddShort(0, 274, 1);
-    cases.append({"count 0 ends the directory", b.Build(), {"Make"}});
+    cases.append({"count 0", b.Build(), {"Make", "Orientation"}});
   }
   {
     TTiffBuilder b;
     b.AddAscii(0, 271, "Far");
     b.Add(0, 272, 2, 0x10000000, QByteArray(8, 'x')); // value far past the end
-    cases.append({"value past the end", b.Build(), {"Make"}});
+    b.AddShort(0, 274, 1);
+    cases.append({"value past the end", b.Build(), {"Make", "Orientation"}});
   }
   {
     TTiffBuilder b;
     b.AddAscii(0, 271, "Huge");
     b.Add(0, 272, 12, 0x40000000, QByteArray(8, 'x')); // count * 8 wraps in 32 bits
-    cases.append({"count times size", b.Build(), {"Make"}});
+    b.AddShort(0, 274, 1);
+    cases.append({"count times size", b.Build(), {"Make", "Orientation"}});
+  }
+  {
+    TTiffBuilder b;
+    b.Add(0, 271, 13, 1, QByteArray(4, 'x')); // no TIFF type
+    b.AddShort(0, 274, 1);
+    cases.append({"unknown type", b.Build(), {"Orientation"}});
   }
   {
     TTiffBuilder b;
@@ -149,6 +158,38 @@ TEST_F(ExifParse, BrokenDirectories) {
     info.LoadFromJpegData(JpegFile(ExifSegment(c.Tiff)), hptEXIF);
     EXPECT_EQ(Names(info), c.Names) << c.Name;
   }
+}
+
+// A damaged entry first in each directory, as some cameras write one, costs
+// that entry alone: the camera and the place are still read.
+TEST_F(ExifParse, UnreadableEntriesKeepMakeModelAndGps)
+{
+  TTiffBuilder b;
+  const int exif = b.AddDir(), gps = b.AddDir();
+  b.Add(0, 270, 2, 0x7FFFFFFF, QByteArray(8, 'x')); // description far past the end
+  b.AddAscii(0, 271, "Canon");
+  b.Add(0, 0xC4A5, 0, 1, QByteArray(4, '\0')); // type 0
+  b.AddAscii(0, 272, "Canon PowerShot S40");
+  b.AddLink(0, 34665, exif);
+  b.AddLink(0, 34853, gps);
+  b.Add(exif, 37510, 7, 0, {}); // a comment with no bytes
+  b.AddRationals(exif, 33434, {{1, 125}});
+  b.Add(gps, 0, 1, 0, {});
+  b.AddAscii(gps, 1, "S");
+  b.AddRationals(gps, 2, {{52, 1}, {22, 1}, {1800, 100}});
+  b.AddAscii(gps, 3, "E");
+  b.AddAscii(gps, 4, "13.4"); // a phone's text coordinate
+  TExifInfo info;
+  ASSERT_TRUE(info.LoadFromJpegData(JpegFile(ExifSegment(b.Build())), hptEXIF));
+  EXPECT_EQ(info.CameraMakeID, "Canon");
+  EXPECT_EQ(info.CameraModel, "Canon PowerShot S40");
+  EXPECT_EQ(info.GetStringValue("ExposureTime"), "1/125 s");
+  EXPECT_EQ(info.GetStringValue("GPSLatitude"), QString::fromUtf8("52° 22' 18.00'' South"));
+  EXPECT_EQ(info.GetStringValue("GPSLatitudeDeg"), "-52.371667");
+  EXPECT_EQ(info.GetStringValue("GPSLongitude"), "13.4");
+  EXPECT_FALSE(Names(info).contains("GPSLongitudeDeg"));
+  EXPECT_EQ(Names(info), QStringList({"Make", "Model", "ExposureTime", "ExifOffset", "GPSLatitudeRef", "GPSLatitudeDeg",
+                                      "GPSLatitude", "GPSLongitudeRef", "GPSLongitude", "GPSInfoIFDPointer"}));
 }
 
 TEST_F(ExifParse, BadSegmentAfterExifKeepsItsTags) {
@@ -261,8 +302,9 @@ TEST_F(ExifParse, OnePassFindsBothSegments) {
     EXPECT_EQ(threw, c.Throws) << c.Name;
     EXPECT_EQ(exifSection.Marker == 225 && IsValidJPEGEXIFHeader(TByteView(exifSection.Data)), c.Exif) << c.Name;
     EXPECT_EQ(iptcSection.Marker == 237, c.Iptc) << c.Name;
-    if (c.Iptc)
+    if (c.Iptc) {
       EXPECT_TRUE(iptcSection.Data.endsWith("Photoshop 3.0")) << c.Name;
+    }
     // The single-segment finder agrees.
     if (!c.Throws) {
       buffer.seek(0);

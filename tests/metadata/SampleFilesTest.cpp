@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
@@ -263,4 +264,49 @@ TEST(SampleFiles, CanonTagsReadOneByOneAgreeWithTheFullParse) {
   }
   if (compared == 0)
     GTEST_SKIP() << "the goexif sample files are not installed";
+}
+
+// Canon flash details on the real Canon samples name the bits exiftool names
+// (its "Manual" and "FP sync used" have no text of ours).
+TEST(SampleFiles, CanonFlashDetailsAgreeWithExiftool)
+{
+  InstallMakerNoteDecoders();
+  TTempFolder folder;
+  const QHash<QString, QString> theirName = {{"TTL", "TTL"},
+                                             {"A-TTL", "A-TTL"},
+                                             {"E-TTL", "E-TTL"},
+                                             {"Flat", "FP sync enabled"},
+                                             {"2nd-curtain synchronization", "2nd-curtain sync used"},
+                                             {"Built-in flash", "Built-in"},
+                                             {"External flash", "External"}};
+  int compared = 0, withFlash = 0;
+  for (const QString &file : SampleFiles()) {
+    const QByteArray exif = ExifOnly(file);
+    TExifInfo info;
+    try {
+      info.LoadFromJpegData(exif, hptEXIF);
+    } catch (const EExifError &) {
+    }
+    TEXIFTag ours;
+    if (info.ExifMaker != emCanon || !info.FindTag("FlashDetails", ours))
+      continue;
+    const QString theirs =
+        QString::fromUtf8(RunProgram("exiftool", {"-s3", "-FlashBits", folder.Write("exif.jpg", exif)})).trimmed();
+    if (theirs.isEmpty())
+      GTEST_SKIP() << "exiftool is not available";
+    QSet<QString> expected;
+    for (const QString &bit : theirs.split(", "))
+      if (bit != "(none)" && bit != "Manual" && bit != "FP sync used")
+        expected << bit;
+    QSet<QString> got;
+    for (const QString &part : ours.ValueString.split(QRegularExpression(", | \\+ "), Qt::SkipEmptyParts))
+      got << theirName.value(part, "? " + part);
+    EXPECT_EQ(got, expected) << file.toStdString() << ": " << ours.ValueString.toStdString() << " / "
+                             << theirs.toStdString();
+    ++compared;
+    withFlash += !got.isEmpty();
+  }
+  if (compared == 0)
+    GTEST_SKIP() << "the goexif sample files are not installed";
+  EXPECT_GT(withFlash, 0);
 }

@@ -53,12 +53,9 @@ TEST(ZipArchive, ExtractsFoldersAndFiles)
 TEST(ZipArchive, RefusesEntriesLeavingTheFolderAndWritesNothing)
 {
   const QStringList kBad[] = {
-    {"file", "../x", "evil"},
-    {"file", "sub/../../x", "evil"},
-    {"file", "..\\x", "evil"},
-    {"file", "/tmp/kelno-abs-x", "evil"},
-    {"link", "x", "/etc/passwd"},
-    {"link", "sub", ".."},
+      {"file", "../x", "evil"},     {"file", "sub/../../x", "evil"},
+      {"file", "..\\x", "evil"},    {"file", "/tmp/kelno-abs-x", "evil"},
+      {"link", "x", "/etc/passwd"}, {"link", "sub", ".."},
   };
   for (const QStringList &lBad : kBad) {
     TTempFolder lTemp;
@@ -92,8 +89,8 @@ TEST(ZipArchive, SomethingInTheWayAfterAGoodEntryWritesNothing)
     const char *Blocked; // made in the target folder before extracting
     bool AsLink;
   } const kCases[] = {
-    {"a link where the file goes", "sub/x", true},
-    {"a file where a folder goes", "sub", false},
+      {"a link where the file goes", "sub/x", true},
+      {"a file where a folder goes", "sub", false},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.What);
@@ -122,6 +119,35 @@ TEST(ZipArchive, ExtractionIsBoundByItsTotalSize)
   EXPECT_FALSE(QFileInfo::exists(lTemp.File("out")));
   TZipReader(lArchive).ExtractAll(lTemp.File("out"), 1200);
   EXPECT_EQ(TTempFolder::Read(lTemp.File("out/b.txt")), QByteArray(600, 'b'));
+}
+
+// An entry read piece by piece stops at its limit, whether the archive
+// declares its true size or lies about it; ExtractAll is bound the same way.
+TEST(ZipArchive, EntryStreamStopsAtItsLimit)
+{
+  TTempFolder lTemp;
+  const QString lPlain = lTemp.File("plain.zip");
+  MakeZip(lPlain, {"file", "a.txt", QString(6000, 'a')});
+  {
+    TZipReader lReader(lPlain);
+    const auto lStream = lReader.OpenEntry(0, 6000);
+    QByteArray lRead;
+    char lBuffer[700];
+    for (qint64 n; (n = lStream->read(lBuffer, sizeof(lBuffer))) > 0;)
+      lRead.append(lBuffer, n);
+    EXPECT_EQ(lRead, QByteArray(6000, 'a'));
+    EXPECT_TRUE(lStream->atEnd());
+    EXPECT_FALSE(lStream->LimitPassed());
+    EXPECT_THROW(lReader.OpenEntry(0, 5999), EZipTooLarge);
+  }
+  const QString lLying = lTemp.File("lying.zip");
+  RunPython({KELNO_TEST_DATA "/make_zip_bomb.py", lLying, "x.txt", "2", "name", "1000"});
+  TZipReader lReader(lLying);
+  ASSERT_EQ(lReader.Entries()[0].Size, 1000);
+  const auto lStream = lReader.OpenEntry(0, 100000);
+  EXPECT_LE(lStream->readAll().size(), 100000);
+  EXPECT_TRUE(lStream->LimitPassed());
+  EXPECT_THROW(lReader.ExtractAll(lTemp.File("out")), EZipTooLarge);
 }
 
 TEST(ZipArchive, WrittenArchiveReadsInPython)

@@ -1,5 +1,6 @@
 // The remote file log: its exact bytes, names with markup characters,
-// names that would leave the folder, and the zipped file on a real server.
+// names that would leave the folder or hold control characters, the zipped
+// file on a real server, and zip bombs in its place.
 
 #include "FtpTestServer.h"
 
@@ -7,16 +8,27 @@
 #include "publishing/twPublish/PublishFileLog.h"
 #include "publishing/twPublish/PublishServices.h"
 
+#include "core/KelnoDigestZip.h"
+
 #include <QCryptographicHash>
+#include <QIODevice>
 #include <QProcess>
-#include <memory>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sys/resource.h>
 
 namespace {
 
 const QString kRoot = QStringLiteral("/srv/site");
 const QString kMD5a = QStringLiteral("0123456789abcdef0123456789abcdef");
 const QString kMD5b = QStringLiteral("fedcba9876543210fedcba9876543210");
+
+long PeakMemoryKB()
+{
+  rusage lUsage{};
+  getrusage(RUSAGE_SELF, &lUsage);
+  return lUsage.ru_maxrss;
+}
 
 class PublishFileLog : public ::testing::Test {
 protected:
@@ -36,12 +48,14 @@ TEST_F(PublishFileLog, WritesTheExactBytesAndReadsThemBack)
   t.AddPublishFile(kRoot + QStringLiteral("/sub/R&D <1>.jpg"), 20, kMD5b, false);
   t.AddPublishFile(kRoot + QStringLiteral("/gone.jpg"), 0, kMD5a, true);
   t.MarkAsDeletedInMemTable(kRoot + QStringLiteral("/gone.jpg"));
+  t.AddPublishFile(kRoot + QStringLiteral("/line\nbreak.jpg"), 5, kMD5a, false); // no log could hold it
   const QString lText = t.FilesTableToXML(kRoot);
   EXPECT_EQ(lText, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<kelno_files>\r\n"
-                                  "\r\n<file>\r\n  <filename>a.jpg</filename>\r\n  <md5sum>") + kMD5a +
-                     QStringLiteral("</md5sum>\r\n</file>\r\n"
-                                    "\r\n<file>\r\n  <filename>sub\\R&amp;D &lt;1&gt;.jpg</filename>\r\n  <md5sum>") +
-                     kMD5b + QStringLiteral("</md5sum>\r\n</file>\r\n\r\n</kelno_files>"));
+                                  "\r\n<file>\r\n  <filename>a.jpg</filename>\r\n  <md5sum>")
+                       + kMD5a
+                       + QStringLiteral("</md5sum>\r\n</file>\r\n"
+                                        "\r\n<file>\r\n  <filename>sub\\R&amp;D &lt;1&gt;.jpg</filename>\r\n  <md5sum>")
+                       + kMD5b + QStringLiteral("</md5sum>\r\n</file>\r\n\r\n</kelno_files>"));
 
   // Read into a table that knows one of the files: it gets the digest, the
   // other is a file to delete from the server.
@@ -57,19 +71,41 @@ TEST_F(PublishFileLog, WritesTheExactBytesAndReadsThemBack)
   EXPECT_THROW(r.SetRemoteMD5sum(kRoot + QStringLiteral("/none"), kMD5a), std::logic_error);
 }
 
-TEST_F(PublishFileLog, DropsNamesThatLeaveTheFolderAndRefusesNonLogs)
+TEST_F(PublishFileLog, DropsNamesThatLeaveTheFolderOrHoldControlCharactersOnceAndRefusesNonLogs)
 {
-  const QString lXml = QStringLiteral(
-    "<kelno_files><file><filename>..\\x</filename><md5sum>1</md5sum></file>"
-    "<file><filename>/etc/passwd</filename><md5sum>2</md5sum></file>"
-    "<file><filename>C:\\boot.ini</filename><md5sum>3</md5sum></file>"
-    "<file><filename></filename><md5sum>4</md5sum></file>"
-    "<file><filename>a\\..\\..\\y</filename><md5sum>5</md5sum></file>"
-    "<file><filename>ok/x..y.jpg</filename><md5sum>6</md5sum></file></kelno_files>");
+  const QString kLeaves = QStringLiteral("the name leaves the folder");
+  const QString kControl = QStringLiteral("the name holds a control character");
+  const struct {
+    const char *Xml; // the file name as the log holds it
+    QString Name;    // as read, "\\" made "/"
+    QString Reason;  // empty: kept
+  } kCases[] = {
+      {"..\\x", QStringLiteral("../x"), kLeaves},
+      {"/etc/passwd", QStringLiteral("/etc/passwd"), kLeaves},
+      {"C:\\boot.ini", QStringLiteral("C:/boot.ini"), kLeaves},
+      {"", QString(), kLeaves},
+      {"a\\..\\..\\y", QStringLiteral("a/../../y"), kLeaves},
+      {"bad&#13;&#10;name.jpg", QStringLiteral("bad\r\nname.jpg"), kControl},
+      {"bad&#13;&#10;name.jpg", QString(), QString()}, // the same entry again: told once
+      {"raw\r\nbreak.jpg", QStringLiteral("raw\nbreak.jpg"), kControl},
+      {"tab&#9;.jpg", QStringLiteral("tab\t.jpg"), kControl},
+      {"c1&#x85;.jpg", QStringLiteral("c1\u0085.jpg"), kControl},
+      {"ok/x..y.jpg", QString(), QString()},
+  };
+  QString lXml = QStringLiteral("<kelno_files>");
+  QStringList lExpected;
+  for (const auto &c : kCases) {
+    lXml += QStringLiteral("<file><filename>%1</filename><md5sum>6</md5sum></file>").arg(QString::fromUtf8(c.Xml));
+    if (!c.Reason.isEmpty())
+      lExpected << c.Name + QStringLiteral(" | ") + c.Reason;
+  }
+  lXml += QStringLiteral("</kelno_files>");
   TPublishFilesTable t;
   QStringList lDropped;
-  t.LogXMLToFilesTable(lXml, kRoot, [&](const QString &aName) { lDropped << aName; });
-  EXPECT_EQ(lDropped.size(), 5);
+  t.LogXMLToFilesTable(lXml, kRoot, [&](const QString &aName, const QString &aReason) {
+    lDropped << aName + QStringLiteral(" | ") + aReason;
+  });
+  EXPECT_EQ(lDropped, lExpected);
   EXPECT_EQ(t.GetFileCount(), 1);
   EXPECT_EQ(t.GetRow(kRoot + QStringLiteral("/ok/x..y.jpg")).RemoteMD5, QStringLiteral("6"));
   for (const QString &lBad : {QString(), QStringLiteral("not xml"), QStringLiteral("<kelno_files><file>")})
@@ -86,36 +122,108 @@ TEST_F(PublishFileLog, GoesUpZippedAndComesBackOnlyAsOneEntry)
   c.Settings.User = QStringLiteral("ann");
   c.Settings.Password = QStringLiteral("secret");
   c.Connect();
-  QString lText;
-  EXPECT_FALSE(DownloadRemoteLog(c, lText));  // none yet
+  TRemoteLogFile lRemote;
+  EXPECT_FALSE(lRemote.Download(c)); // none yet
 
   const QString lLog = QStringLiteral("<kelno_files>\r\n\r\n<file>\r\n  <filename>\u00e9t\u00e9.jpg</filename>\r\n"
                                       "  <md5sum>1</md5sum>\r\n</file>\r\n</kelno_files>");
   UploadRemoteLog(c, QStringLiteral("old"));
-  UploadRemoteLog(c, lLog);  // replaces the old one, though the server will not rename over it
-  ASSERT_TRUE(DownloadRemoteLog(c, lText));
-  EXPECT_EQ(lText, lLog);
+  UploadRemoteLog(c, lLog); // replaces the old one, though the server will not rename over it
+  ASSERT_TRUE(lRemote.Download(c));
+  EXPECT_EQ(lRemote.MD5(), MD5SumFromString(lLog));
+  EXPECT_FALSE(lRemote.IsEmpty());
+  EXPECT_EQ(lRemote.Open()->readAll(), QByteArray("\xEF\xBB\xBF") + lLog.toUtf8());
+  TPublishFilesTable t;
+  t.LogXMLToFilesTable(*lRemote.Open(), kRoot);
+  EXPECT_EQ(t.GetRow(kRoot + QStringLiteral("/\u00e9t\u00e9.jpg")).RemoteMD5, QStringLiteral("1"));
   EXPECT_TRUE(lServer.Commands().contains(QStringLiteral("DELE kelno_files.zxml")));
   QProcess lList;
-  lList.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KELNO_TEST_DATA "/list_zip.py"),
-                                                   lServer.Root() + QStringLiteral("/kelno_files.zxml")});
+  lList.start(QStringLiteral("/usr/bin/python3"),
+              {QStringLiteral(KELNO_TEST_DATA "/list_zip.py"), lServer.Root() + QStringLiteral("/kelno_files.zxml")});
   ASSERT_TRUE(lList.waitForFinished(10000));
   const QByteArray lBytes = QByteArray("\xEF\xBB\xBF") + lLog.toUtf8();
   EXPECT_EQ(lList.readAllStandardOutput().trimmed(),
-            QByteArray("kelno_files.zxml ") + QByteArray::number(lBytes.size()) + ' ' +
-              QCryptographicHash::hash(lBytes, QCryptographicHash::Md5).toHex());
+            QByteArray("kelno_files.zxml ") + QByteArray::number(lBytes.size()) + ' '
+                + QCryptographicHash::hash(lBytes, QCryptographicHash::Md5).toHex());
   EXPECT_FALSE(QFileInfo::exists(lServer.Root() + QStringLiteral("/kelno_files.zxml.upload")));
+
+  UploadRemoteLog(c, QString());
+  ASSERT_TRUE(lRemote.Download(c));
+  EXPECT_TRUE(lRemote.IsEmpty());
+  EXPECT_EQ(lRemote.MD5(), MD5SumFromString(QString()));
 
   for (const QStringList &lEntries : {QStringList{"file", "a", "1", "file", "b", "2"}, QStringList{}}) {
     QProcess lMake;
     lMake.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(KELNO_TEST_DATA "/make_zip.py"),
-                                                                lServer.Root() + QStringLiteral("/kelno_files.zxml")} +
-                                                      lEntries);
+                                                                lServer.Root() + QStringLiteral("/kelno_files.zxml")}
+                                                        + lEntries);
     ASSERT_TRUE(lMake.waitForFinished(10000));
-    EXPECT_FALSE(DownloadRemoteLog(c, lText));
+    EXPECT_FALSE(lRemote.Download(c));
   }
   lServerOwner.reset();
-  EXPECT_THROW(DownloadRemoteLog(c, lText), EFtpError);  // the line dropped: no "no log"
+  EXPECT_THROW(lRemote.Download(c), EFtpError); // the line dropped: no "no log"
+}
+
+// Zip bombs on the server: one that declares its size, one that lies about
+// it, one whose single name is megabytes long. None is unzipped whole, in
+// memory or on disk. An archive beyond any log's size is refused too.
+TEST_F(PublishFileLog, RefusesAZipBombWithoutUnzippingIt)
+{
+  TFtpTestServer lServer;
+  TFtpClient c;
+  c.Settings.Host = QStringLiteral("127.0.0.1");
+  c.Settings.Port = lServer.Port();
+  c.Settings.User = QStringLiteral("ann");
+  c.Settings.Password = QStringLiteral("secret");
+  c.Connect();
+  const QString kLarger = QString::number((TRemoteLogFile::kMaxTextSize >> 20) + 16);
+  const QString kTooLarge = QStringLiteral("The remote file log is too large: it unzips to more than 256 MB.");
+  const struct {
+    const char *What;
+    QStringList Bomb; // megabytes, kind, declared size
+    QString Message;
+  } kCases[] = {
+      {"declares its size", {kLarger, QStringLiteral("entries")}, kTooLarge},
+      {"declares a small size", {kLarger, QStringLiteral("entries"), QStringLiteral("1000")}, kTooLarge},
+      {"one name of megabytes",
+       {QStringLiteral("8"), QStringLiteral("name")},
+       QStringLiteral("The remote file log is too large: it holds a name or text longer than 1 MB.")},
+  };
+  for (const auto &k : kCases) {
+    SCOPED_TRACE(k.What);
+    QProcess lMake;
+    lMake.start(QStringLiteral("/usr/bin/python3"),
+                QStringList{QStringLiteral(KELNO_TEST_DATA "/make_zip_bomb.py"),
+                            lServer.Root() + QStringLiteral("/kelno_files.zxml"), QStringLiteral("kelno_files.zxml")}
+                    + k.Bomb);
+    ASSERT_TRUE(lMake.waitForFinished(120000));
+    ASSERT_EQ(lMake.exitCode(), 0) << lMake.readAllStandardError().toStdString();
+    ASSERT_LT(QFileInfo(lServer.Root() + QStringLiteral("/kelno_files.zxml")).size(), 1 << 20);
+    const long lPeakBefore = PeakMemoryKB();
+    TRemoteLogFile lRemote;
+    try {
+      lRemote.Download(c);
+      ADD_FAILURE() << "the bomb was read";
+    } catch (const ERemoteLogTooLarge &e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()), k.Message);
+    }
+    EXPECT_LT(PeakMemoryKB() - lPeakBefore, 64 * 1024);
+    EXPECT_TRUE(lRemote.MD5().isEmpty());
+  }
+  // An archive too large to be a log is not even kept whole.
+  {
+    QFile lHuge(lServer.Root() + QStringLiteral("/kelno_files.zxml"));
+    ASSERT_TRUE(lHuge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(lHuge.resize(TRemoteLogFile::kMaxArchiveSize + 1));
+  }
+  TRemoteLogFile lRemote;
+  try {
+    lRemote.Download(c);
+    ADD_FAILURE() << "the archive was read";
+  } catch (const ERemoteLogTooLarge &e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()),
+              QStringLiteral("The remote file log is too large: its archive is larger than 64 MB."));
+  }
 }
 
 } // namespace

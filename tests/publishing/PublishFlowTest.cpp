@@ -1,21 +1,23 @@
 // Find & Compare and Publish against a real FTP server: a folder brought up
-// to date and back, retries, failures, cancelling, folders made by two
-// connections at once, and a run killed half-way.
+// to date and back, retries, failures and their reasons, hostile remote
+// folders and server logs, cancelling, folders made by two connections at
+// once, and a run killed half-way.
 
 #include "FtpTestServer.h"
 
 #include "core/KelnoDigestZip.h"
+#include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishController.h"
 #include "publishing/twPublish/PublishServices.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
-#include <algorithm>
 #include <QProcess>
 #include <QThread>
 #include <QTimer>
-#include <map>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -38,8 +40,8 @@ std::map<QString, QByteArray> Tree(const QString &aRoot)
   while (it.hasNext()) {
     const QString lFile = it.next();
     const QString lName = lFile.mid(aRoot.size() + 1);
-    if (!lName.startsWith(QLatin1String("kelno_files.zxml")) && !lName.startsWith(QLatin1Char('.')) &&
-        !lName.contains(QLatin1String("/.")))
+    if (!lName.startsWith(QLatin1String("kelno_files.zxml")) && !lName.startsWith(QLatin1Char('.'))
+        && !lName.contains(QLatin1String("/.")))
       lTree[lName] = TTempFolder::Read(lFile);
   }
   return lTree;
@@ -48,11 +50,11 @@ std::map<QString, QByteArray> Tree(const QString &aRoot)
 QString ReadLogWithZipfile(const QString &aArchive)
 {
   QProcess p;
-  p.start(QStringLiteral("/usr/bin/python3"),
-          {QStringLiteral("-c"), QStringLiteral("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\n"
-                                                "assert len(z.namelist()) == 1\n"
-                                                "sys.stdout.buffer.write(z.read(z.namelist()[0]))"),
-           aArchive});
+  p.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"),
+                                               QStringLiteral("import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\n"
+                                                              "assert len(z.namelist()) == 1\n"
+                                                              "sys.stdout.buffer.write(z.read(z.namelist()[0]))"),
+                                               aArchive});
   p.waitForFinished(10000);
   QByteArray lBytes = p.readAllStandardOutput();
   EXPECT_TRUE(lBytes.startsWith("\xEF\xBB\xBF"));
@@ -101,20 +103,19 @@ TEST_F(PublishFlow, BringsAFolderUpToDateAndBack)
     TPublishController c;
     c.FindAndCompare();
     EXPECT_FALSE(c.RemoteFolderExists());
-    const std::map<QString, TFilePublishType> lFirst = {{"img/R&D <b>.jpg", fpsModified},
-                                                        {"img/a.jpg", fpsModified},
-                                                        {"index.html", fpsModified}};
+    const std::map<QString, TFilePublishType> lFirst = {
+        {"img/R&D <b>.jpg", fpsModified}, {"img/a.jpg", fpsModified}, {"index.html", fpsModified}};
     EXPECT_EQ(Types(c), lFirst);
     ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
     const QString lLog = ReadLogWithZipfile(fRemote + QStringLiteral("/kelno_files.zxml"));
     EXPECT_EQ(lLog, c.Table().FilesTableToXML(fLocal.Path()));
-    EXPECT_TRUE(lLog.contains(QStringLiteral("<filename>img\\R&amp;D &lt;b&gt;.jpg</filename>\r\n  <md5sum>") +
-                              MD5Sum(fLocal.File(QStringLiteral("img/R&D <b>.jpg")))));
+    EXPECT_TRUE(lLog.contains(QStringLiteral("<filename>img\\R&amp;D &lt;b&gt;.jpg</filename>\r\n  <md5sum>")
+                              + MD5Sum(fLocal.File(QStringLiteral("img/R&D <b>.jpg")))));
   }
   const int lLogUploads = Count(QStringLiteral("STOR kelno_files.zxml.upload"));
   {
-    TPublishController c;  // a new window knows only the server's log
+    TPublishController c; // a new window knows only the server's log
     c.FindAndCompare();
     for (const auto &[lName, lType] : Types(c))
       EXPECT_EQ(lType, fpsUnchanged) << lName.toStdString();
@@ -127,7 +128,7 @@ TEST_F(PublishFlow, BringsAFolderUpToDateAndBack)
     c.FindAndCompare();
     EXPECT_EQ(Types(c)[QStringLiteral("img/a.jpg")], fpsDeleteFromServer);
     EXPECT_EQ(Types(c)[QStringLiteral("index.html")], fpsModified);
-    QFile::remove(fRemote + QStringLiteral("/img/a.jpg"));  // gone already: 550 counts as deleted
+    QFile::remove(fRemote + QStringLiteral("/img/a.jpg")); // gone already: 550 counts as deleted
     ASSERT_TRUE(PublishAndWait(c));
     EXPECT_EQ(Types(c)[QStringLiteral("img/a.jpg")], fpsDeleted);
     EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
@@ -179,7 +180,7 @@ TEST_F(PublishFlow, RetriesARefusedUploadAfterACountdown)
   c.FindAndCompare();
   ASSERT_TRUE(PublishAndWait(c));
   EXPECT_TRUE(lStatus.contains(QStringLiteral("Error: 451 Refused once on purpose. (Retry #1 of 5 in 1 seconds)")))
-    << lStatus.join(QLatin1Char('|')).toStdString();
+      << lStatus.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsUploaded);
   EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
 }
@@ -193,7 +194,8 @@ TEST_F(PublishFlow, FailsWhenRetriesRunOutOrTheLoginIsRefused)
     TPublishController c;
     c.FindAndCompare();
     EXPECT_FALSE(PublishAndWait(c));
-    EXPECT_TRUE(c.LogLines().filter(QStringLiteral("Publishing failed. Retry limit (0) has been exceeded.")).size() == 1);
+    EXPECT_TRUE(c.LogLines().filter(QStringLiteral("Publishing failed. Retry limit (0) has been exceeded.")).size()
+                == 1);
     EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Publishing files failed."));
     EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsError);
   }
@@ -201,7 +203,7 @@ TEST_F(PublishFlow, FailsWhenRetriesRunOutOrTheLoginIsRefused)
   PublishFTPSettings.RetriesOnError = 5;
   TPublishController c;
   c.FindAndCompare();
-  EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsModified);  // its log entry was emptied
+  EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsModified); // its log entry was emptied
   fDialogs.Asked.clear();
   TFTPSettings lWrong = PublishFTPSettings;
   lWrong.Password = QStringLiteral("wrong");
@@ -221,7 +223,152 @@ TEST_F(PublishFlow, FailsWhenRetriesRunOutOrTheLoginIsRefused)
   EXPECT_FALSE(c.IsPublishing());
   EXPECT_EQ(fServer->Commands().filter(QStringLiteral("STOR ")).size(), lStores);
   EXPECT_TRUE(fDialogs.Asked.last().startsWith(QStringLiteral("Unable to publish log file. EFtpError: 530")))
-    << fDialogs.Asked.join(QLatin1Char('|')).toStdString() << c.LogLines().join(QLatin1Char('\n')).toStdString();
+      << fDialogs.Asked.join(QLatin1Char('|')).toStdString() << c.LogLines().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(PublishFlow, FailedUploadsNameTheFileAndTheServersReply)
+{
+  const struct {
+    const char *Option;
+    const char *File;
+    int Size;
+    const char *Reply;
+  } kCases[] = {
+      {"--refuse", "b.jpg", 10, "553 Refused on purpose."},
+      // Large enough that the server breaks the transfer off while it runs;
+      // the reply is pyftpdlib's own for a failed write.
+      {"--full-disk", "big.bin", 24 << 20, "426 None; transfer aborted."},
+  };
+  for (const auto &k : kCases) {
+    SCOPED_TRACE(k.Option);
+    TTempFolder lLocal;
+    lLocal.Write(QStringLiteral("a.jpg"), "a");
+    lLocal.Write(QString::fromLatin1(k.File), QByteArray(k.Size, 'x'));
+    TFtpTestServer lServer({QString::fromLatin1(k.Option), QString::fromLatin1(k.File)});
+    UseTestServer(lServer.Port(), lLocal.Path(), QStringLiteral("/www"));
+    PublishFTPSettings.RetriesOnError = 0;
+    PublishFTPSettings.ConnectionsCount = 1;
+    PublishRunSilent = false; // a window: the error box tells why too
+    TPublishController c;
+    QStringList lNotices;
+    QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
+    c.FindAndCompare();
+    EXPECT_FALSE(PublishAndWait(c));
+    const QString lReason =
+        QStringLiteral("Unable to upload \"%1\". Error: %2").arg(QLatin1String(k.File), QLatin1String(k.Reply));
+    EXPECT_EQ(lNotices, QStringList{lReason});
+    EXPECT_EQ(c.LogLines().filter(lReason).size(), 1) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Publishing files failed.\r\n\r\n") + lReason);
+    EXPECT_TRUE(c.LogLines().filter(QStringLiteral("successfully =====")).isEmpty());
+    EXPECT_EQ(Types(c)[QString::fromLatin1(k.File)], fpsError);
+  }
+}
+
+// Nothing named by "." or ".." reaches the server: such a remote folder is
+// refused before a folder is made or changed to.
+TEST_F(PublishFlow, RemoteFolderWithDotComponentsIsRefused)
+{
+  fLocal.Write(QStringLiteral("a.jpg"), "a");
+  Start({}, QStringLiteral("/www"));
+  const QString kFolders[] = {QStringLiteral("/gallery/../../escaped"),
+                              QStringLiteral("/a/./b/../c"),
+                              QStringLiteral("gallery/.."),
+                              QStringLiteral(".."),
+                              QStringLiteral("./gallery"),
+                              QStringLiteral("\\gallery\\..\\x")};
+  const auto lRefusal = [](const QString &aFolder) {
+    return QStringLiteral("The remote folder \"%1\" is not valid: \".\" and \"..\" cannot be folder names in it.")
+        .arg(aFolder);
+  };
+  for (const QString &lFolder : kFolders) {
+    SCOPED_TRACE(lFolder.toStdString());
+    PublishRemoteFolder = lFolder;
+    TPublishController c;
+    try {
+      c.FindAndCompare();
+      ADD_FAILURE() << "not refused";
+    } catch (const std::runtime_error &e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()), lRefusal(lFolder));
+    }
+    EXPECT_EQ(c.LogLines().filter(QStringLiteral("Find & Compare failed: ") + lRefusal(lFolder)).size(), 1);
+  }
+  // Changed after Find & Compare: the publish step refuses it too.
+  PublishRemoteFolder = QStringLiteral("/www");
+  TPublishController c;
+  c.FindAndCompare();
+  PublishRemoteFolder = kFolders[0];
+  EXPECT_FALSE(PublishAndWait(c));
+  EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Unable to publish log file. Exception: ") + lRefusal(kFolders[0]));
+  for (const QString &lCommand : fServer->Commands()) {
+    EXPECT_FALSE(lCommand.startsWith(QLatin1String("MKD")) || lCommand.startsWith(QLatin1String("STOR"))
+                 || lCommand.contains(QLatin1String("..")))
+        << lCommand.toStdString();
+  }
+  EXPECT_EQ(QDir(fServer->Root()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+// A server log that unzips to gigabytes is refused with a reason, counts as
+// no log, and is replaced by a sound one.
+TEST_F(PublishFlow, ZipBombedServerLogIsIgnoredAndReplaced)
+{
+  fLocal.Write(QStringLiteral("a.jpg"), "a");
+  Start({}, QStringLiteral("/www"));
+  ASSERT_TRUE(QDir().mkpath(fRemote));
+  QProcess lMake;
+  lMake.start(QStringLiteral("/usr/bin/python3"),
+              {QStringLiteral(KELNO_TEST_DATA "/make_zip_bomb.py"), fRemote + QStringLiteral("/kelno_files.zxml"),
+               QStringLiteral("kelno_files.zxml"), QStringLiteral("300"), QStringLiteral("entries")});
+  ASSERT_TRUE(lMake.waitForFinished(60000));
+  TPublishController c;
+  QStringList lNotices;
+  QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
+  c.FindAndCompare();
+  EXPECT_EQ(lNotices, QStringList{QStringLiteral(
+                          "The remote file log is too large: it unzips to more than 256 MB. It is ignored.")});
+  EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsModified);
+  ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(
+      ReadLogWithZipfile(fRemote + QStringLiteral("/kelno_files.zxml")).contains(QLatin1String("<filename>a.jpg")));
+}
+
+// A log entry whose name holds a line break is dropped, told once, and not
+// written back; the publish goes on.
+TEST_F(PublishFlow, LogEntryWithALineBreakIsDroppedAndPublishGoesOn)
+{
+  fLocal.Write(QStringLiteral("a.jpg"), "a");
+  Start({}, QStringLiteral("/www"));
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    ASSERT_TRUE(PublishAndWait(c));
+  }
+  TFtpClient lFTP;
+  lFTP.Settings.Host = QStringLiteral("127.0.0.1");
+  lFTP.Settings.Port = fServer->Port();
+  lFTP.Settings.User = QStringLiteral("ann");
+  lFTP.Settings.Password = QStringLiteral("secret");
+  lFTP.Connect();
+  lFTP.ChangeDir(QStringLiteral("/www"));
+  const QString lBad = QStringLiteral("\r\n<file>\r\n  <filename>bad&#13;&#10;name.jpg</filename>\r\n  <md5sum>"
+                                      "0123456789abcdef0123456789abcdef</md5sum>\r\n</file>\r\n");
+  QString lLog = ReadLogWithZipfile(fRemote + QStringLiteral("/kelno_files.zxml"));
+  lLog.insert(lLog.lastIndexOf(QLatin1String("\r\n</kelno_files>")), lBad);
+  UploadRemoteLog(lFTP, lLog);
+  lFTP.Disconnect();
+
+  fLocal.Write(QStringLiteral("b.jpg"), "b");
+  TPublishController c;
+  QStringList lNotices;
+  QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
+  c.FindAndCompare();
+  EXPECT_EQ(lNotices, QStringList{QStringLiteral(
+                          "Ignoring log entry \"bad\\r\\nname.jpg\": the name holds a control character.")});
+  const std::map<QString, TFilePublishType> lTypes = {{"a.jpg", fpsUnchanged}, {"b.jpg", fpsModified}};
+  EXPECT_EQ(Types(c), lTypes);
+  ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+  const QString lWritten = ReadLogWithZipfile(fRemote + QStringLiteral("/kelno_files.zxml"));
+  EXPECT_FALSE(lWritten.contains(QLatin1String("bad"))) << lWritten.toStdString();
+  EXPECT_TRUE(lWritten.contains(QLatin1String("<filename>b.jpg")));
 }
 
 TEST_F(PublishFlow, TwoConnectionsMakeEachFolderOnce)
@@ -298,7 +445,7 @@ TEST_F(PublishFlow, KilledRunLeavesNoFalseDigests)
   lWrite('2');
   QProcess lSlow;
   const int lSlowPort = TFtpTestServer::Start(
-    lSlow, {QStringLiteral("--root"), fServer->Root(), QStringLiteral("--throttle"), QStringLiteral("40000")});
+      lSlow, {QStringLiteral("--root"), fServer->Root(), QStringLiteral("--throttle"), QStringLiteral("40000")});
   QProcess lChild;
   QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
   lEnv.insert(QStringLiteral("KELNO_PUBLISH_CHILD"), QString::number(lSlowPort) + QLatin1Char('|') + fLocal.Path());
@@ -318,7 +465,7 @@ TEST_F(PublishFlow, KilledRunLeavesNoFalseDigests)
   lSlow.kill();
   lSlow.waitForFinished();
 
-  lWrite('1');  // back to what the old log said
+  lWrite('1'); // back to what the old log said
   TPublishController c;
   c.FindAndCompare();
   int lDiffer = 0;

@@ -3,12 +3,16 @@
 
 Prints "PORT <n>" once it listens. Modes:
   ftp_server.py --root DIR [--user U --password P] [--refuse-once NAME]
+                [--refuse NAME] [--full-disk NAME]
                 [--throttle BYTES_PER_SECOND] [--command-log FILE]
                 [--no-rename-over]
+--refuse answers every STOR of NAME with a 553 reply; --full-disk lets the
+upload of NAME start and fail on its first write as a full disk does.
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
 (USER, PASS, ACCT, SITE, OPEN) and records each line it receives."""
 import argparse
+import errno
 import os
 import socketserver
 import sys
@@ -50,6 +54,7 @@ def run_proxy(args):
 
 def run_ftp(args):
     from pyftpdlib.authorizers import DummyAuthorizer
+    from pyftpdlib.filesystems import AbstractedFS
     from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
     from pyftpdlib.servers import FTPServer
     import logging
@@ -73,12 +78,38 @@ def run_ftp(args):
 
         def ftp_STOR(self, file, mode="w"):
             name = os.path.basename(file)
+            if name == args.refuse:
+                self.respond("553 Refused on purpose.")
+                return
             if args.refuse_once and name == args.refuse_once and name not in refused:
                 refused.add(name)
                 self.respond("451 Refused once on purpose.")
                 return
             return super().ftp_STOR(file, mode)
 
+    class FullDiskFile:
+        def __init__(self, f):
+            self._f = f
+            self.name = f.name
+
+        @property
+        def closed(self):
+            return self._f.closed
+
+        def write(self, data):
+            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+
+        def close(self):
+            self._f.close()
+
+    class FileSystem(AbstractedFS):
+        def open(self, filename, mode):
+            f = super().open(filename, mode)
+            if args.full_disk and os.path.basename(filename) == args.full_disk and "w" in mode:
+                return FullDiskFile(f)
+            return f
+
+    Handler.abstracted_fs = FileSystem
     Handler.authorizer = authorizer
     Handler.banner = "test server ready"
     if args.throttle:
@@ -97,6 +128,8 @@ def main():
     p.add_argument("--user", default="ann")
     p.add_argument("--password", default="secret")
     p.add_argument("--refuse-once")
+    p.add_argument("--refuse")
+    p.add_argument("--full-disk")
     p.add_argument("--throttle", type=int, default=0)
     p.add_argument("--command-log")
     p.add_argument("--no-rename-over", action="store_true")

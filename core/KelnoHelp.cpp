@@ -1,0 +1,37 @@
+#include "core/KelnoHelp.h"
+
+#include "core/Globals.h"
+#include "core/twshared/TwUtils.h"
+#include "core/twshared/twdialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+const std::vector<THelpPage> &HelpPages()
+{
+  static const std::vector<THelpPage> kPages = {
+      {1050, "designer.html"},        {3500, "overwrite.html"},        {8000, "explorer.html"},
+      {12000, "database-clean.html"}, {12400, "database-export.html"}, {12500, "database-import.html"},
+      {12700, "run-options.html"},    {13300, "date-format.html"},     {17500, "data-mover.html"},
+  };
+  return kPages;
+}
+
+QString HelpPageFileName(int32_t aHelpContext)
+{
+  for (const THelpPage &p : HelpPages())
+    if (p.HelpContext == aHelpContext)
+      return QLatin1String(p.FileName);
+  return QStringLiteral("index.html");
+}
+
+void ShowKelnoHelp(int32_t aHelpContext)
+{
+  const QString lHelpFile = Settings.KelnoHelpFile;
+  if (lHelpFile.isEmpty() || !QFileInfo::exists(lHelpFile)) {
+    MessageDlg(QStringLiteral("The help file \"%1\" does not exist.").arg(lHelpFile), mtError, MsgDlgButtons({mbOK}));
+    return;
+  }
+  const QString lPage = QFileInfo(lHelpFile).dir().filePath(HelpPageFileName(aHelpContext));
+  OpenURLInDefaultBrowser(FileToUrl(QFileInfo::exists(lPage) ? lPage : lHelpFile));
+}

@@ -1,0 +1,104 @@
+#include "core/TargetPaths.h"
+
+#include "core/KelnoErrors.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+namespace {
+
+const QChar kSlash = QLatin1Char('/');
+
+// "\" read as "/" (names written on Windows), "." and ".." resolved; empty
+// for the folder itself.
+QString Cleaned(const QString &aRelative)
+{
+  QString lPath = aRelative;
+  lPath.replace(QLatin1Char('\\'), kSlash);
+  if (lPath.isEmpty())
+    return lPath;
+  lPath = QDir::cleanPath(lPath);
+  return lPath == QLatin1String(".") ? QString() : lPath;
+}
+
+bool LeadsOut(const QString &aCleaned)
+{
+  return aCleaned.startsWith(kSlash) || aCleaned == QLatin1String("..") || aCleaned.startsWith(QLatin1String("../"));
+}
+
+// Whole path components: "/g2" is not at or below "/g".
+bool IsAtOrBelow(const QString &aPath, const QString &aFolder)
+{
+  return aPath == aFolder || aFolder == QString(kSlash) || aPath.startsWith(aFolder + kSlash);
+}
+
+QString Joined(const QString &aFolder, const QString &aName)
+{
+  if (aFolder.isEmpty())
+    return aName;
+  QString lFolder = aFolder;
+  while (lFolder.size() > 1 && lFolder.endsWith(kSlash))
+    lFolder.chop(1);
+  if (aName.isEmpty())
+    return lFolder;
+  return lFolder.endsWith(kSlash) ? lFolder + aName : lFolder + kSlash + aName;
+}
+
+// The first existing part of aFolder/aName that is a symbolic link leading
+// out of aFolder (or nowhere); empty when there is none. Parts that do not
+// exist yet are made by the run itself, as folders and files.
+QString LinkLeadingOut(const QString &aFolder, const QString &aName)
+{
+  const QString lRoot = QFileInfo(aFolder).canonicalFilePath();
+  if (lRoot.isEmpty() || aName.isEmpty())
+    return QString();
+  QString lPath = Joined(aFolder, QString());
+  for (const QString &lPart : aName.split(kSlash)) {
+    lPath = Joined(lPath, lPart);
+    const QFileInfo lInfo(lPath);
+    if (lInfo.isSymLink()) {
+      const QString lReal = lInfo.canonicalFilePath();
+      if (lReal.isEmpty() || !IsAtOrBelow(lReal, lRoot))
+        return lPath;
+    } else if (!lInfo.exists()) {
+      break;
+    }
+  }
+  return QString();
+}
+
+[[noreturn]] void Refuse(std::initializer_list<TPathSource> aSources, const QString &aReason)
+{
+  QStringList lSources;
+  for (const TPathSource &s : aSources)
+    lSources << s.What + QStringLiteral(" \"") + s.Value + QLatin1Char('"');
+  KelnoException(QStringLiteral("The ") + lSources.join(QStringLiteral(" and the "))
+                 + QStringLiteral(" must stay inside the target folder") + aReason);
+}
+
+} // namespace
+
+TPathSource SettingValue(const char *aKey, const QString &aValue)
+{
+  return {QStringLiteral("setting ") + QLatin1String(aKey), aValue};
+}
+
+QString NameInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources)
+{
+  const QString lName = Cleaned(aRelative);
+  if (LeadsOut(lName))
+    Refuse(aSources, QStringLiteral(": give a subfolder or name without a leading \"/\" and without \"..\" that "
+                                    "leads out of it."));
+  if (!aFolder.isEmpty()) {
+    const QString lLink = LinkLeadingOut(aFolder, lName);
+    if (!lLink.isEmpty())
+      Refuse(aSources, QStringLiteral(": \"") + lLink + QStringLiteral("\" is a symbolic link that leads out of it."));
+  }
+  return lName;
+}
+
+QString PathInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources)
+{
+  return Joined(aFolder, NameInsideFolder(aFolder, aRelative, aSources));
+}

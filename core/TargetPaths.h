@@ -1,0 +1,28 @@
+#pragma once
+// Where a gallery's files go. Every folder and name that a gallery, style or
+// template file supplies (locations, prefixes, suffixes, extensions, page and
+// feed names, include files) must lead to a place inside the target folder.
+// This one check serves the settings check before a run and every place
+// that makes an output path.
+
+#include <QString>
+#include <initializer_list>
+
+// What a path is made from, named with its value when the path is refused:
+// "setting IndexFileNamePrefix", "include file".
+struct TPathSource {
+  QString What;
+  QString Value;
+};
+TPathSource SettingValue(const char *aKey, const QString &aValue);
+
+// aRelative below aFolder, cleaned: "\" read as "/", "." and ".." resolved,
+// empty for aFolder itself. Refused (KelnoException "The setting ... must
+// stay inside the target folder") when it is absolute, climbs above aFolder,
+// or an existing part of it below aFolder is a symbolic link that leads out
+// of aFolder. Without a folder (not known yet, or kept elsewhere by the user)
+// only the name itself is checked.
+QString NameInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources);
+// aFolder + "/" + that name; aFolder itself for an empty name, the name
+// alone without a folder.
+QString PathInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources);

@@ -1,0 +1,139 @@
+// Unattended runs of gallery files whose names or folders lead out of the
+// target folder: each is refused before anything is written, naming the
+// setting, nothing outside the target changes and the run fails. Values that
+// stay inside make a gallery as usual. A "-source" folder that does not exist
+// is named as such.
+
+#include "KelnoRun.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <map>
+
+namespace {
+
+void MakePhoto(const QString &aFileName)
+{
+  QImage lImage(64, 48, QImage::Format_RGB32);
+  lImage.fill(qRgb(40, 120, 200));
+  ASSERT_TRUE(lImage.save(aFileName, "JPG", 90));
+}
+
+// Every entry below aFolder but those below aSkipped, with its size and time.
+std::map<QString, QString> Snapshot(const QString &aFolder, const QStringList &aSkipped)
+{
+  std::map<QString, QString> lEntries;
+  QDirIterator it(aFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString lPath = it.next();
+    if (std::any_of(aSkipped.begin(), aSkipped.end(),
+                    [&lPath](const QString &s) { return lPath == s || lPath.startsWith(s + QLatin1Char('/')); }))
+      continue;
+    const QFileInfo lInfo = it.fileInfo();
+    lEntries[lPath] =
+        QString::number(lInfo.size()) + QLatin1Char(' ') + QString::number(lInfo.lastModified().toMSecsSinceEpoch());
+  }
+  return lEntries;
+}
+
+// The run's own folders: home, program data, options and the target.
+QStringList RunFolders(const TKelnoRun &r, const QString &aTarget)
+{
+  QStringList l{aTarget};
+  for (const char *lSub : {"/.local", "/.config", "/.cache", "/runtime", "/tmp"})
+    l << r.Home.Path() + QLatin1String(lSub);
+  return l;
+}
+
+} // namespace
+
+TEST(KelnoOutputPaths, SettingsLeadingOutOfTheTargetAreRefused)
+{
+  const struct {
+    const char *Key;
+    const char *Value;
+    const char *Gallery; // the gallery file's sections after its source folder
+    const char *Reason;  // after "must stay inside the target folder: "; "%t" is the target
+  } kCases[] = {
+      {"IndexFileNamePrefix", "../../victim",
+       "[HTML]\r\nIndexFileNamePrefix=../../victim\r\nIndexFileNameExtension=txt\r\n", "give a subfolder"},
+      {"ImageFileNamePrefix", "../..", "[HTML]\r\nImageFileNamePrefix=../..\r\n", "give a subfolder"},
+      {"ImagesHTMLLocation", "../x", "[File Locations]\r\nImagesHTMLLocation=../x\r\n", "give a subfolder"},
+      {"ThumbFilePrefix", "../", "[Thumbnails]\r\nThumbFilePrefix=../\r\n", "give a subfolder"},
+      {"ImageFilePrefix", "../../", "[Images]\r\nImageFilePrefix=../../\r\n", "give a subfolder"},
+      {"RSSFileName", "../feed.xml", "[HTML]\r\nAddRSSFeed=1\r\nRSSFileName=../feed.xml\r\n", "give a subfolder"},
+      {"ThumbnailsLocation", "thumbnails", "", "\"%t/thumbnails\" is a symbolic link that leads out of it."},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Key);
+    TKelnoRun r;
+    const QString lHome = r.Home.Path();
+    const QString lTarget = r.Home.File(QStringLiteral("a/b/web"));
+    QDir().mkpath(r.Home.File(QStringLiteral("photos")));
+    QDir().mkpath(r.Home.File(QStringLiteral("outside")));
+    QDir().mkpath(lTarget);
+    MakePhoto(r.Home.File(QStringLiteral("photos/p.jpg")));
+    r.Home.Write(QStringLiteral("a/victim.txt"), "mine");
+    r.Home.Write(QStringLiteral("a/feed.xml"), "mine");
+    // A link the target holds is not followed out of it.
+    if (std::string(c.Key) == "ThumbnailsLocation") {
+      ASSERT_TRUE(QFile::link(r.Home.File(QStringLiteral("outside")), lTarget + QStringLiteral("/thumbnails")));
+    }
+    const QString lGallery = r.Home.Write(QStringLiteral("gallery.kln"),
+                                          "[General]\r\nSourceFolder=" + r.Home.File(QStringLiteral("photos")).toUtf8()
+                                              + "\r\n\r\n" + QByteArray(c.Gallery));
+    const auto lBefore = Snapshot(lHome, RunFolders(r, lTarget));
+
+    r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-target"), lTarget, lGallery}, false);
+    EXPECT_EQ(r.ExitCode, 1);
+    const QString lRefusal = QStringLiteral("Error: The setting ") + QLatin1String(c.Key) + QStringLiteral(" \"")
+                             + QLatin1String(c.Value) + QStringLiteral("\" must stay inside the target folder: ")
+                             + QString::fromUtf8(c.Reason).replace(QStringLiteral("%t"), lTarget);
+    const QStringList lLog = r.LogLines();
+    EXPECT_EQ(lLog.filter(lRefusal).size(), 1) << lLog.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lLog.filter(QStringLiteral("No (checked) images")).isEmpty());
+    EXPECT_EQ(Snapshot(lHome, RunFolders(r, lTarget)), lBefore);
+    EXPECT_TRUE(QDir(r.Home.File(QStringLiteral("outside"))).isEmpty());
+    EXPECT_EQ(TTempFolder::Read(r.Home.File(QStringLiteral("a/victim.txt"))), QByteArray("mine"));
+  }
+}
+
+TEST(KelnoOutputPaths, NamesThatStayInsideMakeTheGallery)
+{
+  TKelnoRun r;
+  const QString lTarget = r.Home.File(QStringLiteral("web"));
+  QDir().mkpath(r.Home.File(QStringLiteral("photos")));
+  MakePhoto(r.Home.File(QStringLiteral("photos/p.jpg")));
+  const QString lGallery = r.Home.Write(
+      QStringLiteral("gallery.kln"),
+      "[File Locations]\r\nImagesHTMLLocation=pages/sub\r\n\r\n[Thumbnails]\r\nThumbFilePrefix=./tn_\r\n\r\n"
+      "[Images]\r\nImageFilePrefix=\r\n\r\n[HTML]\r\nIndexFileNamePrefix=sub/../start\r\n");
+  r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), r.Home.File(QStringLiteral("photos")),
+         QStringLiteral("-target"), lTarget, lGallery},
+        false);
+  ASSERT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
+  for (const char *lFile : {"/start.html", "/thumbnails/tn_p.jpg", "/images/p.jpg"})
+    EXPECT_TRUE(QFileInfo(lTarget + QLatin1String(lFile)).isFile()) << lFile;
+  EXPECT_EQ(QDir(lTarget + QStringLiteral("/pages/sub")).entryList({QStringLiteral("*.html")}).size(), 1);
+}
+
+TEST(KelnoOutputPaths, AMissingSourceFolderIsNamed)
+{
+  TKelnoRun r;
+  const QString lMissing = r.Home.File(QStringLiteral("nope"));
+  const QString lGallery = r.Home.Write(QStringLiteral("gallery.kln"), "[Version]\r\nMajor=8\r\n");
+  r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lMissing, QStringLiteral("-target"),
+         r.Home.File(QStringLiteral("out")), lGallery},
+        false);
+  EXPECT_EQ(r.ExitCode, 1);
+  const QStringList lLog = r.LogLines();
+  EXPECT_EQ(lLog.filter(QStringLiteral("Dialog [Clicked OK]: Source folder \"") + lMissing
+                        + QStringLiteral("\" does not exist. Select a source folder with images."))
+                .size(),
+            1)
+      << lLog.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(lLog.filter(QStringLiteral("No source folder specified")).isEmpty());
+}

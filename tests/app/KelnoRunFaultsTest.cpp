@@ -1,0 +1,108 @@
+// Unattended runs of the real program meeting faults of the machine: a
+// damaged thumbnail cache, a full disk, a file name that is not UTF-8.
+
+#include "KelnoRun.h"
+
+#include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// A folder with photos and a gallery file taking them; the arguments of a
+// gallery run into aTarget.
+QStringList PrepareGallery(TKelnoRun &aRun, const QString &aTarget)
+{
+  const QString lPhotos = aRun.Home.File(QStringLiteral("photos"));
+  QDir().mkpath(lPhotos);
+  MakePhoto(lPhotos + QStringLiteral("/harbour.jpg"), 640, 480);
+  MakePhoto(lPhotos + QStringLiteral("/tower.jpg"), 360, 540);
+  const QString lGallery = aRun.Home.Write(QStringLiteral("gallery.kln"), "[Version]\r\nMajor=8\r\n");
+  return {QStringLiteral("-n"),
+          QStringLiteral("-a"),
+          QStringLiteral("-source"),
+          lPhotos,
+          QStringLiteral("-target"),
+          aTarget,
+          lGallery};
+}
+
+QString Log(const TKelnoRun &aRun)
+{
+  return aRun.LogLines().join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+TEST(KelnoRunFaults, ADamagedThumbnailCacheIsMadeAnewAndTheRunGoesOn)
+{
+  TKelnoRun r;
+  const QString lTarget = r.Home.File(QStringLiteral("web"));
+  const QStringList lArguments = PrepareGallery(r, lTarget);
+  const QString lCache = r.Home.Path() + QLatin1String(kCacheFolder) + QStringLiteral("CacheDB.SQLite");
+  r.Home.Write(QString::fromLatin1(kCacheFolder).mid(1) + QStringLiteral("CacheDB.SQLite"), QByteArray(4096, 'x'));
+  r.Run(lArguments, false);
+  EXPECT_EQ(r.ExitCode, 0) << Log(r).toStdString();
+  EXPECT_TRUE(QFileInfo::exists(lTarget + QStringLiteral("/index.html")));
+  const QStringList lWarnings = r.LogLines().filter(QStringLiteral(" Warning: The thumbnail cache \"") + lCache
+                                                    + QStringLiteral("\" was damaged"));
+  EXPECT_EQ(lWarnings.size(), 1) << Log(r).toStdString();
+  EXPECT_EQ(QDir(QFileInfo(lCache).path()).entryList({QStringLiteral("CacheDB.SQLite.damaged-*")}).size(), 1);
+
+  // The next start finds a sound cache and says nothing about it.
+  r.Run(lArguments, false);
+  EXPECT_EQ(r.ExitCode, 0);
+  EXPECT_EQ(r.LogLines().filter(QStringLiteral("thumbnail cache")).size(), 1);
+}
+
+// Room for one small file: thumbnails, resized images and pages all fail.
+TEST(KelnoRunFaults, AFullDiskKeepsTheSystemsReason)
+{
+  TFullDisk lDisk(256, 4 * 1024);
+  if (!lDisk.Mounted())
+    GTEST_SKIP() << lDisk.Reason().toStdString();
+  TKelnoRun r;
+  r.Run(PrepareGallery(r, lDisk.Path() + QStringLiteral("/web")), false);
+  EXPECT_NE(r.ExitCode, 0);
+  const QString lLog = Log(r);
+  const QStringList lFailures = r.LogLines().filter(QStringLiteral(" Error: Unable to "));
+  for (const char *lWhat : {"Unable to create thumbnail", "Unable to modify image", "Unable to save text file"})
+    EXPECT_FALSE(lFailures.filter(QLatin1String(lWhat)).isEmpty()) << lWhat << "\n" << lLog.toStdString();
+  for (const QString &lLine : lFailures)
+    EXPECT_TRUE(lLine.contains(QStringLiteral("No space left on device"))) << lLine.toStdString();
+  for (const char *lLost : {"Writing canceled by application", "Unknown error"})
+    EXPECT_FALSE(lLog.contains(QLatin1String(lLost))) << lLog.toStdString();
+}
+
+// Qt lists no file whose name is not valid UTF-8, under any locale: such a
+// picture is named in an error of the run, which then fails.
+TEST(KelnoRunFaults, APictureNameThatIsNotUTF8IsNamedAndCounted)
+{
+  for (const char *lLocale : {"C", "C.UTF-8"}) {
+    SCOPED_TRACE(lLocale);
+    TKelnoRun r;
+    r.Environment.insert(QStringLiteral("LC_ALL"), QLatin1String(lLocale));
+    const QString lTarget = r.Home.File(QStringLiteral("web"));
+    const QStringList lArguments = PrepareGallery(r, lTarget);
+    const QByteArray lPhoto = TTempFolder::Read(r.Home.File(QStringLiteral("photos/tower.jpg")));
+    const QByteArray lName = QFile::encodeName(r.Home.File(QStringLiteral("photos/"))) + "caf\xE9.jpg";
+    const int lFile = ::open(lName.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(lFile, 0);
+    ASSERT_EQ(::write(lFile, lPhoto.constData(), size_t(lPhoto.size())), lPhoto.size());
+    ::close(lFile);
+
+    r.Run(lArguments, false);
+    EXPECT_EQ(r.ExitCode, 1);
+    const QStringList lLines = r.LogLines();
+    EXPECT_EQ(lLines
+                  .filter(QStringLiteral(" Error: The file name \"caf\\xE9.jpg\" in \"")
+                          + r.Home.File(QStringLiteral("photos")) + QStringLiteral("\" is not valid UTF-8"))
+                  .size(),
+              1)
+        << Log(r).toStdString();
+    EXPECT_EQ(lLines.filter(QStringLiteral("Error: The gallery was created with 1 error(s).")).size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(lTarget + QStringLiteral("/thumbnails/tntower.jpg")));
+    EXPECT_TRUE(QFileInfo::exists(lTarget + QStringLiteral("/index.html")));
+    ::unlink(lName.constData()); // Qt cannot see it to clean up
+  }
+}

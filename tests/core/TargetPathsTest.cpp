@@ -1,0 +1,130 @@
+// The one check every output path of a gallery passes: names and folders from
+// the settings stay inside the target folder, also through symbolic links.
+
+#include "common/TestUtil.h"
+
+#include "core/KelnoErrors.h"
+#include "core/TargetPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The refusal's message; empty when the path was accepted.
+QString Refusal(const QString &aFolder, const QString &aRelative, QString *aPath = nullptr)
+{
+  try {
+    const QString lPath = PathInsideFolder(aFolder, aRelative, {SettingValue("ImagesHTMLLocation", aRelative)});
+    if (aPath)
+      *aPath = lPath;
+  } catch (const EKelnoException &e) {
+    return e.Message();
+  }
+  return QString();
+}
+
+} // namespace
+
+TEST(TargetPaths, NamesResolveInsideTheFolderOrAreRefused)
+{
+  TTempFolder t;
+  const QString lTarget = t.File(QStringLiteral("web"));
+  ASSERT_TRUE(QDir().mkpath(lTarget));
+  const struct {
+    const char *Relative;
+    const char *Path; // below the target; nullptr: refused
+  } kCases[] = {
+      {"pages", "/pages"},
+      {"pages/sub", "/pages/sub"},
+      {"pages\\sub", "/pages/sub"},
+      {"./x", "/x"},
+      {"a/../x", "/x"},
+      {"sub/", "/sub"},
+      {"..x.html", "/..x.html"},
+      {"", ""},
+      {".", ""},
+      {"..", nullptr},
+      {"../x", nullptr},
+      {"a/../../x", nullptr},
+      {"../../victim.txt", nullptr},
+      {"/tmp/x", nullptr},
+      {"\\x", nullptr},
+      {"..\\x", nullptr},
+      {"x/../..", nullptr},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Relative);
+    QString lPath;
+    const QString lRefusal = Refusal(lTarget, QString::fromUtf8(c.Relative), &lPath);
+    if (c.Path) {
+      EXPECT_EQ(lRefusal, QString());
+      EXPECT_EQ(lPath, lTarget + QLatin1String(c.Path));
+    } else {
+      EXPECT_EQ(lRefusal,
+                QStringLiteral("The setting ImagesHTMLLocation \"") + QString::fromUtf8(c.Relative)
+                    + QStringLiteral("\" must stay inside the target folder: give a subfolder or name without "
+                                     "a leading \"/\" and without \"..\" that leads out of it."));
+    }
+  }
+  // Without a folder the name alone is checked; a name made of several
+  // settings names each of them.
+  EXPECT_EQ(NameInsideFolder(QString(), QStringLiteral("a/./b.html"), {}), QStringLiteral("a/b.html"));
+  try {
+    NameInsideFolder(QString(), QStringLiteral("tn_p/../../x.jpg"),
+                     {SettingValue("ThumbFilePrefix", QStringLiteral("tn_")),
+                      SettingValue("ThumbFileSuffix", QStringLiteral("/../../x"))});
+    ADD_FAILURE() << "not refused";
+  } catch (const EKelnoException &e) {
+    EXPECT_TRUE(e.Message().startsWith(QStringLiteral("The setting ThumbFilePrefix \"tn_\" and the setting "
+                                                      "ThumbFileSuffix \"/../../x\" must stay inside the target "
+                                                      "folder")))
+        << e.Message().toStdString();
+  }
+}
+
+TEST(TargetPaths, SymbolicLinksInTheTargetAreNotFollowedOut)
+{
+  TTempFolder t;
+  const QString lTarget = t.File(QStringLiteral("web"));
+  ASSERT_TRUE(QDir().mkpath(lTarget + QStringLiteral("/pages")));
+  ASSERT_TRUE(QDir().mkpath(t.File(QStringLiteral("outside"))));
+  t.Write(QStringLiteral("victim.html"), "mine");
+  const struct {
+    const char *Link;   // below the target
+    const char *Points; // absolute below the temporary folder, or relative to the link
+  } kLinks[] = {
+      {"out", "%/outside"}, {"pages/index.html", "%/victim.html"}, {"gone", "%/nothing/here"}, {"inner", "pages"},
+      {"pages/up", ".."},
+  };
+  for (const auto &l : kLinks)
+    ASSERT_TRUE(QFile::link(QString::fromUtf8(l.Points).replace(QLatin1Char('%'), t.Path()),
+                            lTarget + QLatin1Char('/') + QLatin1String(l.Link)));
+
+  const struct {
+    const char *Relative;
+    const char *Link; // the link named in the refusal; nullptr: accepted
+  } kCases[] = {
+      {"out", "/out"},          {"out/x.jpg", "/out"},     {"pages/index.html", "/pages/index.html"},
+      {"gone/x", "/gone"},      {"inner/x.html", nullptr}, {"pages/up/x", nullptr},
+      {"pages/new/x", nullptr}, {"new/out", nullptr},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Relative);
+    const QString lRefusal = Refusal(lTarget, QString::fromUtf8(c.Relative));
+    if (!c.Link) {
+      EXPECT_EQ(lRefusal, QString());
+      continue;
+    }
+    EXPECT_EQ(lRefusal, QStringLiteral("The setting ImagesHTMLLocation \"") + QString::fromUtf8(c.Relative)
+                            + QStringLiteral("\" must stay inside the target folder: \"") + lTarget
+                            + QLatin1String(c.Link) + QStringLiteral("\" is a symbolic link that leads out of it."));
+  }
+  // A target that is itself a link is the user's choice.
+  ASSERT_TRUE(QFile::link(lTarget, t.File(QStringLiteral("alias"))));
+  EXPECT_EQ(Refusal(t.File(QStringLiteral("alias")), QStringLiteral("pages/x.html")), QString());
+  EXPECT_EQ(TTempFolder::Read(t.File(QStringLiteral("victim.html"))), QByteArray("mine"));
+}
