@@ -234,9 +234,10 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
   bool lHandled = false;
   switch (aEvent->type()) {
   case QEvent::KeyPress:
-    if (CBFolderHistory && aWatched == CBFolderHistory->lineEdit() && IsEnterKey(static_cast<QKeyEvent *>(aEvent))) {
+    if (CBFolderHistory && (aWatched == CBFolderHistory || aWatched == CBFolderHistory->lineEdit())
+        && IsEnterKey(static_cast<QKeyEvent *>(aEvent))) {
       // Enter in the folder box opens the typed path, and is taken here: the
-      // box would pass it on to its edit a second time and open a listed path again.
+      // box (which holds the focus for its edit) would take only listed paths.
       RunGuarded([this] { FolderHistoryTyped(CBFolderHistory->currentText()); });
       lHandled = true;
     } else if (aWatched->isWidgetType() && static_cast<QWidget *>(aWatched)->window() == this && isActiveWindow()

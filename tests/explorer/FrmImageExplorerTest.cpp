@@ -387,7 +387,7 @@ TEST_F(ExplorerWindow, ATypedFolderOpensAndAMissingOneIsReported)
     e.CBFolderHistory->setEditText(aText);
     for (QEvent::Type t : {QEvent::KeyPress, QEvent::KeyRelease}) {
       QKeyEvent lKey(t, Qt::Key_Return, Qt::NoModifier);
-      QCoreApplication::sendEvent(e.CBFolderHistory->lineEdit(), &lKey);
+      QCoreApplication::sendEvent(e.CBFolderHistory, &lKey); // the box has the focus for its edit
     }
   };
   Type(lTyped + QLatin1Char('/'));
