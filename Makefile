@@ -1,5 +1,8 @@
 # make test            install what is missing, build, run the tests
 # make test SANITIZE=1 the same with AddressSanitizer and UBSan
+# make test TSAN=1     the same with ThreadSanitizer
+# make test WERROR=1   the same, with compiler warnings as errors (CI)
+# make format          apply .clang-format; make format-check only reports
 # make bench           build and run the benchmarks
 # make run             install what is missing, build and start Kelno;
 #                      make run ARGS="-n -a gallery.kln" runs unattended
@@ -8,12 +11,18 @@ BUILD_TYPE ?= RelWithDebInfo
 ifeq ($(SANITIZE),1)
 BUILD_DIR ?= build-asan
 CMAKE_FLAGS += -DKELNO_SANITIZE=ON
+else ifeq ($(TSAN),1)
+BUILD_DIR ?= build-tsan
+CMAKE_FLAGS += -DKELNO_TSAN=ON
 else
 BUILD_DIR ?= build
 endif
+ifeq ($(WERROR),1)
+CMAKE_FLAGS += -DKELNO_WERROR=ON
+endif
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test bench run clean
+.PHONY: deps configure build test bench run clean format format-check
 
 deps:
 	@scripts/install-deps.sh
@@ -34,5 +43,11 @@ bench: build
 run: build
 	@$(BUILD_DIR)/app/Kelno $(ARGS)
 
+format:
+	@scripts/check-format.sh --fix
+
+format-check:
+	@scripts/check-format.sh
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-tsan

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build ccache g++ make pkg-config
+  # the format check
+  clang-format
   # user interface and pictures
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
   # the SVG icons of the toolbars, sharp at any scale
