@@ -63,7 +63,8 @@ private:
     const TThumbItems &lItems = fView.Items();
     if (lItems.Count() == 0 || fView.ItemHeight() <= 0)
       return false;
-    const int lVisible = std::min(lItems.Count(), (fView.ClientRect().height() / fView.ItemHeight()) * fView.ColCount());
+    const int lVisible =
+        std::min(lItems.Count(), (fView.ClientRect().height() / fView.ItemHeight()) * fView.ColCount());
     for (int i = 0; i < lVisible; ++i)
       if (lItems[i]->Bitmap().Empty())
         return false;
@@ -132,7 +133,7 @@ TRun OpenWindow(const QString &aStartFolder, const QString &aFolder)
     const bool lAtStart = aStartFolder == aFolder;
     if (!lAtStart) {
       lExplorer->show();
-      ServeEventsFor(1000);  // up, its start folder shown, its timers run
+      ServeEventsFor(1000); // up, its start folder shown, its timers run
     }
     TFirstScreen lProbe(*lExplorer->ThumbView, lClock);
     lClock.start();
@@ -177,7 +178,8 @@ int main(int argc, char **argv)
     QDir().mkpath(lPath);
     qputenv(v, lPath.toLocal8Bit());
   }
-  QFile::setPermissions(lScratch + QStringLiteral("/XDG_RUNTIME_DIR"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::setPermissions(lScratch + QStringLiteral("/XDG_RUNTIME_DIR"),
+                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   // The offscreen platform's own screen (800 x 600) would shrink the window
   // to fit; a screen that holds it.
   const QByteArray lPlatform = qgetenv("QT_QPA_PLATFORM");
@@ -185,12 +187,13 @@ int main(int argc, char **argv)
     const QString lConfig = lScratch + QStringLiteral("/offscreen.json");
     QFile lFile(lConfig);
     if (lFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      lFile.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96}]})");
+      lFile.write(
+          R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96}]})");
     lFile.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + lConfig.toLocal8Bit());
   }
   QApplication lApp(argc, argv);
-  LoadFormOptions();  // the program loads them before its first window
+  LoadFormOptions(); // the program loads them before its first window
   // Room for the whole folder, as the grid alone has: a warm run then finds
   // every thumbnail in the cache. Stored, as the window reads it on creation.
   LoadImageDBOptions();

@@ -48,8 +48,8 @@ QByteArray NoisyPhoto(int aSeed)
     for (int x = 0; x < lImage.width(); ++x) {
       const int n = int(lRandom.bounded(25)) - 12;
       const QRgb c = lLine[x];
-      lLine[x] = qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255),
-                      std::clamp(qBlue(c) + n, 0, 255));
+      lLine[x] =
+          qRgb(std::clamp(qRed(c) + n, 0, 255), std::clamp(qGreen(c) + n, 0, 255), std::clamp(qBlue(c) + n, 0, 255));
     }
   }
   QByteArray lJpeg;
@@ -150,8 +150,8 @@ int BenchFolderModel(int aCount, const QString &aSamples)
   Settings.DatabaseFile = lTemp.filePath(QStringLiteral("kelno.sqlite"));
   Settings.GridEXIFColumnsFile = lTemp.filePath(QStringLiteral("gridexifcolumns.txt"));
   Settings.GridIPTCColumnsFile = lTemp.filePath(QStringLiteral("gridiptccolumns.txt"));
-  for (const auto &[lFile, lLines] :
-       {std::pair{Settings.GridEXIFColumnsFile, kExifColumns.join('\n')}, std::pair{Settings.GridIPTCColumnsFile, kIPTCColumn}}) {
+  for (const auto &[lFile, lLines] : {std::pair{Settings.GridEXIFColumnsFile, kExifColumns.join('\n')},
+                                      std::pair{Settings.GridIPTCColumnsFile, kIPTCColumn}}) {
     QFile f(lFile);
     if (f.open(QIODevice::WriteOnly))
       f.write(lLines.toUtf8());

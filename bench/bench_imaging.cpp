@@ -16,16 +16,16 @@
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
 #include "imaging/ImgUtils.h"
+#include "imaging/JpegCodec.h"
+#include "imaging/Parallel.h"
 #include "imaging/ThumbNail.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/ImagingServices.h"
 #include "imaging/twImageborders/imageborders.h"
-#include "imaging/JpegCodec.h"
-#include "imaging/Parallel.h"
 
-#include <QGuiApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -47,19 +47,21 @@ const int kSizes[] = {160, 1024};
 // edged shapes, colour that drifts slowly, and per-pixel noise on top.
 class TPhotoLike {
 public:
-  explicit TPhotoLike(unsigned aSeed) : fRandom(aSeed) {
+  explicit TPhotoLike(unsigned aSeed) : fRandom(aSeed)
+  {
     for (int lCell = 1024; lCell >= 2; lCell /= 2)
       fOctaves.push_back(Octave(lCell, 40.0f * std::pow(float(lCell) / 1024.0f, 0.2f)));
     for (int c = 0; c < 2; ++c)
       fChroma[c] = Octave(700, 40.0f);
     for (int i = 0; i < 60; ++i) {
       int w = int(fRandom() % 900) + 40, h = int(fRandom() % 700) + 40;
-      fShapes.push_back({int(fRandom() % 6000) - w / 2, int(fRandom() % 4000) - h / 2, w, h,
-                         float(int(fRandom() % 120) - 60)});
+      fShapes.push_back(
+          {int(fRandom() % 6000) - w / 2, int(fRandom() % 4000) - h / 2, w, h, float(int(fRandom() % 120) - 60)});
     }
   }
 
-  void Row(int y, TColor32 *aRow, int aWidth, uint64_t &aNoise) const {
+  void Row(int y, TColor32 *aRow, int aWidth, uint64_t &aNoise) const
+  {
     std::vector<float> lLum(size_t(aWidth), 110.0f), lCb(size_t(aWidth), 0.0f), lCr(size_t(aWidth), 0.0f);
     for (const TOctave &o : fOctaves)
       o.AddRow(y, lLum.data(), aWidth);
@@ -82,7 +84,8 @@ private:
     int Cell = 1, Columns = 0;
     float Amplitude = 0;
     std::vector<float> Grid;
-    void AddRow(int y, float *aRow, int aWidth) const {
+    void AddRow(int y, float *aRow, int aWidth) const
+    {
       const int gy = y / Cell;
       const float fy = float(y % Cell) / float(Cell);
       const float *r0 = &Grid[size_t(gy) * size_t(Columns)], *r1 = r0 + Columns;
@@ -99,7 +102,8 @@ private:
     float Offset;
   };
 
-  TOctave Octave(int aCell, float aAmplitude) {
+  TOctave Octave(int aCell, float aAmplitude)
+  {
     TOctave o;
     o.Cell = aCell;
     o.Amplitude = aAmplitude;
@@ -111,7 +115,8 @@ private:
   }
 
   // Sensor noise of a few levels, from a fast generator of its own.
-  static uint8_t Noisy(float aValue, uint64_t &aState) {
+  static uint8_t Noisy(float aValue, uint64_t &aState)
+  {
     aState ^= aState << 13;
     aState ^= aState >> 7;
     aState ^= aState << 17;
@@ -125,7 +130,8 @@ private:
   std::vector<TShape> fShapes;
 };
 
-void MakePictures(const QString &aFolder, int aCount) {
+void MakePictures(const QString &aFolder, int aCount)
+{
   QDir().mkpath(aFolder);
   SetImagingThreads(1);
   std::atomic<int> next{0};
@@ -146,7 +152,8 @@ void MakePictures(const QString &aFolder, int aCount) {
     t.join();
 }
 
-void Build(const QString &aFile, const QString &aOutFolder, int aSize) {
+void Build(const QString &aFile, const QString &aOutFolder, int aSize)
+{
   int h = 0, w = 0, th = 0, tw = 0;
   GetImageSize(aFile, 0, h, w);
   ScaleHeightWidth(h, w, aSize, aSize, 0, 0, th, tw, true, false, true);
@@ -154,11 +161,12 @@ void Build(const QString &aFile, const QString &aOutFolder, int aSize) {
   LoadImage32(b, aFile, 0, 2 * th, 2 * tw);
   ResizeImage(b, aSize, aSize, false, true);
   QString base = QFileInfo(aFile).completeBaseName();
-  SaveImage(QString("%1/%2_%3.jpg").arg(aOutFolder, base).arg(aSize), b, 85, ogtJPEG, false, 0xFFFFFFFF, false,
-            false, "");
+  SaveImage(QString("%1/%2_%3.jpg").arg(aOutFolder, base).arg(aSize), b, 85, ogtJPEG, false, 0xFFFFFFFF, false, false,
+            "");
 }
 
-int Run(const QString &aFolder, const QString &aOutFolder, int aWorkers) {
+int Run(const QString &aFolder, const QString &aOutFolder, int aWorkers)
+{
   QStringList files = QDir(aFolder).entryList({"*.jpg"}, QDir::Files, QDir::Name);
   QDir().mkpath(aOutFolder);
   SetImagingThreads(1); // the workers already fill the cores
@@ -271,25 +279,26 @@ int RunGallery(const QString &aFolder, const QString &aOutFolder, int aWorkers, 
   std::vector<std::thread> pool;
   for (int t = 0; t < aWorkers; ++t)
     pool.emplace_back(work);
-  for (auto &t : pool)  // workers never wait for this thread
+  for (auto &t : pool) // workers never wait for this thread
     t.join();
   double seconds = timer.elapsed() / 1000.0;
-  QCoreApplication::processEvents();  // the log lines they handed over
+  QCoreApplication::processEvents(); // the log lines they handed over
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("bench_imaging gallery: %d pictures, thumbnails %d and images %d, %s, %s, %d workers: %.2f s, peak "
               "memory %ld MB%s\n",
               SelectedImages->Count(), Settings.ThumbMaxWidth, Settings.ImageResizeWidth,
-              aEffects ? "with effects" : "no effects", aShare ? "decoded once" : "decoded per step", aWorkers,
-              seconds, usage.ru_maxrss / 1024, failures ? ", FAILURES" : "");
+              aEffects ? "with effects" : "no effects", aShare ? "decoded once" : "decoded per step", aWorkers, seconds,
+              usage.ru_maxrss / 1024, failures ? ", FAILURES" : "");
   return failures ? 1 : 0;
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-    qputenv("QT_QPA_PLATFORM", "offscreen");  // captions need fonts, not a display
+    qputenv("QT_QPA_PLATFORM", "offscreen"); // captions need fonts, not a display
   QGuiApplication app(argc, argv);
   QStringList args = app.arguments();
   int cores = int(std::max(1u, std::thread::hardware_concurrency()));

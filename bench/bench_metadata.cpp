@@ -11,7 +11,8 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
   const QString samples = QStringLiteral("/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif/samples");
   if (argc > 1 && qstrcmp(argv[1], "--model") == 0)
     return BenchFolderModel(argc > 2 ? std::max(1, atoi(argv[2])) : 1000,

@@ -88,7 +88,7 @@ TResult OpenFolder(const QString &aFolder, const QString &aCacheFolder)
   lView.resize(1280, 900);
   lView.show();
   QCoreApplication::processEvents();
-  lView.repaint();  // the grid is up before a folder is opened in it
+  lView.repaint(); // the grid is up before a folder is opened in it
   TResult r;
   bool lDone = false;
   // The owner's list of the folder (the explorer keeps it in its folder
@@ -128,7 +128,7 @@ TResult OpenFolder(const QString &aFolder, const QString &aCacheFolder)
     lDone = true;
   };
   lView.Clock.start();
-  lCache.BeginUpdate();  // one transaction for the run's lookups and saves
+  lCache.BeginUpdate(); // one transaction for the run's lookups and saves
   lView.RefreshView();
   r.QueuedMs = lView.Clock.elapsed();
   if (r.Loaded == 0 && !lView.ImageLoader().Active())

@@ -5,8 +5,8 @@
 
 #include <QUrl>
 #include <algorithm>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -17,25 +17,25 @@ struct TStyleKey {
 };
 
 const TStyleKey kStyleKeys[] = {
-  {"images_path", &TCSSStyle::images_path},
-  {"font_family", &TCSSStyle::font_family},
-  {"font_size", &TCSSStyle::font_size},
-  {"font_sizetype", &TCSSStyle::font_sizetype},
-  {"font_style", &TCSSStyle::font_style},
-  {"font_weight", &TCSSStyle::font_weight},
-  {"color", &TCSSStyle::color},
-  {"background_color", &TCSSStyle::background_color},
-  {"background_image", &TCSSStyle::background_image},
-  {"background_repeat", &TCSSStyle::background_repeat},
-  {"background_attachment", &TCSSStyle::background_attachment},
-  {"background_horizontalposition", &TCSSStyle::background_horizontalposition},
-  {"background_horizontalposition_type", &TCSSStyle::background_horizontalposition_type},
-  {"background_verticalposition", &TCSSStyle::background_verticalposition},
-  {"background_verticalposition_type", &TCSSStyle::background_verticalposition_type},
-  {"text_alignment", &TCSSStyle::text_alignment},
-  {"text_decoration", &TCSSStyle::text_decoration},
-  {"margin_left", &TCSSStyle::margin_left},
-  {"margin_right", &TCSSStyle::margin_right},
+    {"images_path", &TCSSStyle::images_path},
+    {"font_family", &TCSSStyle::font_family},
+    {"font_size", &TCSSStyle::font_size},
+    {"font_sizetype", &TCSSStyle::font_sizetype},
+    {"font_style", &TCSSStyle::font_style},
+    {"font_weight", &TCSSStyle::font_weight},
+    {"color", &TCSSStyle::color},
+    {"background_color", &TCSSStyle::background_color},
+    {"background_image", &TCSSStyle::background_image},
+    {"background_repeat", &TCSSStyle::background_repeat},
+    {"background_attachment", &TCSSStyle::background_attachment},
+    {"background_horizontalposition", &TCSSStyle::background_horizontalposition},
+    {"background_horizontalposition_type", &TCSSStyle::background_horizontalposition_type},
+    {"background_verticalposition", &TCSSStyle::background_verticalposition},
+    {"background_verticalposition_type", &TCSSStyle::background_verticalposition_type},
+    {"text_alignment", &TCSSStyle::text_alignment},
+    {"text_decoration", &TCSSStyle::text_decoration},
+    {"margin_left", &TCSSStyle::margin_left},
+    {"margin_right", &TCSSStyle::margin_right},
 };
 
 QString CustomSection(const QString &aSection)
@@ -75,14 +75,15 @@ bool IsValidStyleSize(const QString &aStyleSize)
   if (aStyleSize.trimmed().isEmpty())
     return false;
   for (const QChar c : aStyleSize)
-    if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('+') && c != QLatin1Char('-') && c != QLatin1Char('.'))
+    if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) && c != QLatin1Char('+') && c != QLatin1Char('-')
+        && c != QLatin1Char('.'))
       return false;
   return true;
 }
 
 const TCSSSizeUnit CSSSizeUnits[9] = {
-  {"pt", "points"}, {"px", "pixels"}, {"in", "inches"}, {"cm", "cm"}, {"mm", "mm"},
-  {"pc", "picas"},  {"em", "ems"},    {"ex", "exs"},    {"%", "%"},
+    {"pt", "points"}, {"px", "pixels"}, {"in", "inches"}, {"cm", "cm"}, {"mm", "mm"},
+    {"pc", "picas"},  {"em", "ems"},    {"ex", "exs"},    {"%", "%"},
 };
 
 QString GetStyleSize(const QString &aSize, const QString &aSizeStyle)
@@ -103,7 +104,8 @@ namespace {
 QString BackgroundImageURL(const TCSSStyle &aStyle)
 {
   const QString &lFile = aStyle.background_image;
-  const QString lName = lFile.mid(std::max(lFile.lastIndexOf(QLatin1Char('/')), lFile.lastIndexOf(QLatin1Char('\\'))) + 1);
+  const QString lName =
+      lFile.mid(std::max(lFile.lastIndexOf(QLatin1Char('/')), lFile.lastIndexOf(QLatin1Char('\\'))) + 1);
   return aStyle.images_path + QString::fromLatin1(QUrl::toPercentEncoding(lName, "/:@!$&'()*,;="));
 }
 
@@ -114,26 +116,26 @@ QString CreateStyleText(const QString &aStyleName, bool aAddDotBeforeName, const
   if (aStyleName.trimmed().isEmpty())
     throw std::invalid_argument("Cannot create style text. No style name specified.");
   const QString lCRLF = QStringLiteral("\r\n");
-  const QString lPosition = (GetStyleSize(aStyle.background_horizontalposition, aStyle.background_horizontalposition_type) +
-                             QLatin1Char(' ') +
-                             GetStyleSize(aStyle.background_verticalposition, aStyle.background_verticalposition_type))
-                                .trimmed();
+  const QString lPosition =
+      (GetStyleSize(aStyle.background_horizontalposition, aStyle.background_horizontalposition_type) + QLatin1Char(' ')
+       + GetStyleSize(aStyle.background_verticalposition, aStyle.background_verticalposition_type))
+          .trimmed();
   const std::pair<const char *, QString> lDeclarations[] = {
-    {"font-family", aStyle.font_family},
-    {"font-size", GetStyleSize(aStyle.font_size, aStyle.font_sizetype)},
-    {"font-style", aStyle.font_style},
-    {"font-weight", aStyle.font_weight},
-    {"color", aStyle.color},
-    {"background-color", aStyle.background_color},
-    {"background-image", aStyle.background_image.isEmpty() ? QString()
-                                                           : QStringLiteral("url(") + BackgroundImageURL(aStyle) + ')'},
-    {"background-repeat", aStyle.background_repeat},
-    {"background-attachment", aStyle.background_attachment},
-    {"background-position", lPosition},
-    {"text-align", aStyle.text_alignment},
-    {"text-decoration", aStyle.text_decoration},
-    {"margin-left", aStyle.margin_left},
-    {"margin-right", aStyle.margin_right},
+      {"font-family", aStyle.font_family},
+      {"font-size", GetStyleSize(aStyle.font_size, aStyle.font_sizetype)},
+      {"font-style", aStyle.font_style},
+      {"font-weight", aStyle.font_weight},
+      {"color", aStyle.color},
+      {"background-color", aStyle.background_color},
+      {"background-image",
+       aStyle.background_image.isEmpty() ? QString() : QStringLiteral("url(") + BackgroundImageURL(aStyle) + ')'},
+      {"background-repeat", aStyle.background_repeat},
+      {"background-attachment", aStyle.background_attachment},
+      {"background-position", lPosition},
+      {"text-align", aStyle.text_alignment},
+      {"text-decoration", aStyle.text_decoration},
+      {"margin-left", aStyle.margin_left},
+      {"margin-right", aStyle.margin_right},
   };
   QString lBody;
   for (const auto &[lProperty, lValue] : lDeclarations)
@@ -143,8 +145,8 @@ QString CreateStyleText(const QString &aStyleName, bool aAddDotBeforeName, const
     lBody += aStyle.custom + lCRLF;
   if (lBody.isEmpty())
     return QString();
-  return (aAddDotBeforeName ? QStringLiteral(".") : QString()) + aStyleName + QStringLiteral(" {") + lCRLF + lBody +
-         '}' + lCRLF + lCRLF;
+  return (aAddDotBeforeName ? QStringLiteral(".") : QString()) + aStyleName + QStringLiteral(" {") + lCRLF + lBody + '}'
+         + lCRLF + lCRLF;
 }
 
 void GetStyleSizeFancyStringList(QStringList &aList)

@@ -8,7 +8,7 @@
 class TMemIniFile64;
 
 struct TCSSStyle {
-  QString name;  // not stored
+  QString name; // not stored
   QString images_path;
   QString font_family;
   QString font_size;
@@ -28,7 +28,7 @@ struct TCSSStyle {
   QString text_decoration;
   QString margin_left;
   QString margin_right;
-  QString custom;  // free style-sheet lines
+  QString custom; // free style-sheet lines
   bool operator==(const TCSSStyle &) const = default;
 };
 
@@ -46,8 +46,8 @@ bool IsValidStyleSize(const QString &aStyleSize);
 
 // The style-sheet units the size lists offer, in list order.
 struct TCSSSizeUnit {
-  const char *value;        // "pt"
-  const char *description;  // "points"
+  const char *value;       // "pt"
+  const char *description; // "points"
 };
 extern const TCSSSizeUnit CSSSizeUnits[9];
 

@@ -6,7 +6,10 @@
 
 namespace {
 
-template <auto M> int32_t GetOrd(const TKelnoSettings &s) { return static_cast<int32_t>(s.*M); }
+template <auto M> int32_t GetOrd(const TKelnoSettings &s)
+{
+  return static_cast<int32_t>(s.*M);
+}
 
 template <auto M> void SetOrd(TKelnoSettings &s, int32_t v)
 {
@@ -17,7 +20,10 @@ template <auto M> void SetOrd(TKelnoSettings &s, int32_t v)
     s.*M = static_cast<T>(v);
 }
 
-template <auto M> int32_t GetLink(const TKelnoSettings &s) { return static_cast<int32_t>((s.*M).LinkType); }
+template <auto M> int32_t GetLink(const TKelnoSettings &s)
+{
+  return static_cast<int32_t>((s.*M).LinkType);
+}
 
 template <auto M> void SetLink(TKelnoSettings &s, int32_t v)
 {
@@ -25,20 +31,41 @@ template <auto M> void SetLink(TKelnoSettings &s, int32_t v)
   (s.*M).LinkType = static_cast<T>(v);
 }
 
-template <auto M> void *RefOf(TKelnoSettings &s) { return &(s.*M); }
+template <auto M> void *RefOf(TKelnoSettings &s)
+{
+  return &(s.*M);
+}
 
-#define KS_ORD(N, TYPE, S, K, F, D)                                                                                \
-  {#N, TYPE, S, K, F, static_cast<int32_t>(D), nullptr, nullptr, &GetOrd<&TKelnoSettings::N>,                       \
-   &SetOrd<&TKelnoSettings::N>, nullptr},
+#define KS_ORD(N, TYPE, S, K, F, D)                                                                                    \
+  {#N,                                                                                                                 \
+   TYPE,                                                                                                               \
+   S,                                                                                                                  \
+   K,                                                                                                                  \
+   F,                                                                                                                  \
+   static_cast<int32_t>(D),                                                                                            \
+   nullptr,                                                                                                            \
+   nullptr,                                                                                                            \
+   &GetOrd<&TKelnoSettings::N>,                                                                                        \
+   &SetOrd<&TKelnoSettings::N>,                                                                                        \
+   nullptr},
 #define KS_TEXT(N, S, K, F, D) {#N, stText, S, K, F, 0, D, nullptr, nullptr, nullptr, &RefOf<&TKelnoSettings::N>},
 #define KS_BOOL(N, S, K, F, D) KS_ORD(N, stBool, S, K, F, D)
 #define KS_INT(N, S, K, F, D) KS_ORD(N, stInt, S, K, F, D)
 #define KS_ENUM(N, T, S, K, F, D) KS_ORD(N, stEnum, S, K, F, D)
-#define KS_LINK(N, T, S, K, F, D)                                                                                  \
-  {#N, stLinkType, S, K, F, static_cast<int32_t>(D), nullptr, nullptr, &GetLink<&TKelnoSettings::N>,                \
-   &SetLink<&TKelnoSettings::N>, nullptr},
+#define KS_LINK(N, T, S, K, F, D)                                                                                      \
+  {#N,                                                                                                                 \
+   stLinkType,                                                                                                         \
+   S,                                                                                                                  \
+   K,                                                                                                                  \
+   F,                                                                                                                  \
+   static_cast<int32_t>(D),                                                                                            \
+   nullptr,                                                                                                            \
+   nullptr,                                                                                                            \
+   &GetLink<&TKelnoSettings::N>,                                                                                       \
+   &SetLink<&TKelnoSettings::N>,                                                                                       \
+   nullptr},
 #define KS_MEMO(N, S, F, D) {#N, stMemo, S, "", F, 0, D, nullptr, nullptr, nullptr, &RefOf<&TKelnoSettings::N>},
-#define KS_STYLE(N, S, F, FAMILY, SIZE)                                                                            \
+#define KS_STYLE(N, S, F, FAMILY, SIZE)                                                                                \
   {#N, stStyle, S, "", F, 0, FAMILY, SIZE, nullptr, nullptr, &RefOf<&TKelnoSettings::N>},
 #define KS_CHAIN(N, S, F) {#N, stChain, S, "", F, 0, nullptr, nullptr, nullptr, nullptr, &RefOf<&TKelnoSettings::N>},
 #define KS_HOOK(N, S, K, F) {#N, stHook, S, K, F, 0, nullptr, nullptr, nullptr, nullptr, nullptr},
@@ -78,15 +105,11 @@ void TSettingDef::ApplyDefault(TKelnoSettings &aSettings) const
 {
   switch (Type) {
   case stText:
-  case stMemo:
-    SetText(aSettings, QString::fromUtf8(DefaultText));
-    break;
+  case stMemo: SetText(aSettings, QString::fromUtf8(DefaultText)); break;
   case stBool:
   case stInt:
   case stEnum:
-  case stLinkType:
-    SetOrdinal(aSettings, DefaultOrdinal);
-    break;
+  case stLinkType: SetOrdinal(aSettings, DefaultOrdinal); break;
   case stStyle: {
     TCSSStyle &lStyle = Style(aSettings);
     ClearStyle(lStyle);
@@ -94,11 +117,8 @@ void TSettingDef::ApplyDefault(TKelnoSettings &aSettings) const
     lStyle.font_size = QString::fromUtf8(DefaultText2);
     break;
   }
-  case stChain:
-    Chain(aSettings).Clear();
-    break;
-  default:
-    break;
+  case stChain: Chain(aSettings).Clear(); break;
+  default: break;
   }
 }
 

@@ -24,26 +24,26 @@ enum TSettingType : int32_t {
 };
 
 enum TSettingFlag : uint32_t {
-  sfGalleryOnly = 1u << 0,  // left out of style files
-  sfNavigation = 1u << 1,   // part of a navigation preset
-  sfRunOption = 1u << 2,    // reset and stored only while SaveRunOptionsInGalleryFiles
-  sfNotReset = 1u << 3,     // keeps its value when a new gallery starts
-  sfNotStored = 1u << 4     // never in a file
+  sfGalleryOnly = 1u << 0, // left out of style files
+  sfNavigation = 1u << 1,  // part of a navigation preset
+  sfRunOption = 1u << 2,   // reset and stored only while SaveRunOptionsInGalleryFiles
+  sfNotReset = 1u << 3,    // keeps its value when a new gallery starts
+  sfNotStored = 1u << 4    // never in a file
 };
 
 struct TSettingDef {
-  const char *Name;     // the member's and variable's name
+  const char *Name; // the member's and variable's name
   TSettingType Type;
-  const char *Section;  // the section; for stMemo, stStyle and stChain the section that holds it
-  const char *Key;      // the key (empty for section-kind rows)
+  const char *Section; // the section; for stMemo, stStyle and stChain the section that holds it
+  const char *Key;     // the key (empty for section-kind rows)
   uint32_t Flags;
-  int32_t DefaultOrdinal;    // stBool, stInt, stEnum, stLinkType
-  const char *DefaultText;   // stText, stMemo; a style's font family
-  const char *DefaultText2;  // a style's font size
+  int32_t DefaultOrdinal;   // stBool, stInt, stEnum, stLinkType
+  const char *DefaultText;  // stText, stMemo; a style's font family
+  const char *DefaultText2; // a style's font size
 
   int32_t (*GetOrdinal)(const TKelnoSettings &);
   void (*SetOrdinal)(TKelnoSettings &, int32_t);
-  void *(*Ref)(TKelnoSettings &);  // QString, TCSSStyle or TEffectChainHolder by Type
+  void *(*Ref)(TKelnoSettings &); // QString, TCSSStyle or TEffectChainHolder by Type
 
   bool Has(TSettingFlag aFlag) const { return (Flags & aFlag) != 0; }
   bool IsOrdinal() const { return Type == stBool || Type == stInt || Type == stEnum || Type == stLinkType; }
@@ -63,7 +63,7 @@ std::span<const TSettingDef> GallerySettingsTable();
 const TSettingDef *FindGallerySetting(const QString &aName);
 
 enum TResetMode : int32_t {
-  rmInitial = 0,  // every row: the values at program start
+  rmInitial = 0,   // every row: the values at program start
   rmNewGallery = 1 // the rules of a new gallery
 };
 // The table's defaults into aSettings.

@@ -4,8 +4,8 @@
 #include <QString>
 
 struct THTMLEncoding {
-  const char *Name;   // shown to the user
-  const char *Value;  // written into the pages and stored
+  const char *Name;  // shown to the user
+  const char *Value; // written into the pages and stored
 };
 
 extern const THTMLEncoding HTMLEncodings[25];

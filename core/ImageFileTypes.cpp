@@ -7,16 +7,16 @@
 namespace {
 
 const TImageFileExtension kExtensions[] = {
-    {"jpg", iffJpeg},   {"jpeg", iffJpeg},  {"jpe", iffJpeg},   {"jfif", iffJpeg},  {"png", iffRaster},
-    {"gif", iffRaster}, {"bmp", iffRaster}, {"dib", iffRaster}, {"tif", iffRaster}, {"tiff", iffRaster},
-    {"ico", iffRaster}, {"cur", iffRaster}, {"webp", iffRaster}, {"tga", iffRaster}, {"pbm", iffRaster},
-    {"pgm", iffRaster}, {"ppm", iffRaster}, {"pnm", iffRaster}, {"xbm", iffRaster}, {"xpm", iffRaster},
-    {"wbmp", iffRaster},
-    {"3fr", iffRaw},    {"arw", iffRaw},    {"cr2", iffRaw},    {"cr3", iffRaw},    {"crw", iffRaw},
-    {"dcr", iffRaw},    {"dng", iffRaw},    {"erf", iffRaw},    {"k25", iffRaw},    {"kdc", iffRaw},
-    {"mef", iffRaw},    {"mos", iffRaw},    {"mrw", iffRaw},    {"nef", iffRaw},    {"nrw", iffRaw},
-    {"orf", iffRaw},    {"pef", iffRaw},    {"raf", iffRaw},    {"raw", iffRaw},    {"rw2", iffRaw},
-    {"rwl", iffRaw},    {"sr2", iffRaw},    {"srf", iffRaw},    {"srw", iffRaw},    {"x3f", iffRaw},
+    {"jpg", iffJpeg},    {"jpeg", iffJpeg},  {"jpe", iffJpeg},    {"jfif", iffJpeg},  {"png", iffRaster},
+    {"gif", iffRaster},  {"bmp", iffRaster}, {"dib", iffRaster},  {"tif", iffRaster}, {"tiff", iffRaster},
+    {"ico", iffRaster},  {"cur", iffRaster}, {"webp", iffRaster}, {"tga", iffRaster}, {"pbm", iffRaster},
+    {"pgm", iffRaster},  {"ppm", iffRaster}, {"pnm", iffRaster},  {"xbm", iffRaster}, {"xpm", iffRaster},
+    {"wbmp", iffRaster}, {"3fr", iffRaw},    {"arw", iffRaw},     {"cr2", iffRaw},    {"cr3", iffRaw},
+    {"crw", iffRaw},     {"dcr", iffRaw},    {"dng", iffRaw},     {"erf", iffRaw},    {"k25", iffRaw},
+    {"kdc", iffRaw},     {"mef", iffRaw},    {"mos", iffRaw},     {"mrw", iffRaw},    {"nef", iffRaw},
+    {"nrw", iffRaw},     {"orf", iffRaw},    {"pef", iffRaw},     {"raf", iffRaw},    {"raw", iffRaw},
+    {"rw2", iffRaw},     {"rwl", iffRaw},    {"sr2", iffRaw},     {"srf", iffRaw},    {"srw", iffRaw},
+    {"x3f", iffRaw},
 };
 
 } // namespace

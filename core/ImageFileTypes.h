@@ -10,7 +10,7 @@
 enum TImageFileFormat : int32_t { iffRaster = 0, iffJpeg = 1, iffRaw = 2 };
 
 struct TImageFileExtension {
-  const char *Extension;  // lower case, without the dot
+  const char *Extension; // lower case, without the dot
   TImageFileFormat Format;
 };
 

@@ -138,8 +138,8 @@ namespace {
 
 bool ValidCropRect(int32_t aImageWidth, int32_t aImageHeight, const TRect &aCropRect)
 {
-  return aCropRect.Left >= 0 && aCropRect.Top >= 0 && aCropRect.Left < aCropRect.Right &&
-         aCropRect.Top < aCropRect.Bottom && aCropRect.Right <= aImageWidth && aCropRect.Bottom <= aImageHeight;
+  return aCropRect.Left >= 0 && aCropRect.Top >= 0 && aCropRect.Left < aCropRect.Right
+         && aCropRect.Top < aCropRect.Bottom && aCropRect.Right <= aImageWidth && aCropRect.Bottom <= aImageHeight;
 }
 
 } // namespace
@@ -155,9 +155,8 @@ void TBaseImageInfo::Calc_Thumbnail_WidthAndHeight()
     lHeight = TNCropRect.Bottom - TNCropRect.Top;
   }
   int lOutHeight = 0, lOutWidth = 0;
-  lServices.ScaleHeightWidth(lHeight, lWidth, TNMaxHeight, TNMaxWidth, lDeltaHeight, lDeltaWidth, lOutHeight,
-                             lOutWidth, Settings.ThumbAspectRatioLocked, Settings.ThumbCropToFit,
-                             Settings.ThumbReduceOnly);
+  lServices.ScaleHeightWidth(lHeight, lWidth, TNMaxHeight, TNMaxWidth, lDeltaHeight, lDeltaWidth, lOutHeight, lOutWidth,
+                             Settings.ThumbAspectRatioLocked, Settings.ThumbCropToFit, Settings.ThumbReduceOnly);
   TNHeight = lOutHeight;
   TNWidth = lOutWidth;
 }
@@ -247,8 +246,8 @@ void TKelnoImageInfo::ImageEffect_OnDrawText(TImageEffect *, QString &aText)
 void TKelnoImageInfo::SetImagePageFileName(const QString &aValue)
 {
   auto *lList = dynamic_cast<TImageInfoList *>(ImageList);
-  fImagePageFileName = UniqueName(
-      aValue, [lList](const QString &n) { return lList && !lList->NameDoesNotExistInSelectedImages(n); });
+  fImagePageFileName =
+      UniqueName(aValue, [lList](const QString &n) { return lList && !lList->NameDoesNotExistInSelectedImages(n); });
 }
 
 void TKelnoImageInfo::SetNewImageFileName(const QString &aValue)
@@ -264,9 +263,9 @@ bool TKelnoImageInfo::TrueImage() const
 
 bool TKelnoImageInfo::DoCopyOriginalImage() const
 {
-  return ThumbnailLinkType == tltOriginals || ThumbnailLinkType == tltImagePagesOriginal ||
-         ImageLinkType == iltOriginalFile || Settings.IndexPage_AddLinkToPrintService ||
-         Settings.ImagePage_AddLinkToPrintService;
+  return ThumbnailLinkType == tltOriginals || ThumbnailLinkType == tltImagePagesOriginal
+         || ImageLinkType == iltOriginalFile || Settings.IndexPage_AddLinkToPrintService
+         || Settings.ImagePage_AddLinkToPrintService;
 }
 
 namespace {

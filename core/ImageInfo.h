@@ -5,9 +5,9 @@
 // thread; a worker gets its own copy made with Assign.
 
 #include "core/EffectChainHolder.h"
+#include "core/ImagingDefs.h"
 #include "core/UserDefs.h"
 #include "core/twshared/TwUtils.h"
-#include "core/ImagingDefs.h"
 
 #include <QString>
 #include <cstdint>
@@ -68,23 +68,23 @@ public:
   void SetThumbnailFileName(const QString &aValue);
 
   QString DBTitle1, DBTitle2, DBLink;
-  double FileModified = 0;  // days since 1899-12-30
+  double FileModified = 0; // days since 1899-12-30
   QString FileName;
   QString FullFileName;
   QString FullNewOriginalFileName;
   QString ThumbnailFullFileName;
-  double ImageAge = 0;  // days
+  double ImageAge = 0; // days
   TRect ImageCropRect;
-  TBaseImageInfoList *ImageList = nullptr;  // not owned
+  TBaseImageInfoList *ImageList = nullptr; // not owned
   TImageType ImageType = itJpeg;
   bool IsEmbeddedMovie = false;
   QString JPEGComment;
   int32_t NewHeight = 0, NewWidth = 0;
   TPixelFormat NewPixelFormat = pfDevice;
   int64_t OrigFileSize = 0;
-  int32_t OrigHeight = 0, OrigWidth = 0;  // as shown, after the rotation
+  int32_t OrigHeight = 0, OrigWidth = 0; // as shown, after the rotation
   TPixelFormat PixelFormat = pfDevice;
-  int32_t Rotation = 0;  // hundredths of a degree
+  int32_t Rotation = 0; // hundredths of a degree
   int32_t SelectedIndex = 0;
   double SortDateTime = 0;
   double SortFloat = 0;

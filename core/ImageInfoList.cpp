@@ -60,7 +60,7 @@ void TBaseImageInfoList::SetBaseItem(int aIndex, TBaseImageInfo *aItem)
 
 void TBaseImageInfoList::ClearAll(bool aFreeItems)
 {
-  if (fOwner)  // a view never frees what its owner holds
+  if (fOwner) // a view never frees what its owner holds
     aFreeItems = false;
   if (aFreeItems && !fItems.isEmpty()) {
     for (TBaseImageInfoList *lView : std::as_const(fViews))
@@ -128,7 +128,7 @@ QString ClassName(const std::exception &e)
 {
   int lStatus = 0;
   std::unique_ptr<char, void (*)(void *)> lName(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &lStatus),
-                                                 std::free);
+                                                std::free);
   return QString::fromLatin1(lStatus == 0 && lName ? lName.get() : typeid(e).name());
 }
 

@@ -67,10 +67,7 @@ using TCompare = std::function<int(const TKelnoImageInfo &, const TKelnoImageInf
 struct TSortContext {
   QCollator Collator;
   TExifSortType ExifSortType = estString;
-  TSortContext()
-  {
-    Collator.setCaseSensitivity(Qt::CaseInsensitive);
-  }
+  TSortContext() { Collator.setCaseSensitivity(Qt::CaseInsensitive); }
   int Text(const QString &a, const QString &b) const { return Collator.compare(a, b); }
   int Name(const TKelnoImageInfo &a, const TKelnoImageInfo &b) const { return Text(a.FileName, b.FileName); }
   // Non-empty before empty; two non-empty ones as text.
@@ -120,24 +117,18 @@ TCompare ComparisonFor(TImagesSortType aSortType, const TSortContext &x)
   case istEXIF:
   case istIPTC: // ByExifOrIptc, no tie-break
     switch (x.ExifSortType) {
-    case estString:
-      return [](I a, I b) { return CompareByCode(a.SortString, b.SortString); };
-    case estInteger:
-      return [](I a, I b) { return Compare(a.SortInteger, b.SortInteger); };
-    case estFloat:
-      return [](I a, I b) { return CompareDouble(a.SortFloat, b.SortFloat, kMissingFloat); };
-    case estDateTime:
-      return [](I a, I b) { return CompareDateTime(a.SortDateTime, b.SortDateTime, kMissingDateTime); };
-    default:
-      InternalError(QStringLiteral("Unknown sort type in ByExifOrIptc()"));
+    case estString: return [](I a, I b) { return CompareByCode(a.SortString, b.SortString); };
+    case estInteger: return [](I a, I b) { return Compare(a.SortInteger, b.SortInteger); };
+    case estFloat: return [](I a, I b) { return CompareDouble(a.SortFloat, b.SortFloat, kMissingFloat); };
+    case estDateTime: return [](I a, I b) { return CompareDateTime(a.SortDateTime, b.SortDateTime, kMissingDateTime); };
+    default: InternalError(QStringLiteral("Unknown sort type in ByExifOrIptc()"));
     }
   case istJPEGComment: // ByJPEGComment
     return [=](I a, I b) { return lThen(CompareByCode(a.SortString, b.SortString), a, b); };
   case istImageAge: // ByImageAge
     return [=](I a, I b) { return lThen(CompareDouble(a.ImageAge, b.ImageAge, 0), a, b); };
   case istWeDoNotUseThisOne:
-  default:
-    return {};
+  default: return {};
   }
 }
 
@@ -193,20 +184,11 @@ void TImageInfoList::LoadExifSortingData()
       lFound = true;
     }
     switch (ExifSortType) {
-    case estString:
-      lItem->SortString = lTag.ValueString;
-      break;
-    case estInteger:
-      lItem->SortInteger = int32_t(std::clamp<int64_t>(lTag.ValueInteger, INT32_MIN, INT32_MAX));
-      break;
-    case estFloat:
-      lItem->SortFloat = lTag.ValueFloat;
-      break;
-    case estDateTime:
-      lItem->SortDateTime = lTag.ValueDateTime;
-      break;
-    default:
-      break;
+    case estString: lItem->SortString = lTag.ValueString; break;
+    case estInteger: lItem->SortInteger = int32_t(std::clamp<int64_t>(lTag.ValueInteger, INT32_MIN, INT32_MAX)); break;
+    case estFloat: lItem->SortFloat = lTag.ValueFloat; break;
+    case estDateTime: lItem->SortDateTime = lTag.ValueDateTime; break;
+    default: break;
     }
   }
 }

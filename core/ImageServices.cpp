@@ -4,7 +4,6 @@
 #include "core/KelnoErrors.h"
 #include "core/twshared/twTextCodec.h"
 
-
 namespace {
 TImageServicesIntf gDefaults;
 TImageServicesIntf *gServices = &gDefaults;
@@ -26,8 +25,8 @@ QString TImageServicesIntf::URLEncodeCheck(const QString &aURL, bool aIsPath)
   QByteArray lResult;
   for (char c : lBytes) {
     const uchar u = uchar(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '.' ||
-        u == '_' || u == '~' || lKept.contains(c))
+    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '-' || u == '.' || u == '_'
+        || u == '~' || lKept.contains(c))
       lResult += c;
     else
       lResult += '%' + QByteArray::number(u, 16).toUpper().rightJustified(2, '0');

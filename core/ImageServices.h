@@ -22,8 +22,8 @@ public:
   // The size a picture of aWidthIn x aHeightIn gets in a box, margins
   // included. Without the imaging code installed: InternalError.
   virtual void ScaleHeightWidth(int aHeightIn, int aWidthIn, int aMaxHeight, int aMaxWidth, int aBorderDeltaHeight,
-                                int aBorderDeltaWidth, int &aHeightOut, int &aWidthOut, bool aARLocked,
-                                bool aCropToFit, bool aReduceOnly);
+                                int aBorderDeltaWidth, int &aHeightOut, int &aWidthOut, bool aARLocked, bool aCropToFit,
+                                bool aReduceOnly);
   // The extra height and width the chain's effects add; 0 for no chain.
   virtual void EffectChainDeltas(const TEffectChain *aChain, int &aDeltaHeight, int &aDeltaWidth)
   {

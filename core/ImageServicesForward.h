@@ -42,7 +42,10 @@ public:
   {
     return Previous().ReplaceImageTitleTags(aText, aImageInfo);
   }
-  QString URLEncodeCheck(const QString &aURL, bool aIsPath) override { return Previous().URLEncodeCheck(aURL, aIsPath); }
+  QString URLEncodeCheck(const QString &aURL, bool aIsPath) override
+  {
+    return Previous().URLEncodeCheck(aURL, aIsPath);
+  }
   bool FramesUsed() const override { return fPrevious ? fPrevious->FramesUsed() : TImageServicesIntf::FramesUsed(); }
   QString PathFromRootFolder() const override
   {

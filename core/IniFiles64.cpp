@@ -50,7 +50,8 @@ TNumberKind ParseNumber(const QString &aText, uint64_t &aMagnitude, bool &aNegat
   aNegative = false;
   if (lText.startsWith(QLatin1Char('$')))
     return ParseUnsigned(lText.sliced(1), 16, aMagnitude, aOverflow) ? TNumberKind::Hex : TNumberKind::Invalid;
-  if (lText.size() >= 3 && lText[0] == QLatin1Char('0') && (lText[1] == QLatin1Char('x') || lText[1] == QLatin1Char('X')))
+  if (lText.size() >= 3 && lText[0] == QLatin1Char('0')
+      && (lText[1] == QLatin1Char('x') || lText[1] == QLatin1Char('X')))
     return ParseUnsigned(lText.sliced(2), 16, aMagnitude, aOverflow) ? TNumberKind::Hex : TNumberKind::Invalid;
   if (!lText.isEmpty() && (lText[0] == QLatin1Char('-') || lText[0] == QLatin1Char('+'))) {
     aNegative = lText[0] == QLatin1Char('-');
@@ -76,8 +77,7 @@ bool IniStrToInt64(const QString &aText, int64_t &aValue)
       return false;
     aValue = lNeg ? int64_t(0 - lMag) : int64_t(lMag);
     return true;
-  default:
-    return false;
+  default: return false;
   }
 }
 
@@ -96,8 +96,7 @@ bool IniStrToInt32(const QString &aText, int32_t &aValue)
       return false;
     aValue = int32_t(lNeg ? -int64_t(lMag) : int64_t(lMag));
     return true;
-  default:
-    return false;
+  default: return false;
   }
 }
 
@@ -225,16 +224,16 @@ void TMemIniFile64::UpdateFile(bool aOwnerOnly) const
 {
   TSaveFile lFile(fFileName);
   if (!lFile.open(QIODevice::WriteOnly))
-    throw std::runtime_error(QStringLiteral("Cannot write the file \"%1\": %2")
-                                 .arg(fFileName, lFile.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Cannot write the file \"%1\": %2").arg(fFileName, lFile.errorString()).toStdString());
   // Before the rename, so the file is never readable by others under its name.
   if (aOwnerOnly && !lFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-    throw std::runtime_error(QStringLiteral("Cannot protect the file \"%1\": %2")
-                                 .arg(fFileName, lFile.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Cannot protect the file \"%1\": %2").arg(fFileName, lFile.errorString()).toStdString());
   lFile.write(FileContent());
   if (!CommitSaveFile(lFile))
-    throw std::runtime_error(QStringLiteral("Cannot write the file \"%1\": %2")
-                                 .arg(fFileName, lFile.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Cannot write the file \"%1\": %2").arg(fFileName, lFile.errorString()).toStdString());
 }
 
 const TMemIniFile64::TSection *TMemIniFile64::FindSection(const QString &aSection) const

@@ -60,12 +60,12 @@ private:
   struct TEntry {
     QString Key;
     QString Value;
-    bool HasEquals = true;  // a line without "=" is kept unchanged in Key
+    bool HasEquals = true; // a line without "=" is kept unchanged in Key
   };
   struct TSection {
     QString Name;
     std::vector<TEntry> Entries;
-    QHash<QString, int> Index;  // folded key -> first entry with it
+    QHash<QString, int> Index; // folded key -> first entry with it
   };
 
   const TSection *FindSection(const QString &aSection) const;
@@ -77,7 +77,7 @@ private:
   QString fFileName;
   TTextEncoding fEncoding;
   std::vector<TSection> fSections;
-  QHash<QString, int> fSectionIndex;  // folded name -> section
+  QHash<QString, int> fSectionIndex; // folded name -> section
 };
 
 // Number texts as the INI files hold them; exposed for the other readers of

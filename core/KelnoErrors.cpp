@@ -7,9 +7,9 @@
 
 #include <QCoreApplication>
 #include <QThread>
-#include <cxxabi.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
@@ -18,7 +18,8 @@ namespace {
 void PostExit(int aExitCode)
 {
   if (QCoreApplication *lApp = QCoreApplication::instance())
-    QMetaObject::invokeMethod(lApp, [aExitCode] { QCoreApplication::exit(aExitCode); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        lApp, [aExitCode] { QCoreApplication::exit(aExitCode); }, Qt::QueuedConnection);
 }
 
 TTerminateHandler &TerminateHandler()
@@ -76,8 +77,8 @@ void EndCommandLineRun()
 void ShowDetailError(const QString &aMessage, const QString &aClass)
 {
   WriteMessageToLogFile(QStringLiteral("Error: ") + aMessage + QStringLiteral(" (") + aClass + QLatin1Char(')'), true);
-  MessageDlg(aMessage + QStringLiteral("\n\nException class: ") + aClass + QStringLiteral("\nLog file: ") +
-                 LogFileName(),
+  MessageDlg(aMessage + QStringLiteral("\n\nException class: ") + aClass + QStringLiteral("\nLog file: ")
+                 + LogFileName(),
              mtError, MsgDlgButtons({mbOK}));
 }
 

@@ -10,7 +10,6 @@
 #include "core/publish.h"
 #include "core/twshared/TwUtils.h"
 
-
 namespace {
 
 const QString kHTML = QStringLiteral("HTML");
@@ -28,17 +27,11 @@ void ReadRow(const TMemIniFile64 &aIni, const TSettingDef &d)
   const QString lSection = QLatin1String(d.Section);
   const QString lKey = QLatin1String(d.Key);
   switch (d.Type) {
-  case stText:
-    d.SetText(Settings, aIni.ReadString(lSection, lKey, d.GetText(Settings)));
-    break;
-  case stBool:
-    d.SetOrdinal(Settings, aIni.ReadBool(lSection, lKey, d.GetOrdinal(Settings) != 0) ? 1 : 0);
-    break;
+  case stText: d.SetText(Settings, aIni.ReadString(lSection, lKey, d.GetText(Settings))); break;
+  case stBool: d.SetOrdinal(Settings, aIni.ReadBool(lSection, lKey, d.GetOrdinal(Settings) != 0) ? 1 : 0); break;
   case stInt:
   case stEnum:
-  case stLinkType:
-    d.SetOrdinal(Settings, aIni.ReadInteger(lSection, lKey, d.GetOrdinal(Settings)));
-    break;
+  case stLinkType: d.SetOrdinal(Settings, aIni.ReadInteger(lSection, lKey, d.GetOrdinal(Settings))); break;
   case stMemo: {
     QString lText = d.GetText(Settings);
     if (ReadIniMemoSection(aIni, lSection, lText))
@@ -49,8 +42,7 @@ void ReadRow(const TMemIniFile64 &aIni, const TSettingDef &d)
     if (aIni.SectionExists(lSection))
       LoadCSSFontStyle(aIni, lSection, d.Style(Settings));
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -62,10 +54,10 @@ void ReadGalleryFolders(const TMemIniFile64 &aIni)
   GalleryFileService().SetSourceFolder(aIni.ReadString(lGeneral, QStringLiteral("SourceFolder"), QString()));
   Settings.TargetFolder = aIni.ReadString(lGeneral, QStringLiteral("TargetFolder"), QString());
   Settings.TargetSubFolder = aIni.ReadString(lGeneral, QStringLiteral("TargetSubFolder"), QString());
-  if (!aIni.ValueExists(lGeneral, QStringLiteral("TargetFolderType")) &&
-      aIni.ValueExists(lGeneral, QStringLiteral("TargetIsSource")))
+  if (!aIni.ValueExists(lGeneral, QStringLiteral("TargetFolderType"))
+      && aIni.ValueExists(lGeneral, QStringLiteral("TargetIsSource")))
     Settings.TargetFolderType =
-      aIni.ReadBool(lGeneral, QStringLiteral("TargetIsSource"), true) ? tftSourceFolder : tftOther;
+        aIni.ReadBool(lGeneral, QStringLiteral("TargetIsSource"), true) ? tftSourceFolder : tftOther;
 }
 
 void ReadGalleryFileNames(const TMemIniFile64 &aIni)
@@ -120,10 +112,10 @@ void ReadOldTextStyles(const TMemIniFile64 &aIni)
     TCSSStyle TKelnoSettings::*Style;
   };
   static const TOldStyle kOldStyles[] = {
-    {"gallerytitlestyle", "PageTitleFont", &TKelnoSettings::GalleryTitle_style},
-    {"thumbnailtitlestyle", "ThumbnailFont", &TKelnoSettings::ThumbnailTitle_style},
-    {"imagetitlestyle", "ImageTitleFont", &TKelnoSettings::ImageTitle_style},
-    {"navigationtextstyle", "NavFont", &TKelnoSettings::NavigationText_style},
+      {"gallerytitlestyle", "PageTitleFont", &TKelnoSettings::GalleryTitle_style},
+      {"thumbnailtitlestyle", "ThumbnailFont", &TKelnoSettings::ThumbnailTitle_style},
+      {"imagetitlestyle", "ImageTitleFont", &TKelnoSettings::ImageTitle_style},
+      {"navigationtextstyle", "NavFont", &TKelnoSettings::NavigationText_style},
   };
   for (const TOldStyle &s : kOldStyles) {
     if (aIni.SectionExists(QLatin1String(s.Section)))
@@ -213,10 +205,10 @@ void ReadEffectChains(const TMemIniFile64 &aIni, bool aIsStyle)
     TEarlyEffect EarlyBorder;
   };
   static const TChainPlace kChains[] = {
-    {&TKelnoSettings::ThumbnailEffects, "ThumbnailBorder", false, eeThumbnailBorder},
-    {&TKelnoSettings::ThumbnailEffectsMovies, "ThumbnailEffectsMovies", true, eeThumbnailBorder},
-    {&TKelnoSettings::ThumbnailEffectsSubCategories, "ThumbnailEffectsSubCategories", true, eeThumbnailBorder},
-    {&TKelnoSettings::ImageEffects, "ImageBorder", false, eeImageBorder},
+      {&TKelnoSettings::ThumbnailEffects, "ThumbnailBorder", false, eeThumbnailBorder},
+      {&TKelnoSettings::ThumbnailEffectsMovies, "ThumbnailEffectsMovies", true, eeThumbnailBorder},
+      {&TKelnoSettings::ThumbnailEffectsSubCategories, "ThumbnailEffectsSubCategories", true, eeThumbnailBorder},
+      {&TKelnoSettings::ImageEffects, "ImageBorder", false, eeImageBorder},
   };
   for (const TChainPlace &c : kChains) {
     TEffectChain *lChain = (Settings.*c.Chain).Get();
@@ -248,9 +240,9 @@ void ClearInvalidSizes()
     QString *Unit;
   };
   const TSize lSizes[] = {
-    {&Settings.IndexPageTableWidth, &Settings.IndexPageTableWidthUnit},
-    {&Settings.IndexPageCellWidth, &Settings.IndexPageCellWidthUnit},
-    {&Settings.IndexPageCellHeight, &Settings.IndexPageCellHeightUnit},
+      {&Settings.IndexPageTableWidth, &Settings.IndexPageTableWidthUnit},
+      {&Settings.IndexPageCellWidth, &Settings.IndexPageCellWidthUnit},
+      {&Settings.IndexPageCellHeight, &Settings.IndexPageCellHeightUnit},
   };
   for (const TSize &s : lSizes)
     if (!s.Size->trimmed().isEmpty() && !IsValidStyleSize(*s.Size))
@@ -267,10 +259,10 @@ void ReadOldLinkTypes()
 
 void ClearDefaultColors()
 {
-  for (QString *p : {&Settings.TableBGColor, &Settings.TableBGColor2, &Settings.IndexBGColor, &Settings.IndextextColor,
-                     &Settings.IndexlinkColor, &Settings.IndexvlinkColor, &Settings.IndexalinkColor,
-                     &Settings.ImageBGColor, &Settings.ImagetextColor, &Settings.ImagelinkColor,
-                     &Settings.ImagevlinkColor, &Settings.ImagealinkColor})
+  for (QString *p :
+       {&Settings.TableBGColor, &Settings.TableBGColor2, &Settings.IndexBGColor, &Settings.IndextextColor,
+        &Settings.IndexlinkColor, &Settings.IndexvlinkColor, &Settings.IndexalinkColor, &Settings.ImageBGColor,
+        &Settings.ImagetextColor, &Settings.ImagelinkColor, &Settings.ImagevlinkColor, &Settings.ImagealinkColor})
     if (*p == QLatin1String("Default"))
       p->clear();
 }

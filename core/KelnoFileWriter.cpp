@@ -56,28 +56,15 @@ void WriteRow(TMemIniFile64 &aIni, const TSettingDef &d)
       break;
     aIni.WriteString(lSection, lKey, d.GetText(Settings));
     break;
-  case stBool:
-    aIni.WriteBool(lSection, lKey, d.GetOrdinal(Settings) != 0);
-    break;
+  case stBool: aIni.WriteBool(lSection, lKey, d.GetOrdinal(Settings) != 0); break;
   case stInt:
   case stEnum:
-  case stLinkType:
-    aIni.WriteInteger(lSection, lKey, d.GetOrdinal(Settings));
-    break;
-  case stMemo:
-    WriteIniMemoSection(aIni, lSection, d.GetText(Settings));
-    break;
-  case stStyle:
-    SaveCSSFontStyle(aIni, lSection, d.Style(Settings));
-    break;
-  case stChain:
-    WriteChain(aIni, d);
-    break;
-  case stHook:
-    WriteHook(aIni, d);
-    break;
-  default:
-    break;
+  case stLinkType: aIni.WriteInteger(lSection, lKey, d.GetOrdinal(Settings)); break;
+  case stMemo: WriteIniMemoSection(aIni, lSection, d.GetText(Settings)); break;
+  case stStyle: SaveCSSFontStyle(aIni, lSection, d.Style(Settings)); break;
+  case stChain: WriteChain(aIni, d); break;
+  case stHook: WriteHook(aIni, d); break;
+  default: break;
   }
 }
 

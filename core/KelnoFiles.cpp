@@ -77,8 +77,8 @@ void CheckFileReadable(const QString &aFileName)
   constexpr qint64 kMaxSettingsFileSize = 64 * 1024 * 1024;
   if (lFile.size() > kMaxSettingsFileSize)
     KelnoException(QStringLiteral("The file \"%1\" is too large (%2 bytes) to be a Kelno settings file.")
-                     .arg(aFileName)
-                     .arg(lFile.size()));
+                       .arg(aFileName)
+                       .arg(lFile.size()));
 }
 
 } // namespace
@@ -114,8 +114,7 @@ bool KelnoFileHasChanged()
     WriteKelnoSettings(lIni, false);
     lIni.SetEncoding(teUTF8);
     EnsureNewKelnoFile();
-    const QString lCompareWith =
-      !KelnoFileUnnamed && QFileInfo(KelnoFileName).isFile() ? KelnoFileName : NewKelnoFile;
+    const QString lCompareWith = !KelnoFileUnnamed && QFileInfo(KelnoFileName).isFile() ? KelnoFileName : NewKelnoFile;
     QFile lFile(lCompareWith);
     if (!lFile.open(QIODevice::ReadOnly))
       throw std::runtime_error(lFile.errorString().toStdString());
@@ -206,7 +205,7 @@ void GetGalleryStyleList(QStringList &aStringList)
 {
   aStringList.clear();
   const QFileInfoList lFiles =
-    QDir(Settings.GalleryStylesPath).entryInfoList({QStringLiteral("*.kls")}, QDir::Files, QDir::Name);
+      QDir(Settings.GalleryStylesPath).entryInfoList({QStringLiteral("*.kls")}, QDir::Files, QDir::Name);
   for (const QFileInfo &f : lFiles)
     aStringList << f.completeBaseName();
 }

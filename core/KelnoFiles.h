@@ -51,7 +51,7 @@ struct TKelnoFileDialogs {
   // The save dialog: a chosen file name, or empty when cancelled.
   std::function<QString(const QString &aTitle, const QString &aFilter, const QString &aProposed,
                         const QString &aFolder)>
-    AskSaveFileName;
+      AskSaveFileName;
   // The New Gallery dialog: true when confirmed; aStyleFile receives the chosen
   // style file (empty for none).
   std::function<bool(QString &aStyleFile)> AskNewGallery;

@@ -14,15 +14,14 @@ struct TOldFontSize {
 };
 
 const TOldFontSize kOldFontSizes[] = {
-  {"1", "8"},  {"-2", "8"},  {"2", "10"}, {"-1", "10"}, {"3", "12"}, {"4", "14"}, {"+1", "14"},
-  {"5", "18"}, {"+2", "18"}, {"6", "24"}, {"+3", "24"}, {"7", "36"}, {"+4", "36"}, {"+5", "36"},
+    {"1", "8"},  {"-2", "8"},  {"2", "10"}, {"-1", "10"}, {"3", "12"}, {"4", "14"},  {"+1", "14"},
+    {"5", "18"}, {"+2", "18"}, {"6", "24"}, {"+3", "24"}, {"7", "36"}, {"+4", "36"}, {"+5", "36"},
 };
 
 } // namespace
 
-void LoadCSSFontStyleFromOldFile(const TMemIniFile64 &aConfigFile, const QString &aFontName,
-                                 const QString &aSizeName, const QString &aBoldName, const QString &aItalicName,
-                                 TCSSStyle &aStyle)
+void LoadCSSFontStyleFromOldFile(const TMemIniFile64 &aConfigFile, const QString &aFontName, const QString &aSizeName,
+                                 const QString &aBoldName, const QString &aItalicName, TCSSStyle &aStyle)
 {
   const QString lFace = aConfigFile.ReadString(kHTML, aFontName, QString());
   if (!lFace.isEmpty() && lFace != QLatin1String("Default"))

@@ -10,8 +10,7 @@ struct TCSSStyle;
 
 // A text style from the early font keys of section "HTML": the face (unless
 // empty or "Default"), the HTML font size as points, bold and italic.
-void LoadCSSFontStyleFromOldFile(const TMemIniFile64 &aConfigFile, const QString &aFontName,
-                                 const QString &aSizeName, const QString &aBoldName, const QString &aItalicName,
-                                 TCSSStyle &aStyle);
+void LoadCSSFontStyleFromOldFile(const TMemIniFile64 &aConfigFile, const QString &aFontName, const QString &aSizeName,
+                                 const QString &aBoldName, const QString &aItalicName, TCSSStyle &aStyle);
 // GalleryStyle and FramePosition from the early gallery-style number.
 void LoadBefore8StyleSettings(const TMemIniFile64 &aConfigFile);

@@ -33,13 +33,13 @@ bool FindInFolder(QString &aFullFileName, const QString &aFolder)
 QStringList NavigationImageNames()
 {
   const TKelnoSettings &s = Settings;
-  const QString lFiles[] = {
-      s.IndexNavHomeImage,  s.IndexNavUpImage,        s.IndexNavFirstImage,    s.IndexNavPrevImage,
-      s.IndexNavNextImage,  s.IndexNavLastImage,      s.ImageNavHomeImage,     s.ImageNavSlideShowImage,
-      s.ImageNavUpImage,    s.ImageNavIndexImage,     s.ImageNavFirstImage,    s.ImageNavPrevImage,
-      s.ImageNavNextImage,  s.ImageNavLastImage,      s.TableBackground,       s.IndexBackground,
-      s.ImageBackground,    s.IndexBannerTopImage,    s.IndexBannerBottomImage, s.ImageBannerTopImage,
-      s.ImageBannerBottomImage};
+  const QString lFiles[] = {s.IndexNavHomeImage,      s.IndexNavUpImage,        s.IndexNavFirstImage,
+                            s.IndexNavPrevImage,      s.IndexNavNextImage,      s.IndexNavLastImage,
+                            s.ImageNavHomeImage,      s.ImageNavSlideShowImage, s.ImageNavUpImage,
+                            s.ImageNavIndexImage,     s.ImageNavFirstImage,     s.ImageNavPrevImage,
+                            s.ImageNavNextImage,      s.ImageNavLastImage,      s.TableBackground,
+                            s.IndexBackground,        s.ImageBackground,        s.IndexBannerTopImage,
+                            s.IndexBannerBottomImage, s.ImageBannerTopImage,    s.ImageBannerBottomImage};
   QStringList lNames{QStringLiteral("spacer.gif")};
   for (const QString &f : lFiles)
     if (!f.isEmpty())
@@ -110,23 +110,23 @@ bool IsKelnoWebImage(const QString &aFullFileName)
   if (s.NavImagesLocationType == flTargetFolder && NavigationImageNames().contains(lName))
     return true;
   if (s.ThumbnailsLocationType == flTargetFolder) {
-    if ((!s.ThumbFilePrefix.isEmpty() || !s.ThumbFileSuffix.isEmpty()) &&
-        IsDerivedName(lFolder, lName, s.ThumbFilePrefix, s.ThumbFileSuffix))
+    if ((!s.ThumbFilePrefix.isEmpty() || !s.ThumbFileSuffix.isEmpty())
+        && IsDerivedName(lFolder, lName, s.ThumbFilePrefix, s.ThumbFileSuffix))
       return true;
-    if (s.SubcategoriesGenerate && !s.SubcategoryThumbFilePrefix.isEmpty() &&
-        lName.startsWith(s.SubcategoryThumbFilePrefix))
+    if (s.SubcategoriesGenerate && !s.SubcategoryThumbFilePrefix.isEmpty()
+        && lName.startsWith(s.SubcategoryThumbFilePrefix))
       return true;
   }
-  if (s.ImagesLocationType == flTargetFolder && (!s.ImageFilePrefix.isEmpty() || !s.ImageFileSuffix.isEmpty()) &&
-      IsDerivedName(lFolder, lName, s.ImageFilePrefix, s.ImageFileSuffix))
+  if (s.ImagesLocationType == flTargetFolder && (!s.ImageFilePrefix.isEmpty() || !s.ImageFileSuffix.isEmpty())
+      && IsDerivedName(lFolder, lName, s.ImageFilePrefix, s.ImageFileSuffix))
     return true;
   // Web pages are always among the picture kinds the program handles.
   if (IsPageName(lName, s.IndexFileNameExtension, s.IndexFileNamePrefix))
     return true;
   if (s.ImagesHTMLLocationType != flTargetFolder)
     return false;
-  if (s.ImagePageFileNameType == ipfUserDefined &&
-      IsPageName(lName, s.ImagePageFileNameExtension, s.ImageFileNamePrefix))
+  if (s.ImagePageFileNameType == ipfUserDefined
+      && IsPageName(lName, s.ImagePageFileNameExtension, s.ImageFileNamePrefix))
     return true;
   return ImageServices().FramesUsed() && IsPageName(lName, s.IndexFileNameExtension, s.IndexFrameFileNamePrefix);
 }

@@ -5,8 +5,8 @@
 // program's own pictures; gallery-style adjustments, title layouts and the
 // title combo boxes; effect previews; browser, sound, log and toolbars.
 
-#include "core/UserDefs.h"
 #include "core/ImagingDefs.h"
+#include "core/UserDefs.h"
 
 #include <QString>
 #include <initializer_list>
@@ -77,18 +77,18 @@ int TitleFormatComboIndex(const QString &aTitleFormat);
 // list reads as noted per pair; a value without an entry selects as noted.
 void GetTitleLocationComboBox(const QComboBox *aComboBox, TTitleLocation &aTitleLocation, bool aIncludeWrap);
 void SetTitleLocationComboBox(QComboBox *aComboBox, TTitleLocation aTitleLocation, bool aIncludeWrap);
-THtmlAlign GetTitleTextAlignComboBox(const QComboBox *aComboBox);  // else left
+THtmlAlign GetTitleTextAlignComboBox(const QComboBox *aComboBox); // else left
 void SetTitleTextAlignComboBox(QComboBox *aComboBox, THtmlAlign aAlign);
-THTMLVAlign GetTitleValignComboBox(const QComboBox *aComboBox);  // else bottom
+THTMLVAlign GetTitleValignComboBox(const QComboBox *aComboBox); // else bottom
 void SetTitleValignComboBox(QComboBox *aComboBox, THTMLVAlign aAlign);
-THtmlAlign GetTitleAlignComboBox(const QComboBox *aComboBox);  // else center
+THtmlAlign GetTitleAlignComboBox(const QComboBox *aComboBox); // else center
 void SetTitleAlignComboBox(QComboBox *aComboBox, THtmlAlign aAlign);
 
 // ---- effect previews (drawn by the effect code, ImageServices.h)
 void AddImageEffectAndResizeImage(const TBitmap32 &aSourceBitmap, TBitmap32 &aTargetBitmap, TImageEffect &aBorder,
                                   TG32ResamplingFilter aResampler);
-void LoadResizedExampleImage(const QString &aFileName, TBitmap32 &aBitmap32, int aWidth, int aHeight,
-                             int aRotation, bool aStretchedToBorder);
+void LoadResizedExampleImage(const QString &aFileName, TBitmap32 &aBitmap32, int aWidth, int aHeight, int aRotation,
+                             bool aStretchedToBorder);
 
 // ---- shell and windows
 // The folder of aCurrentFile when it exists, else aAlternativeFolder when

@@ -59,15 +59,10 @@ QString RelPath(QString FromPath, QString ToPath, TFileLocationType FromType, TF
   }
   QString lPath = FromType == flSubfolder ? SubURLPathToUpPath(FromPath) : QString();
   switch (ToType) {
-  case flSubfolder:
-    lPath = ReplaceFolderNameTags(WithTrailingSlash(lPath) + ToPath);
-    break;
-  case flUserDefined:
-    lPath = ReplaceFolderNameTags(ToPath);
-    break;
+  case flSubfolder: lPath = ReplaceFolderNameTags(WithTrailingSlash(lPath) + ToPath); break;
+  case flUserDefined: lPath = ReplaceFolderNameTags(ToPath); break;
   case flTargetFolder:
-  default:
-    break;
+  default: break;
   }
   return WithTrailingSlash(lPath);
 }

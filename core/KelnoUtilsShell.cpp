@@ -23,8 +23,8 @@ void AddImageEffectAndResizeImage(const TBitmap32 &aSourceBitmap, TBitmap32 &aTa
   ImageServices().AddImageEffectAndResizeImage(aSourceBitmap, aTargetBitmap, aBorder, aResampler);
 }
 
-void LoadResizedExampleImage(const QString &aFileName, TBitmap32 &aBitmap32, int aWidth, int aHeight,
-                             int aRotation, bool aStretchedToBorder)
+void LoadResizedExampleImage(const QString &aFileName, TBitmap32 &aBitmap32, int aWidth, int aHeight, int aRotation,
+                             bool aStretchedToBorder)
 {
   if (!QFileInfo(aFileName).isFile())
     return;

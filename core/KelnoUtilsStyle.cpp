@@ -31,8 +31,8 @@ bool OptimizeForFrames()
   const QString lRow = lVertical ? QStringLiteral(" - Arrange all thumbnails in a single vertical row?")
                                  : QStringLiteral(" - Arrange all thumbnails in a single horizontal row?");
   const QString lMessage = QStringLiteral("Do you want automatically select the optimal settings for this gallery "
-                                          "style?\r\n") +
-                           lRow + QStringLiteral("\r\n - Disable thumbnail titles?\r\n - Remove gallery title?");
+                                          "style?\r\n")
+                           + lRow + QStringLiteral("\r\n - Disable thumbnail titles?\r\n - Remove gallery title?");
   if (KelnoDialog(lMessage, mtConfirmation, MsgDlgButtons({mbYes, mbNo})) != mrYes)
     return true;
   s.ThumbColumnCount = lVertical ? 1 : 999;
@@ -57,9 +57,9 @@ bool OptimizeForScriptedViewer(TGalleryStyle aGalleryStyle)
     lLines += QStringLiteral("- The HTML document type is set to XHTML.\r\n");
   if (lLines.isEmpty())
     return true;
-  const QString lMessage = QStringLiteral("The ") + GalleryStyleToText(aGalleryStyle) +
-                           QStringLiteral(" style only works if:\r\n") + lLines +
-                           QStringLiteral("\r\nChange theses settings now?");
+  const QString lMessage = QStringLiteral("The ") + GalleryStyleToText(aGalleryStyle)
+                           + QStringLiteral(" style only works if:\r\n") + lLines
+                           + QStringLiteral("\r\nChange theses settings now?");
   if (KelnoDialog(lMessage, mtInformation, MsgDlgButtons({mbOK, mbCancel})) != mrOk)
     return false;
   if (lLinkWrong)
@@ -91,14 +91,11 @@ bool OptimizeGallerySettingsForStyle(TGalleryStyle aGalleryStyle)
       RefreshDesigner();
     }
     return true;
-  case gsFrames:
-    return OptimizeForFrames();
+  case gsFrames: return OptimizeForFrames();
   case gsLightbox:
-  case gsFancybox:
-    return OptimizeForScriptedViewer(aGalleryStyle);
+  case gsFancybox: return OptimizeForScriptedViewer(aGalleryStyle);
   case gsPopup:
-  default:
-    return true;
+  default: return true;
   }
 }
 
@@ -112,15 +109,14 @@ struct TTitleLayout {
 };
 
 const TTitleLayout kTitleLayouts[] = {
-    {tlTop, 3, haCenter, hvMiddle},       {tlBottom, 0, haCenter, hvTop},
-    {tlLeft, 5, haLeft, hvMiddle},        {tlRight, 5, haLeft, hvMiddle},
-    {tlLeftWrapped, 5, haLeft, hvTop},    {tlRightWrapped, 5, haLeft, hvTop},
+    {tlTop, 3, haCenter, hvMiddle}, {tlBottom, 0, haCenter, hvTop},    {tlLeft, 5, haLeft, hvMiddle},
+    {tlRight, 5, haLeft, hvMiddle}, {tlLeftWrapped, 5, haLeft, hvTop}, {tlRightWrapped, 5, haLeft, hvTop},
 };
 
 const char *const kTitleFormats[] = {
-    "<filename>",        "<filenamenoext>", "<filename> (<filesize>)", "<FileDateLong>",
-    "<ImageExifSummary>", "<ImageExif>",     "<ImageIPTC>",             "<ImageIPTC Tag=\"Caption\">",
-    "<ImageJPEGComment>", "<FileTitle1>",    "<FileTitle2>",            "<FileLink>"};
+    "<filename>",   "<filenamenoext>", "<filename> (<filesize>)",     "<FileDateLong>",     "<ImageExifSummary>",
+    "<ImageExif>",  "<ImageIPTC>",     "<ImageIPTC Tag=\"Caption\">", "<ImageJPEGComment>", "<FileTitle1>",
+    "<FileTitle2>", "<FileLink>"};
 
 constexpr int kOwnTitleFormat = 13;
 

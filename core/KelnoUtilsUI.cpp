@@ -13,7 +13,7 @@
 void InsertTextAtCursor(QObject *aComponent, const QString &aText)
 {
   if (auto *lEdit = qobject_cast<QLineEdit *>(aComponent)) {
-    lEdit->insert(aText);  // replaces the selection, caret behind the text
+    lEdit->insert(aText); // replaces the selection, caret behind the text
   } else if (auto *lMemo = qobject_cast<QPlainTextEdit *>(aComponent)) {
     lMemo->insertPlainText(aText);
   } else if (auto *lRich = qobject_cast<QTextEdit *>(aComponent)) {
@@ -25,9 +25,9 @@ bool IsEditControl(const QWidget *aControl)
 {
   if (!aControl)
     return false;
-  return qobject_cast<const QComboBox *>(aControl) || qobject_cast<const QCheckBox *>(aControl) ||
-         qobject_cast<const QLineEdit *>(aControl) || qobject_cast<const QAbstractSpinBox *>(aControl) ||
-         qobject_cast<const QPlainTextEdit *>(aControl) || qobject_cast<const QTextEdit *>(aControl);
+  return qobject_cast<const QComboBox *>(aControl) || qobject_cast<const QCheckBox *>(aControl)
+         || qobject_cast<const QLineEdit *>(aControl) || qobject_cast<const QAbstractSpinBox *>(aControl)
+         || qobject_cast<const QPlainTextEdit *>(aControl) || qobject_cast<const QTextEdit *>(aControl);
 }
 
 // ---- combo boxes: entry index <-> value, one table per pair

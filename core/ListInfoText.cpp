@@ -46,8 +46,8 @@ QString FieldArgument(const QString &aTag)
 QStringList FieldsOfTags(const QString &aTemplate, const char *aTagName)
 {
   const QRegularExpression lTag(QStringLiteral("<\\s*%1\\s*.*?\\s*>").arg(QLatin1String(aTagName)),
-                                QRegularExpression::CaseInsensitiveOption |
-                                    QRegularExpression::DotMatchesEverythingOption);
+                                QRegularExpression::CaseInsensitiveOption
+                                    | QRegularExpression::DotMatchesEverythingOption);
   QStringList lFields;
   for (auto it = lTag.globalMatch(aTemplate); it.hasNext();)
     lFields << FieldArgument(it.next().captured(0));

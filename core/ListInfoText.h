@@ -19,7 +19,7 @@ public:
 private:
   friend class TListInfoText;
   TListInfoText *fOwner;
-  QString fText;  // lines separated by CR LF
+  QString fText; // lines separated by CR LF
 };
 
 class TListInfoText {

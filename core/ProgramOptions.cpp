@@ -275,7 +275,6 @@ constexpr const char *kImageDBKeys[] = {kImageDB};
 
 } // namespace
 
-
 const TOptionRow<TKelnoSettings> *ProgramOptionRows(int &aCount)
 {
   aCount = kRowCount;

@@ -16,17 +16,21 @@ TFileVersionInfo ParseFileVersion(const QString &aText)
 TFileVersionInfo GetFileVersionInt(const QString &aFileName)
 {
   const QString lFile = QFileInfo(aFileName).canonicalFilePath();
-  if (lFile.isEmpty() || !QCoreApplication::instance() ||
-      lFile != QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath())
+  if (lFile.isEmpty() || !QCoreApplication::instance()
+      || lFile != QFileInfo(QCoreApplication::applicationFilePath()).canonicalFilePath())
     return {};
   return ParseFileVersion(QCoreApplication::applicationVersion());
 }
 
-void ClearFileVersionInfo(TFileVersionInfo &aFileVersionInfo) { aFileVersionInfo = TFileVersionInfo(); }
+void ClearFileVersionInfo(TFileVersionInfo &aFileVersionInfo)
+{
+  aFileVersionInfo = TFileVersionInfo();
+}
 
 QString FileVersionToString(const TFileVersionInfo &aFileVersionInfo, bool aIncludeBuildInfo)
 {
-  QString s = QStringLiteral("%1.%2.%3").arg(aFileVersionInfo.Major).arg(aFileVersionInfo.Minor).arg(aFileVersionInfo.Release);
+  QString s =
+      QStringLiteral("%1.%2.%3").arg(aFileVersionInfo.Major).arg(aFileVersionInfo.Minor).arg(aFileVersionInfo.Release);
   if (aIncludeBuildInfo && aFileVersionInfo.Build > 0)
     s += QStringLiteral(" (build %1)").arg(aFileVersionInfo.Build);
   return s;

@@ -13,25 +13,52 @@ enum TFileLocationType : int32_t { flTargetFolder = 0, flSubfolder = 1, flUserDe
 enum TStyleSheetsLocationType : int32_t { sslEmbedded = 0, sslHTMLFolder = 1, sslUserDefined = 2, sslNone = 3 };
 // 5 and 6 occur only in old gallery files and are converted when read.
 enum TThumbnailLinkType : int32_t {
-  tltImages = 0, tltImagePages = 1, tltOriginals = 2, tltNone = 3, tltCustomLink = 4,
-  tltOLDImagePagesPopup = 5, tltOLDImagesPopup = 6, tltImagePagesOriginal = 7
+  tltImages = 0,
+  tltImagePages = 1,
+  tltOriginals = 2,
+  tltNone = 3,
+  tltCustomLink = 4,
+  tltOLDImagePagesPopup = 5,
+  tltOLDImagesPopup = 6,
+  tltImagePagesOriginal = 7
 };
 enum TImageLinkType : int32_t {
-  iltNone = 0, iltNextImage = 1, iltIndex = 2, iltOriginalFile = 3, iltCustomLink = 4,
-  iltCloseWindow = 5, iltNextImageLastIndex = 6
+  iltNone = 0,
+  iltNextImage = 1,
+  iltIndex = 2,
+  iltOriginalFile = 3,
+  iltCustomLink = 4,
+  iltCloseWindow = 5,
+  iltNextImageLastIndex = 6
 };
 enum TThumbnailLinkSource : int32_t { tlsThumbnailAndTitle = 0, tlsThumbnailOnly = 1, tlsTitleOnly = 2 };
 enum TImagePageFileNameType : int32_t { ipfUserDefined = 0, ipfImage = 1 };
 enum TTitleLocation : int32_t {
-  tlTop = 0, tlBottom = 1, tlLeft = 2, tlRight = 3, tlNone = 4, tlLeftWrapped = 5, tlRightWrapped = 6
+  tlTop = 0,
+  tlBottom = 1,
+  tlLeft = 2,
+  tlRight = 3,
+  tlNone = 4,
+  tlLeftWrapped = 5,
+  tlRightWrapped = 6
 };
 enum THtmlAlign : int32_t { haDefault = 0, haLeft = 1, haCenter = 2, haRight = 3, haJustify = 4 };
 enum THTMLVAlign : int32_t { hvDefault = 0, hvTop = 1, hvMiddle = 2, hvBottom = 3, hvBaseLine = 4 };
 enum TTableBorderStyle : int32_t {
-  tbsAll = 0, tbsInside = 1, tbsBelow = 2, tbsInsideHorizontal = 3, tbsAroundCells = 4, tbsAroundCellsAndTable = 5
+  tbsAll = 0,
+  tbsInside = 1,
+  tbsBelow = 2,
+  tbsInsideHorizontal = 3,
+  tbsAroundCells = 4,
+  tbsAroundCellsAndTable = 5
 };
 enum TTableColorPatern : int32_t {
-  cpSingleColor = 0, cpHorStripes = 1, cpVertStripes = 2, cpChecked = 3, cpNone = 4, cpSingleColorCellsOnly = 5
+  cpSingleColor = 0,
+  cpHorStripes = 1,
+  cpVertStripes = 2,
+  cpChecked = 3,
+  cpNone = 4,
+  cpSingleColorCellsOnly = 5
 };
 enum TAutoScrollSpeed : int32_t { assVerySlow = 0, assSlow = 1, assMedium = 2, assFast = 3, assVeryFast = 4 };
 enum TSlideShowEnd : int32_t { seIndex = 0, seRestart = 1, seStop = 2 };
@@ -41,13 +68,33 @@ enum THTMLTarget : int32_t { htFrame = 0, htWindow = 1, htNewWindow = 2 };
 enum TPrintService : int32_t { psShutterFly = 0, psPhotoColor = 1 };
 enum TKelnoTemplatesType : int32_t { attNone = 0, attSimple = 1, attAdvanced = 2 };
 enum THTMLEditorType : int32_t { hetWindowsDefault = 0, hetOther = 1 };
-enum TShowButtonBrowser : int32_t { sbbDefault = 0, sbbBrowser1 = 1, sbbBrowser2 = 2, sbbBrowser3 = 3, sbbBrowser4 = 4 };
+enum TShowButtonBrowser : int32_t {
+  sbbDefault = 0,
+  sbbBrowser1 = 1,
+  sbbBrowser2 = 2,
+  sbbBrowser3 = 3,
+  sbbBrowser4 = 4
+};
 enum TTitleStorage : int32_t { tsKelnoDatabase = 0, tsIPTCCaption = 1, tsIPTCHeadline = 2, tsIPTCSource = 3 };
 // istWeDoNotUseThisOne only keeps the numbering of the members after it.
 enum TImagesSortType : int32_t {
-  istCustom = 0, istName = 1, istSize = 2, istDate = 3, istType = 4, istTitle1 = 5, istTitle2 = 6,
-  istWeDoNotUseThisOne = 7, istSelected = 8, istLink = 9, istHeight = 10, istWidth = 11, istPixels = 12,
-  istEXIF = 13, istIPTC = 14, istJPEGComment = 15, istImageAge = 16
+  istCustom = 0,
+  istName = 1,
+  istSize = 2,
+  istDate = 3,
+  istType = 4,
+  istTitle1 = 5,
+  istTitle2 = 6,
+  istWeDoNotUseThisOne = 7,
+  istSelected = 8,
+  istLink = 9,
+  istHeight = 10,
+  istWidth = 11,
+  istPixels = 12,
+  istEXIF = 13,
+  istIPTC = 14,
+  istJPEGComment = 15,
+  istImageAge = 16
 };
 enum TFoldersSortType : int32_t { fstCustom = 0, fstName = 1, fstDate = 2, fstFolderTitle = 3, fstSelected = 4 };
 enum TLoadDBInfo : int32_t { ldiAll = 0, ldiSelectedOnly = 1 };
@@ -63,15 +110,32 @@ enum TEmailImageSize : int32_t { eisSmall = 0, eisMedium = 1, eisLarge = 2, eisF
 enum TWebActionErrorType : int32_t { aaetNone = 0, aaetWarning = 1, aaetError = 2 };
 
 enum TWebActionType : int32_t {
-  watNoAction = 0, watGetImageInfo = 1, watGetCategoryInfo = 2, watCreateThumbnails = 3,
-  watCreateCategoryThumbnails = 4, watModifyImages = 5, watCreateHTML = 6, watRunBefore = 7, watRunAfter = 8
+  watNoAction = 0,
+  watGetImageInfo = 1,
+  watGetCategoryInfo = 2,
+  watCreateThumbnails = 3,
+  watCreateCategoryThumbnails = 4,
+  watModifyImages = 5,
+  watCreateHTML = 6,
+  watRunBefore = 7,
+  watRunAfter = 8
 };
 // A set of TWebActionType: member n is bit n.
 using TActionTypeSet = uint32_t;
-constexpr TActionTypeSet ActionBit(TWebActionType a) { return TActionTypeSet(1) << a; }
+constexpr TActionTypeSet ActionBit(TWebActionType a)
+{
+  return TActionTypeSet(1) << a;
+}
 
 // Stored by the page generator's settings.
-enum TCSSBorderStyle : int32_t { cbsSolid = 0, cbsDotted = 1, cbsDashed = 2, cbsDouble = 3, cbsGroove = 4, cbsRidge = 5 };
+enum TCSSBorderStyle : int32_t {
+  cbsSolid = 0,
+  cbsDotted = 1,
+  cbsDashed = 2,
+  cbsDouble = 3,
+  cbsGroove = 4,
+  cbsRidge = 5
+};
 enum TFacebookLayout : int32_t { flStandard = 0, flButtonCount = 1, flBoxCount = 2 };
 enum TTwitterLayout : int32_t { tlNoCount = 0, tlHorizontalCount = 1, tlVerticalCount = 2 };
 enum TGooglePlusLayout : int32_t { gpSmall = 0, gpMedium = 1, gpStandard = 2, gpTall = 3 };
@@ -79,7 +143,7 @@ enum TGooglePlusLayout : int32_t { gpSmall = 0, gpMedium = 1, gpStandard = 2, gp
 struct TImageSortInfo {
   TImagesSortType SortType = istName;
   bool Reversed = false;
-  QString FieldName;  // EXIF or IPTC field for istEXIF / istIPTC
+  QString FieldName; // EXIF or IPTC field for istEXIF / istIPTC
   bool operator==(const TImageSortInfo &) const = default;
 };
 
@@ -118,8 +182,8 @@ struct TFormSettings {
           ImageExplorerWidth = 0, ImageExplorerHeight = 0, ImageExplorerSidepanelWidth = 0;
 
   bool FormViewerFullScreen = false;
-  int32_t FormViewerLeft = 0, FormViewerTop = 0, FormViewerMaxedLeft = 0, FormViewerMaxedTop = 0,
-          FormViewerWidth = 0, FormViewerHeight = 0;
+  int32_t FormViewerLeft = 0, FormViewerTop = 0, FormViewerMaxedLeft = 0, FormViewerMaxedTop = 0, FormViewerWidth = 0,
+          FormViewerHeight = 0;
 
   TCropType CropType = ctThumbnail;
   int32_t FormCropLeft = 0, FormCropTop = 0, FormCropWidth = 0, FormCropHeight = 0;
@@ -140,19 +204,18 @@ struct TFormSettings {
 
   int32_t FormActionProgressWidth = 0, FormActionProgressHeight = 0;
 
-  int32_t RenameFormLeft = 0, RenameFormTop = 0, DataMoverFormLeft = 0, DataMoverFormTop = 0,
-          ScreenshotFormLeft = 0, ScreenshotFormTop = 0;
+  int32_t RenameFormLeft = 0, RenameFormTop = 0, DataMoverFormLeft = 0, DataMoverFormTop = 0, ScreenshotFormLeft = 0,
+          ScreenshotFormTop = 0;
 
   int32_t MainFormLeft = 0, MainFormTop = 0;
 
   int32_t FormTemplatesLeft = 0, FormTemplatesTop = 0, FormThumbnailOptionsLeft = 0, FormThumbnailOptionsTop = 0,
           FormThumbnailCropLeft = 0, FormThumbnailCropTop = 0, FormImagePropsLeft = 0, FormImagePropsTop = 0,
-          FormHTMLPageOptionsTop = 0, FormHTMLPageOptionsLeft = 0, FormFileLocationsTop = 0,
-          FormFileLocationsLeft = 0, FormNavigationTop = 0, FormNavigationLeft = 0, FormIndexAdvOptionsTop = 0,
-          FormIndexAdvOptionsLeft = 0, FormImagePagesAdvTop = 0, FormImagePagesAdvLeft = 0,
-          FormImageTitlesTop = 0, FormImageTitlesLeft = 0, FormGalleryStyleTop = 0, FormGalleryStyleLeft = 0,
-          FormImageLogoTop = 0, FormImageLogoLeft = 0, FormSlideShowTop = 0, FormSlideShowLeft = 0,
-          FormFontTop = 0, FormFontLeft = 0;
+          FormHTMLPageOptionsTop = 0, FormHTMLPageOptionsLeft = 0, FormFileLocationsTop = 0, FormFileLocationsLeft = 0,
+          FormNavigationTop = 0, FormNavigationLeft = 0, FormIndexAdvOptionsTop = 0, FormIndexAdvOptionsLeft = 0,
+          FormImagePagesAdvTop = 0, FormImagePagesAdvLeft = 0, FormImageTitlesTop = 0, FormImageTitlesLeft = 0,
+          FormGalleryStyleTop = 0, FormGalleryStyleLeft = 0, FormImageLogoTop = 0, FormImageLogoLeft = 0,
+          FormSlideShowTop = 0, FormSlideShowLeft = 0, FormFontTop = 0, FormFontLeft = 0;
 
   int32_t FormMultiFoldersLeft = 0, FormMultiFoldersTop = 0, FormMultiFoldersWidth = 0, FormMultiFoldersHeight = 0;
 

@@ -43,42 +43,42 @@ const char kPublishSection[] = "Publish";
 
 // Section "Publish" in writing order; the first three are not in presets.
 const TStoredValue kLocationKeys[] = {
-  {"PublishType", &PublishFilesType},
-  {"LocalFolder", &PublishLocalFolder},
-  {"IncludeSubfolders", &PublishIncludeSubfolders},
-  {"LocationTitle", &PublishLocationTitle},
-  {"Anonymous", &PublishAnonymous},
-  {"RemoteFolder", &PublishRemoteFolder},
-  {"URL", &PublishURL},
-  {"FTPServer", &PublishFTPSettings.Host},
-  {"Port", &PublishFTPSettings.Port},
-  {"User", &PublishFTPSettings.User},
-  {"Password", &PublishFTPSettings.Password},
-  {"Passive", &PublishFTPSettings.Passive},
-  {"PublishUseProxy", &PublishFTPSettings.UseProxy},
-  {"PublishProxyHost", &PublishFTPSettings.ProxyHost},
-  {"PublishProxyUser", &PublishFTPSettings.ProxyUser},
-  {"PublishProxyPassword", &PublishFTPSettings.ProxyPassword},
-  {"PublishProxyPort", &PublishFTPSettings.ProxyPort},
-  {"ProxyType", &PublishFTPSettings.ProxyType},
+    {"PublishType", &PublishFilesType},
+    {"LocalFolder", &PublishLocalFolder},
+    {"IncludeSubfolders", &PublishIncludeSubfolders},
+    {"LocationTitle", &PublishLocationTitle},
+    {"Anonymous", &PublishAnonymous},
+    {"RemoteFolder", &PublishRemoteFolder},
+    {"URL", &PublishURL},
+    {"FTPServer", &PublishFTPSettings.Host},
+    {"Port", &PublishFTPSettings.Port},
+    {"User", &PublishFTPSettings.User},
+    {"Password", &PublishFTPSettings.Password},
+    {"Passive", &PublishFTPSettings.Passive},
+    {"PublishUseProxy", &PublishFTPSettings.UseProxy},
+    {"PublishProxyHost", &PublishFTPSettings.ProxyHost},
+    {"PublishProxyUser", &PublishFTPSettings.ProxyUser},
+    {"PublishProxyPassword", &PublishFTPSettings.ProxyPassword},
+    {"PublishProxyPort", &PublishFTPSettings.ProxyPort},
+    {"ProxyType", &PublishFTPSettings.ProxyType},
 };
 constexpr int kPresetSkips = 3;
 
 // The options in writing order.
 const TStoredValue kEnvironmentKeys[] = {
-  {"FormPublishTop", &FormPublishTop},
-  {"FormPublishLeft", &FormPublishLeft},
-  {"FormPublishWidth", &FormPublishWidth},
-  {"FormPublishHeight", &FormPublishHeight},
-  {"PublishViewType", &PublishViewType},
-  {"PublishAutoCheckDeleteFiles", &PublishAutoCheckDeleteFiles},
-  {"PublishKeepAlive", &PublishKeepAlive},
-  {"PublishConnectionsCount", &PublishConnectionsCount},
-  {"PublishTimeout", &PublishTimeout},
-  {"PublishRetriesOnError", &PublishRetriesOnError},
-  {"WarnBeforePublish", &WarnBeforePublish},
-  {"WarnPublishDeleteFromServer", &WarnPublishDeleteFromServer},
-  {"WarnPublishRemoteFolderDoesNotExist", &WarnPublishRemoteFolderDoesNotExist},
+    {"FormPublishTop", &FormPublishTop},
+    {"FormPublishLeft", &FormPublishLeft},
+    {"FormPublishWidth", &FormPublishWidth},
+    {"FormPublishHeight", &FormPublishHeight},
+    {"PublishViewType", &PublishViewType},
+    {"PublishAutoCheckDeleteFiles", &PublishAutoCheckDeleteFiles},
+    {"PublishKeepAlive", &PublishKeepAlive},
+    {"PublishConnectionsCount", &PublishConnectionsCount},
+    {"PublishTimeout", &PublishTimeout},
+    {"PublishRetriesOnError", &PublishRetriesOnError},
+    {"WarnBeforePublish", &WarnBeforePublish},
+    {"WarnPublishDeleteFromServer", &WarnPublishDeleteFromServer},
+    {"WarnPublishRemoteFolderDoesNotExist", &WarnPublishRemoteFolderDoesNotExist},
 };
 
 std::span<const TStoredValue> LocationKeys(bool aIsPreset)
@@ -90,32 +90,32 @@ void WriteIni(TMemIniFile64 &aIni, const TStoredValue &v)
 {
   const QString lKey = QLatin1String(v.Key);
   std::visit(
-    [&](auto *p) {
-      using T = std::remove_pointer_t<decltype(p)>;
-      if constexpr (std::is_same_v<T, QString>)
-        aIni.WriteString(QLatin1String(kPublishSection), lKey, *p);
-      else if constexpr (std::is_same_v<T, bool>)
-        aIni.WriteBool(QLatin1String(kPublishSection), lKey, *p);
-      else
-        aIni.WriteInteger(QLatin1String(kPublishSection), lKey, static_cast<int32_t>(*p));
-    },
-    v.Value);
+      [&](auto *p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, QString>)
+          aIni.WriteString(QLatin1String(kPublishSection), lKey, *p);
+        else if constexpr (std::is_same_v<T, bool>)
+          aIni.WriteBool(QLatin1String(kPublishSection), lKey, *p);
+        else
+          aIni.WriteInteger(QLatin1String(kPublishSection), lKey, static_cast<int32_t>(*p));
+      },
+      v.Value);
 }
 
 void ReadIni(const TMemIniFile64 &aIni, const TStoredValue &v)
 {
   const QString lKey = QLatin1String(v.Key);
   std::visit(
-    [&](auto *p) {
-      using T = std::remove_pointer_t<decltype(p)>;
-      if constexpr (std::is_same_v<T, QString>)
-        *p = aIni.ReadString(QLatin1String(kPublishSection), lKey, *p);
-      else if constexpr (std::is_same_v<T, bool>)
-        *p = aIni.ReadBool(QLatin1String(kPublishSection), lKey, *p);
-      else
-        *p = static_cast<T>(aIni.ReadInteger(QLatin1String(kPublishSection), lKey, static_cast<int32_t>(*p)));
-    },
-    v.Value);
+      [&](auto *p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, QString>)
+          *p = aIni.ReadString(QLatin1String(kPublishSection), lKey, *p);
+        else if constexpr (std::is_same_v<T, bool>)
+          *p = aIni.ReadBool(QLatin1String(kPublishSection), lKey, *p);
+        else
+          *p = static_cast<T>(aIni.ReadInteger(QLatin1String(kPublishSection), lKey, static_cast<int32_t>(*p)));
+      },
+      v.Value);
 }
 
 } // namespace
@@ -153,19 +153,19 @@ void LoadPublishEnvironmentData(const TSettingsStore &aStore, const QString &aKe
   for (const TStoredValue &v : kEnvironmentKeys) {
     const QString lName = QLatin1String(v.Key);
     std::visit(
-      [&](auto *p) {
-        using T = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, QString>) {
-          aStore.ReadString(aKey, lName, *p);
-        } else if constexpr (std::is_same_v<T, bool>) {
-          aStore.ReadBool(aKey, lName, *p);
-        } else {
-          int32_t lValue;
-          if (aStore.ReadInteger(aKey, lName, lValue) == TSettingsStore::rrOk)
-            *p = static_cast<T>(lValue);
-        }
-      },
-      v.Value);
+        [&](auto *p) {
+          using T = std::remove_pointer_t<decltype(p)>;
+          if constexpr (std::is_same_v<T, QString>) {
+            aStore.ReadString(aKey, lName, *p);
+          } else if constexpr (std::is_same_v<T, bool>) {
+            aStore.ReadBool(aKey, lName, *p);
+          } else {
+            int32_t lValue;
+            if (aStore.ReadInteger(aKey, lName, lValue) == TSettingsStore::rrOk)
+              *p = static_cast<T>(lValue);
+          }
+        },
+        v.Value);
   }
 }
 
@@ -174,15 +174,15 @@ void SavePublishEnvironmentData(TSettingsStore &aStore, const QString &aKey)
   for (const TStoredValue &v : kEnvironmentKeys) {
     const QString lName = QLatin1String(v.Key);
     std::visit(
-      [&](auto *p) {
-        using T = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, QString>)
-          aStore.WriteString(aKey, lName, *p);
-        else if constexpr (std::is_same_v<T, bool>)
-          aStore.WriteBool(aKey, lName, *p);
-        else
-          aStore.WriteInteger(aKey, lName, static_cast<int32_t>(*p));
-      },
-      v.Value);
+        [&](auto *p) {
+          using T = std::remove_pointer_t<decltype(p)>;
+          if constexpr (std::is_same_v<T, QString>)
+            aStore.WriteString(aKey, lName, *p);
+          else if constexpr (std::is_same_v<T, bool>)
+            aStore.WriteBool(aKey, lName, *p);
+          else
+            aStore.WriteInteger(aKey, lName, static_cast<int32_t>(*p));
+        },
+        v.Value);
   }
 }

@@ -25,15 +25,15 @@ struct TFTPSettings {
   int32_t ConnectionsCount = 5;
   QString Host;
   bool Passive = true;
-  QString Password;  // scrambled; plain only in the copies made for a connection
+  QString Password; // scrambled; plain only in the copies made for a connection
   int32_t Port = 21;
   QString ProxyHost;
-  QString ProxyPassword;  // scrambled, like Password
+  QString ProxyPassword; // scrambled, like Password
   int32_t ProxyPort = 21;
   TProxyType ProxyType = ptNone;
   QString ProxyUser;
   bool KeepAlive = false;
-  QString RemoteFolder;  // only for the connection test
+  QString RemoteFolder; // only for the connection test
   int32_t RetriesOnError = 5;
   int32_t Timeout = 30;
   bool UseProxy = false;

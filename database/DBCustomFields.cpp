@@ -16,9 +16,8 @@ QString GetDBSafeFieldName(const QString &aTagName, TDBCustomExifFieldType aFiel
   const int lKind = std::clamp(int(aFieldType), 0, 2);
   QString lName = QLatin1String(kPrefixes[lKind]) + aTagName;
   // Only ASCII letters and digits: the name goes into SQL as an identifier.
-  lName.removeIf([](QChar c) {
-    return !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'));
-  });
+  lName.removeIf(
+      [](QChar c) { return !((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')); });
   return lName.left(30);
 }
 
@@ -34,8 +33,8 @@ void TCustomDBFieldList::AddField(const QString &aTagName, TDBCustomExifFieldTyp
   const QString lName = GetDBSafeFieldName(aTagName, aFieldType);
   if (IndexOf(lName, aFieldType) >= 0) {
     if (Settings.ShowExtensiveErrorMessages)
-      KelnoLogWarning(QStringLiteral("Internal error: Duplicate field \"") + aTagName +
-                        QStringLiteral("\" in TCustomDBFieldList.AddField."),
+      KelnoLogWarning(QStringLiteral("Internal error: Duplicate field \"") + aTagName
+                          + QStringLiteral("\" in TCustomDBFieldList.AddField."),
                       true);
     return;
   }

@@ -13,12 +13,12 @@ enum TDBCustomExifFieldType : int32_t { dbftExif = 0, dbftExifMaker = 1, dbftIPT
 
 class TDBCustomField {
 public:
-  QString DBFieldName;  // ASCII letters and digits only
+  QString DBFieldName; // ASCII letters and digits only
   QString TagName;
   QString Caption;
   TExifSortType SortType = estString;
   TDBCustomExifFieldType FieldType = dbftExif;
-  QString Value;  // in the current picture record
+  QString Value; // in the current picture record
 };
 
 // The prefix of the kind + the letters and digits of aTagName, cut to 30.

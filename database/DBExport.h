@@ -8,10 +8,10 @@
 
 struct TDBExportOptions {
   TDBDataTable Table = ddtImages;
-  bool AllData = true;  // else only the rows of Folder (and below it with IncludeSubfolders)
+  bool AllData = true; // else only the rows of Folder (and below it with IncludeSubfolders)
   QString Folder;
   bool IncludeSubfolders = false;
-  QStringList Fields;  // captions as the field list shows them ("Filename")
+  QStringList Fields; // captions as the field list shows them ("Filename")
   QString FileName;
   TDelimitedTextFormat Format;
 };

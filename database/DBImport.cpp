@@ -57,7 +57,7 @@ TDBImportData ReadImportFile(const QString &aFileName, const TDelimitedTextForma
   lFile.close();
 
   std::unique_ptr<TDBProgress> lProgress =
-    ShowDBProgress(QStringLiteral("Checking import data file"), QStringLiteral("Initializing"), true, 0);
+      ShowDBProgress(QStringLiteral("Checking import data file"), QStringLiteral("Initializing"), true, 0);
   TDBImportData r;
   QString lLine;
   while (lReader.NextLine(lLine)) {
@@ -116,18 +116,11 @@ TDBImporter::TAnswer TDBImporter::AskToAll(const QString &aQuestion, int aDlgTyp
   if (aWithCancel)
     lButtons |= MsgDlgButtons({mbCancel});
   switch (KelnoDialog(aQuestion, TMsgDlgType(aDlgType), lButtons)) {
-  case mrYes:
-    return aYes;
-  case mrYesToAll:
-    aYesToAll = true;
-    return aYes;
-  case mrNoToAll:
-    aNoToAll = true;
-    return aNo;
-  case mrCancel:
-    return aWithCancel ? aCancel : aNo;
-  default:
-    return aNo;
+  case mrYes: return aYes;
+  case mrYesToAll: aYesToAll = true; return aYes;
+  case mrNoToAll: aNoToAll = true; return aNo;
+  case mrCancel: return aWithCancel ? aCancel : aNo;
+  default: return aNo;
   }
 }
 
@@ -141,17 +134,19 @@ void TDBImporter::ImportImageDataRecord(const TRowValues &aValues)
 {
   const QString lFileName = FindColumn(aValues, kFullFilename)->second;
   if (!QFileInfo::exists(lFileName)) {
-    const TAnswer a = AskToAll(QStringLiteral("File %1 does not exist. Import data for this file?").arg(Quoted(lFileName)),
-                               mtConfirmation, true, fNoToAll_ImportNonExistingFile, fYesToAll_ImportNonExistingFile);
+    const TAnswer a =
+        AskToAll(QStringLiteral("File %1 does not exist. Import data for this file?").arg(Quoted(lFileName)),
+                 mtConfirmation, true, fNoToAll_ImportNonExistingFile, fYesToAll_ImportNonExistingFile);
     if (a == aCancel)
       CancelImport();
     if (a == aNo)
       return;
   }
-  if (fModule.FileExistsInDB(lFileName) &&
-      AskToAll(QStringLiteral("Image %1 already exists in the database. Overwrite the current record?")
-                 .arg(Quoted(lFileName)),
-               mtWarning, false, fNoToAllOverwriteDBImage, fYesToAllOverwriteDBImage) != aYes)
+  if (fModule.FileExistsInDB(lFileName)
+      && AskToAll(QStringLiteral("Image %1 already exists in the database. Overwrite the current record?")
+                      .arg(Quoted(lFileName)),
+                  mtWarning, false, fNoToAllOverwriteDBImage, fYesToAllOverwriteDBImage)
+             != aYes)
     return;
 
   TSQLiteDatabase &db = *fModule.SQLiteDatabase;
@@ -162,24 +157,26 @@ void TDBImporter::ImportImageDataRecord(const TRowValues &aValues)
     if (lColumn->Name != kFullFilename)
       lAssignments << lColumn->Name + QStringLiteral("=:") + lColumn->Name;
   if (lAssignments.isEmpty())
-    return;  // nothing but the name: the row alone
+    return; // nothing but the name: the row alone
   for (const auto &[lColumn, lValue] : aValues)
     BindValue(db, *lColumn, lValue);
-  db.ExecSQL(U8(QStringLiteral("UPDATE Files SET ") + lAssignments.join(QStringLiteral(", ")) +
-                QStringLiteral(" WHERE FullFilename=:FullFilename")));
+  db.ExecSQL(U8(QStringLiteral("UPDATE Files SET ") + lAssignments.join(QStringLiteral(", "))
+                + QStringLiteral(" WHERE FullFilename=:FullFilename")));
 }
 
 void TDBImporter::ImportFolderDataRecord(const TRowValues &aValues)
 {
   const QString lFolder = FindColumn(aValues, kFolder)->second;
-  if (!QFileInfo(lFolder).isDir() &&
-      AskToAll(QStringLiteral("Folder %1 does not exist. Import data for this folder?").arg(Quoted(lFolder)),
-               mtConfirmation, false, fNoToAll_ImportNonExistingFile, fYesToAll_ImportNonExistingFile) != aYes)
+  if (!QFileInfo(lFolder).isDir()
+      && AskToAll(QStringLiteral("Folder %1 does not exist. Import data for this folder?").arg(Quoted(lFolder)),
+                  mtConfirmation, false, fNoToAll_ImportNonExistingFile, fYesToAll_ImportNonExistingFile)
+             != aYes)
     return;
-  if (fModule.FolderExistsInDB(lFolder) &&
-      AskToAll(QStringLiteral("The folder %1 already exists in the database. Overwrite the current record?")
-                 .arg(Quoted(lFolder)),
-               mtWarning, false, fNoToAllOverwriteDBImage, fYesToAllOverwriteDBImage) != aYes)
+  if (fModule.FolderExistsInDB(lFolder)
+      && AskToAll(QStringLiteral("The folder %1 already exists in the database. Overwrite the current record?")
+                      .arg(Quoted(lFolder)),
+                  mtWarning, false, fNoToAllOverwriteDBImage, fYesToAllOverwriteDBImage)
+             != aYes)
     return;
 
   // The whole row is replaced: what the file does not give takes the
@@ -195,7 +192,7 @@ void TDBImporter::ImportFolderDataRecord(const TRowValues &aValues)
     lParams << QLatin1Char(':') + c.Name;
   }
   db.ExecSQL(U8(QStringLiteral("INSERT OR REPLACE INTO Folders (%1) VALUES(%2);")
-                  .arg(lNames.join(QStringLiteral(", ")), lParams.join(QStringLiteral(", ")))));
+                    .arg(lNames.join(QStringLiteral(", ")), lParams.join(QStringLiteral(", ")))));
 }
 
 void TDBImporter::ImportDataIntoDatabase(const TDBImportData &aData, const TDBImportRun &aRun)
@@ -209,8 +206,9 @@ void TDBImporter::ImportDataIntoDatabase(const TDBImportData &aData, const TDBIm
     if (lCaption.isEmpty())
       continue;
     const QString lName = ColumnFromCaption(lCaption);
-    const auto c = std::find_if(fColumns.begin(), fColumns.end(),
-                                [&lName](const TDBColumn &x) { return x.Name.compare(lName, Qt::CaseInsensitive) == 0; });
+    const auto c = std::find_if(fColumns.begin(), fColumns.end(), [&lName](const TDBColumn &x) {
+      return x.Name.compare(lName, Qt::CaseInsensitive) == 0;
+    });
     if (c == fColumns.end())
       KelnoException(QStringLiteral("Unable to import data. Unknown column type %1.").arg(Quoted(lCaption)));
     if (std::none_of(lChosen.begin(), lChosen.end(), [&c](const auto &e) { return e.second == &*c; }))
@@ -219,8 +217,9 @@ void TDBImporter::ImportDataIntoDatabase(const TDBImportData &aData, const TDBIm
   const QString lKey = aRun.Table == ddtFolders ? kFolder : kFullFilename;
   if (std::none_of(lChosen.begin(), lChosen.end(), [&lKey](const auto &e) { return e.second->Name == lKey; })) {
     const QString lCaption = ColumnCaption(lKey);
-    KelnoException(QStringLiteral("Unable to import data. No %1 column type found. You should at least select the %1 column.")
-                     .arg(lCaption));
+    KelnoException(
+        QStringLiteral("Unable to import data. No %1 column type found. You should at least select the %1 column.")
+            .arg(lCaption));
   }
 
   fNoToAllOverwriteDBImage = fYesToAllOverwriteDBImage = false;
@@ -240,7 +239,8 @@ void TDBImporter::ImportDataIntoDatabase(const TDBImportData &aData, const TDBIm
       if (lProgress->Cancelled() && !lCancelAsked) {
         lCancelAsked = true;
         if (KelnoDialog(QStringLiteral("Are you sure you want to cancel the data import?"), mtConfirmation,
-                        MsgDlgButtons({mbYes, mbNo})) == mrYes)
+                        MsgDlgButtons({mbYes, mbNo}))
+            == mrYes)
           CancelImport();
       }
       TRowValues lValues;
@@ -254,9 +254,10 @@ void TDBImporter::ImportDataIntoDatabase(const TDBImportData &aData, const TDBIm
       } catch (const EImportCancelled &) {
         throw;
       } catch (const std::exception &e) {
-        const QString lQuestion = QStringLiteral("Unable to import row %1.\r\n%2\r\n\r\nProceed importing the other records?")
-                                    .arg(i)
-                                    .arg(QString::fromUtf8(e.what()));
+        const QString lQuestion =
+            QStringLiteral("Unable to import row %1.\r\n%2\r\n\r\nProceed importing the other records?")
+                .arg(i)
+                .arg(QString::fromUtf8(e.what()));
         if (KelnoDialog(lQuestion, mtError, MsgDlgButtons({mbYes, mbNo})) != mrYes)
           CancelImport();
       }

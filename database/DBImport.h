@@ -13,7 +13,7 @@
 class TDataModule1;
 
 struct TDBImportData {
-  std::vector<QStringList> Rows;  // one per line, every one as wide as the widest
+  std::vector<QStringList> Rows; // one per line, every one as wide as the widest
   int ColumnCount = 0;
 };
 
@@ -31,9 +31,9 @@ QStringList AutoSetFieldNames(const TDBImportData &aData, const QStringList &aTa
 
 struct TDBImportRun {
   TDBDataTable Table = ddtImages;
-  QStringList ColumnNames;    // the chooser of each column; "" when not imported
-  std::vector<bool> Checked;  // per row; missing rows count as checked
-  int StartFromRow = 1;       // 1-based
+  QStringList ColumnNames;   // the chooser of each column; "" when not imported
+  std::vector<bool> Checked; // per row; missing rows count as checked
+  int StartFromRow = 1;      // 1-based
 };
 
 class TDBImporter {

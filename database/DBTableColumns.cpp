@@ -21,8 +21,8 @@ std::vector<TDBColumn> TableColumns(TSQLiteDatabase &aDb, TDBDataTable aTable)
     TDBColumn c;
     c.Name = FieldText(q, "name");
     const QString lType = FieldText(q, "type").toUpper();
-    c.Numeric = lType.contains(QLatin1String("INT")) || lType.contains(QLatin1String("FLOAT")) ||
-                lType.contains(QLatin1String("REAL"));
+    c.Numeric = lType.contains(QLatin1String("INT")) || lType.contains(QLatin1String("FLOAT"))
+                || lType.contains(QLatin1String("REAL"));
     if (!q.FieldIsNull(q.FieldIndex("dflt_value")))
       c.Default = FieldText(q, "dflt_value");
     r.push_back(c);

@@ -14,8 +14,8 @@ enum TDBDataTable : int32_t { ddtImages = 0, ddtFolders = 1 };
 
 struct TDBColumn {
   QString Name;
-  bool Numeric = false;             // INTEGER or FLOAT
-  std::optional<QString> Default;  // the declared default, when any
+  bool Numeric = false;           // INTEGER or FLOAT
+  std::optional<QString> Default; // the declared default, when any
 };
 
 const char *DBDataTableName(TDBDataTable aTable);

@@ -14,7 +14,7 @@ struct TEscape {
   char16_t Code;
   char Letter;
 };
-constexpr TEscape kEscapes[] = {{7, 'a'},  {8, 'b'},  {9, 't'},    {10, 'n'},  {11, 'v'},
+constexpr TEscape kEscapes[] = {{7, 'a'},  {8, 'b'},  {9, 't'},    {10, 'n'},    {11, 'v'},
                                 {12, 'f'}, {13, 'r'}, {u'"', '"'}, {u'\\', '\\'}};
 
 int HexValue(QChar c)

@@ -6,9 +6,9 @@
 #include <QStringList>
 
 struct TDelimitedTextFormat {
-  QString FieldDelimiter = QStringLiteral(",");  // any length
-  QString TextDelimiter = QStringLiteral("\"");  // its first character, or none
-  bool Escaped = false;                          // "Escape text" / "Text is escaped"
+  QString FieldDelimiter = QStringLiteral(","); // any length
+  QString TextDelimiter = QStringLiteral("\""); // its first character, or none
+  bool Escaped = false;                         // "Escape text" / "Text is escaped"
 };
 
 // Removes the characters of code 32 or less at both ends (or the start only).

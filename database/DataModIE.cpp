@@ -88,22 +88,22 @@ void TDataModIE::CreateIEMemTables()
     for (int i = 0; i < CustomDBFields.Count(); ++i)
       lCustom += QuotedDBFieldName(CustomDBFields.Items(i)->DBFieldName) + QStringLiteral(" CHARACTER(250), ");
     SQLiteDatabase->ExecSQL(U8(
-      QStringLiteral("CREATE TABLE Files (ID INTEGER PRIMARY KEY, SortID INTEGER, Folder TEXT, FullFilename TEXT, "
-                     "FileName TEXT, Size INTEGER, Modified FLOAT, FileType TEXT, Selected BOOLEAN, "
-                     "ReadOnly BOOLEAN, IsImage BOOLEAN, Rotation INTEGER, Height INTEGER, Width INTEGER, "
-                     "Pixels INTEGER, ImageAge FLOAT, TNCropLeft INTEGER DEFAULT 0, TNCropRight INTEGER DEFAULT 0, "
-                     "TNCropTop INTEGER DEFAULT 0, TNCropBottom INTEGER DEFAULT 0, ImageCropLeft INTEGER DEFAULT 0, "
-                     "ImageCropTop INTEGER DEFAULT 0, ImageCropRight INTEGER DEFAULT 0, "
-                     "ImageCropBottom INTEGER DEFAULT 0, Title1 TEXT, Title2 TEXT, ") +
-      lCustom +
-      QStringLiteral("Link TEXT, JPEGComment TEXT, SortString TEXT, SortFloat FLOAT, SortInteger INTEGER)")));
+        QStringLiteral("CREATE TABLE Files (ID INTEGER PRIMARY KEY, SortID INTEGER, Folder TEXT, FullFilename TEXT, "
+                       "FileName TEXT, Size INTEGER, Modified FLOAT, FileType TEXT, Selected BOOLEAN, "
+                       "ReadOnly BOOLEAN, IsImage BOOLEAN, Rotation INTEGER, Height INTEGER, Width INTEGER, "
+                       "Pixels INTEGER, ImageAge FLOAT, TNCropLeft INTEGER DEFAULT 0, TNCropRight INTEGER DEFAULT 0, "
+                       "TNCropTop INTEGER DEFAULT 0, TNCropBottom INTEGER DEFAULT 0, ImageCropLeft INTEGER DEFAULT 0, "
+                       "ImageCropTop INTEGER DEFAULT 0, ImageCropRight INTEGER DEFAULT 0, "
+                       "ImageCropBottom INTEGER DEFAULT 0, Title1 TEXT, Title2 TEXT, ")
+        + lCustom
+        + QStringLiteral("Link TEXT, JPEGComment TEXT, SortString TEXT, SortFloat FLOAT, SortInteger INTEGER)")));
   }
   if (!SQLiteDatabase->TableExists("Folders")) {
     SQLiteDatabase->ExecSQL(
-      "CREATE TABLE Folders (ID INTEGER PRIMARY KEY AUTOINCREMENT, Folder TEXT, FolderName TEXT, Modified FLOAT, "
-      "Age FLOAT, Selected INTEGER, FolderTitle TEXT, FolderTitleSort TEXT, SortID INTEGER, StyleFileName TEXT, "
-      "DefaultImageFilename TEXT, SortType INTEGER, SortReversed INTEGER DEFAULT 0, FoldersSortType INTEGER, "
-      "FoldersSortReversed INTEGER DEFAULT 0)");
+        "CREATE TABLE Folders (ID INTEGER PRIMARY KEY AUTOINCREMENT, Folder TEXT, FolderName TEXT, Modified FLOAT, "
+        "Age FLOAT, Selected INTEGER, FolderTitle TEXT, FolderTitleSort TEXT, SortID INTEGER, StyleFileName TEXT, "
+        "DefaultImageFilename TEXT, SortType INTEGER, SortReversed INTEGER DEFAULT 0, FoldersSortType INTEGER, "
+        "FoldersSortReversed INTEGER DEFAULT 0)");
     // Folder ids then start above every picture id and are never reused.
     SQLiteDatabase->ExecSQL("INSERT INTO Folders (ID) VALUES (100000000)");
     SQLiteDatabase->ExecSQL("DELETE FROM Folders;");
@@ -163,13 +163,9 @@ bool TDataModIE::AnyTitlesStoredInIPTC()
 int TitleStorageDataSet(TTitleStorage aStorage)
 {
   switch (aStorage) {
-  case tsIPTCCaption:
-    return 120;
-  case tsIPTCHeadline:
-    return 105;
-  case tsIPTCSource:
-    return 115;
-  default:
-    return -1;
+  case tsIPTCCaption: return 120;
+  case tsIPTCHeadline: return 105;
+  case tsIPTCSource: return 115;
+  default: return -1;
   }
 }

@@ -13,10 +13,10 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <vector>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QFileInfo;
 class QIODevice;
@@ -164,8 +164,7 @@ private:
   // The row's name when its check mark changes (the model row and the count
   // follow); empty when there is no row or nothing changes.
   QString ChangeSelected(const char *aTable, const char *aNameColumn, int32_t aID, bool aSelected, int32_t &aCount);
-  void SaveSortOrder(const char *aTable, const char *aKeyColumn, const QList<int32_t> &aSortedIDs,
-                     bool aAllOrNothing);
+  void SaveSortOrder(const char *aTable, const char *aKeyColumn, const QList<int32_t> &aSortedIDs, bool aAllOrNothing);
   QString FileTypeName(const QFileInfo &aFile);
 
   bool fLoadJPEGCommentInfo = false;
@@ -173,11 +172,11 @@ private:
   bool fExifInfoRequired = false;
   bool fIPTCInfoRequired = false;
   bool fImagesWithoutSortIndexExist = false;
-  QHash<QString, QString> fFileTypeNames;  // by lower-case suffix
+  QHash<QString, QString> fFileTypeNames; // by lower-case suffix
   // Per build: the EXIF number of each custom column (-1 unknown or not EXIF).
   QList<int32_t> fColumnTagNos;
   std::string fInsertFileSQL;
-  double fBuildTime = 0;  // now, as a date-time, when the build began
+  double fBuildTime = 0; // now, as a date-time, when the build began
   // Positions in FileSortIDs and FolderSortIDs, filled on the first look-up.
   mutable QHash<int32_t, int> fFileSortPositions, fFolderSortPositions;
 };

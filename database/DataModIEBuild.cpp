@@ -31,7 +31,7 @@ struct TDBFileRow {
   bool Selected = true;
   int32_t Rotation = 0;
   int32_t SortID = NoSortInteger;
-  int32_t Crops[8] = {};  // TNCropLeft, TNCropRight, TNCropTop, TNCropBottom, ImageCropLeft, Right, Top, Bottom
+  int32_t Crops[8] = {}; // TNCropLeft, TNCropRight, TNCropTop, TNCropBottom, ImageCropLeft, Right, Top, Bottom
 };
 
 namespace {
@@ -58,7 +58,7 @@ QHash<QString, TDBFileRow> ReadDBFileRows(const QString &aFolder)
        !q.Eof(); q.Next()) {
     const QString lName = FieldText(q, 0);
     if (lName.indexOf(QLatin1Char('/'), lPrefix.size()) >= 0)
-      continue;  // a picture of a subfolder
+      continue; // a picture of a subfolder
     TDBFileRow &d = r[lName];
     d.Found = true;
     d.Title1 = FieldText(q, 1);
@@ -102,7 +102,7 @@ struct TIEFileRow {
   bool ReadOnly = false;
   qint64 Size = 0;
   TDBFileRow DB;
-  QList<QString> Columns;  // by custom column; null when the file has no value
+  QList<QString> Columns; // by custom column; null when the file has no value
 };
 
 std::string TDataModIE::InsertFileSQL() const
@@ -113,16 +113,17 @@ std::string TDataModIE::InsertFileSQL() const
     lValues += QStringLiteral(", :c%1").arg(i);
   }
   return U8(
-    QStringLiteral("INSERT OR REPLACE INTO Files ( FullFileName, FileName, Folder, Modified, ReadOnly, SortID, Size, "
-                   "FileType, IsImage,  Title1, Title2, Link, JPEGComment,  ImageAge, Selected, Rotation, Height, "
-                   "Width, Pixels,  TNCropLeft, TNCropRight, TNCropTop, TNCropBottom,  ImageCropLeft, "
-                   "ImageCropRight, ImageCropTop, ImageCropBottom") +
-    lNames +
-    QStringLiteral(") VALUES (:FullFileName, :FileName, :Folder, :modified, :readonly, :SortID, :Size, :FileType, 1, "
-                   ":title1, :title2, :link, :JPEGComment, :imageage, :selected, :Rotation, 0, 0, 0, :TNCropLeft, "
-                   ":TNCropRight, :TNCropTop, :TNCropBottom, :ImageCropLeft, :ImageCropRight, :ImageCropTop, "
-                   ":ImageCropBottom") +
-    lValues + QStringLiteral(")"));
+      QStringLiteral("INSERT OR REPLACE INTO Files ( FullFileName, FileName, Folder, Modified, ReadOnly, SortID, Size, "
+                     "FileType, IsImage,  Title1, Title2, Link, JPEGComment,  ImageAge, Selected, Rotation, Height, "
+                     "Width, Pixels,  TNCropLeft, TNCropRight, TNCropTop, TNCropBottom,  ImageCropLeft, "
+                     "ImageCropRight, ImageCropTop, ImageCropBottom")
+      + lNames
+      + QStringLiteral(
+          ") VALUES (:FullFileName, :FileName, :Folder, :modified, :readonly, :SortID, :Size, :FileType, 1, "
+          ":title1, :title2, :link, :JPEGComment, :imageage, :selected, :Rotation, 0, 0, 0, :TNCropLeft, "
+          ":TNCropRight, :TNCropTop, :TNCropBottom, :ImageCropLeft, :ImageCropRight, :ImageCropTop, "
+          ":ImageCropBottom")
+      + lValues + QStringLiteral(")"));
 }
 
 QString TDataModIE::FileTypeName(const QFileInfo &aFile)
@@ -167,9 +168,9 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
   // Hidden entries stay out, as the file manager shows them. No folder is
   // no folder, not the working directory.
   const QFileInfoList lEntries =
-    aFolder.FullName.isEmpty()
-      ? QFileInfoList()
-      : QDir(aFolder.FullName).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+      aFolder.FullName.isEmpty()
+          ? QFileInfoList()
+          : QDir(aFolder.FullName).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
   const QHash<QString, TDBFileRow> lDBRows = ReadDBFileRows(ExcludeTrailingSlash(aFolder.FullName));
   std::vector<TIEFileRow> lRows;
   lRows.reserve(size_t(lEntries.size()));
@@ -190,8 +191,8 @@ void TDataModIE::FindFilesAndFolders(const TFolderInfo &aFolder)
   // into the model, in the folder's order.
   const TFolderFiles lFiles(aFolder.FullName);
   ParallelReadInOrder(
-    int(lRows.size()), double(lRows.size()) * kFileReadWork,
-    [&](int i) { ReadFileRow(lFiles, lDBRows, lRows[size_t(i)]); }, [&](int i) { AddFile(lRows[size_t(i)]); });
+      int(lRows.size()), double(lRows.size()) * kFileReadWork,
+      [&](int i) { ReadFileRow(lFiles, lDBRows, lRows[size_t(i)]); }, [&](int i) { AddFile(lRows[size_t(i)]); });
   lWrite.Commit();
   if (lRead)
     lRead->Commit();
@@ -253,7 +254,7 @@ void TDataModIE::ReadMetadata(TIEFileRow &r, QIODevice *aJPEG)
       if (!ReadEXIFTiffOfFile(r.FullFileName, lExif, lTiffStart))
         lExif.clear();
     } catch (const std::exception &) {
-      lExif.clear();  // a damaged segment leaves the columns empty
+      lExif.clear(); // a damaged segment leaves the columns empty
     }
   }
   if (!lExif.isEmpty())
@@ -319,8 +320,8 @@ void TDataModIE::ReadEXIFData(TByteView aTiff, bool aRotate, int32_t &aRotation,
       continue;
     TEXIFTag lTag;
     const int32_t lNo = fColumnTagNos.value(i, -1);
-    if (!(lNo >= 0 && ReadEXIFGeneralTag_From_EXIFTiffSection(aTiff, lNo, lTag)) &&
-        !ReadEXIFMakerTag_From_EXIFTiffSection(aTiff, f->TagName, lTag))
+    if (!(lNo >= 0 && ReadEXIFGeneralTag_From_EXIFTiffSection(aTiff, lNo, lTag))
+        && !ReadEXIFMakerTag_From_EXIFTiffSection(aTiff, f->TagName, lTag))
       continue;
     if (f->TagName == QLatin1String("DateTime")) {
       // An absent date (0) is a century old and does not count.

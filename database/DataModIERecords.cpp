@@ -83,8 +83,8 @@ void TDataModIE::LoadCustomFieldValues(int32_t aID)
   for (int i = 0; i < CustomDBFields.Count(); ++i)
     lColumns << QuotedDBFieldName(CustomDBFields.Items(i)->DBFieldName);
   TSQLiteQuery q = SQLiteDatabase->Query(
-    U8(QStringLiteral("SELECT ") + lColumns.join(QStringLiteral(" , ")) + QStringLiteral(" FROM Files WHERE ID=")) +
-    ID(aID) + ";");
+      U8(QStringLiteral("SELECT ") + lColumns.join(QStringLiteral(" , ")) + QStringLiteral(" FROM Files WHERE ID="))
+      + ID(aID) + ";");
   for (int i = 0; i < CustomDBFields.Count(); ++i)
     CustomDBFields.Items(i)->Value = q.Eof() ? QString() : FieldText(q, i);
 }
@@ -94,11 +94,11 @@ bool TDataModIE::LoadMemImageInfo(int32_t aID, bool aForceUpdate)
   if (!aForceUpdate && aID == MemImageInfo.ID)
     return MemImageInfo.ID != -1;
   TSQLiteQuery q = SQLiteDatabase->Query(
-    "SELECT ID, SortID, Folder, FullFilename, FileName, Size, Modified, FileType, Selected, ReadOnly, IsImage, "
-    "Rotation, Height, Width, Pixels, ImageAge, TNCropLeft, TNCropRight, TNCropTop, TNCropBottom, ImageCropLeft, "
-    "ImageCropTop, ImageCropRight, ImageCropBottom, Title1, Title2, Link, JPEGComment, SortString, SortFloat, "
-    "SortInteger, RowID FROM Files WHERE ID = " +
-    ID(aID) + ";");
+      "SELECT ID, SortID, Folder, FullFilename, FileName, Size, Modified, FileType, Selected, ReadOnly, IsImage, "
+      "Rotation, Height, Width, Pixels, ImageAge, TNCropLeft, TNCropRight, TNCropTop, TNCropBottom, ImageCropLeft, "
+      "ImageCropTop, ImageCropRight, ImageCropBottom, Title1, Title2, Link, JPEGComment, SortString, SortFloat, "
+      "SortInteger, RowID FROM Files WHERE ID = "
+      + ID(aID) + ";");
   const bool lFound = !q.Eof();
   if (lFound) {
     ReadMemImageRow(q);
@@ -115,8 +115,8 @@ bool TDataModIE::LoadMemFolderInfo(int32_t aID, bool aForceUpdate)
   if (!aForceUpdate && aID == MemFolderInfo.ID)
     return MemFolderInfo.ID != -1;
   TSQLiteQuery q = SQLiteDatabase->Query("SELECT ID, Folder, Foldername, Modified, Age, Selected, FolderTitle, "
-                                         "StyleFileName, DefaultImageFilename, SortID FROM Folders WHERE ID = " +
-                                         ID(aID) + ";");
+                                         "StyleFileName, DefaultImageFilename, SortID FROM Folders WHERE ID = "
+                                         + ID(aID) + ";");
   TMemFolderInfo &f = MemFolderInfo;
   if (q.Eof()) {
     f = TMemFolderInfo{};
@@ -158,14 +158,14 @@ QString TDataModIE::ChangeSelected(const char *aTable, const char *aNameColumn, 
   const std::string lTable = aTable;
   QString lName;
   {
-    TSQLiteQuery q =
-      SQLiteDatabase->Query("SELECT " + std::string(aNameColumn) + ", Selected FROM " + lTable + " WHERE ID=" + ID(aID));
+    TSQLiteQuery q = SQLiteDatabase->Query("SELECT " + std::string(aNameColumn) + ", Selected FROM " + lTable
+                                           + " WHERE ID=" + ID(aID));
     if (q.Eof() || IsOne(q, 1) == aSelected)
       return QString();
     lName = FieldText(q, 0);
   }
-  SQLiteDatabase->ExecSQL("UPDATE " + lTable + " SET Selected=" + std::string(aSelected ? "1" : "0") +
-                          " WHERE ID=" + ID(aID) + ";");
+  SQLiteDatabase->ExecSQL("UPDATE " + lTable + " SET Selected=" + std::string(aSelected ? "1" : "0")
+                          + " WHERE ID=" + ID(aID) + ";");
   aCount += aSelected ? 1 : -1;
   return lName;
 }
@@ -209,8 +209,8 @@ void TDataModIE::SaveFolderInfo(const TFolderInfo &aFolderInfo)
   db.ExecSQL("UPDATE Folders SET FolderTitle=:FolderTitle, FolderTitleSort=:FolderTitleSort, "
              "StyleFilename=:StyleFilename, DefaultImageFilename=:DefaultImageFilename, SortReversed=:SortReversed, "
              "FoldersSortReversed=:FoldersSortReversed, SortType=:SortType, FoldersSortType=:FoldersSortType "
-             "WHERE ID=" +
-             ID(aFolderInfo.ID) + ";");
+             "WHERE ID="
+             + ID(aFolderInfo.ID) + ";");
   LoadMemFolderInfo(MemFolderInfo.ID, true);
   if (DataModule1)
     DataModule1->SaveFolderInfo(aFolderInfo);
@@ -271,8 +271,8 @@ void TDataModIE::SaveRotation(const TMemImageInfo &aMemImageInfo)
   db.ExecSQL("UPDATE Files SET Rotation=:Rotation, Height=:Height, Width=:Width, Pixels=:Pixels, "
              "TNCropLeft=:TNCropLeft, TNCropTop=:TNCropTop, TNCropRight=:TNCropRight, TNCropBottom=:TNCropBottom, "
              "ImageCropLeft=:ImageCropLeft, ImageCropTop=:ImageCropTop, ImageCropRight=:ImageCropRight, "
-             "ImageCropBottom=:ImageCropBottom WHERE ID=" +
-             ID(r.ID) + ";");
+             "ImageCropBottom=:ImageCropBottom WHERE ID="
+             + ID(r.ID) + ";");
   if (MemImageInfo.ID == r.ID && &MemImageInfo != &r) {
     MemImageInfo.Rotation = r.Rotation;
     MemImageInfo.Height = r.Height;
@@ -285,8 +285,8 @@ void TDataModIE::SaveRotation(const TMemImageInfo &aMemImageInfo)
 void TDataModIE::SetCurrentImageCrop(int32_t aID, TCropType aCropType, const TRect &aRect)
 {
   AddRect(*SQLiteDatabase, aRect);
-  SQLiteDatabase->ExecSQL(std::string("UPDATE Files SET ") + (aCropType == ctThumbnail ? kTNCropSet : kImageCropSet) +
-                          " WHERE ID=" + ID(aID) + ";");
+  SQLiteDatabase->ExecSQL(std::string("UPDATE Files SET ") + (aCropType == ctThumbnail ? kTNCropSet : kImageCropSet)
+                          + " WHERE ID=" + ID(aID) + ";");
   if (MemImageInfo.ID == aID)
     (aCropType == ctThumbnail ? MemImageInfo.TNCrop : MemImageInfo.ImageCrop) = aRect;
 }
@@ -308,8 +308,8 @@ void TDataModIE::RenameFile(int32_t aID, const QString &aFullFileName)
   AddParam(db, "Folder", lInfo.path());
   AddParam(db, "Filename", lInfo.fileName());
   AddParam(db, "FullFilename", aFullFileName);
-  db.ExecSQL("UPDATE Files SET   Folder=:Folder,   Filename=:Filename,   FullFilename=:FullFilename  WHERE ID=" +
-             ID(aID));
+  db.ExecSQL("UPDATE Files SET   Folder=:Folder,   Filename=:Filename,   FullFilename=:FullFilename  WHERE ID="
+             + ID(aID));
   if (MemImageInfo.ID == aID) {
     MemImageInfo.Folder = lInfo.path();
     MemImageInfo.FileName = lInfo.fileName();
@@ -329,8 +329,8 @@ void TDataModIE::RenameFolder(int32_t aID, const QString &aNewName)
 void TDataModIE::DeleteItems(const QList<int32_t> &aImageIDs)
 {
   if (!aImageIDs.isEmpty())
-    SQLiteDatabase->ExecSQL(U8(QStringLiteral("DELETE FROM Files WHERE ID IN (") + IntArrayToCSV(aImageIDs, false) +
-                               QStringLiteral(")")));
+    SQLiteDatabase->ExecSQL(
+        U8(QStringLiteral("DELETE FROM Files WHERE ID IN (") + IntArrayToCSV(aImageIDs, false) + QStringLiteral(")")));
   RefreshFileCount();
 }
 
@@ -350,8 +350,7 @@ void TDataModIE::GetFilenameAndRotationsFromID(int32_t aID, QString &aFullFileNa
   aRotation = int32_t(q.FieldAsInt(1));
 }
 
-void TDataModIE::GetTitlesFromMemTable(const QString &aFullFileName, QString &aTitle1, QString &aTitle2,
-                                       QString &aLink)
+void TDataModIE::GetTitlesFromMemTable(const QString &aFullFileName, QString &aTitle1, QString &aTitle2, QString &aLink)
 {
   AddParam(*SQLiteDatabase, "FullFileName", aFullFileName);
   TSQLiteQuery q = SQLiteDatabase->Query("SELECT Title1, Title2, Link FROM Files WHERE FullFileName=:FullFileName;");

@@ -24,12 +24,14 @@ struct TImageSortColumn {
 };
 
 const TImageSortColumn kImageSortColumns[] = {
-  {istCustom, "SortID", false},   {istName, "Filename", true},      {istSize, "Size", false},
-  {istDate, "Modified", false},   {istType, "FileType", true},      {istTitle1, "Title1", true},
-  {istTitle2, "Title2", true},    {istWeDoNotUseThisOne, "Filename", false},
-  {istSelected, "Selected", false}, {istLink, "Link", true},        {istHeight, "Height", false},
-  {istWidth, "Width", false},     {istPixels, "Pixels", false},     {istJPEGComment, "JPEGComment", true},
-  {istImageAge, "ImageAge", false},
+    {istCustom, "SortID", false},     {istName, "Filename", true},
+    {istSize, "Size", false},         {istDate, "Modified", false},
+    {istType, "FileType", true},      {istTitle1, "Title1", true},
+    {istTitle2, "Title2", true},      {istWeDoNotUseThisOne, "Filename", false},
+    {istSelected, "Selected", false}, {istLink, "Link", true},
+    {istHeight, "Height", false},     {istWidth, "Width", false},
+    {istPixels, "Pixels", false},     {istJPEGComment, "JPEGComment", true},
+    {istImageAge, "ImageAge", false},
 };
 
 // A filter as a LIKE pattern: lower-cased ASCII letters, trimmed, "%" and
@@ -56,15 +58,14 @@ struct TMetaSortValue {
   double Float = 0, DateTime = 0;
 };
 
-TMetaSortValue ReadSortTag(const QString &aFile, TDBCustomExifFieldType aKind, const QString &aTagName,
-                           int32_t aTagNo)
+TMetaSortValue ReadSortTag(const QString &aFile, TDBCustomExifFieldType aKind, const QString &aTagName, int32_t aTagNo)
 {
   TMetaSortValue r;
   if (aKind == dbftIPTC) {
     TIPTCTag t;
     if ((r.Found = ReadIPTCTagFromFile(aFile, aTagName, t)))
-      r = {true, t.DataType, t.ValueString.isEmpty() ? t.Data : t.ValueString, t.ValueInteger, t.ValueFloat,
-           t.ValueDateTime};
+      r = {true,           t.DataType,   t.ValueString.isEmpty() ? t.Data : t.ValueString,
+           t.ValueInteger, t.ValueFloat, t.ValueDateTime};
     return r;
   }
   TEXIFTag t;
@@ -109,8 +110,8 @@ void TDataModIE::UpdateSortedFolderIDs(TFoldersSortType aFoldersSortType, bool a
     AddParam(*SQLiteDatabase, "p", lPattern);
     lWhere = QStringLiteral(" WHERE LOWER(FolderName)  LIKE :p OR LOWER(FolderTitle) LIKE :p ");
   }
-  FolderSortIDs =
-    IDsFromQuery(QStringLiteral("SELECT ID FROM Folders ") + lWhere + GetFoldersORDERClause(aFoldersSortType, aSortReversed));
+  FolderSortIDs = IDsFromQuery(QStringLiteral("SELECT ID FROM Folders ") + lWhere
+                               + GetFoldersORDERClause(aFoldersSortType, aSortReversed));
   fFolderSortPositions.clear();
 }
 
@@ -133,29 +134,19 @@ QString TDataModIE::GetImageORDERClause(const TFolderInfo &aFolderInfo)
   }
   // Checked pictures come first when not reversed.
   const bool lDesc = s.SortType == istSelected ? !s.Reversed : s.Reversed;
-  return QStringLiteral("ORDER BY ") + lColumn + QStringLiteral(" ") +
-         (lNoCase ? QStringLiteral(" COLLATE NOCASE ") : QString()) + (lDesc ? QStringLiteral(" DESC ") : QString());
+  return QStringLiteral("ORDER BY ") + lColumn + QStringLiteral(" ")
+         + (lNoCase ? QStringLiteral(" COLLATE NOCASE ") : QString()) + (lDesc ? QStringLiteral(" DESC ") : QString());
 }
 
 QString TDataModIE::GetFoldersORDERClause(TFoldersSortType aFoldersSortType, bool aSortReversed)
 {
   QString lColumn;
   switch (aFoldersSortType) {
-  case fstCustom:
-    lColumn = QStringLiteral(" SortID ");
-    break;
-  case fstDate:
-    lColumn = QStringLiteral(" Modified ");
-    break;
-  case fstFolderTitle:
-    lColumn = QStringLiteral(" FolderTitleSort ");
-    break;
-  case fstSelected:
-    lColumn = QStringLiteral(" Selected ");
-    break;
-  default:
-    lColumn = QStringLiteral(" Folder ");
-    break;
+  case fstCustom: lColumn = QStringLiteral(" SortID "); break;
+  case fstDate: lColumn = QStringLiteral(" Modified "); break;
+  case fstFolderTitle: lColumn = QStringLiteral(" FolderTitleSort "); break;
+  case fstSelected: lColumn = QStringLiteral(" Selected "); break;
+  default: lColumn = QStringLiteral(" Folder "); break;
   }
   QString r = QStringLiteral("ORDER BY ") + lColumn;
   const bool lKnown = aFoldersSortType >= fstName && aFoldersSortType <= fstSelected;
@@ -223,7 +214,7 @@ int PositionIn(const QList<int32_t> &aIDs, QHash<int32_t, int> &aPositions, int3
   if (aPositions.size() > aIDs.size() || (aPositions.isEmpty() && !aIDs.isEmpty())) {
     aPositions.clear();
     for (int i = int(aIDs.size()) - 1; i >= 0; --i)
-      aPositions.insert(aIDs[i], i);  // the first occurrence wins
+      aPositions.insert(aIDs[i], i); // the first occurrence wins
   }
   return aPositions.value(aID, -1);
 }
@@ -247,7 +238,7 @@ QList<int32_t> TDataModIE::IDsFromNames(const char *aTable, const char *aColumn,
   // One parameter holds every name, however many and whatever they contain.
   AddParam(*SQLiteDatabase, "Names", JsonArrayText(aNames));
   return IDsFromQuery(QStringLiteral("SELECT ID FROM %1 WHERE %2 IN (SELECT value FROM json_each(:Names)) ORDER BY ID;")
-                        .arg(QLatin1String(aTable), QLatin1String(aColumn)));
+                          .arg(QLatin1String(aTable), QLatin1String(aColumn)));
 }
 
 void TDataModIE::GetFileIDsFromNames(const QStringList &aFullFileNames, QList<int32_t> &aFileIDs)
@@ -324,16 +315,15 @@ void TDataModIE::SaveSortOrder(const char *aTable, const char *aKeyColumn, const
       const int p = lPositions.value(int32_t(r.ID), -1);
       if (p == r.SortID)
         continue;
-      SQLiteDatabase->ExecSQL("UPDATE " + lTable + " SET SortID=" + std::to_string(p) +
-                              " WHERE ID=" + std::to_string(r.ID));
+      SQLiteDatabase->ExecSQL("UPDATE " + lTable + " SET SortID=" + std::to_string(p)
+                              + " WHERE ID=" + std::to_string(r.ID));
       if (!lDB)
         continue;
       AddParam(*lDB, "Key", r.Key);
       lDB->ExecSQL("UPDATE " + lTable + " SET SortIndex=" + std::to_string(p) + " WHERE " + lKey + "=:Key");
       if (lDB->Changes() == 0) {
         AddParam(*lDB, "Key", r.Key);
-        lDB->ExecSQL("INSERT INTO " + lTable + " (" + lKey + ", SortIndex)  VALUES(:Key, " + std::to_string(p) +
-                     ");");
+        lDB->ExecSQL("INSERT INTO " + lTable + " (" + lKey + ", SortIndex)  VALUES(:Key, " + std::to_string(p) + ");");
       }
     }
   };

@@ -25,9 +25,9 @@ struct TTitleField {
 };
 
 const TTitleField kTitleFields[] = {
-  {"Title1", &TKelnoSettings::Title1Storage, &TImagePanel::Title1, &TImagePanel::CheckedMultiTitle1},
-  {"Title2", &TKelnoSettings::Title2Storage, &TImagePanel::Title2, &TImagePanel::CheckedMultiTitle2},
-  {"Link", &TKelnoSettings::LinkStorage, &TImagePanel::Link, &TImagePanel::CheckedMultiLink},
+    {"Title1", &TKelnoSettings::Title1Storage, &TImagePanel::Title1, &TImagePanel::CheckedMultiTitle1},
+    {"Title2", &TKelnoSettings::Title2Storage, &TImagePanel::Title2, &TImagePanel::CheckedMultiTitle2},
+    {"Link", &TKelnoSettings::LinkStorage, &TImagePanel::Link, &TImagePanel::CheckedMultiLink},
 };
 
 bool AnyChecked(const TImagePanel &p)
@@ -46,8 +46,7 @@ void SaveFieldToDB(TSQLiteDatabase &aDb, const TTitleField &aField, const QStrin
     return;
   }
   const std::string lUpdate = "UPDATE Files Set " + lColumn + "=:FieldValue WHERE FullFileName=:FullFileName;";
-  const std::string lInsert =
-    "INSERT INTO Files (FullFileName, " + lColumn + ") VALUES(:FullFileName, :FieldValue);";
+  const std::string lInsert = "INSERT INTO Files (FullFileName, " + lColumn + ") VALUES(:FullFileName, :FieldValue);";
   UpdateElseInsert(aDb, lUpdate.c_str(), lInsert.c_str(), [&](TSQLiteDatabase &db) {
     AddParam(db, "FieldValue", aValue);
     AddParam(db, "FullFileName", aFile);
@@ -63,8 +62,8 @@ void TDataModIE::GetMultiTitles(const QList<int32_t> &aImageIDs, TImagePanel &aI
   aImagePanel.Link.clear();
   if (aImageIDs.isEmpty())
     return;
-  TSQLiteQuery q = SQLiteDatabase->Query(U8(QStringLiteral("SELECT Title1, Title2, Link FROM Files WHERE ID IN (") +
-                                            IntArrayToCSV(aImageIDs, false) + QStringLiteral(")")));
+  TSQLiteQuery q = SQLiteDatabase->Query(U8(QStringLiteral("SELECT Title1, Title2, Link FROM Files WHERE ID IN (")
+                                            + IntArrayToCSV(aImageIDs, false) + QStringLiteral(")")));
   if (q.Eof())
     return;
   for (const TTitleField &f : kTitleFields)
@@ -84,8 +83,8 @@ void TDataModIE::GetMultiTitles(const QList<int32_t> &aImageIDs, TImagePanel &aI
 
 void TDataModIE::SaveTitlesToIPTC(const QString &aFullFileName, const TImagePanel &aImagePanel)
 {
-  if (!AnyTitlesStoredInIPTC() || !AnyChecked(aImagePanel) || !FileSupportsIPTC(aFullFileName) ||
-      !QFileInfo::exists(aFullFileName))
+  if (!AnyTitlesStoredInIPTC() || !AnyChecked(aImagePanel) || !FileSupportsIPTC(aFullFileName)
+      || !QFileInfo::exists(aFullFileName))
     return;
   TIPTCData lData;
   lData.LoadFromGraphic(aFullFileName);
@@ -109,7 +108,7 @@ void TDataModIE::SaveTitles(const QList<int32_t> &aImageIDs, const TImagePanel &
   std::unique_ptr<TDBProgress> lProgress;
   if (n >= 2 && DataModuleHooks().Progress)
     lProgress = DataModuleHooks().Progress(
-      {QStringLiteral("Saving title information"), QStringLiteral("Initialization..."), true, 1});
+        {QStringLiteral("Saving title information"), QStringLiteral("Initialization..."), true, 1});
   TSQLiteDatabase &lDB = *DataModule1->SQLiteDatabase;
   TSQLiteTransaction lTransaction(lDB);
   QString lFailure;
@@ -129,8 +128,8 @@ void TDataModIE::SaveTitles(const QList<int32_t> &aImageIDs, const TImagePanel &
     bool lReadOnly = false;
     QString lOld[3];
     {
-      TSQLiteQuery q = SQLiteDatabase->Query("SELECT FullFileName, ReadOnly, Title1, Title2, Link FROM Files WHERE ID=" +
-                                             std::to_string(lID));
+      TSQLiteQuery q = SQLiteDatabase->Query("SELECT FullFileName, ReadOnly, Title1, Title2, Link FROM Files WHERE ID="
+                                             + std::to_string(lID));
       if (q.Eof()) {
         lFailure = QStringLiteral("Unable to save title: picture %1 is no longer in the folder shown.").arg(lID);
         break;
@@ -153,8 +152,8 @@ void TDataModIE::SaveTitles(const QList<int32_t> &aImageIDs, const TImagePanel &
         if (!(lPanel.*f.Checked))
           continue;
         AddParam(*SQLiteDatabase, "Value", lPanel.*f.Text);
-        SQLiteDatabase->ExecSQL(std::string("UPDATE Files Set ") + f.Column + "=:Value WHERE ID=" +
-                                std::to_string(lID) + ";");
+        SQLiteDatabase->ExecSQL(std::string("UPDATE Files Set ") + f.Column + "=:Value WHERE ID=" + std::to_string(lID)
+                                + ";");
         SaveFieldToDB(lDB, f, lFile, lPanel.*f.Text, lTakesIPTC && TitleStorageDataSet(Settings.*f.Storage) >= 0);
       }
       if (lIPTC && lTakesIPTC)
@@ -166,13 +165,13 @@ void TDataModIE::SaveTitles(const QList<int32_t> &aImageIDs, const TImagePanel &
         lDB.ExecSQL("RELEASE SaveTitle");
         for (int k = 0; k < 3; ++k) {
           AddParam(*SQLiteDatabase, "Value", lOld[k]);
-          SQLiteDatabase->ExecSQL(std::string("UPDATE Files Set ") + kTitleFields[k].Column +
-                                  "=:Value WHERE ID=" + std::to_string(lID) + ";");
+          SQLiteDatabase->ExecSQL(std::string("UPDATE Files Set ") + kTitleFields[k].Column
+                                  + "=:Value WHERE ID=" + std::to_string(lID) + ";");
         }
       } catch (const std::exception &) {
       }
-      lFailure = QStringLiteral("Unable to save title for \"") + lFile + QStringLiteral("\". ") +
-                 QString::fromUtf8(e.what());
+      lFailure =
+          QStringLiteral("Unable to save title for \"") + lFile + QStringLiteral("\". ") + QString::fromUtf8(e.what());
       break;
     }
   }

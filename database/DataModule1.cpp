@@ -51,14 +51,14 @@ void TDataModule1::DataModuleCreate()
 {
   const QString lFile = Settings.DatabaseFile;
   if (!QFileInfo::exists(lFile)) {
-    const QString lLegacy = !Settings.OldDBISAMDatabaseFolder.isEmpty() &&
-                                QFileInfo(Settings.OldDBISAMDatabaseFolder).isDir()
-                              ? Settings.OldDBISAMDatabaseFolder
-                              : Settings.KelnoPath + QStringLiteral("Data");
+    const QString lLegacy =
+        !Settings.OldDBISAMDatabaseFolder.isEmpty() && QFileInfo(Settings.OldDBISAMDatabaseFolder).isDir()
+            ? Settings.OldDBISAMDatabaseFolder
+            : Settings.KelnoPath + QStringLiteral("Data");
     ImporteerDBISAMDatabase(lLegacy, lFile);
   } else if (!QFileInfo(lFile).isWritable()) {
-    MessageDlg(QStringLiteral("The Kelno database file \"%1\" is read-only. ").arg(lFile) +
-                 QStringLiteral("This will cause many problems. Change the file permissions in Windows."),
+    MessageDlg(QStringLiteral("The Kelno database file \"%1\" is read-only. ").arg(lFile)
+                   + QStringLiteral("This will cause many problems. Change the file permissions in Windows."),
                mtError, MsgDlgButtons({mbOK}));
   }
   OpenDatabase();
@@ -78,7 +78,7 @@ void TDataModule1::OpenDatabase()
     SQLiteDatabase->Close();
     if (e.IsBusy())
       KelnoException(QStringLiteral("The Kelno database file \"%1\" is in use by another program: %2")
-                       .arg(lFile, QString::fromUtf8(e.what())));
+                         .arg(lFile, QString::fromUtf8(e.what())));
     if (!e.IsDamaged())
       throw;
   }
@@ -88,7 +88,7 @@ void TDataModule1::OpenDatabase()
   CreateDatabaseTables();
   KelnoDialog(QStringLiteral("The Kelno database file \"%1\" was damaged and has been moved to \"%2\". "
                              "A new, empty database has been created.")
-                .arg(lFile, fDamagedDatabaseFile),
+                  .arg(lFile, fDamagedDatabaseFile),
               mtWarning, MsgDlgButtons({mbOK}));
 }
 
@@ -111,8 +111,8 @@ void TDataModule1::ImporteerDBISAMDatabase(const QString &aDBISAMFolder, const Q
   TDataModuleHooks &h = DataModuleHooks();
   std::unique_ptr<TDBProgress> lProgress;
   if (h.Progress)
-    lProgress = h.Progress({QStringLiteral("Database Upgrade"), QStringLiteral("Updating Database. Do *not* interrupt!"),
-                            false, 60});
+    lProgress = h.Progress(
+        {QStringLiteral("Database Upgrade"), QStringLiteral("Updating Database. Do *not* interrupt!"), false, 60});
   if (h.ConvertLegacyDatabase && !h.ConvertLegacyDatabase(aDBISAMFolder, aSQLiteFile))
     KelnoLogWarning(QStringLiteral("The legacy database in \"%1\" was not converted").arg(aDBISAMFolder));
 }
@@ -129,7 +129,7 @@ void TDataModule1::ClearThumbnailCache_Pending_HTMLImage()
 {
   const auto &lClear = DataModuleHooks().ClearThumbnailCacheFiles;
   if (!lClear)
-    return;  // no cache yet: the list waits
+    return; // no cache yet: the list waits
   QStringList lFiles;
   {
     std::lock_guard lLock(fHTMLImageCacheLock);

@@ -22,7 +22,7 @@ class TSQLiteQuery;
 
 // One picture's stored values, or the defaults when it has no row.
 struct TDBImageValues {
-  bool RowFound = false;  // without a row the record's size is not yet known
+  bool RowFound = false; // without a row the record's size is not yet known
   QString DBTitle1, DBTitle2, DBLink;
   bool Selected = true;
   int32_t Rotation = 0;
@@ -108,10 +108,8 @@ public:
   void EmptyTables(bool aDeleteFiles, bool aDeleteFolders, bool aDeleteBookmarks);
   bool DBFileOperation(const QStringList &aFromFileNames, const QString &aToFolder, TFileOperation aFileOperation);
   void MoveFolderInDB(const QString &aFromFolder, const QString &aToFolder);
-  void MoveFileRecord(const QString &aFromFileName, const QString &aToFileName, int32_t aNewSortId,
-                      bool aUpdateSortId);
-  void CopyFileRecord(const QString &aFromFileName, const QString &aToFileName, int32_t aNewSortId,
-                      bool aUpdateSortId);
+  void MoveFileRecord(const QString &aFromFileName, const QString &aToFileName, int32_t aNewSortId, bool aUpdateSortId);
+  void CopyFileRecord(const QString &aFromFileName, const QString &aToFileName, int32_t aNewSortId, bool aUpdateSortId);
   void MoveFolderRecord(const QString &aFrom, const QString &aTo);
   void CopyFolderRecord(const QString &aFrom, const QString &aTo);
   void GetFileNamesInFolder(const QString &aFromBaseFolder, const QString &aToBaseFolder, QStringList &aToFilenames,

@@ -35,9 +35,8 @@ QString SiblingTempFile(const QString &aFile)
   QTemporaryFile lTemp(aFile + QStringLiteral(".XXXXXX"));
   lTemp.setAutoRemove(false);
   if (!lTemp.open())
-    throw std::runtime_error(QStringLiteral("Unable to create a file beside \"%1\": %2")
-                               .arg(aFile, lTemp.errorString())
-                               .toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Unable to create a file beside \"%1\": %2").arg(aFile, lTemp.errorString()).toStdString());
   return lTemp.fileName();
 }
 
@@ -71,10 +70,11 @@ struct TTempFileGuard {
 void TDataModule1::BackupDatabaseTo(const QString &aFileName)
 {
   // Replacing the open file by its copy would lose every later change.
-  if (QFileInfo(aFileName).absoluteFilePath() == QFileInfo(Settings.DatabaseFile).absoluteFilePath() ||
-      IsSameFile(aFileName, Settings.DatabaseFile))
-    throw std::runtime_error(
-      QStringLiteral("\"%1\" is the database itself; choose another name for the backup.").arg(aFileName).toStdString());
+  if (QFileInfo(aFileName).absoluteFilePath() == QFileInfo(Settings.DatabaseFile).absoluteFilePath()
+      || IsSameFile(aFileName, Settings.DatabaseFile))
+    throw std::runtime_error(QStringLiteral("\"%1\" is the database itself; choose another name for the backup.")
+                                 .arg(aFileName)
+                                 .toStdString());
   TTempFileGuard lTemp{SiblingTempFile(aFileName)};
   SQLiteDatabase->BackupTo(U8(lTemp.Name));
   // The user agreed to replace an existing backup of that name.
@@ -85,13 +85,12 @@ void TDataModule1::BackupDatabaseTo(const QString &aFileName)
 
 void TDataModule1::BackupDatabase()
 {
-  const QString lFile =
-    AskFileName(fdkSave, QStringLiteral("Kelno database backup files (*.klk)|*.klk"),
-                QStringLiteral("Kelno Database Backup ") + DateToXMLDate(QDate::currentDate()));
+  const QString lFile = AskFileName(fdkSave, QStringLiteral("Kelno database backup files (*.klk)|*.klk"),
+                                    QStringLiteral("Kelno Database Backup ") + DateToXMLDate(QDate::currentDate()));
   if (lFile.isEmpty())
     return;
   std::unique_ptr<TDBProgress> lProgress =
-    ShowProgress(QStringLiteral("Database backup progress"), QStringLiteral("Initiating backup"), 1);
+      ShowProgress(QStringLiteral("Database backup progress"), QStringLiteral("Initiating backup"), 1);
   if (lProgress->Cancelled())
     return;
   try {
@@ -112,12 +111,12 @@ void TDataModule1::RestorePlainBackup(const QString &aBackupFileName)
   QFile::remove(lTemp.Name);
   if (!QFile::copy(aBackupFileName, lTemp.Name))
     throw std::runtime_error(
-      QStringLiteral("Unable to copy \"%1\" to \"%2\"").arg(aBackupFileName, lTemp.Name).toStdString());
+        QStringLiteral("Unable to copy \"%1\" to \"%2\"").arg(aBackupFileName, lTemp.Name).toStdString());
   CheckDatabaseFile(lTemp.Name);
   SQLiteDatabase->Close();
   // The old file stays until the new one has taken its name.
   const bool lRenamed =
-    std::rename(QFile::encodeName(lTemp.Name).constData(), QFile::encodeName(lDatabase).constData()) == 0;
+      std::rename(QFile::encodeName(lTemp.Name).constData(), QFile::encodeName(lDatabase).constData()) == 0;
   if (lRenamed)
     lTemp.Name.clear();
   SQLiteDatabase->Open(U8(lDatabase));
@@ -142,7 +141,7 @@ void TDataModule1::RestoreLegacyBackup(const QString &aBackupFileName)
   const auto &lConvert = DataModuleHooks().ConvertLegacyDatabase;
   if (!lConvert || !lConvert(lFolder, lConverted.Name) || !QFileInfo::exists(lConverted.Name))
     throw std::runtime_error(
-      QStringLiteral("The legacy database backup \"%1\" could not be converted.").arg(aBackupFileName).toStdString());
+        QStringLiteral("The legacy database backup \"%1\" could not be converted.").arg(aBackupFileName).toStdString());
   RestorePlainBackup(lConverted.Name);
 }
 
@@ -158,15 +157,16 @@ void TDataModule1::RestoreDatabaseFrom(const QString &aBackupFileName)
 void TDataModule1::RestoreDatabase()
 {
   const QString lFile =
-    AskFileName(fdkOpen, QStringLiteral("Kelno database backup files (*.klk,*.klz)|*.klk;*.klz"), QString());
+      AskFileName(fdkOpen, QStringLiteral("Kelno database backup files (*.klk,*.klz)|*.klk;*.klz"), QString());
   if (lFile.isEmpty())
     return;
-  if (KelnoDialog(QStringLiteral("Restore Kelno database \"%1\"?. ").arg(lFile) +
-                    QStringLiteral("Your current database will be overwritten."),
-                  mtWarning, MsgDlgButtons({mbOK, mbCancel})) != mrOk)
+  if (KelnoDialog(QStringLiteral("Restore Kelno database \"%1\"?. ").arg(lFile)
+                      + QStringLiteral("Your current database will be overwritten."),
+                  mtWarning, MsgDlgButtons({mbOK, mbCancel}))
+      != mrOk)
     return;
   std::unique_ptr<TDBProgress> lProgress =
-    ShowProgress(QStringLiteral("Database restore progress"), QStringLiteral("Initiating restore"), 0);
+      ShowProgress(QStringLiteral("Database restore progress"), QStringLiteral("Initiating restore"), 0);
   try {
     RestoreDatabaseFrom(lFile);
   } catch (const std::exception &e) {
@@ -177,8 +177,8 @@ void TDataModule1::RestoreDatabase()
       }
     }
     lProgress.reset();
-    KelnoDialog(QStringLiteral("Kelno database restore failed; the current database is kept.\n") +
-                  QString::fromUtf8(e.what()),
+    KelnoDialog(QStringLiteral("Kelno database restore failed; the current database is kept.\n")
+                    + QString::fromUtf8(e.what()),
                 mtError, MsgDlgButtons({mbOK}));
     return;
   }
@@ -187,6 +187,6 @@ void TDataModule1::RestoreDatabase()
   lProgress->SetLabel(QStringLiteral("Restore complete"));
   lProgress->SetPosition(100);
   lProgress.reset();
-  KelnoDialog(QStringLiteral("Kelno database backup \"%1\" has been successfully restored.").arg(lFile),
-              mtInformation, MsgDlgButtons({mbOK}));
+  KelnoDialog(QStringLiteral("Kelno database backup \"%1\" has been successfully restored.").arg(lFile), mtInformation,
+              MsgDlgButtons({mbOK}));
 }

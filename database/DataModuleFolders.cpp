@@ -51,8 +51,8 @@ void TDataModule1::LoadFolderDBInfo(TFolderInfo &aFolderInfo)
 {
   AddParam(*SQLiteDatabase, "Folder", aFolderInfo.FullName);
   TSQLiteQuery q = SQLiteDatabase->Query(
-    "SELECT Title, Selected, SortIndex, SortType, SortReversed, SortField,  FolderSortType, FolderSortReversed, "
-    "DefaultImageFileName, StyleFileName FROM Folders WHERE Folder=:Folder;");
+      "SELECT Title, Selected, SortIndex, SortType, SortReversed, SortField,  FolderSortType, FolderSortReversed, "
+      "DefaultImageFileName, StyleFileName FROM Folders WHERE Folder=:Folder;");
   const TFolderInfo lDefaults = DefaultFolderInfo(aFolderInfo.FullName);
   if (q.Eof()) {
     aFolderInfo.Title.clear();
@@ -76,8 +76,8 @@ void TDataModule1::LoadFolderDBInfo(TFolderInfo &aFolderInfo)
     aFolderInfo.ImageSort.FieldName = FieldText(q, "SortField");
   }
   aFolderInfo.FoldersSortType = q.FieldIsNull("FolderSortType")
-                                  ? lDefaults.FoldersSortType
-                                  : static_cast<TFoldersSortType>(q.FieldAsInt("FolderSortType"));
+                                    ? lDefaults.FoldersSortType
+                                    : static_cast<TFoldersSortType>(q.FieldAsInt("FolderSortType"));
   aFolderInfo.FoldersSortReversed = q.FieldAsInt("FolderSortReversed") == 1;
   aFolderInfo.DefaultImage = FieldText(q, "DefaultImageFileName");
   aFolderInfo.StyleFullFileName = FieldText(q, "StyleFileName");
@@ -87,24 +87,24 @@ void TDataModule1::SaveFolderInfo(const TFolderInfo &aFolderInfo)
 {
   const QString lFolder = ExcludeTrailingSlash(aFolderInfo.FullName);
   UpdateElseInsert(
-    *SQLiteDatabase,
-    "UPDATE Folders SET Title=:Title, Selected=:Selected, SortType=:SortType, SortIndex=:SortIndex, "
-    "SortField=:SortField, SortReversed=:SortReversed, FolderSortType=:FolderSortType, "
-    "FolderSortReversed=:FolderSortReversed, DefaultImageFileName=:DefaultImageFileName, "
-    "StyleFileName=:StyleFileName WHERE Folder=:Folder;",
-    "INSERT INTO Folders (Folder, Title, Selected, SortType, SortIndex, SortField, SortReversed, FolderSortType, "
-    "FolderSortReversed, DefaultImageFileName, StyleFileName)  VALUES(:Folder, :Title, :Selected, :SortType, "
-    ":SortIndex, :SortField, :SortReversed, :FolderSortType, :FolderSortReversed, :DefaultImageFileName, "
-    ":StyleFileName);",
-    [&](TSQLiteDatabase &db) {
-      AddParam(db, "Folder", lFolder);
-      AddParam(db, "Title", aFolderInfo.Title);
-      db.AddParamInt("Selected", aFolderInfo.Selected ? 1 : 0);
-      db.AddParamInt("SortIndex", aFolderInfo.SortInteger);
-      AddSortParams(db, aFolderInfo);
-      AddParam(db, "DefaultImageFileName", aFolderInfo.DefaultImage);
-      AddParam(db, "StyleFileName", aFolderInfo.StyleFullFileName);
-    });
+      *SQLiteDatabase,
+      "UPDATE Folders SET Title=:Title, Selected=:Selected, SortType=:SortType, SortIndex=:SortIndex, "
+      "SortField=:SortField, SortReversed=:SortReversed, FolderSortType=:FolderSortType, "
+      "FolderSortReversed=:FolderSortReversed, DefaultImageFileName=:DefaultImageFileName, "
+      "StyleFileName=:StyleFileName WHERE Folder=:Folder;",
+      "INSERT INTO Folders (Folder, Title, Selected, SortType, SortIndex, SortField, SortReversed, FolderSortType, "
+      "FolderSortReversed, DefaultImageFileName, StyleFileName)  VALUES(:Folder, :Title, :Selected, :SortType, "
+      ":SortIndex, :SortField, :SortReversed, :FolderSortType, :FolderSortReversed, :DefaultImageFileName, "
+      ":StyleFileName);",
+      [&](TSQLiteDatabase &db) {
+        AddParam(db, "Folder", lFolder);
+        AddParam(db, "Title", aFolderInfo.Title);
+        db.AddParamInt("Selected", aFolderInfo.Selected ? 1 : 0);
+        db.AddParamInt("SortIndex", aFolderInfo.SortInteger);
+        AddSortParams(db, aFolderInfo);
+        AddParam(db, "DefaultImageFileName", aFolderInfo.DefaultImage);
+        AddParam(db, "StyleFileName", aFolderInfo.StyleFullFileName);
+      });
   if (const auto &lHook = DataModuleHooks().FolderInfoSaved)
     lHook(aFolderInfo);
 }
@@ -148,8 +148,8 @@ int64_t TDataModule1::FolderMaxSortIDFromDB(const QString &aFolder)
   // Whole path components and exact letters: "/a_b" must not catch "/aXb".
   AddParam(*SQLiteDatabase, "Path", WithTrailingSlash(aFolder));
   return SQLiteDatabase->GetSingleInteger(
-    "SELECT IFNULL(MAX(SortIndex), 0) FROM Files WHERE substr(FullFilename, 1, length(:Path)) = :Path "
-    "AND instr(substr(FullFilename, length(:Path) + 1), '/') = 0;");
+      "SELECT IFNULL(MAX(SortIndex), 0) FROM Files WHERE substr(FullFilename, 1, length(:Path)) = :Path "
+      "AND instr(substr(FullFilename, length(:Path) + 1), '/') = 0;");
 }
 
 void TDataModule1::LoadCategoriesDatabaseInfo(std::vector<TDBCategoryInfo> &aCategories)

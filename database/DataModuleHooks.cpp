@@ -13,8 +13,8 @@ bool DefaultContainsImages(const QString &aFolder)
   const QFileInfoList lFiles = QDir(aFolder).entryInfoList(QDir::Files);
   for (const QFileInfo &f : lFiles) {
     const QString lName = f.filePath();
-    if (IsJpegFile(lName) || IsTiffFile(lName) || IsMovieImageFile(lName) || IsHTMLImageFile(lName) ||
-        lFormats.contains(f.suffix().toLower().toLatin1()))
+    if (IsJpegFile(lName) || IsTiffFile(lName) || IsMovieImageFile(lName) || IsHTMLImageFile(lName)
+        || lFormats.contains(f.suffix().toLower().toLatin1()))
       return true;
   }
   return false;

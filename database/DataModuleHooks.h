@@ -32,9 +32,9 @@ struct TDBProgressRequest {
 enum TDBFileDialogKind : int32_t { fdkSave = 0, fdkOpen = 1 };
 struct TDBFileDialogRequest {
   TDBFileDialogKind Kind = fdkOpen;
-  QString Filter;  // "Description (*.a)|*.a"
+  QString Filter; // "Description (*.a)|*.a"
   QString DefaultExt;
-  QString FileName;  // proposed name
+  QString FileName; // proposed name
 };
 
 struct TDataModuleHooks {

@@ -53,8 +53,8 @@ TDBImageValues TDataModule1::LoadDatabaseImageValues(const QString &aFullFileNam
   TDBImageValues r;
   AddParam(*SQLiteDatabase, "FullFilename", aFullFileName);
   TSQLiteQuery q = SQLiteDatabase->Query(
-    "SELECT Title1, Title2, Link, Selected, Rotation,  TNCropLeft, TNCropRight, TNCropTop, TNCropBottom,  "
-    "ImageCropLeft, ImageCropRight, ImageCropTop, ImageCropBottom  FROM Files WHERE FullFilename=:FullFilename;");
+      "SELECT Title1, Title2, Link, Selected, Rotation,  TNCropLeft, TNCropRight, TNCropTop, TNCropBottom,  "
+      "ImageCropLeft, ImageCropRight, ImageCropTop, ImageCropBottom  FROM Files WHERE FullFilename=:FullFilename;");
   if (q.Eof()) {
     r.Rotation = NoRowRotation(aFullFileName);
   } else {
@@ -65,8 +65,8 @@ TDBImageValues TDataModule1::LoadDatabaseImageValues(const QString &aFullFileNam
     r.Selected = q.FieldAsInt("Selected") == 1 && !q.FieldIsNull("Selected");
     int32_t lExif = 0;
     r.Rotation = Settings.EXIFAutoRotate && ImageRotationFromEXIF(aFullFileName, lExif)
-                   ? lExif
-                   : int32_t(q.FieldAsInt("Rotation"));
+                     ? lExif
+                     : int32_t(q.FieldAsInt("Rotation"));
     r.TNCropRect = ReadRect(q, kTNCrop);
     r.ImageCropRect = ReadRect(q, kImageCrop);
   }
@@ -102,9 +102,9 @@ void TDataModule1::LoadDatabaseImagesInfo(const std::vector<IDBImageRecord *> &a
         LoadDatabase_ImageSelected_DBOpen(lImage);
     }
   } catch (const std::exception &e) {
-    KelnoDialog(QStringLiteral("Unable to load image database information (thumbnail: LoadDatabaseImagesInfo)\n") +
-                  QString::fromUtf8(e.what()) +
-                  QStringLiteral("\n\nTry to repair the database in the Image Explorer database options."),
+    KelnoDialog(QStringLiteral("Unable to load image database information (thumbnail: LoadDatabaseImagesInfo)\n")
+                    + QString::fromUtf8(e.what())
+                    + QStringLiteral("\n\nTry to repair the database in the Image Explorer database options."),
                 mtError, MsgDlgButtons({mbOK}));
   }
 }
@@ -120,27 +120,26 @@ TRect TDataModule1::LoadThumbnailRect(const QString &aFullFileName, TCropType aC
 {
   AddParam(*SQLiteDatabase, "FullFilename", aFullFileName);
   TSQLiteQuery q = SQLiteDatabase->Query(
-    aCropType == ctThumbnail
-      ? "SELECT TNCropLeft, TNCropTop, TNCropRight, TNCropBottom FROM Files WHERE FullFilename=:FullFilename;"
-      : "SELECT ImageCropLeft, ImageCropTop, ImageCropRight, ImageCropBottom FROM Files WHERE "
-        "FullFilename=:FullFilename;");
+      aCropType == ctThumbnail
+          ? "SELECT TNCropLeft, TNCropTop, TNCropRight, TNCropBottom FROM Files WHERE FullFilename=:FullFilename;"
+          : "SELECT ImageCropLeft, ImageCropTop, ImageCropRight, ImageCropBottom FROM Files WHERE "
+            "FullFilename=:FullFilename;");
   if (q.Eof())
     return TRect{};
-  return TRect{int32_t(q.FieldAsInt(0)), int32_t(q.FieldAsInt(1)), int32_t(q.FieldAsInt(2)),
-               int32_t(q.FieldAsInt(3))};
+  return TRect{int32_t(q.FieldAsInt(0)), int32_t(q.FieldAsInt(1)), int32_t(q.FieldAsInt(2)), int32_t(q.FieldAsInt(3))};
 }
 
 void TDataModule1::SaveImageSelected(const QString &aImageFileName, bool aSelected)
 {
   // A missing row already means checked: only an uncheck creates one.
   UpdateElseInsert(
-    *SQLiteDatabase, "UPDATE Files SET Selected=:Selected WHERE FullFilename=:FullFilename;",
-    "INSERT INTO Files (FullFilename, Selected) VALUES (:FullFilename, :Selected);",
-    [&](TSQLiteDatabase &db) {
-      db.AddParamInt("Selected", aSelected ? 1 : 0);
-      AddParam(db, "FullFilename", aImageFileName);
-    },
-    !aSelected);
+      *SQLiteDatabase, "UPDATE Files SET Selected=:Selected WHERE FullFilename=:FullFilename;",
+      "INSERT INTO Files (FullFilename, Selected) VALUES (:FullFilename, :Selected);",
+      [&](TSQLiteDatabase &db) {
+        db.AddParamInt("Selected", aSelected ? 1 : 0);
+        AddParam(db, "FullFilename", aImageFileName);
+      },
+      !aSelected);
 }
 
 void TDataModule1::SaveCropRect(const QString &aFullFileName, TCropType aCropType, const TRect &aNewRect)
@@ -149,16 +148,16 @@ void TDataModule1::SaveCropRect(const QString &aFullFileName, TCropType aCropTyp
     const TCropColumns *Columns;
     const char *Update, *Insert;
   } kCrops[] = {
-    {&kTNCrop,
-     "UPDATE Files SET TNCropLeft=:TNCropLeft, TNCropRight=:TNCropRight, TNCropTop=:TNCropTop, "
-     "TNCropBottom=:TNCropBottom WHERE FullFilename=:FullFilename;",
-     "INSERT INTO Files (FullFilename, TNCropLeft, TNCropRight, TNCropTop, TNCropBottom) VALUES (:FullFilename, "
-     ":TNCropLeft, :TNCropRight, :TNCropTop, :TNCropBottom);"},
-    {&kImageCrop,
-     "UPDATE Files SET ImageCropLeft=:ImageCropLeft, ImageCropRight=:ImageCropRight, ImageCropTop=:ImageCropTop, "
-     "ImageCropBottom=:ImageCropBottom WHERE FullFilename=:FullFilename;",
-     "INSERT INTO Files (FullFilename, ImageCropLeft, ImageCropRight, ImageCropTop, ImageCropBottom) VALUES "
-     "(:FullFilename, :ImageCropLeft, :ImageCropRight, :ImageCropTop, :ImageCropBottom);"},
+      {&kTNCrop,
+       "UPDATE Files SET TNCropLeft=:TNCropLeft, TNCropRight=:TNCropRight, TNCropTop=:TNCropTop, "
+       "TNCropBottom=:TNCropBottom WHERE FullFilename=:FullFilename;",
+       "INSERT INTO Files (FullFilename, TNCropLeft, TNCropRight, TNCropTop, TNCropBottom) VALUES (:FullFilename, "
+       ":TNCropLeft, :TNCropRight, :TNCropTop, :TNCropBottom);"},
+      {&kImageCrop,
+       "UPDATE Files SET ImageCropLeft=:ImageCropLeft, ImageCropRight=:ImageCropRight, ImageCropTop=:ImageCropTop, "
+       "ImageCropBottom=:ImageCropBottom WHERE FullFilename=:FullFilename;",
+       "INSERT INTO Files (FullFilename, ImageCropLeft, ImageCropRight, ImageCropTop, ImageCropBottom) VALUES "
+       "(:FullFilename, :ImageCropLeft, :ImageCropRight, :ImageCropTop, :ImageCropBottom);"},
   };
   for (int i = 0; i < 2; ++i) {
     const bool lThumb = i == 0;
@@ -176,22 +175,22 @@ void TDataModule1::SaveRotation(const QString &aFullFilename, int32_t aRotation,
 {
   // A rotation written into the file's EXIF orientation needs no row.
   UpdateElseInsert(
-    *SQLiteDatabase,
-    "UPDATE Files SET Rotation=:Rotation, TNCropLeft=:TNCropLeft, TNCropRight=:TNCropRight, TNCropTop=:TNCropTop, "
-    "TNCropBottom=:TNCropBottom, ImageCropLeft=:ImageCropLeft, ImageCropRight=:ImageCropRight, "
-    "ImageCropTop=:ImageCropTop, ImageCropBottom=:ImageCropBottom WHERE FullFilename=:FullFilename;",
-    "INSERT INTO Files (FullFilename, Rotation) VALUES (:FullFilename, :Rotation);",
-    [&](TSQLiteDatabase &db) {
-      db.AddParamInt("Rotation", aRotation);
-      AddRectParams(db, kTNCrop, aTNCrop);
-      AddRectParams(db, kImageCrop, aImageCrop);
-      AddParam(db, "FullFilename", aFullFilename);
-    },
-    [&](TSQLiteDatabase &db) {
-      db.AddParamInt("Rotation", aRotation);
-      AddParam(db, "FullFilename", aFullFilename);
-    },
-    !aSavedInEXIF);
+      *SQLiteDatabase,
+      "UPDATE Files SET Rotation=:Rotation, TNCropLeft=:TNCropLeft, TNCropRight=:TNCropRight, TNCropTop=:TNCropTop, "
+      "TNCropBottom=:TNCropBottom, ImageCropLeft=:ImageCropLeft, ImageCropRight=:ImageCropRight, "
+      "ImageCropTop=:ImageCropTop, ImageCropBottom=:ImageCropBottom WHERE FullFilename=:FullFilename;",
+      "INSERT INTO Files (FullFilename, Rotation) VALUES (:FullFilename, :Rotation);",
+      [&](TSQLiteDatabase &db) {
+        db.AddParamInt("Rotation", aRotation);
+        AddRectParams(db, kTNCrop, aTNCrop);
+        AddRectParams(db, kImageCrop, aImageCrop);
+        AddParam(db, "FullFilename", aFullFilename);
+      },
+      [&](TSQLiteDatabase &db) {
+        db.AddParamInt("Rotation", aRotation);
+        AddParam(db, "FullFilename", aFullFilename);
+      },
+      !aSavedInEXIF);
 }
 
 void TDataModule1::SaveMoviePosterFrameTime(const QString &aImageFileName, double aFrameTime)
@@ -243,7 +242,7 @@ void TDataModule1::ResetRotationFieldForEXIFImages()
       } catch (...) {
       }
     }
-    KelnoException(QStringLiteral("Unable to update the rotation of pictures with an EXIF orientation: ") +
-                   QString::fromUtf8(e.what()));
+    KelnoException(QStringLiteral("Unable to update the rotation of pictures with an EXIF orientation: ")
+                   + QString::fromUtf8(e.what()));
   }
 }

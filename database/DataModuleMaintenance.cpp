@@ -15,10 +15,9 @@ namespace {
 
 // Component-exact "at or below" as SQL: the parameter :Prefix is the folder
 // with its trailing "/".
-const char kBelowFiles[] =
-  "SELECT FullFilename FROM Files WHERE substr(FullFilename, 1, length(:Prefix)) = :Prefix;";
+const char kBelowFiles[] = "SELECT FullFilename FROM Files WHERE substr(FullFilename, 1, length(:Prefix)) = :Prefix;";
 const char kAtOrBelowFolders[] =
-  "SELECT Folder FROM Folders WHERE Folder = :Folder OR substr(Folder, 1, length(:Prefix)) = :Prefix;";
+    "SELECT Folder FROM Folders WHERE Folder = :Folder OR substr(Folder, 1, length(:Prefix)) = :Prefix;";
 
 } // namespace
 
@@ -46,21 +45,21 @@ bool TDataModule1::FileRowHoldsData(const TSQLiteQuery &q, QString &aLastFolder,
     return TRect{int32_t(q.FieldAsInt(l)), int32_t(q.FieldAsInt(t)), int32_t(q.FieldAsInt(r)),
                  int32_t(q.FieldAsInt(b))};
   };
-  if (CropRectValid(lRect("TNCropLeft", "TNCropTop", "TNCropRight", "TNCropBottom")) ||
-      CropRectValid(lRect("ImageCropLeft", "ImageCropTop", "ImageCropRight", "ImageCropBottom")))
+  if (CropRectValid(lRect("TNCropLeft", "TNCropTop", "TNCropRight", "TNCropBottom"))
+      || CropRectValid(lRect("ImageCropLeft", "ImageCropTop", "ImageCropRight", "ImageCropBottom")))
     return true;
   return q.FieldAsDouble("MoviePosterFrameTime") > 0.001;
 }
 
 bool TDataModule1::FolderRowHoldsData(const TSQLiteQuery &q)
 {
-  if (!FieldText(q, "Title").isEmpty() || !FieldText(q, "DefaultImageFileName").isEmpty() ||
-      !FieldText(q, "StyleFileName").isEmpty() || q.FieldAsText("Selected") != "1")
+  if (!FieldText(q, "Title").isEmpty() || !FieldText(q, "DefaultImageFileName").isEmpty()
+      || !FieldText(q, "StyleFileName").isEmpty() || q.FieldAsText("Selected") != "1")
     return true;
-  return (q.FieldAsInt("SortReversed") != 0) != Settings.ImageDefaultSort.Reversed ||
-         q.FieldAsInt("SortType") != Settings.ImageDefaultSort.SortType ||
-         q.FieldAsInt("FolderSortType") != Settings.FoldersDefaultSortType ||
-         (q.FieldAsInt("FolderSortReversed") != 0) != Settings.FoldersDefaultSortReversed;
+  return (q.FieldAsInt("SortReversed") != 0) != Settings.ImageDefaultSort.Reversed
+         || q.FieldAsInt("SortType") != Settings.ImageDefaultSort.SortType
+         || q.FieldAsInt("FolderSortType") != Settings.FoldersDefaultSortType
+         || (q.FieldAsInt("FolderSortReversed") != 0) != Settings.FoldersDefaultSortReversed;
 }
 
 namespace {
@@ -68,8 +67,8 @@ namespace {
 // One pass of the clean-up over a table: the rows aDoomed picks are decided
 // on a walk and deleted afterwards in one transaction, so deleting never
 // disturbs the walk. False when the user cancelled.
-bool CleanTablePass(TSQLiteDatabase &db, TDBProgress &aProgress, const char *aTable, const char *aKey,
-                    int aFrom, int aSpan, const std::function<bool(const TSQLiteQuery &)> &aDoomed)
+bool CleanTablePass(TSQLiteDatabase &db, TDBProgress &aProgress, const char *aTable, const char *aKey, int aFrom,
+                    int aSpan, const std::function<bool(const TSQLiteQuery &)> &aDoomed)
 {
   const std::string lTable = aTable;
   const int32_t n = int32_t(db.GetSingleInteger("SELECT COUNT(*) FROM " + lTable + ";"));
@@ -100,13 +99,13 @@ void TDataModule1::CleanTables()
 {
   TSQLiteDatabase &db = *SQLiteDatabase;
   std::unique_ptr<TDBProgress> lProgress =
-    ShowDBProgress(QString(), QStringLiteral("Cleaning images database"), true, 0);
+      ShowDBProgress(QString(), QStringLiteral("Cleaning images database"), true, 0);
   try {
-    QString lLastFolder = QStringLiteral("\n");  // no folder has this name
+    QString lLastFolder = QStringLiteral("\n"); // no folder has this name
     bool lLastCustom = false;
     const bool lFilesDone = CleanTablePass(db, *lProgress, "Files", "FullFilename", 0, 60, [&](const TSQLiteQuery &q) {
-      return (Settings.DBCleanRemoveNonExistImg && !QFileInfo::exists(FieldText(q, "FullFilename"))) ||
-             !FileRowHoldsData(q, lLastFolder, lLastCustom);
+      return (Settings.DBCleanRemoveNonExistImg && !QFileInfo::exists(FieldText(q, "FullFilename")))
+             || !FileRowHoldsData(q, lLastFolder, lLastCustom);
     });
     if (!lFilesDone)
       return;

@@ -15,17 +15,14 @@ namespace {
 struct TMoveTypeInfo {
   TKelnoDataMoveType Type;
   const char *Caption;
-  const char *Column;  // of "Files", for the database types
-  int Dataset;         // of IPTC record 2, for the IPTC types
+  const char *Column; // of "Files", for the database types
+  int Dataset;        // of IPTC record 2, for the IPTC types
 };
 
 constexpr TMoveTypeInfo kMoveTypes[] = {
-  {amtDBTitle1, "Kelno Database Title 1", "Title1", 0},
-  {amtDBTitle2, "Kelno Database Title 2", "Title2", 0},
-  {amtDBLink, "Kelno Database Link", "Link", 0},
-  {amtIPTCCaption, "IPTC Caption", nullptr, 120},
-  {amtIPTCHeadline, "IPTC Headline", nullptr, 105},
-  {amtIPTCSource, "IPTC Source", nullptr, 115},
+    {amtDBTitle1, "Kelno Database Title 1", "Title1", 0}, {amtDBTitle2, "Kelno Database Title 2", "Title2", 0},
+    {amtDBLink, "Kelno Database Link", "Link", 0},        {amtIPTCCaption, "IPTC Caption", nullptr, 120},
+    {amtIPTCHeadline, "IPTC Headline", nullptr, 105},     {amtIPTCSource, "IPTC Source", nullptr, 115},
 };
 
 const TMoveTypeInfo *Info(TKelnoDataMoveType aType)

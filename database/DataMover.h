@@ -10,8 +10,13 @@
 class TSQLiteDatabase;
 
 enum TKelnoDataMoveType : int32_t {
-  amtNone = 0, amtDBTitle1 = 1, amtDBTitle2 = 2, amtDBLink = 3,
-  amtIPTCCaption = 4, amtIPTCHeadline = 5, amtIPTCSource = 6
+  amtNone = 0,
+  amtDBTitle1 = 1,
+  amtDBTitle2 = 2,
+  amtDBLink = 3,
+  amtIPTCCaption = 4,
+  amtIPTCHeadline = 5,
+  amtIPTCSource = 6
 };
 
 // Which files: the order of the window's choices.

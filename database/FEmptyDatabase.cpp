@@ -51,8 +51,9 @@ void TFormEmptyDatabase::ButtonOKClick()
     return;
   }
   if (KelnoDialog(QStringLiteral("Remove the following items from Kelno database?\r\n") + lLines, mtWarning,
-                  MsgDlgButtons({mbOK, mbCancel})) == mrOk &&
-      DataModule1)
+                  MsgDlgButtons({mbOK, mbCancel}))
+          == mrOk
+      && DataModule1)
     DataModule1->EmptyTables(CheckBoxImages->isChecked(), CheckBoxFolders->isChecked(), CheckBoxBookmarks->isChecked());
   accept();
 }

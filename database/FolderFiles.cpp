@@ -59,7 +59,7 @@ protected:
 
 private:
   static constexpr qsizetype kMaxChunk = 65536;
-  qsizetype fChunkSize = 1024;  // the first read takes 4 KB
+  qsizetype fChunkSize = 1024; // the first read takes 4 KB
   int fFile;
   QByteArray fChunk;
   qint64 fChunkAt = 0;
@@ -72,15 +72,15 @@ double LocalDateTime(const struct timespec &aTime)
   struct tm t;
   if (!localtime_r(&aTime.tv_sec, &t))
     return 0;
-  return DateToDouble(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday)) +
-         TimeToDouble(QTime(t.tm_hour, t.tm_min, t.tm_sec, int(aTime.tv_nsec / 1000000)));
+  return DateToDouble(QDate(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday))
+         + TimeToDouble(QTime(t.tm_hour, t.tm_min, t.tm_sec, int(aTime.tv_nsec / 1000000)));
 }
 
 } // namespace
 
 TFolderFiles::TFolderFiles(const QString &aFolder)
 {
-  tzset();  // a changed time zone counts from this folder on
+  tzset(); // a changed time zone counts from this folder on
   if (!aFolder.isEmpty())
     fFolder = ::open(QFile::encodeName(aFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
 }

@@ -16,7 +16,7 @@ public:
   struct TStatus {
     bool Found = false;
     qint64 Size = 0;
-    double Modified = 0;  // local time, as a date-time number
+    double Modified = 0; // local time, as a date-time number
     bool Writable = false;
   };
   // The status of aFileName (a name in the folder). With aReader, the file

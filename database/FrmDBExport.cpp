@@ -27,7 +27,7 @@ constexpr int32_t kHelpContext = 12400;
 } // namespace
 
 TFormDBExport::TFormDBExport(QWidget *aOwner)
-  : TFormDBWizard(aOwner, QStringLiteral("Export Database Data"), kHelpContext)
+    : TFormDBWizard(aOwner, QStringLiteral("Export Database Data"), kHelpContext)
 {
   // Step 1
   QVBoxLayout *lPage = AddPage(QStringLiteral("Step 1 of 3: What do you want to export?"));
@@ -56,7 +56,8 @@ TFormDBExport::TFormDBExport(QWidget *aOwner)
   lPage->addWidget(ListFields->CreateSelectButtons(lPage->parentWidget()));
 
   // Step 3
-  QPushButton *lBrowse = AddFilePage(QStringLiteral("Step 3 of 3: Specify export file name"), QStringLiteral("Escape text"));
+  QPushButton *lBrowse =
+      AddFilePage(QStringLiteral("Step 3 of 3: Specify export file name"), QStringLiteral("Escape text"));
 
   setFixedSize(QSize(520, 400));
   connect(RadioFolderData, &QRadioButton::toggled, this, [this] { EnableGUI(); });
@@ -113,6 +114,6 @@ void TFormDBExport::Finish()
     TWaitCursor lWait;
     ExportDatabaseData(*DataModule1->SQLiteDatabase, o);
   }
-  KelnoDialog(QStringLiteral("Database data has been successfully exported to \"%1\".").arg(o.FileName),
-              mtInformation, MsgDlgButtons({mbOK}));
+  KelnoDialog(QStringLiteral("Database data has been successfully exported to \"%1\".").arg(o.FileName), mtInformation,
+              MsgDlgButtons({mbOK}));
 }

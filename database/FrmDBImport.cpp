@@ -17,8 +17,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QStyledItemDelegate>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -46,7 +46,7 @@ private:
 } // namespace
 
 TFormDBImport::TFormDBImport(QWidget *aOwner)
-  : TFormDBWizard(aOwner, QStringLiteral("Import Into Database"), kHelpContext)
+    : TFormDBWizard(aOwner, QStringLiteral("Import Into Database"), kHelpContext)
 {
   // Step 1
   QVBoxLayout *lPage = AddPage(QStringLiteral("Step 1 of 3: What do you want to import?"));
@@ -54,7 +54,8 @@ TFormDBImport::TFormDBImport(QWidget *aOwner)
   lPage->addStretch();
 
   // Step 2
-  QPushButton *lBrowse = AddFilePage(QStringLiteral("Step 2 of 3: Select import file"), QStringLiteral("Text is escaped"));
+  QPushButton *lBrowse =
+      AddFilePage(QStringLiteral("Step 2 of 3: Select import file"), QStringLiteral("Text is escaped"));
 
   // Step 3
   lPage = AddPage(QStringLiteral("Step 3 of 3: Select column types and records"));
@@ -118,7 +119,7 @@ void TFormDBImport::ImportDataIntoGrid()
   fDataArray = ReadImportFile(EditFileName->text().trimmed(), Delimiters->Format());
   fTableFieldNames = ImportTableFieldNames(*DataModule1->SQLiteDatabase, Table());
 
-  Grid->setRowCount(0);  // also drops the previous file's choosers
+  Grid->setRowCount(0); // also drops the previous file's choosers
   Grid->setColumnCount(fDataArray.ColumnCount);
   Grid->setRowCount(int(fDataArray.Rows.size()) + 1);
   QStringList lRowLabels{QString()};
@@ -157,7 +158,7 @@ void TFormDBImport::StartFromRowChange(int aValue)
   for (int r = 1; r < Grid->rowCount(); ++r)
     if (QTableWidgetItem *i = Grid->item(r, 0)) {
       if (r < fStartFromRow)
-        i->setData(Qt::CheckStateRole, QVariant());  // rows before the start lose their box
+        i->setData(Qt::CheckStateRole, QVariant()); // rows before the start lose their box
       else if (!i->data(Qt::CheckStateRole).isValid())
         i->setCheckState(Qt::Checked);
     }

@@ -20,7 +20,7 @@ public:
   // Set once a move started: the explorer refreshes its view.
   bool DataMoved = false;
 
-  QRadioButton *RadioFiles[4] = {};  // in TDataMoveFileSet order
+  QRadioButton *RadioFiles[4] = {}; // in TDataMoveFileSet order
   QComboBox *ComboFrom = nullptr;
   QComboBox *ComboTo = nullptr;
   QCheckBox *CheckBoxOnlyNotEmpty = nullptr;

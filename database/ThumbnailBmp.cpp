@@ -11,9 +11,9 @@
 namespace {
 
 constexpr int kFileHeaderSize = 14;
-constexpr int kInfoHeaderSize = 108;  // BITMAPV4HEADER
+constexpr int kInfoHeaderSize = 108; // BITMAPV4HEADER
 constexpr uint32_t kBitFields = 3;
-constexpr uint32_t kMasks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000};  // R, G, B, A
+constexpr uint32_t kMasks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}; // R, G, B, A
 constexpr int kMaxSide = 1 << 15;
 // Rows start on a 16-byte boundary, so a file's pages can serve as the
 // picture's own memory (files of older versions start them at 122).
@@ -51,18 +51,18 @@ QByteArray Header(int aWidth, int aHeight)
   Put32(a, kPixelOffset);
   Put32(a, kInfoHeaderSize);
   Put32(a, uint32_t(aWidth));
-  Put32(a, uint32_t(-aHeight));  // top-down rows
+  Put32(a, uint32_t(-aHeight)); // top-down rows
   Put16(a, 1);
   Put16(a, 32);
   Put32(a, kBitFields);
   Put32(a, lPixelBytes);
-  Put32(a, 2835);  // 72 dpi
+  Put32(a, 2835); // 72 dpi
   Put32(a, 2835);
   Put32(a, 0);
   Put32(a, 0);
   for (uint32_t m : kMasks)
     Put32(a, m);
-  Put32(a, 0x73524742);  // 'sRGB'
+  Put32(a, 0x73524742); // 'sRGB'
   a.append(QByteArray(kPixelOffset - a.size(), '\0'));
   return a;
 }

@@ -46,8 +46,8 @@ double Now()
 } // namespace
 
 TThumbnailCache::TThumbnailCache(const QString &aCacheDBFilename, const QString &aCachePath, int64_t aMaxSizeMB)
-  : fThumbnailCacheFolder(aCachePath), fThumbnailCachePath(aCachePath + QLatin1Char('/')),
-    fThumbnailCacheDatabaseFile(aCacheDBFilename)
+    : fThumbnailCacheFolder(aCachePath), fThumbnailCachePath(aCachePath + QLatin1Char('/')),
+      fThumbnailCacheDatabaseFile(aCacheDBFilename)
 {
   OpenCache();
   // A trim at start is one transaction, not one per entry.
@@ -61,8 +61,8 @@ TThumbnailCache::TThumbnailCache(const QString &aCacheDBFilename, const QString 
     } catch (const std::exception &e) {
       // Only stale thumbnails stay behind; the caller's work goes on.
       KelnoLogError(QStringLiteral("The thumbnail cache could not drop %1 files: %2")
-                      .arg(aFiles.size())
-                      .arg(QString::fromStdString(e.what())));
+                        .arg(aFiles.size())
+                        .arg(QString::fromStdString(e.what())));
     }
   };
 }
@@ -82,7 +82,8 @@ TThumbnailCache::~TThumbnailCache()
     fDatabase->AddParamText("Value", std::to_string(fCacheSize));
     fDatabase->ExecSQL("INSERT OR REPLACE INTO options (ID, Value) VALUES (:ID, :Value);");
   } catch (const std::exception &e) {
-    KelnoLogError(QStringLiteral("The thumbnail cache was not closed cleanly: %1").arg(QString::fromStdString(e.what())));
+    KelnoLogError(
+        QStringLiteral("The thumbnail cache was not closed cleanly: %1").arg(QString::fromStdString(e.what())));
   }
 }
 
@@ -164,7 +165,7 @@ void TThumbnailCache::LoadThumbnailFromCache(TThumbCacheItem &aThumbItem)
   if (!QFileInfo::exists(lBitmapFile) || !aThumbItem.DeferCacheBitmap(lBitmapFile)) {
     QImage lBitmap = LoadThumbnailBmp(lBitmapFile);
     if (lBitmap.isNull())
-      return;  // the caller decodes the picture and stores it again
+      return; // the caller decodes the picture and stores it again
     aThumbItem.CacheBitmap() = std::move(lBitmap);
   }
   Accessed(lID);
@@ -183,13 +184,14 @@ bool TThumbnailCache::FindEntry(uint32_t aID, const QString &aFolder, TEntry &aE
   }
   // Outside a run, or an entry of another folder under the same number.
   fDatabase->AddParamInt("ID", aID);
-  TSQLiteQuery q = fDatabase->Query("SELECT File, FileModified, Width, Height, Rotation, Folder FROM files WHERE ID=:ID;");
+  TSQLiteQuery q =
+      fDatabase->Query("SELECT File, FileModified, Width, Height, Rotation, Folder FROM files WHERE ID=:ID;");
   if (q.Eof())
     return false;
   aEntry = {FieldText(q, 0), q.FieldAsDouble(1), int32_t(q.FieldAsInt(2)), int32_t(q.FieldAsInt(3)),
             int32_t(q.FieldAsInt(4))};
   if (FieldText(q, 5) != aFolder)
-    aEntry.File.clear();  // never a hit: the entry is another file's
+    aEntry.File.clear(); // never a hit: the entry is another file's
   return true;
 }
 
@@ -197,7 +199,8 @@ void TThumbnailCache::ReadFolder(const QString &aFolder)
 {
   fFolderEntries.clear();
   AddParam(*fDatabase, "Folder", aFolder);
-  TSQLiteQuery q = fDatabase->Query("SELECT ID, File, FileModified, Width, Height, Rotation FROM files WHERE Folder=:Folder;");
+  TSQLiteQuery q =
+      fDatabase->Query("SELECT ID, File, FileModified, Width, Height, Rotation FROM files WHERE Folder=:Folder;");
   for (; !q.Eof(); q.Next())
     fFolderEntries.emplace(uint32_t(q.FieldAsInt(0)),
                            TEntry{FieldText(q, 1), q.FieldAsDouble(2), int32_t(q.FieldAsInt(3)),
@@ -243,7 +246,8 @@ void TThumbnailCache::SaveThumbnailToCache(TThumbCacheItem &aThumbItem)
     KelnoException(QStringLiteral("The thumbnail cache file \"%1\" cannot be written: %2").arg(lBitmapFile, lReason));
   const int64_t lFileSize = QFileInfo(lBitmapFile).size();
   fDatabase->AddParamInt("ID", lID);
-  const int64_t lOldSize = std::max<int64_t>(0, fDatabase->GetSingleInteger("SELECT FileSize FROM files WHERE ID=:ID;"));
+  const int64_t lOldSize =
+      std::max<int64_t>(0, fDatabase->GetSingleInteger("SELECT FileSize FROM files WHERE ID=:ID;"));
 
   const TNameParts lParts = SplitFullName(lFullName);
   fDatabase->AddParamInt("ID", lID);
@@ -298,7 +302,7 @@ void TThumbnailCache::DeleteCacheFiles()
   for (const QString &s : lNames)
     if (sOwnName.match(s).hasMatch())
       lFolder.remove(s);
-  QDir().rmdir(fThumbnailCacheFolder);  // only when nothing else is left
+  QDir().rmdir(fThumbnailCacheFolder); // only when nothing else is left
 }
 
 void TThumbnailCache::ClearAllAndRecreateDB()
@@ -307,7 +311,8 @@ void TThumbnailCache::ClearAllAndRecreateDB()
   fFolderEntries.clear();
   fAccessed.clear();
   fDatabase.reset();
-  for (const QString &lSuffix : {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+  for (const QString &lSuffix :
+       {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
     const QString lFile = fThumbnailCacheDatabaseFile + lSuffix;
     if (QFile::exists(lFile) && !QFile::remove(lFile))
       KelnoException(QStringLiteral("The thumbnail cache \"%1\" cannot be deleted.").arg(lFile));
@@ -352,10 +357,10 @@ void TThumbnailCache::TrimCache()
   const int64_t lLimit = TrimLimit(fMaxSize, fDiskFreeAvailable);
   if (fCacheSize <= lLimit)
     return;
-  WriteAccessed();  // what this run showed is the newest
+  WriteAccessed(); // what this run showed is the newest
   fFolderRead = false;
   int64_t lTarget = fCacheSize - std::llround(2.0 * double(lLimit) / 3.0);
-  std::vector<std::pair<int64_t, int64_t>> lOldest;  // ID, FileSize
+  std::vector<std::pair<int64_t, int64_t>> lOldest; // ID, FileSize
   {
     TSQLiteQuery q = fDatabase->Query("SELECT ID, FileSize FROM files ORDER BY CacheAccessed;");
     for (; !q.Eof() && lTarget >= 0; q.Next()) {

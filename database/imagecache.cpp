@@ -63,10 +63,7 @@ int TCacheItems::IndexOf(const QString &aFileName) const
 
 class TImageCacheLoadThread : public QThread {
 public:
-  TImageCacheLoadThread(TImageCache *aOwner, TImageCacheLoader aLoader)
-    : fOwner(aOwner), fLoader(std::move(aLoader))
-  {
-  }
+  TImageCacheLoadThread(TImageCache *aOwner, TImageCacheLoader aLoader) : fOwner(aOwner), fLoader(std::move(aLoader)) {}
 
   void Stop()
   {
@@ -131,7 +128,7 @@ private:
 
   TImageCache *fOwner;
   TImageCacheLoader fLoader;
-  QString fFileName;  // the picture being loaded, empty when idle
+  QString fFileName; // the picture being loaded, empty when idle
   int32_t fRotation = 0;
   std::mutex fMutex;
   std::condition_variable fWake;
@@ -143,7 +140,7 @@ namespace {
 void DefaultLoader(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation)
 {
   if (IsHTMLImageFile(aFileName))
-    LoadHTMLImage32(aBitmap, aFileName, aRotation);  // hands itself to the user-interface thread
+    LoadHTMLImage32(aBitmap, aFileName, aRotation); // hands itself to the user-interface thread
   else
     LoadImage32(aBitmap, aFileName, aRotation, 0, 0);
 }
@@ -166,7 +163,7 @@ TImageCache::~TImageCache()
   // The loader may be inside a blocking call onto this thread: serve it.
   while (!fThreadLoadImage->wait(10)) {
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall);  // web pages
+    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall); // web pages
   }
   fThreadLoadImage.reset();
   if (OnCacheLoaded)
@@ -223,7 +220,7 @@ bool TImageCache::LoadFrom(const QString &aFullFileName, TBitmap32 &aBitmap, QSt
     // Sleeps until an event arrives: the loader's calls are events too.
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (!*lAlive)
-      return false;  // the cache went away during the events
+      return false; // the cache went away during the events
     lItem = Find(aFullFileName);
     if (!lItem) {
       fWaitingforCache = false;

@@ -28,8 +28,8 @@ public:
   void Assign(const TCacheItem &aSource);
   void Clear();
 
-  TBitmap32 Bitmap;  // already turned by Rotation
-  QString FileName;  // the key, compared exactly
+  TBitmap32 Bitmap; // already turned by Rotation
+  QString FileName; // the key, compared exactly
   int32_t Rotation = 0;
   TCacheStatus Status = csInQueue;
   QString Error;

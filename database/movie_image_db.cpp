@@ -39,8 +39,7 @@ std::optional<double> StoredPosterTime(const QString &aFullFileName)
   } lClose;
   Open_Movie_Images_DB();
   AddParam(*MovieDB_Database, "FullFilename", aFullFileName);
-  TSQLiteQuery q =
-      MovieDB_Database->Query("SELECT MoviePosterFrameTime FROM Files WHERE FullFilename=:FullFilename;");
+  TSQLiteQuery q = MovieDB_Database->Query("SELECT MoviePosterFrameTime FROM Files WHERE FullFilename=:FullFilename;");
   if (q.Eof() || q.FieldIsNull(0))
     return std::nullopt;
   return q.FieldAsDouble(0);

@@ -17,7 +17,7 @@ namespace {
 const QString kKey = QStringLiteral("Browsers");
 
 const QKeyCombination kShortcuts[TBrowsers::Count] = {Qt::CTRL | Qt::Key_F12, Qt::SHIFT | Qt::Key_F12,
-                                                          Qt::ALT | Qt::Key_F12, Qt::CTRL | Qt::SHIFT | Qt::Key_F12};
+                                                      Qt::ALT | Qt::Key_F12, Qt::CTRL | Qt::SHIFT | Qt::Key_F12};
 
 bool ValidSlot(int aIndex)
 {
@@ -153,8 +153,9 @@ void TBrowsers::OpenIndexFileWithBrowser(int aSlot)
 void TBrowsers::ShowResults(const QString &aIndexFileName, int BrowserIndex)
 {
   if (!QFileInfo(aIndexFileName).isFile()) {
-    KelnoDialog(QStringLiteral("HTML index file \"%1\" does not exist.\nCreate thumbnails and HTML first.").arg(aIndexFileName),
-                mtError, MsgDlgButtons({mbOK}));
+    KelnoDialog(
+        QStringLiteral("HTML index file \"%1\" does not exist.\nCreate thumbnails and HTML first.").arg(aIndexFileName),
+        mtError, MsgDlgButtons({mbOK}));
     return;
   }
   const QString lProgram = FileName(BrowserIndex);
@@ -164,8 +165,8 @@ void TBrowsers::ShowResults(const QString &aIndexFileName, int BrowserIndex)
   }
   // Browsers of that family were driven by a page address rather than a
   // file name; with no DDE here they get the address on the command line.
-  const bool lWantsUrl = lProgram.contains(QLatin1String("netscape"), Qt::CaseInsensitive) ||
-                         Items(BrowserIndex).contains(QLatin1String("netscape"), Qt::CaseInsensitive);
+  const bool lWantsUrl = lProgram.contains(QLatin1String("netscape"), Qt::CaseInsensitive)
+                         || Items(BrowserIndex).contains(QLatin1String("netscape"), Qt::CaseInsensitive);
   const QString lArgument = lWantsUrl ? FileToUrl(aIndexFileName) : aIndexFileName;
   if (!StartProgramDetached(lProgram, {lArgument}))
     KelnoDialog(QStringLiteral("The browser \"%1\" could not be started.").arg(lProgram), mtError,

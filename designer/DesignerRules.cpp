@@ -7,7 +7,7 @@ namespace {
 
 struct TQuickListItem {
   const char *Caption;
-  const char *Format;  // null: the user's own format
+  const char *Format; // null: the user's own format
 };
 
 const TQuickListItem kQuickListItems[] = {
@@ -24,10 +24,20 @@ const TQuickListItem kQuickListItems[] = {
 };
 constexpr int kQuickListUserDefined = int(std::size(kQuickListItems)) - 1;
 
-const char *const kTitleComboItems[] = {
-    "None",         "File name",   "File name without extension", "File name and size", "File date (long)",
-    "EXIF summary", "EXIF",        "IPTC",                        "IPTC caption",       "JPEG comment",
-    "Image title 1", "Image title 2", "Image link",               "User defined"};
+const char *const kTitleComboItems[] = {"None",
+                                        "File name",
+                                        "File name without extension",
+                                        "File name and size",
+                                        "File date (long)",
+                                        "EXIF summary",
+                                        "EXIF",
+                                        "IPTC",
+                                        "IPTC caption",
+                                        "JPEG comment",
+                                        "Image title 1",
+                                        "Image title 2",
+                                        "Image link",
+                                        "User defined"};
 
 // A path whose links are resolved where it exists, else only cleaned.
 QString RealPath(const QString &aPath)
@@ -121,7 +131,7 @@ QString TargetFolderText(TTargetFolderType aType, const QString &aSourceText, co
       lSub.remove(0, 1);
     const QString lSource = WithoutTrailingSlash(aSourceText);
     return WithoutTrailingSlash(lSource.endsWith(QLatin1Char('/')) ? lSource + lSub
-                                                                    : lSource + QLatin1Char('/') + lSub);
+                                                                   : lSource + QLatin1Char('/') + lSub);
   }
   default: return WithoutTrailingSlash(aTargetFolder);
   }

@@ -227,7 +227,10 @@ private:
   // Sets fSettingGUI for its life and puts the old value back.
   class TSettingGUIGuard {
   public:
-    explicit TSettingGUIGuard(TFormKelnoMain &aForm) : fFlag(aForm.fSettingGUI), fOld(aForm.fSettingGUI) { fFlag = true; }
+    explicit TSettingGUIGuard(TFormKelnoMain &aForm) : fFlag(aForm.fSettingGUI), fOld(aForm.fSettingGUI)
+    {
+      fFlag = true;
+    }
     ~TSettingGUIGuard() { fFlag = fOld; }
 
   private:

@@ -103,9 +103,9 @@ void TFormKelnoMain::CreateActions()
     else
       close();
   });
-  ActionViewImageExplorer = New(QStringLiteral("Image Explorer..."),
-                                QStringLiteral("Kelno Image Explorer - Sort images and set titles"), Qt::Key_F3,
-                                [this] { ShowSourceFolderInImageExplorer(true); });
+  ActionViewImageExplorer =
+      New(QStringLiteral("Image Explorer..."), QStringLiteral("Kelno Image Explorer - Sort images and set titles"),
+          Qt::Key_F3, [this] { ShowSourceFolderInImageExplorer(true); });
   ActionBrowseTargetFolder = New(QStringLiteral("Browse Target Folder..."), QString(), QKeySequence(),
                                  [this] { ActionBrowseTargetFolderExecute(); });
   ActionEmptyTargetFolder =

@@ -150,7 +150,8 @@ QWidget *TFormKelnoMain::CreateFilesTab()
   g->addWidget(OptionWindowButton(QStringLiteral("&Advanced..."), lTab), 5, 2);
 
   connect(EditSourceFolder, &QLineEdit::textChanged, this, [this] { Guarded([this] { EditSourceFolderChange(); }); });
-  connect(ButtonIESourceFolder, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonIESourceFolderClick(); }); });
+  connect(ButtonIESourceFolder, &QPushButton::clicked, this,
+          [this] { Guarded([this] { ButtonIESourceFolderClick(); }); });
   connect(ButtonSourceFolder, &QPushButton::clicked, this, [this] { Guarded([this] { ButtonSourceFolderClick(); }); });
   connect(CBTargetFolderType, &QComboBox::currentIndexChanged, this, [this] { CBTargetFolderTypeChange(); });
   connect(EditTargetSubFolder, &QLineEdit::textChanged, this, [this](const QString &aText) {
@@ -195,9 +196,9 @@ QWidget *TFormKelnoMain::CreateThumbnailsTab()
   LabelThumbnailEffects = new QLabel(lTab);
   g->addWidget(LabelThumbnailEffects, 4, 0);
   g->addWidget(OptionWindowButton(QStringLiteral("Options..."), lTab), 4, 2);
-  g->addWidget(InfoPanel(QStringLiteral("Use effects to add text labels, logos, borders and more on the thumbnails."),
-                         lTab),
-               5, 0, 1, 3);
+  g->addWidget(
+      InfoPanel(QStringLiteral("Use effects to add text labels, logos, borders and more on the thumbnails."), lTab), 5,
+      0, 1, 3);
   g->addWidget(OptionWindowButton(QStringLiteral("&Advanced..."), lTab), 6, 2);
   return lTab;
 }
@@ -206,8 +207,8 @@ QWidget *TFormKelnoMain::CreateImagesTab()
 {
   auto *lTab = new QWidget(this);
   QGridLayout *g = NewTabGrid(lTab);
-  CBResizeImages =
-      SettingCheckBox(QStringLiteral("&Resize images "), lTab, &TKelnoSettings::DoResizeImages, [this] { SetResizeImagesGUI(); });
+  CBResizeImages = SettingCheckBox(QStringLiteral("&Resize images "), lTab, &TKelnoSettings::DoResizeImages,
+                                   [this] { SetResizeImagesGUI(); });
   g->addWidget(CBResizeImages, 0, 0, 1, 2);
   LabelImageWidth = new QLabel(QStringLiteral("Max width:"), lTab);
   LabelImageHeight = new QLabel(QStringLiteral("Max height:"), lTab);
@@ -228,7 +229,8 @@ QWidget *TFormKelnoMain::CreateImagesTab()
 }
 
 // The rows both page tabs have: navigation on top and bottom, design, advanced.
-void TFormKelnoMain::AddPageRows(QGridLayout *aGrid, int aRow, const TNavigationBox &aTop, const TNavigationBox &aBottom)
+void TFormKelnoMain::AddPageRows(QGridLayout *aGrid, int aRow, const TNavigationBox &aTop,
+                                 const TNavigationBox &aBottom)
 {
   QWidget *lTab = aGrid->parentWidget();
   *aTop.Box = SettingCheckBox(QStringLiteral("Top"), lTab, aTop.Setting);
@@ -248,8 +250,8 @@ QWidget *TFormKelnoMain::CreateIndexPageTab()
   SERows = SettingSpinEdit(lTab, &TKelnoSettings::ThumbRowCount, 1);
   SECellPadding = SettingSpinEdit(lTab, &TKelnoSettings::TableCellPadding, 0);
   LabelRows = new QLabel(QStringLiteral("Rows:"), lTab);
-  CBSinglePage =
-      SettingCheckBox(QStringLiteral("Single page"), lTab, &TKelnoSettings::SingleIndexPage, [this] { SetSinglePageGUI(); });
+  CBSinglePage = SettingCheckBox(QStringLiteral("Single page"), lTab, &TKelnoSettings::SingleIndexPage,
+                                 [this] { SetSinglePageGUI(); });
   g->addWidget(new QLabel(QStringLiteral("Columns:"), lTab), 0, 0);
   g->addLayout(Row({SEColumns}), 0, 1);
   g->addWidget(LabelRows, 1, 0);
@@ -264,9 +266,11 @@ QWidget *TFormKelnoMain::CreateIndexPageTab()
   ButtonGalleryStyleOptions = OptionWindowButton(QStringLiteral("Frames Options..."), lTab);
   g->addWidget(new QLabel(QStringLiteral("Style:"), lTab), 3, 0);
   g->addLayout(Row({CBGalleryStyle, ButtonGalleryStyleOptions}), 3, 1);
-  connect(CBGalleryStyle, &QComboBox::currentIndexChanged, this, [this] { Guarded([this] { CBGalleryStyleChange(); }); });
+  connect(CBGalleryStyle, &QComboBox::currentIndexChanged, this,
+          [this] { Guarded([this] { CBGalleryStyleChange(); }); });
 
-  AddPageRows(g, 4, {&CBIndexNavTop, &TKelnoSettings::IndexNavTop}, {&CBIndexNavBottom, &TKelnoSettings::IndexNavBottom});
+  AddPageRows(g, 4, {&CBIndexNavTop, &TKelnoSettings::IndexNavTop},
+              {&CBIndexNavBottom, &TKelnoSettings::IndexNavBottom});
   return lTab;
 }
 
@@ -277,7 +281,8 @@ QWidget *TFormKelnoMain::CreateImagePagesTab()
   CBAddSlideShow = SettingCheckBox(QStringLiteral("Add slideshow"), lTab, &TKelnoSettings::AddSlideShow);
   g->addWidget(new QLabel(QStringLiteral("Slideshow:"), lTab), 0, 0);
   g->addLayout(Row({CBAddSlideShow, OptionWindowButton(QStringLiteral("Options..."), lTab)}), 0, 1);
-  AddPageRows(g, 1, {&CBImageNavTop, &TKelnoSettings::ImageNavTop}, {&CBImageNavBottom, &TKelnoSettings::ImageNavBottom});
+  AddPageRows(g, 1, {&CBImageNavTop, &TKelnoSettings::ImageNavTop},
+              {&CBImageNavBottom, &TKelnoSettings::ImageNavBottom});
   return lTab;
 }
 
@@ -309,8 +314,8 @@ QWidget *TFormKelnoMain::CreateTitlesTab()
   g->addWidget(new QLabel(QStringLiteral("Thumbnail title:"), lTab), 1, 0);
   g->addLayout(Row({CBThumbnailTitle, OptionWindowButton(QStringLiteral("Location..."), lTab)}), 1, 1);
   CBImageTitleLocation = new QComboBox(lTab);
-  CBImageTitleLocation->addItems(
-      {QStringLiteral("[None]"), QStringLiteral("Top"), QStringLiteral("Bottom"), QStringLiteral("Left"), QStringLiteral("Right")});
+  CBImageTitleLocation->addItems({QStringLiteral("[None]"), QStringLiteral("Top"), QStringLiteral("Bottom"),
+                                  QStringLiteral("Left"), QStringLiteral("Right")});
   connect(CBImageTitleLocation, &QComboBox::currentIndexChanged, this, [this] {
     if (!fSettingGUI)
       GetTitleLocationComboBox(CBImageTitleLocation, Settings.ImageTitleLocation, false);
@@ -374,7 +379,8 @@ void TFormKelnoMain::CBTitleChange(QComboBox *aCombo, QString &aTitleFormat)
 void TFormKelnoMain::CBImageQuickListTitleChange()
 {
   if (!fSettingGUI)
-    Settings.ImageQuickListTitle = QuickListComboFormat(CBImageQuickListTitle->currentIndex(), Settings.ImageQuickListTitle);
+    Settings.ImageQuickListTitle =
+        QuickListComboFormat(CBImageQuickListTitle->currentIndex(), Settings.ImageQuickListTitle);
 }
 
 void TFormKelnoMain::ButtonSourceFolderClick()

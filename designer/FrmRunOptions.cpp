@@ -25,8 +25,7 @@ constexpr int32_t kHelpContext = 12700;
 
 } // namespace
 
-TFormRunOptions::TFormRunOptions(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("Run Options"), kHelpContext)
+TFormRunOptions::TFormRunOptions(QWidget *aOpener) : TOptionWindow(aOpener, QStringLiteral("Run Options"), kHelpContext)
 {
   setObjectName(QStringLiteral("FormRunOptions"));
   auto *lLayout = new QVBoxLayout(this);

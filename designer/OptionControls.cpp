@@ -79,8 +79,8 @@ QString DialogFilterToQt(const QString &aFilter)
   const QStringList lParts = aFilter.split(QLatin1Char('|'));
   QStringList lFilters;
   for (int i = 0; i + 1 < lParts.size(); i += 2)
-    lFilters << lParts[i] + QStringLiteral(" (") + QString(lParts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                    QLatin1Char(')');
+    lFilters << lParts[i] + QStringLiteral(" (") + QString(lParts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' '))
+                    + QLatin1Char(')');
   return lFilters.join(QStringLiteral(";;"));
 }
 
@@ -94,8 +94,8 @@ TPictureField CreatePictureField(QWidget *aParent, const QString &aDialogTitle, 
   QLineEdit *lEdit = f.Edit;
   QObject::connect(f.Button, &QPushButton::clicked, aParent, [aParent, lEdit, aDialogTitle, aDefaultFolder] {
     const QString lFolder = DialogStartFolder({lEdit->text(), aDefaultFolder ? aDefaultFolder() : QString()});
-    const QString lFile = QFileDialog::getOpenFileName(aParent, aDialogTitle, lFolder,
-                                                       DialogFilterToQt(GetInternetImagesDialogFilter()));
+    const QString lFile =
+        QFileDialog::getOpenFileName(aParent, aDialogTitle, lFolder, DialogFilterToQt(GetInternetImagesDialogFilter()));
     if (!lFile.isEmpty())
       lEdit->setText(lFile);
   });

@@ -35,13 +35,14 @@ const TOptionWindowRow *FindOptionWindowRow(TOptionWindow *(*aWindow)())
 
 const std::vector<bool TKelnoSettings::*> &RememberedWindowFlags()
 {
-  static const std::vector<bool S::*> lFlags = {
-      &S::FormThumbnailOptionsVisible, &S::FormThumbnailCropVisible, &S::FormImagePropsVisible,
-      &S::FormHTMLPageOptionsVisible,  &S::FormFileLocationsVisible, &S::FormNavigationVisible,
-      &S::FormPublishVisible,          &S::FormIndexAdvOptionsVisible, &S::FormImagePagesAdvVisible,
-      &S::FormImageTitlesVisible,      &S::FormGalleryStyleVisible, &S::FormThumbnailBorderVisible,
-      &S::FormImageBorderVisible,      &S::FormFontVisible,         &S::FormSlideShowVisible,
-      &S::FormMultiFoldersVisible};
+  static const std::vector<bool S::*> lFlags = {&S::FormThumbnailOptionsVisible, &S::FormThumbnailCropVisible,
+                                                &S::FormImagePropsVisible,       &S::FormHTMLPageOptionsVisible,
+                                                &S::FormFileLocationsVisible,    &S::FormNavigationVisible,
+                                                &S::FormPublishVisible,          &S::FormIndexAdvOptionsVisible,
+                                                &S::FormImagePagesAdvVisible,    &S::FormImageTitlesVisible,
+                                                &S::FormGalleryStyleVisible,     &S::FormThumbnailBorderVisible,
+                                                &S::FormImageBorderVisible,      &S::FormFontVisible,
+                                                &S::FormSlideShowVisible,        &S::FormMultiFoldersVisible};
   return lFlags;
 }
 

@@ -17,7 +17,7 @@ struct TOptionWindowRow {
   TOptionWindowPlace Place;
   bool TKelnoSettings::*Visible;            // nullptr: never reopened
   TOptionWindow *(*Window)();               // the global; nil while closed
-  TOptionWindow *(*Open)(QWidget *aOpener);  // create when missing, show
+  TOptionWindow *(*Open)(QWidget *aOpener); // create when missing, show
 };
 
 // In the order the designer refreshes them.

@@ -5,8 +5,7 @@
 
 #include <iterator>
 
-TPopupMenuFolderTags::TPopupMenuFolderTags(QWidget *aOwner, QObject *aTarget)
-    : QMenu(aOwner), fTargetComponent(aTarget)
+TPopupMenuFolderTags::TPopupMenuFolderTags(QWidget *aOwner, QObject *aTarget) : QMenu(aOwner), fTargetComponent(aTarget)
 {
   setToolTipsVisible(true);
   for (int i = 0; i < int(std::size(TitleTagsFolder)); ++i) {

@@ -22,9 +22,9 @@ namespace {
 
 enum TTagFlag : uint8_t {
   tfNone = 0,
-  tfTitleItem = 1,   // only with the title items
-  tfNotOnImage = 2,  // not in the picture-caption menu
-  tfLineBreak = 4,   // the generator's line break; only where line breaks stay as typed
+  tfTitleItem = 1,  // only with the title items
+  tfNotOnImage = 2, // not in the picture-caption menu
+  tfLineBreak = 4,  // the generator's line break; only where line breaks stay as typed
   tfExifPicker = 8,
   tfIPTCPicker = 16,
 };
@@ -193,8 +193,8 @@ void TTitlePopupMenu::CreateImageTags(QMenu *aMenu)
     lMenus.resize(size_t(r.Level) + 1);
     QMenu *lMenu = lMenus.back();
     const QString lCaption = QString::fromUtf8(r.Caption);
-    if (((r.Flags & tfTitleItem) && !fInsertTitleItems) || ((r.Flags & tfNotOnImage) && fOnImageTags) ||
-        ((r.Flags & tfLineBreak) && (fOnImageTags || Settings.ConvertLineBreaksToHTMLBreaks)))
+    if (((r.Flags & tfTitleItem) && !fInsertTitleItems) || ((r.Flags & tfNotOnImage) && fOnImageTags)
+        || ((r.Flags & tfLineBreak) && (fOnImageTags || Settings.ConvertLineBreaksToHTMLBreaks)))
       continue;
     if (lCaption == QLatin1String("-")) {
       lMenu->addSeparator();

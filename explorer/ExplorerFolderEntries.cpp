@@ -16,8 +16,8 @@ TRect CropRect(const TSQLiteQuery &q, int aLeft)
 void AddFolders(TDataModIE &aModel, const TFolderInfo &aFolder, std::vector<TExplorerEntry> &aEntries)
 {
   TSQLiteQuery q = aModel.SQLiteDatabase->Query(
-      U8(QStringLiteral("SELECT ID, Folder, FolderName, Modified, Age, Selected FROM Folders ") +
-         TDataModIE::GetFoldersORDERClause(aFolder.FoldersSortType, aFolder.FoldersSortReversed)));
+      U8(QStringLiteral("SELECT ID, Folder, FolderName, Modified, Age, Selected FROM Folders ")
+         + TDataModIE::GetFoldersORDERClause(aFolder.FoldersSortType, aFolder.FoldersSortReversed)));
   for (; !q.Eof(); q.Next()) {
     TExplorerEntry e;
     e.ID = int32_t(q.FieldAsInt(0));
@@ -42,8 +42,8 @@ void AddFiles(TDataModIE &aModel, const TFolderInfo &aFolder, const QString &aFi
   TSQLiteQuery q = aModel.SQLiteDatabase->Query(
       U8(QStringLiteral("SELECT ID, Folder, Filename, Modified, Size, FileType, ImageAge, Selected, Rotation, "
                         "Height, Width, IsImage, TNCropLeft, TNCropTop, TNCropRight, TNCropBottom, ImageCropLeft, "
-                        "ImageCropTop, ImageCropRight, ImageCropBottom FROM Files ") +
-         lOrder));
+                        "ImageCropTop, ImageCropRight, ImageCropBottom FROM Files ")
+         + lOrder));
   for (; !q.Eof(); q.Next()) {
     const int32_t lID = int32_t(q.FieldAsInt(0));
     if (lFiltered && !aModel.FileInFilter(lID))

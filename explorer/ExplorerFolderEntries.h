@@ -18,8 +18,8 @@ struct TExplorerEntry {
   bool IsImage = false;
   QString FullFileName;
   QString Caption;
-  double Modified = 0;  // days since 1899-12-30
-  double Age = 0;       // days
+  double Modified = 0; // days since 1899-12-30
+  double Age = 0;      // days
   int64_t Size = 0;
   bool Selected = true;
   int32_t Rotation = 0;

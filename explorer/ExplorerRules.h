@@ -3,7 +3,7 @@
 // status bar's count text, the caption), apart from its window.
 
 #include "core/UserDefs.h"
-#include "core/twshared/TwUtils.h"  // SameFolder: exact, trailing "/" ignored
+#include "core/twshared/TwUtils.h" // SameFolder: exact, trailing "/" ignored
 
 #include <QString>
 #include <QStringList>
@@ -58,8 +58,8 @@ struct TStatusCounts {
   int Items = 0;
   int64_t TotalSize = 0;
   int Selected = 0;
-  int64_t SelectedSize = 0;  // ignored unless ShowSelectedSize
-  bool ShowSelectedSize = true;  // the thumbnail view shows it, the grid not
+  int64_t SelectedSize = 0;     // ignored unless ShowSelectedSize
+  bool ShowSelectedSize = true; // the thumbnail view shows it, the grid not
   int Checked = 0;
 };
 // "No Items" when empty; else "3 items (1.2 MB), 1 selected (400 KB), 2 checked".

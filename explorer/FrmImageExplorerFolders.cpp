@@ -23,7 +23,7 @@ namespace {
 class TFolderIconProvider : public QFileIconProvider {
 public:
   TFolderIconProvider()
-    : fFolder(QIcon::fromTheme(QStringLiteral("folder"), QFileIconProvider::icon(QAbstractFileIconProvider::Folder)))
+      : fFolder(QIcon::fromTheme(QStringLiteral("folder"), QFileIconProvider::icon(QAbstractFileIconProvider::Folder)))
   {
   }
   using QFileIconProvider::icon;
@@ -50,7 +50,7 @@ QFileIconProvider *FolderIconProvider()
 void TFormImageExplorer::CreateFolderTree()
 {
   FolderTreeModel = new QFileSystemModel(this);
-  FolderTreeModel->setIconProvider(FolderIconProvider());  // before it lists anything
+  FolderTreeModel->setIconProvider(FolderIconProvider()); // before it lists anything
   FolderTreeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   FolderTreeModel->setReadOnly(true);
   FolderTreeModel->setRootPath(QStringLiteral("/"));

@@ -70,7 +70,7 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
   ActionViewFolderInfoPanel->setChecked(Settings.FolderInfoPanelVisible);
 
   FreeAndWaitForThreads(0);
-  SaveLookedUpSizes();  // into the rows they belong to, before a rebuild
+  SaveLookedUpSizes(); // into the rows they belong to, before a rebuild
   ClearDisplay();
 
   const QString lFolder = WithoutTrailingDelimiter(ExistingFolderOrFallback(aFolder));
@@ -195,7 +195,7 @@ void TFormImageExplorer::ShowThumbs()
 void TFormImageExplorer::ThumbViewFindFiles(TThumbItems &aItems)
 {
   // The run starts here: the cache lookups of the items below belong to it.
-  SaveLookedUpSizes();  // the model's rows are read below
+  SaveLookedUpSizes(); // the model's rows are read below
   ++fThumbLoadRuns;
   fTickLoadImagesStart = fClock.elapsed();
   ThumbCacheStep("open", "ThumbViewBeforeLoadImages", [this] {
@@ -308,7 +308,7 @@ void TFormImageExplorer::ThumbViewAfterLoadImages()
 void TFormImageExplorer::ThumbCacheStep(const char *aVerb, const char *aWhere, const std::function<void()> &aStep)
 {
   if (!fThumbnailCache)
-    return;  // the window is being destroyed
+    return; // the window is being destroyed
   try {
     aStep();
   } catch (const std::exception &e) {

@@ -47,7 +47,7 @@ inline void FuzzDelimitedTextInput(const uint8_t *aData, size_t aSize)
     lBack.NextLine(lWritten);
     const QStringList lRead = lFields.isEmpty() ? QStringList() : SplitLine(lWritten, lWrite);
     if (lRead != lFields)
-      throw std::logic_error("the line \"" + lLine.toStdString() + "\" was written as \"" + lWritten.toStdString() +
-                             "\" and read back differently");
+      throw std::logic_error("the line \"" + lLine.toStdString() + "\" was written as \"" + lWritten.toStdString()
+                             + "\" and read back differently");
   }
 }

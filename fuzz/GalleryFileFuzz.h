@@ -48,7 +48,7 @@ inline void FuzzGalleryFileInput(const uint8_t *aData, size_t aSize)
     try {
       OpenKelnoFile(lFile, lIsStyle, false);
     } catch (const std::runtime_error &) {
-      continue;  // a clear error is the wanted outcome for a broken file
+      continue; // a clear error is the wanted outcome for a broken file
     }
     const QByteArray lWritten = GalleryFuzzWrite();
     {

@@ -49,6 +49,6 @@ inline void FuzzIniInput(const uint8_t *aData, size_t aSize)
   qsizetype i = 0;
   while (i < lBefore.size() && i < lAfter.size() && lBefore[i] == lAfter[i])
     ++i;
-  throw std::logic_error("the INI round trip changed line " + std::to_string(i) + ": \"" +
-                         lBefore.value(i).toStdString() + "\" became \"" + lAfter.value(i).toStdString() + "\"");
+  throw std::logic_error("the INI round trip changed line " + std::to_string(i) + ": \""
+                         + lBefore.value(i).toStdString() + "\" became \"" + lAfter.value(i).toStdString() + "\"");
 }

@@ -14,7 +14,8 @@
 #include <cstdint>
 #include <exception>
 
-template <typename TStep> void GuardedLoaderStep(TStep aStep) {
+template <typename TStep> void GuardedLoaderStep(TStep aStep)
+{
   try {
     aStep();
   } catch (const std::exception &) {
@@ -22,7 +23,8 @@ template <typename TStep> void GuardedLoaderStep(TStep aStep) {
   }
 }
 
-inline void FuzzLoadersInput(const uint8_t *aData, size_t aSize) {
+inline void FuzzLoadersInput(const uint8_t *aData, size_t aSize)
+{
   for (bool raw : {false, true}) {
     GuardedLoaderStep([&] {
       TPictureHeader header;

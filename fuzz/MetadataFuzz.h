@@ -4,9 +4,9 @@
 // dataset walks and the single-tag readers. Shared by the libFuzzer target and the corpus replay.
 
 #include "metadata/ExifUtils.h"
+#include "metadata/Exifrotation.h"
 #include "metadata/TwExif.h"
 #include "metadata/TwExifMakerData.h"
-#include "metadata/Exifrotation.h"
 #include "metadata/TwIPTC.h"
 #include "metadata/twCCR.h"
 
@@ -14,7 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 
-inline void FuzzMetadataInput(const uint8_t *aData, size_t aSize) {
+inline void FuzzMetadataInput(const uint8_t *aData, size_t aSize)
+{
   static const bool installed = (InstallMakerNoteDecoders(), true);
   (void)installed;
   const QByteArray bytes(reinterpret_cast<const char *>(aData), qsizetype(aSize));

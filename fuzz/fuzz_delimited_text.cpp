@@ -5,7 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize)
+{
   try {
     FuzzDelimitedTextInput(aData, aSize);
   } catch (const std::logic_error &e) {

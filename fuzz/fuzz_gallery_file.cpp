@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize)
+{
   static int sArgc = 1;
   static char sName[] = "fuzz_gallery_file";
   static char *sArgv[] = {sName, nullptr};

@@ -2,10 +2,11 @@
 
 #include "fuzz/IniFuzz.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize)
+{
   try {
     FuzzIniInput(aData, aSize);
   } catch (const std::logic_error &e) {

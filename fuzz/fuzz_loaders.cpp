@@ -2,7 +2,8 @@
 
 #include "fuzz/LoadersFuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize)
+{
   FuzzLoadersInput(aData, aSize);
   return 0;
 }

@@ -2,7 +2,8 @@
 
 #include "fuzz/MetadataFuzz.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize) {
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *aData, size_t aSize)
+{
   FuzzMetadataInput(aData, aSize);
   return 0;
 }

@@ -4,10 +4,10 @@
 #include "core/Globals.h"
 #include "core/KelnoUtils.h"
 #include "core/twshared/TwUtils.h"
-#include "metadata/MetaFormat.h"
 #include "database/DBImageRecords.h"
 #include "database/DataModule1.h"
 #include "imaging/ThumbNail.h"
+#include "metadata/MetaFormat.h"
 
 #include <QDir>
 #include <algorithm>
@@ -91,20 +91,11 @@ int CompareCategories(const TCategoryInfo &a, const TCategoryInfo &b, TFoldersSo
 {
   int r = 0;
   switch (aSortType) {
-  case fstName:
-    return CompareText(a.FolderName, b.FolderName);
-  case fstDate:
-    r = a.FileModified < b.FileModified ? -1 : a.FileModified > b.FileModified ? 1 : 0;
-    break;
-  case fstFolderTitle:
-    r = CompareText(a.FolderTitle, b.FolderTitle);
-    break;
-  case fstSelected:
-    r = int(b.Selected()) - int(a.Selected());
-    break;
-  default:
-    r = a.SortInteger < b.SortInteger ? -1 : a.SortInteger > b.SortInteger ? 1 : 0;
-    break;
+  case fstName: return CompareText(a.FolderName, b.FolderName);
+  case fstDate: r = a.FileModified < b.FileModified ? -1 : a.FileModified > b.FileModified ? 1 : 0; break;
+  case fstFolderTitle: r = CompareText(a.FolderTitle, b.FolderTitle); break;
+  case fstSelected: r = int(b.Selected()) - int(a.Selected()); break;
+  default: r = a.SortInteger < b.SortInteger ? -1 : a.SortInteger > b.SortInteger ? 1 : 0; break;
   }
   return r != 0 ? r : CompareText(a.Folder, b.Folder);
 }
@@ -117,8 +108,8 @@ void TCategories::Sort()
     return;
   const TFolderInfo lInfo = Images ? Images->SourceFolderInfo : TFolderInfo();
   std::stable_sort(fItems.begin(), fItems.end(), [&lInfo](TBaseImageInfo *x, TBaseImageInfo *y) {
-    const int r = CompareCategories(*static_cast<TCategoryInfo *>(x), *static_cast<TCategoryInfo *>(y),
-                                    lInfo.FoldersSortType);
+    const int r =
+        CompareCategories(*static_cast<TCategoryInfo *>(x), *static_cast<TCategoryInfo *>(y), lInfo.FoldersSortType);
     return lInfo.FoldersSortReversed ? r > 0 : r < 0;
   });
 }
@@ -214,7 +205,7 @@ QString FirstImageBelow(const QString &aFolder)
   QStringList lSubfolders;
   for (const QFileInfo &e : lEntries) {
     if (e.isDir()) {
-      if (!e.isSymLink())  // a link may lead back up: no loops
+      if (!e.isSymLink()) // a link may lead back up: no loops
         lSubfolders.append(e.absoluteFilePath());
       continue;
     }

@@ -18,11 +18,11 @@ public:
   // Replaces the subcategory folder tags of a thumbnail caption.
   void ImageEffect_OnDrawText(TImageEffect *Sender, QString &aText) override;
 
-  QString Folder;      // full path of the subfolder
-  QString FolderName;  // its last path component
+  QString Folder;     // full path of the subfolder
+  QString FolderName; // its last path component
   QString FolderTitle;
-  int32_t ImageCount = -1;       // pictures in the folder; -1 when unknown
-  int32_t ImageTotalCount = -1;  // with its subfolders; -1 when unknown
+  int32_t ImageCount = -1;      // pictures in the folder; -1 when unknown
+  int32_t ImageTotalCount = -1; // with its subfolders; -1 when unknown
 };
 
 // The subcategories of one source folder; owns its records.

@@ -39,7 +39,7 @@ QIcon StateIcon(TActionState aState)
 {
   QPixmap lPixmap(16, 16);
   lPixmap.fill(Qt::transparent);
-  if (aState == tsNone)  // keeps the task texts in line
+  if (aState == tsNone) // keeps the task texts in line
     return QIcon(lPixmap);
   QPainter p(&lPixmap);
   p.setRenderHint(QPainter::Antialiasing);
@@ -166,8 +166,7 @@ TFormActionProgress::TFormActionProgress(QWidget *aOwner) : QDialog(aOwner)
   lLayout->addWidget(lStatusBar);
 
   connect(fButtonCancel, &QPushButton::clicked, this, &TFormActionProgress::ButtonCancelClick);
-  connect(fAutoClose, &QCheckBox::toggled, this,
-          [](bool aOn) { Settings.CloseProgressWindowIfNoWarnings = aOn; });
+  connect(fAutoClose, &QCheckBox::toggled, this, [](bool aOn) { Settings.CloseProgressWindowIfNoWarnings = aOn; });
   resize(660, 480);
 
   fRun = std::make_unique<TGalleryRun>(this, false);

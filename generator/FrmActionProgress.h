@@ -55,8 +55,7 @@ public:
   void ButtonChanged() override;
   void ProgressPanelShown() override;
   void ThreadBarAdded(int32_t aThreadID, uint32_t aColor) override;
-  void ThreadBarChanged(int32_t aThreadID, bool aEnabled, uint32_t aColor, int aPercent,
-                        const QString &aText) override;
+  void ThreadBarChanged(int32_t aThreadID, bool aEnabled, uint32_t aColor, int aPercent, const QString &aText) override;
   void ThreadBarRemoved(int32_t aThreadID) override;
   void ThreadBarsCleared() override;
   bool IsVisibleView() const override { return isVisible(); }

@@ -21,14 +21,14 @@ namespace {
 struct TTaskKind {
   TWebActionType Type;
   int32_t Weight;
-  uint32_t Color;  // ARGB
+  uint32_t Color; // ARGB
 };
 
 const TTaskKind kTaskKinds[] = {
-    {watGetImageInfo, 1, 0xFFFFFF99},       {watGetCategoryInfo, 1, 0xFFFFFF99},
-    {watCreateThumbnails, 4, 0xFF99FF99},   {watCreateCategoryThumbnails, 2, 0xFF99CCFF},
-    {watModifyImages, 10, 0xFFFF9999},      {watCreateHTML, 3, 0xFFCC99FF},
-    {watRunBefore, 1, 0xFFFFFF99},          {watRunAfter, 1, 0xFFFFFF99},
+    {watGetImageInfo, 1, 0xFFFFFF99},     {watGetCategoryInfo, 1, 0xFFFFFF99},
+    {watCreateThumbnails, 4, 0xFF99FF99}, {watCreateCategoryThumbnails, 2, 0xFF99CCFF},
+    {watModifyImages, 10, 0xFFFF9999},    {watCreateHTML, 3, 0xFFCC99FF},
+    {watRunBefore, 1, 0xFFFFFF99},        {watRunAfter, 1, 0xFFFFFF99},
 };
 
 const TTaskKind *KindOf(TWebActionType aType)
@@ -164,8 +164,8 @@ void TGalleryRun::UpdateCopyProgress(const QString &aLabel, int aValue, TThreadA
 {
   const QString lName = QFileInfo(aThread.KelnoAction.KelnoImageInfo->FullFileName).fileName();
   fView->ThreadBarChanged(aThread.ID, true, TaskColor(watModifyImages), aValue,
-                          QStringLiteral("Thread %1: Copying: ").arg(aThread.ID) + lName + QStringLiteral(" (") +
-                              aLabel + QLatin1Char(')'));
+                          QStringLiteral("Thread %1: Copying: ").arg(aThread.ID) + lName + QStringLiteral(" (") + aLabel
+                              + QLatin1Char(')'));
   ProcessMessages();
   if (fCancelled)
     CancelActions();

@@ -68,8 +68,9 @@ public:
   virtual void ButtonChanged() {}
   virtual void ProgressPanelShown() {}
   virtual void ThreadBarAdded(int32_t aThreadID, uint32_t aColor) {}
-  virtual void ThreadBarChanged(int32_t aThreadID, bool aEnabled, uint32_t aColor, int aPercent,
-                                const QString &aText) {}
+  virtual void ThreadBarChanged(int32_t aThreadID, bool aEnabled, uint32_t aColor, int aPercent, const QString &aText)
+  {
+  }
   virtual void ThreadBarRemoved(int32_t aThreadID) {}
   virtual void ThreadBarsCleared() {}
   virtual bool IsVisibleView() const { return false; }
@@ -103,7 +104,7 @@ public:
 
   // ---- state the window shows
   const std::vector<TKelnoTaskNodeData> &Rows() const { return fRows; }
-  int RowOf(TWebActionType aType) const;  // -1 when the run has no such row
+  int RowOf(TWebActionType aType) const; // -1 when the run has no such row
   QString TotalText;
   int32_t TotalPosition = 0;
   TWebActionType TotalType = watNoAction;

@@ -51,8 +51,8 @@ QString ErrorText(std::exception_ptr aError)
     std::rethrow_exception(aError);
   } catch (const std::bad_alloc &e) {
     return QStringLiteral("Out of memory or resources. Try to close other applications to free up memory and "
-                          "resources.\n\nException ") +
-           ClassName(typeid(e)) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+                          "resources.\n\nException ")
+           + ClassName(typeid(e)) + QStringLiteral(": ") + QString::fromUtf8(e.what());
   } catch (const std::exception &e) {
     return ClassName(typeid(e)) + QStringLiteral(": ") + QString::fromUtf8(e.what());
   } catch (...) {
@@ -156,8 +156,9 @@ void TGalleryRun::PerformTasksBefore()
                [&lSource] { FindImagesAndLoadImagesInfo(lSource); }))
     return;
   const bool lSub = Settings.SubcategoriesGenerate;
-  if (lSub && !RunStep(watGetCategoryInfo, QStringLiteral("Collecting category information"),
-                       QStringLiteral("Collecting subcategory info"), [] { GetCategoriesInfo(); }))
+  if (lSub
+      && !RunStep(watGetCategoryInfo, QStringLiteral("Collecting category information"),
+                  QStringLiteral("Collecting subcategory info"), [] { GetCategoriesInfo(); }))
     return;
   if (MultiFolderProcessing || SelectedCount() > 0 || (lSub && CategoryCount() > 0))
     return;
@@ -243,7 +244,7 @@ void TGalleryRun::StartActions()
       if (t.Height > 0)
         lCopy.TNMaxHeight = t.Height;
       lCopy.Calc_Thumbnail_WidthAndHeight();
-      lCopy.ImageList = nullptr;  // the sized name is not one of the list's own
+      lCopy.ImageList = nullptr; // the sized name is not one of the list's own
       lCopy.SetThumbnailFileName(Get_Tag_Thumbnail_FileName(p.ThumbnailFileName(), t.Width, t.Height));
       lCopy.ImageList = p.ImageList;
       lCopy.ThumbnailFullFileName = PathInsideFolder(Settings.Thumbnail_Folder, lCopy.ThumbnailFileName(),
@@ -302,8 +303,8 @@ void TGalleryRun::PerformTasksAfter()
       return ReportRunException(std::current_exception());
     }
   }
-  if (Settings.AutoShowResults && InTaskSet(watCreateHTML) && !CommandLineProcessing && !MultiFolderProcessing &&
-      DefaultGalleryFullFileName)
+  if (Settings.AutoShowResults && InTaskSet(watCreateHTML) && !CommandLineProcessing && !MultiFolderProcessing
+      && DefaultGalleryFullFileName)
     ShowWithDefaultBrowser(DefaultGalleryFullFileName());
   WriteMessageToLogFile(QStringLiteral("Creating gallery completed successfully"));
   if (!MultiFolderProcessing)
@@ -323,11 +324,11 @@ bool TGalleryRun::RunCommand(TWebActionType aRunType, const QString &aCommand, c
     WriteMessageToLogFile(QStringLiteral("Running: ") + aDisplay);
     const int lExitCode = RunGalleryCommand(aCommand);
     if (lExitCode != 0)
-      KelnoLogWarning(QStringLiteral("Run command \"") + aDisplay +
-                      QStringLiteral("\" ended with exit code %1.").arg(lExitCode));
+      KelnoLogWarning(QStringLiteral("Run command \"") + aDisplay
+                      + QStringLiteral("\" ended with exit code %1.").arg(lExitCode));
   } catch (...) {
-    const QString lMessage = QStringLiteral("Run command \"") + aDisplay + QStringLiteral("\" failed.\n") +
-                             ErrorText(std::current_exception());
+    const QString lMessage = QStringLiteral("Run command \"") + aDisplay + QStringLiteral("\" failed.\n")
+                             + ErrorText(std::current_exception());
     if (!KelnoExceptionProceed(lMessage, QStringLiteral("Proceed creating the gallery?")))
       KelnoException(QStringLiteral("Gallery Creation Canceled."));
     return false;
@@ -349,7 +350,8 @@ void TGalleryRun::AfterActionsStopped(const QString &aDoneText)
 {
   SetTotalText(aDoneText);
   StatusText[0] = QStringLiteral("Duration: ") + TicksToStr(TickCount() - fStartTick, true);
-  StatusText[1] = QStringLiteral("Finished at ") + QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat);
+  StatusText[1] =
+      QStringLiteral("Finished at ") + QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat);
   fView->StatusChanged();
   CancelButtonIsClose = true;
   fView->ButtonChanged();
@@ -358,8 +360,8 @@ void TGalleryRun::AfterActionsStopped(const QString &aDoneText)
 void TGalleryRun::CloseIfNoErrors()
 {
   const bool lRepeat = FormKelnoMain && FormKelnoMain->RepeatMode();
-  if (CommandLineProcessing || MultiFolderProcessing || lRepeat ||
-      (fView->IsVisibleView() && Settings.CloseProgressWindowIfNoWarnings && LogLines.isEmpty()))
+  if (CommandLineProcessing || MultiFolderProcessing || lRepeat
+      || (fView->IsVisibleView() && Settings.CloseProgressWindowIfNoWarnings && LogLines.isEmpty()))
     fView->CloseView();
 }
 
@@ -376,21 +378,20 @@ void TGalleryRun::OnActionStart(int32_t aThreadID, const TWebAction &aAction)
   const auto Quoted = [](const QString &s) { return QLatin1Char('"') + s + QLatin1Char('"'); };
   switch (aAction.ActionType) {
   case watCreateThumbnails:
-    lText += QStringLiteral("Creating thumbnail #%1 ").arg(aAction.KelnoImageInfo->SelectedIndex + 1) +
-             Quoted(aAction.KelnoImageInfo->ThumbnailFileName());
+    lText += QStringLiteral("Creating thumbnail #%1 ").arg(aAction.KelnoImageInfo->SelectedIndex + 1)
+             + Quoted(aAction.KelnoImageInfo->ThumbnailFileName());
     break;
   case watCreateCategoryThumbnails: {
     const int lIndex = Categories ? Categories->IndexOf(aAction.CategoryInfo->Folder) : -1;
-    lText += QStringLiteral("Creating category thumbnail #%1 ").arg(lIndex + 1) +
-             Quoted(aAction.CategoryInfo->ThumbnailFileName());
+    lText += QStringLiteral("Creating category thumbnail #%1 ").arg(lIndex + 1)
+             + Quoted(aAction.CategoryInfo->ThumbnailFileName());
     break;
   }
   case watModifyImages:
-    lText += QStringLiteral("Modifying image #%1 ").arg(aAction.KelnoImageInfo->SelectedIndex + 1) +
-             Quoted(aAction.KelnoImageInfo->NewImageFileName());
+    lText += QStringLiteral("Modifying image #%1 ").arg(aAction.KelnoImageInfo->SelectedIndex + 1)
+             + Quoted(aAction.KelnoImageInfo->NewImageFileName());
     break;
-  default:
-    break;
+  default: break;
   }
   fView->ThreadBarChanged(aThreadID, true, TaskColor(aAction.ActionType), 0, lText);
   ProcessMessages();

@@ -27,7 +27,7 @@ TIndexTemplateThumbnailTags TemplateThumbnailTags()
   try {
     Get_IndexPage_Info(false);
   } catch (const std::exception &) {
-    return t;  // the page step reports what is wrong with the templates
+    return t; // the page step reports what is wrong with the templates
   }
   t.ThumbnailTableTag = IndexPage.TP_Contains_Table_Tag;
   // Every thumbnail tag asks for thumbnails, sized or not.

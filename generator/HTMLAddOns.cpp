@@ -32,19 +32,19 @@ QString UrlPart(const QString &aText)
 QStringList OrderScriptStart(const QString &aParameters)
 {
   return {
-    QStringLiteral("function OrderImagePrint(") + aParameters + QStringLiteral(") {"),
-    QStringLiteral("  if ((location.protocol != 'http:') && (location.protocol != 'https:')) {"),
-    QStringLiteral("    alert(\"Ordering prints of images only works if the gallery is placed on a webserver. "
-                   "Move this gallery to your webserver first.\");"),
-    QStringLiteral("    return;"),
-    QStringLiteral("  }"),
-    QStringLiteral("  var page_url = location.href.split('#')[0].split('?')[0];"),
-    QStringLiteral("  var gallery_url = page_url;"),
-    QStringLiteral("  if ((page_url.length >= rel_page_url.length) &&"),
-    QStringLiteral("      (page_url.substr(page_url.length - rel_page_url.length) == rel_page_url))"),
-    QStringLiteral("    gallery_url = page_url.substr(0, page_url.length - rel_page_url.length);"),
-    QStringLiteral("  var tn_url = gallery_url + rel_tn_url;"),
-    QStringLiteral("  var image_url = gallery_url + rel_image_url;"),
+      QStringLiteral("function OrderImagePrint(") + aParameters + QStringLiteral(") {"),
+      QStringLiteral("  if ((location.protocol != 'http:') && (location.protocol != 'https:')) {"),
+      QStringLiteral("    alert(\"Ordering prints of images only works if the gallery is placed on a webserver. "
+                     "Move this gallery to your webserver first.\");"),
+      QStringLiteral("    return;"),
+      QStringLiteral("  }"),
+      QStringLiteral("  var page_url = location.href.split('#')[0].split('?')[0];"),
+      QStringLiteral("  var gallery_url = page_url;"),
+      QStringLiteral("  if ((page_url.length >= rel_page_url.length) &&"),
+      QStringLiteral("      (page_url.substr(page_url.length - rel_page_url.length) == rel_page_url))"),
+      QStringLiteral("    gallery_url = page_url.substr(0, page_url.length - rel_page_url.length);"),
+      QStringLiteral("  var tn_url = gallery_url + rel_tn_url;"),
+      QStringLiteral("  var image_url = gallery_url + rel_image_url;"),
   };
 }
 
@@ -68,9 +68,9 @@ QString PhotoColorScript()
 {
   const TKelnoSettings &s = Settings;
   QStringList l = OrderScriptStart(QStringLiteral("rel_page_url, rel_tn_url, rel_image_url"));
-  l << QStringLiteral("  window.location.href = ") + JSString(s.PrintServicePhotoColorURL) +
-           QStringLiteral(" + '?WID=' + encodeURIComponent(") + JSString(s.PrintServicePhotoColorPartnerID) +
-           QStringLiteral(") +")
+  l << QStringLiteral("  window.location.href = ") + JSString(s.PrintServicePhotoColorURL)
+           + QStringLiteral(" + '?WID=' + encodeURIComponent(") + JSString(s.PrintServicePhotoColorPartnerID)
+           + QStringLiteral(") +")
     << QStringLiteral("    '&FN=' + encodeURIComponent(image_url) + '&TN=' + encodeURIComponent(tn_url) +")
     << QStringLiteral("    '&RF=' + encodeURIComponent(page_url);") << QStringLiteral("}");
   return CRLFLines(l);
@@ -78,8 +78,8 @@ QString PhotoColorScript()
 
 QString HiddenInput(const char *aName, const char *aValue)
 {
-  return QStringLiteral("<input type=\"hidden\" name=\"") + QLatin1String(aName) + QStringLiteral("\" value=\"") +
-         QLatin1String(aValue) + QLatin1Char('"') + HTML_Tag_End + kCRLF;
+  return QStringLiteral("<input type=\"hidden\" name=\"") + QLatin1String(aName) + QStringLiteral("\" value=\"")
+         + QLatin1String(aValue) + QLatin1Char('"') + HTML_Tag_End + kCRLF;
 }
 
 QString BoolText(bool aValue)
@@ -92,12 +92,9 @@ QString BoolText(bool aValue)
 QString Get_PrintService_JavaScript()
 {
   switch (Settings.PrintService) {
-  case psShutterFly:
-    return ShutterFlyScript();
-  case psPhotoColor:
-    return PhotoColorScript();
-  default:
-    InternalError(QStringLiteral("Unknown print service in Get_PrintService_JavaScript()"));
+  case psShutterFly: return ShutterFlyScript();
+  case psPhotoColor: return PhotoColorScript();
+  default: InternalError(QStringLiteral("Unknown print service in Get_PrintService_JavaScript()"));
   }
 }
 
@@ -112,12 +109,12 @@ QString Get_PrintService_BodyCode()
   else if (s.PrintServiceTarget == htNewWindow)
     lTarget = QStringLiteral(" target=\"kelno_print_service\"");
   static const char *const kInputs[][2] = {
-    {"addim", "1"},       {"protocol", "SFP,100"}, {"pid", "C4P"},          {"psid", "AFFL"},
-    {"imnum", "1"},       {"imraw-1", ""},         {"imrawwidth-1", "0"},   {"imrawheight-1", "0"},
-    {"imthumb-1", ""},    {"imthumbwidth-1", "0"}, {"imthumbheight-1", "0"}, {"returl", ""},
+      {"addim", "1"},    {"protocol", "SFP,100"}, {"pid", "C4P"},           {"psid", "AFFL"},
+      {"imnum", "1"},    {"imraw-1", ""},         {"imrawwidth-1", "0"},    {"imrawheight-1", "0"},
+      {"imthumb-1", ""}, {"imthumbwidth-1", "0"}, {"imthumbheight-1", "0"}, {"returl", ""},
   };
-  QString lForm = QStringLiteral("<form name=\"order_print\"") + lTarget + QStringLiteral(" action=\"") +
-                  HTMLEncodeValue(s.PrintServiceShutterFlyURL) + QStringLiteral("\" method=\"post\">") + kCRLF;
+  QString lForm = QStringLiteral("<form name=\"order_print\"") + lTarget + QStringLiteral(" action=\"")
+                  + HTMLEncodeValue(s.PrintServiceShutterFlyURL) + QStringLiteral("\" method=\"post\">") + kCRLF;
   for (const auto &lInput : kInputs)
     lForm += HiddenInput(lInput[0], lInput[1]);
   return lForm + QStringLiteral("</form>") + kCRLF + kCRLF;
@@ -130,11 +127,11 @@ QString GetFacebookCode(TFacebookLayout aLayout, bool aSendbutton, bool aShowFac
     lLayout = QStringLiteral("layout=\"button_count\" ");
   else if (aLayout == flBoxCount)
     lLayout = QStringLiteral("layout=\"box_count\" ");
-  return QStringLiteral("<div id=\"fb-root\"></div><script src=\"https://connect.facebook.net/") +
-         HTMLEncodeValue(UrlPart(aLanguageCode)) + QStringLiteral("/all.js#xfbml=1\"></script>") +
-         QStringLiteral("<fb:like href=\"\" send=\"") + BoolText(aSendbutton) + QStringLiteral("\" ") + lLayout +
-         QStringLiteral("width=\"450\" show_faces=\"") + BoolText(aShowFaces) +
-         QStringLiteral("\" font=\"\"></fb:like>");
+  return QStringLiteral("<div id=\"fb-root\"></div><script src=\"https://connect.facebook.net/")
+         + HTMLEncodeValue(UrlPart(aLanguageCode)) + QStringLiteral("/all.js#xfbml=1\"></script>")
+         + QStringLiteral("<fb:like href=\"\" send=\"") + BoolText(aSendbutton) + QStringLiteral("\" ") + lLayout
+         + QStringLiteral("width=\"450\" show_faces=\"") + BoolText(aShowFaces)
+         + QStringLiteral("\" font=\"\"></fb:like>");
 }
 
 QString GetTwitterCode(TTwitterLayout aLayout, const QString &aAccount, const QString &aLanguage)
@@ -144,51 +141,43 @@ QString GetTwitterCode(TTwitterLayout aLayout, const QString &aAccount, const QS
     lCount = QStringLiteral("horizontal");
   else if (aLayout == tlVerticalCount)
     lCount = QStringLiteral("vertical");
-  QString lCode = QStringLiteral("<a href=\"https://twitter.com/share\" class=\"twitter-share-button\" data-count=\"") +
-                  lCount + QStringLiteral("\" ");
+  QString lCode = QStringLiteral("<a href=\"https://twitter.com/share\" class=\"twitter-share-button\" data-count=\"")
+                  + lCount + QStringLiteral("\" ");
   if (!aAccount.isEmpty())
     lCode += QStringLiteral("data-via=\"") + HTMLEncodeValue(aAccount) + QStringLiteral("\" ");
   if (!aLanguage.isEmpty())
     lCode += QStringLiteral("data-lang=\"") + HTMLEncodeValue(aLanguage) + QStringLiteral("\" ");
-  return lCode + QStringLiteral(
-                     ">Tweet</a><script>!function(d,s,id){var js,fjs=d.getElementsByTagName(s)[0];"
-                     "if(!d.getElementById(id)){js=d.createElement(s);js.id=id;js.src=\"//platform.twitter.com/"
-                     "widgets.js\";fjs.parentNode.insertBefore(js,fjs);}}(document,\"script\",\"twitter-wjs\");"
-                     "</script>");
+  return lCode
+         + QStringLiteral(">Tweet</a><script>!function(d,s,id){var js,fjs=d.getElementsByTagName(s)[0];"
+                          "if(!d.getElementById(id)){js=d.createElement(s);js.id=id;js.src=\"//platform.twitter.com/"
+                          "widgets.js\";fjs.parentNode.insertBefore(js,fjs);}}(document,\"script\",\"twitter-wjs\");"
+                          "</script>");
 }
 
 QString GetGooglePlusCode(TGooglePlusLayout aLayout, const QString &aLanguage, bool aIncludeCount)
 {
   QString lSize;
   switch (aLayout) {
-  case gpSmall:
-    lSize = QStringLiteral(" data-size=\"small\"");
-    break;
-  case gpMedium:
-    lSize = QStringLiteral(" data-size=\"medium\"");
-    break;
-  case gpTall:
-    lSize = QStringLiteral(" data-size=\"tall\"");
-    break;
+  case gpSmall: lSize = QStringLiteral(" data-size=\"small\""); break;
+  case gpMedium: lSize = QStringLiteral(" data-size=\"medium\""); break;
+  case gpTall: lSize = QStringLiteral(" data-size=\"tall\""); break;
   case gpStandard:
-  default:
-    lSize = QStringLiteral(" data-size=\"standard\"");
-    break;
+  default: lSize = QStringLiteral(" data-size=\"standard\""); break;
   }
   const QString lAnnotation =
       aIncludeCount ? QStringLiteral(" data-annotation=\"bubble\"") : QStringLiteral(" data-annotation=\"none\"");
-  return QStringLiteral("<div class=\"g-plusone\"") + lSize + lAnnotation + QStringLiteral("></div>") + kCRLF +
-         CRLFLines({QStringLiteral("<script type=\"text/javascript\"> "),
-                QStringLiteral("  window.___gcfg = {lang: \"") + JavaScriptStringEscape(aLanguage) +
-                    QStringLiteral("\"}; "),
-                QString(), QStringLiteral("  (function() { "),
-                QStringLiteral("    var po = document.createElement(\"script\"); po.type = \"text/javascript\"; "
-                               "po.async = true; "),
-                QStringLiteral("    po.src = \"https://apis.google.com/js/plusone.js\"; "),
-                QStringLiteral("    var s = document.getElementsByTagName(\"script\")[0]; "
-                               "s.parentNode.insertBefore(po, s); "),
-                QStringLiteral("  })(); ")}) +
-         QStringLiteral("</script>");
+  return QStringLiteral("<div class=\"g-plusone\"") + lSize + lAnnotation + QStringLiteral("></div>") + kCRLF
+         + CRLFLines({QStringLiteral("<script type=\"text/javascript\"> "),
+                      QStringLiteral("  window.___gcfg = {lang: \"") + JavaScriptStringEscape(aLanguage)
+                          + QStringLiteral("\"}; "),
+                      QString(), QStringLiteral("  (function() { "),
+                      QStringLiteral("    var po = document.createElement(\"script\"); po.type = \"text/javascript\"; "
+                                     "po.async = true; "),
+                      QStringLiteral("    po.src = \"https://apis.google.com/js/plusone.js\"; "),
+                      QStringLiteral("    var s = document.getElementsByTagName(\"script\")[0]; "
+                                     "s.parentNode.insertBefore(po, s); "),
+                      QStringLiteral("  })(); ")})
+         + QStringLiteral("</script>");
 }
 
 namespace {
@@ -213,8 +202,8 @@ QString OrderPageAddress(int anImageIndex, bool aOnIndexPage)
     const QString lPage = URLEncodeCheck(GetIndexFileNameFromImageIndex(anImageIndex));
     return s.GalleryStyle == gsFrames ? s.RelPath_IndexToImagePages + lPage : lPage;
   }
-  return FromTarget(s.ImagesHTMLLocation, s.ImagesHTMLLocationType) +
-         URLEncodeCheck(SelectedImages->Items(anImageIndex)->ImagePageFileName());
+  return FromTarget(s.ImagesHTMLLocation, s.ImagesHTMLLocationType)
+         + URLEncodeCheck(SelectedImages->Items(anImageIndex)->ImagePageFileName());
 }
 
 } // namespace
@@ -227,33 +216,32 @@ QString Create_PrintServiceLink(int anImageIndex, bool aOnIndexPage)
   const QString lThumbnail =
       FromTarget(s.ThumbnailsLocation, s.ThumbnailsLocationType) + URLEncodeCheck(lImage.ThumbnailFileName());
   const QString lPicture = OrderPictureAddress(lImage);
-  const QString lVisible = s.PrintServiceLinkButton.trimmed().isEmpty()
-                               ? AddNavStyle(s.PrintServiceLinkText)
-                               : CreateKelnoImgTag(s.PrintServiceLinkButton, s.PrintServiceLinkText, aOnIndexPage, false);
-  QString lCall = QStringLiteral("javascript:OrderImagePrint(") + JSString(lPage) + QLatin1Char(',') +
-                  JSString(lThumbnail) + QLatin1Char(',') + JSString(lPicture);
+  const QString lVisible =
+      s.PrintServiceLinkButton.trimmed().isEmpty()
+          ? AddNavStyle(s.PrintServiceLinkText)
+          : CreateKelnoImgTag(s.PrintServiceLinkButton, s.PrintServiceLinkText, aOnIndexPage, false);
+  QString lCall = QStringLiteral("javascript:OrderImagePrint(") + JSString(lPage) + QLatin1Char(',')
+                  + JSString(lThumbnail) + QLatin1Char(',') + JSString(lPicture);
   switch (s.PrintService) {
-  case psPhotoColor:
-    break;
+  case psPhotoColor: break;
   case psShutterFly: {
     const bool lFramesReturn = s.GalleryStyle == gsFrames && s.PrintServiceTarget != htFrame;
     const QString lReturn = lFramesReturn ? URLEncodeCheck(GetMainFrameFileName(false)) : lPage;
-    lCall += QLatin1Char(',') + JSString(lReturn) +
-             QStringLiteral(",%1,%2,%3,%4")
-                 .arg(lImage.TNWidth)
-                 .arg(lImage.TNHeight)
-                 .arg(lImage.OrigWidth)
-                 .arg(lImage.OrigHeight);
+    lCall += QLatin1Char(',') + JSString(lReturn)
+             + QStringLiteral(",%1,%2,%3,%4")
+                   .arg(lImage.TNWidth)
+                   .arg(lImage.TNHeight)
+                   .arg(lImage.OrigWidth)
+                   .arg(lImage.OrigHeight);
     break;
   }
-  default:
-    InternalError(QStringLiteral("Unknown print service in Create_PrintServiceLink()"));
+  default: InternalError(QStringLiteral("Unknown print service in Create_PrintServiceLink()"));
   }
   lCall += QLatin1Char(')');
   // The browser percent-decodes a "javascript:" address before running it.
   lCall.replace(QLatin1Char('%'), QStringLiteral("%25"));
-  return QStringLiteral("<a href=\"") + HTMLEncodeValue(lCall) + QStringLiteral("\">") + lVisible +
-         QStringLiteral("</a>") + kCRLF;
+  return QStringLiteral("<a href=\"") + HTMLEncodeValue(lCall) + QStringLiteral("\">") + lVisible
+         + QStringLiteral("</a>") + kCRLF;
 }
 
 void GetSocialButtonCodes(bool aIndexPage, QString &aFacebook, QString &aTwitter, QString &aGooglePlus)
@@ -261,15 +249,15 @@ void GetSocialButtonCodes(bool aIndexPage, QString &aFacebook, QString &aTwitter
   const TKelnoSettings &s = Settings;
   const bool i = aIndexPage;
   if (i ? s.IndexNavFacebook : s.ImageNavFacebook)
-    aFacebook = GetFacebookCode(i ? s.IndexNavFacebookLayout : s.ImageNavFacebookLayout,
-                                i ? s.IndexNavFacebookAddSend : s.ImageNavFacebookAddSend,
-                                i ? s.IndexNavFacebookShowFaces : s.ImageNavFacebookShowFaces,
-                                s.IndexNavFacebookLanguageCode);
+    aFacebook =
+        GetFacebookCode(i ? s.IndexNavFacebookLayout : s.ImageNavFacebookLayout,
+                        i ? s.IndexNavFacebookAddSend : s.ImageNavFacebookAddSend,
+                        i ? s.IndexNavFacebookShowFaces : s.ImageNavFacebookShowFaces, s.IndexNavFacebookLanguageCode);
   if (i ? s.IndexNavTwitter : s.ImageNavTwitter)
     aTwitter = GetTwitterCode(i ? s.IndexNavTwitterLayout : s.ImageNavTwitterLayout, s.IndexNavTwitterAccount,
                               s.IndexNavTwitterLanguageCode);
   if (i ? s.IndexNavGooglePlus : s.ImageNavGooglePlus)
-    aGooglePlus = GetGooglePlusCode(i ? s.IndexNavGooglePlusLayout : s.ImageNavGooglePlusLayout,
-                                    s.IndexNavGooglePlusLanguageCode,
-                                    i ? s.IndexNavGooglePlusIncludeCount : s.ImageNavGooglePlusIncludeCount);
+    aGooglePlus =
+        GetGooglePlusCode(i ? s.IndexNavGooglePlusLayout : s.ImageNavGooglePlusLayout, s.IndexNavGooglePlusLanguageCode,
+                          i ? s.IndexNavGooglePlusIncludeCount : s.ImageNavGooglePlusIncludeCount);
 }

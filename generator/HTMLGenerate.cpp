@@ -63,15 +63,11 @@ QString FramesetOpening()
   const QString lWidth = QString::number(s.IndexFrameWidthAuto ? AutoFrameWidth() : s.IndexFrameWidth);
   const QString lHeight = QString::number(s.IndexFrameHeightAuto ? AutoFrameHeight() : s.IndexFrameHeight);
   switch (s.FramePosition) {
-  case fpRight:
-    return lText + QStringLiteral(" cols=\"*,") + lWidth + QStringLiteral("\">") + kCRLF;
-  case fpTop:
-    return lText + QStringLiteral(" rows=\"") + lHeight + QStringLiteral(",*\">") + kCRLF;
-  case fpBottom:
-    return lText + QStringLiteral(" rows=\"*,") + lHeight + QStringLiteral("\">") + kCRLF;
+  case fpRight: return lText + QStringLiteral(" cols=\"*,") + lWidth + QStringLiteral("\">") + kCRLF;
+  case fpTop: return lText + QStringLiteral(" rows=\"") + lHeight + QStringLiteral(",*\">") + kCRLF;
+  case fpBottom: return lText + QStringLiteral(" rows=\"*,") + lHeight + QStringLiteral("\">") + kCRLF;
   case fpLeft:
-  default:
-    return lText + QStringLiteral(" cols=\"") + lWidth + QStringLiteral(",*\">") + kCRLF;
+  default: return lText + QStringLiteral(" cols=\"") + lWidth + QStringLiteral(",*\">") + kCRLF;
   }
 }
 
@@ -80,22 +76,16 @@ QString FrameLine(bool aIndexFrame, const QString &aSource, const QString &aName
   const TKelnoSettings &s = Settings;
   QString lLine;
   switch (s.FrameBorderStyle) {
-  case fbsStandard:
-    lLine = QStringLiteral("  <frame frameborder=\"1\" noresize");
-    break;
-  case fbsResizeable:
-    lLine = QStringLiteral("  <frame frameborder=\"1\"");
-    break;
+  case fbsStandard: lLine = QStringLiteral("  <frame frameborder=\"1\" noresize"); break;
+  case fbsResizeable: lLine = QStringLiteral("  <frame frameborder=\"1\""); break;
   case fbsNone:
-  default:
-    lLine = QStringLiteral("  <frame noresize");
-    break;
+  default: lLine = QStringLiteral("  <frame noresize"); break;
   }
   if (aIndexFrame && s.FramesAutoScroll && s.FramesAutoScrollHideScrollbar)
     lLine += QStringLiteral(" scrolling=\"no\"");
-  return lLine + QStringLiteral(" marginwidth=\"") + QString::number(s.FrameMarginWidth) + QStringLiteral("\" ") +
-         QStringLiteral("marginheight=\"") + QString::number(s.FrameMarginHeight) + QStringLiteral("\" ") +
-         QStringLiteral("src=\"") + aSource + QStringLiteral("\" name=\"") + aName + QStringLiteral("\">") + kCRLF;
+  return lLine + QStringLiteral(" marginwidth=\"") + QString::number(s.FrameMarginWidth) + QStringLiteral("\" ")
+         + QStringLiteral("marginheight=\"") + QString::number(s.FrameMarginHeight) + QStringLiteral("\" ")
+         + QStringLiteral("src=\"") + aSource + QStringLiteral("\" name=\"") + aName + QStringLiteral("\">") + kCRLF;
 }
 
 // What the picture frame shows first.
@@ -104,8 +94,8 @@ QString PictureFrameSource()
   const TKelnoSettings &s = Settings;
   const bool lAny = SelectedCount() > 0;
   if (s.S_TN.LinkType == tltImagePages || s.S_TN.LinkType == tltImagePagesOriginal)
-    return s.RelPath_IndexToImagePages +
-           URLEncodeCheck(lAny ? GetImagePageFileName(0, false) : get_no_imagepage_filename(false));
+    return s.RelPath_IndexToImagePages
+           + URLEncodeCheck(lAny ? GetImagePageFileName(0, false) : get_no_imagepage_filename(false));
   if (!lAny)
     return QString();
   return s.RelPath_IndexToImages + URLEncodeCheck(SelectedImages->Items(0)->NewImageFileName());
@@ -183,21 +173,23 @@ void SaveHTMLTextFile(const QString &aFileName, const QString &aText)
 void CreateMainFramePage()
 {
   const TKelnoSettings &s = Settings;
-  QString lText = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">") + kCRLF +
-                  QStringLiteral("<html>") + kCRLF + kCRLF + QStringLiteral("<head>") + kCRLF + CreateMETATags(false) +
-                  QStringLiteral("<title>") + Get_IndexPage_Caption() + QStringLiteral("</title>") + kCRLF +
-                  QStringLiteral("</head>") + kCRLF + kCRLF;
+  QString lText = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">") + kCRLF
+                  + QStringLiteral("<html>") + kCRLF + kCRLF + QStringLiteral("<head>") + kCRLF + CreateMETATags(false)
+                  + QStringLiteral("<title>") + Get_IndexPage_Caption() + QStringLiteral("</title>") + kCRLF
+                  + QStringLiteral("</head>") + kCRLF + kCRLF;
   lText += FramesetOpening();
-  const QString lIndexFrame = FrameLine(
-      true, s.RelPath_IndexToImagePages + URLEncodeCheck(s.IndexFrameFileNamePrefix + QLatin1Char('.') + s.IndexFileNameExtension),
-      QStringLiteral("kelno_index"));
+  const QString lIndexFrame =
+      FrameLine(true,
+                s.RelPath_IndexToImagePages
+                    + URLEncodeCheck(s.IndexFrameFileNamePrefix + QLatin1Char('.') + s.IndexFileNameExtension),
+                QStringLiteral("kelno_index"));
   const QString lPictureFrame = FrameLine(false, PictureFrameSource(), QStringLiteral("kelno_main"));
   const bool lIndexFirst = s.FramePosition != fpRight && s.FramePosition != fpBottom;
   lText += lIndexFirst ? lIndexFrame + lPictureFrame : lPictureFrame + lIndexFrame;
-  lText += QStringLiteral("  <noframes>") + kCRLF +
-           QStringLiteral("    <p align=\"center\">Browser does not support frames.</p>") + kCRLF +
-           QStringLiteral("  </noframes>") + kCRLF + QStringLiteral("</frameset>") + kCRLF + kCRLF +
-           QStringLiteral("</html>");
+  lText += QStringLiteral("  <noframes>") + kCRLF
+           + QStringLiteral("    <p align=\"center\">Browser does not support frames.</p>") + kCRLF
+           + QStringLiteral("  </noframes>") + kCRLF + QStringLiteral("</frameset>") + kCRLF + kCRLF
+           + QStringLiteral("</html>");
   SaveHTMLTextFile(GetMainFrameFileName(true), Replace_SourceFolder_Tags(lText));
 }
 
@@ -208,7 +200,7 @@ void AddCDAutorunFiles()
   };
   // As on the CD's readers: a launcher that cannot be copied does not stop the gallery.
   CopyFileReplacing(Settings.KelnoCDRunFullFileName, lTarget(QStringLiteral("kelnorun.exe")));
-  const QString lText = QStringLiteral("[autorun]") + kCRLF + QStringLiteral("open=kelnorun.exe \"") +
-                        GetDefaultGalleryFileName() + QLatin1Char('"');
+  const QString lText = QStringLiteral("[autorun]") + kCRLF + QStringLiteral("open=kelnorun.exe \"")
+                        + GetDefaultGalleryFileName() + QLatin1Char('"');
   SaveBytesToFile(lTarget(QStringLiteral("autorun.inf")), "\xEF\xBB\xBF" + lText.toUtf8());
 }

@@ -15,10 +15,10 @@ struct TIndexPageInfo {
   int32_t CurrentSubCatColCount = 0;
   int32_t CurrentSubRowColCount = 0;
   int32_t CurrentRowCount = 0;
-  bool FramesUsed = false;  // the gallery style is frames
+  bool FramesUsed = false; // the gallery style is frames
   int32_t PageCount = 0;
-  bool TP_Contains_Table_Tag = false;    // "{indexpage.table}" is in the index templates
-  bool TP_Contains_Custom_Tags = false;  // at least one thumbnail tag is
+  bool TP_Contains_Table_Tag = false;   // "{indexpage.table}" is in the index templates
+  bool TP_Contains_Custom_Tags = false; // at least one thumbnail tag is
 };
 
 // One thumbnail tag of the index templates; 0 means not given.
@@ -29,9 +29,9 @@ struct TThumbnailTag {
 
 struct TLinkTag {
   QString URL;
-  QString TagBeginTitle;  // opening "<a" of a title link, with its class
-  QString TagBegin;       // opening element around the picture
-  QString TagEnd;         // "</a>" or empty
+  QString TagBeginTitle; // opening "<a" of a title link, with its class
+  QString TagBegin;      // opening element around the picture
+  QString TagEnd;        // "</a>" or empty
 };
 
 extern TIndexPageInfo IndexPage;
@@ -39,6 +39,7 @@ extern std::vector<TThumbnailTag> ThumbnailTags;
 extern int32_t IndexPage_Thumbnail_Tag_Count;
 
 // The generator's strings, named once here.
+// clang-format off
 #define KELNO_HTML_GLOBAL_STRINGS(X)                                                                                   \
   /* run-wide markup */                                                                                                \
   X(HTML_Tag_End) X(HTML_New_Line) X(JavaScriptBeginTag) X(JavaScriptEndTag) X(Code_KelnoLink)                         \
@@ -84,12 +85,13 @@ extern int32_t IndexPage_Thumbnail_Tag_Count;
   X(Code_ImagePage_Image) X(Code_ImagePage_Title) X(uImageFileURL) X(uImageCustomLinkBegin) X(uOrigImageFileURL)       \
   X(uOrigImageLinkBegin) X(uIndexFileURL) X(uIndexFileLinkBegin) X(uFirstIndexFileLinkBegin) X(uFirstImagePageURL)     \
   X(uLastImagePageURL) X(uNextImagePageURL) X(uNextImagePageLinkBegin) X(uPreviousImageFileURL)
+// clang-format on
 
 #define KELNO_DECLARE_HTML_STRING(N) extern QString N;
 KELNO_HTML_GLOBAL_STRINGS(KELNO_DECLARE_HTML_STRING)
 #undef KELNO_DECLARE_HTML_STRING
 
-extern bool HTML_Is_Unicode_Encoding;  // HTMLEncoding is exactly "utf-8"
+extern bool HTML_Is_Unicode_Encoding; // HTMLEncoding is exactly "utf-8"
 extern bool AddSlideShowJavaScript;
 extern bool AddFrameSyncJavaScript;
 extern bool JavaScriptForEachImagePage;

@@ -45,12 +45,9 @@ bool PopupImagePages()
 QString AlignWord(THtmlAlign aAlign)
 {
   switch (aAlign) {
-  case haLeft:
-    return QStringLiteral("left");
-  case haRight:
-    return QStringLiteral("right");
-  default:
-    return QStringLiteral("center");
+  case haLeft: return QStringLiteral("left");
+  case haRight: return QStringLiteral("right");
+  default: return QStringLiteral("center");
   }
 }
 
@@ -62,12 +59,9 @@ QString TextAlignWord(THtmlAlign aAlign)
 QString VAlignWord(THTMLVAlign aAlign)
 {
   switch (aAlign) {
-  case hvTop:
-    return QStringLiteral("top");
-  case hvMiddle:
-    return QStringLiteral("middle");
-  default:
-    return QStringLiteral("bottom");
+  case hvTop: return QStringLiteral("top");
+  case hvMiddle: return QStringLiteral("middle");
+  default: return QStringLiteral("bottom");
   }
 }
 
@@ -88,22 +82,21 @@ void Prepare_ImagePage_Navigation_Code()
       NavImage(s.AddSlideShow && s.SlideShowAddStartStop, s.ImageNavSlideShowImage, s.ImageNavSlideShowLabel, false);
   Code_ImagePage_Navigation_Home_Image = NavImage(s.ImageNavHome, s.ImageNavHomeImage, s.ImageNavHomeLabel, false);
   Code_ImagePage_Navigation_Up_Image = NavImage(s.ImageNavUp, s.ImageNavUpImage, s.ImageNavUpLabel, false);
-  Code_ImagePage_Navigation_Index_Image =
-      NavImage(s.ImageNavIndex, s.ImageNavIndexImage, s.ImageNavIndexLabel, false);
+  Code_ImagePage_Navigation_Index_Image = NavImage(s.ImageNavIndex, s.ImageNavIndexImage, s.ImageNavIndexLabel, false);
   struct TMoving {
     bool On;
     const QString &Image, &Label;
     QString &Code, &Disabled;
   };
   const TMoving lMoving[] = {
-    {s.ImageNavFirst, s.ImageNavFirstImage, s.ImageNavFirstLabel, Code_ImagePage_Navigation_First_Image,
-     Code_ImagePage_Navigation_First_Image_Disabled},
-    {s.ImageNavPrev, s.ImageNavPrevImage, s.ImageNavPrevLabel, Code_ImagePage_Navigation_Previous_Image,
-     Code_ImagePage_Navigation_Previous_Image_Disabled},
-    {s.ImageNavNext, s.ImageNavNextImage, s.ImageNavNextLabel, Code_ImagePage_Navigation_Next_Image,
-     Code_ImagePage_Navigation_Next_Image_Disabled},
-    {s.ImageNavLast, s.ImageNavLastImage, s.ImageNavLastLabel, Code_ImagePage_Navigation_Last_Image,
-     Code_ImagePage_Navigation_Last_Image_Disabled},
+      {s.ImageNavFirst, s.ImageNavFirstImage, s.ImageNavFirstLabel, Code_ImagePage_Navigation_First_Image,
+       Code_ImagePage_Navigation_First_Image_Disabled},
+      {s.ImageNavPrev, s.ImageNavPrevImage, s.ImageNavPrevLabel, Code_ImagePage_Navigation_Previous_Image,
+       Code_ImagePage_Navigation_Previous_Image_Disabled},
+      {s.ImageNavNext, s.ImageNavNextImage, s.ImageNavNextLabel, Code_ImagePage_Navigation_Next_Image,
+       Code_ImagePage_Navigation_Next_Image_Disabled},
+      {s.ImageNavLast, s.ImageNavLastImage, s.ImageNavLastLabel, Code_ImagePage_Navigation_Last_Image,
+       Code_ImagePage_Navigation_Last_Image_Disabled},
   };
   for (const TMoving &m : lMoving) {
     m.Code = NavImage(m.On, m.Image, m.Label, false);
@@ -114,10 +107,9 @@ void Prepare_ImagePage_Navigation_Code()
     return;
   for (int i = 0; i < PictureCount(); ++i) {
     const TKelnoImageInfo &lImage = *SelectedImages->Items(i);
-    Code_ImagePage_QuickList_Items.append(QStringLiteral("  <option value=\"") +
-                                          URLEncodeCheck(lImage.ImagePageFileName()) + QStringLiteral("\">") +
-                                          CreateTitle(lImage, s.ImageQuickListTitle, false, QString()) +
-                                          QStringLiteral("</option>"));
+    Code_ImagePage_QuickList_Items.append(
+        QStringLiteral("  <option value=\"") + URLEncodeCheck(lImage.ImagePageFileName()) + QStringLiteral("\">")
+        + CreateTitle(lImage, s.ImageQuickListTitle, false, QString()) + QStringLiteral("</option>"));
   }
 }
 
@@ -126,9 +118,10 @@ void Prepare_Close_Window_Code()
   const TKelnoSettings &s = Settings;
   if (!PopupImagePages() || !(s.PopupImagePageAddCloseLink || s.ImagePage.LinkType == iltCloseWindow))
     return;
-  const QString lVisible = s.PopupImagePageCloseButton.trimmed().isEmpty()
-                               ? AddNavStyle(s.PopupImagePageCloseText)
-                               : CreateKelnoImgTag(s.PopupImagePageCloseButton, s.PopupImagePageCloseText, false, false);
+  const QString lVisible =
+      s.PopupImagePageCloseButton.trimmed().isEmpty()
+          ? AddNavStyle(s.PopupImagePageCloseText)
+          : CreateKelnoImgTag(s.PopupImagePageCloseButton, s.PopupImagePageCloseText, false, false);
   Code_ImagePage_Navigation_Close_Window =
       QStringLiteral("<a href=\"javascript:window.close();\">") + lVisible + QStringLiteral("</a>");
 }
@@ -141,7 +134,8 @@ void Build_ImagePage_Template()
     lBody += Get_PrintService_BodyCode();
   const QString lAlignedP = QStringLiteral("<p align=\"{imagepage.align}\">");
   if (PopupImagePages() && s.PopupImagePageAddCloseLink)
-    lBody += lAlignedP + HTML_New_Line + Code_ImagePage_Navigation_Close_Window + QStringLiteral("</p>") + kCRLF + kCRLF;
+    lBody +=
+        lAlignedP + HTML_New_Line + Code_ImagePage_Navigation_Close_Window + QStringLiteral("</p>") + kCRLF + kCRLF;
   if (s.ShowKelnoInfo)
     lBody = KelnoCreditComment() + lBody + lAlignedP + Code_KelnoLink + QStringLiteral("</p>") + kCRLF + kCRLF;
   Code_ImagePage_Static = ReplaceStrings(TP_imagepage, QStringLiteral("{imagepage.body}"), lBody);
@@ -149,8 +143,8 @@ void Build_ImagePage_Template()
     bool On;
     const char *Tag, *Section;
   } lNavigation[] = {
-    {s.ImageNavTop, "{imagepage.navigation.top}", "NavigationTop"},
-    {s.ImageNavBottom, "{imagepage.navigation.bottom}", "NavigationBottom"},
+      {s.ImageNavTop, "{imagepage.navigation.top}", "NavigationTop"},
+      {s.ImageNavBottom, "{imagepage.navigation.bottom}", "NavigationBottom"},
   };
   for (const auto &n : lNavigation)
     Code_ImagePage_Static = n.On ? ReplaceStrings(Code_ImagePage_Static, QLatin1String(n.Tag), TP_imagepage_navigation)
@@ -163,25 +157,16 @@ void Prepare_ImagePage_ImageAndTitle_Code()
   ImagePage_Align = AlignWord(s.ImagePageAlignment);
   QString lFrame;
   switch (s.ImageTitleLocation) {
-  case tlTop:
-    lFrame = TP_imagepage_imageandtitle_top;
-    break;
-  case tlBottom:
-    lFrame = TP_imagepage_imageandtitle_bottom;
-    break;
-  case tlLeft:
-    lFrame = TP_imagepage_imageandtitle_left;
-    break;
-  case tlRight:
-    lFrame = TP_imagepage_imageandtitle_right;
-    break;
-  default:
-    lFrame = TP_imagepage_imageandtitle_none;
-    break;
+  case tlTop: lFrame = TP_imagepage_imageandtitle_top; break;
+  case tlBottom: lFrame = TP_imagepage_imageandtitle_bottom; break;
+  case tlLeft: lFrame = TP_imagepage_imageandtitle_left; break;
+  case tlRight: lFrame = TP_imagepage_imageandtitle_right; break;
+  default: lFrame = TP_imagepage_imageandtitle_none; break;
   }
   const TTitleLocation t = s.ImageTitleLocation;
   if (t == tlTop || t == tlBottom || t == tlLeft || t == tlRight)
-    lFrame = ReplaceStrings(lFrame, QStringLiteral("{imagepage.title.textalign}"), TextAlignWord(s.ImageTitleTextAlign));
+    lFrame =
+        ReplaceStrings(lFrame, QStringLiteral("{imagepage.title.textalign}"), TextAlignWord(s.ImageTitleTextAlign));
   if (t == tlTop || t == tlBottom)
     lFrame = ReplaceStrings(lFrame, QStringLiteral("{imagepage.title.align}"), AlignWord(s.ImageTitleAlign));
   if (t == tlLeft || t == tlRight)
@@ -247,8 +232,8 @@ void Initialize_ImagePages_HTML()
     const QString lCSS = lLocation.endsWith(QStringLiteral(".css"), Qt::CaseInsensitive)
                              ? s.StyleSheetsLocation
                              : s.StyleSheetsLocation + GetImagePageStylesheetFileName();
-    Code_ImagePage_UserDefinedStylesheet_Link = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") +
-                                                HTMLEncodeValue(lCSS) + QLatin1Char('"') + HTML_Tag_End + kCRLF;
+    Code_ImagePage_UserDefinedStylesheet_Link = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"")
+                                                + HTMLEncodeValue(lCSS) + QLatin1Char('"') + HTML_Tag_End + kCRLF;
   }
   Prepare_ImagePage_JavaScript();
   if (s.ImageNavTop || s.ImageNavBottom)
@@ -263,13 +248,14 @@ void Create_ImagePages_HTML()
 {
   const QString lFolder = GetImagePagesLocalPath();
   if (!QDir().mkpath(lFolder))
-    KelnoException(QStringLiteral("Could not create images HTML folder \"") + lFolder + QStringLiteral("\" folder.") +
-                   kCRLF + kCRLF + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
+    KelnoException(QStringLiteral("Could not create images HTML folder \"") + lFolder + QStringLiteral("\" folder.")
+                   + kCRLF + kCRLF + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
   const int n = PictureCount();
   for (int i = 0; i < n; ++i) {
-    if (n > 1 && HTMLProgressStopped(QStringLiteral("Creating image HTML page \"") +
-                                         SelectedImages->Items(i)->FileName + QLatin1Char('"'),
-                                     15 + MulDiv(85, i + 1, n)))
+    if (n > 1
+        && HTMLProgressStopped(QStringLiteral("Creating image HTML page \"") + SelectedImages->Items(i)->FileName
+                                   + QLatin1Char('"'),
+                               15 + MulDiv(85, i + 1, n)))
       return;
     SaveHTMLTextFile(GetImagePageFileName(i, true), Replace_Dynamic_ImagePage_Tags(i));
   }
@@ -288,8 +274,8 @@ void create_no_images_page()
                          HTMLEncodeValue(Replace_SourceFolder_Tags(QStringLiteral("<FolderTitleOrName>"))));
   ImagePage_Align = AlignWord(Settings.ImagePageAlignment);
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.imageandtitle}"),
-                         QStringLiteral("<div align=\"") + ImagePage_Align + QStringLiteral("\" class=\"imagetitle\">") +
-                             Settings.SubcategoriesLabelNoImages + QStringLiteral("</div>"));
+                         QStringLiteral("<div align=\"") + ImagePage_Align + QStringLiteral("\" class=\"imagetitle\">")
+                             + Settings.SubcategoriesLabelNoImages + QStringLiteral("</div>"));
   SaveHTMLTextFile(get_no_imagepage_filename(true), lPage);
 }
 
@@ -298,14 +284,12 @@ QString GetImagePagesLocalPath()
   const TKelnoSettings &s = Settings;
   QString lFolder = NormalizeLocalFileName(GetTargetFolderName() + QLatin1Char('/'));
   switch (s.ImagesHTMLLocationType) {
-  case flTargetFolder:
-    break;
+  case flTargetFolder: break;
   case flSubfolder:
     lFolder = PathInsideFolder(lFolder, ReplaceFolderNameTags(s.ImagesHTMLLocation),
                                {SettingValue("ImagesHTMLLocation", s.ImagesHTMLLocation)});
     break;
-  default:
-    throw std::logic_error("Internal error: User defined image pages folder requested.");
+  default: throw std::logic_error("Internal error: User defined image pages folder requested.");
   }
   return lFolder.endsWith(QLatin1Char('/')) ? lFolder : lFolder + QLatin1Char('/');
 }

@@ -85,56 +85,56 @@ struct TNavTag {
 
 // Item and address tags whose navigation element goes when they are empty.
 const TNavTag kNavRemovable[] = {
-  {"{imagepage.navigation.slideshow.startstop}", &Code_ImagePage_Navigation_SlideShow_StartStop},
-  {"{imagepage.navigation.home}", &Code_ImagePage_Navigation_Home},
-  {"{imagepage.navigation.up}", &Code_ImagePage_Navigation_Up},
-  {"{imagepage.navigation.up.url}", &Code_ImagePage_Navigation_Up_URL},
-  {"{imagepage.navigation.index}", &Code_ImagePage_Navigation_Index},
-  {"{imagepage.navigation.first}", &Code_ImagePage_Navigation_First},
-  {"{imagepage.navigation.first.url}", &Code_ImagePage_Navigation_First_URL},
-  {"{imagepage.navigation.previous}", &Code_ImagePage_Navigation_Previous},
-  {"{imagepage.navigation.previous.url}", &Code_ImagePage_Navigation_Previous_URL},
-  {"{imagepage.navigation.next}", &Code_ImagePage_Navigation_Next},
-  {"{imagepage.navigation.next.url}", &Code_ImagePage_Navigation_Next_URL},
-  {"{imagepage.navigation.last}", &Code_ImagePage_Navigation_Last},
-  {"{imagepage.navigation.last.url}", &Code_ImagePage_Navigation_Last_URL},
-  {"{imagepage.navigation.quicklist}", &Code_ImagePage_Navigation_Quicklist},
-  {"{imagepage.navigation.count}", &Code_ImagePage_Navigation_Count},
-  {"{imagepage.navigation.count.unformatted}", &Code_ImagePage_Navigation_Count_Unformatted},
-  {"{imagepage.navigation.total}", &Code_ImagePage_Navigation_Total},
-  {"{imagepage.navigation.total.unformatted}", &Code_ImagePage_Navigation_Total_Unformatted},
-  {"{imagepage.navigation.facebook}", &Code_ImagePage_Navigation_Facebook},
-  {"{imagepage.navigation.twitter}", &Code_ImagePage_Navigation_Twitter},
-  {"{imagepage.navigation.googleplus}", &Code_ImagePage_Navigation_GooglePlus},
+    {"{imagepage.navigation.slideshow.startstop}", &Code_ImagePage_Navigation_SlideShow_StartStop},
+    {"{imagepage.navigation.home}", &Code_ImagePage_Navigation_Home},
+    {"{imagepage.navigation.up}", &Code_ImagePage_Navigation_Up},
+    {"{imagepage.navigation.up.url}", &Code_ImagePage_Navigation_Up_URL},
+    {"{imagepage.navigation.index}", &Code_ImagePage_Navigation_Index},
+    {"{imagepage.navigation.first}", &Code_ImagePage_Navigation_First},
+    {"{imagepage.navigation.first.url}", &Code_ImagePage_Navigation_First_URL},
+    {"{imagepage.navigation.previous}", &Code_ImagePage_Navigation_Previous},
+    {"{imagepage.navigation.previous.url}", &Code_ImagePage_Navigation_Previous_URL},
+    {"{imagepage.navigation.next}", &Code_ImagePage_Navigation_Next},
+    {"{imagepage.navigation.next.url}", &Code_ImagePage_Navigation_Next_URL},
+    {"{imagepage.navigation.last}", &Code_ImagePage_Navigation_Last},
+    {"{imagepage.navigation.last.url}", &Code_ImagePage_Navigation_Last_URL},
+    {"{imagepage.navigation.quicklist}", &Code_ImagePage_Navigation_Quicklist},
+    {"{imagepage.navigation.count}", &Code_ImagePage_Navigation_Count},
+    {"{imagepage.navigation.count.unformatted}", &Code_ImagePage_Navigation_Count_Unformatted},
+    {"{imagepage.navigation.total}", &Code_ImagePage_Navigation_Total},
+    {"{imagepage.navigation.total.unformatted}", &Code_ImagePage_Navigation_Total_Unformatted},
+    {"{imagepage.navigation.facebook}", &Code_ImagePage_Navigation_Facebook},
+    {"{imagepage.navigation.twitter}", &Code_ImagePage_Navigation_Twitter},
+    {"{imagepage.navigation.googleplus}", &Code_ImagePage_Navigation_GooglePlus},
 };
 // Address tags, replaced always.
 const TNavTag kNavAddresses[] = {
-  {"{imagepage.navigation.home.url}", &Code_ImagePage_Navigation_Home_URL},
-  {"{imagepage.navigation.up.url}", &Code_ImagePage_Navigation_Up_URL},
-  {"{imagepage.navigation.index.url}", &Code_ImagePage_Navigation_Index_URL},
-  {"{imagepage.navigation.first.url}", &Code_ImagePage_Navigation_First_URL},
-  {"{imagepage.navigation.previous.url}", &Code_ImagePage_Navigation_Previous_URL},
-  {"{imagepage.navigation.next.url}", &Code_ImagePage_Navigation_Next_URL},
-  {"{imagepage.navigation.last.url}", &Code_ImagePage_Navigation_Last_URL},
+    {"{imagepage.navigation.home.url}", &Code_ImagePage_Navigation_Home_URL},
+    {"{imagepage.navigation.up.url}", &Code_ImagePage_Navigation_Up_URL},
+    {"{imagepage.navigation.index.url}", &Code_ImagePage_Navigation_Index_URL},
+    {"{imagepage.navigation.first.url}", &Code_ImagePage_Navigation_First_URL},
+    {"{imagepage.navigation.previous.url}", &Code_ImagePage_Navigation_Previous_URL},
+    {"{imagepage.navigation.next.url}", &Code_ImagePage_Navigation_Next_URL},
+    {"{imagepage.navigation.last.url}", &Code_ImagePage_Navigation_Last_URL},
 };
 // Item tags, replaced when they have code.
 const TNavTag kNavItems[] = {
-  {"{imagepage.navigation.slideshow.startstop}", &Code_ImagePage_Navigation_SlideShow_StartStop},
-  {"{imagepage.navigation.home}", &Code_ImagePage_Navigation_Home},
-  {"{imagepage.navigation.up}", &Code_ImagePage_Navigation_Up},
-  {"{imagepage.navigation.index}", &Code_ImagePage_Navigation_Index},
-  {"{imagepage.navigation.first}", &Code_ImagePage_Navigation_First},
-  {"{imagepage.navigation.next}", &Code_ImagePage_Navigation_Next},
-  {"{imagepage.navigation.previous}", &Code_ImagePage_Navigation_Previous},
-  {"{imagepage.navigation.last}", &Code_ImagePage_Navigation_Last},
-  {"{imagepage.navigation.count}", &Code_ImagePage_Navigation_Count},
-  {"{imagepage.navigation.count.unformatted}", &Code_ImagePage_Navigation_Count_Unformatted},
-  {"{imagepage.navigation.total}", &Code_ImagePage_Navigation_Total},
-  {"{imagepage.navigation.total.unformatted}", &Code_ImagePage_Navigation_Total_Unformatted},
-  {"{imagepage.navigation.quicklist}", &Code_ImagePage_Navigation_Quicklist},
-  {"{imagepage.navigation.facebook}", &Code_ImagePage_Navigation_Facebook},
-  {"{imagepage.navigation.twitter}", &Code_ImagePage_Navigation_Twitter},
-  {"{imagepage.navigation.googleplus}", &Code_ImagePage_Navigation_GooglePlus},
+    {"{imagepage.navigation.slideshow.startstop}", &Code_ImagePage_Navigation_SlideShow_StartStop},
+    {"{imagepage.navigation.home}", &Code_ImagePage_Navigation_Home},
+    {"{imagepage.navigation.up}", &Code_ImagePage_Navigation_Up},
+    {"{imagepage.navigation.index}", &Code_ImagePage_Navigation_Index},
+    {"{imagepage.navigation.first}", &Code_ImagePage_Navigation_First},
+    {"{imagepage.navigation.next}", &Code_ImagePage_Navigation_Next},
+    {"{imagepage.navigation.previous}", &Code_ImagePage_Navigation_Previous},
+    {"{imagepage.navigation.last}", &Code_ImagePage_Navigation_Last},
+    {"{imagepage.navigation.count}", &Code_ImagePage_Navigation_Count},
+    {"{imagepage.navigation.count.unformatted}", &Code_ImagePage_Navigation_Count_Unformatted},
+    {"{imagepage.navigation.total}", &Code_ImagePage_Navigation_Total},
+    {"{imagepage.navigation.total.unformatted}", &Code_ImagePage_Navigation_Total_Unformatted},
+    {"{imagepage.navigation.quicklist}", &Code_ImagePage_Navigation_Quicklist},
+    {"{imagepage.navigation.facebook}", &Code_ImagePage_Navigation_Facebook},
+    {"{imagepage.navigation.twitter}", &Code_ImagePage_Navigation_Twitter},
+    {"{imagepage.navigation.googleplus}", &Code_ImagePage_Navigation_GooglePlus},
 };
 
 void ClearNavigation()
@@ -152,9 +152,9 @@ QString StartStopLinkBegin()
     return QStringLiteral("<a  class=\"navigationtext\" href=\"javascript:StartStop();\">");
   QString lStatus = JavaScriptStringEscape(s.SlideShowStatusStartStop);
   return QStringLiteral("<a class=\"navigationtext\" href=\"javascript:StartStop();\" onmouseover=\"OldStatus=window."
-                        "status; window.status='") +
-         lStatus +
-         QStringLiteral("'; return true;\" onmouseout=\"window.status=OldStatus; OldStatus=''; return true;\">");
+                        "status; window.status='")
+         + lStatus
+         + QStringLiteral("'; return true;\" onmouseout=\"window.status=OldStatus; OldStatus=''; return true;\">");
 }
 
 QString UpAddress(bool &aCustom)
@@ -186,16 +186,11 @@ QString PictureLinkBegin(int i)
 {
   const TKelnoImageInfo &lImage = Picture(i);
   switch (lImage.ImageLinkType) {
-  case iltNextImage:
-    return uNextImagePageLinkBegin;
-  case iltIndex:
-    return uIndexFileLinkBegin;
-  case iltOriginalFile:
-    return uOrigImageLinkBegin;
-  case iltCustomLink:
-    return uImageCustomLinkBegin;
-  case iltCloseWindow:
-    return QStringLiteral("<a href=\"javascript:window.close();\">");
+  case iltNextImage: return uNextImagePageLinkBegin;
+  case iltIndex: return uIndexFileLinkBegin;
+  case iltOriginalFile: return uOrigImageLinkBegin;
+  case iltCustomLink: return uImageCustomLinkBegin;
+  case iltCloseWindow: return QStringLiteral("<a href=\"javascript:window.close();\">");
   case iltNextImageLastIndex:
     if (!uLastImagePage)
       return uNextImagePageLinkBegin;
@@ -205,8 +200,7 @@ QString PictureLinkBegin(int i)
       return uFirstIndexFileLinkBegin;
     return CreateImageLinkBegin(PageURL(0));
   case iltNone:
-  default:
-    return QString();
+  default: return QString();
   }
 }
 
@@ -227,11 +221,10 @@ QString PictureHTML(int i)
   const QString lLink = PictureLinkBegin(i);
   const QString lTooltip = PlainTooltip(lImage);
   const QString lAlt = lTooltip.trimmed().isEmpty() ? lImage.FileName : lTooltip;
-  QString lCode = lLink + QStringLiteral("<img src=\"") + uImageFileURL + QLatin1Char('"') + QStringLiteral(" alt=") +
-                  QLatin1Char('"') + HTMLEncodeValue(lAlt) + QLatin1Char('"');
+  QString lCode = lLink + QStringLiteral("<img src=\"") + uImageFileURL + QLatin1Char('"') + QStringLiteral(" alt=")
+                  + QLatin1Char('"') + HTMLEncodeValue(lAlt) + QLatin1Char('"');
   if (!lTooltip.isEmpty())
-    lCode += QStringLiteral(" title=") +
-             QLatin1Char('"') + HTMLEncodeValue(lTooltip) + QLatin1Char('"');
+    lCode += QStringLiteral(" title=") + QLatin1Char('"') + HTMLEncodeValue(lTooltip) + QLatin1Char('"');
   const QString lWidth = s.IsAddHTMLSizeInfo ? s.ImageWidth.trimmed() : QString::number(lImage.NewWidth);
   const QString lHeight = s.IsAddHTMLSizeInfo ? s.ImageHeight.trimmed() : QString::number(lImage.NewHeight);
   if (!lWidth.isEmpty())
@@ -273,24 +266,23 @@ QString MovieHTML(int i)
   if (s.ImagePageMovieAutostart)
     lVideo += QStringLiteral(" autoplay");
   lVideo += QStringLiteral(" preload=\"metadata\" src=\"") + lMovie + QStringLiteral("\">");
-  return lVideo + kCRLF +
-         QStringLiteral("<object id=\"MediaPlayer\" width=\"%1\" height=\"%2\" "
-                        "classid=\"CLSID:6BF52A52-394A-11d3-B153-00C04F79FAA6\" standby=\"Loading Media Player...\">")
-             .arg(w)
-             .arg(h) +
-         kCRLF + QStringLiteral("  <param name=\"URL\" value=\"") + lMovie + QLatin1Char('"') + lEnd + kCRLF +
-         QStringLiteral("  <param name=\"autoStart\" value=\"") + lBool(s.ImagePageMovieAutostart) + QLatin1Char('"') +
-         lEnd + kCRLF + QStringLiteral("  <param name=\"uiMode\" value=\"") +
-         (s.ImagePageMovieShowControls ? QStringLiteral("full") : QStringLiteral("none")) + QLatin1Char('"') + lEnd +
-         kCRLF + QStringLiteral("  <param name=\"stretchToFit\" value=\"") + lBool(s.ImagePageMovieFitToSize) +
-         QLatin1Char('"') + lEnd + kCRLF +
-         QStringLiteral("  <embed type=\"application/x-mplayer2\" pluginspage=\"") +
-         QLatin1String(kMediaPlayerDownloadPage) + QStringLiteral("\" src=\"") + lMovie +
-         QStringLiteral("\" width=\"%1\" height=\"%2\" autostart=\"").arg(w).arg(h) +
-         lDigit(s.ImagePageMovieAutostart) + QStringLiteral("\" ShowControls=\"") +
-         lDigit(s.ImagePageMovieShowControls) + QStringLiteral("\" DisplaySize=\"") +
-         (s.ImagePageMovieFitToSize ? QStringLiteral("4") : QStringLiteral("0")) + QStringLiteral("\" ></embed>") +
-         kCRLF + QStringLiteral("</object>") + kCRLF + QStringLiteral("</video>");
+  return lVideo + kCRLF
+         + QStringLiteral("<object id=\"MediaPlayer\" width=\"%1\" height=\"%2\" "
+                          "classid=\"CLSID:6BF52A52-394A-11d3-B153-00C04F79FAA6\" standby=\"Loading Media Player...\">")
+               .arg(w)
+               .arg(h)
+         + kCRLF + QStringLiteral("  <param name=\"URL\" value=\"") + lMovie + QLatin1Char('"') + lEnd + kCRLF
+         + QStringLiteral("  <param name=\"autoStart\" value=\"") + lBool(s.ImagePageMovieAutostart) + QLatin1Char('"')
+         + lEnd + kCRLF + QStringLiteral("  <param name=\"uiMode\" value=\"")
+         + (s.ImagePageMovieShowControls ? QStringLiteral("full") : QStringLiteral("none")) + QLatin1Char('"') + lEnd
+         + kCRLF + QStringLiteral("  <param name=\"stretchToFit\" value=\"") + lBool(s.ImagePageMovieFitToSize)
+         + QLatin1Char('"') + lEnd + kCRLF + QStringLiteral("  <embed type=\"application/x-mplayer2\" pluginspage=\"")
+         + QLatin1String(kMediaPlayerDownloadPage) + QStringLiteral("\" src=\"") + lMovie
+         + QStringLiteral("\" width=\"%1\" height=\"%2\" autostart=\"").arg(w).arg(h)
+         + lDigit(s.ImagePageMovieAutostart) + QStringLiteral("\" ShowControls=\"")
+         + lDigit(s.ImagePageMovieShowControls) + QStringLiteral("\" DisplaySize=\"")
+         + (s.ImagePageMovieFitToSize ? QStringLiteral("4") : QStringLiteral("0")) + QStringLiteral("\" ></embed>")
+         + kCRLF + QStringLiteral("</object>") + kCRLF + QStringLiteral("</video>");
 }
 
 // ---- style sheet
@@ -318,14 +310,16 @@ QString ColourBlocks()
     lBody += QStringLiteral("  background-attachment: fixed;") + kCRLF;
   if (PopupImagePages() && s.PopupSizeType == pstFullScreen)
     lBody += QStringLiteral("  overflow:hidden;") + kCRLF;
-  QString lText2 = lBody.isEmpty() ? QString() : QStringLiteral("body {") + kCRLF + lBody + QLatin1Char('}') + kCRLF + kCRLF;
+  QString lText2 =
+      lBody.isEmpty() ? QString() : QStringLiteral("body {") + kCRLF + lBody + QLatin1Char('}') + kCRLF + kCRLF;
   const struct {
     const char *Selector;
     const QString &Colour;
   } lLinks[] = {{"a:link", lLink}, {"a:visited", lVLink}, {"a:active", lALink}};
   for (const auto &l : lLinks)
     if (!l.Colour.isEmpty())
-      lText2 += QLatin1String(l.Selector) + QStringLiteral(" {color: ") + l.Colour + QStringLiteral(";}") + kCRLF + kCRLF;
+      lText2 +=
+          QLatin1String(l.Selector) + QStringLiteral(" {color: ") + l.Colour + QStringLiteral(";}") + kCRLF + kCRLF;
   return lText2;
 }
 
@@ -335,8 +329,8 @@ QString StyleSheetLinkOrText(const QString &aStyle)
   switch (s.StyleSheetsLocationType) {
   case sslEmbedded:
     return aStyle.isEmpty() ? QString()
-                            : QStringLiteral("<style type=\"text/css\">") + kCRLF + aStyle + kCRLF +
-                                  QStringLiteral("</style>") + kCRLF;
+                            : QStringLiteral("<style type=\"text/css\">") + kCRLF + aStyle + kCRLF
+                                  + QStringLiteral("</style>") + kCRLF;
   case sslHTMLFolder: {
     const QString lFile = PathInsideFolder(GetImagePagesLocalPath(), GetImagePageStylesheetFileName(),
                                            {SettingValue("ImageFileNamePrefix", s.ImageFileNamePrefix)});
@@ -345,14 +339,12 @@ QString StyleSheetLinkOrText(const QString &aStyle)
       return QString();
     }
     SaveHTMLTextFile(lFile, aStyle);
-    return QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") +
-           URLEncodeCheck(GetImagePageStylesheetFileName()) + QLatin1Char('"') + HTML_Tag_End + kCRLF;
+    return QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"")
+           + URLEncodeCheck(GetImagePageStylesheetFileName()) + QLatin1Char('"') + HTML_Tag_End + kCRLF;
   }
-  case sslUserDefined:
-    return Code_ImagePage_UserDefinedStylesheet_Link;
+  case sslUserDefined: return Code_ImagePage_UserDefinedStylesheet_Link;
   case sslNone:
-  default:
-    return QString();
+  default: return QString();
   }
 }
 
@@ -360,9 +352,8 @@ QString StyleSheetLinkOrText(const QString &aStyle)
 
 QString KelnoCreditComment()
 {
-  return QStringLiteral("<!-- This page was generated with Kelno Image Zed Ired Ozizize -->") + kCRLF +
-         QStringLiteral("<!-- More about it: ") + QLatin1String(kKelnoWebPage) +
-         QStringLiteral(" -->") + kCRLF;
+  return QStringLiteral("<!-- This page was generated with Kelno Image Zed Ired Ozizize -->") + kCRLF
+         + QStringLiteral("<!-- More about it: ") + QLatin1String(kKelnoWebPage) + QStringLiteral(" -->") + kCRLF;
 }
 
 void Create_ImagePage_Globals(int i)
@@ -403,8 +394,8 @@ QString Create_ImagePage_Style_Code()
     lDisabled.color = s.NavTextDisabledColor;
     lText += CreateStyleText(QStringLiteral("navigationdisabledtext"), true, lDisabled);
   }
-  lText += CreateStyleText(QStringLiteral("imagetitle"), true, s.ImageTitle_style) +
-           CreateStyleText(QStringLiteral("imagequicklist"), true, s.ImageQuicklist_style);
+  lText += CreateStyleText(QStringLiteral("imagetitle"), true, s.ImageTitle_style)
+           + CreateStyleText(QStringLiteral("imagequicklist"), true, s.ImageQuicklist_style);
   return lText.trimmed();
 }
 
@@ -414,8 +405,8 @@ QString Create_ImagePage_HeadCode(int i)
   const int n = PictureCount();
   QString lHead = CreateMETATags(true);
   if (s.AddRSSFeedToImagePage)
-    lHead += QStringLiteral("<link rel=\"alternate\" href=\"") + IndexPrefix() + URLEncodeCheck(RSSFeedFileName()) +
-             QStringLiteral("\" type=\"application/rss+xml\"") + HTML_Tag_End + kCRLF;
+    lHead += QStringLiteral("<link rel=\"alternate\" href=\"") + IndexPrefix() + URLEncodeCheck(RSSFeedFileName())
+             + QStringLiteral("\" type=\"application/rss+xml\"") + HTML_Tag_End + kCRLF;
   lHead += StyleSheetLinkOrText(Create_ImagePage_Style_Code());
   if (n > 0 && s.AddSlideShow && !AddSlideShowJavaScript) {
     const QString lRefresh = CreateSlideShowMETATag(i);
@@ -464,18 +455,18 @@ void Create_ImagePage_Navigation_Code(int i)
     const QString &Label, &Image, &Disabled, &URL, &Shortcut;
     QString &Code;
   } lMoving[] = {
-    {s.ImageNavFirst, !uFirstImagePage, s.ImageNavFirstLabel, Code_ImagePage_Navigation_First_Image,
-     Code_ImagePage_Navigation_First_Image_Disabled, uFirstImagePageURL, s.NavShortcutFirst,
-     Code_ImagePage_Navigation_First},
-    {s.ImageNavPrev, !uFirstImagePage, s.ImageNavPrevLabel, Code_ImagePage_Navigation_Previous_Image,
-     Code_ImagePage_Navigation_Previous_Image_Disabled, uPreviousImageFileURL, s.NavShortcutPrevious,
-     Code_ImagePage_Navigation_Previous},
-    {s.ImageNavNext, !uLastImagePage, s.ImageNavNextLabel, Code_ImagePage_Navigation_Next_Image,
-     Code_ImagePage_Navigation_Next_Image_Disabled, uNextImagePageURL, s.NavShortcutNext,
-     Code_ImagePage_Navigation_Next},
-    {s.ImageNavLast, !uLastImagePage, s.ImageNavLastLabel, Code_ImagePage_Navigation_Last_Image,
-     Code_ImagePage_Navigation_Last_Image_Disabled, uLastImagePageURL, s.NavShortcutLast,
-     Code_ImagePage_Navigation_Last},
+      {s.ImageNavFirst, !uFirstImagePage, s.ImageNavFirstLabel, Code_ImagePage_Navigation_First_Image,
+       Code_ImagePage_Navigation_First_Image_Disabled, uFirstImagePageURL, s.NavShortcutFirst,
+       Code_ImagePage_Navigation_First},
+      {s.ImageNavPrev, !uFirstImagePage, s.ImageNavPrevLabel, Code_ImagePage_Navigation_Previous_Image,
+       Code_ImagePage_Navigation_Previous_Image_Disabled, uPreviousImageFileURL, s.NavShortcutPrevious,
+       Code_ImagePage_Navigation_Previous},
+      {s.ImageNavNext, !uLastImagePage, s.ImageNavNextLabel, Code_ImagePage_Navigation_Next_Image,
+       Code_ImagePage_Navigation_Next_Image_Disabled, uNextImagePageURL, s.NavShortcutNext,
+       Code_ImagePage_Navigation_Next},
+      {s.ImageNavLast, !uLastImagePage, s.ImageNavLastLabel, Code_ImagePage_Navigation_Last_Image,
+       Code_ImagePage_Navigation_Last_Image_Disabled, uLastImagePageURL, s.NavShortcutLast,
+       Code_ImagePage_Navigation_Last},
   };
   for (const auto &m : lMoving)
     if (m.On)
@@ -484,7 +475,8 @@ void Create_ImagePage_Navigation_Code(int i)
     Code_ImagePage_Navigation_Quicklist = QuickList(i);
   if (s.ImageNavImage) {
     Code_ImagePage_Navigation_Count_Unformatted = QString::number(i + 1);
-    Code_ImagePage_Navigation_Count = AddNavStyle(s.ImageNavImageLabel + QStringLiteral("&nbsp;") + QString::number(i + 1));
+    Code_ImagePage_Navigation_Count =
+        AddNavStyle(s.ImageNavImageLabel + QStringLiteral("&nbsp;") + QString::number(i + 1));
   }
   if (s.ImageNavOf) {
     Code_ImagePage_Navigation_Total_Unformatted = QString::number(n);
@@ -528,7 +520,8 @@ QString Replace_Dynamic_ImagePage_Tags(int i)
   const TKelnoImageInfo &lImage = Picture(i);
   ClearNavigation();
   Create_ImagePage_Globals(i);
-  QString lPage = AddToHeadSection(Code_ImagePage_Static, Create_ImagePage_HeadCode(i), QStringLiteral("{imagepage.head}"));
+  QString lPage =
+      AddToHeadSection(Code_ImagePage_Static, Create_ImagePage_HeadCode(i), QStringLiteral("{imagepage.head}"));
   if (s.ImageNavTop || s.ImageNavBottom) {
     Create_ImagePage_Navigation_Code(i);
     lPage = Replace_ImagePage_Navigation_Tags(lPage);
@@ -543,8 +536,8 @@ QString Replace_Dynamic_ImagePage_Tags(int i)
   Code_ImagePage_Image = Create_ImagePage_ImageHTML(i);
   QString lFrame = Code_ImagePage_Title.isEmpty() ? Code_ImagePage_ImageAndEmptyTitle : Code_ImagePage_ImageAndTitle;
   if (s.ImagePage_AddLinkToPrintService && lImage.TrueImage())
-    lFrame += HTML_New_Line + QStringLiteral("<div align=\"") + ImagePage_Align + QStringLiteral("\">") +
-              Create_PrintServiceLink(i, false) + QStringLiteral("</div>");
+    lFrame += HTML_New_Line + QStringLiteral("<div align=\"") + ImagePage_Align + QStringLiteral("\">")
+              + Create_PrintServiceLink(i, false) + QStringLiteral("</div>");
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.imageandtitle}"), lFrame);
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.image}"), Code_ImagePage_Image);
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.title}"), Code_ImagePage_Title);

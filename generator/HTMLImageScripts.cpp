@@ -64,13 +64,11 @@ QString SlideShowNextPage(int i)
   if (i + 1 < n)
     return URLEncodeCheck(GetImagePageFileName(i + 1, false));
   switch (Settings.SlideShowEnd) {
-  case seRestart:
-    return URLEncodeCheck(GetImagePageFileName(0, false));
+  case seRestart: return URLEncodeCheck(GetImagePageFileName(0, false));
   case seIndex:
     return Frames() ? QString() : RelPath_ImagePagesToIndex + URLEncodeCheck(GetIndexFileNameFromImageIndex(0));
   case seStop:
-  default:
-    return QString();
+  default: return QString();
   }
 }
 
@@ -102,8 +100,8 @@ QString Create_ImagePage_Static_JavaScript()
         QStringLiteral("  AnImage.ondragstart = function () { return false; }"),
         QStringLiteral("}"),
     });
-    lText += ReplaceStrings(lScript, QStringLiteral("<rightclicktext>"), JavaScriptStringEscape(s.RightClickText)) +
-             kCRLF;
+    lText +=
+        ReplaceStrings(lScript, QStringLiteral("<rightclicktext>"), JavaScriptStringEscape(s.RightClickText)) + kCRLF;
   }
   if (s.ImageNavQuickList)
     lText += CRLFLines({
@@ -112,8 +110,8 @@ QString Create_ImagePage_Static_JavaScript()
                  QStringLiteral("  if (value == \"\") return;"),
                  QStringLiteral("  window.location.href = value;"),
                  QStringLiteral("}"),
-             }) +
-             kCRLF;
+             })
+             + kCRLF;
   return lText;
 }
 
@@ -124,7 +122,8 @@ QString FormatSlideShowJavaScript(const QString &aNextPage)
   return CRLFLines({
              QStringLiteral("var SecondsLeft = %1;").arg(s.SlideShowDelay),
              QStringLiteral("var Running = true;"),
-             QStringLiteral("var ShowStatus = ") + (s.SlideShowShowStatus ? QStringLiteral("true;") : QStringLiteral("false;")),
+             QStringLiteral("var ShowStatus = ")
+                 + (s.SlideShowShowStatus ? QStringLiteral("true;") : QStringLiteral("false;")),
              QStringLiteral("var OldStatus = \"\";"),
              QStringLiteral("var NextImagePage = \"\";"),
              QString(),
@@ -163,11 +162,11 @@ QString FormatSlideShowJavaScript(const QString &aNextPage)
              QStringLiteral("      window.location.href = NextImagePage;"),
              QStringLiteral("    }"),
              QStringLiteral("    if (SecondsLeft == 0)"),
-             QStringLiteral("      SetStatusBar(") + lStatus + QStringLiteral(" + (SecondsLeft + 1) + ") +
-                 JSQuoted(QLatin1Char(' ') + s.SlideShowStatusSecond) + QStringLiteral(");"),
+             QStringLiteral("      SetStatusBar(") + lStatus + QStringLiteral(" + (SecondsLeft + 1) + ")
+                 + JSQuoted(QLatin1Char(' ') + s.SlideShowStatusSecond) + QStringLiteral(");"),
              QStringLiteral("    else"),
-             QStringLiteral("      SetStatusBar(") + lStatus + QStringLiteral(" + (SecondsLeft + 1) + ") +
-                 JSQuoted(QLatin1Char(' ') + s.SlideShowStatusSeconds) + QStringLiteral(");"),
+             QStringLiteral("      SetStatusBar(") + lStatus + QStringLiteral(" + (SecondsLeft + 1) + ")
+                 + JSQuoted(QLatin1Char(' ') + s.SlideShowStatusSeconds) + QStringLiteral(");"),
              QStringLiteral("  }"),
              QStringLiteral("  setTimeout(CountDown, 1000);"),
              QStringLiteral("}"),
@@ -186,8 +185,8 @@ QString FormatSlideShowJavaScript(const QString &aNextPage)
              QStringLiteral("function WriteCookie(name, value) {"),
              QStringLiteral("  document.cookie = name + \"=\" + escape(value);"),
              QStringLiteral("}"),
-         }) +
-         kCRLF + FormatJavaScriptInit(aNextPage);
+         })
+         + kCRLF + FormatJavaScriptInit(aNextPage);
 }
 
 QString FormatJavaScriptInit(const QString &aNextPage)
@@ -256,8 +255,8 @@ QString Create_ImagePage_JavaScript_Onload(int aImageIndex)
   for (QString &lLine : l)
     if (!lLine.isEmpty())
       lLine.prepend(QStringLiteral("  "));
-  return CRLFLines(QStringList{QStringLiteral("function PageLoaded() {")} + l +
-                   QStringList{QStringLiteral("}"), QString(), QStringLiteral("window.onload=PageLoaded;")});
+  return CRLFLines(QStringList{QStringLiteral("function PageLoaded() {")} + l
+                   + QStringList{QStringLiteral("}"), QString(), QStringLiteral("window.onload=PageLoaded;")});
 }
 
 void Prepare_ImagePage_JavaScript()
@@ -266,8 +265,9 @@ void Prepare_ImagePage_JavaScript()
   const bool lAny = PictureCount() > 0;
   AddSlideShowJavaScript = lAny && s.AddSlideShow && (s.SlideShowAddStartStop || s.SlideShowShowStatus);
   AddFrameSyncJavaScript = lAny && Frames() && s.FramesAutoSync;
-  JavaScriptForEachImagePage = lAny && (AddSlideShowJavaScript || AddFrameSyncJavaScript || s.PreloadImages ||
-                                        s.ImagePage_AddLinkToPrintService);
+  JavaScriptForEachImagePage =
+      lAny
+      && (AddSlideShowJavaScript || AddFrameSyncJavaScript || s.PreloadImages || s.ImagePage_AddLinkToPrintService);
   Code_ImagePage_Static_JavaScript = Create_ImagePage_Static_JavaScript();
   ImagePageJavaScriptCode.clear();
   if (!JavaScriptForEachImagePage && lAny)

@@ -82,8 +82,8 @@ void ComputeLayout()
 
 QString StyleSheetLink(const QString &aAddress)
 {
-  return QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + aAddress + QLatin1Char('"') +
-         HTML_Tag_End + kCRLF;
+  return QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + aAddress + QLatin1Char('"')
+         + HTML_Tag_End + kCRLF;
 }
 
 void Create_IndexPage_Static_Head_Code()
@@ -93,8 +93,8 @@ void Create_IndexPage_Static_Head_Code()
   QString &h = Code_IndexPage_Static_Head;
   h = CreateMETATags(false);
   if (s.AddRSSFeed)
-    h += QStringLiteral("<link rel=\"alternate\" href=\"") + URLEncodeCheck(s.RSSFileName) +
-         QStringLiteral("\" type=\"application/rss+xml\"") + HTML_Tag_End + kCRLF;
+    h += QStringLiteral("<link rel=\"alternate\" href=\"") + URLEncodeCheck(s.RSSFileName)
+         + QStringLiteral("\" type=\"application/rss+xml\"") + HTML_Tag_End + kCRLF;
   switch (s.StyleSheetsLocationType) {
   case sslEmbedded:
     if (!lStyle.isEmpty())
@@ -117,8 +117,7 @@ void Create_IndexPage_Static_Head_Code()
                             : s.StyleSheetsLocation + GetIndexStylesheetFileName());
     break;
   case sslNone:
-  default:
-    break;
+  default: break;
   }
   h += GetGalleryStyleHeadCode();
   h += s.IndexPage_CustomHTML_Head;
@@ -131,13 +130,14 @@ void Create_IndexPage_Static_Code()
   Create_IndexPage_Static_Head_Code();
   Code_IndexPage_Static = TP_indexpage;
   if (IndexPage.FramesUsed && s.FramesAutoScroll && s.FramesAutoScrollStopOnMouseOver)
-    Code_IndexPage_Static = ReplaceStrings(Code_IndexPage_Static, QStringLiteral("<body"),
-                                           QStringLiteral("<body onmouseover=\"stopScroll()\" onmouseout=\"startScroll()\""));
+    Code_IndexPage_Static =
+        ReplaceStrings(Code_IndexPage_Static, QStringLiteral("<body"),
+                       QStringLiteral("<body onmouseover=\"stopScroll()\" onmouseout=\"startScroll()\""));
   QString lBody = TP_indexpage_body;
   if (s.ShowKelnoInfo)
-    lBody = QStringLiteral("<!-- This page was generated with Kelno Image Zed Ired Ozizize -->") + kCRLF +
-            QStringLiteral("<!-- More about it: ") + QLatin1String(kKelnoWebPage) + QStringLiteral(" -->") + kCRLF +
-            lBody + QStringLiteral("<p align=\"{indexpage.align}\">") + Code_KelnoLink + QStringLiteral("</p>");
+    lBody = QStringLiteral("<!-- This page was generated with Kelno Image Zed Ired Ozizize -->") + kCRLF
+            + QStringLiteral("<!-- More about it: ") + QLatin1String(kKelnoWebPage) + QStringLiteral(" -->") + kCRLF
+            + lBody + QStringLiteral("<p align=\"{indexpage.align}\">") + Code_KelnoLink + QStringLiteral("</p>");
   Code_IndexPage_Static = ReplaceStrings(Code_IndexPage_Static, QStringLiteral("{indexpage.body}"), lBody);
   if (s.IndexPage_AddLinkToPrintService) {
     const QString lPrintCode = Get_PrintService_BodyCode();
@@ -162,8 +162,8 @@ void Replace_Static_IndexPage_Tags()
   QString &c = Code_IndexPage_Static;
   if (IsNoImagesGallery())
     c = ReplaceStrings(c, QStringLiteral("{indexpage.table}"),
-                       QStringLiteral("<div align=\"{indexpage.align}\" class=\"thumbnailtabletitle\">") +
-                           HTMLEncodeCheck(s.SubcategoriesLabelNoImages) + QStringLiteral("</div>"));
+                       QStringLiteral("<div align=\"{indexpage.align}\" class=\"thumbnailtabletitle\">")
+                           + HTMLEncodeCheck(s.SubcategoriesLabelNoImages) + QStringLiteral("</div>"));
   c = ReplaceStrings(c, QStringLiteral("{indexpage.doctype}"), s.HTMLDocType);
   c = ReplaceStrings(c, QStringLiteral("{indexpage.htmltitle}"), Get_IndexPage_Caption());
   c = TagOrSection(c, QStringLiteral("{indexpage.title}"),
@@ -178,7 +178,8 @@ void Replace_Static_IndexPage_Tags()
     c = RemoveTemplateSection(c, QStringLiteral("NavigationBar"));
   c = TagOrSection(c, QStringLiteral("{indexpage.table.title}"),
                    Create_IndexPage_TitleHTML(s.ThumbnailTableTitle, QStringLiteral("thumbnailtabletitle")),
-                   !s.ThumbnailTableTitle.trimmed().isEmpty() && (ContainsSubCategories() || !s.HideTNTableTitleIfNoSubCats),
+                   !s.ThumbnailTableTitle.trimmed().isEmpty()
+                       && (ContainsSubCategories() || !s.HideTNTableTitleIfNoSubCats),
                    QStringLiteral("ThumbnailTableTitle"));
   const bool lNavigation = DoGenerateIndexNavigationCode();
   c = TagOrSection(c, QStringLiteral("{indexpage.navigation.top}"), TP_indexpage_navigation,
@@ -222,13 +223,13 @@ QString PageLoadCode(int aPageNumber)
   if (s.PreloadImages && IndexPage.TP_Contains_Table_Tag && SelectedCount() > 0) {
     const QString lAddress = PreloadAddress(aPageNumber);
     if (!lAddress.isEmpty())
-      lLines += QStringLiteral("  imagepreload = new Image;") + kCRLF + QStringLiteral("  imagepreload.src = \"") +
-                lAddress + QStringLiteral("\";") + kCRLF;
+      lLines += QStringLiteral("  imagepreload = new Image;") + kCRLF + QStringLiteral("  imagepreload.src = \"")
+                + lAddress + QStringLiteral("\";") + kCRLF;
   }
   if (lLines.trimmed().isEmpty())
     return QString();
-  return QStringLiteral("function PageLoaded() {") + kCRLF + lLines + QStringLiteral("}") + kCRLF + kCRLF +
-         QStringLiteral("window.onload=PageLoaded;") + kCRLF;
+  return QStringLiteral("function PageLoaded() {") + kCRLF + lLines + QStringLiteral("}") + kCRLF + kCRLF
+         + QStringLiteral("window.onload=PageLoaded;") + kCRLF;
 }
 
 QString PageHeadCode(int aPageNumber)
@@ -367,10 +368,10 @@ void CreateHTMLIndexPages()
   for (int p = 1; p <= lPages; ++p) {
     const QString lFile = GetIndexFullFileName(p);
     TFormActionProgressIntf *lProgress = FormActionProgress.load();
-    if (lProgress && lProgress->UpdateProgressCheckStopped(watCreateHTML,
-                                                           QStringLiteral("Creating HTML index page \"") + lFile +
-                                                               QLatin1Char('"'),
-                                                           5 + 10 * p / std::max(1, lPages), true))
+    if (lProgress
+        && lProgress->UpdateProgressCheckStopped(
+            watCreateHTML, QStringLiteral("Creating HTML index page \"") + lFile + QLatin1Char('"'),
+            5 + 10 * p / std::max(1, lPages), true))
       return;
     if (p == lPages && lPages > 1 && !s.SingleIndexPage) {
       const int k = n - (p - 1) * r * c;
@@ -461,6 +462,6 @@ QString Replace_SourceFolder_Tags(const QString &aCode)
 
 QString Create_IndexPage_TitleHTML(const QString &aTitle, const QString &aClassName)
 {
-  return QStringLiteral("<span class=\"") + aClassName + QStringLiteral("\">") + CreateSourceFolderTitle(aTitle) +
-         QStringLiteral("</span>");
+  return QStringLiteral("<span class=\"") + aClassName + QStringLiteral("\">") + CreateSourceFolderTitle(aTitle)
+         + QStringLiteral("</span>");
 }

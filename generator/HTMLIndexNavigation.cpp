@@ -1,8 +1,8 @@
 // The navigation of the index pages: home, up, first, previous, next, last,
 // the page quick list and the page count.
 
-#include "generator/HTMLIndex.h"
 #include "generator/HTMLAddOns.h"
+#include "generator/HTMLIndex.h"
 
 #include "core/Globals.h"
 #include "core/KelnoUtils.h"
@@ -20,64 +20,74 @@ struct TPictureItem {
   QString TKelnoSettings::*Image;
   QString TKelnoSettings::*Label;
   QString *Code;
-  QString *DisabledCode;  // none for Home
+  QString *DisabledCode; // none for Home
 };
 
 const TPictureItem kPictureItems[] = {
-  {&TKelnoSettings::IndexNavHome, &TKelnoSettings::IndexNavHomeImage, &TKelnoSettings::IndexNavHomeLabel,
-   &Code_IndexPage_Navigation_Home_Image, nullptr},
-  {&TKelnoSettings::IndexNavUp, &TKelnoSettings::IndexNavUpImage, &TKelnoSettings::IndexNavUpLabel,
-   &CodeIndexNavUpImg, &CodeIndexNavUpImgDisabled},
-  {&TKelnoSettings::IndexNavFirst, &TKelnoSettings::IndexNavFirstImage, &TKelnoSettings::IndexNavFirstLabel,
-   &CodeIndexNavFirstImg, &CodeIndexNavFirstImgDisabled},
-  {&TKelnoSettings::IndexNavPrev, &TKelnoSettings::IndexNavPrevImage, &TKelnoSettings::IndexNavPrevLabel,
-   &CodeIndexNavPrevImg, &CodeIndexNavPrevImgDisabled},
-  {&TKelnoSettings::IndexNavNext, &TKelnoSettings::IndexNavNextImage, &TKelnoSettings::IndexNavNextLabel,
-   &CodeIndexNavNextImg, &CodeIndexNavNextImgDisabled},
-  {&TKelnoSettings::IndexNavLast, &TKelnoSettings::IndexNavLastImage, &TKelnoSettings::IndexNavLastLabel,
-   &CodeIndexNavLastImg, &CodeIndexNavLastImgDisabled},
+    {&TKelnoSettings::IndexNavHome, &TKelnoSettings::IndexNavHomeImage, &TKelnoSettings::IndexNavHomeLabel,
+     &Code_IndexPage_Navigation_Home_Image, nullptr},
+    {&TKelnoSettings::IndexNavUp, &TKelnoSettings::IndexNavUpImage, &TKelnoSettings::IndexNavUpLabel,
+     &CodeIndexNavUpImg, &CodeIndexNavUpImgDisabled},
+    {&TKelnoSettings::IndexNavFirst, &TKelnoSettings::IndexNavFirstImage, &TKelnoSettings::IndexNavFirstLabel,
+     &CodeIndexNavFirstImg, &CodeIndexNavFirstImgDisabled},
+    {&TKelnoSettings::IndexNavPrev, &TKelnoSettings::IndexNavPrevImage, &TKelnoSettings::IndexNavPrevLabel,
+     &CodeIndexNavPrevImg, &CodeIndexNavPrevImgDisabled},
+    {&TKelnoSettings::IndexNavNext, &TKelnoSettings::IndexNavNextImage, &TKelnoSettings::IndexNavNextLabel,
+     &CodeIndexNavNextImg, &CodeIndexNavNextImgDisabled},
+    {&TKelnoSettings::IndexNavLast, &TKelnoSettings::IndexNavLastImage, &TKelnoSettings::IndexNavLastLabel,
+     &CodeIndexNavLastImg, &CodeIndexNavLastImgDisabled},
 };
 
 // The item tags, each with its code; in replacement order.
 struct TNavigationTag {
   const char *Tag;
   QString *Code;
-  bool IsAddress;  // replaced always, also by nothing
+  bool IsAddress; // replaced always, also by nothing
 };
 
 const TNavigationTag kNavigationTags[] = {
-  {"{indexpage.navigation.home}", &Code_IndexPage_Navigation_Home, false},
-  {"{indexpage.navigation.up}", &Code_IndexPage_Navigation_Up, false},
-  {"{indexpage.navigation.up.url}", &Code_IndexPage_Navigation_Up_URL, true},
-  {"{indexpage.navigation.first}", &Code_IndexPage_Navigation_First, false},
-  {"{indexpage.navigation.first.url}", &Code_IndexPage_Navigation_First_URL, true},
-  {"{indexpage.navigation.previous}", &Code_IndexPage_Navigation_Previous, false},
-  {"{indexpage.navigation.previous.url}", &Code_IndexPage_Navigation_Previous_URL, true},
-  {"{indexpage.navigation.next}", &Code_IndexPage_Navigation_Next, false},
-  {"{indexpage.navigation.next.url}", &Code_IndexPage_Navigation_Next_URL, true},
-  {"{indexpage.navigation.last}", &Code_IndexPage_Navigation_Last, false},
-  {"{indexpage.navigation.last.url}", &Code_IndexPage_Navigation_Last_URL, true},
-  {"{indexpage.navigation.quicklist}", &Code_IndexPage_Navigation_Quicklist, false},
-  {"{indexpage.navigation.count}", &Code_IndexPage_Navigation_Count, false},
-  {"{indexpage.navigation.count.unformatted}", &Code_IndexPage_Navigation_Count_Unformatted, false},
-  {"{indexpage.navigation.total}", &Code_IndexPage_Navigation_Total, false},
-  {"{indexpage.navigation.total.unformatted}", &Code_IndexPage_Navigation_Total_Unformatted, false},
-  {"{indexpage.navigation.facebook}", &Code_IndexPage_Navigation_Facebook, false},
-  {"{indexpage.navigation.twitter}", &Code_IndexPage_Navigation_Twitter, false},
-  {"{indexpage.navigation.googleplus}", &Code_IndexPage_Navigation_GooglePlus, false},
+    {"{indexpage.navigation.home}", &Code_IndexPage_Navigation_Home, false},
+    {"{indexpage.navigation.up}", &Code_IndexPage_Navigation_Up, false},
+    {"{indexpage.navigation.up.url}", &Code_IndexPage_Navigation_Up_URL, true},
+    {"{indexpage.navigation.first}", &Code_IndexPage_Navigation_First, false},
+    {"{indexpage.navigation.first.url}", &Code_IndexPage_Navigation_First_URL, true},
+    {"{indexpage.navigation.previous}", &Code_IndexPage_Navigation_Previous, false},
+    {"{indexpage.navigation.previous.url}", &Code_IndexPage_Navigation_Previous_URL, true},
+    {"{indexpage.navigation.next}", &Code_IndexPage_Navigation_Next, false},
+    {"{indexpage.navigation.next.url}", &Code_IndexPage_Navigation_Next_URL, true},
+    {"{indexpage.navigation.last}", &Code_IndexPage_Navigation_Last, false},
+    {"{indexpage.navigation.last.url}", &Code_IndexPage_Navigation_Last_URL, true},
+    {"{indexpage.navigation.quicklist}", &Code_IndexPage_Navigation_Quicklist, false},
+    {"{indexpage.navigation.count}", &Code_IndexPage_Navigation_Count, false},
+    {"{indexpage.navigation.count.unformatted}", &Code_IndexPage_Navigation_Count_Unformatted, false},
+    {"{indexpage.navigation.total}", &Code_IndexPage_Navigation_Total, false},
+    {"{indexpage.navigation.total.unformatted}", &Code_IndexPage_Navigation_Total_Unformatted, false},
+    {"{indexpage.navigation.facebook}", &Code_IndexPage_Navigation_Facebook, false},
+    {"{indexpage.navigation.twitter}", &Code_IndexPage_Navigation_Twitter, false},
+    {"{indexpage.navigation.googleplus}", &Code_IndexPage_Navigation_GooglePlus, false},
 };
 
 QString *const kPageCodes[] = {
-  &Code_IndexPage_Navigation_Home,     &Code_IndexPage_Navigation_Home_URL,
-  &Code_IndexPage_Navigation_Up,       &Code_IndexPage_Navigation_Up_URL,
-  &Code_IndexPage_Navigation_First,    &Code_IndexPage_Navigation_First_URL,
-  &Code_IndexPage_Navigation_Previous, &Code_IndexPage_Navigation_Previous_URL,
-  &Code_IndexPage_Navigation_Next,     &Code_IndexPage_Navigation_Next_URL,
-  &Code_IndexPage_Navigation_Last,     &Code_IndexPage_Navigation_Last_URL,
-  &Code_IndexPage_Navigation_Quicklist, &Code_IndexPage_Navigation_Count,
-  &Code_IndexPage_Navigation_Count_Unformatted, &Code_IndexPage_Navigation_Total,
-  &Code_IndexPage_Navigation_Total_Unformatted, &Code_IndexPage_Navigation_Facebook,
-  &Code_IndexPage_Navigation_Twitter,  &Code_IndexPage_Navigation_GooglePlus,
+    &Code_IndexPage_Navigation_Home,
+    &Code_IndexPage_Navigation_Home_URL,
+    &Code_IndexPage_Navigation_Up,
+    &Code_IndexPage_Navigation_Up_URL,
+    &Code_IndexPage_Navigation_First,
+    &Code_IndexPage_Navigation_First_URL,
+    &Code_IndexPage_Navigation_Previous,
+    &Code_IndexPage_Navigation_Previous_URL,
+    &Code_IndexPage_Navigation_Next,
+    &Code_IndexPage_Navigation_Next_URL,
+    &Code_IndexPage_Navigation_Last,
+    &Code_IndexPage_Navigation_Last_URL,
+    &Code_IndexPage_Navigation_Quicklist,
+    &Code_IndexPage_Navigation_Count,
+    &Code_IndexPage_Navigation_Count_Unformatted,
+    &Code_IndexPage_Navigation_Total,
+    &Code_IndexPage_Navigation_Total_Unformatted,
+    &Code_IndexPage_Navigation_Facebook,
+    &Code_IndexPage_Navigation_Twitter,
+    &Code_IndexPage_Navigation_GooglePlus,
 };
 
 QString PageAddress(int aPageNumber)
@@ -98,10 +108,10 @@ QString QuickList(int aPageNumber)
 {
   const TKelnoSettings &s = Settings;
   // The list gets a label for screen readers; the select's own name stays.
-  QString lList = QStringLiteral("<form style=\"margin-bottom:0;\" name=\"form1\" action=\"\">") +
-                  QStringLiteral("<select name=\"indexlist\" class=\"indexquicklist\" aria-label=\"") +
-                  HTMLEncodeValue(HTMLDecode(s.IndexNavQlistLabel)) +
-                  QStringLiteral("\" onchange=\"gotonewpage(this)\">") + kCRLF;
+  QString lList = QStringLiteral("<form style=\"margin-bottom:0;\" name=\"form1\" action=\"\">")
+                  + QStringLiteral("<select name=\"indexlist\" class=\"indexquicklist\" aria-label=\"")
+                  + HTMLEncodeValue(HTMLDecode(s.IndexNavQlistLabel))
+                  + QStringLiteral("\" onchange=\"gotonewpage(this)\">") + kCRLF;
   for (int i = 1; i <= IndexPage.PageCount; ++i)
     lList = AddListOption(lList, s.IndexNavQlistLabel + QLatin1Char(' ') + QString::number(i), PageAddress(i),
                           i == aPageNumber);
@@ -151,10 +161,9 @@ void Create_IndexPage_Navigation_Code(int aPageNumber)
       !lUpLink.isEmpty() && lUpLink.compare(QLatin1String("<ParentIndex>"), Qt::CaseInsensitive) != 0;
   Code_IndexPage_Navigation_Up_URL = lCustomUp ? s.IndexNavUpLink : GetRelPath_IndexUp(1, false);
   if (s.IndexNavUp && ((MultiFolderProcessing && !IsTopLevel()) || lCustomUp))
-    Code_IndexPage_Navigation_Up =
-        Create_Navigation_Code(true, s.IndexNavUpLabel, CodeIndexNavUpImg, CodeIndexNavUpImgDisabled,
-                               Code_IndexPage_Navigation_Up_URL,
-                               IndexPage.FramesUsed ? QStringLiteral("_top") : QString(), QString(), QString());
+    Code_IndexPage_Navigation_Up = Create_Navigation_Code(
+        true, s.IndexNavUpLabel, CodeIndexNavUpImg, CodeIndexNavUpImgDisabled, Code_IndexPage_Navigation_Up_URL,
+        IndexPage.FramesUsed ? QStringLiteral("_top") : QString(), QString(), QString());
   GetSocialButtonCodes(true, Code_IndexPage_Navigation_Facebook, Code_IndexPage_Navigation_Twitter,
                        Code_IndexPage_Navigation_GooglePlus);
   const int lPages = IndexPage.PageCount;
@@ -177,7 +186,8 @@ void Create_IndexPage_Navigation_Code(int aPageNumber)
   }
   if (s.IndexNavOf) {
     Code_IndexPage_Navigation_Total_Unformatted = QString::number(lPages);
-    Code_IndexPage_Navigation_Total = AddNavStyle(s.IndexNavOfLabel + QStringLiteral("&nbsp;") + QString::number(lPages));
+    Code_IndexPage_Navigation_Total =
+        AddNavStyle(s.IndexNavOfLabel + QStringLiteral("&nbsp;") + QString::number(lPages));
   }
 }
 

@@ -45,10 +45,11 @@ QString LinkColors()
   const TKelnoSettings &s = Settings;
   QString lResult;
   const std::pair<const char *, const QString *> kLinks[] = {
-    {"a:link", &s.IndexlinkColor}, {"a:visited", &s.IndexvlinkColor}, {"a:active", &s.IndexalinkColor}};
+      {"a:link", &s.IndexlinkColor}, {"a:visited", &s.IndexvlinkColor}, {"a:active", &s.IndexalinkColor}};
   for (const auto &[lSelector, lColor] : kLinks)
     if (!lColor->isEmpty())
-      lResult += QLatin1String(lSelector) + QStringLiteral(" {color: ") + *lColor + QStringLiteral(";}") + kCRLF + kCRLF;
+      lResult +=
+          QLatin1String(lSelector) + QStringLiteral(" {color: ") + *lColor + QStringLiteral(";}") + kCRLF + kCRLF;
   return lResult;
 }
 
@@ -62,10 +63,10 @@ QString TextStyles()
   const TKelnoSettings &s = Settings;
   QString lResult = StyleRule("gallerytitle", s.GalleryTitle_style);
   if (s.SubcategoriesGenerate)
-    lResult += StyleRule("subcategoriestitle", s.SubcategoriesTitle_style) +
-               StyleRule("subcategorythumbnailtitle", s.SubcategoryThumbnailTitle_style);
-  return lResult + StyleRule("thumbnailtabletitle", s.ThumbnailTableTitle_style) +
-         StyleRule("thumbnailtitle", s.ThumbnailTitle_style);
+    lResult += StyleRule("subcategoriestitle", s.SubcategoriesTitle_style)
+               + StyleRule("subcategorythumbnailtitle", s.SubcategoryThumbnailTitle_style);
+  return lResult + StyleRule("thumbnailtabletitle", s.ThumbnailTableTitle_style)
+         + StyleRule("thumbnailtitle", s.ThumbnailTitle_style);
 }
 
 // The two blocks of one kind of thumbnail: the picture and its title.
@@ -81,20 +82,15 @@ QString ThumbnailBlocks(const QString &aImageClass, const QString &aTitleClass, 
     lLayout += Line(QStringLiteral("float: left;"));
   if (!s.ThumbnailTitle.isEmpty()) {
     switch (l) {
-    case tlTop:
-      lLayout += Line(QStringLiteral("margin-top: ") + m);
-      break;
-    case tlBottom:
-      lLayout += Line(QStringLiteral("margin-bottom: ") + m);
-      break;
+    case tlTop: lLayout += Line(QStringLiteral("margin-top: ") + m); break;
+    case tlBottom: lLayout += Line(QStringLiteral("margin-bottom: ") + m); break;
     case tlLeftWrapped:
       lLayout += Line(QStringLiteral("margin-left: ") + m) + Line(QStringLiteral("margin-bottom: ") + m);
       break;
     case tlRightWrapped:
       lLayout += Line(QStringLiteral("margin-right: ") + m) + Line(QStringLiteral("margin-bottom: ") + m);
       break;
-    default:
-      break;
+    default: break;
     }
   }
   lLayout += Line(QStringLiteral("text-align: ") + AlignValue(s.IndexPageCellAlign, false) + QLatin1Char(';'));
@@ -102,7 +98,8 @@ QString ThumbnailBlocks(const QString &aImageClass, const QString &aTitleClass, 
   if (l == tlLeft || l == tlRight)
     lImage += Line(QStringLiteral("width: %1px;").arg(aMaxWidth));
   QString lTitle;
-  const QString lSum = QString::number(aMaxWidth + s.ThumbHTMLBorderWidth + s.IndexPageTitleMargin) + QStringLiteral("px;");
+  const QString lSum =
+      QString::number(aMaxWidth + s.ThumbHTMLBorderWidth + s.IndexPageTitleMargin) + QStringLiteral("px;");
   if (l == tlLeft)
     lTitle += Line(QStringLiteral("margin-right: ") + lSum);
   else if (l == tlRight)
@@ -128,14 +125,10 @@ QString NavigationStyles()
 QString AlignValue(THtmlAlign aAlign, bool aAllowJustify)
 {
   switch (aAlign) {
-  case haLeft:
-    return QStringLiteral("left");
-  case haRight:
-    return QStringLiteral("right");
-  case haJustify:
-    return aAllowJustify ? QStringLiteral("justify") : QStringLiteral("center");
-  default:
-    return QStringLiteral("center");
+  case haLeft: return QStringLiteral("left");
+  case haRight: return QStringLiteral("right");
+  case haJustify: return aAllowJustify ? QStringLiteral("justify") : QStringLiteral("center");
+  default: return QStringLiteral("center");
   }
 }
 

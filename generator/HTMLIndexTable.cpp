@@ -84,20 +84,11 @@ QString CellRule(const QString &aSelector, int aColumns)
   if (!s.IndexPageCellHeight.isEmpty())
     d += Line(QStringLiteral("height: ") + s.IndexPageCellHeight + s.IndexPageCellHeightUnit + QLatin1Char(';'));
   switch (s.IndexTableRowVAlign) {
-  case hvTop:
-    d += Line(QStringLiteral("vertical-align: top;"));
-    break;
-  case hvMiddle:
-    d += Line(QStringLiteral("vertical-align: middle;"));
-    break;
-  case hvBottom:
-    d += Line(QStringLiteral("vertical-align: bottom;"));
-    break;
-  case hvBaseLine:
-    d += Line(QStringLiteral("vertical-align: baseline;"));
-    break;
-  default:
-    break;
+  case hvTop: d += Line(QStringLiteral("vertical-align: top;")); break;
+  case hvMiddle: d += Line(QStringLiteral("vertical-align: middle;")); break;
+  case hvBottom: d += Line(QStringLiteral("vertical-align: bottom;")); break;
+  case hvBaseLine: d += Line(QStringLiteral("vertical-align: baseline;")); break;
+  default: break;
   }
   d += Line(QStringLiteral("padding: %1px;").arg(s.TableCellPadding));
   if (s.TableBorderWidth < 1) {
@@ -106,14 +97,9 @@ QString CellRule(const QString &aSelector, int aColumns)
     switch (s.TableBorderStyle) {
     case tbsAll:
     case tbsAroundCells:
-    case tbsAroundCellsAndTable:
-      d += Line(QStringLiteral("border: ") + Code_IndexPage_BorderStyle);
-      break;
-    case tbsBelow:
-      d += Line(QStringLiteral("border-bottom: ") + Code_IndexPage_BorderStyle);
-      break;
-    default:
-      break;
+    case tbsAroundCellsAndTable: d += Line(QStringLiteral("border: ") + Code_IndexPage_BorderStyle); break;
+    case tbsBelow: d += Line(QStringLiteral("border-bottom: ") + Code_IndexPage_BorderStyle); break;
+    default: break;
     }
   }
   return Rule(aSelector, d);
@@ -133,17 +119,12 @@ QString GetIndexTableCellHTMLColor(int aRowIndex, int aColIndex, const TKelnoSet
   const bool lEvenRow = aRowIndex % 2 == 0, lEvenColumn = aColIndex % 2 == 0;
   switch (s.TableColorPatern) {
   case cpSingleColor:
-  case cpSingleColorCellsOnly:
-    return lA;
-  case cpHorStripes:
-    return lEvenRow ? lB : lA;
-  case cpVertStripes:
-    return lEvenColumn ? lB : lA;
-  case cpChecked:
-    return lEvenRow == lEvenColumn ? lB : lA;
+  case cpSingleColorCellsOnly: return lA;
+  case cpHorStripes: return lEvenRow ? lB : lA;
+  case cpVertStripes: return lEvenColumn ? lB : lA;
+  case cpChecked: return lEvenRow == lEvenColumn ? lB : lA;
   case cpNone:
-  default:
-    return s.IndexBGColor;
+  default: return s.IndexBGColor;
   }
 }
 
@@ -222,9 +203,9 @@ QString Create_IndexPage_Table_Style()
   }
   if (!s.IndexPageTableWidth.isEmpty())
     d += Line(QStringLiteral("width: ") + s.IndexPageTableWidth + s.IndexPageTableWidthUnit + QLatin1Char(';'));
-  return Rule(QStringLiteral("table.index_table"), d) +
-         CellRule(QStringLiteral("td.index_table_cell"), IndexPage.CurrentColCount) +
-         CellRule(QStringLiteral("td.index_subcat_table_cell"), IndexPage.CurrentSubCatColCount);
+  return Rule(QStringLiteral("table.index_table"), d)
+         + CellRule(QStringLiteral("td.index_table_cell"), IndexPage.CurrentColCount)
+         + CellRule(QStringLiteral("td.index_subcat_table_cell"), IndexPage.CurrentSubCatColCount);
 }
 
 QString GetTableBorderStyle()
@@ -275,16 +256,16 @@ QString CreateTableAfterCellCode(int aColIndex, int aColCount)
 QString CreateEmptyTableCells(int aColIndex, int aRowIndex, int aColCount, bool aIsSubCat)
 {
   if (aColIndex <= 1)
-    return QString();  // the last row is complete (or there is none)
+    return QString(); // the last row is complete (or there is none)
   QString lResult;
   if (aRowIndex > 1)
     for (int lCol = aColIndex; lCol <= aColCount; ++lCol) {
       const QString lStyle = GetTableCellStyle(aRowIndex, lCol, aIsSubCat);
-      lResult += (lStyle.isEmpty() ? Code_IndexPage_Table_EmptyCell_NoStyle
-                                   : ReplaceStrings(TP_indexpage_table_emptycell,
-                                                    QStringLiteral("{indexpage.table.cell.style}"),
-                                                    StyleAttribute(lStyle))) +
-                 kCRLF;
+      lResult +=
+          (lStyle.isEmpty() ? Code_IndexPage_Table_EmptyCell_NoStyle
+                            : ReplaceStrings(TP_indexpage_table_emptycell,
+                                             QStringLiteral("{indexpage.table.cell.style}"), StyleAttribute(lStyle)))
+          + kCRLF;
     }
   return lResult + QStringLiteral("  </tr>") + kCRLF;
 }
@@ -293,8 +274,8 @@ QString GetTableCellStyle(int aRowIndex, int aColIndex, bool aIsSubcat)
 {
   const TKelnoSettings &s = Settings;
   QString lStyle;
-  if (s.TableColorPatern == cpVertStripes || s.TableColorPatern == cpChecked ||
-      s.TableColorPatern == cpSingleColorCellsOnly) {
+  if (s.TableColorPatern == cpVertStripes || s.TableColorPatern == cpChecked
+      || s.TableColorPatern == cpSingleColorCellsOnly) {
     const QString lColor = GetIndexTableCellHTMLColor(aRowIndex, aColIndex);
     if (!lColor.isEmpty())
       lStyle += QStringLiteral("background-color: ") + lColor + QLatin1Char(';');

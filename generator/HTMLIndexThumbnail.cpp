@@ -48,8 +48,8 @@ QString ThumbnailLinkAddress(int aImageIndex, const TKelnoImageInfo &r)
     return (lFrames ? RelPath_ImagePagesToImages : s.RelPath_IndexToImages) + URLEncodeCheck(r.NewImageFileName());
   case tltImagePages:
   case tltImagePagesOriginal:
-    return (lFrames ? QString() : s.RelPath_IndexToImagePages) +
-           URLEncodeCheck(GetImagePageFileName(aImageIndex, false));
+    return (lFrames ? QString() : s.RelPath_IndexToImagePages)
+           + URLEncodeCheck(GetImagePageFileName(aImageIndex, false));
   case tltOriginals: {
     if (r.ImageType == itURL) {
       const QString lAddress = ShortcutAddress(r.FullFileName);
@@ -57,16 +57,13 @@ QString ThumbnailLinkAddress(int aImageIndex, const TKelnoImageInfo &r)
         return QString(lAddress).replace(QLatin1Char('"'), QStringLiteral("%22"));
     }
     if (r.ImageType == itMovie)
-      return (lFrames ? RelPath_ImagePagesToMovies : s.RelPath_IndexToMovies) +
-             URLEncodeCheck(r.NewOriginalFileName());
-    return (lFrames ? RelPath_ImagePagesToOriginalImages : s.RelPath_IndexToOriginalImages) +
-           URLEncodeCheck(r.NewOriginalFileName());
+      return (lFrames ? RelPath_ImagePagesToMovies : s.RelPath_IndexToMovies) + URLEncodeCheck(r.NewOriginalFileName());
+    return (lFrames ? RelPath_ImagePagesToOriginalImages : s.RelPath_IndexToOriginalImages)
+           + URLEncodeCheck(r.NewOriginalFileName());
   }
-  case tltCustomLink:
-    return HTMLAttributeText(ReplaceImageTitleTags(s.ThumbnailCustomLink, r, false, QString()));
+  case tltCustomLink: return HTMLAttributeText(ReplaceImageTitleTags(s.ThumbnailCustomLink, r, false, QString()));
   case tltNone:
-  default:
-    return QString();
+  default: return QString();
   }
 }
 
@@ -79,8 +76,8 @@ TLinkTag Create_Thumbnail_Link_Tags(int aImageIndex, const TKelnoImageInfo &r)
   t.URL = ThumbnailLinkAddress(aImageIndex, r);
   t.TagBegin = QStringLiteral("<a href=\"") + t.URL + QLatin1Char('"');
   if (s.GalleryStyle == gsPopup)
-    t.TagBegin += QStringLiteral(" target=\"_blank\" onclick=\"") + GetPopupClickJavascript(aImageIndex) +
-                  QLatin1Char('"');
+    t.TagBegin +=
+        QStringLiteral(" target=\"_blank\" onclick=\"") + GetPopupClickJavascript(aImageIndex) + QLatin1Char('"');
   if (IndexPage.FramesUsed) {
     t.TagBegin += QStringLiteral(" target=\"kelno_main\"");
     if (s.FramesAutoSync)
@@ -93,18 +90,18 @@ TLinkTag Create_Thumbnail_Link_Tags(int aImageIndex, const TKelnoImageInfo &r)
     t.TagBegin += s.GalleryStyle == gsLightbox ? QStringLiteral("  rel=\"lightbox[kelno]\"")
                                                : QStringLiteral("  rel=\"fancybox_kelno\"");
     // An attribute: metadata as plain text, line breaks as blanks.
-    const QString lTitle = Replace_NewLines_With_Space(CreateTitle(r, s.ImageTitle, false, QStringLiteral("imagetitle")));
+    const QString lTitle =
+        Replace_NewLines_With_Space(CreateTitle(r, s.ImageTitle, false, QStringLiteral("imagetitle")));
     if (!lTitle.isEmpty())
-      t.TagBegin += QStringLiteral(" title=\"") + QString(lTitle).replace(QLatin1Char('"'), QStringLiteral("&quot;")) +
-                    QLatin1Char('"');
+      t.TagBegin += QStringLiteral(" title=\"") + QString(lTitle).replace(QLatin1Char('"'), QStringLiteral("&quot;"))
+                    + QLatin1Char('"');
   }
   t.TagBegin += QLatin1Char('>');
   t.TagEnd = QStringLiteral("</a>");
   return t;
 }
 
-QString Create_Thumbnail_Code(int aImageIndex, const TKelnoImageInfo &r, const TLinkTag &aLink, int aWidth,
-                              int aHeight)
+QString Create_Thumbnail_Code(int aImageIndex, const TKelnoImageInfo &r, const TLinkTag &aLink, int aWidth, int aHeight)
 {
   const TKelnoSettings &s = Settings;
   if (s.IndexTextOnly)
@@ -115,11 +112,12 @@ QString Create_Thumbnail_Code(int aImageIndex, const TKelnoImageInfo &r, const T
     lFile = Get_Tag_Thumbnail_FileName(lFile, aWidth, aHeight);
     Get_Tag_Thumbnail_Size(aImageIndex, aWidth, aHeight, lWidth, lHeight);
   }
-  const QString lTooltip = HTMLAttributeText(RemoveHTMLTags(ReplaceImageTitleTags(s.ThumbnailTooltip, r, false, QString())));
+  const QString lTooltip =
+      HTMLAttributeText(RemoveHTMLTags(ReplaceImageTitleTags(s.ThumbnailTooltip, r, false, QString())));
   // Every picture says what it shows, the file name at least.
   const QString lAlt = lTooltip.isEmpty() ? HTMLAttributeText(r.NewImageFileName()) : lTooltip;
-  QString lCode = QStringLiteral("<img src=\"") + s.RelPath_IndexToThumbnails + URLEncodeCheck(lFile) +
-                  QStringLiteral("\" alt=\"") + lAlt + QLatin1Char('"');
+  QString lCode = QStringLiteral("<img src=\"") + s.RelPath_IndexToThumbnails + URLEncodeCheck(lFile)
+                  + QStringLiteral("\" alt=\"") + lAlt + QLatin1Char('"');
   if (!lTooltip.isEmpty())
     lCode += QStringLiteral(" title=\"") + lTooltip + QLatin1Char('"');
   lCode += QStringLiteral(" border=\"%1\" width=\"%2\" height=\"%3\" loading=\"lazy\"")
@@ -156,9 +154,9 @@ QString Create_IndexPage_ThumbnailAndTitle(int aImageIndex, int aWidth, int aHei
 {
   const TKelnoImageInfo &r = *SelectedImages->Items(aImageIndex);
   const TLinkTag lLink = Create_Thumbnail_Link_Tags(aImageIndex, r);
-  const QString lCode =
-      GetThumbnailAndTitleCode(Create_Thumbnail_Title(r, lLink), Create_Thumbnail_Code(aImageIndex, r, lLink, aWidth, aHeight),
-                               lLink.URL, QStringLiteral("thumbnail"), QStringLiteral("thumbnail_title"));
+  const QString lCode = GetThumbnailAndTitleCode(
+      Create_Thumbnail_Title(r, lLink), Create_Thumbnail_Code(aImageIndex, r, lLink, aWidth, aHeight), lLink.URL,
+      QStringLiteral("thumbnail"), QStringLiteral("thumbnail_title"));
   return ReplaceImageTitleTags(lCode, r, true, QString());
 }
 

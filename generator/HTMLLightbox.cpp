@@ -37,20 +37,21 @@ struct TBoxStyleFile {
 
 // Fancybox 1.3 asks jQuery for a flag newer releases no longer carry; without
 // it the overlay would take the old Internet Explorer path and fail.
-const char kFancyboxShim[] = "if (window.jQuery && jQuery.support.opacity === undefined) jQuery.support.opacity = true;\n";
+const char kFancyboxShim[] =
+    "if (window.jQuery && jQuery.support.opacity === undefined) jQuery.support.opacity = true;\n";
 
 const TSourceFix kSlimboxFixes[] = {
-  // Slimbox 2.04 adds its overlay to the close link's set and takes the set's
-  // first element as the link; jQuery 3 orders sets by document position, so
-  // the overlay would land inside the caption box. Bind the overlay apart.
-  {"w('<a id=\"lbCloseLink\" href=\"#\" />').add(H).click(C)[0]",
-   "w(H).click(C)&&w('<a id=\"lbCloseLink\" href=\"#\" />').click(C)[0]"},
-  // It shows a picture at its own size, so a large one spilled off a small
-  // window with the close button: scale it to fit, with its caption below
-  // (the style sheet scales the picture with its box).
-  {"w(p).width(k.width);w([p,I,d]).height(k.height);",
-   "var Z=Math.max(0.1,Math.min(1,(E.width()-40)/k.width,(E.height()-120)/k.height));"
-   "w(p).width(Math.round(k.width*Z));w([p,I,d]).height(Math.round(k.height*Z));"},
+    // Slimbox 2.04 adds its overlay to the close link's set and takes the set's
+    // first element as the link; jQuery 3 orders sets by document position, so
+    // the overlay would land inside the caption box. Bind the overlay apart.
+    {"w('<a id=\"lbCloseLink\" href=\"#\" />').add(H).click(C)[0]",
+     "w(H).click(C)&&w('<a id=\"lbCloseLink\" href=\"#\" />').click(C)[0]"},
+    // It shows a picture at its own size, so a large one spilled off a small
+    // window with the close button: scale it to fit, with its caption below
+    // (the style sheet scales the picture with its box).
+    {"w(p).width(k.width);w([p,I,d]).height(k.height);",
+     "var Z=Math.max(0.1,Math.min(1,(E.width()-40)/k.width,(E.height()-120)/k.height));"
+     "w(p).width(Math.round(k.width*Z));w([p,I,d]).height(Math.round(k.height*Z));"},
 };
 
 // Slimbox's look, which its package does not carry.
@@ -76,16 +77,16 @@ const char kSlimboxStyle[] =
     ".lbLoading { background: #fff; }\n";
 
 const TBoxStyleFile kBoxStyleFiles[] = {
-  {gsLightbox, "jquery-1.3.min.js", "libjs-jquery", "jquery/jquery.min.js", ""},
-  {gsLightbox, "slimbox2.js", "libjs-slimbox", "slimbox/slimbox2.js;slimbox/autoload.js", "", kSlimboxFixes},
-  {gsLightbox, "slimbox2.css", nullptr, "", kSlimboxStyle},
-  {gsFancybox, "jquery-1.4.3.min.js", "libjs-jquery", "jquery/jquery.min.js", ""},
-  {gsFancybox, "jquery.fancybox-1.3.4.pack.js", "libjs-jquery-fancybox", "jquery-fancybox/jquery.fancybox.min.js",
-   kFancyboxShim},
-  {gsFancybox, "jquery.fancybox-1.3.4.css", "libjs-jquery-fancybox", "jquery-fancybox/jquery.fancybox.css", ""},
-  {gsFancybox, "jquery.easing-1.3.pack.js", "libjs-jquery-easing", "jquery-easing/jquery.easing.min.js", ""},
-  {gsFancybox, "jquery.mousewheel-3.0.4.pack.js", "libjs-jquery-mousewheel",
-   "jquery-mousewheel/jquery.mousewheel.min.js", ""},
+    {gsLightbox, "jquery-1.3.min.js", "libjs-jquery", "jquery/jquery.min.js", ""},
+    {gsLightbox, "slimbox2.js", "libjs-slimbox", "slimbox/slimbox2.js;slimbox/autoload.js", "", kSlimboxFixes},
+    {gsLightbox, "slimbox2.css", nullptr, "", kSlimboxStyle},
+    {gsFancybox, "jquery-1.4.3.min.js", "libjs-jquery", "jquery/jquery.min.js", ""},
+    {gsFancybox, "jquery.fancybox-1.3.4.pack.js", "libjs-jquery-fancybox", "jquery-fancybox/jquery.fancybox.min.js",
+     kFancyboxShim},
+    {gsFancybox, "jquery.fancybox-1.3.4.css", "libjs-jquery-fancybox", "jquery-fancybox/jquery.fancybox.css", ""},
+    {gsFancybox, "jquery.easing-1.3.pack.js", "libjs-jquery-easing", "jquery-easing/jquery.easing.min.js", ""},
+    {gsFancybox, "jquery.mousewheel-3.0.4.pack.js", "libjs-jquery-mousewheel",
+     "jquery-mousewheel/jquery.mousewheel.min.js", ""},
 };
 // The pictures the Fancybox style sheet names, beside it under their own names.
 const char kFancyboxPictures[] = "jquery-fancybox";
@@ -98,18 +99,17 @@ bool BoxStyle()
 
 QString FilesPath()
 {
-  const QString lPath =
-      Settings.GalleryStyle == gsLightbox ? Settings.LightboxFilesPath : Settings.FancyboxFilesPath;
+  const QString lPath = Settings.GalleryStyle == gsLightbox ? Settings.LightboxFilesPath : Settings.FancyboxFilesPath;
   return lPath.endsWith(QLatin1Char('/')) ? lPath : lPath + QLatin1Char('/');
 }
 
 [[noreturn]] void MissingPackage(const char *aPackage, const QString &aFile)
 {
   const QString lStyle = Settings.GalleryStyle == gsLightbox ? QStringLiteral("Lightbox") : QStringLiteral("Fancybox");
-  KelnoException(QStringLiteral("The ") + lStyle + QStringLiteral(" gallery style needs the script package \"") +
-                 QLatin1String(aPackage) + QStringLiteral("\", but \"") + aFile +
-                 QStringLiteral("\" is missing. Install the package (apt install ") + QLatin1String(aPackage) +
-                 QStringLiteral(") and create the gallery again."));
+  KelnoException(QStringLiteral("The ") + lStyle + QStringLiteral(" gallery style needs the script package \"")
+                 + QLatin1String(aPackage) + QStringLiteral("\", but \"") + aFile
+                 + QStringLiteral("\" is missing. Install the package (apt install ") + QLatin1String(aPackage)
+                 + QStringLiteral(") and create the gallery again."));
 }
 
 QByteArray ReadPackageFile(const char *aPackage, const QString &aFile)
@@ -142,14 +142,14 @@ QString StyleFilePath(const QString &aFolder, const QString &aName)
 
 QString LinkLine(const QString &aPath, const char *aFile, const char *aRest)
 {
-  return QStringLiteral("<link rel=\"stylesheet\" href=\"") + aPath + QLatin1String(aFile) + QLatin1String(aRest) +
-         HTML_Tag_End + kCRLF;
+  return QStringLiteral("<link rel=\"stylesheet\" href=\"") + aPath + QLatin1String(aFile) + QLatin1String(aRest)
+         + HTML_Tag_End + kCRLF;
 }
 
 QString ScriptLine(const QString &aPath, const char *aFile)
 {
-  return QStringLiteral("<script type=\"text/javascript\" src=\"") + aPath + QLatin1String(aFile) +
-         QStringLiteral("\"></script>") + kCRLF;
+  return QStringLiteral("<script type=\"text/javascript\" src=\"") + aPath + QLatin1String(aFile)
+         + QStringLiteral("\"></script>") + kCRLF;
 }
 
 } // namespace
@@ -159,21 +159,20 @@ QString GetGalleryStyleHeadCode()
   const QString p = Settings.RelPath_IndexToNavImages;
   switch (Settings.GalleryStyle) {
   case gsLightbox:
-    return LinkLine(p, "slimbox2.css", "\" type=\"text/css\" media=\"screen\"") + kCRLF +
-           ScriptLine(p, "jquery-1.3.min.js") + ScriptLine(p, "slimbox2.js");
+    return LinkLine(p, "slimbox2.css", "\" type=\"text/css\" media=\"screen\"") + kCRLF
+           + ScriptLine(p, "jquery-1.3.min.js") + ScriptLine(p, "slimbox2.js");
   case gsFancybox:
-    return LinkLine(p, "jquery.fancybox-1.3.4.css", "\" type=\"text/css\" media=\"screen\"") + kCRLF +
-           ScriptLine(p, "jquery-1.4.3.min.js") + ScriptLine(p, "jquery.fancybox-1.3.4.pack.js") +
-           ScriptLine(p, "jquery.easing-1.3.pack.js") + ScriptLine(p, "jquery.mousewheel-3.0.4.pack.js") +
-           CRLFLines({QStringLiteral("<script type=\"text/javascript\">"), QString(),
-                  QStringLiteral("  $(document).ready(function() {"), QString(),
-                  QStringLiteral("\t\t\t$(\"a[rel=fancybox_kelno]\").fancybox({"),
-                  QStringLiteral("\t\t\t\t'transitionIn'\t\t: 'elastic',"),
-                  QStringLiteral("\t\t\t\t'transitionOut'\t\t: 'elastic',"),
-                  QStringLiteral("\t\t\t\t'centerOnScroll'\t: true,"), QStringLiteral("\t\t\t});"),
-                  QStringLiteral("\t\t});"), QStringLiteral("</script>")});
-  default:
-    return QString();
+    return LinkLine(p, "jquery.fancybox-1.3.4.css", "\" type=\"text/css\" media=\"screen\"") + kCRLF
+           + ScriptLine(p, "jquery-1.4.3.min.js") + ScriptLine(p, "jquery.fancybox-1.3.4.pack.js")
+           + ScriptLine(p, "jquery.easing-1.3.pack.js") + ScriptLine(p, "jquery.mousewheel-3.0.4.pack.js")
+           + CRLFLines({QStringLiteral("<script type=\"text/javascript\">"), QString(),
+                        QStringLiteral("  $(document).ready(function() {"), QString(),
+                        QStringLiteral("\t\t\t$(\"a[rel=fancybox_kelno]\").fancybox({"),
+                        QStringLiteral("\t\t\t\t'transitionIn'\t\t: 'elastic',"),
+                        QStringLiteral("\t\t\t\t'transitionOut'\t\t: 'elastic',"),
+                        QStringLiteral("\t\t\t\t'centerOnScroll'\t: true,"), QStringLiteral("\t\t\t});"),
+                        QStringLiteral("\t\t});"), QStringLiteral("</script>")});
+  default: return QString();
   }
 }
 

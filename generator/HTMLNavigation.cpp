@@ -39,21 +39,13 @@ QString JavaScriptString(const QString &aText)
     switch (c.unicode()) {
     case '\\':
     case '"':
-    case '\'':
-      lResult += QLatin1Char('\\') + c;
-      break;
-    case '\n':
-      lResult += QStringLiteral("\\n");
-      break;
-    case '\r':
-      lResult += QStringLiteral("\\r");
-      break;
+    case '\'': lResult += QLatin1Char('\\') + c; break;
+    case '\n': lResult += QStringLiteral("\\n"); break;
+    case '\r': lResult += QStringLiteral("\\r"); break;
     case '<':
-      lResult += QStringLiteral("\\x3C");  // never ends the script element
+      lResult += QStringLiteral("\\x3C"); // never ends the script element
       break;
-    default:
-      lResult += c;
-      break;
+    default: lResult += c; break;
     }
   }
   return lResult;
@@ -61,34 +53,30 @@ QString JavaScriptString(const QString &aText)
 
 QString DisableRightClickScript()
 {
-  return QStringLiteral("var lRCMessage = \"") + JavaScriptString(Settings.RightClickText) + QStringLiteral("\";") +
-         kCRLF + QStringLiteral("function DisableRightClick(AnImage) {") + kCRLF +
-         QStringLiteral("  AnImage.oncontextmenu = function() { alert(lRCMessage); return false; };") + kCRLF +
-         QStringLiteral("  AnImage.ondragstart = function() { return false; };") + kCRLF + QStringLiteral("}") + kCRLF;
+  return QStringLiteral("var lRCMessage = \"") + JavaScriptString(Settings.RightClickText) + QStringLiteral("\";")
+         + kCRLF + QStringLiteral("function DisableRightClick(AnImage) {") + kCRLF
+         + QStringLiteral("  AnImage.oncontextmenu = function() { alert(lRCMessage); return false; };") + kCRLF
+         + QStringLiteral("  AnImage.ondragstart = function() { return false; };") + kCRLF + QStringLiteral("}")
+         + kCRLF;
 }
 
 QString QuickListScript()
 {
-  return QStringLiteral("function gotonewpage(what) {") + kCRLF +
-         QStringLiteral("  var value = what.options[what.selectedIndex].value;") + kCRLF +
-         QStringLiteral("  if (value == \"\") return;") + kCRLF + QStringLiteral("  window.location.href = value;") +
-         kCRLF + QStringLiteral("}") + kCRLF;
+  return QStringLiteral("function gotonewpage(what) {") + kCRLF
+         + QStringLiteral("  var value = what.options[what.selectedIndex].value;") + kCRLF
+         + QStringLiteral("  if (value == \"\") return;") + kCRLF + QStringLiteral("  window.location.href = value;")
+         + kCRLF + QStringLiteral("}") + kCRLF;
 }
 
 QString AutoScrollInterval()
 {
   switch (Settings.FramesAutoScrollSpeed) {
-  case assVerySlow:
-    return QStringLiteral("100");
-  case assMedium:
-    return QStringLiteral("35");
-  case assFast:
-    return QStringLiteral("20");
-  case assVeryFast:
-    return QStringLiteral("10");
+  case assVerySlow: return QStringLiteral("100");
+  case assMedium: return QStringLiteral("35");
+  case assFast: return QStringLiteral("20");
+  case assVeryFast: return QStringLiteral("10");
   case assSlow:
-  default:
-    return QStringLiteral("50");
+  default: return QStringLiteral("50");
   }
 }
 
@@ -102,33 +90,33 @@ QString AutoScrollScript()
   const QString lMove =
       lVertical ? QStringLiteral("window.scroll(0, ynew);") : QStringLiteral("window.scroll(xnew, 0);");
   const bool lReverse = Settings.FramesAutoScrollReverseAtEnd;
-  QString s = QStringLiteral("var intervalID = 0;") + kCRLF + QStringLiteral("var running = false;") + kCRLF +
-              QStringLiteral("var %1 = 0;").arg(lNew) + kCRLF + QStringLiteral("var %1 = 0;").arg(p) + kCRLF;
+  QString s = QStringLiteral("var intervalID = 0;") + kCRLF + QStringLiteral("var running = false;") + kCRLF
+              + QStringLiteral("var %1 = 0;").arg(lNew) + kCRLF + QStringLiteral("var %1 = 0;").arg(p) + kCRLF;
   if (lReverse)
     s += QStringLiteral("var reverse = false;") + kCRLF;
-  s += QStringLiteral("function nextScroll() {") + kCRLF +
-       QStringLiteral("  %1 = document.documentElement.%2;").arg(p, lScroll) + kCRLF +
-       QStringLiteral("  if (%1 == 0) %1 = document.all ? document.body.%2 : window.%3;").arg(p, lScroll, lOffset) +
-       kCRLF;
+  s += QStringLiteral("function nextScroll() {") + kCRLF
+       + QStringLiteral("  %1 = document.documentElement.%2;").arg(p, lScroll) + kCRLF
+       + QStringLiteral("  if (%1 == 0) %1 = document.all ? document.body.%2 : window.%3;").arg(p, lScroll, lOffset)
+       + kCRLF;
   if (lReverse)
-    s += QStringLiteral("  if (%1 == %2 - 1) reverse = true; else if (%1 == 0) reverse = false;").arg(p, lNew) +
-         kCRLF + QStringLiteral("  %1 = reverse ? %2 - 1 : %2 + 1;").arg(lNew, p) + kCRLF;
+    s += QStringLiteral("  if (%1 == %2 - 1) reverse = true; else if (%1 == 0) reverse = false;").arg(p, lNew) + kCRLF
+         + QStringLiteral("  %1 = reverse ? %2 - 1 : %2 + 1;").arg(lNew, p) + kCRLF;
   else
     s += QStringLiteral("  %1 = (%2 == %1 - 1) ? 0 : %2 + 1;").arg(lNew, p) + kCRLF;
   s += QStringLiteral("  ") + lMove + kCRLF + QStringLiteral("}") + kCRLF;
-  s += QStringLiteral("function startScroll() {") + kCRLF + QStringLiteral("  if (running) return;") + kCRLF +
-       QStringLiteral("  intervalID = setInterval(\"nextScroll()\", %1);").arg(AutoScrollInterval()) + kCRLF +
-       QStringLiteral("  running = true;") + kCRLF + QStringLiteral("}") + kCRLF;
-  s += QStringLiteral("function stopScroll() {") + kCRLF + QStringLiteral("  if (!running) return;") + kCRLF +
-       QStringLiteral("  clearInterval(intervalID);") + kCRLF + QStringLiteral("  running = false;") + kCRLF +
-       QStringLiteral("}") + kCRLF;
+  s += QStringLiteral("function startScroll() {") + kCRLF + QStringLiteral("  if (running) return;") + kCRLF
+       + QStringLiteral("  intervalID = setInterval(\"nextScroll()\", %1);").arg(AutoScrollInterval()) + kCRLF
+       + QStringLiteral("  running = true;") + kCRLF + QStringLiteral("}") + kCRLF;
+  s += QStringLiteral("function stopScroll() {") + kCRLF + QStringLiteral("  if (!running) return;") + kCRLF
+       + QStringLiteral("  clearInterval(intervalID);") + kCRLF + QStringLiteral("  running = false;") + kCRLF
+       + QStringLiteral("}") + kCRLF;
   return s;
 }
 
 QString RefreshTag(const QString &aURL)
 {
-  return QStringLiteral("<meta http-equiv=\"refresh\" content=\"") + QString::number(Settings.SlideShowDelay) +
-         QStringLiteral(";URL=") + aURL + QLatin1Char('"') + HTML_Tag_End;
+  return QStringLiteral("<meta http-equiv=\"refresh\" content=\"") + QString::number(Settings.SlideShowDelay)
+         + QStringLiteral(";URL=") + aURL + QLatin1Char('"') + HTML_Tag_End;
 }
 
 } // namespace
@@ -150,8 +138,8 @@ QString AddNavStyle(const QString &aText)
 
 QString AddListOption(const QString &S, const QString &Caption, const QString &Link, bool Selected)
 {
-  return S + QStringLiteral("  <option ") + (Selected ? QStringLiteral("selected=\"selected\" ") : QString()) +
-         QStringLiteral("value=\"") + Link + QStringLiteral("\">") + Caption + QStringLiteral("</option>") + kCRLF;
+  return S + QStringLiteral("  <option ") + (Selected ? QStringLiteral("selected=\"selected\" ") : QString())
+         + QStringLiteral("value=\"") + Link + QStringLiteral("\">") + Caption + QStringLiteral("</option>") + kCRLF;
 }
 
 QString Create_Navigation_Code(bool aEnabled, const QString &aText, const QString &aImageCode,
@@ -171,9 +159,9 @@ QString Create_Navigation_Code(bool aEnabled, const QString &aText, const QStrin
     if (!aBeginLinkTag.isEmpty())
       return aBeginLinkTag + aText + QStringLiteral("</a>");
     if (!aURI.isEmpty())
-      return QStringLiteral("<a href=\"") + aURI + QStringLiteral("\" class=\"navigationtext\"") +
-             (aTarget.isEmpty() ? QString() : Attribute(QStringLiteral("target"), aTarget)) + QLatin1Char('>') + aText +
-             QStringLiteral("</a>");
+      return QStringLiteral("<a href=\"") + aURI + QStringLiteral("\" class=\"navigationtext\"")
+             + (aTarget.isEmpty() ? QString() : Attribute(QStringLiteral("target"), aTarget)) + QLatin1Char('>') + aText
+             + QStringLiteral("</a>");
     return AddNavStyle(aText);
   }
   if (!aEnabled)
@@ -185,8 +173,8 @@ QString Create_Navigation_Code(bool aEnabled, const QString &aText, const QStrin
     lResult = lAccessKey ? QString(aBeginLinkTag).replace(QStringLiteral("<a"), QStringLiteral("<a") + lAccess)
                          : aBeginLinkTag;
   else
-    lResult = QStringLiteral("<a") + lAccess + Attribute(QStringLiteral("href"), aURI) +
-              (aTarget.isEmpty() ? QString() : Attribute(QStringLiteral("target"), aTarget)) + QLatin1Char('>');
+    lResult = QStringLiteral("<a") + lAccess + Attribute(QStringLiteral("href"), aURI)
+              + (aTarget.isEmpty() ? QString() : Attribute(QStringLiteral("target"), aTarget)) + QLatin1Char('>');
   lResult += aImageCode;
   if (!aURI.isEmpty() || !aBeginLinkTag.isEmpty())
     lResult += QStringLiteral("</a>");
@@ -217,13 +205,14 @@ QString Create_NavigationBar(bool aOnImagePage)
   const TKelnoSettings &s = Settings;
   const QString lRoot = WithoutTrailingSlash(s.MFRootFolder);
   const QString lSource = WithoutTrailingSlash(Images ? Images->SourceFolder() : QString());
-  const bool lInside = !lRoot.isEmpty() && (lSource == lRoot || lSource.startsWith(lRoot + QLatin1Char('/')) ||
-                                            (lRoot == QLatin1String("/") && lSource.startsWith(lRoot)));
+  const bool lInside = !lRoot.isEmpty()
+                       && (lSource == lRoot || lSource.startsWith(lRoot + QLatin1Char('/'))
+                           || (lRoot == QLatin1String("/") && lSource.startsWith(lRoot)));
   if (!lInside) {
-    KelnoLogWarning(QStringLiteral("Navigation bar cannot be created, because the sourcefolder \"") + lSource +
-                    QStringLiteral("\" is not a subfolder of the root folder \"") + lRoot +
-                    QStringLiteral("\". To supress this error, switch off the \"Navigation bar\" ") +
-                    QStringLiteral("in the Navigation Options window."));
+    KelnoLogWarning(QStringLiteral("Navigation bar cannot be created, because the sourcefolder \"") + lSource
+                    + QStringLiteral("\" is not a subfolder of the root folder \"") + lRoot
+                    + QStringLiteral("\". To supress this error, switch off the \"Navigation bar\" ")
+                    + QStringLiteral("in the Navigation Options window."));
     return QString();
   }
   const qsizetype lSlash = lRoot.lastIndexOf(QLatin1Char('/'));
@@ -234,26 +223,26 @@ QString Create_NavigationBar(bool aOnImagePage)
   for (int i = 0; i < lNames.size(); ++i) {
     lPath += QLatin1Char('/') + lNames[i];
     const QString lTitle = DataModule1 ? DataModule1->LoadFolderTitle(lPath) : QString();
-    const QString lText = Replace_Folder_Tags(lTitleTemplate, lPath, lTitle, true).replace(QLatin1Char(' '),
-                                                                                            QStringLiteral("&nbsp;"));
+    const QString lText =
+        Replace_Folder_Tags(lTitleTemplate, lPath, lTitle, true).replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
     if (i > 0)
       lResult += QStringLiteral("&nbsp;<span class=\"navigationtext\">&gt;</span>&nbsp;");
     if (i == lNames.size() - 1 && !aOnImagePage) {
       lResult += AddNavStyle(lText);
       continue;
     }
-    lResult += QStringLiteral("<a href=\"") + GetRelPath_IndexUp(int(lNames.size()) - i - 1, aOnImagePage) +
-               QLatin1Char('"') +
-               (IndexPage.FramesUsed ? Attribute(QStringLiteral("target"), s.IndexFrameThumbnailLinkTarget) : QString()) +
-               QStringLiteral(" class=\"navigationtext\">") + lText + QStringLiteral("</a>");
+    lResult +=
+        QStringLiteral("<a href=\"") + GetRelPath_IndexUp(int(lNames.size()) - i - 1, aOnImagePage) + QLatin1Char('"')
+        + (IndexPage.FramesUsed ? Attribute(QStringLiteral("target"), s.IndexFrameThumbnailLinkTarget) : QString())
+        + QStringLiteral(" class=\"navigationtext\">") + lText + QStringLiteral("</a>");
   }
   return lResult;
 }
 
 QString CreateFrameSyncOnLoadCode(int ImageIndex)
 {
-  return QStringLiteral("window.open(\"") + GetIndexFileNameFromImageIndex(ImageIndex) + QStringLiteral("#image") +
-         QString::number(ImageIndex) + QStringLiteral("\", \"kelno_index\");");
+  return QStringLiteral("window.open(\"") + GetIndexFileNameFromImageIndex(ImageIndex) + QStringLiteral("#image")
+         + QString::number(ImageIndex) + QStringLiteral("\", \"kelno_index\");");
 }
 
 QString CreateSlideShowMETATag(int ImageIndex)
@@ -264,14 +253,12 @@ QString CreateSlideShowMETATag(int ImageIndex)
   if (lCount < 1)
     return QString();
   switch (Settings.SlideShowEnd) {
-  case seRestart:
-    return RefreshTag(URLEncodeCheck(GetImagePageFileName(0, false)));
+  case seRestart: return RefreshTag(URLEncodeCheck(GetImagePageFileName(0, false)));
   case seIndex:
     if (!IndexPage.FramesUsed)
       return RefreshTag(RelPath_ImagePagesToIndex + URLEncodeCheck(GetIndexFileNameFromImageIndex(0)));
     return QString();
-  default:
-    return QString();
+  default: return QString();
   }
 }
 

@@ -62,14 +62,14 @@ QString CreateKelnoImgTag(const QString &aImageFileName, const QString &aTitle, 
     try {
       GetImageSize(aImageFileName, 0, lHeight, lWidth);
     } catch (const std::exception &) {
-      lWidth = lHeight = 0;  // the picture still gets its element
+      lWidth = lHeight = 0; // the picture still gets its element
     }
     const bool lFromImagePages = !aOnIndexPage || IndexPage.FramesUsed;
-    lAddress = (lFromImagePages ? RelPath_ImagePagesToNavImages : Settings.RelPath_IndexToNavImages) +
-               URLEncodeCheck(lShortName);
+    lAddress = (lFromImagePages ? RelPath_ImagePagesToNavImages : Settings.RelPath_IndexToNavImages)
+               + URLEncodeCheck(lShortName);
   }
-  QString lTag = QStringLiteral("<img src=\"") + QString(lAddress).replace(QLatin1Char('"'), QStringLiteral("%22")) +
-                 QStringLiteral("\" border=\"0\"");
+  QString lTag = QStringLiteral("<img src=\"") + QString(lAddress).replace(QLatin1Char('"'), QStringLiteral("%22"))
+                 + QStringLiteral("\" border=\"0\"");
   if (lWidth > 0)
     lTag += QStringLiteral(" width=\"") + QString::number(lWidth) + QLatin1Char('"');
   if (lHeight > 0)
@@ -98,10 +98,10 @@ QString CreateBackgroundImageHTML(const QString &AnImage, bool OnIndexPage, bool
     QString lPrefix;
     if (!OnIndexPage || (IndexPage.FramesUsed && lImagePagesSubfolder))
       lPrefix = RelPath_ImagePagesToNavImages;
-    else if ((s.NavImagesLocationType == flSubfolder || s.NavImagesLocationType == flUserDefined) &&
-             !s.NavImagesLocation.isEmpty())
-      lPrefix = s.NavImagesLocation.endsWith(QLatin1Char('/')) ? s.NavImagesLocation
-                                                               : s.NavImagesLocation + QLatin1Char('/');
+    else if ((s.NavImagesLocationType == flSubfolder || s.NavImagesLocationType == flUserDefined)
+             && !s.NavImagesLocation.isEmpty())
+      lPrefix =
+          s.NavImagesLocation.endsWith(QLatin1Char('/')) ? s.NavImagesLocation : s.NavImagesLocation + QLatin1Char('/');
     const QString lName = QFileInfo(AnImage).fileName();
     lResult = lPrefix + URLEncodeCheck(lName);
     if (s.NavImagesLocationType != flUserDefined)
@@ -109,8 +109,8 @@ QString CreateBackgroundImageHTML(const QString &AnImage, bool OnIndexPage, bool
   }
   if (aHTMLStyle)
     return lResult;
-  return QStringLiteral(" background=\"") + QString(lResult).replace(QLatin1Char('"'), QStringLiteral("%22")) +
-         QLatin1Char('"');
+  return QStringLiteral(" background=\"") + QString(lResult).replace(QLatin1Char('"'), QStringLiteral("%22"))
+         + QLatin1Char('"');
 }
 
 void CopyImageFile(const QString &SourceFile, const QString &NewFileName)
@@ -120,9 +120,9 @@ void CopyImageFile(const QString &SourceFile, const QString &NewFileName)
   const QString lFolder = GetKelnoImagesFolderName();
   const QString lTarget = PathInsideFolder(lFolder, NewFileName, {{QStringLiteral("navigation file"), NewFileName}});
   const QFileInfo lSourceInfo(SourceFile), lTargetInfo(lTarget);
-  if (lTargetInfo.exists() &&
-      (lSourceInfo.canonicalFilePath() == lTargetInfo.canonicalFilePath() ||
-       lSourceInfo.lastModified() == lTargetInfo.lastModified()))
+  if (lTargetInfo.exists()
+      && (lSourceInfo.canonicalFilePath() == lTargetInfo.canonicalFilePath()
+          || lSourceInfo.lastModified() == lTargetInfo.lastModified()))
     return;
   if (!QDir().mkpath(lFolder))
     KelnoException(QStringLiteral("Unable to create ") + lFolder + QStringLiteral(" folder."));
@@ -186,10 +186,8 @@ TColor32 GetThumbnailBGColor(int aImageIndex, const TKelnoSettings &s)
     return ColorOr(GetIndexTableCellHTMLColor(lOnPage / c + 1, lOnPage % c + 1, s), lPage);
   }
   case cpSingleColor:
-  case cpSingleColorCellsOnly:
-    return ColorOr(s.TableBGColor, lPage);
-  default:
-    return lPage;
+  case cpSingleColorCellsOnly: return ColorOr(s.TableBGColor, lPage);
+  default: return lPage;
   }
 }
 

@@ -90,11 +90,9 @@ QString GetKelnoImagesFolderName()
     return WithoutTrailingSlash(PathInsideFolder(NormalizeLocalFileName(GetTargetFolderName()),
                                                  ReplaceFolderNameTags(s.NavImagesLocation),
                                                  {SettingValue("NavImagesLocation", s.NavImagesLocation)}));
-  case flUserDefined:
-    return WithoutTrailingSlash(NormalizeLocalFileName(ReplaceFolderNameTags(s.NavImagesLocation)));
+  case flUserDefined: return WithoutTrailingSlash(NormalizeLocalFileName(ReplaceFolderNameTags(s.NavImagesLocation)));
   case flTargetFolder:
-  default:
-    return GetTargetFolderName();
+  default: return GetTargetFolderName();
   }
 }
 
@@ -166,7 +164,9 @@ QString URLEncodeCheck(const QString &aURL)
 {
   // The plain encoder, whatever service is installed over it; a file name's
   // "&" is encoded too, as the address goes into an attribute as it is.
-  return ImageServices().TImageServicesIntf::URLEncodeCheck(aURL, true).replace(QLatin1Char('&'), QStringLiteral("%26"));
+  return ImageServices()
+      .TImageServicesIntf::URLEncodeCheck(aURL, true)
+      .replace(QLatin1Char('&'), QStringLiteral("%26"));
 }
 
 QString HTMLEncodeCheck(const QString &aText)
@@ -194,11 +194,11 @@ QString CreateMETATags(bool aIsImagePage)
 {
   QString lResult;
   if (!Settings.HTMLEncoding.trimmed().isEmpty())
-    lResult += QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
-               Settings.HTMLEncoding + QLatin1Char('"') + HTML_Tag_End + kCRLF;
+    lResult += QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + Settings.HTMLEncoding
+               + QLatin1Char('"') + HTML_Tag_End + kCRLF;
   if (Settings.ShowKelnoInfo)
-    lResult += QStringLiteral("<meta name=\"generator\" content=\"") + QGuiApplication::applicationDisplayName() +
-               QLatin1Char('"') + HTML_Tag_End + kCRLF;
+    lResult += QStringLiteral("<meta name=\"generator\" content=\"") + QGuiApplication::applicationDisplayName()
+               + QLatin1Char('"') + HTML_Tag_End + kCRLF;
   if (Settings.DisableIEImageToolBar)
     lResult += QStringLiteral("<meta http-equiv=\"imagetoolbar\" content=\"no\"") + HTML_Tag_End + kCRLF;
   return lResult;
@@ -206,8 +206,9 @@ QString CreateMETATags(bool aIsImagePage)
 
 QString CreateKelnoLinkHTML()
 {
-  return HTML_New_Line + kCRLF + QStringLiteral("<a href=\"") + QLatin1String(kKelnoWebPage) +
-         QStringLiteral("\" target=\"_top\" style=\"font-size: 10pt;\">Generated with Kelno Image Zed Ired Ozizize</a>");
+  return HTML_New_Line + kCRLF + QStringLiteral("<a href=\"") + QLatin1String(kKelnoWebPage)
+         + QStringLiteral(
+             "\" target=\"_top\" style=\"font-size: 10pt;\">Generated with Kelno Image Zed Ired Ozizize</a>");
 }
 
 void PrepareBannerHTML()
@@ -220,11 +221,10 @@ void PrepareBannerHTML()
   const QString lIndexTop = s.IndexTopBanner ? CreateBannerHTML(s.IndexBannerTopImage, s.IndexBannerTopLink,
                                                                 s.IndexBannerTopTarget, true, s.IndexBannerTopAlt)
                                              : QString();
-  const QString lIndexBottom =
-      s.IndexBottomBanner
-          ? CreateBannerHTML(s.IndexBannerBottomImage, s.IndexBannerBottomLink, s.IndexBannerBottomTarget, true,
-                             s.IndexBannerBottomAlt)
-          : QString();
+  const QString lIndexBottom = s.IndexBottomBanner
+                                   ? CreateBannerHTML(s.IndexBannerBottomImage, s.IndexBannerBottomLink,
+                                                      s.IndexBannerBottomTarget, true, s.IndexBannerBottomAlt)
+                                   : QString();
   Code_IndexPage_Banner_Top = lIndexTop;
   Code_IndexPage_Banner_Bottom = lIndexBottom;
   if (s.AllPagesSameLayout) {
@@ -232,8 +232,8 @@ void PrepareBannerHTML()
       return;
     // The index page's banners, with addresses as seen from the image pages.
     if (s.IndexTopBanner)
-      Code_ImagePage_Banner_Top = CreateBannerHTML(s.IndexBannerTopImage, s.IndexBannerTopLink,
-                                                   s.IndexBannerTopTarget, false, s.IndexBannerTopAlt);
+      Code_ImagePage_Banner_Top = CreateBannerHTML(s.IndexBannerTopImage, s.IndexBannerTopLink, s.IndexBannerTopTarget,
+                                                   false, s.IndexBannerTopAlt);
     if (s.IndexBottomBanner)
       Code_ImagePage_Banner_Bottom = CreateBannerHTML(s.IndexBannerBottomImage, s.IndexBannerBottomLink,
                                                       s.IndexBannerBottomTarget, false, s.IndexBannerBottomAlt);

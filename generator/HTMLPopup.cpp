@@ -125,17 +125,16 @@ bool Centred()
 QStringList PageWritingCode()
 {
   const QString lImage = QStringLiteral("<img name=\"kelnoimage\" src=\"' + aURL + '\" style=\"display:block\"");
-  const QString lPicture =
-      Settings.ImagePage.LinkType == iltCloseWindow
-          ? QStringLiteral("<a href=\"javascript:window.close();\">") + lImage + QStringLiteral(" border=\"0\"") +
-                HTML_Tag_End + QStringLiteral(" <\\/a>")
-          : lImage + HTML_Tag_End;
+  const QString lPicture = Settings.ImagePage.LinkType == iltCloseWindow
+                               ? QStringLiteral("<a href=\"javascript:window.close();\">") + lImage
+                                     + QStringLiteral(" border=\"0\"") + HTML_Tag_End + QStringLiteral(" <\\/a>")
+                               : lImage + HTML_Tag_End;
   QStringList l{
       QStringLiteral("    with (winhandle.document){"),
       QStringLiteral("      writeln('<html><head>');"),
       QStringLiteral("      writeln('<title>Image<\\/title>');"),
-      QStringLiteral("      writeln('<meta http-equiv=\"imagetoolbar\" content=\"no\"") + HTML_Tag_End +
-          QStringLiteral("');"),
+      QStringLiteral("      writeln('<meta http-equiv=\"imagetoolbar\" content=\"no\"") + HTML_Tag_End
+          + QStringLiteral("');"),
       QStringLiteral("      writeln('<\\/head>');"),
       QStringLiteral("      writeln('<body bgcolor=\"#000000\" topmargin=\"0\" leftmargin=\"0\" "
                      "style=\"margin:0px;\">');"),
@@ -218,7 +217,8 @@ QString JavaScript_GetPopupOptions()
     return QStringLiteral("fullscreen=yes, scrollbars=no");
   QString lOptions = QStringLiteral("width=' + aImageWidth + ',height=' + aImageHeight + '");
   if (Centred())
-    lOptions += QStringLiteral(",left=' + (screen.width - aImageWidth)/2 + ',top=' + (screen.height - aImageHeight)/2 + '");
+    lOptions +=
+        QStringLiteral(",left=' + (screen.width - aImageWidth)/2 + ',top=' + (screen.height - aImageHeight)/2 + '");
   if (s.PopupImagePageResizable)
     lOptions += QStringLiteral(",resizable");
   if (s.PopupImagePageShowStatus)

@@ -67,13 +67,13 @@ QString Item(const TKelnoImageInfo &aImage, const QString &aBase, const TFeedPat
   const QString lLink = XMLEscape(aBase + aPaths.ImagePages + URLEncodeCheck(aImage.ImagePageFileName()));
   const QString lThumbnail = XMLEscape(aBase + aPaths.Thumbnails + URLEncodeCheck(aImage.ThumbnailFileName()));
   const QString lImage = XMLEscape(aBase + aPaths.Images + URLEncodeCheck(aImage.NewImageFileName()));
-  return QStringLiteral("<item>") + kCRLF + Element("title", PrepareItemTitle(aImage, s.RSSFeedImageTitle, true)) +
-         Element("description", PrepareItemTitle(aImage, s.RSSFeedImageDescription, false)) +
-         Element("link", lLink) + QStringLiteral("<guid isPermaLink=\"true\">") + lLink + QStringLiteral("</guid>") +
-         kCRLF + QStringLiteral("<media:thumbnail url=\"") + lThumbnail + QStringLiteral("\" />") + kCRLF +
-         QStringLiteral("<media:content url=\"") + lImage + QStringLiteral("\" type=\"") +
-         GetMIMETypeFromExtension(aImage.NewImageFileName()) + QStringLiteral("\" />") + kCRLF +
-         QStringLiteral("</item>") + kCRLF + kCRLF;
+  return QStringLiteral("<item>") + kCRLF + Element("title", PrepareItemTitle(aImage, s.RSSFeedImageTitle, true))
+         + Element("description", PrepareItemTitle(aImage, s.RSSFeedImageDescription, false)) + Element("link", lLink)
+         + QStringLiteral("<guid isPermaLink=\"true\">") + lLink + QStringLiteral("</guid>") + kCRLF
+         + QStringLiteral("<media:thumbnail url=\"") + lThumbnail + QStringLiteral("\" />") + kCRLF
+         + QStringLiteral("<media:content url=\"") + lImage + QStringLiteral("\" type=\"")
+         + GetMIMETypeFromExtension(aImage.NewImageFileName()) + QStringLiteral("\" />") + kCRLF
+         + QStringLiteral("</item>") + kCRLF + kCRLF;
 }
 
 TPathSource RSSFileNameSetting()
@@ -119,13 +119,13 @@ QString CreateRSSFeedText()
 {
   const TKelnoSettings &s = Settings;
   const QString lBase = RSSBaseAddress();
-  QString lText = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>") + kCRLF +
-                  QStringLiteral("<rss version=\"2.0\" xmlns:media=\"") + QLatin1String(kMediaRSSNamespace) +
-                  QStringLiteral("\">") + kCRLF + QStringLiteral("<channel>") + kCRLF + kCRLF +
-                  Element("title", PrepareTitle(s.RSSFeedTitle, true)) +
-                  Element("link", XMLEscape(lBase + URLEncodeCheck(GetIndexFileNameFromPageNumber(1)))) +
-                  Element("description", PrepareTitle(s.RSSFeedDescription, false)) +
-                  Element("generator", QStringLiteral("Kelno Image Zed Ired Ozizize")) + kCRLF;
+  QString lText = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>") + kCRLF
+                  + QStringLiteral("<rss version=\"2.0\" xmlns:media=\"") + QLatin1String(kMediaRSSNamespace)
+                  + QStringLiteral("\">") + kCRLF + QStringLiteral("<channel>") + kCRLF + kCRLF
+                  + Element("title", PrepareTitle(s.RSSFeedTitle, true))
+                  + Element("link", XMLEscape(lBase + URLEncodeCheck(GetIndexFileNameFromPageNumber(1))))
+                  + Element("description", PrepareTitle(s.RSSFeedDescription, false))
+                  + Element("generator", QStringLiteral("Kelno Image Zed Ired Ozizize")) + kCRLF;
   const TFeedPaths lPaths = FeedPaths();
   if (SelectedImages)
     for (int i = 0; i < SelectedImages->Count(); ++i)

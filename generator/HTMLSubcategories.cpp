@@ -47,11 +47,11 @@ QString Create_SubCategoryCode(const TCategoryInfo &aCategory)
   if (!s.IndexSubcategoryTextOnly) {
     const QString lTooltip =
         HTMLAttributeText(RemoveHTMLTags(Replace_Subcategory_Folder_Tags(s.SubcategoryThumbnailTooltip, aCategory)));
-    lThumbnail = QStringLiteral("<img src=\"") + s.RelPath_IndexToThumbnails +
-                 URLEncodeCheck(aCategory.ThumbnailFileName()) + QLatin1Char('"') +
-                 QStringLiteral(" width=\"%1\" height=\"%2\"").arg(aCategory.TNWidth).arg(aCategory.TNHeight) +
-                 QStringLiteral(" alt=\"") + lTooltip + QStringLiteral("\" title=\"") + lTooltip +
-                 QStringLiteral("\" border=\"0\" loading=\"lazy\"");
+    lThumbnail = QStringLiteral("<img src=\"") + s.RelPath_IndexToThumbnails
+                 + URLEncodeCheck(aCategory.ThumbnailFileName()) + QLatin1Char('"')
+                 + QStringLiteral(" width=\"%1\" height=\"%2\"").arg(aCategory.TNWidth).arg(aCategory.TNHeight)
+                 + QStringLiteral(" alt=\"") + lTooltip + QStringLiteral("\" title=\"") + lTooltip
+                 + QStringLiteral("\" border=\"0\" loading=\"lazy\"");
     if (s.IndexDisableRightClick)
       lThumbnail += QStringLiteral(" onload=\"DisableRightClick(this);\"");
     if (!Trimmed(s.IndexPage_CustomHTML_Thumbnail_Inside).isEmpty())
@@ -59,8 +59,8 @@ QString Create_SubCategoryCode(const TCategoryInfo &aCategory)
     lThumbnail += HTML_Tag_End;
     if (s.ThumbnailLinkSource == tlsThumbnailAndTitle || s.ThumbnailLinkSource == tlsThumbnailOnly)
       lThumbnail = lLink.TagBegin + lThumbnail + lLink.TagEnd;
-    lThumbnail = Trimmed(s.IndexPage_CustomHTML_Thumbnail_Before) + lThumbnail +
-                 Trimmed(s.IndexPage_CustomHTML_Thumbnail_After);
+    lThumbnail =
+        Trimmed(s.IndexPage_CustomHTML_Thumbnail_Before) + lThumbnail + Trimmed(s.IndexPage_CustomHTML_Thumbnail_After);
   }
   return GetThumbnailAndTitleCode(lTitle, lThumbnail, lLink.URL, QStringLiteral("subcategory_thumbnail"),
                                   QStringLiteral("subcategory_thumbnail_title"));

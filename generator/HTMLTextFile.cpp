@@ -17,14 +17,9 @@ const struct {
   const char *Value;
   const char *SystemName;
 } kEncodingNames[] = {
-  {"x-mac-ce", "MAC-CENTRALEUROPE"},
-  {"x-mac-cyrillic", "MAC-CYRILLIC"},
-  {"x-mac-greek", "MAC-GREEK"},
-  {"windows-1257", "CP1257"},
-  {"windows-1250", "CP1250"},
-  {"windows-1251", "CP1251"},
-  {"windows-1253", "CP1253"},
-  {"windows-1252", "CP1252"},
+    {"x-mac-ce", "MAC-CENTRALEUROPE"}, {"x-mac-cyrillic", "MAC-CYRILLIC"}, {"x-mac-greek", "MAC-GREEK"},
+    {"windows-1257", "CP1257"},        {"windows-1250", "CP1250"},         {"windows-1251", "CP1251"},
+    {"windows-1253", "CP1253"},        {"windows-1252", "CP1252"},
 };
 
 class TIconv {
@@ -81,8 +76,8 @@ QByteArray Reference(char32_t aCodePoint)
 bool IsUtf8Name(const QString &aEncoding)
 {
   const QString lName = aEncoding.trimmed();
-  return lName.isEmpty() || lName.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0 ||
-         lName.compare(QLatin1String("utf8"), Qt::CaseInsensitive) == 0;
+  return lName.isEmpty() || lName.compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0
+         || lName.compare(QLatin1String("utf8"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -121,12 +116,12 @@ void SaveBytesToFile(const QString &aFileName, const QByteArray &aBytes)
 {
   const QString lFolder = QFileInfo(aFileName).absolutePath();
   TSaveFile lFile(aFileName);
-  if (!QDir().mkpath(lFolder) || !lFile.open(QIODevice::WriteOnly) || lFile.write(aBytes) != aBytes.size() ||
-      !CommitSaveFile(lFile)) {
-    const QString lReason =
-        lFile.errorString().isEmpty() ? QStringLiteral("Cannot create the folder %1").arg(lFolder) : lFile.errorString();
-    KelnoException(QStringLiteral("Unable to save text file \"") + aFileName + QStringLiteral("\"\r\n\r\n") + lReason +
-                   QLatin1Char('.'));
+  if (!QDir().mkpath(lFolder) || !lFile.open(QIODevice::WriteOnly) || lFile.write(aBytes) != aBytes.size()
+      || !CommitSaveFile(lFile)) {
+    const QString lReason = lFile.errorString().isEmpty() ? QStringLiteral("Cannot create the folder %1").arg(lFolder)
+                                                          : lFile.errorString();
+    KelnoException(QStringLiteral("Unable to save text file \"") + aFileName + QStringLiteral("\"\r\n\r\n") + lReason
+                   + QLatin1Char('.'));
   }
   SetFileNameCase(aFileName);
 }
@@ -138,6 +133,6 @@ bool CopyFileReplacing(const QString &aSource, const QString &aTarget)
     return false;
   const QByteArray lBytes = lSource.readAll();
   TSaveFile lTarget(aTarget);
-  return QDir().mkpath(QFileInfo(aTarget).absolutePath()) && lTarget.open(QIODevice::WriteOnly) &&
-         lTarget.write(lBytes) == lBytes.size() && CommitSaveFile(lTarget);
+  return QDir().mkpath(QFileInfo(aTarget).absolutePath()) && lTarget.open(QIODevice::WriteOnly)
+         && lTarget.write(lBytes) == lBytes.size() && CommitSaveFile(lTarget);
 }

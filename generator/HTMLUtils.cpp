@@ -11,10 +11,10 @@ QChar BeginTagCharacter = QLatin1Char('<');
 QChar EndTagCharacter = QLatin1Char('>');
 
 const TMIMETypeExtension MIMEExtensionsTable[16] = {
-  {"3gp", "video/3gpp"},      {"avi", "video/x-msvideo"}, {"bmp", "image/bmp"},        {"flv", "video/x-flv"},
-  {"gif", "image/gif"},       {"jpeg", "image/jpeg"},     {"jpg", "image/jpeg"},       {"mov", "video/quicktime"},
-  {"mp4", "video/mp4"},       {"mpeg", "video/mpeg"},     {"mpg", "video/mpeg"},       {"png", "image/png"},
-  {"qt", "video/quicktime"},  {"svg", "image/svg+xml"},   {"tif", "image/tiff"},       {"tiff", "image/tiff"},
+    {"3gp", "video/3gpp"},     {"avi", "video/x-msvideo"}, {"bmp", "image/bmp"},  {"flv", "video/x-flv"},
+    {"gif", "image/gif"},      {"jpeg", "image/jpeg"},     {"jpg", "image/jpeg"}, {"mov", "video/quicktime"},
+    {"mp4", "video/mp4"},      {"mpeg", "video/mpeg"},     {"mpg", "video/mpeg"}, {"png", "image/png"},
+    {"qt", "video/quicktime"}, {"svg", "image/svg+xml"},   {"tif", "image/tiff"}, {"tiff", "image/tiff"},
 };
 
 namespace {
@@ -24,16 +24,16 @@ const QString kCRLF = QStringLiteral("\r\n");
 // The switches every section pattern and REReplace run with.
 QRegularExpression SectionRegExp(const QString &aPattern)
 {
-  return QRegularExpression(aPattern, QRegularExpression::CaseInsensitiveOption |
-                                          QRegularExpression::DotMatchesEverythingOption |
-                                          QRegularExpression::InvertedGreedinessOption);
+  return QRegularExpression(aPattern, QRegularExpression::CaseInsensitiveOption
+                                          | QRegularExpression::DotMatchesEverythingOption
+                                          | QRegularExpression::InvertedGreedinessOption);
 }
 
 QRegularExpression SectionPattern(const QString &aName)
 {
   const QString lName = QRegularExpression::escape(aName);
-  return SectionRegExp(QStringLiteral("<!--\\s*Begin") + lName + QStringLiteral("\\s*-->.*<!--\\s*End") + lName +
-                       QStringLiteral("\\s*-->"));
+  return SectionRegExp(QStringLiteral("<!--\\s*Begin") + lName + QStringLiteral("\\s*-->.*<!--\\s*End") + lName
+                       + QStringLiteral("\\s*-->"));
 }
 
 // Every section aName for which aCut says so is cut out; the text between
@@ -131,8 +131,8 @@ QString REReplace(const QString &aText, const QString &aREFrom, const QString &a
 
 QString GetSimpleTag(const QString &aText, const QString &aTagName)
 {
-  const QRegularExpression lRE = SectionRegExp(QStringLiteral("<\\s*") + QRegularExpression::escape(aTagName) +
-                                               QStringLiteral("\\s*.*\\s*>"));
+  const QRegularExpression lRE =
+      SectionRegExp(QStringLiteral("<\\s*") + QRegularExpression::escape(aTagName) + QStringLiteral("\\s*.*\\s*>"));
   return lRE.match(aText).captured();
 }
 
@@ -193,7 +193,8 @@ QString AddToHeadSection(const QString &aTemplate, const QString &aHeadCode, con
   const QString lBody = QStringLiteral("<body");
   if (ContainsText(aTemplate, lBody))
     return ReplaceStrings(aTemplate, lBody,
-                          QStringLiteral("<head>") + kCRLF + aHeadCode + kCRLF + QStringLiteral("</head>") + kCRLF + lBody);
+                          QStringLiteral("<head>") + kCRLF + aHeadCode + kCRLF + QStringLiteral("</head>") + kCRLF
+                              + lBody);
   return aTemplate;
 }
 

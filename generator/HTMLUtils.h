@@ -12,7 +12,7 @@ extern QChar BeginTagCharacter;
 extern QChar EndTagCharacter;
 
 struct TMIMETypeExtension {
-  const char *Extension;  // lower case, without the dot
+  const char *Extension; // lower case, without the dot
   const char *MimeType;
 };
 extern const TMIMETypeExtension MIMEExtensionsTable[16];

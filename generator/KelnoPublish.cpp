@@ -14,8 +14,8 @@
 #include "imaging/ThumbNail.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -29,27 +29,27 @@ struct TGalleryFile {
 
 // Navigation pictures in the order they are listed.
 const TGalleryFile kNavigationFiles[] = {
-  {&TKelnoSettings::IndexNavHome, &TKelnoSettings::IndexNavHomeImage},
-  {&TKelnoSettings::IndexNavFirst, &TKelnoSettings::IndexNavFirstImage},
-  {&TKelnoSettings::IndexNavUp, &TKelnoSettings::IndexNavUpImage},
-  {&TKelnoSettings::IndexNavLast, &TKelnoSettings::IndexNavLastImage},
-  {&TKelnoSettings::IndexNavPrev, &TKelnoSettings::IndexNavPrevImage},
-  {&TKelnoSettings::IndexNavNext, &TKelnoSettings::IndexNavNextImage},
-  {&TKelnoSettings::SlideShowAddStartStop, &TKelnoSettings::ImageNavSlideShowImage},
-  {&TKelnoSettings::ImageNavIndex, &TKelnoSettings::ImageNavIndexImage},
-  {&TKelnoSettings::ImageNavUp, &TKelnoSettings::ImageNavUpImage},
-  {&TKelnoSettings::ImageNavHome, &TKelnoSettings::ImageNavHomeImage},
-  {&TKelnoSettings::ImageNavFirst, &TKelnoSettings::ImageNavFirstImage},
-  {&TKelnoSettings::ImageNavLast, &TKelnoSettings::ImageNavLastImage},
-  {&TKelnoSettings::ImageNavPrev, &TKelnoSettings::ImageNavPrevImage},
-  {&TKelnoSettings::ImageNavNext, &TKelnoSettings::ImageNavNextImage},
+    {&TKelnoSettings::IndexNavHome, &TKelnoSettings::IndexNavHomeImage},
+    {&TKelnoSettings::IndexNavFirst, &TKelnoSettings::IndexNavFirstImage},
+    {&TKelnoSettings::IndexNavUp, &TKelnoSettings::IndexNavUpImage},
+    {&TKelnoSettings::IndexNavLast, &TKelnoSettings::IndexNavLastImage},
+    {&TKelnoSettings::IndexNavPrev, &TKelnoSettings::IndexNavPrevImage},
+    {&TKelnoSettings::IndexNavNext, &TKelnoSettings::IndexNavNextImage},
+    {&TKelnoSettings::SlideShowAddStartStop, &TKelnoSettings::ImageNavSlideShowImage},
+    {&TKelnoSettings::ImageNavIndex, &TKelnoSettings::ImageNavIndexImage},
+    {&TKelnoSettings::ImageNavUp, &TKelnoSettings::ImageNavUpImage},
+    {&TKelnoSettings::ImageNavHome, &TKelnoSettings::ImageNavHomeImage},
+    {&TKelnoSettings::ImageNavFirst, &TKelnoSettings::ImageNavFirstImage},
+    {&TKelnoSettings::ImageNavLast, &TKelnoSettings::ImageNavLastImage},
+    {&TKelnoSettings::ImageNavPrev, &TKelnoSettings::ImageNavPrevImage},
+    {&TKelnoSettings::ImageNavNext, &TKelnoSettings::ImageNavNextImage},
 };
 
 const TGalleryFile kBanners[] = {
-  {&TKelnoSettings::IndexTopBanner, &TKelnoSettings::IndexBannerTopImage},
-  {&TKelnoSettings::IndexBottomBanner, &TKelnoSettings::IndexBannerBottomImage},
-  {&TKelnoSettings::ImageTopBanner, &TKelnoSettings::ImageBannerTopImage},
-  {&TKelnoSettings::ImageBottomBanner, &TKelnoSettings::ImageBannerBottomImage},
+    {&TKelnoSettings::IndexTopBanner, &TKelnoSettings::IndexBannerTopImage},
+    {&TKelnoSettings::IndexBottomBanner, &TKelnoSettings::IndexBannerBottomImage},
+    {&TKelnoSettings::ImageTopBanner, &TKelnoSettings::ImageBannerTopImage},
+    {&TKelnoSettings::ImageBottomBanner, &TKelnoSettings::ImageBannerBottomImage},
 };
 
 const TFile kBackgrounds[] = {&TKelnoSettings::ImageBackground, &TKelnoSettings::IndexBackground,
@@ -65,7 +65,7 @@ const TFlag kSpacerUsers[] = {&TKelnoSettings::IndexNavFirst, &TKelnoSettings::I
 class TGalleryFileList {
 public:
   TGalleryFileList(const QString &aRoot, QStringList &aFiles, const TKelnoPublishStep &aStep)
-    : fRoot(QDir::cleanPath(aRoot)), fFiles(aFiles), fStep(aStep)
+      : fRoot(QDir::cleanPath(aRoot)), fFiles(aFiles), fStep(aStep)
   {
   }
 
@@ -150,7 +150,8 @@ void AddThumbnails(TGalleryFileList &aList)
   for (int i = 0; i < n; ++i) {
     const TKelnoImageInfo &p = *SelectedImages->Items(i);
     const TThumbnailTag &t = ThumbnailTags[size_t(p.SelectedIndex) % ThumbnailTags.size()];
-    aList.Add(QDir(Settings.Thumbnail_Folder).filePath(Get_Tag_Thumbnail_FileName(p.ThumbnailFileName(), t.Width, t.Height)));
+    aList.Add(
+        QDir(Settings.Thumbnail_Folder).filePath(Get_Tag_Thumbnail_FileName(p.ThumbnailFileName(), t.Width, t.Height)));
   }
 }
 

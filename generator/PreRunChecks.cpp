@@ -61,8 +61,8 @@ int CheckSourceAndTargetDirectories()
     return 1;
   }
   if (!QFileInfo(lSource).isDir()) {
-    KelnoDialog(QStringLiteral("Source folder ") + Quoted(lSource) +
-                    QStringLiteral(" does not exist. Select a source folder with images."),
+    KelnoDialog(QStringLiteral("Source folder ") + Quoted(lSource)
+                    + QStringLiteral(" does not exist. Select a source folder with images."),
                 mtError, MsgDlgButtons({mbOK}));
     return 1;
   }
@@ -71,17 +71,17 @@ int CheckSourceAndTargetDirectories()
     return 0;
   if (!CommandLineProcessing && Settings.WarnTargetFolder) {
     bool lDontAsk = false;
-    if (CondMessageDlg(QStringLiteral("Target folder ") + Quoted(lTarget) +
-                           QStringLiteral(" does not exist. Create folder now?"),
-                       mtConfirmation, MsgDlgButtons({mbOK, mbCancel}), lDontAsk,
-                       QStringLiteral("Don't ask again")) != mrOk)
+    if (CondMessageDlg(QStringLiteral("Target folder ") + Quoted(lTarget)
+                           + QStringLiteral(" does not exist. Create folder now?"),
+                       mtConfirmation, MsgDlgButtons({mbOK, mbCancel}), lDontAsk, QStringLiteral("Don't ask again"))
+        != mrOk)
       return 2;
     Settings.WarnTargetFolder = !lDontAsk;
   }
   errno = 0;
   if (lTarget.isEmpty() || !QDir().mkpath(lTarget)) {
-    KelnoDialog(QStringLiteral("Unable to create target folder ") + Quoted(lTarget) + QStringLiteral("\n\n") +
-                    SystemError(),
+    KelnoDialog(QStringLiteral("Unable to create target folder ") + Quoted(lTarget) + QStringLiteral("\n\n")
+                    + SystemError(),
                 mtError, MsgDlgButtons({mbOK}));
     return 1;
   }
@@ -128,8 +128,7 @@ void CheckThumbnailNamingErrors(bool aCheckImagesToo)
   Trim(s.ThumbFilePrefix);
   Trim(s.ThumbFileSuffix);
   Trim(s.SubcategoryThumbFilePrefix);
-  if (SameFolderExact(s.Thumbnail_Folder, SourceFolder()) && s.ThumbFilePrefix.isEmpty() &&
-      s.ThumbFileSuffix.isEmpty())
+  if (SameFolderExact(s.Thumbnail_Folder, SourceFolder()) && s.ThumbFilePrefix.isEmpty() && s.ThumbFileSuffix.isEmpty())
     KelnoException(QStringLiteral("A thumbnail file name prefix or suffix must be specified if the Thumbnails folder "
                                   "is the same as the source folder."));
   if (s.SubcategoriesGenerate && s.SubcategoryThumbFilePrefix.isEmpty())
@@ -154,8 +153,8 @@ void CheckImagesNamingErrors(bool aCheckThumbnailsToo)
 void Check_Thumbnail_Images_Errors()
 {
   const TKelnoSettings &s = Settings;
-  if (SameFolderExact(s.Images_Folder, s.Thumbnail_Folder) && s.ThumbFilePrefix == s.ImageFilePrefix &&
-      s.ThumbFileSuffix == s.ImageFileSuffix)
+  if (SameFolderExact(s.Images_Folder, s.Thumbnail_Folder) && s.ThumbFilePrefix == s.ImageFilePrefix
+      && s.ThumbFileSuffix == s.ImageFileSuffix)
     KelnoException(QStringLiteral("A thumbnail file name prefix or suffix must be specified if thumbnails and images "
                                   "are located in the same subfolder.\n\nChange the thumbnails subfolder location or "
                                   "specify a thumbnail prefix or suffix."));
@@ -168,10 +167,10 @@ void CheckPrefixesDiffer(const QString &aFirst, const QString &aSecond, const QS
 {
   if (aFirst != aSecond)
     return;
-  KelnoException(QStringLiteral("The %1 file name prefix must be different from the %2 file prefix.\n\n").arg(
-                     aFirstName, aSecondName) +
-                 QStringLiteral("Current %1 file name prefix: ").arg(aFirstName) + aFirst + QLatin1Char('\n') +
-                 QStringLiteral("Current %1 file name prefix: ").arg(aSecondName) + aSecond + QLatin1Char('\n'));
+  KelnoException(QStringLiteral("The %1 file name prefix must be different from the %2 file prefix.\n\n")
+                     .arg(aFirstName, aSecondName)
+                 + QStringLiteral("Current %1 file name prefix: ").arg(aFirstName) + aFirst + QLatin1Char('\n')
+                 + QStringLiteral("Current %1 file name prefix: ").arg(aSecondName) + aSecond + QLatin1Char('\n'));
 }
 
 } // namespace
@@ -263,16 +262,19 @@ void Check_General_CreateHTML_Errors()
       s.IndexFileNamePrefix = QStringLiteral("index");
     if (s.IndexFrameFileNamePrefix.trimmed().isEmpty())
       s.IndexFrameFileNamePrefix = QStringLiteral("imageindex");
-    if (!s.ImageTitle.isEmpty() && s.ImageHeight.contains(QLatin1Char('%')) &&
-        KelnoDialog(QStringLiteral("You are using image titles in combination with HTML image height. These two do "
-                                   "not go well together. Reset the image height?"),
-                    mtWarning, MsgDlgButtons({mbYes, mbNo})) == mrYes)
+    if (!s.ImageTitle.isEmpty() && s.ImageHeight.contains(QLatin1Char('%'))
+        && KelnoDialog(QStringLiteral("You are using image titles in combination with HTML image height. These two do "
+                                      "not go well together. Reset the image height?"),
+                       mtWarning, MsgDlgButtons({mbYes, mbNo}))
+               == mrYes)
       s.ImageHeight.clear();
-    if (s.GalleryStyle == gsPopup && s.PopupSizeType == pstFullScreen && !s.PopupImagePageAddCloseLink &&
-        s.ImagePage.LinkType != iltCloseWindow &&
-        KelnoDialog(QStringLiteral("You generating a full screen gallery without a close link. This may trap many of "
-                                   "your visitors in the full screen window. Add a close link?"),
-                    mtWarning, MsgDlgButtons({mbYes, mbNo})) == mrYes)
+    if (s.GalleryStyle == gsPopup && s.PopupSizeType == pstFullScreen && !s.PopupImagePageAddCloseLink
+        && s.ImagePage.LinkType != iltCloseWindow
+        && KelnoDialog(
+               QStringLiteral("You generating a full screen gallery without a close link. This may trap many of "
+                              "your visitors in the full screen window. Add a close link?"),
+               mtWarning, MsgDlgButtons({mbYes, mbNo}))
+               == mrYes)
       s.PopupImagePageAddCloseLink = true;
     if (s.IndexTextOnly)
       KelnoLogWarning(QStringLiteral("Thumbnails are not be visible, because the \"Text-only gallery\" option is "
@@ -291,12 +293,12 @@ void Check_General_CreateHTML_Errors()
     KelnoLogWarning(QStringLiteral("Navigation and background images will not be copied, because the navigation and "
                                    "background image location has been set to \"user defined\"."));
     if (s.GalleryStyle == gsLightbox || s.GalleryStyle == gsFancybox)
-      KelnoLogWarning(QStringLiteral("The ") + GalleryStyleToText(s.GalleryStyle) +
-                      QStringLiteral(" gallery style only works with the \"Navigation  and background image "
-                                     "location\" set to \"User defined\" if you  copy all files from the lightbox "
-                                     "folder ") +
-                      Quoted(s.LightboxFilesPath) +
-                      QStringLiteral(" to the custom navigation and background image location."));
+      KelnoLogWarning(QStringLiteral("The ") + GalleryStyleToText(s.GalleryStyle)
+                      + QStringLiteral(" gallery style only works with the \"Navigation  and background image "
+                                       "location\" set to \"User defined\" if you  copy all files from the lightbox "
+                                       "folder ")
+                      + Quoted(s.LightboxFilesPath)
+                      + QStringLiteral(" to the custom navigation and background image location."));
   }
 }
 
@@ -318,8 +320,8 @@ void CopyOriginalImage(const TKelnoImageInfo &aPicture, const TCopyProgress &aPr
     return;
   errno = 0;
   if (!QDir().mkpath(QFileInfo(lTarget).absolutePath()))
-    KelnoException(QStringLiteral("Could not create ") + Quoted(Settings.NewOrigImages_Folder) +
-                   QStringLiteral(" folder.\n\n") + SystemError() + QLatin1Char('.'));
+    KelnoException(QStringLiteral("Could not create ") + Quoted(Settings.NewOrigImages_Folder)
+                   + QStringLiteral(" folder.\n\n") + SystemError() + QLatin1Char('.'));
   if (!DoCreateImage(aPicture, lTarget))
     return;
   if (aPicture.IsEmbeddedMovie && MoviesAreInImagePagesFolder())
@@ -337,8 +339,9 @@ void CopyOriginalImage(const TKelnoImageInfo &aPicture, const TCopyProgress &aPr
   if (lOutcome.Cancelled)
     KelnoException(QStringLiteral("Copying original file cancelled."));
   if (!lOutcome.Complete())
-    KelnoException(QStringLiteral("Unable to copy original file ") + Quoted(aPicture.FullFileName) +
-                   QStringLiteral(" to ") + Quoted(lTarget) + QStringLiteral(". ") + lOutcome.Errors.join(QLatin1Char(' ')));
+    KelnoException(QStringLiteral("Unable to copy original file ") + Quoted(aPicture.FullFileName)
+                   + QStringLiteral(" to ") + Quoted(lTarget) + QStringLiteral(". ")
+                   + lOutcome.Errors.join(QLatin1Char(' ')));
   SetFileNameCase(lTarget);
   RemoveReadOnlyAndHidden(lTarget);
 }

@@ -22,8 +22,8 @@ int RunGalleryCommand(const QString &aCommandLine)
   const QString lProgram = lParts.takeFirst();
   const int lExitCode = RunProgramAndWait(lProgram, lParts);
   if (lExitCode == -1)
-    KelnoException(QStringLiteral("Unable to run \"") + lProgram +
-                   QStringLiteral("\": the program cannot be started or did not end normally."));
+    KelnoException(QStringLiteral("Unable to run \"") + lProgram
+                   + QStringLiteral("\": the program cannot be started or did not end normally."));
   return lExitCode;
 }
 

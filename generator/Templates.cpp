@@ -43,18 +43,18 @@ const struct {
   QString *Template;
   const char *FileName;
 } kNamedTemplates[] = {
-  {&TP_indexpage_body, "indexpage_body.html"},
-  {&TP_indexpage_table_emptycell, "indexpage_table_emptycell.html"},
-  {&TP_indexpage_navigation, "indexpage_navigation.html"},
-  {&TP_thumbnail_image, "indexpage_thumbnail_image.html"},
-  {&TP_thumbnail_title, "indexpage_thumbnail_title.html"},
-  {&TP_imagepage_body, "imagepage_body.html"},
-  {&TP_imagepage_navigation, "imagepage_navigation.html"},
-  {&TP_imagepage_imageandtitle_none, "imagepage_imageandtitle_none.html"},
-  {&TP_imagepage_imageandtitle_top, "imagepage_imageandtitle_top.html"},
-  {&TP_imagepage_imageandtitle_bottom, "imagepage_imageandtitle_bottom.html"},
-  {&TP_imagepage_imageandtitle_left, "imagepage_imageandtitle_left.html"},
-  {&TP_imagepage_imageandtitle_right, "imagepage_imageandtitle_right.html"},
+    {&TP_indexpage_body, "indexpage_body.html"},
+    {&TP_indexpage_table_emptycell, "indexpage_table_emptycell.html"},
+    {&TP_indexpage_navigation, "indexpage_navigation.html"},
+    {&TP_thumbnail_image, "indexpage_thumbnail_image.html"},
+    {&TP_thumbnail_title, "indexpage_thumbnail_title.html"},
+    {&TP_imagepage_body, "imagepage_body.html"},
+    {&TP_imagepage_navigation, "imagepage_navigation.html"},
+    {&TP_imagepage_imageandtitle_none, "imagepage_imageandtitle_none.html"},
+    {&TP_imagepage_imageandtitle_top, "imagepage_imageandtitle_top.html"},
+    {&TP_imagepage_imageandtitle_bottom, "imagepage_imageandtitle_bottom.html"},
+    {&TP_imagepage_imageandtitle_left, "imagepage_imageandtitle_left.html"},
+    {&TP_imagepage_imageandtitle_right, "imagepage_imageandtitle_right.html"},
 };
 
 const QString kCRLF = QStringLiteral("\r\n");
@@ -86,8 +86,8 @@ QString Quoted(const QString &aText)
 QString UpgradeAndAskToSave(const QString &aUpgraded, bool aUse, const QString &aUserFile, const QString &aAsk,
                             const QString &aQuestion)
 {
-  if (!SimpleTemplate(aUse, aUserFile).isEmpty() &&
-      KelnoDialog(aAsk + Quoted(aUserFile) + aQuestion, mtConfirmation, MsgDlgButtons({mbYes, mbNo})) == mrYes)
+  if (!SimpleTemplate(aUse, aUserFile).isEmpty()
+      && KelnoDialog(aAsk + Quoted(aUserFile) + aQuestion, mtConfirmation, MsgDlgButtons({mbYes, mbNo})) == mrYes)
     SaveTextToFile(aUserFile, aUpgraded, true);
   return aUpgraded;
 }
@@ -99,11 +99,10 @@ void AskToReset(QString &aTemplate, const QString &aTemplateFileName, const QStr
 {
   const QString lFullName = Get_Template_FullFileName(aTemplateFileName);
   bool lNeverReset = false;
-  const int lAnswer = CondMessageDlg(QStringLiteral("The template file ") + Quoted(lFullName) +
-                                         QStringLiteral(" does not contain a ") + Quoted(aTag) +
-                                         QStringLiteral(" tag.") + kCRLF + kCRLF + aLastSentence,
-                                     mtWarning, MsgDlgButtons({mbYes, mbNo, mbCancel}), lNeverReset,
-                                     QStringLiteral("Don't ask again. (Never reset)"));
+  const int lAnswer = CondMessageDlg(
+      QStringLiteral("The template file ") + Quoted(lFullName) + QStringLiteral(" does not contain a ") + Quoted(aTag)
+          + QStringLiteral(" tag.") + kCRLF + kCRLF + aLastSentence,
+      mtWarning, MsgDlgButtons({mbYes, mbNo, mbCancel}), lNeverReset, QStringLiteral("Don't ask again. (Never reset)"));
   if (lAnswer == mrYes) {
     ResetTemplateFileToDefault(aTemplateFileName, aTemplateType);
     LoadTemplate(aTemplate, aTemplateFileName);
@@ -124,8 +123,8 @@ QString UserTemplatesPath()
 QString TemplateSetPath(const QString &aTemplateName)
 {
   // One plain folder name: nothing that leaves the templates folder.
-  if (aTemplateName.isEmpty() || aTemplateName == QLatin1String(".") || aTemplateName == QLatin1String("..") ||
-      aTemplateName.contains(QLatin1Char('/')) || aTemplateName.contains(QLatin1Char('\\')))
+  if (aTemplateName.isEmpty() || aTemplateName == QLatin1String(".") || aTemplateName == QLatin1String("..")
+      || aTemplateName.contains(QLatin1Char('/')) || aTemplateName.contains(QLatin1Char('\\')))
     return QString();
   for (const QString &lBase : {UserTemplatesPath(), WithSlash(Settings.TemplatesPath)}) {
     const QString lFolder = lBase + aTemplateName;
@@ -148,10 +147,10 @@ QString Get_Template_FullFileName(const QString &aTemplateFileName)
   // process's current folder.
   if (QDir::isAbsolutePath(aTemplateFileName) && FileExists(aTemplateFileName))
     return aTemplateFileName;
-  const QString lName = QDir::isAbsolutePath(aTemplateFileName) ? QFileInfo(aTemplateFileName).fileName()
-                                                                 : aTemplateFileName;
-  if (Settings.KelnoTemplatesType == attAdvanced && !uAdvancedTemplatesPath.isEmpty() &&
-      FileExists(uAdvancedTemplatesPath + lName))
+  const QString lName =
+      QDir::isAbsolutePath(aTemplateFileName) ? QFileInfo(aTemplateFileName).fileName() : aTemplateFileName;
+  if (Settings.KelnoTemplatesType == attAdvanced && !uAdvancedTemplatesPath.isEmpty()
+      && FileExists(uAdvancedTemplatesPath + lName))
     return uAdvancedTemplatesPath + lName;
   const QString lDefault = uDefaultTemplatePath + lName;
   if (!FileExists(lDefault))
@@ -175,7 +174,8 @@ QString ReadTemplateFile(const QString &aFullFileName)
 {
   QFile lFile(aFullFileName);
   if (!lFile.open(QIODevice::ReadOnly))
-    KelnoException(QStringLiteral("Unable to read the template file \"%1\": %2.").arg(aFullFileName, lFile.errorString()));
+    KelnoException(
+        QStringLiteral("Unable to read the template file \"%1\": %2.").arg(aFullFileName, lFile.errorString()));
   return DecodeText(lFile.readAll());
 }
 
@@ -230,9 +230,10 @@ QString Upgrade_ImagePage_Template_And_AskToSave(const QString &aOldTemplate)
 
 QString Upgrade_IndexPage_Template_And_AskToSave(const QString &aOldTemplate)
 {
-  return UpgradeAndAskToSave(Upgrade_IndexPage_Template(aOldTemplate), Settings.UseIndexTemplate,
-                             Settings.TemplateIndexFileName, QStringLiteral("The index page template file "),
-                             QStringLiteral(" contains old Kelno tags. Do you want Kelno to upgrade the template file?"));
+  return UpgradeAndAskToSave(
+      Upgrade_IndexPage_Template(aOldTemplate), Settings.UseIndexTemplate, Settings.TemplateIndexFileName,
+      QStringLiteral("The index page template file "),
+      QStringLiteral(" contains old Kelno tags. Do you want Kelno to upgrade the template file?"));
 }
 
 void ResetTemplateFileToDefault(const QString &aTemplateFile, TKelnoTemplateType aTemplateType)
@@ -240,25 +241,20 @@ void ResetTemplateFileToDefault(const QString &aTemplateFile, TKelnoTemplateType
   const QString lFile = Get_Template_FullFileName(aTemplateFile);
   QString lDefault;
   switch (aTemplateType) {
-  case attIndexPage:
-    lDefault = Get_Template_FullFileName(kIndexPage);
-    break;
-  case attImagePage:
-    lDefault = Get_Template_FullFileName(kImagePage);
-    break;
-  default:
-    lDefault = uDefaultTemplatePath + QFileInfo(lFile).fileName();
-    break;
+  case attIndexPage: lDefault = Get_Template_FullFileName(kIndexPage); break;
+  case attImagePage: lDefault = Get_Template_FullFileName(kImagePage); break;
+  default: lDefault = uDefaultTemplatePath + QFileInfo(lFile).fileName(); break;
   }
   if (FileExists(lDefault) && QFileInfo(lDefault).absoluteFilePath() != QFileInfo(lFile).absoluteFilePath())
-    CopyFileReplacing(lDefault, lFile);  // a failed reset stays silent
+    CopyFileReplacing(lDefault, lFile); // a failed reset stays silent
 }
 
 void ResetTemplateIfTagMissing(QString &aTemplate, const QString &aTag, const QString &aTemplateFileName)
 {
   if (!aTemplate.contains(aTag, Qt::CaseInsensitive))
     AskToReset(aTemplate, aTemplateFileName, aTag,
-               QStringLiteral("Do you want to reset the template file? The current file will be overwritten."), attOther);
+               QStringLiteral("Do you want to reset the template file? The current file will be overwritten."),
+               attOther);
 }
 
 void ResetTemplateIfBodyOrHeadTagMissing(QString &aTemplate, const QString &aHeadTag, const QString &aTemplateFileName,

@@ -25,7 +25,7 @@ extern QString TP_imagepage_imageandtitle_top;
 extern QString TP_imagepage_imageandtitle_bottom;
 extern QString TP_imagepage_imageandtitle_left;
 extern QString TP_imagepage_imageandtitle_right;
-extern QString TP_Tags_Only;  // filled by the index pages
+extern QString TP_Tags_Only; // filled by the index pages
 extern QString include_files_indexpage;
 extern QString include_files_imagepage;
 

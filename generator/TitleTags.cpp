@@ -22,19 +22,20 @@
 #include <optional>
 
 const TTitleTag TitleTagsFolder[11] = {
-  {"KelnoFileName", "<KelnoFileName>", "Kelno file name", "Name of Kelno gallery settings file."},
-  {"FolderDateLong", "<FolderDateLong>", "Folder date (long format)", "Folder last modified date (long format)."},
-  {"FolderDateShort", "<FolderDateShort>", "Folder date (short format)", "Folder last modified date. (short format)."},
-  {"FolderImageCount", "<FolderImageCount>", "Folder image count", "Total number of images in folder."},
-  {"FolderImageTotalCount", "<FolderImageTotalCount>", "Folder image total count",
-   "Total number of images in folder and subfolders."},
-  {"FolderName", "<FolderName>", "Folder name", "Name of source folder."},
-  {"FolderTitleOrname", "<FolderTitleOrName>", "Folder title or name",
-   "Source folder title or folder name if no title has been set."},
-  {"FolderTitle", "<FolderTitle>", "Folder title", "Source folder title."},
-  {"GalleryTitle", "<GalleryTitle>", "Gallery title", "Gallery title."},
-  {"SourceFolder", "<SourceFolder>", "Source folder", "Source folder name including path."},
-  {"TargetFolder", "<TargetFolder>", "Target folder", "Target folder name including path."},
+    {"KelnoFileName", "<KelnoFileName>", "Kelno file name", "Name of Kelno gallery settings file."},
+    {"FolderDateLong", "<FolderDateLong>", "Folder date (long format)", "Folder last modified date (long format)."},
+    {"FolderDateShort", "<FolderDateShort>", "Folder date (short format)",
+     "Folder last modified date. (short format)."},
+    {"FolderImageCount", "<FolderImageCount>", "Folder image count", "Total number of images in folder."},
+    {"FolderImageTotalCount", "<FolderImageTotalCount>", "Folder image total count",
+     "Total number of images in folder and subfolders."},
+    {"FolderName", "<FolderName>", "Folder name", "Name of source folder."},
+    {"FolderTitleOrname", "<FolderTitleOrName>", "Folder title or name",
+     "Source folder title or folder name if no title has been set."},
+    {"FolderTitle", "<FolderTitle>", "Folder title", "Source folder title."},
+    {"GalleryTitle", "<GalleryTitle>", "Gallery title", "Gallery title."},
+    {"SourceFolder", "<SourceFolder>", "Source folder", "Source folder name including path."},
+    {"TargetFolder", "<TargetFolder>", "Target folder", "Target folder name including path."},
 };
 
 namespace {
@@ -67,7 +68,7 @@ QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTra
                  const TTextTransform &aFact)
 {
   QString lResult;
-  qsizetype lFrom = 0;  // start of the literal text not yet written
+  qsizetype lFrom = 0; // start of the literal text not yet written
   qsizetype lSearch = 0;
   while (true) {
     const qsizetype lBegin = aText.indexOf(BeginTagCharacter, lSearch);
@@ -90,16 +91,12 @@ QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTra
     }
     lResult += Apply(aLiteral, aText.mid(lFrom, lBegin - lFrom));
     switch (lValue->Kind) {
-    case vkFact:
-      lResult += Apply(aFact, lValue->Text);
-      break;
+    case vkFact: lResult += Apply(aFact, lValue->Text); break;
     case vkUserText:
       lResult += lValue->Inner ? ScanTags(lValue->Text, lValue->Inner, aLiteral, aFact) : Apply(aLiteral, lValue->Text);
       break;
     case vkMarkup:
-    default:
-      lResult += lValue->Text;
-      break;
+    default: lResult += lValue->Text; break;
     }
     lFrom = lSearch = lEnd + 1;
   }
@@ -125,7 +122,7 @@ QString PositiveNumber(int64_t aValue)
 
 struct TFolderFacts {
   QString Folder, Title;
-  std::optional<int> ImageCount, ImageTotalCount;  // replaced only when known
+  std::optional<int> ImageCount, ImageTotalCount; // replaced only when known
 };
 
 std::optional<TTagValue> FolderTag(const TFolderFacts &f, const QString &aName, bool aHasArguments)
@@ -286,34 +283,34 @@ std::optional<TTagValue> TPictureFacts::Tag(const QString &aName, bool aHasArgum
   using TFact = std::function<QString()>;
   const QDateTime lModified = DoubleToDateTime(r.FileModified);
   const std::pair<const char *, TFact> kFacts[] = {
-    {"filetitle1", [&] { return r.Title1; }},
-    {"filetitle2", [&] { return r.Title2; }},
-    {"filelink", [&] { return r.Link; }},
-    {"filename", [&] { return r.NewImageFileName(); }},
-    {"filenamenoext", [&] { return QFileInfo(r.NewImageFileName()).completeBaseName(); }},
-    {"filedateshort", [&] { return ShortDate(lModified); }},
-    {"filedatelong", [&] { return LongDate(lModified); }},
-    {"filetime", [&] {
-       return lModified.isValid() ? QLocale().toString(lModified.time(), QLocale::ShortFormat) : QString();
-     }},
-    {"imageheight", [&] { return QString::number(r.NewHeight); }},
-    {"imagewidth", [&] { return QString::number(r.NewWidth); }},
-    {"imagepixels", [&] { return PixelsToMegaPixelString(int64_t(r.NewWidth) * r.NewHeight, true); }},
-    {"imagemegapixel", [&] { return QString::number(double(r.NewWidth) * r.NewHeight / 1e6, 'f', 1); }},
-    {"imageage", [&] { return AgeToString(DateTimeToDouble(QDateTime::currentDateTime()) - r.FileModified); }},
-    {"originalfilename", [&] { return r.FileName; }},
-    {"originalimageheight", [&] { return QString::number(r.OrigHeight); }},
-    {"originalimagewidth", [&] { return QString::number(r.OrigWidth); }},
-    {"originalimagepixels", [&] { return PixelsToMegaPixelString(r.OrigPixels(), true); }},
-    {"imagebitdepth", [&] { return PositiveNumber(r.NewBitDepth()); }},
-    {"imagecolors", [&] { return PositiveNumber(r.NewColors()); }},
-    {"imagecolortype", [&] { return r.NewColorType(); }},
-    {"imagejpegcomment", [&] { return JpegComment(); }},
-    {"imageexifdate", [&] {
-       const double lDate = r.ExifInfo->GetDateTimeValue(QStringLiteral("DateTime"));
-       return lDate > 0 ? ShortDate(DoubleToDateTime(lDate)) : QString();
-     }},
-    {"imagepagefilename", [&] { return r.ImagePageFileName(); }},
+      {"filetitle1", [&] { return r.Title1; }},
+      {"filetitle2", [&] { return r.Title2; }},
+      {"filelink", [&] { return r.Link; }},
+      {"filename", [&] { return r.NewImageFileName(); }},
+      {"filenamenoext", [&] { return QFileInfo(r.NewImageFileName()).completeBaseName(); }},
+      {"filedateshort", [&] { return ShortDate(lModified); }},
+      {"filedatelong", [&] { return LongDate(lModified); }},
+      {"filetime",
+       [&] { return lModified.isValid() ? QLocale().toString(lModified.time(), QLocale::ShortFormat) : QString(); }},
+      {"imageheight", [&] { return QString::number(r.NewHeight); }},
+      {"imagewidth", [&] { return QString::number(r.NewWidth); }},
+      {"imagepixels", [&] { return PixelsToMegaPixelString(int64_t(r.NewWidth) * r.NewHeight, true); }},
+      {"imagemegapixel", [&] { return QString::number(double(r.NewWidth) * r.NewHeight / 1e6, 'f', 1); }},
+      {"imageage", [&] { return AgeToString(DateTimeToDouble(QDateTime::currentDateTime()) - r.FileModified); }},
+      {"originalfilename", [&] { return r.FileName; }},
+      {"originalimageheight", [&] { return QString::number(r.OrigHeight); }},
+      {"originalimagewidth", [&] { return QString::number(r.OrigWidth); }},
+      {"originalimagepixels", [&] { return PixelsToMegaPixelString(r.OrigPixels(), true); }},
+      {"imagebitdepth", [&] { return PositiveNumber(r.NewBitDepth()); }},
+      {"imagecolors", [&] { return PositiveNumber(r.NewColors()); }},
+      {"imagecolortype", [&] { return r.NewColorType(); }},
+      {"imagejpegcomment", [&] { return JpegComment(); }},
+      {"imageexifdate",
+       [&] {
+         const double lDate = r.ExifInfo->GetDateTimeValue(QStringLiteral("DateTime"));
+         return lDate > 0 ? ShortDate(DoubleToDateTime(lDate)) : QString();
+       }},
+      {"imagepagefilename", [&] { return r.ImagePageFileName(); }},
   };
   for (const auto &[lName, lFact] : kFacts)
     if (aName == QLatin1String(lName))
@@ -354,7 +351,8 @@ QString ReplacePictureTags(const QString &aTitle, const TKelnoImageInfo &aImageI
 QString FolderTitle(const QString &aText, const TFolderFacts &f)
 {
   QString lTitle = ScanTags(
-      aText, [&](const QString &aName, bool aHasArguments, const QString &) { return FolderTag(f, aName, aHasArguments); },
+      aText,
+      [&](const QString &aName, bool aHasArguments, const QString &) { return FolderTag(f, aName, aHasArguments); },
       HTMLEncodeCheck, HTMLEncodeValue);
   if (Settings.ConvertLineBreaksToHTMLBreaks)
     lTitle = Replace_NewLines_With_br(lTitle, Settings.XHTMLCompliant);
@@ -366,7 +364,8 @@ QString ReplaceFolderFacts(const QString &aCode, const TFolderFacts &f, bool aHT
   if (aCode.isEmpty())
     return aCode;
   return ScanTags(
-      aCode, [&](const QString &aName, bool aHasArguments, const QString &) { return FolderTag(f, aName, aHasArguments); },
+      aCode,
+      [&](const QString &aName, bool aHasArguments, const QString &) { return FolderTag(f, aName, aHasArguments); },
       nullptr, FactEncoder(aHTMLStyle));
 }
 

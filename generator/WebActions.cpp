@@ -43,7 +43,8 @@ const TKelnoImageInfo *PictureOf(const TWebAction &aAction)
 
 // ---- TWebAction
 
-TWebAction::TWebAction() : CategoryInfo(std::make_unique<TCategoryInfo>()), KelnoImageInfo(std::make_unique<TKelnoImageInfo>())
+TWebAction::TWebAction()
+    : CategoryInfo(std::make_unique<TCategoryInfo>()), KelnoImageInfo(std::make_unique<TKelnoImageInfo>())
 {
 }
 
@@ -71,12 +72,9 @@ TBaseImageInfo *TWebAction::ImageInfo() const
 {
   switch (ActionType) {
   case watCreateThumbnails:
-  case watModifyImages:
-    return KelnoImageInfo.get();
-  case watCreateCategoryThumbnails:
-    return CategoryInfo.get();
-  default:
-    return nullptr;
+  case watModifyImages: return KelnoImageInfo.get();
+  case watCreateCategoryThumbnails: return CategoryInfo.get();
+  default: return nullptr;
   }
 }
 
@@ -212,8 +210,8 @@ int TWebActions::QueuedStepOf(const QString &aFullFileName) const
 {
   int lFirst = -1;
   for (const TWebAction *lStep : fPictureSteps.values(aFullFileName)) {
-    const auto lFound = std::find_if(fListActions.begin(), fListActions.end(),
-                                     [lStep](const auto &a) { return a.get() == lStep; });
+    const auto lFound =
+        std::find_if(fListActions.begin(), fListActions.end(), [lStep](const auto &a) { return a.get() == lStep; });
     const int lIndex = int(lFound - fListActions.begin());
     if (lFirst < 0 || lIndex < lFirst)
       lFirst = lIndex;
@@ -294,8 +292,8 @@ void TWebActions::OnThreadDone(TThreadAction &aThread)
   std::lock_guard<std::recursive_mutex> lGuard(fListLock);
   if (!fDestroying)
     fEvents.OnActionThreadDone(aThread.ID);
-  auto lFound = std::find_if(fListThreads.begin(), fListThreads.end(),
-                             [&aThread](const auto &t) { return t.get() == &aThread; });
+  auto lFound =
+      std::find_if(fListThreads.begin(), fListThreads.end(), [&aThread](const auto &t) { return t.get() == &aThread; });
   if (lFound == fListThreads.end())
     InternalError(QStringLiteral("Thread not found in list in TWebActions.OnThreadDone()"));
   fEnded.push_back(std::move(*lFound));
@@ -349,17 +347,10 @@ void TWebActions::OnException(TThreadAction &aThread)
 void TWebActions::DefaultActionBody(TThreadAction &aThread)
 {
   switch (aThread.KelnoAction.ActionType) {
-  case watCreateThumbnails:
-    aThread.Create_Thumbnail();
-    break;
-  case watCreateCategoryThumbnails:
-    aThread.Create_Thumbnail_Category();
-    break;
-  case watModifyImages:
-    aThread.Modify_Image();
-    break;
-  default:
-    break;
+  case watCreateThumbnails: aThread.Create_Thumbnail(); break;
+  case watCreateCategoryThumbnails: aThread.Create_Thumbnail_Category(); break;
+  case watModifyImages: aThread.Modify_Image(); break;
+  default: break;
   }
 }
 

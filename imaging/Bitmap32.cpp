@@ -6,20 +6,23 @@
 #include <algorithm>
 #include <cstring>
 
-void CheckBitmapSize(int64_t aWidth, int64_t aHeight) {
-  if (aWidth < 0 || aHeight < 0 || aWidth > kMaxBitmapSide || aHeight > kMaxBitmapSide ||
-      aWidth * aHeight > kMaxBitmapPixels)
-    throw EImagingError("Picture size " + std::to_string(aWidth) + " x " + std::to_string(aHeight) +
-                        " is out of range.");
+void CheckBitmapSize(int64_t aWidth, int64_t aHeight)
+{
+  if (aWidth < 0 || aHeight < 0 || aWidth > kMaxBitmapSide || aHeight > kMaxBitmapSide
+      || aWidth * aHeight > kMaxBitmapPixels)
+    throw EImagingError("Picture size " + std::to_string(aWidth) + " x " + std::to_string(aHeight)
+                        + " is out of range.");
 }
 
 TBitmap32::TBitmap32(const TBitmap32 &aOther)
     : DrawMode(aOther.DrawMode), CombineMode(aOther.CombineMode), MasterAlpha(aOther.MasterAlpha),
-      Resampler(aOther.Resampler), fImage(aOther.fImage) {
+      Resampler(aOther.Resampler), fImage(aOther.fImage)
+{
   fImage.detach();
 }
 
-TBitmap32 &TBitmap32::operator=(const TBitmap32 &aOther) {
+TBitmap32 &TBitmap32::operator=(const TBitmap32 &aOther)
+{
   if (this != &aOther) {
     Assign(aOther);
     DrawMode = aOther.DrawMode;
@@ -32,9 +35,12 @@ TBitmap32 &TBitmap32::operator=(const TBitmap32 &aOther) {
 
 TBitmap32::TBitmap32(TBitmap32 &&aOther) noexcept
     : DrawMode(aOther.DrawMode), CombineMode(aOther.CombineMode), MasterAlpha(aOther.MasterAlpha),
-      Resampler(aOther.Resampler), fImage(std::move(aOther.fImage)) {}
+      Resampler(aOther.Resampler), fImage(std::move(aOther.fImage))
+{
+}
 
-TBitmap32 &TBitmap32::operator=(TBitmap32 &&aOther) noexcept {
+TBitmap32 &TBitmap32::operator=(TBitmap32 &&aOther) noexcept
+{
   if (this != &aOther) {
     fImage = std::move(aOther.fImage);
     DrawMode = aOther.DrawMode;
@@ -45,14 +51,16 @@ TBitmap32 &TBitmap32::operator=(TBitmap32 &&aOther) noexcept {
   return *this;
 }
 
-void TBitmap32::SetSize(int aWidth, int aHeight) {
+void TBitmap32::SetSize(int aWidth, int aHeight)
+{
   if (aWidth == Width() && aHeight == Height())
     return;
   SetSizeUncleared(aWidth, aHeight);
   fImage.fill(0);
 }
 
-void TBitmap32::SetSizeUncleared(int aWidth, int aHeight) {
+void TBitmap32::SetSizeUncleared(int aWidth, int aHeight)
+{
   CheckBitmapSize(aWidth, aHeight);
   if (aWidth == Width() && aHeight == Height())
     return;
@@ -62,35 +70,45 @@ void TBitmap32::SetSizeUncleared(int aWidth, int aHeight) {
   }
   QImage image(aWidth, aHeight, QImage::Format_ARGB32);
   if (image.isNull())
-    throw EImagingError("Not enough memory for a picture of " + std::to_string(aWidth) + " x " +
-                        std::to_string(aHeight) + " pixels.");
+    throw EImagingError("Not enough memory for a picture of " + std::to_string(aWidth) + " x " + std::to_string(aHeight)
+                        + " pixels.");
   fImage = std::move(image);
 }
 
-void TBitmap32::Clear(TColor32 aColor) {
+void TBitmap32::Clear(TColor32 aColor)
+{
   if (!fImage.isNull())
     fImage.fill(aColor);
 }
 
-void TBitmap32::TakeImage(QImage &&aImage) {
+void TBitmap32::TakeImage(QImage &&aImage)
+{
   CheckBitmapSize(aImage.width(), aImage.height());
   if (aImage.format() != QImage::Format_ARGB32)
     aImage.convertTo(QImage::Format_ARGB32);
   fImage = std::move(aImage);
 }
 
-void TBitmap32::Assign(const TBitmap32 &aOther) {
+void TBitmap32::Assign(const TBitmap32 &aOther)
+{
   if (this == &aOther)
     return;
   fImage = aOther.fImage;
   fImage.detach();
 }
 
-void TBitmap32::SwapPixels(TBitmap32 &aOther) { fImage.swap(aOther.fImage); }
+void TBitmap32::SwapPixels(TBitmap32 &aOther)
+{
+  fImage.swap(aOther.fImage);
+}
 
-static inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
+static inline uint32_t Div255(uint32_t v)
+{
+  return (v + 1 + (v >> 8)) >> 8;
+}
 
-TColor32 BlendPixel(TColor32 aF, TColor32 aB, unsigned aMasterAlpha) {
+TColor32 BlendPixel(TColor32 aF, TColor32 aB, unsigned aMasterAlpha)
+{
   uint32_t a = Div255(AlphaOf(aF) * aMasterAlpha);
   if (a == 0)
     return aB;
@@ -103,7 +121,8 @@ TColor32 BlendPixel(TColor32 aF, TColor32 aB, unsigned aMasterAlpha) {
   return (aB & 0xFF000000) | (r << 16) | (g << 8) | b;
 }
 
-TColor32 MergePixel(TColor32 aF, TColor32 aB, unsigned aMasterAlpha) {
+TColor32 MergePixel(TColor32 aF, TColor32 aB, unsigned aMasterAlpha)
+{
   uint32_t fa = Div255(AlphaOf(aF) * aMasterAlpha);
   if (fa == 0)
     return aB;
@@ -115,13 +134,17 @@ TColor32 MergePixel(TColor32 aF, TColor32 aB, unsigned aMasterAlpha) {
   uint32_t sum = wf + wb;
   auto mix = [&](uint32_t f, uint32_t b) { return (f * wf + b * wb + sum / 2) / sum; };
   uint32_t ra = fa + Div255(ba * (255 - fa));
-  return (ra << 24) | (mix(RedOf(aF), RedOf(aB)) << 16) | (mix(GreenOf(aF), GreenOf(aB)) << 8) |
-         mix(BlueOf(aF), BlueOf(aB));
+  return (ra << 24) | (mix(RedOf(aF), RedOf(aB)) << 16) | (mix(GreenOf(aF), GreenOf(aB)) << 8)
+         | mix(BlueOf(aF), BlueOf(aB));
 }
 
-void TBitmap32::DrawTo(TBitmap32 &aDst, int aX, int aY) const { DrawTo(aDst, aX, aY, Style()); }
+void TBitmap32::DrawTo(TBitmap32 &aDst, int aX, int aY) const
+{
+  DrawTo(aDst, aX, aY, Style());
+}
 
-void TBitmap32::DrawTo(TBitmap32 &aDst, int aX, int aY, const TDrawStyle &aStyle) const {
+void TBitmap32::DrawTo(TBitmap32 &aDst, int aX, int aY, const TDrawStyle &aStyle) const
+{
   int x0 = std::max(0, aX), y0 = std::max(0, aY);
   int x1 = std::min(aDst.Width(), aX + Width()), y1 = std::min(aDst.Height(), aY + Height());
   if (x0 >= x1 || y0 >= y1)
@@ -142,7 +165,8 @@ void TBitmap32::DrawTo(TBitmap32 &aDst, int aX, int aY, const TDrawStyle &aStyle
   }
 }
 
-TBitmap32 TBitmap32::Copy(int aLeft, int aTop, int aWidth, int aHeight) const {
+TBitmap32 TBitmap32::Copy(int aLeft, int aTop, int aWidth, int aHeight) const
+{
   TBitmap32 result;
   result.fImage = fImage.copy(aLeft, aTop, aWidth, aHeight);
   if (aWidth > 0 && aHeight > 0 && result.fImage.isNull())
@@ -150,7 +174,8 @@ TBitmap32 TBitmap32::Copy(int aLeft, int aTop, int aWidth, int aHeight) const {
   return result;
 }
 
-void TBitmap32::ClearBorder() {
+void TBitmap32::ClearBorder()
+{
   int w = Width(), h = Height();
   if (w == 0 || h == 0)
     return;
@@ -162,17 +187,20 @@ void TBitmap32::ClearBorder() {
   }
 }
 
-void TBitmap32::Rotate90() {
+void TBitmap32::Rotate90()
+{
   if (!fImage.isNull())
     fImage = fImage.transformed(QTransform().rotate(90));
 }
 
-void TBitmap32::Rotate180() {
+void TBitmap32::Rotate180()
+{
   if (!fImage.isNull())
     fImage = std::move(fImage).mirrored(true, true);
 }
 
-void TBitmap32::Rotate270() {
+void TBitmap32::Rotate270()
+{
   if (!fImage.isNull())
     fImage = fImage.transformed(QTransform().rotate(270));
 }

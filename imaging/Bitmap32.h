@@ -56,7 +56,8 @@ struct TDrawStyle {
   TG32ResamplingFilter Resampler = g32rDraft;
 };
 
-constexpr TColor32 Color32(uint8_t aR, uint8_t aG, uint8_t aB, uint8_t aA = 255) {
+constexpr TColor32 Color32(uint8_t aR, uint8_t aG, uint8_t aB, uint8_t aA = 255)
+{
   return (TColor32(aA) << 24) | (TColor32(aR) << 16) | (TColor32(aG) << 8) | aB;
 }
 constexpr double kCubicA = -0.5;
@@ -64,10 +65,22 @@ constexpr double kLanczosRadius = 3.0;
 constexpr double kMitchellB = 1.0 / 3.0, kMitchellC = 1.0 / 3.0;
 constexpr double kGaussianSigma = 0.5;
 
-constexpr uint8_t AlphaOf(TColor32 c) { return uint8_t(c >> 24); }
-constexpr uint8_t RedOf(TColor32 c) { return uint8_t(c >> 16); }
-constexpr uint8_t GreenOf(TColor32 c) { return uint8_t(c >> 8); }
-constexpr uint8_t BlueOf(TColor32 c) { return uint8_t(c); }
+constexpr uint8_t AlphaOf(TColor32 c)
+{
+  return uint8_t(c >> 24);
+}
+constexpr uint8_t RedOf(TColor32 c)
+{
+  return uint8_t(c >> 16);
+}
+constexpr uint8_t GreenOf(TColor32 c)
+{
+  return uint8_t(c >> 8);
+}
+constexpr uint8_t BlueOf(TColor32 c)
+{
+  return uint8_t(c);
+}
 
 // Sides and pixel counts beyond these raise before anything is allocated.
 constexpr int kMaxBitmapSide = 65500;
@@ -100,9 +113,7 @@ public:
   void SwapPixels(TBitmap32 &aOther);
 
   TColor32 *ScanLine(int aY) { return reinterpret_cast<TColor32 *>(fImage.scanLine(aY)); }
-  const TColor32 *ScanLine(int aY) const {
-    return reinterpret_cast<const TColor32 *>(fImage.constScanLine(aY));
-  }
+  const TColor32 *ScanLine(int aY) const { return reinterpret_cast<const TColor32 *>(fImage.constScanLine(aY)); }
   TColor32 Pixel(int aX, int aY) const { return ScanLine(aY)[aX]; }
   void SetPixel(int aX, int aY, TColor32 aColor) { ScanLine(aY)[aX] = aColor; }
   const QImage &Image() const { return fImage; }

@@ -4,7 +4,8 @@
 #include <QColorSpace>
 #include <QImage>
 
-void ConvertToSRgb(QImage &aImage, const QColorSpace &aSpace) {
+void ConvertToSRgb(QImage &aImage, const QColorSpace &aSpace)
+{
   static const QColorSpace sRgb(QColorSpace::SRgb);
   if (aImage.isNull() || !aSpace.isValid() || aSpace == sRgb)
     return;
@@ -12,7 +13,8 @@ void ConvertToSRgb(QImage &aImage, const QColorSpace &aSpace) {
   aImage.convertToColorSpace(sRgb);
 }
 
-void ConvertToSRgb(QImage &aImage, const QByteArray &aIccProfile) {
+void ConvertToSRgb(QImage &aImage, const QByteArray &aIccProfile)
+{
   if (!aIccProfile.isEmpty())
     ConvertToSRgb(aImage, QColorSpace::fromIccProfile(aIccProfile));
 }

@@ -14,20 +14,24 @@ struct TTiffView {
   bool Motorola;
 
   bool Has(size_t aOffset, size_t aLength) const { return aOffset <= Size && aLength <= Size - aOffset; }
-  uint16_t U16(size_t o) const {
+  uint16_t U16(size_t o) const
+  {
     return Motorola ? uint16_t(Data[o] << 8 | Data[o + 1]) : uint16_t(Data[o + 1] << 8 | Data[o]);
   }
-  uint32_t U32(size_t o) const {
+  uint32_t U32(size_t o) const
+  {
     return Motorola ? uint32_t(U16(o)) << 16 | U16(o + 2) : uint32_t(U16(o + 2)) << 16 | U16(o);
   }
-  void SetU16(size_t o, uint16_t v) {
+  void SetU16(size_t o, uint16_t v)
+  {
     Data[o + (Motorola ? 0 : 1)] = uint8_t(v >> 8);
     Data[o + (Motorola ? 1 : 0)] = uint8_t(v);
   }
 };
 
 // Offset of the value field of IFD0's Orientation entry in the view, or 0.
-size_t FindOrientation(TTiffView &aView) {
+size_t FindOrientation(TTiffView &aView)
+{
   if (!aView.Has(0, 8))
     return 0;
   if (std::memcmp(aView.Data, "MM", 2) == 0)
@@ -52,7 +56,8 @@ size_t FindOrientation(TTiffView &aView) {
   return 0;
 }
 
-bool MakeView(QByteArray &aPayload, TTiffView &aView) {
+bool MakeView(QByteArray &aPayload, TTiffView &aView)
+{
   if (aPayload.size() < kTiffStart || std::memcmp(aPayload.constData(), "Exif\0\0", kTiffStart) != 0)
     return false;
   aView = {reinterpret_cast<uint8_t *>(aPayload.data()) + kTiffStart, size_t(aPayload.size() - kTiffStart), false};
@@ -61,7 +66,8 @@ bool MakeView(QByteArray &aPayload, TTiffView &aView) {
 
 } // namespace
 
-bool SetExifOrientation(QByteArray &aExifPayload, uint16_t aValue) {
+bool SetExifOrientation(QByteArray &aExifPayload, uint16_t aValue)
+{
   TTiffView view{};
   if (!MakeView(aExifPayload, view))
     return false;
@@ -72,7 +78,8 @@ bool SetExifOrientation(QByteArray &aExifPayload, uint16_t aValue) {
   return true;
 }
 
-uint16_t GetExifOrientation(const QByteArray &aExifPayload) {
+uint16_t GetExifOrientation(const QByteArray &aExifPayload)
+{
   QByteArray copy = aExifPayload;
   TTiffView view{};
   if (!MakeView(copy, view))

@@ -193,7 +193,9 @@ void TFormSelectMovieFrame::TogglePlayPause()
 
 QString TFormSelectMovieFrame::TimeText() const
 {
-  return QTime(0, 0).addMSecs(int(std::clamp<qint64>(Position(), 0, 86399999))).toString(QStringLiteral("hh:mm:ss:zzz"));
+  return QTime(0, 0)
+      .addMSecs(int(std::clamp<qint64>(Position(), 0, 86399999)))
+      .toString(QStringLiteral("hh:mm:ss:zzz"));
 }
 
 void TFormSelectMovieFrame::RefreshTime()
@@ -210,32 +212,16 @@ void TFormSelectMovieFrame::RefreshTime()
 void TFormSelectMovieFrame::keyPressEvent(QKeyEvent *aEvent)
 {
   switch (aEvent->key()) {
-  case Qt::Key_Space:
-    TogglePlayPause();
-    break;
-  case Qt::Key_PageUp:
-    SecondStep(-1);
-    break;
-  case Qt::Key_PageDown:
-    SecondStep(1);
-    break;
-  case Qt::Key_End:
-    GoToEnd();
-    break;
-  case Qt::Key_Home:
-    GoToStart();
-    break;
+  case Qt::Key_Space: TogglePlayPause(); break;
+  case Qt::Key_PageUp: SecondStep(-1); break;
+  case Qt::Key_PageDown: SecondStep(1); break;
+  case Qt::Key_End: GoToEnd(); break;
+  case Qt::Key_Home: GoToStart(); break;
   case Qt::Key_Right:
-  case Qt::Key_Down:
-    FrameStep(1);
-    break;
+  case Qt::Key_Down: FrameStep(1); break;
   case Qt::Key_Left:
-  case Qt::Key_Up:
-    FrameStep(-1);
-    break;
-  default:
-    QDialog::keyPressEvent(aEvent);
-    return;
+  case Qt::Key_Up: FrameStep(-1); break;
+  default: QDialog::keyPressEvent(aEvent); return;
   }
   aEvent->accept();
 }

@@ -3,8 +3,8 @@
 // that should stand for it.
 
 #include <QDialog>
-#include <optional>
 #include <QString>
+#include <optional>
 
 class QLabel;
 class QMediaPlayer;

@@ -4,6 +4,13 @@
 #include <cstdint>
 
 enum TImageTextPosition : int32_t {
-  ipCenter = 0, ipBottomLeft = 1, ipBottomCenter = 2, ipBottomRight = 3, ipTopLeft = 4, ipTopCenter = 5,
-  ipTopRight = 6, ipCenterLeft = 7, ipCenterRight = 8
+  ipCenter = 0,
+  ipBottomLeft = 1,
+  ipBottomCenter = 2,
+  ipBottomRight = 3,
+  ipTopLeft = 4,
+  ipTopCenter = 5,
+  ipTopRight = 6,
+  ipCenterLeft = 7,
+  ipCenterRight = 8
 };

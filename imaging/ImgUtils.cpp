@@ -2,12 +2,12 @@
 
 #include "core/Globals.h"
 #include "imaging/ExifOrientation.h"
-#include "imaging/html_image.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
-#include "imaging/movie_image.h"
 #include "imaging/PictureReaders.h"
 #include "imaging/PngCodec.h"
+#include "imaging/html_image.h"
+#include "imaging/movie_image.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,7 +18,8 @@ namespace {
 // The file's bytes, mapped where the file system allows it.
 class TFileBytes {
 public:
-  explicit TFileBytes(const QString &aFileName) : fFile(aFileName) {
+  explicit TFileBytes(const QString &aFileName) : fFile(aFileName)
+  {
     if (!fFile.open(QIODevice::ReadOnly))
       throw EImagingError("Unable to open " + aFileName + ": " + fFile.errorString());
     qint64 size = fFile.size();
@@ -42,45 +43,46 @@ private:
   size_t fSize = 0;
 };
 
-bool SwapsSides(int aRotation) { return aRotation == 9000 || aRotation == 27000; }
+bool SwapsSides(int aRotation)
+{
+  return aRotation == 9000 || aRotation == 27000;
+}
 
 // Turns a picture loaded aside and hands its pixels to the caller's bitmap.
-void TakeTurned(TBitmap32 &aBitmap32, TBitmap32 &aLoaded, int aRotation) {
+void TakeTurned(TBitmap32 &aBitmap32, TBitmap32 &aLoaded, int aRotation)
+{
   RotateBitmap32(aLoaded, aRotation);
   TBitmapLock lock(aBitmap32);
   aBitmap32.SwapPixels(aLoaded);
 }
 
-void LoadMovieImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation) {
+void LoadMovieImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation)
+{
   TMovieImage movie;
   movie.LoadFromFile(aFilename);
   TakeTurned(aBitmap32, movie.Bitmap(), aRotation);
 }
 
-bool ReadHeader(const QString &aFileName, TPictureHeader &aHeader) {
+bool ReadHeader(const QString &aFileName, TPictureHeader &aHeader)
+{
   TFileBytes bytes(aFileName);
   return ReadPictureHeader(bytes.Data(), bytes.Size(), IsRawFileName(aFileName), aHeader);
 }
 
 } // namespace
 
-void RotateBitmap32(TBitmap32 &aBitmap32, int aRotation) {
+void RotateBitmap32(TBitmap32 &aBitmap32, int aRotation)
+{
   switch (aRotation) {
-  case 9000:
-    aBitmap32.Rotate90();
-    break;
-  case 18000:
-    aBitmap32.Rotate180();
-    break;
-  case 27000:
-    aBitmap32.Rotate270();
-    break;
-  default:
-    break;
+  case 9000: aBitmap32.Rotate90(); break;
+  case 18000: aBitmap32.Rotate180(); break;
+  case 27000: aBitmap32.Rotate270(); break;
+  default: break;
   }
 }
 
-void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth) {
+void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth)
+{
   TPictureKind kind = PictureKindOfName(aFilename);
   if (kind == pkWebPage)
     return LoadHTMLImage32(aBitmap32, aFilename, aRotation);
@@ -98,7 +100,8 @@ void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, 
   aBitmap32.SwapPixels(loaded);
 }
 
-int LoadScaleDenom(const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth) {
+int LoadScaleDenom(const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth)
+{
   const TPictureKind kind = PictureKindOfName(aFilename);
   if (kind == pkWebPage || kind == pkMovie)
     return 1;
@@ -115,7 +118,8 @@ int LoadScaleDenom(const QString &aFilename, int aRotation, int aMinHeight, int 
   }
 }
 
-void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation) {
+void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation)
+{
   if (PictureKindOfName(aFilename) != pkWebPage)
     return;
   TBitmap32 loaded;
@@ -123,7 +127,8 @@ void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotati
   TakeTurned(aBitmap32, loaded, aRotation);
 }
 
-void GetImageSize(const QString &aImageFileName, int aRotation, int &aHeight, int &aWidth) {
+void GetImageSize(const QString &aImageFileName, int aRotation, int &aHeight, int &aWidth)
+{
   aHeight = aWidth = -1;
   if (!QFileInfo::exists(aImageFileName))
     return;
@@ -148,7 +153,8 @@ void GetImageSize(const QString &aImageFileName, int aRotation, int &aHeight, in
     std::swap(aHeight, aWidth);
 }
 
-bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileInfo, bool aShowExceptions) {
+bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileInfo, bool aShowExceptions)
+{
   try {
     TPictureKind kind = PictureKindOfName(aFullFileName);
     if (kind == pkWebPage) {
@@ -158,8 +164,7 @@ bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileIn
       return true;
     }
     if (kind == pkMovie) {
-      TMovieImage::GetImageInfo(aFullFileName, aImageFileInfo.Height, aImageFileInfo.Width,
-                                aImageFileInfo.PixelFormat);
+      TMovieImage::GetImageInfo(aFullFileName, aImageFileInfo.Height, aImageFileInfo.Width, aImageFileInfo.PixelFormat);
       return true;
     }
     TPictureHeader header;
@@ -167,9 +172,8 @@ bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileIn
       return false;
     aImageFileInfo.Height = header.Height;
     aImageFileInfo.Width = header.Width;
-    static const std::pair<int, TPixelFormat> kFormats[] = {{1, pf1bit},   {4, pf4bit},   {8, pf8bit},
-                                                            {15, pf15bit}, {16, pf16bit}, {24, pf24bit},
-                                                            {32, pf32bit}};
+    static const std::pair<int, TPixelFormat> kFormats[] = {{1, pf1bit},   {4, pf4bit},   {8, pf8bit},  {15, pf15bit},
+                                                            {16, pf16bit}, {24, pf24bit}, {32, pf32bit}};
     for (const auto &[bits, format] : kFormats)
       if (bits == header.BitsPerPixel)
         aImageFileInfo.PixelFormat = format;
@@ -183,16 +187,18 @@ bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileIn
 
 namespace {
 
-void CheckExtension(const QString &aFileName, std::initializer_list<const char *> aExtensions, const char *aKind) {
+void CheckExtension(const QString &aFileName, std::initializer_list<const char *> aExtensions, const char *aKind)
+{
   QString ext = QFileInfo(aFileName).suffix().toLower();
   for (const char *e : aExtensions)
     if (ext == QLatin1String(e))
       return;
-  throw EImagingError("Internal error in SaveImage(): File extension  of image \"" + aFileName + "\" is not a " +
-                      aKind + " extension.");
+  throw EImagingError("Internal error in SaveImage(): File extension  of image \"" + aFileName + "\" is not a " + aKind
+                      + " extension.");
 }
 
-TJpegMarkers MetadataToCopy(const QString &aFromFileName, bool aSaveEXIF, bool aSaveIPTC) {
+TJpegMarkers MetadataToCopy(const QString &aFromFileName, bool aSaveEXIF, bool aSaveIPTC)
+{
   TJpegMarkers markers;
   if (aFromFileName.isEmpty() || (!aSaveEXIF && !aSaveIPTC))
     return markers;
@@ -213,9 +219,10 @@ TJpegMarkers MetadataToCopy(const QString &aFromFileName, bool aSaveEXIF, bool a
 
 } // namespace
 
-void SaveImage(const QString &aFileName, TBitmap32 &aBitmap32, int aJPEGQuality,
-               TOutputGraphicType aOutputGraphicType, bool aMaintainTransparency, TColor32 aBackGroundColor,
-               bool aSaveEXIF, bool aSaveIPTC, const QString &aFromExifFileName) {
+void SaveImage(const QString &aFileName, TBitmap32 &aBitmap32, int aJPEGQuality, TOutputGraphicType aOutputGraphicType,
+               bool aMaintainTransparency, TColor32 aBackGroundColor, bool aSaveEXIF, bool aSaveIPTC,
+               const QString &aFromExifFileName)
+{
   switch (aOutputGraphicType) {
   case ogtPNG:
     CheckExtension(aFileName, {"png", "ping"}, "ping");
@@ -232,7 +239,8 @@ void SaveImage(const QString &aFileName, TBitmap32 &aBitmap32, int aJPEGQuality,
   }
 }
 
-void SaveBitmapAsPNG(const QString &aFileName, const QImage &aBitmap, int aPNGFilter) {
+void SaveBitmapAsPNG(const QString &aFileName, const QImage &aBitmap, int aPNGFilter)
+{
   TBitmap32 bitmap;
   bitmap.TakeImage(aBitmap.convertToFormat(QImage::Format_RGB32));
   EncodePng(aFileName, bitmap, false, aPNGFilter);

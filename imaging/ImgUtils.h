@@ -6,10 +6,10 @@
 // way, 27000 counter-clockwise; other values leave the picture as it is.
 // Errors are raised as EImagingError (imaging/ImagingError.h).
 
+#include "core/twshared/TwUtils.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/ImageTextPosition.h"
 #include "imaging/ImagingTypes.h"
-#include "core/twshared/TwUtils.h"
 
 #include <QRect>
 #include <QString>
@@ -46,9 +46,9 @@ bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileIn
 // along with aSaveEXIF, its IPTC with aSaveIPTC. PNG: Paeth filter, alpha
 // kept with aMaintainTransparency. Written to a temporary name, then renamed.
 
-void SaveImage(const QString &aFileName, TBitmap32 &aBitmap32, int aJPEGQuality,
-               TOutputGraphicType aOutputGraphicType, bool aMaintainTransparency, TColor32 aBackGroundColor,
-               bool aSaveEXIF, bool aSaveIPTC, const QString &aFromExifFileName);
+void SaveImage(const QString &aFileName, TBitmap32 &aBitmap32, int aJPEGQuality, TOutputGraphicType aOutputGraphicType,
+               bool aMaintainTransparency, TColor32 aBackGroundColor, bool aSaveEXIF, bool aSaveIPTC,
+               const QString &aFromExifFileName);
 
 // Writes a picture of the window library as a 24-bit PNG; aPNGFilter takes
 // libpng's row filter bits (imaging/PngCodec.h), Paeth when none is given.

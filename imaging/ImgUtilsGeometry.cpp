@@ -14,11 +14,12 @@
 
 void ScaleHeightWidth(int aHeightIn, int aWidthIn, int aMaxHeight, int aMaxWidth, int aBorderDeltaHeight,
                       int aBorderDeltaWidth, int &aHeightOut, int &aWidthOut, bool aARLocked, bool aCropToFit,
-                      bool aReduceOnly) {
+                      bool aReduceOnly)
+{
   if (aHeightIn <= 0 || aWidthIn <= 0)
     throw EImagingError(std::string("Internal error: Illegal heightIn in ScaleHeightWidth()"));
-  bool margins = (aBorderDeltaHeight > 0 || aBorderDeltaWidth > 0) && aBorderDeltaHeight < aMaxHeight &&
-                 aBorderDeltaWidth < aMaxWidth;
+  bool margins = (aBorderDeltaHeight > 0 || aBorderDeltaWidth > 0) && aBorderDeltaHeight < aMaxHeight
+                 && aBorderDeltaWidth < aMaxWidth;
   int dh = margins ? aBorderDeltaHeight : 0, dw = margins ? aBorderDeltaWidth : 0;
   aMaxHeight -= dh;
   aMaxWidth -= dw;
@@ -50,7 +51,8 @@ void ScaleHeightWidth(int aHeightIn, int aWidthIn, int aMaxHeight, int aMaxWidth
   aWidthOut = std::max(1, w) + dw;
 }
 
-void CropToFit(TBitmap32 &aBitmap32, int aXCrop, int aYCrop, int aTargetHeight, int aTargetWidth, bool aReduceOnly) {
+void CropToFit(TBitmap32 &aBitmap32, int aXCrop, int aYCrop, int aTargetHeight, int aTargetWidth, bool aReduceOnly)
+{
   const int w = aBitmap32.Width(), h = aBitmap32.Height();
   if (h < 1)
     throw EImagingError(std::string("Internal error: CropToFit - Source height is smaller than 1."));
@@ -94,7 +96,8 @@ void CropToFit(TBitmap32 &aBitmap32, int aXCrop, int aYCrop, int aTargetHeight, 
   aBitmap32.SwapPixels(kept);
 }
 
-void ResizeImage(TBitmap32 &aBitmap32, int aWidth, int aHeight, bool aCropToFit, bool aReduceOnly) {
+void ResizeImage(TBitmap32 &aBitmap32, int aWidth, int aHeight, bool aCropToFit, bool aReduceOnly)
+{
   if (aBitmap32.Empty())
     return;
   if (aReduceOnly && aWidth >= aBitmap32.Width() && aHeight >= aBitmap32.Height())
@@ -113,7 +116,8 @@ void ResizeImage(TBitmap32 &aBitmap32, int aWidth, int aHeight, bool aCropToFit,
   aBitmap32.SwapPixels(resized);
 }
 
-bool ValidCrop(int aImageWidth, int aImageHeight, const QRect &aCropRect) {
+bool ValidCrop(int aImageWidth, int aImageHeight, const QRect &aCropRect)
+{
   // QRect's right() and bottom() are inclusive; the crop's are exclusive.
   int left = aCropRect.left(), top = aCropRect.top();
   int right = left + aCropRect.width(), bottom = top + aCropRect.height();
@@ -123,7 +127,8 @@ bool ValidCrop(int aImageWidth, int aImageHeight, const QRect &aCropRect) {
 namespace {
 
 // Blends every pixel that is not opaque onto the colour aBackground(x, y) gives.
-template <typename TBackground> void Flatten(TBitmap32 &aBitmap32, TBackground aBackground) {
+template <typename TBackground> void Flatten(TBitmap32 &aBitmap32, TBackground aBackground)
+{
   TBitmapLock lock(aBitmap32);
   for (int y = 0; y < aBitmap32.Height(); ++y) {
     TColor32 *p = aBitmap32.ScanLine(y);
@@ -134,26 +139,28 @@ template <typename TBackground> void Flatten(TBitmap32 &aBitmap32, TBackground a
         continue;
       TColor32 bg = aBackground(x, y);
       auto mix = [a](uint32_t f, uint32_t b) { return (b * (255 - a) + f * a) / 255; };
-      p[x] = 0xFF000000 | (mix(RedOf(c), RedOf(bg)) << 16) | (mix(GreenOf(c), GreenOf(bg)) << 8) |
-             mix(BlueOf(c), BlueOf(bg));
+      p[x] = 0xFF000000 | (mix(RedOf(c), RedOf(bg)) << 16) | (mix(GreenOf(c), GreenOf(bg)) << 8)
+             | mix(BlueOf(c), BlueOf(bg));
     }
   }
 }
 
 } // namespace
 
-void RemoveTransparency(TBitmap32 &aBitmap32, TColor32 aBackgroundColor) {
+void RemoveTransparency(TBitmap32 &aBitmap32, TColor32 aBackgroundColor)
+{
   Flatten(aBitmap32, [aBackgroundColor](int, int) { return aBackgroundColor; });
 }
 
-void TransparencyCheckeredBackground(TBitmap32 &aBitmap32) {
-  Flatten(aBitmap32, [](int x, int y) {
-    return ((x / 8 + y / 8) % 2 == 0) ? Color32(204, 204, 204) : Color32(255, 255, 255);
-  });
+void TransparencyCheckeredBackground(TBitmap32 &aBitmap32)
+{
+  Flatten(aBitmap32,
+          [](int x, int y) { return ((x / 8 + y / 8) % 2 == 0) ? Color32(204, 204, 204) : Color32(255, 255, 255); });
 }
 
 void AddImageToBitmap(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTextPosition Position, int XOffSet,
-                      int YOffSet, int aTransparancy, int aRotation, double aScale) {
+                      int YOffSet, int aTransparancy, int aRotation, double aScale)
+{
   const int w = aLogo.Width(), h = aLogo.Height(), tw = aTargetBitmap.Width(), th = aTargetBitmap.Height();
   if (w == 0 || h == 0 || tw == 0 || th == 0)
     return;
@@ -169,15 +176,42 @@ void AddImageToBitmap(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTe
   }
   int x = 0, y = 0;
   switch (Position) {
-  case ipCenter: x = XOffSet + (tw - f) / 2; y = YOffSet + (th - g) / 2; break;
-  case ipBottomLeft: x = XOffSet; y = th - YOffSet - g; break;
-  case ipBottomCenter: x = XOffSet + (tw - f) / 2; y = th - YOffSet - g; break;
-  case ipBottomRight: x = tw - f - XOffSet; y = th - YOffSet - g; break;
-  case ipTopLeft: x = XOffSet; y = YOffSet; break;
-  case ipTopCenter: x = XOffSet + (tw - f) / 2; y = YOffSet; break;
-  case ipTopRight: x = tw - f - XOffSet; y = YOffSet; break;
-  case ipCenterLeft: x = XOffSet; y = YOffSet + (th - g) / 2; break;
-  case ipCenterRight: x = tw - f - XOffSet; y = YOffSet + (th - g) / 2; break;
+  case ipCenter:
+    x = XOffSet + (tw - f) / 2;
+    y = YOffSet + (th - g) / 2;
+    break;
+  case ipBottomLeft:
+    x = XOffSet;
+    y = th - YOffSet - g;
+    break;
+  case ipBottomCenter:
+    x = XOffSet + (tw - f) / 2;
+    y = th - YOffSet - g;
+    break;
+  case ipBottomRight:
+    x = tw - f - XOffSet;
+    y = th - YOffSet - g;
+    break;
+  case ipTopLeft:
+    x = XOffSet;
+    y = YOffSet;
+    break;
+  case ipTopCenter:
+    x = XOffSet + (tw - f) / 2;
+    y = YOffSet;
+    break;
+  case ipTopRight:
+    x = tw - f - XOffSet;
+    y = YOffSet;
+    break;
+  case ipCenterLeft:
+    x = XOffSet;
+    y = YOffSet + (th - g) / 2;
+    break;
+  case ipCenterRight:
+    x = tw - f - XOffSet;
+    y = YOffSet + (th - g) / 2;
+    break;
   default: break;
   }
   // The logo may be shared by several workers: the style goes with the call.
@@ -213,7 +247,8 @@ void AddImageToBitmap(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTe
 
 void AddWatermarkedImageToBitmap(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTextPosition aPosition,
                                  int aXOffset, int aYOffset, int aWatermarkIntensity, bool aReversedWaterMark,
-                                 int aTransparancy, int aRotation, double aScale) {
+                                 int aTransparancy, int aRotation, double aScale)
+{
   TBitmap32 grey(aTargetBitmap.Width(), aTargetBitmap.Height());
   grey.Clear(Color32(127, 127, 127));
   TBitmap32 embossed;
@@ -224,7 +259,8 @@ void AddWatermarkedImageToBitmap(TBitmap32 &aTargetBitmap, const TBitmap32 &aLog
 
 void AddImageLogo(TBitmap32 &aTargetBitmap, const TBitmap32 &aLogo, TImageTextPosition aPosition, int aXOffSet,
                   int aYOffSet, bool aWaterMark, int aWatermarkIntensity, bool aReversedWaterMark, int aTransparancy,
-                  int aRotation, double aScale) {
+                  int aRotation, double aScale)
+{
   if (aWaterMark)
     AddWatermarkedImageToBitmap(aTargetBitmap, aLogo, aPosition, aXOffSet, aYOffSet, aWatermarkIntensity,
                                 aReversedWaterMark, aTransparancy, aRotation, aScale);

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace {
 
@@ -24,10 +24,11 @@ struct TJpegError {
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX] = "";
   char Warning[JMSG_LENGTH_MAX] = ""; // the first, as djpeg shows it
-  bool DataEnded = false; // the file ended before the picture did
+  bool DataEnded = false;             // the file ended before the picture did
 };
 
-void ErrorExit(j_common_ptr aInfo) {
+void ErrorExit(j_common_ptr aInfo)
+{
   auto *err = reinterpret_cast<TJpegError *>(aInfo->err);
   if (!err->Message[0])
     (*aInfo->err->format_message)(aInfo, err->Message);
@@ -38,19 +39,21 @@ void IgnoreMessage(j_common_ptr) {}
 
 // Keeps the first warning's text, and notes when the compressed data has run
 // out: the source is empty, or the scan met the end-of-image marker.
-void NoteWarning(j_common_ptr aInfo, int aLevel) {
+void NoteWarning(j_common_ptr aInfo, int aLevel)
+{
   if (aLevel >= 0 || !aInfo->is_decompressor)
     return;
   auto *err = reinterpret_cast<TJpegError *>(aInfo->err);
   if (!err->Warning[0])
     (*aInfo->err->format_message)(aInfo, err->Warning);
   const int code = aInfo->err->msg_code;
-  if (code == JWRN_JPEG_EOF ||
-      (code == JWRN_HIT_MARKER && reinterpret_cast<j_decompress_ptr>(aInfo)->unread_marker == JPEG_EOI))
+  if (code == JWRN_JPEG_EOF
+      || (code == JWRN_HIT_MARKER && reinterpret_cast<j_decompress_ptr>(aInfo)->unread_marker == JPEG_EOI))
     err->DataEnded = true;
 }
 
-void InitError(TJpegError &aErr) {
+void InitError(TJpegError &aErr)
+{
   jpeg_std_error(&aErr.Manager);
   aErr.Manager.error_exit = ErrorExit;
   aErr.Manager.output_message = IgnoreMessage;
@@ -63,7 +66,8 @@ constexpr long kMaxDecoderMemory = 1L << 30;
 struct TDecompress {
   TJpegError Err;
   jpeg_decompress_struct Info;
-  TDecompress() {
+  TDecompress()
+  {
     InitError(Err);
     Info.err = &Err.Manager;
     jpeg_create_decompress(&Info);
@@ -72,13 +76,18 @@ struct TDecompress {
   ~TDecompress() { jpeg_destroy_decompress(&Info); }
 };
 
-[[noreturn]] void Fail(const char *aWhat, const TJpegError &aErr) {
+[[noreturn]] void Fail(const char *aWhat, const TJpegError &aErr)
+{
   throw EImagingError(std::string(aWhat) + ": " + aErr.Message);
 }
 
-int ScaledSide(int aSide, int aDenom) { return (aSide + aDenom - 1) / aDenom; }
+int ScaledSide(int aSide, int aDenom)
+{
+  return (aSide + aDenom - 1) / aDenom;
+}
 
-void CmykToBgra(const uint8_t *aCmyk, TColor32 *aOut, int aWidth, bool aInverted) {
+void CmykToBgra(const uint8_t *aCmyk, TColor32 *aOut, int aWidth, bool aInverted)
+{
   for (int x = 0; x < aWidth; ++x, aCmyk += 4) {
     unsigned c = aCmyk[0], m = aCmyk[1], y = aCmyk[2], k = aCmyk[3];
     if (!aInverted) {
@@ -92,7 +101,8 @@ void CmykToBgra(const uint8_t *aCmyk, TColor32 *aOut, int aWidth, bool aInverted
 }
 
 // No object with a destructor lives in the functions that call setjmp.
-bool HeaderCore(TDecompress &d, const uint8_t *aData, size_t aSize, bool aKeepProfile = false) {
+bool HeaderCore(TDecompress &d, const uint8_t *aData, size_t aSize, bool aKeepProfile = false)
+{
   if (setjmp(d.Err.Jump))
     return false;
   jpeg_mem_src(&d.Info, aData, (unsigned long)aSize);
@@ -103,7 +113,8 @@ bool HeaderCore(TDecompress &d, const uint8_t *aData, size_t aSize, bool aKeepPr
 }
 
 // The embedded colour profile, when the file has a readable one.
-bool ProfileCore(TDecompress &d, QByteArray &aProfile) {
+bool ProfileCore(TDecompress &d, QByteArray &aProfile)
+{
   if (setjmp(d.Err.Jump))
     return false;
   JOCTET *data = nullptr;
@@ -115,7 +126,8 @@ bool ProfileCore(TDecompress &d, QByteArray &aProfile) {
   return true;
 }
 
-bool DecodeCore(TDecompress &d, int aDenom, TBitmap32 &aBitmap, std::vector<uint8_t> &aRow) {
+bool DecodeCore(TDecompress &d, int aDenom, TBitmap32 &aBitmap, std::vector<uint8_t> &aRow)
+{
   if (setjmp(d.Err.Jump))
     return false;
   jpeg_decompress_struct &info = d.Info;
@@ -152,14 +164,16 @@ bool DecodeCore(TDecompress &d, int aDenom, TBitmap32 &aBitmap, std::vector<uint
 
 } // namespace
 
-TJpegHeader ReadJpegHeader(const uint8_t *aData, size_t aSize) {
+TJpegHeader ReadJpegHeader(const uint8_t *aData, size_t aSize)
+{
   TDecompress d;
   if (!HeaderCore(d, aData, aSize))
     Fail("Unable to read the JPEG header", d.Err);
   return {int(d.Info.image_width), int(d.Info.image_height), d.Info.num_components};
 }
 
-int ChooseJpegScaleDenom(int aWidth, int aHeight, int aMinWidth, int aMinHeight) {
+int ChooseJpegScaleDenom(int aWidth, int aHeight, int aMinWidth, int aMinHeight)
+{
   if (aMinWidth <= 0 || aMinHeight <= 0)
     return 1;
   for (int denom : {8, 4, 2})
@@ -168,7 +182,8 @@ int ChooseJpegScaleDenom(int aWidth, int aHeight, int aMinWidth, int aMinHeight)
   return 1;
 }
 
-void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeight, TBitmap32 &aBitmap) {
+void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeight, TBitmap32 &aBitmap)
+{
   TDecompress d;
   if (!HeaderCore(d, aData, aSize, true))
     Fail("Unable to read the JPEG picture", d.Err);
@@ -179,11 +194,10 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
   // header declaring far more pixels than the data can hold belongs to a
   // broken or hostile file: refuse it before allocating its buffer.
   constexpr uint64_t kMaxPixelsPerByte = 8 * 64 * 4;
-  if (!d.Info.arith_code &&
-      uint64_t(d.Info.image_width) * d.Info.image_height > uint64_t(aSize) * kMaxPixelsPerByte)
-    throw EImagingError("Unable to read the JPEG picture: its declared size of " +
-                        std::to_string(d.Info.image_width) + " x " + std::to_string(d.Info.image_height) +
-                        " does not fit its " + std::to_string(aSize) + " bytes");
+  if (!d.Info.arith_code && uint64_t(d.Info.image_width) * d.Info.image_height > uint64_t(aSize) * kMaxPixelsPerByte)
+    throw EImagingError("Unable to read the JPEG picture: its declared size of " + std::to_string(d.Info.image_width)
+                        + " x " + std::to_string(d.Info.image_height) + " does not fit its " + std::to_string(aSize)
+                        + " bytes");
   int denom = ChooseJpegScaleDenom(int(d.Info.image_width), int(d.Info.image_height), aMinWidth, aMinHeight);
   TBitmap32 result;
   result.SetSizeUncleared(ScaledSide(int(d.Info.image_width), denom), ScaledSide(int(d.Info.image_height), denom));
@@ -203,11 +217,13 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
 
 namespace {
 
-bool StartsWith(const JOCTET *aData, unsigned aLength, const char *aPrefix, size_t aPrefixLength) {
+bool StartsWith(const JOCTET *aData, unsigned aLength, const char *aPrefix, size_t aPrefixLength)
+{
   return aLength >= aPrefixLength && std::memcmp(aData, aPrefix, aPrefixLength) == 0;
 }
 
-bool MarkersCore(TDecompress &d, const uint8_t *aData, size_t aSize) {
+bool MarkersCore(TDecompress &d, const uint8_t *aData, size_t aSize)
+{
   if (setjmp(d.Err.Jump))
     return false;
   jpeg_mem_src(&d.Info, aData, (unsigned long)aSize);
@@ -220,7 +236,8 @@ bool MarkersCore(TDecompress &d, const uint8_t *aData, size_t aSize) {
 
 } // namespace
 
-TJpegMarkers ReadJpegMarkers(const uint8_t *aData, size_t aSize) {
+TJpegMarkers ReadJpegMarkers(const uint8_t *aData, size_t aSize)
+{
   TDecompress d;
   if (!MarkersCore(d, aData, aSize))
     Fail("Unable to read the JPEG metadata", d.Err);
@@ -229,8 +246,8 @@ TJpegMarkers ReadJpegMarkers(const uint8_t *aData, size_t aSize) {
     QByteArray payload(reinterpret_cast<const char *>(m->data), int(m->data_length));
     if (m->marker == JPEG_APP0 + 1 && markers.Exif.isEmpty() && StartsWith(m->data, m->data_length, "Exif\0\0", 6))
       markers.Exif = payload;
-    else if (m->marker == JPEG_APP0 + 13 && markers.Iptc.isEmpty() &&
-             StartsWith(m->data, m->data_length, "Photoshop 3.0\0", 14))
+    else if (m->marker == JPEG_APP0 + 13 && markers.Iptc.isEmpty()
+             && StartsWith(m->data, m->data_length, "Photoshop 3.0\0", 14))
       markers.Iptc = payload;
     else if (m->marker == JPEG_COM)
       markers.Comments.append(payload);
@@ -248,7 +265,8 @@ struct TCompress {
   jpeg_destination_mgr Dest;
   TSaveFile *File = nullptr;
   JOCTET Buffer[kOutBuffer];
-  TCompress() {
+  TCompress()
+  {
     InitError(Err);
     Info.err = &Err.Manager;
     jpeg_create_compress(&Info);
@@ -257,17 +275,20 @@ struct TCompress {
   ~TCompress() { jpeg_destroy_compress(&Info); }
 };
 
-TCompress &Owner(j_compress_ptr aInfo) {
+TCompress &Owner(j_compress_ptr aInfo)
+{
   return *static_cast<TCompress *>(aInfo->client_data);
 }
 
-void InitDestination(j_compress_ptr aInfo) {
+void InitDestination(j_compress_ptr aInfo)
+{
   TCompress &c = Owner(aInfo);
   c.Dest.next_output_byte = c.Buffer;
   c.Dest.free_in_buffer = kOutBuffer;
 }
 
-void WriteOut(j_compress_ptr aInfo, size_t aCount) {
+void WriteOut(j_compress_ptr aInfo, size_t aCount)
+{
   TCompress &c = Owner(aInfo);
   if (c.File->write(reinterpret_cast<const char *>(c.Buffer), qint64(aCount)) != qint64(aCount)) {
     std::snprintf(c.Err.Message, sizeof c.Err.Message, "%s", c.File->errorString().toUtf8().constData());
@@ -275,24 +296,28 @@ void WriteOut(j_compress_ptr aInfo, size_t aCount) {
   }
 }
 
-boolean EmptyBuffer(j_compress_ptr aInfo) {
+boolean EmptyBuffer(j_compress_ptr aInfo)
+{
   WriteOut(aInfo, kOutBuffer);
   InitDestination(aInfo);
   return TRUE;
 }
 
-void TermDestination(j_compress_ptr aInfo) {
+void TermDestination(j_compress_ptr aInfo)
+{
   TCompress &c = Owner(aInfo);
   WriteOut(aInfo, kOutBuffer - c.Dest.free_in_buffer);
 }
 
-void WriteMarker(j_compress_ptr aInfo, int aMarker, const QByteArray &aPayload) {
+void WriteMarker(j_compress_ptr aInfo, int aMarker, const QByteArray &aPayload)
+{
   if (!aPayload.isEmpty() && aPayload.size() <= 65533)
     jpeg_write_marker(aInfo, aMarker, reinterpret_cast<const JOCTET *>(aPayload.constData()),
                       unsigned(aPayload.size()));
 }
 
-bool EncodeCore(TCompress &c, const TBitmap32 &aBitmap, int aQuality, const TJpegMarkers &aMarkers) {
+bool EncodeCore(TCompress &c, const TBitmap32 &aBitmap, int aQuality, const TJpegMarkers &aMarkers)
+{
   if (setjmp(c.Err.Jump))
     return false;
   jpeg_compress_struct &info = c.Info;
@@ -324,7 +349,8 @@ bool EncodeCore(TCompress &c, const TBitmap32 &aBitmap, int aQuality, const TJpe
 
 } // namespace
 
-void EncodeJpeg(const QString &aFileName, const TBitmap32 &aBitmap, int aQuality, const TJpegMarkers &aMarkers) {
+void EncodeJpeg(const QString &aFileName, const TBitmap32 &aBitmap, int aQuality, const TJpegMarkers &aMarkers)
+{
   if (aBitmap.Empty())
     throw EImagingError("Cannot save an empty picture as " + aFileName);
   TSaveFile file(aFileName);

@@ -15,8 +15,8 @@ struct TJpegHeader {
 
 // The metadata blocks of a JPEG file, as their marker payloads.
 struct TJpegMarkers {
-  QByteArray Exif;  // APP1 starting "Exif\0\0"
-  QByteArray Iptc;  // APP13 starting "Photoshop 3.0\0"
+  QByteArray Exif;            // APP1 starting "Exif\0\0"
+  QByteArray Iptc;            // APP13 starting "Photoshop 3.0\0"
   QList<QByteArray> Comments; // COM
 };
 

@@ -19,9 +19,13 @@ std::atomic<bool> gParallelBusy{false};
 constexpr double kMinWorkPerThread = 2.0e6;
 } // namespace
 
-void SetImagingThreads(int aThreads) { gThreads = std::max(0, aThreads); }
+void SetImagingThreads(int aThreads)
+{
+  gThreads = std::max(0, aThreads);
+}
 
-int ImagingThreads() {
+int ImagingThreads()
+{
   int n = gThreads.load();
   // The core count is read from the system on every call: once is enough
   // for loops that run per paint.
@@ -41,7 +45,8 @@ public:
   // they did not come along.
   bool Usable() const { return fPid == getpid(); }
 
-  void Start(int aThreads, int aCount, const std::function<void(int)> &aTask) {
+  void Start(int aThreads, int aCount, const std::function<void(int)> &aTask)
+  {
     std::lock_guard<std::mutex> guard(fLock);
     while (int(fThreads.size()) < aThreads - 1) {
       try {
@@ -59,13 +64,15 @@ public:
   }
 
   // Runs one task of the round on this thread; false when none is left.
-  bool RunOne() {
+  bool RunOne()
+  {
     std::unique_lock<std::mutex> lock(fLock);
     return TakeAndRun(lock);
   }
 
   // Helps until no task is left, then waits for those still running.
-  void Finish() {
+  void Finish()
+  {
     std::unique_lock<std::mutex> lock(fLock);
     while (TakeAndRun(lock)) {
     }
@@ -74,7 +81,8 @@ public:
   }
 
 private:
-  bool TakeAndRun(std::unique_lock<std::mutex> &aLock) {
+  bool TakeAndRun(std::unique_lock<std::mutex> &aLock)
+  {
     if (fNext >= fCount)
       return false;
     const int task = fNext++;
@@ -87,7 +95,8 @@ private:
     return true;
   }
 
-  void Work(int aIndex) {
+  void Work(int aIndex)
+  {
     std::unique_lock<std::mutex> lock(fLock);
     uint64_t seen = 0;
     for (;;) {
@@ -108,7 +117,8 @@ private:
   uint64_t fRound = 0;
 };
 
-TWorkerPool &Pool() {
+TWorkerPool &Pool()
+{
   static TWorkerPool *pool = new TWorkerPool;
   return *pool;
 }
@@ -119,7 +129,8 @@ TWorkerPool &Pool() {
 // when none is left). The first exception of a task is
 // raised again once all have finished.
 void RunTasks(int aThreads, int aCount, const std::function<void(int)> &aTask,
-              const std::function<void(const std::function<bool()> &)> &aWhileRunning = nullptr) {
+              const std::function<void(const std::function<bool()> &)> &aWhileRunning = nullptr)
+{
   std::mutex failureLock;
   std::exception_ptr failure;
   const std::function<void(int)> task = [&](int aIndex) noexcept {
@@ -184,7 +195,8 @@ void RunTasks(int aThreads, int aCount, const std::function<void(int)> &aTask,
 class TParallelTurn {
 public:
   TParallelTurn() : fMine(!gParallelBusy.exchange(true)) {}
-  ~TParallelTurn() {
+  ~TParallelTurn()
+  {
     if (fMine)
       gParallelBusy = false;
   }
@@ -196,7 +208,8 @@ private:
 
 } // namespace
 
-void ParallelRows(int aCount, double aWork, const std::function<void(int, int)> &aBody) {
+void ParallelRows(int aCount, double aWork, const std::function<void(int, int)> &aBody)
+{
   if (aCount <= 0)
     return;
   const int threads = std::min({ImagingThreads(), aCount, int(aWork / kMinWorkPerThread) + 1});
@@ -215,7 +228,8 @@ void ParallelRows(int aCount, double aWork, const std::function<void(int, int)> 
 }
 
 void ParallelReadInOrder(int aCount, double aWork, const std::function<void(int)> &aRead,
-                         const std::function<void(int)> &aConsume) {
+                         const std::function<void(int)> &aConsume)
+{
   if (aCount <= 0)
     return;
   const int threads = std::min({ImagingThreads(), aCount, int(aWork / kMinWorkPerThread) + 1});

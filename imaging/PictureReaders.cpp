@@ -21,10 +21,10 @@
 
 namespace {
 
-
 constexpr qsizetype kAllocationLimitMb = 2048;
 
-void RaiseQtAllocationLimit() {
+void RaiseQtAllocationLimit()
+{
   static std::once_flag once;
   std::call_once(once, [] { QImageReader::setAllocationLimit(int(kAllocationLimitMb)); });
 }
@@ -33,17 +33,20 @@ struct TMemoryDevice {
   QByteArray Bytes;
   QBuffer Buffer;
   TMemoryDevice(const uint8_t *aData, size_t aSize)
-      : Bytes(QByteArray::fromRawData(reinterpret_cast<const char *>(aData), qsizetype(aSize))), Buffer(&Bytes) {
+      : Bytes(QByteArray::fromRawData(reinterpret_cast<const char *>(aData), qsizetype(aSize))), Buffer(&Bytes)
+  {
     Buffer.open(QIODevice::ReadOnly);
   }
 };
 
-bool IsJpegData(const uint8_t *aData, size_t aSize) {
+bool IsJpegData(const uint8_t *aData, size_t aSize)
+{
   return aSize >= 3 && aData[0] == 0xFF && aData[1] == 0xD8 && aData[2] == 0xFF;
 }
 
 // libraw's processor, opened on the buffer; raises when it cannot be opened.
-std::unique_ptr<LibRaw> OpenRaw(const uint8_t *aData, size_t aSize) {
+std::unique_ptr<LibRaw> OpenRaw(const uint8_t *aData, size_t aSize)
+{
   auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
   raw->imgdata.params.user_flip = 0;
   int rc = raw->open_buffer(const_cast<uint8_t *>(aData), aSize);
@@ -52,7 +55,8 @@ std::unique_ptr<LibRaw> OpenRaw(const uint8_t *aData, size_t aSize) {
   return raw;
 }
 
-void DecodeRaw(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeight, TBitmap32 &aBitmap) {
+void DecodeRaw(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeight, TBitmap32 &aBitmap)
+{
   auto raw = OpenRaw(aData, aSize);
   auto &sizes = raw->imgdata.sizes;
   CheckBitmapSize(sizes.width, sizes.height);
@@ -82,7 +86,8 @@ void DecodeRaw(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeight
   aBitmap.SwapPixels(result);
 }
 
-void DecodeRaster(const uint8_t *aData, size_t aSize, TBitmap32 &aBitmap) {
+void DecodeRaster(const uint8_t *aData, size_t aSize, TBitmap32 &aBitmap)
+{
   RaiseQtAllocationLimit();
   TMemoryDevice device(aData, aSize);
   QImageReader reader(&device.Buffer);
@@ -100,22 +105,21 @@ void DecodeRaster(const uint8_t *aData, size_t aSize, TBitmap32 &aBitmap) {
   aBitmap.SwapPixels(result);
 }
 
-int BitsOfQtFormat(QImage::Format aFormat) {
+int BitsOfQtFormat(QImage::Format aFormat)
+{
   switch (aFormat) {
-  case QImage::Format_Invalid:
-    return 0;
+  case QImage::Format_Invalid: return 0;
   case QImage::Format_RGB32:
   case QImage::Format_RGB888:
-  case QImage::Format_BGR888:
-    return 24;
-  default:
-    return QImage::toPixelFormat(aFormat).bitsPerPixel();
+  case QImage::Format_BGR888: return 24;
+  default: return QImage::toPixelFormat(aFormat).bitsPerPixel();
   }
 }
 
 } // namespace
 
-TPictureKind PictureKindOfName(const QString &aFileName) {
+TPictureKind PictureKindOfName(const QString &aFileName)
+{
   if (IsHTMLImageFile(aFileName))
     return pkWebPage;
   if (IsMovieImageFile(aFileName))
@@ -125,9 +129,13 @@ TPictureKind PictureKindOfName(const QString &aFileName) {
   return pkUnknown;
 }
 
-bool IsRawFileName(const QString &aFileName) { return PictureKindOfName(aFileName) == pkRaw; }
+bool IsRawFileName(const QString &aFileName)
+{
+  return PictureKindOfName(aFileName) == pkRaw;
+}
 
-TPictureKind PictureKindOfData(const uint8_t *aData, size_t aSize, bool aRaw) {
+TPictureKind PictureKindOfData(const uint8_t *aData, size_t aSize, bool aRaw)
+{
   if (IsJpegData(aData, aSize))
     return pkJpeg;
   if (aRaw)
@@ -136,24 +144,18 @@ TPictureKind PictureKindOfData(const uint8_t *aData, size_t aSize, bool aRaw) {
   return QImageReader::imageFormat(&device.Buffer).isEmpty() ? pkUnknown : pkRaster;
 }
 
-bool DecodePicture(const uint8_t *aData, size_t aSize, bool aRaw, int aMinWidth, int aMinHeight,
-                   TBitmap32 &aBitmap) {
+bool DecodePicture(const uint8_t *aData, size_t aSize, bool aRaw, int aMinWidth, int aMinHeight, TBitmap32 &aBitmap)
+{
   switch (PictureKindOfData(aData, aSize, aRaw)) {
-  case pkJpeg:
-    DecodeJpeg(aData, aSize, aMinWidth, aMinHeight, aBitmap);
-    return true;
-  case pkRaw:
-    DecodeRaw(aData, aSize, aMinWidth, aMinHeight, aBitmap);
-    return true;
-  case pkRaster:
-    DecodeRaster(aData, aSize, aBitmap);
-    return true;
-  default:
-    return false;
+  case pkJpeg: DecodeJpeg(aData, aSize, aMinWidth, aMinHeight, aBitmap); return true;
+  case pkRaw: DecodeRaw(aData, aSize, aMinWidth, aMinHeight, aBitmap); return true;
+  case pkRaster: DecodeRaster(aData, aSize, aBitmap); return true;
+  default: return false;
   }
 }
 
-bool ReadPictureHeader(const uint8_t *aData, size_t aSize, bool aRaw, TPictureHeader &aHeader) {
+bool ReadPictureHeader(const uint8_t *aData, size_t aSize, bool aRaw, TPictureHeader &aHeader)
+{
   switch (PictureKindOfData(aData, aSize, aRaw)) {
   case pkJpeg: {
     TJpegHeader h = ReadJpegHeader(aData, aSize);
@@ -175,7 +177,6 @@ bool ReadPictureHeader(const uint8_t *aData, size_t aSize, bool aRaw, TPictureHe
     aHeader = {size.width(), size.height(), BitsOfQtFormat(reader.imageFormat())};
     return true;
   }
-  default:
-    return false;
+  default: return false;
   }
 }

@@ -10,9 +10,7 @@
 
 class TBitmap32;
 
-enum TPictureKind : int32_t {
-  pkUnknown = 0, pkJpeg = 1, pkRaster = 2, pkRaw = 3, pkWebPage = 4, pkMovie = 5
-};
+enum TPictureKind : int32_t { pkUnknown = 0, pkJpeg = 1, pkRaster = 2, pkRaw = 3, pkWebPage = 4, pkMovie = 5 };
 
 struct TPictureHeader {
   int Width = -1, Height = -1;
@@ -28,7 +26,6 @@ TPictureKind PictureKindOfData(const uint8_t *aData, size_t aSize, bool aRaw);
 
 // Decodes into aBitmap; false when the content is of no supported kind.
 // Raises EImagingError on broken data.
-bool DecodePicture(const uint8_t *aData, size_t aSize, bool aRaw, int aMinWidth, int aMinHeight,
-                   TBitmap32 &aBitmap);
+bool DecodePicture(const uint8_t *aData, size_t aSize, bool aRaw, int aMinWidth, int aMinHeight, TBitmap32 &aBitmap);
 // Header only; false when the content is of no supported kind. Raises on broken headers.
 bool ReadPictureHeader(const uint8_t *aData, size_t aSize, bool aRaw, TPictureHeader &aHeader);

@@ -41,7 +41,7 @@ void TPictureSourceCache::Forget(const QString &aKey)
   if (lFound == fEntries.end())
     return;
   if (lFound->Decoding)
-    lFound->Uses = 0;  // its decoder hands it out once and drops it
+    lFound->Uses = 0; // its decoder hands it out once and drops it
   else
     fEntries.erase(lFound);
 }
@@ -58,7 +58,8 @@ void TPictureSourceCache::Take(const QString &aKey, TEntry &aEntry, TBitmap32 &a
   fEntries.remove(aKey);
 }
 
-TSourceNeed TPictureSourceCache::Load(const QString &aKey, const TSourceNeed &aNeed, TBitmap32 &aBitmap, const TLoader &aLoad)
+TSourceNeed TPictureSourceCache::Load(const QString &aKey, const TSourceNeed &aNeed, TBitmap32 &aBitmap,
+                                      const TLoader &aLoad)
 {
   std::unique_lock<std::mutex> lGuard(fLock);
   auto lFound = fEntries.find(aKey);

@@ -18,7 +18,8 @@ struct TPngWrite {
   ~TPngWrite() { png_destroy_write_struct(&Png, Info ? &Info : nullptr); }
 };
 
-void PngError(png_structp aPng, png_const_charp aMessage) {
+void PngError(png_structp aPng, png_const_charp aMessage)
+{
   auto *w = static_cast<TPngWrite *>(png_get_error_ptr(aPng));
   if (!w->Message[0])
     std::snprintf(w->Message, sizeof w->Message, "%s", aMessage);
@@ -29,11 +30,13 @@ void PngWarning(png_structp, png_const_charp) {}
 
 // The file's error text in the plain buffer: png_error jumps out of this
 // frame, so no QString may be alive when it is called.
-void KeepFileError(TPngWrite &w) {
+void KeepFileError(TPngWrite &w)
+{
   std::snprintf(w.Message, sizeof w.Message, "%s", w.File->errorString().toUtf8().constData());
 }
 
-void PngWriteData(png_structp aPng, png_bytep aData, size_t aLength) {
+void PngWriteData(png_structp aPng, png_bytep aData, size_t aLength)
+{
   auto *w = static_cast<TPngWrite *>(png_get_io_ptr(aPng));
   if (w->File->write(reinterpret_cast<const char *>(aData), qint64(aLength)) == qint64(aLength))
     return;
@@ -44,13 +47,14 @@ void PngWriteData(png_structp aPng, png_bytep aData, size_t aLength) {
 void PngFlush(png_structp) {}
 
 // No object with a destructor lives here (setjmp).
-bool EncodeCore(TPngWrite &w, const TBitmap32 &aBitmap, bool aAlpha, int aFilters) {
+bool EncodeCore(TPngWrite &w, const TBitmap32 &aBitmap, bool aAlpha, int aFilters)
+{
   if (setjmp(png_jmpbuf(w.Png)))
     return false;
   png_set_write_fn(w.Png, &w, PngWriteData, PngFlush);
   png_set_IHDR(w.Png, w.Info, png_uint_32(aBitmap.Width()), png_uint_32(aBitmap.Height()), 8,
-               aAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               aAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   png_set_filter(w.Png, PNG_FILTER_TYPE_BASE, aFilters);
   png_write_info(w.Png, w.Info);
   png_set_bgr(w.Png);
@@ -64,7 +68,8 @@ bool EncodeCore(TPngWrite &w, const TBitmap32 &aBitmap, bool aAlpha, int aFilter
 
 } // namespace
 
-void EncodePng(const QString &aFileName, const TBitmap32 &aBitmap, bool aAlpha, int aFilters) {
+void EncodePng(const QString &aFileName, const TBitmap32 &aBitmap, bool aAlpha, int aFilters)
+{
   if (aBitmap.Empty())
     throw EImagingError("Cannot save an empty picture as " + aFileName);
   TSaveFile file(aFileName);

@@ -16,14 +16,16 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-double Sinc(double x) {
+double Sinc(double x)
+{
   if (std::fabs(x) < 1e-9)
     return 1.0;
   x *= kPi;
   return std::sin(x) / x;
 }
 
-double Cubic(double x) {
+double Cubic(double x)
+{
   x = std::fabs(x);
   const double a = kCubicA;
   if (x < 1)
@@ -33,18 +35,19 @@ double Cubic(double x) {
   return 0;
 }
 
-double Mitchell(double x) {
+double Mitchell(double x)
+{
   x = std::fabs(x);
   const double b = kMitchellB, c = kMitchellC;
   if (x < 1)
     return ((12 - 9 * b - 6 * c) * x * x * x + (-18 + 12 * b + 6 * c) * x * x + (6 - 2 * b)) / 6;
   if (x < 2)
-    return ((-b - 6 * c) * x * x * x + (6 * b + 30 * c) * x * x + (-12 * b - 48 * c) * x +
-            (8 * b + 24 * c)) / 6;
+    return ((-b - 6 * c) * x * x * x + (6 * b + 30 * c) * x * x + (-12 * b - 48 * c) * x + (8 * b + 24 * c)) / 6;
   return 0;
 }
 
-double Spline(double x) {
+double Spline(double x)
+{
   x = std::fabs(x);
   if (x < 1)
     return 2.0 / 3.0 - x * x + x * x * x / 2;
@@ -63,11 +66,14 @@ const TKernelRow kKernels[] = {
     /* kkLinear */ {1.0, [](double x) { return std::max(0.0, 1 - std::fabs(x)); }},
     /* kkCubic */ {2.0, Cubic},
     /* kkHermite */
-    {1.0, [](double x) { x = std::fabs(x); return x < 1 ? (2 * x - 3) * x * x + 1 : 0.0; }},
+    {1.0,
+     [](double x) {
+       x = std::fabs(x);
+       return x < 1 ? (2 * x - 3) * x * x + 1 : 0.0;
+     }},
     /* kkSpline */ {2.0, Spline},
     /* kkLanczos */
-    {kLanczosRadius,
-     [](double x) { return std::fabs(x) < kLanczosRadius ? Sinc(x) * Sinc(x / kLanczosRadius) : 0.0; }},
+    {kLanczosRadius, [](double x) { return std::fabs(x) < kLanczosRadius ? Sinc(x) * Sinc(x / kLanczosRadius) : 0.0; }},
     /* kkMitchell */ {2.0, Mitchell},
     /* kkGaussian */
     {2.0, [](double x) { return std::exp(-x * x / (2 * kGaussianSigma * kGaussianSigma)); }},
@@ -84,11 +90,11 @@ const TKernelRow kKernels[] = {
     /* kkDraft */ {0.5, [](double x) { return std::fabs(x) <= 0.5 ? 1.0 : 0.0; }},
 };
 
-const TKernelKind kFilterKernels[] = {kkBox,   kkCubic,    kkHermite,  kkCubic,
-                                      kkSpline, kkLanczos, kkMitchell, kkLinear,
-                                      kkGaussian, kkBlackman, kkSinsh, kkDraft};
+const TKernelKind kFilterKernels[] = {kkBox,      kkCubic,  kkHermite,  kkCubic,    kkSpline, kkLanczos,
+                                      kkMitchell, kkLinear, kkGaussian, kkBlackman, kkSinsh,  kkDraft};
 
-const TKernelRow &RowOf(TKernelKind aKind) {
+const TKernelRow &RowOf(TKernelKind aKind)
+{
   return (aKind >= 0 && aKind <= kkDraft) ? kKernels[aKind] : kKernels[kkBox];
 }
 
@@ -102,7 +108,8 @@ struct TAxisWeights {
   std::vector<int> Offset;
 };
 
-TAxisWeights ComputeWeights(int aSrcLen, int aDstLen, TKernelKind aKind) {
+TAxisWeights ComputeWeights(int aSrcLen, int aDstLen, TKernelKind aKind)
+{
   const TKernelRow &kernel = RowOf(aKind);
   double ratio = double(aSrcLen) / aDstLen;
   double scale = std::max(1.0, ratio);
@@ -154,13 +161,15 @@ TAxisWeights ComputeWeights(int aSrcLen, int aDstLen, TKernelKind aKind) {
   return w;
 }
 
-inline uint32_t Clamp8(int32_t v) {
+inline uint32_t Clamp8(int32_t v)
+{
   v = (v + (1 << (kPrecision - 1))) >> kPrecision;
   return uint32_t(v < 0 ? 0 : (v > 255 ? 255 : v));
 }
 
 // One output pixel from aCount pixels aStride apart.
-inline TColor32 ConvolveScalar(const TColor32 *aSrc, ptrdiff_t aStride, const int16_t *aW, int aCount) {
+inline TColor32 ConvolveScalar(const TColor32 *aSrc, ptrdiff_t aStride, const int16_t *aW, int aCount)
+{
   int32_t b = 0, g = 0, r = 0, a = 0;
   for (int k = 0; k < aCount; ++k) {
     TColor32 p = aSrc[k * aStride];
@@ -174,19 +183,22 @@ inline TColor32 ConvolveScalar(const TColor32 *aSrc, ptrdiff_t aStride, const in
 }
 
 #ifdef __SSE2__
-inline __m128i WeightPair(int16_t aW0, int16_t aW1) {
+inline __m128i WeightPair(int16_t aW0, int16_t aW1)
+{
   return _mm_set1_epi32(int32_t(uint32_t(uint16_t(aW0)) | (uint32_t(uint16_t(aW1)) << 16)));
 }
 
 // Rounds, shifts and packs four 32-bit channel sums into one pixel, clamped.
-inline TColor32 PackPixel(__m128i aSum) {
+inline TColor32 PackPixel(__m128i aSum)
+{
   __m128i v = _mm_srai_epi32(_mm_add_epi32(aSum, _mm_set1_epi32(1 << (kPrecision - 1))), kPrecision);
   v = _mm_packs_epi32(v, v);
   return TColor32(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
 }
 
 // Horizontal: adjacent source pixels, two taps per multiply-add.
-void HorizontalRow(const TColor32 *aSrc, TColor32 *aOut, int aDstWidth, const TAxisWeights &aW) {
+void HorizontalRow(const TColor32 *aSrc, TColor32 *aOut, int aDstWidth, const TAxisWeights &aW)
+{
   const __m128i zero = _mm_setzero_si128();
   for (int x = 0; x < aDstWidth; ++x) {
     const TColor32 *src = aSrc + aW.First[x];
@@ -209,8 +221,8 @@ void HorizontalRow(const TColor32 *aSrc, TColor32 *aOut, int aDstWidth, const TA
 }
 
 // Vertical: the same weights for a whole row; four pixels per step.
-void VerticalRow(const TColor32 *aSrc, ptrdiff_t aStride, const int16_t *aW, int aCount, TColor32 *aOut,
-                 int aWidth) {
+void VerticalRow(const TColor32 *aSrc, ptrdiff_t aStride, const int16_t *aW, int aCount, TColor32 *aOut, int aWidth)
+{
   const __m128i zero = _mm_setzero_si128();
   int x = 0;
   for (; x + 4 <= aWidth; x += 4) {
@@ -237,13 +249,14 @@ void VerticalRow(const TColor32 *aSrc, ptrdiff_t aStride, const int16_t *aW, int
     aOut[x] = ConvolveScalar(aSrc + x, aStride, aW, aCount);
 }
 #else
-void HorizontalRow(const TColor32 *aSrc, TColor32 *aOut, int aDstWidth, const TAxisWeights &aW) {
+void HorizontalRow(const TColor32 *aSrc, TColor32 *aOut, int aDstWidth, const TAxisWeights &aW)
+{
   for (int x = 0; x < aDstWidth; ++x)
     aOut[x] = ConvolveScalar(aSrc + aW.First[x], 1, &aW.Weights[aW.Offset[x]], aW.Count[x]);
 }
 
-void VerticalRow(const TColor32 *aSrc, ptrdiff_t aStride, const int16_t *aW, int aCount, TColor32 *aOut,
-                 int aWidth) {
+void VerticalRow(const TColor32 *aSrc, ptrdiff_t aStride, const int16_t *aW, int aCount, TColor32 *aOut, int aWidth)
+{
   for (int x = 0; x < aWidth; ++x)
     aOut[x] = ConvolveScalar(aSrc + x, aStride, aW, aCount);
 }
@@ -251,14 +264,21 @@ void VerticalRow(const TColor32 *aSrc, ptrdiff_t aStride, const int16_t *aW, int
 
 } // namespace
 
-TKernelKind KernelOfFilter(TG32ResamplingFilter aFilter) {
+TKernelKind KernelOfFilter(TG32ResamplingFilter aFilter)
+{
   if (aFilter < 0 || aFilter > g32rDraft)
     throw EImagingError(std::string("Internal error: Unknown resample filter type in SetImageSampler()"));
   return kFilterKernels[aFilter];
 }
 
-double KernelRadius(TKernelKind aKind) { return RowOf(aKind).Radius; }
-double KernelValue(TKernelKind aKind, double aX) { return RowOf(aKind).Fn(aX); }
+double KernelRadius(TKernelKind aKind)
+{
+  return RowOf(aKind).Radius;
+}
+double KernelValue(TKernelKind aKind, double aX)
+{
+  return RowOf(aKind).Fn(aX);
+}
 
 namespace {
 
@@ -269,20 +289,23 @@ struct TRows {
   const TColor32 *Row(int aY) const { return First + aY * Stride; }
 };
 
-TRows RowsOf(const TBitmap32 &aBitmap) {
+TRows RowsOf(const TBitmap32 &aBitmap)
+{
   return {aBitmap.ScanLine(0), ptrdiff_t(aBitmap.Image().bytesPerLine() / 4)};
 }
 
-void PassVertical(TRows aSrc, int aWidth, const TAxisWeights &aW, TColor32 *aOut, ptrdiff_t aOutStride) {
+void PassVertical(TRows aSrc, int aWidth, const TAxisWeights &aW, TColor32 *aOut, ptrdiff_t aOutStride)
+{
   const int rows = int(aW.First.size());
   ParallelRows(rows, double(aWidth) * aW.Weights.size() / 4, [&](int first, int last) {
     for (int y = first; y < last; ++y)
-      VerticalRow(aSrc.Row(aW.First[y]), aSrc.Stride, &aW.Weights[aW.Offset[y]], aW.Count[y],
-                  aOut + y * aOutStride, aWidth);
+      VerticalRow(aSrc.Row(aW.First[y]), aSrc.Stride, &aW.Weights[aW.Offset[y]], aW.Count[y], aOut + y * aOutStride,
+                  aWidth);
   });
 }
 
-void PassHorizontal(TRows aSrc, int aRows, const TAxisWeights &aW, TColor32 *aOut, ptrdiff_t aOutStride) {
+void PassHorizontal(TRows aSrc, int aRows, const TAxisWeights &aW, TColor32 *aOut, ptrdiff_t aOutStride)
+{
   const int dw = int(aW.First.size());
   ParallelRows(aRows, double(aRows) * aW.Weights.size(), [&](int first, int last) {
     for (int y = first; y < last; ++y)
@@ -294,7 +317,8 @@ void PassHorizontal(TRows aSrc, int aRows, const TAxisWeights &aW, TColor32 *aOu
 
 namespace {
 
-void StretchRows(TRows src, int sw, int sh, TKernelKind kind, TColor32 *out, ptrdiff_t outStride, int dw, int dh) {
+void StretchRows(TRows src, int sw, int sh, TKernelKind kind, TColor32 *out, ptrdiff_t outStride, int dw, int dh)
+{
   if (sw == dw) {
     PassVertical(src, sw, ComputeWeights(sh, dh, kind), out, outStride);
     return;
@@ -325,7 +349,8 @@ void StretchRows(TRows src, int sw, int sh, TKernelKind kind, TColor32 *out, ptr
   }
 }
 
-bool HasTransparency(const TBitmap32 &aBitmap) {
+bool HasTransparency(const TBitmap32 &aBitmap)
+{
   for (int y = 0; y < aBitmap.Height(); ++y) {
     const TColor32 *row = aBitmap.ScanLine(y);
     TColor32 all = 0xFFFFFFFF;
@@ -339,7 +364,8 @@ bool HasTransparency(const TBitmap32 &aBitmap) {
 
 // Back from premultiplied colour; kernels that overshoot may leave a colour
 // above its alpha, which is clamped.
-void Unpremultiply(TBitmap32 &aBitmap) {
+void Unpremultiply(TBitmap32 &aBitmap)
+{
   ParallelRows(aBitmap.Height(), double(aBitmap.Width()) * aBitmap.Height(), [&](int first, int last) {
     for (int y = first; y < last; ++y) {
       TColor32 *row = aBitmap.ScanLine(y);
@@ -361,9 +387,13 @@ void Unpremultiply(TBitmap32 &aBitmap) {
 
 } // namespace
 
-void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc) { StretchTransfer(aDst, aSrc, aSrc.Resampler); }
+void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc)
+{
+  StretchTransfer(aDst, aSrc, aSrc.Resampler);
+}
 
-void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc, TG32ResamplingFilter aResampler) {
+void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc, TG32ResamplingFilter aResampler)
+{
   const int sw = aSrc.Width(), sh = aSrc.Height(), dw = aDst.Width(), dh = aDst.Height();
   if (sw == 0 || sh == 0 || dw == 0 || dh == 0)
     return;
@@ -389,7 +419,7 @@ void StretchTransfer(TBitmap32 &aDst, const TBitmap32 &aSrc, TG32ResamplingFilte
 
 void HalveBitmap(TBitmap32 &aBitmap)
 {
-  const TBitmap32 &lSource = aBitmap;  // read only: a shared picture is not copied
+  const TBitmap32 &lSource = aBitmap; // read only: a shared picture is not copied
   const int w = lSource.Width(), h = lSource.Height();
   if (w <= 1 && h <= 1)
     return;
@@ -405,8 +435,8 @@ void HalveBitmap(TBitmap32 &aBitmap)
       const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
       // Two channels per 32-bit word, each sum of four in its 16-bit lane.
       const uint32_t lBlueRed = (r0[x0] & kLanes) + (r0[x1] & kLanes) + (r1[x0] & kLanes) + (r1[x1] & kLanes);
-      const uint32_t lGreenAlpha = ((r0[x0] >> 8) & kLanes) + ((r0[x1] >> 8) & kLanes) + ((r1[x0] >> 8) & kLanes) +
-                                   ((r1[x1] >> 8) & kLanes);
+      const uint32_t lGreenAlpha =
+          ((r0[x0] >> 8) & kLanes) + ((r0[x1] >> 8) & kLanes) + ((r1[x0] >> 8) & kLanes) + ((r1[x1] >> 8) & kLanes);
       lOut[x] = (((lBlueRed + 0x00020002) >> 2) & kLanes) | ((((lGreenAlpha + 0x00020002) >> 2) & kLanes) << 8);
     }
   }

@@ -8,8 +8,17 @@
 #include <cstdint>
 
 enum TKernelKind : int32_t {
-  kkBox = 0, kkLinear = 1, kkCubic = 2, kkHermite = 3, kkSpline = 4, kkLanczos = 5, kkMitchell = 6,
-  kkGaussian = 7, kkBlackman = 8, kkSinsh = 9, kkDraft = 10
+  kkBox = 0,
+  kkLinear = 1,
+  kkCubic = 2,
+  kkHermite = 3,
+  kkSpline = 4,
+  kkLanczos = 5,
+  kkMitchell = 6,
+  kkGaussian = 7,
+  kkBlackman = 8,
+  kkSinsh = 9,
+  kkDraft = 10
 };
 
 // The kernel a stored resampler value stands for; raises for unknown values.

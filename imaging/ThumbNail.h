@@ -77,7 +77,7 @@ private:
 
 // ---- what the generator supplies (defaults: the default templates)
 struct TIndexTemplateThumbnailTags {
-  bool ThumbnailTableTag = true;  // the index template shows thumbnails
+  bool ThumbnailTableTag = true; // the index template shows thumbnails
   bool SizedThumbnailTags = false;
 };
 extern std::function<TIndexTemplateThumbnailTags()> IndexTemplateThumbnailTags;

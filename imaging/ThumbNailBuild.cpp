@@ -62,14 +62,9 @@ void Stretch(TBitmap32 &aSource, TBitmap32 &aTarget, TG32ResamplingFilter aFilte
 void ApplyGraphicFilter(TBitmap32 &aBitmap, TGraphicFilter aFilter)
 {
   switch (aFilter) {
-  case gfNone:
-    break;
-  case gfEmboss:
-    QuickEmboss(aBitmap);
-    break;
-  default:
-    ConvolveExpand(aBitmap, aFilter);
-    break;
+  case gfNone: break;
+  case gfEmboss: QuickEmboss(aBitmap); break;
+  default: ConvolveExpand(aBitmap, aFilter); break;
   }
 }
 
@@ -77,9 +72,9 @@ void ApplyGraphicFilter(TBitmap32 &aBitmap, TGraphicFilter aFilter)
 void RefuseEmptySource(const TBitmap32 &S, const char *aWhat, const QString &aFullFileName)
 {
   if (S.Width() <= 0 || S.Height() <= 0)
-    KelnoException(QStringLiteral("Unable to create %1 for \"").arg(QLatin1String(aWhat)) + aFullFileName +
-                   QStringLiteral("\". Illegal image size. Width=") + QString::number(S.Width()) +
-                   QStringLiteral(" Height=") + QString::number(S.Height()));
+    KelnoException(QStringLiteral("Unable to create %1 for \"").arg(QLatin1String(aWhat)) + aFullFileName
+                   + QStringLiteral("\". Illegal image size. Width=") + QString::number(S.Width())
+                   + QStringLiteral(" Height=") + QString::number(S.Height()));
 }
 
 int Twice(int aSide)
@@ -168,8 +163,7 @@ void LoadSource(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, con
   // Decoded finer for another step: brought to the scale this step would
   // have decoded alone, so its output stays what it was.
   const int lOwn = LoadScaleDenom(lFile, lRotation, aNeed.MinHeight, aNeed.MinWidth);
-  for (int lScale = LoadScaleDenom(lFile, lRotation, lDecoded.MinHeight, lDecoded.MinWidth); lScale < lOwn;
-       lScale *= 2)
+  for (int lScale = LoadScaleDenom(lFile, lRotation, lDecoded.MinHeight, lDecoded.MinWidth); lScale < lOwn; lScale *= 2)
     HalveBitmap(aBitmap);
 }
 
@@ -223,8 +217,8 @@ void Create_ThumbNail_ThreadSafe(const TThumbNailRun &aRun, TBaseImageInfo &aIma
   bool lSkipChain = false;
   if (dh > 0 || dw > 0) {
     if (lH - dh <= 0 || lW - dw <= 0) {
-      KelnoLogWarning(QStringLiteral("Thumbnail border is too large for \"") + aImageInfo.FullFileName +
-                      QStringLiteral("\" and will not be shown. Select a smaller thumbnail border."));
+      KelnoLogWarning(QStringLiteral("Thumbnail border is too large for \"") + aImageInfo.FullFileName
+                      + QStringLiteral("\" and will not be shown. Select a smaller thumbnail border."));
       lTarget.SetSize(lW, lH);
       lSkipChain = true;
     } else {
@@ -237,7 +231,7 @@ void Create_ThumbNail_ThreadSafe(const TThumbNailRun &aRun, TBaseImageInfo &aIma
   if (lResized)
     Stretch(S, lTarget, s.ThumbResamplingFilter, dmOpaque);
   else
-    lTarget.SwapPixels(S);  // S is not used again
+    lTarget.SwapPixels(S); // S is not used again
   if (s.ThumbnailSharpen && (lResized || !s.ThumbFilterResizedOnly))
     SharpenImage(lTarget, s.ThumbnailSharpenValue);
   if (s.ThumbGraphicFilter != gfSharpen)
@@ -276,9 +270,9 @@ void Modify_Image_ThreadSafe(const TThumbNailRun &aRun, TKelnoImageInfo &aImageI
     if (lResized)
       Stretch(S, L, s.ImageResamplingFilter, dmBlend);
     else
-      L.SwapPixels(S);  // S is not used again
+      L.SwapPixels(S); // S is not used again
   } else {
-    L.SwapPixels(S);  // S is not used again: take its pixels rather than copy them
+    L.SwapPixels(S); // S is not used again: take its pixels rather than copy them
   }
   if (s.ImageSharpen && (lResized || !s.ImageFilterResizedOnly))
     SharpenImage(L, s.ImageSharpenValue);

@@ -43,14 +43,10 @@ void ShowAndRethrow(const char *aWhat, const std::exception &e)
 QString IPTCTitle(const TIPTC &aIPTC, TTitleStorage aStorage)
 {
   switch (aStorage) {
-  case tsIPTCCaption:
-    return aIPTC.ValueStringByTagName(QStringLiteral("Caption"));
-  case tsIPTCHeadline:
-    return aIPTC.ValueStringByTagName(QStringLiteral("Headline"));
-  case tsIPTCSource:
-    return aIPTC.ValueStringByTagName(QStringLiteral("Source"));
-  default:
-    return QString();
+  case tsIPTCCaption: return aIPTC.ValueStringByTagName(QStringLiteral("Caption"));
+  case tsIPTCHeadline: return aIPTC.ValueStringByTagName(QStringLiteral("Headline"));
+  case tsIPTCSource: return aIPTC.ValueStringByTagName(QStringLiteral("Source"));
+  default: return QString();
   }
 }
 
@@ -92,7 +88,7 @@ void FindImagesAndLoadImagesInfo(const QString &aFolder)
   try {
     if (ReportProgress(QStringLiteral("Finding images..."), 1))
       return;
-    InitializeFolderNames();  // the images folder too: the records' names need it
+    InitializeFolderNames(); // the images folder too: the records' names need it
     Settings.NewOrigImages_Folder = GetOriginalImagesFolderName();
     Settings.NewOrigImages_Path =
         Settings.NewOrigImages_Folder.isEmpty() ? QString() : Settings.NewOrigImages_Folder + QLatin1Char('/');
@@ -140,15 +136,15 @@ void Load_Title_EXIF_IPTC_Info(TImageInfoList &aImageInfoList)
       const bool lJpeg = IsJpegFile(r.FullFileName);
       r.ExifInfo->LoadFromFile(r.FullFileName, hptEXIF);
       if (lJpeg) {
-        r.ExifInfo->ParseIPTC();  // the segments were kept by the one read
+        r.ExifInfo->ParseIPTC(); // the segments were kept by the one read
         r.IPTCData->Assign(*r.ExifInfo->IPTC);
         TakeIPTCTitle(r.Title1, *r.IPTCData, Settings.Title1Storage);
         TakeIPTCTitle(r.Title2, *r.IPTCData, Settings.Title2Storage);
         TakeIPTCTitle(r.Link, *r.IPTCData, Settings.LinkStorage);
       }
     } catch (const std::exception &e) {
-      const QString lMessage = QStringLiteral("Unable to read EXIF/IPTC info from ") + r.FullFileName +
-                               QLatin1Char('\n') + QString::fromUtf8(e.what());
+      const QString lMessage = QStringLiteral("Unable to read EXIF/IPTC info from ") + r.FullFileName
+                               + QLatin1Char('\n') + QString::fromUtf8(e.what());
       KelnoLogError(lMessage);
       if (Settings.ShowExtensiveErrorMessages)
         MessageDlg(lMessage, mtError, MsgDlgButtons({mbOK}));
@@ -159,20 +155,11 @@ void Load_Title_EXIF_IPTC_Info(TImageInfoList &aImageInfoList)
 void LoadImagesSortInfo(TImageInfoList &aImageInfoList)
 {
   switch (aImageInfoList.SourceFolderInfo.ImageSort.SortType) {
-  case istCustom:
-    aImageInfoList.LoadCustomSortingData();
-    break;
-  case istEXIF:
-    aImageInfoList.LoadExifSortingData();
-    break;
-  case istIPTC:
-    aImageInfoList.LoadIPTCSortingData();
-    break;
-  case istJPEGComment:
-    aImageInfoList.LoadJPEGCommentSortingData();
-    break;
-  default:
-    break;
+  case istCustom: aImageInfoList.LoadCustomSortingData(); break;
+  case istEXIF: aImageInfoList.LoadExifSortingData(); break;
+  case istIPTC: aImageInfoList.LoadIPTCSortingData(); break;
+  case istJPEGComment: aImageInfoList.LoadJPEGCommentSortingData(); break;
+  default: break;
   }
   aImageInfoList.Sort();
 }
@@ -187,9 +174,9 @@ void LoadImagesInfo()
   const int lCount = Images->Count();
   for (int i = 0; i < lCount; ++i) {
     TKelnoImageInfo &r = *Images->Items(i);
-    if (lCount >= 2 &&
-        ReportProgress(QStringLiteral("Collecting image information..."),
-                       int(std::lround(5 + 95.0 * (i + 1) / lCount))))
+    if (lCount >= 2
+        && ReportProgress(QStringLiteral("Collecting image information..."),
+                          int(std::lround(5 + 95.0 * (i + 1) / lCount))))
       break;
     if (r.Selected()) {
       SelectedImages->Add(&r);
@@ -200,8 +187,8 @@ void LoadImagesInfo()
       GetBaseImageInfo(r);
       GetKelnoImageInfo(r);
     } catch (const std::exception &e) {
-      if (!KelnoExceptionProceed(QStringLiteral("Unable to get image information for \"") + r.FullFileName +
-                                     QStringLiteral("\". \n") + QString::fromUtf8(e.what()),
+      if (!KelnoExceptionProceed(QStringLiteral("Unable to get image information for \"") + r.FullFileName
+                                     + QStringLiteral("\". \n") + QString::fromUtf8(e.what()),
                                  QStringLiteral("Skip image and proceed?")))
         KelnoException(QStringLiteral("Gallery Creation Canceled."));
       RemoveFromSelected(r.FileName);

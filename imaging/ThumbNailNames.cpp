@@ -30,15 +30,13 @@ QString InFolder(const QString &aFolder, const QString &aFileName)
 
 QString LocationFolder(TFileLocationType aType, const QString &aLocation, const char *aKey)
 {
-  if (Settings.TargetFolder.isEmpty())  // no target yet: no output folders, never the root
+  if (Settings.TargetFolder.isEmpty()) // no target yet: no output folders, never the root
     return QString();
   switch (aType) {
-  case flTargetFolder:
-    return Settings.TargetFolder;
+  case flTargetFolder: return Settings.TargetFolder;
   case flSubfolder:
     return PathInsideFolder(Settings.TargetFolder, ReplaceFolderNameTags(aLocation), {SettingValue(aKey, aLocation)});
-  default:
-    return QString();
+  default: return QString();
   }
 }
 
@@ -105,9 +103,9 @@ bool ImageWillBeModified(const TKelnoImageInfo &aImageInfo)
 bool ImageWillBeModified(const TKelnoSettings &s, const TKelnoImageInfo &aImageInfo)
 {
   const TImageEffect_Multi *lEffects = ImageEffectChain(s.ImageEffects);
-  return s.DoResizeImages || s.ImageAlwaysSave || (lEffects && lEffects->IsDrawn()) || s.ImageSharpen ||
-         s.ImageGraphicFilter != gfNone || aImageInfo.Rotation != 0 ||
-         (aImageInfo.ImageCropRect.Right > 0 && aImageInfo.ImageCropRect.Bottom > 0);
+  return s.DoResizeImages || s.ImageAlwaysSave || (lEffects && lEffects->IsDrawn()) || s.ImageSharpen
+         || s.ImageGraphicFilter != gfNone || aImageInfo.Rotation != 0
+         || (aImageInfo.ImageCropRect.Right > 0 && aImageInfo.ImageCropRect.Bottom > 0);
 }
 
 bool SaveThumbnailWithTransparency(const TKelnoSettings &s)
@@ -130,39 +128,32 @@ QString ImageOutputExtension(const TKelnoImageInfo &aImageInfo)
   const QString lOwn = ExtractFileExt(aImageInfo.FileName);
   bool lDefault = true;
   switch (aImageInfo.ImageType) {
-  case itJpeg:
-    lDefault = Settings.ImageOutputGraphicType == ogtPNG && ImageWillBeModified(aImageInfo);
-    break;
-  case itGif:
-    lDefault = ImageWillBeModified(aImageInfo);
-    break;
-  case itPng:
-    lDefault = Settings.ImageOutputGraphicType != ogtPNG;
-    break;
-  default:
-    break;
+  case itJpeg: lDefault = Settings.ImageOutputGraphicType == ogtPNG && ImageWillBeModified(aImageInfo); break;
+  case itGif: lDefault = ImageWillBeModified(aImageInfo); break;
+  case itPng: lDefault = Settings.ImageOutputGraphicType != ogtPNG; break;
+  default: break;
   }
   if (!lDefault)
     return lOwn;
   const QString lSourceFolder = QFileInfo(aImageInfo.FullFileName).absolutePath();
   if (Settings.ImagesLocationType == flTargetFolder && SameFolderPath(lSourceFolder, Settings.TargetFolder))
-    KelnoException(QStringLiteral("Cannot convert \"") + lSourceFolder + kDelimiter + aImageInfo.FileName +
-                   QStringLiteral("\". The images folder location is the same as the source folder. "
-                                  "Select a different target folder."));
+    KelnoException(QStringLiteral("Cannot convert \"") + lSourceFolder + kDelimiter + aImageInfo.FileName
+                   + QStringLiteral("\". The images folder location is the same as the source folder. "
+                                    "Select a different target folder."));
   return DefaultImageExtension();
 }
 
 void Create_ThumbnailFileNames(TBaseImageInfo &aImageInfo)
 {
-  const QString lExtension = aImageInfo.ImageType == itJpeg && Settings.ThumbOutputGraphicType == ogtJPEG
-                                 ? ExtractFileExt(aImageInfo.FileName)
-                                 : (Settings.ThumbOutputGraphicType == ogtPNG ? QStringLiteral(".png")
-                                                                             : QStringLiteral(".jpg"));
+  const QString lExtension =
+      aImageInfo.ImageType == itJpeg && Settings.ThumbOutputGraphicType == ogtJPEG
+          ? ExtractFileExt(aImageInfo.FileName)
+          : (Settings.ThumbOutputGraphicType == ogtPNG ? QStringLiteral(".png") : QStringLiteral(".jpg"));
   const TKelnoSettings &s = Settings;
   aImageInfo.SetThumbnailFileName(NameInsideFolder(
       s.Thumbnail_Folder, s.ThumbFilePrefix + BaseName(aImageInfo.FileName) + s.ThumbFileSuffix + lExtension,
       {SettingValue("ThumbFilePrefix", s.ThumbFilePrefix), SettingValue("ThumbFileSuffix", s.ThumbFileSuffix)}));
-  if (!dynamic_cast<TKelnoImageInfo *>(&aImageInfo))  // a subcategory
+  if (!dynamic_cast<TKelnoImageInfo *>(&aImageInfo)) // a subcategory
     aImageInfo.SetThumbnailFileName(
         NameInsideFolder(s.Thumbnail_Folder, s.SubcategoryThumbFilePrefix + aImageInfo.ThumbnailFileName(),
                          {SettingValue("SubcategoryThumbFilePrefix", s.SubcategoryThumbFilePrefix)}));
@@ -194,8 +185,8 @@ void GetBaseImageInfo(TBaseImageInfo &aImageInfo)
     aImageInfo.ImageType = itNonInternet;
 
   if (lSubcategory)
-    aImageInfo.TNEffects =
-        Settings.UseCustomSubCategoryThumbnailEffects ? Settings.ThumbnailEffectsSubCategories : Settings.ThumbnailEffects;
+    aImageInfo.TNEffects = Settings.UseCustomSubCategoryThumbnailEffects ? Settings.ThumbnailEffectsSubCategories
+                                                                         : Settings.ThumbnailEffects;
   else if (aImageInfo.ImageType == itMovie && Settings.UseCustomThumbnailMovieEffects)
     aImageInfo.TNEffects = Settings.ThumbnailEffectsMovies;
   else
@@ -205,8 +196,8 @@ void GetBaseImageInfo(TBaseImageInfo &aImageInfo)
     return;
   TImageFileInfo lInfo;
   if (!GetImageFileInfo(aImageInfo.FullFileName, lInfo, Settings.ShowExtensiveErrorMessages)) {
-    KelnoLogError(QStringLiteral("Unable to get image information for \"") + aImageInfo.FullFileName +
-                  QStringLiteral("\". The file icon will be used instead."));
+    KelnoLogError(QStringLiteral("Unable to get image information for \"") + aImageInfo.FullFileName
+                  + QStringLiteral("\". The file icon will be used instead."));
     aImageInfo.SetUseFileIcon(true);
     GetFileIconSize(aImageInfo.FullFileName, lInfo.Width, lInfo.Height);
     lInfo.PixelFormat = pf24bit;
@@ -245,8 +236,9 @@ void GetKelnoImageInfo(TKelnoImageInfo &aImageInfo)
   if (aImageInfo.IsEmbeddedMovie) {
     const QString lWebSafe = CreateWebSafeFileName(aImageInfo.FileName, true, 32);
     if (lWebSafe != aImageInfo.FileName)
-      KelnoLogWarning(QStringLiteral("Due to restrictions in the Windows Media Player the movie file \"") +
-                      aImageInfo.FileName + QStringLiteral("\" has been named \"") + lWebSafe + QStringLiteral("\"."));
+      KelnoLogWarning(QStringLiteral("Due to restrictions in the Windows Media Player the movie file \"")
+                      + aImageInfo.FileName + QStringLiteral("\" has been named \"") + lWebSafe
+                      + QStringLiteral("\"."));
     aImageInfo.SetNewOriginalFileName(lWebSafe);
   } else {
     aImageInfo.SetNewOriginalFileName(aImageInfo.FileName);
@@ -308,9 +300,9 @@ void GetNewImagesInfo()
           Settings.ImagesLocationType == flTargetFolder
               ? Settings.TargetFolder + kDelimiter + r.NewImageFileName()
               : Settings.TargetFolder + kDelimiter + Settings.ImagesLocation + kDelimiter + r.NewImageFileName();
-      const bool lUnchanged =
-          !ImageWillBeModified(r) && (r.ImageType == itJpeg || r.ImageType == itGif ||
-                                      (r.ImageType == itPng && Settings.ImageOutputGraphicType == ogtPNG));
+      const bool lUnchanged = !ImageWillBeModified(r)
+                              && (r.ImageType == itJpeg || r.ImageType == itGif
+                                  || (r.ImageType == itPng && Settings.ImageOutputGraphicType == ogtPNG));
       if (LinksToOriginals(r.ThumbnailLinkType) || lUnchanged) {
         r.NewFileSize = r.OrigFileSize;
         continue;

@@ -14,9 +14,9 @@
 #include "imaging/ImgUtils.h"
 #include "imaging/PictureSourceCache.h"
 #include "imaging/twImageborders/EffectPictureCache.h"
-#include "metadata/MetaFormat.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
+#include "metadata/MetaFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,7 +61,7 @@ TThumbNailRun::TThumbNailRun(std::shared_ptr<const TKelnoSettings> aSettings)
   const TColor32 lThumbBackground = HTMLColorToColor32(s.ThumbnailBackgroundColor, QStringLiteral("background"));
   ThumbnailBackground = [lThumbBackground](int32_t) { return lThumbBackground; };
   ImageBackground = HTMLColorToColor32(s.ImageBackgroundHTMLColor, QStringLiteral("background"));
-  PublishLogSettings();  // workers log by what holds when the run starts
+  PublishLogSettings(); // workers log by what holds when the run starts
 }
 
 TThumbNailRun::~TThumbNailRun() = default;
@@ -131,7 +131,7 @@ bool TThumbNailRun::PreparedFileIcon(const QString &aFullFileName, TBitmap32 &aB
       return false;
     lIcon = *lFound;
   }
-  aBitmap.TakeImage(std::move(lIcon));  // converts a private copy: the run's icon stays shared and unchanged
+  aBitmap.TakeImage(std::move(lIcon)); // converts a private copy: the run's icon stays shared and unchanged
   return true;
 }
 
@@ -140,8 +140,8 @@ bool TThumbNailRun::PreparedFileIcon(const QString &aFullFileName, TBitmap32 &aB
 void CreateThumbNailsFolder()
 {
   if (!QDir().mkpath(Settings.Thumbnail_Folder))
-    KelnoException(QStringLiteral("Unable to create the thumbnails folder ") + Quoted(Settings.Thumbnail_Folder) +
-                   QStringLiteral("\n\n") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
+    KelnoException(QStringLiteral("Unable to create the thumbnails folder ") + Quoted(Settings.Thumbnail_Folder)
+                   + QStringLiteral("\n\n") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
 }
 
 namespace {
@@ -155,8 +155,8 @@ bool WarnNewAndModifiedOnly()
 
 bool Create_Thumbnails_Initialize()
 {
-  const TIndexTemplateThumbnailTags lTags = IndexTemplateThumbnailTags ? IndexTemplateThumbnailTags()
-                                                                       : TIndexTemplateThumbnailTags();
+  const TIndexTemplateThumbnailTags lTags =
+      IndexTemplateThumbnailTags ? IndexTemplateThumbnailTags() : TIndexTemplateThumbnailTags();
   if (Settings.ThumbnailsLocationType == flUserDefined) {
     KelnoLogWarning(QStringLiteral(
         "Thumbnails will not be created, because the thumbnails location has been set to \"user defined\"."));
@@ -192,11 +192,10 @@ bool Modify_Images_Initialize()
     KelnoLogWarning(QStringLiteral("Images will not be created, because the thumbnails do not link to images."));
     return false;
   case tltImagePagesOriginal:
-    KelnoLogWarning(QStringLiteral(
-        "Images will not be created, because the thumbnails link to image pages with original images."));
+    KelnoLogWarning(
+        QStringLiteral("Images will not be created, because the thumbnails link to image pages with original images."));
     return false;
-  default:
-    break;
+  default: break;
   }
   if (Settings.ImagesLocationType == flUserDefined) {
     KelnoLogWarning(
@@ -207,8 +206,8 @@ bool Modify_Images_Initialize()
     KelnoLogWarning(QStringLiteral("Existing images are *not* recreated, because the \"Overwrite thumbnails and "
                                    "images?\" option is set to \"New and modified only\"."));
   if (!QDir().mkpath(Settings.Images_Folder))
-    KelnoException(QStringLiteral("Could not create images folder ") + Quoted(Settings.Images_Folder) +
-                   QStringLiteral(" folder.\n\n") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
+    KelnoException(QStringLiteral("Could not create images folder ") + Quoted(Settings.Images_Folder)
+                   + QStringLiteral(" folder.\n\n") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
   return true;
 }
 
@@ -269,14 +268,10 @@ bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFil
 bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename, const TKelnoSettings &s)
 {
   switch (s.ImageCreationType) {
-  case icOverwriteAll:
-    return true;
-  case icNewAndModifiedOnly:
-    return NewOrOutOfDate(aImageInfo, aNewImageFilename, s);
-  case icAsk:
-    break;
-  default:
-    throw std::logic_error("Internal error: unknown ImageCreationtype in CreateImage method.");
+  case icOverwriteAll: return true;
+  case icNewAndModifiedOnly: return NewOrOutOfDate(aImageInfo, aNewImageFilename, s);
+  case icAsk: break;
+  default: throw std::logic_error("Internal error: unknown ImageCreationtype in CreateImage method.");
   }
   if (CommandLineProcessing)
     return true;
@@ -327,8 +322,8 @@ void CopyOverTarget(const QString &aSource, const QString &aTarget)
     if (lOut.write(lBuffer.constData(), n) != n)
       break;
   if (lIn.error() != QFileDevice::NoError || !CommitSaveFile(lOut))
-    KelnoException(QStringLiteral("Unable to copy ") + Quoted(aSource) + QStringLiteral(" to ") + Quoted(aTarget) +
-                   QStringLiteral(": ") + lOut.errorString());
+    KelnoException(QStringLiteral("Unable to copy ") + Quoted(aSource) + QStringLiteral(" to ") + Quoted(aTarget)
+                   + QStringLiteral(": ") + lOut.errorString());
   // The copy must be replaceable by the next run.
   QFile::setPermissions(aTarget, QFile::permissions(aTarget) | QFileDevice::WriteOwner | QFileDevice::ReadOwner);
 }
@@ -343,16 +338,18 @@ bool Modify_Image_Before(TThumbNailRun &aRun, TKelnoImageInfo &aImageInfo)
     return false;
   // Exact comparison: names differing in case are different files here.
   if (QDir::cleanPath(aImageInfo.FullFileName) == QDir::cleanPath(aImageInfo.NewImageFullFileName)) {
-    KelnoLogWarning(QStringLiteral("Image file ") + Quoted(aImageInfo.NewImageFullFileName) +
-                    QStringLiteral(" will not be generated, because it has the same file name as the original file. "
-                                   "Select a subfolder for the Images folder or select a Images file name prefix."));
+    KelnoLogWarning(QStringLiteral("Image file ") + Quoted(aImageInfo.NewImageFullFileName)
+                    + QStringLiteral(" will not be generated, because it has the same file name as the original file. "
+                                     "Select a subfolder for the Images folder or select a Images file name prefix."));
     return false;
   }
   if (!DoCreateImage(aImageInfo, aImageInfo.NewImageFullFileName, aRun.S()))
     return false;
   const bool lModified = ImageWillBeModified(aRun.S(), aImageInfo);
-  if (!lModified && ExtractFileExt(aImageInfo.FullFileName).compare(ExtractFileExt(aImageInfo.NewImageFullFileName),
-                                                                    Qt::CaseInsensitive) == 0) {
+  if (!lModified
+      && ExtractFileExt(aImageInfo.FullFileName)
+                 .compare(ExtractFileExt(aImageInfo.NewImageFullFileName), Qt::CaseInsensitive)
+             == 0) {
     CopyOverTarget(aImageInfo.FullFileName, aImageInfo.NewImageFullFileName);
     return false;
   }

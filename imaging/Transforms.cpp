@@ -8,39 +8,49 @@
 #include <algorithm>
 #include <cmath>
 
-QRectF TTransformation::TransformedBounds(const QRectF &aSrcRect) const {
+QRectF TTransformation::TransformedBounds(const QRectF &aSrcRect) const
+{
   QPolygonF poly;
   for (QPointF p : {aSrcRect.topLeft(), aSrcRect.topRight(), aSrcRect.bottomRight(), aSrcRect.bottomLeft()})
     poly << Transform(p);
   return poly.boundingRect();
 }
 
-void TAffineTransformation::Update() { fInverse = fMatrix.inverted(&fInvertible); }
-void TAffineTransformation::Clear() {
+void TAffineTransformation::Update()
+{
+  fInverse = fMatrix.inverted(&fInvertible);
+}
+void TAffineTransformation::Clear()
+{
   fMatrix.reset();
   Update();
 }
-void TAffineTransformation::Translate(double aDx, double aDy) {
+void TAffineTransformation::Translate(double aDx, double aDy)
+{
   fMatrix *= QTransform::fromTranslate(aDx, aDy);
   Update();
 }
-void TAffineTransformation::Scale(double aSx, double aSy) {
+void TAffineTransformation::Scale(double aSx, double aSy)
+{
   fMatrix *= QTransform::fromScale(aSx, aSy);
   Update();
 }
-void TAffineTransformation::Rotate(double aDegrees) {
+void TAffineTransformation::Rotate(double aDegrees)
+{
   fMatrix *= QTransform().rotate(aDegrees);
   Update();
 }
 
-bool TAffineTransformation::ReverseTransform(QPointF aPoint, QPointF &aSource) const {
+bool TAffineTransformation::ReverseTransform(QPointF aPoint, QPointF &aSource) const
+{
   if (!fInvertible)
     return false;
   aSource = fInverse.map(aPoint);
   return true;
 }
 
-bool TProjectiveTransformation::SetMapping(const QRectF &aSrcRect, const QPointF aCorners[4]) {
+bool TProjectiveTransformation::SetMapping(const QRectF &aSrcRect, const QPointF aCorners[4])
+{
   QPolygonF src;
   src << aSrcRect.topLeft() << aSrcRect.topRight() << aSrcRect.bottomRight() << aSrcRect.bottomLeft();
   QPolygonF dst;
@@ -52,7 +62,8 @@ bool TProjectiveTransformation::SetMapping(const QRectF &aSrcRect, const QPointF
   return fInvertible;
 }
 
-bool TProjectiveTransformation::ReverseTransform(QPointF aPoint, QPointF &aSource) const {
+bool TProjectiveTransformation::ReverseTransform(QPointF aPoint, QPointF &aSource) const
+{
   if (!fInvertible)
     return false;
   const QTransform &inverse = fInverse;
@@ -67,7 +78,8 @@ bool TProjectiveTransformation::ReverseTransform(QPointF aPoint, QPointF &aSourc
 
 namespace {
 
-TColor32 SampleNearest(const TBitmap32 &aSrc, QPointF aP) {
+TColor32 SampleNearest(const TBitmap32 &aSrc, QPointF aP)
+{
   int x = int(std::floor(aP.x() + 0.5)), y = int(std::floor(aP.y() + 0.5));
   if (x < 0 || y < 0 || x >= aSrc.Width() || y >= aSrc.Height())
     return 0;
@@ -79,7 +91,8 @@ constexpr int kMaxTaps = 64;
 // Kernel-weighted average in premultiplied colour; outside pixels are
 // transparent. aWiden (at least 1) stretches the kernel where the picture
 // shrinks, so every source pixel counts.
-TColor32 SampleKernel(const TBitmap32 &aSrc, QPointF aP, TKernelKind aKind, double aRadius, double aWiden) {
+TColor32 SampleKernel(const TBitmap32 &aSrc, QPointF aP, TKernelKind aKind, double aRadius, double aWiden)
+{
   const double reach = aRadius * aWiden;
   int x0 = int(std::floor(aP.x() - reach)) + 1, x1 = int(std::floor(aP.x() + reach));
   int y0 = int(std::floor(aP.y() - reach)) + 1, y1 = int(std::floor(aP.y() + reach));
@@ -121,12 +134,13 @@ TColor32 SampleKernel(const TBitmap32 &aSrc, QPointF aP, TKernelKind aKind, doub
 
 } // namespace
 
-void Transform(TBitmap32 &aDst, const TBitmap32 &aSrc, const TTransformation &aTransformation) {
+void Transform(TBitmap32 &aDst, const TBitmap32 &aSrc, const TTransformation &aTransformation)
+{
   Transform(aDst, aSrc, aTransformation, aSrc.Style());
 }
 
-void Transform(TBitmap32 &aDst, const TBitmap32 &aSrc, const TTransformation &aTransformation,
-               const TDrawStyle &aStyle) {
+void Transform(TBitmap32 &aDst, const TBitmap32 &aSrc, const TTransformation &aTransformation, const TDrawStyle &aStyle)
+{
   if (aSrc.Empty() || aDst.Empty())
     return;
   QRectF bounds = aTransformation.TransformedBounds(QRectF(-0.5, -0.5, aSrc.Width(), aSrc.Height()));
@@ -144,8 +158,8 @@ void Transform(TBitmap32 &aDst, const TBitmap32 &aSrc, const TTransformation &aT
   {
     const QPointF c((left + right) / 2.0, (top + bottom) / 2.0);
     QPointF p0, px, py;
-    if (aTransformation.ReverseTransform(c, p0) && aTransformation.ReverseTransform(c + QPointF(1, 0), px) &&
-        aTransformation.ReverseTransform(c + QPointF(0, 1), py)) {
+    if (aTransformation.ReverseTransform(c, p0) && aTransformation.ReverseTransform(c + QPointF(1, 0), px)
+        && aTransformation.ReverseTransform(c + QPointF(0, 1), py)) {
       const double sxStep = std::hypot(px.x() - p0.x(), px.y() - p0.y());
       const double syStep = std::hypot(py.x() - p0.x(), py.y() - p0.y());
       widen = std::clamp(std::max(sxStep, syStep), 1.0, (kMaxTaps - 1) / (2 * radius));
@@ -160,8 +174,8 @@ void Transform(TBitmap32 &aDst, const TBitmap32 &aSrc, const TTransformation &aT
         if (!aTransformation.ReverseTransform(QPointF(x, y), p))
           continue;
         const double reach = nearest ? radius : radius * widen;
-        if (p.x() < -reach - 0.5 || p.y() < -reach - 0.5 || p.x() > aSrc.Width() - 0.5 + reach ||
-            p.y() > aSrc.Height() - 0.5 + reach)
+        if (p.x() < -reach - 0.5 || p.y() < -reach - 0.5 || p.x() > aSrc.Width() - 0.5 + reach
+            || p.y() > aSrc.Height() - 0.5 + reach)
           continue;
         TColor32 c = nearest ? SampleNearest(aSrc, p) : SampleKernel(aSrc, p, kind, radius, widen);
         if (aStyle.DrawMode == dmOpaque)

@@ -23,7 +23,10 @@ std::function<std::unique_ptr<TPageRenderer>()> HTMLImage_RendererFactory;
 
 namespace {
 
-bool IsShortcut(const QString &aFileName) { return aFileName.endsWith(QLatin1String(".url"), Qt::CaseInsensitive); }
+bool IsShortcut(const QString &aFileName)
+{
+  return aFileName.endsWith(QLatin1String(".url"), Qt::CaseInsensitive);
+}
 
 bool IsSnapshotName(const QString &aName)
 {
@@ -46,7 +49,10 @@ QString UrlMessage(const QString &aAddress, const char *aWhat)
 
 } // namespace
 
-THTMLImage::THTMLImage() { HTMLImage_CancelLoading = false; }
+THTMLImage::THTMLImage()
+{
+  HTMLImage_CancelLoading = false;
+}
 
 void THTMLImage::LoadFromFile(const QString &aFilename)
 {
@@ -79,16 +85,11 @@ void THTMLImage::Render(const QString &aAddress)
   std::unique_ptr<TPageRenderer> lRenderer = HTMLImage_RendererFactory ? HTMLImage_RendererFactory() : nullptr;
   QImage lSnapshot;
   switch (lRenderer ? lRenderer->Render(lRequest, lSnapshot) : prNoView) {
-  case prOK:
-    fBitmap = lSnapshot.convertToFormat(QImage::Format_RGB32);
-    return;
-  case prCancelled:
-    throw EImagingError(std::string("Loading HTML Image cancelled."));
-  case prNoView:
-    throw EImagingError(UrlMessage(aAddress, "The browser control interface is nil."));
+  case prOK: fBitmap = lSnapshot.convertToFormat(QImage::Format_RGB32); return;
+  case prCancelled: throw EImagingError(std::string("Loading HTML Image cancelled."));
+  case prNoView: throw EImagingError(UrlMessage(aAddress, "The browser control interface is nil."));
   case prNoDocument:
-  default:
-    throw EImagingError(UrlMessage(aAddress, "The webbrowser document is nil."));
+  default: throw EImagingError(UrlMessage(aAddress, "The webbrowser document is nil."));
   }
 }
 

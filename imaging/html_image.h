@@ -43,10 +43,10 @@ public:
   THTMLImage();
 
   bool CacheImages = false;
-  uint32_t LoadTimeOut = 30;  // seconds
+  uint32_t LoadTimeOut = 30; // seconds
   int32_t MinHeight = 600;
   int32_t MaxHeight = 600;
-  int32_t Width = 800;  // the render width
+  int32_t Width = 800; // the render width
 
   static QString CacheFolder() { return HTMLImage_CacheFolder; }
   static void SetCacheFolder(const QString &aFolder) { HTMLImage_CacheFolder = aFolder; }

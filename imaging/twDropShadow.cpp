@@ -9,16 +9,21 @@
 
 namespace {
 // A negative blur, which only an edited file can hold, counts as none.
-int BlurOf(const TDropShadowSettings &aSettings) { return std::max(0, aSettings.BlurWidth); }
+int BlurOf(const TDropShadowSettings &aSettings)
+{
+  return std::max(0, aSettings.BlurWidth);
+}
 } // namespace
 
-void PolarToCartesian(int aRadius, int aAngleDeg, int &x, int &y) {
+void PolarToCartesian(int aRadius, int aAngleDeg, int &x, int &y)
+{
   float theta = float(aAngleDeg * 3.14159265358979323846 / 180.0);
   x = int(std::nearbyint(std::cos(theta) * double(aRadius)));
   y = int(std::nearbyint(std::sin(theta) * double(aRadius)));
 }
 
-void ClearDropShadowSettings(TDropShadowSettings &aSettings) {
+void ClearDropShadowSettings(TDropShadowSettings &aSettings)
+{
   aSettings.Color = 0xFF000000;
   aSettings.Offset = 5;
   aSettings.Enabled = true;
@@ -27,7 +32,8 @@ void ClearDropShadowSettings(TDropShadowSettings &aSettings) {
   aSettings.Transparency = 0;
 }
 
-void GetDropShadowMargins(const TDropShadowSettings &aSettings, TMargins &aMargins) {
+void GetDropShadowMargins(const TDropShadowSettings &aSettings, TMargins &aMargins)
+{
   aMargins = TMargins();
   if (!aSettings.Enabled)
     return;
@@ -44,7 +50,8 @@ void GetDropShadowMargins(const TDropShadowSettings &aSettings, TMargins &aMargi
   }
 }
 
-void AddDropShadow(TBitmap32 &aOriginalBitmap, const TDropShadowSettings &aSettings) {
+void AddDropShadow(TBitmap32 &aOriginalBitmap, const TDropShadowSettings &aSettings)
+{
   if (!aSettings.Enabled || (aSettings.Offset == 0 && aSettings.BlurWidth < 1) || aOriginalBitmap.Empty())
     return;
   TMargins m;
@@ -80,7 +87,8 @@ void AddDropShadow(TBitmap32 &aOriginalBitmap, const TDropShadowSettings &aSetti
 }
 
 void LoadDropShadowSettingsFromIni(const TMemIniFile64 &aIniFile, const QString &aSectionName,
-                                   TDropShadowSettings &aSettings) {
+                                   TDropShadowSettings &aSettings)
+{
   const QString &s = aSectionName;
   aSettings.Enabled = aIniFile.ReadBool(s, "DropShadowEnabled", aSettings.Enabled);
   aSettings.SymmetricBorder = aIniFile.ReadBool(s, "DropShadowSymmetricBorder", aSettings.SymmetricBorder);
@@ -92,7 +100,8 @@ void LoadDropShadowSettingsFromIni(const TMemIniFile64 &aIniFile, const QString 
 }
 
 void SaveDropShadowSettingsToIni(TMemIniFile64 &aIniFile, const QString &aSectionName,
-                                 const TDropShadowSettings &aSettings) {
+                                 const TDropShadowSettings &aSettings)
+{
   const QString &s = aSectionName;
   aIniFile.WriteBool(s, "DropShadowEnabled", aSettings.Enabled);
   aIniFile.WriteBool(s, "DropShadowSymmetricBorder", aSettings.SymmetricBorder);

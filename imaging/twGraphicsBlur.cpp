@@ -14,7 +14,8 @@ namespace {
 using TTable = std::array<uint8_t, 256 * 256>;
 
 // [alpha * 256 + c]: c * alpha / 255 and c * 255 / alpha, rounded.
-const TTable &PremultiplyTable() {
+const TTable &PremultiplyTable()
+{
   static const TTable table = [] {
     TTable t{};
     for (int a = 0; a < 256; ++a)
@@ -25,7 +26,8 @@ const TTable &PremultiplyTable() {
   return table;
 }
 
-const TTable &UnpremultiplyTable() {
+const TTable &UnpremultiplyTable()
+{
   static const TTable table = [] {
     TTable t{};
     for (int a = 1; a < 256; ++a)
@@ -36,14 +38,14 @@ const TTable &UnpremultiplyTable() {
   return table;
 }
 
-void MapColours(TBitmap32 &aBmp, const QRect &aR, const TTable &aTable) {
+void MapColours(TBitmap32 &aBmp, const QRect &aR, const TTable &aTable)
+{
   for (int y = aR.top(); y <= aR.bottom(); ++y) {
     TColor32 *p = aBmp.ScanLine(y);
     for (int x = aR.left(); x <= aR.right(); ++x) {
       TColor32 c = p[x];
       const uint8_t *t = aTable.data() + (c >> 24) * 256;
-      p[x] = (c & 0xFF000000) | (TColor32(t[RedOf(c)]) << 16) | (TColor32(t[GreenOf(c)]) << 8) |
-             t[BlueOf(c)];
+      p[x] = (c & 0xFF000000) | (TColor32(t[RedOf(c)]) << 16) | (TColor32(t[GreenOf(c)]) << 8) | t[BlueOf(c)];
     }
   }
 }
@@ -52,13 +54,15 @@ struct TRunning {
   double Ch[4];
 };
 
-inline void Load(TRunning &s, TColor32 p) {
+inline void Load(TRunning &s, TColor32 p)
+{
   for (int i = 0; i < 4; ++i)
     s.Ch[i] = double((p >> (8 * i)) & 0xFF);
 }
 
 // s := p - (p - s) * Q per channel; the pixel takes s rounded, halves to even.
-inline TColor32 Step(TRunning &s, TColor32 p, double aQ) {
+inline TColor32 Step(TRunning &s, TColor32 p, double aQ)
+{
   TColor32 out = 0;
   for (int i = 0; i < 4; ++i) {
     double v = double((p >> (8 * i)) & 0xFF);
@@ -70,11 +74,13 @@ inline TColor32 Step(TRunning &s, TColor32 p, double aQ) {
 
 } // namespace
 
-void twBlur(TBitmap32 &Bmp32, double Radius) {
+void twBlur(TBitmap32 &Bmp32, double Radius)
+{
   twBlur(Bmp32, QRect(0, 0, Bmp32.Width(), Bmp32.Height()), Radius);
 }
 
-void twBlur(TBitmap32 &Bmp32, const QRect &Rec, double Radius) {
+void twBlur(TBitmap32 &Bmp32, const QRect &Rec, double Radius)
+{
   if (Radius < 0.01 || Bmp32.Empty())
     return;
   QRect r = Rec.intersected(QRect(0, 0, Bmp32.Width(), Bmp32.Height()));

@@ -57,8 +57,8 @@ void GetFrameFromMoviePercentage(const QString &aFullFileName, TBitmap32 &aBitma
   } catch (const std::exception &e) {
     const QString lMessage = QString::fromUtf8(e.what());
     const char *lClass = dynamic_cast<const EImagingError *>(&e) ? "EImagingError" : "Exception";
-    throw EImagingError(MovieMessage(aFullFileName) + QLatin1String(lClass) + QStringLiteral(": ") + lMessage +
-                        QStringLiteral("\r\n") + lMessage + QLatin1String(kCodecHint));
+    throw EImagingError(MovieMessage(aFullFileName) + QLatin1String(lClass) + QStringLiteral(": ") + lMessage
+                        + QStringLiteral("\r\n") + lMessage + QLatin1String(kCodecHint));
   }
 }
 

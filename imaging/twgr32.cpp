@@ -34,19 +34,30 @@ const TFilterRow kFilters[] = {
 
 const int kSharpenCentres[] = {32, 28, 24, 22, 20, 18, 16, 14, 12, 10};
 
-inline int Luminance(TColor32 c) { return (61 * RedOf(c) + 174 * GreenOf(c) + 21 * BlueOf(c)) >> 8; }
-inline TColor32 Gray(unsigned v) { return 0xFF000000 | (v << 16) | (v << 8) | v; }
-inline TColor32 ClampByte(int v) { return TColor32(std::clamp(v, 0, 255)); }
+inline int Luminance(TColor32 c)
+{
+  return (61 * RedOf(c) + 174 * GreenOf(c) + 21 * BlueOf(c)) >> 8;
+}
+inline TColor32 Gray(unsigned v)
+{
+  return 0xFF000000 | (v << 16) | (v << 8) | v;
+}
+inline TColor32 ClampByte(int v)
+{
+  return TColor32(std::clamp(v, 0, 255));
+}
 
 } // namespace
 
-void SetGraphicFilter(TGraphicFilter aFilter, TKernel3x3 &aRay, int &aDivisor) {
+void SetGraphicFilter(TGraphicFilter aFilter, TKernel3x3 &aRay, int &aDivisor)
+{
   const TFilterRow &row = (aFilter >= 0 && aFilter <= gfSharpenEvenLess) ? kFilters[aFilter] : kFilters[gfNone];
   aRay = row.Ray;
   aDivisor = row.Divisor;
 }
 
-void ConvolveExpand(TBitmap32 &aBitmap, const TKernel3x3 &Ray, int Divisor) {
+void ConvolveExpand(TBitmap32 &aBitmap, const TKernel3x3 &Ray, int Divisor)
+{
   const int w = aBitmap.Width(), h = aBitmap.Height();
   if (w == 0 || h == 0 || Divisor == 0)
     return;
@@ -74,14 +85,15 @@ void ConvolveExpand(TBitmap32 &aBitmap, const TKernel3x3 &Ray, int Divisor) {
           g += Ray[k] * GreenOf(p);
           b += Ray[k] * BlueOf(p);
         }
-        out[x] = (out[x] & 0xFF000000) | (ClampByte(r / Divisor) << 16) | (ClampByte(g / Divisor) << 8) |
-                 ClampByte(b / Divisor);
+        out[x] = (out[x] & 0xFF000000) | (ClampByte(r / Divisor) << 16) | (ClampByte(g / Divisor) << 8)
+                 | ClampByte(b / Divisor);
       }
     }
   });
 }
 
-void ConvolveExpand(TBitmap32 &aBitmap, TGraphicFilter Filter) {
+void ConvolveExpand(TBitmap32 &aBitmap, TGraphicFilter Filter)
+{
   if (Filter == gfNone || Filter == gfEmboss || Filter < 0 || Filter > gfSharpenEvenLess)
     return;
   TKernel3x3 ray;
@@ -90,24 +102,27 @@ void ConvolveExpand(TBitmap32 &aBitmap, TGraphicFilter Filter) {
   ConvolveExpand(aBitmap, ray, divisor);
 }
 
-void GetSharpenArray(int aSharpenValue, TKernel3x3 &aArray, int &aDivisor) {
+void GetSharpenArray(int aSharpenValue, TKernel3x3 &aArray, int &aDivisor)
+{
   if (aSharpenValue < 1 || aSharpenValue > 10)
-    throw EImagingError("Invalid sharpen value " + std::to_string(aSharpenValue) + "." +
-                        "Value must be between 1 and 10.");
+    throw EImagingError("Invalid sharpen value " + std::to_string(aSharpenValue) + "."
+                        + "Value must be between 1 and 10.");
   int c = kSharpenCentres[aSharpenValue - 1];
   aArray.fill(-1);
   aArray[4] = c;
   aDivisor = c - 8;
 }
 
-void SharpenImage(TBitmap32 &aBitmap, int aSharpenValue) {
+void SharpenImage(TBitmap32 &aBitmap, int aSharpenValue)
+{
   TKernel3x3 ray;
   int divisor = 1;
   GetSharpenArray(aSharpenValue, ray, divisor);
   ConvolveExpand(aBitmap, ray, divisor);
 }
 
-void QuickEmboss(const TBitmap32 &aSrc, TBitmap32 &aDst) {
+void QuickEmboss(const TBitmap32 &aSrc, TBitmap32 &aDst)
+{
   const int w = aSrc.Width(), h = aSrc.Height();
   aDst.SetSize(w, h);
   for (int y = 0; y < h; ++y) {
@@ -123,14 +138,16 @@ void QuickEmboss(const TBitmap32 &aSrc, TBitmap32 &aDst) {
   }
 }
 
-void QuickEmboss(TBitmap32 &aBitmap) {
+void QuickEmboss(TBitmap32 &aBitmap)
+{
   TBitmap32 tmp;
   QuickEmboss(aBitmap, tmp);
   TBitmapLock lock(aBitmap);
   aBitmap.SwapPixels(tmp);
 }
 
-void WatermarkBlend32(TBitmap32 &aBitmap, const TBitmap32 &aGrayBitmap, int aIntensity, bool aReversed) {
+void WatermarkBlend32(TBitmap32 &aBitmap, const TBitmap32 &aGrayBitmap, int aIntensity, bool aReversed)
+{
   if (aBitmap.Width() != aGrayBitmap.Width() || aBitmap.Height() != aGrayBitmap.Height())
     throw EImagingError(std::string("Bitmaps sizes do not map in WaterMarkBlend32"));
   TBitmapLock lock(aBitmap);
@@ -144,18 +161,20 @@ void WatermarkBlend32(TBitmap32 &aBitmap, const TBitmap32 &aGrayBitmap, int aInt
       if (delta == 0)
         continue;
       TColor32 c = p[x];
-      p[x] = (c & 0xFF000000) | (ClampByte(RedOf(c) + delta) << 16) | (ClampByte(GreenOf(c) + delta) << 8) |
-             ClampByte(BlueOf(c) + delta);
+      p[x] = (c & 0xFF000000) | (ClampByte(RedOf(c) + delta) << 16) | (ClampByte(GreenOf(c) + delta) << 8)
+             | ClampByte(BlueOf(c) + delta);
     }
   }
 }
 
-void SetImageSampler(TBitmap32 &aBitmap32, TG32ResamplingFilter aResampleFilterType) {
+void SetImageSampler(TBitmap32 &aBitmap32, TG32ResamplingFilter aResampleFilterType)
+{
   KernelOfFilter(aResampleFilterType); // raises for unknown values
   aBitmap32.Resampler = aResampleFilterType;
 }
 
-void WhitenImage(TBitmap32 &aBitmap, int aAmount) {
+void WhitenImage(TBitmap32 &aBitmap, int aAmount)
+{
   TBitmapLock lock(aBitmap);
   auto whiten = [aAmount](int c) { return ClampByte(c + int(std::lround((255 - c) * aAmount / 100.0))); };
   for (int y = 0; y < aBitmap.Height(); ++y) {

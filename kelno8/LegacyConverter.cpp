@@ -29,33 +29,36 @@ struct TUpgradeStep {
 };
 
 const TUpgradeStep kUpgradeSteps[] = {
-  {kImages, 480, false, 480, "ALTER TABLE Images ADD Rotation Word DEFAULT 0 , ADD Link BLOB(0 , 1) USER MAJOR VERSION 480"},
-  {kImages, 500, false, 500,
-   "ALTER TABLE Images ADD TNCropLeft Word DEFAULT 0 , ADD TNCropTop Word DEFAULT 0 , ADD TNCropRight Word DEFAULT 0 , "
-   "ADD TNCropBottom Word DEFAULT 0 USER MAJOR VERSION 500;"},
-  {kImages, 580, false, 580,
-   "ALTER TABLE Images ADD ImageCropLeft Word DEFAULT 0 , ADD ImageCropTop Word DEFAULT 0 , ADD ImageCropRight Word "
-   "DEFAULT 0 , ADD ImageCropBottom Word DEFAULT 0 USER MAJOR VERSION 580;"},
-  {kImages, 610, false, 610, "ALTER TABLE Images ADD MoviePosterFrameTime float DEFAULT \"-1\" USER MAJOR VERSION 610;"},
-  {kImages, 700, false, 700, "ALTER TABLE Images ADD ImageModified TIMESTAMP USER MAJOR VERSION 700;"},
-  {kImages, 700, true, 701, "ALTER TABLE Images REDEFINE SortingOrder INTEGER DEFAULT 0 USER MAJOR VERSION 701;"},
-  {kImages, 810, false, 810,
-   "ALTER TABLE Images DROP TNWidth , DROP TNHeight , DROP Width , DROP Height , DROP TNImage , DROP Modified , DROP "
-   "ImageModified , DROP CacheAccessed  USER MAJOR VERSION 810;"},
-  {kFolders, 480, false, 480,
-   "ALTER TABLE Folders ADD FolderTitle BLOB(0 , 1) , ADD SortReversed BOOLEAN DEFAULT FALSE USER MAJOR VERSION 480"},
-  {kFolders, 530, false, 530,
-   "ALTER TABLE Folders ADD Selected BOOLEAN DEFAULT TRUE , ADD DefaultImageFileName CHARACTER(250) , ADD "
-   "DefaultImageFolder CHARACTER(250) USER MAJOR VERSION 530"},
-  {kFolders, 570, false, 570,
-   "ALTER TABLE Folders ADD StyleFileName CHARACTER(250) , ADD StyleFolder CHARACTER(250) USER MAJOR VERSION 570"},
-  {kFolders, 580, false, 580,
-   "ALTER TABLE Folders ADD FoldersSortType INTEGER , ADD FoldersSortReversed BOOLEAN DEFAULT FALSE , ADD SortIndex "
-   "INTEGER USER MAJOR VERSION 580"},
-  {kFolders, 580, true, 581,
-   "ALTER TABLE Folders REDEFINE FoldersSortType INTEGER DEFAULT 1 , REDEFINE SortType INTEGER DEFAULT 1 USER MAJOR "
-   "VERSION 581"},
-  {kFolders, 620, false, 620, "ALTER TABLE Folders ADD SortField CHARACTER(50) USER MAJOR VERSION 620"},
+    {kImages, 480, false, 480,
+     "ALTER TABLE Images ADD Rotation Word DEFAULT 0 , ADD Link BLOB(0 , 1) USER MAJOR VERSION 480"},
+    {kImages, 500, false, 500,
+     "ALTER TABLE Images ADD TNCropLeft Word DEFAULT 0 , ADD TNCropTop Word DEFAULT 0 , ADD TNCropRight Word DEFAULT 0 "
+     ", "
+     "ADD TNCropBottom Word DEFAULT 0 USER MAJOR VERSION 500;"},
+    {kImages, 580, false, 580,
+     "ALTER TABLE Images ADD ImageCropLeft Word DEFAULT 0 , ADD ImageCropTop Word DEFAULT 0 , ADD ImageCropRight Word "
+     "DEFAULT 0 , ADD ImageCropBottom Word DEFAULT 0 USER MAJOR VERSION 580;"},
+    {kImages, 610, false, 610,
+     "ALTER TABLE Images ADD MoviePosterFrameTime float DEFAULT \"-1\" USER MAJOR VERSION 610;"},
+    {kImages, 700, false, 700, "ALTER TABLE Images ADD ImageModified TIMESTAMP USER MAJOR VERSION 700;"},
+    {kImages, 700, true, 701, "ALTER TABLE Images REDEFINE SortingOrder INTEGER DEFAULT 0 USER MAJOR VERSION 701;"},
+    {kImages, 810, false, 810,
+     "ALTER TABLE Images DROP TNWidth , DROP TNHeight , DROP Width , DROP Height , DROP TNImage , DROP Modified , DROP "
+     "ImageModified , DROP CacheAccessed  USER MAJOR VERSION 810;"},
+    {kFolders, 480, false, 480,
+     "ALTER TABLE Folders ADD FolderTitle BLOB(0 , 1) , ADD SortReversed BOOLEAN DEFAULT FALSE USER MAJOR VERSION 480"},
+    {kFolders, 530, false, 530,
+     "ALTER TABLE Folders ADD Selected BOOLEAN DEFAULT TRUE , ADD DefaultImageFileName CHARACTER(250) , ADD "
+     "DefaultImageFolder CHARACTER(250) USER MAJOR VERSION 530"},
+    {kFolders, 570, false, 570,
+     "ALTER TABLE Folders ADD StyleFileName CHARACTER(250) , ADD StyleFolder CHARACTER(250) USER MAJOR VERSION 570"},
+    {kFolders, 580, false, 580,
+     "ALTER TABLE Folders ADD FoldersSortType INTEGER , ADD FoldersSortReversed BOOLEAN DEFAULT FALSE , ADD SortIndex "
+     "INTEGER USER MAJOR VERSION 580"},
+    {kFolders, 580, true, 581,
+     "ALTER TABLE Folders REDEFINE FoldersSortType INTEGER DEFAULT 1 , REDEFINE SortType INTEGER DEFAULT 1 USER MAJOR "
+     "VERSION 581"},
+    {kFolders, 620, false, 620, "ALTER TABLE Folders ADD SortField CHARACTER(50) USER MAJOR VERSION 620"},
 };
 
 std::string Trim(const std::string &s)
@@ -140,7 +143,8 @@ void UpgradeStructure(TLegacyDatabase &aLegacy, int32_t &aImages, int32_t &aFold
   }
   if (aFolders < 5) {
     aLegacy.AddMissingFields(kFolders, {{"FolderKey", lftString, 8}});
-    aLegacy.FillField(kFolders, "FolderKey", [](const TLegacyRow &r) { return FolderKeyFromFolder(Text(r, "Folder")); });
+    aLegacy.FillField(kFolders, "FolderKey",
+                      [](const TLegacyRow &r) { return FolderKeyFromFolder(Text(r, "Folder")); });
     aLegacy.AddIndex(kFolders, "FolderKey", "FolderKey", 5);
     aFolders = 5;
   }
@@ -162,11 +166,11 @@ void CopyImagesToFiles(TLegacyDatabase &aLegacy, TSQLiteDatabase &aDb)
     int64_t Default;
   };
   static const TIntColumn kInts[] = {
-    {"SortIndex", "SortingOrder", 9999999}, {"Rotation", "Rotation", 0},
-    {"TNCropLeft", "TNCropLeft", 0},         {"TNCropRight", "TNCropRight", 0},
-    {"TNCropTop", "TNCropTop", 0},           {"TNCropBottom", "TNCropBottom", 0},
-    {"ImageCropLeft", "ImageCropLeft", 0},   {"ImageCropRight", "ImageCropRight", 0},
-    {"ImageCropTop", "ImageCropTop", 0},     {"ImageCropBottom", "ImageCropBottom", 0},
+      {"SortIndex", "SortingOrder", 9999999}, {"Rotation", "Rotation", 0},
+      {"TNCropLeft", "TNCropLeft", 0},        {"TNCropRight", "TNCropRight", 0},
+      {"TNCropTop", "TNCropTop", 0},          {"TNCropBottom", "TNCropBottom", 0},
+      {"ImageCropLeft", "ImageCropLeft", 0},  {"ImageCropRight", "ImageCropRight", 0},
+      {"ImageCropTop", "ImageCropTop", 0},    {"ImageCropBottom", "ImageCropBottom", 0},
   };
   aLegacy.ForEachRow(kImages, [&](const TLegacyRow &r) {
     aDb.AddParamText("FullFilename", JoinPath(Text(r, "Folder"), Text(r, "Filename")));
@@ -223,7 +227,7 @@ std::string FileKeyFromFileName(const std::string &aFileName)
   const auto lSlash = aFileName.find_last_of("/\\");
   const std::string lName = lSlash == std::string::npos ? aFileName : aFileName.substr(lSlash + 1);
   const auto lDot = lName.find('.');
-  const size_t p = lDot == std::string::npos ? 0 : lDot + 1;  // counted from 1
+  const size_t p = lDot == std::string::npos ? 0 : lDot + 1; // counted from 1
   std::string lKey;
   if (p >= 10)
     lKey = lName.substr(p - 9, 8);
@@ -248,8 +252,8 @@ bool UpgradeLegacyTables(TLegacyDatabase &aLegacy)
     UpgradeStructure(aLegacy, lImages, lFolders);
   } catch (const std::exception &e) {
     throw std::runtime_error(std::string("Internal error: Unable to upgrade DBISAM images database. The old tables "
-                                         "have been restored.\r\n") +
-                             e.what());
+                                         "have been restored.\r\n")
+                             + e.what());
   }
   return true;
 }

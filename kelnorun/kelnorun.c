@@ -7,7 +7,8 @@
 #ifdef _WIN32
 
 #include <windows.h>
-#include <shellapi.h>
+
+#include <shellapi.h> // after windows.h, which it needs
 #include <stdlib.h>
 
 int WINAPI WinMain(HINSTANCE aInstance, HINSTANCE aPrevious, LPSTR aCmdLine, int aShow)

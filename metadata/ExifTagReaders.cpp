@@ -22,9 +22,12 @@ constexpr int kMaxEntries = TExifParse::kMaxEntries;
 class TTagSearch {
 public:
   TTagSearch(const TTiffHeader &aHeader, std::function<bool(TTIFFTag &)> aVisitor, std::initializer_list<int> aFollow)
-      : fHeader(aHeader), fVisitor(std::move(aVisitor)), fFollow(aFollow) {}
+      : fHeader(aHeader), fVisitor(std::move(aVisitor)), fFollow(aFollow)
+  {
+  }
 
-  bool Search(uint64_t aOffset, int aDepth = 0) {
+  bool Search(uint64_t aOffset, int aDepth = 0)
+  {
     const TByteView tiff = fHeader.Pointer;
     if (aDepth >= kMaxDepth || !fVisited.insert(aOffset).second)
       return false;
@@ -53,7 +56,8 @@ private:
   int fEntries = 0;
 };
 
-bool FromFile(const QString &aFileName, const std::function<bool(TByteView)> &aRead) {
+bool FromFile(const QString &aFileName, const std::function<bool(TByteView)> &aRead)
+{
   try {
     QByteArray data;
     uint64_t start = 0;
@@ -63,7 +67,8 @@ bool FromFile(const QString &aFileName, const std::function<bool(TByteView)> &aR
   }
 }
 
-TTiffHeader HeaderOf(TByteView aTiff) {
+TTiffHeader HeaderOf(TByteView aTiff)
+{
   TTiffHeader header;
   header.Pointer = aTiff;
   if (!ReadTiffHeader(header))
@@ -73,7 +78,8 @@ TTiffHeader HeaderOf(TByteView aTiff) {
 
 } // namespace
 
-bool ReadEXIFTiffOfFile(const QString &aFileName, QByteArray &aData, uint64_t &aTiffStart) {
+bool ReadEXIFTiffOfFile(const QString &aFileName, QByteArray &aData, uint64_t &aTiffStart)
+{
   QFile file(aFileName);
   if (!file.open(QIODevice::ReadOnly))
     return false;
@@ -90,57 +96,71 @@ bool ReadEXIFTiffOfFile(const QString &aFileName, QByteArray &aData, uint64_t &a
   return true;
 }
 
-void SetCanonTagFinder(TCanonTagFinder aFinder) { gCanonTagFinder = aFinder; }
+void SetCanonTagFinder(TCanonTagFinder aFinder)
+{
+  gCanonTagFinder = aFinder;
+}
 
-int32_t FindExifTagNo(const QString &aTagName) {
+int32_t FindExifTagNo(const QString &aTagName)
+{
   for (int i = 0; i < ExifTagTableCount; ++i)
     if (aTagName.compare(QLatin1String(ExifTagTable[i].Desc), Qt::CaseInsensitive) == 0)
       return ExifTagTable[i].TagNo;
   return -1;
 }
 
-bool ReadEXIFGeneralTag_From_EXIFTiffSection(TByteView aTiff, int32_t aTagNo, TEXIFTag &aExifTag) {
+bool ReadEXIFGeneralTag_From_EXIFTiffSection(TByteView aTiff, int32_t aTagNo, TEXIFTag &aExifTag)
+{
   try {
     const TTiffHeader header = HeaderOf(aTiff);
-    TTagSearch search(header, [&](TTIFFTag &aTag) {
-      if (aTag.TagNo != uint32_t(aTagNo))
-        return false;
-      TGPSData gps;
-      ReadTiffTableData(aTag);
-      FormatEXIFTiffTag(aTag, gps);
-      TiffTag2ExifTag(aTag, false, aExifTag);
-      return true;
-    }, {34665, 40965});
+    TTagSearch search(header,
+                      [&](TTIFFTag &aTag) {
+                        if (aTag.TagNo != uint32_t(aTagNo))
+                          return false;
+                        TGPSData gps;
+                        ReadTiffTableData(aTag);
+                        FormatEXIFTiffTag(aTag, gps);
+                        TiffTag2ExifTag(aTag, false, aExifTag);
+                        return true;
+                      },
+                      {34665, 40965});
     return search.Search(uint32_t(header.OffsetToIFD));
   } catch (const std::exception &) {
     return false;
   }
 }
 
-bool ReadEXIFMakerTag_From_EXIFTiffSection(TByteView aTiff, const QString &aTagName, TEXIFTag &aExifTag) {
+bool ReadEXIFMakerTag_From_EXIFTiffSection(TByteView aTiff, const QString &aTagName, TEXIFTag &aExifTag)
+{
   try {
     const TTiffHeader header = HeaderOf(aTiff);
     QString make, model;
-    TTagSearch search(header, [&](TTIFFTag &aTag) {
-      if (aTag.TagNo == 271)
-        make = AsciiValueText(aTag.RawData);
-      else if (aTag.TagNo == 272)
-        model = AsciiValueText(aTag.RawData);
-      else if (aTag.TagNo == 37500 && make.left(5).compare("CANON", Qt::CaseInsensitive) == 0)
-        if (const TCanonTagFinder finder = gCanonTagFinder.load())
-          return finder(aTiff, aTag, model, aTagName, aExifTag);
-      return false;
-    }, {34665});
+    TTagSearch search(header,
+                      [&](TTIFFTag &aTag) {
+                        if (aTag.TagNo == 271)
+                          make = AsciiValueText(aTag.RawData);
+                        else if (aTag.TagNo == 272)
+                          model = AsciiValueText(aTag.RawData);
+                        else if (aTag.TagNo == 37500 && make.left(5).compare("CANON", Qt::CaseInsensitive) == 0)
+                          if (const TCanonTagFinder finder = gCanonTagFinder.load())
+                            return finder(aTiff, aTag, model, aTagName, aExifTag);
+                        return false;
+                      },
+                      {34665});
     return search.Search(uint32_t(header.OffsetToIFD));
   } catch (const std::exception &) {
     return false;
   }
 }
 
-bool ReadEXIFGeneralTagFromFile(const QString &aFullFileName, int32_t aTagNo, TEXIFTag &aEXIFTag) {
-  return FromFile(aFullFileName, [&](TByteView aTiff) { return ReadEXIFGeneralTag_From_EXIFTiffSection(aTiff, aTagNo, aEXIFTag); });
+bool ReadEXIFGeneralTagFromFile(const QString &aFullFileName, int32_t aTagNo, TEXIFTag &aEXIFTag)
+{
+  return FromFile(aFullFileName,
+                  [&](TByteView aTiff) { return ReadEXIFGeneralTag_From_EXIFTiffSection(aTiff, aTagNo, aEXIFTag); });
 }
 
-bool ReadEXIFMakerTagFromFile(const QString &aFullFileName, const QString &aTagName, TEXIFTag &aEXIFTag) {
-  return FromFile(aFullFileName, [&](TByteView aTiff) { return ReadEXIFMakerTag_From_EXIFTiffSection(aTiff, aTagName, aEXIFTag); });
+bool ReadEXIFMakerTagFromFile(const QString &aFullFileName, const QString &aTagName, TEXIFTag &aEXIFTag)
+{
+  return FromFile(aFullFileName,
+                  [&](TByteView aTiff) { return ReadEXIFMakerTag_From_EXIFTiffSection(aTiff, aTagName, aEXIFTag); });
 }

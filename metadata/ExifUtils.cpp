@@ -8,37 +8,53 @@
 #include <algorithm>
 #include <cstring>
 
-int32_t GetExifSignedByte(TByteView aBuffer, bool) { return aBuffer.U8(0).value_or(0); }
-int32_t GetExifUnsignedByte(TByteView aBuffer, bool) { return aBuffer.U8(0).value_or(0); }
+int32_t GetExifSignedByte(TByteView aBuffer, bool)
+{
+  return aBuffer.U8(0).value_or(0);
+}
+int32_t GetExifUnsignedByte(TByteView aBuffer, bool)
+{
+  return aBuffer.U8(0).value_or(0);
+}
 // The signed short is not sign-extended: callers compare against 65535.
-int32_t GetExifSignedShort(TByteView aBuffer, bool aMotorolaOrder) { return aBuffer.U16(0, aMotorolaOrder).value_or(0); }
-int32_t GetExifUnsignedShort(TByteView aBuffer, bool aMotorolaOrder) { return aBuffer.U16(0, aMotorolaOrder).value_or(0); }
-int32_t GetExifSignedLong(TByteView aBuffer, bool aMotorolaOrder) { return int32_t(aBuffer.U32(0, aMotorolaOrder).value_or(0)); }
-uint32_t GetExifUnsignedLong(TByteView aBuffer, bool aMotorolaOrder) { return aBuffer.U32(0, aMotorolaOrder).value_or(0); }
+int32_t GetExifSignedShort(TByteView aBuffer, bool aMotorolaOrder)
+{
+  return aBuffer.U16(0, aMotorolaOrder).value_or(0);
+}
+int32_t GetExifUnsignedShort(TByteView aBuffer, bool aMotorolaOrder)
+{
+  return aBuffer.U16(0, aMotorolaOrder).value_or(0);
+}
+int32_t GetExifSignedLong(TByteView aBuffer, bool aMotorolaOrder)
+{
+  return int32_t(aBuffer.U32(0, aMotorolaOrder).value_or(0));
+}
+uint32_t GetExifUnsignedLong(TByteView aBuffer, bool aMotorolaOrder)
+{
+  return aBuffer.U32(0, aMotorolaOrder).value_or(0);
+}
 
-int32_t GetEXIFDataFormatSize(int32_t aDataFormat) {
+int32_t GetEXIFDataFormatSize(int32_t aDataFormat)
+{
   static const int32_t sizes[13] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
   return aDataFormat >= 0 && aDataFormat <= 12 ? sizes[aDataFormat] : 0;
 }
 
-int64_t GetExifInteger(TByteView aPointer, TEXIFRawDataType aExifDataFormat, bool aMotorolaOrder) {
+int64_t GetExifInteger(TByteView aPointer, TEXIFRawDataType aExifDataFormat, bool aMotorolaOrder)
+{
   switch (aExifDataFormat) {
   case erdfUByte:
-  case erdfSByte:
-    return GetExifUnsignedByte(aPointer, aMotorolaOrder);
+  case erdfSByte: return GetExifUnsignedByte(aPointer, aMotorolaOrder);
   case erdfUShort:
-  case erdfSShort:
-    return GetExifUnsignedShort(aPointer, aMotorolaOrder);
-  case erdfULong:
-    return GetExifUnsignedLong(aPointer, aMotorolaOrder);
-  case erdfSLong:
-    return GetExifSignedLong(aPointer, aMotorolaOrder);
-  default:
-    throw EExifError("Internal error: Cannot get EXIF integer value. Dataformat not an integer.");
+  case erdfSShort: return GetExifUnsignedShort(aPointer, aMotorolaOrder);
+  case erdfULong: return GetExifUnsignedLong(aPointer, aMotorolaOrder);
+  case erdfSLong: return GetExifSignedLong(aPointer, aMotorolaOrder);
+  default: throw EExifError("Internal error: Cannot get EXIF integer value. Dataformat not an integer.");
   }
 }
 
-void GetExifIntegerArray(const TTIFFTag &aTag, QVector<int32_t> &aIntArray) {
+void GetExifIntegerArray(const TTIFFTag &aTag, QVector<int32_t> &aIntArray)
+{
   aIntArray.clear();
   const int32_t size = aTag.RawDataTypeSize();
   if (size == 0)
@@ -49,17 +65,20 @@ void GetExifIntegerArray(const TTIFFTag &aTag, QVector<int32_t> &aIntArray) {
     aIntArray.append(int32_t(GetExifInteger(raw.From(i * size), aTag.RawDataType, aTag.TiffHeader.MotorolaOrder)));
 }
 
-void GetExifUnsignedRational(TByteView aPByte, const TTIFFTag &aTag, uint32_t &aNumerator, uint32_t &aDenominator) {
+void GetExifUnsignedRational(TByteView aPByte, const TTIFFTag &aTag, uint32_t &aNumerator, uint32_t &aDenominator)
+{
   aNumerator = aPByte.U32(0, aTag.TiffHeader.MotorolaOrder).value_or(0);
   aDenominator = aPByte.U32(4, aTag.TiffHeader.MotorolaOrder).value_or(0);
 }
 
-void GetExifSignedRational(TByteView aPByte, const TTIFFTag &aTag, int32_t &aNumerator, int32_t &aDenominator) {
+void GetExifSignedRational(TByteView aPByte, const TTIFFTag &aTag, int32_t &aNumerator, int32_t &aDenominator)
+{
   aNumerator = int32_t(aPByte.U32(0, aTag.TiffHeader.MotorolaOrder).value_or(0));
   aDenominator = int32_t(aPByte.U32(4, aTag.TiffHeader.MotorolaOrder).value_or(0));
 }
 
-double GetExifFloat(TByteView aPointer, const TTIFFTag &aTag) {
+double GetExifFloat(TByteView aPointer, const TTIFFTag &aTag)
+{
   if (aTag.RawDataType == erdfURational) {
     uint32_t n, d;
     GetExifUnsignedRational(aPointer, aTag, n, d);
@@ -73,12 +92,14 @@ double GetExifFloat(TByteView aPointer, const TTIFFTag &aTag) {
   throw EExifError("Internal error: Cannot get EXIF float value. Dataformat not a float.");
 }
 
-bool ReadJPEGMarker(QIODevice &aJpegStream) {
+bool ReadJPEGMarker(QIODevice &aJpegStream)
+{
   char b[2];
   return aJpegStream.read(b, 2) == 2 && uint8_t(b[0]) == 0xFF && uint8_t(b[1]) == 0xD8;
 }
 
-bool ReadJPEGSectionFromStream(QIODevice &aStream, TJpegSection &aSection) {
+bool ReadJPEGSectionFromStream(QIODevice &aStream, TJpegSection &aSection)
+{
   ResetJpegSection(aSection);
   aSection.StartPosition = aStream.pos();
   char head[4];
@@ -105,7 +126,8 @@ bool ReadJPEGSectionFromStream(QIODevice &aStream, TJpegSection &aSection) {
   return have == aSection.DataSize;
 }
 
-void Get_JPEG_Sections(QIODevice &aJpegStream, std::initializer_list<TJpegSectionWanted> aWanted) {
+void Get_JPEG_Sections(QIODevice &aJpegStream, std::initializer_list<TJpegSectionWanted> aWanted)
+{
   for (const TJpegSectionWanted &w : aWanted)
     ResetJpegSection(*w.Section);
   if (!ReadJPEGMarker(aJpegStream))
@@ -124,14 +146,19 @@ void Get_JPEG_Sections(QIODevice &aJpegStream, std::initializer_list<TJpegSectio
   }
 }
 
-bool Get_JPEG_Section(QIODevice &aJpegStream, int32_t aSectionID, TJpegSection &aSection) {
+bool Get_JPEG_Section(QIODevice &aJpegStream, int32_t aSectionID, TJpegSection &aSection)
+{
   Get_JPEG_Sections(aJpegStream, {{aSectionID, &aSection}});
   return aSection.Marker == aSectionID && aSectionID != 0;
 }
 
-void ResetJpegSection(TJpegSection &aSection) { aSection = TJpegSection(); }
+void ResetJpegSection(TJpegSection &aSection)
+{
+  aSection = TJpegSection();
+}
 
-bool ReadTiffHeader(TTiffHeader &aTiffHeader) {
+bool ReadTiffHeader(TTiffHeader &aTiffHeader)
+{
   const TByteView &p = aTiffHeader.Pointer;
   if (p.IsNull())
     throw EExifError("Cannot read tiff header if pointer is nil.");
@@ -152,13 +179,15 @@ bool ReadTiffHeader(TTiffHeader &aTiffHeader) {
   return true;
 }
 
-bool ReadTiffHeader(QIODevice &aStream, TTiffHeader &aTiffHeader, QByteArray &aBuffer) {
+bool ReadTiffHeader(QIODevice &aStream, TTiffHeader &aTiffHeader, QByteArray &aBuffer)
+{
   aBuffer = aStream.read(8);
   aTiffHeader.Pointer = TByteView(aBuffer);
   return aBuffer.size() == 8 && ReadTiffHeader(aTiffHeader);
 }
 
-bool ReadTiffTag(TTIFFTag &aTiffTag, TByteView aPTiff, uint64_t aTagOffset, bool aMotorolaOrder) {
+bool ReadTiffTag(TTIFFTag &aTiffTag, TByteView aPTiff, uint64_t aTagOffset, bool aMotorolaOrder)
+{
   const auto entry = aPTiff.Sub(aTagOffset, 12);
   if (!entry)
     return false;
@@ -190,7 +219,8 @@ bool ReadTiffTag(TTIFFTag &aTiffTag, TByteView aPTiff, uint64_t aTagOffset, bool
   return true;
 }
 
-void TiffTag2ExifTag(const TTIFFTag &aTiffTag, bool aIsMakerTag, TEXIFTag &aExifTag) {
+void TiffTag2ExifTag(const TTIFFTag &aTiffTag, bool aIsMakerTag, TEXIFTag &aExifTag)
+{
   aExifTag = TEXIFTag();
   aExifTag.IsMakerTag = aIsMakerTag;
   aExifTag.Name = aTiffTag.Name;
@@ -201,24 +231,31 @@ void TiffTag2ExifTag(const TTIFFTag &aTiffTag, bool aIsMakerTag, TEXIFTag &aExif
   aExifTag.ValueFloat = aTiffTag.ValueFloat;
 }
 
-bool IsValidJPEGFile(const QString &aFullFileName) {
+bool IsValidJPEGFile(const QString &aFullFileName)
+{
   const QFileInfo info(aFullFileName);
   const QString ext = info.suffix().toLower();
   return info.exists() && (ext == "jpg" || ext == "jpeg");
 }
 
-bool IsTiffFileName(const QString &aFullFileName) {
+bool IsTiffFileName(const QString &aFullFileName)
+{
   const QString ext = QFileInfo(aFullFileName).suffix().toLower();
   return ext == "tif" || ext == "tiff";
 }
 
-bool IsValidJPEGEXIFHeader(TByteView aSection) { return aSection.StartsWith(2, "Exif\0", 5); }
+bool IsValidJPEGEXIFHeader(TByteView aSection)
+{
+  return aSection.StartsWith(2, "Exif\0", 5);
+}
 
-QString AnsiToString(const QByteArray &aBytes) {
+QString AnsiToString(const QByteArray &aBytes)
+{
   return IsValidUtf8(aBytes) ? QString::fromUtf8(aBytes) : DecodeWindows1252(aBytes);
 }
 
-QByteArray TrimBytes(const QByteArray &aBytes) {
+QByteArray TrimBytes(const QByteArray &aBytes)
+{
   qsizetype b = 0, e = aBytes.size();
   while (b < e && uint8_t(aBytes[b]) <= 32)
     ++b;
@@ -227,7 +264,8 @@ QByteArray TrimBytes(const QByteArray &aBytes) {
   return aBytes.mid(b, e - b);
 }
 
-void TTIFFTag::Clear() {
+void TTIFFTag::Clear()
+{
   // Field by field: the strings keep no allocation, the header and kind stay.
   ComponentCount = DataByteCount = DataOffset = 0;
   FormatFunction = nullptr;
@@ -245,16 +283,21 @@ void TTIFFTag::Clear() {
   ValueUDenominator = ValueUNumerator = 0;
 }
 
-int32_t TTIFFTag::RawDataTypeInteger() const {
+int32_t TTIFFTag::RawDataTypeInteger() const
+{
   if (RawDataType == erdfUnassigned)
     throw EExifError("Unable to get raw data type integer. Illegal raw data type.");
   return RawDataType;
 }
 
-void TTIFFTag::SetRawDataTypeInteger(int32_t aValue) {
+void TTIFFTag::SetRawDataTypeInteger(int32_t aValue)
+{
   if (aValue < 1 || aValue > 12)
     throw EExifError("Unknown tiff field type. Value = " + std::to_string(aValue));
   RawDataType = TEXIFRawDataType(aValue);
 }
 
-int32_t TTIFFTag::RawDataTypeSize() const { return GetEXIFDataFormatSize(RawDataType); }
+int32_t TTIFFTag::RawDataTypeSize() const
+{
+  return GetEXIFDataFormatSize(RawDataType);
+}

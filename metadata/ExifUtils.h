@@ -39,8 +39,14 @@ struct TJpegSectionWanted {
   TJpegSection *Section;
 };
 void Get_JPEG_Sections(QIODevice &aJpegStream, std::initializer_list<TJpegSectionWanted> aWanted);
-inline bool Get_EXIF_Section(QIODevice &aStream, TJpegSection &aSection) { return Get_JPEG_Section(aStream, 225, aSection); }
-inline bool Get_IPTC_Section(QIODevice &aStream, TJpegSection &aSection) { return Get_JPEG_Section(aStream, 237, aSection); }
+inline bool Get_EXIF_Section(QIODevice &aStream, TJpegSection &aSection)
+{
+  return Get_JPEG_Section(aStream, 225, aSection);
+}
+inline bool Get_IPTC_Section(QIODevice &aStream, TJpegSection &aSection)
+{
+  return Get_JPEG_Section(aStream, 237, aSection);
+}
 void ResetJpegSection(TJpegSection &aSection);
 // Calls aVisit with each of the first aMaxSections segments until it returns
 // false, SOS or EOI comes, or a segment is cut short by the end of the data

@@ -10,7 +10,8 @@
 namespace {
 
 // Two bytes in the given order; nothing at the end of the stream.
-std::optional<uint16_t> ReadU16(QIODevice &aStream, bool aMotorola) {
+std::optional<uint16_t> ReadU16(QIODevice &aStream, bool aMotorola)
+{
   char b[2];
   if (aStream.read(b, 2) != 2)
     return std::nullopt;
@@ -19,7 +20,8 @@ std::optional<uint16_t> ReadU16(QIODevice &aStream, bool aMotorola) {
 
 } // namespace
 
-bool FindJPEGEXIFSection(QIODevice &aStream) {
+bool FindJPEGEXIFSection(QIODevice &aStream)
+{
   if (!ReadJPEGMarker(aStream))
     return false;
   for (int i = 0; i < 4; ++i) {
@@ -44,7 +46,8 @@ bool FindJPEGEXIFSection(QIODevice &aStream) {
   return false;
 }
 
-bool SeekEXIFTagStartInStream(QIODevice &aStream, int32_t aTagNo, TTiffHeader &aTiffHeader) {
+bool SeekEXIFTagStartInStream(QIODevice &aStream, int32_t aTagNo, TTiffHeader &aTiffHeader)
+{
   if (!aStream.seek(0) || !FindJPEGEXIFSection(aStream))
     return false;
   // Every entry must lie inside the APP1 segment: an offset that points into
@@ -80,11 +83,13 @@ bool SeekEXIFTagStartInStream(QIODevice &aStream, int32_t aTagNo, TTiffHeader &a
   return false;
 }
 
-bool SeekEXIFTagDataInStream(QIODevice &aStream, int32_t aTagNo, TTiffHeader &aTiffHeader) {
+bool SeekEXIFTagDataInStream(QIODevice &aStream, int32_t aTagNo, TTiffHeader &aTiffHeader)
+{
   return SeekEXIFTagStartInStream(aStream, aTagNo, aTiffHeader) && aStream.seek(aStream.pos() + 8);
 }
 
-bool ContainsEXIFTag(const QString &aFullFileName, int32_t aTagNo) {
+bool ContainsEXIFTag(const QString &aFullFileName, int32_t aTagNo)
+{
   if (!IsValidJPEGFile(aFullFileName))
     return false;
   try {
@@ -96,8 +101,8 @@ bool ContainsEXIFTag(const QString &aFullFileName, int32_t aTagNo) {
   }
 }
 
-bool WalkJPEGSections(QIODevice &aJpegStream, int aMaxSections,
-                      const std::function<bool(const TJpegSection &)> &aVisit) {
+bool WalkJPEGSections(QIODevice &aJpegStream, int aMaxSections, const std::function<bool(const TJpegSection &)> &aVisit)
+{
   if (!ReadJPEGMarker(aJpegStream))
     return false;
   TJpegSection section;
@@ -112,13 +117,15 @@ bool WalkJPEGSections(QIODevice &aJpegStream, int aMaxSections,
   return true;
 }
 
-QByteArray StreamToString(QIODevice &aStream) {
+QByteArray StreamToString(QIODevice &aStream)
+{
   if (!aStream.seek(0))
     return QByteArray();
   return aStream.readAll();
 }
 
-void StringToStream(const QByteArray &aString, QIODevice &aStream) {
+void StringToStream(const QByteArray &aString, QIODevice &aStream)
+{
   if (auto *buffer = qobject_cast<QBuffer *>(&aStream))
     buffer->buffer().clear();
   else if (auto *file = qobject_cast<QFileDevice *>(&aStream))
@@ -127,7 +134,8 @@ void StringToStream(const QByteArray &aString, QIODevice &aStream) {
   aStream.write(aString);
 }
 
-static void WriteBytes(QByteArray &aBuffer, uint32_t aValue, int aSize, int32_t aPosition, bool aMotorolaOrder) {
+static void WriteBytes(QByteArray &aBuffer, uint32_t aValue, int aSize, int32_t aPosition, bool aMotorolaOrder)
+{
   const qsizetype at = qsizetype(aPosition) - 1;
   if (at < 0)
     return;
@@ -139,15 +147,18 @@ static void WriteBytes(QByteArray &aBuffer, uint32_t aValue, int aSize, int32_t 
   }
 }
 
-void WriteInt16(QByteArray &aBuffer, int32_t aInt, int32_t aPosition, bool aMotorolaOrder) {
+void WriteInt16(QByteArray &aBuffer, int32_t aInt, int32_t aPosition, bool aMotorolaOrder)
+{
   WriteBytes(aBuffer, uint32_t(aInt), 2, aPosition, aMotorolaOrder);
 }
 
-void WriteInt32(QByteArray &aBuffer, int32_t aInteger, int32_t aPosition, bool aMotorolaOrder) {
+void WriteInt32(QByteArray &aBuffer, int32_t aInteger, int32_t aPosition, bool aMotorolaOrder)
+{
   WriteBytes(aBuffer, uint32_t(aInteger), 4, aPosition, aMotorolaOrder);
 }
 
-QByteArray FourByteAlign(const QByteArray &aString) {
+QByteArray FourByteAlign(const QByteArray &aString)
+{
   const qsizetype rest = aString.size() % 4;
   return rest == 0 ? aString : aString + QByteArray(4 - rest, '\0');
 }

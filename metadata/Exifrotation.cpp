@@ -20,7 +20,8 @@ struct TOrientationEntry {
   uint16_t Value = 0;
 };
 
-std::optional<TOrientationEntry> FindOrientation(QIODevice &aStream) {
+std::optional<TOrientationEntry> FindOrientation(QIODevice &aStream)
+{
   TTiffHeader header;
   if (!SeekEXIFTagStartInStream(aStream, kOrientationTag, header))
     return std::nullopt;
@@ -37,7 +38,8 @@ std::optional<TOrientationEntry> FindOrientation(QIODevice &aStream) {
   return r;
 }
 
-std::optional<TOrientationEntry> FindOrientationInFile(const QString &aFullFileName) {
+std::optional<TOrientationEntry> FindOrientationInFile(const QString &aFullFileName)
+{
   if (!IsValidJPEGFile(aFullFileName))
     return std::nullopt;
   try {
@@ -50,57 +52,64 @@ std::optional<TOrientationEntry> FindOrientationInFile(const QString &aFullFileN
   }
 }
 
-int32_t Correction(int32_t aRotation) { return ((360 - aRotation) * 100) % 36000; }
+int32_t Correction(int32_t aRotation)
+{
+  return ((360 - aRotation) * 100) % 36000;
+}
 
 } // namespace
 
-uint16_t RotationToEXIFOrientation(int32_t aRotation) {
+uint16_t RotationToEXIFOrientation(int32_t aRotation)
+{
   switch (aRotation) {
-  case 90:
-    return 8;
-  case 180:
-    return 3;
-  case 270:
-    return 6;
-  default:
-    return 1;
+  case 90: return 8;
+  case 180: return 3;
+  case 270: return 6;
+  default: return 1;
   }
 }
 
-int32_t EXIFOrientationToRotation(int32_t aOrientation) {
+int32_t EXIFOrientationToRotation(int32_t aOrientation)
+{
   switch (aOrientation) {
-  case 3:
-    return 180;
-  case 6:
-    return 270;
-  case 8:
-    return 90;
-  default:
-    return 0;
+  case 3: return 180;
+  case 6: return 270;
+  case 8: return 90;
+  default: return 0;
   }
 }
 
-bool ContainsEXIFOrientationTag(const QString &aFullFileName) { return ContainsEXIFTag(aFullFileName, kOrientationTag); }
+bool ContainsEXIFOrientationTag(const QString &aFullFileName)
+{
+  return ContainsEXIFTag(aFullFileName, kOrientationTag);
+}
 
-int32_t GetEXIFRotation(const QString &aFullFileName) {
+int32_t GetEXIFRotation(const QString &aFullFileName)
+{
   const auto entry = FindOrientationInFile(aFullFileName);
   return entry ? EXIFOrientationToRotation(entry->Value) : 0;
 }
 
-int32_t GetEXIFCorrectionRotation(const QString &aFullFileName) { return Correction(GetEXIFRotation(aFullFileName)); }
+int32_t GetEXIFCorrectionRotation(const QString &aFullFileName)
+{
+  return Correction(GetEXIFRotation(aFullFileName));
+}
 
-int32_t GetEXIFCorrectionRotationConfirmed(const QString &aFullFileName, bool aConfirmed) {
+int32_t GetEXIFCorrectionRotationConfirmed(const QString &aFullFileName, bool aConfirmed)
+{
   return aConfirmed ? GetEXIFCorrectionRotation(aFullFileName) : 0;
 }
 
-bool GetEXIFOrientationCorrection(const QString &aFullFileName, int32_t &aRotation) {
+bool GetEXIFOrientationCorrection(const QString &aFullFileName, int32_t &aRotation)
+{
   const auto entry = FindOrientationInFile(aFullFileName);
   if (entry)
     aRotation = Correction(EXIFOrientationToRotation(entry->Value));
   return entry.has_value();
 }
 
-bool GetEXIFOrientationCorrectionFromTiff(TByteView aTiff, int32_t &aRotation) {
+bool GetEXIFOrientationCorrectionFromTiff(TByteView aTiff, int32_t &aRotation)
+{
   TEXIFTag tag;
   if (!ReadEXIFGeneralTag_From_EXIFTiffSection(aTiff, kOrientationTag, tag))
     return false;
@@ -108,7 +117,8 @@ bool GetEXIFOrientationCorrectionFromTiff(TByteView aTiff, int32_t &aRotation) {
   return true;
 }
 
-int32_t GetEXIFRotationFromStream(const QByteArray &aStream) {
+int32_t GetEXIFRotationFromStream(const QByteArray &aStream)
+{
   try {
     QBuffer buffer;
     buffer.setData(aStream);
@@ -120,7 +130,8 @@ int32_t GetEXIFRotationFromStream(const QByteArray &aStream) {
   }
 }
 
-bool WriteEXIFRotationToStream(QByteArray &aStream, int32_t aRotation) {
+bool WriteEXIFRotationToStream(QByteArray &aStream, int32_t aRotation)
+{
   try {
     std::optional<TOrientationEntry> entry;
     {
@@ -139,7 +150,8 @@ bool WriteEXIFRotationToStream(QByteArray &aStream, int32_t aRotation) {
   }
 }
 
-bool SetEXIFRotation(const QString &aFullFileName, int32_t aRotation, bool aUpdateFileModifiedTime) {
+bool SetEXIFRotation(const QString &aFullFileName, int32_t aRotation, bool aUpdateFileModifiedTime)
+{
   if (!IsValidJPEGFile(aFullFileName) || IsReadOnlyFile(aFullFileName))
     return false;
   try {

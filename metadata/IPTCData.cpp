@@ -13,11 +13,15 @@ namespace {
 // IIM's standard length field holds 15 bits.
 constexpr qsizetype kMaxValue = 32767;
 
-bool FitsWindows1252(const QString &aText) { return DecodeWindows1252(EncodeWindows1252(aText)) == aText; }
+bool FitsWindows1252(const QString &aText)
+{
+  return DecodeWindows1252(EncodeWindows1252(aText)) == aText;
+}
 
 } // namespace
 
-void TIPTCData::LoadFromIIM(const QByteArray &aBlock) {
+void TIPTCData::LoadFromIIM(const QByteArray &aBlock)
+{
   Clear();
   const QList<TIIMDataset> datasets = ReadIIMDatasets(TByteView(aBlock), true);
   UTF8Encoded = IIMDeclaresUtf8(datasets);
@@ -34,16 +38,21 @@ void TIPTCData::LoadFromIIM(const QByteArray &aBlock) {
   }
 }
 
-void TIPTCData::LoadFromJpegData(const QByteArray &aJpeg) {
+void TIPTCData::LoadFromJpegData(const QByteArray &aJpeg)
+{
   LoadFromIIM(FindIPTCResourceData(JpegPhotoshopResources(aJpeg)));
 }
 
-void TIPTCData::LoadFromGraphic(const QString &aFileName) { LoadFromJpegData(ReadWholeFile(aFileName)); }
+void TIPTCData::LoadFromGraphic(const QString &aFileName)
+{
+  LoadFromJpegData(ReadWholeFile(aFileName));
+}
 
-QByteArray TIPTCData::CreateIIMBlock() const {
+QByteArray TIPTCData::CreateIIMBlock() const
+{
   const bool utf8 = UTF8Encoded || !std::all_of(Section2.begin(), Section2.end(), [](const TIPTCDataSet &d) {
-    return FitsWindows1252(d.Text);
-  });
+                      return FitsWindows1252(d.Text);
+                    });
   QByteArray record2;
   for (const TIPTCDataSet &d : Section2) {
     if (d.Number == 0 || d.Text.isEmpty())
@@ -62,12 +71,14 @@ QByteArray TIPTCData::CreateIIMBlock() const {
   return before + record2 + after;
 }
 
-void TIPTCData::SaveToJpegData(QByteArray &aJpeg) const {
+void TIPTCData::SaveToJpegData(QByteArray &aJpeg) const
+{
   const QByteArray resources = ReplaceIPTCResource(JpegPhotoshopResources(aJpeg), IPTC8BIMResource(CreateIIMBlock()));
   PutJpegAPP13Segment(aJpeg, resources.isEmpty() ? QByteArray() : JpegAPP13Segment(resources));
 }
 
-void TIPTCData::SaveToGraphic(const QString &aFileName, bool aUpdateFileModifiedTime) const {
+void TIPTCData::SaveToGraphic(const QString &aFileName, bool aUpdateFileModifiedTime) const
+{
   const QByteArray original = ReadWholeFile(aFileName);
   if (!original.startsWith("\xFF\xD8"))
     throw EExifError(("Unable to save IPTC data. File \"" + aFileName + "\" is not a Jpeg file.").toStdString());
@@ -77,19 +88,22 @@ void TIPTCData::SaveToGraphic(const QString &aFileName, bool aUpdateFileModified
     SaveFileSafely(aFileName, edited, aUpdateFileModifiedTime);
 }
 
-int TIPTCData::Find(int aNumber, int aFrom) const {
+int TIPTCData::Find(int aNumber, int aFrom) const
+{
   for (int i = std::max(aFrom, 0); i < Section2.size(); ++i)
     if (Section2[i].Number == aNumber)
       return i;
   return -1;
 }
 
-QString TIPTCData::GetString(int aNumber) const {
+QString TIPTCData::GetString(int aNumber) const
+{
   const int i = Find(aNumber);
   return i < 0 ? QString() : Section2[i].Text;
 }
 
-void TIPTCData::SetString(int aNumber, const QString &aText) {
+void TIPTCData::SetString(int aNumber, const QString &aText)
+{
   const int i = Find(aNumber);
   if (aText.isEmpty())
     Remove(aNumber);
@@ -99,7 +113,8 @@ void TIPTCData::SetString(int aNumber, const QString &aText) {
     Section2[i].Text = aText;
 }
 
-QStringList TIPTCData::GetRepeatable(int aNumber) const {
+QStringList TIPTCData::GetRepeatable(int aNumber) const
+{
   QStringList list;
   for (const TIPTCDataSet &d : Section2)
     if (d.Number == aNumber)
@@ -107,7 +122,8 @@ QStringList TIPTCData::GetRepeatable(int aNumber) const {
   return list;
 }
 
-void TIPTCData::SetRepeatable(int aNumber, const QStringList &aEntries) {
+void TIPTCData::SetRepeatable(int aNumber, const QStringList &aEntries)
+{
   const int at = Find(aNumber);
   Remove(aNumber);
   qsizetype insert = at < 0 ? Section2.size() : at;
@@ -115,17 +131,20 @@ void TIPTCData::SetRepeatable(int aNumber, const QStringList &aEntries) {
     Section2.insert(insert++, TIPTCDataSet{2, uint8_t(aNumber), e, QByteArray()});
 }
 
-void TIPTCData::Add(int aNumber, const QString &aText) {
+void TIPTCData::Add(int aNumber, const QString &aText)
+{
   Section2.append(TIPTCDataSet{2, uint8_t(aNumber), aText, QByteArray()});
 }
 
-void TIPTCData::Remove(int aNumber) {
+void TIPTCData::Remove(int aNumber)
+{
   Section2.removeIf([aNumber](const TIPTCDataSet &d) { return d.Number == aNumber; });
 }
 
-void TIPTCData::SetDateTimeCreated(double aValue, bool aAheadOfUTC, int aHours, int aMinutes) {
+void TIPTCData::SetDateTimeCreated(double aValue, bool aAheadOfUTC, int aHours, int aMinutes)
+{
   const QDateTime when = DoubleToDateTime(aValue);
   SetString(55, when.date().toString("yyyyMMdd"));
-  SetString(60, when.time().toString("HHmmss") + (aAheadOfUTC ? "+" : "-") +
-                    QString("%1%2").arg(aHours, 2, 10, QChar('0')).arg(aMinutes, 2, 10, QChar('0')));
+  SetString(60, when.time().toString("HHmmss") + (aAheadOfUTC ? "+" : "-")
+                    + QString("%1%2").arg(aHours, 2, 10, QChar('0')).arg(aMinutes, 2, 10, QChar('0')));
 }

@@ -11,13 +11,17 @@
 struct TIPTCDataSet {
   uint8_t Record = 2;
   uint8_t Number = 0;
-  QString Text;    // record 2
-  QByteArray Raw;  // other records
+  QString Text;   // record 2
+  QByteArray Raw; // other records
 };
 
 class TIPTCData {
 public:
-  void Clear() { Section2.clear(); fOtherRecords.clear(); }
+  void Clear()
+  {
+    Section2.clear();
+    fOtherRecords.clear();
+  }
   void Assign(const TIPTCData &aSource) { *this = aSource; }
   // Reads the IPTC of a JPEG file; a file without any gives empty data.
   // Throws EExifError when the file cannot be read or its resources are

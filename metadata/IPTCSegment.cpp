@@ -11,14 +11,16 @@ constexpr int kMaxBlock = 65000;
 const char kPhotoshop[] = "Photoshop 3.0";
 const char kDamaged[] = "Unable to save IPTC data. The Photoshop resources of the file are damaged.";
 
-QByteArray BigEndian(uint32_t aValue, int aSize) {
+QByteArray BigEndian(uint32_t aValue, int aSize)
+{
   QByteArray r(aSize, '\0');
   for (int i = 0; i < aSize; ++i)
     r[i] = char((aValue >> (8 * (aSize - 1 - i))) & 0xFF);
   return r;
 }
 
-bool IsPhotoshopSection(const TJpegSection &aSection) {
+bool IsPhotoshopSection(const TJpegSection &aSection)
+{
   return aSection.Marker == 237 && TByteView(aSection.Data).StartsWith(2, kPhotoshop, sizeof kPhotoshop);
 }
 
@@ -30,7 +32,8 @@ struct TResource {
 
 // The resources in order; throws when one runs past the end. Zero bytes
 // after the last resource are padding.
-QList<TResource> WalkResources(const QByteArray &aResources) {
+QList<TResource> WalkResources(const QByteArray &aResources)
+{
   const TByteView v(aResources);
   QList<TResource> list;
   uint64_t p = 0;
@@ -52,8 +55,8 @@ QList<TResource> WalkResources(const QByteArray &aResources) {
       --end;
     if (!size || !v.Contains(sizeAt + 4, *size) || end > v.Size() + 1)
       throw EExifError(kDamaged);
-    list.append({qsizetype(p), qsizetype(std::min<uint64_t>(end, v.Size())), *id, qsizetype(sizeAt + 4),
-                 qsizetype(*size)});
+    list.append(
+        {qsizetype(p), qsizetype(std::min<uint64_t>(end, v.Size())), *id, qsizetype(sizeAt + 4), qsizetype(*size)});
     p = end;
   }
   return list;
@@ -61,7 +64,8 @@ QList<TResource> WalkResources(const QByteArray &aResources) {
 
 } // namespace
 
-QList<TIIMDataset> ReadIIMDatasets(TByteView aBlock, bool aExtendedLengths) {
+QList<TIIMDataset> ReadIIMDatasets(TByteView aBlock, bool aExtendedLengths)
+{
   QList<TIIMDataset> list;
   for (uint64_t p = 0; p < aBlock.Size();) {
     if (*aBlock.U8(p) != 0x1C) {
@@ -90,20 +94,26 @@ QList<TIIMDataset> ReadIIMDatasets(TByteView aBlock, bool aExtendedLengths) {
   return list;
 }
 
-bool IIMDeclaresUtf8(const QList<TIIMDataset> &aDatasets) {
+bool IIMDeclaresUtf8(const QList<TIIMDataset> &aDatasets)
+{
   for (const TIIMDataset &d : aDatasets)
     if (d.Record == 1 && d.Number == 90)
       return d.Value.startsWith("\x1B%G");
   return false;
 }
 
-QByteArray IIMDataset(uint8_t aRecord, uint8_t aDataSet, const QByteArray &aValue) {
+QByteArray IIMDataset(uint8_t aRecord, uint8_t aDataSet, const QByteArray &aValue)
+{
   return QByteArray(1, '\x1C') + char(aRecord) + char(aDataSet) + BigEndian(uint32_t(aValue.size()), 2) + aValue;
 }
 
-QByteArray IIMUtf8Declaration() { return IIMDataset(1, 90, QByteArray("\x1B%G")); }
+QByteArray IIMUtf8Declaration()
+{
+  return IIMDataset(1, 90, QByteArray("\x1B%G"));
+}
 
-QByteArray IPTC8BIMResource(const QByteArray &aBlock) {
+QByteArray IPTC8BIMResource(const QByteArray &aBlock)
+{
   if (aBlock.isEmpty())
     return QByteArray();
   const QByteArray padded = aBlock.size() % 2 ? aBlock + '\0' : aBlock;
@@ -112,21 +122,24 @@ QByteArray IPTC8BIMResource(const QByteArray &aBlock) {
   return QByteArray("8BIM\x04\x04\0\0", 8) + BigEndian(uint32_t(aBlock.size()), 4) + padded;
 }
 
-QByteArray JpegAPP13Segment(const QByteArray &a8BIMData) {
+QByteArray JpegAPP13Segment(const QByteArray &a8BIMData)
+{
   const QByteArray content = QByteArray(kPhotoshop, sizeof kPhotoshop) + a8BIMData;
   if (content.size() > kMaxBlock)
     throw EExifError("Cannot add JPEG IPTC header. Section is larger than 65000 bytes.");
   return QByteArray("\xFF\xED", 2) + BigEndian(uint32_t(content.size() + 2), 2) + content;
 }
 
-QByteArray ReplaceIPTCResource(const QByteArray &aResources, const QByteArray &aNewResource) {
+QByteArray ReplaceIPTCResource(const QByteArray &aResources, const QByteArray &aNewResource)
+{
   for (const TResource &r : WalkResources(aResources))
     if (r.Id == 0x0404)
       return aResources.left(r.Start) + aNewResource + aResources.mid(r.End);
   return aResources + aNewResource;
 }
 
-QByteArray FindIPTCResourceData(const QByteArray &aResources) {
+QByteArray FindIPTCResourceData(const QByteArray &aResources)
+{
   for (const TResource &r : WalkResources(aResources))
     if (r.Id == 0x0404)
       return aResources.mid(r.DataStart, r.DataSize);
@@ -134,7 +147,8 @@ QByteArray FindIPTCResourceData(const QByteArray &aResources) {
 }
 
 bool Read_JFIF_EXIF_IPTC_Sections(QIODevice &aJpegStream, TJpegSection &aJFIFSection, TJpegSection &aEXIFSection,
-                                  TJpegSection &aIPTCSection) {
+                                  TJpegSection &aIPTCSection)
+{
   ResetJpegSection(aJFIFSection);
   ResetJpegSection(aEXIFSection);
   ResetJpegSection(aIPTCSection);
@@ -151,7 +165,8 @@ bool Read_JFIF_EXIF_IPTC_Sections(QIODevice &aJpegStream, TJpegSection &aJFIFSec
   });
 }
 
-QByteArray JpegPhotoshopResources(const QByteArray &aJpeg) {
+QByteArray JpegPhotoshopResources(const QByteArray &aJpeg)
+{
   QBuffer buffer;
   buffer.setData(aJpeg);
   buffer.open(QIODevice::ReadOnly);
@@ -160,7 +175,8 @@ QByteArray JpegPhotoshopResources(const QByteArray &aJpeg) {
   return iptc.Marker ? iptc.Data.mid(2 + qsizetype(sizeof kPhotoshop)) : QByteArray();
 }
 
-void PutJpegAPP13Segment(QByteArray &aJpeg, const QByteArray &aSegment) {
+void PutJpegAPP13Segment(QByteArray &aJpeg, const QByteArray &aSegment)
+{
   TJpegSection jfif, exif, iptc;
   {
     QBuffer buffer(&aJpeg);

@@ -5,7 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-bool ReadIPTCDataFromTiff(const QByteArray &aTiffData, TTiffHeader &aTiffHeader, TTIFFTag &aTiffTag) {
+bool ReadIPTCDataFromTiff(const QByteArray &aTiffData, TTiffHeader &aTiffHeader, TTIFFTag &aTiffTag)
+{
   aTiffHeader.Pointer = TByteView(aTiffData);
   if (!ReadTiffHeader(aTiffHeader))
     throw EExifError("Unable to read IPTC information. Invalid Tiff header.");
@@ -27,7 +28,8 @@ bool ReadIPTCDataFromTiff(const QByteArray &aTiffData, TTiffHeader &aTiffHeader,
   return false;
 }
 
-bool ReadIPTCDataFromTiff(QIODevice &aStream, TTiffHeader &aTiffHeader, TTIFFTag &aTiffTag) {
+bool ReadIPTCDataFromTiff(QIODevice &aStream, TTiffHeader &aTiffHeader, TTIFFTag &aTiffTag)
+{
   const QByteArray data = aStream.readAll();
   const bool found = ReadIPTCDataFromTiff(data, aTiffHeader, aTiffTag);
   aTiffTag.PData = TByteView(); // the data die here
@@ -36,7 +38,8 @@ bool ReadIPTCDataFromTiff(QIODevice &aStream, TTiffHeader &aTiffHeader, TTIFFTag
   return found;
 }
 
-bool ReadIPTCFromFile(const QString &aFullFileName, TIPTC &aIPTC) {
+bool ReadIPTCFromFile(const QString &aFullFileName, TIPTC &aIPTC)
+{
   try {
     QFile file(aFullFileName);
     const QString ext = QFileInfo(aFullFileName).suffix().toLower();
@@ -62,7 +65,8 @@ bool ReadIPTCFromFile(const QString &aFullFileName, TIPTC &aIPTC) {
   }
 }
 
-bool ReadIPTCTagFromFile(const QString &aFullFileName, const QString &aIPTCTagName, TIPTCTag &aIPTCTag) {
+bool ReadIPTCTagFromFile(const QString &aFullFileName, const QString &aIPTCTagName, TIPTCTag &aIPTCTag)
+{
   TIPTC iptc;
   return ReadIPTCFromFile(aFullFileName, iptc) && iptc.TagByName(aIPTCTagName, aIPTCTag);
 }

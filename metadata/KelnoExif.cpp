@@ -22,26 +22,60 @@ struct TRotateQuestion {
 };
 TRotateQuestion gRotate;
 
-const char *const kEXIFGeneralFieldNames[] = {
-    "ImageDescription", "Make", "Model", "Orientation", "DateTime", "YCbCrPositioning", "ExposureTime", "FNumber",
-    "ExposureProgram", "ISOSpeedRatings", "DateTimeOriginal", "DateTimeDigitized", "ShutterspeedValue",
-    "ApertureValue", "BrightnessValue", "ExposureBiasValue", "MaxApertureValue", "SubjectDistance", "MeteringMode",
-    "LightSource", "Flash", "FocalLength", "UserComment", "ColorSpace", "ExifImageWidth", "ExifImageLength",
-    "SensingMethod", "FileSource", "SceneType", "CustomRendered", "ExposureMode", "WhiteBalance",
-    "FocalLength(35mm)", "SceneCaptureType", "GainControl", "Contrast", "Saturation", "Sharpness"};
+const char *const kEXIFGeneralFieldNames[] = {"ImageDescription",
+                                              "Make",
+                                              "Model",
+                                              "Orientation",
+                                              "DateTime",
+                                              "YCbCrPositioning",
+                                              "ExposureTime",
+                                              "FNumber",
+                                              "ExposureProgram",
+                                              "ISOSpeedRatings",
+                                              "DateTimeOriginal",
+                                              "DateTimeDigitized",
+                                              "ShutterspeedValue",
+                                              "ApertureValue",
+                                              "BrightnessValue",
+                                              "ExposureBiasValue",
+                                              "MaxApertureValue",
+                                              "SubjectDistance",
+                                              "MeteringMode",
+                                              "LightSource",
+                                              "Flash",
+                                              "FocalLength",
+                                              "UserComment",
+                                              "ColorSpace",
+                                              "ExifImageWidth",
+                                              "ExifImageLength",
+                                              "SensingMethod",
+                                              "FileSource",
+                                              "SceneType",
+                                              "CustomRendered",
+                                              "ExposureMode",
+                                              "WhiteBalance",
+                                              "FocalLength(35mm)",
+                                              "SceneCaptureType",
+                                              "GainControl",
+                                              "Contrast",
+                                              "Saturation",
+                                              "Sharpness"};
 
-QString Cell(const QString &aText) {
+QString Cell(const QString &aText)
+{
   if (uTitleStyle.isEmpty())
     return aText;
   return "<span class=\"" + uTitleStyle.toHtmlEscaped() + "\">" + aText + "</span>";
 }
 
 // The table around rows: HTML style only.
-QString Table(const QString &aRows, bool aHTMLStyle) {
+QString Table(const QString &aRows, bool aHTMLStyle)
+{
   return (aHTMLStyle ? "<table>" + aRows + "</table>" : aRows).trimmed();
 }
 
-QString ExceptionClassName(const std::exception &e) {
+QString ExceptionClassName(const std::exception &e)
+{
   int status = 0;
   std::unique_ptr<char, void (*)(void *)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
                                                std::free);
@@ -50,7 +84,8 @@ QString ExceptionClassName(const std::exception &e) {
 
 } // namespace
 
-QString AddRow(const QString &Col1, const QString &Col2, bool aHTMLStyle) {
+QString AddRow(const QString &Col1, const QString &Col2, bool aHTMLStyle)
+{
   const bool has1 = !Col1.trimmed().isEmpty(), has2 = !Col2.trimmed().isEmpty();
   if (!aHTMLStyle)
     return has1 && has2 ? Col1 + ": " + Col2 + "\r\n" : QString();
@@ -59,7 +94,8 @@ QString AddRow(const QString &Col1, const QString &Col2, bool aHTMLStyle) {
   return "<tr valign=\"top\"><td>" + Cell(first) + "</td><td>" + Cell(second) + "</td></tr>\r\n";
 }
 
-QString CreateHTMLEXIFTable(const TExifInfo *aExifImageInfo, bool aHTMLStyle) {
+QString CreateHTMLEXIFTable(const TExifInfo *aExifImageInfo, bool aHTMLStyle)
+{
   if (!aExifImageInfo)
     InternalError("aExifImageInfo not assigned in CreateHTMLEXIFTable()");
   if (aExifImageInfo->Tags.isEmpty())
@@ -78,7 +114,8 @@ QString CreateHTMLEXIFTable(const TExifInfo *aExifImageInfo, bool aHTMLStyle) {
   return Table(rows, aHTMLStyle);
 }
 
-QString CreateSummaryHTMLEXIFTable(const TExifInfo *aExifImageInfo, bool aHTMLStyle) {
+QString CreateSummaryHTMLEXIFTable(const TExifInfo *aExifImageInfo, bool aHTMLStyle)
+{
   if (!aExifImageInfo || aExifImageInfo->Tags.isEmpty())
     return QString();
   QString rows;
@@ -87,7 +124,8 @@ QString CreateSummaryHTMLEXIFTable(const TExifInfo *aExifImageInfo, bool aHTMLSt
   return Table(rows, aHTMLStyle);
 }
 
-QString CreateHTML_IPTC_Table(const TExifInfo *aExifImageInfo, bool aHTMLStyle) {
+QString CreateHTML_IPTC_Table(const TExifInfo *aExifImageInfo, bool aHTMLStyle)
+{
   if (!aExifImageInfo || aExifImageInfo->IPTC->Tags.isEmpty())
     return QString();
   TIPTC iptc;
@@ -111,20 +149,23 @@ QString CreateHTML_IPTC_Table(const TExifInfo *aExifImageInfo, bool aHTMLStyle) 
 }
 
 void GetEXIFHTML(const TExifInfo *aExifInfo, QString &aHTMLEXIF, QString &aSummaryHTMLEXIF, QString &aHTMLIPTC,
-                 bool aHTMLStyle, const QString &aTitleStyle) {
+                 bool aHTMLStyle, const QString &aTitleStyle)
+{
   uTitleStyle = aTitleStyle;
   aHTMLEXIF = CreateHTMLEXIFTable(aExifInfo, aHTMLStyle);
   aSummaryHTMLEXIF = CreateSummaryHTMLEXIFTable(aExifInfo, aHTMLStyle);
   aHTMLIPTC = CreateHTML_IPTC_Table(aExifInfo, aHTMLStyle);
 }
 
-void GetEXIFGeneralFieldNames(QStringList &aList) {
+void GetEXIFGeneralFieldNames(QStringList &aList)
+{
   aList.clear();
   for (const char *name : kEXIFGeneralFieldNames)
     aList.append(QString::fromLatin1(name));
 }
 
-void GetEXIFFieldNamesFromFile(const QString &aFilename, QStringList &aList) {
+void GetEXIFFieldNamesFromFile(const QString &aFilename, QStringList &aList)
+{
   aList.clear();
   if (!QFileInfo::exists(aFilename))
     return;
@@ -140,11 +181,13 @@ void GetEXIFFieldNamesFromFile(const QString &aFilename, QStringList &aList) {
         aList.append(tag.Name);
 }
 
-QString LoadJpegComment(const QString &aFullFileName) {
+QString LoadJpegComment(const QString &aFullFileName)
+{
   return QFileInfo::exists(aFullFileName) ? TExifInfo::LoadJpegComment(aFullFileName) : QString();
 }
 
-QString LoadJpegCommentSafe(const QString &aFullFileName, TJPEGCommentSafeOnError aReturnType) {
+QString LoadJpegCommentSafe(const QString &aFullFileName, TJPEGCommentSafeOnError aReturnType)
+{
   try {
     return LoadJpegComment(aFullFileName);
   } catch (const std::exception &e) {
@@ -154,7 +197,8 @@ QString LoadJpegCommentSafe(const QString &aFullFileName, TJPEGCommentSafeOnErro
   }
 }
 
-void SaveJpegComment(const QString &aFullFileName, const QString &aJpegComment) {
+void SaveJpegComment(const QString &aFullFileName, const QString &aJpegComment)
+{
   if (!QFileInfo::exists(aFullFileName))
     return;
   try {
@@ -162,13 +206,14 @@ void SaveJpegComment(const QString &aFullFileName, const QString &aJpegComment) 
     info.SetEditUpdateFileModifiedTime(Settings.JpegCommentUpdateFileModifiedTime);
     info.SaveJpegComment(aFullFileName, aJpegComment);
   } catch (const std::exception &e) {
-    KelnoDialog("Unable to save JPEG comment to \"" + aFullFileName + "\".\r\n\r\n" + ExceptionClassName(e) + ": " +
-                    QString::fromUtf8(e.what()),
+    KelnoDialog("Unable to save JPEG comment to \"" + aFullFileName + "\".\r\n\r\n" + ExceptionClassName(e) + ": "
+                    + QString::fromUtf8(e.what()),
                 mtError, MsgDlgButtons({mbOK}));
   }
 }
 
-bool ConfirmRotateEXIF(const QString &aFullFileName, bool &aCancelled) {
+bool ConfirmRotateEXIF(const QString &aFullFileName, bool &aCancelled)
+{
   aCancelled = false;
   if (gRotate.uRotateDialogShown)
     return gRotate.uRotateAnswerWasYes;
@@ -176,15 +221,13 @@ bool ConfirmRotateEXIF(const QString &aFullFileName, bool &aCancelled) {
   if (!Settings.EXIFRotationConfirmSave || !ContainsEXIFOrientationTag(aFullFileName))
     return true;
   gRotate.uDoNotAskRotateAgain = false;
-  const int answer = CondMessageDlg(
-      "Save image rotation info in the image's EXIF segment? This allows other applications that\r\n"
-      "support EXIF rotation to show the image in the correct orientation. The image quality\r\n"
-      "will be fully maintained.",
-      mtConfirmation, MsgDlgButtons({mbYes, mbNo, mbCancel}), gRotate.uDoNotAskRotateAgain);
+  const int answer =
+      CondMessageDlg("Save image rotation info in the image's EXIF segment? This allows other applications that\r\n"
+                     "support EXIF rotation to show the image in the correct orientation. The image quality\r\n"
+                     "will be fully maintained.",
+                     mtConfirmation, MsgDlgButtons({mbYes, mbNo, mbCancel}), gRotate.uDoNotAskRotateAgain);
   switch (answer) {
-  case mrCancel:
-    aCancelled = true;
-    return false;
+  case mrCancel: aCancelled = true; return false;
   case mrYes:
     gRotate.uRotateDialogShown = gRotate.uRotateAnswerWasYes = true;
     Settings.EXIFRotationConfirmSave = !gRotate.uDoNotAskRotateAgain;
@@ -195,9 +238,11 @@ bool ConfirmRotateEXIF(const QString &aFullFileName, bool &aCancelled) {
     if (gRotate.uDoNotAskRotateAgain)
       Settings.EXIFRotationConfirmSave = Settings.EXIFSaveOrientationOnRotate = false;
     return false;
-  default:
-    return true;
+  default: return true;
   }
 }
 
-void ResetConfirmRotateEXIF() { gRotate = TRotateQuestion(); }
+void ResetConfirmRotateEXIF()
+{
+  gRotate = TRotateQuestion();
+}

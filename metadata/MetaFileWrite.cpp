@@ -8,9 +8,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-static std::string Quoted(const QString &aFileName) { return ("\"" + aFileName + "\"").toStdString(); }
+static std::string Quoted(const QString &aFileName)
+{
+  return ("\"" + aFileName + "\"").toStdString();
+}
 
-TFileTimeKeeper::TFileTimeKeeper(const QString &aFileName) : fFileName(aFileName) {
+TFileTimeKeeper::TFileTimeKeeper(const QString &aFileName) : fFileName(aFileName)
+{
   struct stat st {};
   fValid = ::stat(QFile::encodeName(aFileName).constData(), &st) == 0;
   if (fValid) {
@@ -19,17 +23,20 @@ TFileTimeKeeper::TFileTimeKeeper(const QString &aFileName) : fFileName(aFileName
   }
 }
 
-bool TFileTimeKeeper::Restore() const {
+bool TFileTimeKeeper::Restore() const
+{
   return fValid && ::utimensat(AT_FDCWD, QFile::encodeName(fFileName).constData(), fTimes, 0) == 0;
 }
 
 // The owner's write bit, like a read-only attribute: also for root, whom
 // access checks always let write.
-bool IsReadOnlyFile(const QString &aFileName) {
+bool IsReadOnlyFile(const QString &aFileName)
+{
   return !QFileInfo(aFileName).permissions().testFlag(QFileDevice::WriteOwner);
 }
 
-QByteArray ReadWholeFile(const QString &aFileName) {
+QByteArray ReadWholeFile(const QString &aFileName)
+{
   QFile file(aFileName);
   if (!file.open(QIODevice::ReadOnly))
     throw EExifError("Unable to open file " + Quoted(aFileName) + ": " + file.errorString().toStdString());
@@ -39,7 +46,8 @@ QByteArray ReadWholeFile(const QString &aFileName) {
   return data;
 }
 
-void SaveFileSafely(const QString &aFileName, const QByteArray &aData, bool aUpdateFileModifiedTime) {
+void SaveFileSafely(const QString &aFileName, const QByteArray &aData, bool aUpdateFileModifiedTime)
+{
   const TFileTimeKeeper time(aFileName);
   TSaveFile file(aFileName);
   if (!file.open(QIODevice::WriteOnly) || file.write(aData) != aData.size() || file.error() != QFileDevice::NoError

@@ -3,7 +3,8 @@
 #include <QLocale>
 #include <cmath>
 
-QString FormatFloatPattern(double aValue, const QString &aPattern) {
+QString FormatFloatPattern(double aValue, const QString &aPattern)
+{
   int intZeros = 0, minDec = 0, maxDec = 0;
   bool afterPoint = false;
   qsizetype i = 0;
@@ -45,7 +46,8 @@ QString FormatFloatPattern(double aValue, const QString &aPattern) {
   return text + suffix;
 }
 
-QString FormatFloatGeneral(double aValue, int aDigits) {
+QString FormatFloatGeneral(double aValue, int aDigits)
+{
   // Whole numbers (most rationals: 72/1, 300/1) need no digit generation.
   if (aValue == std::trunc(aValue) && std::fabs(aValue) < 1e15 && aDigits >= 15)
     return QString::number(int64_t(aValue));
@@ -55,15 +57,23 @@ QString FormatFloatGeneral(double aValue, int aDigits) {
   return text;
 }
 
-int64_t RoundHalfEven(double aValue) { return int64_t(std::nearbyint(aValue)); }
+int64_t RoundHalfEven(double aValue)
+{
+  return int64_t(std::nearbyint(aValue));
+}
 
-QString FormatDateValue(double aValue) {
+QString FormatDateValue(double aValue)
+{
   return QLocale().toString(DoubleToDateTime(aValue).date(), QLocale::ShortFormat);
 }
 
-QString FormatTimeValue(double aValue) { return QLocale().toString(DoubleToDateTime(aValue).time(), LocaleLongTimeFormat()); }
+QString FormatTimeValue(double aValue)
+{
+  return QLocale().toString(DoubleToDateTime(aValue).time(), LocaleLongTimeFormat());
+}
 
-QString FormatDateTimeValue(double aValue) {
+QString FormatDateTimeValue(double aValue)
+{
   // The dates of one picture (taken, digitized, changed) are mostly the same
   // instant, and formatting in the locale is the dearest step of a parse.
   thread_local double lastValue = -1;

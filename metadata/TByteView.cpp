@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-bool TByteView::StartsWith(uint64_t aOffset, const char *aText, size_t aLength) const {
+bool TByteView::StartsWith(uint64_t aOffset, const char *aText, size_t aLength) const
+{
   return Contains(aOffset, aLength) && std::memcmp(fData + aOffset, aText, aLength) == 0;
 }
 
-int64_t TByteView::IndexOf(const char *aText, size_t aLength, uint64_t aFrom) const {
+int64_t TByteView::IndexOf(const char *aText, size_t aLength, uint64_t aFrom) const
+{
   if (aLength == 0 || aFrom >= fSize)
     return -1;
   const char *end = fData + fSize;

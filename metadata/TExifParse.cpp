@@ -5,7 +5,8 @@
 #include "metadata/TwExifFormat_Tag.h"
 
 void TExifParse::ProcessIFDDir(const TTiffHeader &aHeader, uint64_t aIFDOffset, TTiffType aTiffType,
-                               const TEntryHandler &aMakerEntry) {
+                               const TEntryHandler &aMakerEntry)
+{
   const TByteView tiff = aHeader.Pointer;
   if (fDepth >= kMaxDepth || aIFDOffset >= tiff.Size())
     return;
@@ -49,15 +50,12 @@ void TExifParse::ProcessIFDDir(const TTiffHeader &aHeader, uint64_t aIFDOffset, 
   --fDepth;
 }
 
-void TExifParse::PerformEXIFSegmentTasks(TTIFFTag &aTag) {
+void TExifParse::PerformEXIFSegmentTasks(TTIFFTag &aTag)
+{
   const TTiffHeader &header = aTag.TiffHeader;
   switch (aTag.TagNo) {
-  case 271:
-    fInfo.CameraMakeID = aTag.ValueString;
-    break;
-  case 272:
-    fInfo.CameraModel = aTag.ValueString;
-    break;
+  case 271: fInfo.CameraMakeID = aTag.ValueString; break;
+  case 272: fInfo.CameraModel = aTag.ValueString; break;
   case 274:
     fInfo.ImageRotation = aTag.ValueInteger == 3 ? 180 : aTag.ValueInteger == 6 ? 270 : aTag.ValueInteger == 8 ? 90 : 0;
     break;
@@ -77,9 +75,7 @@ void TExifParse::PerformEXIFSegmentTasks(TTIFFTag &aTag) {
     aTag.TiffType = ttGPS;
     ProcessIFDDir(header, GetExifUnsignedLong(aTag.PData, header.MotorolaOrder), ttGPS);
     break;
-  case 36864:
-    fInfo.ExifVersion = int32_t(aTag.ValueInteger);
-    break;
+  case 36864: fInfo.ExifVersion = int32_t(aTag.ValueInteger); break;
   case 37500:
     fInfo.PMakerData = aTag.PData;
     fInfo.MakerTiffHeader = header;
@@ -88,12 +84,12 @@ void TExifParse::PerformEXIFSegmentTasks(TTIFFTag &aTag) {
     fInfo.CommentPosn = aTag.PData;
     fInfo.CommentSize = int32_t(aTag.ValueString.size());
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
-void TExifParse::PerformGPSSegmentTasks(TTIFFTag &aTag) {
+void TExifParse::PerformGPSSegmentTasks(TTIFFTag &aTag)
+{
   // Decimal degrees only from degrees, minutes and seconds: a coordinate
   // stored as text has none.
   if ((aTag.TagNo != 2 && aTag.TagNo != 4) || !IsGPSCoordinateValue(aTag))

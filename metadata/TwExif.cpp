@@ -19,16 +19,23 @@ struct TMakerPrefix {
   const char *Make;
   TExifMaker Maker;
 };
-const TMakerPrefix kMakers[] = {{"CANON", emCanon},   {"OLYMP", emOlympus}, {"CASIO", emCasio},
+const TMakerPrefix kMakers[] = {{"CANON", emCanon},    {"OLYMP", emOlympus}, {"CASIO", emCasio},
                                 {"FUJIF", emFujiFilm}, {"SEIKO", emSeiko},   {"SANYO", emSanjo}};
 } // namespace
 
-void SetMakerNoteDecoder(TMakerNoteDecoder aDecoder) { gMakerNoteDecoder = aDecoder; }
+void SetMakerNoteDecoder(TMakerNoteDecoder aDecoder)
+{
+  gMakerNoteDecoder = aDecoder;
+}
 
-TExifInfo::TExifInfo() : IPTC(std::make_unique<TIPTC>()) { Clear(); }
+TExifInfo::TExifInfo() : IPTC(std::make_unique<TIPTC>())
+{
+  Clear();
+}
 TExifInfo::~TExifInfo() = default;
 
-void TExifInfo::Clear() {
+void TExifInfo::Clear()
+{
   ResetJpegSection(fExifSection);
   ResetJpegSection(fIPTCSection);
   ResetJpegSection(fCommentSection);
@@ -52,14 +59,16 @@ void TExifInfo::Clear() {
   fTiffData.clear();
 }
 
-void TExifInfo::AddTag(const TTIFFTag &aTag, bool aIsMakerTag) {
+void TExifInfo::AddTag(const TTIFFTag &aTag, bool aIsMakerTag)
+{
   if (Tags.isEmpty())
     Tags.reserve(64);
   TEXIFTag &tag = Tags.emplace_back();
   TiffTag2ExifTag(aTag, aIsMakerTag, tag);
 }
 
-void TExifInfo::Assign(const TExifInfo &aSource) {
+void TExifInfo::Assign(const TExifInfo &aSource)
+{
   if (&aSource == this)
     return;
   fExifSection = aSource.fExifSection;
@@ -84,7 +93,8 @@ void TExifInfo::Assign(const TExifInfo &aSource) {
   Tags = aSource.Tags;
 }
 
-bool TExifInfo::ReadSegments(QIODevice &aStream) {
+bool TExifInfo::ReadSegments(QIODevice &aStream)
+{
   if (!ReadJPEGMarker(aStream))
     return false;
   bool app1 = false, app13 = false, com = false;
@@ -112,14 +122,14 @@ bool TExifInfo::ReadSegments(QIODevice &aStream) {
         fCommentSection = section;
       com = true;
       break;
-    default:
-      break;
+    default: break;
     }
   }
   return ContainsEXIFInformation();
 }
 
-void TExifInfo::ParseEXIFSection() {
+void TExifInfo::ParseEXIFSection()
+{
   const TByteView section(fExifSection.Data);
   if (section.Size() == 0 || !IsValidJPEGEXIFHeader(section))
     return;
@@ -133,12 +143,13 @@ void TExifInfo::ParseEXIFSection() {
   ProcessExifMakerData(parse);
 }
 
-void TExifInfo::ProcessExifMakerData(TExifParse &aParse) {
+void TExifInfo::ProcessExifMakerData(TExifParse &aParse)
+{
   if (PMakerData.IsNull())
     return;
   const QString make = CameraMakeID.left(5).toUpper();
-  ExifMaker = make == "NIKON" ? (ExifVersion > 210 || !PMakerData.StartsWith(0, "Nikon", 5) ? emNikon2 : emNikon1)
-                              : emUnknown;
+  ExifMaker =
+      make == "NIKON" ? (ExifVersion > 210 || !PMakerData.StartsWith(0, "Nikon", 5) ? emNikon2 : emNikon1) : emUnknown;
   for (const TMakerPrefix &m : kMakers)
     if (make == m.Make)
       ExifMaker = m.Maker;
@@ -152,7 +163,8 @@ void TExifInfo::ProcessExifMakerData(TExifParse &aParse) {
 }
 
 // Without a file-system call: this runs for every picture of a folder.
-static bool HasExtension(const QString &aFileName, std::initializer_list<const char *> aExtensions) {
+static bool HasExtension(const QString &aFileName, std::initializer_list<const char *> aExtensions)
+{
   const qsizetype dot = aFileName.lastIndexOf('.');
   if (dot < 0 || aFileName.indexOf('/', dot) >= 0)
     return false;
@@ -163,7 +175,8 @@ static bool HasExtension(const QString &aFileName, std::initializer_list<const c
   return false;
 }
 
-bool TExifInfo::LoadFromFile(const QString &aFileName, THeaderParseType aParseType) {
+bool TExifInfo::LoadFromFile(const QString &aFileName, THeaderParseType aParseType)
+{
   Clear();
   const bool jpeg = HasExtension(aFileName, {"jpg", "jpeg"});
   if (!jpeg && !HasExtension(aFileName, {"tif", "tiff"}))
@@ -176,7 +189,8 @@ bool TExifInfo::LoadFromFile(const QString &aFileName, THeaderParseType aParseTy
   return LoadJpeg(file, aParseType);
 }
 
-bool TExifInfo::LoadFromJpegData(const QByteArray &aData, THeaderParseType aParseType) {
+bool TExifInfo::LoadFromJpegData(const QByteArray &aData, THeaderParseType aParseType)
+{
   Clear();
   QBuffer buffer;
   buffer.setData(aData);
@@ -184,7 +198,8 @@ bool TExifInfo::LoadFromJpegData(const QByteArray &aData, THeaderParseType aPars
   return LoadJpeg(buffer, aParseType);
 }
 
-bool TExifInfo::LoadJpeg(QIODevice &aStream, THeaderParseType aParseType) {
+bool TExifInfo::LoadJpeg(QIODevice &aStream, THeaderParseType aParseType)
+{
   bool result = false;
   std::string fault;
   try {
@@ -207,7 +222,8 @@ bool TExifInfo::LoadJpeg(QIODevice &aStream, THeaderParseType aParseType) {
   return result;
 }
 
-bool TExifInfo::LoadFromTiffData(const QByteArray &aData, THeaderParseType aParseType) {
+bool TExifInfo::LoadFromTiffData(const QByteArray &aData, THeaderParseType aParseType)
+{
   Clear();
   fFileType = ftTiff;
   try {
@@ -217,7 +233,8 @@ bool TExifInfo::LoadFromTiffData(const QByteArray &aData, THeaderParseType aPars
   }
 }
 
-bool TExifInfo::LoadTiff(const QByteArray &aData, THeaderParseType aParseType) {
+bool TExifInfo::LoadTiff(const QByteArray &aData, THeaderParseType aParseType)
+{
   if (aParseType == hptIPTC) {
     TTiffHeader header;
     if (!fIPTCTiffTag)
@@ -247,14 +264,16 @@ bool TExifInfo::LoadTiff(const QByteArray &aData, THeaderParseType aParseType) {
   return true;
 }
 
-void TExifInfo::ParseIPTC() {
+void TExifInfo::ParseIPTC()
+{
   if (fFileType == ftJpeg)
     IPTC->Parse_JPEG_IPTC_Data(TByteView(fIPTCSection.Data));
   else if (fFileType == ftTiff && fIPTCTiffTag)
     IPTC->Parse_IPTC_Segment(TByteView(fIPTCTiffTag->RawData));
 }
 
-bool TExifInfo::FindTag(const QString &aTagName, TEXIFTag &aTag) const {
+bool TExifInfo::FindTag(const QString &aTagName, TEXIFTag &aTag) const
+{
   const QString name = aTagName.trimmed();
   for (const TEXIFTag &t : Tags)
     if (t.Name.compare(name, Qt::CaseInsensitive) == 0) {
@@ -264,22 +283,26 @@ bool TExifInfo::FindTag(const QString &aTagName, TEXIFTag &aTag) const {
   return false;
 }
 
-QString TExifInfo::GetStringValue(const QString &aTagName) const {
+QString TExifInfo::GetStringValue(const QString &aTagName) const
+{
   TEXIFTag tag;
   return FindTag(aTagName, tag) ? tag.ValueString : QString();
 }
 
-double TExifInfo::GetDateTimeValue(const QString &aTagName) const {
+double TExifInfo::GetDateTimeValue(const QString &aTagName) const
+{
   TEXIFTag tag;
   return FindTag(aTagName, tag) ? tag.ValueDateTime : 0.0;
 }
 
-TExifSortType TExifInfo::GetDataType(const QString &aTagName) const {
+TExifSortType TExifInfo::GetDataType(const QString &aTagName) const
+{
   TEXIFTag tag;
   return FindTag(aTagName, tag) ? tag.SortType : estString;
 }
 
-static QString CommentText(const TJpegSection &aSection) {
+static QString CommentText(const TJpegSection &aSection)
+{
   const TByteView data(aSection.Data);
   const auto length = data.U16(0, true);
   if (!length || *length < 2)
@@ -287,9 +310,13 @@ static QString CommentText(const TJpegSection &aSection) {
   return AnsiToString(TrimBytes(aSection.Data.mid(2, *length - 2)));
 }
 
-QString TExifInfo::GetJpegComment() const { return CommentText(fCommentSection); }
+QString TExifInfo::GetJpegComment() const
+{
+  return CommentText(fCommentSection);
+}
 
-QString TExifInfo::LoadJpegComment(const QString &aFullFileName) {
+QString TExifInfo::LoadJpegComment(const QString &aFullFileName)
+{
   QFile file(aFullFileName);
   if (!file.open(QIODevice::ReadOnly))
     return QString();
@@ -301,6 +328,7 @@ QString TExifInfo::LoadJpegComment(const QString &aFullFileName) {
   return comment.Data.size() < 3 ? QString() : CommentText(comment);
 }
 
-bool TExifInfo::ContainsEXIFInformation() const {
+bool TExifInfo::ContainsEXIFInformation() const
+{
   return fExifSection.Marker != 0 || fIPTCSection.Marker != 0 || fCommentSection.Marker != 0;
 }

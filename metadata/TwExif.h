@@ -15,13 +15,18 @@ class QIODevice;
 class TIPTC;
 
 enum TExifMaker : int32_t {
-  emUnknown = 0, emCanon = 1, emNikon1 = 2, emNikon2 = 3, emOlympus = 4, emCasio = 5, emFujiFilm = 6,
-  emSeiko = 7, emSanjo = 8
+  emUnknown = 0,
+  emCanon = 1,
+  emNikon1 = 2,
+  emNikon2 = 3,
+  emOlympus = 4,
+  emCasio = 5,
+  emFujiFilm = 6,
+  emSeiko = 7,
+  emSanjo = 8
 };
 enum TFileType : int32_t { ftJpeg = 0, ftTiff = 1, ftPSD = 2 };
-enum THeaderParseType : int32_t {
-  hptReadDataOnly = 0, hptEXIF = 1, hptIPTC = 2, hptEXIFIPTC = 3, hptJPEGComment = 4
-};
+enum THeaderParseType : int32_t { hptReadDataOnly = 0, hptEXIF = 1, hptIPTC = 2, hptEXIFIPTC = 3, hptJPEGComment = 4 };
 
 class TExifInfo;
 class TExifParse;

@@ -33,8 +33,18 @@ struct TJpegSection {
 };
 
 enum TEXIFRawDataType : int32_t {
-  erdfUnassigned = 0, erdfUByte = 1, erdfString = 2, erdfUShort = 3, erdfULong = 4, erdfURational = 5,
-  erdfSByte = 6, erdfUndefined = 7, erdfSShort = 8, erdfSLong = 9, erdfSRational = 10, erdfSingle = 11,
+  erdfUnassigned = 0,
+  erdfUByte = 1,
+  erdfString = 2,
+  erdfUShort = 3,
+  erdfULong = 4,
+  erdfURational = 5,
+  erdfSByte = 6,
+  erdfUndefined = 7,
+  erdfSShort = 8,
+  erdfSLong = 9,
+  erdfSRational = 10,
+  erdfSingle = 11,
   erdfDouble = 12
 };
 enum TTiffType : int32_t { ttEXIF = 0, ttGPS = 1, ttMaker = 2, ttCanon = 3 };

@@ -8,10 +8,14 @@
 
 namespace {
 
-QString NameOf(const char *aName) { return QString::fromLatin1(aName); }
+QString NameOf(const char *aName)
+{
+  return QString::fromLatin1(aName);
+}
 
 // An element of an array entry or a custom function as a tag of its own.
-void SetElement(TTIFFTag &aTag, int64_t aValue) {
+void SetElement(TTIFFTag &aTag, int64_t aValue)
+{
   aTag.SortType = estInteger;
   aTag.ValueInteger = aValue;
   aTag.ValueFloat = double(aValue);
@@ -19,7 +23,8 @@ void SetElement(TTIFFTag &aTag, int64_t aValue) {
 }
 
 // Fills aTag from row aRow of aTable for the value at aPosition.
-void FormatElement(TTIFFTag &aTag, TCanonState &aState, const TCanonTableTagElement &aRow, int64_t aValue) {
+void FormatElement(TTIFFTag &aTag, TCanonState &aState, const TCanonTableTagElement &aRow, int64_t aValue)
+{
   SetElement(aTag, aValue);
   aTag.Name = NameOf(aRow.Name);
   if (aRow.FormatFunction)
@@ -28,7 +33,8 @@ void FormatElement(TTIFFTag &aTag, TCanonState &aState, const TCanonTableTagElem
     aTag.ValueString = QString::number(aValue);
 }
 
-void ParseArray(TTIFFTag &aTag, TExifParse &aParse, const TCanonElementTable &aTable) {
+void ParseArray(TTIFFTag &aTag, TExifParse &aParse, const TCanonElementTable &aTable)
+{
   GetExifIntegerArray(aTag, aParse.Canon.TagValues);
   const QVector<int32_t> values = aParse.Canon.TagValues;
   for (int i = 0; i < values.size(); ++i) {
@@ -40,15 +46,23 @@ void ParseArray(TTIFFTag &aTag, TExifParse &aParse, const TCanonElementTable &aT
   }
 }
 
-int FunctionNumber(int32_t aElement) { return (aElement >> 8) & 0xFF; }
-int FunctionSetting(int32_t aElement) { return aElement & 0xFF; }
+int FunctionNumber(int32_t aElement)
+{
+  return (aElement >> 8) & 0xFF;
+}
+int FunctionSetting(int32_t aElement)
+{
+  return aElement & 0xFF;
+}
 
-void IdentifyModel(TCanonState &aState, const QString &aCameraModel) {
+void IdentifyModel(TCanonState &aState, const QString &aCameraModel)
+{
   aState.CameraModel = IndentifyCanonCameraModel(aCameraModel);
 }
 
 // An entry without a parser: generic text, then the row's formatter.
-void FormatWholeEntry(TTIFFTag &aTag, TCanonState &aState, const TCanonTableTag &aRow) {
+void FormatWholeEntry(TTIFFTag &aTag, TCanonState &aState, const TCanonTableTag &aRow)
+{
   aTag.Name = NameOf(aRow.Desc);
   aTag.FormatFunction = nullptr;
   TGPSData noGPS;
@@ -59,28 +73,32 @@ void FormatWholeEntry(TTIFFTag &aTag, TCanonState &aState, const TCanonTableTag 
 
 } // namespace
 
-TCanonCameraModel IndentifyCanonCameraModel(const QString &aCameraModel) {
+TCanonCameraModel IndentifyCanonCameraModel(const QString &aCameraModel)
+{
   for (int i = 0; i < TableCanonModelsCount; ++i)
     if (aCameraModel == QLatin1String(TableCanonModels[i].Name))
       return TableCanonModels[i].Model;
   return canUnknown;
 }
 
-int LookupCanonTableIndex(uint32_t aTagNo) {
+int LookupCanonTableIndex(uint32_t aTagNo)
+{
   for (int i = 0; i < Canon_TagsCount; ++i)
     if (Canon_Tags[i].TagNo == aTagNo)
       return i;
   return -1;
 }
 
-int LookupCanonTagIndex(const TCanonElementTable &aTable, int32_t aIndex) {
+int LookupCanonTagIndex(const TCanonElementTable &aTable, int32_t aIndex)
+{
   for (int i = 0; i < aTable.Count; ++i)
     if (aTable.Rows[i].Index == aIndex)
       return i;
   return -1;
 }
 
-void ParseCanonTag(TTIFFTag &aTag, TExifParse &aParse) {
+void ParseCanonTag(TTIFFTag &aTag, TExifParse &aParse)
+{
   IdentifyModel(aParse.Canon, aParse.Info().CameraModel);
   const int row = LookupCanonTableIndex(aTag.TagNo);
   if (row < 0)
@@ -93,13 +111,18 @@ void ParseCanonTag(TTIFFTag &aTag, TExifParse &aParse) {
   aParse.Info().AddTag(aTag, true);
 }
 
-void Parse_Canon_CameraSettings(TTIFFTag &aTag, TExifParse &aParse) {
+void Parse_Canon_CameraSettings(TTIFFTag &aTag, TExifParse &aParse)
+{
   ParseArray(aTag, aParse, Canon_CameraSettingsTable);
 }
 
-void Parse_Canon_ShotInfo(TTIFFTag &aTag, TExifParse &aParse) { ParseArray(aTag, aParse, Canon_ShotInfoTable); }
+void Parse_Canon_ShotInfo(TTIFFTag &aTag, TExifParse &aParse)
+{
+  ParseArray(aTag, aParse, Canon_ShotInfoTable);
+}
 
-void Parse_Canon_CustomFunctions(TTIFFTag &aTag, TExifParse &aParse) {
+void Parse_Canon_CustomFunctions(TTIFFTag &aTag, TExifParse &aParse)
+{
   TCanonState &state = aParse.Canon;
   GetExifIntegerArray(aTag, state.TagValues);
   const QVector<int32_t> values = state.TagValues;
@@ -123,7 +146,8 @@ void Parse_Canon_CustomFunctions(TTIFFTag &aTag, TExifParse &aParse) {
 }
 
 bool FindCanonTag(TByteView aTiff, const TTIFFTag &aMakerNote, const QString &aModel, const QString &aTagName,
-                  TEXIFTag &aTag) {
+                  TEXIFTag &aTag)
+{
   const char *note = aMakerNote.PData.Data();
   if (!note || note < aTiff.Data() || note >= aTiff.Data() + aTiff.Size())
     return false;

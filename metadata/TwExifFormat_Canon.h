@@ -4,12 +4,14 @@
 
 #include "metadata/TExifParse.h"
 
+// clang-format off
 enum TCanonCameraModel : int32_t {
   can1D = 0, can1DM2 = 1, can1DM2N = 2, can1DS = 3, can1DsM2 = 4, can10D = 5, can20D = 6, can5D = 7,
   can350D = 8, canA10 = 9, canA20 = 10, canA30 = 11, canA40 = 12, canA200 = 13, canD30 = 14, canD60 = 15,
   canD1s = 16, canPro90 = 17, canS30 = 18, canS40 = 19, canS45 = 20, canS300 = 21, canS330 = 22, canS1IS = 23,
   canG1 = 24, canG2 = 25, canUnknown = 26
 };
+// clang-format on
 
 // Fills aTag's ValueString from its value; aSubIndex is the element's
 // position or custom-function number, -1 for a whole entry.
@@ -63,6 +65,7 @@ bool FindCanonTag(TByteView aTiff, const TTIFFTag &aMakerNote, const QString &aM
                   TEXIFTag &aTag);
 
 // The value formatters of the tables.
+// clang-format off
 #define KELNO_CANON_FORMATTERS(X)                                                                                  \
   X(Canon_FileNumber) X(Canon_SelfTimer) X(Canon_Focal) X(Canon_FocalUnits) X(Canon_Aperture) X(Canon_ISO)         \
   X(Canon_ExposureTime) X(Canon_Compensation) X(Canon_Distance) X(Canon_SequenceNumber)                            \
@@ -86,6 +89,7 @@ bool FindCanonTag(TByteView aTiff, const TTIFFTag &aMakerNote, const QString &aM
   X(Canon_LCDPanels) X(Canon_AFPointIllumination) X(Canon_AFPointSelection) X(Canon_AFPointSpotMetering)           \
   X(Canon_AFPointActivationArea) X(Canon_SwitchToRegisteredAFPoint) X(Canon_AIServoTrackingSensitivity)            \
   X(Canon_1Ds_USMLensElectronicMF) X(Canon_350D_SETButton_CrossKeysFunction) X(Canon_350D_AFAssistBeam)
+// clang-format on
 
 #define KELNO_CANON_DECLARE(aName) void aName(TTIFFTag &aTag, TCanonState &aState, int aSubIndex);
 KELNO_CANON_FORMATTERS(KELNO_CANON_DECLARE)

@@ -7,25 +7,40 @@
 
 namespace {
 
-template <size_t N> constexpr TCanonElementTable Table(const TCanonTableTagElement (&aRows)[N]) {
+template <size_t N> constexpr TCanonElementTable Table(const TCanonTableTagElement (&aRows)[N])
+{
   return {aRows, int(N)};
 }
 
 const TCanonTableTagElement kCameraSettings[] = {
-    {1, "MacroMode", Canon_MacroMode},       {2, "Self-timer", Canon_SelfTimer},
-    {3, "ImageQuality", Canon_Image_Quality}, {4, "FlashMode", Canon_FlashMode},
-    {5, "DriveMode", Canon_DriveMode},       {7, "AFMode", Canon_AFMode},
-    {10, "ImageSize", Canon_ImageSize},      {11, "EasyMode", Canon_EasyMode},
-    {12, "DigitalZoom", Canon_DigitalZoom},  {13, "Contrast", Canon_Contrast},
-    {14, "Saturation", Canon_Contrast},      {15, "Sharpness", Canon_Contrast},
-    {16, "ISOMode", Canon_ISOMode},          {17, "MeteringMode", Canon_MeteringMode},
-    {18, "FocusType", Canon_FocusType},      {19, "AFPointMode", Canon_AFPointMode},
-    {20, "ExposureMode", Canon_ExposureMode}, {22, "LensType", Canon_LensType},
-    {23, "LongFocal", Canon_Focal},          {24, "ShortFocal", Canon_Focal},
-    {25, "FocalUnitsPermm", Canon_FocalUnits}, {26, "MaxAperture", Canon_Aperture},
-    {28, "FlashActivity", nullptr},          {29, "FlashDetails", Canon_FlashDetails},
-    {32, "FocusContinous", Canon_FocusContinous}, {36, "ZoomedResolution", nullptr},
-    {37, "ZoomedResolutionBase", nullptr},   {42, "ColorTone", nullptr},
+    {1, "MacroMode", Canon_MacroMode},
+    {2, "Self-timer", Canon_SelfTimer},
+    {3, "ImageQuality", Canon_Image_Quality},
+    {4, "FlashMode", Canon_FlashMode},
+    {5, "DriveMode", Canon_DriveMode},
+    {7, "AFMode", Canon_AFMode},
+    {10, "ImageSize", Canon_ImageSize},
+    {11, "EasyMode", Canon_EasyMode},
+    {12, "DigitalZoom", Canon_DigitalZoom},
+    {13, "Contrast", Canon_Contrast},
+    {14, "Saturation", Canon_Contrast},
+    {15, "Sharpness", Canon_Contrast},
+    {16, "ISOMode", Canon_ISOMode},
+    {17, "MeteringMode", Canon_MeteringMode},
+    {18, "FocusType", Canon_FocusType},
+    {19, "AFPointMode", Canon_AFPointMode},
+    {20, "ExposureMode", Canon_ExposureMode},
+    {22, "LensType", Canon_LensType},
+    {23, "LongFocal", Canon_Focal},
+    {24, "ShortFocal", Canon_Focal},
+    {25, "FocalUnitsPermm", Canon_FocalUnits},
+    {26, "MaxAperture", Canon_Aperture},
+    {28, "FlashActivity", nullptr},
+    {29, "FlashDetails", Canon_FlashDetails},
+    {32, "FocusContinous", Canon_FocusContinous},
+    {36, "ZoomedResolution", nullptr},
+    {37, "ZoomedResolutionBase", nullptr},
+    {42, "ColorTone", nullptr},
 };
 
 const TCanonTableTagElement kShotInfo[] = {
@@ -115,16 +130,18 @@ const TCanonTableTagElement kCustom5D[] = {
 };
 
 // The D30 and D60 tables share their rows from 3 on but for one name.
-#define KELNO_CANON_D30_D60_ROWS(aExposureLevelName)                                                \
-  {3, "F3MirrorLockup", Canon_0Disable1Enable}, {4, aExposureLevelName, Canon_TV_AV_ExposureLevel},               \
-      {6, "F6FlashSyncSpeedAv", Canon_FlashSyncSpeedAv},                                                           \
-      {7, "F7AEBSequence/AutoCancellation", Canon_AEBSequence_AutoCancel},                                         \
-      {8, "F8ShutterCurtainSync", Canon_ShutterCurtainSync}, {9, "F9LensAFStopButton", Canon_LensAFStopButton},    \
-      {10, "F10FillFlashAutoReduction", Canon_0On1Off},                                                            \
-      {11, "F11MenuButtonReturnPosition", Canon_D30_MenuButtonReturnPosition},                                     \
-      {12, "F12SETFunctionButtonWhenShooting", Canon_D30_SetFunctionButton},                                      \
-      {13, "F13SensorCleaning", Canon_0Off1On}, {14, "F14SuperimposedDisplay", Canon_SuperimposedDisplay},         \
-      {15, "F15ShutterReleaseWithoutCFCard", Canon_ShutterReleaseWithoutCFCard}
+#define KELNO_CANON_D30_D60_ROWS(aExposureLevelName)                                                                   \
+  {3, "F3MirrorLockup", Canon_0Disable1Enable}, {4, aExposureLevelName, Canon_TV_AV_ExposureLevel},                    \
+      {6, "F6FlashSyncSpeedAv", Canon_FlashSyncSpeedAv},                                                               \
+      {7, "F7AEBSequence/AutoCancellation", Canon_AEBSequence_AutoCancel},                                             \
+      {8, "F8ShutterCurtainSync", Canon_ShutterCurtainSync}, {9, "F9LensAFStopButton", Canon_LensAFStopButton},        \
+      {10, "F10FillFlashAutoReduction", Canon_0On1Off},                                                                \
+      {11, "F11MenuButtonReturnPosition", Canon_D30_MenuButtonReturnPosition},                                         \
+      {12, "F12SETFunctionButtonWhenShooting", Canon_D30_SetFunctionButton}, {13, "F13SensorCleaning", Canon_0Off1On}, \
+      {14, "F14SuperimposedDisplay", Canon_SuperimposedDisplay},                                                       \
+  {                                                                                                                    \
+    15, "F15ShutterReleaseWithoutCFCard", Canon_ShutterReleaseWithoutCFCard                                            \
+  }
 
 const TCanonTableTagElement kCustomD30[] = {
     {1, "F1LongExposureNoiseReduction", Canon_0Disable1Enable},
@@ -143,26 +160,30 @@ const TCanonTableTagElement kCustomD60[] = {
 #undef KELNO_CANON_D30_D60_ROWS
 
 // The 1D family's tables differ in a few rows only.
-#define KELNO_CANON_1D_ROWS(aRow3, aUSMLens, aRow13, aRow14)                                                        \
-  {0, "F0FocusingScreen", Canon_1D_FocusingScreen},                                                                \
-      {1, "F1FinderDisplayDuringExposure", Canon_FinderDisplayDuringExposure},                                     \
-      {2, "F2ShutterReleaseWithoutCFCard", Canon_ShutterReleaseWithoutCFCard}, aRow3,                              \
-      {4, "F4ShutterButton/AELockButton", Canon_10D_ShutterAELock},                                                \
-      {5, "F5ManualTv/AvSetForMExp", Canon_ManualTv_AvSetForMExp},                                                 \
-      {6, "F6ExposureLevelIncrements", Canon_ExposureLevelIncrements}, {7, "F7USMLensElectronicMF", aUSMLens},     \
-      {8, "F8TopLCDPanel/BackLCDPanel", Canon_LCDPanels},                                                          \
-      {9, "F9AEBSequence/AutoCancellation", Canon_AEBSequence_AutoCancel},                                         \
-      {10, "F10AFPointIllumination", Canon_AFPointIllumination},                                                   \
-      {11, "F11AFPointSelection", Canon_AFPointSelection}, {12, "F12MirrorLockup", Canon_0Disable1Enable},         \
-      {13, aRow13, Canon_AFPointSpotMetering}, aRow14,                                                             \
-      {15, "F15ShutterCurtainSync", Canon_ShutterCurtainSync},                                                     \
-      {16, "F16SafetyShiftInAvOrTv", Canon_0Disable1Enable},                                                       \
-      {17, "F17AFPointActivationArea", Canon_AFPointActivationArea},                                               \
-      {18, "F18SwitchToRegisteredAFPoint", Canon_SwitchToRegisteredAFPoint},                                       \
-      {19, "F19LensAFStopButton", Canon_20D_LensAFStopButton},                                                     \
-      {20, "F20AIServoTrackingSensitivity", Canon_AIServoTrackingSensitivity}
+#define KELNO_CANON_1D_ROWS(aRow3, aUSMLens, aRow13, aRow14)                                                           \
+  {0, "F0FocusingScreen", Canon_1D_FocusingScreen},                                                                    \
+      {1, "F1FinderDisplayDuringExposure", Canon_FinderDisplayDuringExposure},                                         \
+      {2, "F2ShutterReleaseWithoutCFCard", Canon_ShutterReleaseWithoutCFCard}, aRow3,                                  \
+      {4, "F4ShutterButton/AELockButton", Canon_10D_ShutterAELock},                                                    \
+      {5, "F5ManualTv/AvSetForMExp", Canon_ManualTv_AvSetForMExp},                                                     \
+      {6, "F6ExposureLevelIncrements", Canon_ExposureLevelIncrements}, {7, "F7USMLensElectronicMF", aUSMLens},         \
+      {8, "F8TopLCDPanel/BackLCDPanel", Canon_LCDPanels},                                                              \
+      {9, "F9AEBSequence/AutoCancellation", Canon_AEBSequence_AutoCancel},                                             \
+      {10, "F10AFPointIllumination", Canon_AFPointIllumination}, {11, "F11AFPointSelection", Canon_AFPointSelection},  \
+      {12, "F12MirrorLockup", Canon_0Disable1Enable}, {13, aRow13, Canon_AFPointSpotMetering}, aRow14,                 \
+      {15, "F15ShutterCurtainSync", Canon_ShutterCurtainSync}, {16, "F16SafetyShiftInAvOrTv", Canon_0Disable1Enable},  \
+      {17, "F17AFPointActivationArea", Canon_AFPointActivationArea},                                                   \
+      {18, "F18SwitchToRegisteredAFPoint", Canon_SwitchToRegisteredAFPoint},                                           \
+      {19, "F19LensAFStopButton", Canon_20D_LensAFStopButton},                                                         \
+  {                                                                                                                    \
+    20, "F20AIServoTrackingSensitivity", Canon_AIServoTrackingSensitivity                                              \
+  }
 
-#define KELNO_CANON_ROW(...) TCanonTableTagElement{__VA_ARGS__}
+#define KELNO_CANON_ROW(...)                                                                                           \
+  TCanonTableTagElement                                                                                                \
+  {                                                                                                                    \
+    __VA_ARGS__                                                                                                        \
+  }
 const TCanonTableTagElement kCustom1D[] = {KELNO_CANON_1D_ROWS(
     KELNO_CANON_ROW(3, "F3ISOSpeedExpansion", Canon_1D_ISOSpeedExpansion), Canon_1D_USMLensElectronicMF,
     "F13AFPointSpotMetering", KELNO_CANON_ROW(14, "F14FillFlashAutoReduction", Canon_0Enable1Disable))};
@@ -249,30 +270,20 @@ const int Canon_TagsCount = int(std::size(Canon_Tags));
 
 const TCanonElementTable Canon_CameraSettingsTable = Table(kCameraSettings), Canon_ShotInfoTable = Table(kShotInfo);
 
-TCanonElementTable CanonCustomTable(TCanonCameraModel aModel) {
+TCanonElementTable CanonCustomTable(TCanonCameraModel aModel)
+{
   switch (aModel) {
-  case can10D:
-    return Table(kCustom10D);
-  case can20D:
-    return Table(kCustom20D);
-  case can5D:
-    return Table(kCustom5D);
-  case canD30:
-    return Table(kCustomD30);
-  case canD60:
-    return Table(kCustomD60);
-  case can1D:
-    return Table(kCustom1D);
-  case can1DS:
-    return Table(kCustom1Ds);
+  case can10D: return Table(kCustom10D);
+  case can20D: return Table(kCustom20D);
+  case can5D: return Table(kCustom5D);
+  case canD30: return Table(kCustomD30);
+  case canD60: return Table(kCustomD60);
+  case can1D: return Table(kCustom1D);
+  case can1DS: return Table(kCustom1Ds);
   case can1DM2:
-  case can1DM2N:
-    return Table(kCustom1DMarkII);
-  case can1DsM2:
-    return Table(kCustom1DsMarkII);
-  case can350D:
-    return Table(kCustom350D);
-  default:
-    return {nullptr, 0};
+  case can1DM2N: return Table(kCustom1DMarkII);
+  case can1DsM2: return Table(kCustom1DsMarkII);
+  case can350D: return Table(kCustom350D);
+  default: return {nullptr, 0};
   }
 }

@@ -15,7 +15,8 @@ struct TCanonCode {
 };
 
 // A code list; a value not listed shows as its number.
-template <size_t N> void CanonCodeText(TTIFFTag &aTag, const TCanonCode (&aCodes)[N]) {
+template <size_t N> void CanonCodeText(TTIFFTag &aTag, const TCanonCode (&aCodes)[N])
+{
   aTag.SortType = estString;
   for (const TCanonCode &c : aCodes)
     if (c.Code == aTag.ValueInteger) {
@@ -25,7 +26,8 @@ template <size_t N> void CanonCodeText(TTIFFTag &aTag, const TCanonCode (&aCodes
   aTag.ValueString = QString::number(aTag.ValueInteger);
 }
 
-void SetFloat(TTIFFTag &aTag, double aValue, const QString &aText) {
+void SetFloat(TTIFFTag &aTag, double aValue, const QString &aText)
+{
   aTag.SortType = estFloat;
   aTag.ValueFloat = aValue;
   aTag.ValueString = aText;
@@ -33,24 +35,28 @@ void SetFloat(TTIFFTag &aTag, double aValue, const QString &aText) {
 
 } // namespace
 
-#define CANON_CODES(aName, ...)                                                                                    \
-  void aName(TTIFFTag &aTag, TCanonState &, int) {                                                                 \
-    static const TCanonCode codes[] = {__VA_ARGS__};                                                               \
-    CanonCodeText(aTag, codes);                                                                                    \
+#define CANON_CODES(aName, ...)                                                                                        \
+  void aName(TTIFFTag &aTag, TCanonState &, int)                                                                       \
+  {                                                                                                                    \
+    static const TCanonCode codes[] = {__VA_ARGS__};                                                                   \
+    CanonCodeText(aTag, codes);                                                                                        \
   }
 
-void Canon_FileNumber(TTIFFTag &aTag, TCanonState &, int) {
+void Canon_FileNumber(TTIFFTag &aTag, TCanonState &, int)
+{
   aTag.SortType = estInteger;
   const int64_t v = aTag.ValueInteger;
   aTag.ValueString = QString::number(v / 10000) + "-" + QString::number(v % 10000).rightJustified(4, '0');
 }
 
-void Canon_SelfTimer(TTIFFTag &aTag, TCanonState &, int) {
+void Canon_SelfTimer(TTIFFTag &aTag, TCanonState &, int)
+{
   const int64_t v = aTag.ValueInteger;
   SetFloat(aTag, v / 10.0, v ? FormatFloatPattern(v / 10.0, "0.#") + " s" : QString("Off"));
 }
 
-void Canon_Focal(TTIFFTag &aTag, TCanonState &aState, int) {
+void Canon_Focal(TTIFFTag &aTag, TCanonState &aState, int)
+{
   const int32_t units = aState.TagValues.size() >= 26 ? aState.TagValues[25] : 0;
   if (units <= 0)
     SetFloat(aTag, 0, QString());
@@ -58,12 +64,14 @@ void Canon_Focal(TTIFFTag &aTag, TCanonState &aState, int) {
     SetFloat(aTag, double(aTag.ValueInteger) / units, FormatFloatPattern(double(aTag.ValueInteger) / units, "0.## mm"));
 }
 
-void Canon_FocalUnits(TTIFFTag &aTag, TCanonState &, int) {
+void Canon_FocalUnits(TTIFFTag &aTag, TCanonState &, int)
+{
   aTag.SortType = estInteger;
   aTag.ValueString = QString::number(aTag.ValueInteger);
 }
 
-void Canon_Aperture(TTIFFTag &aTag, TCanonState &, int) {
+void Canon_Aperture(TTIFFTag &aTag, TCanonState &, int)
+{
   const double apex = aTag.ValueInteger / 32.0;
   const QString fNumber = ApertureText(apex);
   if (aTag.ValueInteger <= 0 || fNumber.isEmpty()) {
@@ -73,7 +81,8 @@ void Canon_Aperture(TTIFFTag &aTag, TCanonState &, int) {
   SetFloat(aTag, apex, fNumber + " (" + FormatFloatPattern(apex, "0.##") + " APEX)");
 }
 
-void Canon_ISO(TTIFFTag &aTag, TCanonState &, int) {
+void Canon_ISO(TTIFFTag &aTag, TCanonState &, int)
+{
   aTag.SortType = estInteger;
   const int64_t v = aTag.ValueInteger;
   aTag.ValueString.clear();
@@ -87,7 +96,8 @@ void Canon_ISO(TTIFFTag &aTag, TCanonState &, int) {
   aTag.ValueString = "ISO " + QString::number(aTag.ValueInteger);
 }
 
-void Canon_ExposureTime(TTIFFTag &aTag, TCanonState &, int) {
+void Canon_ExposureTime(TTIFFTag &aTag, TCanonState &, int)
+{
   const int64_t v = aTag.ValueInteger;
   if (v == 0) {
     SetFloat(aTag, 1, "1 s");
@@ -103,17 +113,29 @@ void Canon_ExposureTime(TTIFFTag &aTag, TCanonState &, int) {
   }
 }
 
-void Canon_Compensation(TTIFFTag &aTag, TCanonState &, int) {
+void Canon_Compensation(TTIFFTag &aTag, TCanonState &, int)
+{
   static const struct {
     int64_t Code;
     const char *Text;
     double Value;
-  } steps[] = {{0, "+0 EV", 0},           {12, "+0.33 EV", 0.33},     {16, "+0.5 EV", 0.5},
-               {20, "+0.67 EV", 0.67},    {32, "+1 EV", 1},           {44, "+1.33 EV", 1.33},
-               {48, "+1.5 EV", 1.5},      {52, "+1.67 EV", 1.67},     {64, "+2 EV", 2},
-               {65472, "-2 EV", -2},      {65484, "-1.67 EV", -1.67}, {65488, "-1.5 EV", -1.5},
-               {65492, "-1.33 EV", -1.33}, {65504, "-1 EV", -1},      {65516, "-0.67 EV", -0.67},
-               {65520, "-0.5 EV", -0.5},  {65524, "-0.33 EV", -0.33}};
+  } steps[] = {{0, "+0 EV", 0},
+               {12, "+0.33 EV", 0.33},
+               {16, "+0.5 EV", 0.5},
+               {20, "+0.67 EV", 0.67},
+               {32, "+1 EV", 1},
+               {44, "+1.33 EV", 1.33},
+               {48, "+1.5 EV", 1.5},
+               {52, "+1.67 EV", 1.67},
+               {64, "+2 EV", 2},
+               {65472, "-2 EV", -2},
+               {65484, "-1.67 EV", -1.67},
+               {65488, "-1.5 EV", -1.5},
+               {65492, "-1.33 EV", -1.33},
+               {65504, "-1 EV", -1},
+               {65516, "-0.67 EV", -0.67},
+               {65520, "-0.5 EV", -0.5},
+               {65524, "-0.33 EV", -0.33}};
   aTag.SortType = estFloat;
   for (const auto &s : steps)
     if (s.Code == aTag.ValueInteger) {
@@ -124,15 +146,16 @@ void Canon_Compensation(TTIFFTag &aTag, TCanonState &, int) {
   aTag.ValueString = QString::number(aTag.ValueInteger);
 }
 
-void Canon_Distance(TTIFFTag &aTag, TCanonState &aState, int) {
+void Canon_Distance(TTIFFTag &aTag, TCanonState &aState, int)
+{
   const int64_t v = aTag.ValueInteger;
   if (v == 0) {
     SetFloat(aTag, 0, QString());
     return;
   }
   // The older compact cameras count in millimetres, the others in centimetres.
-  static const TCanonCameraModel millimetres[] = {canA30, canA200, canPro90, canS30, canS40,
-                                                  canS300, canS330, canS1IS, canG1, canG2};
+  static const TCanonCameraModel millimetres[] = {canA30,  canA200, canPro90, canS30, canS40,
+                                                  canS300, canS330, canS1IS,  canG1,  canG2};
   double factor = 100;
   for (TCanonCameraModel m : millimetres)
     if (aState.CameraModel == m)
@@ -141,17 +164,20 @@ void Canon_Distance(TTIFFTag &aTag, TCanonState &aState, int) {
   SetFloat(aTag, metres, v == 65535 || v == 6553 ? QString("Infinity") : FormatFloatPattern(metres, "0.##") + " m");
 }
 
-void Canon_SequenceNumber(TTIFFTag &aTag, TCanonState &, int) {
+void Canon_SequenceNumber(TTIFFTag &aTag, TCanonState &, int)
+{
   aTag.SortType = estInteger;
   aTag.ValueString = aTag.ValueInteger ? QString::number(aTag.ValueInteger) : QString();
 }
 
-void Canon_AutoExposureBracketing(TTIFFTag &aTag, TCanonState &, int) {
+void Canon_AutoExposureBracketing(TTIFFTag &aTag, TCanonState &, int)
+{
   aTag.SortType = estString;
   aTag.ValueString = aTag.ValueInteger ? QString::number(aTag.ValueInteger) : QString("Off");
 }
 
-void Canon_FlashDetails(TTIFFTag &aTag, TCanonState &, int) {
+void Canon_FlashDetails(TTIFFTag &aTag, TCanonState &, int)
+{
   static const struct {
     int Bit;
     const char *Text;
@@ -205,19 +231,17 @@ CANON_CODES(Canon_LensType, {0, ""}, {65535, ""}, {1, "Canon EF 50mm f/1.8"}, {2
 
 CANON_CODES(Canon_MacroMode, {0, "Macro EOS"}, {1, "Macro"}, {2, "Normal"})
 CANON_CODES(Canon_Image_Quality, {1, "Fine"}, {3, "Fine"}, {2, "Normal"}, {4, "Raw"}, {5, "Superfine"})
-CANON_CODES(Canon_FlashMode, {0, "Off"}, {1, "Auto"}, {2, "On"}, {3, "Red-eye reduction"},
-            {4, "Slow-synchronization"}, {5, "Red-eye reduction (auto)"}, {6, "Red-eye reduction (on)"},
-            {16, "External flash"}, {32767, "Unknown"})
+CANON_CODES(Canon_FlashMode, {0, "Off"}, {1, "Auto"}, {2, "On"}, {3, "Red-eye reduction"}, {4, "Slow-synchronization"},
+            {5, "Red-eye reduction (auto)"}, {6, "Red-eye reduction (on)"}, {16, "External flash"}, {32767, "Unknown"})
 CANON_CODES(Canon_DriveMode, {0, "Single frame"}, {1, "Continuous"}, {2, "Self-timer"}, {3, "High-speed continuous"},
             {4, "Continuous (Low)"}, {5, "Continuous (High)"})
 CANON_CODES(Canon_AFMode, {0, "One-shot AF"}, {1, "AI servo AF"}, {2, "AI focus AF"}, {3, "Manual focus"},
             {4, "Single"}, {5, "Continuous"}, {6, "Manual focus"})
 CANON_CODES(Canon_ImageSize, {0, "Large"}, {1, "Medium"}, {2, "Small"}, {4, "5MPixel"}, {5, "Medium (1600x1200)"},
             {6, "Medium (1024x768)"})
-CANON_CODES(Canon_EasyMode, {0, "Full auto"}, {1, "Manual"}, {2, "Landscape"}, {3, "Fast shutter"},
-            {4, "Slow shutter"}, {5, "Night"}, {6, "Black & white"}, {7, "Sepia"}, {8, "Portrait"}, {9, "Sports"},
-            {10, "Macro"}, {11, "Pan focus"}, {15, "Flash off"}, {17, "Macro"}, {21, "Beach"}, {23, "Underwater"},
-            {27, "My colors"})
+CANON_CODES(Canon_EasyMode, {0, "Full auto"}, {1, "Manual"}, {2, "Landscape"}, {3, "Fast shutter"}, {4, "Slow shutter"},
+            {5, "Night"}, {6, "Black & white"}, {7, "Sepia"}, {8, "Portrait"}, {9, "Sports"}, {10, "Macro"},
+            {11, "Pan focus"}, {15, "Flash off"}, {17, "Macro"}, {21, "Beach"}, {23, "Underwater"}, {27, "My colors"})
 CANON_CODES(Canon_DigitalZoom, {0, "Off"}, {1, "x2"}, {2, "x4"}, {3, "On"})
 CANON_CODES(Canon_Contrast, {0, "Normal"}, {1, "High"}, {32767, "Unknown"}, {65534, "Low 2"}, {65535, "Low"})
 CANON_CODES(Canon_ISOMode, {0, "Default"}, {1, "Up 1"}, {2, "Up 2"}, {15, "Auto"}, {16, "ISO 50"}, {17, "ISO 100"},
@@ -298,8 +322,8 @@ CANON_CODES(Canon_LCDPanels, {0, "Remaining shots / File number"}, {1, "ISO / Re
             {2, "ISO / File number"}, {3, "Shots in folder / Remaining shots"})
 CANON_CODES(Canon_AFPointIllumination, {0, "On"}, {1, "Off"}, {2, "On without dimming"}, {3, "Brighter"})
 CANON_CODES(Canon_AFPointSelection, {0, "H: AF point + Main Dial / V: AF point + Quick Dial"},
-            {1, "H: Exp. compen. + Main Dial / V: Comp + Quick Dial"}, {2, "H: Quick Dial only / V: Assist + Main Dial"},
-            {3, "H: FEL + Main Dial / V: FEL + Quick Dial"})
+            {1, "H: Exp. compen. + Main Dial / V: Comp + Quick Dial"},
+            {2, "H: Quick Dial only / V: Assist + Main Dial"}, {3, "H: FEL + Main Dial / V: FEL + Quick Dial"})
 CANON_CODES(Canon_AFPointSpotMetering, {0, "45 points / Center AF point"}, {1, "11 points / Active AF point"},
             {2, "11 points / Center AF point"}, {3, "9 points / Active AF point"}, {4, "9 points / Center AF point"})
 CANON_CODES(Canon_AFPointActivationArea, {0, "Single AF point "}, {1, "Expand (TTL. of 7 AF points) "},

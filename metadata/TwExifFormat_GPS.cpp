@@ -10,7 +10,8 @@
 namespace {
 
 // Three unsigned rationals, each 0 when its denominator is 0.
-void ThreeRationals(const TTIFFTag &aTag, double (&aValues)[3]) {
+void ThreeRationals(const TTIFFTag &aTag, double (&aValues)[3])
+{
   const TByteView raw(aTag.RawData);
   for (int i = 0; i < 3; ++i) {
     uint32_t n = 0, d = 0;
@@ -20,7 +21,8 @@ void ThreeRationals(const TTIFFTag &aTag, double (&aValues)[3]) {
   }
 }
 
-void ExifFormat_GPSVersionID(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_GPSVersionID(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.RawData.size() != 4)
     return;
   const auto b = [&](int i) { return int(uint8_t(aTag.RawData[i])); };
@@ -32,7 +34,8 @@ void ExifFormat_GPSVersionID(TTIFFTag &aTag, TGPSData &) {
   aTag.ValueString = text;
 }
 
-QString RefText(const TTIFFTag &aTag, const char *aA, const char *aAText, const char *aB, const char *aBText) {
+QString RefText(const TTIFFTag &aTag, const char *aA, const char *aAText, const char *aB, const char *aBText)
+{
   const QString ref = AsciiValueText(aTag.RawData);
   if (ref == aA)
     return aAText;
@@ -41,17 +44,20 @@ QString RefText(const TTIFFTag &aTag, const char *aA, const char *aAText, const 
   return ref;
 }
 
-void ExifFormat_GPSLatitudeRef(TTIFFTag &aTag, TGPSData &aGPS) {
+void ExifFormat_GPSLatitudeRef(TTIFFTag &aTag, TGPSData &aGPS)
+{
   aTag.ValueString = RefText(aTag, "N", "North", "S", "South");
   aGPS.LatRef = aTag.ValueString;
 }
 
-void ExifFormat_GPSLongitudeRef(TTIFFTag &aTag, TGPSData &aGPS) {
+void ExifFormat_GPSLongitudeRef(TTIFFTag &aTag, TGPSData &aGPS)
+{
   aTag.ValueString = RefText(aTag, "E", "East", "W", "West");
   aGPS.LonRef = aTag.ValueString;
 }
 
-void ExifFormat_GPSCoordinate(TTIFFTag &aTag, TGPSData &aGPS) {
+void ExifFormat_GPSCoordinate(TTIFFTag &aTag, TGPSData &aGPS)
+{
   // Some phones store the coordinate as text: it is shown as stored, never
   // read as numbers.
   if (!IsGPSCoordinateValue(aTag))
@@ -63,8 +69,8 @@ void ExifFormat_GPSCoordinate(TTIFFTag &aTag, TGPSData &aGPS) {
   const double d = std::trunc(aTag.ValueFloat);
   const double m = std::trunc((aTag.ValueFloat - d) * 60);
   const double s = (aTag.ValueFloat - d - m / 60) * 3600;
-  aTag.ValueString = FormatFloatPattern(d, "0") + "° " + FormatFloatPattern(m, "0") + "' " +
-                     FormatFloatPattern(s, "0.00") + "''";
+  aTag.ValueString =
+      FormatFloatPattern(d, "0") + "° " + FormatFloatPattern(m, "0") + "' " + FormatFloatPattern(s, "0.00") + "''";
   const QString *ref = nullptr;
   const char *negative = nullptr;
   if (aTag.TagNo == 2)
@@ -78,19 +84,22 @@ void ExifFormat_GPSCoordinate(TTIFFTag &aTag, TGPSData &aGPS) {
   aTag.ValueString += " " + *ref;
 }
 
-void ExifFormat_GPSTime(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_GPSTime(TTIFFTag &aTag, TGPSData &)
+{
   double v[3];
   ThreeRationals(aTag, v);
-  aTag.ValueString = FormatFloatPattern(v[0], "00.#") + ":" + FormatFloatPattern(v[1], "00.#") + ":" +
-                     FormatFloatPattern(v[2], "00.###") + " UTC";
+  aTag.ValueString = FormatFloatPattern(v[0], "00.#") + ":" + FormatFloatPattern(v[1], "00.#") + ":"
+                     + FormatFloatPattern(v[2], "00.###") + " UTC";
 }
 
-void ExifFormat_GPSSpeedRef(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_GPSSpeedRef(TTIFFTag &aTag, TGPSData &)
+{
   const QString ref = AsciiValueText(aTag.RawData);
   aTag.ValueString = ref == "K" ? "Kilometer per hour" : ref == "M" ? "Miles per hour" : ref == "N" ? "Knots" : ref;
 }
 
-void ExifFormat_GPSAltitudeRef(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_GPSAltitudeRef(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.ValueInteger == 0)
     aTag.ValueString = "Above sea level";
   else if (aTag.ValueInteger == 1)

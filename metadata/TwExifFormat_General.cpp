@@ -18,7 +18,8 @@ struct TCodeText {
 };
 
 // Code lists: the text of ValueInteger, "Unknown (n)" for codes not listed.
-template <size_t N> void FormatCode(TTIFFTag &aTag, const TCodeText (&aList)[N], bool aUnknownText = true) {
+template <size_t N> void FormatCode(TTIFFTag &aTag, const TCodeText (&aList)[N], bool aUnknownText = true)
+{
   for (const TCodeText &c : aList)
     if (c.Code == aTag.ValueInteger) {
       aTag.ValueString = QString::fromUtf8(c.Text);
@@ -28,53 +29,123 @@ template <size_t N> void FormatCode(TTIFFTag &aTag, const TCodeText (&aList)[N],
     aTag.ValueString = "Unknown (" + QString::number(aTag.ValueInteger) + ")";
 }
 
-const TCodeText kSubFileType[] = {{0, "Full-resolution image"}, {1, "Reduced-resolution image"},
-  {2, "Single page of multi-page image"}, {3, "Single page of multi-page reduced-resolution image"},
-  {4, "Transparency mask"}, {5, "Transparency mask of reduced-resolution image"},
-  {6, "Transparency mask of multi-page image"}, {7, "Transparency mask of reduced-resolution multi-page image"}};
-const TCodeText kCompression[] = {{1, "Uncompressed"}, {2, "CCITT Group 3 1D (modified Huffman)"},
-  {3, "T4/CCITT group 3 fax"}, {4, "T6/CCITT group 4 fax"}, {5, "LZW"}, {6, "JPEG (old-style)"}, {7, "JPEG"},
-  {8, "Adobe deflate"}, {9, "JBIG black and white"}, {32766, "Next"}, {32771, "CCIRLEW"}, {32773, "PackBits"},
-  {32809, "Thunderscan"}, {32895, "IT8CTPAD"}, {32896, "IT8LW"}, {32897, "IT8MP"}, {32898, "IT8BL"},
-  {32908, "PixarFilm"}, {32909, "PixalLog"}, {32946, "Deflate"}, {32947, "DCS"}, {34661, "JBIG"},
-  {34676, "SGILog"}, {34677, "SGILog24"}, {34712, "JPEG 2000"}, {34713, "Nikon NEF compressed"}};
-const TCodeText kPhotometric[] = {{0, "Monochrome (white is zero)"}, {1, "Monochrome (black is zero)"},
-  {2, "RGB"}, {3, "RGB palette"}, {4, "Transparency mask"}, {5, "CMYK"}, {6, "YCbCr"}, {8, "CIE lab"},
-  {9, "ICC lab"}, {10, "ITU lab"}, {32803, "Color filter array"}, {32844, "Pixar LogL"},
-  {32845, "Pixar LogLuv"}, {32892, "Linear Raw"}};
-const TCodeText kOrientation[] = {{1, "Normal"}, {2, "Flip horizontal"}, {3, "Rotated 180°"},
-  {4, "Flip vertical"}, {5, "Flip horizontal and rotated counter clockwise 90°"}, {6, "Counter clockwise 90°"},
-  {7, "Flip horizontal and rotated clockwise 90°"}, {8, "Clockwise 90°"}};
+const TCodeText kSubFileType[] = {{0, "Full-resolution image"},
+                                  {1, "Reduced-resolution image"},
+                                  {2, "Single page of multi-page image"},
+                                  {3, "Single page of multi-page reduced-resolution image"},
+                                  {4, "Transparency mask"},
+                                  {5, "Transparency mask of reduced-resolution image"},
+                                  {6, "Transparency mask of multi-page image"},
+                                  {7, "Transparency mask of reduced-resolution multi-page image"}};
+const TCodeText kCompression[] = {{1, "Uncompressed"},
+                                  {2, "CCITT Group 3 1D (modified Huffman)"},
+                                  {3, "T4/CCITT group 3 fax"},
+                                  {4, "T6/CCITT group 4 fax"},
+                                  {5, "LZW"},
+                                  {6, "JPEG (old-style)"},
+                                  {7, "JPEG"},
+                                  {8, "Adobe deflate"},
+                                  {9, "JBIG black and white"},
+                                  {32766, "Next"},
+                                  {32771, "CCIRLEW"},
+                                  {32773, "PackBits"},
+                                  {32809, "Thunderscan"},
+                                  {32895, "IT8CTPAD"},
+                                  {32896, "IT8LW"},
+                                  {32897, "IT8MP"},
+                                  {32898, "IT8BL"},
+                                  {32908, "PixarFilm"},
+                                  {32909, "PixalLog"},
+                                  {32946, "Deflate"},
+                                  {32947, "DCS"},
+                                  {34661, "JBIG"},
+                                  {34676, "SGILog"},
+                                  {34677, "SGILog24"},
+                                  {34712, "JPEG 2000"},
+                                  {34713, "Nikon NEF compressed"}};
+const TCodeText kPhotometric[] = {{0, "Monochrome (white is zero)"},
+                                  {1, "Monochrome (black is zero)"},
+                                  {2, "RGB"},
+                                  {3, "RGB palette"},
+                                  {4, "Transparency mask"},
+                                  {5, "CMYK"},
+                                  {6, "YCbCr"},
+                                  {8, "CIE lab"},
+                                  {9, "ICC lab"},
+                                  {10, "ITU lab"},
+                                  {32803, "Color filter array"},
+                                  {32844, "Pixar LogL"},
+                                  {32845, "Pixar LogLuv"},
+                                  {32892, "Linear Raw"}};
+const TCodeText kOrientation[] = {{1, "Normal"},
+                                  {2, "Flip horizontal"},
+                                  {3, "Rotated 180°"},
+                                  {4, "Flip vertical"},
+                                  {5, "Flip horizontal and rotated counter clockwise 90°"},
+                                  {6, "Counter clockwise 90°"},
+                                  {7, "Flip horizontal and rotated clockwise 90°"},
+                                  {8, "Clockwise 90°"}};
 const TCodeText kPlanar[] = {{1, "Chunky format"}, {2, "Planar format"}};
 const TCodeText kResolutionUnit[] = {{1, "None"}, {2, "Inch"}, {3, "Centimeter"}};
 const TCodeText kPredictor[] = {{1, "None"}, {2, "Horizontal differencing"}};
 const TCodeText kYCbCrPositioning[] = {{1, "Centered"}, {2, "Co-sited"}};
-const TCodeText kExposureProgram[] = {{0, "Unidentified"}, {1, "Manual"}, {2, "Program normal"},
-  {3, "Aperture priority"}, {4, "Shutter speed priority"}, {5, "Creative (slow speed)"},
-  {6, "Action (high speed)"}, {7, "Portrait"}, {8, "Landscape"}};
-const TCodeText kMeteringMode[] = {{0, "Unknown"}, {1, "Average"}, {2, "Center-weighted average"}, {3, "Spot"},
-  {4, "Multi-spot"}, {5, "Multi-segment"}, {6, "Partial"}, {255, "Other"}};
-const TCodeText kLightSource[] = {{0, "Unknown"}, {1, "Daylight"}, {2, "Fluorescent"},
-  {3, "Tungsten (incandescent light)"}, {4, "Flash"}, {9, "Fine weather"}, {10, "Cloudy weather"}, {11, "Shade"},
-  {12, "Daylight fluorescent (D 5700-7100K)"}, {13, "Day white fluorescent (N 4600-5400K)"},
-  {14, "Cool white fluorescent (W 3900-4500K)"}, {15, "White fluorescent (WW 3200-3700K)"},
-  {17, "Standard light A"}, {18, "Standard light B"}, {19, "Standard light C"}, {20, "D55"}, {21, "D65"},
-  {22, "D75"}, {23, "D50"}, {24, "ISO studio tungsten"}, {255, "Other"}};
+const TCodeText kExposureProgram[] = {{0, "Unidentified"},
+                                      {1, "Manual"},
+                                      {2, "Program normal"},
+                                      {3, "Aperture priority"},
+                                      {4, "Shutter speed priority"},
+                                      {5, "Creative (slow speed)"},
+                                      {6, "Action (high speed)"},
+                                      {7, "Portrait"},
+                                      {8, "Landscape"}};
+const TCodeText kMeteringMode[] = {{0, "Unknown"}, {1, "Average"},    {2, "Center-weighted average"},
+                                   {3, "Spot"},    {4, "Multi-spot"}, {5, "Multi-segment"},
+                                   {6, "Partial"}, {255, "Other"}};
+const TCodeText kLightSource[] = {{0, "Unknown"},
+                                  {1, "Daylight"},
+                                  {2, "Fluorescent"},
+                                  {3, "Tungsten (incandescent light)"},
+                                  {4, "Flash"},
+                                  {9, "Fine weather"},
+                                  {10, "Cloudy weather"},
+                                  {11, "Shade"},
+                                  {12, "Daylight fluorescent (D 5700-7100K)"},
+                                  {13, "Day white fluorescent (N 4600-5400K)"},
+                                  {14, "Cool white fluorescent (W 3900-4500K)"},
+                                  {15, "White fluorescent (WW 3200-3700K)"},
+                                  {17, "Standard light A"},
+                                  {18, "Standard light B"},
+                                  {19, "Standard light C"},
+                                  {20, "D55"},
+                                  {21, "D65"},
+                                  {22, "D75"},
+                                  {23, "D50"},
+                                  {24, "ISO studio tungsten"},
+                                  {255, "Other"}};
 const TCodeText kColorSpace[] = {{0, "sBW"}, {1, "sRGB"}, {2, "Adobe RGB"}, {65535, "Uncalibrated"}};
-const TCodeText kSensingMethod[] = {{0, "Unknown"}, {1, "Monochrome area"}, {2, "One-chip color area"},
-  {3, "Two-chip color area"}, {4, "Three-chip color area"}, {5, "Color sequential area"},
-  {6, "Monochrome linear"}, {7, "Trilinear"}, {8, "Color sequential linear"}};
+const TCodeText kSensingMethod[] = {{0, "Unknown"},
+                                    {1, "Monochrome area"},
+                                    {2, "One-chip color area"},
+                                    {3, "Two-chip color area"},
+                                    {4, "Three-chip color area"},
+                                    {5, "Color sequential area"},
+                                    {6, "Monochrome linear"},
+                                    {7, "Trilinear"},
+                                    {8, "Color sequential linear"}};
 const TCodeText kCustomRendered[] = {{0, "Normal process"}, {1, "Custom process"}};
 const TCodeText kExposureMode[] = {{0, "Auto"}, {1, "Manual"}, {2, "Auto bracket"}};
 const TCodeText kWhiteBalance[] = {{0, "Auto"}, {1, "Manual"}};
 const TCodeText kSceneCaptureType[] = {{0, "Standard"}, {1, "Landscape"}, {2, "Portrait"}, {3, "Night scene"}};
-const TCodeText kGainControl[] = {{0, "None"}, {1, "Low gain Up"}, {2, "High gain Up"}, {3, "Low gain Down"},
-  {4, "High gain Down"}};
+const TCodeText kGainControl[] = {
+    {0, "None"}, {1, "Low gain Up"}, {2, "High gain Up"}, {3, "Low gain Down"}, {4, "High gain Down"}};
 const TCodeText kNormalLowHigh[] = {{0, "Normal"}, {1, "Low"}, {2, "High"}};
 const TCodeText kSubjectDistanceRange[] = {{0, "Unknown"}, {1, "Macro"}, {2, "Close"}, {3, "Distant"}};
 
-#define CODE_FORMATTER(Name, List)                                                                                    \
-  void Name(TTIFFTag &aTag, TGPSData &) { FormatCode(aTag, List); }
+#define CODE_FORMATTER(Name, List)                                                                                     \
+  void Name(TTIFFTag &aTag, TGPSData &)                                                                                \
+  {                                                                                                                    \
+    FormatCode(aTag, List);                                                                                            \
+  }
 
 CODE_FORMATTER(ExifFormat_SubFileType, kSubFileType)
 CODE_FORMATTER(ExifFormat_Compression, kCompression)
@@ -99,12 +170,22 @@ CODE_FORMATTER(ExifFormat_Sharpness, kNormalLowHigh)
 CODE_FORMATTER(ExifFormat_SubjectDistanceRange, kSubjectDistanceRange)
 
 // An unknown interpretation leaves the number to the fallback.
-void ExifFormat_PhotometricInterpretation(TTIFFTag &aTag, TGPSData &) { FormatCode(aTag, kPhotometric, false); }
+void ExifFormat_PhotometricInterpretation(TTIFFTag &aTag, TGPSData &)
+{
+  FormatCode(aTag, kPhotometric, false);
+}
 
-double URational(const TTIFFTag &aTag) { return double(aTag.ValueUNumerator) / aTag.ValueUDenominator; }
-double SRational(const TTIFFTag &aTag) { return double(aTag.ValueSNumerator) / aTag.ValueSDenominator; }
+double URational(const TTIFFTag &aTag)
+{
+  return double(aTag.ValueUNumerator) / aTag.ValueUDenominator;
+}
+double SRational(const TTIFFTag &aTag)
+{
+  return double(aTag.ValueSNumerator) / aTag.ValueSDenominator;
+}
 
-void ExifFormat_ExposureTime(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_ExposureTime(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.ValueUDenominator == 0)
     return;
   const double v = URational(aTag);
@@ -114,17 +195,20 @@ void ExifFormat_ExposureTime(TTIFFTag &aTag, TGPSData &) {
     aTag.ValueString = ExposureTimeText(v, "0.##") + " s";
 }
 
-void ExifFormat_FNumber(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_FNumber(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.ValueUDenominator)
     aTag.ValueString = "F" + FormatFloatPattern(URational(aTag), "0.##");
 }
 
-void ExifFormat_CompressedBitsPerPixel(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_CompressedBitsPerPixel(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.ValueUDenominator)
     aTag.ValueString = FormatFloatPattern(URational(aTag), "0.##") + " bits/pixel";
 }
 
-void ExifFormat_ShutterSpeed(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_ShutterSpeed(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.ValueSDenominator <= 0)
     return;
   const double t = 1 / std::pow(2.0, SRational(aTag));
@@ -138,26 +222,30 @@ void ExifFormat_ShutterSpeed(TTIFFTag &aTag, TGPSData &) {
     aTag.ValueString = ExposureTimeText(t, "0.##") + " sec";
 }
 
-void ExifFormat_Aperature(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_Aperature(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.ValueUDenominator)
     aTag.ValueString = ApertureText(URational(aTag));
 }
 
-void ExifFormat_Brightness(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_Brightness(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.ValueSNumerator == -2147483647)
     aTag.ValueString = "Unknown";
   else if (aTag.ValueSDenominator != 0)
     aTag.ValueString = FormatFloatPattern(SRational(aTag), "0.##") + " EV";
 }
 
-void ExifFormat_ExposureBias(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_ExposureBias(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.ValueSDenominator == 0)
     return;
   const double v = SRational(aTag);
   aTag.ValueString = (v >= 0 ? "+" : "") + FormatFloatPattern(v, "0.##") + " EV";
 }
 
-void ExifFormat_SubjectDistance(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_SubjectDistance(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.ValueUNumerator == 4294967295u)
     aTag.ValueString = "Infinity";
   else if (aTag.ValueUNumerator == 0)
@@ -166,32 +254,38 @@ void ExifFormat_SubjectDistance(TTIFFTag &aTag, TGPSData &) {
     aTag.ValueString = FormatFloatPattern(URational(aTag), "0.00") + " m";
 }
 
-void ExifFormat_FocalLength(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_FocalLength(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.ValueUDenominator)
     aTag.ValueString = FormatFloatPattern(URational(aTag), "0.##") + " mm";
 }
 
-void ExifFormat_FocalPlaneXRes(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_FocalPlaneXRes(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.ValueUDenominator)
     aTag.ValueString = FormatFloatGeneral(URational(aTag), 6);
 }
 
-void ExifFormat_DigitalZoomRatio(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_DigitalZoomRatio(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.ValueUNumerator == 0)
     aTag.ValueString = "Not used";
   else if (aTag.ValueUDenominator)
     aTag.ValueString = FormatFloatPattern(URational(aTag), "0.##x");
 }
 
-void ExifFormat_FocalLength35mm(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_FocalLength35mm(TTIFFTag &aTag, TGPSData &)
+{
   aTag.ValueString = QString::number(aTag.ValueInteger) + " mm";
 }
 
-void ExifFormat_ISOSpeedRating(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_ISOSpeedRating(TTIFFTag &aTag, TGPSData &)
+{
   aTag.ValueString = "ISO " + QString::number(aTag.ValueInteger);
 }
 
-void ExifFormat_DateTime(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_DateTime(TTIFFTag &aTag, TGPSData &)
+{
   aTag.SortType = estDateTime;
   const QByteArray text = TrimBytes(aTag.RawData);
   aTag.ValueString = AnsiToString(text);
@@ -202,58 +296,62 @@ void ExifFormat_DateTime(TTIFFTag &aTag, TGPSData &) {
   }
 }
 
-void ExifFormat_EXIFVersion(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_EXIFVersion(TTIFFTag &aTag, TGPSData &)
+{
   aTag.ValueInteger = TrimBytes(aTag.RawData).toInt();
   aTag.ValueFloat = aTag.ValueInteger / 100.0;
   aTag.ValueString = FormatFloatPattern(aTag.ValueFloat, "0.0#");
 }
 
-void ExifFormat_ComponentsConfiguration(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_ComponentsConfiguration(TTIFFTag &aTag, TGPSData &)
+{
   if (aTag.RawData == QByteArray("\x01\x02\x03\x00", 4))
     aTag.ValueString = "YCbCr";
   else if (aTag.RawData == QByteArray("\x04\x05\x06\x00", 4))
     aTag.ValueString = "Red/Green/Blue";
 }
 
-void ExifFormat_FileSource(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_FileSource(TTIFFTag &aTag, TGPSData &)
+{
   aTag.ValueString = aTag.RawData == QByteArray(1, '\x03') ? "Digital Still Camera" : "Undefined";
 }
 
-void ExifFormat_SceneType(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_SceneType(TTIFFTag &aTag, TGPSData &)
+{
   aTag.ValueString = aTag.RawData == QByteArray(1, '\x01') ? "Directly Photographed" : "Undefined";
 }
 
-void ExifFormat_SubjectArea(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_SubjectArea(TTIFFTag &aTag, TGPSData &)
+{
   const TByteView raw(aTag.RawData);
   QStringList v;
   for (uint32_t i = 0; i < aTag.ComponentCount && i < 4; ++i)
     v << QString::number(raw.U16(2 * i, aTag.TiffHeader.MotorolaOrder).value_or(0));
   switch (aTag.ComponentCount) {
-  case 2:
-    aTag.ValueString = "Coordenates x, y = " + v.join(", ");
-    break;
-  case 3:
-    aTag.ValueString = "Circle x, y, diameter = " + v.join(", ");
-    break;
-  case 4:
-    aTag.ValueString = "Rectangle x, y, width, height = " + v.join(", ");
-    break;
-  default:
-    aTag.ValueString = "Unknown (" + QString::number(aTag.ValueInteger) + ")";
-    break;
+  case 2: aTag.ValueString = "Coordenates x, y = " + v.join(", "); break;
+  case 3: aTag.ValueString = "Circle x, y, diameter = " + v.join(", "); break;
+  case 4: aTag.ValueString = "Rectangle x, y, width, height = " + v.join(", "); break;
+  default: aTag.ValueString = "Unknown (" + QString::number(aTag.ValueInteger) + ")"; break;
   }
 }
 
-void ExifFormat_MakerNote(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_MakerNote(TTIFFTag &aTag, TGPSData &)
+{
   aTag.ValueString = "Size: " + QString::number(aTag.DataByteCount) + " bytes";
 }
 
-void ExifFormat_IPTCNAA(TTIFFTag &aTag, TGPSData &) { aTag.ValueString = "Binary object"; }
+void ExifFormat_IPTCNAA(TTIFFTag &aTag, TGPSData &)
+{
+  aTag.ValueString = "Binary object";
+}
 
+void ExifFormat_WindowsComment(TTIFFTag &aTag, TGPSData &)
+{
+  aTag.ValueString = WindowsCommentText(aTag.RawData);
+}
 
-void ExifFormat_WindowsComment(TTIFFTag &aTag, TGPSData &) { aTag.ValueString = WindowsCommentText(aTag.RawData); }
-
-void ExifFormat_Flash(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_Flash(TTIFFTag &aTag, TGPSData &)
+{
   const int64_t v = aTag.ValueInteger;
   QString text = v & 1 ? "Fired" : "No flash";
   if ((v & 6) == 6)
@@ -275,7 +373,8 @@ void ExifFormat_Flash(TTIFFTag &aTag, TGPSData &) {
 
 } // namespace
 
-void ExifFormat_UserComment(TTIFFTag &aTag, TGPSData &) {
+void ExifFormat_UserComment(TTIFFTag &aTag, TGPSData &)
+{
   aTag.ValueString = GetEXIFUserComment(aTag.RawData, aTag.TiffHeader.MotorolaOrder);
 }
 

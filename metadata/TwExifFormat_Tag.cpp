@@ -7,10 +7,11 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <functional>
+#include <vector>
 
-QString UnknownTagName(uint32_t aTagNo) {
+QString UnknownTagName(uint32_t aTagNo)
+{
   return "Unknown (0x" + QString::number(aTagNo, 16).toUpper().rightJustified(4, '0') + ")";
 }
 
@@ -19,7 +20,8 @@ namespace {
 // A dictionary's rows by tag number (first row wins) and its names as shared
 // strings, built once.
 struct TTableIndex {
-  TTableIndex(const TEXIFTableTag *aTable, int aCount) {
+  TTableIndex(const TEXIFTableTag *aTable, int aCount)
+  {
     for (int i = 0; i < aCount; ++i) {
       Names.append(QString::fromLatin1(aTable[i].Desc));
       const uint32_t tag = uint32_t(aTable[i].TagNo);
@@ -28,7 +30,8 @@ struct TTableIndex {
     }
     std::sort(ByTag.begin(), ByTag.end());
   }
-  int Find(uint32_t aTagNo) const {
+  int Find(uint32_t aTagNo) const
+  {
     const auto at = std::lower_bound(ByTag.begin(), ByTag.end(), std::pair<uint32_t, int>(aTagNo, -1));
     return at != ByTag.end() && at->first == aTagNo ? at->second : -1;
   }
@@ -36,20 +39,23 @@ struct TTableIndex {
   QList<QString> Names;
 };
 
-const TTableIndex &IndexOf(TTiffType aType) {
+const TTableIndex &IndexOf(TTiffType aType)
+{
   static const TTableIndex exif(ExifTagTable, ExifTagTableCount), gps(GPSTable, GPSTableCount);
   return aType == ttGPS ? gps : exif;
 }
 
 } // namespace
 
-int LookupTagTableIndex(const TTIFFTag &aTag) {
+int LookupTagTableIndex(const TTIFFTag &aTag)
+{
   if (aTag.TiffType != ttEXIF && aTag.TiffType != ttGPS)
     return -1;
   return IndexOf(aTag.TiffType).Find(aTag.TagNo);
 }
 
-void ReadTiffTableData(TTIFFTag &aTag) {
+void ReadTiffTableData(TTIFFTag &aTag)
+{
   const int i = LookupTagTableIndex(aTag);
   if (i < 0) {
     aTag.Name = UnknownTagName(aTag.TagNo);
@@ -60,7 +66,8 @@ void ReadTiffTableData(TTIFFTag &aTag) {
   aTag.FormatFunction = (aTag.TiffType == ttGPS ? GPSTable : ExifTagTable)[i].FormatFunction;
 }
 
-static QString JoinValues(const TTIFFTag &aTag, const std::function<QString(TByteView)> &aOne) {
+static QString JoinValues(const TTIFFTag &aTag, const std::function<QString(TByteView)> &aOne)
+{
   const int size = aTag.RawDataTypeSize();
   if (size == 0)
     return QString();
@@ -75,13 +82,15 @@ static QString JoinValues(const TTIFFTag &aTag, const std::function<QString(TByt
   return text;
 }
 
-QString MultiIntegerTagToString(const TTIFFTag &aTag) {
+QString MultiIntegerTagToString(const TTIFFTag &aTag)
+{
   return JoinValues(aTag, [&](TByteView v) {
     return QString::number(GetExifInteger(v, aTag.RawDataType, aTag.TiffHeader.MotorolaOrder));
   });
 }
 
-QString MultiFloatTagToString(const TTIFFTag &aTag) {
+QString MultiFloatTagToString(const TTIFFTag &aTag)
+{
   return JoinValues(aTag, [&](TByteView v) {
     // A zero denominator is no number: it shows as nothing rather than 0.
     if (v.U32(4, aTag.TiffHeader.MotorolaOrder).value_or(0) == 0)
@@ -90,12 +99,14 @@ QString MultiFloatTagToString(const TTIFFTag &aTag) {
   });
 }
 
-QString AsciiValueText(const QByteArray &aRaw) {
+QString AsciiValueText(const QByteArray &aRaw)
+{
   const qsizetype zero = aRaw.indexOf('\0');
   return AnsiToString(TrimBytes(zero < 0 ? aRaw : aRaw.left(zero)));
 }
 
-void FormatEXIFTiffTag(TTIFFTag &aTag, TGPSData &aGPS) {
+void FormatEXIFTiffTag(TTIFFTag &aTag, TGPSData &aGPS)
+{
   const TByteView first(aTag.RawData);
   const bool mm = aTag.TiffHeader.MotorolaOrder;
   switch (aTag.RawDataType) {
@@ -128,9 +139,7 @@ void FormatEXIFTiffTag(TTIFFTag &aTag, TGPSData &aGPS) {
     aTag.SortType = estString;
     aTag.ValueInteger = -1;
     break;
-  default:
-    aTag.SortType = estString;
-    break;
+  default: aTag.SortType = estString; break;
   }
   if (aTag.FormatFunction)
     aTag.FormatFunction(aTag, aGPS);
@@ -144,7 +153,10 @@ void FormatEXIFTiffTag(TTIFFTag &aTag, TGPSData &aGPS) {
   }
 }
 
-double APEXToFNumber(double aAPEX) { return aAPEX > 10000 ? 0.0 : std::pow(std::sqrt(2.0), aAPEX); }
+double APEXToFNumber(double aAPEX)
+{
+  return aAPEX > 10000 ? 0.0 : std::pow(std::sqrt(2.0), aAPEX);
+}
 
 QString ApertureText(double aAPEX)
 {
@@ -155,13 +167,15 @@ QString ApertureText(double aAPEX)
   return "F" + FormatFloatPattern(APEXToFNumber(aAPEX), "0.##");
 }
 
-QString ExposureTimeText(double aSeconds, const QString &aPattern) {
+QString ExposureTimeText(double aSeconds, const QString &aPattern)
+{
   if (aSeconds > 0 && aSeconds <= 0.25001)
     return "1/" + QString::number(RoundHalfEven(1 / aSeconds));
   return FormatFloatPattern(aSeconds, aPattern);
 }
 
-bool TryEXIFDateTimeToDateTime(const QByteArray &aText, double &aDateTime) {
+bool TryEXIFDateTimeToDateTime(const QByteArray &aText, double &aDateTime)
+{
   aDateTime = 0;
   if (aText.size() != 19)
     return false;
@@ -180,7 +194,8 @@ bool TryEXIFDateTimeToDateTime(const QByteArray &aText, double &aDateTime) {
   return true;
 }
 
-static QString Utf16UpToZero(const QByteArray &aBytes, bool aMotorolaOrder) {
+static QString Utf16UpToZero(const QByteArray &aBytes, bool aMotorolaOrder)
+{
   QString text;
   for (qsizetype i = 0; i + 1 < aBytes.size(); i += 2) {
     const uint8_t a = uint8_t(aBytes[i]), b = uint8_t(aBytes[i + 1]);
@@ -192,7 +207,8 @@ static QString Utf16UpToZero(const QByteArray &aBytes, bool aMotorolaOrder) {
   return text;
 }
 
-static QString TrimText(const QString &aText) {
+static QString TrimText(const QString &aText)
+{
   qsizetype b = 0, e = aText.size();
   while (b < e && aText[b].unicode() <= 32)
     ++b;
@@ -201,21 +217,25 @@ static QString TrimText(const QString &aText) {
   return aText.mid(b, e - b);
 }
 
-QString GetEXIFUserComment(const QByteArray &aRaw, bool aMotorolaOrder) {
+QString GetEXIFUserComment(const QByteArray &aRaw, bool aMotorolaOrder)
+{
   if (aRaw.size() >= 9) {
     const QByteArray mark = aRaw.left(8);
     if (mark == QByteArray("UNICODE\0", 8))
       return TrimText(Utf16UpToZero(aRaw.mid(8), aMotorolaOrder));
-    if (mark == QByteArray("ASCII\0\0\0", 8) || mark == QByteArray("JIS\0\0\0\0\0", 8) ||
-        mark == QByteArray(8, '\0'))
+    if (mark == QByteArray("ASCII\0\0\0", 8) || mark == QByteArray("JIS\0\0\0\0\0", 8) || mark == QByteArray(8, '\0'))
       return AnsiToString(TrimBytes(aRaw.mid(8)));
   }
   return AnsiToString(TrimBytes(aRaw));
 }
 
-QString WindowsCommentText(const QByteArray &aRaw) { return Utf16UpToZero(aRaw, false); }
+QString WindowsCommentText(const QByteArray &aRaw)
+{
+  return Utf16UpToZero(aRaw, false);
+}
 
-QString RemoveControlCharacters(const QString &aText, int aMaxLength) {
+QString RemoveControlCharacters(const QString &aText, int aMaxLength)
+{
   QString text = aMaxLength > 0 ? aText.left(aMaxLength) : aText;
   for (QChar &c : text)
     if (c.unicode() < 32)

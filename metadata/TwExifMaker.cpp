@@ -21,10 +21,10 @@ struct TMakerLayout {
   QString (*TableTagsFormat)(TTIFFTag &);
 };
 
-TMakerLayout LayoutOf(const TExifInfo &aInfo) {
+TMakerLayout LayoutOf(const TExifInfo &aInfo)
+{
   switch (aInfo.ExifMaker) {
-  case emNikon1:
-    return {emNikon1, 8, false, 0, ExifFormat_Nikon1TableTags};
+  case emNikon1: return {emNikon1, 8, false, 0, ExifFormat_Nikon1TableTags};
   case emNikon2:
     // Newer notes carry a TIFF header of their own 10 bytes in.
     if (aInfo.ExifVersion > 210)
@@ -32,15 +32,13 @@ TMakerLayout LayoutOf(const TExifInfo &aInfo) {
     return {emNikon2, 0, false, 0, ExifFormat_Nikon2TableTags};
   case emOlympus:
   case emSeiko:
-  case emSanjo:
-    return {aInfo.ExifMaker, 8, false, 0, nullptr};
+  case emSanjo: return {aInfo.ExifMaker, 8, false, 0, nullptr};
   case emFujiFilm:
     // The note's own offsets count from its first byte ("FUJIFILM").
     return {emFujiFilm, 12, true, 0, nullptr};
   case emCasio:
   case emCanon:
-  default:
-    return {aInfo.ExifMaker, 0, false, 0, nullptr};
+  default: return {aInfo.ExifMaker, 0, false, 0, nullptr};
   }
 }
 
@@ -48,7 +46,8 @@ TMakerLayout LayoutOf(const TExifInfo &aInfo) {
 // container's order comes back on every way out of the walk.
 class TByteOrderGuard {
 public:
-  TByteOrderGuard(TExifInfo &aInfo, bool aMotorolaOrder) : fInfo(aInfo), fSaved(aInfo.MotorolaOrder) {
+  TByteOrderGuard(TExifInfo &aInfo, bool aMotorolaOrder) : fInfo(aInfo), fSaved(aInfo.MotorolaOrder)
+  {
     aInfo.MotorolaOrder = aMotorolaOrder;
   }
   ~TByteOrderGuard() { fInfo.MotorolaOrder = fSaved; }
@@ -60,16 +59,21 @@ private:
   bool fSaved;
 };
 
-QString ControlCharactersAsDots(QString aText) { return RemoveControlCharacters(aText, 0); }
+QString ControlCharactersAsDots(QString aText)
+{
+  return RemoveControlCharacters(aText, 0);
+}
 
 } // namespace
 
-void InstallMakerNoteDecoders() {
+void InstallMakerNoteDecoders()
+{
   SetMakerNoteDecoder(ProcessExifMakerData);
   SetCanonTagFinder(FindCanonTag);
 }
 
-void ProcessExifMakerData(TExifInfo &aInfo, TExifParse &aParse) {
+void ProcessExifMakerData(TExifInfo &aInfo, TExifParse &aParse)
+{
   if (aInfo.PMakerData.IsNull() || aInfo.ExifMaker == emUnknown)
     return;
   const TByteView tiff = aInfo.MakerTiffHeader.Pointer;
@@ -94,7 +98,8 @@ void ProcessExifMakerData(TExifInfo &aInfo, TExifParse &aParse) {
     aParse.ProcessIFDDir(header, directory, ttMaker, [&](TTIFFTag &aTag) { FormatAndAddMakerTag(aInfo, aTag); });
 }
 
-const TTagEntry *LookupMakerTagData(const TExifInfo &aInfo, TTIFFTag &aTag) {
+const TTagEntry *LookupMakerTagData(const TExifInfo &aInfo, TTIFFTag &aTag)
+{
   if (const TMakerTable *table = MakerTableOf(aInfo.ExifMaker))
     for (int i = 0; i < table->Count; ++i)
       if (table->Rows[i].Tag == aTag.TagNo) {
@@ -107,7 +112,8 @@ const TTagEntry *LookupMakerTagData(const TExifInfo &aInfo, TTIFFTag &aTag) {
   return nullptr;
 }
 
-void FormatAndAddMakerTag(TExifInfo &aInfo, TTIFFTag &aTag) {
+void FormatAndAddMakerTag(TExifInfo &aInfo, TTIFFTag &aTag)
+{
   const TTagEntry *row = LookupMakerTagData(aInfo, aTag);
   if (aTag.RawDataType == erdfString)
     aTag.ValueString = AsciiValueText(aTag.RawData);
@@ -134,15 +140,16 @@ void FormatAndAddMakerTag(TExifInfo &aInfo, TTIFFTag &aTag) {
 }
 
 QString FormatNumber(const QByteArray &aRawData, TEXIFRawDataType aDataFormat, const QString &aOptions,
-                     bool aMotorolaOrder) {
+                     bool aMotorolaOrder)
+{
   const int size = GetEXIFDataFormatSize(aDataFormat);
   if (size == 0)
     return QString();
   const qsizetype n = aRawData.size() / size;
   if (n > 10 && aDataFormat == erdfUByte)
     return "Binary object";
-  const bool integer = aDataFormat == erdfUByte || aDataFormat == erdfUShort || aDataFormat == erdfULong ||
-                       aDataFormat == erdfSByte || aDataFormat == erdfSShort || aDataFormat == erdfSLong;
+  const bool integer = aDataFormat == erdfUByte || aDataFormat == erdfUShort || aDataFormat == erdfULong
+                       || aDataFormat == erdfSByte || aDataFormat == erdfSShort || aDataFormat == erdfSLong;
   const TByteView raw(aRawData);
   QStringList parts;
   parts.reserve(n);
@@ -154,7 +161,8 @@ QString FormatNumber(const QByteArray &aRawData, TEXIFRawDataType aDataFormat, c
   return parts.join(", ");
 }
 
-void AddMakerCSVList(TExifInfo &aInfo, const QString &aList) {
+void AddMakerCSVList(TExifInfo &aInfo, const QString &aList)
+{
   TTIFFTag tag;
   for (const QString &line : aList.split(QRegularExpression("\r\n|\n|\r"))) {
     const qsizetype eq = line.indexOf('=');

@@ -147,27 +147,18 @@ const TTagEntry kFuji1[] = {
 };
 
 const TTagEntry kEpson1[] = {
-    {512, "Special Mode", nullptr, "", nullptr},
-    {513, "JpegQuality", nullptr, "", nullptr},
-    {514, "Macro", nullptr, "", nullptr},
-    {515, "Skip", nullptr, "", nullptr},
-    {516, "DigiZoom", nullptr, "", nullptr},
-    {521, "CameraID", nullptr, "", nullptr},
-    {522, "Comments", nullptr, "", nullptr},
-    {523, "Width", nullptr, "", nullptr},
-    {524, "Height", nullptr, "", nullptr},
-    {525, "SoftRelease", nullptr, "", nullptr},
-    {768, "??", nullptr, "", nullptr},
-    {3840, "skip", nullptr, "", nullptr},
+    {512, "Special Mode", nullptr, "", nullptr}, {513, "JpegQuality", nullptr, "", nullptr},
+    {514, "Macro", nullptr, "", nullptr},        {515, "Skip", nullptr, "", nullptr},
+    {516, "DigiZoom", nullptr, "", nullptr},     {521, "CameraID", nullptr, "", nullptr},
+    {522, "Comments", nullptr, "", nullptr},     {523, "Width", nullptr, "", nullptr},
+    {524, "Height", nullptr, "", nullptr},       {525, "SoftRelease", nullptr, "", nullptr},
+    {768, "??", nullptr, "", nullptr},           {3840, "skip", nullptr, "", nullptr},
 };
 
 const TTagEntry kSanyo1[] = {
-    {512, "Special Mode", nullptr, "", nullptr},
-    {513, "JpegQuality", nullptr, "", nullptr},
-    {514, "Macro", nullptr, "", nullptr},
-    {515, "Skip", nullptr, "", nullptr},
-    {516, "DigiZoom", nullptr, "", nullptr},
-    {3840, "DataDump", nullptr, "", nullptr},
+    {512, "Special Mode", nullptr, "", nullptr}, {513, "JpegQuality", nullptr, "", nullptr},
+    {514, "Macro", nullptr, "", nullptr},        {515, "Skip", nullptr, "", nullptr},
+    {516, "DigiZoom", nullptr, "", nullptr},     {3840, "DataDump", nullptr, "", nullptr},
 };
 
 const TTagEntry kMinolta[] = {
@@ -175,14 +166,18 @@ const TTagEntry kMinolta[] = {
     {3584, "PIMdata", nullptr, "", nullptr},
 };
 
-template <size_t N> constexpr TMakerTable Table(const TTagEntry (&aRows)[N]) { return {aRows, int(N)}; }
+template <size_t N> constexpr TMakerTable Table(const TTagEntry (&aRows)[N])
+{
+  return {aRows, int(N)};
+}
 
 struct TCodeText {
   int Code;
   const char *Text;
 };
 
-template <size_t N> QString CodeText(int aCode, const TCodeText (&aList)[N], const QString &aOther) {
+template <size_t N> QString CodeText(int aCode, const TCodeText (&aList)[N], const QString &aOther)
+{
   for (const TCodeText &c : aList)
     if (c.Code == aCode)
       return QString::fromLatin1(c.Text);
@@ -190,7 +185,8 @@ template <size_t N> QString CodeText(int aCode, const TCodeText (&aList)[N], con
 }
 
 // Texts one-to-one, for the text-valued Nikon entries.
-template <size_t N> QString Replace(const QString &aText, const std::pair<const char *, const char *> (&aList)[N]) {
+template <size_t N> QString Replace(const QString &aText, const std::pair<const char *, const char *> (&aList)[N])
+{
   for (const auto &p : aList)
     if (aText == QLatin1String(p.first))
       return QString::fromLatin1(p.second);
@@ -203,28 +199,22 @@ const TMakerTable Nikon1Table = Table(kNikon1), Nikon2Table = Table(kNikon2), Ol
                   Casio1Table = Table(kCasio1), Fuji1Table = Table(kFuji1), Epson1Table = Table(kEpson1),
                   Sanyo1Table = Table(kSanyo1), MinoltaTable = Table(kMinolta);
 
-const TMakerTable *MakerTableOf(TExifMaker aMaker) {
+const TMakerTable *MakerTableOf(TExifMaker aMaker)
+{
   switch (aMaker) {
-  case emNikon1:
-    return &Nikon1Table;
-  case emNikon2:
-    return &Nikon2Table;
-  case emOlympus:
-    return &Olympus1Table;
-  case emCasio:
-    return &Casio1Table;
-  case emFujiFilm:
-    return &Fuji1Table;
-  case emSeiko:
-    return &Epson1Table;
-  case emSanjo:
-    return &Sanyo1Table;
-  default:
-    return nullptr;
+  case emNikon1: return &Nikon1Table;
+  case emNikon2: return &Nikon2Table;
+  case emOlympus: return &Olympus1Table;
+  case emCasio: return &Casio1Table;
+  case emFujiFilm: return &Fuji1Table;
+  case emSeiko: return &Epson1Table;
+  case emSanjo: return &Sanyo1Table;
+  default: return nullptr;
   }
 }
 
-QString DecodeField(const QString &aOptions, const QString &aIndex) {
+QString DecodeField(const QString &aOptions, const QString &aIndex)
+{
   if (aOptions.isEmpty())
     return QString();
   const QString list = ',' + aOptions + ',';
@@ -236,28 +226,25 @@ QString DecodeField(const QString &aOptions, const QString &aIndex) {
   return list.mid(from, list.indexOf(',', from) - from);
 }
 
-QString FormatExifNumber(TByteView aBuffer, TEXIFRawDataType aExifDataFormat, bool aMotorolaOrder) {
+QString FormatExifNumber(TByteView aBuffer, TEXIFRawDataType aExifDataFormat, bool aMotorolaOrder)
+{
   switch (aExifDataFormat) {
   case erdfUByte:
-  case erdfSByte:
-    return QString::number(aBuffer.U8(0).value_or(0));
+  case erdfSByte: return QString::number(aBuffer.U8(0).value_or(0));
   case erdfUShort:
-  case erdfSShort:
-    return QString::number(aBuffer.U16(0, aMotorolaOrder).value_or(0));
-  case erdfULong:
-    return QString::number(aBuffer.U32(0, aMotorolaOrder).value_or(0));
-  case erdfSLong:
-    return QString::number(int32_t(aBuffer.U32(0, aMotorolaOrder).value_or(0)));
+  case erdfSShort: return QString::number(aBuffer.U16(0, aMotorolaOrder).value_or(0));
+  case erdfULong: return QString::number(aBuffer.U32(0, aMotorolaOrder).value_or(0));
+  case erdfSLong: return QString::number(int32_t(aBuffer.U32(0, aMotorolaOrder).value_or(0)));
   case erdfURational:
   case erdfSRational:
-    return QString::number(int32_t(aBuffer.U32(0, aMotorolaOrder).value_or(0))) + "/" +
-           QString::number(int32_t(aBuffer.U32(4, aMotorolaOrder).value_or(0)));
-  default:
-    return "?";
+    return QString::number(int32_t(aBuffer.U32(0, aMotorolaOrder).value_or(0))) + "/"
+           + QString::number(int32_t(aBuffer.U32(4, aMotorolaOrder).value_or(0)));
+  default: return "?";
   }
 }
 
-double RationalToFloat(const QString &aInput) {
+double RationalToFloat(const QString &aInput)
+{
   const qsizetype slash = aInput.indexOf('/');
   if (slash < 0)
     return 0;
@@ -267,39 +254,37 @@ double RationalToFloat(const QString &aInput) {
   return okN && okD && d != 0 ? double(n) / double(d) : 0.0;
 }
 
-QString ExifFormat_Nikon1TableTags(TTIFFTag &aTag) {
+QString ExifFormat_Nikon1TableTags(TTIFFTag &aTag)
+{
   static const TCodeText quality[] = {
-      {1, "VGA Basic - 640x480 (1/16)"},     {2, "VGA Normal - 640x480 (1/8)"},
-      {3, "VGA Fine - 640x480 (1/4)"},       {4, "XGA Basic - 1024x768 (1/16)"},
-      {5, "XGA Normal - 1024x768 (1/8)"},    {6, "XGA Fine - 1024x768 (1/4)"},
-      {7, "XGA Basic - 1024x768 (1/16)"},    {8, "XGA Normal - 1024x768 (1/8)"},
-      {9, "XGA Fine - 1024x768 (1/4)"},      {10, "UVGA Basic - 1600x1200 (1/16)"},
-      {11, "UVGA Normal - 1600x1200 (1/8)"}, {12, "UVGA Fine - 1600x1200 (1/4)"},
+      {1, "VGA Basic - 640x480 (1/16)"},     {2, "VGA Normal - 640x480 (1/8)"},     {3, "VGA Fine - 640x480 (1/4)"},
+      {4, "XGA Basic - 1024x768 (1/16)"},    {5, "XGA Normal - 1024x768 (1/8)"},    {6, "XGA Fine - 1024x768 (1/4)"},
+      {7, "XGA Basic - 1024x768 (1/16)"},    {8, "XGA Normal - 1024x768 (1/8)"},    {9, "XGA Fine - 1024x768 (1/4)"},
+      {10, "UVGA Basic - 1600x1200 (1/16)"}, {11, "UVGA Normal - 1600x1200 (1/8)"}, {12, "UVGA Fine - 1600x1200 (1/4)"},
       {20, "UVGA Hi - 1600x1200 (1/1)"}};
   const QString &text = aTag.ValueString;
   switch (aTag.TagNo) {
-  case 2:
-    return "0100";
+  case 2: return "0100";
   case 3: {
     bool ok = false;
     const int v = text.toInt(&ok);
     return CodeText(ok ? v : -1, quality, text);
   }
-  case 8:
-    return text == "1/0" ? "Infinite" : text;
-  case 10:
-    return text == "0/100" ? "No digital zoom" : text;
-  default:
-    return text;
+  case 8: return text == "1/0" ? "Infinite" : text;
+  case 10: return text == "0/100" ? "No digital zoom" : text;
+  default: return text;
   }
 }
 
-QString ExifFormat_Nikon2TableTags(TTIFFTag &aTag) {
+QString ExifFormat_Nikon2TableTags(TTIFFTag &aTag)
+{
   static const std::pair<const char *, const char *> colorMode[] = {{"COLOR", "Color"}, {"B&W", "Black and white"}};
   static const std::pair<const char *, const char *> focusMode[] = {{"AF-S", "Single autofocus (AF-S)"},
                                                                     {"AF-C", "Continuous autofocus (AF-C)"}};
   static const std::pair<const char *, const char *> colorSpace[] = {
-      {"MODE1", "Mode I (sRGB)"}, {"MODE2", "Mode II (Adobe RGB)"}, {"MODE3", "Mode III (sRGB - Stronger Green & Blue)"}};
+      {"MODE1", "Mode I (sRGB)"},
+      {"MODE2", "Mode II (Adobe RGB)"},
+      {"MODE3", "Mode III (sRGB - Stronger Green & Blue)"}};
   static const TCodeText focusArea[] = {{0, "Center"}, {1, "Top"}, {2, "Bottom"}, {3, "Left"}, {4, "Right"}};
   const QString &text = aTag.ValueString;
   switch (aTag.TagNo) {
@@ -311,8 +296,7 @@ QString ExifFormat_Nikon2TableTags(TTIFFTag &aTag) {
     if (text == "0, 0")
       return QString();
     return text.startsWith("0,") ? "ISO " + text.mid(2) : text;
-  case 3:
-    return Replace(text, colorMode);
+  case 3: return Replace(text, colorMode);
   case 4:
   case 5:
   case 6:
@@ -322,24 +306,18 @@ QString ExifFormat_Nikon2TableTags(TTIFFTag &aTag) {
   case 129:
   case 130:
   case 134:
-  case 149:
-    return TitleCase(text);
-  case 7:
-    return Replace(text, focusMode);
-  case 9:
-    return text == "NEW_TTL" ? "New TTL" : text;
-  case 133:
-    return text == "0/0" ? "Off" : text;
-  case 136:
-    return aTag.RawData.size() == 4 ? CodeText(uint8_t(aTag.RawData[1]), focusArea, text) : text;
-  case 141:
-    return Replace(text, colorSpace);
-  default:
-    return text;
+  case 149: return TitleCase(text);
+  case 7: return Replace(text, focusMode);
+  case 9: return text == "NEW_TTL" ? "New TTL" : text;
+  case 133: return text == "0/0" ? "Off" : text;
+  case 136: return aTag.RawData.size() == 4 ? CodeText(uint8_t(aTag.RawData[1]), focusArea, text) : text;
+  case 141: return Replace(text, colorSpace);
+  default: return text;
   }
 }
 
-void FormatNikonLensInformation(TTIFFTag &aTag) {
+void FormatNikonLensInformation(TTIFFTag &aTag)
+{
   const QStringList parts = aTag.ValueString.split(", ");
   double v[4] = {0, 0, 0, 0};
   for (int i = 0; i < 4 && i < parts.size(); ++i)

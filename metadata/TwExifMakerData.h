@@ -21,8 +21,8 @@ struct TMakerTable {
   int Count;
 };
 
-extern const TMakerTable Nikon1Table, Nikon2Table, Olympus1Table, Casio1Table, Fuji1Table, Epson1Table,
-    Sanyo1Table, MinoltaTable;
+extern const TMakerTable Nikon1Table, Nikon2Table, Olympus1Table, Casio1Table, Fuji1Table, Epson1Table, Sanyo1Table,
+    MinoltaTable;
 
 // The table of a dialect; none for Canon and unknown makers.
 const TMakerTable *MakerTableOf(TExifMaker aMaker);

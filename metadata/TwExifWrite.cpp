@@ -17,7 +17,8 @@ constexpr qsizetype kMaxCommentBytes = 65530;
 
 // The whole COM segment for a comment, empty for an empty comment. UTF-8,
 // cut on a character boundary.
-QByteArray CommentSegment(const QString &aJpegComment) {
+QByteArray CommentSegment(const QString &aJpegComment)
+{
   // UTF-8 keeps characters up to 32 as single bytes: trimming bytes is the same.
   QByteArray text = TrimBytes(aJpegComment.toUtf8());
   if (text.size() > kMaxCommentBytes) {
@@ -32,7 +33,8 @@ QByteArray CommentSegment(const QString &aJpegComment) {
   return QByteArray("\xFF\xFE", 2) + char(length >> 8) + char(length & 0xFF) + text;
 }
 
-bool IsJpegExtension(const QString &aFileName) {
+bool IsJpegExtension(const QString &aFileName)
+{
   const QString ext = QFileInfo(aFileName).suffix().toLower();
   return ext == "jpg" || ext == "jpeg";
 }
@@ -40,7 +42,8 @@ bool IsJpegExtension(const QString &aFileName) {
 } // namespace
 
 bool TExifInfo::Read_JFIF_Comment_Sections(QIODevice &aJpegStream, TJpegSection &aJFIFSection,
-                                           TJpegSection &aCommentSection) {
+                                           TJpegSection &aCommentSection)
+{
   ResetJpegSection(aJFIFSection);
   ResetJpegSection(aCommentSection);
   // At most 21 other segments before the comment.
@@ -55,15 +58,18 @@ bool TExifInfo::Read_JFIF_Comment_Sections(QIODevice &aJpegStream, TJpegSection 
 }
 
 void TExifInfo::ReplaceDataInStream(QByteArray &aStream, int64_t aOldDataStart, const QByteArray &aNewData,
-                                    int64_t aOldDataSize) {
+                                    int64_t aOldDataSize)
+{
   aStream = aStream.left(qsizetype(aOldDataStart)) + aNewData + aStream.mid(qsizetype(aOldDataStart + aOldDataSize));
 }
 
-void TExifInfo::ReplaceSection(QByteArray &aStream, const TJpegSection &aOldSection, const QByteArray &aNewData) {
+void TExifInfo::ReplaceSection(QByteArray &aStream, const TJpegSection &aOldSection, const QByteArray &aNewData)
+{
   ReplaceDataInStream(aStream, aOldSection.StartPosition, aNewData, int64_t(aOldSection.DataSize) + 2);
 }
 
-void TExifInfo::SaveJpegCommentToJpegStream(QByteArray &aJpegStream, const QString &aJpegComment) {
+void TExifInfo::SaveJpegCommentToJpegStream(QByteArray &aJpegStream, const QString &aJpegComment)
+{
   TJpegSection jfif, comment;
   {
     QBuffer buffer(&aJpegStream);
@@ -87,7 +93,8 @@ void TExifInfo::SaveJpegCommentToJpegStream(QByteArray &aJpegStream, const QStri
 // Reads a JPEG file, lets aEdit change its image and writes it back when it
 // changed. aNotJpeg is raised for a file that is no JPEG.
 void TExifInfo::EditJpegFile(const QString &aFullFileName, const QString &aNotJpeg,
-                             const std::function<void(QByteArray &)> &aEdit) const {
+                             const std::function<void(QByteArray &)> &aEdit) const
+{
   if (!IsJpegExtension(aFullFileName))
     throw EExifError(aNotJpeg.toStdString());
   const QByteArray original = ReadWholeFile(aFullFileName);
@@ -99,12 +106,14 @@ void TExifInfo::EditJpegFile(const QString &aFullFileName, const QString &aNotJp
     SaveFileSafely(aFullFileName, edited, fEditUpdateFileModifiedTime);
 }
 
-void TExifInfo::SaveJpegComment(const QString &aFullFileName, const QString &aJpegComment) {
+void TExifInfo::SaveJpegComment(const QString &aFullFileName, const QString &aJpegComment)
+{
   EditJpegFile(aFullFileName, "Unable to save JPEG comment data. File \"" + aFullFileName + "\" is not a Jpeg file.",
                [&](QByteArray &aJpeg) { SaveJpegCommentToJpegStream(aJpeg, aJpegComment); });
 }
 
-void TExifInfo::SaveIPTCToJpegStream(QByteArray &aJpegStream) {
+void TExifInfo::SaveIPTCToJpegStream(QByteArray &aJpegStream)
+{
   // Nothing to write removes nothing: the segment in the stream may be one
   // this container never read.
   const QByteArray segment = IPTC->Create_JPEG_IPTC_Segment();
@@ -112,7 +121,8 @@ void TExifInfo::SaveIPTCToJpegStream(QByteArray &aJpegStream) {
     PutJpegAPP13Segment(aJpegStream, segment);
 }
 
-void TExifInfo::SaveIPTC(const QString &aFullFileName) {
+void TExifInfo::SaveIPTC(const QString &aFullFileName)
+{
   const QString file = "Unable to save IPTC data. File \"" + aFullFileName + "\"";
   if (IsTiffFileName(aFullFileName))
     throw EExifError((file + " is a Tiff file: IPTC data are saved into Jpeg files only.").toStdString());

@@ -3,8 +3,8 @@
 #include "core/twshared/twTextCodec.h"
 #include "metadata/ExifUtils.h"
 #include "metadata/IPTCSegment.h"
-#include "metadata/TwExif.h"
 #include "metadata/MetaFormat.h"
+#include "metadata/TwExif.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -16,7 +16,8 @@ namespace {
 // One resource at aPosition; when no "8BIM" is there, the next one further on
 // is taken and aPosition moves to it. False when none is left or its data
 // run past the end.
-bool Read_8BIM_Header(TByteView aData, uint64_t &aPosition, T8BIMSegment &aSegment) {
+bool Read_8BIM_Header(TByteView aData, uint64_t &aPosition, T8BIMSegment &aSegment)
+{
   aSegment = T8BIMSegment();
   if (!aData.StartsWith(aPosition, "8BIM", 4)) {
     const int64_t next = aData.IndexOf("8BIM", 4, aPosition);
@@ -36,21 +37,24 @@ bool Read_8BIM_Header(TByteView aData, uint64_t &aPosition, T8BIMSegment &aSegme
   return true;
 }
 
-bool IsMultiEntryName(const QString &aName) {
-  return aName.compare("Keywords", Qt::CaseInsensitive) == 0 ||
-         aName.compare("SupplementalCategory", Qt::CaseInsensitive) == 0;
+bool IsMultiEntryName(const QString &aName)
+{
+  return aName.compare("Keywords", Qt::CaseInsensitive) == 0
+         || aName.compare("SupplementalCategory", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
-void TIPTC::Clear() {
+void TIPTC::Clear()
+{
   Tags.clear();
   f8BIM_BeforeIPTC_Data.clear();
   f8BIM_AfterIPTC_Data.clear();
   fUtf8 = false;
 }
 
-void TIPTC::Parse_JPEG_IPTC_Data(TByteView aData) {
+void TIPTC::Parse_JPEG_IPTC_Data(TByteView aData)
+{
   Clear();
   if (!aData.StartsWith(2, "Photoshop 3.0", 13))
     return;
@@ -71,7 +75,8 @@ void TIPTC::Parse_JPEG_IPTC_Data(TByteView aData) {
   f8BIM_AfterIPTC_Data = QByteArray(rest.Data(), qsizetype(rest.Size()));
 }
 
-void TIPTC::Parse_IPTC_Segment(TByteView aData) {
+void TIPTC::Parse_IPTC_Segment(TByteView aData)
+{
   Tags.clear();
   // The two bytes are always the length here.
   const QList<TIIMDataset> raw = ReadIIMDatasets(aData, false);
@@ -89,7 +94,8 @@ void TIPTC::Parse_IPTC_Segment(TByteView aData) {
   }
 }
 
-void TIPTC::AddToTags(TIPTCTag aTag) {
+void TIPTC::AddToTags(TIPTCTag aTag)
+{
   aTag.FieldName = aTag.FieldName.trimmed();
   aTag.Data = aTag.Data.trimmed();
   aTag.Order = 999;
@@ -109,7 +115,8 @@ void TIPTC::AddToTags(TIPTCTag aTag) {
   Tags.append(aTag);
 }
 
-void TIPTC::FormatTag(TIPTCTag &aTag) {
+void TIPTC::FormatTag(TIPTCTag &aTag)
+{
   if (aTag.RecordNr != 2)
     return;
   try {
@@ -144,50 +151,55 @@ void TIPTC::FormatTag(TIPTCTag &aTag) {
       else if (aTag.Data == "b")
         aTag.ValueString = "Both";
       break;
-    default:
-      break;
+    default: break;
     }
   } catch (const EExifError &) {
     aTag.ValueString.clear();
   }
 }
 
-int TIPTC::FindTagNoByName(const QString &aTagName) {
+int TIPTC::FindTagNoByName(const QString &aTagName)
+{
   for (int i = 0; i < IPTCTagTableCount; ++i)
     if (aTagName == QLatin1String(IPTCTagTable[i].FieldName))
       return IPTCTagTable[i].TagNo;
   return -1;
 }
 
-int TIPTC::FindTagTableIndex(int aRecordNr, int aTagNo) {
+int TIPTC::FindTagTableIndex(int aRecordNr, int aTagNo)
+{
   for (int i = 0; i < IPTCTagTableCount; ++i)
     if (IPTCTagTable[i].RecordNr == aRecordNr && IPTCTagTable[i].TagNo == aTagNo)
       return i;
   return -1;
 }
 
-int TIPTC::IndexOf(const QString &aTagName) const {
+int TIPTC::IndexOf(const QString &aTagName) const
+{
   for (int i = 0; i < Tags.size(); ++i)
     if (Tags[i].FieldName == aTagName)
       return i;
   return -1;
 }
 
-int TIPTC::IndexOf(const QString &aTagName, const QString &aTagData) const {
+int TIPTC::IndexOf(const QString &aTagName, const QString &aTagData) const
+{
   for (int i = 0; i < Tags.size(); ++i)
     if (Tags[i].FieldName == aTagName && Tags[i].Data == aTagData)
       return i;
   return -1;
 }
 
-QString TIPTC::TagDataByName(const QString &aTagName) const {
+QString TIPTC::TagDataByName(const QString &aTagName) const
+{
   for (const TIPTCTag &t : Tags)
     if (t.FieldName.compare(aTagName, Qt::CaseInsensitive) == 0)
       return t.Data.trimmed();
   return QString();
 }
 
-QString TIPTC::GetMultiEntryString(const QString &aFieldName, const QString &aDelimiter) const {
+QString TIPTC::GetMultiEntryString(const QString &aFieldName, const QString &aDelimiter) const
+{
   QStringList list;
   for (const TIPTCTag &t : Tags) {
     if (t.FieldName != aFieldName)
@@ -201,7 +213,8 @@ QString TIPTC::GetMultiEntryString(const QString &aFieldName, const QString &aDe
   return list.join(aDelimiter);
 }
 
-QString TIPTC::ValueStringByTagName(const QString &aTagName) const {
+QString TIPTC::ValueStringByTagName(const QString &aTagName) const
+{
   if (IsMultiEntryName(aTagName)) {
     const bool keywords = aTagName.compare("Keywords", Qt::CaseInsensitive) == 0;
     return GetMultiEntryString(keywords ? "Keywords" : "SupplementalCategory", ", ");
@@ -210,7 +223,8 @@ QString TIPTC::ValueStringByTagName(const QString &aTagName) const {
   return i < 0 ? QString() : Tags[i].ValueString.trimmed();
 }
 
-bool TIPTC::TagByName(const QString &aTagName, TIPTCTag &aIPTCTag) const {
+bool TIPTC::TagByName(const QString &aTagName, TIPTCTag &aIPTCTag) const
+{
   if (IsMultiEntryName(aTagName)) {
     const bool keywords = aTagName.compare("Keywords", Qt::CaseInsensitive) == 0;
     aIPTCTag.DataType = estString;
@@ -224,11 +238,13 @@ bool TIPTC::TagByName(const QString &aTagName, TIPTCTag &aIPTCTag) const {
   return true;
 }
 
-void TIPTC::SortTags() {
+void TIPTC::SortTags()
+{
   std::stable_sort(Tags.begin(), Tags.end(), [](const TIPTCTag &a, const TIPTCTag &b) { return a.Order < b.Order; });
 }
 
-double IPTCDateToDateTime(const QString &aText) {
+double IPTCDateToDateTime(const QString &aText)
+{
   if (aText.size() != 8)
     return -1;
   bool okY, okM, okD;
@@ -242,7 +258,8 @@ double IPTCDateToDateTime(const QString &aText) {
   return date.isValid() ? DateToDouble(date) : 0.0;
 }
 
-static int StrictInt(const QString &aText) {
+static int StrictInt(const QString &aText)
+{
   bool ok = false;
   const int v = aText.toInt(&ok);
   if (!ok)
@@ -250,7 +267,8 @@ static int StrictInt(const QString &aText) {
   return v;
 }
 
-double IPTCTimeToDateTime(const QString &aText) {
+double IPTCTimeToDateTime(const QString &aText)
+{
   if (aText.size() < 6)
     return 0;
   const int h = StrictInt(aText.mid(0, 2)), m = StrictInt(aText.mid(2, 2)), s = StrictInt(aText.mid(4, 2));
@@ -264,15 +282,23 @@ double IPTCTimeToDateTime(const QString &aText) {
   return UTCToLocalNoDaylight(value);
 }
 
-static double StandardBiasDays() {
+static double StandardBiasDays()
+{
   const QTimeZone zone = QTimeZone::systemTimeZone();
   return zone.standardTimeOffset(QDateTime::currentDateTimeUtc()) / 86400.0;
 }
 
-double UTCToLocalNoDaylight(double aValue) { return aValue + StandardBiasDays(); }
-double LocalToUTCNoDaylight(double aValue) { return aValue - StandardBiasDays(); }
+double UTCToLocalNoDaylight(double aValue)
+{
+  return aValue + StandardBiasDays();
+}
+double LocalToUTCNoDaylight(double aValue)
+{
+  return aValue - StandardBiasDays();
+}
 
-bool FileSupportsIPTC(const QString &aFullFileName) {
+bool FileSupportsIPTC(const QString &aFullFileName)
+{
   const QString ext = QFileInfo(aFullFileName).suffix().toLower();
   return ext == "jpg" || ext == "jpeg";
 }

@@ -48,13 +48,17 @@ extern const int IPTCTagTableCount;
 enum TIPTCLoadOption : int32_t { IloClearCurrent = 0, IloAddKeywords = 1, IloAddSupCategories = 2 };
 // A set of TIPTCLoadOption: member n is bit n.
 using TIPTCLoadOptions = uint32_t;
-constexpr TIPTCLoadOptions IPTCLoadOptions(std::initializer_list<TIPTCLoadOption> aOptions) {
+constexpr TIPTCLoadOptions IPTCLoadOptions(std::initializer_list<TIPTCLoadOption> aOptions)
+{
   TIPTCLoadOptions set = 0;
   for (TIPTCLoadOption o : aOptions)
     set |= TIPTCLoadOptions(1) << o;
   return set;
 }
-constexpr bool HasLoadOption(TIPTCLoadOptions aSet, TIPTCLoadOption aOption) { return (aSet >> aOption) & 1u; }
+constexpr bool HasLoadOption(TIPTCLoadOptions aSet, TIPTCLoadOption aOption)
+{
+  return (aSet >> aOption) & 1u;
+}
 
 // "yyyymmdd": -1 when not 8 characters or a field is no number, 0 when no
 // valid date; day 0 counts as 1.

@@ -3,8 +3,8 @@
 #include "metadata/TwIPTC.h"
 
 #include "core/twshared/TwDateTime.h"
-#include "core/twshared/twdialogs.h"
 #include "core/twshared/twTextCodec.h"
+#include "core/twshared/twdialogs.h"
 #include "metadata/IPTCSegment.h"
 
 #include <QFile>
@@ -18,31 +18,43 @@ namespace {
 constexpr int kMaxTagLength = 60000;
 const QByteArray kRecordVersion("\x1C\x02\x00\x00\x02\x00\x02", 7);
 
-QStringList Lines(const QString &aText) { return aText.split(QRegularExpression("\r\n|\n|\r")); }
+QStringList Lines(const QString &aText)
+{
+  return aText.split(QRegularExpression("\r\n|\n|\r"));
+}
 
-TIPTCTag MultiTag(const char *aName, int aTagNo) {
+TIPTCTag MultiTag(const char *aName, int aTagNo)
+{
   TIPTCTag tag;
   tag.FieldName = aName;
   tag.TagNo = aTagNo;
   return tag;
 }
 
-bool IsName(const QString &aName, const char *aField) { return aName.compare(aField, Qt::CaseInsensitive) == 0; }
+bool IsName(const QString &aName, const char *aField)
+{
+  return aName.compare(aField, Qt::CaseInsensitive) == 0;
+}
 
-bool FitsWindows1252(const QString &aText) { return DecodeWindows1252(EncodeWindows1252(aText)) == aText; }
+bool FitsWindows1252(const QString &aText)
+{
+  return DecodeWindows1252(EncodeWindows1252(aText)) == aText;
+}
 
-void CheckMultiTag(const TIPTCTag &aTag) {
+void CheckMultiTag(const TIPTCTag &aTag)
+{
   if (aTag.FieldName.isEmpty() || aTag.TagNo <= 0)
     throw EExifError("Unable to set multi entries list. Unknown tag name or id");
 }
 
 } // namespace
 
-void TIPTC::SetTag(const QString &aTagName, const QString &aTagValue) {
+void TIPTC::SetTag(const QString &aTagName, const QString &aTagValue)
+{
   QString value = aTagValue;
   if (value.size() > kMaxTagLength) {
-    MessageDlg("IPTC " + aTagName + " tag is too long. Tag will be reduced to " + QString::number(kMaxTagLength) +
-                   " characters.",
+    MessageDlg("IPTC " + aTagName + " tag is too long. Tag will be reduced to " + QString::number(kMaxTagLength)
+                   + " characters.",
                mtWarning, MsgDlgButtons({mbOK}));
     value.truncate(kMaxTagLength);
   }
@@ -68,15 +80,15 @@ void TIPTC::SetTag(const QString &aTagName, const QString &aTagValue) {
     Tags[i] = Tags.takeLast();
 }
 
-void TIPTC::SetMultiEntriesList(const TIPTCTag &aTag, const QString &aMultiString) {
+void TIPTC::SetMultiEntriesList(const TIPTCTag &aTag, const QString &aMultiString)
+{
   CheckMultiTag(aTag);
   QStringList lines = Lines(aMultiString);
   for (int i = Tags.size() - 1; i >= 0; --i) {
     if (Tags[i].FieldName != aTag.FieldName)
       continue;
-    const auto at = std::find_if(lines.begin(), lines.end(), [&](const QString &l) {
-      return l.compare(Tags[i].Data, Qt::CaseInsensitive) == 0;
-    });
+    const auto at = std::find_if(lines.begin(), lines.end(),
+                                 [&](const QString &l) { return l.compare(Tags[i].Data, Qt::CaseInsensitive) == 0; });
     if (at != lines.end())
       lines.erase(at);
     else
@@ -89,7 +101,8 @@ void TIPTC::SetMultiEntriesList(const TIPTCTag &aTag, const QString &aMultiStrin
   }
 }
 
-void TIPTC::AddToMultiEntriesList(const TIPTCTag &aTag, const QString &aMultiString) {
+void TIPTC::AddToMultiEntriesList(const TIPTCTag &aTag, const QString &aMultiString)
+{
   if (aMultiString.trimmed().isEmpty())
     return;
   CheckMultiTag(aTag);
@@ -102,31 +115,43 @@ void TIPTC::AddToMultiEntriesList(const TIPTCTag &aTag, const QString &aMultiStr
   }
 }
 
-void TIPTC::RemoveMultiEntriesTag(const QString &aTagName) {
+void TIPTC::RemoveMultiEntriesTag(const QString &aTagName)
+{
   Tags.removeIf([&](const TIPTCTag &t) { return t.FieldName == aTagName; });
 }
 
-void TIPTC::DeleteTag(int aIndex) {
+void TIPTC::DeleteTag(int aIndex)
+{
   if (aIndex >= 0 && aIndex < Tags.size())
     Tags.removeAt(aIndex);
 }
 
-void TIPTC::SetKeywords(const QString &aValue) { SetMultiEntriesList(MultiTag("Keywords", 25), aValue); }
-void TIPTC::SetCategories(const QString &aValue) {
+void TIPTC::SetKeywords(const QString &aValue)
+{
+  SetMultiEntriesList(MultiTag("Keywords", 25), aValue);
+}
+void TIPTC::SetCategories(const QString &aValue)
+{
   SetMultiEntriesList(MultiTag("SupplementalCategory", 20), aValue);
 }
-void TIPTC::AddKeyWords(const QString &aValue) { AddToMultiEntriesList(MultiTag("Keywords", 25), aValue); }
-void TIPTC::AddCategories(const QString &aValue) {
+void TIPTC::AddKeyWords(const QString &aValue)
+{
+  AddToMultiEntriesList(MultiTag("Keywords", 25), aValue);
+}
+void TIPTC::AddCategories(const QString &aValue)
+{
   AddToMultiEntriesList(MultiTag("SupplementalCategory", 20), aValue);
 }
 
-void TIPTC::IntersectionWith(const TIPTC &aIPTC, bool aRemoveEmptyTags) {
+void TIPTC::IntersectionWith(const TIPTC &aIPTC, bool aRemoveEmptyTags)
+{
   Tags.removeIf([&](const TIPTCTag &t) {
     return (aRemoveEmptyTags && t.Data.isEmpty()) || aIPTC.IndexOf(t.FieldName, t.Data) < 0;
   });
 }
 
-QString TIPTC::GetUniqueID() const {
+QString TIPTC::GetUniqueID() const
+{
   QString id;
   for (const TIPTCTag &t : Tags)
     if (!t.Data.trimmed().isEmpty())
@@ -134,11 +159,11 @@ QString TIPTC::GetUniqueID() const {
   return id;
 }
 
-QByteArray TIPTC::Create_IPTC_Segment() {
+QByteArray TIPTC::Create_IPTC_Segment()
+{
   SortTags();
-  const bool utf8 = fUtf8 || !std::all_of(Tags.begin(), Tags.end(), [](const TIPTCTag &t) {
-    return FitsWindows1252(t.Data);
-  });
+  const bool utf8 =
+      fUtf8 || !std::all_of(Tags.begin(), Tags.end(), [](const TIPTCTag &t) { return FitsWindows1252(t.Data); });
   QByteArray block;
   for (const TIPTCTag &t : Tags) {
     // Other records (the envelope's character set) are not this model's.
@@ -154,11 +179,18 @@ QByteArray TIPTC::Create_IPTC_Segment() {
   return utf8 ? IIMUtf8Declaration() + block : block;
 }
 
-QByteArray TIPTC::Create_IPTC_8BIM_Segment(const QByteArray &aIPTCSegment) { return IPTC8BIMResource(aIPTCSegment); }
+QByteArray TIPTC::Create_IPTC_8BIM_Segment(const QByteArray &aIPTCSegment)
+{
+  return IPTC8BIMResource(aIPTCSegment);
+}
 
-QByteArray TIPTC::Add_JPEG_IPTC_Header(const QByteArray &a8BIMData) { return JpegAPP13Segment(a8BIMData); }
+QByteArray TIPTC::Add_JPEG_IPTC_Header(const QByteArray &a8BIMData)
+{
+  return JpegAPP13Segment(a8BIMData);
+}
 
-QByteArray TIPTC::Create_JPEG_IPTC_Segment() {
+QByteArray TIPTC::Create_JPEG_IPTC_Segment()
+{
   QByteArray resource = Create_IPTC_8BIM_Segment(Create_IPTC_Segment());
   if (resource.isEmpty() && f8BIM_BeforeIPTC_Data.isEmpty() && f8BIM_AfterIPTC_Data.isEmpty())
     return QByteArray();
@@ -167,25 +199,29 @@ QByteArray TIPTC::Create_JPEG_IPTC_Segment() {
   return Add_JPEG_IPTC_Header(f8BIM_BeforeIPTC_Data + resource + f8BIM_AfterIPTC_Data);
 }
 
-QString TIPTC::DateToIPTCString(double aValue) {
+QString TIPTC::DateToIPTCString(double aValue)
+{
   return aValue > 0 ? DoubleToDateTime(aValue).date().toString("yyyyMMdd") : QString();
 }
 
-QString TIPTC::TimeToIPTCString(double aValue) {
+QString TIPTC::TimeToIPTCString(double aValue)
+{
   if (aValue <= 1e-6)
     return QString();
   const double offset = aValue - LocalToUTCNoDaylight(aValue);
   const int zone = int(std::lround(std::fabs(offset) * 1440));
-  return DoubleToDateTime(aValue).time().toString("HHmmss") + (offset > 0 ? "+" : "-") +
-         QString("%1%2").arg(zone / 60, 2, 10, QChar('0')).arg(zone % 60, 2, 10, QChar('0'));
+  return DoubleToDateTime(aValue).time().toString("HHmmss") + (offset > 0 ? "+" : "-")
+         + QString("%1%2").arg(zone / 60, 2, 10, QChar('0')).arg(zone % 60, 2, 10, QChar('0'));
 }
 
-void TIPTC::LoadFromFile(const QString &aFileName, TIPTCLoadOptions aOptions) {
+void TIPTC::LoadFromFile(const QString &aFileName, TIPTCLoadOptions aOptions)
+{
   QFile file(aFileName);
   LoadFromXML(file.open(QIODevice::ReadOnly) ? DecodeText(file.readAll()) : QString(), aOptions);
 }
 
-void TIPTC::LoadFromXML(const QString &, TIPTCLoadOptions aOptions) {
+void TIPTC::LoadFromXML(const QString &, TIPTCLoadOptions aOptions)
+{
   if (HasLoadOption(aOptions, IloClearCurrent)) {
     Clear();
     return;
@@ -196,7 +232,8 @@ void TIPTC::LoadFromXML(const QString &, TIPTCLoadOptions aOptions) {
     RemoveMultiEntriesTag("SupplementalCategory");
 }
 
-void TIPTC::LoadOptionsFromFile(const QString &aFileName, TIPTCLoadOptions &aOptions) {
+void TIPTC::LoadOptionsFromFile(const QString &aFileName, TIPTCLoadOptions &aOptions)
+{
   aOptions = 0;
   LoadOptionsFromXML(QString(), aOptions);
 }

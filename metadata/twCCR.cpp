@@ -14,13 +14,15 @@ constexpr int kSupplementalCategory = 20;
 constexpr int kKeywords = 25;
 
 // Appends to aList unless an exactly equal entry is there.
-void AddUnique(QStringList &aList, const QString &aEntry) {
+void AddUnique(QStringList &aList, const QString &aEntry)
+{
   if (!aList.contains(aEntry))
     aList.append(aEntry);
 }
 
 // The template's entries first, then (when asked) the picture's own.
-void MergeRepeatable(TIPTCData &aIPTCData, int aNumber, QStringList aFromTemplate, bool aAddExisting) {
+void MergeRepeatable(TIPTCData &aIPTCData, int aNumber, QStringList aFromTemplate, bool aAddExisting)
+{
   if (aFromTemplate.isEmpty())
     return;
   if (aAddExisting)
@@ -30,37 +32,43 @@ void MergeRepeatable(TIPTCData &aIPTCData, int aNumber, QStringList aFromTemplat
 }
 
 // The text of the element the reader is at; its children are skipped.
-QString ElementText(QXmlStreamReader &aReader) {
+QString ElementText(QXmlStreamReader &aReader)
+{
   return aReader.readElementText(QXmlStreamReader::IncludeChildElements);
 }
 
 } // namespace
 
-void SaveIPTCData(TIPTCData &aIPTCData, const QString &aFileName) {
+void SaveIPTCData(TIPTCData &aIPTCData, const QString &aFileName)
+{
   aIPTCData.UTF8Encoded = Settings.IPTCSaveAsUTF8;
   aIPTCData.SaveToGraphic(aFileName, Settings.IPTCUpdateFileModifiedTime);
 }
 
-void SaveIPTCDateTimeCreate(TIPTCData &aIPTCData, double aValue) {
+void SaveIPTCDateTimeCreate(TIPTCData &aIPTCData, double aValue)
+{
   const int offset = QTimeZone::systemTimeZone().standardTimeOffset(QDateTime::currentDateTimeUtc()) / 60;
   aIPTCData.SetDateTimeCreated(aValue, offset > 0, std::abs(offset) / 60, std::abs(offset) % 60);
 }
 
-int FindIPTCTagID(const QString &aTagName) {
+int FindIPTCTagID(const QString &aTagName)
+{
   for (int i = 0; i < IPTCTagTableCount; ++i)
     if (aTagName.compare(QLatin1String(IPTCTagTable[i].FieldName), Qt::CaseInsensitive) == 0)
       return IPTCTagTable[i].TagNo;
   return -1;
 }
 
-QString FindIPTCTagName(int aTagID) {
+QString FindIPTCTagName(int aTagID)
+{
   for (int i = 0; i < IPTCTagTableCount; ++i)
     if (IPTCTagTable[i].TagNo == aTagID)
       return QString::fromLatin1(IPTCTagTable[i].FieldName);
   return QString();
 }
 
-QString GetUniqueCCR_IPTC_ID(const TIPTCData &aIPTCData) {
+QString GetUniqueCCR_IPTC_ID(const TIPTCData &aIPTCData)
+{
   // Position, number and length around each text, so no two different data
   // run together into the same string.
   QString id;
@@ -73,14 +81,16 @@ QString GetUniqueCCR_IPTC_ID(const TIPTCData &aIPTCData) {
   return id;
 }
 
-bool CCR_IntersectionWith(TIPTCData &aSource, const TIPTCData &aIntersect) {
+bool CCR_IntersectionWith(TIPTCData &aSource, const TIPTCData &aIntersect)
+{
   aSource.Section2.removeIf([&](const TIPTCDataSet &d) {
     return d.Text.trimmed().isEmpty() || !aIntersect.GetRepeatable(d.Number).contains(d.Text);
   });
   return !aSource.Section2.isEmpty();
 }
 
-void LoadIPTCDataFromXML(TIPTCData &aIPTCData, const QString &aXML, TIPTCLoadOptions aOptions) {
+void LoadIPTCDataFromXML(TIPTCData &aIPTCData, const QString &aXML, TIPTCLoadOptions aOptions)
+{
   if (HasLoadOption(aOptions, IloClearCurrent))
     aIPTCData.Section2.clear();
   if (!HasLoadOption(aOptions, IloAddSupCategories))
@@ -122,7 +132,8 @@ void LoadIPTCDataFromXML(TIPTCData &aIPTCData, const QString &aXML, TIPTCLoadOpt
   MergeRepeatable(aIPTCData, kSupplementalCategory, categories, HasLoadOption(aOptions, IloAddSupCategories));
 }
 
-QString SaveIPTCDataToXML(const TIPTCData &aIPTCData, TIPTCLoadOptions aOptions) {
+QString SaveIPTCDataToXML(const TIPTCData &aIPTCData, TIPTCLoadOptions aOptions)
+{
   QString xml;
   QXmlStreamWriter writer(&xml);
   writer.setAutoFormatting(true);

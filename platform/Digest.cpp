@@ -51,13 +51,15 @@ QString Md5HexOfFile(const QString &aFileName)
 {
   QFile lFile(aFileName);
   if (!lFile.open(QIODevice::ReadOnly))
-    throw std::runtime_error(QStringLiteral("Cannot open file \"%1\". %2").arg(aFileName, lFile.errorString()).toStdString());
+    throw std::runtime_error(
+        QStringLiteral("Cannot open file \"%1\". %2").arg(aFileName, lFile.errorString()).toStdString());
   TMd5 lMd5;
   QByteArray lBuffer(1 << 16, Qt::Uninitialized);
   for (;;) {
     const qint64 lRead = lFile.read(lBuffer.data(), lBuffer.size());
     if (lRead < 0)
-      throw std::runtime_error(QStringLiteral("Cannot read file \"%1\". %2").arg(aFileName, lFile.errorString()).toStdString());
+      throw std::runtime_error(
+          QStringLiteral("Cannot read file \"%1\". %2").arg(aFileName, lFile.errorString()).toStdString());
     if (lRead == 0)
       break;
     lMd5.Add(lBuffer.constData(), lRead);

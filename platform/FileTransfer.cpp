@@ -16,7 +16,10 @@
 
 namespace {
 
-QByteArray Native(const QString &aPath) { return QFile::encodeName(aPath); }
+QByteArray Native(const QString &aPath)
+{
+  return QFile::encodeName(aPath);
+}
 
 bool Fail(QString *aError, const QString &aText)
 {
@@ -25,9 +28,15 @@ bool Fail(QString *aError, const QString &aText)
   return false;
 }
 
-QString SystemText(int aErrno) { return QString::fromLocal8Bit(std::strerror(aErrno)); }
+QString SystemText(int aErrno)
+{
+  return QString::fromLocal8Bit(std::strerror(aErrno));
+}
 
-bool LStat(const QString &aPath, struct stat &aStat) { return ::lstat(Native(aPath).constData(), &aStat) == 0; }
+bool LStat(const QString &aPath, struct stat &aStat)
+{
+  return ::lstat(Native(aPath).constData(), &aStat) == 0;
+}
 
 class TFd {
 public:
@@ -154,7 +163,8 @@ void TTransfer::Folder(const QString &aSource, const QString &aTarget, const str
       return;
     Entry(aSource + QLatin1Char('/') + n, aTarget + QLatin1Char('/') + n);
   }
-  const bool lAllDone = !Outcome.Cancelled && Outcome.Errors.size() == lErrorsBefore && Outcome.Skipped == lSkippedBefore;
+  const bool lAllDone =
+      !Outcome.Cancelled && Outcome.Errors.size() == lErrorsBefore && Outcome.Skipped == lSkippedBefore;
   if (fMove && lAllDone && ::rmdir(Native(aSource).constData()) != 0)
     Error(aSource, SystemText(errno));
 }
@@ -204,8 +214,8 @@ void TTransfer::File(const QString &aSource, const QString &aTarget, const struc
 bool TTransfer::CopyFile(const QString &aSource, const QString &aTarget, const struct stat &aStat, bool aReplace)
 {
   const QFileInfo lTargetInfo(aTarget);
-  const QString lTemp = lTargetInfo.absolutePath() + QStringLiteral("/.") + lTargetInfo.fileName() +
-                        QStringLiteral(".kelno-XXXXXX");
+  const QString lTemp =
+      lTargetInfo.absolutePath() + QStringLiteral("/.") + lTargetInfo.fileName() + QStringLiteral(".kelno-XXXXXX");
   if (S_ISLNK(aStat.st_mode))
     return CopyLink(aSource, aTarget, lTemp, aReplace);
   if (!S_ISREG(aStat.st_mode))
@@ -293,7 +303,7 @@ bool TTransfer::PutInPlace(const QString &aTemp, const QString &aTarget, bool aR
   return false;
 }
 
-}  // namespace
+} // namespace
 
 bool MoveToTrash(const QString &aPath, QString *aError)
 {
@@ -369,7 +379,8 @@ bool RenameCaseOnly(const QString &aFrom, const QString &aTo, QString *aError)
   return false;
 }
 
-TTransferOutcome TransferFiles(const std::vector<TTransferItem> &aItems, bool aMove, const TTransferCallbacks &aCallbacks)
+TTransferOutcome TransferFiles(const std::vector<TTransferItem> &aItems, bool aMove,
+                               const TTransferCallbacks &aCallbacks)
 {
   TTransfer lTransfer(aMove, aCallbacks);
   lTransfer.Run(aItems);

@@ -31,7 +31,7 @@ enum TOverwriteAnswer : int32_t { oaOverwrite = 0, oaSkip = 1, oaCancel = 2 };
 
 struct TTransferItem {
   QString Source;
-  QString Target;  // the full name the source gets
+  QString Target; // the full name the source gets
 };
 
 struct TTransferCallbacks {

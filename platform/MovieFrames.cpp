@@ -79,8 +79,7 @@ TCodec OpenDecoder(const AVStream &aStream)
   if (!lCodec)
     throw EMovieError("No decoder for the video stream's format.");
   TCodec c(avcodec_alloc_context3(lCodec));
-  if (!c || avcodec_parameters_to_context(c.get(), aStream.codecpar) < 0 ||
-      avcodec_open2(c.get(), lCodec, nullptr) < 0)
+  if (!c || avcodec_parameters_to_context(c.get(), aStream.codecpar) < 0 || avcodec_open2(c.get(), lCodec, nullptr) < 0)
     throw EMovieError("The video decoder cannot be opened.");
   return c;
 }
@@ -129,9 +128,9 @@ TFrame DecodeFrameAt(AVFormatContext &aFormat, int aStream, AVCodecContext &aCod
 
 QImage ToOpaqueImage(const AVFrame &aFrame)
 {
-  std::unique_ptr<SwsContext, TSwsFree> lSws(
-      sws_getContext(aFrame.width, aFrame.height, AVPixelFormat(aFrame.format), aFrame.width, aFrame.height,
-                     AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+  std::unique_ptr<SwsContext, TSwsFree> lSws(sws_getContext(aFrame.width, aFrame.height, AVPixelFormat(aFrame.format),
+                                                            aFrame.width, aFrame.height, AV_PIX_FMT_BGRA, SWS_BICUBIC,
+                                                            nullptr, nullptr, nullptr));
   QImage lImage(aFrame.width, aFrame.height, QImage::Format_ARGB32);
   if (!lSws || lImage.isNull())
     throw EMovieError("The frame cannot be converted.");
@@ -160,7 +159,7 @@ bool GrabMovieFrame(const QString &aFileName, double aFrameTime, double aInvalid
   const double lLength = StreamLength(*lFormat, lStream);
   if (lLength < 0.1)
     return false;
-  if (!(aFrameTime >= 0 && aFrameTime <= lLength))  // NaN too
+  if (!(aFrameTime >= 0 && aFrameTime <= lLength)) // NaN too
     aFrameTime = lLength * aInvalidTimeFrameFactor;
   TCodec lCodec = OpenDecoder(lStream);
   const int64_t lStart = lStream.start_time != AV_NOPTS_VALUE ? lStream.start_time : 0;

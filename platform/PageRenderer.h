@@ -13,9 +13,9 @@
 
 enum TPageRenderResult : int32_t {
   prOK = 0,
-  prCancelled = 1,   // the cancel test answered true while waiting
-  prNoDocument = 2,  // the address is not one we load, or nothing could be shown
-  prNoView = 3       // the browser gave no picture of the page
+  prCancelled = 1,  // the cancel test answered true while waiting
+  prNoDocument = 2, // the address is not one we load, or nothing could be shown
+  prNoView = 3      // the browser gave no picture of the page
 };
 
 struct TPageRenderRequest {

@@ -40,9 +40,9 @@ Window ActiveWindow(Display *aDisplay)
     int lFormat = 0;
     unsigned long lCount = 0, lAfter = 0;
     unsigned char *lData = nullptr;
-    if (XGetWindowProperty(aDisplay, lRoot, lActive, 0, 1, False, XA_WINDOW, &lType, &lFormat, &lCount, &lAfter,
-                           &lData) == Success &&
-        lData) {
+    if (XGetWindowProperty(aDisplay, lRoot, lActive, 0, 1, False, XA_WINDOW, &lType, &lFormat, &lCount, &lAfter, &lData)
+            == Success
+        && lData) {
       if (lType == XA_WINDOW && lFormat == 32 && lCount == 1)
         lWindow = *reinterpret_cast<Window *>(lData);
       XFree(lData);
@@ -81,12 +81,12 @@ struct TKeySym {
 };
 
 constexpr TKeySym kKeySyms[] = {
-    {Qt::Key_Print, XK_Print},       {Qt::Key_Pause, XK_Pause},   {Qt::Key_Insert, XK_Insert},
-    {Qt::Key_Delete, XK_Delete},     {Qt::Key_Home, XK_Home},     {Qt::Key_End, XK_End},
-    {Qt::Key_PageUp, XK_Page_Up},    {Qt::Key_PageDown, XK_Page_Down}, {Qt::Key_Left, XK_Left},
-    {Qt::Key_Up, XK_Up},             {Qt::Key_Right, XK_Right},   {Qt::Key_Down, XK_Down},
-    {Qt::Key_Space, XK_space},       {Qt::Key_Escape, XK_Escape}, {Qt::Key_Tab, XK_Tab},
-    {Qt::Key_Return, XK_Return},     {Qt::Key_Backspace, XK_BackSpace},
+    {Qt::Key_Print, XK_Print},    {Qt::Key_Pause, XK_Pause},         {Qt::Key_Insert, XK_Insert},
+    {Qt::Key_Delete, XK_Delete},  {Qt::Key_Home, XK_Home},           {Qt::Key_End, XK_End},
+    {Qt::Key_PageUp, XK_Page_Up}, {Qt::Key_PageDown, XK_Page_Down},  {Qt::Key_Left, XK_Left},
+    {Qt::Key_Up, XK_Up},          {Qt::Key_Right, XK_Right},         {Qt::Key_Down, XK_Down},
+    {Qt::Key_Space, XK_space},    {Qt::Key_Escape, XK_Escape},       {Qt::Key_Tab, XK_Tab},
+    {Qt::Key_Return, XK_Return},  {Qt::Key_Backspace, XK_BackSpace},
 };
 
 unsigned long KeySymOf(int aKey)
@@ -205,8 +205,8 @@ bool TX11HotKey::Register(int aKey, Qt::KeyboardModifiers aModifiers)
   const xcb_window_t lRoot = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
   bool lOk = true;
   for (unsigned lIgnored : kIgnoredModifiers) {
-    xcb_void_cookie_t lCookie = xcb_grab_key_checked(c, 1, lRoot, uint16_t(lMods | lIgnored), lCode,
-                                                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+    xcb_void_cookie_t lCookie =
+        xcb_grab_key_checked(c, 1, lRoot, uint16_t(lMods | lIgnored), lCode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
     if (xcb_generic_error_t *lError = xcb_request_check(c, lCookie)) {
       std::free(lError);
       lOk = false;

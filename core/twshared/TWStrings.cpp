@@ -20,14 +20,13 @@ namespace {
 
 // One pass: each break found by aBreakAt (returning its length, 0 for none)
 // becomes aTag unless the character before it is '>'.
-template <typename BreakAt>
-QString ReplaceBreaks(const QString &aText, const QString &aTag, BreakAt aBreakAt)
+template <typename BreakAt> QString ReplaceBreaks(const QString &aText, const QString &aTag, BreakAt aBreakAt)
 {
   QString lOut;
   lOut.reserve(aText.size() + aText.size() / 8);
   const qsizetype n = aText.size();
   qsizetype i = 0;
-  qsizetype lSegmentStart = 0;  // where the text after the previous break begins
+  qsizetype lSegmentStart = 0; // where the text after the previous break begins
   while (i < n) {
     const qsizetype lLen = aBreakAt(aText, i);
     if (lLen == 0) {
@@ -58,9 +57,8 @@ QString Replace_NewLines_With_br(const QString &aString, bool aXHTMLCompliant)
       return 2;
     return s[i] == QLatin1Char('\n') ? 1 : 0;
   });
-  return ReplaceBreaks(lResult, lTag, [](const QString &s, qsizetype i) -> qsizetype {
-    return s[i] == QLatin1Char('\r') ? 1 : 0;
-  });
+  return ReplaceBreaks(lResult, lTag,
+                       [](const QString &s, qsizetype i) -> qsizetype { return s[i] == QLatin1Char('\r') ? 1 : 0; });
 }
 
 QString RemoveMultipleEmtpyLines(const QString &aString)

@@ -16,7 +16,7 @@ namespace {
 const int kIconSize = 32;
 
 QMutex gIconLock;
-QHash<QString, QImage> gIcons;  // per file type
+QHash<QString, QImage> gIcons; // per file type
 
 QString IconKey(const QFileInfo &aInfo)
 {
@@ -47,14 +47,14 @@ QImage FileIcon(const QString &aFullFileName)
   if (QThread::currentThread() == lApp->thread())
     lIcon = lMakeIcon(lInfo);
   else
-    QMetaObject::invokeMethod(lApp, [lMakeIcon, lInfo] { return lMakeIcon(lInfo); }, Qt::BlockingQueuedConnection,
-                              &lIcon);
+    QMetaObject::invokeMethod(
+        lApp, [lMakeIcon, lInfo] { return lMakeIcon(lInfo); }, Qt::BlockingQueuedConnection, &lIcon);
   QMutexLocker lLock(&gIconLock);
   gIcons.insert(lKey, lIcon);
   return lIcon;
 }
 
-}  // namespace
+} // namespace
 
 void GetFileIcon32(const QString &aFullFileName, QImage &aBitmap, uint32_t aBackGroundColor)
 {

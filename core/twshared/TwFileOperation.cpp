@@ -13,7 +13,10 @@
 
 namespace {
 
-bool Has(TFileOperationOptions aOptions, TFileOperationOption o) { return (aOptions & FileOperationOption(o)) != 0; }
+bool Has(TFileOperationOptions aOptions, TFileOperationOption o)
+{
+  return (aOptions & FileOperationOption(o)) != 0;
+}
 
 bool Confirmed(const QStringList &aNames, bool aToTrash)
 {
@@ -60,9 +63,9 @@ public:
   {
     if (fAll >= 0)
       return TOverwriteAnswer(fAll);
-    const int r = MessageDlg(
-        QStringLiteral("The file \"%1\" already exists.\n\nDo you want to replace it?").arg(aTarget), mtConfirmation,
-        MsgDlgButtons({mbYes, mbNo, mbYesToAll, mbNoToAll, mbCancel}));
+    const int r =
+        MessageDlg(QStringLiteral("The file \"%1\" already exists.\n\nDo you want to replace it?").arg(aTarget),
+                   mtConfirmation, MsgDlgButtons({mbYes, mbNo, mbYesToAll, mbNoToAll, mbCancel}));
     switch (r) {
     case mrYes: return oaOverwrite;
     case mrNo: return oaSkip;
@@ -99,7 +102,7 @@ bool Transfer(const QStringList &aFrom, const QStringList &aTo, bool aMove, TFil
   if (!Has(aOptions, fooSilent) && lProgress && TWaitCursor::OnUserInterfaceThread())
     lCallbacks.Progress = lProgress(aMove);
   const TTransferOutcome lOutcome = TransferFiles(lItems, aMove, lCallbacks);
-  lCallbacks.Progress = nullptr;  // closes the progress window before any error box
+  lCallbacks.Progress = nullptr; // closes the progress window before any error box
   ShowErrors(lOutcome.Errors);
   return lOutcome.Complete();
 }
@@ -113,7 +116,7 @@ QString ClassName(const std::exception &e)
   return lResult;
 }
 
-}  // namespace
+} // namespace
 
 bool FileOperation(const QString &aFrom, const QString &aTo, TFileOperation aFileOperation,
                    TFileOperationOptions aOptions)

@@ -8,7 +8,7 @@
 namespace {
 
 struct TRenameTexts {
-  QString Exists;  // shown when another entry has the new name
+  QString Exists; // shown when another entry has the new name
   const char *Failed;
   bool AskExtension;
 };
@@ -31,11 +31,11 @@ bool CheckedRename(const QString &aFrom, const QString &aTo, bool aSilent, const
       MessageDlg(aTexts.Exists, mtError, MsgDlgButtons({mbOK}));
       return false;
     }
-    if (aTexts.AskExtension && !aSilent &&
-        ExtractFileExt(aFrom).compare(ExtractFileExt(aTo), Qt::CaseInsensitive) != 0 &&
-        MessageDlg(QStringLiteral("If you change a file name extension, the file may become unusable.\n\n"
-                                  "Are you sure you want to change it?"),
-                   mtWarning, MsgDlgButtons({mbYes, mbNo})) != mrYes)
+    if (aTexts.AskExtension && !aSilent && ExtractFileExt(aFrom).compare(ExtractFileExt(aTo), Qt::CaseInsensitive) != 0
+        && MessageDlg(QStringLiteral("If you change a file name extension, the file may become unusable.\n\n"
+                                     "Are you sure you want to change it?"),
+                      mtWarning, MsgDlgButtons({mbYes, mbNo}))
+               != mrYes)
       return false;
   }
   if (lSameEntry ? RenameCaseOnly(aFrom, aTo) : RenameNoReplace(aFrom, aTo))
@@ -44,7 +44,7 @@ bool CheckedRename(const QString &aFrom, const QString &aTo, bool aSilent, const
   return false;
 }
 
-}  // namespace
+} // namespace
 
 bool CheckAndRenameFile(const QString &aFromFileName, const QString &aToFileName, bool aSilent)
 {
@@ -58,8 +58,8 @@ bool CheckAndRenameFile(const QString &aFromFileName, const QString &aToFileName
 bool CheckAndRenameFolder(const QString &aFromName, const QString &aToName)
 {
   return CheckedRename(aFromName, aToName, false,
-                       {QStringLiteral("Can not rename ") + aFromName +
-                            QStringLiteral(". A folder with the name you specified already exists."),
+                       {QStringLiteral("Can not rename ") + aFromName
+                            + QStringLiteral(". A folder with the name you specified already exists."),
                         "Unable to rename folder.", false});
 }
 

@@ -17,7 +17,10 @@ bool HasExtension(const QString &aFile, std::initializer_list<const char *> aExt
   return false;
 }
 
-bool IsControl(QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; }
+bool IsControl(QChar c)
+{
+  return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
 
 // Blanks and control characters off both ends.
 QString TrimLow(const QString &s)
@@ -36,7 +39,7 @@ bool IsFile(const QString &aName)
   return lInfo.exists() && !lInfo.isDir();
 }
 
-}  // namespace
+} // namespace
 
 QString ExtractFileExt(const QString &aFileName)
 {
@@ -51,13 +54,21 @@ QString RemoveFileExt(const QString &aFileName)
   return aFileName.left(aFileName.size() - ExtractFileExt(aFileName).size());
 }
 
-bool IsJpegFile(const QString &aFile) { return HasExtension(aFile, {".JPG", ".JPEG"}); }
-bool IsTiffFile(const QString &aFile) { return HasExtension(aFile, {".TIF", ".TIFF"}); }
-bool IsHTMLImageFile(const QString &aFile) { return HasExtension(aFile, {".HTML", ".HTM", ".URL"}); }
+bool IsJpegFile(const QString &aFile)
+{
+  return HasExtension(aFile, {".JPG", ".JPEG"});
+}
+bool IsTiffFile(const QString &aFile)
+{
+  return HasExtension(aFile, {".TIF", ".TIFF"});
+}
+bool IsHTMLImageFile(const QString &aFile)
+{
+  return HasExtension(aFile, {".HTML", ".HTM", ".URL"});
+}
 bool IsMovieImageFile(const QString &aFile)
 {
-  return HasExtension(aFile,
-                      {".3G2", ".3GP", ".AVI", ".FLV", ".MOV", ".MP4", ".M4V", ".MKV", ".MPEG", ".MPG", ".WMV"});
+  return HasExtension(aFile, {".3G2", ".3GP", ".AVI", ".FLV", ".MOV", ".MP4", ".M4V", ".MKV", ".MPEG", ".MPG", ".WMV"});
 }
 
 QString NormalizeLocalFileName(const QString &aFullFileName)
@@ -69,8 +80,8 @@ QString NormalizeLocalFileName(const QString &aFullFileName)
 QString ReplaceFolderInFileName(const QString &aFileName, const QString &aFromBaseFolder, const QString &aToBaseFolder)
 {
   if (!aFileName.startsWith(aFromBaseFolder))
-    throw std::invalid_argument("ReplaceFolderInFileName: " + aFileName.toStdString() + " is not inside " +
-                                aFromBaseFolder.toStdString());
+    throw std::invalid_argument("ReplaceFolderInFileName: " + aFileName.toStdString() + " is not inside "
+                                + aFromBaseFolder.toStdString());
   return aToBaseFolder + aFileName.mid(aFromBaseFolder.size());
 }
 
@@ -126,7 +137,10 @@ QString CreateWebSafeFileName(const QString &aFileName, bool aConvertToLowerCase
   return lSafe + lExt;
 }
 
-bool DirectoryValid(const QString &aDirectory) { return aDirectory.startsWith(QLatin1Char('/')); }
+bool DirectoryValid(const QString &aDirectory)
+{
+  return aDirectory.startsWith(QLatin1Char('/'));
+}
 
 bool IsRootFolder(const QString &aFolder)
 {
@@ -147,7 +161,10 @@ QString TitleCase(const QString &aString)
   return s;
 }
 
-QString GetProgramFilesFolder() { return QStringLiteral("/usr/bin"); }
+QString GetProgramFilesFolder()
+{
+  return QStringLiteral("/usr/bin");
+}
 
 QString GetWindowsTempPath()
 {

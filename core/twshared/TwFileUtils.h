@@ -51,12 +51,13 @@ bool CheckAndRenameFile(const QString &aFromFileName, const QString &aToFileName
 bool CheckAndRenameFolder(const QString &aFromName, const QString &aToName);
 
 enum TFileOperation : int32_t { foCopy = 0, foMove = 1, foDelete = 2 };
-enum TFileOperationOption : int32_t {
-  fooNoConfirmation = 0, fooMultiDestFile = 1, fooSilent = 2, fooNoAllowUndo = 3
-};
+enum TFileOperationOption : int32_t { fooNoConfirmation = 0, fooMultiDestFile = 1, fooSilent = 2, fooNoAllowUndo = 3 };
 // A set of TFileOperationOption: member n is bit n.
 using TFileOperationOptions = uint32_t;
-constexpr TFileOperationOptions FileOperationOption(TFileOperationOption o) { return TFileOperationOptions(1u) << o; }
+constexpr TFileOperationOptions FileOperationOption(TFileOperationOption o)
+{
+  return TFileOperationOptions(1u) << o;
+}
 
 // Copies, moves or deletes a list of files and folders (names separated by
 // NUL characters). aTo is the target folder, or with fooMultiDestFile one

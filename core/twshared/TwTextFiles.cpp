@@ -1,6 +1,6 @@
 #include "core/twshared/TwFileUtils.h"
-#include "platform/SaveFileCommit.h"
 #include "core/twshared/twTextCodec.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +13,8 @@ void SaveTextToFile(const QString &aFileName, const QString &aText, bool aIsUTF8
   const QString lFolder = QFileInfo(aFileName).absolutePath();
   TSaveFile lFile(aFileName);
   const QByteArray lBytes = EncodeText(aText, teUTF8, aIsUTF8);
-  if (!QDir().mkpath(lFolder) || !lFile.open(QIODevice::WriteOnly) || lFile.write(lBytes) != lBytes.size() ||
-      !CommitSaveFile(lFile)) {
+  if (!QDir().mkpath(lFolder) || !lFile.open(QIODevice::WriteOnly) || lFile.write(lBytes) != lBytes.size()
+      || !CommitSaveFile(lFile)) {
     const QString lReason = lFile.errorString().isEmpty() ? QStringLiteral("cannot create the folder %1").arg(lFolder)
                                                           : lFile.errorString();
     throw std::runtime_error(
@@ -49,7 +49,7 @@ QString IniValue(const QStringList &aLines, const QString &aSection, const QStri
   return QString();
 }
 
-}  // namespace
+} // namespace
 
 QString ExtractURLFromURLFile(const QString &aFileName)
 {

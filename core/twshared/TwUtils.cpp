@@ -5,10 +5,10 @@
 
 #include <QCursor>
 #include <QLocale>
-#include <cstdlib>
 #include <QUrl>
-#include <cmath>
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -28,8 +28,8 @@ const TNamedColor kColorNames[] = {
 
 // The colour of an empty or "default" text, by item.
 const TNamedColor kItemDefaults[] = {
-    {"none", clNone}, {"background", 0xFFFFFF}, {"text", 0x000000},
-    {"link", 0xFF0000}, {"vlink", 0x800080},    {"alink", 0x0000FF},
+    {"none", clNone},   {"background", 0xFFFFFF}, {"text", 0x000000},
+    {"link", 0xFF0000}, {"vlink", 0x800080},      {"alink", 0x0000FF},
 };
 
 bool FindColor(const TNamedColor *aBegin, const TNamedColor *aEnd, const QString &aName, TColor &aColor)
@@ -53,7 +53,7 @@ QString FormatInUnits(double aValue, double aStep, const char *const aUnits[3])
   return QLocale().toString(lValue, 'f', lDecimals) + QLatin1Char(' ') + QLatin1String(aUnits[lUnit]);
 }
 
-}  // namespace
+} // namespace
 
 bool TryHTMLColorToWinColor(const QString &aHTMLColor, const QString &aHTMLItem, TColor &aColor)
 {
@@ -73,7 +73,8 @@ bool TryHTMLColorToWinColor(const QString &aHTMLColor, const QString &aHTMLItem,
     return true;
   }
   for (QChar c : lHex)
-    if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))))
+    if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+          || (c.toLower() >= QLatin1Char('a') && c.toLower() <= QLatin1Char('f'))))
       return false;
   aColor = TColor(lHex.toUInt(nullptr, 16));
   return true;
@@ -81,8 +82,8 @@ bool TryHTMLColorToWinColor(const QString &aHTMLColor, const QString &aHTMLItem,
 
 QString InvalidHTMLColorMessage(const QString &aHTMLColor)
 {
-  return aHTMLColor +
-         QStringLiteral(" is not a valid HTML color value. Enter a hex value (#RRGGBB) or a standard color name.");
+  return aHTMLColor
+         + QStringLiteral(" is not a valid HTML color value. Enter a hex value (#RRGGBB) or a standard color name.");
 }
 
 TColor HTMLColorToWinColor(const QString &HTMLColor, const QString &HTMLItem)
@@ -117,9 +118,9 @@ bool IsValidHTMLColor(const QString &aHTMLColor)
 
 int HTML2WinFontSize(const QString &AFontSize)
 {
-  static const std::pair<const char *, int> kSizes[] = {{"1", 8},  {"2", 10},  {"3", 12},  {"4", 14},
-                                                         {"5", 18}, {"6", 24},  {"7", 36},  {"-2", 8},
-                                                         {"-1", 10}, {"+1", 14}, {"+2", 18}};
+  static const std::pair<const char *, int> kSizes[] = {{"1", 8},   {"2", 10},  {"3", 12}, {"4", 14},
+                                                        {"5", 18},  {"6", 24},  {"7", 36}, {"-2", 8},
+                                                        {"-1", 10}, {"+1", 14}, {"+2", 18}};
   for (const auto &[lText, lPoints] : kSizes)
     if (AFontSize == QLatin1String(lText))
       return lPoints;
@@ -169,11 +170,20 @@ bool IsInteger(const QString &aText)
   return lOk && lValue != INT32_MAX;
 }
 
-int FindInIntegerArray(const QList<int32_t> &aIntegerArray, int32_t aID) { return int(aIntegerArray.indexOf(aID)); }
+int FindInIntegerArray(const QList<int32_t> &aIntegerArray, int32_t aID)
+{
+  return int(aIntegerArray.indexOf(aID));
+}
 
-void SwapInt(int32_t &i1, int32_t &i2) { std::swap(i1, i2); }
+void SwapInt(int32_t &i1, int32_t &i2)
+{
+  std::swap(i1, i2);
+}
 
-int32_t LimitAngleDegrees(int32_t aAngle) { return (aAngle % 360 + 360) % 360; }
+int32_t LimitAngleDegrees(int32_t aAngle)
+{
+  return (aAngle % 360 + 360) % 360;
+}
 
 TRect RotateRectInImage(const TRect &aRect, int32_t aImageWidth, int32_t aImageHeight, int32_t aDeltaRotation)
 {
@@ -201,30 +211,45 @@ double BornToAge(const QDateTime &aBirthTime)
 QString AgeToString(double aAge)
 {
   struct TAgeText {
-    double Below;      // days
-    const char *Text;  // a fixed text, or the unit after a count
-    double Mul, Div;   // count = age * Mul / Div, cut; Div 0: fixed text
+    double Below;     // days
+    const char *Text; // a fixed text, or the unit after a count
+    double Mul, Div;  // count = age * Mul / Div, cut; Div 0: fixed text
   };
   static const TAgeText kAges[] = {
-      {1.0 / 1440, "less than 1 minute", 0, 0}, {2.0 / 1440, "1 minute", 0, 0}, {1.0 / 24, " minutes", 1440, 1},
-      {2.0 / 24, "1 hour", 0, 0},               {1, " hours", 24, 1},           {2, "1 day", 0, 0},
-      {7, " days", 1, 1},                       {14, "1 week", 0, 0},           {30.4375, " weeks", 1, 7},
-      {60.875, "1 month", 0, 0},                {365.25, " months", 1, 30.4375}, {730.5, "1 year", 0, 0},
-      {std::nextafter(36525.0, 1e9), " years", 1, 365.25},  // up to 100 years, inclusive
+      {1.0 / 1440, "less than 1 minute", 0, 0},
+      {2.0 / 1440, "1 minute", 0, 0},
+      {1.0 / 24, " minutes", 1440, 1},
+      {2.0 / 24, "1 hour", 0, 0},
+      {1, " hours", 24, 1},
+      {2, "1 day", 0, 0},
+      {7, " days", 1, 1},
+      {14, "1 week", 0, 0},
+      {30.4375, " weeks", 1, 7},
+      {60.875, "1 month", 0, 0},
+      {365.25, " months", 1, 30.4375},
+      {730.5, "1 year", 0, 0},
+      {std::nextafter(36525.0, 1e9), " years", 1, 365.25}, // up to 100 years, inclusive
   };
   const double lAge = std::fabs(aAge);
   QString s;
   for (const TAgeText &a : kAges)
     if (lAge < a.Below) {
-      s = a.Div == 0 ? QString::fromLatin1(a.Text) : QString::number(qint64(lAge * a.Mul / a.Div)) + QLatin1String(a.Text);
+      s = a.Div == 0 ? QString::fromLatin1(a.Text)
+                     : QString::number(qint64(lAge * a.Mul / a.Div)) + QLatin1String(a.Text);
       break;
     }
   return aAge < 0 ? QStringLiteral("To be born in ") + s : s;
 }
 
-QString DateToXMLDate(const QDate &aDate) { return aDate.toString(QStringLiteral("yyyy-MM-dd")); }
+QString DateToXMLDate(const QDate &aDate)
+{
+  return aDate.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
-double TicksToTime(uint32_t aTicks) { return aTicks / 1000.0 / 3600 / 24; }
+double TicksToTime(uint32_t aTicks)
+{
+  return aTicks / 1000.0 / 3600 / 24;
+}
 
 QString TicksToStr(uint32_t aTicks, bool aTextFormat)
 {
@@ -299,7 +324,10 @@ QRect PlaceFormRect(const TFormRect &aForm, TFormPlaceKind aKind, const QList<QR
   return QRect(lOuter.topLeft(), lOuter.size() - aForm.Frame);
 }
 
-QPoint twMouseCursorPos() { return QCursor::pos(); }
+QPoint twMouseCursorPos()
+{
+  return QCursor::pos();
+}
 
 QString IncludeTrailingSlash(const QString &S)
 {
@@ -319,7 +347,10 @@ QString FileToUrl(const QString &aFullFileName)
   return QUrl::fromLocalFile(aFullFileName).toString(QUrl::FullyEncoded);
 }
 
-QString GetLongPathName(const QString &AFolder) { return AFolder; }
+QString GetLongPathName(const QString &AFolder)
+{
+  return AFolder;
+}
 
 bool SameFolder(const QString &aFolder1, const QString &aFolder2)
 {

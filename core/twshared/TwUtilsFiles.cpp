@@ -1,5 +1,5 @@
-#include "core/twshared/TwUtils.h"
 #include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "core/twshared/twdialogs.h"
 #include "platform/DesktopOpen.h"
@@ -40,7 +40,7 @@ void OpenForReading(QFile &aFile)
     throw std::runtime_error(("Cannot open file \"" + aFile.fileName() + "\": " + aFile.errorString()).toStdString());
 }
 
-}  // namespace
+} // namespace
 
 QDateTime GetFileModifiedTime(const QString &AFullFileName)
 {
@@ -105,17 +105,17 @@ bool ShowWithWindowsDefaultBrowser(const QString &aIndexFileName)
 {
   const QString lQuoted = QLatin1Char('"') + aIndexFileName + QLatin1Char('"');
   if (!QFileInfo::exists(aIndexFileName)) {
-    MessageDlg(QStringLiteral("Cannot show gallery. ") + lQuoted + QStringLiteral(" does not exist.\n") +
-                   QStringLiteral("Create the gallery first."),
+    MessageDlg(QStringLiteral("Cannot show gallery. ") + lQuoted + QStringLiteral(" does not exist.\n")
+                   + QStringLiteral("Create the gallery first."),
                mtError, MsgDlgButtons({mbOK}));
     return false;
   }
   if (OpenWithDefaultProgram(aIndexFileName) || OpenAddress(FileToUrl(aIndexFileName), true))
     return true;
-  MessageDlg(QStringLiteral("Windows is unable to open ") + lQuoted + QStringLiteral(" in the default browser.") +
-                 QStringLiteral(" This can caused by an unknown file extension or an incorrectly") +
-                 QStringLiteral(" installed browser.") + QStringLiteral("\n\n") +
-                 QStringLiteral("Try to use the \"Show\" drop down menu by adding your browser to the browser list."),
+  MessageDlg(QStringLiteral("Windows is unable to open ") + lQuoted + QStringLiteral(" in the default browser.")
+                 + QStringLiteral(" This can caused by an unknown file extension or an incorrectly")
+                 + QStringLiteral(" installed browser.") + QStringLiteral("\n\n")
+                 + QStringLiteral("Try to use the \"Show\" drop down menu by adding your browser to the browser list."),
              mtError, MsgDlgButtons({mbOK}));
   return false;
 }

@@ -57,9 +57,8 @@ void TThreadsProgressPanel::Clear()
 
 void TThreadsProgressPanel::DeleteByThreadID(int32_t aThreadID)
 {
-  const auto it = std::find_if(fItems.begin(), fItems.end(), [aThreadID](const auto &i) {
-    return i->ThreadID() == aThreadID;
-  });
+  const auto it =
+      std::find_if(fItems.begin(), fItems.end(), [aThreadID](const auto &i) { return i->ThreadID() == aThreadID; });
   if (it == fItems.end())
     return;
   fItems.erase(it);
@@ -129,5 +128,6 @@ void TThreadsProgressPanel::paintEvent(QPaintEvent *)
   p.drawImage(0, 0, fBitmapPaint);
   p.setFont(font());
   for (int i = 0; i < Count(); ++i)
-    p.drawText(3, i * fItemHeight + (fItemHeight - fTextHeight) / 2 + fontMetrics().ascent(), fItems[size_t(i)]->Text());
+    p.drawText(3, i * fItemHeight + (fItemHeight - fTextHeight) / 2 + fontMetrics().ascent(),
+               fItems[size_t(i)]->Text());
 }

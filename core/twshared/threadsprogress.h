@@ -4,9 +4,9 @@
 // setters and then call InvalidateItem.
 
 #include <QImage>
-#include <algorithm>
 #include <QString>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -26,7 +26,7 @@ public:
   void SetText(const QString &aValue) { fText = aValue; }
   int32_t ThreadID() const { return fThreadID; }
   void SetThreadID(int32_t aValue) { fThreadID = aValue; }
-  uint32_t BGColor() const { return fBGColor; }  // ARGB
+  uint32_t BGColor() const { return fBGColor; } // ARGB
   void SetBGColor(uint32_t aValue);
   uint32_t BGColorDark() const { return fBGColorDark; }
   uint32_t BGColorLight() const { return fBGColorLight; }

@@ -53,8 +53,8 @@ void FillVerticalGradient(QImage &aImage, const QRect &aRect, int32_t aTop, int3
   for (int y = lRect.top(); y <= lRect.bottom(); ++y) {
     const int t = y - aRect.top();
     const auto lMix = [&](int a, int b) { return a + int(MulDivRound(b - a, t, lSteps)); };
-    const QRgb lPixel = qRgb(lMix(lTop.red(), lBottom.red()), lMix(lTop.green(), lBottom.green()),
-                             lMix(lTop.blue(), lBottom.blue()));
+    const QRgb lPixel =
+        qRgb(lMix(lTop.red(), lBottom.red()), lMix(lTop.green(), lBottom.green()), lMix(lTop.blue(), lBottom.blue()));
     auto *lLine = reinterpret_cast<QRgb *>(aImage.scanLine(y));
     std::fill(lLine + lRect.left(), lLine + lRect.right() + 1, lPixel);
   }

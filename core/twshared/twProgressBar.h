@@ -27,7 +27,7 @@ public:
   // aOwner becomes the parent; without one, std::invalid_argument.
   explicit TtwProgressBar(QWidget *aOwner);
 
-  uint32_t BackgroundColor() const { return fBackgroundColor; }  // ARGB
+  uint32_t BackgroundColor() const { return fBackgroundColor; } // ARGB
   void SetBackgroundColor(uint32_t aValue);
   int32_t Min() const { return fMin; }
   void SetMin(int32_t aValue);

@@ -7,8 +7,9 @@ namespace {
 
 // 0x80..0x9F of Windows-1252; 0 where the code page has no character.
 const char16_t kCp1252High[32] = {
-  0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
 bool StartsWith(const QByteArray &aBytes, const char *aMark, int aLen)
@@ -94,15 +95,11 @@ QString DecodeText(const QByteArray &aBytes, TTextEncoding aEncoding, TTextEncod
     *aDetected = lEnc;
 
   switch (lEnc) {
-  case teUTF16LE:
-    return DecodeUtf16(lBody, false);
-  case teUTF16BE:
-    return DecodeUtf16(lBody, true);
-  case teANSI:
-    return DecodeWindows1252(lBody.toByteArray());
+  case teUTF16LE: return DecodeUtf16(lBody, false);
+  case teUTF16BE: return DecodeUtf16(lBody, true);
+  case teANSI: return DecodeWindows1252(lBody.toByteArray());
   case teUTF8:
-  default:
-    return QString::fromUtf8(lBody);
+  default: return QString::fromUtf8(lBody);
   }
 }
 
@@ -118,11 +115,9 @@ QByteArray EncodeText(const QString &aText, TTextEncoding aEncoding, bool aWithB
     lResult += QByteArray(lEncoder.encode(aText));
     return lResult;
   }
-  case teANSI:
-    return EncodeWindows1252(aText);
+  case teANSI: return EncodeWindows1252(aText);
   case teUTF8:
   case teNone:
-  default:
-    return (aWithBOM ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + aText.toUtf8();
+  default: return (aWithBOM ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + aText.toUtf8();
   }
 }

@@ -112,7 +112,7 @@ sqlite3_stmt *TSQLiteDatabase::Prepare(const std::string &aSQL)
   if (!fDb)
     throw ESQLiteError("Database not open (" + aSQL + ")", SQLITE_MISUSE);
   sqlite3_stmt *lRaw = nullptr;
-  const char *lTail = nullptr;  // anything after the first statement is ignored
+  const char *lTail = nullptr; // anything after the first statement is ignored
   const int rc = sqlite3_prepare_v2(fDb, aSQL.c_str(), int(aSQL.size()), &lRaw, &lTail);
   if (rc != SQLITE_OK)
     Raise(rc, aSQL);
@@ -159,8 +159,8 @@ void TSQLiteDatabase::Bind(sqlite3_stmt *aStmt, const std::vector<TParam> &aPara
   for (size_t i = 1; i < lBound.size(); ++i)
     if (!lBound[i]) {
       const char *lName = sqlite3_bind_parameter_name(aStmt, int(i));
-      throw std::logic_error("Internal error: no value for the parameter " +
-                             (lName ? std::string(lName) : "?" + std::to_string(i)) + " (" + aSQL + ")");
+      throw std::logic_error("Internal error: no value for the parameter "
+                             + (lName ? std::string(lName) : "?" + std::to_string(i)) + " (" + aSQL + ")");
     }
 }
 
@@ -193,7 +193,7 @@ void TSQLiteDatabase::ExecSQLPrepared(const std::string &aSQL)
     sqlite3_reset(lStmt);
     throw ESQLiteError(lMessage + " (" + aSQL + ")", rc & 0xFF);
   }
-  sqlite3_reset(lStmt);  // no statement stays open between calls
+  sqlite3_reset(lStmt); // no statement stays open between calls
 }
 
 void TSQLiteDatabase::ExecSQL(const std::string &aSQL)
@@ -261,8 +261,8 @@ void TSQLiteDatabase::BackupTo(const std::string &aFileName)
   }
   sqlite3_backup_finish(lBackup);
   if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED)
-    throw ESQLiteError("Backup failed: the database stayed locked for " + std::to_string(kBusyTimeoutMs / 1000) +
-                           " seconds",
+    throw ESQLiteError("Backup failed: the database stayed locked for " + std::to_string(kBusyTimeoutMs / 1000)
+                           + " seconds",
                        rc & 0xFF);
   if (rc != SQLITE_DONE)
     throw ESQLiteError(std::string("Backup failed: ") + sqlite3_errstr(rc), rc & 0xFF);
@@ -281,8 +281,7 @@ TSQLiteQuery::TSQLiteQuery(const TSQLiteDatabase *aDb, sqlite3_stmt *aStmt) : fD
   }
 }
 
-TSQLiteQuery::TSQLiteQuery(TSQLiteQuery &&aOther) noexcept
-  : fDb(aOther.fDb), fStmt(aOther.fStmt), fEof(aOther.fEof)
+TSQLiteQuery::TSQLiteQuery(TSQLiteQuery &&aOther) noexcept : fDb(aOther.fDb), fStmt(aOther.fStmt), fEof(aOther.fEof)
 {
   aOther.fStmt = nullptr;
   aOther.fEof = true;

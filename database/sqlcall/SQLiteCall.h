@@ -83,7 +83,7 @@ public:
 private:
   friend class TSQLiteQuery;
   struct TParam {
-    std::string Name;  // with its ":"
+    std::string Name; // with its ":"
     std::variant<std::monostate, std::string, int64_t, double> Value;
   };
   // A statement kept prepared, with the parameter indexes of its last call:

@@ -138,12 +138,11 @@ void TtwImage::Load(const TBitmap32 &aBitmap32, TLoadAnimation aLoadAnimation, b
     fLoadAnimation->SetDuration(300);
     fLoadAnimation->MotionType = amtQuadratic;
     fLoadAnimation->Easing = aeEaseIn;
-    fLoadAnimation->Start(fZoom, kZoomMin, [this](int32_t v) { SetZoomStep(v); }, [this] { LoadSecondStep(); });
+    fLoadAnimation->Start(
+        fZoom, kZoomMin, [this](int32_t v) { SetZoomStep(v); }, [this] { LoadSecondStep(); });
     fLoadAnimation->WaitFor();
     break;
-  default:
-    LoadSecondStep();
-    break;
+  default: LoadSecondStep(); break;
   }
 }
 
@@ -261,8 +260,8 @@ void TtwImage::SetZoomStep(int aZoom)
 void TtwImage::AnimateZoomTo(int aTarget)
 {
   fZoomAnchorValid = false;
-  fZoomAnimation->Start(fZoom, aTarget, [this](int32_t v) { SetZoomStep(v); },
-                        [this, aTarget] { SetZoomStep(aTarget); });
+  fZoomAnimation->Start(
+      fZoom, aTarget, [this](int32_t v) { SetZoomStep(v); }, [this, aTarget] { SetZoomStep(aTarget); });
 }
 
 void TtwImage::ZoomStep(TZoomCenter aZoomCenter, int aNewTarget)
@@ -302,12 +301,13 @@ void TtwImage::ZoomFit()
   fAutoFit = true;
   fZoomTarget = lFit;
   fZoomAnchorValid = false;
-  fZoomAnimation->Start(fZoom, lFit, [this](int32_t v) { SetZoomStep(v); },
-                        [this, lFit] {
-                          SetZoomStep(lFit);
-                          fAutoFit = true;
-                          UpdateScrollBars();
-                        });
+  fZoomAnimation->Start(
+      fZoom, lFit, [this](int32_t v) { SetZoomStep(v); },
+      [this, lFit] {
+        SetZoomStep(lFit);
+        fAutoFit = true;
+        UpdateScrollBars();
+      });
 }
 
 void TtwImage::ZoomFitNoAnimation()
@@ -349,8 +349,8 @@ void TtwImage::ZoomOnSelection()
     lClient.rheight() -= horizontalScrollBar()->sizeHint().height();
   if (fScrollBars && !VScrollbarsVisible())
     lClient.rwidth() -= verticalScrollBar()->sizeHint().width();
-  const int lZoom = std::clamp(std::min(MulDiv(lClient.width(), 100, sw), MulDiv(lClient.height(), 100, sh)),
-                               kZoomMin, kZoomMax);
+  const int lZoom =
+      std::clamp(std::min(MulDiv(lClient.width(), 100, sw), MulDiv(lClient.height(), 100, sh)), kZoomMin, kZoomMax);
   fZoom = fZoomTarget = lZoom;
   const int vw = MulDiv(lClient.width(), 100, lZoom), vh = MulDiv(lClient.height(), 100, lZoom);
   fScrollPos = {s.Left - (vw - sw) / 2, s.Top - (vh - sh) / 2};

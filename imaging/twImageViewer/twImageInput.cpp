@@ -81,19 +81,19 @@ struct TKeyBinding {
 };
 
 constexpr TKeyBinding kKeys[] = {
-    {Qt::Key_Escape, kpEither, kaCancel},   {Qt::Key_Space, kpEither, kaFit},
-    {Qt::Key_0, kpEither, kaFit},           {Qt::Key_4, kpMain, kaFit},
-    {Qt::Key_8, kpMain, kaFit},             {Qt::Key_Asterisk, kpNumeric, kaFit},
-    {Qt::Key_1, kpEither, kaZoom100},       {Qt::Key_Slash, kpEither, kaZoom100},
-    {Qt::Key_5, kpMain, kaZoom50},          {Qt::Key_2, kpMain, kaZoomOut},
-    {Qt::Key_Minus, kpEither, kaZoomOut},   {Qt::Key_3, kpMain, kaZoomIn},
-    {Qt::Key_Plus, kpNumeric, kaZoomIn},    {Qt::Key_Equal, kpMain, kaZoomIn},
-    {Qt::Key_Left, kpEither, kaLeft},       {Qt::Key_4, kpNumeric, kaLeft},
-    {Qt::Key_Right, kpEither, kaRight},     {Qt::Key_6, kpNumeric, kaRight},
-    {Qt::Key_Up, kpEither, kaUp},           {Qt::Key_8, kpNumeric, kaUp},
-    {Qt::Key_Down, kpEither, kaDown},       {Qt::Key_2, kpNumeric, kaDown},
-    {Qt::Key_Home, kpEither, kaPageLeft},   {Qt::Key_End, kpEither, kaPageRight},
-    {Qt::Key_PageUp, kpEither, kaPageUp},   {Qt::Key_PageDown, kpEither, kaPageDown},
+    {Qt::Key_Escape, kpEither, kaCancel}, {Qt::Key_Space, kpEither, kaFit},
+    {Qt::Key_0, kpEither, kaFit},         {Qt::Key_4, kpMain, kaFit},
+    {Qt::Key_8, kpMain, kaFit},           {Qt::Key_Asterisk, kpNumeric, kaFit},
+    {Qt::Key_1, kpEither, kaZoom100},     {Qt::Key_Slash, kpEither, kaZoom100},
+    {Qt::Key_5, kpMain, kaZoom50},        {Qt::Key_2, kpMain, kaZoomOut},
+    {Qt::Key_Minus, kpEither, kaZoomOut}, {Qt::Key_3, kpMain, kaZoomIn},
+    {Qt::Key_Plus, kpNumeric, kaZoomIn},  {Qt::Key_Equal, kpMain, kaZoomIn},
+    {Qt::Key_Left, kpEither, kaLeft},     {Qt::Key_4, kpNumeric, kaLeft},
+    {Qt::Key_Right, kpEither, kaRight},   {Qt::Key_6, kpNumeric, kaRight},
+    {Qt::Key_Up, kpEither, kaUp},         {Qt::Key_8, kpNumeric, kaUp},
+    {Qt::Key_Down, kpEither, kaDown},     {Qt::Key_2, kpNumeric, kaDown},
+    {Qt::Key_Home, kpEither, kaPageLeft}, {Qt::Key_End, kpEither, kaPageRight},
+    {Qt::Key_PageUp, kpEither, kaPageUp}, {Qt::Key_PageDown, kpEither, kaPageDown},
 };
 
 const TKeyBinding *FindKey(int aKey, bool aKeypad)
@@ -122,8 +122,8 @@ QPoint TtwImage::ZoomFixedPoint() const
 
 bool TtwImage::OverMovieButton(QPoint aPoint) const
 {
-  return fIsMovie && fMovieButton->Visible() && fMouseAction == imaNone && !fMovieButton->Bitmap().Empty() &&
-         PointInRect(fMovieButton->ScreenRect, aPoint);
+  return fIsMovie && fMovieButton->Visible() && fMouseAction == imaNone && !fMovieButton->Bitmap().Empty()
+         && PointInRect(fMovieButton->ScreenRect, aPoint);
 }
 
 void TtwImage::UpdateCursor()
@@ -198,8 +198,8 @@ void TtwImage::mouseMoveEvent(QMouseEvent *aEvent)
   switch (fMouseAction) {
   case imaPan:
     fZoomAnchorValid = false;
-    fScrollPos = fOldScrollPos - QPoint(MulDiv(p.x() - fMouseStart.x(), 100, fZoom),
-                                        MulDiv(p.y() - fMouseStart.y(), 100, fZoom));
+    fScrollPos = fOldScrollPos
+                 - QPoint(MulDiv(p.x() - fMouseStart.x(), 100, fZoom), MulDiv(p.y() - fMouseStart.y(), 100, fZoom));
     ValidateScrollPos();
     UpdateScrollBars();
     break;
@@ -242,8 +242,8 @@ void TtwImage::mouseReleaseEvent(QMouseEvent *aEvent)
 void TtwImage::mouseDoubleClickEvent(QMouseEvent *aEvent)
 {
   fLastMousePos = aEvent->position().toPoint();
-  if (aEvent->button() == Qt::LeftButton &&
-      !(aEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) && OnDblClick)
+  if (aEvent->button() == Qt::LeftButton
+      && !(aEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) && OnDblClick)
     OnDblClick(this);
 }
 
@@ -292,7 +292,8 @@ void TtwImage::keyPressEvent(QKeyEvent *aEvent)
   // Ctrl alone 50 picture pixels, Shift alone one line, else 10.
   const int lStep = m == Qt::ControlModifier ? 50 : m == Qt::ShiftModifier ? 1 : 10;
   const auto lPost = [this](Qt::Orientation o, int aAction, int aStep) {
-    QMetaObject::invokeMethod(this, [this, o, aAction, aStep] { ScrollBy(o, aAction, aStep); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, o, aAction, aStep] { ScrollBy(o, aAction, aStep); }, Qt::QueuedConnection);
   };
   switch (b->Action) {
   case kaCancel: CancelMouseAction(); break;

@@ -15,8 +15,9 @@ enum TScrollbarType : int32_t { stNone = 0, stHorz = 1, stVert = 2, stBoth = 3 }
 inline constexpr int kZoomMin = 5;
 inline constexpr int kZoomMax = 5000;
 inline constexpr int cZoomValues[] = {5, 10, 20, 30, 50, 70, 100, 150, 200, 300, 500, 1000, 2000, 3000, 5000};
-inline constexpr int cZoomValuesSmall[] = {5,   7,   10,  15,  20,  25,  30,   40,   50,   60,   70,   85,   100,  125,  150,
-                                           175, 200, 250, 300, 400, 500, 750, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 5000};
+inline constexpr int cZoomValuesSmall[] = {5,   7,   10,   15,   20,   25,   30,   40,   50,   60,
+                                           70,  85,  100,  125,  150,  175,  200,  250,  300,  400,
+                                           500, 750, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 5000};
 
 // The next step above or below aTarget; aTarget itself when there is none.
 int NextZoomIn(int aTarget, bool aSmallStep);
@@ -28,8 +29,14 @@ struct TPaintInfo {
   TRect RectDestination;
 };
 
-inline int RectWidth(const TRect &r) { return r.Right - r.Left; }
-inline int RectHeight(const TRect &r) { return r.Bottom - r.Top; }
+inline int RectWidth(const TRect &r)
+{
+  return r.Right - r.Left;
+}
+inline int RectHeight(const TRect &r)
+{
+  return r.Bottom - r.Top;
+}
 inline TRect RectOf(int aLeft, int aTop, int aWidth, int aHeight)
 {
   return {aLeft, aTop, aLeft + aWidth, aTop + aHeight};

@@ -62,13 +62,13 @@ void LowerThreadPriority()
 // What the loader and its workers share; workers keep it alive, so they
 // never reach a loader that is gone.
 struct TImageLoaderCore {
-  std::mutex Lock;  // the list lock: everything below
+  std::mutex Lock; // the list lock: everything below
   TLoadActions Actions;
-  std::vector<TThreadLoad *> Threads;  // the running pool (the registry owns them)
-  TImageLoader *Receiver = nullptr;    // null once the loader is gone
-  TBitmap32 FolderBitmap;              // the viewer's, as the pool started
+  std::vector<TThreadLoad *> Threads; // the running pool (the registry owns them)
+  TImageLoader *Receiver = nullptr;   // null once the loader is gone
+  TBitmap32 FolderBitmap;             // the viewer's, as the pool started
   uint32_t IconBackground = 0xFFF0F0F0;
-  TThumbnailFit Fit;                   // the viewer's, as the pool started
+  TThumbnailFit Fit; // the viewer's, as the pool started
   TImageLoader::TLoadBody Body;
 
   bool AllThreadsWaiting() const
@@ -99,7 +99,7 @@ struct TImageLoaderCore {
 // ---- TImageLoader
 
 TImageLoader::TImageLoader(TtwImageViewerBase &aViewer)
-  : ProcessorCount(QThread::idealThreadCount()), ftwImageViewer(aViewer), fCore(std::make_shared<TImageLoaderCore>())
+    : ProcessorCount(QThread::idealThreadCount()), ftwImageViewer(aViewer), fCore(std::make_shared<TImageLoaderCore>())
 {
   fCore->Receiver = this;
   static bool sQuitHooked = false;
@@ -215,8 +215,7 @@ void TImageLoader::ReapEndedThreads()
   {
     std::lock_guard<std::mutex> lGuard(Registry().Lock);
     auto &lThreads = Registry().Threads;
-    const auto lDone = std::stable_partition(lThreads.begin(), lThreads.end(),
-                                             [](const auto &t) { return !t->fDone; });
+    const auto lDone = std::stable_partition(lThreads.begin(), lThreads.end(), [](const auto &t) { return !t->fDone; });
     lEnded.assign(lDone, lThreads.end());
     lThreads.erase(lDone, lThreads.end());
   }
@@ -255,7 +254,7 @@ void TImageLoader::JoinAllThreads()
 // ---- TThreadLoad
 
 TThreadLoad::TThreadLoad(std::shared_ptr<TImageLoaderCore> aCore, int32_t aThreadID, uint64_t aGeneration)
-  : ID(aThreadID), fCore(std::move(aCore)), fGeneration(aGeneration)
+    : ID(aThreadID), fCore(std::move(aCore)), fGeneration(aGeneration)
 {
 }
 
@@ -355,8 +354,8 @@ void TThreadLoad::LoadImage()
       LoadImage32(fBitmap32, LoadAction.Filename, LoadAction.Rotation, kThumbnailMinSize, kThumbnailMinSize);
     }
     if (fBitmap32.Width() < 1 || fBitmap32.Height() < 1)
-      throw std::runtime_error("Illegal image size " + std::to_string(fBitmap32.Width()) + "x" +
-                               std::to_string(fBitmap32.Height()));
+      throw std::runtime_error("Illegal image size " + std::to_string(fBitmap32.Width()) + "x"
+                               + std::to_string(fBitmap32.Height()));
     if (LoadAction.LoadType == ltThumbnail)
       ReduceToLoaderThumbnail(fBitmap32);
   } catch (...) {
@@ -431,7 +430,7 @@ void TThreadLoad::Sync_OnImageLoaded(bool aThumbnail)
 void TThreadLoad::Sync_Exception()
 {
   const QString lWhat = LoadAction.LoadType == ltFullImage ? QStringLiteral("Unable to load image  for ")
-                                                            : QStringLiteral("Unable to create thumbnail  for ");
+                                                           : QStringLiteral("Unable to create thumbnail  for ");
   const QString lMessage =
       lWhat + QLatin1Char('"') + LoadAction.Filename + QStringLiteral("\". ") + LoadAction.LastError;
   try {
@@ -441,7 +440,7 @@ void TThreadLoad::Sync_Exception()
   if (fBitmap32.Empty())
     fBitmap32.SetSize(1, 1);
   LoadAction.LastError = lMessage;
-  LoadAction.CacheFile.clear();  // a failure, whatever was read
+  LoadAction.CacheFile.clear(); // a failure, whatever was read
   Sync_OnImageLoaded(true);
 }
 

@@ -31,8 +31,8 @@ public:
   TImageLoader(const TImageLoader &) = delete;
   TImageLoader &operator=(const TImageLoader &) = delete;
 
-  void Add(int32_t aID, bool aIsFolder, const QString &aFilename, int32_t aWidth, int32_t aHeight,
-           int32_t aRotation, TLoadActionType aLoadType, const QString &aCacheFile = QString());
+  void Add(int32_t aID, bool aIsFolder, const QString &aFilename, int32_t aWidth, int32_t aHeight, int32_t aRotation,
+           TLoadActionType aLoadType, const QString &aCacheFile = QString());
   void ClearLoadActions();
   int QueuedCount() const;
   // Starts min(queued, processors) workers, at least one; an empty queue
@@ -112,6 +112,6 @@ private:
   std::shared_ptr<TImageLoaderCore> fCore;
   const uint64_t fGeneration;
   std::thread fThread;
-  bool fTerminated = false;  // under the core's lock
-  bool fDone = false;        // under the registry's lock
+  bool fTerminated = false; // under the core's lock
+  bool fDone = false;       // under the registry's lock
 };

@@ -67,7 +67,8 @@ void TtwImage::PaintMarchingAnts(QPainter &aPainter, const TRect &aRect) const
 
 void TtwImage::PaintShading(QPainter &aPainter) const
 {
-  QRegion lOutside = QRegion(ToQRect(fPaintInfo.RectDestination)).subtracted(ToQRect(NormalizeRect(fSelection->ScreenRect)));
+  QRegion lOutside =
+      QRegion(ToQRect(fPaintInfo.RectDestination)).subtracted(ToQRect(NormalizeRect(fSelection->ScreenRect)));
   aPainter.save();
   aPainter.setClipRegion(lOutside);
   // OR with a black and white checkerboard: every other pixel turns white.
@@ -78,8 +79,9 @@ void TtwImage::PaintShading(QPainter &aPainter) const
 
 void TtwImage::PaintMovieButton(QPainter &aPainter) const
 {
-  const TBitmap32 &lButton =
-      fCursorOnMovie && !fMovieButton->BitmapMouseOver().Empty() ? fMovieButton->BitmapMouseOver() : fMovieButton->Bitmap();
+  const TBitmap32 &lButton = fCursorOnMovie && !fMovieButton->BitmapMouseOver().Empty()
+                                 ? fMovieButton->BitmapMouseOver()
+                                 : fMovieButton->Bitmap();
   aPainter.drawImage(fMovieButton->ScreenRect.Left, fMovieButton->ScreenRect.Top, lButton.Image());
 }
 
@@ -105,8 +107,8 @@ void TtwImage::paintEvent(QPaintEvent *)
         p.drawRect(r.adjusted(0, 0, -1, -1));
       }
       const TRect s = NormalizeRect(fSelection->ScreenRect);
-      if (fSelection->Visible() && RectWidth(s) > 0 && RectHeight(s) > 0 && fMouseAction != imaSelect &&
-          fMouseAction != imaSelectionResize)
+      if (fSelection->Visible() && RectWidth(s) > 0 && RectHeight(s) > 0 && fMouseAction != imaSelect
+          && fMouseAction != imaSelectionResize)
         PaintMarchingAnts(p, s);
       if (fFocusFrameDrawn) {
         p.save();

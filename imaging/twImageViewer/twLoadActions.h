@@ -12,12 +12,12 @@ struct TLoadAction {
   int32_t ID = -1;
   QString Filename;
   bool IsFolder = false;
-  int32_t Rotation = 0;  // hundredths of a degree
-  int32_t Height = -1;   // below 1: unknown
+  int32_t Rotation = 0; // hundredths of a degree
+  int32_t Height = -1;  // below 1: unknown
   int32_t Width = -1;
   TLoadActionType LoadType = ltWaiting;
   QString LastError;
-  bool SingleThread = false;  // a movie
+  bool SingleThread = false; // a movie
   // A thumbnail kept by the owner's cache, read instead of the picture;
   // emptied when it cannot be read and the picture is loaded instead.
   QString CacheFile;
@@ -27,8 +27,8 @@ struct TLoadAction {
 
 class TLoadActions {
 public:
-  void Add(int32_t aID, bool aIsFolder, const QString &aFilename, int32_t aWidth, int32_t aHeight,
-           int32_t aRotation, TLoadActionType aLoadType, const QString &aCacheFile = QString());
+  void Add(int32_t aID, bool aIsFolder, const QString &aFilename, int32_t aWidth, int32_t aHeight, int32_t aRotation,
+           TLoadActionType aLoadType, const QString &aCacheFile = QString());
   void Clear();
   int Count() const { return int(fActions.size()); }
   // Moves the next action into aAction; false (and aAction cleared) when

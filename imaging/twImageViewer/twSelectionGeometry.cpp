@@ -5,10 +5,22 @@
 
 namespace {
 
-bool MovesLeft(TSelectionResizeType t) { return t == smtLeft || t == smtTopLeft || t == smtBottomLeft; }
-bool MovesRight(TSelectionResizeType t) { return t == smtRight || t == smtTopRight || t == smtBottomRight; }
-bool MovesTop(TSelectionResizeType t) { return t == smtTop || t == smtTopLeft || t == smtTopRight; }
-bool MovesBottom(TSelectionResizeType t) { return t == smtBottom || t == smtBottomLeft || t == smtBottomRight; }
+bool MovesLeft(TSelectionResizeType t)
+{
+  return t == smtLeft || t == smtTopLeft || t == smtBottomLeft;
+}
+bool MovesRight(TSelectionResizeType t)
+{
+  return t == smtRight || t == smtTopRight || t == smtBottomRight;
+}
+bool MovesTop(TSelectionResizeType t)
+{
+  return t == smtTop || t == smtTopLeft || t == smtTopRight;
+}
+bool MovesBottom(TSelectionResizeType t)
+{
+  return t == smtBottom || t == smtBottomLeft || t == smtBottomRight;
+}
 
 // The height that goes with the frame's width, and the width with its
 // height, signed like the frame.
@@ -73,9 +85,14 @@ TSelectionResizeType SelectionHandleAt(const TRect &aSelection, QPoint aPoint, i
   const struct {
     bool Hit;
     TSelectionResizeType Type;
-  } kZones[] = {{lTop && lLeft, smtTopLeft},       {lTop && lRight, smtTopRight}, {lBottom && lLeft, smtBottomLeft},
-                {lBottom && lRight, smtBottomRight}, {lTop, smtTop},                {lBottom, smtBottom},
-                {lLeft, smtLeft},                    {lRight, smtRight}};
+  } kZones[] = {{lTop && lLeft, smtTopLeft},
+                {lTop && lRight, smtTopRight},
+                {lBottom && lLeft, smtBottomLeft},
+                {lBottom && lRight, smtBottomRight},
+                {lTop, smtTop},
+                {lBottom, smtBottom},
+                {lLeft, smtLeft},
+                {lRight, smtRight}};
   for (const auto &z : kZones)
     if (z.Hit)
       return z.Type;

@@ -42,6 +42,15 @@ TRect LimitSelectionFrame(const TRect &aFrame, TSelectionResizeType aType, QSize
                           double aAspectRatio);
 
 // The ant colour of one pixel of the trace, by its pattern counter.
-inline bool AntIsColoured(uint8_t aCounter) { return aCounter < 16; }
-inline uint8_t RotateLeft8(uint8_t v) { return uint8_t((v << 1) | (v >> 7)); }
-inline uint8_t RotateRight8(uint8_t v) { return uint8_t((v >> 1) | (v << 7)); }
+inline bool AntIsColoured(uint8_t aCounter)
+{
+  return aCounter < 16;
+}
+inline uint8_t RotateLeft8(uint8_t v)
+{
+  return uint8_t((v << 1) | (v >> 7));
+}
+inline uint8_t RotateRight8(uint8_t v)
+{
+  return uint8_t((v >> 1) | (v << 7));
+}

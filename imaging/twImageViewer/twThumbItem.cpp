@@ -2,9 +2,9 @@
 
 #include "core/KelnoErrors.h"
 #include "imaging/ImgUtils.h"
-#include "imaging/twgr32.h"
 #include "imaging/twImageViewer/twThumbView.h"
 #include "imaging/twImageViewer/twThumbnailReduce.h"
+#include "imaging/twgr32.h"
 
 #include <algorithm>
 #include <utility>
@@ -96,7 +96,7 @@ void TThumbItem::CropRectsChanged()
 
 const QImage &TThumbItem::PaintImage(const QSize &aSize, qreal aScale)
 {
-  const QImage &lSource = std::as_const(fBitmap).Image();  // const: keeps the cache key
+  const QImage &lSource = std::as_const(fBitmap).Image(); // const: keeps the cache key
   if (fPaintKey != lSource.cacheKey() || fPaintImage.size() != DeviceSize(aSize, aScale) || fPaintCut != fCut
       || fPaintImage.devicePixelRatio() != aScale) {
     fPaintImage = ThumbnailPaintImage(lSource, aSize, fCut, aScale);
@@ -160,8 +160,7 @@ TThumbItems::~TThumbItems()
 void TThumbItems::CheckIndex(int aIndex) const
 {
   if (aIndex < 0 || aIndex >= Count())
-    throw EKelnoException(
-        QStringLiteral("ThumbItems out of range.\r\nIndex: %1, Count: %2").arg(aIndex).arg(Count()));
+    throw EKelnoException(QStringLiteral("ThumbItems out of range.\r\nIndex: %1, Count: %2").arg(aIndex).arg(Count()));
 }
 
 TThumbItem *TThumbItems::GetItem(int aIndex) const

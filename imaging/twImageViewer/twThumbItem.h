@@ -16,9 +16,11 @@
 
 class TTwThumbView;
 
-
 // Valid when its right and bottom are at least 1.
-inline bool ValidCropRect(const TRect &aRect) { return aRect.Right >= 1 && aRect.Bottom >= 1; }
+inline bool ValidCropRect(const TRect &aRect)
+{
+  return aRect.Right >= 1 && aRect.Bottom >= 1;
+}
 
 class TThumbItem : public TThumbCacheItem {
 public:
@@ -29,7 +31,7 @@ public:
   TThumbItem &operator=(const TThumbItem &) = delete;
 
   int32_t ID = 0;
-  int32_t ImageIndex = 0;  // the number shown on picture cells
+  int32_t ImageIndex = 0; // the number shown on picture cells
 
   const QString &Caption() const { return fCaption; }
   void SetCaption(const QString &aValue);
@@ -44,7 +46,7 @@ public:
   void SetImageWidth(int32_t aValue) override { fImageWidth = aValue; }
   void SetImageHeight(int32_t aValue) override { fImageHeight = aValue; }
   void SetRotation(int32_t aValue) override { fRotation = aValue; }
-  double Modified() const override { return fModified; }  // days since 1899-12-30
+  double Modified() const override { return fModified; } // days since 1899-12-30
   void SetModified(double aValue) { fModified = aValue; }
   QImage &CacheBitmap() override { return fBitmap.Image(); }
   // A cache hit's bitmap is read by the grid's loader, off the
@@ -60,7 +62,7 @@ public:
 
   int64_t FileSize() const { return fFileSize; }
   void SetFileSize(int64_t aValue);
-  double Age() const { return fAge; }  // days
+  double Age() const { return fAge; } // days
   void SetAge(double aValue) { fAge = aValue; }
 
   const TRect &CropRect() const { return fCropRect; }
@@ -172,15 +174,15 @@ struct TButtonInfo {
 
 struct TNewLabelFont {
   QString Name = QStringLiteral("Verdana");
-  int32_t Size = 18;  // points
+  int32_t Size = 18; // points
   bool Bold = true;
-  TColor Color = 0x03EFFC;  // yellow
+  TColor Color = 0x03EFFC; // yellow
 };
 
 struct TNewLabel {
   QString Text = QStringLiteral("NEW");
   TNewLabelFont Font;
-  int32_t Rotation = 325;  // degrees
+  int32_t Rotation = 325; // degrees
   TColor32 BorderColor = 0xFF000000;
   int32_t Days = 60;
   bool Visible = false;

@@ -8,9 +8,9 @@
 #include <algorithm>
 
 TTwThumbView::TTwThumbView(QWidget *aParent)
-  : TtwImageViewerBase(aParent), fItems(this), fImageLoader(std::make_unique<TImageLoader>(*this)),
-    fAnimationScroll(new TAnimation(this)), fAnimationInfo(new TAnimation(this)),
-    fScrollBar(new QScrollBar(Qt::Vertical, this))
+    : TtwImageViewerBase(aParent), fItems(this), fImageLoader(std::make_unique<TImageLoader>(*this)),
+      fAnimationScroll(new TAnimation(this)), fAnimationInfo(new TAnimation(this)),
+      fScrollBar(new QScrollBar(Qt::Vertical, this))
 {
   resize(250, 150);
   setFocusPolicy(Qt::StrongFocus);
@@ -73,10 +73,10 @@ void TTwThumbView::LoadImages()
     if (OnImageLoading)
       OnImageLoading(this, lItem, lDoLoad);
     if (lDoLoad && lItem)
-      fImageLoader->Add(lItem->ID, lItem->IsFolder, lItem->FullFileName(), lItem->ImageWidth(),
-                        lItem->ImageHeight(), lItem->Rotation(), ltThumbnail, lItem->CacheBitmapFile());
-    if (!lShown && i + 1 >= lFirstScreen && i + 1 < fItems.Count() && lLookups.elapsed() > kShowFirstScreenAfterMs &&
-        isVisible()) {
+      fImageLoader->Add(lItem->ID, lItem->IsFolder, lItem->FullFileName(), lItem->ImageWidth(), lItem->ImageHeight(),
+                        lItem->Rotation(), ltThumbnail, lItem->CacheBitmapFile());
+    if (!lShown && i + 1 >= lFirstScreen && i + 1 < fItems.Count() && lLookups.elapsed() > kShowFirstScreenAfterMs
+        && isVisible()) {
       repaint();
       lShown = true;
     }
@@ -120,8 +120,8 @@ void TTwThumbView::Clear()
   update();
 }
 
-void TTwThumbView::ThumbnailAvailable(int32_t aImageIndex, const QString &aError, TBitmap32 &aBitmap,
-                                      int32_t aWidth, int32_t aHeight)
+void TTwThumbView::ThumbnailAvailable(int32_t aImageIndex, const QString &aError, TBitmap32 &aBitmap, int32_t aWidth,
+                                      int32_t aHeight)
 {
   TThumbItem *lItem = TakeThumbnail(aImageIndex, aBitmap, aWidth, aHeight);
   if (!lItem)
@@ -132,8 +132,7 @@ void TTwThumbView::ThumbnailAvailable(int32_t aImageIndex, const QString &aError
   InvalidateItem(lItem->Index());
 }
 
-void TTwThumbView::CachedThumbnailAvailable(int32_t aImageIndex, TBitmap32 &aBitmap, int32_t aWidth,
-                                            int32_t aHeight)
+void TTwThumbView::CachedThumbnailAvailable(int32_t aImageIndex, TBitmap32 &aBitmap, int32_t aWidth, int32_t aHeight)
 {
   if (TThumbItem *lItem = TakeThumbnail(aImageIndex, aBitmap, aWidth, aHeight)) {
     lItem->RefreshInfoText();
@@ -182,8 +181,8 @@ TThumbItem *TTwThumbView::FindByID(int32_t aID) const
 
 TThumbItem *TTwThumbView::FindItem(const QString &aFileName, int aMostProbableIndex) const
 {
-  if (aMostProbableIndex >= 0 && aMostProbableIndex < fItems.Count() &&
-      fItems[aMostProbableIndex]->FullFileName() == aFileName)
+  if (aMostProbableIndex >= 0 && aMostProbableIndex < fItems.Count()
+      && fItems[aMostProbableIndex]->FullFileName() == aFileName)
     return fItems[aMostProbableIndex];
   for (int i = 0; i < fItems.Count(); ++i)
     if (fItems[i]->FullFileName() == aFileName)
@@ -436,8 +435,7 @@ void TTwThumbView::CalculateItemSize()
     fItemHeight = fThumbnailMinHeight;
     fThumbAreaWidth = fThumbnailMinWidth;
     break;
-  default:
-    InternalError(QStringLiteral("Internal error: Unknown displaystyle in TTwThumbView.CalculateItemSize."));
+  default: InternalError(QStringLiteral("Internal error: Unknown displaystyle in TTwThumbView.CalculateItemSize."));
   }
   fInfoWidth = fInfoSizePercentage > 0 ? MulDiv(fThumbAreaWidth, fInfoSizePercentage, 100) : 0;
   fItemWidth = fThumbAreaWidth + fInfoWidth;
@@ -475,8 +473,8 @@ void TTwThumbView::UpdateScrollRange()
   const QRect c = ClientRect();
   const int lMax = std::max(0, ScrollRangeEnd() - c.height());
   const int lEdge = fBorderStyle == bsSingle ? 2 : 0;
-  fScrollBar->setGeometry(width() - lEdge - fScrollBar->sizeHint().width(), lEdge,
-                          fScrollBar->sizeHint().width(), height() - 2 * lEdge);
+  fScrollBar->setGeometry(width() - lEdge - fScrollBar->sizeHint().width(), lEdge, fScrollBar->sizeHint().width(),
+                          height() - 2 * lEdge);
   const QSignalBlocker lBlock(fScrollBar);
   fScrollBar->setRange(0, lMax);
   fScrollBar->setPageStep(std::max(1, c.height()));
@@ -586,13 +584,13 @@ void TTwThumbView::resizeEvent(QResizeEvent *aEvent)
 
 // ---- simple properties
 
-#define KELNO_REPAINTING_SETTER(Name, Field, Type) \
-  void TTwThumbView::Name(Type aValue)            \
-  {                                               \
-    if (Field == aValue)                          \
-      return;                                     \
-    Field = aValue;                               \
-    update();                                     \
+#define KELNO_REPAINTING_SETTER(Name, Field, Type)                                                                     \
+  void TTwThumbView::Name(Type aValue)                                                                                 \
+  {                                                                                                                    \
+    if (Field == aValue)                                                                                               \
+      return;                                                                                                          \
+    Field = aValue;                                                                                                    \
+    update();                                                                                                          \
   }
 KELNO_REPAINTING_SETTER(SetBackgroundColor, fBackgroundColor, TColor32)
 KELNO_REPAINTING_SETTER(SetCheckBoxes, fCheckBoxes, bool)

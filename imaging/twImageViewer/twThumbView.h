@@ -75,7 +75,7 @@ public:
   void RefreshImageIndexNumbers();
   TThumbItem *FindItem(const QString &aFileName, int aMostProbableIndex) const;
   TThumbItem *FindByID(int32_t aID) const;
-  int ItemAtPos(int X, int Y) const;  // -1: none
+  int ItemAtPos(int X, int Y) const; // -1: none
   QRect ItemRect(int aItemIndex) const;
   QRect ThumbnailPanelRect(int aItemIndex) const;
   TThumbItem *CreateThumbItem() { return new TThumbItem(this); }
@@ -261,7 +261,7 @@ private:
   TThumbItem *fEditedItem = nullptr;
   TThumbItem *fItemUnderMouse = nullptr;
   TThumbItem *fItemLastHint = nullptr;
-  TThumbItem *fLastTaken = nullptr;  // the item of the last delivery
+  TThumbItem *fLastTaken = nullptr; // the item of the last delivery
   int fFirstSelIndex = -1;
   int fSelectedCount = 0, fSelectedImagesCount = 0;
   int64_t fSelectedFileSize = 0, fTotalFileSize = 0;

@@ -37,13 +37,24 @@ void TCaptionEdit::keyPressEvent(QKeyEvent *aEvent)
   switch (aEvent->key()) {
   case Qt::Key_Return:
   case Qt::Key_Enter:
-    QMetaObject::invokeMethod(fGrid, [lGrid] { if (lGrid) lGrid->SaveCaptionEdit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        fGrid,
+        [lGrid] {
+          if (lGrid)
+            lGrid->SaveCaptionEdit();
+        },
+        Qt::QueuedConnection);
     return;
   case Qt::Key_Escape:
-    QMetaObject::invokeMethod(fGrid, [lGrid] { if (lGrid) lGrid->CancelCaptionEdit(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        fGrid,
+        [lGrid] {
+          if (lGrid)
+            lGrid->CancelCaptionEdit();
+        },
+        Qt::QueuedConnection);
     return;
-  default:
-    QLineEdit::keyPressEvent(aEvent);
+  default: QLineEdit::keyPressEvent(aEvent);
   }
 }
 
@@ -51,7 +62,13 @@ void TCaptionEdit::focusOutEvent(QFocusEvent *aEvent)
 {
   QLineEdit::focusOutEvent(aEvent);
   QPointer<TTwThumbView> lGrid = fGrid;
-  QMetaObject::invokeMethod(fGrid, [lGrid] { if (lGrid) lGrid->SaveCaptionEdit(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      fGrid,
+      [lGrid] {
+        if (lGrid)
+          lGrid->SaveCaptionEdit();
+      },
+      Qt::QueuedConnection);
 }
 
 // ---- caption editing
@@ -80,7 +97,13 @@ void TTwThumbView::EditCaption()
 void TTwThumbView::CancelEdit()
 {
   QPointer<TTwThumbView> lSelf = this;
-  QMetaObject::invokeMethod(this, [lSelf] { if (lSelf) lSelf->CancelCaptionEdit(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [lSelf] {
+        if (lSelf)
+          lSelf->CancelCaptionEdit();
+      },
+      Qt::QueuedConnection);
 }
 
 void TTwThumbView::FreeCaptionEdit()
@@ -102,8 +125,8 @@ void TTwThumbView::SaveCaptionEdit()
   TThumbItem *lItem = fEditedItem;
   QString lText = fCaptionEdit->text();
   // A caption is a file name: one that would point elsewhere is refused.
-  if (lItem && !lText.isEmpty() && !lText.contains(QLatin1Char('/')) && lText != QLatin1String(".") &&
-      lText != QLatin1String("..")) {
+  if (lItem && !lText.isEmpty() && !lText.contains(QLatin1Char('/')) && lText != QLatin1String(".")
+      && lText != QLatin1String("..")) {
     if (OnEdited)
       OnEdited(this, lItem, lText);
     if (fEditedItem == lItem && !lText.isEmpty() && !lText.contains(QLatin1Char('/'))) {
@@ -203,9 +226,15 @@ void TTwThumbView::ScrollBy(int aAction)
   case QAbstractSlider::SliderSingleStepAdd: lNew = (lStart / fItemHeight + 1) * fItemHeight; break;
   case QAbstractSlider::SliderPageStepSub: lNew = (lStart - lPage) / fItemHeight * fItemHeight; break;
   case QAbstractSlider::SliderPageStepAdd: lNew = (lStart + lPage) / fItemHeight * fItemHeight; break;
-  case QAbstractSlider::SliderToMinimum: lNew = 0; lSmooth = false; break;
-  case QAbstractSlider::SliderToMaximum: lNew = fScrollBar->maximum(); lSmooth = false; break;
-  default: return;  // thumb moves arrive through ScrollBarMoved
+  case QAbstractSlider::SliderToMinimum:
+    lNew = 0;
+    lSmooth = false;
+    break;
+  case QAbstractSlider::SliderToMaximum:
+    lNew = fScrollBar->maximum();
+    lSmooth = false;
+    break;
+  default: return; // thumb moves arrive through ScrollBarMoved
   }
   // The bar's own step is undone: the grid decides where it goes.
   const QSignalBlocker lBlock(fScrollBar);
@@ -253,7 +282,13 @@ void TTwThumbView::wheelEvent(QWheelEvent *aEvent)
   const int lAction = lDelta < 0 ? (lShift ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderSingleStepAdd)
                                  : (lShift ? QAbstractSlider::SliderPageStepSub : QAbstractSlider::SliderSingleStepSub);
   QPointer<TTwThumbView> lSelf = this;
-  QMetaObject::invokeMethod(this, [lSelf, lAction] { if (lSelf) lSelf->ScrollBy(lAction); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this,
+      [lSelf, lAction] {
+        if (lSelf)
+          lSelf->ScrollBy(lAction);
+      },
+      Qt::QueuedConnection);
   aEvent->accept();
 }
 
@@ -283,8 +318,7 @@ void TTwThumbView::mousePressEvent(QMouseEvent *aEvent)
     UnSelectAll();
     fFirstSelIndex = -1;
     break;
-  default:
-    break;
+  default: break;
   }
 }
 
@@ -316,8 +350,8 @@ void TTwThumbView::mouseReleaseEvent(QMouseEvent *aEvent)
 {
   const int lIndex = fPendingSelectIndex;
   fPendingSelectIndex = -1;
-  if (aEvent->button() == Qt::LeftButton && lIndex >= 0 && lIndex < fItems.Count() &&
-      ItemAtPos(aEvent->position().toPoint().x(), aEvent->position().toPoint().y()) == lIndex)
+  if (aEvent->button() == Qt::LeftButton && lIndex >= 0 && lIndex < fItems.Count()
+      && ItemAtPos(aEvent->position().toPoint().x(), aEvent->position().toPoint().y()) == lIndex)
     SelectThumbs(lIndex, aEvent->modifiers());
 }
 
@@ -348,7 +382,7 @@ void TTwThumbView::mouseMoveEvent(QMouseEvent *aEvent)
   }
   UpdateHint(lIndex);
   if (aEvent->buttons() & Qt::LeftButton)
-    fPendingSelectIndex = -1;  // a drag keeps the selection as it is
+    fPendingSelectIndex = -1; // a drag keeps the selection as it is
 }
 
 void TTwThumbView::UpdateHint(int aIndex)
@@ -367,8 +401,8 @@ void TTwThumbView::UpdateHint(int aIndex)
   lHint += lItem->Caption();
   if (!lItem->IsFolder)
     lHint += QStringLiteral("\nFile size: ") + FormatFileSize(lItem->FileSize());
-  lHint += QStringLiteral("\nModified: ") +
-           QLocale().toString(DoubleToDateTime(lItem->Modified()), QLocale::ShortFormat);
+  lHint +=
+      QStringLiteral("\nModified: ") + QLocale().toString(DoubleToDateTime(lItem->Modified()), QLocale::ShortFormat);
   lHint += QStringLiteral("\nImage Age: ") + AgeToString(lItem->Age());
   if (lItem->ImageWidth() > 0 && lItem->ImageHeight() > 0) {
     lHint += QStringLiteral("\nImage size: %1 x %2").arg(lItem->ImageWidth()).arg(lItem->ImageHeight());
@@ -392,7 +426,7 @@ void TTwThumbView::leaveEvent(QEvent *aEvent)
 
 bool TTwThumbView::focusNextPrevChild(bool aNext)
 {
-  return false;  // the arrow keys belong to the grid
+  return false; // the arrow keys belong to the grid
 }
 
 void TTwThumbView::keyPressEvent(QKeyEvent *aEvent)
@@ -407,9 +441,7 @@ void TTwThumbView::keyPressEvent(QKeyEvent *aEvent)
     if (fFocusedItem)
       SelectThumbs(fFocusedItem->Index(), Qt::ControlModifier);
     return;
-  case Qt::Key_F2:
-    EditCaption();
-    return;
+  case Qt::Key_F2: EditCaption(); return;
   case Qt::Key_A:
     if ((lMods & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) == Qt::ControlModifier) {
       SelectAll();
@@ -423,11 +455,8 @@ void TTwThumbView::keyPressEvent(QKeyEvent *aEvent)
   case Qt::Key_Left:
   case Qt::Key_Up:
   case Qt::Key_Right:
-  case Qt::Key_Down:
-    KeyNavImages(aEvent->key(), lMods);
-    return;
-  default:
-    break;
+  case Qt::Key_Down: KeyNavImages(aEvent->key(), lMods); return;
+  default: break;
   }
   TtwImageViewerBase::keyPressEvent(aEvent);
 }

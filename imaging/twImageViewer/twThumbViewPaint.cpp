@@ -294,16 +294,15 @@ void TTwThumbView::PaintCheckBox(QPainter &p, const TThumbItem &aItem, const QRe
   QStyleOptionButton o;
   o.initFrom(this);
   o.rect = CheckBoxRect(aPanel);
-  o.state = (isEnabled() ? QStyle::State_Enabled : QStyle::State_None) |
-            (aItem.Checked() ? QStyle::State_On : QStyle::State_Off);
+  o.state = (isEnabled() ? QStyle::State_Enabled : QStyle::State_None)
+            | (aItem.Checked() ? QStyle::State_On : QStyle::State_Off);
   style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &o, &p, this);
 }
 
 QRect TTwThumbView::InfoButtonRect(const QRect &aPanel) const
 {
   return QRect(aPanel.right() + 1 - fInfoMargin - fButtonInfo.Width() - 1,
-               aPanel.top() + (aPanel.height() - fButtonInfo.Height()) / 2, fButtonInfo.Width(),
-               fButtonInfo.Height());
+               aPanel.top() + (aPanel.height() - fButtonInfo.Height()) / 2, fButtonInfo.Width(), fButtonInfo.Height());
 }
 
 void TTwThumbView::PaintInfoButton(QPainter &p, const QRect &aPanel)
@@ -333,8 +332,8 @@ void TTwThumbView::PaintInfoText(QPainter &p, TThumbItem &aItem, const QRect &aC
     }
     aItem.InfoText = lText;
   }
-  const QRect lInfo =
-      QRect(aCell.left() + fThumbAreaWidth, aCell.top(), fInfoWidth, aCell.height()).adjusted(fInfoMargin, fInfoMargin, -fInfoMargin, -fInfoMargin);
+  const QRect lInfo = QRect(aCell.left() + fThumbAreaWidth, aCell.top(), fInfoWidth, aCell.height())
+                          .adjusted(fInfoMargin, fInfoMargin, -fInfoMargin, -fInfoMargin);
   p.setPen(aItem.Selected() ? Qt::black : Qt::white);
   // Word-wrapped; the last line that fits ends in an ellipsis.
   const QFontMetrics fm = p.fontMetrics();

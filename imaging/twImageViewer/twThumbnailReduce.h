@@ -16,7 +16,7 @@ void ReduceToLoaderThumbnail(TBitmap32 &aBitmap);
 // The grid's thumbnail box. Pictures that fit keep their size; larger ones
 // fit inside, or with Fill (pictures only, no captions) cover the box.
 struct TThumbnailFit {
-  int MaxWidth = 0, MaxHeight = 0;  // 0: no box known
+  int MaxWidth = 0, MaxHeight = 0; // 0: no box known
   bool Fill = false;
   // The screen's device pixel ratio: thumbnails are drawn in its pixels.
   qreal Scale = 1;

@@ -10,7 +10,7 @@
 namespace {
 
 std::mutex gLock;
-int gRuns = 0;  // nested runs share the cache
+int gRuns = 0; // nested runs share the cache
 QHash<QString, std::shared_ptr<const TBitmap32>> gPictures;
 std::atomic<int> gLoads{0};
 thread_local const TEffectPictureRun *tDrawingRun = nullptr;

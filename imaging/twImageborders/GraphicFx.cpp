@@ -18,12 +18,15 @@ namespace {
 
 std::mt19937 &Generator()
 {
-  thread_local std::mt19937 lGenerator(
-    std::random_device{}() ^ uint32_t(std::hash<std::thread::id>()(std::this_thread::get_id())));
+  thread_local std::mt19937 lGenerator(std::random_device{}()
+                                       ^ uint32_t(std::hash<std::thread::id>()(std::this_thread::get_id())));
   return lGenerator;
 }
 
-uint8_t Byte(int v) { return uint8_t(std::clamp(v, 0, 255)); }
+uint8_t Byte(int v)
+{
+  return uint8_t(std::clamp(v, 0, 255));
+}
 
 // Each pixel through aMap, under the bitmap's lock.
 template <class TMap> void MapPixels(TBitmap32 &aBitmap, TMap aMap)
@@ -36,7 +39,10 @@ template <class TMap> void MapPixels(TBitmap32 &aBitmap, TMap aMap)
   }
 }
 
-int Luminance(TColor32 c) { return (61 * RedOf(c) + 174 * GreenOf(c) + 21 * BlueOf(c)) >> 8; }
+int Luminance(TColor32 c)
+{
+  return (61 * RedOf(c) + 174 * GreenOf(c) + 21 * BlueOf(c)) >> 8;
+}
 
 uint8_t AlphaOfTransparency(int aTransparency)
 {
@@ -65,7 +71,10 @@ void FillRectBlend(TBitmap32 &aBitmap, int aLeft, int aTop, int aRight, int aBot
 
 } // namespace
 
-int RandomBetween(int aLow, int aHigh) { return std::uniform_int_distribution<int>(aLow, aHigh)(Generator()); }
+int RandomBetween(int aLow, int aHigh)
+{
+  return std::uniform_int_distribution<int>(aLow, aHigh)(Generator());
+}
 
 int GetRandomValue(TRandomType aRandomType, int aValue)
 {
@@ -129,10 +138,10 @@ void AddBorder(TBitmap32 &aBitmap32, TImageEffect_SolidBorder &aBorder)
     int L, T, R, B;
   };
   const TBand lBands[] = {
-    {aBorder.DrawTop, bpTop, 0, 0, W - 1, w - 1},
-    {aBorder.DrawBottom, bpBottom, 0, H - w, W - 1, H - 1},
-    {aBorder.DrawLeft, bpLeft, 0, 0, w - 1, H - 1},
-    {aBorder.DrawRight, bpRight, W - w, 0, W - 1, H - 1},
+      {aBorder.DrawTop, bpTop, 0, 0, W - 1, w - 1},
+      {aBorder.DrawBottom, bpBottom, 0, H - w, W - 1, H - 1},
+      {aBorder.DrawLeft, bpLeft, 0, 0, w - 1, H - 1},
+      {aBorder.DrawRight, bpRight, W - w, 0, W - 1, H - 1},
   };
   for (const TBand &k : lBands) {
     if (!k.On || k.L > k.R || k.T > k.B || k.L < 0 || k.T < 0 || k.R >= W || k.B >= H)
@@ -175,8 +184,8 @@ void AddBorder(TBitmap32 &aBitmap32, TImageEffect_SolidBorder &aBorder)
           h = a * d / n;
         auto mix = [h](int aColour, int aPixel) { return Byte(int(std::nearbyint(aColour * h + aPixel * (1 - h)))); };
         const TColor32 q = p[x];
-        p[x] = (q & 0xFF000000) | (TColor32(mix(RedOf(c), RedOf(q))) << 16) |
-               (TColor32(mix(GreenOf(c), GreenOf(q))) << 8) | mix(BlueOf(c), BlueOf(q));
+        p[x] = (q & 0xFF000000) | (TColor32(mix(RedOf(c), RedOf(q))) << 16)
+               | (TColor32(mix(GreenOf(c), GreenOf(q))) << 8) | mix(BlueOf(c), BlueOf(q));
       }
     }
   }
@@ -353,7 +362,7 @@ void Rotate(TBitmap32 &aSrc, int aRotDeg, TG32ResamplingFilter aResampler, TBitm
   const double s = RotationScale(W, H, lResult.Width(), lResult.Height(), aRotDeg, aScaleRotDeg);
   TAffineTransformation t;
   t.Translate(-(W - 1) / 2.0, -(H - 1) / 2.0);
-  t.Rotate(aRotDeg);  // clockwise on the picture
+  t.Rotate(aRotDeg); // clockwise on the picture
   t.Scale(s, s);
   t.Translate((W - 1) / 2.0, (H - 1) / 2.0);
   Transform(lResult, lSource, t);
@@ -397,8 +406,8 @@ void ColorMixer(TBitmap32 &aBitmap, int aRotation, int aAmount)
     if (aAmount >= 100)
       return n;
     auto mix = [](int x, int y) { return TColor32((x * 128 + y * 127 + 127) / 255); };
-    return (mix(AlphaOf(n), AlphaOf(p)) << 24) | (mix(RedOf(n), r) << 16) | (mix(GreenOf(n), g) << 8) |
-           mix(BlueOf(n), b);
+    return (mix(AlphaOf(n), AlphaOf(p)) << 24) | (mix(RedOf(n), r) << 16) | (mix(GreenOf(n), g) << 8)
+           | mix(BlueOf(n), b);
   });
 }
 

@@ -8,7 +8,10 @@ TImageEffectChain::TImageEffectChain() : fChain(std::make_unique<TImageEffect_Mu
 
 TImageEffectChain::~TImageEffectChain() = default;
 
-TImageEffect_Multi &TImageEffectChain::Chain() const { return static_cast<TImageEffect_Multi &>(*fChain); }
+TImageEffect_Multi &TImageEffectChain::Chain() const
+{
+  return static_cast<TImageEffect_Multi &>(*fChain);
+}
 
 std::unique_ptr<TEffectChain> TImageEffectChain::Clone() const
 {
@@ -17,7 +20,10 @@ std::unique_ptr<TEffectChain> TImageEffectChain::Clone() const
   return lCopy;
 }
 
-void TImageEffectChain::Clear() { fChain->Clear(); }
+void TImageEffectChain::Clear()
+{
+  fChain->Clear();
+}
 
 void TImageEffectChain::SaveToIni(TMemIniFile64 &aIniFile, const QString &aSection) const
 {

@@ -20,7 +20,7 @@ public:
   TImageEffect_Multi &Chain() const;
 
 private:
-  std::unique_ptr<TImageEffect> fChain;  // always a TImageEffect_Multi
+  std::unique_ptr<TImageEffect> fChain; // always a TImageEffect_Multi
 };
 
 // The chain a settings holder keeps; null when it keeps none.

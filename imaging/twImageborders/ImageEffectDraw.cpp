@@ -101,8 +101,8 @@ void TImageEffect_Logo::Draw()
   if (!BeginDraw() || !QFileInfo(FullFileName).isFile())
     return;
   std::shared_ptr<const TBitmap32> lKeep;
-  AddImageLogo(*Bitmap, LoadPicture(FullFileName, lKeep), Position, XOffSet, YOffSet, WaterMark, WatermarkIntensity, ReversedWaterMark,
-               Transparency, Rotation, Scale);
+  AddImageLogo(*Bitmap, LoadPicture(FullFileName, lKeep), Position, XOffSet, YOffSet, WaterMark, WatermarkIntensity,
+               ReversedWaterMark, Transparency, Rotation, Scale);
 }
 
 void TImageEffect_GrayScale::Draw()

@@ -11,7 +11,10 @@ namespace {
 
 constexpr int32_t px = kMaxEffectPixels;
 
-template <class T> const T *SameKind(const TImageEffect &aSource) { return dynamic_cast<const T *>(&aSource); }
+template <class T> const T *SameKind(const TImageEffect &aSource)
+{
+  return dynamic_cast<const T *>(&aSource);
+}
 
 // Loading and saving a kind: the base keys, then the kind's own.
 template <class TKind, class TKeys>
@@ -269,7 +272,10 @@ bool TImageEffect_DropShadow::IsDrawn() const
 
 // ---- mask
 
-TImageEffect_Mask::TImageEffect_Mask() : TImageEffect(ietMask, "Mask") { TImageEffect_Mask::Clear(); }
+TImageEffect_Mask::TImageEffect_Mask() : TImageEffect(ietMask, "Mask")
+{
+  TImageEffect_Mask::Clear();
+}
 
 void TImageEffect_Mask::Clear()
 {
@@ -369,7 +375,10 @@ int32_t TImageEffect_ImageOverlay::GetImageEffectDeltaWidth() const
 
 // ---- rotation
 
-TImageEffect_Rotate::TImageEffect_Rotate() : TImageEffect(ietRotate, "Rotation") { TImageEffect_Rotate::Clear(); }
+TImageEffect_Rotate::TImageEffect_Rotate() : TImageEffect(ietRotate, "Rotation")
+{
+  TImageEffect_Rotate::Clear();
+}
 
 void TImageEffect_Rotate::Clear()
 {
@@ -401,7 +410,10 @@ void TImageEffect_Rotate::SaveToIni(TMemIniFile64 &aIniFile, const QString &aSec
 
 // ---- caption
 
-TImageEffect_Text::TImageEffect_Text() : TImageEffect(ietText, "Text") { TImageEffect_Text::Clear(); }
+TImageEffect_Text::TImageEffect_Text() : TImageEffect(ietText, "Text")
+{
+  TImageEffect_Text::Clear();
+}
 
 void TImageEffect_Text::Clear()
 {
@@ -432,7 +444,10 @@ void TImageEffect_Text::SaveToIni(TMemIniFile64 &aIniFile, const QString &aSecti
 
 // ---- logo
 
-TImageEffect_Logo::TImageEffect_Logo() : TImageEffect(ietLogo, "Logo") { TImageEffect_Logo::Clear(); }
+TImageEffect_Logo::TImageEffect_Logo() : TImageEffect(ietLogo, "Logo")
+{
+  TImageEffect_Logo::Clear();
+}
 
 void TImageEffect_Logo::Clear()
 {
@@ -485,8 +500,7 @@ TImageEffect_Sepia::TImageEffect_Sepia() : TImageEffect(ietSepia, "Sepia") {}
 
 // ---- ground reflection
 
-TImageEffect_GroundReflection::TImageEffect_GroundReflection()
-    : TImageEffect(ietGroundReflection, "Ground Reflection")
+TImageEffect_GroundReflection::TImageEffect_GroundReflection() : TImageEffect(ietGroundReflection, "Ground Reflection")
 {
   TImageEffect_GroundReflection::Clear();
 }

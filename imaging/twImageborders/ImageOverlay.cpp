@@ -97,8 +97,7 @@ void BuildOverlayFrame(TBitmap32 &F, int aWidth, int aHeight, const TBitmap32 &O
 }
 
 void AddImageOverlay(TBitmap32 &aBitmap, const TBitmap32 &aOverlayBitmap, const TMargins &aMargins,
-                     const TDropShadowSettings &aDropShadowSettings, int aStretchSize, int aLocation,
-                     bool aBitmapOnTop)
+                     const TDropShadowSettings &aDropShadowSettings, int aStretchSize, int aLocation, bool aBitmapOnTop)
 {
   TMargins S;
   GetDropShadowMargins(aDropShadowSettings, S);

@@ -27,7 +27,10 @@ uint8_t AlphaOfTransparency(int32_t aTransparency)
   return uint8_t(std::clamp(MulDiv(255, 100 - std::clamp(aTransparency, 0, 100), 100), 0, 255));
 }
 
-TColor32 WithAlpha(TColor32 aColor, uint8_t aAlpha) { return (aColor & 0x00FFFFFF) | (TColor32(aAlpha) << 24); }
+TColor32 WithAlpha(TColor32 aColor, uint8_t aAlpha)
+{
+  return (aColor & 0x00FFFFFF) | (TColor32(aAlpha) << 24);
+}
 
 // Fills the path antialiased, each pixel blended by its coverage.
 void PaintPath(TBitmap32 &aBitmap, QPainterPath aPath, TColor32 aColor, Qt::FillRule aRule)
@@ -36,11 +39,11 @@ void PaintPath(TBitmap32 &aBitmap, QPainterPath aPath, TColor32 aColor, Qt::Fill
     return;
   aPath.setFillRule(aRule);
   const QRect lArea =
-    aPath.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(0, 0, aBitmap.Width(), aBitmap.Height());
+      aPath.controlPointRect().toAlignedRect().adjusted(-1, -1, 1, 1) & QRect(0, 0, aBitmap.Width(), aBitmap.Height());
   if (lArea.isEmpty())
     return;
   QImage lCoverage(lArea.size(), QImage::Format_Alpha8);
-  std::memset(lCoverage.bits(), 0, size_t(lCoverage.sizeInBytes()));  // fill() would wake Qt's thread pool
+  std::memset(lCoverage.bits(), 0, size_t(lCoverage.sizeInBytes())); // fill() would wake Qt's thread pool
   {
     QPainter p(&lCoverage);
     p.setRenderHint(QPainter::Antialiasing);
@@ -130,9 +133,15 @@ int Along(int8_t aPlace, int aSize, int aTextSize, int aOffset)
 }
 
 // Inwards from the edge the caption sits at; 0 in the middle.
-int Inwards(int8_t aPlace) { return aPlace == 0 ? 1 : aPlace == 2 ? -1 : 0; }
+int Inwards(int8_t aPlace)
+{
+  return aPlace == 0 ? 1 : aPlace == 2 ? -1 : 0;
+}
 
-bool TextIsEmpty(const TImageText &aImageText) { return aImageText.Text.trimmed().isEmpty(); }
+bool TextIsEmpty(const TImageText &aImageText)
+{
+  return aImageText.Text.trimmed().isEmpty();
+}
 
 } // namespace
 
@@ -197,7 +206,7 @@ void DrawTextBackground(TBitmap32 &aBitmap, const TImageText &aImageText, const 
     // they meet the picture's edges (less half the border).
     const int lAngle = LimitAngleDegrees(t.Rotation);
     const double W = aBitmap.Width(), H = aBitmap.Height(), cx = r.center().x(), cy = r.center().y();
-    double lBefore = cx, lAfter = W - cx;  // along the text: to the left and to the right of the centre
+    double lBefore = cx, lAfter = W - cx; // along the text: to the left and to the right of the centre
     if (lAngle >= 45 && lAngle < 135)
       lBefore = cy, lAfter = H - cy;
     else if (lAngle >= 135 && lAngle <= 225)
@@ -236,8 +245,7 @@ QPainterPath CaptionPath(int aWidth, int aHeight, const TImageText &aImageText, 
   return lPath;
 }
 
-void PaintCaption(TBitmap32 &aBitmap, const TImageText &t, const QPainterPath &aPath, TColor32 aFill,
-                  TColor32 aOutline)
+void PaintCaption(TBitmap32 &aBitmap, const TImageText &t, const QPainterPath &aPath, TColor32 aFill, TColor32 aOutline)
 {
   if (!(t.UseOutline && t.UseOutlineOnly))
     PaintPath(aBitmap, aPath, aFill, Qt::OddEvenFill);
@@ -258,13 +266,13 @@ void BlurredTextOut(TBitmap32 &aBitmap, const TImageText &aImageText)
   lCopy.YOffSet += lPlace.Y == 2 ? -d : d;
   QRectF lTextRect;
   QPainterPath lPath = CaptionPath(aBitmap.Width(), aBitmap.Height(), lCopy, lTextRect);
-  const double lStroke = lCopy.UseOutline ? 2 * std::max(0.0, double(lCopy.OutlineWidth)) : 0;  // mitre limit 4
+  const double lStroke = lCopy.UseOutline ? 2 * std::max(0.0, double(lCopy.OutlineWidth)) : 0; // mitre limit 4
   const int lReach = int(std::ceil(2 * std::max(0.0, double(aImageText.DropShadowRadius)))) + 4;
   const QRect lBox = lPath.controlPointRect()
                          .adjusted(-lStroke, -lStroke, lStroke, lStroke)
                          .toAlignedRect()
-                         .adjusted(-lReach, -lReach, lReach, lReach) &
-                     QRect(0, 0, aBitmap.Width(), aBitmap.Height());
+                         .adjusted(-lReach, -lReach, lReach, lReach)
+                     & QRect(0, 0, aBitmap.Width(), aBitmap.Height());
   if (lBox.isEmpty())
     return;
   TBitmap32 lShadow(lBox.width(), lBox.height());

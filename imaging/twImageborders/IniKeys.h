@@ -29,10 +29,7 @@ struct TIniReader {
   {
     aValue = static_cast<E>(Ini.ReadInteger(Section, QLatin1String(aKey), int32_t(aValue)));
   }
-  void Cardinal(const char *aKey, uint32_t &aValue)
-  {
-    aValue = Ini.ReadCardinal(Section, QLatin1String(aKey), aValue);
-  }
+  void Cardinal(const char *aKey, uint32_t &aValue) { aValue = Ini.ReadCardinal(Section, QLatin1String(aKey), aValue); }
   void Float(const char *aKey, double &aValue, double aMin, double aMax)
   {
     aValue = BoundedFloat(Ini.ReadFloat(Section, QLatin1String(aKey), aValue), aMin, aMax, aValue);

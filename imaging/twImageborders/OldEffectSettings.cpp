@@ -12,12 +12,11 @@ struct TOldBorderKeys {
   const char *TypeKey, *WidthKey, *TranspKey, *ColorKey, *BlurKey, *SymmetricKey;
 };
 
-const TOldBorderKeys kThumbnailBorder = {"Thumbnail",         "ThumbBorderType",  "ThumbBorderWidth",
-                                         "ThumbBorderTransp", "ThumbBorderColor", "ThumbBlurWidth",
+const TOldBorderKeys kThumbnailBorder = {"Thumbnail",           "ThumbBorderType",  "ThumbBorderWidth",
+                                         "ThumbBorderTransp",   "ThumbBorderColor", "ThumbBlurWidth",
                                          "ThumbBorderSymmetric"};
-const TOldBorderKeys kImageBorder = {"Images",           "ImageBorderType",  "ImageBorderWidth",
-                                     "ImageBorderTransp", "ImageBorderColor", "ImageBlurWidth",
-                                     "ImageBorderSymmetric"};
+const TOldBorderKeys kImageBorder = {"Images",           "ImageBorderType", "ImageBorderWidth",    "ImageBorderTransp",
+                                     "ImageBorderColor", "ImageBlurWidth",  "ImageBorderSymmetric"};
 
 void LoadOldBorder(const TMemIniFile64 &aConfigFile, const TOldBorderKeys &k, TImageEffect_Multi &aChain)
 {

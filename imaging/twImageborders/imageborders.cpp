@@ -13,7 +13,10 @@ std::function<void(TImageEffect *aEffect, QWidget *aFrame)> RefreshImageEffectFr
 QString MaskImagesFolder;
 QString OverlayImagesFolder;
 
-int32_t BoundedInt(int32_t aValue, int32_t aMin, int32_t aMax) { return std::clamp(aValue, aMin, aMax); }
+int32_t BoundedInt(int32_t aValue, int32_t aMin, int32_t aMax)
+{
+  return std::clamp(aValue, aMin, aMax);
+}
 
 double BoundedFloat(double aValue, double aMin, double aMax, double aDefault)
 {
@@ -51,8 +54,8 @@ namespace {
 // Files of releases before 6.2 kept effect colours as Windows colour values.
 bool WrittenBefore62(const TMemIniFile64 &aIniFile)
 {
-  return aIniFile.SectionExists(QStringLiteral("General")) && !aIniFile.SectionExists(QStringLiteral("Version")) &&
-         !aIniFile.SectionExists(QStringLiteral("gallerytitlestyle_custom"));
+  return aIniFile.SectionExists(QStringLiteral("General")) && !aIniFile.SectionExists(QStringLiteral("Version"))
+         && !aIniFile.SectionExists(QStringLiteral("gallerytitlestyle_custom"));
 }
 
 uint32_t ToWinColor(uint32_t aColor32)
@@ -69,10 +72,10 @@ void TImageEffect::LoadFromIni(const TMemIniFile64 &aIniFile, const QString &aSe
   fUseNewLoad = aIniFile.ValueExists(s, QStringLiteral("Type"));
   if (!fUseNewLoad) {
     Color = aIniFile.ReadCardinal(s, QStringLiteral("BorderColor"), Color);
-    Transparency = BoundedInt(aIniFile.ReadInteger(s, QStringLiteral("BorderTransp"), Transparency),
-                              -kMaxEffectPixels, kMaxEffectPixels);
-    Width = BoundedInt(aIniFile.ReadInteger(s, QStringLiteral("BorderWidth"), Width), -kMaxEffectPixels,
-                       kMaxEffectPixels);
+    Transparency = BoundedInt(aIniFile.ReadInteger(s, QStringLiteral("BorderTransp"), Transparency), -kMaxEffectPixels,
+                              kMaxEffectPixels);
+    Width =
+        BoundedInt(aIniFile.ReadInteger(s, QStringLiteral("BorderWidth"), Width), -kMaxEffectPixels, kMaxEffectPixels);
     return;
   }
   if (WrittenBefore62(aIniFile))
@@ -131,11 +134,23 @@ bool TImageEffect::BeginDraw() const
   return true;
 }
 
-void TImageEffect::Draw() { BeginDraw(); }
+void TImageEffect::Draw()
+{
+  BeginDraw();
+}
 
-int32_t TImageEffect::GetImageEffectDeltaHeight() const { return 0; }
-int32_t TImageEffect::GetImageEffectDeltaWidth() const { return 0; }
-bool TImageEffect::IsDrawn() const { return Enabled; }
+int32_t TImageEffect::GetImageEffectDeltaHeight() const
+{
+  return 0;
+}
+int32_t TImageEffect::GetImageEffectDeltaWidth() const
+{
+  return 0;
+}
+bool TImageEffect::IsDrawn() const
+{
+  return Enabled;
+}
 
 void TImageEffect::DoChange()
 {
@@ -175,7 +190,7 @@ void LoadImageEffects(std::unique_ptr<TImageEffect> &aImageEffect, const TMemIni
 {
   Q_ASSERT(aImageEffect);
   const QString lKey = aIniFile.ValueExists(aSectionName, QStringLiteral("Type")) ? QStringLiteral("Type")
-                                                                                : QStringLiteral("BorderType");
+                                                                                  : QStringLiteral("BorderType");
   const auto lKind = static_cast<TImageEffectType>(aIniFile.ReadInteger(aSectionName, lKey, 0) & 0xFF);
   if (aIsTopLevel && lKind != ietMulti) {
     // A single effect stored where a chain belongs.

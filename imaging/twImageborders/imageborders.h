@@ -24,7 +24,11 @@ class QWidget;
 // Stored ordinals: never reorder.
 enum TRandomType : int32_t { rtAllSame = 0, rtRandom = 1, rtRandomMaxOnly = 2 };
 enum TImageSizeLocation : int32_t {
-  islTopLeft = 0, islTopRight = 1, islCenter = 2, islBottomLeft = 3, islBottomRight = 4
+  islTopLeft = 0,
+  islTopRight = 1,
+  islCenter = 2,
+  islBottomLeft = 3,
+  islBottomRight = 4
 };
 
 class TImageEffect;
@@ -77,15 +81,15 @@ public:
   // Whether the section read last was in the current format (key "Type").
   bool UseNewLoad() const { return fUseNewLoad; }
 
-  TBitmap32 *Bitmap = nullptr;  // not owned
-  uint32_t Color = 0xFF000000;  // ARGB
+  TBitmap32 *Bitmap = nullptr; // not owned
+  uint32_t Color = 0xFF000000; // ARGB
   TImageEffectType EffectType = ietParent;
   bool Enabled = true;
-  QWidget *FormEdit = nullptr;  // owned by the owner given to CreateOptionsForm
+  QWidget *FormEdit = nullptr; // owned by the owner given to CreateOptionsForm
   QString Name;
-  int32_t Transparency = 0;     // percent
+  int32_t Transparency = 0; // percent
   QString TypeName;
-  int32_t Width = 1;            // pixels
+  int32_t Width = 1; // pixels
 
 protected:
   TImageEffect(TImageEffectType aType, const char *aTypeName);
@@ -249,7 +253,7 @@ public:
 
   TRandomType RandomType = rtRandom;
   TG32ResamplingFilter Resampler = g32rLanczos3;
-  int32_t Rotation = 10;  // degrees
+  int32_t Rotation = 10; // degrees
 };
 
 class TImageEffect_Text : public TImageEffect {
@@ -328,7 +332,7 @@ public:
 
   TG32ResamplingFilter Resampler = g32rLanczos3;
   TRandomType RandomType = rtAllSame;
-  int32_t TransformAmount = 30;  // -100 ... 100
+  int32_t TransformAmount = 30; // -100 ... 100
 };
 
 class TImageEffect_ColorMixer : public TImageEffect {
@@ -342,8 +346,8 @@ public:
   void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const override;
 
   TRandomType RandomType = rtRandom;
-  int32_t ColorRotation = 90;  // degrees
-  int32_t Intensity = 160;     // saturation of the new colours
+  int32_t ColorRotation = 90; // degrees
+  int32_t Intensity = 160;    // saturation of the new colours
 };
 
 // A new effect of the kind with its defaults; unknown kinds and ietParent
@@ -358,8 +362,8 @@ void LoadImageEffects(std::unique_ptr<TImageEffect> &aImageEffect, const TMemIni
 
 // Limits on what a file can ask for, so that a hostile file cannot make
 // millions of effects, huge blurs or sizes that overflow.
-constexpr int kMaxChainMembers = 1000;      // members of one chain
-constexpr int kMaxEffectsPerLoad = 10000;   // effects of one stored chain, nested ones included
-constexpr int kMaxChainDepth = 16;          // chains inside chains
-constexpr int kMaxBlurWidth = 1000;         // shadow blur radius and distance
-constexpr int kMaxEffectPixels = 65500;     // widths, margins, offsets
+constexpr int kMaxChainMembers = 1000;    // members of one chain
+constexpr int kMaxEffectsPerLoad = 10000; // effects of one stored chain, nested ones included
+constexpr int kMaxChainDepth = 16;        // chains inside chains
+constexpr int kMaxBlurWidth = 1000;       // shadow blur radius and distance
+constexpr int kMaxEffectPixels = 65500;   // widths, margins, offsets

@@ -23,7 +23,7 @@ enum TImageTextShowStyle : int32_t { isTextOnly = 0, isBGOnly = 1, isAll = 2 };
 // byte), stored as signed integers.
 struct TImageTextFont {
   QString Name = QStringLiteral("Arial");
-  int32_t Size = 10;  // points
+  int32_t Size = 10; // points
   int32_t Color = 0;
   bool Bold = true, Italic = false, Underline = false, StrikeOut = false;
 };
@@ -52,7 +52,7 @@ public:
   double BackgroundBorderWidth = 2.0;
   int32_t Transparency = 0;
   bool TransparentBackgroundOnly = false;
-  int32_t Rotation = 0;  // degrees, clockwise on the picture
+  int32_t Rotation = 0; // degrees, clockwise on the picture
   bool UseWatermark = false;
   bool WatermarkReversed = false;
   int32_t WaternmarkIntensity = 100;

@@ -14,7 +14,6 @@
 #include "publishing/twPublish/PublishServices.h"
 
 #include <QActionGroup>
-#include <algorithm>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -35,6 +34,7 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TFormPublish *FormPublish = nullptr;
 
@@ -49,8 +49,8 @@ bool IsWebsiteAddress(const QString &aURL)
   if (lURL.isEmpty() || lURL.compare(QLatin1String("http://"), Qt::CaseInsensitive) == 0)
     return false;
   const QUrl lAddress = AddressToUrl(lURL);
-  return lAddress.isValid() && !lAddress.host().isEmpty() &&
-         (lAddress.scheme() == QLatin1String("http") || lAddress.scheme() == QLatin1String("https"));
+  return lAddress.isValid() && !lAddress.host().isEmpty()
+         && (lAddress.scheme() == QLatin1String("http") || lAddress.scheme() == QLatin1String("https"));
 }
 
 } // namespace
@@ -127,12 +127,14 @@ void TFormPublish::CreateActions()
     addAction(a);
     return a;
   };
-  ActionFindAndCompare = New(QStringLiteral("Find && Compare"), Qt::Key_F5, [this] { FindAndCompare(); },
-                             QStringLiteral("Find files to publish"));
-  ActionPublishNow =
-    New(QStringLiteral("Publish Now"), Qt::Key_F9, [this] { Publish(); }, QStringLiteral("Publish files to server"));
-  ActionShowWebsite = New(QStringLiteral("Show Website..."), Qt::Key_F12, [this] { ShowWebsite(); },
-                          QStringLiteral("Show published website in browser"));
+  ActionFindAndCompare = New(
+      QStringLiteral("Find && Compare"), Qt::Key_F5, [this] { FindAndCompare(); },
+      QStringLiteral("Find files to publish"));
+  ActionPublishNow = New(
+      QStringLiteral("Publish Now"), Qt::Key_F9, [this] { Publish(); }, QStringLiteral("Publish files to server"));
+  ActionShowWebsite = New(
+      QStringLiteral("Show Website..."), Qt::Key_F12, [this] { ShowWebsite(); },
+      QStringLiteral("Show published website in browser"));
   ActionMarkCheckbox = New(QStringLiteral("Mark Checkbox"), QKeySequence(), [this] { CheckSelected(true); });
   ActionUnmarkCheckbox = New(QStringLiteral("Unmark Checkbox"), QKeySequence(), [this] { CheckSelected(false); });
   ActionRemoveDeleteTasks = New(QStringLiteral("Remove \"Delete from server\" Tasks..."), QKeySequence(),
@@ -141,19 +143,16 @@ void TFormPublish::CreateActions()
                            [this] { fController->MarkServerFilesUpToDate(); });
   ActionSelectAll = New(QStringLiteral("Select All"), QKeySequence::SelectAll, [this] { FileList->selectAll(); });
   ActionViewAll = New(QStringLiteral("All Files"), QKeySequence(), [this] { SetViewType(pvtAll); });
-  ActionViewModified =
-    New(QStringLiteral("Modified Files Only"), QKeySequence(), [this] { SetViewType(pvtModified); });
+  ActionViewModified = New(QStringLiteral("Modified Files Only"), QKeySequence(), [this] { SetViewType(pvtModified); });
   fViewGroup = new QActionGroup(this);
   for (QAction *a : {ActionViewAll, ActionViewModified}) {
     a->setCheckable(true);
     fViewGroup->addAction(a);
   }
-  ActionViewLog = New(QStringLiteral("View Log..."), QKeySequence(), [this] {
-    FormPublishLog->setVisible(ActionViewLog->isChecked());
-  });
+  ActionViewLog = New(QStringLiteral("View Log..."), QKeySequence(),
+                      [this] { FormPublishLog->setVisible(ActionViewLog->isChecked()); });
   ActionViewLog->setCheckable(true);
-  ActionPublishLocation =
-    New(QStringLiteral("Publish Location..."), QKeySequence(), [this] { EditPublishLocation(); });
+  ActionPublishLocation = New(QStringLiteral("Publish Location..."), QKeySequence(), [this] { EditPublishLocation(); });
   ActionPublishOptions = New(QStringLiteral("Publish Options..."), QKeySequence(), [this] { EditPublishOptions(); });
   // The help pages are still to be written.
   ActionPublishHelp = New(QStringLiteral("Publish Help..."), QKeySequence(), [] {});
@@ -231,7 +230,7 @@ void TFormPublish::CreateFileList()
     lMenu.addSeparator();
     QAction *lAll = lMenu.addAction(QStringLiteral("View All Files"), ActionViewAll, &QAction::trigger);
     QAction *lModified =
-      lMenu.addAction(QStringLiteral("View Modified Files Only"), ActionViewModified, &QAction::trigger);
+        lMenu.addAction(QStringLiteral("View Modified Files Only"), ActionViewModified, &QAction::trigger);
     lAll->setCheckable(true);
     lAll->setChecked(PublishViewType == pvtAll);
     lModified->setCheckable(true);
@@ -379,8 +378,8 @@ void TFormPublish::SetGUI()
   fSettingGUI = true;
   EditLocation->setText(PublishLocationTitle);
   EditFolder->setText(PublishAlwaysUseInitRootFolder && PublishGetBrowseInitRootFolder
-                        ? PublishGetBrowseInitRootFolder()
-                        : PublishLocalFolder);
+                          ? PublishGetBrowseInitRootFolder()
+                          : PublishLocalFolder);
   CBIncludeSubfolders->setChecked(PublishIncludeSubfolders);
   EnableActions();
   (PublishViewType == pvtModified ? ActionViewModified : ActionViewAll)->setChecked(true);
@@ -408,7 +407,8 @@ void TFormPublish::ShowWebsite()
     return;
   }
   if (PublishDialog(QStringLiteral("Unable to show website. You need to enter the URL. Do you want to enter it now?"),
-                    mtConfirmation, kYesNo) == mrYes)
+                    mtConfirmation, kYesNo)
+      == mrYes)
     EditPublishLocation();
 }
 
@@ -486,8 +486,8 @@ void TFormPublish::UpdateStatusBar()
     lFiles += QStringLiteral(" (") + FormatFileSize(lSize) + QLatin1Char(')');
   StatusFiles->setText(lFiles);
   StatusChecked->setText(lChecked == 0 ? QString()
-                                       : QString::number(lChecked) + QStringLiteral(" checked (") +
-                                           FormatFileSize(lCheckedSize) + QLatin1Char(')'));
+                                       : QString::number(lChecked) + QStringLiteral(" checked (")
+                                             + FormatFileSize(lCheckedSize) + QLatin1Char(')'));
 }
 
 void TFormPublish::EnableActions()
@@ -507,9 +507,8 @@ void TFormPublish::UpdateEditActions()
   const std::vector<int> lRows = SelectedRows();
   ActionMarkCheckbox->setEnabled(!lRows.empty());
   ActionUnmarkCheckbox->setEnabled(!lRows.empty());
-  ActionRemoveDeleteTasks->setEnabled(std::any_of(lRows.begin(), lRows.end(), [this](int r) {
-    return Files->Row(r).PublishType == fpsDeleteFromServer;
-  }));
+  ActionRemoveDeleteTasks->setEnabled(std::any_of(
+      lRows.begin(), lRows.end(), [this](int r) { return Files->Row(r).PublishType == fpsDeleteFromServer; }));
 }
 
 void TFormPublish::ShowProgress(int aPosition, const QString &aText)
@@ -555,7 +554,7 @@ void TFormPublish::ButtonBrowseClick()
   const QString lStart = DialogStartFolder(
       {EditFolder->text(), PublishGetBrowseInitRootFolder ? PublishGetBrowseInitRootFolder() : QString()});
   const QString lFolder =
-    QFileDialog::getExistingDirectory(this, QStringLiteral("Select folder to be published"), lStart);
+      QFileDialog::getExistingDirectory(this, QStringLiteral("Select folder to be published"), lStart);
   if (lFolder.isEmpty())
     return;
   EditFolder->setText(lFolder);
@@ -582,7 +581,8 @@ void TFormPublish::closeEvent(QCloseEvent *aEvent)
     aEvent->ignore();
     if (PublishDialog(QStringLiteral("Cannot close window. You are still publishing files. Do you want to cancel the "
                                      "publishing?"),
-                      mtWarning, kYesNo) == mrYes)
+                      mtWarning, kYesNo)
+        == mrYes)
       CancelPublishing();
     return;
   }

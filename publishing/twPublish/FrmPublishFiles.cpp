@@ -4,9 +4,9 @@
 #include "publishing/twPublish/PublishController.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 
 namespace {
 
@@ -19,7 +19,7 @@ const char *const kHeaders[pfcCount] = {"File", "Type", "Size", "Details"};
 } // namespace
 
 TPublishFilesModel::TPublishFilesModel(TPublishController &aController, QObject *aParent)
-  : QAbstractTableModel(aParent), fController(aController)
+    : QAbstractTableModel(aParent), fController(aController)
 {
   connect(&aController, &TPublishController::RowsReset, this, &TPublishFilesModel::Reset);
   connect(&aController, &TPublishController::RowChanged, this, [this](int aRow) {
@@ -65,14 +65,10 @@ QColor TPublishFilesModel::TextColor(const TNodeData &d) const
 QVariant TPublishFilesModel::Background(const TNodeData &d) const
 {
   switch (d.PublishType) {
-    case fpsError:
-      return QColor(Qt::red);
-    case fpsWarning:
-      return kPublishWarningColor;
-    case fpsUploading:
-      return QApplication::palette().color(QPalette::Button);
-    default:
-      return QVariant();
+  case fpsError: return QColor(Qt::red);
+  case fpsWarning: return kPublishWarningColor;
+  case fpsUploading: return QApplication::palette().color(QPalette::Button);
+  default: return QVariant();
   }
 }
 
@@ -82,33 +78,23 @@ QVariant TPublishFilesModel::data(const QModelIndex &aIndex, int aRole) const
     return QVariant();
   const TNodeData &d = Row(aIndex.row());
   switch (aRole) {
-    case Qt::DisplayRole:
-      switch (aIndex.column()) {
-        case pfcFile:
-          return d.GridFileName;
-        case pfcType:
-          return GetPublishTypeText(d.PublishType);
-        case pfcSize:
-          return d.Size > 0 ? FormatFileSize(d.Size) : QStringLiteral("-");
-        case pfcDetails:
-          return d.StatusText;
-        default:
-          return QVariant();
-      }
-    case Qt::CheckStateRole:
-      return aIndex.column() == pfcFile ? QVariant(d.Checked ? Qt::Checked : Qt::Unchecked) : QVariant();
-    case Qt::ForegroundRole:
-      return TextColor(d);
-    case Qt::BackgroundRole:
-      return Background(d);
-    case Qt::TextAlignmentRole:
-      return aIndex.column() == pfcSize ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
-    case kPublishTypeRole:
-      return int(d.PublishType);
-    case kProgressRole:
-      return d.Progress100;
-    default:
-      return QVariant();
+  case Qt::DisplayRole:
+    switch (aIndex.column()) {
+    case pfcFile: return d.GridFileName;
+    case pfcType: return GetPublishTypeText(d.PublishType);
+    case pfcSize: return d.Size > 0 ? FormatFileSize(d.Size) : QStringLiteral("-");
+    case pfcDetails: return d.StatusText;
+    default: return QVariant();
+    }
+  case Qt::CheckStateRole:
+    return aIndex.column() == pfcFile ? QVariant(d.Checked ? Qt::Checked : Qt::Unchecked) : QVariant();
+  case Qt::ForegroundRole: return TextColor(d);
+  case Qt::BackgroundRole: return Background(d);
+  case Qt::TextAlignmentRole:
+    return aIndex.column() == pfcSize ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter)) : QVariant();
+  case kPublishTypeRole: return int(d.PublishType);
+  case kProgressRole: return d.Progress100;
+  default: return QVariant();
   }
 }
 
@@ -148,14 +134,11 @@ bool TPublishFilesProxy::lessThan(const QModelIndex &aLeft, const QModelIndex &a
   const auto *lModel = static_cast<const TPublishFilesModel *>(sourceModel());
   const TNodeData &l = lModel->Row(aLeft.row()), &r = lModel->Row(aRight.row());
   switch (aLeft.column()) {
-    case pfcFile:
-      return l.GridFileName.compare(r.GridFileName, Qt::CaseInsensitive) < 0;
-    case pfcType:
-      return GetPublishTypeText(l.PublishType).compare(GetPublishTypeText(r.PublishType), Qt::CaseInsensitive) < 0;
-    case pfcSize:
-      return l.Size < r.Size;
-    default:
-      return false;
+  case pfcFile: return l.GridFileName.compare(r.GridFileName, Qt::CaseInsensitive) < 0;
+  case pfcType:
+    return GetPublishTypeText(l.PublishType).compare(GetPublishTypeText(r.PublishType), Qt::CaseInsensitive) < 0;
+  case pfcSize: return l.Size < r.Size;
+  default: return false;
   }
 }
 

@@ -30,12 +30,12 @@ struct TProxyRow {
 };
 // The list's rows in their order.
 const TProxyRow kProxyRows[] = {
-  {ptSite, "SITE"},
-  {ptOpen, "OPEN"},
-  {ptUser_Host, "USER RemoteID@RemoteHost"},
-  {ptUser_FireID_Host, "USER RemoteID@FireID@RemoteHost"},
-  {ptUser_Host_FireID, "USER RemoteID@RemoteHost FireID"},
-  {ptTransparent, "Transparent"},
+    {ptSite, "SITE"},
+    {ptOpen, "OPEN"},
+    {ptUser_Host, "USER RemoteID@RemoteHost"},
+    {ptUser_FireID_Host, "USER RemoteID@FireID@RemoteHost"},
+    {ptUser_Host_FireID, "USER RemoteID@RemoteHost FireID"},
+    {ptTransparent, "Transparent"},
 };
 
 const char kAnonymousUser[] = "anonymous";
@@ -279,9 +279,9 @@ void TFormPublishLocation::ChoosePreset(const QString &aName)
 bool TFormPublishLocation::SavePresetAs(const QString &aName)
 {
   if (!IsValidPublishPresetName(aName)) {
-    PublishDialog(QStringLiteral("\"%1\" is not a valid preset name. A preset name is one file name without \"/\".")
-                    .arg(aName),
-                  mtError, MsgDlgButtons({mbOK}));
+    PublishDialog(
+        QStringLiteral("\"%1\" is not a valid preset name. A preset name is one file name without \"/\".").arg(aName),
+        mtError, MsgDlgButtons({mbOK}));
     return false;
   }
   ControlsToVariables();
@@ -301,7 +301,8 @@ void TFormPublishLocation::DeletePreset()
   if (CBPresets->currentIndex() < 0 || lName.isEmpty())
     return;
   if (PublishDialog(QStringLiteral("Are you sure you want to delete the \"%1\" preset?").arg(lName), mtConfirmation,
-                    MsgDlgButtons({mbYes, mbNo})) != mrYes)
+                    MsgDlgButtons({mbYes, mbNo}))
+      != mrYes)
     return;
   DeletePublishPreset(lName);
   FillPresets();
@@ -346,11 +347,12 @@ void TFormPublishLocation::TestConnection()
 
 void TFormPublishLocation::OKClick()
 {
-  if (EditRemoteFolder->text().trimmed().isEmpty() &&
-      PublishDialog(QStringLiteral("No remote folder specified. The gallery files will be uploaded to the default "
-                                   "folder on your web server. Are you sure you don't want to specify a remote "
-                                   "folder?"),
-                    mtWarning, MsgDlgButtons({mbYes, mbNo})) != mrYes)
+  if (EditRemoteFolder->text().trimmed().isEmpty()
+      && PublishDialog(QStringLiteral("No remote folder specified. The gallery files will be uploaded to the default "
+                                      "folder on your web server. Are you sure you don't want to specify a remote "
+                                      "folder?"),
+                       mtWarning, MsgDlgButtons({mbYes, mbNo}))
+             != mrYes)
     return;
   ControlsToVariables();
   accept();

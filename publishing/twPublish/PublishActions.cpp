@@ -19,7 +19,7 @@
 int64_t PublishTicks()
 {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-    .count();
+      .count();
 }
 
 namespace {
@@ -35,7 +35,10 @@ public:
   TThreadPublish(TPublishActions &aOwner, const TFTPSettings &aSettings) : fOwner(aOwner), fFTPSettings(aSettings) {}
   ~TThreadPublish() { Join(); }
 
-  void Start() { fThread = std::thread([this] { Execute(); }); }
+  void Start()
+  {
+    fThread = std::thread([this] { Execute(); });
+  }
   void Join()
   {
     if (fThread.joinable())
@@ -48,7 +51,7 @@ public:
   }
   bool Terminated() const { return fTerminated; }
   bool Connected() const { return fConnected; }
-  bool Busy() const { return fBusy; }  // under the pool's lock
+  bool Busy() const { return fBusy; } // under the pool's lock
   int ProgressUnits() const { return fProgressUnits; }
 
 private:
@@ -174,13 +177,14 @@ bool TThreadPublish::WaitForRetry()
       return false;
     const int64_t lSeconds = (lDue - lNow) / 1000 + 1;
     PublishAction.StatusText =
-      PublishAction.LastError + QStringLiteral(" (%1 in %2 seconds)").arg(TryText()).arg(lSeconds);
+        PublishAction.LastError + QStringLiteral(" (%1 in %2 seconds)").arg(TryText()).arg(lSeconds);
     PostAction(&TPublishActionsEvents::OnUpdatePublishStatus);
     std::this_thread::sleep_for(std::chrono::milliseconds(std::min<int64_t>(kCountdownMs, lDue - lNow)));
   }
   PublishAction.ErrorType = petNone;
   PublishAction.LastError.clear();
-  PublishAction.StatusText = QStringLiteral("Retry No. %1 of %2").arg(PublishAction.ErrorCount).arg(fOwner.fRetriesOnError);
+  PublishAction.StatusText =
+      QStringLiteral("Retry No. %1 of %2").arg(PublishAction.ErrorCount).arg(fOwner.fRetriesOnError);
   return !fTerminated;
 }
 
@@ -197,7 +201,8 @@ void TThreadPublish::Upload(const QString &aRemoteFolder, const QString &aFileNa
   Log(QStringLiteral("Uploading \"%1\" to \"%2/%3\"").arg(PublishAction.FullFileName, aRemoteFolder, aFileName));
   if (aRemoteFolder != fCurrentFolder) {
     Log(QStringLiteral("Changing remote folder to \"%1\"").arg(aRemoteFolder));
-    ForceSelectServerFolder(fIdFTP, aRemoteFolder, fCurrentFolder, &fOwner.fFolderLock, [this] { return Terminated(); });
+    ForceSelectServerFolder(fIdFTP, aRemoteFolder, fCurrentFolder, &fOwner.fFolderLock,
+                            [this] { return Terminated(); });
   }
   if (fTerminated)
     return;
@@ -216,9 +221,9 @@ void TThreadPublish::Delete(const QString &aRemoteFolder, const QString &aFileNa
     fIdFTP.Delete(aFileName);
   } catch (const EFtpError &e) {
     Log(QStringLiteral("Error: Unable to delete \"%1\" from server. FTP error# %2: %3")
-          .arg(lName)
-          .arg(e.ReplyCode())
-          .arg(QString::fromUtf8(e.what()).trimmed()));
+            .arg(lName)
+            .arg(e.ReplyCode())
+            .arg(QString::fromUtf8(e.what()).trimmed()));
     if (e.ReplyCode() != 450 && e.ReplyCode() != 550)
       throw;
     Log(QStringLiteral("Ignoring last error for \"%1\". File is probably deleted already or read-only.").arg(lName));
@@ -238,7 +243,8 @@ void TThreadPublish::Work()
     return ReportTerminating();
   PublishAction.StatusText = lTry;
   const QString lFileName = QFileInfo(PublishAction.FullFileName).fileName();
-  const QString lRemoteFolder = GetRemoteFolder(PublishAction.FullFileName, fOwner.fLocalRootFolder, fOwner.fRemoteRootFolder);
+  const QString lRemoteFolder =
+      GetRemoteFolder(PublishAction.FullFileName, fOwner.fLocalRootFolder, fOwner.fRemoteRootFolder);
   if (PublishAction.ActionType == paDelete)
     Delete(lRemoteFolder, lFileName);
   else
@@ -319,7 +325,9 @@ void TThreadPublish::Execute()
 
 // ---------------------------------------------------------------------------
 
-TPublishActions::TPublishActions(TPublishActionsEvents *aEvents, QObject *aParent) : QObject(aParent), fEvents(aEvents) {}
+TPublishActions::TPublishActions(TPublishActionsEvents *aEvents, QObject *aParent) : QObject(aParent), fEvents(aEvents)
+{
+}
 
 TPublishActions::~TPublishActions()
 {
@@ -336,7 +344,8 @@ TPublishActions::~TPublishActions()
 void TPublishActions::Post(std::function<void()> aCall)
 {
   // Nothing a worker reports may throw into the event loop.
-  QMetaObject::invokeMethod(this, [lCall = std::move(aCall)] { RunGuarded(lCall); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [lCall = std::move(aCall)] { RunGuarded(lCall); }, Qt::QueuedConnection);
 }
 
 void TPublishActions::Add(const QString &aFullFileName, int32_t aFileProgressUnits, int64_t aVirtualNode,

@@ -19,17 +19,17 @@ enum TPublishErrorType : int32_t { petNone = 0, petWarning = 1, petError = 2 };
 
 struct TPublishAction {
   TPublishActionType ActionType = paNone;
-  int32_t ErrorCount = 0;    // failures so far (a warning does not count)
-  int64_t ErrorTicks = 0;    // monotonic ms of the last failure
+  int32_t ErrorCount = 0; // failures so far (a warning does not count)
+  int64_t ErrorTicks = 0; // monotonic ms of the last failure
   TPublishErrorType ErrorType = petNone;
   int32_t FileProgressUnits = 0;
   QString FullFileName;
   QString LastError;
   QString StatusText;
-  int64_t VirtualNode = -1;  // the row the action belongs to
+  int64_t VirtualNode = -1; // the row the action belongs to
   int64_t WorkCompleted = 0;
   int64_t WorkSize = 0;
-  QString SentMD5;           // of the bytes an upload sent
+  QString SentMD5; // of the bytes an upload sent
   void Clear() { *this = TPublishAction(); }
 };
 
@@ -55,7 +55,8 @@ public:
   // Cancels a running run and waits for its workers.
   ~TPublishActions() override;
 
-  void Add(const QString &aFullFileName, int32_t aFileProgressUnits, int64_t aVirtualNode, TPublishActionType aActionType);
+  void Add(const QString &aFullFileName, int32_t aFileProgressUnits, int64_t aVirtualNode,
+           TPublishActionType aActionType);
   void InsertPublishAction(const TPublishAction &aPublishAction);
   void Clear();
   void Delete(int aIndex);
@@ -98,7 +99,7 @@ private:
 
   TPublishActionsEvents *fEvents;
   mutable std::recursive_mutex fLock;
-  std::mutex fFolderLock;  // making remote folders; held only for that
+  std::mutex fFolderLock; // making remote folders; held only for that
   std::deque<TPublishAction> fListPublishActions;
   std::vector<std::unique_ptr<TThreadPublish>> fThreadList;
   bool fCancelled = false;

@@ -62,9 +62,9 @@ bool TestFTPConnection(const TFTPSettings &aFTPSettings, TConnectionTestProgress
   try {
     lFTP.Connect();
   } catch (const std::exception &e) {
-    PublishException(QStringLiteral("Unable to connect to host \"") + aFTPSettings.Host + QStringLiteral("\". Make sure ") +
-                     QStringLiteral("you are connected to the Internet.") + QStringLiteral("\r\n") +
-                     QString::fromUtf8(e.what()));
+    PublishException(QStringLiteral("Unable to connect to host \"") + aFTPSettings.Host
+                     + QStringLiteral("\". Make sure ") + QStringLiteral("you are connected to the Internet.")
+                     + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
   }
   if (!lStep(QStringLiteral("Connected to ") + aFTPSettings.Host, 40, 0)) {
     lFTP.Abort();
@@ -111,7 +111,8 @@ void ForceSelectServerFolder(TFtpClient &aFTP, const QString &aNewFolder, QStrin
   std::unique_lock<std::mutex> lLock;
   if (aFolderLock)
     lLock = std::unique_lock<std::mutex>(*aFolderLock);
-  const QStringList lNames = QString(aNewFolder).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  const QStringList lNames =
+      QString(aNewFolder).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
   // Another connection may have made it while we waited for the lock.
   int lLevel = static_cast<int>(lNames.size());
   for (; lLevel >= 0; --lLevel) {
@@ -134,13 +135,15 @@ void ForceSelectServerFolder(TFtpClient &aFTP, const QString &aNewFolder, QStrin
       aFTP.MakeDir(lNames[lLevel - 1]);
     } catch (const std::exception &e) {
       throw std::runtime_error(QStringLiteral("Unable to create remote folder \"%1\". \r\n%2: %3")
-                                 .arg(lPath, PublishExceptionClassName(e), QString::fromUtf8(e.what())).toStdString());
+                                   .arg(lPath, PublishExceptionClassName(e), QString::fromUtf8(e.what()))
+                                   .toStdString());
     }
     try {
       aFTP.ChangeDir(lPath);
     } catch (const std::exception &e) {
       throw std::runtime_error(QStringLiteral("Unable to select remote folder \"%1\". \r\n%2: %3")
-                                 .arg(lPath, PublishExceptionClassName(e), QString::fromUtf8(e.what())).toStdString());
+                                   .arg(lPath, PublishExceptionClassName(e), QString::fromUtf8(e.what()))
+                                   .toStdString());
     }
     aCurrentFolder = lPath;
   }

@@ -24,9 +24,9 @@ QString InFolder(const QString &aFolder, const QString &aName)
 bool IsValidPublishPresetName(const QString &aName)
 {
   const QString lName = aName.trimmed();
-  return !lName.isEmpty() && lName == aName && !lName.contains(QLatin1Char('/')) &&
-         !lName.contains(QLatin1Char('\\')) && !lName.contains(QChar(0)) && lName != QLatin1String(".") &&
-         lName != QLatin1String("..") && !lName.startsWith(QLatin1Char('.'));
+  return !lName.isEmpty() && lName == aName && !lName.contains(QLatin1Char('/')) && !lName.contains(QLatin1Char('\\'))
+         && !lName.contains(QChar(0)) && lName != QLatin1String(".") && lName != QLatin1String("..")
+         && !lName.startsWith(QLatin1Char('.'));
 }
 
 QStringList PublishPresetNames()
@@ -36,7 +36,7 @@ QStringList PublishPresetNames()
     if (lFolder.isEmpty())
       continue;
     const QFileInfoList lFiles =
-      QDir(lFolder).entryInfoList({QStringLiteral("*") + PublishSettingsFileExtension}, QDir::Files | QDir::Readable);
+        QDir(lFolder).entryInfoList({QStringLiteral("*") + PublishSettingsFileExtension}, QDir::Files | QDir::Readable);
     for (const QFileInfo &f : lFiles) {
       const QString lName = f.fileName().chopped(PublishSettingsFileExtension.size());
       if (IsValidPublishPresetName(lName) && !lNames.contains(lName))
@@ -75,7 +75,7 @@ void SavePublishPreset(const QString &aName)
     throw std::runtime_error(QStringLiteral("\"%1\" is not a valid preset name.").arg(aName).toStdString());
   if (PublishSavePresetPath.isEmpty() || !QDir().mkpath(PublishSavePresetPath))
     throw std::runtime_error(
-      QStringLiteral("Unable to create the preset folder \"%1\".").arg(PublishSavePresetPath).toStdString());
+        QStringLiteral("Unable to create the preset folder \"%1\".").arg(PublishSavePresetPath).toStdString());
   TMemIniFile64 lIni(QString(), teUTF8);
   lIni.Rename(InFolder(PublishSavePresetPath, aName), false);
   SavePublishLocationDataToIniFile(lIni, true);

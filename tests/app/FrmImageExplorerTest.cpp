@@ -1,5 +1,5 @@
-#include "core/UserDefs.h"
 #include "explorer/FrmImageExplorer.h"
+#include "core/UserDefs.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>

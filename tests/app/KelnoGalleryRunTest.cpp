@@ -70,11 +70,17 @@ TEST(KelnoGalleryRun, AFolderBecomesACompleteGalleryWithoutADisplay)
     MakePhoto(lPictures + QLatin1Char('/') + QLatin1String(p.Name), p.Width, p.Height);
   r.Home.Write(QStringLiteral("photos/notes.txt"), "not a picture");
   // A new gallery's settings, its pictures rebuilt only when new or modified, with a feed.
-  const QString lGallery = r.Home.Write(
-      QStringLiteral("gallery.kln"), "\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n\r\n[Thumbnail]\r\nImageCreationType=1\r\n\r\n"
-                                     "[HTML]\r\nAddRSSFeed=1\r\nRSSWebsiteLocation=https://www.example.com/gallery/\r\n\r\n");
-  const QStringList lArguments = {QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lPictures,
-                                  QStringLiteral("-target"), lTarget, lGallery};
+  const QString lGallery =
+      r.Home.Write(QStringLiteral("gallery.kln"),
+                   "\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n\r\n[Thumbnail]\r\nImageCreationType=1\r\n\r\n"
+                   "[HTML]\r\nAddRSSFeed=1\r\nRSSWebsiteLocation=https://www.example.com/gallery/\r\n\r\n");
+  const QStringList lArguments = {QStringLiteral("-n"),
+                                  QStringLiteral("-a"),
+                                  QStringLiteral("-source"),
+                                  lPictures,
+                                  QStringLiteral("-target"),
+                                  lTarget,
+                                  lGallery};
   r.Run(lArguments, false);
   ASSERT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
   const QStringList lLog = r.LogLines();
@@ -121,40 +127,50 @@ TEST(KelnoGalleryRun, FailuresEndWithTheReasonLoggedAndAFailureCode)
 {
   const struct {
     const char *Name;
-    const char *SourceFolder;  // "%1" stands for the run's folder
+    const char *SourceFolder; // "%1" stands for the run's folder
     const char *Target;
     QStringList LastLines;
   } kCases[] = {
-      {"missing source folder", "%1/gone", "%1/out",
+      {"missing source folder",
+       "%1/gone",
+       "%1/out",
        {QStringLiteral("Dialog [Clicked OK]: Source folder \"%1/gone\" does not exist. Select a source folder with "
                        "images."),
         QStringLiteral("Error: The gallery was not created.")}},
-      {"target below a file", "%1/photos", "%1/photos/a.jpg/out",
+      {"target below a file",
+       "%1/photos",
+       "%1/photos/a.jpg/out",
        {QStringLiteral("Error: The gallery was not created.")}},
-      {"no pictures", "%1/empty", "%1/out",
+      {"no pictures",
+       "%1/empty",
+       "%1/out",
        {QStringLiteral("Error: No (checked) images in source folder. Select a folder that contains images.")}},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Name);
     TKelnoRun r;
     const QString lFolder = r.Home.Path();
-    const auto lFill = [&lFolder](const QString &aText) { return QString(aText).replace(QStringLiteral("%1"), lFolder); };
+    const auto lFill = [&lFolder](const QString &aText) {
+      return QString(aText).replace(QStringLiteral("%1"), lFolder);
+    };
     QDir().mkpath(r.Home.File(QStringLiteral("photos")));
     QDir().mkpath(r.Home.File(QStringLiteral("empty")));
     MakePhoto(r.Home.File(QStringLiteral("photos/a.jpg")), 64, 48);
-    const QString lGallery = r.Home.Write(
-        QStringLiteral("gallery.kln"),
-        (QStringLiteral("[General]\r\nSourceFolder=") + lFill(QLatin1String(c.SourceFolder)) + QStringLiteral("\r\n")).toUtf8());
-    r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-target"), lFill(QLatin1String(c.Target)), lGallery}, false);
+    const QString lGallery =
+        r.Home.Write(QStringLiteral("gallery.kln"), (QStringLiteral("[General]\r\nSourceFolder=")
+                                                     + lFill(QLatin1String(c.SourceFolder)) + QStringLiteral("\r\n"))
+                                                        .toUtf8());
+    r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-target"), lFill(QLatin1String(c.Target)),
+           lGallery},
+          false);
     EXPECT_EQ(r.ExitCode, 1);
     const QStringList lLog = r.LogLines().filter(QRegularExpression(QStringLiteral("\\S")));
     ASSERT_GE(lLog.size(), c.LastLines.size() + 2);
     // The reason, then the end of the run.
     EXPECT_TRUE(lLog.last().endsWith(QStringLiteral("Closing Kelno Image Zed Ired Ozizize")));
-    EXPECT_TRUE(lLog[lLog.size() - 2].endsWith(QStringLiteral("Terminating Kelno")) ||
-                lLog[lLog.size() - 3].endsWith(QStringLiteral("Terminating Kelno")));
+    EXPECT_TRUE(lLog[lLog.size() - 2].endsWith(QStringLiteral("Terminating Kelno"))
+                || lLog[lLog.size() - 3].endsWith(QStringLiteral("Terminating Kelno")));
     for (const QString &lLine : c.LastLines)
-      EXPECT_EQ(lLog.filter(lFill(lLine)).size(), 1) << lLine.toStdString() << "\n"
-                                                                          << lLog.join('\n').toStdString();
+      EXPECT_EQ(lLog.filter(lFill(lLine)).size(), 1) << lLine.toStdString() << "\n" << lLog.join('\n').toStdString();
   }
 }

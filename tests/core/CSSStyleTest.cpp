@@ -1,5 +1,5 @@
-#include "common/TestUtil.h"
 #include "core/CSSStyle.h"
+#include "common/TestUtil.h"
 #include "core/HTMLEncodings.h"
 #include "core/IniFiles64.h"
 
@@ -74,11 +74,11 @@ TEST(CSSStyleTest, ValidStyleSizes)
   const struct {
     const char *Size;
     bool Valid;
-  } kCases[] = {{"12", true}, {"1.5", true}, {"+2", true},  {"-0.5", true}, {"", false},
+  } kCases[] = {{"12", true},   {"1.5", true},  {"+2", true},   {"-0.5", true},   {"", false},
                 {"   ", false}, {"50%", false}, {"12 ", false}, {"1.2em", false}, {"large", false}};
   for (const auto &c : kCases)
     EXPECT_EQ(IsValidStyleSize(QString::fromLatin1(c.Size)), c.Valid) << '"' << c.Size << '"';
-  EXPECT_FALSE(IsValidStyleSize(QStringLiteral("\u0663")));  // a digit, but not one of 0-9
+  EXPECT_FALSE(IsValidStyleSize(QStringLiteral("\u0663"))); // a digit, but not one of 0-9
 }
 
 TEST(CSSStyleTest, HTMLEncodingsAreTheTableValuesWithCase)
@@ -86,9 +86,10 @@ TEST(CSSStyleTest, HTMLEncodingsAreTheTableValuesWithCase)
   const struct {
     const char *Encoding;
     bool Valid;
-  } kCases[] = {{"utf-8", true},         {"UTF-8", false},        {"Shift_jis", true}, {"shift_jis", false},
-                {"Windows-1252", true},  {"windows-1252", false}, {"", true},          {"[None]", false},
-                {"Unicode (UTF-8)", false}, {"x-mac-ce", true}};
+  } kCases[] = {{"utf-8", true},      {"UTF-8", false},       {"Shift_jis", true},
+                {"shift_jis", false}, {"Windows-1252", true}, {"windows-1252", false},
+                {"", true},           {"[None]", false},      {"Unicode (UTF-8)", false},
+                {"x-mac-ce", true}};
   for (const auto &c : kCases)
     EXPECT_EQ(IsValidHTMLEncoding(QString::fromLatin1(c.Encoding)), c.Valid) << c.Encoding;
   EXPECT_EQ(std::size(HTMLEncodings), 25u);
@@ -100,8 +101,8 @@ TEST(CSSStyleTest, SizesGetTheUnitOfTheirType)
     const char *Size;
     const char *Type;
     const char *Result;
-  } kCases[] = {{"12", "points", "12pt"}, {"1.5", "ems", "1.5em"}, {"80", "%", "80%"},   {"12", "", "12pt"},
-                {"3", "pixels", "3px"},   {"2", "picas", "2pc"},   {"2", "exs", "2ex"},  {"1", "in", "1in"},
+  } kCases[] = {{"12", "points", "12pt"},     {"1.5", "ems", "1.5em"},     {"80", "%", "80%"},     {"12", "", "12pt"},
+                {"3", "pixels", "3px"},       {"2", "picas", "2pc"},       {"2", "exs", "2ex"},    {"1", "in", "1in"},
                 {"small", "points", "small"}, {" 1.2em ", "ems", "1.2em"}, {"12 ", "points", "12"}};
   for (const auto &c : kCases)
     EXPECT_EQ(GetStyleSize(QLatin1String(c.Size), QLatin1String(c.Type)), QLatin1String(c.Result)) << c.Size << c.Type;

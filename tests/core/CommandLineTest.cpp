@@ -1,9 +1,9 @@
+#include "core/commandline.h"
 #include "common/TestUtil.h"
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
-#include "core/commandline.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,10 @@ class TRecordingFiles : public TGalleryFileService {
 public:
   void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged) override
   {
-    Calls << QStringLiteral("open %1 style=%2 check=%3").arg(QFileInfo(aFileName).fileName()).arg(aIsStyle).arg(aCheckFileChanged);
+    Calls << QStringLiteral("open %1 style=%2 check=%3")
+                 .arg(QFileInfo(aFileName).fileName())
+                 .arg(aIsStyle)
+                 .arg(aCheckFileChanged);
     Settings.GalleryTitle = QStringLiteral("loaded");
   }
   void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile) override
@@ -107,27 +110,31 @@ TEST_F(CommandLineTest, ParserTable)
     std::initializer_list<const char *> Args;
     TCommandLineOptions Options;
     bool Processing;
-    const char *GalleryFile;  // "$g", "$s" or empty
-    const char *Folder;       // "$p" or empty
+    const char *GalleryFile; // "$g", "$s" or empty
+    const char *Folder;      // "$p" or empty
     QStringList Log;
   } kCases[] = {
-    {{"-n", "$g"}, Bits({coNoGUI}), true, "$g", "", {}},
-    {{"-d", "-n", "$g"}, Bits({coNoGUI}), true, "$g", "", {}},
-    {{"-d", "$g"}, Bits({coNoClose}), false, "$g", "", {}},
-    {{"-l", "$g"}, Bits({coShowLog}), false, "$g", "", {}},
-    {{"-t", "$p"}, Bits({coThumbnails}), false, "", "$p", {}},
-    {{"-T", "--ALL", "$s"}, Bits({coThumbnails, coImages, coHTML}), true, "$s", "", {}},
-    {{"-i", "-h", "-m", "-p", "$g"}, Bits({coImages, coHTML, coMultiFolder, coPublish}), true, "$g", "", {}},
-    {{"-source", "$m", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "",
-     {kNoSource, kUnknown + "$m"}},
-    {{"-source", "$p", "-p", "$g"}, Bits({coSourceFolder, coPublish}), true, "$g", "", {}},
-    {{"-TARGET", "/any/new/folder", "-h", "$g"}, Bits({coTargetFolder, coHTML}), true, "$g", "", {}},
-    {{"-target", "  ", "-h", "$g"}, Bits({coHTML}), true, "$g", "", {kNoTarget, kUnknown + "  "}},
-    {{"-h", "$g", "-target"}, Bits({coHTML}), false, "", "", {kUnknown + "$g"}},
-    {{"-h", "notes.txt"}, Bits({coHTML}), false, "", "", {}},
-    {{"-h", "$m"}, Bits({coHTML}), false, "", "", {}},
-    {{"-x", "-h"}, Bits({coHTML}), false, "", "", {kUnknown + "-x"}},
-    {{}, 0, false, "", "", {}},
+      {{"-n", "$g"}, Bits({coNoGUI}), true, "$g", "", {}},
+      {{"-d", "-n", "$g"}, Bits({coNoGUI}), true, "$g", "", {}},
+      {{"-d", "$g"}, Bits({coNoClose}), false, "$g", "", {}},
+      {{"-l", "$g"}, Bits({coShowLog}), false, "$g", "", {}},
+      {{"-t", "$p"}, Bits({coThumbnails}), false, "", "$p", {}},
+      {{"-T", "--ALL", "$s"}, Bits({coThumbnails, coImages, coHTML}), true, "$s", "", {}},
+      {{"-i", "-h", "-m", "-p", "$g"}, Bits({coImages, coHTML, coMultiFolder, coPublish}), true, "$g", "", {}},
+      {{"-source", "$m", "-a", "$g"},
+       Bits({coThumbnails, coImages, coHTML}),
+       true,
+       "$g",
+       "",
+       {kNoSource, kUnknown + "$m"}},
+      {{"-source", "$p", "-p", "$g"}, Bits({coSourceFolder, coPublish}), true, "$g", "", {}},
+      {{"-TARGET", "/any/new/folder", "-h", "$g"}, Bits({coTargetFolder, coHTML}), true, "$g", "", {}},
+      {{"-target", "  ", "-h", "$g"}, Bits({coHTML}), true, "$g", "", {kNoTarget, kUnknown + "  "}},
+      {{"-h", "$g", "-target"}, Bits({coHTML}), false, "", "", {kUnknown + "$g"}},
+      {{"-h", "notes.txt"}, Bits({coHTML}), false, "", "", {}},
+      {{"-h", "$m"}, Bits({coHTML}), false, "", "", {}},
+      {{"-x", "-h"}, Bits({coHTML}), false, "", "", {kUnknown + "-x"}},
+      {{}, 0, false, "", "", {}},
   };
   for (const auto &c : kCases) {
     QFile::remove(LogFileName());
@@ -171,7 +178,7 @@ TEST_F(CommandLineTest, StyleOpensAsANewUnnamedGalleryWithItsBaseline)
   ParseCommandLineArguments(Args({"-n", "$s"}));
   EXPECT_TRUE(OpenCommandLineFile());
   EXPECT_EQ(KelnoFileName, QStringLiteral("Unnamed"));
-  EXPECT_EQ(Settings.ThumbMaxWidth, 100);  // reset before the style was read
+  EXPECT_EQ(Settings.ThumbMaxWidth, 100); // reset before the style was read
   EXPECT_EQ(lFiles.Calls,
             (QStringList{"source ", "open Blue.KLS style=1 check=0", "save " + NewKelnoFile + " style=0 temp=1"}));
 }
@@ -182,8 +189,8 @@ TEST_F(CommandLineTest, MissingFilesEndInKelnoException)
     std::initializer_list<const char *> Args;
     const char *Message;
   } kCases[] = {
-    {{"-n", "$p"}, "Filename \"\" specified on the command line does not exist."},
-    {{"-d", "$m.kln"}, "Filename \"$m.kln\" specified on the command line does not exist."},
+      {{"-n", "$p"}, "Filename \"\" specified on the command line does not exist."},
+      {{"-d", "$m.kln"}, "Filename \"$m.kln\" specified on the command line does not exist."},
   };
   for (const auto &c : kCases) {
     ParseCommandLineArguments(Args(c.Args));

@@ -1,5 +1,5 @@
-#include "core/GalleryFileService.h"
 #include "core/GallerySettings.h"
+#include "core/GalleryFileService.h"
 #include "core/Globals.h"
 
 #include <gtest/gtest.h>
@@ -391,10 +391,8 @@ QString Dump(const TSettingDef &d, TKelnoSettings &s)
     const TCSSStyle &lStyle = d.Style(s);
     return QStringLiteral("family:%1 size:%2").arg(lStyle.font_family, lStyle.font_size);
   }
-  case stChain:
-    return QStringLiteral("<empty chain>");
-  default:
-    return d.GetText(s);
+  case stChain: return QStringLiteral("<empty chain>");
+  default: return d.GetText(s);
   }
 }
 
@@ -507,7 +505,7 @@ TEST_F(GallerySettingsTest, ResetKeepsPrintServiceDisabledNavStyleAndRegistryRun
   Settings.SaveRunOptionsInGalleryFiles = false;
   Settings.RunBefore = QStringLiteral("before.sh");
   Settings.RunOptionsMinimized = true;
-  Settings.LogActions = true;  // a program option: never touched
+  Settings.LogActions = true; // a program option: never touched
 
   ResetAllGallerySettings();
   EXPECT_EQ(Settings.PrintService, psPhotoColor);
@@ -553,7 +551,7 @@ TEST_F(GallerySettingsTest, RunSnapshotOwnsItsChainsAndTexts)
 
   const std::shared_ptr<const TKelnoSettings> lRun = MakeRunSettings();
   Settings.GalleryTitle = QStringLiteral("Edited");
-  ResetAllGallerySettings();  // empties the live chain
+  ResetAllGallerySettings(); // empties the live chain
 
   EXPECT_EQ(lRun->GalleryTitle, QStringLiteral("Holiday"));
   ASSERT_NE(lRun->ThumbnailEffects.Get(), Settings.ThumbnailEffects.Get());
@@ -568,10 +566,17 @@ TEST_F(GallerySettingsTest, FileFlagsFollowTheFileLayout)
     const char *Name;
     uint32_t Flags;
   } kCases[] = {
-    {"TargetFolder", sfGalleryOnly},   {"ImageCreationType", sfGalleryOnly}, {"IndexFileNamePrefix", sfGalleryOnly},
-    {"ThumbMaxWidth", 0},              {"ImageNavTop", 0},                   {"IndexNavBar", sfNavigation},
-    {"NavShortcutStartStop", sfNavigation}, {"RunBefore", sfRunOption},      {"PrintService", sfNotReset},
-    {"PrintServiceVisible", sfNotStored}, {"NavigationDisabledText_style", sfNotStored | sfNotReset},
+      {"TargetFolder", sfGalleryOnly},
+      {"ImageCreationType", sfGalleryOnly},
+      {"IndexFileNamePrefix", sfGalleryOnly},
+      {"ThumbMaxWidth", 0},
+      {"ImageNavTop", 0},
+      {"IndexNavBar", sfNavigation},
+      {"NavShortcutStartStop", sfNavigation},
+      {"RunBefore", sfRunOption},
+      {"PrintService", sfNotReset},
+      {"PrintServiceVisible", sfNotStored},
+      {"NavigationDisabledText_style", sfNotStored | sfNotReset},
   };
   for (const auto &c : kCases) {
     const TSettingDef *d = FindGallerySetting(QLatin1String(c.Name));

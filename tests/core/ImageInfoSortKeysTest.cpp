@@ -14,8 +14,8 @@ const char kSamples[] = "/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif/
 QByteArray JpegWithComment(const QByteArray &aComment)
 {
   const int lLength = int(aComment.size()) + 2;
-  return QByteArray("\xFF\xD8\xFF\xFE", 4) + char(lLength >> 8) + char(lLength & 0xFF) + aComment +
-         QByteArray("\xFF\xD9", 2);
+  return QByteArray("\xFF\xD8\xFF\xFE", 4) + char(lLength >> 8) + char(lLength & 0xFF) + aComment
+         + QByteArray("\xFF\xD9", 2);
 }
 
 } // namespace
@@ -50,7 +50,7 @@ TEST(ImageInfoSortKeysTest, JpegCommentsAndIptcFieldsAsTexts)
   TTempFolder lFolder;
   lFolder.Write("a.jpg", JpegWithComment("zebra"));
   lFolder.Write("b.jpg", JpegWithComment("Apple"));
-  lFolder.Write("c.jpg", QByteArray("\xFF\xD8\xFF", 3));  // cut short
+  lFolder.Write("c.jpg", QByteArray("\xFF\xD8\xFF", 3)); // cut short
   lFolder.Write("d.png", "not a jpeg");
   TImageInfoList lList;
   lList.SetSourceFolder(lFolder.Path());

@@ -15,7 +15,7 @@ struct TSortCase {
   TImagesSortType SortType;
   bool Reversed;
   QStringList Files;
-  TSetup Setup;  // gets each record and its index in Files
+  TSetup Setup; // gets each record and its index in Files
   QStringList Expected;
   TExifSortType ExifSortType = estString;
 };
@@ -31,34 +31,81 @@ std::vector<TSortCase> SortCases()
       {"names ignore letter case", istName, false, {"b.jpg", "C.jpg", "a.jpg"}, {}, {"a.jpg", "b.jpg", "C.jpg"}},
       {"titled first, alphabetically", istTitle1, false, lTitled, lTitles, {"b.jpg", "c.jpg", "a.jpg", "d.jpg"}},
       {"reversal flips the tie-break too", istTitle1, true, lTitled, lTitles, {"d.jpg", "a.jpg", "c.jpg", "b.jpg"}},
-      {"missing EXIF field first, equal keys keep their order", istEXIF, false,
-       {"x.jpg", "w.jpg", "v.jpg", "u.jpg"}, lExifInts, {"w.jpg", "v.jpg", "x.jpg", "u.jpg"}, estInteger},
-      {"a NaN key counts as missing", istEXIF, false, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"},
-       [](TKelnoImageInfo &r, int i) { r.SortFloat = QList<double>{5, kNaN, -MaxDouble, 1}[i]; },
-       {"b.jpg", "c.jpg", "d.jpg", "a.jpg"}, estFloat},
-      {"NaN dates count as missing", istIPTC, false, {"a.jpg", "b.jpg", "c.jpg"},
-       [](TKelnoImageInfo &r, int i) { r.SortDateTime = QList<double>{40000.5, kNaN, 40000.25}[i]; },
-       {"b.jpg", "c.jpg", "a.jpg"}, estDateTime},
-      {"metadata texts by character code", istEXIF, false, {"1.jpg", "2.jpg", "3.jpg"},
-       [](TKelnoImageInfo &r, int i) { r.SortString = QStringList{"\u00e9t\u00e9", "Fall", "fair"}[i]; },
+      {"missing EXIF field first, equal keys keep their order",
+       istEXIF,
+       false,
+       {"x.jpg", "w.jpg", "v.jpg", "u.jpg"},
+       lExifInts,
+       {"w.jpg", "v.jpg", "x.jpg", "u.jpg"},
+       estInteger},
+      {"a NaN key counts as missing",
+       istEXIF,
+       false,
+       {"a.jpg", "b.jpg", "c.jpg", "d.jpg"},
+       [](TKelnoImageInfo &r, int i) {
+         r.SortFloat = QList<double>{5, kNaN, -MaxDouble, 1}[i];
+       },
+       {"b.jpg", "c.jpg", "d.jpg", "a.jpg"},
+       estFloat},
+      {"NaN dates count as missing",
+       istIPTC,
+       false,
+       {"a.jpg", "b.jpg", "c.jpg"},
+       [](TKelnoImageInfo &r, int i) {
+         r.SortDateTime = QList<double>{40000.5, kNaN, 40000.25}[i];
+       },
+       {"b.jpg", "c.jpg", "a.jpg"},
+       estDateTime},
+      {"metadata texts by character code",
+       istEXIF,
+       false,
+       {"1.jpg", "2.jpg", "3.jpg"},
+       [](TKelnoImageInfo &r, int i) {
+         r.SortString = QStringList{"\u00e9t\u00e9", "Fall", "fair"}[i];
+       },
        {"3.jpg", "2.jpg", "1.jpg"}},
-      {"extension, then the whole name", istType, false, {"b.png", "c.jpg", "a.png", "B.jpg"}, {},
+      {"extension, then the whole name",
+       istType,
+       false,
+       {"b.png", "c.jpg", "a.png", "B.jpg"},
+       {},
        {"B.jpg", "c.jpg", "a.png", "b.png"}},
-      {"selected before unselected", istSelected, false, {"c.jpg", "b.jpg", "a.jpg"},
-       [](TKelnoImageInfo &r, int i) { r.SetSelected(i != 1); }, {"a.jpg", "c.jpg", "b.jpg"}},
-      {"custom order, unordered last", istCustom, false, {"a.jpg", "b.jpg", "c.jpg"},
-       [](TKelnoImageInfo &r, int i) { r.SortInteger = QList<int>{NoSortInteger, 2, 1}[i]; },
+      {"selected before unselected",
+       istSelected,
+       false,
+       {"c.jpg", "b.jpg", "a.jpg"},
+       [](TKelnoImageInfo &r, int i) { r.SetSelected(i != 1); },
+       {"a.jpg", "c.jpg", "b.jpg"}},
+      {"custom order, unordered last",
+       istCustom,
+       false,
+       {"a.jpg", "b.jpg", "c.jpg"},
+       [](TKelnoImageInfo &r, int i) {
+         r.SortInteger = QList<int>{NoSortInteger, 2, 1}[i];
+       },
        {"c.jpg", "b.jpg", "a.jpg"}},
-      {"pixels with name tie-break", istPixels, false, {"b.jpg", "a.jpg", "c.jpg"},
+      {"pixels with name tie-break",
+       istPixels,
+       false,
+       {"b.jpg", "a.jpg", "c.jpg"},
        [](TKelnoImageInfo &r, int i) {
          r.OrigWidth = QList<int>{20, 10, 5}[i];
          r.OrigHeight = QList<int>{10, 20, 10}[i];
        },
        {"c.jpg", "a.jpg", "b.jpg"}},
-      {"youngest first", istImageAge, false, {"a.jpg", "b.jpg"},
-       [](TKelnoImageInfo &r, int i) { r.ImageAge = i == 0 ? 3.0 : 0.5; }, {"b.jpg", "a.jpg"}},
-      {"dates to the millisecond, then name", istDate, false, {"b.jpg", "a.jpg", "c.jpg"},
-       [](TKelnoImageInfo &r, int i) { r.FileModified = 45000.0 + QList<double>{1e-9, 0, -1}[i]; },
+      {"youngest first",
+       istImageAge,
+       false,
+       {"a.jpg", "b.jpg"},
+       [](TKelnoImageInfo &r, int i) { r.ImageAge = i == 0 ? 3.0 : 0.5; },
+       {"b.jpg", "a.jpg"}},
+      {"dates to the millisecond, then name",
+       istDate,
+       false,
+       {"b.jpg", "a.jpg", "c.jpg"},
+       [](TKelnoImageInfo &r, int i) {
+         r.FileModified = 45000.0 + QList<double>{1e-9, 0, -1}[i];
+       },
        {"c.jpg", "a.jpg", "b.jpg"}},
   };
 }

@@ -91,7 +91,7 @@ TEST(ImageInfoTest, RotatedSizesAreStoredTurned)
     int Rotation, Height, Width, OrigHeight, OrigWidth, ScaleCalls;
   } const kCases[] = {
       {9000, 480, 640, 640, 480, 1}, {27000, 480, 640, 640, 480, 1}, {18000, 480, 640, 480, 640, 1},
-      {0, 480, 640, 480, 640, 1},    {9000, 0, 640, 640, 0, 0},       {0, 480, -1, 480, -1, 0},
+      {0, 480, 640, 480, 640, 1},    {9000, 0, 640, 640, 0, 0},      {0, 480, -1, 480, -1, 0},
   };
   for (const auto &c : kCases) {
     TKelnoImageInfo r;
@@ -112,13 +112,13 @@ TEST(ImageInfoTest, ThumbnailSizeUsesAValidCropAndTheChainsMargins)
   TKelnoImageInfo r;
   r.Clear();
   r.TNMaxWidth = r.TNMaxHeight = 110;
-  r.TNCropRect = {100, 0, 300, 100};  // 200 x 100 inside 400 x 300
+  r.TNCropRect = {100, 0, 300, 100}; // 200 x 100 inside 400 x 300
   r.SetImageSize(300, 400);
   EXPECT_EQ(lServices.LastIn, QSize(200, 100));
   EXPECT_EQ(QSize(r.TNWidth, r.TNHeight), QSize(110, 55));
 
   r.TNEffects.Set(std::make_unique<TTestChain>("frame"));
-  r.TNCropRect = {100, 0, 500, 100};  // wider than the picture: not used
+  r.TNCropRect = {100, 0, 500, 100}; // wider than the picture: not used
   r.Calc_Thumbnail_WidthAndHeight();
   EXPECT_EQ(lServices.LastIn, QSize(400, 300));
   EXPECT_EQ(QSize(r.TNWidth, r.TNHeight), QSize(110, 85));
@@ -263,10 +263,10 @@ TEST(ImageInfoTest, FreeingRecordsEmptiesTheListsThatPointAtThem)
     lOwner.AttachView(&lView);
     for (const char *lName : {"a.jpg", "b.jpg", "c.jpg"})
       lView.Add(AddRecord(lOwner, lName));
-    lOwner.Delete(1, true);  // b leaves the view too
+    lOwner.Delete(1, true); // b leaves the view too
     ASSERT_EQ(lView.Count(), 2);
     EXPECT_EQ(lView.Items(1)->FileName, "c.jpg");
-    lOwner.ClearAll(true);  // as a new collection starts: nothing dangles if it fails
+    lOwner.ClearAll(true); // as a new collection starts: nothing dangles if it fails
     EXPECT_EQ(lView.Count(), 0);
     lView.Add(AddRecord(lOwner, "d.jpg"));
   }

@@ -20,8 +20,8 @@ public:
   {
     ++ScaleCalls;
     LastIn = {aWidthIn, aHeightIn};
-    const double f = std::min(double(aMaxWidth - aBorderDeltaWidth) / aWidthIn,
-                              double(aMaxHeight - aBorderDeltaHeight) / aHeightIn);
+    const double f =
+        std::min(double(aMaxWidth - aBorderDeltaWidth) / aWidthIn, double(aMaxHeight - aBorderDeltaHeight) / aHeightIn);
     aWidthOut = int(aWidthIn * f + 0.5) + aBorderDeltaWidth;
     aHeightOut = int(aHeightIn * f + 0.5) + aBorderDeltaHeight;
   }

@@ -1,8 +1,8 @@
 #include "core/IniFiles64.h"
 #include "common/TestUtil.h"
 
-#include <gtest/gtest.h>
 #include <QProcess>
+#include <gtest/gtest.h>
 
 #include <clocale>
 
@@ -21,31 +21,31 @@ TEST(MemIniFile64, NumberReadsFollowTheStoredRules)
 {
   struct {
     const char *Text;
-    int32_t Integer;    // default 99
-    int64_t Int64;      // default 77
-    uint32_t Cardinal;  // default 5
-    bool Bool;          // default false; a text that is no 32-bit number gives it
+    int32_t Integer;   // default 99
+    int64_t Int64;     // default 77
+    uint32_t Cardinal; // default 5
+    bool Bool;         // default false; a text that is no 32-bit number gives it
   } const kCases[] = {
-    {"4278190080", 99, 4278190080LL, 0xFF000000u, false},
-    {"0xFF000000", int32_t(0xFF000000u), 0xFF000000LL, 0xFF000000u, true},
-    {"0XFF000000", int32_t(0xFF000000u), 0xFF000000LL, 0xFF000000u, true},
-    {"-1", -1, -1, 5, true},
-    {"4294967296", 99, 4294967296LL, 5, false},
-    {"0x1F", 31, 31, 31, true},
-    {"$1F", 31, 31, 31, true},
-    {"0x", 99, 77, 5, false},
-    {"$", 99, 77, 5, false},
-    {"2", 2, 2, 2, true},
-    {"0", 0, 0, 0, false},
-    {"abc", 99, 77, 5, false},
-    {"12abc", 99, 77, 5, false},
-    {"", 99, 77, 5, false},
-    {"2147483647", 2147483647, 2147483647, 2147483647u, true},
-    {"2147483648", 99, 2147483648LL, 2147483648u, false},
-    {"-2147483648", int32_t(-2147483648LL), -2147483648LL, 5, true},
-    {"-9223372036854775808", 99, INT64_MIN, 5, false},
-    {"9223372036854775808", 99, 77, 5, false},
-    {"0x1FFFFFFFF", 99, 0x1FFFFFFFFLL, 5, false},
+      {"4278190080", 99, 4278190080LL, 0xFF000000u, false},
+      {"0xFF000000", int32_t(0xFF000000u), 0xFF000000LL, 0xFF000000u, true},
+      {"0XFF000000", int32_t(0xFF000000u), 0xFF000000LL, 0xFF000000u, true},
+      {"-1", -1, -1, 5, true},
+      {"4294967296", 99, 4294967296LL, 5, false},
+      {"0x1F", 31, 31, 31, true},
+      {"$1F", 31, 31, 31, true},
+      {"0x", 99, 77, 5, false},
+      {"$", 99, 77, 5, false},
+      {"2", 2, 2, 2, true},
+      {"0", 0, 0, 0, false},
+      {"abc", 99, 77, 5, false},
+      {"12abc", 99, 77, 5, false},
+      {"", 99, 77, 5, false},
+      {"2147483647", 2147483647, 2147483647, 2147483647u, true},
+      {"2147483648", 99, 2147483648LL, 2147483648u, false},
+      {"-2147483648", int32_t(-2147483648LL), -2147483648LL, 5, true},
+      {"-9223372036854775808", 99, INT64_MIN, 5, false},
+      {"9223372036854775808", 99, 77, 5, false},
+      {"0x1FFFFFFFF", 99, 0x1FFFFFFFFLL, 5, false},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Text);
@@ -105,16 +105,15 @@ TEST(MemIniFile64, KeysAndSectionsIgnoreCaseAndKeepTheirFirstSpellingAndPlace)
 
 TEST(MemIniFile64, ReadingTrimsSkipsCommentsAndKeepsOddLines)
 {
-  TMemIniFile64 lIni = FromText(
-      "orphan=dropped\r\n"
-      "  [ Sect ]  \r\n"
-      "; a comment\r\n"
-      "\r\n"
-      "  Key  =  padded value  \r\n"
-      "Blank= \n"
-      "NoEquals line\r"
-      "Eq=a=b\r\n"
-      "Empty=\r\n");
+  TMemIniFile64 lIni = FromText("orphan=dropped\r\n"
+                                "  [ Sect ]  \r\n"
+                                "; a comment\r\n"
+                                "\r\n"
+                                "  Key  =  padded value  \r\n"
+                                "Blank= \n"
+                                "NoEquals line\r"
+                                "Eq=a=b\r\n"
+                                "Empty=\r\n");
   EXPECT_FALSE(lIni.ValueExists("Sect", "orphan"));
   EXPECT_EQ(lIni.ReadString("Sect", "Key", "?"), "padded value");
   EXPECT_EQ(lIni.ReadString("Sect", "Blank", "?"), "");

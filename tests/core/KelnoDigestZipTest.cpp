@@ -29,9 +29,11 @@ TEST(KelnoDigestZip, Md5OfTextsAndFiles)
   struct {
     const char *Text, *Md5;
   } const kCases[] = {
-    {"", "d41d8cd98f00b204e9800998ecf8427e"},
-    {"abc", "900150983cd24fb0d6963f7d28e17f72"},
-    {"Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC", "c2d9cb867a8247ec486e7cb3d510fd7a"},
+      {"", "d41d8cd98f00b204e9800998ecf8427e"},
+      {"abc", "900150983cd24fb0d6963f7d28e17f72"},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e \xE2\x82\xAC",
+       "c2d9cb867a8247ec486e7cb3d510fd7a"},
   };
   TTempFolder lTemp;
   for (const auto &c : kCases) {
@@ -46,11 +48,11 @@ TEST(KelnoDigestZip, PasswordsRoundTripTrimmed)
   struct {
     const char *Plain, *Back;
   } const kCases[] = {
-    {"", ""},
-    {"secret", "secret"},
-    {"exactly8", "exactly8"},
-    {"  blanks at both ends \t", "blanks at both ends"},
-    {"p\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC", "p\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC"},
+      {"", ""},
+      {"secret", "secret"},
+      {"exactly8", "exactly8"},
+      {"  blanks at both ends \t", "blanks at both ends"},
+      {"p\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC", "p\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC"},
   };
   const QRegularExpression lUpperHex("^([0-9A-F]{2})*$");
   for (const auto &c : kCases) {
@@ -94,9 +96,9 @@ TEST(KelnoDigestZip, UnzipFileNeedsExactlyOneFile)
     QStringList Entries;
     const char *Message;
   } const kCases[] = {
-    {{}, "UnzipFile failed: Archive contains no files"},
-    {{"dir", "only/", ""}, "UnzipFile failed: Archive contains no files"},
-    {{"file", "a", "A", "file", "b", "B"}, "UnzipFile failed: Archive contains more than 1 file."},
+      {{}, "UnzipFile failed: Archive contains no files"},
+      {{"dir", "only/", ""}, "UnzipFile failed: Archive contains no files"},
+      {{"file", "a", "A", "file", "b", "B"}, "UnzipFile failed: Archive contains more than 1 file."},
   };
   for (const auto &c : kCases) {
     TTempFolder lTemp;

@@ -1,7 +1,7 @@
+#include "core/KelnoErrors.h"
 #include "common/TestUtil.h"
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
-#include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
 
 #include <gtest/gtest.h>
@@ -69,10 +69,10 @@ TEST_F(KelnoErrorsTest, CommandLineDialogsAnswerThemselvesAndLog)
     int Result;
     const char *Line;
   } kCases[] = {
-    {MsgDlgButtons({mbYes, mbNo, mbCancel}), mrYes, "Dialog [Clicked Yes]: question"},
-    {MsgDlgButtons({mbOK, mbCancel}), mrOk, "Dialog [Clicked OK]: question"},
-    {MsgDlgButtons({mbYes, mbOK}), mrOk, "Dialog [Clicked OK]: question"},
-    {MsgDlgButtons({mbNo}), mrNone, "Dialog [Clicked None]: question"},
+      {MsgDlgButtons({mbYes, mbNo, mbCancel}), mrYes, "Dialog [Clicked Yes]: question"},
+      {MsgDlgButtons({mbOK, mbCancel}), mrOk, "Dialog [Clicked OK]: question"},
+      {MsgDlgButtons({mbYes, mbOK}), mrOk, "Dialog [Clicked OK]: question"},
+      {MsgDlgButtons({mbNo}), mrNone, "Dialog [Clicked None]: question"},
   };
   for (const auto &c : kCases) {
     QFile::remove(LogFileName());
@@ -128,8 +128,7 @@ TEST_F(KelnoErrorsTest, ProceedQuestion)
   // Unattended: yes, without a window.
   SetCommandLineProcessing(true);
   EXPECT_TRUE(KelnoExceptionProceed(QStringLiteral("broken.jpg"), QStringLiteral("Proceed creating the gallery?")));
-  EXPECT_EQ(LogMessages(),
-            (QStringList{"Error: broken.jpg", "Question: Proceed creating the gallery? Answer: Yes."}));
+  EXPECT_EQ(LogMessages(), (QStringList{"Error: broken.jpg", "Question: Proceed creating the gallery? Answer: Yes."}));
   SetCommandLineProcessing(false);
 
   Settings.LogActions = true;
@@ -142,10 +141,10 @@ TEST_F(KelnoErrorsTest, ProceedQuestion)
     bool WarnAfter;
     const char *LastLine;
   } kCases[] = {
-    {mrYes, false, true, true, "Question: q Answer: Yes."},
-    {mrNo, true, false, true, "Question: q Answer: No."},
-    {mrNone, true, true, true, nullptr},
-    {mrYes, true, true, false, "Question: q Answer: Yes."},
+      {mrYes, false, true, true, "Question: q Answer: Yes."},
+      {mrNo, true, false, true, "Question: q Answer: No."},
+      {mrNone, true, true, true, nullptr},
+      {mrYes, true, true, false, "Question: q Answer: Yes."},
   };
   for (const auto &c : kCases) {
     QFile::remove(LogFileName());
@@ -170,7 +169,7 @@ TEST_F(KelnoErrorsTest, ErrorsReachTheRunWindowFromAnyThread)
   FormActionProgress = &lWindow;
   KelnoLogError(QStringLiteral("e1"));
   KelnoLogWarning(QStringLiteral("w1"));
-  EXPECT_FALSE(QFile::exists(LogFileName()));  // logging is off
+  EXPECT_FALSE(QFile::exists(LogFileName())); // logging is off
   EXPECT_EQ(lWindow.Errors, QStringList{QStringLiteral("e1")});
   EXPECT_EQ(lWindow.Warnings, QStringList{QStringLiteral("w1")});
 

@@ -2,19 +2,19 @@
 // Shared set-up of the gallery file tests: fresh settings, no designer, the
 // plain file service, and a temporary folder.
 
+#include "common/TestUtil.h"
+#include "core/EffectChainHolder.h"
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "core/IniFiles64.h"
-#include "core/EffectChainHolder.h"
 #include "core/publish.h"
-#include "common/TestUtil.h"
 
 #include <gtest/gtest.h>
 
 // Stands in for the effect model: a chain remembered as one mark.
 struct TMarkChain : TEffectChain {
   QString Mark;
-  QStringList Early;  // the early effects asked for, by ordinal
+  QStringList Early; // the early effects asked for, by ordinal
   std::unique_ptr<TEffectChain> Clone() const override { return std::make_unique<TMarkChain>(*this); }
   void Clear() override { Mark.clear(); }
   void SaveToIni(TMemIniFile64 &aIni, const QString &aSection) const override

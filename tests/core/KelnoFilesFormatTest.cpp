@@ -8,15 +8,15 @@
 namespace {
 
 const char kStyleSections[] =
-  "gallerytitlestyle gallerytitlestyle_custom SubcategoryThumbnailTitle_style "
-  "SubcategoryThumbnailTitle_style_custom SubcategoriesTitle_style SubcategoriesTitle_style_custom "
-  "ThumbnailTableTitle_style ThumbnailTableTitle_style_custom thumbnailtitlestyle thumbnailtitlestyle_custom "
-  "imagetitlestyle imagetitlestyle_custom navigationtextstyle navigationtextstyle_custom IndexQuicklist_style "
-  "IndexQuicklist_style_custom ImageQuicklist_style ImageQuicklist_style_custom Template GalleryTitle "
-  "SubcategoriesTitle SubcategoryThumbnailTitle SubcategoryThumbnailTooltip ThumbnailTableTitle ThumbnailTitle "
-  "ThumbnailTooltip ImageTitle ImageTooltip RSSFeedTitle RSSFeedDescription RSSFeedImageTitle "
-  "RSSFeedImageDescription Banners Image HTMLPopup ThumbnailBorder ThumbnailEffectsMovies "
-  "ThumbnailEffectsSubCategories ImageBorder Run";
+    "gallerytitlestyle gallerytitlestyle_custom SubcategoryThumbnailTitle_style "
+    "SubcategoryThumbnailTitle_style_custom SubcategoriesTitle_style SubcategoriesTitle_style_custom "
+    "ThumbnailTableTitle_style ThumbnailTableTitle_style_custom thumbnailtitlestyle thumbnailtitlestyle_custom "
+    "imagetitlestyle imagetitlestyle_custom navigationtextstyle navigationtextstyle_custom IndexQuicklist_style "
+    "IndexQuicklist_style_custom ImageQuicklist_style ImageQuicklist_style_custom Template GalleryTitle "
+    "SubcategoriesTitle SubcategoryThumbnailTitle SubcategoryThumbnailTooltip ThumbnailTableTitle ThumbnailTitle "
+    "ThumbnailTooltip ImageTitle ImageTooltip RSSFeedTitle RSSFeedDescription RSSFeedImageTitle "
+    "RSSFeedImageDescription Banners Image HTMLPopup ThumbnailBorder ThumbnailEffectsMovies "
+    "ThumbnailEffectsSubCategories ImageBorder Run";
 const char kCustomSections[] = "Custom HTML Index Top|Custom HTML Index Bottom|Custom HTML Index Head|"
                                "IndexHTMLThumbnailBefore|IndexHTMLThumbnailAfter|IndexHTMLThumbnailInside|"
                                "Custom HTML Image Top|Custom HTML Image Bottom|Custom HTML Image Head|"
@@ -24,9 +24,8 @@ const char kCustomSections[] = "Custom HTML Index Top|Custom HTML Index Bottom|C
 
 QStringList Sections(const QStringList &aFirst)
 {
-  return aFirst +
-         QString::fromLatin1(kStyleSections).split(QLatin1Char(' ')) +
-         QString::fromLatin1(kCustomSections).split(QLatin1Char('|'));
+  return aFirst + QString::fromLatin1(kStyleSections).split(QLatin1Char(' '))
+         + QString::fromLatin1(kCustomSections).split(QLatin1Char('|'));
 }
 
 const char kGalleryStart[] = "[Version]\r\n"
@@ -83,7 +82,7 @@ TEST_F(KelnoFilesTest, GoldenGalleryFile)
   EXPECT_TRUE(lBytes.mid(3).startsWith(kGalleryStart)) << lBytes.left(400).toStdString();
   EXPECT_TRUE(lBytes.contains(kPublishSection));
   EXPECT_EQ(lBytes.count('\n'), lBytes.count("\r\n"));
-  EXPECT_TRUE(lBytes.endsWith("]\r\n0= \r\n\r\n"));  // the last custom HTML section, empty
+  EXPECT_TRUE(lBytes.endsWith("]\r\n0= \r\n\r\n")); // the last custom HTML section, empty
 
   EXPECT_EQ(TMemIniFile64(lFile).ReadSections(),
             Sections({"Version", "General", "Thumbnail", "Publish", "HTML", "File Locations", "Thumbnails", "Images"}));

@@ -216,7 +216,7 @@ TEST_F(KelnoGalleryTest, NewGalleryFromTheChosenStyle)
 TEST_F(KelnoGalleryTest, PasswordsKeepTheFilePrivate)
 {
   const QString lFile = fFolder.File(QStringLiteral("pw.kln"));
-  SaveKelnoFile(lFile, false, true);  // an existing file's mode is not kept
+  SaveKelnoFile(lFile, false, true); // an existing file's mode is not kept
   PublishFTPSettings.Password = QStringLiteral("scrambled");
   SaveKelnoFile(lFile, false, true);
   EXPECT_EQ(QFileInfo(lFile).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
@@ -247,14 +247,15 @@ TEST_F(KelnoGalleryTest, PicturesMovedAwayAreFoundInTheProgramFolders)
   const QString lShippedBanner = fFolder.Write(QStringLiteral("Banners/top.png"), "png");
   const QString lShippedButton = fFolder.Write(QStringLiteral("Buttons/home.gif"), "gif");
   const QString lOwn = fFolder.Write(QStringLiteral("own.png"), "png");
-  const QString lFile = fFolder.Write(QStringLiteral("moved.kln"), QStringLiteral("[Banners]\r\n"
-                                                                                 "IndexBannerTopImage=/gone/top.png\r\n"
-                                                                                 "IndexBannerBottomImage=%1\r\n"
-                                                                                 "ImageBannerTopImage=/gone/other.png\r\n"
-                                                                                 "[HTML]\r\n"
-                                                                                 "IndexNavHomeImage=/gone/home.gif\r\n")
-                                                                    .arg(lOwn)
-                                                                    .toUtf8());
+  const QString lFile =
+      fFolder.Write(QStringLiteral("moved.kln"), QStringLiteral("[Banners]\r\n"
+                                                                "IndexBannerTopImage=/gone/top.png\r\n"
+                                                                "IndexBannerBottomImage=%1\r\n"
+                                                                "ImageBannerTopImage=/gone/other.png\r\n"
+                                                                "[HTML]\r\n"
+                                                                "IndexNavHomeImage=/gone/home.gif\r\n")
+                                                     .arg(lOwn)
+                                                     .toUtf8());
   OpenKelnoFile(lFile, false, false);
   EXPECT_EQ(Settings.IndexBannerTopImage, lShippedBanner);
   EXPECT_EQ(Settings.IndexBannerBottomImage, lOwn);
@@ -268,16 +269,15 @@ TEST_F(KelnoGalleryTest, BackgroundColoursKeepHTMLColoursAndDropOthers)
     const char *Stored;
     const char *Read;
   } const kCases[] = {
-      {"#FFF", "#FFF"},            // short hex: the converter reads it
-      {"silver", "silver"},        // one of the sixteen HTML names
-      {"#1A2b3C", "#1A2b3C"},
-      {"lightgoldenrodyellow", ""},  // a name only other programs know
+      {"#FFF", "#FFF"},                                     // short hex: the converter reads it
+      {"silver", "silver"},                                 // one of the sixteen HTML names
+      {"#1A2b3C", "#1A2b3C"}, {"lightgoldenrodyellow", ""}, // a name only other programs know
       {"nonsense", ""},
   };
   for (const auto &c : kCases) {
-    const QString lFile = fFolder.Write(QStringLiteral("colour.kln"),
-                                        QByteArray("[ThumbNail]\r\nThumbnailBackgroundColor=") + c.Stored +
-                                            "\r\n[Images]\r\nImageBackgroundColor=" + c.Stored + "\r\n");
+    const QString lFile =
+        fFolder.Write(QStringLiteral("colour.kln"), QByteArray("[ThumbNail]\r\nThumbnailBackgroundColor=") + c.Stored
+                                                        + "\r\n[Images]\r\nImageBackgroundColor=" + c.Stored + "\r\n");
     OpenKelnoFile(lFile, false, false);
     EXPECT_EQ(Settings.ThumbnailBackgroundColor, QLatin1String(c.Read)) << c.Stored;
     EXPECT_EQ(Settings.ImageBackgroundHTMLColor, QLatin1String(c.Read)) << c.Stored;

@@ -20,14 +20,10 @@ void SetChanged(const TSettingDef &d, TKelnoSettings &s, const QString &aTag)
 {
   const QLatin1String lName(d.Name);
   switch (d.Type) {
-  case stBool:
-    d.SetOrdinal(s, d.DefaultOrdinal == 0 ? 1 : 0);
-    break;
+  case stBool: d.SetOrdinal(s, d.DefaultOrdinal == 0 ? 1 : 0); break;
   case stInt:
   case stEnum:
-  case stLinkType:
-    d.SetOrdinal(s, d.DefaultOrdinal + 1);
-    break;
+  case stLinkType: d.SetOrdinal(s, d.DefaultOrdinal + 1); break;
   case stText:
     if (lName.endsWith(QLatin1String("Color")))
       d.SetText(s, QStringLiteral("#12AB34"));
@@ -36,19 +32,14 @@ void SetChanged(const TSettingDef &d, TKelnoSettings &s, const QString &aTag)
     else
       d.SetText(s, aTag + lName);
     break;
-  case stMemo:
-    d.SetText(s, aTag + lName + QStringLiteral("\r\nsecond line\r\nthird line"));
-    break;
+  case stMemo: d.SetText(s, aTag + lName + QStringLiteral("\r\nsecond line\r\nthird line")); break;
   case stStyle:
     d.Style(s).font_family = aTag + lName;
     d.Style(s).color = QStringLiteral("#010203");
     d.Style(s).custom = QStringLiteral("border: 0;\r\nmargin: 1px;");
     break;
-  case stChain:
-    MarkChain(d.Chain(s)).Mark = aTag + lName;
-    break;
-  default:
-    break;
+  case stChain: MarkChain(d.Chain(s)).Mark = aTag + lName; break;
+  default: break;
   }
 }
 
@@ -57,10 +48,8 @@ QString Value(const TSettingDef &d, TKelnoSettings &s)
   switch (d.Type) {
   case stStyle:
     return d.Style(s).font_family + QLatin1Char('|') + d.Style(s).color + QLatin1Char('|') + d.Style(s).custom;
-  case stChain:
-    return MarkChain(d.Chain(s)).Mark;
-  default:
-    return d.GetText(s);
+  case stChain: return MarkChain(d.Chain(s)).Mark;
+  default: return d.GetText(s);
   }
 }
 

@@ -1,5 +1,5 @@
-#include "core/Globals.h"
 #include "core/KelnoIO.h"
+#include "core/Globals.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +85,7 @@ TEST_F(KelnoIOTest, OversizedLogIsCutToWholeLines)
     bool Cut;
   } kCases[] = {{kLogFileMaxSize, false}, {kLogFileMaxSize + 1, true}};
   for (const auto &c : kCases) {
-    QByteArray lLog = Lines(600, 98);  // lines of 100 bytes with their break
+    QByteArray lLog = Lines(600, 98); // lines of 100 bytes with their break
     lLog = lLog.left(c.Size - 1);
     lLog[lLog.size() - 1] = 'y';
     lLog += 'z';
@@ -108,7 +108,7 @@ TEST_F(KelnoIOTest, OversizedLogIsCutToWholeLines)
 
 TEST_F(KelnoIOTest, AppendBeyondTheLimitCutsAndKeepsTheNewLine)
 {
-  WriteLog(Lines(499, 98) + "\r\n" + QByteArray(98, 'q'));  // 49,998 bytes
+  WriteLog(Lines(499, 98) + "\r\n" + QByteArray(98, 'q')); // 49,998 bytes
   WriteMessageToLogFile(QStringLiteral("newest"), true);
   const QByteArray lLog = Log();
   EXPECT_LT(lLog.size(), kLogFileCutSize);
@@ -122,7 +122,7 @@ TEST_F(KelnoIOTest, AppendBeyondTheLimitCutsAndKeepsTheNewLine)
 TEST_F(KelnoIOTest, EightThreadsLogWholeLines)
 {
   constexpr int kThreads = 8;
-  constexpr int kLinesEach = 400;  // enough to pass the size limit several times
+  constexpr int kLinesEach = 400; // enough to pass the size limit several times
   std::vector<std::thread> lThreads;
   for (int t = 0; t < kThreads; ++t)
     lThreads.emplace_back([t] {
@@ -195,14 +195,15 @@ TEST_F(KelnoIOTest, ControlCharactersInAMessageNeverStartALine)
 TEST_F(KelnoIOTest, ProcessesWritingPastTheCutLoseNoLine)
 {
   constexpr int kProcesses = 4;
-  constexpr int kLinesEach = 500;  // the log is cut many times over
+  constexpr int kLinesEach = 500; // the log is cut many times over
   std::vector<pid_t> lChildren;
   for (int p = 0; p < kProcesses; ++p) {
     const pid_t lPid = fork();
     ASSERT_GE(lPid, 0);
     if (lPid == 0) {
       for (int i = 0; i < kLinesEach; ++i)
-        WriteMessageToLogFile(QStringLiteral("process %1 line %2 ").arg(p).arg(i) + QString(60, QLatin1Char('.')), true);
+        WriteMessageToLogFile(QStringLiteral("process %1 line %2 ").arg(p).arg(i) + QString(60, QLatin1Char('.')),
+                              true);
       _exit(0);
     }
     lChildren.push_back(lPid);
@@ -223,8 +224,9 @@ TEST_F(KelnoIOTest, ProcessesWritingPastTheCutLoseNoLine)
     ASSERT_TRUE(lMatch.hasMatch()) << qPrintable(lLine);
     const int lProcess = lMatch.captured(1).toInt();
     const int lIndex = lMatch.captured(2).toInt();
-    if (lNext[lProcess] >= 0)
+    if (lNext[lProcess] >= 0) {
       EXPECT_EQ(lIndex, lNext[lProcess]) << "process " << lProcess << " lost a line";
+    }
     lNext[lProcess] = lIndex + 1;
   }
   int lPresent = 0;

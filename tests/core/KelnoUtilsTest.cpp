@@ -69,9 +69,8 @@ TEST_F(KelnoUtilsTest, GeneratedFilesInTheSourceFolderAreClaimed)
     const char *Name;
     bool Claimed;
   } kCases[] = {
-      {"a.jpg", false},       {"tn_a.jpg", true},   {"b_small.jpg", true},  {"c_small.jpg", false},
-      {"cat_x.jpg", true},    {"index2.html", true}, {"image7.html", true}, {"Index.html", false},
-      {"spacer.gif", true},   {"nodot", false},
+      {"a.jpg", false},      {"tn_a.jpg", true},    {"b_small.jpg", true}, {"c_small.jpg", false}, {"cat_x.jpg", true},
+      {"index2.html", true}, {"image7.html", true}, {"Index.html", false}, {"spacer.gif", true},   {"nodot", false},
   };
   for (const auto &c : kCases)
     EXPECT_EQ(IsKelnoWebImage(lFolder.File(c.Name)), c.Claimed) << c.Name;
@@ -108,9 +107,9 @@ TEST_F(KelnoUtilsTest, PictureKinds)
   const struct {
     const char *Name;
     bool Html, Expected;
-  } kCases[] = {{"a.JPG", false, true},  {"b.tiff", false, true},  {"c.webp", false, true}, {"d.cr2", false, true},
-                {"e.mp4", true, false},  {"f.html", true, true},   {"g.url", false, false}, {"h.txt", true, false},
-                {"noext", true, false}};
+  } kCases[] = {{"a.JPG", false, true},  {"b.tiff", false, true}, {"c.webp", false, true},
+                {"d.cr2", false, true},  {"e.mp4", true, false},  {"f.html", true, true},
+                {"g.url", false, false}, {"h.txt", true, false},  {"noext", true, false}};
   for (const auto &c : kCases)
     EXPECT_EQ(IsImage(c.Name, c.Html), c.Expected) << c.Name;
   Settings.ShowMovies = true;

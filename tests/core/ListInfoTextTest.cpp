@@ -27,7 +27,7 @@ TEST(ListInfoTextTest, FieldListsFollowSelectionAndText)
   lAge->SetText(QStringLiteral("<ImageAge> days"));
   TInfoText *lTags = lList.AddInfoText(QStringLiteral("Tags"));
   lTags->SetText(QStringLiteral("<EXIF Field=Make> <iptc field=\"Object Name\"> <Exif field=Make>"));
-  EXPECT_TRUE(lList.GetEXIFFields().isEmpty());  // nothing selected
+  EXPECT_TRUE(lList.GetEXIFFields().isEmpty()); // nothing selected
 
   lList.SetSelectedIndex(0);
   EXPECT_EQ(lList.GetEXIFFields(), QStringList{QStringLiteral("DateTime")});

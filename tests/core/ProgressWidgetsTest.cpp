@@ -110,7 +110,7 @@ TEST(ProgressWidgetsTest, ThreadBarsShowTheirTextUntilEnabled)
   EXPECT_EQ(lPanel.GetItemIndex(b), 1);
 
   const int h = lPanel.ItemHeight();
-  const int lBarBottom = h - 3;  // 2 pixels off the slot, then the frame
+  const int lBarBottom = h - 3; // 2 pixels off the slot, then the frame
   EXPECT_EQ(PixelAt(lPanel, 100, lBarBottom - 1), ButtonFace(lPanel));
   a->SetEnabled(true);
   a->SetProgress100(50);
@@ -143,7 +143,8 @@ TEST(ProgressWidgetsTest, ProgressWindowProcessesEventsOnlyOnChange)
   EXPECT_EQ(lForm.parentWidget(), &lOwner);
 
   bool lHandled = false;
-  QMetaObject::invokeMethod(qApp, [&lHandled] { lHandled = true; }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      qApp, [&lHandled] { lHandled = true; }, Qt::QueuedConnection);
   lForm.SetPosition(0);
   lForm.SetLabelCaption("");
   EXPECT_FALSE(lHandled) << "no change, no event processing";

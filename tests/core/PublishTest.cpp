@@ -32,13 +32,29 @@ void SetLocation()
 QString Location()
 {
   const TFTPSettings &f = PublishFTPSettings;
-  return QStringList{QString::number(PublishFilesType), PublishLocalFolder, QString::number(PublishIncludeSubfolders),
-                     PublishLocationTitle, QString::number(PublishAnonymous), PublishRemoteFolder, PublishURL, f.Host,
-                     QString::number(f.Port), f.User, f.Password, QString::number(f.Passive),
-                     QString::number(f.UseProxy), f.ProxyHost, f.ProxyUser, f.ProxyPassword,
-                     QString::number(f.ProxyPort), QString::number(f.ProxyType), QString::number(f.ConnectionsCount),
-                     QString::number(f.Timeout), QString::number(f.RetriesOnError), QString::number(f.KeepAlive)}
-    .join(QLatin1Char('|'));
+  return QStringList{QString::number(PublishFilesType),
+                     PublishLocalFolder,
+                     QString::number(PublishIncludeSubfolders),
+                     PublishLocationTitle,
+                     QString::number(PublishAnonymous),
+                     PublishRemoteFolder,
+                     PublishURL,
+                     f.Host,
+                     QString::number(f.Port),
+                     f.User,
+                     f.Password,
+                     QString::number(f.Passive),
+                     QString::number(f.UseProxy),
+                     f.ProxyHost,
+                     f.ProxyUser,
+                     f.ProxyPassword,
+                     QString::number(f.ProxyPort),
+                     QString::number(f.ProxyType),
+                     QString::number(f.ConnectionsCount),
+                     QString::number(f.Timeout),
+                     QString::number(f.RetriesOnError),
+                     QString::number(f.KeepAlive)}
+      .join(QLatin1Char('|'));
 }
 
 } // namespace
@@ -46,7 +62,7 @@ QString Location()
 TEST_F(KelnoFilesTest, PublishLocationInGalleryAndPreset)
 {
   SetLocation();
-  PublishFTPSettings.KeepAlive = true;  // not stored: the clear sets it
+  PublishFTPSettings.KeepAlive = true; // not stored: the clear sets it
   PublishConnectionsCount = 3;
   TMemIniFile64 lGallery;
   SavePublishLocationDataToIniFile(lGallery, false);

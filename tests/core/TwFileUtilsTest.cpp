@@ -1,5 +1,5 @@
-#include "common/TestUtil.h"
 #include "core/twshared/TwFileUtils.h"
+#include "common/TestUtil.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -102,8 +102,9 @@ TEST(TwFileUtils, CheckedRenames)
   lDialogs.Push(mrOk);
   EXPECT_FALSE(CheckAndRenameFile(lUpper, lLower, false));
   ASSERT_EQ(lDialogs.Asked.size(), 1u);
-  EXPECT_EQ(lDialogs.Asked[0].Msg, "Can not rename " + lUpper +
-                                       " . A file with the name you specified already exists. Specify a different filename.");
+  EXPECT_EQ(lDialogs.Asked[0].Msg,
+            "Can not rename " + lUpper
+                + " . A file with the name you specified already exists. Specify a different filename.");
   EXPECT_EQ(TTempFolder::Read(lUpper), "upper");
   EXPECT_EQ(TTempFolder::Read(lLower), "lower");
 
@@ -157,7 +158,7 @@ TEST(TwFileUtils, FileOperations)
   EXPECT_TRUE(FileOperation(lList, t.File("dst"), foMove, lSilent));
   EXPECT_EQ(TTempFolder::Read(t.File("dst/a.jpg")), "a");
   EXPECT_FALSE(QFileInfo::exists(a));
-  EXPECT_EQ(lDialogs.Asked.size(), 2u);  // "to all" asked once for both
+  EXPECT_EQ(lDialogs.Asked.size(), 2u); // "to all" asked once for both
 
   // One target per source; a failure is reported.
   EXPECT_TRUE(FileOperation(t.File("dst/a.jpg") + QChar(0) + t.File("dst/b.jpg"),
@@ -192,7 +193,8 @@ TEST(TwFileUtils, TextAndShortcutFiles)
     SaveTextToFile(t.File("blocker/x.txt"), "x", false);
     FAIL() << "no exception";
   } catch (const std::runtime_error &e) {
-    EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith("Unable to save text file \"" + t.File("blocker/x.txt") + "\"\r\n\r\n"));
+    EXPECT_TRUE(
+        QString::fromUtf8(e.what()).startsWith("Unable to save text file \"" + t.File("blocker/x.txt") + "\"\r\n\r\n"));
   }
 
   SaveURLAsFile(t.File("site.url"), "https://example.com/ä");

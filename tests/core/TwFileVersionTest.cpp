@@ -1,6 +1,6 @@
+#include "core/TwFileVersion.h"
 #include "common/TestUtil.h"
 #include "core/IniFiles64.h"
-#include "core/TwFileVersion.h"
 #include "core/TwIniMemo.h"
 
 #include <QCoreApplication>
@@ -35,7 +35,7 @@ TEST(TwIniMemo, RoundTrips)
   EXPECT_EQ(lIni.ReadString("Empty", "0", "x"), " ");
   SaveIniMemo(lIni, "Text", "  first\r\nsecond\nthird  \rlast  ");
   EXPECT_EQ(lIni.ReadSection("Text"), (QStringList{"0", "1", "2", "3"}));
-  lIni.SetText(lIni.GetText());  // as written to a file and read back
+  lIni.SetText(lIni.GetText()); // as written to a file and read back
 
   QString lMemo = "unchanged";
   LoadIniMemo(lIni, "Missing", lMemo);

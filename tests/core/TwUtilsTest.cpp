@@ -1,5 +1,5 @@
-#include "common/TestUtil.h"
 #include "core/twshared/TwUtils.h"
+#include "common/TestUtil.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -20,7 +20,7 @@ private:
   QLocale fOld;
 };
 
-}  // namespace
+} // namespace
 
 TEST(TwUtils, HTMLColors)
 {
@@ -29,10 +29,12 @@ TEST(TwUtils, HTMLColors)
     bool Valid;
     TColor Color;
   } kCases[] = {
-      {"#FF8000", "none", true, 0x0080FF}, {"ff8000", "none", true, 0x0080FF}, {"Navy", "none", true, 0x800000},
-      {"", "background", true, 0xFFFFFF},  {"default", "link", true, 0xFF0000}, {"", "none", true, clNone},
-      {"", "vlink", true, 0x800080},       {"#", "none", true, 0},              {"#FF80", "none", true, 0x80FF},
-      {"#GG0000", "none", false, clNone},  {"#12 456", "none", false, clNone},  {"", "whatever", true, clNone},
+      {"#FF8000", "none", true, 0x0080FF}, {"ff8000", "none", true, 0x0080FF},
+      {"Navy", "none", true, 0x800000},    {"", "background", true, 0xFFFFFF},
+      {"default", "link", true, 0xFF0000}, {"", "none", true, clNone},
+      {"", "vlink", true, 0x800080},       {"#", "none", true, 0},
+      {"#FF80", "none", true, 0x80FF},     {"#GG0000", "none", false, clNone},
+      {"#12 456", "none", false, clNone},  {"", "whatever", true, clNone},
   };
   for (const auto &c : kCases) {
     TColor lColor = 12345;
@@ -45,7 +47,7 @@ TEST(TwUtils, HTMLColors)
   EXPECT_EQ(HTMLColorToColor32("", "none"), 0xFFFFFFFFu);
   EXPECT_EQ(HTMLColorToColor32("bad!", "none"), 0xFFFFFFFFu);
   EXPECT_TRUE(IsValidHTMLColor(""));
-  EXPECT_FALSE(IsValidHTMLColor("#GG0000"));  // and no box: no dialog service is scripted
+  EXPECT_FALSE(IsValidHTMLColor("#GG0000")); // and no box: no dialog service is scripted
 
   // Windows show the box; its text names the colour.
   TScriptedDialogService lDialogs;
@@ -71,7 +73,7 @@ TEST(TwUtils, SizesInTwoLocales)
       {1023, false, false, "1023 bytes", "1023 bytes"},
       {1536, false, false, "1.50 KB", "1,50 KB"},
       {1536, true, false, "1.50&nbsp;KB", "1,50&nbsp;KB"},
-      {10239, false, false, "10.00 KB", "10,00 KB"},  // 9.999 KB
+      {10239, false, false, "10.00 KB", "10,00 KB"}, // 9.999 KB
       {123456789, false, false, "118 MB", "118 MB"},
       {5LL << 30, false, false, "5.00 GB", "5,00 GB"},
       {1024, false, true, "2 KB", "2 KB"},
@@ -123,7 +125,7 @@ TEST(TwUtils, RotateRectFourQuarterTurns)
   EXPECT_EQ(RotateRectInImage(lStart, 400, 300, 18000), (TRect{290, 230, 390, 280}));
   EXPECT_EQ(RotateRectInImage(lStart, 400, 300, 4500), lStart);
   EXPECT_EQ(RotateRectInImage(TRect{0, 0, 0, 0}, 400, 300, 9000), TRect());
-  EXPECT_EQ(RotateRectInImage(TRect{10, 20, 500, 70}, 400, 300, 18000), TRect());  // outside: empty
+  EXPECT_EQ(RotateRectInImage(TRect{10, 20, 500, 70}, 400, 300, 18000), TRect()); // outside: empty
 }
 
 TEST(TwUtils, AgesAndDurations)
@@ -132,10 +134,21 @@ TEST(TwUtils, AgesAndDurations)
     double Age;
     const char *Text;
   } kAges[] = {
-      {0, "less than 1 minute"}, {1.5 / 1440, "1 minute"}, {0.5, "12 hours"},   {1.5 / 24, "1 hour"},
-      {1, "1 day"},              {3, "3 days"},            {7, "1 week"},       {14, "2 weeks"},
-      {45, "1 month"},           {60.875, "2 months"},     {365.25, "1 year"},  {730.5, "2 years"},
-      {36525, "100 years"},      {40000, ""},              {-3, "To be born in 3 days"},
+      {0, "less than 1 minute"},
+      {1.5 / 1440, "1 minute"},
+      {0.5, "12 hours"},
+      {1.5 / 24, "1 hour"},
+      {1, "1 day"},
+      {3, "3 days"},
+      {7, "1 week"},
+      {14, "2 weeks"},
+      {45, "1 month"},
+      {60.875, "2 months"},
+      {365.25, "1 year"},
+      {730.5, "2 years"},
+      {36525, "100 years"},
+      {40000, ""},
+      {-3, "To be born in 3 days"},
       {-40000, "To be born in "},
   };
   for (const auto &a : kAges)
@@ -265,7 +278,7 @@ public:
 public slots:
   void Open(const QUrl &aUrl) { Opened << aUrl; }
 };
-}  // namespace
+} // namespace
 
 TEST(TwUtils, GalleryInTheBrowser)
 {

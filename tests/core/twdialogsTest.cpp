@@ -35,11 +35,11 @@ TEST(DialogService, UnattendedAnswersOkBeforeYesElseNone)
     TMsgDlgButtons Buttons;
     TModalResult Expected;
   } const kCases[] = {
-    {MsgDlgButtons({mbYes, mbNo, mbCancel}), mrYes},
-    {MsgDlgButtons({mbOK, mbCancel}), mrOk},
-    {MsgDlgButtons({mbYes, mbOK}), mrOk},
-    {MsgDlgButtons({mbNo}), mrNone},
-    {0, mrNone},
+      {MsgDlgButtons({mbYes, mbNo, mbCancel}), mrYes},
+      {MsgDlgButtons({mbOK, mbCancel}), mrOk},
+      {MsgDlgButtons({mbYes, mbOK}), mrOk},
+      {MsgDlgButtons({mbNo}), mrNone},
+      {0, mrNone},
   };
   std::vector<TModalResult> lLogged;
   TUnattendedDialogService lService([&](TModalResult a, const TDialogRequest &) { lLogged.push_back(a); });
@@ -61,17 +61,17 @@ TEST(DialogService, WithoutWindowsAQuestionCountsAsClosedUnanswered)
     TScriptedDialogService lService;
     TScopedDialogService lScope(&lService);
   }
-  EXPECT_EQ(&DialogService(), lBox);  // a service's end brings the box back
+  EXPECT_EQ(&DialogService(), lBox); // a service's end brings the box back
 
   TwWindowHooks().MessageBox = nullptr;
   const struct {
     TMsgDlgButtons Buttons;
     TModalResult Expected;
   } kCases[] = {
-    {MsgDlgButtons({mbYes, mbNo}), mrNone},
-    {MsgDlgButtons({mbOK, mbCancel}), mrCancel},
-    {MsgDlgButtons({mbYes, mbNo, mbCancel}), mrCancel},
-    {MsgDlgButtons({mbOK}), mrNone},
+      {MsgDlgButtons({mbYes, mbNo}), mrNone},
+      {MsgDlgButtons({mbOK, mbCancel}), mrCancel},
+      {MsgDlgButtons({mbYes, mbNo, mbCancel}), mrCancel},
+      {MsgDlgButtons({mbOK}), mrNone},
   };
   for (const auto &c : kCases)
     EXPECT_EQ(MessageDlg("Delete everything?", mtConfirmation, c.Buttons), c.Expected);

@@ -32,22 +32,21 @@ TEST(DBTextFormat, FieldEncoding)
     TDelimitedTextFormat Format;
     QString Encoded;
   } kCases[] = {
-    {"abc", Format(C, Q, false), "\"abc\""},
-    {"a\"b", Format(C, Q, false), "\"a\"\"b\""},
-    {"a\"b", Format(C, Q, true), "\"a\\\"\"b\""},
-    {"abc", Format(C, "", false), "abc"},
-    {" \t x y \r\n", Format(C, Q, false), "\"x y\""},
-    {"a\tb\nc\x01\\d\a\b\v\f\re", Format(C, "", true), "a\\tb\\nc\\x01\\\\d\\a\\b\\v\\f\\re"},
-    {"it's", Format(C, "'", false), "'it''s'"},
+      {"abc", Format(C, Q, false), "\"abc\""},
+      {"a\"b", Format(C, Q, false), "\"a\"\"b\""},
+      {"a\"b", Format(C, Q, true), "\"a\\\"\"b\""},
+      {"abc", Format(C, "", false), "abc"},
+      {" \t x y \r\n", Format(C, Q, false), "\"x y\""},
+      {"a\tb\nc\x01\\d\a\b\v\f\re", Format(C, "", true), "a\\tb\\nc\\x01\\\\d\\a\\b\\v\\f\\re"},
+      {"it's", Format(C, "'", false), "'it''s'"},
   };
   for (const auto &c : kCases) {
     EXPECT_EQ(EncodeField(c.Value, c.Format), c.Encoded) << c.Value.toStdString();
     // What we write splits back into the trimmed value.
-    EXPECT_EQ(SplitLine(c.Encoded + C + c.Encoded, c.Format),
-              QStringList({TrimControl(c.Value), TrimControl(c.Value)}))
-      << c.Value.toStdString();
+    EXPECT_EQ(SplitLine(c.Encoded + C + c.Encoded, c.Format), QStringList({TrimControl(c.Value), TrimControl(c.Value)}))
+        << c.Value.toStdString();
   }
-  EXPECT_EQ(UnescapeText(QStringLiteral("\\q\\x4")), QStringLiteral("\\q\\x4"));  // unknown escapes stay
+  EXPECT_EQ(UnescapeText(QStringLiteral("\\q\\x4")), QStringLiteral("\\q\\x4")); // unknown escapes stay
 }
 
 TEST(DBTextFormat, LineSplitting)
@@ -57,12 +56,12 @@ TEST(DBTextFormat, LineSplitting)
     TDelimitedTextFormat Format;
     QStringList Fields;
   } kCases[] = {
-    {"\"a,b\",c", Format(C, Q, false), {"a,b", "c"}},
-    {"a,,b", Format(C, Q, false), {"a", "", "b"}},
-    {"a\t\tb", Format(TAB, Q, false), {"a", "b"}},  // the TAB after an empty field is white space
-    {"a;;  b;;c", Format(";;", Q, false), {"a", "b", "c"}},
-    {"\"x\"\"y\"  ,  \"z", Format(C, Q, false), {"x\"y", "z"}},  // no closing delimiter: to the end
-    {"a,", Format(C, Q, false), {"a"}},
+      {"\"a,b\",c", Format(C, Q, false), {"a,b", "c"}},
+      {"a,,b", Format(C, Q, false), {"a", "", "b"}},
+      {"a\t\tb", Format(TAB, Q, false), {"a", "b"}}, // the TAB after an empty field is white space
+      {"a;;  b;;c", Format(";;", Q, false), {"a", "b", "c"}},
+      {"\"x\"\"y\"  ,  \"z", Format(C, Q, false), {"x\"y", "z"}}, // no closing delimiter: to the end
+      {"a,", Format(C, Q, false), {"a"}},
   };
   for (const auto &c : kCases)
     EXPECT_EQ(SplitLine(c.Line, c.Format), c.Fields) << c.Line.toStdString();
@@ -113,7 +112,7 @@ protected:
     for (; !q.Eof(); q.Next()) {
       QStringList lRow;
       for (int i = 0; i < q.ColumnCount(); ++i)
-        lRow << FieldText(q, i);  // NULL and empty text mean the same to the program
+        lRow << FieldText(q, i); // NULL and empty text mean the same to the program
       r << lRow.join(QLatin1Char('|'));
     }
     return r.join(QLatin1Char('\n'));
@@ -137,7 +136,8 @@ TEST_F(DBTextTest, ExportWritesHeaderAndRowsWithByteOrderMark)
   o.AllData = false;
   o.Folder = QStringLiteral("/g");
   ExportDatabaseData(Db(), o);
-  EXPECT_EQ(TTempFolder::Read(o.FileName), QByteArray("\xEF\xBB\xBF\"Filename\",\"Title1\"\r\n\"/g/a.jpg\",\"abc\"\r\n"));
+  EXPECT_EQ(TTempFolder::Read(o.FileName),
+            QByteArray("\xEF\xBB\xBF\"Filename\",\"Title1\"\r\n\"/g/a.jpg\",\"abc\"\r\n"));
 }
 
 TEST_F(DBTextTest, FolderChoiceComparesWholePathComponents)
@@ -147,11 +147,11 @@ TEST_F(DBTextTest, FolderChoiceComparesWholePathComponents)
     bool Subfolders;
     QStringList Included;
   } kCases[] = {
-    {"/g", false, {"/g/a.jpg"}},
-    {"/g/", false, {"/g/a.jpg"}},
-    {"/g", true, {"/g/a.jpg", "/g/sub/c.jpg"}},  // never the sibling /g2
-    {"/g/sub", true, {"/g/sub/c.jpg"}},
-    {"/G", true, {}},
+      {"/g", false, {"/g/a.jpg"}},
+      {"/g/", false, {"/g/a.jpg"}},
+      {"/g", true, {"/g/a.jpg", "/g/sub/c.jpg"}}, // never the sibling /g2
+      {"/g/sub", true, {"/g/sub/c.jpg"}},
+      {"/G", true, {}},
   };
   for (const auto &c : kCases) {
     TDBExportOptions o = Export(ddtImages, {"Filename"});
@@ -174,14 +174,14 @@ TEST_F(DBTextTest, ExportRefusals)
     TDBExportOptions Options;
     const char *Message;
   } kCases[] = {
-    {Export(ddtImages, {}), "No fields selected."},
-    {[this] {
-       auto o = Export(ddtImages, {"Title1"});
-       o.FileName = QStringLiteral("  ");
-       return o;
-     }(),
-     "No export file name specified."},
-    {Export(ddtImages, {"Title1", "Title1) FROM x; --"}), "Unknown field \"Title1) FROM x; --\"."},
+      {Export(ddtImages, {}), "No fields selected."},
+      {[this] {
+         auto o = Export(ddtImages, {"Title1"});
+         o.FileName = QStringLiteral("  ");
+         return o;
+       }(),
+       "No export file name specified."},
+      {Export(ddtImages, {"Title1", "Title1) FROM x; --"}), "Unknown field \"Title1) FROM x; --\"."},
   };
   for (const auto &c : kCases) {
     try {
@@ -204,7 +204,7 @@ TEST_F(DBTextTest, ExportReimportedMapsItsColumnsAndRoundTrips)
       o.Format.FieldDelimiter = TAB;
       ExportDatabaseData(Db(), o);
       Module->EmptyTables(true, true, false);
-      Dialogs.Push(mrYesToAll);  // the pictures and folders do not exist here
+      Dialogs.Push(mrYesToAll); // the pictures and folders do not exist here
       int lStartRow = 0;
       ImportBack(lTable, o.Format, &lStartRow);
       EXPECT_EQ(lStartRow, 2);
@@ -237,10 +237,10 @@ TEST_F(DBTextTest, PythonCsvReadsOurExport)
 
 TEST_F(DBTextTest, EmptyOrMissingCellsTakeTheColumnDefaults)
 {
-  const QString lFile = Temp.Write(QStringLiteral("export.txt"),
-                                   "Filename,Selected,Title2\n/g/a.jpg,,t2\n/new.jpg,false,x\n");
-  Dialogs.Push(mrYesToAll);  // pictures that do not exist
-  Dialogs.Push(mrYesToAll);  // rows that exist
+  const QString lFile =
+      Temp.Write(QStringLiteral("export.txt"), "Filename,Selected,Title2\n/g/a.jpg,,t2\n/new.jpg,false,x\n");
+  Dialogs.Push(mrYesToAll); // pictures that do not exist
+  Dialogs.Push(mrYesToAll); // rows that exist
   ImportBack(ddtImages, Format(C, Q, false));
   EXPECT_EQ(Value(QStringLiteral("SELECT Selected || Title1 || Title2 FROM Files WHERE FullFilename='/g/a.jpg'")),
             QStringLiteral("1abct2"));
@@ -300,9 +300,15 @@ TEST_F(DBTextTest, ImportRefusesMissingKeyAndForeignColumns)
     QStringList Columns;
     const char *Message;
   } kCases[] = {
-    {ddtImages, {"", "Title1"}, "Unable to import data. No Filename column type found. You should at least select the Filename column."},
-    {ddtFolders, {"", "Title"}, "Unable to import data. No Folder column type found. You should at least select the Folder column."},
-    {ddtImages, {"Filename", "Title1=1, Selected"}, "Unable to import data. Unknown column type \"Title1=1, Selected\"."},
+      {ddtImages,
+       {"", "Title1"},
+       "Unable to import data. No Filename column type found. You should at least select the Filename column."},
+      {ddtFolders,
+       {"", "Title"},
+       "Unable to import data. No Folder column type found. You should at least select the Folder column."},
+      {ddtImages,
+       {"Filename", "Title1=1, Selected"},
+       "Unable to import data. Unknown column type \"Title1=1, Selected\"."},
   };
   for (const auto &c : kCases) {
     TDBImportRun lRun;

@@ -9,8 +9,8 @@
 #include "database/FrmDBExport.h"
 #include "database/FrmDBImport.h"
 #include "database/FrmDBOptions.h"
-#include "database/FrmDataMover.h"
 #include "database/FrmDBWindows.h"
+#include "database/FrmDataMover.h"
 #include "database/ThumbnailCache.h"
 #include "metadata/IPTCData.h"
 
@@ -86,7 +86,7 @@ TEST_F(DBWindowsTest, CacheSizeAboveTheLimitIsRefusedAndEveryValueIsLive)
   lForm.SpinEditMaxCacheSize->setValue(200);
   EXPECT_EQ(Settings.MaxCacheSizeMB, 200);
   EXPECT_EQ(lCache.MaxSizeMB(), 200);
-  lForm.SpinEditMaxCacheSize->stepBy(10);  // a page up
+  lForm.SpinEditMaxCacheSize->stepBy(10); // a page up
   EXPECT_EQ(lCache.MaxSizeMB(), 250);
   lForm.SpinEditMaxCacheSize->stepBy(-1);
   EXPECT_EQ(lCache.MaxSizeMB(), 240);
@@ -99,7 +99,7 @@ TEST_F(DBWindowsTest, CleanAndClearCacheStopTheExplorerFirst)
 {
   TFakeExplorer lExplorer({});
   TThumbnailCache lCache(Temp.File(QStringLiteral("local/CacheDB.SQLite")), Temp.File(QStringLiteral("local/tc")));
-  Db().ExecSQL("INSERT INTO Files (FullFilename) VALUES('/nowhere/a.jpg');");  // holds nothing: cleaned
+  Db().ExecSQL("INSERT INTO Files (FullFilename) VALUES('/nowhere/a.jpg');"); // holds nothing: cleaned
   TFormDBOptions lForm(nullptr, &lCache);
   lForm.show();
   EXPECT_TRUE(lForm.LabelDBSize->text().endsWith(QStringLiteral(" | 1 files")));
@@ -139,14 +139,14 @@ TEST_F(DBWindowsTest, EmptyingAsksForTheTickedItemsOnly)
     lForm.setResult(-1);
     Dialogs.Asked.clear();
     Dialogs.Push(mrOk);
-    lForm.ButtonOK->click();  // nothing ticked: the window stays
+    lForm.ButtonOK->click(); // nothing ticked: the window stays
     EXPECT_EQ(Dialogs.Asked[0].Msg, QStringLiteral("No options selected."));
     EXPECT_EQ(lForm.result(), -1);
     lForm.CheckBoxImages->setChecked(true);
     lForm.CheckBoxFolders->setChecked(true);
     Dialogs.Push(mrCancel);
     lForm.ButtonOK->click();
-    EXPECT_EQ(lForm.result(), QDialog::Accepted);  // closes OK, removing nothing
+    EXPECT_EQ(lForm.result(), QDialog::Accepted); // closes OK, removing nothing
     EXPECT_EQ(Count("Files") + Count("Folders") + Count("FolderBookmarks"), 3);
   }
 }
@@ -155,7 +155,7 @@ TEST_F(DBWindowsTest, DataMoverSkipsFilesWithoutIPTCAndMovesWholeValues)
 {
   QString lLong;
   for (int i = 0; i < 25; ++i)
-    lLong += QStringLiteral("line %1 x\n").arg(i, 2, 10, QLatin1Char('0'));  // 250 characters with breaks
+    lLong += QStringLiteral("line %1 x\n").arg(i, 2, 10, QLatin1Char('0')); // 250 characters with breaks
   ASSERT_EQ(lLong.size(), 250);
   const QString lPng = Temp.File(QStringLiteral("p.png"));
   ASSERT_TRUE(QImage(4, 4, QImage::Format_RGB32).save(lPng, "PNG"));
@@ -172,8 +172,8 @@ TEST_F(DBWindowsTest, DataMoverSkipsFilesWithoutIPTCAndMovesWholeValues)
   EXPECT_FALSE(lLongRow.New.contains(QLatin1Char('\n')));
 
   TFormDataMover lForm(nullptr);
-  lForm.ComboFrom->setCurrentIndex(3);  // IPTC Caption
-  lForm.ComboTo->setCurrentIndex(0);    // Kelno Database Title 1
+  lForm.ComboFrom->setCurrentIndex(3); // IPTC Caption
+  lForm.ComboTo->setCurrentIndex(0);   // Kelno Database Title 1
   lForm.show();
   ASSERT_EQ(lForm.ListReport->topLevelItemCount(), 3);
   EXPECT_EQ(lForm.ListReport->headerItem()->text(1), QStringLiteral("Current Kelno Database Title 1"));
@@ -194,7 +194,8 @@ TEST_F(DBWindowsTest, DataMoverSkipsFilesWithoutIPTCAndMovesWholeValues)
 
   // A picture whose IPTC cannot be read still previews its database value, and is not written.
   Db().ExecSQL("INSERT INTO Files (FullFilename, Title1) VALUES('/gone/x.jpg', 'kept');");
-  const TDataMovePreview lGone = DataMovePreview(Db(), QStringLiteral("/gone/x.jpg"), amtDBTitle1, amtIPTCHeadline, true);
+  const TDataMovePreview lGone =
+      DataMovePreview(Db(), QStringLiteral("/gone/x.jpg"), amtDBTitle1, amtIPTCHeadline, true);
   EXPECT_EQ(lGone.New, QStringLiteral("kept"));
   EXPECT_TRUE(lGone.Current.startsWith(QLatin1Char('['))) << lGone.Current.toStdString();
   EXPECT_THROW(MoveFileData(Db(), QStringLiteral("/gone/x.jpg"), amtDBTitle1, amtIPTCHeadline, true), std::exception);
@@ -208,14 +209,14 @@ TEST_F(DBWindowsTest, DataMoverRefusals)
     int Count;
     const char *Message;
   } kCases[] = {
-    {amtNone, amtDBTitle1, dmfAll, 1, "Unable to move data. No \"From\" field selected."},
-    {amtDBTitle1, amtNone, dmfAll, 1, "Unable to move data. No \"To\" field selected."},
-    {amtDBLink, amtDBLink, dmfAll, 1, "Unable to move data. From type should be different from To type."},
-    {amtDBLink, amtDBTitle2, dmfAll, 0, "Unable to move data. No files found."},
-    {amtIPTCSource, amtDBTitle2, dmfDatabase, 1,
-     "Unable to move data. The \"All files in Kelno database\" options only works if the From type is set to an "
-     "Kelno database item."},
-    {amtDBTitle2, amtIPTCSource, dmfDatabase, 1, ""},
+      {amtNone, amtDBTitle1, dmfAll, 1, "Unable to move data. No \"From\" field selected."},
+      {amtDBTitle1, amtNone, dmfAll, 1, "Unable to move data. No \"To\" field selected."},
+      {amtDBLink, amtDBLink, dmfAll, 1, "Unable to move data. From type should be different from To type."},
+      {amtDBLink, amtDBTitle2, dmfAll, 0, "Unable to move data. No files found."},
+      {amtIPTCSource, amtDBTitle2, dmfDatabase, 1,
+       "Unable to move data. The \"All files in Kelno database\" options only works if the From type is set to an "
+       "Kelno database item."},
+      {amtDBTitle2, amtIPTCSource, dmfDatabase, 1, ""},
   };
   for (const auto &c : kCases)
     EXPECT_EQ(DataMoveRefusal(c.From, c.To, c.Set, c.Count), QString::fromLatin1(c.Message));
@@ -233,7 +234,7 @@ TEST_F(DBWindowsTest, ExportWizardWalksItsSteps)
   ASSERT_GT(lForm.ListFields->count(), 10);
   EXPECT_EQ(lForm.ListFields->item(0)->text(), QStringLiteral("Filename"));
   Dialogs.Push(mrOk);
-  lForm.NextClick();  // nothing checked
+  lForm.NextClick(); // nothing checked
   EXPECT_EQ(lForm.Step(), 1);
   EXPECT_EQ(Dialogs.Asked.back().Msg, QStringLiteral("No fields selected."));
   lForm.ListFields->item(0)->setCheckState(Qt::Checked);
@@ -243,10 +244,11 @@ TEST_F(DBWindowsTest, ExportWizardWalksItsSteps)
   lForm.EditFileName->setText(Temp.File(QStringLiteral("out.txt")));
   Dialogs.Push(mrOk);
   lForm.NextClick();
-  EXPECT_EQ(Dialogs.Asked.back().Msg,
-            QStringLiteral("Database data has been successfully exported to \"%1\".").arg(Temp.File(QStringLiteral("out.txt"))));
+  EXPECT_EQ(Dialogs.Asked.back().Msg, QStringLiteral("Database data has been successfully exported to \"%1\".")
+                                          .arg(Temp.File(QStringLiteral("out.txt"))));
   EXPECT_EQ(lForm.result(), QDialog::Accepted);
-  EXPECT_EQ(TTempFolder::Read(Temp.File(QStringLiteral("out.txt"))), QByteArray("\xEF\xBB\xBF\"Filename\"\r\n\"/g/a.jpg\"\r\n"));
+  EXPECT_EQ(TTempFolder::Read(Temp.File(QStringLiteral("out.txt"))),
+            QByteArray("\xEF\xBB\xBF\"Filename\"\r\n\"/g/a.jpg\"\r\n"));
 }
 
 TEST_F(DBWindowsTest, ImportWizardMapsTheHeaderAndImportsTheCheckedRows)
@@ -258,8 +260,9 @@ TEST_F(DBWindowsTest, ImportWizardMapsTheHeaderAndImportsTheCheckedRows)
   const struct {
     QString Name;
     QString Message;
-  } kRefusals[] = {{"", "No import file specified."},
-                   {Temp.File("none.csv"), QStringLiteral("Import file \"%1\" does not exist.\"").arg(Temp.File("none.csv"))}};
+  } kRefusals[] = {
+      {"", "No import file specified."},
+      {Temp.File("none.csv"), QStringLiteral("Import file \"%1\" does not exist.\"").arg(Temp.File("none.csv"))}};
   for (const auto &r : kRefusals) {
     lForm.EditFileName->setText(r.Name);
     Dialogs.Push(mrOk);
@@ -274,8 +277,8 @@ TEST_F(DBWindowsTest, ImportWizardMapsTheHeaderAndImportsTheCheckedRows)
   EXPECT_EQ(lForm.ColumnChooser(0)->currentText(), QStringLiteral("Filename"));
   EXPECT_EQ(lForm.ColumnChooser(1)->currentText(), QStringLiteral("Title1"));
   EXPECT_EQ(lForm.ColumnChooser(2)->currentText(), QString());
-  lForm.Grid->item(3, 0)->setCheckState(Qt::Unchecked);  // the line of b.jpg
-  Dialogs.Push(mrYesToAll);  // the pictures do not exist
+  lForm.Grid->item(3, 0)->setCheckState(Qt::Unchecked); // the line of b.jpg
+  Dialogs.Push(mrYesToAll);                             // the pictures do not exist
   Dialogs.Push(mrOk);
   lForm.NextClick();
   EXPECT_EQ(Dialogs.Asked.back().Msg, QStringLiteral("Data imported successfully."));

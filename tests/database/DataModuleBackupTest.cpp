@@ -48,13 +48,13 @@ TEST_F(BackupTest, BackupAndRestoreRoundTrip)
 
   Module->SaveImageSelected(QStringLiteral("/p/later.jpg"), false);
   Db().ExecSQL("DROP TABLE FolderBookmarks");
-  Dialogs.Push(mrOk);  // restore?
-  Dialogs.Push(mrOk);  // restored
+  Dialogs.Push(mrOk); // restore?
+  Dialogs.Push(mrOk); // restored
   Module->RestoreDatabase();
   ASSERT_EQ(Dialogs.Asked.size(), 2u);
   EXPECT_EQ(Dialogs.Asked[0].Msg, QStringLiteral("Restore Kelno database \"%1\"?. Your current database will be "
                                                  "overwritten.")
-                                    .arg(Answer));
+                                      .arg(Answer));
   EXPECT_EQ(Dialogs.Asked[1].Msg,
             QStringLiteral("Kelno database backup \"%1\" has been successfully restored.").arg(Answer));
   EXPECT_EQ(Titles(), "/p/it's.jpg");
@@ -69,7 +69,8 @@ TEST_F(BackupTest, BadBackupsAreRefusedAndTheDatabaseKept)
   const QString lGarbage = Temp.Write(QStringLiteral("garbage.klk"), QByteArray(4096, 'g'));
   const QString lCapitals = Temp.Write(QStringLiteral("old.KLZ"), "PK not really");
   const QString lEscaping = Zip(QStringLiteral("escape.klz"), {QStringLiteral("../outside.dat")});
-  const QString lLegacy = Zip(QStringLiteral("legacy.klz"), {QStringLiteral("Images.dat"), QStringLiteral("Folders.dat")});
+  const QString lLegacy =
+      Zip(QStringLiteral("legacy.klz"), {QStringLiteral("Images.dat"), QStringLiteral("Folders.dat")});
   for (const QString &lBackup : {lGarbage, lCapitals, lEscaping, lLegacy}) {
     SCOPED_TRACE(lBackup.toStdString());
     EXPECT_ANY_THROW(Module->RestoreDatabaseFrom(lBackup));
@@ -105,7 +106,7 @@ TEST_F(BackupTest, ALegacyBackupGoesThroughTheConverter)
   };
   Module->RestoreDatabaseFrom(lLegacy);
   EXPECT_EQ(Titles(), "/legacy.jpg");
-  EXPECT_EQ(Count("Folders"), 0);  // made after reopening
+  EXPECT_EQ(Count("Folders"), 0); // made after reopening
   EXPECT_FALSE(lSeenFolder.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(lSeenFolder));
 }

@@ -5,8 +5,16 @@ namespace {
 struct TRecord : IDBImageRecord {
   explicit TRecord(QString aName) : Name(std::move(aName)) {}
   QString DBFullFileName() const override { return Name; }
-  void SetDBValues(const TDBImageValues &v) override { Values = v; ++Loads; }
-  void SetDBSelected(bool s) override { Values.Selected = s; ++Loads; }
+  void SetDBValues(const TDBImageValues &v) override
+  {
+    Values = v;
+    ++Loads;
+  }
+  void SetDBSelected(bool s) override
+  {
+    Values.Selected = s;
+    ++Loads;
+  }
   QString Name;
   TDBImageValues Values;
   int Loads = 0;
@@ -24,9 +32,9 @@ TEST_F(DatabaseTest, CheckMarks)
     bool Selected;
     const char *Rows, *Stored;
   } const kSteps[] = {
-    {"checking without a row writes nothing", true, "0", "<none>"},
-    {"unchecking adds a row", false, "1", "0"},
-    {"checking again updates the row", true, "1", "1"},
+      {"checking without a row writes nothing", true, "0", "<none>"},
+      {"unchecking adds a row", false, "1", "0"},
+      {"checking again updates the row", true, "1", "1"},
   };
   for (const auto &s : kSteps) {
     SCOPED_TRACE(s.What);
@@ -69,15 +77,15 @@ TEST_F(DatabaseTest, Rotation)
     const char *What;
     const QString *File;
     bool AutoRotate;
-    int32_t StoredRotation;  // -1: no row
+    int32_t StoredRotation; // -1: no row
     int32_t Expected;
   } const kCases[] = {
-    {"no row, tag, auto-rotation on", &lTagged, true, -1, 9000},
-    {"no row, tag, auto-rotation off", &lTagged, false, -1, 0},
-    {"no row, no tag", &lPlain, true, -1, 0},
-    {"row with another rotation, tag, auto-rotation on", &lTagged, true, 18000, 9000},
-    {"row with another rotation, tag, auto-rotation off", &lTagged, false, 18000, 18000},
-    {"row, no tag", &lPlain, true, 27000, 27000},
+      {"no row, tag, auto-rotation on", &lTagged, true, -1, 9000},
+      {"no row, tag, auto-rotation off", &lTagged, false, -1, 0},
+      {"no row, no tag", &lPlain, true, -1, 0},
+      {"row with another rotation, tag, auto-rotation on", &lTagged, true, 18000, 9000},
+      {"row with another rotation, tag, auto-rotation off", &lTagged, false, 18000, 18000},
+      {"row, no tag", &lPlain, true, 27000, 27000},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.What);
@@ -121,8 +129,8 @@ TEST_F(DatabaseTest, CropRectanglesTitlesAndLinks)
   Module->SaveCropRect(kPic, ctAll, {10, 20, 110, 220});
   Db().AddParamText("N", U8(kPic));
   EXPECT_EQ(Value(QStringLiteral(
-              "SELECT TNCropLeft||','||TNCropTop||','||TNCropRight||','||TNCropBottom||';'||ImageCropLeft||','||"
-              "ImageCropTop||','||ImageCropRight||','||ImageCropBottom FROM Files WHERE FullFilename=:N")),
+                "SELECT TNCropLeft||','||TNCropTop||','||TNCropRight||','||TNCropBottom||';'||ImageCropLeft||','||"
+                "ImageCropTop||','||ImageCropRight||','||ImageCropBottom FROM Files WHERE FullFilename=:N")),
             "10,20,110,220;10,20,110,220");
   Module->SaveCropRect(kPic, ctImage, {1, 2, 3, 4});
   EXPECT_EQ(Module->LoadThumbnailRect(kPic, ctThumbnail), (TRect{10, 20, 110, 220}));
@@ -142,7 +150,7 @@ TEST_F(DatabaseTest, CropRectanglesTitlesAndLinks)
   EXPECT_EQ(lRecords[0].Values.DBTitle2, "two");
   EXPECT_EQ(lRecords[0].Values.TNCropRect, (TRect{10, 20, 110, 220}));
   EXPECT_EQ(lRecords[1].Values.DBLink, "https://example.com/");
-  EXPECT_FALSE(Module->FileExistsInDB(lUrl));  // shown, not stored
+  EXPECT_FALSE(Module->FileExistsInDB(lUrl)); // shown, not stored
   EXPECT_FALSE(lRecords[2].Values.RowFound);
   EXPECT_TRUE(lRecords[2].Values.Selected);
 
@@ -228,7 +236,7 @@ TEST_F(DatabaseTest, HighestPositionCountsOnlyPicturesDirectlyInTheFolder)
   const struct {
     const char *Name;
     int Position;
-  } kRows[] = {{"/a_b/1.jpg", 4}, {"/a_b/2.jpg", 7}, {"/a_b/sub/3.jpg", 50}, {"/aXb/4.jpg", 60},
+  } kRows[] = {{"/a_b/1.jpg", 4},  {"/a_b/2.jpg", 7},   {"/a_b/sub/3.jpg", 50}, {"/aXb/4.jpg", 60},
                {"/A_B/5.jpg", 70}, {"/a_bc/6.jpg", 80}, {"/a_b/%.jpg", 5}};
   for (const auto &r : kRows) {
     Db().AddParamText("N", r.Name);

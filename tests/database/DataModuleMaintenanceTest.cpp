@@ -35,25 +35,25 @@ struct CleanTest : DatabaseTest {
 TEST_F(CleanTest, KeepsOnlyRowsThatHoldData)
 {
   Open();
-  for (const char *f : {"pics/only-selected.jpg", "pics/rotated.jpg", "pics/tagged.jpg", "pics/short-poster.mp4",
-                        "pics/poster.mp4", "pics/unchecked.jpg", "pics/cropped.jpg", "pics/bad-crop.jpg",
-                        "custom/plain.jpg"})
+  for (const char *f :
+       {"pics/only-selected.jpg", "pics/rotated.jpg", "pics/tagged.jpg", "pics/short-poster.mp4", "pics/poster.mp4",
+        "pics/unchecked.jpg", "pics/cropped.jpg", "pics/bad-crop.jpg", "custom/plain.jpg"})
     Temp.Write(QString::fromLatin1(f), "x");
   ExifRotations[P(QStringLiteral("pics/tagged.jpg"))] = 9000;
   const struct {
     const char *Name, *Set;
     bool Kept;
   } kFiles[] = {
-    {"pics/only-selected.jpg", "Selected=1", false},
-    {"pics/rotated.jpg", "Rotation=9000", true},
-    {"pics/tagged.jpg", "Rotation=9000", false},
-    {"pics/short-poster.mp4", "MoviePosterFrameTime=0.0005", false},
-    {"pics/poster.mp4", "MoviePosterFrameTime=0.002", true},
-    {"pics/unchecked.jpg", "Selected=0", true},
-    {"pics/cropped.jpg", "TNCropLeft=0, TNCropTop=0, TNCropRight=5, TNCropBottom=5", true},
-    {"pics/bad-crop.jpg", "ImageCropLeft=-1, ImageCropTop=0, ImageCropRight=5, ImageCropBottom=5", false},
-    {"custom/plain.jpg", "", true},
-    {"gone/titled.jpg", "Title1='t'", false},
+      {"pics/only-selected.jpg", "Selected=1", false},
+      {"pics/rotated.jpg", "Rotation=9000", true},
+      {"pics/tagged.jpg", "Rotation=9000", false},
+      {"pics/short-poster.mp4", "MoviePosterFrameTime=0.0005", false},
+      {"pics/poster.mp4", "MoviePosterFrameTime=0.002", true},
+      {"pics/unchecked.jpg", "Selected=0", true},
+      {"pics/cropped.jpg", "TNCropLeft=0, TNCropTop=0, TNCropRight=5, TNCropBottom=5", true},
+      {"pics/bad-crop.jpg", "ImageCropLeft=-1, ImageCropTop=0, ImageCropRight=5, ImageCropBottom=5", false},
+      {"custom/plain.jpg", "", true},
+      {"gone/titled.jpg", "Title1='t'", false},
   };
   for (const auto &f : kFiles)
     AddFile(QString::fromLatin1(f.Name), QString::fromLatin1(f.Set));
@@ -167,9 +167,9 @@ TEST_F(FileOperationTest, MovedPicturesCarryTheCustomOrder)
     bool Custom;
     std::vector<int64_t> Positions;
   } kCases[] = {
-    {"to7", true, {8, 9, 10}},
-    {"empty", true, {1, 2, 3}},
-    {"plainto", false, {NoSortInteger, NoSortInteger, NoSortInteger}},
+      {"to7", true, {8, 9, 10}},
+      {"empty", true, {1, 2, 3}},
+      {"plainto", false, {NoSortInteger, NoSortInteger, NoSortInteger}},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.To);
@@ -239,8 +239,7 @@ TEST_F(DatabaseTest, MovingFoldersComparesWholeComponentsAndExactNames)
   for (TSQLiteQuery q = Db().Query("SELECT FullFilename FROM Files ORDER BY FullFilename"); !q.Eof(); q.Next())
     lFiles << FieldText(q, 0);
   EXPECT_EQ(lFolders, (QStringList{"/n/it's", "/n/it's/s", "/r/A_B", "/r/aXb", "/r/a_bc"}));
-  EXPECT_EQ(lFiles, (QStringList{"/n/it's/1.jpg", "/n/it's/s/2.jpg", "/r/A_B/4.jpg", "/r/aXb/3.jpg",
-                                 "/r/a_bc/5.jpg"}));
+  EXPECT_EQ(lFiles, (QStringList{"/n/it's/1.jpg", "/n/it's/s/2.jpg", "/r/A_B/4.jpg", "/r/aXb/3.jpg", "/r/a_bc/5.jpg"}));
   Module->MoveFolderInDB(QStringLiteral("/"), QStringLiteral("/x"));
   EXPECT_EQ(Count("Folders"), 5);
 

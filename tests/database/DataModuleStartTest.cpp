@@ -10,19 +10,19 @@ namespace {
 // The statements the tables are made with; a change here is a change of the
 // file format that other programs and older backups rely on.
 const char *const kGoldenSchema[][2] = {
-  {"Files",
-   "CREATE TABLE Files (FullFilename TEXT PRIMARY KEY, Title1 TEXT, Title2 TEXT, Link TEXT, Selected INTEGER DEFAULT "
-   "1, SortIndex INTEGER DEFAULT 9999999, Rotation INTEGER DEFAULT 0, TNCropLeft INTEGER DEFAULT 0, TNCropRight "
-   "INTEGER DEFAULT 0, TNCropTop INTEGER DEFAULT 0, TNCropBottom INTEGER DEFAULT 0, ImageCropLeft INTEGER DEFAULT 0, "
-   "ImageCropRight INTEGER DEFAULT 0, ImageCropTop INTEGER DEFAULT 0, ImageCropBottom INTEGER DEFAULT 0, "
-   "MoviePosterFrameTime FLOAT)"},
-  {"Folders",
-   "CREATE TABLE Folders (Folder TEXT PRIMARY KEY, Title TEXT, Selected INTEGER DEFAULT 1, SortType INTEGER DEFAULT "
-   "1, SortIndex INTEGER DEFAULT 9999999, SortField TEXT, SortReversed INTEGER DEFAULT 0, FolderSortType INTEGER "
-   "DEFAULT 1, FolderSortReversed INTEGER DEFAULT 0, DefaultImageFileName TEXT, StyleFileName TEXT)"},
-  {"FolderBookmarks",
-   "CREATE TABLE FolderBookmarks (ID INTEGER PRIMARY KEY, ParentID INTEGER DEFAULT -1, SortID INTEGER DEFAULT "
-   "999999, IsCategory INTEGER DEFAULT 0, Expanded INTEGER DEFAULT 0, Name TEXT, Folder TEXT)"},
+    {"Files",
+     "CREATE TABLE Files (FullFilename TEXT PRIMARY KEY, Title1 TEXT, Title2 TEXT, Link TEXT, Selected INTEGER DEFAULT "
+     "1, SortIndex INTEGER DEFAULT 9999999, Rotation INTEGER DEFAULT 0, TNCropLeft INTEGER DEFAULT 0, TNCropRight "
+     "INTEGER DEFAULT 0, TNCropTop INTEGER DEFAULT 0, TNCropBottom INTEGER DEFAULT 0, ImageCropLeft INTEGER DEFAULT 0, "
+     "ImageCropRight INTEGER DEFAULT 0, ImageCropTop INTEGER DEFAULT 0, ImageCropBottom INTEGER DEFAULT 0, "
+     "MoviePosterFrameTime FLOAT)"},
+    {"Folders",
+     "CREATE TABLE Folders (Folder TEXT PRIMARY KEY, Title TEXT, Selected INTEGER DEFAULT 1, SortType INTEGER DEFAULT "
+     "1, SortIndex INTEGER DEFAULT 9999999, SortField TEXT, SortReversed INTEGER DEFAULT 0, FolderSortType INTEGER "
+     "DEFAULT 1, FolderSortReversed INTEGER DEFAULT 0, DefaultImageFileName TEXT, StyleFileName TEXT)"},
+    {"FolderBookmarks",
+     "CREATE TABLE FolderBookmarks (ID INTEGER PRIMARY KEY, ParentID INTEGER DEFAULT -1, SortID INTEGER DEFAULT "
+     "999999, IsCategory INTEGER DEFAULT 0, Expanded INTEGER DEFAULT 0, Name TEXT, Folder TEXT)"},
 };
 
 QStringList DamagedFiles(const QString &aDatabaseFile)
@@ -133,7 +133,7 @@ TEST_F(DatabaseTest, WebPageShortcutQueue)
   Module->AfterHTMLImageURLLoaded(nullptr, QStringLiteral("/w/a.url"));
   Module->AfterHTMLImageURLLoaded(nullptr, QStringLiteral("/w/B.URL"));
   Module->AfterHTMLImageURLLoaded(nullptr, QStringLiteral("/w/c.htm"));
-  Module->ClearThumbnailCache_Pending_HTMLImage();  // no cache yet: the list waits
+  Module->ClearThumbnailCache_Pending_HTMLImage(); // no cache yet: the list waits
   DataModuleHooks().ClearThumbnailCacheFiles = [&](const QStringList &l) { lCleared.push_back(l); };
   Module->ClearThumbnailCache_Pending_HTMLImage();
   Module->ClearThumbnailCache_Pending_HTMLImage();

@@ -58,7 +58,7 @@ protected:
 
   TTempFolder Temp;
   TScriptedDialogService Dialogs;
-  std::map<QString, int32_t> ExifRotations;  // files with an orientation tag
+  std::map<QString, int32_t> ExifRotations; // files with an orientation tag
   std::unique_ptr<TDataModule1> Module;
 
 private:

@@ -98,7 +98,7 @@ TEST_F(FolderModelTest, CustomOrderedFolderRenumbersPicturesWithoutAPlace)
   for (const char *n : {"a.jpg", "b.jpg", "c.jpg"})
     MakePicture(QLatin1String(n));
   Db().ExecSQL(U8(QStringLiteral("INSERT INTO Files (FullFilename, SortIndex) VALUES ('%1', 5)")
-                    .arg(Pic(QStringLiteral("c.jpg")))));
+                      .arg(Pic(QStringLiteral("c.jpg")))));
   TDataModIE &m = NewModel();
   Build(istCustom);
   m.UpdateSortedFileIDs(FolderInfo(istCustom), QString());
@@ -119,13 +119,13 @@ TEST_F(FolderModelTest, CustomColumnNames)
     TDBCustomExifFieldType Kind;
     const char *Column;
   } const kCases[] = {
-    {"Model", dbftExif, "XEModel"},
-    {"Date Time.Original", dbftExif, "XEDateTimeOriginal"},
-    {"City", dbftIPTC, "XICity"},
-    {"Lens", dbftExifMaker, "XMLens"},
-    {"x\"; DROP TABLE Files; --", dbftExif, "XExDROPTABLEFiles"},
-    {"Überschrift", dbftIPTC, "XIberschrift"},
-    {"abcdefghijabcdefghijabcdefghijabcdefghij", dbftExif, "XEabcdefghijabcdefghijabcdefgh"},
+      {"Model", dbftExif, "XEModel"},
+      {"Date Time.Original", dbftExif, "XEDateTimeOriginal"},
+      {"City", dbftIPTC, "XICity"},
+      {"Lens", dbftExifMaker, "XMLens"},
+      {"x\"; DROP TABLE Files; --", dbftExif, "XExDROPTABLEFiles"},
+      {"Überschrift", dbftIPTC, "XIberschrift"},
+      {"abcdefghijabcdefghijabcdefghijabcdefghij", dbftExif, "XEabcdefghijabcdefghijabcdefgh"},
   };
   for (const auto &c : kCases)
     EXPECT_EQ(GetDBSafeFieldName(QString::fromUtf8(c.Tag), c.Kind), QLatin1String(c.Column)) << c.Tag;
@@ -226,9 +226,10 @@ TEST_F(FolderModelTest, EveryRowOfALargeFolderTakesItsOwnFilesMetadata)
   }
   for (int k = 0; k < 4; ++k) {
     QProcess p;
-    p.start(QStringLiteral("exiv2"), QStringList{QStringLiteral("-Mset Exif.Image.Orientation %1").arg(kKinds[k].Orientation),
-                                                 QStringLiteral("-Mset Iptc.Application2.Headline %1").arg(kKinds[k].Headline)} +
-                                         lFiles[k]);
+    p.start(QStringLiteral("exiv2"),
+            QStringList{QStringLiteral("-Mset Exif.Image.Orientation %1").arg(kKinds[k].Orientation),
+                        QStringLiteral("-Mset Iptc.Application2.Headline %1").arg(kKinds[k].Headline)}
+                + lFiles[k]);
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
       GTEST_SKIP() << "exiv2 is not installed";
   }
@@ -237,8 +238,9 @@ TEST_F(FolderModelTest, EveryRowOfALargeFolderTakesItsOwnFilesMetadata)
   TDataModIE &m = NewModel();
   Build();
   EXPECT_EQ(m.FileCount, kPictures);
-  EXPECT_EQ(ModelValue(QStringLiteral("SELECT GROUP_CONCAT(FileName, ',') FROM (SELECT FileName FROM Files ORDER BY ID)")),
-            lNames.join(QLatin1Char(',')));
+  EXPECT_EQ(
+      ModelValue(QStringLiteral("SELECT GROUP_CONCAT(FileName, ',') FROM (SELECT FileName FROM Files ORDER BY ID)")),
+      lNames.join(QLatin1Char(',')));
   for (int i = 0; i < kPictures; ++i) {
     const int32_t lID = IDOf(lNames[i]);
     ASSERT_TRUE(m.LoadMemImageInfo(lID, false)) << lNames[i].toStdString();
@@ -285,7 +287,8 @@ TEST_F(FolderModelTest, ModifiedIsTheLocalTimeOfTheFilesStamp)
   Build();
   for (const auto &f : kFiles) {
     const double lModified =
-      ModelValue(QStringLiteral("SELECT Modified FROM Files WHERE FileName='%1'").arg(QLatin1String(f.Name))).toDouble();
+        ModelValue(QStringLiteral("SELECT Modified FROM Files WHERE FileName='%1'").arg(QLatin1String(f.Name)))
+            .toDouble();
     EXPECT_NEAR(lModified, DateTimeToDouble(QFileInfo(Pic(QLatin1String(f.Name))).lastModified()), 1e-9) << f.Name;
     EXPECT_NEAR(lModified, DateTimeToDouble(f.Stamp), 1e-9) << f.Name;
   }

@@ -63,7 +63,7 @@ TEST_F(FolderModelRecordsTest, CheckMarksReachRowCountRecordAndDatabase)
   TDataModIE &m = *Model;
   ASSERT_TRUE(m.LoadMemImageInfo(A, false));
   EXPECT_EQ(m.ImagesCheckedCount, 2);
-  m.SaveImageSelected(A, true);  // already checked: nothing at all
+  m.SaveImageSelected(A, true); // already checked: nothing at all
   EXPECT_EQ(m.ImagesCheckedCount, 2);
   EXPECT_EQ(DBSelected(QStringLiteral("a.jpg")), QStringLiteral("<none>"));
   m.SaveImageSelected(A, false);
@@ -132,7 +132,7 @@ TEST_F(FolderModelRecordsTest, SizeRotationCropRenameAndDelete)
 
   m.DeleteItems({A, B});
   EXPECT_EQ(m.FileCount, 0);
-  EXPECT_EQ(m.MemImageInfo.ID, B);  // the record stays as it was
+  EXPECT_EQ(m.MemImageInfo.ID, B); // the record stays as it was
 }
 
 TEST_F(FolderModelRecordsTest, FolderInfoGoesToTheRowTheRecordAndTheDatabase)

@@ -12,15 +12,15 @@ TEST(CustomSortOrderTest, DragCases)
     bool Below;
     QList<int32_t> Expected;
   } const kCases[] = {
-    {"B onto D", {2}, 4, false, {1, 3, 4, 2}},
-    {"D onto B", {4}, 2, false, {1, 4, 2, 3}},
-    {"B and C onto A", {2, 3}, 1, false, {2, 3, 1, 4}},
-    {"B and C onto C, a dragged item", {2, 3}, 3, false, {1, 3, 2, 4}},
-    {"C and B listed out of order keep the shown order", {3, 2}, 1, false, {2, 3, 1, 4}},
-    {"D below the items, C the last unselected", {4}, 3, true, {1, 2, 3, 4}},
-    {"A below the items, D the last unselected", {1}, 4, true, {2, 3, 4, 1}},
-    {"the last unselected dragged below the items", {3, 4}, 3, true, {1, 2, 3, 4}},
-    {"onto the first item (a drop on a subfolder)", {3, 4}, 1, false, {3, 4, 1, 2}},
+      {"B onto D", {2}, 4, false, {1, 3, 4, 2}},
+      {"D onto B", {4}, 2, false, {1, 4, 2, 3}},
+      {"B and C onto A", {2, 3}, 1, false, {2, 3, 1, 4}},
+      {"B and C onto C, a dragged item", {2, 3}, 3, false, {1, 3, 2, 4}},
+      {"C and B listed out of order keep the shown order", {3, 2}, 1, false, {2, 3, 1, 4}},
+      {"D below the items, C the last unselected", {4}, 3, true, {1, 2, 3, 4}},
+      {"A below the items, D the last unselected", {1}, 4, true, {2, 3, 4, 1}},
+      {"the last unselected dragged below the items", {3, 4}, 3, true, {1, 2, 3, 4}},
+      {"onto the first item (a drop on a subfolder)", {3, 4}, 1, false, {3, 4, 1, 2}},
   };
   const QList<int32_t> lShown{1, 2, 3, 4};
   for (const auto &c : kCases) {
@@ -51,8 +51,8 @@ protected:
     const char *lNames[] = {"a.jpg", "b.jpg", "c.jpg"};
     for (int i = 0; i < 3; ++i) {
       Model->SQLiteDatabase->AddParamText("v", U8(aValuesABC[i]));
-      Model->SQLiteDatabase->ExecSQL(std::string("UPDATE Files SET ") + aColumn + "=:v WHERE FileName='" +
-                                     lNames[i] + "'");
+      Model->SQLiteDatabase->ExecSQL(std::string("UPDATE Files SET ") + aColumn + "=:v WHERE FileName='" + lNames[i]
+                                     + "'");
     }
   }
 };
@@ -62,27 +62,27 @@ TEST_F(FolderModelSortTest, EverySortTypeAndItsReverse)
   Build();
   struct {
     TImagesSortType Sort;
-    const char *Column;  // set for a, b, c; nullptr: the names decide
+    const char *Column; // set for a, b, c; nullptr: the names decide
     QStringList Values;
     QStringList Ascending;
   } const kCases[] = {
-    {istName, nullptr, {}, {"a.jpg", "b.jpg", "c.jpg"}},
-    {istWeDoNotUseThisOne, nullptr, {}, {"a.jpg", "b.jpg", "c.jpg"}},
-    {static_cast<TImagesSortType>(99), nullptr, {}, {"a.jpg", "b.jpg", "c.jpg"}},
-    {istCustom, "SortID", {"2", "0", "1"}, {"b.jpg", "c.jpg", "a.jpg"}},
-    {istSize, "Size", {"30", "100", "5"}, {"c.jpg", "a.jpg", "b.jpg"}},
-    {istDate, "Modified", {"40000.5", "40000.25", "40001"}, {"b.jpg", "a.jpg", "c.jpg"}},
-    // Texts ignore letter case: a binary order would put "Beta" first.
-    {istType, "FileType", {"gamma", "alpha", "Beta"}, {"b.jpg", "c.jpg", "a.jpg"}},
-    {istTitle1, "Title1", {"gamma", "alpha", "Beta"}, {"b.jpg", "c.jpg", "a.jpg"}},
-    {istTitle2, "Title2", {"Beta", "gamma", "alpha"}, {"c.jpg", "a.jpg", "b.jpg"}},
-    {istLink, "Link", {"alpha", "Beta", "gamma"}, {"a.jpg", "b.jpg", "c.jpg"}},
-    {istHeight, "Height", {"12", "0", "7"}, {"b.jpg", "c.jpg", "a.jpg"}},
-    {istWidth, "Width", {"3", "20", "100"}, {"a.jpg", "b.jpg", "c.jpg"}},
-    {istPixels, "Pixels", {"900", "20", "100"}, {"b.jpg", "c.jpg", "a.jpg"}},
-    {istImageAge, "ImageAge", {"1.5", "0.5", "2"}, {"b.jpg", "a.jpg", "c.jpg"}},
-    // Checked pictures first when not reversed.
-    {istSelected, "Selected", {"0", "1", "0"}, {"b.jpg", "a.jpg", "c.jpg"}},
+      {istName, nullptr, {}, {"a.jpg", "b.jpg", "c.jpg"}},
+      {istWeDoNotUseThisOne, nullptr, {}, {"a.jpg", "b.jpg", "c.jpg"}},
+      {static_cast<TImagesSortType>(99), nullptr, {}, {"a.jpg", "b.jpg", "c.jpg"}},
+      {istCustom, "SortID", {"2", "0", "1"}, {"b.jpg", "c.jpg", "a.jpg"}},
+      {istSize, "Size", {"30", "100", "5"}, {"c.jpg", "a.jpg", "b.jpg"}},
+      {istDate, "Modified", {"40000.5", "40000.25", "40001"}, {"b.jpg", "a.jpg", "c.jpg"}},
+      // Texts ignore letter case: a binary order would put "Beta" first.
+      {istType, "FileType", {"gamma", "alpha", "Beta"}, {"b.jpg", "c.jpg", "a.jpg"}},
+      {istTitle1, "Title1", {"gamma", "alpha", "Beta"}, {"b.jpg", "c.jpg", "a.jpg"}},
+      {istTitle2, "Title2", {"Beta", "gamma", "alpha"}, {"c.jpg", "a.jpg", "b.jpg"}},
+      {istLink, "Link", {"alpha", "Beta", "gamma"}, {"a.jpg", "b.jpg", "c.jpg"}},
+      {istHeight, "Height", {"12", "0", "7"}, {"b.jpg", "c.jpg", "a.jpg"}},
+      {istWidth, "Width", {"3", "20", "100"}, {"a.jpg", "b.jpg", "c.jpg"}},
+      {istPixels, "Pixels", {"900", "20", "100"}, {"b.jpg", "c.jpg", "a.jpg"}},
+      {istImageAge, "ImageAge", {"1.5", "0.5", "2"}, {"b.jpg", "a.jpg", "c.jpg"}},
+      // Checked pictures first when not reversed.
+      {istSelected, "Selected", {"0", "1", "0"}, {"b.jpg", "a.jpg", "c.jpg"}},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(int(c.Sort));
@@ -108,14 +108,14 @@ TEST_F(FolderModelSortTest, FilterMatchesQuotesWildcardsAndAnyCase)
     const char *Filter;
     QStringList Shown;
   } const kCases[] = {
-    {"peter's", {"a.jpg", "c.jpg"}},
-    {"  PETER'S  ", {"a.jpg", "c.jpg"}},
-    {"'", {"a.jpg", "c.jpg"}},
-    {"%", {"a.jpg", "b.jpg", "c.jpg"}},
-    {"0%s", {"b.jpg"}},
-    {"B.JPG", {"b.jpg"}},
-    {"'); DROP TABLE Files; --", {}},
-    {"", {"a.jpg", "b.jpg", "c.jpg"}},
+      {"peter's", {"a.jpg", "c.jpg"}},
+      {"  PETER'S  ", {"a.jpg", "c.jpg"}},
+      {"'", {"a.jpg", "c.jpg"}},
+      {"%", {"a.jpg", "b.jpg", "c.jpg"}},
+      {"0%s", {"b.jpg"}},
+      {"B.JPG", {"b.jpg"}},
+      {"'); DROP TABLE Files; --", {}},
+      {"", {"a.jpg", "b.jpg", "c.jpg"}},
   };
   for (const auto &c : kCases)
     EXPECT_EQ(Sorted(istName, false, QLatin1String(c.Filter)), c.Shown) << c.Filter;
@@ -130,8 +130,8 @@ TEST_F(FolderModelSortTest, FoldersSortWithTheNameAsSecondKey)
   Build();
   TDataModIE &m = *Model;
   const auto lSet = [&](const char *aName, const char *aColumn, const char *aValue) {
-    m.SQLiteDatabase->ExecSQL(std::string("UPDATE Folders SET ") + aColumn + "=" + aValue + " WHERE FolderName='" +
-                              aName + "'");
+    m.SQLiteDatabase->ExecSQL(std::string("UPDATE Folders SET ") + aColumn + "=" + aValue + " WHERE FolderName='"
+                              + aName + "'");
   };
   const auto lShown = [&](TFoldersSortType aSort, bool aReversed, const QString &aFilter = QString()) {
     m.UpdateSortedFolderIDs(aSort, aReversed, aFilter);

@@ -43,7 +43,7 @@ TEST_F(FolderModelTitlesTest, CommonValuesOfSeveralPictures)
     m.SaveTitles({IDs[i]}, Panel(i == 2 ? "sea" : "Sea", "shared", i == 0 ? "x" : ""));
   TImagePanel p = Panel("old", "old", "old");
   m.GetMultiTitles(lJpegs, p);
-  EXPECT_EQ(p.Title1, QString());  // Sea, Sea, sea differ in case
+  EXPECT_EQ(p.Title1, QString()); // Sea, Sea, sea differ in case
   EXPECT_EQ(p.Title2, QStringLiteral("shared"));
   EXPECT_EQ(p.Link, QString());
   m.SaveTitles({IDs[2]}, Panel("Sea", "shared"));
@@ -60,11 +60,11 @@ TEST_F(FolderModelTitlesTest, OnePictureSavesAllFieldsSeveralOnlyTheTickedOnes)
   m.SaveTitles({IDs[0]}, Panel("One", "Two", "http://x"));
   EXPECT_EQ(DBTitle("a.jpg"), QStringLiteral("One"));
   EXPECT_EQ(DBTitle("a.jpg", "Link"), QStringLiteral("http://x"));
-  EXPECT_EQ(m.MemImageInfo.Title2, QStringLiteral("Two"));  // reloaded
+  EXPECT_EQ(m.MemImageInfo.Title2, QStringLiteral("Two")); // reloaded
 
   TImagePanel p = Panel("ignored", "Second");
   p.MultiFile = true;
-  m.SaveTitles(IDs.mid(0, 2), p);  // nothing ticked: nothing saved
+  m.SaveTitles(IDs.mid(0, 2), p); // nothing ticked: nothing saved
   EXPECT_EQ(ModelTitle(IDs[0], "Title2"), QStringLiteral("Two"));
   p.CheckedMultiTitle2 = true;
   m.SaveTitles(IDs.mid(0, 2), p);
@@ -86,8 +86,9 @@ TEST_F(FolderModelTitlesTest, HeadlineStorageWritesDataset105)
   const QString lIPTC = Exiv2Print(Pic("a.jpg"), "-pi");
   if (lIPTC.isEmpty() && QStandardPaths::findExecutable(QStringLiteral("exiv2")).isEmpty())
     GTEST_SKIP() << "exiv2 is not installed";
-  EXPECT_TRUE(lIPTC.contains(QRegularExpression(QStringLiteral("Iptc\\.Application2\\.Headline +String +\\d+ +Über den Fjord"))))
-    << qPrintable(lIPTC);
+  EXPECT_TRUE(lIPTC.contains(
+      QRegularExpression(QStringLiteral("Iptc\\.Application2\\.Headline +String +\\d+ +Über den Fjord"))))
+      << qPrintable(lIPTC);
   EXPECT_FALSE(lIPTC.contains(QLatin1String("kept in the database")));
   EXPECT_EQ(DBTitle("a.jpg"), QString());
   EXPECT_EQ(DBTitle("a.jpg", "Title2"), QStringLiteral("kept in the database"));
@@ -136,7 +137,7 @@ TEST_F(FolderModelTitlesTest, ReadOnlyCancelAndFailuresStayConsistent)
   for (int i = 0; i < 3; ++i)
     Dialogs.Push(mrOk);
   m.SaveTitles(IDs.mid(0, 3), p);
-  ASSERT_EQ(Dialogs.Asked.size(), 1u);  // the read-only one
+  ASSERT_EQ(Dialogs.Asked.size(), 1u); // the read-only one
   EXPECT_EQ(Dialogs.Asked[0].Msg,
             QStringLiteral("Unable to save title for \"") + Pic("b.jpg") + QStringLiteral("\". File is read-only."));
   EXPECT_EQ(ModelTitle(IDs[0]), QStringLiteral("New"));
@@ -164,7 +165,7 @@ TEST_F(FolderModelTitlesTest, ReadOnlyCancelAndFailuresStayConsistent)
   p.Title1 = QStringLiteral("Third");
   m.SaveTitles({IDs[0], IDs[2]}, p);
   EXPECT_TRUE(Dialogs.Asked.back().Msg.startsWith(QStringLiteral("Unable to save title for \"") + Pic("c.jpg")))
-    << qPrintable(Dialogs.Asked.back().Msg);
+      << qPrintable(Dialogs.Asked.back().Msg);
   EXPECT_EQ(ModelTitle(IDs[0]), QStringLiteral("Third"));
   EXPECT_EQ(ModelTitle(IDs[2]), QStringLiteral("New"));
   EXPECT_FALSE(Db().InTransaction());

@@ -1,8 +1,8 @@
 // The viewer's read-ahead cache with a loader the tests control, and once
 // with the real loader on a JPEG file.
 
-#include "common/TestUtil.h"
 #include "database/imagecache.h"
+#include "common/TestUtil.h"
 #include "imaging/ImgUtils.h"
 
 #include <QCoreApplication>
@@ -114,7 +114,7 @@ TEST(ImageCache, RotationTurnsCachedPicturesAndRejectsOtherSteps)
   lCache.Rotate(QStringLiteral("A"), 9000);
   EXPECT_EQ(lCache.Find(QStringLiteral("A"))->Bitmap.Width(), 2);
   EXPECT_EQ(lCache.Find(QStringLiteral("A"))->Rotation, 0);
-  lCache.Rotate(QStringLiteral("missing"), 4500);  // not cached: nothing to turn
+  lCache.Rotate(QStringLiteral("missing"), 4500); // not cached: nothing to turn
   try {
     lCache.Rotate(QStringLiteral("A"), 4500);
     FAIL() << "no error";

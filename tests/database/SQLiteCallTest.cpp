@@ -1,9 +1,9 @@
+#include "database/sqlcall/SQLiteCall.h"
 #include "common/TestUtil.h"
 #include "database/sqlcall/ImageDBSchema.h"
-#include "database/sqlcall/SQLiteCall.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <latch>
 #include <thread>
 
@@ -35,36 +35,36 @@ TEST_F(SQLiteCallTest, OneStatementPerCallAndExactParameterNames)
     const char *Check;
     const char *Expected;
   } const kCases[] = {
-    {"text after the first statement is ignored", [](TSQLiteDatabase &db) { db.ExecSQL("SELECT 1; DROP TABLE Files"); },
-     "SELECT COUNT(*) FROM Files", "1"},
-    {"the exact name binds, with or without its colon",
-     [](TSQLiteDatabase &db) {
-       db.AddParamText("Title1", "x");
-       db.AddParamText(":Name", "/p/a.jpg");
-       db.ExecSQL("UPDATE Files SET Title1=:Title1 WHERE FullFilename=:Name");
-     },
-     "SELECT Title1 FROM Files", "x"},
-    {"an empty text binds as '' and not NULL",
-     [](TSQLiteDatabase &db) {
-       db.AddParamText("Title1", "");
-       db.ExecSQL("UPDATE Files SET Title1=:Title1");
-     },
-     "SELECT typeof(Title1) FROM Files", "text"},
-    {"numbers bind as numbers",
-     [](TSQLiteDatabase &db) {
-       db.AddParamInt("S", 7);
-       db.ExecSQL("UPDATE Files SET Selected=:S");
-     },
-     "SELECT typeof(Selected) || Selected FROM Files", "integer7"},
-    {"quotes, % and _ are plain characters in a bound name",
-     [](TSQLiteDatabase &db) {
-       db.AddParamText("N", "/p/it's \"50%\"_x.jpg");
-       db.ExecSQL("INSERT INTO Files (FullFilename) VALUES (:N)");
-     },
-     "SELECT FullFilename FROM Files WHERE FullFilename LIKE '%''%'", "/p/it's \"50%\"_x.jpg"},
-    {"keys are compared exactly",
-     [](TSQLiteDatabase &db) { db.ExecSQL("INSERT INTO Files (FullFilename) VALUES ('/p/A.jpg')"); },
-     "SELECT COUNT(*) FROM Files", "2"},
+      {"text after the first statement is ignored",
+       [](TSQLiteDatabase &db) { db.ExecSQL("SELECT 1; DROP TABLE Files"); }, "SELECT COUNT(*) FROM Files", "1"},
+      {"the exact name binds, with or without its colon",
+       [](TSQLiteDatabase &db) {
+         db.AddParamText("Title1", "x");
+         db.AddParamText(":Name", "/p/a.jpg");
+         db.ExecSQL("UPDATE Files SET Title1=:Title1 WHERE FullFilename=:Name");
+       },
+       "SELECT Title1 FROM Files", "x"},
+      {"an empty text binds as '' and not NULL",
+       [](TSQLiteDatabase &db) {
+         db.AddParamText("Title1", "");
+         db.ExecSQL("UPDATE Files SET Title1=:Title1");
+       },
+       "SELECT typeof(Title1) FROM Files", "text"},
+      {"numbers bind as numbers",
+       [](TSQLiteDatabase &db) {
+         db.AddParamInt("S", 7);
+         db.ExecSQL("UPDATE Files SET Selected=:S");
+       },
+       "SELECT typeof(Selected) || Selected FROM Files", "integer7"},
+      {"quotes, % and _ are plain characters in a bound name",
+       [](TSQLiteDatabase &db) {
+         db.AddParamText("N", "/p/it's \"50%\"_x.jpg");
+         db.ExecSQL("INSERT INTO Files (FullFilename) VALUES (:N)");
+       },
+       "SELECT FullFilename FROM Files WHERE FullFilename LIKE '%''%'", "/p/it's \"50%\"_x.jpg"},
+      {"keys are compared exactly",
+       [](TSQLiteDatabase &db) { db.ExecSQL("INSERT INTO Files (FullFilename) VALUES ('/p/A.jpg')"); },
+       "SELECT COUNT(*) FROM Files", "2"},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.What);
@@ -79,7 +79,7 @@ TEST_F(SQLiteCallTest, ReadingAndErrors)
 {
   TSQLiteQuery q = Db.Query("SELECT Title1, Selected FROM Files");
   ASSERT_FALSE(q.Eof());
-  EXPECT_EQ(q.FieldAsText(0), "");   // NULL
+  EXPECT_EQ(q.FieldAsText(0), ""); // NULL
   EXPECT_EQ(q.FieldAsInt(0), 0);
   EXPECT_EQ(q.FieldAsText("Missing"), "");
   EXPECT_EQ(q.FieldAsDouble(7), 0.0);
@@ -115,7 +115,8 @@ TEST_F(SQLiteCallTest, UnknownOrMissingParametersAreInternalErrors)
          db.AddParamText("title1", "x");
          db.ExecSQL("UPDATE Files SET Title1=:Title1");
        }},
-      {"a name the statement does not use", [](TSQLiteDatabase &db) {
+      {"a name the statement does not use",
+       [](TSQLiteDatabase &db) {
          db.AddParamText("Title1", "x");
          db.ExecSQL("SELECT 1");
        }},

@@ -40,7 +40,7 @@ public:
 };
 
 constexpr double kModified = 45000.5;
-constexpr int kSide = 250;  // a 250 x 250 thumbnail is 250,128 bytes on disk
+constexpr int kSide = 250; // a 250 x 250 thumbnail is 250,128 bytes on disk
 
 QImage Thumbnail(int aSide, QRgb aColor)
 {
@@ -63,7 +63,7 @@ protected:
     lItem.Height = 3000;
     lItem.Turn = 9000;
     aCache.SaveThumbnailToCache(lItem);
-    QThread::msleep(3);  // distinct access times
+    QThread::msleep(3); // distinct access times
   }
   bool Hit(TThumbnailCache &aCache, const QString &aName, double aModified = kModified)
   {
@@ -84,7 +84,7 @@ TEST(ThumbnailHash, KnownValues)
 {
   EXPECT_EQ(HashString(QString()), 0u);
   EXPECT_EQ(HashString(QStringLiteral("abc")), 171016339u);
-  EXPECT_NE(HashString(QStringLiteral("ABC")), 171016339u);  // case makes another entry
+  EXPECT_NE(HashString(QStringLiteral("ABC")), 171016339u); // case makes another entry
   EXPECT_NE(HashString(QStringLiteral("/p/a.jpg")), HashString(QStringLiteral("/p/a.jpe")));
 }
 
@@ -107,7 +107,7 @@ TEST_F(ThumbnailCacheTest, RoundTripKeepsAlphaSizeAndRotation)
     EXPECT_EQ(lCache->CacheSize(), QFileInfo(lCache->BitmapFileName(HashString(lName))).size());
   }
   auto lCache = OpenCache();
-  TTestItem lItem(lName, kModified + 0.4 / 86400000.0);  // within a millisecond
+  TTestItem lItem(lName, kModified + 0.4 / 86400000.0); // within a millisecond
   lCache->LoadThumbnailFromCache(lItem);
   ASSERT_FALSE(lItem.Bitmap.isNull());
   EXPECT_EQ(lItem.Bitmap.format(), QImage::Format_ARGB32);
@@ -145,13 +145,13 @@ TEST_F(ThumbnailCacheTest, TouchedPictureMissesAndIsRemoved)
   EXPECT_FALSE(BitmapExists(lName));
   EXPECT_EQ(lCache->CacheSize(), 250128);
   EXPECT_FALSE(Hit(*lCache, lName));
-  EXPECT_FALSE(Hit(*lCache, QStringLiteral("/P/b.jpg")));  // names are exact
+  EXPECT_FALSE(Hit(*lCache, QStringLiteral("/P/b.jpg"))); // names are exact
   EXPECT_TRUE(Hit(*lCache, QStringLiteral("/p/b.jpg")));
 }
 
 TEST_F(ThumbnailCacheTest, HitWithoutBitmapFileFillsSizeOnly)
 {
-  const QString lName = QStringLiteral("/a.jpg");  // in the root folder
+  const QString lName = QStringLiteral("/a.jpg"); // in the root folder
   auto lCache = OpenCache();
   Save(*lCache, lName);
   EXPECT_TRUE(Hit(*lCache, lName));
@@ -162,7 +162,7 @@ TEST_F(ThumbnailCacheTest, HitWithoutBitmapFileFillsSizeOnly)
   EXPECT_EQ(lItem.Width, 4000);
   EXPECT_EQ(lItem.Turn, 9000);
   EXPECT_EQ(lCache->RecordCount(), 1);
-  Save(*lCache, lName);  // stored again, replacing the row and its size
+  Save(*lCache, lName); // stored again, replacing the row and its size
   EXPECT_EQ(lCache->RecordCount(), 1);
   EXPECT_EQ(lCache->CacheSize(), 250128);
 }
@@ -176,11 +176,11 @@ TEST_F(ThumbnailCacheTest, TrimsToTwoThirdsOldestAccessFirst)
   Save(*lCache, lNames[0]);
   Save(*lCache, lNames[1]);
   Save(*lCache, lNames[2]);
-  EXPECT_TRUE(Hit(*lCache, lNames[0]));  // now the most recent
+  EXPECT_TRUE(Hit(*lCache, lNames[0])); // now the most recent
   EXPECT_EQ(lCache->CacheSize(), 3 * 250128);
-  Save(*lCache, lNames[3]);  // 1,000,512 bytes: above the limit
+  Save(*lCache, lNames[3]); // 1,000,512 bytes: above the limit
   EXPECT_EQ(lCache->RecordCount(), 2);
-  EXPECT_EQ(lCache->CacheSize(), 2 * 250128);  // below 666,667
+  EXPECT_EQ(lCache->CacheSize(), 2 * 250128); // below 666,667
   EXPECT_FALSE(BitmapExists(lNames[1]));
   EXPECT_FALSE(BitmapExists(lNames[2]));
   EXPECT_TRUE(Hit(*lCache, lNames[0]));
@@ -196,7 +196,7 @@ TEST_F(ThumbnailCacheTest, TheOwnersLimitHoldsFromTheStart)
     for (const QString &n : lNames)
       Save(*lCache, n);
   }
-  TThumbnailCache lCache(DBFile(), Folder(), 1);  // one trim, to below two thirds of 1 MB
+  TThumbnailCache lCache(DBFile(), Folder(), 1); // one trim, to below two thirds of 1 MB
   EXPECT_EQ(lCache.MaxSizeMB(), 1);
   EXPECT_EQ(lCache.RecordCount(), 2);
   EXPECT_FALSE(BitmapExists(lNames[0]));
@@ -208,10 +208,10 @@ TEST(ThumbnailCacheLimit, TenthOfTheFreeSpaceCaps)
   struct {
     int64_t MaxSize, Free, Limit;
   } const lCases[] = {
-    {500000000, 100000000000, 500000000},
-    {500000000, 3000000000, 300000000},
-    {5000LL * 1000000, 1000000000000, 5000000000},
-    {500000000, -1, 500000000},  // free space unknown
+      {500000000, 100000000000, 500000000},
+      {500000000, 3000000000, 300000000},
+      {5000LL * 1000000, 1000000000000, 5000000000},
+      {500000000, -1, 500000000}, // free space unknown
   };
   for (const auto &c : lCases)
     EXPECT_EQ(TThumbnailCache::TrimLimit(c.MaxSize, c.Free), c.Limit) << c.MaxSize << " " << c.Free;
@@ -228,7 +228,7 @@ TEST_F(ThumbnailCacheTest, SizeIsWorkedOutOnOpen)
   TSQLiteDatabase lDb;
   lDb.Open(U8(DBFile()));
   EXPECT_EQ(lDb.GetSingleInteger("SELECT Value FROM options WHERE ID='cachesize';"), lSum);
-  lDb.ExecSQL("UPDATE options SET Value='7' WHERE ID='cachesize';");  // as a crash might leave it
+  lDb.ExecSQL("UPDATE options SET Value='7' WHERE ID='cachesize';"); // as a crash might leave it
   lDb.Close();
   EXPECT_EQ(OpenCache()->CacheSize(), lSum);
 }
@@ -313,10 +313,10 @@ TEST_F(ThumbnailCacheTest, ARunStampsItsHitsWhenItEnds)
   Save(*lCache, lNames[1]);
   Save(*lCache, lNames[2]);
   lCache->BeginUpdate();
-  EXPECT_TRUE(Hit(*lCache, lNames[0]));  // the oldest entry, seen in this run
+  EXPECT_TRUE(Hit(*lCache, lNames[0])); // the oldest entry, seen in this run
   lCache->EndUpdate();
   lCache->SetMaxSizeMB(1);
-  Save(*lCache, lNames[3]);  // over the limit: the least recently seen go
+  Save(*lCache, lNames[3]); // over the limit: the least recently seen go
   EXPECT_TRUE(BitmapExists(lNames[0]));
   EXPECT_FALSE(BitmapExists(lNames[1]));
   EXPECT_FALSE(BitmapExists(lNames[2]));
@@ -330,11 +330,11 @@ TEST_F(ThumbnailCacheTest, ARunSeesWhatChangesDuringIt)
   lCache->BeginUpdate();
   EXPECT_TRUE(Hit(*lCache, QStringLiteral("/p/1.jpg")));
   EXPECT_FALSE(Hit(*lCache, QStringLiteral("/p/new.jpg")));
-  Save(*lCache, QStringLiteral("/p/new.jpg"));  // stored after the folder was read
+  Save(*lCache, QStringLiteral("/p/new.jpg")); // stored after the folder was read
   EXPECT_TRUE(Hit(*lCache, QStringLiteral("/p/new.jpg")));
-  EXPECT_FALSE(Hit(*lCache, QStringLiteral("/p/2.jpg"), kModified + 1));  // touched: removed
+  EXPECT_FALSE(Hit(*lCache, QStringLiteral("/p/2.jpg"), kModified + 1)); // touched: removed
   EXPECT_FALSE(Hit(*lCache, QStringLiteral("/p/2.jpg")));
-  EXPECT_FALSE(Hit(*lCache, QStringLiteral("/q/1.jpg")));  // another folder
+  EXPECT_FALSE(Hit(*lCache, QStringLiteral("/q/1.jpg"))); // another folder
   lCache->EndUpdate();
   EXPECT_EQ(lCache->RecordCount(), 2);
   EXPECT_TRUE(Hit(*lCache, QStringLiteral("/p/new.jpg")));

@@ -18,10 +18,9 @@ namespace {
 // A browser that writes its argument count and arguments into aOut.
 QString RecordingBrowser(const TTempFolder &aTemp, const QString &aOut)
 {
-  const QString lScript = aTemp.Write(QStringLiteral("browser.sh"),
-                                      QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1.part'\nmv '%1.part' '%1'\n")
-                                          .arg(aOut)
-                                          .toUtf8());
+  const QString lScript = aTemp.Write(
+      QStringLiteral("browser.sh"),
+      QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1.part'\nmv '%1.part' '%1'\n").arg(aOut).toUtf8());
   QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   return lScript;
 }
@@ -111,7 +110,8 @@ TEST_F(BrowsersTest, OpensThePageAsOneArgument)
   QFile::remove(lOut);
   b.SetBrowser(QStringLiteral("Netscape 9"), b.FileName(2), 2);
   b.ShowResults(lPage, 2);
-  EXPECT_EQ(WaitForLines(lOut), QStringList({QStringLiteral("1"), QUrl::fromLocalFile(lPage).toString(QUrl::FullyEncoded)}));
+  EXPECT_EQ(WaitForLines(lOut),
+            QStringList({QStringLiteral("1"), QUrl::fromLocalFile(lPage).toString(QUrl::FullyEncoded)}));
 }
 
 TEST_F(BrowsersTest, MissingPageOrProgramIsReported)

@@ -27,7 +27,7 @@ void DesignerFixture::SetUp()
   Settings.GalleryStylesPath = fTemp.File(QStringLiteral("styles")) + QLatin1Char('/');
   Settings.OpenLastUsedFile = false;
   Settings.ShowExtensiveErrorMessages = false;
-  SaveKelnoFile(NewKelnoFile, false, true);  // the untouched new gallery
+  SaveKelnoFile(NewKelnoFile, false, true); // the untouched new gallery
   SaveMRUSettings({});
   fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
   fForm = new TFormKelnoMain;

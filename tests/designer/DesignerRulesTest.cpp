@@ -1,8 +1,8 @@
 // The designer's decisions apart from its window.
 
+#include "designer/DesignerRules.h"
 #include "common/TestUtil.h"
 #include "core/KelnoUtils.h"
-#include "designer/DesignerRules.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(DesignerRules, TargetFolderText)
     const char *Source, *Sub, *Other, *Expected;
   } kCases[] = {
       {tftSubFolder, "/pics", "HTML", "", "/pics/HTML"},
-      {tftSubFolder, "/pics/", "HTML/", "", "/pics/HTML"},  // one separator between, none at the end
+      {tftSubFolder, "/pics/", "HTML/", "", "/pics/HTML"}, // one separator between, none at the end
       {tftSubFolder, "/", "web", "", "/web"},
       {tftSubFolder, "", "HTML", "", ""},
       {tftSourceFolder, "/pics/", "HTML", "/x", "/pics"},
@@ -44,7 +44,7 @@ TEST(DesignerRules, TitleAndQuickListCombos)
 {
   EXPECT_EQ(TitleComboItems().size(), 14);
   EXPECT_EQ(TitleFormatComboIndex(QString()), 0);
-  EXPECT_EQ(TitleFormatComboIndex(QStringLiteral("<FILENAME>")), 1);  // letter case ignored
+  EXPECT_EQ(TitleFormatComboIndex(QStringLiteral("<FILENAME>")), 1);   // letter case ignored
   EXPECT_EQ(TitleFormatComboIndex(QStringLiteral(" <filename>")), 13); // a leading blank is the user's own
   EXPECT_EQ(TitleFormatComboIndex(QStringLiteral("<ImageIPTC Tag=\"Caption\">")), 8);
 
@@ -76,24 +76,24 @@ TEST(DesignerRules, EmptyingATargetFolderIsRefusedWhereItWouldHurt)
   QFile::link(lSource, t.File(QStringLiteral("link")));
   const struct {
     QString Target, Source;
-    const char *Refusal;  // the start of it; empty: allowed
+    const char *Refusal; // the start of it; empty: allowed
   } kCases[] = {
       {lTarget, lSource, ""},
       {lSource, lSource, "Cannot empty target folder if target and source folder are same."},
       {t.File(QStringLiteral("link")), lSource, "Cannot empty target folder if target and source folder are same."},
-      {t.Path(), lSource, "Cannot empty target folder \""},  // holds the source
+      {t.Path(), lSource, "Cannot empty target folder \""}, // holds the source
       {t.Path() + QStringLiteral("/gallery/../pics/.."), lSource, "Cannot empty target folder \""},
       {QDir::homePath(), lSource, "Cannot empty target folder \""},
       {QStringLiteral("/"), lSource, "Cannot empty target folder \""},
-      {t.File(QStringLiteral("pi")), lSource, ""},  // a name that only starts like the source
+      {t.File(QStringLiteral("pi")), lSource, ""}, // a name that only starts like the source
   };
   for (const auto &c : kCases) {
     const QString lRefusal = EmptyTargetFolderRefusal(c.Target, c.Source);
     if (!*c.Refusal)
       EXPECT_TRUE(lRefusal.isEmpty()) << c.Target.toStdString() << ": " << lRefusal.toStdString();
     else
-      EXPECT_TRUE(lRefusal.startsWith(QLatin1String(c.Refusal))) << c.Target.toStdString() << ": "
-                                                                 << lRefusal.toStdString();
+      EXPECT_TRUE(lRefusal.startsWith(QLatin1String(c.Refusal)))
+          << c.Target.toStdString() << ": " << lRefusal.toStdString();
   }
   EXPECT_TRUE(EmptyTargetFolderRefusal(QStringLiteral("/"), QStringLiteral("/a/b")).contains(QLatin1String("root")));
   EXPECT_TRUE(EmptyTargetFolderRefusal(QDir::homePath(), QStringLiteral("/elsewhere")).contains(QLatin1String("home")));

@@ -14,13 +14,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <QLabel>
 
 namespace {
 
@@ -101,7 +101,7 @@ TEST_F(FrmMainTest, SetGUIShowsTheSettingsAndWritesNothingBack)
   EXPECT_TRUE(f.SERows->isEnabled());
   EXPECT_EQ(s.GalleryTitle, QStringLiteral("Winter"));
   EXPECT_EQ(s.ThumbnailTitle, QString());
-  EXPECT_EQ(s.ImageQuickListTitle, QStringLiteral("<FileIndex>"));  // user defined keeps the text
+  EXPECT_EQ(s.ImageQuickListTitle, QStringLiteral("<FileIndex>")); // user defined keeps the text
   EXPECT_EQ(s.ImageTitleLocation, tlNone);
   EXPECT_TRUE(KelnoFileHasChanged());
 }
@@ -124,7 +124,7 @@ TEST_F(FrmMainTest, TargetFolderFollowsItsTypeAndTheSourceFolder)
   EXPECT_EQ(Settings.TargetFolder, lSource + QStringLiteral("/web"));
   fForm->CBTargetFolderType->setCurrentIndex(1);
   fForm->CBTargetFolderType->setCurrentIndex(0);
-  EXPECT_EQ(Settings.TargetSubFolder, QStringLiteral("web/"));  // a name given is kept
+  EXPECT_EQ(Settings.TargetSubFolder, QStringLiteral("web/")); // a name given is kept
 
   fForm->CBTargetFolderType->setCurrentIndex(2);
   fForm->EditTargetFolder->setText(fTemp.File(QStringLiteral("out/")));
@@ -227,7 +227,7 @@ TEST_F(FrmMainTest, ARefusedStyleOptimisationKeepsTheStyle)
   fForm->CBGalleryStyle->setCurrentIndex(int(gsLightbox));
   EXPECT_EQ(Settings.GalleryStyle, gsStandard);
   EXPECT_EQ(fForm->CBGalleryStyle->currentIndex(), int(gsStandard));
-  fForm->CBGalleryStyle->setCurrentIndex(int(gsPopup));  // asks nothing
+  fForm->CBGalleryStyle->setCurrentIndex(int(gsPopup)); // asks nothing
   EXPECT_EQ(Settings.GalleryStyle, gsPopup);
   EXPECT_EQ(fDialogs.Asked.size(), 1u);
 }

@@ -51,7 +51,7 @@ TEST_F(FrmRunOptionsTest, EditsStoreAsTypedAndShowTrimmed)
   TFormRunOptions *w = FormRunOptions;
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->EditRunBefore->text(), QStringLiteral("before.sh"));
-  EXPECT_EQ(Settings.RunBefore, QStringLiteral("  before.sh "));  // filling writes nothing
+  EXPECT_EQ(Settings.RunBefore, QStringLiteral("  before.sh ")); // filling writes nothing
   EXPECT_TRUE(w->CBSaveRunOptionsInGalleryFile->isChecked());
 
   w->EditRunAfter->setText(QStringLiteral("  run <FolderName>"));

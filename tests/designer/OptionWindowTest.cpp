@@ -5,17 +5,17 @@
 
 #include "core/Globals.h"
 #include "core/KelnoFiles.h"
+#include "core/twshared/TwColorSpeedButton.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/OptionControls.h"
 #include "designer/OptionWindows.h"
-#include "core/twshared/TwColorSpeedButton.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QKeyEvent>
-#include <QCoreApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -106,7 +106,7 @@ TEST_F(OptionWindowTest, LoadingAnotherGalleryRefillsOpenWindowsWithoutAChange)
 {
   const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
   Settings.SaveRunOptionsInGalleryFiles = true;
-  SaveKelnoFile(NewKelnoFile, false, true);  // the new gallery with its run options
+  SaveKelnoFile(NewKelnoFile, false, true); // the new gallery with its run options
   const TKelnoSettings lNewGallery = Settings;
   Settings.RunBefore = QStringLiteral("echo before");
   Settings.GalleryTitle = QStringLiteral("Loaded");
@@ -158,7 +158,7 @@ TEST(OptionControlsTest, ColourEditAndButtonFollowEachOtherOnce)
   EXPECT_EQ(w.Pair.Button->HTMLColor(), QStringLiteral("#00FF00"));
   EXPECT_EQ(w.Changes, 0);
 
-  w.Pair.Button->SetColor(0x0000FF);  // a pick: red in Windows order
+  w.Pair.Button->SetColor(0x0000FF); // a pick: red in Windows order
   EXPECT_EQ(w.Pair.Edit->text(), QStringLiteral("#FF0000"));
   EXPECT_EQ(Settings.IndexBGColor, QStringLiteral("#FF0000"));
   EXPECT_EQ(w.Changes, 1);
@@ -206,5 +206,5 @@ TEST_F(ColourEditTest, TypedNamesTurnUpperCaseAndPartialOnesAreReported)
   EXPECT_EQ(w.Pair.Edit->text(), QStringLiteral("NAVY"));
   EXPECT_EQ(Settings.IndexBGColor, QStringLiteral("NAVY"));
   EXPECT_EQ(w.Pair.Button->HTMLColor(), QStringLiteral("#000080"));
-  EXPECT_EQ(fDialogs.Asked.size(), 3u);  // "N", "NA", "NAV"
+  EXPECT_EQ(fDialogs.Asked.size(), 3u); // "N", "NA", "NAV"
 }

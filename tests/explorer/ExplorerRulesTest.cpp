@@ -1,7 +1,7 @@
+#include "explorer/ExplorerRules.h"
 #include "common/TestUtil.h"
 #include "core/Globals.h"
 #include "core/commandline.h"
-#include "explorer/ExplorerRules.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -80,8 +80,11 @@ TEST(ExplorerRules, FolderNames)
   const struct {
     const char *Path, *Folder;
     bool Inside;
-  } kInside[] = {{"/g/x.jpg", "/g", true}, {"/g2/x.jpg", "/g", false}, {"/g", "/g/", true},
-                 {"/a", "/", true}, {"/G/x", "/g", false}};
+  } kInside[] = {{"/g/x.jpg", "/g", true},
+                 {"/g2/x.jpg", "/g", false},
+                 {"/g", "/g/", true},
+                 {"/a", "/", true},
+                 {"/G/x", "/g", false}};
   for (const auto &c : kInside)
     EXPECT_EQ(IsPathInside(QLatin1String(c.Path), QLatin1String(c.Folder)), c.Inside) << c.Path << " " << c.Folder;
 }

@@ -1,10 +1,10 @@
 // Subcategories: which subfolders count, the picture that stands for each,
 // and their order.
 
+#include "generator/Categories.h"
 #include "GeneratorTestUtil.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
-#include "generator/Categories.h"
 
 #include <QDir>
 #include <QFile>

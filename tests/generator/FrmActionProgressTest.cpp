@@ -1,10 +1,10 @@
 // The run window: it installs itself for the run's reports, starts once on
 // screen, closes by itself only after a clean run, and Esc closes it after.
 
+#include "generator/FrmActionProgress.h"
 #include "GeneratorTestUtil.h"
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
-#include "generator/FrmActionProgress.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -58,7 +58,7 @@ TEST_F(FrmActionProgressTest, CleanRunClosesByItselfWhenAsked)
 TEST_F(FrmActionProgressTest, WarningKeepsItOpenAndEscClosesItAfterTheRun)
 {
   Settings.CloseProgressWindowIfNoWarnings = true;
-  Settings.IndexTextOnly = true;  // warns that thumbnails are not shown
+  Settings.IndexTextOnly = true; // warns that thumbnails are not shown
   TFormActionProgress lWindow;
   ShowAndRun(lWindow);
   EXPECT_TRUE(lWindow.isVisible());

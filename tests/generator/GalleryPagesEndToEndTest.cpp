@@ -32,9 +32,9 @@ public:
   {
     fProcess.setWorkingDirectory(aFolder);
     fProcess.setProcessChannelMode(QProcess::MergedChannels);
-    fProcess.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-u"), QStringLiteral("-m"),
-                                                        QStringLiteral("http.server"), QStringLiteral("0"),
-                                                        QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+    fProcess.start(QStringLiteral("/usr/bin/python3"),
+                   {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
+                    QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
     // It names the port it took once it listens.
     const QRegularExpression lPort(QStringLiteral("port (\\d+)"));
     QString lOutput;
@@ -76,9 +76,9 @@ QStringList ConsoleErrors(const QString &aStderr)
 {
   QStringList lErrors;
   for (const QString &lLine : aStderr.split(QLatin1Char('\n')))
-    if (lLine.contains(QStringLiteral("CONSOLE")) &&
-        (lLine.contains(QStringLiteral("Uncaught")) || lLine.contains(QStringLiteral("Failed to load")) ||
-         lLine.contains(QStringLiteral("Error"))))
+    if (lLine.contains(QStringLiteral("CONSOLE"))
+        && (lLine.contains(QStringLiteral("Uncaught")) || lLine.contains(QStringLiteral("Failed to load"))
+            || lLine.contains(QStringLiteral("Error"))))
       lErrors << lLine;
   return lErrors;
 }
@@ -142,10 +142,10 @@ protected:
   bool MakeMovie(const QString &aName)
   {
     const TToolResult r = RunTool(
-        QStringLiteral("ffmpeg"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                   QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                   QStringLiteral("testsrc=duration=2:size=160x120:rate=10"), QStringLiteral("-pix_fmt"),
-                                   QStringLiteral("yuv420p"), fSource + QLatin1Char('/') + aName});
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+         QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=duration=2:size=160x120:rate=10"),
+         QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), fSource + QLatin1Char('/') + aName});
     return r.ExitCode == 0;
   }
   void RunGallery()
@@ -406,22 +406,26 @@ TEST_F(GalleryPagesEndToEndTest, PagesWorkInABrowser)
   // movie reports its length.
   fTemp.Write(QStringLiteral("gallery/harness_slides.html"),
               ("<!DOCTYPE html><html><head><title>h</title></head><body><pre id=\"result\"></pre>"
-               "<iframe id=\"f\" src=\"pages/" + lFirst + "\"></iframe><script>"
-               "var lPages = [];"
-               "document.getElementById('f').onload = function() {"
-               "  lPages.push(this.contentWindow.location.pathname.replace(/.*\\//, ''));"
-               "  document.getElementById('result').textContent = lPages.join(' ');"
-               "};</script></body></html>")
+               "<iframe id=\"f\" src=\"pages/"
+               + lFirst
+               + "\"></iframe><script>"
+                 "var lPages = [];"
+                 "document.getElementById('f').onload = function() {"
+                 "  lPages.push(this.contentWindow.location.pathname.replace(/.*\\//, ''));"
+                 "  document.getElementById('result').textContent = lPages.join(' ');"
+                 "};</script></body></html>")
                   .toUtf8());
   fTemp.Write(QStringLiteral("gallery/harness_movie.html"),
               ("<!DOCTYPE html><html><head><title>h</title></head><body><pre id=\"result\">none</pre>"
-               "<iframe id=\"f\" src=\"pages/" + lMoviePage + "\"></iframe><script>"
-               "function Check() {"
-               "  var v = document.getElementById('f').contentDocument.querySelector('video');"
-               "  if (v && v.duration > 0) document.getElementById('result').textContent = 'duration ' + v.duration;"
-               "  else setTimeout(Check, 100);"
-               "}"
-               "setTimeout(Check, 100);</script></body></html>")
+               "<iframe id=\"f\" src=\"pages/"
+               + lMoviePage
+               + "\"></iframe><script>"
+                 "function Check() {"
+                 "  var v = document.getElementById('f').contentDocument.querySelector('video');"
+                 "  if (v && v.duration > 0) document.getElementById('result').textContent = 'duration ' + v.duration;"
+                 "  else setTimeout(Check, 100);"
+                 "}"
+                 "setTimeout(Check, 100);</script></body></html>")
                   .toUtf8());
   TWebServer lServer(fTarget);
   ASSERT_TRUE(lServer.Listening());
@@ -448,8 +452,8 @@ TEST_F(GalleryPagesEndToEndTest, BoxStylesOpenTheirOverlay)
     TGalleryStyle Style;
     const char *Rel, *Overlay, *Box, *Close;
   } lStyles[] = {
-    {gsLightbox, "lightbox[kelno]", "lbOverlay", "lbCenter", "lbCloseLink"},
-    {gsFancybox, "fancybox_kelno", "fancybox-wrap", "fancybox-wrap", "fancybox-close"},
+      {gsLightbox, "lightbox[kelno]", "lbOverlay", "lbCenter", "lbCloseLink"},
+      {gsFancybox, "fancybox_kelno", "fancybox-wrap", "fancybox-wrap", "fancybox-close"},
   };
   MakePicture(QStringLiteral("../gallery/big.jpg"), 500, 375);
   HTML_Tag_End = QStringLiteral(">");

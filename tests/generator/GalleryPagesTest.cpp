@@ -7,21 +7,21 @@
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "core/ImageServices.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/Categories.h"
 #include "generator/GalleryRun.h"
 #include "generator/GeneratorHooks.h"
+#include "generator/HTMLGlobals.h"
 #include "imaging/ThumbNail.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
-#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QUrl>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -83,7 +83,6 @@ protected:
     const QStringList lLines = QString::fromUtf8(lBrowser.readAllStandardError()).split(QLatin1Char('\n'));
     return lLines.filter(QStringLiteral(":CONSOLE")).join(QLatin1Char('\n'));
   }
-
 };
 
 } // namespace

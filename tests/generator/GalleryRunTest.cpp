@@ -89,11 +89,11 @@ TEST_F(GalleryRunTest, TotalIsTheWeightedMeanOfTheRows)
   TaskSet = TaskSetAll;
   TGalleryRun &r = NewRun();
   r.FillGrid();
-  EXPECT_EQ(TaskTexts(), QStringList({"Collect image information", "Create thumbnails", "Modify images",
-                                      "Create HTML pages"}));
+  EXPECT_EQ(TaskTexts(),
+            QStringList({"Collect image information", "Create thumbnails", "Modify images", "Create HTML pages"}));
   r.UpdateProgressCheckStopped(watGetImageInfo, QString(), 100);    // weight 1
-  r.UpdateProgressCheckStopped(watCreateThumbnails, QString(), 50);  // weight 4
-  EXPECT_EQ(r.TotalPosition, 16);  // (100 + 200) / (1 + 4 + 10 + 3)
+  r.UpdateProgressCheckStopped(watCreateThumbnails, QString(), 50); // weight 4
+  EXPECT_EQ(r.TotalPosition, 16);                                   // (100 + 200) / (1 + 4 + 10 + 3)
   EXPECT_EQ(r.TotalType, watCreateThumbnails);
 }
 
@@ -106,14 +106,14 @@ TEST_F(GalleryRunTest, RemainingTimeTexts)
   lNow += 400;
   r.UpdateETA(50);
   EXPECT_TRUE(r.StatusText[0].isEmpty()) << "too early to tell";
-  lNow += 9600;  // 10 s after the start, 10 % done
+  lNow += 9600; // 10 s after the start, 10 % done
   r.UpdateETA(10);
   EXPECT_EQ(r.StatusText[0], QStringLiteral("Time remaining: 1 m 30 s"));
   EXPECT_TRUE(r.StatusText[1].startsWith(QStringLiteral("ETA: "))) << r.StatusText[1].toStdString();
   lNow += 100;
   r.UpdateETA(90);
   EXPECT_EQ(r.StatusText[0], QStringLiteral("Time remaining: 1 m 30 s")) << "refreshed at most every few seconds";
-  lNow += 3000;  // 13.1 s, 90 %: 1.5 s left, shown as at least 1 s and without an end time
+  lNow += 3000; // 13.1 s, 90 %: 1.5 s left, shown as at least 1 s and without an end time
   r.UpdateETA(90);
   EXPECT_EQ(r.StatusText[0], QStringLiteral("Time remaining: 1 s"));
   EXPECT_TRUE(r.StatusText[1].isEmpty());
@@ -359,8 +359,8 @@ TEST_F(GalleryRunTest, NoToAWorkersErrorCancelsTheWholeRun)
   fDialogs.Push(mrNo);
   TGalleryRun &r = RunToEnd(ActionBit(watCreateThumbnails) | ActionBit(watCreateHTML));
   ASSERT_EQ(fDialogs.Asked.size(), 1u);
-  EXPECT_TRUE(fDialogs.Asked[0].Msg.startsWith(QStringLiteral("Unable to create thumbnail  for \"") + fSource +
-                                                QStringLiteral("/b.jpg\". ")));
+  EXPECT_TRUE(fDialogs.Asked[0].Msg.startsWith(QStringLiteral("Unable to create thumbnail  for \"") + fSource
+                                               + QStringLiteral("/b.jpg\". ")));
   EXPECT_TRUE(r.Cancelled()) << "nothing may report success";
   EXPECT_EQ(StateOf(watCreateThumbnails), tsCancelled);
   EXPECT_EQ(StateOf(watCreateHTML), tsNone) << "the pages are not made";
@@ -390,10 +390,9 @@ TEST_F(GalleryRunTest, RunCommandsTakeFolderNamesAsSingleArguments)
   SetSource(lFolder);
   MakePicture(QStringLiteral("../a b;c $(touch x)/a.jpg"));
   const QString lOut = fTemp.File(QStringLiteral("args.txt"));
-  const QString lScript = fTemp.Write(QStringLiteral("record.sh"),
-                                      QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '%1'\nexit 3\n")
-                                          .arg(lOut)
-                                          .toUtf8());
+  const QString lScript =
+      fTemp.Write(QStringLiteral("record.sh"),
+                  QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '%1'\nexit 3\n").arg(lOut).toUtf8());
   QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(GalleryCommandArguments(QLatin1Char('"') + lScript + QStringLiteral("\" <FolderName>")),
             QStringList({lScript, QStringLiteral("a b;c $(touch x)")}));

@@ -34,17 +34,18 @@ protected:
 TEST_F(GalleryStylesTest, HeadLinksTheStyleFiles)
 {
   Settings.GalleryStyle = gsLightbox;
-  EXPECT_EQ(GetGalleryStyleHeadCode(),
-            QStringLiteral("<link rel=\"stylesheet\" href=\"nav/slimbox2.css\" type=\"text/css\" media=\"screen\">\r\n\r\n"
-                           "<script type=\"text/javascript\" src=\"nav/jquery-1.3.min.js\"></script>\r\n"
-                           "<script type=\"text/javascript\" src=\"nav/slimbox2.js\"></script>\r\n"));
+  EXPECT_EQ(
+      GetGalleryStyleHeadCode(),
+      QStringLiteral("<link rel=\"stylesheet\" href=\"nav/slimbox2.css\" type=\"text/css\" media=\"screen\">\r\n\r\n"
+                     "<script type=\"text/javascript\" src=\"nav/jquery-1.3.min.js\"></script>\r\n"
+                     "<script type=\"text/javascript\" src=\"nav/slimbox2.js\"></script>\r\n"));
   Settings.GalleryStyle = gsFancybox;
   const QString lFancybox = GetGalleryStyleHeadCode();
-  EXPECT_TRUE(lFancybox.contains(QStringLiteral(
-      "src=\"nav/jquery-1.4.3.min.js\"></script>\r\n<script type=\"text/javascript\" "
-      "src=\"nav/jquery.fancybox-1.3.4.pack.js\"></script>\r\n<script type=\"text/javascript\" "
-      "src=\"nav/jquery.easing-1.3.pack.js\"></script>\r\n<script type=\"text/javascript\" "
-      "src=\"nav/jquery.mousewheel-3.0.4.pack.js\"></script>\r\n")));
+  EXPECT_TRUE(lFancybox.contains(
+      QStringLiteral("src=\"nav/jquery-1.4.3.min.js\"></script>\r\n<script type=\"text/javascript\" "
+                     "src=\"nav/jquery.fancybox-1.3.4.pack.js\"></script>\r\n<script type=\"text/javascript\" "
+                     "src=\"nav/jquery.easing-1.3.pack.js\"></script>\r\n<script type=\"text/javascript\" "
+                     "src=\"nav/jquery.mousewheel-3.0.4.pack.js\"></script>\r\n")));
   EXPECT_TRUE(lFancybox.endsWith(QStringLiteral("\t\t\t$(\"a[rel=fancybox_kelno]\").fancybox({\r\n"
                                                 "\t\t\t\t'transitionIn'\t\t: 'elastic',\r\n"
                                                 "\t\t\t\t'transitionOut'\t\t: 'elastic',\r\n"
@@ -97,7 +98,7 @@ TEST_F(GalleryStylesTest, PopupSizes)
   int w = 0, h = 0;
   GetPopupWidthAndHeight(0, w, h);
   EXPECT_EQ(w, 740);
-  EXPECT_EQ(h, 680);  // 480 + 110 + 50 + 40
+  EXPECT_EQ(h, 680); // 480 + 110 + 50 + 40
   EXPECT_EQ(GetPopupClickJavascript(0), QStringLiteral("popUp(this.href, 740, 680); return false;"));
 
   Settings.PopupSizeType = pstFixed;
@@ -129,9 +130,9 @@ TEST_F(GalleryStylesTest, PopupScriptsForEveryKind)
     TPopupPosition Position;
     bool Single;
   } lCases[] = {
-    {tltImagePages, pstAuto, ppDefault, true},    {tltImagePages, pstFixed, ppScreenCenter, false},
-    {tltImages, pstAuto, ppScreenCenter, true},   {tltOriginals, pstFullScreen, ppDefault, false},
-    {tltImages, pstFixed, ppDefault, false},      {tltCustomLink, pstFullScreen, ppScreenCenter, false},
+      {tltImagePages, pstAuto, ppDefault, true},  {tltImagePages, pstFixed, ppScreenCenter, false},
+      {tltImages, pstAuto, ppScreenCenter, true}, {tltOriginals, pstFullScreen, ppDefault, false},
+      {tltImages, pstFixed, ppDefault, false},    {tltCustomLink, pstFullScreen, ppScreenCenter, false},
   };
   for (const auto &c : lCases) {
     Settings.S_TN.LinkType = c.Link;
@@ -155,9 +156,10 @@ TEST_F(GalleryStylesTest, PopupScriptsForEveryKind)
   Settings.PopupImagePageResizable = true;
   Settings.PopupImagePageShowStatus = false;
   Settings.PopupImagePageToolbar = true;
-  EXPECT_EQ(JavaScript_GetPopupOptions(),
-            QStringLiteral("width=' + aImageWidth + ',height=' + aImageHeight + ',left=' + (screen.width - "
-                           "aImageWidth)/2 + ',top=' + (screen.height - aImageHeight)/2 + ',resizable,scrollbars,toolbar"));
+  EXPECT_EQ(
+      JavaScript_GetPopupOptions(),
+      QStringLiteral("width=' + aImageWidth + ',height=' + aImageHeight + ',left=' + (screen.width - "
+                     "aImageWidth)/2 + ',top=' + (screen.height - aImageHeight)/2 + ',resizable,scrollbars,toolbar"));
   Settings.PopupSizeType = pstFullScreen;
   EXPECT_EQ(JavaScript_GetPopupOptions(), QStringLiteral("fullscreen=yes, scrollbars=no"));
 }

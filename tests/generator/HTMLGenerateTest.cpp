@@ -75,7 +75,8 @@ TEST_F(HTMLGenerateTest, PagesCarryAByteOrderMarkExactlyForUtf8)
 {
   const QString lText = QStringLiteral("Café");
   Settings.HTMLEncoding = QStringLiteral("utf-8");
-  EXPECT_EQ(Saved(lText), QByteArray("\xEF\xBB\xBF" "Caf\xC3\xA9"));
+  EXPECT_EQ(Saved(lText), QByteArray("\xEF\xBB\xBF"
+                                     "Caf\xC3\xA9"));
   Settings.HTMLEncoding = QStringLiteral("UTF-8");
   EXPECT_EQ(Saved(lText), QByteArray("Caf\xC3\xA9"));
   Settings.HTMLEncoding.clear();
@@ -89,10 +90,13 @@ TEST_F(HTMLGenerateTest, PagesAreWrittenInTheirDeclaredEncoding)
     const char *Encoding;
     QByteArray Bytes;
   } kCases[] = {
-    {"iso-8859-1", "Caf\xE9 &#8364; &#321;\xF3" "d&#378; &#26085;&#26412; &#128512;"},
-    {"Windows-1252", "Caf\xE9 \x80 &#321;\xF3" "d&#378; &#26085;&#26412; &#128512;"},
-    {"iso-8859-2", "Caf\xE9 &#8364; \xA3\xF3" "d\xBC &#26085;&#26412; &#128512;"},
-    {"iso-2022-jp", "Caf&#233; &#8364; &#321;&#243;d&#378; \x1B$BF|K\\\x1B(B &#128512;"},
+      {"iso-8859-1", "Caf\xE9 &#8364; &#321;\xF3"
+                     "d&#378; &#26085;&#26412; &#128512;"},
+      {"Windows-1252", "Caf\xE9 \x80 &#321;\xF3"
+                       "d&#378; &#26085;&#26412; &#128512;"},
+      {"iso-8859-2", "Caf\xE9 &#8364; \xA3\xF3"
+                     "d\xBC &#26085;&#26412; &#128512;"},
+      {"iso-2022-jp", "Caf&#233; &#8364; &#321;&#243;d&#378; \x1B$BF|K\\\x1B(B &#128512;"},
   };
   for (const auto &c : kCases) {
     Settings.HTMLEncoding = QLatin1String(c.Encoding);
@@ -118,22 +122,23 @@ TEST_F(HTMLGenerateTest, FramesetPageOfTheExample)
   Settings.S_TN.LinkType = tltImagePages;
   Settings.EncodeKelnoTitles = true;
   LoadTemplates();
-  const QByteArray lExpected =
-      "\xEF\xBB\xBF"
-      "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">\r\n"
-      "<html>\r\n\r\n"
-      "<head>\r\n"
-      "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
-      "<title>Rome &amp; friends</title>\r\n"
-      "</head>\r\n\r\n"
-      "<frameset rows=\"242,*\">\r\n"
-      "  <frame frameborder=\"1\" noresize marginwidth=\"5\" marginheight=\"5\" src=\"imagepages/imageindex.html\" name=\"kelno_index\">\r\n"
-      "  <frame frameborder=\"1\" noresize marginwidth=\"5\" marginheight=\"5\" src=\"imagepages/image1.html\" name=\"kelno_main\">\r\n"
-      "  <noframes>\r\n"
-      "    <p align=\"center\">Browser does not support frames.</p>\r\n"
-      "  </noframes>\r\n"
-      "</frameset>\r\n\r\n"
-      "</html>";
+  const QByteArray lExpected = "\xEF\xBB\xBF"
+                               "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">\r\n"
+                               "<html>\r\n\r\n"
+                               "<head>\r\n"
+                               "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+                               "<title>Rome &amp; friends</title>\r\n"
+                               "</head>\r\n\r\n"
+                               "<frameset rows=\"242,*\">\r\n"
+                               "  <frame frameborder=\"1\" noresize marginwidth=\"5\" marginheight=\"5\" "
+                               "src=\"imagepages/imageindex.html\" name=\"kelno_index\">\r\n"
+                               "  <frame frameborder=\"1\" noresize marginwidth=\"5\" marginheight=\"5\" "
+                               "src=\"imagepages/image1.html\" name=\"kelno_main\">\r\n"
+                               "  <noframes>\r\n"
+                               "    <p align=\"center\">Browser does not support frames.</p>\r\n"
+                               "  </noframes>\r\n"
+                               "</frameset>\r\n\r\n"
+                               "</html>";
   InitializeHTML();
   CreateMainFramePage();
   EXPECT_EQ(TTempFolder::Read(Gallery("index.html")), lExpected);
@@ -155,9 +160,10 @@ TEST_F(HTMLGenerateTest, FramesetVariants)
   CreateMainFramePage();
   // 3 x 100 + 4 x 4 + 2 x 5 + 20; no picture: an empty picture frame, shown first.
   const QString lPage = QString::fromUtf8(TTempFolder::Read(Gallery("index.html")));
-  EXPECT_TRUE(lPage.contains(QStringLiteral("<frameset frameborder=\"0\" framespacing=\"0\" border=\"NO\" cols=\"*,346\">\r\n"
-                                            "  <frame noresize marginwidth=\"5\" marginheight=\"5\" src=\"\" name=\"kelno_main\">\r\n"
-                                            "  <frame noresize scrolling=\"no\" marginwidth=\"5\"")))
+  EXPECT_TRUE(lPage.contains(
+      QStringLiteral("<frameset frameborder=\"0\" framespacing=\"0\" border=\"NO\" cols=\"*,346\">\r\n"
+                     "  <frame noresize marginwidth=\"5\" marginheight=\"5\" src=\"\" name=\"kelno_main\">\r\n"
+                     "  <frame noresize scrolling=\"no\" marginwidth=\"5\"")))
       << lPage.toStdString();
 
   Settings.FramePosition = fpBottom;
@@ -167,8 +173,9 @@ TEST_F(HTMLGenerateTest, FramesetVariants)
   Settings.S_TN.LinkType = tltImagePagesOriginal;
   CreateMainFramePage();
   const QString lBottom = QString::fromUtf8(TTempFolder::Read(Gallery("index.html")));
-  EXPECT_TRUE(lBottom.contains(QStringLiteral("rows=\"*,150\">\r\n  <frame frameborder=\"1\" marginwidth=\"5\" marginheight=\"5\" "
-                                              "src=\"imagepages/image.html\" name=\"kelno_main\">")))
+  EXPECT_TRUE(lBottom.contains(
+      QStringLiteral("rows=\"*,150\">\r\n  <frame frameborder=\"1\" marginwidth=\"5\" marginheight=\"5\" "
+                     "src=\"imagepages/image.html\" name=\"kelno_main\">")))
       << lBottom.toStdString();
 }
 
@@ -179,7 +186,8 @@ TEST_F(HTMLGenerateTest, CDAutorunFiles)
   Settings.IndexCreatePages = true;
   AddCDAutorunFiles();
   EXPECT_EQ(TTempFolder::Read(Gallery("kelnorun.exe")), QByteArray("MZ launcher"));
-  EXPECT_EQ(TTempFolder::Read(Gallery("autorun.inf")), QByteArray("\xEF\xBB\xBF[autorun]\r\nopen=kelnorun.exe \"index.html\""));
+  EXPECT_EQ(TTempFolder::Read(Gallery("autorun.inf")),
+            QByteArray("\xEF\xBB\xBF[autorun]\r\nopen=kelnorun.exe \"index.html\""));
 }
 
 TEST_F(HTMLGenerateTest, APassWithoutPagesWritesTheAutorunFilesAndTheFrameset)
@@ -217,7 +225,8 @@ TEST_F(HTMLGenerateTest, FailuresGoOnToTheRunAfterTheDetailedMessage)
   lDialogs.Push(mrOk);
   EXPECT_THROW(CreateHTML(), EKelnoException);
   ASSERT_EQ(lDialogs.Asked.size(), 1u);
-  EXPECT_TRUE(lDialogs.Asked[0].Msg.startsWith(QStringLiteral("Unable to create HTML (CreateHTML)\r\nThe template file ")));
+  EXPECT_TRUE(
+      lDialogs.Asked[0].Msg.startsWith(QStringLiteral("Unable to create HTML (CreateHTML)\r\nThe template file ")));
 }
 
 // The feed is written before the first index page, and nothing after a

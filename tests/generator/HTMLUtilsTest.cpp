@@ -7,7 +7,8 @@
 
 TEST(HTMLUtilsTest, SectionsAreCutOutWithTheirComments)
 {
-  const QString lText = QStringLiteral("<!--BeginTitle-->a<!--EndTitle--> word <!-- \r\n BeginTitle -->b<!--EndTitle \n-->");
+  const QString lText =
+      QStringLiteral("<!--BeginTitle-->a<!--EndTitle--> word <!-- \r\n BeginTitle -->b<!--EndTitle \n-->");
   EXPECT_EQ(RemoveTemplateSection(lText, QStringLiteral("title")), QStringLiteral(" word "));
 
   // No blank between Begin and the label; a Begin without End stays.
@@ -23,14 +24,17 @@ TEST(HTMLUtilsTest, SectionsAreCutOutWithTheirComments)
 
 TEST(HTMLUtilsTest, NavigationGroupsAndItemsGoWithTheirTags)
 {
-  const QString lGroups = QStringLiteral("<!--BeginNavigationGroup-->{indexpage.navigation.next}<!--EndNavigationGroup-->|"
-                                         "<!--BeginNavigationGroup-->text only<!--EndNavigationGroup-->");
-  EXPECT_EQ(RemoveSectionWithoutTag(lGroups, QStringLiteral("NavigationGroup"), QStringLiteral("{INDEXPAGE.navigation.")),
-            QStringLiteral("<!--BeginNavigationGroup-->{indexpage.navigation.next}<!--EndNavigationGroup-->|"));
+  const QString lGroups =
+      QStringLiteral("<!--BeginNavigationGroup-->{indexpage.navigation.next}<!--EndNavigationGroup-->|"
+                     "<!--BeginNavigationGroup-->text only<!--EndNavigationGroup-->");
+  EXPECT_EQ(
+      RemoveSectionWithoutTag(lGroups, QStringLiteral("NavigationGroup"), QStringLiteral("{INDEXPAGE.navigation.")),
+      QStringLiteral("<!--BeginNavigationGroup-->{indexpage.navigation.next}<!--EndNavigationGroup-->|"));
 
-  const QString lItems = QStringLiteral("<!--BeginNavigationElement-->[{imagepage.navigation.next}]<!--EndNavigationElement-->"
-                                        "<!--BeginNavigationElement-->[{imagepage.navigation.last}]<!--EndNavigationElement-->"
-                                        " {imagepage.navigation.next}");
+  const QString lItems =
+      QStringLiteral("<!--BeginNavigationElement-->[{imagepage.navigation.next}]<!--EndNavigationElement-->"
+                     "<!--BeginNavigationElement-->[{imagepage.navigation.last}]<!--EndNavigationElement-->"
+                     " {imagepage.navigation.next}");
   EXPECT_EQ(RemoveNavigationItem(lItems, QStringLiteral("{imagepage.navigation.next}")),
             QStringLiteral("<!--BeginNavigationElement-->[{imagepage.navigation.last}]<!--EndNavigationElement--> "));
   EXPECT_EQ(RemoveNavigationItem(lItems, QStringLiteral("{absent}")), lItems);
@@ -45,13 +49,14 @@ TEST(HTMLUtilsTest, HeadCodeFindsItsPlace)
     const char *Template;
     const char *Expected;
   } kCases[] = {
-    {"<head>{INDEXPAGE.HEAD}</head>{indexpage.head}", "<head><meta></head><meta>"},
-    {"<head><title>t</title></HEAD><body>", "<head><title>t</title>\r\n<meta>\r\n</head><body>"},
-    {"<html><BODY class=\"x\">", "<html><head>\r\n<meta>\r\n</head>\r\n<body class=\"x\">"},
-    {"<p>no head, no body</p>", "<p>no head, no body</p>"},
+      {"<head>{INDEXPAGE.HEAD}</head>{indexpage.head}", "<head><meta></head><meta>"},
+      {"<head><title>t</title></HEAD><body>", "<head><title>t</title>\r\n<meta>\r\n</head><body>"},
+      {"<html><BODY class=\"x\">", "<html><head>\r\n<meta>\r\n</head>\r\n<body class=\"x\">"},
+      {"<p>no head, no body</p>", "<p>no head, no body</p>"},
   };
   for (const auto &c : kCases)
-    EXPECT_EQ(AddToHeadSection(QString::fromUtf8(c.Template), lCode, lTag), QString::fromUtf8(c.Expected)) << c.Template;
+    EXPECT_EQ(AddToHeadSection(QString::fromUtf8(c.Template), lCode, lTag), QString::fromUtf8(c.Expected))
+        << c.Template;
   EXPECT_EQ(AddToHeadSection(QStringLiteral("{indexpage.head}"), QString(), lTag), QStringLiteral("{indexpage.head}"));
 }
 
@@ -62,14 +67,14 @@ TEST(HTMLUtilsTest, TagArguments)
     const char *Argument;
     const char *Value;
   } kCases[] = {
-    {"<exif field=Model>", "Field", "Model"},
-    {"<fileindex start=5 digits=3>", "digits", "3"},
-    {"<exif field=\"Title 1\">", "field", "Title 1"},
-    {"<exif field=>", "field", ""},
-    {"<exif field= Model>", "field", ""},
-    {"<exif other=1>", "field", ""},
-    {"<exif field>", "field", ""},
-    {"<exif field=\"open>", "field", ""},
+      {"<exif field=Model>", "Field", "Model"},
+      {"<fileindex start=5 digits=3>", "digits", "3"},
+      {"<exif field=\"Title 1\">", "field", "Title 1"},
+      {"<exif field=>", "field", ""},
+      {"<exif field= Model>", "field", ""},
+      {"<exif other=1>", "field", ""},
+      {"<exif field>", "field", ""},
+      {"<exif field=\"open>", "field", ""},
   };
   for (const auto &c : kCases)
     EXPECT_EQ(GetTagArgumentValue(QString::fromUtf8(c.Tag), QLatin1String(c.Argument)), QString::fromUtf8(c.Value))
@@ -103,8 +108,12 @@ TEST(HTMLUtilsTest, MimeTypes)
   const struct {
     const char *File;
     const char *Mime;
-  } kCases[] = {{"PIC.JPG", "image/jpeg"},   {"a.png", "image/png"},      {"clip.mpg", "video/mpeg"},
-                {"clip.qt", "video/quicktime"}, {"a.xyz", "application/octet-stream"}, {"noext", ""},
+  } kCases[] = {{"PIC.JPG", "image/jpeg"},
+                {"a.png", "image/png"},
+                {"clip.mpg", "video/mpeg"},
+                {"clip.qt", "video/quicktime"},
+                {"a.xyz", "application/octet-stream"},
+                {"noext", ""},
                 {"dir.d/noext", ""}};
   for (const auto &c : kCases)
     EXPECT_EQ(GetMIMETypeFromExtension(QLatin1String(c.File)), QLatin1String(c.Mime)) << c.File;

@@ -8,7 +8,6 @@
 #include "generator/HTMLPageHelpers.h"
 #include "generator/HTMLUtils.h"
 
-
 namespace {
 
 class ImagePageScriptsTest : public TGeneratorTest {
@@ -35,7 +34,7 @@ protected:
     s.SlideShowStatusSecond = QStringLiteral("second");
     s.SlideShowStatusSeconds = QStringLiteral("seconds");
     HTML_Is_Unicode_Encoding = true;
-    IndexPage = TIndexPageInfo();  // no earlier pass's frames
+    IndexPage = TIndexPageInfo(); // no earlier pass's frames
     GetJavaScriptTags(JavaScriptBeginTag, JavaScriptEndTag, false);
     AddPictures(3);
     Create_Relative_Paths();

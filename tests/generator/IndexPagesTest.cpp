@@ -34,7 +34,7 @@ protected:
   void SetUp() override
   {
     TGeneratorTest::SetUp();
-    InstallImagingServices();  // the sizes of sized thumbnails
+    InstallImagingServices(); // the sizes of sized thumbnails
     CopyShippedTemplates();
     if (!Categories)
       CreateCategories();
@@ -190,8 +190,8 @@ TEST_F(IndexPagesTest, TableRowsAndEmptyCells)
     const QString lTable = Create_IndexPage_Table_Code(1);
     EXPECT_EQ(CountOf(lTable, QStringLiteral("<td></td>")), c.EmptyCells) << c.Pictures;
     EXPECT_EQ(CountOf(lTable, QStringLiteral("</tr>")), c.RowEnds) << c.Pictures;
-    EXPECT_TRUE(lTable.endsWith(QStringLiteral("</td>\r\n  </tr>\r\n</table>\r\n\r\n")) ||
-                lTable.endsWith(QStringLiteral("<td></td>\r\n  </tr>\r\n</table>\r\n\r\n")))
+    EXPECT_TRUE(lTable.endsWith(QStringLiteral("</td>\r\n  </tr>\r\n</table>\r\n\r\n"))
+                || lTable.endsWith(QStringLiteral("<td></td>\r\n  </tr>\r\n</table>\r\n\r\n")))
         << lTable.toStdString();
   }
   EXPECT_EQ(KelnoErrorOf([] { Create_IndexPage_Table_Code(2); }),
@@ -212,7 +212,8 @@ TEST_F(IndexPagesTest, CellColoursAndBorders)
   Settings.TableBGColor2.clear();
   EXPECT_EQ(CreateTableBeforeCellCode(1, 1, false),
             QStringLiteral("  <tr style=\"background-color: #AAAAAA;\">\r\n    <td class=\"index_table_cell\">"));
-  EXPECT_EQ(CreateTableBeforeCellCode(1, 2, true), QStringLiteral("  <tr>\r\n    <td class=\"index_subcat_table_cell\">"));
+  EXPECT_EQ(CreateTableBeforeCellCode(1, 2, true),
+            QStringLiteral("  <tr>\r\n    <td class=\"index_subcat_table_cell\">"));
 
   Settings.TableColorPatern = cpNone;
   Settings.TableBorderStyle = tbsInside;
@@ -222,7 +223,8 @@ TEST_F(IndexPagesTest, CellColoursAndBorders)
   EXPECT_EQ(Code_IndexPage_BorderStyle, QStringLiteral("solid 1px #000000;"));
   IndexPage.CurrentColCount = 3;
   IndexPage.CurrentRowCount = 2;
-  EXPECT_EQ(GetTableCellStyle(1, 1, false), QStringLiteral("border-right: solid 1px #000000;border-bottom: solid 1px #000000;"));
+  EXPECT_EQ(GetTableCellStyle(1, 1, false),
+            QStringLiteral("border-right: solid 1px #000000;border-bottom: solid 1px #000000;"));
   EXPECT_EQ(GetTableCellStyle(1, 3, false), QStringLiteral("border-bottom: solid 1px #000000;"));
   EXPECT_EQ(GetTableCellStyle(2, 3, false), QString());
 
@@ -281,7 +283,8 @@ TEST_F(IndexPagesTest, NoImagesGallery)
   Settings.SubcategoriesLabelNoImages = QStringLiteral("Nothing here yet.");
   CreateHTML();
   EXPECT_EQ(IndexPage.PageCount, 1);
-  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("class=\"thumbnailtabletitle\">Nothing here yet.</div>")));
+  EXPECT_TRUE(Page(QStringLiteral("index.html"))
+                  .contains(QStringLiteral("class=\"thumbnailtabletitle\">Nothing here yet.</div>")));
 }
 
 TEST_F(IndexPagesTest, StyleSheetLocations)
@@ -293,7 +296,8 @@ TEST_F(IndexPagesTest, StyleSheetLocations)
   EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("href=\"https://example.com/site.CSS\"")));
   Settings.StyleSheetsLocation = QStringLiteral("https://example.com/css/");
   CreateHTML();
-  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("href=\"https://example.com/css/index.css\"")));
+  EXPECT_TRUE(
+      Page(QStringLiteral("index.html")).contains(QStringLiteral("href=\"https://example.com/css/index.css\"")));
   Settings.StyleSheetsLocationType = sslEmbedded;
   Settings.IndexBGColor = QStringLiteral("#123456");
   CreateHTML();
@@ -353,9 +357,9 @@ TEST_F(IndexPagesTest, ThumbnailLinksByStyleAndLinkType)
   Settings.GalleryStyle = gsLightbox;
   Settings.RelPath_IndexToImages = QStringLiteral("images/");
   r.ThumbnailLinkType = tltImages;
-  EXPECT_TRUE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0)
-                  .contains(QStringLiteral("<a href=\"images/pic%201.jpg\"  rel=\"lightbox[kelno]\" "
-                                           "title=\"A &quot;q&quot; &lt;x&gt; B\">")));
+  EXPECT_TRUE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(
+      QStringLiteral("<a href=\"images/pic%201.jpg\"  rel=\"lightbox[kelno]\" "
+                     "title=\"A &quot;q&quot; &lt;x&gt; B\">")));
   Settings.GalleryStyle = gsStandard;
   r.ThumbnailLinkType = tltNone;
   const QString lNoLink = Create_IndexPage_ThumbnailAndTitle(0, 0, 0);
@@ -365,8 +369,10 @@ TEST_F(IndexPagesTest, ThumbnailLinksByStyleAndLinkType)
   // A shortcut names its web address; anything else falls back to the file.
   r.ThumbnailLinkType = tltOriginals;
   r.ImageType = itURL;
-  r.FullFileName = fTemp.Write(QStringLiteral("Rome/site.url"), "[InternetShortcut]\r\nURL=https://example.com/a?b=1\r\n");
-  EXPECT_TRUE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(QStringLiteral("href=\"https://example.com/a?b=1\"")));
+  r.FullFileName =
+      fTemp.Write(QStringLiteral("Rome/site.url"), "[InternetShortcut]\r\nURL=https://example.com/a?b=1\r\n");
+  EXPECT_TRUE(
+      Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(QStringLiteral("href=\"https://example.com/a?b=1\"")));
   fTemp.Write(QStringLiteral("Rome/site.url"), "[InternetShortcut]\r\nURL=javascript:alert(1)\r\n");
   EXPECT_FALSE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(QStringLiteral("javascript:")));
 }
@@ -439,7 +445,7 @@ TEST_F(IndexPagesTest, GalleryStylesAndAddOnsReachTheIndexPages)
   Settings.GalleryStyle = gsPopup;
   Settings.IndexPage_AddLinkToPrintService = true;
   Settings.IndexNavFacebook = true;
-  Settings.IndexNavHome = true;  // a single page shows navigation only with a home or up link
+  Settings.IndexNavHome = true; // a single page shows navigation only with a home or up link
   CreateHTML();
   const QString lPopup = Page(QStringLiteral("index.html"));
   EXPECT_FALSE(lPopup.contains(QStringLiteral("slimbox2.js")));
@@ -448,8 +454,8 @@ TEST_F(IndexPagesTest, GalleryStylesAndAddOnsReachTheIndexPages)
   const QString lPrintLink = Create_PrintServiceLink(1, true);
   ASSERT_FALSE(lPrintLink.isEmpty());
   EXPECT_TRUE(lPopup.contains(lPrintLink));
-  EXPECT_TRUE(lPopup.contains(GetFacebookCode(Settings.IndexNavFacebookLayout, Settings.IndexNavFacebookAddSend,
-                                              Settings.IndexNavFacebookShowFaces,
-                                              Settings.IndexNavFacebookLanguageCode)));
+  EXPECT_TRUE(
+      lPopup.contains(GetFacebookCode(Settings.IndexNavFacebookLayout, Settings.IndexNavFacebookAddSend,
+                                      Settings.IndexNavFacebookShowFaces, Settings.IndexNavFacebookLanguageCode)));
   EXPECT_FALSE(lPopup.contains(QStringLiteral("{indexpage.")));
 }

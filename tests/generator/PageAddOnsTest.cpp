@@ -42,10 +42,12 @@ TEST(SocialLanguages, TablesHoldEveryRowInOrderAndLookUpExactly)
 
 TEST_F(PageAddOnsTest, SocialButtons)
 {
-  EXPECT_EQ(GetTwitterCode(tlNoCount, QString(), QString()).section(QStringLiteral(">Tweet</a>"), 0, 0),
-            QStringLiteral("<a href=\"https://twitter.com/share\" class=\"twitter-share-button\" data-count=\"none\" "));
+  EXPECT_EQ(
+      GetTwitterCode(tlNoCount, QString(), QString()).section(QStringLiteral(">Tweet</a>"), 0, 0),
+      QStringLiteral("<a href=\"https://twitter.com/share\" class=\"twitter-share-button\" data-count=\"none\" "));
   const QString lTwitter = GetTwitterCode(tlVerticalCount, QStringLiteral("me\"x"), QStringLiteral("de"));
-  EXPECT_TRUE(lTwitter.contains(QStringLiteral("data-count=\"vertical\" data-via=\"me&quot;x\" data-lang=\"de\" >Tweet</a>")))
+  EXPECT_TRUE(
+      lTwitter.contains(QStringLiteral("data-count=\"vertical\" data-via=\"me&quot;x\" data-lang=\"de\" >Tweet</a>")))
       << lTwitter.toStdString();
 
   const QString lFacebook = GetFacebookCode(flBoxCount, true, false, QStringLiteral("nl_BE"));
@@ -62,9 +64,9 @@ TEST_F(PageAddOnsTest, SocialButtons)
     bool Count;
     const char *Div;
   } lGoogle[] = {
-    {gpSmall, true, "<div class=\"g-plusone\" data-size=\"small\" data-annotation=\"bubble\"></div>"},
-    {gpTall, false, "<div class=\"g-plusone\" data-size=\"tall\" data-annotation=\"none\"></div>"},
-    {TGooglePlusLayout(9), false, "<div class=\"g-plusone\" data-size=\"standard\" data-annotation=\"none\"></div>"},
+      {gpSmall, true, "<div class=\"g-plusone\" data-size=\"small\" data-annotation=\"bubble\"></div>"},
+      {gpTall, false, "<div class=\"g-plusone\" data-size=\"tall\" data-annotation=\"none\"></div>"},
+      {TGooglePlusLayout(9), false, "<div class=\"g-plusone\" data-size=\"standard\" data-annotation=\"none\"></div>"},
   };
   for (const auto &g : lGoogle) {
     const QString lCode = GetGooglePlusCode(g.Layout, QStringLiteral("fr-CA"), g.Count);
@@ -81,9 +83,11 @@ TEST_F(PageAddOnsTest, PrintServiceScriptsAndForm)
   Settings.PrintServicePhotoColorPartnerID = QStringLiteral("42'\"</script>");
   EXPECT_TRUE(Get_PrintService_BodyCode().isEmpty()) << "no form for the second service";
   const QString lPhotoColor = Get_PrintService_JavaScript();
-  EXPECT_TRUE(lPhotoColor.startsWith(QStringLiteral("function OrderImagePrint(rel_page_url, rel_tn_url, rel_image_url) {\r\n")));
-  EXPECT_TRUE(lPhotoColor.contains(QStringLiteral("alert(\"Ordering prints of images only works if the gallery is placed "
-                                                  "on a webserver. Move this gallery to your webserver first.\");")));
+  EXPECT_TRUE(lPhotoColor.startsWith(
+      QStringLiteral("function OrderImagePrint(rel_page_url, rel_tn_url, rel_image_url) {\r\n")));
+  EXPECT_TRUE(
+      lPhotoColor.contains(QStringLiteral("alert(\"Ordering prints of images only works if the gallery is placed "
+                                          "on a webserver. Move this gallery to your webserver first.\");")));
   EXPECT_FALSE(lPhotoColor.contains(QStringLiteral("</script>"))) << "the partner number cannot end the script";
   EXPECT_EQ(JavaScriptSyntaxError(lPhotoColor), QString());
 
@@ -94,7 +98,8 @@ TEST_F(PageAddOnsTest, PrintServiceScriptsAndForm)
   EXPECT_TRUE(lForm.contains(QStringLiteral("/c4p/UpdateCart.jsp\" method=\"post\">\r\n"
                                             "<input type=\"hidden\" name=\"addim\" value=\"1\" />\r\n"
                                             "<input type=\"hidden\" name=\"protocol\" value=\"SFP,100\" />\r\n")));
-  EXPECT_TRUE(lForm.endsWith(QStringLiteral("<input type=\"hidden\" name=\"returl\" value=\"\" />\r\n</form>\r\n\r\n")));
+  EXPECT_TRUE(
+      lForm.endsWith(QStringLiteral("<input type=\"hidden\" name=\"returl\" value=\"\" />\r\n</form>\r\n\r\n")));
   EXPECT_EQ(lForm.count(QStringLiteral("<input ")), 12);
   Settings.PrintServiceTarget = htFrame;
   EXPECT_TRUE(Get_PrintService_BodyCode().startsWith(QStringLiteral("<form name=\"order_print\" action=\"")));

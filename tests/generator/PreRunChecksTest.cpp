@@ -36,8 +36,8 @@ TEST_F(PreRunChecksTest, SourceAndTargetFolders)
   EXPECT_EQ(CheckSourceAndTargetDirectories(), 1);
   ASSERT_EQ(fDialogs.Asked.size(), 2u);
   EXPECT_EQ(fDialogs.Asked[0].Msg, QStringLiteral("No source folder specified. Select a source folder with images."));
-  EXPECT_EQ(fDialogs.Asked[1].Msg, QStringLiteral("Source folder \"") + fTemp.File(QStringLiteral("gone")) +
-                                       QStringLiteral("\" does not exist. Select a source folder with images."));
+  EXPECT_EQ(fDialogs.Asked[1].Msg, QStringLiteral("Source folder \"") + fTemp.File(QStringLiteral("gone"))
+                                       + QStringLiteral("\" does not exist. Select a source folder with images."));
 
   SetSource(fSource);
   Settings.WarnTargetFolder = true;
@@ -46,7 +46,7 @@ TEST_F(PreRunChecksTest, SourceAndTargetFolders)
   EXPECT_FALSE(QFileInfo::exists(fTarget));
   EXPECT_EQ(fDialogs.Asked.back().Msg,
             QStringLiteral("Target folder \"") + fTarget + QStringLiteral("\" does not exist. Create folder now?"));
-  fDialogs.Push(mrOk, true);  // "Don't ask again" ticked
+  fDialogs.Push(mrOk, true); // "Don't ask again" ticked
   EXPECT_EQ(CheckSourceAndTargetDirectories(), 0);
   EXPECT_TRUE(QFileInfo(fTarget).isDir());
   EXPECT_FALSE(Settings.WarnTargetFolder);
@@ -98,8 +98,7 @@ TEST_F(PreRunChecksTest, SettingsChecksRaiseTheirMessages)
        QStringLiteral("A thumbnail file name prefix or suffix must be specified if thumbnails and images are located "
                       "in the same subfolder.\n\nChange the thumbnails subfolder location or specify a thumbnail "
                       "prefix or suffix.")},
-      {"navigation subfolder without a name",
-       [] { Settings.NavImagesLocation = QStringLiteral(" "); },
+      {"navigation subfolder without a name", [] { Settings.NavImagesLocation = QStringLiteral(" "); },
        QStringLiteral("No subfolder specified for navigation images. Specify a subfolder in the file locations "
                       "window.")},
   };

@@ -8,7 +8,6 @@
 #include "generator/HTMLPageHelpers.h"
 #include "generator/HTMLRss.h"
 
-
 namespace {
 
 class RssFeedTest : public TGeneratorTest {
@@ -63,7 +62,8 @@ TEST_F(RssFeedTest, FeedListsEveryPictureAndParses)
       << lText.toStdString();
   EXPECT_TRUE(lText.contains(QStringLiteral("<title>Tom &amp; Jerry&apos;s &lt;cat&gt;</title>")))
       << "escaped, control character dropped";
-  EXPECT_TRUE(lText.contains(QStringLiteral("<title>pic2.jpg</title>"))) << "an empty title falls back to the file name";
+  EXPECT_TRUE(lText.contains(QStringLiteral("<title>pic2.jpg</title>")))
+      << "an empty title falls back to the file name";
   EXPECT_TRUE(lText.contains(
       QStringLiteral("<link>https://photos.example/rome/pages/image1.html</link>\r\n"
                      "<guid isPermaLink=\"true\">https://photos.example/rome/pages/image1.html</guid>\r\n"
@@ -94,7 +94,7 @@ TEST_F(RssFeedTest, FallbacksAndRelativeAddresses)
   // becomes the folder's title or name.
   Settings.RSSFeedTitle = QStringLiteral("<FolderImageCount>");
   Settings.RSSWebsiteLocation.clear();
-  Images = nullptr;  // the counts give nothing
+  Images = nullptr; // the counts give nothing
   QString lText = CreateRSSFeedText();
   Images = &fImages;
   EXPECT_FALSE(lText.contains(QStringLiteral("<item>")));

@@ -20,7 +20,10 @@ protected:
     Settings.KelnoTemplatesType = attAdvanced;
     Settings.TemplateName = aName;
   }
-  QString Default(const char *aName) const { return fTemp.File(QStringLiteral("DefaultTemplates/") + QLatin1String(aName)); }
+  QString Default(const char *aName) const
+  {
+    return fTemp.File(QStringLiteral("DefaultTemplates/") + QLatin1String(aName));
+  }
 };
 
 } // namespace
@@ -93,10 +96,10 @@ TEST_F(TemplatesTest, FilesAreDecodedByTheirByteOrderMark)
     const char *Name;
     QByteArray Bytes;
   } kFiles[] = {
-    {"utf8bom.html", EncodeText(lText, teUTF8, true)},
-    {"utf16le.html", EncodeText(lText, teUTF16LE, true)},
-    {"utf16be.html", EncodeText(lText, teUTF16BE, true)},
-    {"utf8.html", EncodeText(lText, teUTF8, false)},
+      {"utf8bom.html", EncodeText(lText, teUTF8, true)},
+      {"utf16le.html", EncodeText(lText, teUTF16LE, true)},
+      {"utf16be.html", EncodeText(lText, teUTF16BE, true)},
+      {"utf8.html", EncodeText(lText, teUTF8, false)},
   };
   for (const auto &f : kFiles)
     EXPECT_EQ(ReadTemplateFile(fTemp.Write(QLatin1String(f.Name), f.Bytes)), lText) << f.Name;
@@ -107,8 +110,9 @@ TEST_F(TemplatesTest, FilesAreDecodedByTheirByteOrderMark)
 TEST_F(TemplatesTest, AMissingTemplateIsReportedWithItsDefaultPath)
 {
   QFile::remove(Default("imagepage_imageandtitle_left.html"));
-  EXPECT_EQ(KelnoErrorOf(LoadTemplates), QStringLiteral("The template file %1 could not be found.")
-                                            .arg(Default("imagepage_imageandtitle_left.html")));
+  EXPECT_EQ(
+      KelnoErrorOf(LoadTemplates),
+      QStringLiteral("The template file %1 could not be found.").arg(Default("imagepage_imageandtitle_left.html")));
 }
 
 TEST_F(TemplatesTest, OldTagsAreUpgradedAndTheUserFileOffered)
@@ -126,16 +130,18 @@ TEST_F(TemplatesTest, OldTagsAreUpgradedAndTheUserFileOffered)
   lDialogs.Push(mrYes);
   Upgrade_Templates_If_Required();
   ASSERT_EQ(lDialogs.Asked.size(), 1u);
-  EXPECT_EQ(lDialogs.Asked[0].Msg, QStringLiteral("The image page template file \"") + Settings.TemplateImageFileName +
-                                       QStringLiteral("\" is in an old format. Do you want Kelno to upgrade the template file?"));
+  EXPECT_EQ(lDialogs.Asked[0].Msg,
+            QStringLiteral("The image page template file \"") + Settings.TemplateImageFileName
+                + QStringLiteral("\" is in an old format. Do you want Kelno to upgrade the template file?"));
   EXPECT_EQ(TP_imagepage, QStringLiteral("<head></head><body>{imagepage.body}</body>"));
-  EXPECT_EQ(TTempFolder::Read(Settings.TemplateImageFileName), QByteArray("\xEF\xBB\xBF<head></head><body>{imagepage.body}</body>"));
+  EXPECT_EQ(TTempFolder::Read(Settings.TemplateImageFileName),
+            QByteArray("\xEF\xBB\xBF<head></head><body>{imagepage.body}</body>"));
 }
 
 TEST_F(TemplatesTest, MissingCriticalTagsOfferAReset)
 {
   fTemp.Write(QStringLiteral("Templates/Set/imagepage_body.html"), "no bar here");
-  fTemp.Write(QStringLiteral("Templates/Set/indexpage.html"), "<html></head>{indexpage.body}");  // no body element
+  fTemp.Write(QStringLiteral("Templates/Set/indexpage.html"), "<html></head>{indexpage.body}"); // no body element
   UseSet(QStringLiteral("Set"));
   LoadTemplates();
   TScriptedDialogService lDialogs;
@@ -147,9 +153,10 @@ TEST_F(TemplatesTest, MissingCriticalTagsOfferAReset)
   // body element and the navigation bar are.
   ASSERT_EQ(lDialogs.Asked.size(), 2u);
   const QString lSetBody = fTemp.File(QStringLiteral("Templates/Set/imagepage_body.html"));
-  EXPECT_EQ(lDialogs.Asked[1].Msg, QStringLiteral("The template file \"") + lSetBody +
-                                       QStringLiteral("\" does not contain a \"{imagepage.navigation.bar}\" tag.\r\n\r\n"
-                                                      "Do you want to reset the template file? The current file will be overwritten."));
+  EXPECT_EQ(lDialogs.Asked[1].Msg,
+            QStringLiteral("The template file \"") + lSetBody
+                + QStringLiteral("\" does not contain a \"{imagepage.navigation.bar}\" tag.\r\n\r\n"
+                                 "Do you want to reset the template file? The current file will be overwritten."));
   EXPECT_EQ(lDialogs.Asked[1].CheckMsg, QStringLiteral("Don't ask again. (Never reset)"));
   EXPECT_TRUE(TP_imagepage_body.startsWith(QStringLiteral("default imagepage_body.html")));
   EXPECT_EQ(TTempFolder::Read(lSetBody), TTempFolder::Read(Default("imagepage_body.html")));
@@ -170,7 +177,7 @@ TEST_F(TemplatesTest, NeverResetCountsFromTheNextPassAndCancelEndsTheRun)
   lDialogs.Push(mrNo, false);
   Upgrade_Templates_If_Required();
   EXPECT_EQ(lDialogs.Asked.size(), 2u);
-  EXPECT_TRUE(Settings.WarnIfMissingCriticalTags);  // the last No had the box clear
+  EXPECT_TRUE(Settings.WarnIfMissingCriticalTags); // the last No had the box clear
 
   lDialogs.Asked.clear();
   lDialogs.Push(mrNo, true);

@@ -36,12 +36,12 @@ TEST_F(TitleTagsTest, PictureAndFolderTags)
     const char *Title;
     const char *Expected;
   } kCases[] = {
-    {"Photo <fileindex start=1 digits=3> of <FolderImageCount>", "Photo 005 of 12"},
-    {"<fileindex start=0>|<fileindex start=x digits=y>", "4|5"},
-    {"<FILENAME> <filenamenoext>", "pic 5.jpg pic 5"},
-    {"[<FolderTitle>] <FolderTitleOrName> <FolderName>", "[] Rome Rome"},
-    {"a<ImageExifDate>b <ImageJPEGComment>", "ab "},
-    {"<b>kept</b> <unknown> <filename x=1>", "<b>kept</b> <unknown> <filename x=1>"},
+      {"Photo <fileindex start=1 digits=3> of <FolderImageCount>", "Photo 005 of 12"},
+      {"<fileindex start=0>|<fileindex start=x digits=y>", "4|5"},
+      {"<FILENAME> <filenamenoext>", "pic 5.jpg pic 5"},
+      {"[<FolderTitle>] <FolderTitleOrName> <FolderName>", "[] Rome Rome"},
+      {"a<ImageExifDate>b <ImageJPEGComment>", "ab "},
+      {"<b>kept</b> <unknown> <filename x=1>", "<b>kept</b> <unknown> <filename x=1>"},
   };
   for (const auto &c : kCases)
     EXPECT_EQ(Plain(QString::fromUtf8(c.Title), 4), QString::fromUtf8(c.Expected)) << c.Title;
@@ -119,9 +119,9 @@ TEST_F(TitleTagsTest, FolderTagsOfAnyFolder)
   const QString lFolder = fTemp.File(QStringLiteral("Holiday 2010"));
   QDir().mkpath(lFolder);
   Settings.GalleryTitle = QStringLiteral("My <b>gallery</b>");
-  EXPECT_EQ(Replace_Folder_Tags(QStringLiteral("<GalleryTitle>: <FolderTitleOrName> <FolderImageCount>"), lFolder,
-                                QString()),
-            QStringLiteral("My <b>gallery</b>: Holiday 2010 <FolderImageCount>"));
+  EXPECT_EQ(
+      Replace_Folder_Tags(QStringLiteral("<GalleryTitle>: <FolderTitleOrName> <FolderImageCount>"), lFolder, QString()),
+      QStringLiteral("My <b>gallery</b>: Holiday 2010 <FolderImageCount>"));
   EXPECT_EQ(Replace_Folder_Tags_With_Counts(QStringLiteral("<FolderTitle> <FolderImageCount>/<FolderImageTotalCount>"),
                                             lFolder, QStringLiteral("A&B"), 3, -1, true),
             QStringLiteral("A&amp;B 3/"));

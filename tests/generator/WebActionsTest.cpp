@@ -1,10 +1,10 @@
 // The worker pool: worker counts, the error question, cancelling, private
 // copies of queued records and a stress run.
 
+#include "generator/WebActions.h"
 #include "GeneratorTestUtil.h"
 #include "core/Globals.h"
 #include "generator/Categories.h"
-#include "generator/WebActions.h"
 #include "imaging/PictureSourceCache.h"
 #include "imaging/ThumbNail.h"
 
@@ -86,8 +86,8 @@ TEST_F(WebActionsFixture, WorkerCountFollowsQueueAndSetting)
     int Queued;
     std::vector<int32_t> Workers;
   } const kCases[] = {
-      {true, 4, 8, 2, {1, 2}},  // never more workers than actions
-      {false, 0, 8, 10, {1}},   // at least one
+      {true, 4, 8, 2, {1, 2}}, // never more workers than actions
+      {false, 0, 8, 10, {1}},  // at least one
       {false, 3, 1, 10, {1, 2, 3}},
   };
   for (const auto &c : kCases) {
@@ -138,7 +138,7 @@ TEST_F(WebActionsFixture, FailedItemAnsweredNoCancelsThePoolByUser)
   RunToEnd();
   EXPECT_TRUE(Pool.Cancelled());
   EXPECT_TRUE(Pool.CancelledByUser());
-  EXPECT_EQ(Pool.TotalDoneCount, 0);  // nothing is counted once cancelled
+  EXPECT_EQ(Pool.TotalDoneCount, 0); // nothing is counted once cancelled
   EXPECT_EQ(Events.Completions, 1);
 }
 
@@ -194,7 +194,7 @@ TEST_F(WebActionsFixture, AWorkerStaysWithThePictureItBuilds)
   const struct {
     const char *Name;
     TWebActionType Type;
-    int Held;  // pictures the run holds or expects afterwards
+    int Held; // pictures the run holds or expects afterwards
   } kExpected[] = {{"/pictures/a.jpg", watCreateThumbnails, 1},
                    {"/pictures/a.jpg", watModifyImages, 1},
                    {"/pictures/b.jpg", watCreateThumbnails, 1},
@@ -205,8 +205,9 @@ TEST_F(WebActionsFixture, AWorkerStaysWithThePictureItBuilds)
     Pool.GetNextAction(lAction);
     SCOPED_TRACE(e.Name);
     EXPECT_EQ(lAction.ActionType, e.Type);
-    if (e.Type != watNoAction)
+    if (e.Type != watNoAction) {
       EXPECT_EQ(lAction.KelnoImageInfo->FullFileName, QLatin1String(e.Name));
+    }
     EXPECT_EQ(lRun.Sources().Count(), e.Held);
   }
   Pool.ThumbNailRun = nullptr;
@@ -229,7 +230,7 @@ TEST_F(WebActionsFixture, StressRunDoesEachActionOnceAndCompletesOnce)
   });
   Queue(kActions);
   RunToEnd();
-  WaitUntil([] { return false; }, 300);  // a second completion would come now
+  WaitUntil([] { return false; }, 300); // a second completion would come now
   EXPECT_EQ(Events.Completions, 1);
   ASSERT_EQ(lDone.size(), size_t(kActions));
   for (int i = 0; i < kActions; ++i)

@@ -6,16 +6,17 @@
 #include "imaging/Resamplers.h"
 #include "imaging/Transforms.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
+#include <gtest/gtest.h>
 #include <mutex>
 #include <set>
 #include <thread>
 #include <vector>
 
-TEST(Bitmap32, NewBitmapsAreTransparentBlackAndAbsurdSizesRaise) {
+TEST(Bitmap32, NewBitmapsAreTransparentBlackAndAbsurdSizesRaise)
+{
   TBitmap32 b(7, 5);
   for (int y = 0; y < 5; ++y)
     for (int x = 0; x < 7; ++x)
@@ -27,7 +28,8 @@ TEST(Bitmap32, NewBitmapsAreTransparentBlackAndAbsurdSizesRaise) {
   EXPECT_EQ(b.Width(), 7); // a refused size keeps the bitmap
 }
 
-TEST(Bitmap32, BlendAndMergeFollowTheirDefinitions) {
+TEST(Bitmap32, BlendAndMergeFollowTheirDefinitions)
+{
   struct TCase {
     TColor32 F, B;
     uint8_t Master;
@@ -50,7 +52,8 @@ TEST(Bitmap32, BlendAndMergeFollowTheirDefinitions) {
   }
 }
 
-TEST(Bitmap32, DrawToClipsAndUsesTheDrawMode) {
+TEST(Bitmap32, DrawToClipsAndUsesTheDrawMode)
+{
   TBitmap32 dst = FlatBitmap(4, 4, 0xFF0000FF);
   TBitmap32 src = FlatBitmap(3, 3, 0x80FF0000);
   src.DrawTo(dst, 2, 2); // opaque: copies alpha too
@@ -62,26 +65,38 @@ TEST(Bitmap32, DrawToClipsAndUsesTheDrawMode) {
   EXPECT_EQ(dst.Pixel(1, 0), 0xFF0000FFu);
 }
 
-TEST(Resamplers, KernelsHaveTheirDocumentedShapes) {
+TEST(Resamplers, KernelsHaveTheirDocumentedShapes)
+{
   const double pi = 3.14159265358979323846;
   auto sinc = [pi](double x) { return std::sin(pi * x) / (pi * x); };
   struct TCase {
     TKernelKind Kind;
     double X, Value;
   } cases[] = {
-      {kkLanczos, 0, 1},          {kkLanczos, 1, 0},
-      {kkLanczos, 0.5, sinc(0.5) * sinc(0.5 / 3)}, {kkLanczos, 3.2, 0},
-      {kkMitchell, 0, 16.0 / 18}, {kkMitchell, 1, 1.0 / 18}, {kkMitchell, 2, 0},
-      {kkCubic, 0, 1},            {kkCubic, 1, 0},           {kkCubic, 1.5, -0.0625},
-      {kkGaussian, 0.5, std::exp(-0.5)}, {kkLinear, 0.25, 0.75}, {kkHermite, 0.5, 0.5},
-      {kkSpline, 0, 2.0 / 3},     {kkBox, 0.4, 1},           {kkBox, 0.6, 0},
+      {kkLanczos, 0, 1},
+      {kkLanczos, 1, 0},
+      {kkLanczos, 0.5, sinc(0.5) * sinc(0.5 / 3)},
+      {kkLanczos, 3.2, 0},
+      {kkMitchell, 0, 16.0 / 18},
+      {kkMitchell, 1, 1.0 / 18},
+      {kkMitchell, 2, 0},
+      {kkCubic, 0, 1},
+      {kkCubic, 1, 0},
+      {kkCubic, 1.5, -0.0625},
+      {kkGaussian, 0.5, std::exp(-0.5)},
+      {kkLinear, 0.25, 0.75},
+      {kkHermite, 0.5, 0.5},
+      {kkSpline, 0, 2.0 / 3},
+      {kkBox, 0.4, 1},
+      {kkBox, 0.6, 0},
   };
   for (const auto &c : cases)
     EXPECT_NEAR(KernelValue(c.Kind, c.X), c.Value, 1e-9) << c.Kind << " at " << c.X;
   EXPECT_EQ(KernelRadius(kkLanczos), 3.0);
 }
 
-TEST(Resamplers, EveryFilterKeepsAFlatPictureFlat) {
+TEST(Resamplers, EveryFilterKeepsAFlatPictureFlat)
+{
   const TColor32 colour = 0xFF3C8AD2;
   for (int f = g32rBox; f <= g32rDraft; ++f) {
     for (auto size : {std::pair{37, 23}, std::pair{250, 90}}) {
@@ -96,7 +111,8 @@ TEST(Resamplers, EveryFilterKeepsAFlatPictureFlat) {
   }
 }
 
-TEST(Resamplers, BoxHalvingAveragesPairs) {
+TEST(Resamplers, BoxHalvingAveragesPairs)
+{
   TBitmap32 src(4, 2);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 4; ++x)
@@ -108,7 +124,8 @@ TEST(Resamplers, BoxHalvingAveragesPairs) {
   EXPECT_EQ(dst.Pixel(1, 0), Color32(150, 50, 0));
 }
 
-TEST(Resamplers, TransparentBordersLeaveNoFringe) {
+TEST(Resamplers, TransparentBordersLeaveNoFringe)
+{
   // A pure red square inside a transparent border: no black creeps in.
   TBitmap32 src(40, 40);
   for (int y = 10; y < 30; ++y)
@@ -120,12 +137,14 @@ TEST(Resamplers, TransparentBordersLeaveNoFringe) {
     StretchTransfer(dst, src);
     for (int y = 0; y < dst.Height(); ++y)
       for (int x = 0; x < dst.Width(); ++x)
-        if (AlphaOf(dst.Pixel(x, y)) > 0)
+        if (AlphaOf(dst.Pixel(x, y)) > 0) {
           ASSERT_EQ(dst.Pixel(x, y) & 0x00FFFFFF, 0x00FF0000u) << "filter " << f << " at " << x << "," << y;
+        }
   }
 }
 
-TEST(Resamplers, LargePicturesGiveTheSameResultOnManyThreads) {
+TEST(Resamplers, LargePicturesGiveTheSameResultOnManyThreads)
+{
   TBitmap32 src;
   src.TakeImage(PatternImage(3000, 2000)); // large enough to split into rows
   src.Resampler = g32rLanczos3;
@@ -138,7 +157,8 @@ TEST(Resamplers, LargePicturesGiveTheSameResultOnManyThreads) {
   EXPECT_EQ(a.Image(), b.Image());
 }
 
-TEST(Parallel, AThrowingChunkRethrowsAndTheNextLoopIsParallelAgain) {
+TEST(Parallel, AThrowingChunkRethrowsAndTheNextLoopIsParallelAgain)
+{
   SetImagingThreads(4);
   const auto Threads = [](bool aThrowOnFirst) {
     std::mutex lock;
@@ -154,12 +174,13 @@ TEST(Parallel, AThrowingChunkRethrowsAndTheNextLoopIsParallelAgain) {
     });
     return ids.size();
   };
-  EXPECT_THROW(Threads(true), EImagingError);  // the calling thread's own chunk
+  EXPECT_THROW(Threads(true), EImagingError); // the calling thread's own chunk
   EXPECT_GT(Threads(false), 1u);
   SetImagingThreads(0);
 }
 
-TEST(Transforms, ShrinkingWidensTheKernel) {
+TEST(Transforms, ShrinkingWidensTheKernel)
+{
   // A one-pixel checkerboard shrunk to a quarter is an even grey, not moire.
   TBitmap32 src(64, 64);
   for (int y = 0; y < 64; ++y)
@@ -175,7 +196,8 @@ TEST(Transforms, ShrinkingWidensTheKernel) {
       ASSERT_NEAR(RedOf(dst.Pixel(x, y)), 128, 12) << x << "," << y;
 }
 
-TEST(Transforms, QuarterTurnsAndAffineTurnsAgree) {
+TEST(Transforms, QuarterTurnsAndAffineTurnsAgree)
+{
   TBitmap32 src;
   src.TakeImage(PatternImage(5, 3));
   TBitmap32 turned = src;
@@ -194,7 +216,8 @@ TEST(Transforms, QuarterTurnsAndAffineTurnsAgree) {
   EXPECT_EQ(turned.Pixel(2, 4), src.Pixel(4, 0));
 }
 
-TEST(Transforms, ProjectiveMappingOfTheSameRectangleCopies) {
+TEST(Transforms, ProjectiveMappingOfTheSameRectangleCopies)
+{
   TBitmap32 src;
   src.TakeImage(PatternImage(8, 6));
   TProjectiveTransformation p;
@@ -209,12 +232,14 @@ TEST(Transforms, ProjectiveMappingOfTheSameRectangleCopies) {
 
 namespace {
 // One axis of the resampler, computed the plain way in doubles.
-std::vector<std::vector<std::pair<int, double>>> ReferenceWeights(int aSrc, int aDst, TKernelKind aKind) {
+std::vector<std::vector<std::pair<int, double>>> ReferenceWeights(int aSrc, int aDst, TKernelKind aKind)
+{
   double ratio = double(aSrc) / aDst, scale = std::max(1.0, ratio), support = KernelRadius(aKind) * scale;
   std::vector<std::vector<std::pair<int, double>>> all(aDst);
   for (int i = 0; i < aDst; ++i) {
     double center = (i + 0.5) * ratio, sum = 0;
-    for (int j = std::max(0, int(std::floor(center - support))); j < std::min(aSrc, int(std::ceil(center + support))); ++j) {
+    for (int j = std::max(0, int(std::floor(center - support))); j < std::min(aSrc, int(std::ceil(center + support)));
+         ++j) {
       double w = KernelValue(aKind, (j + 0.5 - center) / scale);
       all[i].push_back({j, w});
       sum += w;
@@ -226,14 +251,16 @@ std::vector<std::vector<std::pair<int, double>>> ReferenceWeights(int aSrc, int 
 }
 } // namespace
 
-TEST(Resamplers, SeparablePassesMatchAPlainReference) {
+TEST(Resamplers, SeparablePassesMatchAPlainReference)
+{
   // Smooth and away from 0 and 255, so no pass clamps an overshoot; opaque,
   // so the colour is resampled as it is (transparent pictures: see below).
   TBitmap32 src(53, 41);
   for (int y = 0; y < 41; ++y)
     for (int x = 0; x < 53; ++x)
-      src.SetPixel(x, y, Color32(uint8_t(128 + 80 * std::sin(x * 0.3)), uint8_t(128 + 80 * std::cos(y * 0.2)),
-                                 uint8_t(60 + x + y)));
+      src.SetPixel(
+          x, y,
+          Color32(uint8_t(128 + 80 * std::sin(x * 0.3)), uint8_t(128 + 80 * std::cos(y * 0.2)), uint8_t(60 + x + y)));
   src.Resampler = g32rLanczos3;
   for (auto size : {std::pair{20, 17}, std::pair{90, 70}, std::pair{53, 12}, std::pair{7, 41}, std::pair{30, 80}}) {
     TBitmap32 dst(size.first, size.second);

@@ -82,7 +82,7 @@ TEST_F(EarlyGalleryFileTest, EarlyBorders)
   EXPECT_EQ(lShadow->DropShadowSettings.Offset, 1);
   EXPECT_EQ(lShadow->DropShadowSettings.BlurWidth, 3);
   EXPECT_FALSE(lShadow->DropShadowSettings.SymmetricBorder);
-  EXPECT_EQ(lShadow->Color, 0xFFFF0000u);  // early colours are Windows colour values
+  EXPECT_EQ(lShadow->Color, 0xFFFF0000u); // early colours are Windows colour values
   ASSERT_EQ(Images().Count(), 1);
   EXPECT_EQ(Images().Items(0)->EffectType, ietSolidBorder);
   EXPECT_EQ(Images().Items(0)->Width, 6);
@@ -106,9 +106,9 @@ TEST_F(EarlyGalleryFileTest, EarlyCaptionGoesBeforeOrAfterTheBorder)
                              "[Image]\nAddImageText=1\nImageText=Hello <title1>\nImageFontName=Liberation Serif\n"
                              "ImageFontSize=14\nImageFontBold=0\nImageTextRotation=15\n"
                              "ImageTextWaternmarkIntensity=60\n")
-                .arg(lOnBorder ? 1 : 0)
-                .toUtf8()
-                .constData());
+                  .arg(lOnBorder ? 1 : 0)
+                  .toUtf8()
+                  .constData());
     ASSERT_EQ(Images().Count(), 2);
     const int lTextAt = lOnBorder ? 1 : 0;
     auto *lText = dynamic_cast<TImageEffect_Text *>(Images().Items(lTextAt));
@@ -126,7 +126,7 @@ TEST_F(EarlyGalleryFileTest, EarlyCaptionGoesBeforeOrAfterTheBorder)
     EXPECT_FALSE(t.Font.Bold);
     EXPECT_EQ(t.Rotation, 15);
     EXPECT_EQ(t.WaternmarkIntensity, 60);
-    EXPECT_EQ(t.YOffSet, 20);  // a key not stored keeps the default
+    EXPECT_EQ(t.YOffSet, 20); // a key not stored keeps the default
   }
   ReadEarly("[Image]\nAddImageText=0\n");
   ASSERT_EQ(Images().Count(), 1);
@@ -155,7 +155,7 @@ TEST_F(EarlyGalleryFileTest, EarlyLogo)
   EXPECT_TRUE(lLogo->WaterMark);
   EXPECT_TRUE(lLogo->ReversedWaterMark);
   EXPECT_EQ(lLogo->WatermarkIntensity, 70);
-  EXPECT_FALSE(lLogo->IsDrawn());  // the file is not there
+  EXPECT_FALSE(lLogo->IsDrawn()); // the file is not there
 }
 
 TEST_F(EarlyGalleryFileTest, CurrentSectionsWinOverEarlyKeys)

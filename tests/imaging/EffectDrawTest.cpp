@@ -6,9 +6,9 @@
 #include "imaging/twImageborders/imageborders.h"
 
 #include <QImage>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST(EffectDraw, SolidBorderOutsideAndOnThePicture)
     }
   EXPECT_EQ(b.Pixel(3, 3), 0xFFFFFFFFu);
 
-  lBorder.Transparency = 50;  // alpha 128, blended on the picture
+  lBorder.Transparency = 50; // alpha 128, blended on the picture
   lBorder.Color = 0xFF000000;
   TBitmap32 c = Flat(10, 10, 0xFFFFFFFF);
   Draw(lBorder, c);
@@ -77,10 +77,10 @@ TEST(EffectDraw, ButtonEdgesAndBevel)
   lBevel.Color = 0xFF00FF00;
   TBitmap32 g = Flat(20, 20, Color32(128, 128, 128));
   Draw(lBevel, g);
-  EXPECT_EQ(g.Pixel(10, 0), 0xFFFFFFFFu);   // top: white
-  EXPECT_EQ(g.Pixel(0, 10), 0xFFFFFFFFu);   // left: white
-  EXPECT_EQ(g.Pixel(19, 10), 0xFF000000u);  // right: black
-  EXPECT_EQ(g.Pixel(10, 19), 0xFF000000u);  // bottom: black
+  EXPECT_EQ(g.Pixel(10, 0), 0xFFFFFFFFu);  // top: white
+  EXPECT_EQ(g.Pixel(0, 10), 0xFFFFFFFFu);  // left: white
+  EXPECT_EQ(g.Pixel(19, 10), 0xFF000000u); // right: black
+  EXPECT_EQ(g.Pixel(10, 19), 0xFF000000u); // bottom: black
 }
 
 TEST(EffectDraw, FramePictureKeepsCornersAndRepeatsEdges)
@@ -127,12 +127,12 @@ TEST(EffectDraw, FramePictureKeepsCornersAndRepeatsEdges)
   OverlayImagesFolder.clear();
   lOverlay.FullFileName = QStringLiteral("/nowhere/frame.png");
   Draw(lOverlay, c);
-  EXPECT_EQ(c.Width(), 120);  // nothing drawn
+  EXPECT_EQ(c.Width(), 120); // nothing drawn
 }
 
 TEST(EffectDraw, GroundReflection)
 {
-  TImageEffect_GroundReflection lMirror;  // 40 pixels, transparency 50
+  TImageEffect_GroundReflection lMirror; // 40 pixels, transparency 50
   TBitmap32 b(8, 30);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 8; ++x)
@@ -141,7 +141,7 @@ TEST(EffectDraw, GroundReflection)
   Draw(lMirror, b);
   ASSERT_EQ(b.Height(), 70);
   EXPECT_EQ(b.Pixel(3, 30) & 0x00FFFFFF, Color32(29 * 8, 50, 60) & 0x00FFFFFF);
-  EXPECT_EQ(AlphaOf(b.Pixel(3, 30)), 128);  // 255 - 255 * 50 / 100
+  EXPECT_EQ(AlphaOf(b.Pixel(3, 30)), 128); // 255 - 255 * 50 / 100
   EXPECT_EQ(b.Pixel(3, 59) & 0x00FFFFFF, Color32(0, 50, 60) & 0x00FFFFFF);
   EXPECT_LT(AlphaOf(b.Pixel(3, 59)), AlphaOf(b.Pixel(3, 30)));
   for (int y = 60; y < 70; ++y)
@@ -160,7 +160,7 @@ TEST(EffectDraw, Masks)
   EXPECT_EQ(AlphaOf(b.Pixel(8, 1)), 0);
 
   TBitmap32 c = Flat(40, 20, 0xFF808080);
-  ApplyMaskResized(c, lMask);  // stretched to the picture
+  ApplyMaskResized(c, lMask); // stretched to the picture
   EXPECT_EQ(AlphaOf(c.Pixel(2, 10)), 255);
   EXPECT_EQ(AlphaOf(c.Pixel(37, 10)), 0);
   TBitmap32 d = Flat(11, 10, 0xFF808080);
@@ -209,7 +209,7 @@ TEST(EffectDraw, RotationDrawsAnglesInRangeAndScalesAllPicturesAlike)
   TBitmap32 b = Flat(100, 60, 0xFF404040);
   Draw(lRotate, b);
   EXPECT_EQ(b.Width(), 100);
-  EXPECT_EQ(AlphaOf(b.Pixel(0, 0)), 0);     // corners turned away
+  EXPECT_EQ(AlphaOf(b.Pixel(0, 0)), 0); // corners turned away
   EXPECT_EQ(AlphaOf(b.Pixel(50, 30)), 255);
 }
 

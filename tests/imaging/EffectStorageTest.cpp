@@ -137,7 +137,8 @@ TEST(EffectStorage, ChainOfShadowAndCaption)
   lChain.Delete(2);
   TMemIniFile64 lOut;
   lChain.SaveToIni(lOut, QStringLiteral("S"));
-  EXPECT_EQ(lOut.ReadSection(QStringLiteral("S")), (QStringList{QStringLiteral("Type"), QStringLiteral("BorderCount")}));
+  EXPECT_EQ(lOut.ReadSection(QStringLiteral("S")),
+            (QStringList{QStringLiteral("Type"), QStringLiteral("BorderCount")}));
   EXPECT_EQ(lOut.ReadInteger(QStringLiteral("S"), QStringLiteral("Type"), 0), 6);
   EXPECT_EQ(lOut.ReadInteger(QStringLiteral("S"), QStringLiteral("BorderCount"), 0), 2);
   EXPECT_TRUE(lOut.SectionExists(QStringLiteral("S_2")));
@@ -150,14 +151,14 @@ TEST(EffectStorage, ColoursByTheAgeOfTheFile)
     const char *Text;
     uint32_t Expected;
   } const kCases[] = {
-    // Before 6.2: a Windows colour value, red in the low byte.
-    {"[General]\nX=1\n[B]\nType=1\nColor=255\n", 0xFFFF0000},
-    {"[Version]\nV=1\n[B]\nType=1\nColor=255\n", 0xFF0000FF},
-    {"[General]\nX=1\n[gallerytitlestyle_custom]\nX=1\n[B]\nType=1\nColor=255\n", 0xFF0000FF},
-    // The alpha of a current colour is always opaque.
-    {"[Version]\nV=1\n[B]\nType=1\nColor=16711680\n", 0xFFFF0000},
-    // A legacy member section keeps its colour as stored.
-    {"[Version]\nV=1\n[B]\nBorderType=1\nBorderColor=16711680\n", 0x00FF0000},
+      // Before 6.2: a Windows colour value, red in the low byte.
+      {"[General]\nX=1\n[B]\nType=1\nColor=255\n", 0xFFFF0000},
+      {"[Version]\nV=1\n[B]\nType=1\nColor=255\n", 0xFF0000FF},
+      {"[General]\nX=1\n[gallerytitlestyle_custom]\nX=1\n[B]\nType=1\nColor=255\n", 0xFF0000FF},
+      // The alpha of a current colour is always opaque.
+      {"[Version]\nV=1\n[B]\nType=1\nColor=16711680\n", 0xFFFF0000},
+      // A legacy member section keeps its colour as stored.
+      {"[Version]\nV=1\n[B]\nBorderType=1\nBorderColor=16711680\n", 0x00FF0000},
   };
   for (const TCase &c : kCases) {
     std::unique_ptr<TImageEffect> lEffect = CreateImageEffect(ietSolidBorder);
@@ -179,7 +180,7 @@ TEST(EffectStorage, DeltasOfBorders)
   EXPECT_EQ(b.GetImageEffectDeltaWidth(), 0);
 
   TImageEffect_Multi lChain;
-  auto lShadow = std::make_unique<TImageEffect_DropShadow>();  // margins 1, 9, 1, 9
+  auto lShadow = std::make_unique<TImageEffect_DropShadow>(); // margins 1, 9, 1, 9
   lChain.Add(std::move(lShadow));
   auto lOverlay = std::make_unique<TImageEffect_ImageOverlay>();
   lChain.Add(std::move(lOverlay));
@@ -240,7 +241,7 @@ TEST(EffectStorage, HandlersReachTheMembers)
   auto *lText = dynamic_cast<TImageEffect_Text *>(lChain.Items(1));
   ASSERT_NE(lText, nullptr);
   lText->ImageText.Text = QStringLiteral("<title>");
-  EXPECT_THROW(lChain.Draw(), std::runtime_error);  // no bitmap
+  EXPECT_THROW(lChain.Draw(), std::runtime_error); // no bitmap
   TBitmap32 lPicture(80, 40);
   lChain.Bitmap = &lPicture;
   lChain.Draw();
@@ -268,7 +269,7 @@ TEST(EffectStorage, OverlayDefaultsBesideTheFramePicture)
 TEST(EffectStorage, OptionFramesComeFromTheDesignersHooks)
 {
   TImageEffect_Sepia lEffect;
-  lEffect.RefreshGUI();  // no frame yet: nothing happens
+  lEffect.RefreshGUI(); // no frame yet: nothing happens
   QWidget lOwner;
   std::vector<TImageEffect *> lRefreshed;
   CreateImageEffectFrameEvent = [](TImageEffect *aEffect, QWidget *aOwner) {

@@ -6,16 +6,17 @@
 #include "imaging/twGraphicsBlur.h"
 #include "imaging/twgr32.h"
 
-#include <gtest/gtest.h>
 #include <QRect>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <random>
 #include <vector>
 
 namespace {
 constexpr TColor32 kFlat = 0xFF5A7896;
 
-bool AllPixels(const TBitmap32 &aBitmap, TColor32 aColor) {
+bool AllPixels(const TBitmap32 &aBitmap, TColor32 aColor)
+{
   for (int y = 0; y < aBitmap.Height(); ++y)
     for (int x = 0; x < aBitmap.Width(); ++x)
       if (aBitmap.Pixel(x, y) != aColor)
@@ -24,14 +25,15 @@ bool AllPixels(const TBitmap32 &aBitmap, TColor32 aColor) {
 }
 } // namespace
 
-TEST(Filters, KernelsOnAFlatPicture) {
+TEST(Filters, KernelsOnAFlatPicture)
+{
   struct TCase {
     TGraphicFilter Filter;
     TColor32 Expected;
   } cases[] = {
-      {gfNone, kFlat},       {gfSoften, kFlat},       {gfBlur, kFlat},
-      {gfHighPass, kFlat},   {gfEdgeEnhance, kFlat},  {gfSharpen, kFlat},
-      {gfSharpenMore, kFlat}, {gfSharpenLess, kFlat}, {gfSharpenEvenLess, kFlat},
+      {gfNone, kFlat},         {gfSoften, kFlat},         {gfBlur, kFlat},
+      {gfHighPass, kFlat},     {gfEdgeEnhance, kFlat},    {gfSharpen, kFlat},
+      {gfSharpenMore, kFlat},  {gfSharpenLess, kFlat},    {gfSharpenEvenLess, kFlat},
       {gfLaplace, 0xFF000000}, {gfFindEdges, 0xFF000000},
   };
   for (const auto &c : cases) {
@@ -41,7 +43,8 @@ TEST(Filters, KernelsOnAFlatPicture) {
   }
 }
 
-TEST(Filters, SharpenLevels) {
+TEST(Filters, SharpenLevels)
+{
   for (int level = 1; level <= 10; ++level) {
     TBitmap32 b = FlatBitmap(5, 5, kFlat);
     SharpenImage(b, level);
@@ -60,7 +63,8 @@ TEST(Filters, SharpenLevels) {
   }
 }
 
-TEST(Filters, ConvolutionRepeatsTheEdgesAndKeepsAlpha) {
+TEST(Filters, ConvolutionRepeatsTheEdgesAndKeepsAlpha)
+{
   // A vertical edge: Laplace lights the pixels on both sides, the outer columns see repeated edges.
   TBitmap32 b(4, 3);
   for (int y = 0; y < 3; ++y)
@@ -68,12 +72,13 @@ TEST(Filters, ConvolutionRepeatsTheEdgesAndKeepsAlpha) {
       b.SetPixel(x, y, x < 2 ? 0x40000000 : 0x40646464);
   ConvolveExpand(b, gfLaplace);
   EXPECT_EQ(b.Pixel(0, 1), 0x40000000u);
-  EXPECT_EQ(b.Pixel(1, 1), 0x40000000u);           // 0 * 8 - 3 * 100 -> clamped to 0
-  EXPECT_EQ(b.Pixel(2, 1), 0x40FFFFFFu);           // 100 * 8 - 5 * 100 = 300 -> 255
+  EXPECT_EQ(b.Pixel(1, 1), 0x40000000u); // 0 * 8 - 3 * 100 -> clamped to 0
+  EXPECT_EQ(b.Pixel(2, 1), 0x40FFFFFFu); // 100 * 8 - 5 * 100 = 300 -> 255
   EXPECT_EQ(b.Pixel(3, 1), 0x40000000u);
 }
 
-TEST(Filters, EmbossWatermarkWhitenAndSampler) {
+TEST(Filters, EmbossWatermarkWhitenAndSampler)
+{
   TBitmap32 b = FlatBitmap(6, 4, kFlat);
   QuickEmboss(b);
   EXPECT_TRUE(AllPixels(b, 0xFF7F7F7F));
@@ -105,7 +110,8 @@ TEST(Filters, EmbossWatermarkWhitenAndSampler) {
 namespace {
 // The blur computed the plain way, in doubles, for comparison.
 void ReferenceBlur(std::vector<double> &aPix, int aW, int aH, const QRect &aRect, double aRadius,
-                   std::vector<uint8_t> &aOut) {
+                   std::vector<uint8_t> &aOut)
+{
   auto at = [&](int x, int y, int c) -> double & { return aPix[(size_t(y) * aW + x) * 4 + c]; };
   double q = std::pow(0.03, 1.0 / aRadius);
   for (int y = aRect.top(); y <= aRect.bottom(); ++y)
@@ -141,7 +147,8 @@ void ReferenceBlur(std::vector<double> &aPix, int aW, int aH, const QRect &aRect
 }
 } // namespace
 
-TEST(Blur, MatchesADoublePrecisionReference) {
+TEST(Blur, MatchesADoublePrecisionReference)
+{
   std::mt19937 random(7);
   const int w = 150, h = 90;
   for (const QRect &rect : {QRect(0, 0, w, h), QRect(10, 5, 60, 40)}) {
@@ -168,7 +175,8 @@ TEST(Blur, MatchesADoublePrecisionReference) {
   }
 }
 
-TEST(Blur, TinyRadiusAndTransparentPictures) {
+TEST(Blur, TinyRadiusAndTransparentPictures)
+{
   TBitmap32 b;
   b.TakeImage(PatternImage(30, 20, true));
   TBitmap32 before = b;
@@ -179,7 +187,8 @@ TEST(Blur, TinyRadiusAndTransparentPictures) {
   EXPECT_TRUE(AllPixels(clear, 0));
 }
 
-TEST(DropShadow, MarginsOffsetAndSize) {
+TEST(DropShadow, MarginsOffsetAndSize)
+{
   TDropShadowSettings s;
   s.SymmetricBorder = true;
   ClearDropShadowSettings(s);
@@ -198,7 +207,7 @@ TEST(DropShadow, MarginsOffsetAndSize) {
   AddDropShadow(picture, s);
   ASSERT_EQ(picture.Width(), 110);
   ASSERT_EQ(picture.Height(), 60);
-  EXPECT_EQ(picture.Pixel(1, 1), 0xFFFFFFFFu);      // the picture at (1, 1)
+  EXPECT_EQ(picture.Pixel(1, 1), 0xFFFFFFFFu); // the picture at (1, 1)
   EXPECT_EQ(picture.Pixel(100, 50), 0xFFFFFFFFu);
   EXPECT_LT(AlphaOf(picture.Pixel(0, 0)), 10); // hardly any shadow above and left
   // The shadow's solid part lies (4, 4) further: beside the picture it is almost opaque black.
@@ -208,7 +217,8 @@ TEST(DropShadow, MarginsOffsetAndSize) {
   EXPECT_LT(AlphaOf(picture.Pixel(109, 30)), AlphaOf(shadow)); // blurred towards the edge
 }
 
-TEST(DropShadow, NothingWithoutOffsetAndBlur) {
+TEST(DropShadow, NothingWithoutOffsetAndBlur)
+{
   TDropShadowSettings s;
   s.Offset = 0;
   s.BlurWidth = 0;

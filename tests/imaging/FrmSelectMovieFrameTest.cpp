@@ -65,9 +65,9 @@ TEST_F(FrmSelectMovieFrameTest, KeysMoveWithinTheMovieAndOKGivesThePosition)
   lForm.MovieName = fMovie;
   lForm.show();
   Wait(1500);
-  Press(lForm, Qt::Key_Space);  // pauses
+  Press(lForm, Qt::Key_Space); // pauses
   Press(lForm, Qt::Key_Home);
-  Press(lForm, Qt::Key_Left);  // at the start it stays there
+  Press(lForm, Qt::Key_Left); // at the start it stays there
   Wait(300);
   EXPECT_EQ(lForm.Position(), 0);
   Press(lForm, Qt::Key_PageDown);
@@ -75,7 +75,7 @@ TEST_F(FrmSelectMovieFrameTest, KeysMoveWithinTheMovieAndOKGivesThePosition)
   Wait(300);
   EXPECT_EQ(lForm.Position(), 2000);
   Press(lForm, Qt::Key_End);
-  Press(lForm, Qt::Key_PageDown);  // at the end it stays there
+  Press(lForm, Qt::Key_PageDown); // at the end it stays there
   Wait(300);
   const qint64 lEnd = lForm.Position();
   EXPECT_NEAR(double(lEnd), 5000.0, 150.0);

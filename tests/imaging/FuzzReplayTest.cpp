@@ -13,7 +13,8 @@ namespace {
 const QString kCorpus = QDir::cleanPath(QStringLiteral(KELNO_TEST_DATA "/../../fuzz/corpus/loaders"));
 }
 
-TEST(FuzzCorpus, EveryFileRunsThroughTheFuzzEntry) {
+TEST(FuzzCorpus, EveryFileRunsThroughTheFuzzEntry)
+{
   const QStringList files = QDir(kCorpus).entryList(QDir::Files);
   ASSERT_FALSE(files.isEmpty());
   for (const QString &name : files) {
@@ -25,19 +26,31 @@ TEST(FuzzCorpus, EveryFileRunsThroughTheFuzzEntry) {
   }
 }
 
-TEST(FuzzCorpus, BrokenPicturesGiveAnErrorAndLoseNothing) {
+TEST(FuzzCorpus, BrokenPicturesGiveAnErrorAndLoseNothing)
+{
   enum TOutcome { Loads, Raises };
   struct TCase {
     const char *Name;
     TOutcome Outcome;
   } cases[] = {
-      {"tiny.jpg", Loads},        {"tiny_gray.jpg", Loads},     {"progressive.jpg", Loads},
-      {"exif.jpg", Loads},        {"exif_bad_offset.jpg", Loads}, {"tiny.png", Loads},
-      {"tiny.gif", Loads},        {"tiny.bmp", Loads},
-      {"truncated.jpg", Raises},  {"bad_scan.jpg", Raises},
-      {"sof_huge.jpg", Raises},   {"only_soi.jpg", Raises},     {"huge_dims.png", Raises},
-      {"huge.bmp", Raises},       {"truncated.png", Raises},    {"tiff_bad_ifd.tif", Raises},
-      {"random.bin", Raises},     {"empty", Raises},  // no known kind: a clear error
+      {"tiny.jpg", Loads},
+      {"tiny_gray.jpg", Loads},
+      {"progressive.jpg", Loads},
+      {"exif.jpg", Loads},
+      {"exif_bad_offset.jpg", Loads},
+      {"tiny.png", Loads},
+      {"tiny.gif", Loads},
+      {"tiny.bmp", Loads},
+      {"truncated.jpg", Raises},
+      {"bad_scan.jpg", Raises},
+      {"sof_huge.jpg", Raises},
+      {"only_soi.jpg", Raises},
+      {"huge_dims.png", Raises},
+      {"huge.bmp", Raises},
+      {"truncated.png", Raises},
+      {"tiff_bad_ifd.tif", Raises},
+      {"random.bin", Raises},
+      {"empty", Raises}, // no known kind: a clear error
   };
   for (const auto &c : cases) {
     TBitmap32 b(2, 2);

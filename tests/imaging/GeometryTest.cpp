@@ -5,21 +5,22 @@
 
 #include <gtest/gtest.h>
 
-TEST(Geometry, ScaleHeightWidth) {
+TEST(Geometry, ScaleHeightWidth)
+{
   struct TCase {
     int HeightIn, WidthIn, MaxHeight, MaxWidth, DeltaHeight, DeltaWidth;
     bool ARLocked, CropToFit, ReduceOnly;
     int Width, Height;
   } cases[] = {
       {600, 800, 150, 150, 0, 0, true, false, false, 150, 113},
-      {80, 100, 150, 150, 0, 0, true, false, true, 100, 80},     // fits: its own size
-      {600, 800, 150, 150, 10, 10, true, false, false, 150, 115}, // into 140 x 140, plus the margins
+      {80, 100, 150, 150, 0, 0, true, false, true, 100, 80},       // fits: its own size
+      {600, 800, 150, 150, 10, 10, true, false, false, 150, 115},  // into 140 x 140, plus the margins
       {600, 800, 150, 150, 200, 10, true, false, false, 150, 113}, // unusable margins are ignored
-      {800, 600, 150, 150, 0, 0, true, false, false, 113, 150},   // portrait
-      {600, 800, 150, 150, 0, 0, true, true, false, 150, 150},    // crop to fit: the box
-      {100, 800, 150, 150, 0, 0, true, true, true, 150, 100},     // crop, reduce-only: short side kept
-      {600, 800, 150, 200, 0, 0, false, false, false, 200, 150},  // aspect free: the box
-      {1, 5000, 150, 150, 0, 0, true, false, false, 150, 1},      // never below 1
+      {800, 600, 150, 150, 0, 0, true, false, false, 113, 150},    // portrait
+      {600, 800, 150, 150, 0, 0, true, true, false, 150, 150},     // crop to fit: the box
+      {100, 800, 150, 150, 0, 0, true, true, true, 150, 100},      // crop, reduce-only: short side kept
+      {600, 800, 150, 200, 0, 0, false, false, false, 200, 150},   // aspect free: the box
+      {1, 5000, 150, 150, 0, 0, true, false, false, 150, 1},       // never below 1
   };
   for (const auto &c : cases) {
     int h = 0, w = 0;
@@ -31,7 +32,8 @@ TEST(Geometry, ScaleHeightWidth) {
   EXPECT_THROW(ScaleHeightWidth(0, 10, 5, 5, 0, 0, h, w, true, false, false), EImagingError);
 }
 
-TEST(Geometry, CropToFit) {
+TEST(Geometry, CropToFit)
+{
   struct TCase {
     int W, H, TW, TH, XCrop, YCrop;
     bool ReduceOnly;
@@ -39,11 +41,11 @@ TEST(Geometry, CropToFit) {
   } cases[] = {
       {800, 600, 100, 100, 50, 50, false, 100, 0, 600, 600}, // the centre square
       {800, 600, 100, 100, 0, 0, false, 0, 0, 600, 600},
-      {80, 60, 100, 100, 50, 50, true, 0, 0, 80, 60},        // smaller, reduce-only: nothing
-      {80, 60, 100, 100, 50, 50, false, 10, 0, 60, 60},      // smaller: aspect crop
-      {300, 50, 100, 100, 100, 50, false, 200, 0, 100, 50},  // wide and short: width cut only
-      {50, 300, 100, 100, 0, 100, false, 0, 200, 50, 100},   // narrow and tall: height cut only
-      {800, 400, 200, 100, 50, 50, false, 0, 0, 800, 400},   // same aspect: nothing
+      {80, 60, 100, 100, 50, 50, true, 0, 0, 80, 60},       // smaller, reduce-only: nothing
+      {80, 60, 100, 100, 50, 50, false, 10, 0, 60, 60},     // smaller: aspect crop
+      {300, 50, 100, 100, 100, 50, false, 200, 0, 100, 50}, // wide and short: width cut only
+      {50, 300, 100, 100, 0, 100, false, 0, 200, 50, 100},  // narrow and tall: height cut only
+      {800, 400, 200, 100, 50, 50, false, 0, 0, 800, 400},  // same aspect: nothing
   };
   for (const auto &c : cases) {
     TBitmap32 b;
@@ -62,7 +64,8 @@ TEST(Geometry, CropToFit) {
   }
 }
 
-TEST(Geometry, ResizeImage) {
+TEST(Geometry, ResizeImage)
+{
   struct TCase {
     int W, H, BoxW, BoxH;
     bool Crop, ReduceOnly;
@@ -81,14 +84,16 @@ TEST(Geometry, ResizeImage) {
   }
 }
 
-TEST(Geometry, ValidCrop) {
+TEST(Geometry, ValidCrop)
+{
   EXPECT_TRUE(ValidCrop(100, 50, QRect(0, 0, 100, 50)));
   EXPECT_FALSE(ValidCrop(100, 50, QRect(0, 0, 101, 50)));
   EXPECT_FALSE(ValidCrop(100, 50, QRect(-1, 0, 10, 10)));
   EXPECT_FALSE(ValidCrop(100, 50, QRect(5, 5, 0, 10)));
 }
 
-TEST(Pixels, RemoveTransparencyAndCheckerboard) {
+TEST(Pixels, RemoveTransparencyAndCheckerboard)
+{
   TBitmap32 b(16, 16);
   b.Clear(0x80FF0000);
   b.SetPixel(0, 0, 0xFF123456);
@@ -99,17 +104,18 @@ TEST(Pixels, RemoveTransparencyAndCheckerboard) {
   EXPECT_EQ(b.Pixel(1, 1), Color32(128, 0, 127));
   TransparencyCheckeredBackground(c);
   EXPECT_EQ(c.Pixel(1, 0), Color32((204 * 127 + 255 * 128) / 255, 204 * 127 / 255, 204 * 127 / 255));
-  EXPECT_EQ(c.Pixel(9, 0), Color32(255, 127, 127));  // the white square to the right
-  EXPECT_EQ(c.Pixel(9, 9), c.Pixel(1, 1));           // grey again diagonally
+  EXPECT_EQ(c.Pixel(9, 0), Color32(255, 127, 127)); // the white square to the right
+  EXPECT_EQ(c.Pixel(9, 9), c.Pixel(1, 1));          // grey again diagonally
 }
 
-TEST(Logo, PositionsAndWatermark) {
+TEST(Logo, PositionsAndWatermark)
+{
   struct TCase {
     TImageTextPosition Position;
     int X, Y;
   } cases[] = {
-      {ipBottomRight, 890, 740}, {ipTopLeft, 10, 10}, {ipCenter, 460, 385}, {ipTopRight, 890, 10},
-      {ipBottomLeft, 10, 740},   {ipCenterLeft, 10, 385},
+      {ipBottomRight, 890, 740}, {ipTopLeft, 10, 10},     {ipCenter, 460, 385},
+      {ipTopRight, 890, 10},     {ipBottomLeft, 10, 740}, {ipCenterLeft, 10, 385},
   };
   for (const auto &c : cases) {
     TBitmap32 target = FlatBitmap(1000, 800, 0xFF000000);

@@ -15,8 +15,8 @@
 #include <QTcpServer>
 #include <QThread>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 
 namespace {
@@ -43,7 +43,7 @@ protected:
   void SetUp() override
   {
     HTMLImage_CacheFolder = fTemp.File(QStringLiteral("Cache HTML Images"));
-    HTMLImage_RendererFactory = CreatePageRenderer;  // as the program installs it
+    HTMLImage_RendererFactory = CreatePageRenderer; // as the program installs it
     TFakeRenderer::sCount = 0;
   }
   void TearDown() override
@@ -131,9 +131,9 @@ TEST_F(HTMLImageTest, SnapshotsAreCachedUnderTheMd5OfThePathUntilThePageChanges)
   UseFakeRenderer();
   const QString lPage = Page(QStringLiteral("cached.html"), 10);
   const QString lExpected =
-      HTMLImage_CacheFolder + QLatin1Char('/') +
-      QString::fromLatin1(QCryptographicHash::hash(lPage.toUtf8(), QCryptographicHash::Md5).toHex()) +
-      QStringLiteral(".png");
+      HTMLImage_CacheFolder + QLatin1Char('/')
+      + QString::fromLatin1(QCryptographicHash::hash(lPage.toUtf8(), QCryptographicHash::Md5).toHex())
+      + QStringLiteral(".png");
   EXPECT_EQ(GetFullCacheFileName(lPage), lExpected);
 
   TBitmap32 b;
@@ -144,7 +144,7 @@ TEST_F(HTMLImageTest, SnapshotsAreCachedUnderTheMd5OfThePathUntilThePageChanges)
 
   TBitmap32 c;
   LoadHTMLImage32(c, lPage, 0);
-  EXPECT_EQ(TFakeRenderer::sCount, 1);  // from the cache
+  EXPECT_EQ(TFakeRenderer::sCount, 1); // from the cache
   EXPECT_EQ(c.Image(), b.Image());
 
   QFile lFile(lPage);
@@ -171,10 +171,9 @@ TEST_F(HTMLImageTest, ShortcutsAreReportedAndKeyedByTheirOwnName)
   EXPECT_TRUE(QFileInfo::exists(GetFullCacheFileName(a)));
   EXPECT_TRUE(QFileInfo::exists(GetFullCacheFileName(b)));
   LoadHTMLImage32(lBitmap, Page(QStringLiteral("page.html"), 10), 0);
-  EXPECT_EQ(lReported.size(), 2);  // pages are not reported
+  EXPECT_EQ(lReported.size(), 2); // pages are not reported
 
-  EXPECT_EQ(LoadError(Shortcut(QStringLiteral("empty.url"), QString())),
-            "Cannot load HTML image. No URL specified.");
+  EXPECT_EQ(LoadError(Shortcut(QStringLiteral("empty.url"), QString())), "Cannot load HTML image. No URL specified.");
   int h = 0, w = 0;
   GetImageSize(a, 9000, h, w);
   EXPECT_EQ(h, -1);

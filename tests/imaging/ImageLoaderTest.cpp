@@ -141,8 +141,7 @@ TEST_F(ImageLoaderTest, RealFilesComeAsThumbnailsWithTheirFullSize)
   QImage lClear(1000, 800, QImage::Format_ARGB32);
   lClear.fill(0x00FF0000);
   const QString lAlpha = SavePicture(lDir.filePath(QStringLiteral("alpha.png")), lClear, "PNG");
-  const QString lSmall =
-      SavePicture(lDir.filePath(QStringLiteral("small.png")), lClear.copy(0, 0, 200, 200), "PNG");
+  const QString lSmall = SavePicture(lDir.filePath(QStringLiteral("small.png")), lClear.copy(0, 0, 200, 200), "PNG");
   const QString lBroken = lDir.filePath(QStringLiteral("broken.jpg"));
   QFile f(lBroken);
   ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -159,8 +158,8 @@ TEST_F(ImageLoaderTest, RealFilesComeAsThumbnailsWithTheirFullSize)
   ASSERT_EQ(a.size(), 5u);
   struct {
     int ID, BitmapWidth, BitmapHeight, Width, Height;
-  } const lCases[] = {{1, 467, 350, 4000, 3000}, {2, 300, 2000, 300, 2000}, {3, 438, 350, 1000, 800},
-                      {4, 200, 200, 200, 200}};
+  } const lCases[] = {
+      {1, 467, 350, 4000, 3000}, {2, 300, 2000, 300, 2000}, {3, 438, 350, 1000, 800}, {4, 200, 200, 200, 200}};
   for (const auto &c : lCases) {
     const TArrival &r = a.at(c.ID);
     EXPECT_TRUE(r.Error.isEmpty()) << c.ID << r.Error.toStdString();
@@ -169,12 +168,12 @@ TEST_F(ImageLoaderTest, RealFilesComeAsThumbnailsWithTheirFullSize)
     EXPECT_EQ(r.Width, c.Width) << c.ID;
     EXPECT_EQ(r.Height, c.Height) << c.ID;
   }
-  EXPECT_EQ(a.at(3).Corner, 0xFFC0C0C0u);  // cut down onto silver
-  EXPECT_EQ(AlphaOf(a.at(4).Corner), 0);   // small: alpha kept
+  EXPECT_EQ(a.at(3).Corner, 0xFFC0C0C0u); // cut down onto silver
+  EXPECT_EQ(AlphaOf(a.at(4).Corner), 0);  // small: alpha kept
   const TArrival &lFailed = a.at(5);
   EXPECT_TRUE(lFailed.Error.startsWith(QStringLiteral("Error loading image: "))) << lFailed.Error.toStdString();
   EXPECT_GT(lFailed.Error.size(), QStringLiteral("Error loading image: ").size());
-  EXPECT_GT(lFailed.BitmapWidth, 0);  // the file's icon
+  EXPECT_GT(lFailed.BitmapWidth, 0); // the file's icon
 }
 
 TEST_F(ImageLoaderTest, ThumbnailsComeScaledToTheViewersBox)
@@ -244,5 +243,5 @@ TEST_F(ImageLoaderTest, ALoaderThatIsGoneHearsNothing)
   const int lSeen = lViewer->ArrivalCount;
   ServeFor(150);
   EXPECT_EQ(lViewer->ArrivalCount, lSeen);
-  TImageLoader::JoinAllThreads();  // the stopped workers end and are joined
+  TImageLoader::JoinAllThreads(); // the stopped workers end and are joined
 }

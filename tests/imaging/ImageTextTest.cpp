@@ -28,7 +28,10 @@ QRect InkBox(const TBitmap32 &b, const std::function<bool(TColor32)> &aInk)
   return r;
 }
 
-bool Dark(TColor32 c) { return RedOf(c) < 128 && GreenOf(c) < 128 && BlueOf(c) < 128; }
+bool Dark(TColor32 c)
+{
+  return RedOf(c) < 128 && GreenOf(c) < 128 && BlueOf(c) < 128;
+}
 
 int Count(const TBitmap32 &b, const std::function<bool(TColor32)> &aWhich)
 {
@@ -57,19 +60,19 @@ TEST(ImageText, PlacementArithmetic)
     bool Box, Border, FullWidth;
     int XOff, YOff, X, Y;
   } const kCases[] = {
-    // 200 x 100 picture, text 50 x 20, margins 4, border width 2.
-    {ipBottomRight, true, true, false, 0, 0, 200 - 50 - 4 - 2, 100 - 20 - 4 - 2},
-    {ipBottomRight, false, true, false, 3, 5, 200 - 50 - 3, 100 - 20 - 5},
-    {ipTopLeft, true, true, true, 0, 0, 2, 2},
-    {ipTopLeft, true, true, false, 1, 1, 1 + 4 + 2, 1 + 4 + 2},
-    {ipTopLeft, true, false, true, 1, 1, 1, 1},
-    {ipCenter, true, true, false, 3, -4, 75 + 3, 40 - 4},
-    {ipBottomLeft, true, false, false, 7, 8, 7 + 4, 100 - 20 - 8 - 4},
-    {ipBottomCenter, true, true, false, 7, 8, 75 + 7, 100 - 20 - 8 - 4 - 2},
-    {ipTopCenter, true, true, false, 7, 8, 75 + 7, 8 + 4 + 2},
-    {ipTopRight, true, true, false, 7, 8, 200 - 50 - 7 - 4 - 2, 8 + 4 + 2},
-    {ipCenterLeft, true, true, false, 7, 8, 7 + 4 + 2, 40 + 8},
-    {ipCenterRight, true, false, false, 7, 8, 200 - 50 - 7 - 4, 40 + 8},
+      // 200 x 100 picture, text 50 x 20, margins 4, border width 2.
+      {ipBottomRight, true, true, false, 0, 0, 200 - 50 - 4 - 2, 100 - 20 - 4 - 2},
+      {ipBottomRight, false, true, false, 3, 5, 200 - 50 - 3, 100 - 20 - 5},
+      {ipTopLeft, true, true, true, 0, 0, 2, 2},
+      {ipTopLeft, true, true, false, 1, 1, 1 + 4 + 2, 1 + 4 + 2},
+      {ipTopLeft, true, false, true, 1, 1, 1, 1},
+      {ipCenter, true, true, false, 3, -4, 75 + 3, 40 - 4},
+      {ipBottomLeft, true, false, false, 7, 8, 7 + 4, 100 - 20 - 8 - 4},
+      {ipBottomCenter, true, true, false, 7, 8, 75 + 7, 100 - 20 - 8 - 4 - 2},
+      {ipTopCenter, true, true, false, 7, 8, 75 + 7, 8 + 4 + 2},
+      {ipTopRight, true, true, false, 7, 8, 200 - 50 - 7 - 4 - 2, 8 + 4 + 2},
+      {ipCenterLeft, true, true, false, 7, 8, 7 + 4 + 2, 40 + 8},
+      {ipCenterRight, true, false, false, 7, 8, 200 - 50 - 7 - 4, 40 + 8},
   };
   for (const TCase &c : kCases) {
     TImageText t;
@@ -105,7 +108,7 @@ TEST(ImageText, DrawnTextLiesInItsBox)
   EXPECT_LE(lInk.right(), lBox.right() + 1);
   EXPECT_GE(lInk.top(), lBox.top() - 1);
   EXPECT_LE(lInk.bottom(), lBox.bottom() + 1);
-  EXPECT_GE(lInk.width(), tw - 6);  // the glyphs fill the advance width
+  EXPECT_GE(lInk.width(), tw - 6); // the glyphs fill the advance width
   EXPECT_LE(lInk.left(), lBox.left() + 3);
 
   // Nothing for a blank text, also as a watermark.
@@ -126,7 +129,7 @@ TEST(ImageText, TransparencyOfBoxAndText)
     t.TransparentBackgroundOnly = lBackgroundOnly;
     t.BackgroundShowBorder = false;
     t.BackgroundRounded = false;
-    t.BackgroundColor = 0x0000FF;  // red
+    t.BackgroundColor = 0x0000FF; // red
     t.BackgroundHMargin = 8;
     t.Position = ipCenter;
     t.YOffSet = 0;
@@ -172,7 +175,7 @@ TEST(ImageText, FullWidthBoxSpansThePictureWhateverTheTurn)
     int Rotation;
     TImageTextPosition Position;
     bool Vertical;
-  } const kCases[] = {{0, ipBottomLeft, false}, {90, ipCenter, true},   {90, ipCenterLeft, true},
+  } const kCases[] = {{0, ipBottomLeft, false}, {90, ipCenter, true},       {90, ipCenterLeft, true},
                       {180, ipTopLeft, false},  {270, ipCenterRight, true}, {20, ipBottomCenter, false}};
   for (const TCase &c : kCases) {
     TImageText t = Caption("Up");
@@ -181,7 +184,7 @@ TEST(ImageText, FullWidthBoxSpansThePictureWhateverTheTurn)
     t.BackgroundFullWidth = true;
     t.BackgroundShowBorder = false;
     t.BackgroundRounded = false;
-    t.BackgroundColor = 0xFF0000;  // blue
+    t.BackgroundColor = 0xFF0000; // blue
     TBitmap32 b = White(200, 150);
     AddImageText(b, t);
     const QRect lBlue = InkBox(b, [](TColor32 p) { return p == 0xFF0000FF; });
@@ -208,7 +211,7 @@ TEST(ImageText, ShadowLiesRightOfAndBelowTheText)
   AddImageText(lText, t);
   const QRect lTextInk = InkBox(lText, Dark);
 
-  t.Font.Color = 0xFFFFFF;  // white text on white: only the shadow shows
+  t.Font.Color = 0xFFFFFF; // white text on white: only the shadow shows
   t.UseDropShadow = true;
   t.DropShadowRadius = 0;
   t.DropShadowXOffset = 2;
@@ -230,7 +233,7 @@ static TBitmap32 FullSizeShadowReference(int w, int h, const TImageText &t)
   lCopy.Font.Color = 0;
   lCopy.UseDropShadow = false;
   lCopy.Transparency = 0;
-  lCopy.XOffSet += t.DropShadowXOffset;  // the caption sits at the top left
+  lCopy.XOffSet += t.DropShadowXOffset; // the caption sits at the top left
   lCopy.YOffSet += t.DropShadowXOffset;
   TBitmap32 lShadow = White(w, h);
   DrawTextWithG32(lShadow, lCopy, isTextOnly);

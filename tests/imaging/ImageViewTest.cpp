@@ -83,9 +83,9 @@ TEST(ImageViewZoomSteps, StepsCountFromTheTargetAndStopAtTheEnds)
     int Target;
     bool Small, In;
     int Expected;
-  } kCases[] = {{100, false, true, 150}, {100, true, true, 125}, {100, false, false, 70}, {100, true, false, 85},
-                {5000, false, true, 5000}, {5, false, false, 5},  {4999, false, true, 5000}, {6, false, false, 5},
-                {6000, true, false, 5000}, {1, false, true, 5},   {73, true, true, 85}};
+  } kCases[] = {{100, false, true, 150},   {100, true, true, 125}, {100, false, false, 70},   {100, true, false, 85},
+                {5000, false, true, 5000}, {5, false, false, 5},   {4999, false, true, 5000}, {6, false, false, 5},
+                {6000, true, false, 5000}, {1, false, true, 5},    {73, true, true, 85}};
   for (const auto &c : kCases)
     EXPECT_EQ(c.In ? NextZoomIn(c.Target, c.Small) : NextZoomOut(c.Target, c.Small), c.Expected)
         << c.Target << (c.In ? " in" : " out") << (c.Small ? " fine" : " coarse");
@@ -203,8 +203,9 @@ TEST_F(ImageViewTest, PanningMovesThePictureAndStopsAtItsEdges)
   EXPECT_EQ(fView.ScrollPos(), QPoint(0, 0));
   for (int i = 0; i < 6; ++i)
     Drag(fView, QPoint(380, 280), QPoint(10, 10));
-  EXPECT_EQ(fView.ScrollPos(), QPoint(1600, 1200) - QPoint(RectWidth(fView.PaintInfo().RectSource),
-                                                            RectHeight(fView.PaintInfo().RectSource)));
+  EXPECT_EQ(fView.ScrollPos(),
+            QPoint(1600, 1200)
+                - QPoint(RectWidth(fView.PaintInfo().RectSource), RectHeight(fView.PaintInfo().RectSource)));
 }
 
 TEST_F(ImageViewTest, SlideNextBringsTheNewPictureInFromTheRight)
@@ -294,7 +295,7 @@ TEST(SelectionGeometry, HandleZonesAndDragFrames)
   const struct {
     QPoint Point;
     TSelectionResizeType Expected;
-  } kCases[] = {{{103, 103}, smtTopLeft},    {{297, 103}, smtTopRight}, {{103, 197}, smtBottomLeft},
+  } kCases[] = {{{103, 103}, smtTopLeft},     {{297, 103}, smtTopRight}, {{103, 197}, smtBottomLeft},
                 {{297, 197}, smtBottomRight}, {{200, 103}, smtTop},      {{200, 197}, smtBottom},
                 {{103, 150}, smtLeft},        {{297, 150}, smtRight},    {{200, 150}, smtAll},
                 {{300, 150}, smtNone},        {{99, 150}, smtNone}};
@@ -434,8 +435,8 @@ TEST_F(ImageViewTest, KeysZoomAndScroll)
     int Key;
     Qt::KeyboardModifiers Modifiers;
     int Zoom;
-  } kZooms[] = {{Qt::Key_1, Qt::NoModifier, 100},     {Qt::Key_3, Qt::NoModifier, 150},
-                {Qt::Key_Minus, Qt::NoModifier, 100}, {Qt::Key_5, Qt::NoModifier, 50},
+  } kZooms[] = {{Qt::Key_1, Qt::NoModifier, 100},       {Qt::Key_3, Qt::NoModifier, 150},
+                {Qt::Key_Minus, Qt::NoModifier, 100},   {Qt::Key_5, Qt::NoModifier, 50},
                 {Qt::Key_Plus, Qt::KeypadModifier, 70}, {Qt::Key_Slash, Qt::NoModifier, 100}};
   for (const auto &k : kZooms) {
     lPress(k.Key, k.Modifiers);

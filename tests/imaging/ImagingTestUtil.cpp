@@ -3,7 +3,8 @@
 #include <QProcess>
 #include <stdexcept>
 
-QImage PatternImage(int aWidth, int aHeight, bool aAlpha) {
+QImage PatternImage(int aWidth, int aHeight, bool aAlpha)
+{
   QImage image(aWidth, aHeight, QImage::Format_ARGB32);
   for (int y = 0; y < aHeight; ++y) {
     auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -13,19 +14,22 @@ QImage PatternImage(int aWidth, int aHeight, bool aAlpha) {
   return image;
 }
 
-QString SavePicture(const QString &aFileName, const QImage &aImage, const char *aFormat, int aQuality) {
+QString SavePicture(const QString &aFileName, const QImage &aImage, const char *aFormat, int aQuality)
+{
   if (!aImage.save(aFileName, aFormat, aQuality))
     throw std::runtime_error("cannot write a test picture");
   return aFileName;
 }
 
-TBitmap32 FlatBitmap(int aWidth, int aHeight, TColor32 aColor) {
+TBitmap32 FlatBitmap(int aWidth, int aHeight, TColor32 aColor)
+{
   TBitmap32 b(aWidth, aHeight);
   b.Clear(aColor);
   return b;
 }
 
-TToolResult RunTool(const QString &aProgram, const QStringList &aArgs) {
+TToolResult RunTool(const QString &aProgram, const QStringList &aArgs)
+{
   QProcess p;
   p.start(aProgram, aArgs);
   TToolResult r;

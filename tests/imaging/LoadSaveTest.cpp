@@ -12,8 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <gtest/gtest.h>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <vector>
 
@@ -22,28 +22,36 @@
 namespace {
 
 // A camera-sized JPEG, made once for the tests that need one.
-const QString &BigJpeg() {
+const QString &BigJpeg()
+{
   static TTempFolder folder;
   static const QString name = SavePicture(folder.File("big.jpg"), PatternImage(4000, 3000), "JPG", 85);
   return name;
 }
 
-QJsonObject ExifToolJson(const QString &aFileName) {
+QJsonObject ExifToolJson(const QString &aFileName)
+{
   TToolResult r = RunTool("exiftool", {"-j", "-n", "-G1", aFileName});
   return QJsonDocument::fromJson(r.Out).array().at(0).toObject();
 }
 
 } // namespace
 
-TEST(LoadImage, ChoosesTheStrongestDctReductionThatKeepsTheMinimum) {
+TEST(LoadImage, ChoosesTheStrongestDctReductionThatKeepsTheMinimum)
+{
   struct TCase {
     int MinHeight, MinWidth, Rotation;
     int Width, Height;
   } cases[] = {
-      {350, 350, 0, 500, 375},     {0, 0, 0, 4000, 3000},      {400, 600, 0, 1000, 750},
-      {1000, 1000, 0, 2000, 1500}, {100, 2500, 0, 4000, 3000}, {350, 0, 0, 4000, 3000},
+      {350, 350, 0, 500, 375},
+      {0, 0, 0, 4000, 3000},
+      {400, 600, 0, 1000, 750},
+      {1000, 1000, 0, 2000, 1500},
+      {100, 2500, 0, 4000, 3000},
+      {350, 0, 0, 4000, 3000},
       // The minimum holds for the turned picture: 450 wide needs 750 unturned height.
-      {100, 450, 9000, 750, 1000}, {450, 300, 27000, 375, 500},
+      {100, 450, 9000, 750, 1000},
+      {450, 300, 27000, 375, 500},
   };
   for (const auto &c : cases) {
     TBitmap32 b;
@@ -53,7 +61,8 @@ TEST(LoadImage, ChoosesTheStrongestDctReductionThatKeepsTheMinimum) {
   }
 }
 
-TEST(LoadImage, ReducedPixelsEqualDjpeg) {
+TEST(LoadImage, ReducedPixelsEqualDjpeg)
+{
   TTempFolder folder;
   TBitmap32 b;
   LoadImage32(b, BigJpeg(), 0, 350, 350);
@@ -64,7 +73,8 @@ TEST(LoadImage, ReducedPixelsEqualDjpeg) {
   EXPECT_EQ(b.Image().convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32));
 }
 
-TEST(LoadImage, RotationTable) {
+TEST(LoadImage, RotationTable)
+{
   TTempFolder folder;
   const QImage source = PatternImage(400, 300);
   const QString png = SavePicture(folder.File("p.png"), source, "PNG");
@@ -73,7 +83,7 @@ TEST(LoadImage, RotationTable) {
     QPoint Of00; // where the former top-left pixel goes
     QPoint OfTopRight;
   } cases[] = {
-      {0, 400, 300, {0, 0}, {399, 0}},       {9000, 300, 400, {299, 0}, {299, 399}},
+      {0, 400, 300, {0, 0}, {399, 0}},         {9000, 300, 400, {299, 0}, {299, 399}},
       {18000, 400, 300, {399, 299}, {0, 299}}, {27000, 300, 400, {0, 399}, {0, 0}},
       {4500, 400, 300, {0, 0}, {399, 0}},
   };
@@ -86,7 +96,8 @@ TEST(LoadImage, RotationTable) {
   }
 }
 
-TEST(LoadImage, MetadataOrientationIsNotApplied) {
+TEST(LoadImage, MetadataOrientationIsNotApplied)
+{
   // The stored rotation is the only one; a turn written in the file is left to the user.
   TTempFolder folder;
   for (const char *format : {"JPG", "TIFF"}) {
@@ -101,7 +112,8 @@ TEST(LoadImage, MetadataOrientationIsNotApplied) {
   }
 }
 
-TEST(LoadImage, RefusalsAndBrokenFiles) {
+TEST(LoadImage, RefusalsAndBrokenFiles)
+{
   TTempFolder folder;
   TBitmap32 b = FlatBitmap(3, 3, 0xFF010203);
   // No supported kind: an error, and the bitmap stays as it was.
@@ -123,7 +135,8 @@ TEST(LoadImage, RefusalsAndBrokenFiles) {
   EXPECT_EQ(b.Pixel(0, 0), 0xFF010203u);
 }
 
-TEST(LoadImage, AFileCutInTheScanKeepsWhatItHolds) {
+TEST(LoadImage, AFileCutInTheScanKeepsWhatItHolds)
+{
   TTempFolder folder;
   const QString whole = SavePicture(folder.File("whole.jpg"), PatternImage(64, 256), "JPG");
   QByteArray data = TTempFolder::Read(whole);
@@ -137,9 +150,11 @@ TEST(LoadImage, AFileCutInTheScanKeepsWhatItHolds) {
       ASSERT_EQ(partial.Pixel(x, y), full.Pixel(x, y)) << x << "," << y;
 }
 
-TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory) {
+TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory)
+{
   TTempFolder folder;
-  QByteArray data = TTempFolder::Read(SavePicture(folder.File("small.jpg"), FlatBitmap(16, 16, 0xFF808080).Image(), "JPG"));
+  QByteArray data =
+      TTempFolder::Read(SavePicture(folder.File("small.jpg"), FlatBitmap(16, 16, 0xFF808080).Image(), "JPG"));
   const qsizetype sof = data.indexOf(QByteArray("\xFF\xC0", 2));
   ASSERT_GT(sof, 0);
   for (int i : {5, 7}) { // height, width: 65000
@@ -160,7 +175,8 @@ TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory) {
   EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024); // kilobytes
 }
 
-TEST(LoadImage, EmbeddedColourProfilesBecomeSRgb) {
+TEST(LoadImage, EmbeddedColourProfilesBecomeSRgb)
+{
   TTempFolder folder;
   QImage adobe(16, 16, QImage::Format_RGB32);
   adobe.fill(qRgb(100, 150, 200));
@@ -177,7 +193,8 @@ TEST(LoadImage, EmbeddedColourProfilesBecomeSRgb) {
   }
 }
 
-TEST(LoadImage, CmykJpegs) {
+TEST(LoadImage, CmykJpegs)
+{
   // Written the way photo editors write them: inverted values and an Adobe marker.
   TTempFolder folder;
   const QString name = folder.File("cmyk.jpg");
@@ -224,7 +241,8 @@ TEST(LoadImage, CmykJpegs) {
   EXPECT_EQ(info.PixelFormat, pf32bit);
 }
 
-TEST(ImageSize, HeadersOnly) {
+TEST(ImageSize, HeadersOnly)
+{
   TTempFolder folder;
   const QString portrait = SavePicture(folder.File("portrait.jpg"), PatternImage(30, 50), "JPG");
   const QString png = SavePicture(folder.File("wide.png"), PatternImage(70, 20, true), "PNG");
@@ -232,7 +250,9 @@ TEST(ImageSize, HeadersOnly) {
     QString File;
     int Rotation, Width, Height;
   } cases[] = {
-      {portrait, 0, 30, 50},       {portrait, 27000, 50, 30}, {png, 9000, 20, 70},
+      {portrait, 0, 30, 50},
+      {portrait, 27000, 50, 30},
+      {png, 9000, 20, 70},
       {folder.File("gone.jpg"), 0, -1, -1},
       {folder.Write("site.url", "[InternetShortcut]\nURL=http://127.0.0.1/\n"), 9000, -1, -1},
       {folder.Write("bad.jpg", "\xFF\xD8\xFF\xE0 not really"), 0, -1, -1},
@@ -244,7 +264,8 @@ TEST(ImageSize, HeadersOnly) {
   }
 }
 
-TEST(ImageFileInfo, PixelFormatsAndErrors) {
+TEST(ImageFileInfo, PixelFormatsAndErrors)
+{
   TTempFolder folder;
   QImage grey = PatternImage(16, 8).convertToFormat(QImage::Format_Grayscale8);
   struct TCase {
@@ -274,7 +295,8 @@ TEST(ImageFileInfo, PixelFormatsAndErrors) {
   }
 }
 
-TEST(SaveImage, JpegCarriesTheSourceMetadataWithOrientationOne) {
+TEST(SaveImage, JpegCarriesTheSourceMetadataWithOrientationOne)
+{
   TTempFolder folder;
   const QString source = SavePicture(folder.File("source.jpg"), PatternImage(60, 40), "JPG");
   ASSERT_EQ(RunTool("exiftool", {"-q", "-overwrite_original", "-Orientation#=6", "-Artist=Ann Example",
@@ -304,7 +326,8 @@ TEST(SaveImage, JpegCarriesTheSourceMetadataWithOrientationOne) {
   EXPECT_EQ(QDir(folder.Path()).entryList(QDir::Files).size(), 2); // source and out.JPEG: no leftovers
 }
 
-TEST(SaveImage, PngKeepsOrFlattensTransparency) {
+TEST(SaveImage, PngKeepsOrFlattensTransparency)
+{
   TTempFolder folder;
   for (bool keep : {true, false}) {
     TBitmap32 b(40, 10);
@@ -322,7 +345,8 @@ TEST(SaveImage, PngKeepsOrFlattensTransparency) {
   }
 }
 
-TEST(SaveImage, WindowBitmapsAsPngWithTheirFilter) {
+TEST(SaveImage, WindowBitmapsAsPngWithTheirFilter)
+{
   TTempFolder folder;
   const QString out = folder.File("capture.png");
   SaveBitmapAsPNG(out, PatternImage(12, 3, true), 0x10); // "sub" on every row
@@ -332,7 +356,8 @@ TEST(SaveImage, WindowBitmapsAsPngWithTheirFilter) {
   EXPECT_TRUE(check.Out.contains("1 1 1 (3 out of 3)")) << check.Out.toStdString();
 }
 
-TEST(SaveImage, WrongExtensionsAndUnwritableFolders) {
+TEST(SaveImage, WrongExtensionsAndUnwritableFolders)
+{
   TTempFolder folder;
   TBitmap32 b = FlatBitmap(4, 4, 0xFFFFFFFF);
   struct TCase {
@@ -346,8 +371,8 @@ TEST(SaveImage, WrongExtensionsAndUnwritableFolders) {
       SaveImage(name, b, 80, c.Type, false, 0, false, false, "");
       FAIL() << c.Name;
     } catch (const EImagingError &e) {
-      EXPECT_EQ(std::string(e.what()), "Internal error in SaveImage(): File extension  of image \"" +
-                                           name.toStdString() + "\" is not a " + c.Kind + " extension.");
+      EXPECT_EQ(std::string(e.what()), "Internal error in SaveImage(): File extension  of image \"" + name.toStdString()
+                                           + "\" is not a " + c.Kind + " extension.");
     }
   }
   EXPECT_THROW(SaveImage(folder.File("no/such/folder/x.jpg"), b, 80, ogtJPEG, false, 0, false, false, ""),
@@ -355,7 +380,8 @@ TEST(SaveImage, WrongExtensionsAndUnwritableFolders) {
   EXPECT_TRUE(QDir(folder.Path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(ExifOrientation, BoundsCheckedWalk) {
+TEST(ExifOrientation, BoundsCheckedWalk)
+{
   // Big- and little-endian blocks with Orientation 8, a block without it, and cut-off blocks.
   auto block = [](bool aMotorola, uint16_t aTag) {
     QByteArray b("Exif\0\0", 6);
@@ -390,7 +416,8 @@ TEST(ExifOrientation, BoundsCheckedWalk) {
   }
 }
 
-TEST(SaveImage, APngWriteToAFullDiskRaisesAndLeavesNothing) {
+TEST(SaveImage, APngWriteToAFullDiskRaisesAndLeavesNothing)
+{
   TTempFolder folder;
   const QString disk = folder.File("small");
   QDir().mkpath(disk);

@@ -29,7 +29,7 @@ TEST(LoadActions, OneMovieAtATimeAndMoviesFirst)
   EXPECT_EQ(Take(q), QStringLiteral("/p/P1.jpg"));
   EXPECT_EQ(Take(q), QStringLiteral("/p/P2.jpg"));
   EXPECT_EQ(Take(q), QStringLiteral("/p/P3.jpg"));
-  EXPECT_EQ(Take(q), QStringLiteral("-"));  // M2 waits for M1
+  EXPECT_EQ(Take(q), QStringLiteral("-")); // M2 waits for M1
   q.ActionCompleted(lMovie);
   EXPECT_EQ(Take(q), QStringLiteral("/p/M2.mp4"));
   EXPECT_EQ(q.Count(), 0);
@@ -41,7 +41,7 @@ TEST(LoadActions, ClearForgetsMoviesAndAnIdleRequestIsWaiting)
   q.Add(1, false, QStringLiteral("/p/M1.avi"), -1, -1, 0, ltThumbnail);
   TLoadAction a;
   ASSERT_TRUE(q.GetNextAction(a));
-  q.Clear();  // a new folder: the movie still loading no longer blocks
+  q.Clear(); // a new folder: the movie still loading no longer blocks
   q.Add(2, false, QStringLiteral("/p/M2.avi"), -1, -1, 0, ltThumbnail);
   EXPECT_EQ(Take(q), QStringLiteral("/p/M2.avi"));
   EXPECT_FALSE(q.GetNextAction(a));
@@ -55,15 +55,12 @@ TEST(LoaderThumbnail, SizesOnSilver)
     int W, H, NewW, NewH;
     bool OnSilver;
   } const lCases[] = {
-    {4000, 3000, 467, 350, true},
-    {1000, 800, 438, 350, true},
-    {800, 1000, 350, 438, true},
-    {300, 2000, 300, 2000, false},
-    {200, 200, 200, 200, false},
+      {4000, 3000, 467, 350, true},  {1000, 800, 438, 350, true}, {800, 1000, 350, 438, true},
+      {300, 2000, 300, 2000, false}, {200, 200, 200, 200, false},
   };
   for (const auto &c : lCases) {
     TBitmap32 b(c.W, c.H);
-    b.Clear(0x00FF0000);  // fully transparent red
+    b.Clear(0x00FF0000); // fully transparent red
     ReduceToLoaderThumbnail(b);
     EXPECT_EQ(b.Width(), c.NewW) << c.W << "x" << c.H;
     EXPECT_EQ(b.Height(), c.NewH) << c.W << "x" << c.H;

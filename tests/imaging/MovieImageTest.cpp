@@ -11,14 +11,17 @@
 #include "imaging/ImgUtils.h"
 #include "imaging/movie_image.h"
 
-#include <gtest/gtest.h>
 #include <QFileInfo>
+#include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kWidth = 64, kHeight = 48, kFps = 10, kFrames = 20;  // two seconds
+constexpr int kWidth = 64, kHeight = 48, kFps = 10, kFrames = 20; // two seconds
 
-int GreyOfFrame(int i) { return 10 + 10 * i; }
+int GreyOfFrame(int i)
+{
+  return 10 + 10 * i;
+}
 
 // The raw grey frames, written once.
 QString RawFrames(const TTempFolder &aFolder, int aFrames)
@@ -40,8 +43,11 @@ QString MakeMovie(const TTempFolder &aFolder, const QString &aName, const QStrin
 
 QStringList GreyInput(const TTempFolder &aFolder, int aFrames, int aFps = kFps)
 {
-  return {"-f",  "rawvideo", "-pix_fmt", "gray", "-s", QStringLiteral("%1x%2").arg(kWidth).arg(kHeight),
-          "-r",  QString::number(aFps),    "-i", RawFrames(aFolder, aFrames)};
+  return {"-f",       "rawvideo",
+          "-pix_fmt", "gray",
+          "-s",       QStringLiteral("%1x%2").arg(kWidth).arg(kHeight),
+          "-r",       QString::number(aFps),
+          "-i",       RawFrames(aFolder, aFrames)};
 }
 
 // One key frame only, so a frame found by seeking alone would be frame 0.
@@ -97,11 +103,10 @@ TEST_F(MovieImageTest, PosterFrameIsTheFrameAtTheTimeAskedFor)
     double Stored;
     int Frame;
   } kCases[] = {
-      {-1, 2},    // none stored: 10 percent of two seconds
-      {1.25, 12}, // between key frames: decoded up to it
-      {1.3, 13},  // exactly a frame's start
-      {0, 0},
-      {7.5, 2},   // past the end: 10 percent
+      {-1, 2},              // none stored: 10 percent of two seconds
+      {1.25, 12},           // between key frames: decoded up to it
+      {1.3, 13},            // exactly a frame's start
+      {0, 0},     {7.5, 2}, // past the end: 10 percent
   };
   for (const auto &c : kCases) {
     sStoredTime = c.Stored;
@@ -124,7 +129,7 @@ TEST_F(MovieImageTest, PosterTimeComesFromTheImageDatabase)
   EXPECT_NEAR(GreyAtCentre(sMovie), GreyOfFrame(2), 4);
   lModule->SaveMoviePosterFrameTime(sMovie, 1.55);
   EXPECT_NEAR(GreyAtCentre(sMovie), GreyOfFrame(15), 4);
-  EXPECT_EQ(MovieDB_Database, nullptr);  // each lookup closes its connection
+  EXPECT_EQ(MovieDB_Database, nullptr); // each lookup closes its connection
   lModule.reset();
   Settings.DatabaseFile.clear();
 }
@@ -132,20 +137,21 @@ TEST_F(MovieImageTest, PosterTimeComesFromTheImageDatabase)
 TEST_F(MovieImageTest, VideoAfterAnAudioStreamIsFound)
 {
   const QString lMovie = MakeMovie(*sFolder, "audio-first.avi",
-                                   kTone + GreyInput(*sFolder, kFrames) +
-                                       QStringList{"-map", "0:a", "-map", "1:v", "-c:a", "pcm_s16le"} + kVideoCodec);
+                                   kTone + GreyInput(*sFolder, kFrames)
+                                       + QStringList{"-map", "0:a", "-map", "1:v", "-c:a", "pcm_s16le"} + kVideoCodec);
   EXPECT_NEAR(GreyAtCentre(lMovie), GreyOfFrame(2), 4);
 }
 
 TEST_F(MovieImageTest, MoviesWithoutAUsableVideoStreamFailWithTheirReason)
 {
   const QString lAudio = MakeMovie(*sFolder, "audio.avi", kTone + QStringList{"-c:a", "pcm_s16le"});
-  const QString lShort = MakeMovie(*sFolder, "short.avi", GreyInput(*sFolder, 1, 25) + kVideoCodec);  // 0.04 s
+  const QString lShort = MakeMovie(*sFolder, "short.avi", GreyInput(*sFolder, 1, 25) + kVideoCodec); // 0.04 s
   const QString lBroken = sFolder->Write(QStringLiteral("broken.mp4"), QByteArray("not a movie at all"));
   const struct {
     QString File;
     const char *Reason;
-  } kCases[] = {{lAudio, "No video stream found."}, {lShort, "Getting frame failed."}, {lBroken, "Getting frame failed."}};
+  } kCases[] = {
+      {lAudio, "No video stream found."}, {lShort, "Getting frame failed."}, {lBroken, "Getting frame failed."}};
   for (const auto &c : kCases) {
     const std::string lError = LoadError(c.File);
     EXPECT_NE(lError.find("Unable to get frame from movie \"" + c.File.toStdString() + "\"."), std::string::npos)

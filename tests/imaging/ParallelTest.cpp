@@ -19,7 +19,8 @@ namespace {
 
 // Every row read once, before it is consumed; consumed once, in order, on
 // the calling thread; reads on more than one thread.
-TEST(ParallelReadInOrder, ConsumesEveryRowInOrderAfterItsRead) {
+TEST(ParallelReadInOrder, ConsumesEveryRowInOrderAfterItsRead)
+{
   for (const int count : {1, 7, 8, 9, 1000}) {
     std::vector<std::atomic<int>> reads(static_cast<size_t>(count));
     std::vector<int> consumed;
@@ -47,12 +48,14 @@ TEST(ParallelReadInOrder, ConsumesEveryRowInOrderAfterItsRead) {
     }
     EXPECT_FALSE(consumedElsewhere);
     EXPECT_FALSE(consumedUnread);
-    if (count >= 100)
+    if (count >= 100) {
       EXPECT_GT(readers.size(), 1u);
+    }
   }
 }
 
-TEST(ParallelReadInOrder, FailuresAreRaisedOnceEveryReadHasEnded) {
+TEST(ParallelReadInOrder, FailuresAreRaisedOnceEveryReadHasEnded)
+{
   // A read that throws: nothing from it on is consumed, and it is raised
   // once the other reads have ended.
   std::atomic<int> reads{0}, readsLater{0};
@@ -96,7 +99,8 @@ TEST(ParallelReadInOrder, FailuresAreRaisedOnceEveryReadHasEnded) {
 }
 
 // The kept workers stay in the parent: a forked child's loops make their own.
-TEST(ParallelRows, ALoopInAForkedChildEnds) {
+TEST(ParallelRows, ALoopInAForkedChildEnds)
+{
 #if defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "ThreadSanitizer cannot start threads in a forked child";
 #endif
@@ -106,7 +110,8 @@ TEST(ParallelRows, ALoopInAForkedChildEnds) {
   if (child == 0) {
     std::atomic<int> rows{0};
     ParallelRows(100, 1e9, [&](int aFirst, int aLast) { rows += aLast - aFirst; });
-    ParallelReadInOrder(50, 1e9, [&](int) { ++rows; }, [](int) {});
+    ParallelReadInOrder(
+        50, 1e9, [&](int) { ++rows; }, [](int) {});
     _exit(rows == 150 ? 0 : 1);
   }
   int status = 0;

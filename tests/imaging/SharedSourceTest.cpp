@@ -71,9 +71,9 @@ TEST(SourceNeed, MergesAndCovers)
       {{150, 200}, {750, 1000}, {750, 1000}, false},
       {{750, 1000}, {150, 200}, {750, 1000}, true},
       {{800, 100}, {100, 800}, {800, 800}, false},
-      {{}, {150, 200}, {}, true},             // full size serves every step
+      {{}, {150, 200}, {}, true}, // full size serves every step
       {{150, 200}, {}, {}, false},
-      {{0, 200}, {150, 200}, {}, true},       // one side 0 asks for full size
+      {{0, 200}, {150, 200}, {}, true}, // one side 0 asks for full size
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(testing::Message() << c.A.MinHeight << "x" << c.A.MinWidth << " " << c.B.MinHeight << "x"
@@ -102,8 +102,8 @@ TEST_F(ThumbNailFixture, PictureDecodedOnceGivesTheOutputsOfTwoDecodes)
   const struct {
     const char *Name;
     QSize ThumbnailSource, ImageSource;
-    int Largest;  // thumbnails: the largest channel difference allowed
-    double Mean;  // and the mean one
+    int Largest; // thumbnails: the largest channel difference allowed
+    double Mean; // and the mean one
   } kCases[] = {{"photo.jpg", {250, 188}, {500, 375}, 40, 2.5}, {"large.jpg", {500, 375}, {1000, 750}, 16, 1.5}};
   if (!QFile::copy(QString::fromLatin1(kRealPhoto), fSource + QStringLiteral("/photo.jpg")))
     GTEST_SKIP() << "the goexif sample files are not installed";
@@ -132,7 +132,7 @@ TEST_F(ThumbNailFixture, PictureDecodedOnceGivesTheOutputsOfTwoDecodes)
     TBitmap32 lSource;
     LoadThumbnailSource(lRun, r, lSource);
     EXPECT_EQ(lSource.Image().size(), c.ThumbnailSource);
-    EXPECT_EQ(lRun.Sources().Count(), 1);  // kept for the image
+    EXPECT_EQ(lRun.Sources().Count(), 1); // kept for the image
     Create_ThumbNail_ThreadSafe(lRun, r, lSource);
     LoadImageSource(lRun, r, lSource);
     EXPECT_EQ(lSource.Image().size(), c.ImageSource);
@@ -158,7 +158,7 @@ TEST(HalveBitmap, OddSidesAverageWhatTheyHave)
       b.SetPixel(x, y, Color32(kValues[y][x], 0, 0));
   HalveBitmap(b);
   ASSERT_EQ(b.Image().size(), QSize(2, 2));
-  EXPECT_EQ(RedOf(b.Pixel(0, 0)), 100);  // (0 + 100 + 200 + 101) / 4, rounded
+  EXPECT_EQ(RedOf(b.Pixel(0, 0)), 100); // (0 + 100 + 200 + 101) / 4, rounded
   EXPECT_EQ(RedOf(b.Pixel(1, 0)), 8);
   EXPECT_EQ(RedOf(b.Pixel(0, 1)), 50);
   EXPECT_EQ(RedOf(b.Pixel(1, 1)), 255);
@@ -188,7 +188,7 @@ TEST(PictureSourceCache, WorkersMeetingOnAPictureShareOneDecode)
   EXPECT_EQ(lAsked.MinWidth, 1000);
   EXPECT_EQ(lFirst.Pixel(7, 5), 0xFF336699u);
   EXPECT_EQ(lSecond.Pixel(7, 5), 0xFF336699u);
-  lFirst.SetPixel(0, 0, 0);  // each step writes its own copy
+  lFirst.SetPixel(0, 0, 0); // each step writes its own copy
   EXPECT_EQ(lSecond.Pixel(0, 0), 0xFF336699u);
   EXPECT_EQ(lCache.Count(), 0);
 }

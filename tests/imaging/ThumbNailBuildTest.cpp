@@ -86,11 +86,11 @@ TEST(CropToUserArea, EdgeValues)
 {
   const struct {
     TRect Crop;
-    int Width, Height, Left, Top;  // the part kept
+    int Width, Height, Left, Top; // the part kept
   } kCases[] = {
-      {{10, 5, 30, 25}, 20, 20, 10, 5},   {{0, 0, 0, 25}, 40, 30, 0, 0},   // Right 0: ignored
-      {{0, 0, 30, 0}, 40, 30, 0, 0},      {{-5, -3, 20, 10}, 20, 10, 0, 0}, // clamped to 0
-      {{30, 20, 100, 100}, 10, 10, 30, 20}, {{35, 0, 20, 30}, 40, 30, 0, 0}, // nothing left: uncropped
+      {{10, 5, 30, 25}, 20, 20, 10, 5},     {{0, 0, 0, 25}, 40, 30, 0, 0},    // Right 0: ignored
+      {{0, 0, 30, 0}, 40, 30, 0, 0},        {{-5, -3, 20, 10}, 20, 10, 0, 0}, // clamped to 0
+      {{30, 20, 100, 100}, 10, 10, 30, 20}, {{35, 0, 20, 30}, 40, 30, 0, 0},  // nothing left: uncropped
   };
   TBitmap32 lSource;
   lSource.TakeImage(PatternImage(40, 30));
@@ -111,15 +111,15 @@ TEST_F(ThumbNailFixture, ThumbnailBorderTooLargeIsLeftOut)
 {
   MakePicture(QStringLiteral("wide.jpg"), 300, 200);
   auto lBorder = CreateImageEffect(ietSolidBorder);
-  lBorder->Width = 60;  // 120 pixels of margins in a box of 100
+  lBorder->Width = 60; // 120 pixels of margins in a box of 100
   AddEffect(Settings.ThumbnailEffects, std::move(lBorder));
   TKelnoImageInfo &r = Record(QStringLiteral("wide.jpg"));
   ASSERT_EQ(r.TNWidth, 100);
   BuildThumbnail(r);
   EXPECT_EQ(IdentifySize(r.ThumbnailFullFileName), QStringLiteral("JPEG 100x67"));
   ASSERT_EQ(fWindow.Warnings.size(), 1);
-  EXPECT_EQ(fWindow.Warnings[0], QStringLiteral("Thumbnail border is too large for \"") + r.FullFileName +
-                                     QStringLiteral("\" and will not be shown. Select a smaller thumbnail border."));
+  EXPECT_EQ(fWindow.Warnings[0], QStringLiteral("Thumbnail border is too large for \"") + r.FullFileName
+                                     + QStringLiteral("\" and will not be shown. Select a smaller thumbnail border."));
 
   // A border that fits: the final size keeps its margins, the edge its colour.
   ImageEffectChain(Settings.ThumbnailEffects)->Items(0)->Width = 5;
@@ -128,7 +128,7 @@ TEST_F(ThumbNailFixture, ThumbnailBorderTooLargeIsLeftOut)
   BuildThumbnail(r2);
   EXPECT_EQ(IdentifySize(r2.ThumbnailFullFileName), QStringLiteral("JPEG %1x%2").arg(r2.TNWidth).arg(r2.TNHeight));
   const TBitmap32 t = Loaded(r2.ThumbnailFullFileName);
-  EXPECT_LT(RedOf(t.Pixel(1, 1)) + GreenOf(t.Pixel(1, 1)) + BlueOf(t.Pixel(1, 1)), 60);  // black border
+  EXPECT_LT(RedOf(t.Pixel(1, 1)) + GreenOf(t.Pixel(1, 1)) + BlueOf(t.Pixel(1, 1)), 60); // black border
 }
 
 TEST_F(ThumbNailFixture, SharpenFilterOnImagesButNotOnThumbnails)
@@ -214,7 +214,7 @@ TEST_F(ThumbNailFixture, EffectPicturesAreReadOncePerRun)
   }
   EXPECT_EQ(EffectPictureLoadCount() - lBefore, 1);
   lBefore = EffectPictureLoadCount();
-  BuildThumbnail(a);  // a new run reads the file again
+  BuildThumbnail(a); // a new run reads the file again
   EXPECT_EQ(EffectPictureLoadCount() - lBefore, 1);
 }
 
@@ -233,11 +233,13 @@ TEST_F(ThumbNailFixture, EffectFoldersAreFixedWhenTheRunStarts)
     lWorker.join();
     return Loaded(a.ThumbnailFullFileName);
   };
-  TThumbNailRun lPlainRun;  // no frames folder yet
+  TThumbNailRun lPlainRun; // no frames folder yet
   OverlayImagesFolder = lFrames;
   TThumbNailRun lRun;
-  OverlayImagesFolder.clear();  // changed while both runs live
-  { TThumbNailRun lInner; }
+  OverlayImagesFolder.clear(); // changed while both runs live
+  {
+    TThumbNailRun lInner;
+  }
   const TBitmap32 lPlain = lBuiltOnWorker(lPlainRun);
   const TBitmap32 lFramed = lBuiltOnWorker(lRun);
   EXPECT_FALSE(SamePixels(lPlain, lFramed));
@@ -309,7 +311,8 @@ TEST_F(ThumbNailFixture, WholeFolderBuiltOnWorkers)
   EXPECT_EQ(IdentifySize(fTarget + QStringLiteral("/images/two.jpg")), QStringLiteral("JPEG 333x500"));
   EXPECT_EQ(IdentifySize(fTarget + QStringLiteral("/images/three.jpg")), QStringLiteral("JPEG 300x200"));
   const auto Make = [](const QString &f) {
-    return QString::fromUtf8(RunTool(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-Make"), f}).Out)
+    return QString::fromUtf8(
+               RunTool(QStringLiteral("exiftool"), {QStringLiteral("-s3"), QStringLiteral("-Make"), f}).Out)
         .trimmed();
   };
   EXPECT_EQ(Make(fTarget + QStringLiteral("/images/one.jpg")), QStringLiteral("Kelno Test"));
@@ -340,8 +343,10 @@ TEST_F(ThumbNailFixture, NestedRunLeavesTheOuterRunsWorkersWorking)
   Settings.ThumbGraphicFilter = gfBlur;
   TKelnoImageInfo &r = Record(QStringLiteral("n.png"));
   TThumbNailRun lOuter;
-  Settings.ThumbGraphicFilter = gfNone;  // the live settings change under the outer run
-  { TThumbNailRun lInner; }
+  Settings.ThumbGraphicFilter = gfNone; // the live settings change under the outer run
+  {
+    TThumbNailRun lInner;
+  }
   bool lFailed = false;
   std::thread lWorker([&] {
     try {
@@ -360,7 +365,7 @@ TEST_F(ThumbNailFixture, NestedRunLeavesTheOuterRunsWorkersWorking)
 TEST_F(ThumbNailFixture, GarbageInAPictureFileIsAnErrorAndWritesNothing)
 {
   const QString lFile = MakePicture(QStringLiteral("garbage.jpg"), 640, 480);
-  TKelnoImageInfo &r = Record(QStringLiteral("garbage.jpg"));  // sized while it was a picture
+  TKelnoImageInfo &r = Record(QStringLiteral("garbage.jpg")); // sized while it was a picture
   ASSERT_TRUE(Modify_Images_Initialize());
   QFile lOut(lFile);
   ASSERT_TRUE(lOut.open(QIODevice::WriteOnly));
@@ -382,7 +387,7 @@ TEST_F(ThumbNailFixture, AWorkerThatWarnsNeverWaitsForTheDriver)
 {
   MakePicture(QStringLiteral("wide.jpg"), 300, 200);
   auto lBorder = CreateImageEffect(ietSolidBorder);
-  lBorder->Width = 60;  // too large: the step logs a warning
+  lBorder->Width = 60; // too large: the step logs a warning
   AddEffect(Settings.ThumbnailEffects, std::move(lBorder));
   Settings.ImageCreationType = icOverwriteAll;
   TKelnoImageInfo &r = Record(QStringLiteral("wide.jpg"));
@@ -403,7 +408,7 @@ TEST_F(ThumbNailFixture, SettingsWrittenDuringARunDoNotReachTheWorkers)
 {
   MakePicture(QStringLiteral("wide.jpg"), 300, 200);
   auto lBorder = CreateImageEffect(ietSolidBorder);
-  lBorder->Width = 60;  // too large: every build logs a warning
+  lBorder->Width = 60; // too large: every build logs a warning
   AddEffect(Settings.ThumbnailEffects, std::move(lBorder));
   Settings.LogActions = true;
   Settings.ImageCreationType = icOverwriteAll;

@@ -42,7 +42,7 @@ TEST_F(ThumbNailFixture, CollectsWhatTheDatabaseHolds)
   EXPECT_EQ(b.FileName, QStringLiteral("b.jpg"));
   EXPECT_EQ(b.SelectedIndex, 0);
   EXPECT_EQ(b.Title1, QStringLiteral("Beta"));
-  EXPECT_EQ(b.OrigWidth, 40);  // turned a quarter
+  EXPECT_EQ(b.OrigWidth, 40); // turned a quarter
   EXPECT_EQ(b.OrigHeight, 80);
   EXPECT_EQ(SelectedImages->Items(1)->ImagePageFileName(), QStringLiteral("image2.html"));
   lModule.reset();

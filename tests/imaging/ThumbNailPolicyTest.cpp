@@ -26,7 +26,7 @@ struct TPolicyCase {
   const char *Name;
   TImageCreationType Policy;
   bool CommandLine;
-  int Answer;  // mrNone: nothing scripted
+  int Answer; // mrNone: nothing scripted
   bool DontAskAgain;
   bool BuildsUpToDate, BuildsMissing;
   size_t Asked;
@@ -117,10 +117,10 @@ TEST_F(ThumbNailFixture, OutputExtensionOfResizedImages)
     bool Modified;
     const char *Extension;
   } kCases[] = {
-      {"a.jpg", itJpeg, ogtJPEG, true, ".jpg"},      {"a.JPEG", itJpeg, ogtJPEG, false, ".JPEG"},
-      {"a.jpg", itJpeg, ogtPNG, true, ".png"},       {"a.jpg", itJpeg, ogtPNG, false, ".jpg"},
-      {"a.gif", itGif, ogtJPEG, true, ".jpg"},       {"a.gif", itGif, ogtPNG, false, ".gif"},
-      {"a.png", itPng, ogtPNG, true, ".png"},        {"a.png", itPng, ogtJPEG, false, ".jpg"},
+      {"a.jpg", itJpeg, ogtJPEG, true, ".jpg"},        {"a.JPEG", itJpeg, ogtJPEG, false, ".JPEG"},
+      {"a.jpg", itJpeg, ogtPNG, true, ".png"},         {"a.jpg", itJpeg, ogtPNG, false, ".jpg"},
+      {"a.gif", itGif, ogtJPEG, true, ".jpg"},         {"a.gif", itGif, ogtPNG, false, ".gif"},
+      {"a.png", itPng, ogtPNG, true, ".png"},          {"a.png", itPng, ogtJPEG, false, ".jpg"},
       {"a.bmp", itNonInternet, ogtPNG, false, ".png"}, {"a.tif", itNonInternet, ogtJPEG, true, ".jpg"},
   };
   for (const auto &c : kCases) {
@@ -153,11 +153,10 @@ TEST_F(ThumbNailFixture, OutputNamesStayInsideTheTargetFolder)
 {
   const struct {
     const char *Location;
-    const char *Folder;  // below the target; nullptr: refused
+    const char *Folder; // below the target; nullptr: refused
   } kCases[] = {
-      {"images", "images"},    {"big/images", "big/images"}, {"big\\images", "big/images"},
-      {"../images", nullptr},  {"a/../../x", nullptr},       {"/tmp/images", nullptr},
-      {"\\images", nullptr},   {"..", nullptr},
+      {"images", "images"},   {"big/images", "big/images"}, {"big\\images", "big/images"}, {"../images", nullptr},
+      {"a/../../x", nullptr}, {"/tmp/images", nullptr},     {"\\images", nullptr},         {"..", nullptr},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Location);
@@ -170,7 +169,8 @@ TEST_F(ThumbNailFixture, OutputNamesStayInsideTheTargetFolder)
       GetImagesFolderName();
       ADD_FAILURE() << "not refused";
     } catch (const EKelnoException &e) {
-      EXPECT_TRUE(e.Message().contains(QStringLiteral("must stay inside the target folder"))) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().contains(QStringLiteral("must stay inside the target folder")))
+          << e.Message().toStdString();
     }
   }
   Settings.ImagesLocation = QStringLiteral("images");

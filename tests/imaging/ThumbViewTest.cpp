@@ -50,7 +50,7 @@ protected:
       lItem->SetFileSize(aFileSize);
       fView.Items().Add(lItem);
     }
-    fView.resize(fView.size());  // lays the rows out
+    fView.resize(fView.size()); // lays the rows out
     QResizeEvent lEvent(fView.size(), fView.size());
     QApplication::sendEvent(&fView, &lEvent);
   }
@@ -89,9 +89,9 @@ TEST_F(ThumbViewTest, ClassicGeometry)
   EXPECT_EQ(fView.ItemHeight(), 140);
   EXPECT_EQ(fView.ColCount(), 4);
   EXPECT_EQ(fView.RowCount(), 3);
-  EXPECT_EQ(fView.ItemRect(5), QRect(140, 140, 140, 140));  // column 2, row 2
+  EXPECT_EQ(fView.ItemRect(5), QRect(140, 140, 140, 140)); // column 2, row 2
   EXPECT_EQ(fView.ItemAtPos(150, 150), 5);
-  EXPECT_EQ(fView.ItemAtPos(562, 10), -1);  // past the last column
+  EXPECT_EQ(fView.ItemAtPos(562, 10), -1); // past the last column
   EXPECT_TRUE(fView.ItemRect(12).isNull());
   fView.SetThumbnailMinSize(5, 5);
   EXPECT_EQ(fView.ThumbnailMinWidth(), 20);
@@ -103,9 +103,9 @@ TEST_F(ThumbViewTest, ThumbnailsAreFittedOrFilledButNeverEnlarged)
   struct {
     TThumbviewDisplayStyle Style;
     int W, H, ExpectW, ExpectH;
-  } const lCases[] = {{dsClassic, 400, 240, 100, 60},  {dsImageOnly, 400, 240, 167, 100},
-                      {dsClassic, 90, 50, 90, 50},     {dsImageOnly, 90, 50, 90, 50},
-                      {dsClassic, 240, 400, 60, 100},  {dsImageOnly, 240, 400, 100, 167}};
+  } const lCases[] = {{dsClassic, 400, 240, 100, 60}, {dsImageOnly, 400, 240, 167, 100},
+                      {dsClassic, 90, 50, 90, 50},    {dsImageOnly, 90, 50, 90, 50},
+                      {dsClassic, 240, 400, 60, 100}, {dsImageOnly, 240, 400, 100, 167}};
   for (const auto &c : lCases) {
     fView.SetDisplayStyle(c.Style);
     int w = 0, h = 0;
@@ -125,8 +125,8 @@ TEST_F(ThumbViewTest, ShiftRangesFromTheAnchor)
   fView.SelectThumbs(10, Qt::ShiftModifier | Qt::ControlModifier);
   EXPECT_EQ(SelectedIndexes(), Range(3, 10));
   EXPECT_EQ(fView.FocusedItem(), fView.Items()[10]);
-  EXPECT_EQ(fView.Selected(), fView.Items()[7]);  // the anchor
-  fView.SelectThumbs(5, Qt::ControlModifier);     // toggles, moves the anchor
+  EXPECT_EQ(fView.Selected(), fView.Items()[7]); // the anchor
+  fView.SelectThumbs(5, Qt::ControlModifier);    // toggles, moves the anchor
   EXPECT_FALSE(fView.Items()[5]->Selected());
   EXPECT_EQ(fView.FirstSelIndex(), 5);
 }
@@ -138,7 +138,7 @@ TEST_F(ThumbViewTest, EndSelectsTheLastAndCtrlEndOnlyMovesTheFocus)
   Key(Qt::Key_End);
   EXPECT_EQ(SelectedIndexes(), QList<int>{49});
   EXPECT_EQ(fView.FocusedItem(), fView.Items()[49]);
-  EXPECT_GT(fView.TopPixelVisible(), 0);  // scrolled into view
+  EXPECT_GT(fView.TopPixelVisible(), 0); // scrolled into view
 
   fView.SelectThumbs(0, Qt::NoModifier);
   Key(Qt::Key_End, Qt::ControlModifier);
@@ -151,7 +151,7 @@ TEST_F(ThumbViewTest, EndSelectsTheLastAndCtrlEndOnlyMovesTheFocus)
   EXPECT_EQ(SelectedIndexes(), QList<int>{lBelow});
   Key(Qt::Key_Left, Qt::ShiftModifier);
   EXPECT_EQ(SelectedIndexes(), Range(lBelow - 1, lBelow));
-  Key(Qt::Key_Space);  // toggles the focused item
+  Key(Qt::Key_Space); // toggles the focused item
   EXPECT_EQ(SelectedIndexes(), QList<int>{lBelow});
   Key(Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(fView.SelectedCount(), 50);
@@ -172,14 +172,14 @@ TEST_F(ThumbViewTest, CountersFollowSelectionSizesAndDeletion)
   EXPECT_EQ(fView.SelectedFileSize(), 5 * MB);
   EXPECT_EQ(fView.TotalFileSize(), 7 * MB);
   fView.Items()[2]->SetFileSize(MB);
-  fView.SelectThumbs(0, Qt::ControlModifier);  // the folder leaves the selection
+  fView.SelectThumbs(0, Qt::ControlModifier); // the folder leaves the selection
   fView.DeleteSelected();
   EXPECT_EQ(fView.SelectedCount(), 0);
   EXPECT_EQ(fView.SelectedImagesCount(), 0);
   EXPECT_EQ(fView.SelectedFileSize(), 0);
   EXPECT_EQ(fView.TotalFileSize(), 3 * MB);
   ASSERT_EQ(fView.Items().Count(), 3);
-  EXPECT_EQ(fView.FocusedItem(), fView.Items()[0]);  // the folder, unselected, keeps the focus
+  EXPECT_EQ(fView.FocusedItem(), fView.Items()[0]); // the folder, unselected, keeps the focus
   EXPECT_EQ(fView.Items()[2]->ImageIndex, 2);       // renumbered
   fView.Clear();
   EXPECT_EQ(fView.TotalFileSize(), 0);
@@ -208,11 +208,11 @@ TEST_F(ThumbViewTest, RotationTurnsThumbnailCropAndSize)
   i.SetImageWidth(400);
   i.SetImageHeight(200);
   i.SetRotation(9000);
-  i.Rotate(27000);  // a half turn
+  i.Rotate(27000); // a half turn
   EXPECT_EQ(i.ImageWidth(), 400);
   EXPECT_EQ(i.Bitmap().Pixel(39, 19), 0xFFFF0000u);
   i.SetCropRect(TRect{0, 0, 100, 50});
-  i.Rotate(36000 + 0);  // a quarter turn clockwise from 27000
+  i.Rotate(36000 + 0); // a quarter turn clockwise from 27000
   EXPECT_EQ(i.ImageWidth(), 200);
   EXPECT_EQ(i.ImageHeight(), 400);
   EXPECT_EQ(i.Bitmap().Width(), 20);
@@ -281,8 +281,7 @@ TEST_F(ThumbViewTest, LoadsAFolderOfPicturesInTheBackground)
   QTemporaryDir lDir;
   QStringList lFiles;
   for (int i = 0; i < 6; ++i)
-    lFiles << SavePicture(lDir.filePath(QStringLiteral("p%1.jpg").arg(i)),
-                          PatternImage(600 + 40 * i, 400), "JPG", 80);
+    lFiles << SavePicture(lDir.filePath(QStringLiteral("p%1.jpg").arg(i)), PatternImage(600 + 40 * i, 400), "JPG", 80);
   fView.OnFindFiles = [&](TTwThumbView *aSender, TThumbItems &aItems) {
     for (int i = 0; i < lFiles.size(); ++i) {
       TThumbItem *lItem = aSender->CreateThumbItem();
@@ -294,7 +293,7 @@ TEST_F(ThumbViewTest, LoadsAFolderOfPicturesInTheBackground)
   };
   int lSkipped = 0, lLoaded = 0, lAfter = 0;
   fView.OnImageLoading = [&](TTwThumbView *, TThumbItem *&aItem, bool &aDoLoad) {
-    if (aItem->ID == 105) {  // as a cache hit would
+    if (aItem->ID == 105) { // as a cache hit would
       aItem->Bitmap() = FlatBitmap(30, 20, 0xFF00FF00);
       aDoLoad = false;
       ++lSkipped;
@@ -320,7 +319,7 @@ TEST_F(ThumbViewTest, LoadsAFolderOfPicturesInTheBackground)
   const QRect lCell = fView.ItemRect(0);
   const QRgb lCentre = lShot.pixel(lCell.center());
   const QRgb lPicture = fView.Items()[0]->Bitmap().Image().pixel(fView.Items()[0]->Bitmap().Width() / 2,
-                                                                   fView.Items()[0]->Bitmap().Height() / 2);
+                                                                 fView.Items()[0]->Bitmap().Height() / 2);
   EXPECT_NEAR(qRed(lCentre), qRed(lPicture), 40);
   EXPECT_NEAR(qGreen(lCentre), qGreen(lPicture), 40);
 }
@@ -357,14 +356,14 @@ TEST_F(ThumbViewTest, WarmOpenReadsCachedThumbnailsOnTheWorkers)
     fView.RefreshView();
     return WaitFor([&] { return lAfter == 1; });
   };
-  ASSERT_TRUE(lOpen());  // cold
+  ASSERT_TRUE(lOpen()); // cold
   EXPECT_EQ(lDecoded, 3);
   EXPECT_EQ(lDeferred, 0);
   std::vector<QImage> lCold;
   for (int i = 0; i < 3; ++i)
     lCold.push_back(fView.Items()[i]->Bitmap().Image().copy());
 
-  ASSERT_TRUE(lOpen());  // warm: nothing decoded, nothing stored again
+  ASSERT_TRUE(lOpen()); // warm: nothing decoded, nothing stored again
   EXPECT_EQ(lDeferred, 3);
   EXPECT_EQ(lDecoded, 0);
   for (int i = 0; i < 3; ++i) {

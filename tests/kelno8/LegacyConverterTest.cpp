@@ -1,6 +1,6 @@
+#include "kelno8/LegacyConverter.h"
 #include "common/TestUtil.h"
 #include "database/sqlcall/SQLiteCall.h"
-#include "kelno8/LegacyConverter.h"
 #include "kelno8/kelno8.h"
 
 #include <QDir>
@@ -40,7 +40,8 @@ public:
       r[aField] = aValue(r);
     Log.push_back("fill " + aTable + "." + aField);
   }
-  void AddIndex(const std::string &aTable, const std::string &aIndexName, const std::string &, int32_t aVersion) override
+  void AddIndex(const std::string &aTable, const std::string &aIndexName, const std::string &,
+                int32_t aVersion) override
   {
     Log.push_back("index " + aIndexName + " " + std::to_string(aVersion));
     Versions[aTable] = aVersion;
@@ -123,8 +124,12 @@ TEST(LegacyKeys, FileAndFolderKeys)
 {
   const struct {
     const char *Name, *Key;
-  } kFiles[] = {{"/x/ab.jpg", "ab"},          {"averylongname.jpg", "longname"}, {".hidden", ""},
-                {"noext", ""},                {"123456789.jpg", "23456789"},     {"12345678.jpg", "12345678"},
+  } kFiles[] = {{"/x/ab.jpg", "ab"},
+                {"averylongname.jpg", "longname"},
+                {".hidden", ""},
+                {"noext", ""},
+                {"123456789.jpg", "23456789"},
+                {"12345678.jpg", "12345678"},
                 {"C:\\p\\ a b .jpg", "a b"}};
   for (const auto &c : kFiles)
     EXPECT_EQ(FileKeyFromFileName(c.Name), c.Key) << c.Name;
@@ -136,17 +141,29 @@ TEST_F(ConverterTest, CopiesRowsOfCurrentTablesWithoutUpgrading)
 {
   const std::string lKnown = Temp.Path().toStdString();
   Mem->Rows["Images"] = {
-    {{"Folder", std::string("/pics")}, {"Filename", std::string("it's 50%_a.jpg")},
-     {"Description1", std::string("one")}, {"Selected", false}, {"SortingOrder", int64_t(3)},
-     {"Rotation", int64_t(9000)}, {"TNCropLeft", int64_t(1)}, {"TNCropRight", int64_t(2)},
-     {"ImageCropBottom", int64_t(8)}, {"MoviePosterFrameTime", 1.5}},
-    {{"Folder", std::string("/pics/")}, {"Filename", std::string("b.jpg")}, {"Selected", true}},
+      {{"Folder", std::string("/pics")},
+       {"Filename", std::string("it's 50%_a.jpg")},
+       {"Description1", std::string("one")},
+       {"Selected", false},
+       {"SortingOrder", int64_t(3)},
+       {"Rotation", int64_t(9000)},
+       {"TNCropLeft", int64_t(1)},
+       {"TNCropRight", int64_t(2)},
+       {"ImageCropBottom", int64_t(8)},
+       {"MoviePosterFrameTime", 1.5}},
+      {{"Folder", std::string("/pics/")}, {"Filename", std::string("b.jpg")}, {"Selected", true}},
   };
   Mem->Rows["Folders"] = {
-    {{"Folder", std::string("/pics")}, {"FolderTitle", std::string("Trip")}, {"Selected", true},
-     {"SortType", int64_t(0)}, {"SortField", std::string("Model")}, {"FoldersSortReversed", true},
-     {"DefaultImageFolder", std::string("/no/such/folder")}, {"DefaultImageFileName", std::string("a.jpg")},
-     {"StyleFolder", lKnown}, {"StyleFileName", std::string("s.kelnostyle")}},
+      {{"Folder", std::string("/pics")},
+       {"FolderTitle", std::string("Trip")},
+       {"Selected", true},
+       {"SortType", int64_t(0)},
+       {"SortField", std::string("Model")},
+       {"FoldersSortReversed", true},
+       {"DefaultImageFolder", std::string("/no/such/folder")},
+       {"DefaultImageFileName", std::string("a.jpg")},
+       {"StyleFolder", lKnown},
+       {"StyleFileName", std::string("s.kelnostyle")}},
   };
   ASSERT_TRUE(Convert()) << Reason;
   EXPECT_TRUE(Mem->Log.empty());
@@ -178,8 +195,8 @@ TEST_F(ConverterTest, OldestTablesGetKeysAndEveryStatement)
   ASSERT_TRUE(Convert()) << Reason;
   const std::vector<std::string> lStart(Mem->Log.begin(), Mem->Log.begin() + 6);
   EXPECT_EQ(lStart, (std::vector<std::string>{"fields Images Height Width CacheAccessed FileKey", "fill Images.FileKey",
-                                               "index FileKey 5", "fields Folders FolderKey", "fill Folders.FolderKey",
-                                               "index FolderKey 5"}));
+                                              "index FileKey 5", "fields Folders FolderKey", "fill Folders.FolderKey",
+                                              "index FolderKey 5"}));
   EXPECT_EQ(Mem->Log.size(), 6u + 13u);
   EXPECT_EQ(std::get<std::string>(Mem->Rows["Images"][0]["FileKey"]), "longname");
 }
@@ -191,18 +208,19 @@ TEST_F(ConverterTest, FailuresLeaveNoFile)
     std::function<void(TMemLegacy &)> Break;
     const char *Reason;
   } kCases[] = {
-    {"a failing upgrade",
-     [](TMemLegacy &m) {
-       m.Versions["Folders"] = 600;
-       m.FailStatements = true;
-     },
-     "Internal error: Unable to upgrade DBISAM images database. The old tables have been restored.\r\nengine said no"},
-    {"two rows with the same name",
-     [](TMemLegacy &m) {
-       const TLegacyRow r{{"Folder", std::string("/p")}, {"Filename", std::string("a.jpg")}};
-       m.Rows["Images"] = {r, r};
-     },
-     nullptr},
+      {"a failing upgrade",
+       [](TMemLegacy &m) {
+         m.Versions["Folders"] = 600;
+         m.FailStatements = true;
+       },
+       "Internal error: Unable to upgrade DBISAM images database. The old tables have been restored.\r\nengine said "
+       "no"},
+      {"two rows with the same name",
+       [](TMemLegacy &m) {
+         const TLegacyRow r{{"Folder", std::string("/p")}, {"Filename", std::string("a.jpg")}};
+         m.Rows["Images"] = {r, r};
+       },
+       nullptr},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.What);

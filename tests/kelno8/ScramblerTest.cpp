@@ -38,7 +38,12 @@ std::string Reference(const TScramblerKey &aKey, std::string_view aPlain)
   return lProcess.readAllStandardOutput().trimmed().toStdString();
 }
 
-const char *const kPasswords[] = {"a", "secret7", "8 bytes!", "nine byte", "sixteen bytes ok", "twenty-three bytes long",
+const char *const kPasswords[] = {"a",
+                                  "secret7",
+                                  "8 bytes!",
+                                  "nine byte",
+                                  "sixteen bytes ok",
+                                  "twenty-three bytes long",
                                   "p\xC3\xA4ssw\xC3\xB6rd \xE2\x82\xAC"};
 
 } // namespace
@@ -48,13 +53,13 @@ TEST(Blowfish, PublishedVectors)
   struct {
     const char *Key, *Plain, *Cipher;
   } const kCases[] = {
-    {"0000000000000000", "0000000000000000", "4EF997456198DD78"},
-    {"FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF", "51866FD5B85ECB8A"},
-    {"3000000000000000", "1000000000000001", "7D856F9A613063F2"},
-    {"1111111111111111", "1111111111111111", "2466DD878B963C9D"},
-    {"0123456789ABCDEF", "1111111111111111", "61F9C3802281B096"},
-    {"FEDCBA9876543210", "0123456789ABCDEF", "0ACEAB0FC6A0A28D"},
-    {"F0E1D2C3B4A5968778695A4B3C2D1E0F", "FEDCBA9876543210", "93142887EE3BE15C"},
+      {"0000000000000000", "0000000000000000", "4EF997456198DD78"},
+      {"FFFFFFFFFFFFFFFF", "FFFFFFFFFFFFFFFF", "51866FD5B85ECB8A"},
+      {"3000000000000000", "1000000000000001", "7D856F9A613063F2"},
+      {"1111111111111111", "1111111111111111", "2466DD878B963C9D"},
+      {"0123456789ABCDEF", "1111111111111111", "61F9C3802281B096"},
+      {"FEDCBA9876543210", "0123456789ABCDEF", "0ACEAB0FC6A0A28D"},
+      {"F0E1D2C3B4A5968778695A4B3C2D1E0F", "FEDCBA9876543210", "93142887EE3BE15C"},
   };
   for (const auto &c : kCases) {
     const TBlock lOut = BlowfishEncryptBlock(FromHex(c.Key), BlockFromHex(c.Plain));
@@ -100,11 +105,11 @@ TEST(Kelno8Exports, SizeProtocol)
     const char *Source;
     const char *Expected;
   } const kCases[] = {
-    {true, "8 bytes!", lScrambled.c_str()},
-    {false, lScrambled.c_str(), "8 bytes!"},
-    {true, "", ""},
-    {true, nullptr, ""},
-    {false, "G", ""},
+      {true, "8 bytes!", lScrambled.c_str()},
+      {false, lScrambled.c_str(), "8 bytes!"},
+      {true, "", ""},
+      {true, nullptr, ""},
+      {false, "G", ""},
   };
   for (const auto &c : kCases) {
     auto *lCall = c.Encode ? Kelno8EncodeString : Kelno8DecodeString;

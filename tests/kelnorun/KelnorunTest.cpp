@@ -13,7 +13,7 @@ namespace {
 struct TLaunch {
   int ExitCode = -1;
   QByteArray StdErr;
-  QByteArray Opened;  // what the fake opener received; empty when not started
+  QByteArray Opened; // what the fake opener received; empty when not started
 };
 
 TLaunch Launch(const TTempFolder &aFolder, const QStringList &aArguments)

@@ -17,7 +17,8 @@ protected:
 };
 
 TTIFFTag Entry(uint32_t aTagNo, TEXIFRawDataType aType, uint32_t aCount, const QByteArray &aRaw,
-               TTiffType aTiffType = ttEXIF, bool aMotorola = false) {
+               TTiffType aTiffType = ttEXIF, bool aMotorola = false)
+{
   TTIFFTag tag;
   tag.TiffHeader.MotorolaOrder = aMotorola;
   tag.TagNo = aTagNo;
@@ -29,7 +30,8 @@ TTIFFTag Entry(uint32_t aTagNo, TEXIFRawDataType aType, uint32_t aCount, const Q
   return tag;
 }
 
-QString Format(TTIFFTag aTag, TGPSData *aGPS = nullptr) {
+QString Format(TTIFFTag aTag, TGPSData *aGPS = nullptr)
+{
   TGPSData gps;
   ReadTiffTableData(aTag);
   FormatEXIFTiffTag(aTag, aGPS ? *aGPS : gps);
@@ -37,12 +39,19 @@ QString Format(TTIFFTag aTag, TGPSData *aGPS = nullptr) {
 }
 
 const TTiffBuilder LE;
-QByteArray Rat(uint32_t n, uint32_t d) { return LE.U32(n) + LE.U32(d); }
-QByteArray Short(uint16_t v) { return LE.U16(v); }
+QByteArray Rat(uint32_t n, uint32_t d)
+{
+  return LE.U32(n) + LE.U32(d);
+}
+QByteArray Short(uint16_t v)
+{
+  return LE.U16(v);
+}
 
 } // namespace
 
-TEST_F(ExifFormat, ValueTexts) {
+TEST_F(ExifFormat, ValueTexts)
+{
   struct TCase {
     TTIFFTag Tag;
     const char *Text;
@@ -97,7 +106,8 @@ TEST_F(ExifFormat, ValueTexts) {
     EXPECT_EQ(Format(c.Tag), QString::fromUtf8(c.Text)) << "tag " << c.Tag.TagNo;
 }
 
-TEST_F(ExifFormat, NamesAndLookups) {
+TEST_F(ExifFormat, NamesAndLookups)
+{
   TTIFFTag unknown = Entry(0xABCD, erdfUShort, 1, Short(1));
   ReadTiffTableData(unknown);
   EXPECT_EQ(unknown.Name, "Unknown (0xABCD)");
@@ -111,7 +121,8 @@ TEST_F(ExifFormat, NamesAndLookups) {
   EXPECT_EQ(GPSTableCount, 31);
 }
 
-TEST_F(ExifFormat, ManyValuesAreCutAtTwenty) {
+TEST_F(ExifFormat, ManyValuesAreCutAtTwenty)
+{
   QByteArray raw;
   for (int i = 1; i <= 21; ++i)
     raw += Short(uint16_t(i));
@@ -120,7 +131,8 @@ TEST_F(ExifFormat, ManyValuesAreCutAtTwenty) {
   EXPECT_TRUE(text.endsWith("19, 20 ...")) << text.toStdString();
 }
 
-TEST_F(ExifFormat, DateTimes) {
+TEST_F(ExifFormat, DateTimes)
+{
   TTIFFTag tag = Entry(36867, erdfString, 20, QByteArray("2003:11:23 18:07:37\0", 20));
   TGPSData gps;
   ReadTiffTableData(tag);
@@ -138,7 +150,8 @@ TEST_F(ExifFormat, DateTimes) {
   }
 }
 
-TEST_F(ExifFormat, UnicodeCommentFollowsTheByteOrder) {
+TEST_F(ExifFormat, UnicodeCommentFollowsTheByteOrder)
+{
   const QByteArray le = QByteArray("UNICODE\0", 8) + QByteArray("h\0i\0", 4);
   const QByteArray be = QByteArray("UNICODE\0", 8) + QByteArray("\0h\0i", 4);
   EXPECT_EQ(GetEXIFUserComment(le, false), "hi");
@@ -147,7 +160,8 @@ TEST_F(ExifFormat, UnicodeCommentFollowsTheByteOrder) {
 
 // Degrees, minutes and seconds only from RATIONAL values; a coordinate
 // stored otherwise (some phones write text) shows as stored.
-TEST_F(ExifFormat, GpsCoordinates) {
+TEST_F(ExifFormat, GpsCoordinates)
+{
   const QByteArray dms = Rat(52, 1) + Rat(22, 1) + Rat(1800, 100);
   const struct {
     const char *Name;
@@ -178,12 +192,13 @@ TEST_F(ExifFormat, GpsCoordinates) {
   EXPECT_EQ(Format(Entry(7, erdfURational, 3, Rat(14, 1) + Rat(5, 1) + Rat(3, 1), ttGPS)), "14:05:03 UTC");
 }
 
-TEST_F(ExifFormat, NumberPatterns) {
+TEST_F(ExifFormat, NumberPatterns)
+{
   struct {
     double Value;
     const char *Pattern, *Text;
-  } cases[] = {{2.2, "0.0#", "2.2"}, {2.0, "0.0#", "2.0"}, {1.005, "0.##", "1"}, {4.567, "0.##x", "4.57x"},
-               {5, "00.#", "05"},   {-0.001, "0.##", "0"}, {3.25, "0", "3"}};
+  } cases[] = {{2.2, "0.0#", "2.2"}, {2.0, "0.0#", "2.0"},  {1.005, "0.##", "1"}, {4.567, "0.##x", "4.57x"},
+               {5, "00.#", "05"},    {-0.001, "0.##", "0"}, {3.25, "0", "3"}};
   for (const auto &c : cases)
     EXPECT_EQ(FormatFloatPattern(c.Value, c.Pattern), c.Text) << c.Value << " " << c.Pattern;
 }

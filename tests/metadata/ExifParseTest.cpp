@@ -14,7 +14,8 @@
 
 namespace {
 
-QByteArray CameraTiff(bool aMotorola, uint16_t aOrientation = 6, const char *aLatRef = "S") {
+QByteArray CameraTiff(bool aMotorola, uint16_t aOrientation = 6, const char *aLatRef = "S")
+{
   TTiffBuilder b(aMotorola);
   const int exif = b.AddDir(), gps = b.AddDir();
   b.AddAscii(0, 271, "Canon");
@@ -30,7 +31,8 @@ QByteArray CameraTiff(bool aMotorola, uint16_t aOrientation = 6, const char *aLa
   return b.Build();
 }
 
-QStringList Names(const TExifInfo &aInfo) {
+QStringList Names(const TExifInfo &aInfo)
+{
   QStringList names;
   for (const TEXIFTag &t : aInfo.Tags)
     names << t.Name;
@@ -46,15 +48,16 @@ protected:
 
 } // namespace
 
-TEST_F(ExifParse, WalkOrderAndContainerFields) {
+TEST_F(ExifParse, WalkOrderAndContainerFields)
+{
   for (bool motorola : {false, true}) {
     const QByteArray xmp = Segment(0xE1, "http://ns.adobe.com/xap/1.0/\0<x/>");
     const QString file = fFolder.Write("camera.JPG", JpegFile(xmp + ExifSegment(CameraTiff(motorola))));
     TExifInfo info;
     ASSERT_TRUE(info.LoadFromFile(file, hptEXIF));
-    EXPECT_EQ(Names(info), QStringList({"Make", "Model", "Orientation", "ExposureTime", "DateTimeOriginal",
-                                        "ExifOffset", "GPSLatitudeRef", "GPSLatitudeDeg", "GPSLatitude",
-                                        "GPSInfoIFDPointer"}));
+    EXPECT_EQ(Names(info),
+              QStringList({"Make", "Model", "Orientation", "ExposureTime", "DateTimeOriginal", "ExifOffset",
+                           "GPSLatitudeRef", "GPSLatitudeDeg", "GPSLatitude", "GPSInfoIFDPointer"}));
     EXPECT_EQ(info.CameraMakeID, "Canon");
     EXPECT_EQ(info.CameraModel, "Canon PowerShot S40");
     EXPECT_EQ(info.ImageRotation, 270);
@@ -67,7 +70,8 @@ TEST_F(ExifParse, WalkOrderAndContainerFields) {
   }
 }
 
-TEST_F(ExifParse, Rotations) {
+TEST_F(ExifParse, Rotations)
+{
   const int expected[9] = {0, 0, 0, 180, 0, 0, 270, 0, 90};
   for (uint16_t o = 1; o <= 8; ++o) {
     TExifInfo info;
@@ -76,7 +80,8 @@ TEST_F(ExifParse, Rotations) {
   }
 }
 
-TEST_F(ExifParse, SegmentsAndComments) {
+TEST_F(ExifParse, SegmentsAndComments)
+{
   const QByteArray shortApp13 = Segment(0xED, QByteArray(20, 'x'));
   const QByteArray first = Segment(0xFE, "first"), second = Segment(0xFE, " second ");
   const QString both = fFolder.Write("c.jpeg", JpegFile(shortApp13 + first + second));
@@ -99,7 +104,8 @@ TEST_F(ExifParse, SegmentsAndComments) {
 }
 
 // Each broken file keeps the tags decoded before the fault and ends safely.
-TEST_F(ExifParse, BrokenDirectories) {
+TEST_F(ExifParse, BrokenDirectories)
+{
   struct TCase {
     const char *Name;
     QByteArray Tiff;
@@ -192,7 +198,8 @@ TEST_F(ExifParse, UnreadableEntriesKeepMakeModelAndGps)
                                       "GPSLatitude", "GPSLongitudeRef", "GPSLongitude", "GPSInfoIFDPointer"}));
 }
 
-TEST_F(ExifParse, BadSegmentAfterExifKeepsItsTags) {
+TEST_F(ExifParse, BadSegmentAfterExifKeepsItsTags)
+{
   const QByteArray data = QByteArray("\xFF\xD8", 2) + ExifSegment(CameraTiff(false)) + "garbage";
   const QString file = fFolder.Write("bad.jpg", data);
   TExifInfo info;
@@ -210,7 +217,8 @@ TEST_F(ExifParse, BadSegmentAfterExifKeepsItsTags) {
   EXPECT_EQ(info.CameraMakeID, "Canon");
 }
 
-TEST_F(ExifParse, GpsReferencesDoNotCarryOver) {
+TEST_F(ExifParse, GpsReferencesDoNotCarryOver)
+{
   TExifInfo info;
   info.LoadFromJpegData(JpegFile(ExifSegment(CameraTiff(false))), hptEXIF);
   EXPECT_TRUE(info.GetStringValue("GPSLatitude").endsWith("South"));
@@ -219,7 +227,8 @@ TEST_F(ExifParse, GpsReferencesDoNotCarryOver) {
   EXPECT_EQ(info.GetStringValue("GPSLatitudeDeg"), "52.371667");
 }
 
-TEST_F(ExifParse, TwoThreadsAtOnce) {
+TEST_F(ExifParse, TwoThreadsAtOnce)
+{
   const QByteArray south = JpegFile(ExifSegment(CameraTiff(false, 3, "S")));
   const QByteArray north = JpegFile(ExifSegment(CameraTiff(true, 8, "N")));
   auto run = [](const QByteArray &aData, const QString &aExpected, int aRotation, int *aFailures) {
@@ -237,7 +246,8 @@ TEST_F(ExifParse, TwoThreadsAtOnce) {
   EXPECT_EQ(f1 + f2, 0);
 }
 
-TEST_F(ExifParse, TiffFileWithIptc) {
+TEST_F(ExifParse, TiffFileWithIptc)
+{
   TTiffBuilder b(true);
   b.AddAscii(0, 271, "Scanner");
   const QByteArray iptc = Dataset(2, 120, "A caption") + Dataset(2, 25, "tree");
@@ -257,7 +267,8 @@ TEST_F(ExifParse, TiffFileWithIptc) {
   EXPECT_THROW(info.LoadFromFile(broken, hptEXIF), EExifError);
 }
 
-TEST_F(ExifParse, SingleTagReaders) {
+TEST_F(ExifParse, SingleTagReaders)
+{
   const QString file = fFolder.Write("one.jpg", JpegFile(ExifSegment(CameraTiff(true))));
   TEXIFTag tag;
   ASSERT_TRUE(ReadEXIFGeneralTagFromFile(file, 33434, tag));
@@ -273,7 +284,8 @@ TEST_F(ExifParse, SingleTagReaders) {
 
 // One pass finds the first EXIF and IPTC segments in either order, as the
 // single-segment finder does; those met before a damaged segment are kept.
-TEST_F(ExifParse, OnePassFindsBothSegments) {
+TEST_F(ExifParse, OnePassFindsBothSegments)
+{
   const QByteArray exif = ExifSegment(CameraTiff(false)), iptc = Segment(0xED, "Photoshop 3.0");
   const QByteArray xmp = Segment(0xE1, "http://ns.adobe.com/xap/1.0/\0<x/>");
   const struct {

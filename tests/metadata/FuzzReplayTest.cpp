@@ -7,7 +7,8 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
-TEST(FuzzReplay, Corpus) {
+TEST(FuzzReplay, Corpus)
+{
   QStringList files;
   for (const QString &folder : {QString(KELNO_TEST_DATA "/../../fuzz/corpus/metadata"),
                                 QString("/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif/corrupt")}) {

@@ -15,9 +15,13 @@
 namespace {
 
 // APP13 content as the container keeps it: the two length bytes first.
-QByteArray App13Data(const QByteArray &aResources) { return Segment(0xED, PhotoshopPayload(aResources)).mid(2); }
+QByteArray App13Data(const QByteArray &aResources)
+{
+  return Segment(0xED, PhotoshopPayload(aResources)).mid(2);
+}
 
-TIPTC Parse(const QByteArray &aResources) {
+TIPTC Parse(const QByteArray &aResources)
+{
   TIPTC iptc;
   const QByteArray data = App13Data(aResources);
   iptc.Parse_JPEG_IPTC_Data(TByteView(data));
@@ -26,7 +30,8 @@ TIPTC Parse(const QByteArray &aResources) {
 
 } // namespace
 
-TEST(Iptc, ResourceWalk) {
+TEST(Iptc, ResourceWalk)
+{
   const QByteArray iptc = Resource8BIM(0x0404, Dataset(2, 120, "Caption text"));
   // An odd-length resource followed by a pad byte: the walk finds the next "8BIM" further on.
   const QByteArray odd = Resource8BIM(0x03ED, "abc") + '\0';
@@ -59,12 +64,13 @@ TEST(Iptc, ResourceWalk) {
   EXPECT_EQ(d.Tags[0].FieldName, "ObjectName");
 }
 
-TEST(Iptc, Filing) {
+TEST(Iptc, Filing)
+{
   TIPTC iptc;
-  const QByteArray block = Dataset(2, 200, "  abc ") + Dataset(2, 199, "x") + Dataset(1, 90, "\x1B%G") +
-                           Dataset(2, 10, "5") + Dataset(2, 10, "3") + Dataset(2, 75, "p") +
-                           Dataset(2, 90, "Z\xC3\xBCrich") + Dataset(2, 55, "20071200") + Dataset(2, 30, "20071331") +
-                           Dataset(2, 60, "143000");
+  const QByteArray block = Dataset(2, 200, "  abc ") + Dataset(2, 199, "x") + Dataset(1, 90, "\x1B%G")
+                           + Dataset(2, 10, "5") + Dataset(2, 10, "3") + Dataset(2, 75, "p")
+                           + Dataset(2, 90, "Z\xC3\xBCrich") + Dataset(2, 55, "20071200") + Dataset(2, 30, "20071331")
+                           + Dataset(2, 60, "143000");
   iptc.Parse_IPTC_Segment(TByteView(block));
   ASSERT_EQ(iptc.TagCount(), 10);
   const TIPTCTag &custom = iptc.Tags[0];
@@ -100,7 +106,8 @@ TEST(Iptc, Filing) {
   EXPECT_EQ(version.ValueStringByTagName("ModelVersion"), "4");
 }
 
-TEST(Iptc, DatesAndTimes) {
+TEST(Iptc, DatesAndTimes)
+{
   EXPECT_EQ(DoubleToDateTime(IPTCDateToDateTime("20071231")).date(), QDate(2007, 12, 31));
   EXPECT_EQ(IPTCDateToDateTime("20071331"), 0.0);
   EXPECT_EQ(IPTCDateToDateTime("2007"), -1.0);
@@ -110,10 +117,11 @@ TEST(Iptc, DatesAndTimes) {
   EXPECT_THROW(IPTCTimeToDateTime("14x000"), EExifError);
 }
 
-TEST(Iptc, LookUps) {
+TEST(Iptc, LookUps)
+{
   TIPTC iptc;
-  const QByteArray block = Dataset(2, 25, "b") + Dataset(2, 25, "A") + Dataset(2, 25, "a") + Dataset(2, 25, "c") +
-                           Dataset(2, 120, "The caption");
+  const QByteArray block = Dataset(2, 25, "b") + Dataset(2, 25, "A") + Dataset(2, 25, "a") + Dataset(2, 25, "c")
+                           + Dataset(2, 120, "The caption");
   iptc.Parse_IPTC_Segment(TByteView(block));
   EXPECT_EQ(iptc.ValueStringByTagName("keywords"), "A, b, c");
   EXPECT_EQ(iptc.GetKeywords(), "A\r\nb\r\nc");
@@ -132,14 +140,16 @@ TEST(Iptc, LookUps) {
 
 // Every dataset exiftool writes is read with the record, number, size and
 // text exiv2 reports.
-TEST(Iptc, ExiftoolFixturesMatchExiv2) {
+TEST(Iptc, ExiftoolFixturesMatchExiv2)
+{
   TTempFolder folder;
   const QString file = folder.Write("fixture.jpg", JpegFile(Segment(0xE0, QByteArray("JFIF\0\1\1\0\0\1\0\1\0\0", 14))));
   int code = -1;
-  RunProgram("exiftool", {"-q", "-overwrite_original", "-codedcharacterset=utf8", "-IPTC:Keywords=b",
-                          "-IPTC:Keywords=A", QString::fromUtf8("-IPTC:Caption-Abstract=Café au lait"),
-                          QString::fromUtf8("-IPTC:City=Zürich"), "-IPTC:Urgency=5", "-IPTC:DateCreated=20071231",
-                          "-IPTC:TimeCreated=143000+0100", "-IPTC:ObjectName=Title", file},
+  RunProgram("exiftool",
+             {"-q", "-overwrite_original", "-codedcharacterset=utf8", "-IPTC:Keywords=b", "-IPTC:Keywords=A",
+              QString::fromUtf8("-IPTC:Caption-Abstract=Café au lait"), QString::fromUtf8("-IPTC:City=Zürich"),
+              "-IPTC:Urgency=5", "-IPTC:DateCreated=20071231", "-IPTC:TimeCreated=143000+0100",
+              "-IPTC:ObjectName=Title", file},
              &code);
   if (code != 0)
     GTEST_SKIP() << "exiftool is not available";

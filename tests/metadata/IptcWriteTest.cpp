@@ -23,30 +23,35 @@ namespace {
 const QByteArray kBefore = Resource8BIM(0x040C, "a thumbnail stand-in");
 const QByteArray kAfter = Resource8BIM(0x0425, QByteArray("0123456789abcdef"));
 
-QByteArray PhotoshopSegment(const QByteArray &aIIM) {
+QByteArray PhotoshopSegment(const QByteArray &aIIM)
+{
   return Segment(0xED, PhotoshopPayload(kBefore + Resource8BIM(0x0404, aIIM) + kAfter));
 }
 
-QByteArray Exif() {
+QByteArray Exif()
+{
   TTiffBuilder b;
   b.AddShort(0, 274, 6);
   return ExifSegment(b.Build());
 }
 
-TIPTCData Load(const QString &aFile) {
+TIPTCData Load(const QString &aFile)
+{
   TIPTCData d;
   d.LoadFromGraphic(aFile);
   return d;
 }
 
-QJsonObject ExifTool(const QString &aFile) {
+QJsonObject ExifTool(const QString &aFile)
+{
   const QByteArray out = RunProgram("exiftool", {"-j", "-IPTC:All", aFile});
   return QJsonDocument::fromJson(out).array().at(0).toObject();
 }
 
 class IptcWrite : public ::testing::Test {
 protected:
-  void SetUp() override {
+  void SetUp() override
+  {
     Settings.IPTCSaveAsUTF8 = true;
     Settings.IPTCUpdateFileModifiedTime = false;
   }
@@ -55,7 +60,8 @@ protected:
 
 } // namespace
 
-TEST_F(IptcWrite, SavedDataReadByEveryReader) {
+TEST_F(IptcWrite, SavedDataReadByEveryReader)
+{
   const QString file = fFolder.Write("p.jpg", RealJpeg(Exif() + PhotoshopSegment(Dataset(2, 120, "old caption"))));
   const QDateTime old = OldTime();
   SetModified(file, old);
@@ -98,7 +104,8 @@ TEST_F(IptcWrite, SavedDataReadByEveryReader) {
   }
 }
 
-TEST_F(IptcWrite, Windows1252WhenAskedAndEnough) {
+TEST_F(IptcWrite, Windows1252WhenAskedAndEnough)
+{
   Settings.IPTCSaveAsUTF8 = false;
   const QString file = fFolder.Write("w.jpg", RealJpeg(QByteArray()));
   TIPTCData d;
@@ -118,7 +125,8 @@ TEST_F(IptcWrite, Windows1252WhenAskedAndEnough) {
   EXPECT_EQ(Load(file).GetString(105), QString::fromUtf8("Łódź"));
 }
 
-TEST_F(IptcWrite, SegmentPlaceAndRemoval) {
+TEST_F(IptcWrite, SegmentPlaceAndRemoval)
+{
   const struct {
     const char *Name;
     QByteArray Segments;
@@ -151,7 +159,8 @@ TEST_F(IptcWrite, SegmentPlaceAndRemoval) {
   EXPECT_EQ(JpegPhotoshopResources(TTempFolder::Read(file)), kBefore + kAfter);
 }
 
-TEST_F(IptcWrite, DamagedOrForeignFilesStayAsTheyWere) {
+TEST_F(IptcWrite, DamagedOrForeignFilesStayAsTheyWere)
+{
   const QByteArray damaged =
       RealJpeg(Segment(0xED, PhotoshopPayload(Resource8BIM(0x0404, Dataset(2, 5, "x")).left(14) + "\x7F\xFF")));
   const QByteArray records = Dataset(1, 20, "envelope") + Dataset(2, 5, "name") + Dataset(3, 10, "record three");
@@ -175,7 +184,8 @@ TEST_F(IptcWrite, DamagedOrForeignFilesStayAsTheyWere) {
   EXPECT_TRUE(block.contains(Dataset(2, 5, "renamed") + Dataset(3, 10, "record three")));
 }
 
-TEST(IptcData, FingerprintTellsEveryEdit) {
+TEST(IptcData, FingerprintTellsEveryEdit)
+{
   const auto data = [](std::initializer_list<std::pair<int, const char *>> aSets) {
     TIPTCData d;
     for (const auto &s : aSets)
@@ -189,7 +199,8 @@ TEST(IptcData, FingerprintTellsEveryEdit) {
   EXPECT_EQ(GetUniqueCCR_IPTC_ID(data({{120, "  "}})), "");
 }
 
-TEST(IptcData, IntersectionKeepsWhatAllShare) {
+TEST(IptcData, IntersectionKeepsWhatAllShare)
+{
   TIPTCData a, b;
   a.SetRepeatable(25, {"a", "b", "c"});
   a.SetString(120, "caption");
@@ -207,7 +218,8 @@ TEST(IptcData, IntersectionKeepsWhatAllShare) {
   EXPECT_FALSE(CCR_IntersectionWith(a, none));
 }
 
-TEST(IptcData, LookupsAndDateTimeCreated) {
+TEST(IptcData, LookupsAndDateTimeCreated)
+{
   EXPECT_EQ(FindIPTCTagID("keywords"), 25);
   EXPECT_EQ(FindIPTCTagID("Unknown"), -1);
   EXPECT_EQ(FindIPTCTagName(120), "Caption");
@@ -221,7 +233,8 @@ TEST(IptcData, LookupsAndDateTimeCreated) {
   EXPECT_EQ(d.GetString(60).size(), 11);
 }
 
-TEST(IptcTemplates, SavedAndReadBack) {
+TEST(IptcTemplates, SavedAndReadBack)
+{
   TIPTCData d;
   d.Add(120, " A caption & <more> ");
   d.Add(25, "one");
@@ -230,7 +243,8 @@ TEST(IptcTemplates, SavedAndReadBack) {
   const QString xml = SaveIPTCDataToXML(d, IPTCLoadOptions({IloAddKeywords}));
   const QString expected =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<IPTC_data>\r\n"
-      "\t<tag>\r\n\t\t<name>Caption</name>\r\n\t\t<data>A caption &amp; &lt;more&gt;</data>\r\n\t\t<id>120</id>\r\n\t</tag>\r\n"
+      "\t<tag>\r\n\t\t<name>Caption</name>\r\n\t\t<data>A caption &amp; "
+      "&lt;more&gt;</data>\r\n\t\t<id>120</id>\r\n\t</tag>\r\n"
       "\t<tag>\r\n\t\t<name>Keywords</name>\r\n\t\t<data>one</data>\r\n\t\t<id>25</id>\r\n\t</tag>\r\n"
       "\t<tag>\r\n\t\t<name>Keywords</name>\r\n\t\t<data>two</data>\r\n\t\t<id>25</id>\r\n\t</tag>\r\n"
       "\t<tag>\r\n\t\t<name></name>\r\n\t\t<data>unnamed</data>\r\n\t\t<id>199</id>\r\n\t</tag>\r\n"
@@ -250,7 +264,8 @@ TEST(IptcTemplates, SavedAndReadBack) {
   EXPECT_EQ(back.Section2.size(), 3);
 }
 
-TEST(IptcTemplates, Applying) {
+TEST(IptcTemplates, Applying)
+{
   const auto tmpl = [](const QString &aTags) { return "<?xml version=\"1.0\"?><IPTC_data>" + aTags + "</IPTC_data>"; };
   const auto tag = [](const char *aName, const char *aData) {
     return QString("<tag><name>%1</name><data>%2</data><id>0</id></tag>").arg(aName, aData);
@@ -269,21 +284,40 @@ TEST(IptcTemplates, Applying) {
     QStringList Keywords, Categories;
     QString City;
   } cases[] = {
-      {"lower-case name, unknown ignored", tmpl(tag("keywords", "x") + tag("Unknown", "u") + tag("Keywords", "a")),
-       0, {"x", "a"}, {}, "Paris"},
-      {"keywords added", tmpl(tag("Keywords", "x") + tag("Keywords", "a")), IPTCLoadOptions({IloAddKeywords}),
-       {"x", "a", "b"}, {}, "Paris"},
+      {"lower-case name, unknown ignored",
+       tmpl(tag("keywords", "x") + tag("Unknown", "u") + tag("Keywords", "a")),
+       0,
+       {"x", "a"},
+       {},
+       "Paris"},
+      {"keywords added",
+       tmpl(tag("Keywords", "x") + tag("Keywords", "a")),
+       IPTCLoadOptions({IloAddKeywords}),
+       {"x", "a", "b"},
+       {},
+       "Paris"},
       {"no keywords keeps them", tmpl(tag("City", "Rome")), 0, {"a", "b"}, {}, "Rome"},
-      {"categories kept when asked", tmpl(tag("City", "")), IPTCLoadOptions({IloAddSupCategories}), {"a", "b"},
-       {"cat"}, ""},
-      {"categories merged", tmpl(tag("SupplementalCategory", "new")), IPTCLoadOptions({IloAddSupCategories}),
-       {"a", "b"}, {"new", "cat"}, "Paris"},
+      {"categories kept when asked",
+       tmpl(tag("City", "")),
+       IPTCLoadOptions({IloAddSupCategories}),
+       {"a", "b"},
+       {"cat"},
+       ""},
+      {"categories merged",
+       tmpl(tag("SupplementalCategory", "new")),
+       IPTCLoadOptions({IloAddSupCategories}),
+       {"a", "b"},
+       {"new", "cat"},
+       "Paris"},
       {"cleared", tmpl(tag("Caption", "c")), IPTCLoadOptions({IloClearCurrent}), {}, {}, ""},
       {"no root element", "", 0, {"a", "b"}, {}, "Paris"},
       {"external entity unresolved",
-       "<?xml version=\"1.0\"?><!DOCTYPE IPTC_data [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>" +
-           tmpl(tag("City", "&x;")).mid(21),
-       0, {"a", "b"}, {}, "Paris"},
+       "<?xml version=\"1.0\"?><!DOCTYPE IPTC_data [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+           + tmpl(tag("City", "&x;")).mid(21),
+       0,
+       {"a", "b"},
+       {},
+       "Paris"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -298,7 +332,8 @@ TEST(IptcTemplates, Applying) {
   }
 }
 
-TEST(IptcModel, EditingAndWritingThroughTheContainer) {
+TEST(IptcModel, EditingAndWritingThroughTheContainer)
+{
   TTempFolder folder;
   const QString file = folder.Write("m.jpg", RealJpeg(Exif() + PhotoshopSegment(Dataset(2, 120, "old"))));
   TExifInfo info;

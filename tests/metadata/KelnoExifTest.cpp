@@ -1,11 +1,11 @@
 // The page tables, field-name lists, comment wrappers and the rotation
 // question.
 
+#include "metadata/KelnoExif.h"
 #include "MetaTestUtil.h"
 #include "WriterTestUtil.h"
 #include "common/TestUtil.h"
 #include "core/Globals.h"
-#include "metadata/KelnoExif.h"
 #include "metadata/TwExif.h"
 #include "metadata/TwIPTC.h"
 
@@ -13,7 +13,8 @@
 
 namespace {
 
-TEXIFTag Tag(const char *aName, const char *aValue, bool aMaker = false) {
+TEXIFTag Tag(const char *aName, const char *aValue, bool aMaker = false)
+{
   TEXIFTag t;
   t.Name = aName;
   t.ValueString = aValue;
@@ -23,9 +24,13 @@ TEXIFTag Tag(const char *aName, const char *aValue, bool aMaker = false) {
 
 const QString kRow = "<tr valign=\"top\"><td>%1</td><td>%2</td></tr>\r\n";
 
-QString Row(const QString &a, const QString &b) { return kRow.arg(a, b); }
+QString Row(const QString &a, const QString &b)
+{
+  return kRow.arg(a, b);
+}
 
-QString Tables(const TExifInfo &aInfo, bool aHTML, const QString &aStyle, int aWhich) {
+QString Tables(const TExifInfo &aInfo, bool aHTML, const QString &aStyle, int aWhich)
+{
   QString exif, summary, iptc;
   GetEXIFHTML(&aInfo, exif, summary, iptc, aHTML, aStyle);
   return aWhich == 0 ? exif : aWhich == 1 ? summary : iptc;
@@ -33,7 +38,8 @@ QString Tables(const TExifInfo &aInfo, bool aHTML, const QString &aStyle, int aW
 
 } // namespace
 
-TEST(KelnoExifTables, RowsInBothStyles) {
+TEST(KelnoExifTables, RowsInBothStyles)
+{
   TExifInfo general;
   general.Tags = {Tag(" Make ", "Canon & <Co> \"x\""), Tag("Model", "S40"), Tag("Empty", " ")};
   TExifInfo both;
@@ -46,20 +52,19 @@ TEST(KelnoExifTables, RowsInBothStyles) {
     QString Expected;
   } cases[] = {
       {"general, HTML", &general, true, "",
-       "<table>" + Row("General Information:", "&nbsp;") + Row("Make:", "Canon &amp; &lt;Co&gt; &quot;x&quot;") +
-           Row("Model:", "S40") + Row("Empty:", "&nbsp;") + "</table>"},
+       "<table>" + Row("General Information:", "&nbsp;") + Row("Make:", "Canon &amp; &lt;Co&gt; &quot;x&quot;")
+           + Row("Model:", "S40") + Row("Empty:", "&nbsp;") + "</table>"},
       {"general, plain", &general, false, "", "Make: Canon & <Co> \"x\"\r\nModel: S40"},
       {"maker rows, HTML", &both, true, "",
-       "<table>" + Row("General Information:", "&nbsp;") + Row("Make:", "Canon") + Row("&nbsp;", "&nbsp;") +
-           Row("Vendor Information:", "&nbsp;") + Row("MacroMode:", "Normal") + "</table>"},
+       "<table>" + Row("General Information:", "&nbsp;") + Row("Make:", "Canon") + Row("&nbsp;", "&nbsp;")
+           + Row("Vendor Information:", "&nbsp;") + Row("MacroMode:", "Normal") + "</table>"},
       {"maker rows, plain", &both, false, "", "Make: Canon\r\nMacroMode: Normal"},
       {"title style", &both, true, "exif",
-       "<table>" + Row("<span class=\"exif\">General Information:</span>", "<span class=\"exif\">&nbsp;</span>") +
-           Row("<span class=\"exif\">Make:</span>", "<span class=\"exif\">Canon</span>") +
-           Row("<span class=\"exif\">&nbsp;</span>", "<span class=\"exif\">&nbsp;</span>") +
-           Row("<span class=\"exif\">Vendor Information:</span>", "<span class=\"exif\">&nbsp;</span>") +
-           Row("<span class=\"exif\">MacroMode:</span>", "<span class=\"exif\">Normal</span>") +
-           "</table>"},
+       "<table>" + Row("<span class=\"exif\">General Information:</span>", "<span class=\"exif\">&nbsp;</span>")
+           + Row("<span class=\"exif\">Make:</span>", "<span class=\"exif\">Canon</span>")
+           + Row("<span class=\"exif\">&nbsp;</span>", "<span class=\"exif\">&nbsp;</span>")
+           + Row("<span class=\"exif\">Vendor Information:</span>", "<span class=\"exif\">&nbsp;</span>")
+           + Row("<span class=\"exif\">MacroMode:</span>", "<span class=\"exif\">Normal</span>") + "</table>"},
   };
   for (const auto &c : cases)
     EXPECT_EQ(Tables(*c.Info, c.HTML, c.Style, 0).toStdString(), c.Expected.toStdString()) << c.Name;
@@ -68,7 +73,8 @@ TEST(KelnoExifTables, RowsInBothStyles) {
   EXPECT_THROW(CreateHTMLEXIFTable(nullptr, true), std::logic_error);
 }
 
-TEST(KelnoExifTables, SummaryAndIPTC) {
+TEST(KelnoExifTables, SummaryAndIPTC)
+{
   TExifInfo info;
   info.Tags = {Tag("Make", "Canon"), Tag("Model", "S40")};
   EXIFSummaryFieldNames = {"Make", "FNumber"};
@@ -76,20 +82,21 @@ TEST(KelnoExifTables, SummaryAndIPTC) {
             ("<table>" + Row("Make:", "Canon") + Row("FNumber:", "&nbsp;") + "</table>").toStdString());
   EXPECT_EQ(Tables(info, false, "", 1), "Make: Canon");
 
-  const QByteArray block = Dataset(2, 0, QByteArray("\0\x02", 2)) + Dataset(2, 25, "c") + Dataset(2, 120, "A <b>") +
-                           Dataset(2, 25, "a") + Dataset(2, 20, "s2") + Dataset(2, 25, "b") + Dataset(2, 20, "s1") +
-                           Dataset(2, 199, "unnamed");
+  const QByteArray block = Dataset(2, 0, QByteArray("\0\x02", 2)) + Dataset(2, 25, "c") + Dataset(2, 120, "A <b>")
+                           + Dataset(2, 25, "a") + Dataset(2, 20, "s2") + Dataset(2, 25, "b") + Dataset(2, 20, "s1")
+                           + Dataset(2, 199, "unnamed");
   info.IPTC->Parse_IPTC_Segment(TByteView(block));
   EXPECT_EQ(Tables(info, true, "", 2).toStdString(),
-            ("<table>" + Row("Caption:", "A &lt;b&gt;") + Row("Keywords:", "a, b, c") +
-             Row("SupplementalCategory:", "s1, s2") + "</table>")
+            ("<table>" + Row("Caption:", "A &lt;b&gt;") + Row("Keywords:", "a, b, c")
+             + Row("SupplementalCategory:", "s1, s2") + "</table>")
                 .toStdString());
   EXPECT_EQ(Tables(info, false, "", 2), "Caption: A <b>\r\nKeywords: a, b, c\r\nSupplementalCategory: s1, s2");
   TExifInfo none;
   EXPECT_EQ(Tables(none, true, "", 2), "");
 }
 
-TEST(KelnoExifLists, FieldNames) {
+TEST(KelnoExifLists, FieldNames)
+{
   QStringList names{"stale"};
   GetEXIFGeneralFieldNames(names);
   ASSERT_EQ(names.size(), 38);
@@ -120,7 +127,8 @@ TEST(KelnoExifLists, FieldNames) {
   EXPECT_TRUE(names.isEmpty());
 }
 
-TEST(KelnoExifComments, LoadWrappers) {
+TEST(KelnoExifComments, LoadWrappers)
+{
   TTempFolder folder;
   const QString file = folder.Write("c.jpg", RealJpeg(Segment(0xFE, " hello ")));
   EXPECT_EQ(LoadJpegComment(file), "hello");
@@ -134,7 +142,8 @@ TEST(KelnoExifComments, LoadWrappers) {
   EXPECT_EQ(Modified(file), old);
 }
 
-TEST(KelnoExifRotation, TheQuestion) {
+TEST(KelnoExifRotation, TheQuestion)
+{
   TTempFolder folder;
   TTiffBuilder b;
   b.AddShort(0, 274, 1);
@@ -142,8 +151,8 @@ TEST(KelnoExifRotation, TheQuestion) {
   const QString plain = folder.Write("p.jpg", RealJpeg(QByteArray()));
   struct TStep {
     QString File;
-    int Confirm;      // EXIFRotationConfirmSave before the call; -1 leaves it
-    int Answer;       // mrNone: no question expected
+    int Confirm; // EXIFRotationConfirmSave before the call; -1 leaves it
+    int Answer;  // mrNone: no question expected
     bool Box;
     bool Result, Cancelled;
   };
@@ -154,17 +163,24 @@ TEST(KelnoExifRotation, TheQuestion) {
   } cases[] = {
       {"off: not asked, not remembered",
        {{tagged, 0, mrNone, false, true, false}, {tagged, 1, mrYes, false, true, false}},
-       true, true},
+       true,
+       true},
       {"no tag: not asked, not remembered",
-       {{plain, 1, mrNone, false, true, false}, {tagged, -1, mrNo, false, false, false},
+       {{plain, 1, mrNone, false, true, false},
+        {tagged, -1, mrNo, false, false, false},
         {tagged, -1, mrNone, false, false, false}},
-       true, true},
+       true,
+       true},
       {"no with the box",
-       {{tagged, 1, mrNo, true, false, false}, {tagged, -1, mrNone, false, false, false}}, false, false},
+       {{tagged, 1, mrNo, true, false, false}, {tagged, -1, mrNone, false, false, false}},
+       false,
+       false},
       {"cancel asks again",
-       {{tagged, 1, mrCancel, false, false, true}, {tagged, -1, mrYes, true, true, false},
+       {{tagged, 1, mrCancel, false, false, true},
+        {tagged, -1, mrYes, true, true, false},
         {tagged, -1, mrNone, false, true, false}},
-       false, true},
+       false,
+       true},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Name);

@@ -14,10 +14,12 @@ public:
   void Add(int aDir, uint16_t aTag, uint16_t aType, uint32_t aCount, const QByteArray &aValue);
   void AddShort(int aDir, uint16_t aTag, uint16_t aValue) { Add(aDir, aTag, 3, 1, U16(aValue)); }
   void AddLong(int aDir, uint16_t aTag, uint32_t aValue) { Add(aDir, aTag, 4, 1, U32(aValue)); }
-  void AddAscii(int aDir, uint16_t aTag, const QByteArray &aText) {
+  void AddAscii(int aDir, uint16_t aTag, const QByteArray &aText)
+  {
     Add(aDir, aTag, 2, uint32_t(aText.size() + 1), aText + '\0');
   }
-  void AddRationals(int aDir, uint16_t aTag, std::initializer_list<std::pair<uint32_t, uint32_t>> aValues, bool aSigned = false);
+  void AddRationals(int aDir, uint16_t aTag, std::initializer_list<std::pair<uint32_t, uint32_t>> aValues,
+                    bool aSigned = false);
   // An entry whose value is the offset of directory aSubDir.
   void AddLink(int aDir, uint16_t aTag, int aSubDir);
   QByteArray Build() const;

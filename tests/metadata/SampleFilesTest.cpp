@@ -20,7 +20,8 @@ namespace {
 
 const char kSamples[] = "/usr/share/gocode/src/github.com/rwcarlsen/goexif/exif";
 
-QStringList SampleFiles() {
+QStringList SampleFiles()
+{
   QStringList files;
   for (const QString &sub : {QString(), QString("samples"), QString("corrupt")}) {
     const QDir dir(QString(kSamples) + "/" + sub);
@@ -37,11 +38,12 @@ struct TEntry {
   QString Value;
 };
 
-const char *const kTypeNames[13] = {"",       "Byte",     "Ascii",  "Short",     "Long",  "Rational", "SByte",
+const char *const kTypeNames[13] = {"",          "Byte",   "Ascii", "Short",     "Long",  "Rational", "SByte",
                                     "Undefined", "SShort", "SLong", "SRational", "Float", "Double"};
 
 // The raw value as exiv2 prints it.
-QString RenderRaw(const TTIFFTag &aTag) {
+QString RenderRaw(const TTIFFTag &aTag)
+{
   const TByteView raw(aTag.RawData);
   const bool mm = aTag.TiffHeader.MotorolaOrder;
   QStringList parts;
@@ -49,45 +51,32 @@ QString RenderRaw(const TTIFFTag &aTag) {
   for (uint64_t at = 0; at + size <= raw.Size(); at += size) {
     switch (aTag.RawDataType) {
     case erdfUByte:
-    case erdfUndefined:
-      parts << QString::number(*raw.U8(at));
-      break;
-    case erdfSByte:
-      parts << QString::number(int8_t(*raw.U8(at)));
-      break;
-    case erdfUShort:
-      parts << QString::number(*raw.U16(at, mm));
-      break;
-    case erdfSShort:
-      parts << QString::number(int16_t(*raw.U16(at, mm)));
-      break;
-    case erdfULong:
-      parts << QString::number(*raw.U32(at, mm));
-      break;
-    case erdfSLong:
-      parts << QString::number(int32_t(*raw.U32(at, mm)));
-      break;
-    case erdfURational:
-      parts << QString::number(*raw.U32(at, mm)) + "/" + QString::number(*raw.U32(at + 4, mm));
-      break;
+    case erdfUndefined: parts << QString::number(*raw.U8(at)); break;
+    case erdfSByte: parts << QString::number(int8_t(*raw.U8(at))); break;
+    case erdfUShort: parts << QString::number(*raw.U16(at, mm)); break;
+    case erdfSShort: parts << QString::number(int16_t(*raw.U16(at, mm))); break;
+    case erdfULong: parts << QString::number(*raw.U32(at, mm)); break;
+    case erdfSLong: parts << QString::number(int32_t(*raw.U32(at, mm))); break;
+    case erdfURational: parts << QString::number(*raw.U32(at, mm)) + "/" + QString::number(*raw.U32(at + 4, mm)); break;
     case erdfSRational:
       parts << QString::number(int32_t(*raw.U32(at, mm))) + "/" + QString::number(int32_t(*raw.U32(at + 4, mm)));
       break;
-    default:
-      return {};
+    default: return {};
     }
   }
   return parts.join(' ');
 }
 
-QString AsciiText(const QByteArray &aRaw) {
+QString AsciiText(const QByteArray &aRaw)
+{
   const qsizetype zero = aRaw.indexOf('\0');
   return QString::fromLatin1(zero < 0 ? aRaw : aRaw.left(zero)).trimmed();
 }
 
-bool Matches(const TEntry &aTheirs, const TTIFFTag &aOurs) {
-  if (aTheirs.TagNo != aOurs.TagNo || aTheirs.Type != kTypeNames[aOurs.RawDataType] ||
-      aTheirs.Count != aOurs.ComponentCount)
+bool Matches(const TEntry &aTheirs, const TTIFFTag &aOurs)
+{
+  if (aTheirs.TagNo != aOurs.TagNo || aTheirs.Type != kTypeNames[aOurs.RawDataType]
+      || aTheirs.Count != aOurs.ComponentCount)
     return false;
   if (aTheirs.Type == "Ascii")
     return aTheirs.Value.trimmed() == AsciiText(aOurs.RawData);
@@ -100,7 +89,8 @@ bool Matches(const TEntry &aTheirs, const TTIFFTag &aOurs) {
 
 } // namespace
 
-TEST(SampleFiles, EntriesMatchExiv2) {
+TEST(SampleFiles, EntriesMatchExiv2)
+{
   const QStringList files = SampleFiles();
   if (files.isEmpty())
     GTEST_SKIP() << "the goexif sample files are not installed";
@@ -128,8 +118,9 @@ TEST(SampleFiles, EntriesMatchExiv2) {
     ++compared;
     for (const TEntry &t : theirs) {
       const auto hit = std::find_if(ours.begin(), ours.end(), [&](const TTIFFTag &o) { return Matches(t, o); });
-      EXPECT_TRUE(hit != ours.end()) << file.toStdString() << ": 0x" << std::hex << t.TagNo << " " << t.Type.toStdString()
-                                     << " " << std::dec << t.Count << " " << t.Value.left(60).toStdString();
+      EXPECT_TRUE(hit != ours.end()) << file.toStdString() << ": 0x" << std::hex << t.TagNo << " "
+                                     << t.Type.toStdString() << " " << std::dec << t.Count << " "
+                                     << t.Value.left(60).toStdString();
       if (hit != ours.end())
         ours.erase(hit);
     }
@@ -145,7 +136,8 @@ TEST(SampleFiles, EntriesMatchExiv2) {
 
 // Every sample, whole or cut short, parses without a crash and keeps the
 // tags it could read.
-TEST(SampleFiles, AllSamplesParse) {
+TEST(SampleFiles, AllSamplesParse)
+{
   const QStringList files = SampleFiles();
   if (files.isEmpty())
     GTEST_SKIP() << "the goexif sample files are not installed";
@@ -165,7 +157,8 @@ namespace {
 
 // The file's EXIF segment alone in a JPEG file, so exiv2 reads the samples
 // whose picture data are cut short.
-QByteArray ExifOnly(const QString &aFile) {
+QByteArray ExifOnly(const QString &aFile)
+{
   QFile file(aFile);
   TJpegSection section;
   if (!file.open(QIODevice::ReadOnly) || !Get_EXIF_Section(file, section))
@@ -178,7 +171,8 @@ QByteArray ExifOnly(const QString &aFile) {
 // The entries of the maker notes we decode (Canon, Nikon, Fuji, Olympus,
 // Casio) against exiv2's, by tag number; the Canon camera-settings and shot
 // arrays element by element.
-TEST(SampleFiles, MakerNoteEntriesMatchExiv2) {
+TEST(SampleFiles, MakerNoteEntriesMatchExiv2)
+{
   const QStringList files = SampleFiles();
   if (files.isEmpty())
     GTEST_SKIP() << "the goexif sample files are not installed";
@@ -220,8 +214,8 @@ TEST(SampleFiles, MakerNoteEntriesMatchExiv2) {
           return false;
         QVector<int32_t> values;
         GetExifIntegerArray(o, values);
-        return int(theirs.TagNo) < values.size() &&
-               QString::number(uint16_t(values[theirs.TagNo])) == theirs.Value.section(' ', 0, 0);
+        return int(theirs.TagNo) < values.size()
+               && QString::number(uint16_t(values[theirs.TagNo])) == theirs.Value.section(' ', 0, 0);
       };
       EXPECT_TRUE(std::any_of(ours.begin(), ours.end(), where))
           << file.toStdString() << ": " << l.left(100).toStdString();
@@ -231,13 +225,14 @@ TEST(SampleFiles, MakerNoteEntriesMatchExiv2) {
     GTEST_SKIP() << "exiv2 is not available";
   // The Casio and Olympus samples carry newer dialects ("QVC", "OLYMPUS\0II")
   // that exiv2 files under other groups; they add no maker tags here.
-  EXPECT_TRUE(makers.contains("Canon") && makers.contains("CanonCs") && makers.contains("CanonSi") &&
-              makers.contains("Nikon3") && makers.contains("Fujifilm"))
+  EXPECT_TRUE(makers.contains("Canon") && makers.contains("CanonCs") && makers.contains("CanonSi")
+              && makers.contains("Nikon3") && makers.contains("Fujifilm"))
       << QStringList(makers.values()).join(" ").toStdString();
 }
 
 // On the Canon samples the single-tag reader gives what the full parse gives.
-TEST(SampleFiles, CanonTagsReadOneByOneAgreeWithTheFullParse) {
+TEST(SampleFiles, CanonTagsReadOneByOneAgreeWithTheFullParse)
+{
   InstallMakerNoteDecoders();
   int compared = 0;
   for (const QString &file : SampleFiles()) {
@@ -252,11 +247,11 @@ TEST(SampleFiles, CanonTagsReadOneByOneAgreeWithTheFullParse) {
       if (!full.IsMakerTag || full.Name.startsWith("Unknown"))
         continue;
       TEXIFTag one;
-      ASSERT_TRUE(ReadEXIFMakerTagFromFile(file, full.Name, one)) << file.toStdString() << " " << full.Name.toStdString();
+      ASSERT_TRUE(ReadEXIFMakerTagFromFile(file, full.Name, one))
+          << file.toStdString() << " " << full.Name.toStdString();
       // The first maker tag of that name (general tags share some names).
-      const TEXIFTag &first = *std::find_if(info.Tags.begin(), info.Tags.end(), [&](const TEXIFTag &t) {
-        return t.IsMakerTag && t.Name == full.Name;
-      });
+      const TEXIFTag &first = *std::find_if(info.Tags.begin(), info.Tags.end(),
+                                            [&](const TEXIFTag &t) { return t.IsMakerTag && t.Name == full.Name; });
       EXPECT_EQ(one.ValueString, first.ValueString) << file.toStdString() << " " << full.Name.toStdString();
       EXPECT_EQ(one.ValueInteger, first.ValueInteger);
       ++compared;

@@ -17,7 +17,8 @@
 
 namespace {
 
-QByteArray OrientationTiff(bool aMotorola, uint16_t aOrientation, uint16_t aType = 3) {
+QByteArray OrientationTiff(bool aMotorola, uint16_t aOrientation, uint16_t aType = 3)
+{
   TTiffBuilder b(aMotorola);
   b.AddAscii(0, 271, "Canon");
   if (aType == 3)
@@ -28,8 +29,14 @@ QByteArray OrientationTiff(bool aMotorola, uint16_t aOrientation, uint16_t aType
   return b.Build();
 }
 
-QByteArray Com(const QByteArray &aText) { return Segment(0xFE, aText); }
-QByteArray App(int aMarker, const char *aText) { return Segment(aMarker, aText); }
+QByteArray Com(const QByteArray &aText)
+{
+  return Segment(0xFE, aText);
+}
+QByteArray App(int aMarker, const char *aText)
+{
+  return Segment(aMarker, aText);
+}
 
 class Writers : public ::testing::Test {
 protected:
@@ -38,7 +45,8 @@ protected:
 
 } // namespace
 
-TEST_F(Writers, CommentTakesThePlaceEveryReaderSees) {
+TEST_F(Writers, CommentTakesThePlaceEveryReaderSees)
+{
   const QByteArray exif = ExifSegment(OrientationTiff(false, 1));
   QByteArray many;
   for (int i = 0; i < 22; ++i)
@@ -56,7 +64,8 @@ TEST_F(Writers, CommentTakesThePlaceEveryReaderSees) {
       {"after APP0", true, QByteArray(), "new", {0xE0, 0xFE}, "new", ""},
       {"right after SOI", false, exif, "new", {0xFE, 0xE1}, "new", ""},
       {"first of two", true, Com("first") + Com("second"), "new", {0xE0, 0xFE, 0xFE}, "new", "second"},
-      {"beyond 21 segments", true, many + Com("far"), "new", QList<int>{0xE0, 0xFE} + QList<int>(22, 0xE2) + QList<int>{0xFE}, "new", "far"},
+      {"beyond 21 segments", true, many + Com("far"), "new",
+       QList<int>{0xE0, 0xFE} + QList<int>(22, 0xE2) + QList<int>{0xFE}, "new", "far"},
       {"removed", true, exif + Com("old"), "  ", {0xE0, 0xE1}, "", ""},
       {"trimmed", true, QByteArray(), " \t spaced out \r\n", {0xE0, 0xFE}, "spaced out", ""},
   };
@@ -83,7 +92,8 @@ TEST_F(Writers, CommentTakesThePlaceEveryReaderSees) {
   }
 }
 
-TEST_F(Writers, EmptyCommentOnAFileWithoutOneChangesNothing) {
+TEST_F(Writers, EmptyCommentOnAFileWithoutOneChangesNothing)
+{
   const QString file = fFolder.Write("e.jpg", RealJpeg(QByteArray()));
   SetModified(file, OldTime());
   const QByteArray before = TTempFolder::Read(file);
@@ -94,7 +104,8 @@ TEST_F(Writers, EmptyCommentOnAFileWithoutOneChangesNothing) {
   EXPECT_EQ(Modified(file), OldTime());
 }
 
-TEST_F(Writers, CommentLengthAndTimes) {
+TEST_F(Writers, CommentLengthAndTimes)
+{
   const QDateTime old = OldTime();
   // 70000 single bytes keep their first 65530; a three-byte character is never cut.
   const struct {
@@ -126,12 +137,15 @@ TEST_F(Writers, CommentLengthAndTimes) {
   EXPECT_EQ(Rdjpgcom(file).trimmed(), QByteArray("Z\xC3\xBCrich"));
 }
 
-TEST_F(Writers, CommentWriterRefusesWhatIsNoJpeg) {
+TEST_F(Writers, CommentWriterRefusesWhatIsNoJpeg)
+{
   const QByteArray png("\x89PNG\r\n\x1A\nrest", 12);
   const struct {
     const char *Name;
     QByteArray Content;
-  } cases[] = {{"a.png", RealJpeg(QByteArray())}, {"b.jpg", png}, {"c.jpeg", QByteArray()},
+  } cases[] = {{"a.png", RealJpeg(QByteArray())},
+               {"b.jpg", png},
+               {"c.jpeg", QByteArray()},
                {"d.jpg", QByteArray("\xFF\xD8\x00\x10garbage", 11)}};
   for (const auto &c : cases) {
     SCOPED_TRACE(c.Name);
@@ -146,15 +160,16 @@ TEST_F(Writers, CommentWriterRefusesWhatIsNoJpeg) {
   TScopedDialogService scope(&dialogs);
   SaveJpegComment(fFolder.File("b.jpg"), "text");
   ASSERT_EQ(dialogs.Asked.size(), 1u);
-  EXPECT_EQ(dialogs.Asked[0].Msg, "Unable to save JPEG comment to \"" + fFolder.File("b.jpg") +
-                                      "\".\r\n\r\nEExifError: Unable to save JPEG comment data. File \"" +
-                                      fFolder.File("b.jpg") + "\" is not a Jpeg file.");
+  EXPECT_EQ(dialogs.Asked[0].Msg, "Unable to save JPEG comment to \"" + fFolder.File("b.jpg")
+                                      + "\".\r\n\r\nEExifError: Unable to save JPEG comment data. File \""
+                                      + fFolder.File("b.jpg") + "\" is not a Jpeg file.");
   SaveJpegComment(fFolder.File("missing.jpg"), "text");
   EXPECT_EQ(dialogs.Asked.size(), 1u);
   EXPECT_FALSE(QFileInfo::exists(fFolder.File("missing.jpg")));
 }
 
-TEST_F(Writers, OrientationToValueAndBack) {
+TEST_F(Writers, OrientationToValueAndBack)
+{
   const struct {
     int Rotation;
     uint16_t Value;
@@ -176,7 +191,8 @@ TEST_F(Writers, OrientationToValueAndBack) {
           changed << i;
       EXPECT_LE(changed.size(), 1); // 6 -> 8 or 3 changes one byte of the value
       const QByteArray value = motorola ? QByteArray("\0", 1) + char(c.Value) : QByteArray(1, char(c.Value)) + '\0';
-      const qsizetype entry = after.indexOf(motorola ? QByteArray("\x01\x12\x00\x03", 4) : QByteArray("\x12\x01\x03\x00", 4));
+      const qsizetype entry =
+          after.indexOf(motorola ? QByteArray("\x01\x12\x00\x03", 4) : QByteArray("\x12\x01\x03\x00", 4));
       EXPECT_EQ(after.mid(entry + 8, 2), value);
       EXPECT_EQ(GetEXIFRotation(file), c.ReadBack);
       EXPECT_EQ(Pixels(file), pixels);
@@ -188,7 +204,8 @@ TEST_F(Writers, OrientationToValueAndBack) {
     }
 }
 
-TEST_F(Writers, CorrectionsForEachOrientation) {
+TEST_F(Writers, CorrectionsForEachOrientation)
+{
   const struct {
     uint16_t Value;
     int Correction;
@@ -209,7 +226,8 @@ TEST_F(Writers, CorrectionsForEachOrientation) {
   EXPECT_EQ(GetEXIFCorrectionRotationConfirmed(none, true), 0);
 }
 
-TEST_F(Writers, OrientationWriterLeavesWhatItCannotWrite) {
+TEST_F(Writers, OrientationWriterLeavesWhatItCannotWrite)
+{
   const QByteArray exif = ExifSegment(OrientationTiff(false, 6));
   // IFD0 at an offset beyond the APP1 segment, inside the picture data.
   const QByteArray outside = ExifSegment(QByteArray("II*\0\x00\x10\x00\x00", 8));
@@ -219,10 +237,10 @@ TEST_F(Writers, OrientationWriterLeavesWhatItCannotWrite) {
     bool HasTag;
   } cases[] = {
       {"none.jpg", RealJpeg(ExifSegment([] {
-                              TTiffBuilder b;
-                              b.AddAscii(0, 271, "x");
-                              return b.Build();
-                            }())),
+         TTiffBuilder b;
+         b.AddAscii(0, 271, "x");
+         return b.Build();
+       }())),
        false},
       {"fifth.jpg", RealJpeg(App(0xE2, "a") + App(0xE3, "b") + App(0xE4, "c") + exif), false},
       {"long.jpg", RealJpeg(ExifSegment(OrientationTiff(false, 6, 4))), true},
@@ -245,7 +263,8 @@ TEST_F(Writers, OrientationWriterLeavesWhatItCannotWrite) {
   EXPECT_EQ(GetEXIFRotation(fFolder.File("missing.jpg")), 0);
 }
 
-TEST_F(Writers, StreamForms) {
+TEST_F(Writers, StreamForms)
+{
   QByteArray jpeg = RealJpeg(ExifSegment(OrientationTiff(true, 1)));
   EXPECT_TRUE(WriteEXIFRotationToStream(jpeg, 270));
   EXPECT_EQ(GetEXIFRotationFromStream(jpeg), 270);
@@ -262,7 +281,8 @@ TEST_F(Writers, StreamForms) {
 }
 
 // A write that cannot complete on a full disk leaves the original as it was.
-TEST_F(Writers, FullDiskLeavesTheOriginal) {
+TEST_F(Writers, FullDiskLeavesTheOriginal)
+{
   TMountedTmpfs disk(fFolder.File("disk"), 64 * 1024);
   if (!disk.Mounted())
     GTEST_SKIP() << "no tmpfs can be mounted here";

@@ -11,7 +11,8 @@
 #include <QRegularExpression>
 #include <unistd.h>
 
-QByteArray RealJpeg(const QByteArray &aSegments, bool aApp0) {
+QByteArray RealJpeg(const QByteArray &aSegments, bool aApp0)
+{
   static const QByteArray encoded = [] {
     QImage image(24, 16, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
@@ -27,11 +28,18 @@ QByteArray RealJpeg(const QByteArray &aSegments, bool aApp0) {
   return encoded.left(2) + (aApp0 ? encoded.mid(2, app0End - 2) : QByteArray()) + aSegments + encoded.mid(app0End);
 }
 
-QByteArray Pixels(const QString &aFileName) { return RunProgram("djpeg", {"-ppm", aFileName}); }
+QByteArray Pixels(const QString &aFileName)
+{
+  return RunProgram("djpeg", {"-ppm", aFileName});
+}
 
-QByteArray Rdjpgcom(const QString &aFileName) { return RunProgram("rdjpgcom", {"-raw", aFileName}); }
+QByteArray Rdjpgcom(const QString &aFileName)
+{
+  return RunProgram("rdjpgcom", {"-raw", aFileName});
+}
 
-QList<int> Markers(const QByteArray &aJpeg) {
+QList<int> Markers(const QByteArray &aJpeg)
+{
   QList<int> markers;
   for (qsizetype p = 2; p + 4 <= aJpeg.size() && uint8_t(aJpeg[p]) == 0xFF;) {
     const int marker = uint8_t(aJpeg[p + 1]);
@@ -44,7 +52,8 @@ QList<int> Markers(const QByteArray &aJpeg) {
   return markers;
 }
 
-QList<int> Exiv2Markers(const QString &aFileName) {
+QList<int> Exiv2Markers(const QString &aFileName)
+{
   QList<int> markers;
   static const QRegularExpression line(R"(\|\s*0xff([0-9a-f]{2}))");
   for (const QByteArray &l : RunProgram("exiv2", {"-pS", aFileName}).split('\n')) {
@@ -60,17 +69,25 @@ QList<int> Exiv2Markers(const QString &aFileName) {
   return markers;
 }
 
-void SetModified(const QString &aFileName, const QDateTime &aWhen) {
+void SetModified(const QString &aFileName, const QDateTime &aWhen)
+{
   QFile f(aFileName);
   f.open(QIODevice::ReadWrite);
   f.setFileTime(aWhen, QFileDevice::FileModificationTime);
 }
 
-QDateTime Modified(const QString &aFileName) { return QFileInfo(aFileName).lastModified().toUTC(); }
+QDateTime Modified(const QString &aFileName)
+{
+  return QFileInfo(aFileName).lastModified().toUTC();
+}
 
-QDateTime OldTime() { return QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC); }
+QDateTime OldTime()
+{
+  return QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+}
 
-TMountedTmpfs::TMountedTmpfs(const QString &aPath, int aBytes) : fPath(aPath) {
+TMountedTmpfs::TMountedTmpfs(const QString &aPath, int aBytes) : fPath(aPath)
+{
   if (geteuid() != 0 || !QDir().mkpath(aPath))
     return;
   int code = -1;
@@ -78,12 +95,14 @@ TMountedTmpfs::TMountedTmpfs(const QString &aPath, int aBytes) : fPath(aPath) {
   fMounted = code == 0;
 }
 
-TMountedTmpfs::~TMountedTmpfs() {
+TMountedTmpfs::~TMountedTmpfs()
+{
   if (fMounted)
     RunProgram("umount", {fPath});
 }
 
-void TMountedTmpfs::Fill() const {
+void TMountedTmpfs::Fill() const
+{
   QFile filler(fPath + "/filler");
   filler.open(QIODevice::WriteOnly);
   const QByteArray block(4096, '\0');

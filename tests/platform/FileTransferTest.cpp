@@ -1,5 +1,5 @@
-#include "common/TestUtil.h"
 #include "platform/FileTransfer.h"
+#include "common/TestUtil.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +18,7 @@ QStringList TrashContent()
   return QDir(lTrash).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
-}  // namespace
+} // namespace
 
 TEST(FileTransfer, TrashAndPermanentDelete)
 {
@@ -137,7 +137,7 @@ TEST(FileTransfer, MoveAndRefusals)
   t.Write("album/a.jpg", "a");
   t.Write("album/deep/b.jpg", "b");
   TTransferOutcome r = TransferFiles({{t.File("album"), t.File("moved/album")}}, true);
-  EXPECT_FALSE(r.Complete());  // the parent of the target is missing
+  EXPECT_FALSE(r.Complete()); // the parent of the target is missing
   QDir().mkpath(t.File("moved"));
   r = TransferFiles({{t.File("album"), t.File("moved/album")}}, true);
   EXPECT_TRUE(r.Complete()) << r.Errors.join("\n").toStdString();
@@ -159,8 +159,8 @@ TEST(FileTransfer, MoveAcrossFileSystems)
 {
   struct stat lShm, lTmp;
   TTempFolder t;
-  if (::stat("/dev/shm", &lShm) != 0 || ::stat(QFile::encodeName(t.Path()).constData(), &lTmp) != 0 ||
-      lShm.st_dev == lTmp.st_dev || !QFileInfo("/dev/shm").isWritable())
+  if (::stat("/dev/shm", &lShm) != 0 || ::stat(QFile::encodeName(t.Path()).constData(), &lTmp) != 0
+      || lShm.st_dev == lTmp.st_dev || !QFileInfo("/dev/shm").isWritable())
     GTEST_SKIP() << "no second file system to move from";
   QTemporaryDir lOther("/dev/shm/kelno-XXXXXX");
   ASSERT_TRUE(lOther.isValid());

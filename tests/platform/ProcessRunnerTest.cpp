@@ -1,5 +1,5 @@
-#include "common/TestUtil.h"
 #include "platform/ProcessRunner.h"
+#include "common/TestUtil.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -13,12 +13,8 @@ TEST(ProcessRunner, ExitCodes)
     QStringList Arguments;
     int Expected;
   } kCases[] = {
-      {"/bin/true", {}, 0},
-      {"/bin/false", {}, 1},
-      {"/bin/sh", {"-c", "exit 7"}, 7},
-      {"/no/such/program", {}, -1},
-      {"", {}, -1},
-      {"/bin/sh", {"-c", "kill -9 $$"}, -1},
+      {"/bin/true", {}, 0},         {"/bin/false", {}, 1}, {"/bin/sh", {"-c", "exit 7"}, 7},
+      {"/no/such/program", {}, -1}, {"", {}, -1},          {"/bin/sh", {"-c", "kill -9 $$"}, -1},
   };
   for (const auto &c : kCases)
     EXPECT_EQ(RunProgramAndWait(c.Program, c.Arguments), c.Expected) << c.Program.toStdString();
@@ -40,8 +36,8 @@ TEST(ProcessRunner, DetachedStartsTellWhetherTheProgramRan)
   const QString lOut = t.File("detached.txt");
   EXPECT_FALSE(StartProgramDetached("/no/such/program", {}));
   EXPECT_FALSE(StartProgramDetached("", {}));
-  ASSERT_TRUE(StartProgramDetached("/bin/sh", {"-c", "printf '%s' \"$1\" > \"$2.part\" && mv \"$2.part\" \"$2\"", "sh",
-                                               "a \"b\" c", lOut}));
+  ASSERT_TRUE(StartProgramDetached(
+      "/bin/sh", {"-c", "printf '%s' \"$1\" > \"$2.part\" && mv \"$2.part\" \"$2\"", "sh", "a \"b\" c", lOut}));
   for (int i = 0; i < 500 && !QFileInfo::exists(lOut); ++i)
     QThread::msleep(20);
   EXPECT_EQ(TTempFolder::Read(lOut), QByteArray("a \"b\" c"));

@@ -16,9 +16,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QTreeView>
@@ -138,13 +138,13 @@ TEST_F(FrmPublishTest, EveryStateHasItsTextAndColours)
     QColor Text;
     bool Checked;
   } kRows[] = {
-    {"modified.txt", "Modified", Qt::blue, true},
-    {"same.txt", "Unchanged", QApplication::palette().color(QPalette::Disabled, QPalette::Text), false},
-    {"gone.txt", "Delete from server", Qt::red, true},
-    {"missing.txt", "Not found", QApplication::palette().color(QPalette::Disabled, QPalette::Text), false},
-    {"Up.txt", "", Qt::black, true},
-    {"err.txt", "Error", Qt::white, true},
-    {"warn.txt", "Warning", Qt::white, true},
+      {"modified.txt", "Modified", Qt::blue, true},
+      {"same.txt", "Unchanged", QApplication::palette().color(QPalette::Disabled, QPalette::Text), false},
+      {"gone.txt", "Delete from server", Qt::red, true},
+      {"missing.txt", "Not found", QApplication::palette().color(QPalette::Disabled, QPalette::Text), false},
+      {"Up.txt", "", Qt::black, true},
+      {"err.txt", "Error", Qt::white, true},
+      {"warn.txt", "Warning", Qt::white, true},
   };
   ASSERT_EQ(fForm->Files->rowCount(), int(std::size(kRows)));
   for (const auto &r : kRows) {
@@ -187,7 +187,7 @@ TEST_F(FrmPublishTest, SortsByHeaderAndHidesUnchangedFiles)
   const QStringList lBySize = ShownNames();
   EXPECT_EQ(lBySize.mid(2), (QStringList{"same.txt", "err.txt", "warn.txt", "modified.txt", "Up.txt"}));
   fForm->HeaderClicked(pfcType);
-  EXPECT_EQ(ShownNames().first(), QStringLiteral("gone.txt"));  // "Delete from server"
+  EXPECT_EQ(ShownNames().first(), QStringLiteral("gone.txt")); // "Delete from server"
 
   fForm->SetViewType(pvtModified);
   EXPECT_FALSE(ShownNames().contains(QStringLiteral("same.txt")));
@@ -255,7 +255,7 @@ TEST_F(FrmPublishTest, ClosesOnlyAfterTheCancelledRunHasEnded)
   EXPECT_TRUE(lForm->isVisible());
   EXPECT_TRUE(lForm->IsPublishing());
   fDialogs.SayNo = false;
-  fForm->close();  // Yes: cancel
+  fForm->close(); // Yes: cancel
   EXPECT_FALSE(lForm->IsPublishing());
   fForm->close();
   fForm = nullptr;

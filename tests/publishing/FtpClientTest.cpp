@@ -69,12 +69,12 @@ TEST(FtpClient, LogsInThroughEachProxyType)
   };
   const QString lUserPass = QStringLiteral("PASS secret");
   const std::vector<TCase> lCases = {
-    {ptSite, "fw", false, {"USER fw", "PASS fwpass", "SITE www.example.org", "USER ann", lUserPass}},
-    {ptOpen, "fw", false, {"USER fw", "PASS fwpass", "OPEN www.example.org", "USER ann", lUserPass}},
-    {ptSite, "", false, {"SITE www.example.org", "USER ann", lUserPass}},
-    {ptUser_Host, "fw", false, {"USER ann@www.example.org", lUserPass}},
-    {ptUser_FireID_Host, "fw", false, {"USER ann@fw@www.example.org", "PASS secret@fwpass"}},
-    {ptUser_Host_FireID, "fw", true, {"USER ann@www.example.org fw", lUserPass, "ACCT fwpass"}},
+      {ptSite, "fw", false, {"USER fw", "PASS fwpass", "SITE www.example.org", "USER ann", lUserPass}},
+      {ptOpen, "fw", false, {"USER fw", "PASS fwpass", "OPEN www.example.org", "USER ann", lUserPass}},
+      {ptSite, "", false, {"SITE www.example.org", "USER ann", lUserPass}},
+      {ptUser_Host, "fw", false, {"USER ann@www.example.org", lUserPass}},
+      {ptUser_FireID_Host, "fw", false, {"USER ann@fw@www.example.org", "PASS secret@fwpass"}},
+      {ptUser_Host_FireID, "fw", true, {"USER ann@www.example.org fw", lUserPass, "ACCT fwpass"}},
   };
   for (const TCase &t : lCases) {
     TFtpTestServer lProxy(t.WantAccount ? QStringList{"--proxy", "--want-acct"} : QStringList{"--proxy"});
@@ -97,7 +97,8 @@ TEST(FtpClient, LogsInThroughEachProxyType)
     const QStringList lExpected = t.Lines + QStringList{"TYPE I"};
     EXPECT_EQ(lProxy.Commands().mid(0, lExpected.size()), lExpected) << int(t.Type);
     const QString lShown = lStatus.join(QLatin1Char('\n'));
-    EXPECT_FALSE(lShown.contains(QLatin1String("secret")) || lShown.contains(QLatin1String("fwpass"))) << lShown.toStdString();
+    EXPECT_FALSE(lShown.contains(QLatin1String("secret")) || lShown.contains(QLatin1String("fwpass")))
+        << lShown.toStdString();
   }
 }
 

@@ -15,8 +15,8 @@ int TFtpTestServer::Start(QProcess &aProcess, const QStringList &aArguments)
     throw std::runtime_error("cannot start the FTP test server");
   while (!aProcess.canReadLine()) {
     if (!aProcess.waitForReadyRead(15000))
-      throw std::runtime_error("the FTP test server did not report its port: " +
-                               aProcess.readAllStandardError().toStdString());
+      throw std::runtime_error("the FTP test server did not report its port: "
+                               + aProcess.readAllStandardError().toStdString());
   }
   const QByteArray lLine = aProcess.readLine().trimmed();
   if (!lLine.startsWith("PORT "))
@@ -25,7 +25,7 @@ int TFtpTestServer::Start(QProcess &aProcess, const QStringList &aArguments)
 }
 
 TFtpTestServer::TFtpTestServer(const QStringList &aExtra, const QString &aRoot)
-  : fRoot(aRoot.isEmpty() ? fFolder.Path() : aRoot)
+    : fRoot(aRoot.isEmpty() ? fFolder.Path() : aRoot)
 {
   QStringList lArguments{QStringLiteral("--command-log"), CommandLog()};
   if (!aExtra.contains(QStringLiteral("--proxy")))

@@ -20,15 +20,19 @@ TEST(PublishRules, PathsAndWeights)
   for (const TRemote &t : std::vector<TRemote>{{"/g/x.jpg", "/g", "/www", "/www"},
                                                {"/g/a/b/x.jpg", "/g", "/www/", "/www/a/b"},
                                                {"/g/a/x.jpg", "/g/", "/", "/a"}})
-    EXPECT_EQ(GetRemoteFolder(QString::fromUtf8(t.File), QString::fromUtf8(t.LocalRoot), QString::fromUtf8(t.ServerRoot)),
-              QString::fromUtf8(t.Folder))
-      << t.File;
-  EXPECT_EQ(GetLocalRelativeFileLocation(QStringLiteral("/g2/x.jpg"), QStringLiteral("/g")), QStringLiteral("/g2/x.jpg"));
+    EXPECT_EQ(
+        GetRemoteFolder(QString::fromUtf8(t.File), QString::fromUtf8(t.LocalRoot), QString::fromUtf8(t.ServerRoot)),
+        QString::fromUtf8(t.Folder))
+        << t.File;
+  EXPECT_EQ(GetLocalRelativeFileLocation(QStringLiteral("/g2/x.jpg"), QStringLiteral("/g")),
+            QStringLiteral("/g2/x.jpg"));
   EXPECT_THROW(GetLocalRelativeFileLocation(QStringLiteral("/g/x.jpg"), QString()), std::runtime_error);
 
-  EXPECT_EQ(GetServerRootPath(QStringLiteral("/home/user"), QStringLiteral("gallery")), QStringLiteral("/home/user/gallery"));
+  EXPECT_EQ(GetServerRootPath(QStringLiteral("/home/user"), QStringLiteral("gallery")),
+            QStringLiteral("/home/user/gallery"));
   EXPECT_EQ(GetServerRootPath(QStringLiteral("/"), QStringLiteral("gallery")), QStringLiteral("/gallery"));
-  EXPECT_EQ(GetServerRootPath(QStringLiteral("/home/user"), QStringLiteral("/www/gallery")), QStringLiteral("/www/gallery"));
+  EXPECT_EQ(GetServerRootPath(QStringLiteral("/home/user"), QStringLiteral("/www/gallery")),
+            QStringLiteral("/www/gallery"));
   EXPECT_EQ(GetServerRootPath(QStringLiteral("/home/user"), QString()), QStringLiteral("/home/user"));
 
   EXPECT_EQ(ProgressWeightOf(999), 10);
@@ -88,14 +92,14 @@ TEST(PublishRules, TimeRemaining)
   EXPECT_EQ(TPublishTimeEstimate::FormatRemaining(3600000 + 5000), QStringLiteral("1 h 5 s"));
   TPublishTimeEstimate e;
   e.Start(0);
-  EXPECT_FALSE(e.Update(50, 500));  // too early to tell
-  EXPECT_FALSE(e.Update(50, 900));  // pace: 1 s while little is left
+  EXPECT_FALSE(e.Update(50, 500)); // too early to tell
+  EXPECT_FALSE(e.Update(50, 900)); // pace: 1 s while little is left
   EXPECT_TRUE(e.Update(50, 1200));
   EXPECT_EQ(e.Text(), QStringLiteral("Time remaining: 1 s"));
-  EXPECT_TRUE(e.Update(10, 4300));  // 38.7 s left
+  EXPECT_TRUE(e.Update(10, 4300)); // 38.7 s left
   EXPECT_EQ(e.Text(), QStringLiteral("Time remaining: 38 s"));
-  EXPECT_FALSE(e.Update(10, 7200));  // 3 s pace once more than 30 s are left
-  EXPECT_TRUE(e.Update(0, 7000));    // no percent clears
+  EXPECT_FALSE(e.Update(10, 7200)); // 3 s pace once more than 30 s are left
+  EXPECT_TRUE(e.Update(0, 7000));   // no percent clears
   EXPECT_TRUE(e.Text().isEmpty());
 }
 

@@ -13,8 +13,8 @@
 #include "imaging/Screenshot.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QScreen>
 #include <QTextStream>
