@@ -60,14 +60,14 @@ void LoadCSSFontStyle(const TMemIniFile64 &aIniFile, const QString &aSection, TC
 {
   for (const TStyleKey &k : kStyleKeys)
     aStyle.*k.Field = aIniFile.ReadString(aSection, QLatin1String(k.Key), aStyle.*k.Field);
-  ReadIniMemoSection(aIniFile, CustomSection(aSection), aStyle.custom);
+  LoadIniMemo(aIniFile, CustomSection(aSection), aStyle.custom);
 }
 
 void SaveCSSFontStyle(TMemIniFile64 &aIniFile, const QString &aSection, const TCSSStyle &aStyle)
 {
   for (const TStyleKey &k : kStyleKeys)
     aIniFile.WriteString(aSection, QLatin1String(k.Key), aStyle.*k.Field);
-  WriteIniMemoSection(aIniFile, CustomSection(aSection), aStyle.custom);
+  SaveIniMemo(aIniFile, CustomSection(aSection), aStyle.custom);
 }
 
 bool IsValidStyleSize(const QString &aStyleSize)

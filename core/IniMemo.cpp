@@ -1,27 +1,25 @@
 #include "core/IniMemo.h"
 
 #include "core/IniFiles64.h"
+#include "core/twshared/TWStrings.h"
 
 #include <QRegularExpression>
 
-void WriteIniMemoSection(TMemIniFile64 &aIniFile, const QString &aSection, const QString &aText)
+void SaveIniMemo(TMemIniFile64 &aIniFile, const QString &aSection, const QString &aMemo)
 {
-  const QString lText = aText.isEmpty() ? QStringLiteral(" ") : aText;
   static const QRegularExpression kBreak(QStringLiteral("\r\n|\r|\n"));
-  const QStringList lLines = lText.split(kBreak);
+  const QStringList lLines = (aMemo.isEmpty() ? QStringLiteral(" ") : aMemo).split(kBreak);
   for (qsizetype i = 0; i < lLines.size(); ++i)
     aIniFile.WriteString(aSection, QString::number(i), lLines[i]);
 }
 
-bool ReadIniMemoSection(const TMemIniFile64 &aIniFile, const QString &aSection, QString &aText)
+bool LoadIniMemo(const TMemIniFile64 &aIniFile, const QString &aSection, QString &aMemo)
 {
   if (!aIniFile.SectionExists(aSection))
     return false;
   QStringList lLines;
-  for (const QString &lEntry : aIniFile.ReadSectionValues(aSection)) {
-    const qsizetype lEquals = lEntry.indexOf(QLatin1Char('='));
-    lLines << (lEquals < 0 ? QString() : lEntry.mid(lEquals + 1));
-  }
-  aText = lLines.join(QStringLiteral("\r\n")).trimmed();
+  for (const QString &l : aIniFile.ReadSectionValues(aSection))
+    lLines << l.mid(l.indexOf(QLatin1Char('=')) + 1);
+  aMemo = TrimBlanks(lLines.join(QStringLiteral("\r\n")));
   return true;
 }

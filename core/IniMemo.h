@@ -6,9 +6,11 @@
 
 class TMemIniFile64;
 
-// Writes each line of aText (split at CR LF, CR or LF); an empty text is the
-// single line " ", since values lose their outer blanks when read back.
-void WriteIniMemoSection(TMemIniFile64 &aIniFile, const QString &aSection, const QString &aText);
-// The section's values in file order joined with CR LF and trimmed as a
-// whole; aText is left alone (and false returned) when the section is missing.
-bool ReadIniMemoSection(const TMemIniFile64 &aIniFile, const QString &aSection, QString &aText);
+// Writes each line of aMemo (split at CR LF, CR or LF) into a new or empty
+// section; an empty text is the single line " ", since values lose their
+// outer blanks when read back.
+void SaveIniMemo(TMemIniFile64 &aIniFile, const QString &aSection, const QString &aMemo);
+// Every line of the section in file order, whatever its key (the text after
+// its first "=", the whole line when it has none), joined with CR LF and
+// trimmed as a whole. A missing section leaves aMemo alone and gives false.
+bool LoadIniMemo(const TMemIniFile64 &aIniFile, const QString &aSection, QString &aMemo);

@@ -34,7 +34,7 @@ void ReadRow(const TMemIniFile64 &aIni, const TSettingDef &d)
   case stLinkType: d.SetOrdinal(Settings, aIni.ReadInteger(lSection, lKey, d.GetOrdinal(Settings))); break;
   case stMemo: {
     QString lText = d.GetText(Settings);
-    if (ReadIniMemoSection(aIni, lSection, lText))
+    if (LoadIniMemo(aIni, lSection, lText))
       d.SetText(Settings, lText);
     break;
   }

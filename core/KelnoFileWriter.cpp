@@ -60,7 +60,7 @@ void WriteRow(TMemIniFile64 &aIni, const TSettingDef &d)
   case stInt:
   case stEnum:
   case stLinkType: aIni.WriteInteger(lSection, lKey, d.GetOrdinal(Settings)); break;
-  case stMemo: WriteIniMemoSection(aIni, lSection, d.GetText(Settings)); break;
+  case stMemo: SaveIniMemo(aIni, lSection, d.GetText(Settings)); break;
   case stStyle: SaveCSSFontStyle(aIni, lSection, d.Style(Settings)); break;
   case stChain: WriteChain(aIni, d); break;
   case stHook: WriteHook(aIni, d); break;

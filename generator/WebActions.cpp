@@ -12,24 +12,8 @@
 #include <QThread>
 #include <algorithm>
 #include <chrono>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace {
-
-constexpr auto kIdlePoll = std::chrono::milliseconds(100);
-
-QString ExceptionText(std::exception_ptr aError)
-{
-  try {
-    std::rethrow_exception(aError);
-  } catch (const std::exception &e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("Unknown exception");
-  }
-}
 
 // The picture of a thumbnail or image action; nullptr for other types.
 const TKelnoImageInfo *PictureOf(const TWebAction &aAction)
@@ -97,6 +81,7 @@ TWebActions::~TWebActions()
       t->Paused = false;
     }
   }
+  fWake.Notify();
   // Workers may wait for a call of ours or for a log line: serve them until
   // all have ended.
   while (!fListThreads.empty()) {
@@ -122,6 +107,7 @@ void TWebActions::Add(const TBaseImageInfo &aImageInfo, TWebActionType aActionTy
   if (const TKelnoImageInfo *lPicture = PictureOf(*lAction))
     fPictureSteps.insert(lPicture->FullFileName, lAction.get());
   fListActions.push_back(std::move(lAction));
+  fWake.Notify();
 }
 
 void TWebActions::Delete(int aIndex)
@@ -253,6 +239,7 @@ void TWebActions::SetThreadsSuspended(bool aValue)
   for (auto &t : fListThreads)
     if (!t->Terminated())
       t->Paused = aValue;
+  fWake.Notify();
 }
 
 bool TWebActions::AllThreadsDone()
@@ -298,6 +285,8 @@ void TWebActions::OnThreadDone(TThreadAction &aThread)
     InternalError(QStringLiteral("Thread not found in list in TWebActions.OnThreadDone()"));
   fEnded.push_back(std::move(*lFound));
   fListThreads.erase(lFound);
+  // The others may have been waiting for this one to be done.
+  fWake.Notify();
   // Completion runs once the last worker's call has returned and no lock is held.
   if (fListThreads.empty() && !fCreatingPool)
     fFinishPending = true;
@@ -316,8 +305,7 @@ void TWebActions::AfterCall()
 void TWebActions::JoinEnded()
 {
   for (auto &t : fEnded)
-    if (t->fThread.joinable())
-      t->fThread.join();
+    t->fThread.Join();
   fEnded.clear();
 }
 
@@ -358,15 +346,17 @@ void TWebActions::DefaultActionBody(TThreadAction &aThread)
 
 TThreadAction::TThreadAction(TWebActions &aOwner, int32_t aThreadID) : ID(aThreadID), fOwner(aOwner) {}
 
-TThreadAction::~TThreadAction()
-{
-  if (fThread.joinable())
-    fThread.join();
-}
+TThreadAction::~TThreadAction() = default;
 
 void TThreadAction::Start()
 {
-  fThread = std::thread([this] { Execute(); });
+  fThread.Start([this] { Execute(); });
+}
+
+void TThreadAction::Terminate()
+{
+  fTerminated = true;
+  fOwner.fWake.Notify();
 }
 
 TThumbNailRun &TThreadAction::Run()
@@ -384,20 +374,13 @@ bool TThreadAction::Sync(const std::function<void()> &aCall)
 
 void TThreadAction::Execute()
 {
-  // One step below normal, so the windows stay responsive.
-  const pid_t lTid = pid_t(::syscall(SYS_gettid));
-  errno = 0;
-  const int lNice = ::getpriority(PRIO_PROCESS, id_t(lTid));
-  if (errno == 0)
-    ::setpriority(PRIO_PROCESS, id_t(lTid), lNice + 1);
   try {
     Loop();
   } catch (...) {
-    const QString lText = ExceptionText(std::current_exception());
     if (fTerminated) {
       OnTerminating();
     } else {
-      fLastError = (QStringLiteral("Error: ") + lText.trimmed()).trimmed();
+      fLastError = WorkerErrorText(std::current_exception());
       try {
         Sync([this] { fOwner.OnException(*this); });
       } catch (...) {
@@ -424,13 +407,14 @@ void TThreadAction::Loop()
     WaitIfPaused();
     if (fTerminated)
       break;
-    Sync([this] { fOwner.GetNextAction(KelnoAction); });
-    while (KelnoAction.ActionType == watNoAction) {
-      if (!Sync([this] { fOwner.OnThreadIdle(); }))
-        break;
-      std::this_thread::sleep_for(kIdlePoll);
-      Sync([this] { fOwner.GetNextAction(KelnoAction); });
-    }
+    const bool lTaken = fOwner.fWake.NextAction(
+        [this] {
+          Sync([this] { fOwner.GetNextAction(KelnoAction); });
+          return KelnoAction.ActionType != watNoAction;
+        },
+        [this] { return Sync([this] { fOwner.OnThreadIdle(); }); });
+    if (!lTaken)
+      break;
   }
   OnTerminating();
 }
@@ -445,8 +429,7 @@ void TThreadAction::OnTerminating()
 
 void TThreadAction::WaitIfPaused()
 {
-  while (Paused && !fTerminated)
-    std::this_thread::sleep_for(kIdlePoll);
+  fOwner.fWake.WaitWhile([this] { return Paused && !fTerminated; });
 }
 
 void TThreadAction::DoWork()

@@ -7,6 +7,7 @@
 
 #include "core/ImageInfo.h"
 #include "core/UserDefs.h"
+#include "core/WorkerThread.h"
 #include "imaging/Bitmap32.h"
 
 #include <QMultiHash>
@@ -16,7 +17,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 class TCategoryInfo;
@@ -134,6 +134,8 @@ private:
   int fThreadCount = 0;
   int fCreatedThreads = 0;
   std::atomic<bool> fCancelled{false}, fCancelledByUser{false};
+  // Rung by new actions, stops and resumes.
+  TWorkerWakeUp fWake;
   bool fDestroying = false;
   bool fThreadsSuspended = false;
   bool fCreatingPool = false;
@@ -146,7 +148,7 @@ public:
   TThreadAction(TWebActions &aOwner, int32_t aThreadID);
   ~TThreadAction();
   void Start();
-  void Terminate() { fTerminated = true; }
+  void Terminate();
   bool Terminated() const { return fTerminated; }
 
   const int32_t ID;
@@ -173,8 +175,8 @@ private:
   void Create_Thumbnail_Of(TBaseImageInfo &aImageInfo);
 
   TWebActions &fOwner;
-  std::thread fThread;
   std::atomic<bool> fTerminated{false};
   QString fLastError;
   bool fProceedImageCreation = false;
+  TWorkerThread fThread; // last: joined first
 };

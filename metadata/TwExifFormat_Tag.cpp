@@ -1,5 +1,6 @@
 #include "metadata/TwExifFormat_Tag.h"
 
+#include "core/twshared/TWStrings.h"
 #include "metadata/ExifUtils.h"
 #include "metadata/MetaFormat.h"
 
@@ -207,22 +208,12 @@ static QString Utf16UpToZero(const QByteArray &aBytes, bool aMotorolaOrder)
   return text;
 }
 
-static QString TrimText(const QString &aText)
-{
-  qsizetype b = 0, e = aText.size();
-  while (b < e && aText[b].unicode() <= 32)
-    ++b;
-  while (e > b && aText[e - 1].unicode() <= 32)
-    --e;
-  return aText.mid(b, e - b);
-}
-
 QString GetEXIFUserComment(const QByteArray &aRaw, bool aMotorolaOrder)
 {
   if (aRaw.size() >= 9) {
     const QByteArray mark = aRaw.left(8);
     if (mark == QByteArray("UNICODE\0", 8))
-      return TrimText(Utf16UpToZero(aRaw.mid(8), aMotorolaOrder));
+      return TrimBlanks(Utf16UpToZero(aRaw.mid(8), aMotorolaOrder));
     if (mark == QByteArray("ASCII\0\0\0", 8) || mark == QByteArray("JIS\0\0\0\0\0", 8) || mark == QByteArray(8, '\0'))
       return AnsiToString(TrimBytes(aRaw.mid(8)));
   }

@@ -92,3 +92,13 @@ QByteArray MemoryToString(const void *aPointer, qsizetype aLength)
     return QByteArray();
   return QByteArray(static_cast<const char *>(aPointer), aLength);
 }
+
+QString TrimBlanks(const QString &aString)
+{
+  qsizetype b = 0, e = aString.size();
+  while (b < e && aString[b].unicode() <= 0x20)
+    ++b;
+  while (e > b && aString[e - 1].unicode() <= 0x20)
+    --e;
+  return aString.mid(b, e - b);
+}

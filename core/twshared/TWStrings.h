@@ -9,6 +9,10 @@
 // to right without looking into inserted text. An empty aFrom changes nothing.
 QString ReplaceStrings(const QString &aString, const QString &aFrom, const QString &aTo);
 
+// Blanks and control characters (up to U+0020) off both ends; other
+// spaces (no-break, ideographic) stay.
+QString TrimBlanks(const QString &aString);
+
 // Every CR LF pair becomes one blank; lone CR or LF stay.
 QString Replace_NewLines_With_Space(const QString &aString);
 

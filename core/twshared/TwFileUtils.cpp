@@ -1,5 +1,7 @@
 #include "core/twshared/TwFileUtils.h"
 
+#include "core/twshared/TWStrings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <stdexcept>
@@ -20,17 +22,6 @@ bool HasExtension(const QString &aFile, std::initializer_list<const char *> aExt
 bool IsControl(QChar c)
 {
   return c.unicode() < 0x20 || c.unicode() == 0x7F;
-}
-
-// Blanks and control characters off both ends.
-QString TrimLow(const QString &s)
-{
-  qsizetype b = 0, e = s.size();
-  while (b < e && s[b].unicode() <= 0x20)
-    ++b;
-  while (e > b && s[e - 1].unicode() <= 0x20)
-    --e;
-  return s.mid(b, e - b);
 }
 
 bool IsFile(const QString &aName)
@@ -100,7 +91,7 @@ QString CreateLegalFileName(const QString &aFileName, bool aReplaceSpaces, bool 
       lClean += c;
     }
   }
-  lClean = TrimLow(lClean);
+  lClean = TrimBlanks(lClean);
   if (aReplaceSpaces)
     lClean.replace(QLatin1Char(' '), QLatin1Char('_'));
   QString lCleanExt;

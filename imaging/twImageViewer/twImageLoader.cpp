@@ -14,26 +14,11 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr auto kIdlePoll = std::chrono::milliseconds(100);
 constexpr int kThumbnailMinSize = 350;
-
-QString ExceptionText(std::exception_ptr aError)
-{
-  try {
-    std::rethrow_exception(aError);
-  } catch (const std::exception &e) {
-    return QString::fromUtf8(e.what());
-  } catch (...) {
-    return QStringLiteral("Unknown exception");
-  }
-}
 
 // Every worker ever started, until it has been joined.
 struct TThreadRegistry {
@@ -46,15 +31,6 @@ TThreadRegistry &Registry()
 {
   static TThreadRegistry lRegistry;
   return lRegistry;
-}
-
-void LowerThreadPriority()
-{
-  const pid_t lTid = pid_t(::syscall(SYS_gettid));
-  errno = 0;
-  const int lNice = ::getpriority(PRIO_PROCESS, id_t(lTid));
-  if (errno == 0)
-    ::setpriority(PRIO_PROCESS, id_t(lTid), lNice + 1);
 }
 
 } // namespace
@@ -70,6 +46,8 @@ struct TImageLoaderCore {
   uint32_t IconBackground = 0xFFF0F0F0;
   TThumbnailFit Fit; // the viewer's, as the pool started
   TImageLoader::TLoadBody Body;
+  // Rung by new actions, finished movies and stops.
+  TWorkerWakeUp Wake;
 
   bool AllThreadsWaiting() const
   {
@@ -81,6 +59,7 @@ struct TImageLoaderCore {
     for (auto t = Threads.rbegin(); t != Threads.rend(); ++t)
       (*t)->fTerminated = true;
     Threads.clear();
+    Wake.Notify();
   }
   // Posts a report to the user-interface thread.
   void Post(std::function<void()> aCall)
@@ -122,6 +101,7 @@ void TImageLoader::Add(int32_t aID, bool aIsFolder, const QString &aFilename, in
 {
   std::lock_guard<std::mutex> lGuard(fCore->Lock);
   fCore->Actions.Add(aID, aIsFolder, aFilename, aWidth, aHeight, aRotation, aLoadType, aCacheFile);
+  fCore->Wake.Notify();
 }
 
 void TImageLoader::ClearLoadActions()
@@ -220,8 +200,7 @@ void TImageLoader::ReapEndedThreads()
     lThreads.erase(lDone, lThreads.end());
   }
   for (auto &t : lEnded)
-    if (t->fThread.joinable())
-      t->fThread.join();
+    t->fThread.Join();
 }
 
 void TImageLoader::JoinAllThreads()
@@ -237,6 +216,7 @@ void TImageLoader::JoinAllThreads()
       {
         std::lock_guard<std::mutex> lCore(t->fCore->Lock);
         t->fTerminated = true;
+        t->fCore->Wake.Notify();
       }
       std::lock_guard<std::mutex> lGuard(Registry().Lock);
       lRunning = lRunning || !t->fDone;
@@ -258,15 +238,11 @@ TThreadLoad::TThreadLoad(std::shared_ptr<TImageLoaderCore> aCore, int32_t aThrea
 {
 }
 
-TThreadLoad::~TThreadLoad()
-{
-  if (fThread.joinable())
-    fThread.join();
-}
+TThreadLoad::~TThreadLoad() = default;
 
 void TThreadLoad::Start()
 {
-  fThread = std::thread([this] { Execute(); });
+  fThread.Start([this] { Execute(); });
 }
 
 bool TThreadLoad::Terminated() const
@@ -277,13 +253,11 @@ bool TThreadLoad::Terminated() const
 
 void TThreadLoad::Execute()
 {
-  LowerThreadPriority();
   try {
     Loop();
   } catch (...) {
-    const QString lText = ExceptionText(std::current_exception());
     if (!Terminated()) {
-      LoadAction.LastError = (QStringLiteral("Error: ") + lText.trimmed()).trimmed();
+      LoadAction.LastError = WorkerErrorText(std::current_exception());
       Sync_Exception();
     }
   }
@@ -303,13 +277,14 @@ void TThreadLoad::Loop()
     if (Terminated())
       return;
     Sync_ActionCompleted();
-    Sync_GetNextLoadItem();
-    while (LoadAction.LoadType == ltWaiting) {
-      if (Terminated())
-        return;
-      std::this_thread::sleep_for(kIdlePoll);
-      Sync_GetNextLoadItem();
-    }
+    const bool lTaken = fCore->Wake.NextAction(
+        [this] {
+          Sync_GetNextLoadItem();
+          return LoadAction.LoadType != ltWaiting;
+        },
+        [this] { return !Terminated(); });
+    if (!lTaken)
+      return;
   }
 }
 
@@ -326,8 +301,11 @@ void TThreadLoad::Sync_GetNextLoadItem()
 void TThreadLoad::Sync_ActionCompleted()
 {
   std::lock_guard<std::mutex> lGuard(fCore->Lock);
-  if (!fTerminated)
-    fCore->Actions.ActionCompleted(LoadAction);
+  if (fTerminated)
+    return;
+  fCore->Actions.ActionCompleted(LoadAction);
+  // A finished movie lets the next one go.
+  fCore->Wake.Notify();
 }
 
 void TThreadLoad::LoadImage()

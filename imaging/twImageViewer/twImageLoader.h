@@ -7,6 +7,7 @@
 // current picture and end; JoinEndedThreads waits for them (at the latest
 // when the application quits).
 
+#include "core/WorkerThread.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/twImageViewer/twLoadActions.h"
 
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
 
 class TtwImageViewerBase;
 class TThreadLoad;
@@ -111,7 +111,7 @@ private:
 
   std::shared_ptr<TImageLoaderCore> fCore;
   const uint64_t fGeneration;
-  std::thread fThread;
   bool fTerminated = false; // under the core's lock
   bool fDone = false;       // under the registry's lock
+  TWorkerThread fThread;    // last: joined first
 };

@@ -23,7 +23,6 @@ int64_t PublishTicks()
 }
 
 namespace {
-constexpr int kIdlePollMs = 200;
 constexpr int kCountdownMs = 200;
 constexpr int kProgressEveryMs = 100;
 } // namespace
@@ -33,21 +32,17 @@ constexpr int kProgressEveryMs = 100;
 class TThreadPublish {
 public:
   TThreadPublish(TPublishActions &aOwner, const TFTPSettings &aSettings) : fOwner(aOwner), fFTPSettings(aSettings) {}
-  ~TThreadPublish() { Join(); }
 
   void Start()
   {
-    fThread = std::thread([this] { Execute(); });
+    fThread.Start([this] { Execute(); });
   }
-  void Join()
-  {
-    if (fThread.joinable())
-      fThread.join();
-  }
+  void Join() { fThread.Join(); }
   void Terminate()
   {
     fTerminated = true;
     fIdFTP.Abort();
+    fOwner.fWake.Notify();
   }
   bool Terminated() const { return fTerminated; }
   bool Connected() const { return fConnected; }
@@ -71,7 +66,6 @@ private:
   TPublishActions &fOwner;
   TFTPSettings fFTPSettings;
   TFtpClient fIdFTP;
-  std::thread fThread;
   std::atomic<bool> fTerminated{false};
   std::atomic<bool> fConnected{false};
   std::atomic<int> fProgressUnits{0};
@@ -80,6 +74,7 @@ private:
   TPublishAction PublishAction;
   int64_t fLastProgressPost = 0;
   QString fId;
+  TWorkerThread fThread; // last: joined first
 };
 
 void TThreadPublish::Log(const QString &aText)
@@ -297,21 +292,24 @@ void TThreadPublish::Execute()
           PublishAction.Clear();
           fBusy = false;
         }
-        TakeNextAction();
-        while (!fBusy && !fTerminated) {
-          fOwner.OnThreadIdle();
-          if (fTerminated)
-            break;
-          std::this_thread::sleep_for(std::chrono::milliseconds(kIdlePollMs));
-          TakeNextAction();
-        }
+        const bool lTaken = fOwner.fWake.NextAction(
+            [this] {
+              TakeNextAction();
+              return fBusy || fTerminated;
+            },
+            [this] {
+              fOwner.OnThreadIdle();
+              return !fTerminated;
+            });
+        if (!lTaken)
+          break;
       }
     }
-  } catch (const std::exception &e) {
+  } catch (...) {
     if (fTerminated) {
       ReportTerminating();
     } else {
-      const QString lMessage = (QStringLiteral("Error: ") + QString::fromUtf8(e.what()).trimmed()).trimmed();
+      const QString lMessage = WorkerErrorText(std::current_exception());
       Log(lMessage);
       PublishAction.LastError = lMessage;
       PublishAction.ErrorType = petError;
@@ -358,12 +356,14 @@ void TPublishActions::Add(const QString &aFullFileName, int32_t aFileProgressUni
   a.ActionType = aActionType;
   std::lock_guard lLock(fLock);
   fListPublishActions.push_back(a);
+  fWake.Notify();
 }
 
 void TPublishActions::InsertPublishAction(const TPublishAction &aPublishAction)
 {
   std::lock_guard lLock(fLock);
   fListPublishActions.push_front(aPublishAction);
+  fWake.Notify();
 }
 
 void TPublishActions::Clear()
@@ -507,6 +507,7 @@ void TPublishActions::OnError(TPublishAction aPublishAction, bool aRetry)
   if (aRetry && fRetriesOnError >= aPublishAction.ErrorCount) {
     fLastActionFailed = false;
     fListPublishActions.push_front(aPublishAction);
+    fWake.Notify();
     StartWorker();
     return;
   }
@@ -543,6 +544,8 @@ void TPublishActions::OnThreadTerminate(TThreadPublish *aThread)
       throw std::logic_error("Internal exception: Thread not found in list in TPublishActions.ThreadDone()");
     lDone = std::move(*it);
     fThreadList.erase(it);
+    // The others may have been waiting for this one to be done.
+    fWake.Notify();
     if (fThreadList.empty()) {
       lFinished = true;
       // Work left with nobody to do it: the workers could not connect.

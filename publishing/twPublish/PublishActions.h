@@ -4,6 +4,7 @@
 // to the user-interface thread through queued calls; a failed action goes
 // back to the head of the queue and is retried after a pause.
 
+#include "core/WorkerThread.h"
 #include "core/publish.h"
 
 #include <QObject>
@@ -100,6 +101,8 @@ private:
   TPublishActionsEvents *fEvents;
   mutable std::recursive_mutex fLock;
   std::mutex fFolderLock; // making remote folders; held only for that
+  // Rung by new or returned actions, workers ending and stops.
+  TWorkerWakeUp fWake;
   std::deque<TPublishAction> fListPublishActions;
   std::vector<std::unique_ptr<TThreadPublish>> fThreadList;
   bool fCancelled = false;

@@ -1,7 +1,7 @@
 #include "core/TwFileVersion.h"
 #include "common/TestUtil.h"
 #include "core/IniFiles64.h"
-#include "core/TwIniMemo.h"
+#include "core/IniMemo.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -49,4 +49,16 @@ TEST(TwIniMemo, RoundTrips)
   lIni.SetText("[Odd]\n5=b=c\n1=a\n");
   LoadIniMemo(lIni, "Odd", lMemo);
   EXPECT_EQ(lMemo, "b=c\r\na");
+}
+
+TEST(TwIniMemo, ReadsEveryStoredLine)
+{
+  // A line without "=" is text of its own; control characters are trimmed
+  // like blanks.
+  TMemIniFile64 lIni;
+  lIni.SetText(QStringLiteral("[Memo]\n0=\x01 one\nloose line\n2=three\x02\n"));
+  QString lMemo;
+  EXPECT_TRUE(LoadIniMemo(lIni, "Memo", lMemo));
+  EXPECT_EQ(lMemo, QStringLiteral("one\r\nloose line\r\nthree"));
+  EXPECT_FALSE(LoadIniMemo(lIni, "Missing", lMemo));
 }

@@ -1,0 +1,96 @@
+#include "core/WorkerThread.h"
+
+#include <cerrno>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+void LowerThreadPriority()
+{
+  const pid_t lTid = pid_t(::syscall(SYS_gettid));
+  errno = 0;
+  const int lNice = ::getpriority(PRIO_PROCESS, id_t(lTid));
+  if (errno == 0)
+    ::setpriority(PRIO_PROCESS, id_t(lTid), lNice + 1);
+}
+
+} // namespace
+
+QString ExceptionText(std::exception_ptr aError)
+{
+  try {
+    std::rethrow_exception(aError);
+  } catch (const std::exception &e) {
+    return QString::fromUtf8(e.what());
+  } catch (...) {
+    return QStringLiteral("Unknown exception");
+  }
+}
+
+QString WorkerErrorText(std::exception_ptr aError)
+{
+  return (QStringLiteral("Error: ") + ExceptionText(aError).trimmed()).trimmed();
+}
+
+// ---- TWorkerWakeUp
+
+uint64_t TWorkerWakeUp::Count() const
+{
+  std::lock_guard<std::mutex> lGuard(fLock);
+  return fCount;
+}
+
+void TWorkerWakeUp::Notify()
+{
+  {
+    std::lock_guard<std::mutex> lGuard(fLock);
+    ++fCount;
+  }
+  fChanged.notify_all();
+}
+
+void TWorkerWakeUp::Wait(uint64_t aCount)
+{
+  std::unique_lock<std::mutex> lGuard(fLock);
+  fChanged.wait(lGuard, [&] { return fCount != aCount; });
+}
+
+void TWorkerWakeUp::WaitWhile(const std::function<bool()> &aBlocked)
+{
+  for (;;) {
+    const uint64_t lCount = Count();
+    if (!aBlocked())
+      return;
+    Wait(lCount);
+  }
+}
+
+bool TWorkerWakeUp::NextAction(const std::function<bool()> &aTake, const std::function<bool()> &aStayIdle)
+{
+  for (;;) {
+    const uint64_t lCount = Count();
+    if (aTake())
+      return true;
+    if (!aStayIdle())
+      return false;
+    Wait(lCount);
+  }
+}
+
+// ---- TWorkerThread
+
+void TWorkerThread::Start(std::function<void()> aBody)
+{
+  fThread = std::thread([lBody = std::move(aBody)] {
+    LowerThreadPriority();
+    lBody();
+  });
+}
+
+void TWorkerThread::Join()
+{
+  if (fThread.joinable())
+    fThread.join();
+}
