@@ -4,10 +4,10 @@
 // usage: bench_publish PORT FOLDER CONNECTIONS [REMOTE]   (user ann, password secret)
 
 #include "core/KelnoDigestZip.h"
-#include "core/publish.h"
+#include "core/PublishLocation.h"
 #include "core/twshared/twdialogs.h"
 #include "publishing/twPublish/PublishController.h"
-#include "publishing/twPublish/PublishServices.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

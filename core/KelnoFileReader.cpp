@@ -7,7 +7,7 @@
 #include "core/KelnoFileRows.h"
 #include "core/KelnoOldFiles.h"
 #include "core/KelnoUtils.h"
-#include "core/publish.h"
+#include "core/PublishLocation.h"
 #include "core/twshared/TwUtils.h"
 
 namespace {

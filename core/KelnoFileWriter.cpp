@@ -5,7 +5,7 @@
 #include "core/IniFiles64.h"
 #include "core/IniMemo.h"
 #include "core/KelnoFileRows.h"
-#include "core/publish.h"
+#include "core/PublishLocation.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "core/IniFiles64.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
-#include "core/publish.h"
+#include "core/PublishLocation.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "core/ProgramOptions.h"
-#include "core/publish.h"
+#include "core/PublishLocation.h"
 
 #include "core/Globals.h"
 #include "core/HTMLEncodings.h"

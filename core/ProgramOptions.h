@@ -19,10 +19,6 @@ inline constexpr char kOptionsInfoTextsKey[] = "Image Explorer\\InfoTexts";
 inline constexpr char kOptionsMRUKey[] = "RecentFiles\\MRUList";
 inline constexpr int kMRUMaxFiles = 8;
 
-// The publishing module's options live in key "Publish"; the module installs
-// its reader and writer here (null: the key is left alone). They receive the
-// store and the key's name.
-
 // Each Load sets its group's defaults, then reads what is stored; each Save
 // writes the whole group. Saving throws std::runtime_error when the store
 // cannot be written.

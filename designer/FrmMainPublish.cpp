@@ -11,7 +11,7 @@
 #include "core/twshared/TwWaitCursor.h"
 #include "publishing/WebPublish.h"
 #include "publishing/twPublish/FrmPublish.h"
-#include "publishing/twPublish/PublishServices.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include <algorithm>
 

@@ -18,6 +18,7 @@
 #include "generator/HTMLPageHelpers.h"
 #include "generator/PreRunChecks.h"
 #include "generator/RunCommands.h"
+#include "generator/TitleTags.h"
 #include "imaging/ThumbNail.h"
 
 #include <QDir>

@@ -15,6 +15,7 @@
 #include "generator/HTMLTextFile.h"
 #include "generator/HTMLUtils.h"
 #include "generator/Templates.h"
+#include "generator/TitleTags.h"
 
 #include <algorithm>
 

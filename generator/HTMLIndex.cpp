@@ -399,7 +399,7 @@ QString Create_IndexPage_Code(const QString &aTemplate, int aPageNumber)
     else
       lPage = Replace_Thumbnail_Tags(lPage, aPageNumber);
   }
-  return Replace_Source_Folder_Tags(lPage, true);
+  return Replace_SourceFolder_Tags(lPage, true);
 }
 
 // ---- names and places
@@ -452,12 +452,7 @@ bool IsNoImagesGallery()
 QString Get_IndexPage_Caption()
 {
   // Plain text once the tags are gone, and a folder's name may hold any character.
-  return HTMLAttributeText(RemoveHTMLTags(Replace_Source_Folder_Tags(Settings.IndexPageCaption, false)));
-}
-
-QString Replace_SourceFolder_Tags(const QString &aCode)
-{
-  return Replace_Source_Folder_Tags(aCode, false);
+  return HTMLAttributeText(RemoveHTMLTags(Replace_SourceFolder_Tags(Settings.IndexPageCaption, false)));
 }
 
 QString Create_IndexPage_TitleHTML(const QString &aTitle, const QString &aClassName)

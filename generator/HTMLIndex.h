@@ -47,8 +47,6 @@ bool IsNoImagesGallery();
 
 // The HTML title of the index pages (also the frameset page's).
 QString Get_IndexPage_Caption();
-// The picture counts and the source folder's tags replaced.
-QString Replace_SourceFolder_Tags(const QString &aCode);
 
 // ---- pieces of the pass (HTMLIndex*.cpp)
 // The gallery, subcategories or table title in a span of aClassName.

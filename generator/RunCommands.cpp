@@ -2,6 +2,7 @@
 
 #include "core/KelnoErrors.h"
 #include "generator/HTMLIndex.h"
+#include "generator/TitleTags.h"
 #include "platform/ProcessRunner.h"
 
 #include <QProcess>

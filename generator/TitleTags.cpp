@@ -404,7 +404,7 @@ QString Replace_Folder_Tags_With_Counts(const QString &aCode, const QString &aFu
                             aHTMLStyle);
 }
 
-QString Replace_Source_Folder_Tags(const QString &aCode, bool aHTMLStyle)
+QString Replace_SourceFolder_Tags(const QString &aCode, bool aHTMLStyle)
 {
   return ReplaceFolderFacts(aCode, SourceFolderFacts(), aHTMLStyle);
 }

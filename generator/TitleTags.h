@@ -41,7 +41,7 @@ QString Replace_Folder_Tags_With_Counts(const QString &aCode, const QString &aFu
                                         const QString &aFolderTitle, int aImageCount, int aImageTotalCount,
                                         bool aHTMLStyle = false);
 // The source folder's counts and folder tags.
-QString Replace_Source_Folder_Tags(const QString &aCode, bool aHTMLStyle);
+QString Replace_SourceFolder_Tags(const QString &aCode, bool aHTMLStyle = false);
 
 // A folder title ready for a page: the folder tags (of the source folder,
 // or of a folder with its counts) replaced, the text encoded

@@ -5,8 +5,8 @@
 #include "core/StickForm.h"
 #include "generator/KelnoPublish.h"
 #include "publishing/twPublish/FrmPublish.h"
+#include "publishing/twPublish/PublishModule.h"
 #include "publishing/twPublish/PublishPresets.h"
-#include "publishing/twPublish/PublishServices.h"
 
 void InitWebPublish(TFormPublish &aForm)
 {

@@ -11,7 +11,7 @@
 #include "publishing/twPublish/FrmPublishLocation.h"
 #include "publishing/twPublish/FrmPublishLog.h"
 #include "publishing/twPublish/FrmPublishOptions.h"
-#include "publishing/twPublish/PublishServices.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include <QActionGroup>
 #include <QCheckBox>

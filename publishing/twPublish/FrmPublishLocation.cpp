@@ -4,8 +4,8 @@
 #include "core/KelnoErrors.h"
 #include "core/twshared/FrmProgress.h"
 #include "publishing/twPublish/PublishConnection.h"
+#include "publishing/twPublish/PublishModule.h"
 #include "publishing/twPublish/PublishPresets.h"
-#include "publishing/twPublish/PublishServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 // folder, web address, proxy), location presets and a connection test.
 // Modal; OK writes the controls into the current location.
 
-#include "core/publish.h"
+#include "core/PublishLocation.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
 #include "publishing/twPublish/FrmPublishOptions.h"
 
-#include "core/publish.h"
+#include "core/PublishLocation.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>

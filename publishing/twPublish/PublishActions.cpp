@@ -3,7 +3,7 @@
 #include "core/KelnoErrors.h"
 #include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishConnection.h"
-#include "publishing/twPublish/PublishServices.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

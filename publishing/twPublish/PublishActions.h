@@ -4,8 +4,8 @@
 // to the user-interface thread through queued calls; a failed action goes
 // back to the head of the queue and is retried after a pause.
 
+#include "core/PublishLocation.h"
 #include "core/WorkerThread.h"
-#include "core/publish.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "publishing/twPublish/PublishConnection.h"
 
-#include "publishing/twPublish/PublishServices.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include <QStringList>
 

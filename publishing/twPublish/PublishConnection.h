@@ -2,7 +2,7 @@
 // Setting an FTP client up from a publish location, the connection test and
 // the selection (and creation) of remote folders.
 
-#include "core/publish.h"
+#include "core/PublishLocation.h"
 #include "platform/FtpClient.h"
 
 #include <functional>

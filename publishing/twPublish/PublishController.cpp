@@ -4,7 +4,7 @@
 #include "core/KelnoIO.h"
 #include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishConnection.h"
-#include "publishing/twPublish/PublishServices.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

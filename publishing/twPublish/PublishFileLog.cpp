@@ -5,7 +5,7 @@
 #include "database/SQLiteQt.h"
 #include "platform/FtpClient.h"
 #include "platform/ZipArchive.h"
-#include "publishing/twPublish/PublishServices.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "publishing/twPublish/PublishPresets.h"
 
 #include "core/IniFiles64.h"
-#include "core/publish.h"
-#include "publishing/twPublish/PublishServices.h"
+#include "core/PublishLocation.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include <QDir>
 #include <QFileInfo>

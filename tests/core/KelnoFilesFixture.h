@@ -7,7 +7,7 @@
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "core/IniFiles64.h"
-#include "core/publish.h"
+#include "core/PublishLocation.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
-#include "core/publish.h"
+#include "core/PublishLocation.h"
 #include "publishing/twPublish/FrmPublish.h"
-#include "publishing/twPublish/PublishServices.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include <QAction>
 #include <QComboBox>

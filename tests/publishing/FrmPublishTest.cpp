@@ -5,13 +5,13 @@
 #include "FtpTestServer.h"
 
 #include "core/KelnoDigestZip.h"
-#include "core/publish.h"
+#include "core/PublishLocation.h"
 #include "core/twshared/TwUtils.h"
 #include "publishing/twPublish/FrmPublish.h"
 #include "publishing/twPublish/FrmPublishFiles.h"
 #include "publishing/twPublish/FrmPublishLocation.h"
+#include "publishing/twPublish/PublishModule.h"
 #include "publishing/twPublish/PublishPresets.h"
-#include "publishing/twPublish/PublishServices.h"
 
 #include <QApplication>
 #include <QCheckBox>

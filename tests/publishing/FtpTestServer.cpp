@@ -1,8 +1,8 @@
 #include "FtpTestServer.h"
 
 #include "core/KelnoDigestZip.h"
-#include "core/publish.h"
-#include "publishing/twPublish/PublishServices.h"
+#include "core/PublishLocation.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include <QFile>
 #include <stdexcept>

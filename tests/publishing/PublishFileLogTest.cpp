@@ -6,7 +6,7 @@
 
 #include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishFileLog.h"
-#include "publishing/twPublish/PublishServices.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include "core/KelnoDigestZip.h"
 

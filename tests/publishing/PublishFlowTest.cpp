@@ -8,7 +8,7 @@
 #include "core/KelnoDigestZip.h"
 #include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishController.h"
-#include "publishing/twPublish/PublishServices.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

@@ -4,7 +4,7 @@
 
 #include "publishing/twPublish/PublishConnection.h"
 #include "publishing/twPublish/PublishController.h"
-#include "publishing/twPublish/PublishServices.h"
+#include "publishing/twPublish/PublishModule.h"
 #include "publishing/twPublish/PublishTimeEstimate.h"
 
 #include <QCoreApplication>

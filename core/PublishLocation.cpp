@@ -1,4 +1,4 @@
-#include "core/publish.h"
+#include "core/PublishLocation.h"
 
 #include "core/IniFiles64.h"
 

@@ -1,4 +1,4 @@
-#include "publishing/twPublish/PublishServices.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include "platform/FtpClient.h"
 
