@@ -10,7 +10,7 @@
 #include "database/DataModuleHooksUI.h"
 #include "database/movie_image_db.h"
 #include "explorer/FrmImageExplorer.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 #include "imaging/html_image.h"
 #include "imaging/movie_image.h"
 #include "metadata/Exifrotation.h"

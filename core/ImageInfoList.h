@@ -5,8 +5,8 @@
 // selected ones in gallery order, not owned).
 
 #include "core/ImageInfo.h"
+#include "core/ImagingDefs.h"
 #include "core/UserDefs.h"
-#include "metadata/TwExifDefs.h"
 
 #include <QFileInfo>
 #include <QList>
@@ -81,12 +81,6 @@ public:
   // The folder with a trailing "/" and the record's name.
   QString FullNameOf(const TBaseImageInfo &aItem) const;
 
-  // Sort keys for the sort types that need them; each does nothing on an
-  // empty list.
-  void LoadCustomSortingData();
-  void LoadExifSortingData();
-  void LoadIPTCSortingData();
-  void LoadJPEGCommentSortingData();
   // Stable; by SourceFolderInfo.ImageSort. An unknown sort type is an
   // internal error (lists of fewer than two records are left alone).
   void Sort();
@@ -94,6 +88,9 @@ public:
 private:
   using TBaseImageInfoList::SetBaseItem;
 };
+
+// The keys of a record without a value for the sort field; they sort first.
+void SetMissingSortKeys(TBaseImageInfo &aItem);
 
 // Created by the explorer window; Images owns its records, SelectedImages
 // does not.

@@ -1,14 +1,9 @@
-// Sorting of the gallery's image list and the loading of the sort keys that
-// come from the files' metadata and from the image database.
+// Sorting of the gallery's image list by the keys its records carry.
 
 #include "core/ImageInfoList.h"
 #include "core/ImageServices.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwFileUtils.h"
-#include "metadata/ExifUtils.h"
-#include "metadata/IPTCUtils.h"
-#include "metadata/TwExif.h"
-#include "metadata/TwIPTC.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -22,13 +17,17 @@ constexpr int32_t kMissingInteger = -2147483647;
 constexpr double kMissingFloat = -MaxDouble;
 constexpr double kMissingDateTime = 0;
 
-void SetMissingKeys(TBaseImageInfo &aItem)
+} // namespace
+
+void SetMissingSortKeys(TBaseImageInfo &aItem)
 {
   aItem.SortString.clear();
   aItem.SortInteger = kMissingInteger;
   aItem.SortFloat = kMissingFloat;
   aItem.SortDateTime = kMissingDateTime;
 }
+
+namespace {
 
 template <class T> int Compare(T a, T b)
 {
@@ -148,79 +147,4 @@ void TImageInfoList::Sort()
   std::stable_sort(fItems.begin(), fItems.end(), [&](const TBaseImageInfo *a, const TBaseImageInfo *b) {
     return lSign * lCompare(static_cast<const TKelnoImageInfo &>(*a), static_cast<const TKelnoImageInfo &>(*b)) < 0;
   });
-}
-
-void TImageInfoList::LoadCustomSortingData()
-{
-  TImageServicesIntf &lServices = ImageServices();
-  for (TBaseImageInfo *lItem : fItems) {
-    lItem->SortInteger = NoSortInteger;
-    int32_t lIndex = 0;
-    if (lServices.GetCustomSortIndex(FullNameOf(*lItem), lIndex))
-      lItem->SortInteger = lIndex;
-  }
-}
-
-void TImageInfoList::LoadExifSortingData()
-{
-  if (fItems.isEmpty())
-    return;
-  const QString lFieldName = SourceFolderInfo.ImageSort.FieldName;
-  const int32_t lTagNo = FindExifTagNo(lFieldName);
-  ExifSortType = estString;
-  bool lFound = false;
-  for (TBaseImageInfo *lItem : fItems) {
-    const QString lFullName = FullNameOf(*lItem);
-    TEXIFTag lTag;
-    bool lRead = lTagNo != -1 && ReadEXIFGeneralTagFromFile(lFullName, lTagNo, lTag);
-    if (!lRead)
-      lRead = ReadEXIFMakerTagFromFile(lFullName, lFieldName, lTag);
-    if (!lRead) {
-      SetMissingKeys(*lItem);
-      continue;
-    }
-    if (!lFound) {
-      ExifSortType = lTag.SortType;
-      lFound = true;
-    }
-    switch (ExifSortType) {
-    case estString: lItem->SortString = lTag.ValueString; break;
-    case estInteger: lItem->SortInteger = int32_t(std::clamp<int64_t>(lTag.ValueInteger, INT32_MIN, INT32_MAX)); break;
-    case estFloat: lItem->SortFloat = lTag.ValueFloat; break;
-    case estDateTime: lItem->SortDateTime = lTag.ValueDateTime; break;
-    default: break;
-    }
-  }
-}
-
-void TImageInfoList::LoadIPTCSortingData()
-{
-  if (fItems.isEmpty())
-    return;
-  ExifSortType = estString;
-  const QString lFieldName = SourceFolderInfo.ImageSort.FieldName;
-  const bool lKnown = TIPTC::FindTagNoByName(lFieldName) >= 0;
-  for (TBaseImageInfo *lItem : fItems) {
-    SetMissingKeys(*lItem);
-    const QString lFullName = FullNameOf(*lItem);
-    if (!lKnown || !FileSupportsIPTC(lFullName))
-      continue;
-    TIPTCTag lTag;
-    if (ReadIPTCTagFromFile(lFullName, lFieldName, lTag))
-      lItem->SortString = lTag.Data;
-  }
-}
-
-void TImageInfoList::LoadJPEGCommentSortingData()
-{
-  if (fItems.isEmpty())
-    return;
-  ExifSortType = estString;
-  for (TBaseImageInfo *lItem : fItems) {
-    try {
-      lItem->SortString = TExifInfo::LoadJpegComment(FullNameOf(*lItem));
-    } catch (const std::exception &) {
-      lItem->SortString.clear();
-    }
-  }
 }

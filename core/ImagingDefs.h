@@ -85,3 +85,6 @@ enum TPixelFormat : int32_t {
   pf32bit = 7,
   pfCustom = 8
 };
+
+// How a metadata field's values compare when pictures are sorted by it.
+enum TExifSortType : int32_t { estString = 0, estInteger = 1, estFloat = 2, estDateTime = 3 };

@@ -6,7 +6,7 @@
 #include "core/twshared/TwUtils.h"
 #include "database/DBImageRecords.h"
 #include "database/DataModule1.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 #include "metadata/MetaFormat.h"
 
 #include <QDir>

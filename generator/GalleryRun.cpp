@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwUtils.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -19,7 +19,7 @@
 #include "generator/PreRunChecks.h"
 #include "generator/RunCommands.h"
 #include "generator/TitleTags.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -152,7 +152,6 @@ void TGalleryRun::PerformTasksBefore()
   }
   const QString lSource = SourceFolder();
   WriteMessageToLogFile(QStringLiteral("Creating gallery for ") + lSource);
-  MoviesImagePagesPath = MoviesImagePagesLocalPath;
   if (!RunStep(watGetImageInfo, QStringLiteral("Collecting image information"), QStringLiteral("Collecting image info"),
                [&lSource] { FindImagesAndLoadImagesInfo(lSource); }))
     return;
@@ -223,8 +222,7 @@ void TGalleryRun::StartActions()
     if (Settings.SubcategoriesGenerate)
       for (int i = 0; i < CategoryCount(); ++i)
         Add(*Categories->Items(i), watCreateCategoryThumbnails);
-    const TIndexTemplateThumbnailTags lTags =
-        IndexTemplateThumbnailTags ? IndexTemplateThumbnailTags() : TIndexTemplateThumbnailTags();
+    const TIndexTemplateThumbnailTags lTags = IndexTemplateThumbnailTags();
     if (lTags.ThumbnailTableTag)
       for (int i = 0; i < lSelected; ++i)
         Add(*SelectedImages->Items(i), watCreateThumbnails);

@@ -7,7 +7,7 @@
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLSubcategories.h"
 #include "generator/TitleTags.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 
 namespace {
 
@@ -20,20 +20,6 @@ public:
   }
   bool FramesUsed() const override { return IndexPage.FramesUsed; }
 };
-
-TIndexTemplateThumbnailTags TemplateThumbnailTags()
-{
-  TIndexTemplateThumbnailTags t;
-  try {
-    Get_IndexPage_Info(false);
-  } catch (const std::exception &) {
-    return t; // the page step reports what is wrong with the templates
-  }
-  t.ThumbnailTableTag = IndexPage.TP_Contains_Table_Tag;
-  // Every thumbnail tag asks for thumbnails, sized or not.
-  t.SizedThumbnailTags = IndexPage_Thumbnail_Tag_Count > 0;
-  return t;
-}
 
 std::vector<TThumbnailTagSize> TagSizes()
 {
@@ -50,8 +36,6 @@ void InstallGeneratorImageServices()
   // Lives for the program; installed once.
   static TGeneratorImageServices *lServices = new TGeneratorImageServices;
   (void)lServices;
-  IndexTemplateThumbnailTags = TemplateThumbnailTags;
-  ReadSizedThumbnailTags = Read_Thumbnail_Tags_From_Template;
   ThumbnailTagSizes = TagSizes;
   DefaultGalleryFullFileName = GetDefaultGalleryFullFileName;
   ReplaceSubcategoryFolderTags = [](const TCategoryInfo &aCategory, QString &aText) {

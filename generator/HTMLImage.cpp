@@ -21,7 +21,7 @@
 #include "generator/HTMLUtils.h"
 #include "generator/Templates.h"
 #include "generator/TitleTags.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include <QDir>
 #include <cerrno>

@@ -333,6 +333,20 @@ void Get_Tag_Thumbnail_Size(int aImageIndex, int aCustomMaxWidth, int aCustomMax
   aHeight = lCopy.TNHeight;
 }
 
+TIndexTemplateThumbnailTags IndexTemplateThumbnailTags()
+{
+  TIndexTemplateThumbnailTags t;
+  try {
+    Get_IndexPage_Info(false);
+  } catch (const std::exception &) {
+    return t;
+  }
+  t.ThumbnailTableTag = IndexPage.TP_Contains_Table_Tag;
+  // Every thumbnail tag asks for thumbnails, sized or not.
+  t.SizedThumbnailTags = IndexPage_Thumbnail_Tag_Count > 0;
+  return t;
+}
+
 // ---- the pass
 
 void Initialize_IndexPage_HTML()

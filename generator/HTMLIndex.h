@@ -25,6 +25,13 @@ TThumbnailTag ThumbnailTagOf(const QRegularExpressionMatch &aMatch);
 // tn_pic.jpg with 100 and 0 gives tn_pic_100x0.jpg; unsized tags keep the name.
 QString Get_Tag_Thumbnail_FileName(const QString &aBeforeFileName, int aWidth, int aHeight);
 void Get_Tag_Thumbnail_Size(int aImageIndex, int aCustomMaxWidth, int aCustomMaxHeight, int &aWidth, int &aHeight);
+// Which thumbnails the index templates ask for; templates that cannot be
+// read give the defaults (the page step reports what is wrong with them).
+struct TIndexTemplateThumbnailTags {
+  bool ThumbnailTableTag = true; // the index template shows thumbnails
+  bool SizedThumbnailTags = false;
+};
+TIndexTemplateThumbnailTags IndexTemplateThumbnailTags();
 
 // ---- the pass
 // The part of the index pages that is the same on every page.

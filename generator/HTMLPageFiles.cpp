@@ -13,8 +13,8 @@
 #include "generator/HTMLTextFile.h"
 #include "generator/HTMLUtils.h"
 #include "generator/Templates.h"
+#include "generator/pictures/ThumbNail.h"
 #include "imaging/ImgUtils.h"
-#include "imaging/ThumbNail.h"
 
 #include <QDir>
 #include <QFile>

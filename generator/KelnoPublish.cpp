@@ -11,7 +11,7 @@
 #include "generator/HTMLLightbox.h"
 #include "generator/HTMLPageHelpers.h"
 #include "generator/HTMLRss.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include <QDir>
 #include <QFileInfo>

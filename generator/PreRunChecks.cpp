@@ -12,7 +12,7 @@
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLPageHelpers.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 #include "platform/FileTransfer.h"
 
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "core/twshared/TwFileUtils.h"
 #include "generator/Categories.h"
 #include "generator/SyncCalls.h"
+#include "generator/pictures/ThumbNail.h"
 #include "imaging/ImgUtils.h"
-#include "imaging/ThumbNail.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,6 +1,7 @@
 #pragma once
 // Types shared by the EXIF, maker-note and IPTC readers.
 
+#include "core/ImagingDefs.h"
 #include "metadata/TByteView.h"
 
 #include <QByteArray>
@@ -8,8 +9,6 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
-
-enum TExifSortType : int32_t { estString = 0, estInteger = 1, estFloat = 2, estDateTime = 3 };
 
 struct TTiffHeader {
   int32_t ID = 0;

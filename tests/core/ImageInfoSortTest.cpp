@@ -158,20 +158,3 @@ TEST(ImageInfoSortTest, UnknownSortTypesAreInternalErrorsAndLeaveTheListWhole)
     EXPECT_STREQ(e.what(), "Internal error: Unknown sort type in ByExifOrIptc()");
   }
 }
-
-TEST(ImageInfoSortTest, CustomOrderComesFromTheDatabaseService)
-{
-  TTestImageServices lServices;
-  TImageInfoList lList;
-  lList.SetSourceFolder("/pictures");
-  for (const char *n : {"a.jpg", "b.jpg", "c.jpg"})
-    AddRecord(lList, n)->SortInteger = 5;
-  lList.LoadCustomSortingData();
-  EXPECT_EQ(lList[0]->SortInteger, NoSortInteger);
-
-  lServices.Order = {{"/pictures/c.jpg", 0}, {"/pictures/b.jpg", 1}};
-  lList.LoadCustomSortingData();
-  lList.SourceFolderInfo.ImageSort.SortType = istCustom;
-  lList.Sort();
-  EXPECT_EQ(FileNames(lList), (QStringList{"c.jpg", "b.jpg", "a.jpg"}));
-}

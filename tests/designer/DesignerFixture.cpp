@@ -5,7 +5,7 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoFiles.h"
 #include "core/ProgramOptions.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/ImagingServices.h"
 

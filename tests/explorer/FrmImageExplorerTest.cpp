@@ -14,8 +14,8 @@
 #include "database/DataModule1.h"
 #include "database/ThumbnailCache.h"
 #include "designer/FrmMain.h"
+#include "generator/pictures/ThumbNail.h"
 #include "imaging/JpegCodec.h"
-#include "imaging/ThumbNail.h"
 #include "imaging/twImageViewer/twThumbView.h"
 #include "platform/SettingsStore.h"
 

@@ -11,7 +11,7 @@
 #include "generator/GalleryRun.h"
 #include "generator/GeneratorHooks.h"
 #include "generator/HTMLGlobals.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "core/ImageInfoList.h"
 #include "generator/RunCommands.h"
 #include "generator/TitleTags.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
 
@@ -300,16 +300,16 @@ TEST_F(GalleryRunTest, SizedThumbnailTagsQueueSizedCopies)
 {
   for (const char *n : {"p0.jpg", "p1.jpg", "p2.jpg"})
     MakePicture(QLatin1String(n), 400, 300);
-  const auto lSavedTags = IndexTemplateThumbnailTags;
-  IndexTemplateThumbnailTags = [] {
-    TIndexTemplateThumbnailTags t;
-    t.ThumbnailTableTag = false;
-    t.SizedThumbnailTags = true;
-    return t;
-  };
+  // The shipped templates with an index body of sized tags and no table.
+  fTemp.Write(QStringLiteral("Sized/indexpage_body.html"),
+              "<ul><li>{indexpage.thumbnail width=60}</li><li>{indexpage.thumbnail}</li></ul>");
+  const QString lShipped = Settings.OriginalTemplatesFolder + QLatin1Char('/');
+  for (const char *lName : kTemplateFileNames) // the body written above stays
+    QFile::copy(lShipped + QLatin1String(lName), fTemp.File(QStringLiteral("Sized/") + QLatin1String(lName)));
+  Settings.OriginalTemplatesFolder = fTemp.File(QStringLiteral("Sized"));
+  Settings.KelnoTemplatesType = attNone;
   ThumbnailTagSizes = [] { return std::vector<TThumbnailTagSize>{{60, 0}, {0, 0}}; };
   RunToEnd(ActionBit(watCreateThumbnails));
-  IndexTemplateThumbnailTags = lSavedTags;
   ThumbnailTagSizes = nullptr;
   QStringList lFiles = QDir(Settings.Thumbnail_Folder).entryList(QDir::Files);
   lFiles.sort();

@@ -5,7 +5,7 @@
 #include "core/ImageInfoList.h"
 #include "generator/Categories.h"
 #include "generator/GeneratorHooks.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/ImagingServices.h"
 
@@ -67,8 +67,6 @@ void GalleryRunFixture::SetUp()
 {
   GeneratorFixture::SetUp();
   fSavedTaskSet = TaskSet;
-  fSavedTags = IndexTemplateThumbnailTags;
-  fSavedRead = ReadSizedThumbnailTags;
   fSavedSizes = ThumbnailTagSizes;
   fSavedStart = DefaultGalleryFullFileName;
   fSavedFolderTags = ReplaceSubcategoryFolderTags;
@@ -78,8 +76,6 @@ void GalleryRunFixture::SetUp()
 void GalleryRunFixture::TearDown()
 {
   TaskSet = fSavedTaskSet;
-  IndexTemplateThumbnailTags = fSavedTags;
-  ReadSizedThumbnailTags = fSavedRead;
   ThumbnailTagSizes = fSavedSizes;
   DefaultGalleryFullFileName = fSavedStart;
   ReplaceSubcategoryFolderTags = fSavedFolderTags;

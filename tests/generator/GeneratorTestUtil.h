@@ -5,7 +5,7 @@
 
 #include "common/TestUtil.h"
 #include "generator/GalleryRun.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,8 +43,6 @@ protected:
 
 private:
   uint32_t fSavedTaskSet = 0;
-  std::function<TIndexTemplateThumbnailTags()> fSavedTags;
-  std::function<void()> fSavedRead;
   std::function<std::vector<TThumbnailTagSize>()> fSavedSizes;
   std::function<QString()> fSavedStart;
   std::function<void(const TCategoryInfo &, QString &)> fSavedFolderTags;

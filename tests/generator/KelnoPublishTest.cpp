@@ -6,7 +6,7 @@
 #include "core/Globals.h"
 #include "generator/HTMLGlobals.h"
 #include "generator/KelnoPublish.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include <QDirIterator>
 #include <QSet>

@@ -6,7 +6,7 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "generator/HTMLImage.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "GeneratorTestUtil.h"
 #include "core/Globals.h"
 #include "generator/Categories.h"
+#include "generator/pictures/ThumbNail.h"
 #include "imaging/PictureSourceCache.h"
-#include "imaging/ThumbNail.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // A gallery run's build state, the overwrite policy, the set-up steps and
 // the before-steps, all on the user-interface thread.
 
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 #include "platform/SaveFileCommit.h"
 
 #include "core/GeneratorServices.h"
@@ -11,6 +11,7 @@
 #include "core/KelnoIO.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
+#include "generator/HTMLIndex.h"
 #include "imaging/ImgUtils.h"
 #include "imaging/PictureSourceCache.h"
 #include "imaging/twImageborders/EffectPictureCache.h"
@@ -28,9 +29,6 @@
 
 bool OverWriteQuestionAsked = false;
 TImageCreationType OverWriteQuestionAnswer = icOverwriteAll;
-
-std::function<TIndexTemplateThumbnailTags()> IndexTemplateThumbnailTags;
-std::function<void()> ReadSizedThumbnailTags;
 
 namespace {
 
@@ -155,8 +153,7 @@ bool WarnNewAndModifiedOnly()
 
 bool Create_Thumbnails_Initialize()
 {
-  const TIndexTemplateThumbnailTags lTags =
-      IndexTemplateThumbnailTags ? IndexTemplateThumbnailTags() : TIndexTemplateThumbnailTags();
+  const TIndexTemplateThumbnailTags lTags = IndexTemplateThumbnailTags();
   if (Settings.ThumbnailsLocationType == flUserDefined) {
     KelnoLogWarning(QStringLiteral(
         "Thumbnails will not be created, because the thumbnails location has been set to \"user defined\"."));
@@ -172,8 +169,8 @@ bool Create_Thumbnails_Initialize()
                                    "images?\" option is set to \"New and modified only\"."));
   if (lTags.ThumbnailTableTag || lTags.SizedThumbnailTags)
     CreateThumbNailsFolder();
-  if (lTags.SizedThumbnailTags && ReadSizedThumbnailTags)
-    ReadSizedThumbnailTags();
+  if (lTags.SizedThumbnailTags)
+    Read_Thumbnail_Tags_From_Template();
   return true;
 }
 

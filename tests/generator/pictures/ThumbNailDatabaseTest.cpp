@@ -7,7 +7,7 @@
 #include "database/DBImageRecords.h"
 #include "database/DataModule1.h"
 #include "database/SQLiteQt.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 
 TEST_F(ThumbNailFixture, CollectsWhatTheDatabaseHolds)
 {

@@ -1,6 +1,6 @@
 // Collecting a folder's pictures into Images and SelectedImages.
 
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include "core/DesignerServices.h"
 #include "core/GeneratorServices.h"
@@ -11,6 +11,8 @@
 #include "core/KelnoUtils.h"
 #include "core/twshared/TwFileUtils.h"
 #include "database/DBImageRecords.h"
+#include "generator/HTMLImage.h"
+#include "generator/pictures/ImageInfoSortKeys.h"
 #include "metadata/TwExif.h"
 #include "metadata/TwIPTC.h"
 #include "platform/UndecodableNames.h"
@@ -81,8 +83,6 @@ void RemoveFromSelected(const QString &aFileName)
 
 } // namespace
 
-std::function<QString()> MoviesImagePagesPath;
-
 void FindImagesAndLoadImagesInfo(const QString &aFolder)
 {
   try {
@@ -92,7 +92,7 @@ void FindImagesAndLoadImagesInfo(const QString &aFolder)
     Settings.NewOrigImages_Folder = GetOriginalImagesFolderName();
     Settings.NewOrigImages_Path =
         Settings.NewOrigImages_Folder.isEmpty() ? QString() : Settings.NewOrigImages_Folder + QLatin1Char('/');
-    const QString lMoviesWithPages = MoviesImagePagesPath ? MoviesImagePagesPath() : QString();
+    const QString lMoviesWithPages = MoviesImagePagesLocalPath();
     Settings.Path_Movies = lMoviesWithPages.isEmpty() ? Settings.NewOrigImages_Path : lMoviesWithPages;
     FindImageFiles(aFolder);
     LoadImagesInfo();
@@ -155,10 +155,10 @@ void Load_Title_EXIF_IPTC_Info(TImageInfoList &aImageInfoList)
 void LoadImagesSortInfo(TImageInfoList &aImageInfoList)
 {
   switch (aImageInfoList.SourceFolderInfo.ImageSort.SortType) {
-  case istCustom: aImageInfoList.LoadCustomSortingData(); break;
-  case istEXIF: aImageInfoList.LoadExifSortingData(); break;
-  case istIPTC: aImageInfoList.LoadIPTCSortingData(); break;
-  case istJPEGComment: aImageInfoList.LoadJPEGCommentSortingData(); break;
+  case istCustom: LoadCustomSortingData(aImageInfoList); break;
+  case istEXIF: LoadExifSortingData(aImageInfoList); break;
+  case istIPTC: LoadIPTCSortingData(aImageInfoList); break;
+  case istJPEGComment: LoadJPEGCommentSortingData(aImageInfoList); break;
   default: break;
   }
   aImageInfoList.Sort();

@@ -75,18 +75,6 @@ private:
   mutable QSet<QString> fWarnedPictures;
 };
 
-// ---- what the generator supplies (defaults: the default templates)
-struct TIndexTemplateThumbnailTags {
-  bool ThumbnailTableTag = true; // the index template shows thumbnails
-  bool SizedThumbnailTags = false;
-};
-extern std::function<TIndexTemplateThumbnailTags()> IndexTemplateThumbnailTags;
-// Reads the sized thumbnail tags from the index template.
-extern std::function<void()> ReadSizedThumbnailTags;
-// The folder movies go to when the image pages embed them (with a trailing
-// "/"); empty or unset: beside the copied originals.
-extern std::function<QString()> MoviesImagePagesPath;
-
 // ---- collectors (user-interface thread)
 void FindImagesAndLoadImagesInfo(const QString &aFolder);
 void FindImageFiles(const QString &aDir);

@@ -1,6 +1,6 @@
 // Building one thumbnail or one resized image on a worker.
 
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include "core/Globals.h"
 #include "core/ImageInfo.h"

@@ -6,11 +6,11 @@
 #include "ThumbNailTestUtil.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
+#include "generator/pictures/ThumbNail.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImgUtils.h"
 #include "imaging/PictureSourceCache.h"
 #include "imaging/Resamplers.h"
-#include "imaging/ThumbNail.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Output folders, names, extensions and sizes of a gallery's pictures.
 
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include "core/Globals.h"
 #include "core/ImageInfo.h"

@@ -4,7 +4,7 @@
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 #include "metadata/MetaFormat.h"
 
 #include <QDateTime>

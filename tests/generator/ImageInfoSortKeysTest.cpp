@@ -1,5 +1,6 @@
-#include "ImageInfoTestUtil.h"
+#include "generator/pictures/ImageInfoSortKeys.h"
 #include "common/TestUtil.h"
+#include "core/ImageInfoTestUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ TEST(ImageInfoSortKeysTest, ExifDatesSortWithMissingFieldsFirst)
   AddRecord(lList, "plain.jpg");
 
   lList.SourceFolderInfo.ImageSort = {istEXIF, false, "DateTimeOriginal"};
-  lList.LoadExifSortingData();
+  LoadExifSortingData(lList);
   EXPECT_EQ(lList.ExifSortType, estDateTime);
   EXPECT_EQ(lList[3]->SortDateTime, 0) << "missing";
   lList.Sort();
@@ -57,7 +58,7 @@ TEST(ImageInfoSortKeysTest, JpegCommentsAndIptcFieldsAsTexts)
   for (const char *n : {"a.jpg", "b.jpg", "c.jpg", "d.png"})
     AddRecord(lList, n);
   lList.ExifSortType = estFloat;
-  lList.LoadJPEGCommentSortingData();
+  LoadJPEGCommentSortingData(lList);
   EXPECT_EQ(lList.ExifSortType, estString);
   EXPECT_EQ(lList[0]->SortString, "zebra");
   lList.SourceFolderInfo.ImageSort.SortType = istJPEGComment;
@@ -65,9 +66,26 @@ TEST(ImageInfoSortKeysTest, JpegCommentsAndIptcFieldsAsTexts)
   EXPECT_EQ(FileNames(lList), (QStringList{"c.jpg", "d.png", "b.jpg", "a.jpg"}));
 
   lList.SourceFolderInfo.ImageSort.FieldName = "Caption";
-  lList.LoadIPTCSortingData();
+  LoadIPTCSortingData(lList);
   for (int i = 0; i < lList.Count(); ++i) {
     EXPECT_EQ(lList[i]->SortString, "");
     EXPECT_EQ(lList[i]->SortInteger, -2147483647);
   }
+}
+
+TEST(ImageInfoSortKeysTest, CustomOrderComesFromTheDatabaseService)
+{
+  TTestImageServices lServices;
+  TImageInfoList lList;
+  lList.SetSourceFolder("/pictures");
+  for (const char *n : {"a.jpg", "b.jpg", "c.jpg"})
+    AddRecord(lList, n)->SortInteger = 5;
+  LoadCustomSortingData(lList);
+  EXPECT_EQ(lList[0]->SortInteger, NoSortInteger);
+
+  lServices.Order = {{"/pictures/c.jpg", 0}, {"/pictures/b.jpg", 1}};
+  LoadCustomSortingData(lList);
+  lList.SourceFolderInfo.ImageSort.SortType = istCustom;
+  lList.Sort();
+  EXPECT_EQ(FileNames(lList), (QStringList{"c.jpg", "b.jpg", "a.jpg"}));
 }
