@@ -5,9 +5,9 @@
 // corpus replay.
 
 #include "imaging/Bitmap32.h"
-#include "imaging/ExifOrientation.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureReaders.h"
+#include "metadata/Exifrotation.h"
 
 #include <QByteArray>
 #include <cstddef>
@@ -39,9 +39,6 @@ inline void FuzzLoadersInput(const uint8_t *aData, size_t aSize)
   }
   GuardedLoaderStep([&] {
     TJpegMarkers markers = ReadJpegMarkers(aData, aSize);
-    SetExifOrientation(markers.Exif, 1);
+    WriteEXIFRotationToSegment(markers.Exif, 0);
   });
-  QByteArray exif = QByteArray("Exif\0\0", 6) + QByteArray(reinterpret_cast<const char *>(aData), qsizetype(aSize));
-  GetExifOrientation(exif);
-  SetExifOrientation(exif, 1);
 }

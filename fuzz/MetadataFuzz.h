@@ -42,7 +42,8 @@ inline void FuzzMetadataInput(const uint8_t *aData, size_t aSize)
   // One Canon tag of each kind: a whole entry, array elements, a custom function.
   for (const char *name : {"ImageType", "FileNumber", "LongFocal", "ISOSpeedRatings", "F12MirrorLockup"})
     ReadEXIFMakerTag_From_EXIFTiffSection(view, name, tag);
-  // The writers, on the data as a JPEG image in memory, and the template reader.
+  // The writers, on the data as a JPEG image and as EXIF segment data in memory,
+  // and the template reader.
   QByteArray jpeg = bytes;
   try {
     TExifInfo::SaveJpegCommentToJpegStream(jpeg, "fuzz");
@@ -51,6 +52,8 @@ inline void FuzzMetadataInput(const uint8_t *aData, size_t aSize)
   jpeg = bytes;
   (void)GetEXIFRotationFromStream(jpeg);
   (void)WriteEXIFRotationToStream(jpeg, 90);
+  QByteArray segment = QByteArray("Exif\0\0", 6) + bytes;
+  (void)WriteEXIFRotationToSegment(segment, 90);
   TIPTCData data;
   try {
     data.LoadFromJpegData(bytes);

@@ -1,13 +1,13 @@
 #include "imaging/ImgUtils.h"
 
 #include "core/Globals.h"
-#include "imaging/ExifOrientation.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/PictureReaders.h"
 #include "imaging/PngCodec.h"
 #include "imaging/html_image.h"
 #include "imaging/movie_image.h"
+#include "metadata/Exifrotation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -211,8 +211,9 @@ TJpegMarkers MetadataToCopy(const QString &aFromFileName, bool aSaveEXIF, bool a
   if (aSaveEXIF) {
     markers.Exif = source.Exif;
     markers.Comments = source.Comments;
-    // The pixels are already turned; a second turn by the viewer would be wrong.
-    SetExifOrientation(markers.Exif, 1);
+    // The pixels are already turned; a second turn by the viewer would be
+    // wrong, so the copy asks for none (orientation 1).
+    WriteEXIFRotationToSegment(markers.Exif, 0);
   }
   return markers;
 }

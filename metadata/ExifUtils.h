@@ -9,6 +9,7 @@
 #include <QVector>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 class QIODevice;
 
@@ -88,6 +89,13 @@ bool ReadEXIFMakerTag_From_EXIFTiffSection(TByteView aTiff, const QString &aTagN
 // an entry of its IFD0. They throw EExifError for a segment that does not
 // start with FF or an illegal TIFF header; reads past the end give false.
 bool FindJPEGEXIFSection(QIODevice &aStream);
+// The data of that APP1 (from its "Exif" on; a segment cut short keeps the
+// bytes there are) and where it starts in the stream, looked for from the
+// stream's start.
+bool ReadJPEGEXIFSegment(QIODevice &aStream, QByteArray &aSegment, qint64 &aSegmentStart);
+// The IFD0 entry aTagNo of such data: its offset in aSegment, all 12 bytes
+// inside. Both byte orders; no sub-directory is searched.
+std::optional<uint64_t> FindEXIFSegmentTag(TByteView aSegment, int32_t aTagNo, TTiffHeader &aTiffHeader);
 // Leaves the stream at the start of the IFD0 entry aTagNo.
 bool SeekEXIFTagStartInStream(QIODevice &aStream, int32_t aTagNo, TTiffHeader &aTiffHeader);
 // Leaves the stream at the entry's value field, 8 bytes further.

@@ -46,41 +46,54 @@ bool FindJPEGEXIFSection(QIODevice &aStream)
   return false;
 }
 
-bool SeekEXIFTagStartInStream(QIODevice &aStream, int32_t aTagNo, TTiffHeader &aTiffHeader)
+bool ReadJPEGEXIFSegment(QIODevice &aStream, QByteArray &aSegment, qint64 &aSegmentStart)
 {
   if (!aStream.seek(0) || !FindJPEGEXIFSection(aStream))
     return false;
-  // Every entry must lie inside the APP1 segment: an offset that points into
-  // the picture data never gets an entry read or written there.
-  const qint64 lengthAt = aStream.pos();
-  const qint64 segmentEnd = lengthAt + ReadU16(aStream, true).value_or(0);
-  const qint64 tiffStart = aStream.pos() + 6;
-  QByteArray buffer;
-  if (!aStream.seek(tiffStart))
+  const auto length = ReadU16(aStream, true);
+  if (!length)
     return false;
-  if (!ReadTiffHeader(aStream, aTiffHeader, buffer)) {
-    aTiffHeader.Pointer = TByteView();
+  aSegmentStart = aStream.pos();
+  aSegment = aStream.read(qMax(0, int(*length) - 2));
+  return true;
+}
+
+std::optional<uint64_t> FindEXIFSegmentTag(TByteView aSegment, int32_t aTagNo, TTiffHeader &aTiffHeader)
+{
+  constexpr uint64_t kTiffStart = 6; // after "Exif" and two zero bytes
+  if (!aSegment.StartsWith(0, "Exif\0", 5))
+    return std::nullopt;
+  // Every entry must lie inside the segment: an offset that points into the
+  // picture data never gets an entry read or written there.
+  const TByteView tiff = aSegment.From(kTiffStart);
+  aTiffHeader.Pointer = tiff;
+  const bool legal = ReadTiffHeader(aTiffHeader);
+  aTiffHeader.Pointer = TByteView(); // the caller's bytes may not outlive the header
+  if (!legal)
     throw EExifError("Unable to read Exif information. Illegal Tiff header.");
-  }
-  aTiffHeader.Pointer = TByteView(); // the buffer dies here
   const bool motorola = aTiffHeader.MotorolaOrder;
-  const qint64 ifd = tiffStart + qint64(uint32_t(aTiffHeader.OffsetToIFD));
-  if (ifd + 2 > segmentEnd || !aStream.seek(ifd))
-    return false;
-  const auto count = ReadU16(aStream, motorola);
+  const uint64_t ifd = uint32_t(aTiffHeader.OffsetToIFD);
+  const auto count = tiff.U16(ifd, motorola);
   if (!count)
-    return false;
-  for (int i = 0; i < *count; ++i) {
-    const qint64 entry = ifd + 2 + 12 * qint64(i);
-    if (entry + 12 > segmentEnd || !aStream.seek(entry))
-      return false;
-    const auto tagNo = ReadU16(aStream, motorola);
-    if (!tagNo)
-      return false;
-    if (*tagNo == aTagNo)
-      return aStream.seek(entry);
+    return std::nullopt;
+  for (uint64_t i = 0; i < *count; ++i) {
+    const uint64_t entry = ifd + 2 + 12 * i;
+    if (!tiff.Contains(entry, 12))
+      return std::nullopt;
+    if (*tiff.U16(entry, motorola) == aTagNo)
+      return kTiffStart + entry;
   }
-  return false;
+  return std::nullopt;
+}
+
+bool SeekEXIFTagStartInStream(QIODevice &aStream, int32_t aTagNo, TTiffHeader &aTiffHeader)
+{
+  QByteArray segment;
+  qint64 segmentStart = 0;
+  if (!ReadJPEGEXIFSegment(aStream, segment, segmentStart))
+    return false;
+  const auto entry = FindEXIFSegmentTag(TByteView(segment), aTagNo, aTiffHeader);
+  return entry && aStream.seek(segmentStart + qint64(*entry));
 }
 
 bool SeekEXIFTagDataInStream(QIODevice &aStream, int32_t aTagNo, TTiffHeader &aTiffHeader)

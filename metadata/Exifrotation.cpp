@@ -12,7 +12,8 @@ namespace {
 constexpr int32_t kOrientationTag = 274;
 constexpr uint16_t kShort = 3;
 
-// The file offset of the orientation's value field and the byte order.
+// Where the orientation's value field lies in the bytes searched, and what
+// the entry holds.
 struct TOrientationEntry {
   qint64 ValuePosition = 0;
   bool Motorola = false;
@@ -20,22 +21,39 @@ struct TOrientationEntry {
   uint16_t Value = 0;
 };
 
+// aSegment: the data of an EXIF APP1, found at aSegmentStart.
+std::optional<TOrientationEntry> FindOrientation(const QByteArray &aSegment, qint64 aSegmentStart)
+{
+  const TByteView segment(aSegment);
+  TTiffHeader header;
+  const auto entry = FindEXIFSegmentTag(segment, kOrientationTag, header);
+  if (!entry)
+    return std::nullopt;
+  TOrientationEntry r;
+  r.ValuePosition = aSegmentStart + qint64(*entry) + 8;
+  r.Motorola = header.MotorolaOrder;
+  r.Type = *segment.U16(*entry + 2, r.Motorola);
+  r.Value = *segment.U16(*entry + 8, r.Motorola);
+  return r;
+}
+
 std::optional<TOrientationEntry> FindOrientation(QIODevice &aStream)
 {
-  TTiffHeader header;
-  if (!SeekEXIFTagStartInStream(aStream, kOrientationTag, header))
+  QByteArray segment;
+  qint64 segmentStart = 0;
+  if (!ReadJPEGEXIFSegment(aStream, segment, segmentStart))
     return std::nullopt;
-  const qint64 start = aStream.pos();
-  const QByteArray entry = aStream.read(12);
-  if (entry.size() != 12)
-    return std::nullopt;
-  const TByteView v(entry);
-  TOrientationEntry r;
-  r.ValuePosition = start + 8;
-  r.Motorola = header.MotorolaOrder;
-  r.Type = *v.U16(2, r.Motorola);
-  r.Value = *v.U16(8, r.Motorola);
-  return r;
+  return FindOrientation(segment, segmentStart);
+}
+
+// Only a one-value SHORT holds the value in its first two bytes; any other
+// type there would be an offset or another number.
+bool WriteOrientation(QByteArray &aBytes, const std::optional<TOrientationEntry> &aEntry, int32_t aRotation)
+{
+  if (!aEntry || aEntry->Type != kShort)
+    return false;
+  WriteInt16(aBytes, RotationToEXIFOrientation(aRotation), int32_t(aEntry->ValuePosition) + 1, aEntry->Motorola);
+  return true;
 }
 
 std::optional<TOrientationEntry> FindOrientationInFile(const QString &aFullFileName)
@@ -139,12 +157,16 @@ bool WriteEXIFRotationToStream(QByteArray &aStream, int32_t aRotation)
       buffer.open(QIODevice::ReadOnly);
       entry = FindOrientation(buffer);
     }
-    // Only a one-value SHORT holds the value in its first two bytes; any
-    // other type there would be an offset or another number.
-    if (!entry || entry->Type != kShort)
-      return false;
-    WriteInt16(aStream, RotationToEXIFOrientation(aRotation), int32_t(entry->ValuePosition) + 1, entry->Motorola);
-    return true;
+    return WriteOrientation(aStream, entry, aRotation);
+  } catch (const std::exception &) {
+    return false;
+  }
+}
+
+bool WriteEXIFRotationToSegment(QByteArray &aExifSegment, int32_t aRotation)
+{
+  try {
+    return WriteOrientation(aExifSegment, FindOrientation(aExifSegment, 0), aRotation);
   } catch (const std::exception &) {
     return false;
   }

@@ -28,6 +28,9 @@ bool SetEXIFRotation(const QString &aFullFileName, int32_t aRotation, bool aUpda
 // The same on a JPEG file image in memory.
 int32_t GetEXIFRotationFromStream(const QByteArray &aStream);
 bool WriteEXIFRotationToStream(QByteArray &aStream, int32_t aRotation);
+// The same on the data of an EXIF APP1 segment alone ("Exif", two zero
+// bytes, then the TIFF data), as a JPEG encoder takes it.
+bool WriteEXIFRotationToSegment(QByteArray &aExifSegment, int32_t aRotation);
 
 // The orientation value for a rotation in degrees and back.
 uint16_t RotationToEXIFOrientation(int32_t aRotation);

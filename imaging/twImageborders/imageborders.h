@@ -81,15 +81,16 @@ public:
   // Whether the section read last was in the current format (key "Type").
   bool UseNewLoad() const { return fUseNewLoad; }
 
+  // The settings get their values from the constructor and Clear().
   TBitmap32 *Bitmap = nullptr; // not owned
-  uint32_t Color = 0xFF000000; // ARGB
-  TImageEffectType EffectType = ietParent;
-  bool Enabled = true;
+  uint32_t Color;              // ARGB
+  TImageEffectType EffectType;
+  bool Enabled;
   QWidget *FormEdit = nullptr; // owned by the owner given to CreateOptionsForm
   QString Name;
-  int32_t Transparency = 0; // percent
+  int32_t Transparency; // percent
   QString TypeName;
-  int32_t Width = 1; // pixels
+  int32_t Width; // pixels
 
 protected:
   TImageEffect(TImageEffectType aType, const char *aTypeName);
@@ -121,7 +122,7 @@ public:
   bool IsDrawn() const override { return Enabled && Width > 0; }
   void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const override;
 
-  bool DrawBottom = true, DrawLeft = true, DrawRight = true, DrawTop = true, OnImage = true;
+  bool DrawBottom, DrawLeft, DrawRight, DrawTop, OnImage;
 
 protected:
   TImageEffect_SolidBorder(TImageEffectType aType, const char *aTypeName);
@@ -233,11 +234,11 @@ public:
   void LoadFromIniOverlayOnly(const TMemIniFile64 &aIniFile, const QString &aSectionName);
   void SaveToIniOverlayOnly(TMemIniFile64 &aIniFile, const QString &aSectionName) const;
 
-  bool BitmapOnTop = false;
+  bool BitmapOnTop;
   QString FullFileName;
   TMargins Margins;
-  TImageSizeLocation Location = islCenter;
-  int32_t StretchSize = 200;
+  TImageSizeLocation Location;
+  int32_t StretchSize;
   TDropShadowSettings DropShadowSettings;
 };
 
@@ -251,9 +252,9 @@ public:
   bool IsDrawn() const override { return Enabled && Rotation != 0; }
   void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const override;
 
-  TRandomType RandomType = rtRandom;
-  TG32ResamplingFilter Resampler = g32rLanczos3;
-  int32_t Rotation = 10; // degrees
+  TRandomType RandomType;
+  TG32ResamplingFilter Resampler;
+  int32_t Rotation; // degrees
 };
 
 class TImageEffect_Text : public TImageEffect {
@@ -284,13 +285,13 @@ public:
   void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const override;
 
   QString FullFileName;
-  TImageTextPosition Position = ipTopLeft;
-  int32_t XOffSet = 0, YOffSet = 0;
-  bool WaterMark = false;
-  int32_t WatermarkIntensity = 100;
-  bool ReversedWaterMark = false;
-  int32_t Rotation = 0;
-  double Scale = 1.0;
+  TImageTextPosition Position;
+  int32_t XOffSet, YOffSet;
+  bool WaterMark;
+  int32_t WatermarkIntensity;
+  bool ReversedWaterMark;
+  int32_t Rotation;
+  double Scale;
 };
 
 class TImageEffect_GrayScale : public TImageEffect {
@@ -316,8 +317,8 @@ public:
   bool IsDrawn() const override { return Enabled && MirrorSize > 0; }
   void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const override;
 
-  int32_t MirrorSize = 40;
-  int32_t SpacerHeight = 0;
+  int32_t MirrorSize;
+  int32_t SpacerHeight;
 };
 
 class TImageEffect_3DProjection : public TImageEffect {
@@ -330,9 +331,9 @@ public:
   bool IsDrawn() const override { return Enabled && TransformAmount != 0; }
   void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const override;
 
-  TG32ResamplingFilter Resampler = g32rLanczos3;
-  TRandomType RandomType = rtAllSame;
-  int32_t TransformAmount = 30; // -100 ... 100
+  TG32ResamplingFilter Resampler;
+  TRandomType RandomType;
+  int32_t TransformAmount; // -100 ... 100
 };
 
 class TImageEffect_ColorMixer : public TImageEffect {
@@ -345,9 +346,9 @@ public:
   bool IsDrawn() const override { return Enabled && ColorRotation != 0 && Intensity > 0; }
   void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const override;
 
-  TRandomType RandomType = rtRandom;
-  int32_t ColorRotation = 90; // degrees
-  int32_t Intensity = 160;    // saturation of the new colours
+  TRandomType RandomType;
+  int32_t ColorRotation; // degrees
+  int32_t Intensity;     // saturation of the new colours
 };
 
 // A new effect of the kind with its defaults; unknown kinds and ietParent

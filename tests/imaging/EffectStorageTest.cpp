@@ -60,6 +60,17 @@ std::unique_ptr<TImageEffect_Multi> RichChain()
   return lChain;
 }
 
+// A stored value changed: flags flipped, numbers moved, texts lengthened.
+QString Another(const QString &aValue)
+{
+  bool lInteger = false, lNumber = false;
+  const qint64 n = aValue.toLongLong(&lInteger);
+  const double d = aValue.toDouble(&lNumber);
+  if (lInteger)
+    return QString::number(n <= 1 ? 1 - n : n - 1);
+  return lNumber ? QString::number(d + 0.5) : aValue + QStringLiteral("x");
+}
+
 } // namespace
 
 TEST(EffectStorage, NestedChainSavedLoadedAndSavedAgainGivesTheSameText)
@@ -83,6 +94,39 @@ TEST(EffectStorage, NestedChainSavedLoadedAndSavedAgainGivesTheSameText)
   lThird.WriteString(QStringLiteral("Version"), QStringLiteral("Version"), QStringLiteral("8.0"));
   lCopy.SaveToIni(lThird, QStringLiteral("ImageBorder"));
   EXPECT_EQ(lThird.GetText().toStdString(), lFirst.GetText().toStdString());
+}
+
+// Clear() holds each kind's defaults: an effect whose stored settings were
+// all changed stores, once cleared, what a new one stores. Clear keeps the
+// kind, the name and the shadow's symmetric flag.
+TEST(EffectStorage, ClearGivesWhatANewEffectHas)
+{
+  const QString lSection = QStringLiteral("E");
+  const auto lStored = [&](const TImageEffect &aEffect) {
+    TMemIniFile64 lIni;
+    lIni.WriteString(QStringLiteral("Version"), QStringLiteral("Version"), QStringLiteral("8.0"));
+    aEffect.SaveToIni(lIni, lSection);
+    return lIni;
+  };
+  const QStringList lKept{QStringLiteral("Type"), QStringLiteral("Name"), QStringLiteral("SymmetricBackground"),
+                          QStringLiteral("DropShadowSymmetricBorder")};
+  for (int k = ietNone; k <= ietColorMixer; ++k) {
+    SCOPED_TRACE(k);
+    const TMemIniFile64 lNew = lStored(*CreateImageEffect(TImageEffectType(k)));
+    TMemIniFile64 lChanged = lNew;
+    for (const QString &lKey : lNew.ReadSection(lSection)) {
+      if (lKept.contains(lKey))
+        continue;
+      lChanged.WriteString(lSection, lKey, Another(lNew.ReadString(lSection, lKey, QString())));
+    }
+    std::unique_ptr<TImageEffect> lEffect = CreateImageEffect(TImageEffectType(k));
+    LoadImageEffects(lEffect, lChanged, lSection, false);
+    if (!lNew.ReadSection(lSection).isEmpty()) {
+      EXPECT_NE(lStored(*lEffect).GetText().toStdString(), lNew.GetText().toStdString());
+    }
+    lEffect->Clear();
+    EXPECT_EQ(lStored(*lEffect).GetText().toStdString(), lNew.GetText().toStdString());
+  }
 }
 
 TEST(EffectStorage, SingleEffectsWhereAChainBelongs)

@@ -1,7 +1,6 @@
 #include "ImagingTestUtil.h"
 #include "common/TestUtil.h"
 
-#include "imaging/ExifOrientation.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImgUtils.h"
 #include "imaging/JpegCodec.h"
@@ -378,42 +377,6 @@ TEST(SaveImage, WrongExtensionsAndUnwritableFolders)
   EXPECT_THROW(SaveImage(folder.File("no/such/folder/x.jpg"), b, 80, ogtJPEG, false, 0, false, false, ""),
                EImagingError);
   EXPECT_TRUE(QDir(folder.Path()).entryList(QDir::Files).isEmpty());
-}
-
-TEST(ExifOrientation, BoundsCheckedWalk)
-{
-  // Big- and little-endian blocks with Orientation 8, a block without it, and cut-off blocks.
-  auto block = [](bool aMotorola, uint16_t aTag) {
-    QByteArray b("Exif\0\0", 6);
-    auto u16 = [&](uint16_t v) {
-      b.append(char(aMotorola ? v >> 8 : v & 0xFF)).append(char(aMotorola ? v & 0xFF : v >> 8));
-    };
-    auto u32 = [&](uint32_t v) { aMotorola ? (u16(v >> 16), u16(v)) : (u16(v), u16(v >> 16)); };
-    b.append(aMotorola ? "MM" : "II");
-    u16(42);
-    u32(8);
-    u16(1);
-    u16(aTag);
-    u16(3);
-    u32(1);
-    u16(8);
-    u16(0);
-    u32(0);
-    return b;
-  };
-  for (bool motorola : {true, false}) {
-    QByteArray b = block(motorola, 0x0112);
-    EXPECT_EQ(GetExifOrientation(b), 8);
-    EXPECT_TRUE(SetExifOrientation(b, 1));
-    EXPECT_EQ(GetExifOrientation(b), 1);
-    QByteArray other = block(motorola, 0x0110);
-    EXPECT_FALSE(SetExifOrientation(other, 1));
-    EXPECT_EQ(other, block(motorola, 0x0110));
-    for (int cut = 0; cut < b.size() - 4; ++cut) {
-      QByteArray shortBlock = block(motorola, 0x0112).left(cut);
-      EXPECT_FALSE(SetExifOrientation(shortBlock, 1)) << cut;
-    }
-  }
 }
 
 TEST(SaveImage, APngWriteToAFullDiskRaisesAndLeavesNothing)

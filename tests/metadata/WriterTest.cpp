@@ -263,15 +263,82 @@ TEST_F(Writers, OrientationWriterLeavesWhatItCannotWrite)
   EXPECT_EQ(GetEXIFRotation(fFolder.File("missing.jpg")), 0);
 }
 
-TEST_F(Writers, StreamForms)
+// One walker finds the orientation for files, JPEG images in memory and the
+// EXIF data a JPEG encoder copies: both byte orders, only a SHORT written,
+// nothing outside the segment read or written, damaged data a plain false.
+TEST_F(Writers, OrientationWalkOfSegmentsAndStreams)
 {
-  QByteArray jpeg = RealJpeg(ExifSegment(OrientationTiff(true, 1)));
-  EXPECT_TRUE(WriteEXIFRotationToStream(jpeg, 270));
-  EXPECT_EQ(GetEXIFRotationFromStream(jpeg), 270);
+  const auto segmentOf = [](const QByteArray &aTiff) { return QByteArray("Exif\0\0", 6) + aTiff; };
+  const auto entryOf = [](const QByteArray &aSegment, bool aMotorola) {
+    return aSegment.indexOf(aMotorola ? QByteArray("\x01\x12\x00\x03", 4) : QByteArray("\x12\x01\x03\x00", 4));
+  };
+  // The same data under an APP1 whose length ends after aLength bytes.
+  const auto jpegOf = [](const QByteArray &aSegment, qsizetype aLength) {
+    QByteArray jpeg = RealJpeg(Segment(0xE1, aSegment));
+    const qsizetype length = jpeg.indexOf(aSegment) - 2;
+    jpeg[length] = char((aLength + 2) >> 8);
+    jpeg[length + 1] = char((aLength + 2) & 0xFF);
+    return jpeg;
+  };
+  for (bool motorola : {false, true}) {
+    SCOPED_TRACE(motorola ? "Motorola" : "Intel");
+    TTiffBuilder noTag(motorola);
+    noTag.AddAscii(0, 271, "x");
+    const struct {
+      const char *Name;
+      QByteArray Segment;
+      bool Written;
+      int Rotation; // what the stream reader sees before the write
+    } cases[] = {
+        {"short", segmentOf(OrientationTiff(motorola, 6)), true, 270},
+        // The reader takes the value field's first two bytes whatever the type.
+        {"long", segmentOf(OrientationTiff(motorola, 6, 4)), false, motorola ? 0 : 270},
+        {"no tag", segmentOf(noTag.Build()), false, 0},
+        {"IFD0 past the end",
+         segmentOf(motorola ? Bytes({'M', 'M', 0, 42, 0, 0, 0, 0x10}) : Bytes({'I', 'I', 42, 0, 0x10, 0, 0, 0})), false,
+         0},
+        {"illegal header", segmentOf(QByteArray("XX\0*\0\0\0\x08", 8) + OrientationTiff(motorola, 6).mid(8)), false, 0},
+        {"not EXIF", QByteArray("Exif0\0", 6) + OrientationTiff(motorola, 6), false, 0},
+    };
+    for (const auto &c : cases) {
+      SCOPED_TRACE(c.Name);
+      QByteArray written = c.Segment;
+      if (c.Written)
+        written.replace(entryOf(c.Segment, motorola) + 8, 2,
+                        motorola ? QByteArray("\0\x08", 2) : QByteArray("\x08\0", 2));
+      QByteArray segment = c.Segment;
+      EXPECT_EQ(WriteEXIFRotationToSegment(segment, 90), c.Written);
+      EXPECT_EQ(segment, written);
+      QByteArray jpeg = RealJpeg(Segment(0xE1, c.Segment));
+      EXPECT_EQ(GetEXIFRotationFromStream(jpeg), c.Rotation);
+      EXPECT_EQ(WriteEXIFRotationToStream(jpeg, 90), c.Written);
+      EXPECT_EQ(jpeg, RealJpeg(Segment(0xE1, written)));
+      EXPECT_EQ(GetEXIFRotationFromStream(jpeg), c.Written ? 90 : c.Rotation);
+    }
+    // Cut short anywhere: an entry not wholly inside is neither read nor written.
+    const QByteArray whole = segmentOf(OrientationTiff(motorola, 6));
+    const qsizetype entryEnd = entryOf(whole, motorola) + 12;
+    for (qsizetype cut = 0; cut < whole.size(); ++cut) {
+      SCOPED_TRACE(cut);
+      QByteArray segment = whole.left(cut);
+      EXPECT_EQ(WriteEXIFRotationToSegment(segment, 90), cut >= entryEnd);
+      QByteArray jpeg = jpegOf(whole, cut);
+      const QByteArray before = jpeg;
+      EXPECT_EQ(GetEXIFRotationFromStream(jpeg), cut >= entryEnd ? 270 : 0);
+      EXPECT_EQ(WriteEXIFRotationToStream(jpeg, 90), cut >= entryEnd);
+      if (cut < entryEnd) {
+        EXPECT_EQ(jpeg, before);
+      }
+    }
+  }
   QByteArray none = RealJpeg(QByteArray());
+  EXPECT_EQ(GetEXIFRotationFromStream(none), 0);
   EXPECT_FALSE(WriteEXIFRotationToStream(none, 90));
   EXPECT_EQ(none, RealJpeg(QByteArray()));
-  // The byte helpers the writers use.
+}
+
+TEST_F(Writers, ByteHelpers)
+{
   QByteArray b("abcd");
   WriteInt16(b, 0x0102, 2, true);
   WriteInt32(b, 0x01020304, 3, false);
