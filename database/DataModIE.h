@@ -105,10 +105,13 @@ public:
   // Many at once, as a folder's cache look-ups give them: one transaction.
   void SaveWidthHeights(const std::vector<TPictureSize> &aSizes);
   void LoadHeightWidthFromFile();
+  // After the file was rewritten in place: its byte size and time.
+  void SaveFileFacts(int32_t aID, const QFileInfo &aFile);
   void SaveRotation(const TMemImageInfo &aMemImageInfo);
   void SaveCrop(int32_t aID, TCropType aCropType, const TRect &aCropRect);
   void RenameFile(int32_t aID, const QString &aFullFileName);
   void RenameFolder(int32_t aID, const QString &aNewName);
+  // Files and folders alike; the counts follow.
   void DeleteItems(const QList<int32_t> &aImageIDs);
   void RefreshFileCount();
   void GetFilenameAndRotationsFromID(int32_t aID, QString &aFullFileName, int32_t &aRotation);

@@ -241,6 +241,18 @@ void TDataModIE::SaveWidthHeights(const std::vector<TPictureSize> &aSizes)
   lWrite.Commit();
 }
 
+void TDataModIE::SaveFileFacts(int32_t aID, const QFileInfo &aFile)
+{
+  TSQLiteDatabase &db = *SQLiteDatabase;
+  db.AddParamInt("Size", aFile.size());
+  db.AddParamFloat("Modified", DateTimeToDouble(aFile.lastModified()));
+  db.ExecSQL("UPDATE Files SET Size=:Size, Modified=:Modified WHERE ID=" + ID(aID) + ";");
+  if (MemImageInfo.ID == aID) {
+    MemImageInfo.Size = int32_t(aFile.size());
+    MemImageInfo.Modified = aFile.lastModified();
+  }
+}
+
 void TDataModIE::LoadHeightWidthFromFile()
 {
   TMemImageInfo &m = MemImageInfo;
@@ -328,10 +340,18 @@ void TDataModIE::RenameFolder(int32_t aID, const QString &aNewName)
 
 void TDataModIE::DeleteItems(const QList<int32_t> &aImageIDs)
 {
-  if (!aImageIDs.isEmpty())
-    SQLiteDatabase->ExecSQL(
-        U8(QStringLiteral("DELETE FROM Files WHERE ID IN (") + IntArrayToCSV(aImageIDs, false) + QStringLiteral(")")));
+  if (!aImageIDs.isEmpty()) {
+    const QString lIDs = IntArrayToCSV(aImageIDs, false);
+    TSQLiteTransaction lWrite(*SQLiteDatabase);
+    for (const char *lTable : {"Files", "Folders"})
+      SQLiteDatabase->ExecSQL(
+          U8(QStringLiteral("DELETE FROM %1 WHERE ID IN (").arg(QLatin1String(lTable)) + lIDs + QStringLiteral(")")));
+    lWrite.Commit();
+  }
   RefreshFileCount();
+  FolderCount = int32_t(SQLiteDatabase->GetSingleInteger("SELECT COUNT(*) FROM Folders;"));
+  ImagesCheckedCount = int32_t(SQLiteDatabase->GetSingleInteger("SELECT COUNT(*) FROM Files WHERE Selected=1;"));
+  FoldersCheckedCount = int32_t(SQLiteDatabase->GetSingleInteger("SELECT COUNT(*) FROM Folders WHERE Selected=1;"));
 }
 
 void TDataModIE::RefreshFileCount()

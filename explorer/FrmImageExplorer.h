@@ -6,6 +6,10 @@
 // bar (FrmImageExplorerStatus.cpp), view commands and keys
 // (FrmImageExplorerView.cpp), placement and full-screen mode
 // (FrmImageExplorerPlacement.cpp) and its controls (FrmImageExplorerLayout.cpp).
+// What it does to files and folders: FrmImageExplorerFileOps.cpp (delete,
+// rename, new folder), FrmImageExplorerRotate.cpp (turns, lossless JPEG),
+// FrmImageExplorerOpen.cpp (open, edit, properties, thumbnails, entry points),
+// with their commands in FrmImageExplorerFileCommands.cpp.
 
 #include "core/ExplorerServices.h"
 #include "core/ImagingDefs.h"
@@ -39,6 +43,7 @@ class TThumbItem;
 class TThumbItems;
 class TThumbnailCache;
 class TTwThumbView;
+enum TLosslessJpegTransform : int32_t;
 
 // Private window messages, posted to run once the current event is handled.
 inline constexpr int WM_APP = 0x8000;
@@ -141,6 +146,52 @@ public:
   QAction *ActionViewImageInfoPanel = nullptr;
   QAction *ActionViewFolderInfoPanel = nullptr;
 
+  // ---- selection the file operations use (stand-ins until the selection
+  //      operations land: FrmImageExplorerSelectionStandIn.cpp)
+  void GetFileList(QStringList &aList, bool aFullFileNames, bool aSelectedOnly, bool aIncludeFolders) override;
+  bool SelectImage(const QString &aFullFileName) override;
+  QList<int32_t> GetSelectedImagesIDs() const;
+
+  // ---- file and folder operations
+  void DeleteSelectedFiles(bool aNoUndo);
+  void DeleteSelectedFolder(bool aNoUndo);
+  void CreateNewFolder(const QString &aBaseFolder);
+  bool Rename(int32_t aID, const QString &aFromName, const QString &aToName);
+  void RotateSelectedImages(int32_t aDeltaRotation, bool aResetRotation);
+  void RotateImages(const QList<int32_t> &aImageIDs, int32_t aDeltaRotation, bool aUpdateThumbView,
+                    bool aResetRotation);
+  bool SaveEXIFOrientationTag(int32_t aImageID);
+  void LossJPEGTransformSelected(TLosslessJpegTransform aJPEGTransform);
+  void ExecDefaultAction();
+  void OpenSelectedFiles();
+  void EditSelectedFiles();
+  void ShowSelectedProperties();
+  void RefreshSelectedThumbnails();
+  void SetFocusedAsDefaultFolderImage();
+  void SelectFocusedMoviePosterFrame();
+  // Entry points for the viewer and the crop window.
+  void RotateImage(int32_t aID, int32_t aDeltaRotation, bool aResetRotation);
+  void DeleteImageByName(const QString &aFileName);
+  void SetUserDefinedCropIcon(int32_t aID, TCropType aCropType, const TRect &aCropRect);
+  // Asks for the image editor when none is set; the file dialog unless a test replaces it.
+  std::function<QString()> AskImageEditor;
+  QAction *ActionRotateRight = nullptr;
+  QAction *ActionRotateLeft = nullptr;
+  QAction *ActionRotate180 = nullptr;
+  QAction *ActionRotateReset = nullptr;
+  QAction *ActionDelete = nullptr;
+  QAction *ActionRename = nullptr;
+  QAction *ActionNewFolder = nullptr;
+  QAction *ActionOpen = nullptr;
+  QAction *ActionEdit = nullptr;
+  QAction *ActionProperties = nullptr;
+  QAction *ActionMoviePosterFrame = nullptr;
+  QAction *ActionDefaultFolderImage = nullptr;
+  QAction *ActionRefreshThumbnail = nullptr;
+  QMenu *MenuLossless = nullptr;
+  QMenu *PopupItems = nullptr;
+  QMenu *PopupFolders = nullptr;
+
   // Counted for the debug lines and the tests: when the last load run started
   // and how long the last refresh took to show its first screen.
   int ThumbLoadRuns() const { return fThumbLoadRuns; }
@@ -224,6 +275,16 @@ private:
   bool WindowKey(QKeyEvent *aEvent);
   bool ThumbViewKey(QKeyEvent *aEvent);
   void SwitchDebugMode();
+  // file and folder operations (FrmImageExplorerFileOps.cpp and beside it)
+  void CreateFileCommands();
+  void EnableFileCommands();
+  bool FileOpsKey(QKeyEvent *aEvent);
+  void ThumbViewCaptionEdited(TThumbItem *aItem, QString &aText);
+  bool FolderTreeRename(const QString &aOldPath, const QString &aNewPath);
+  void ShowFolderPopup(const QPoint &aPos);
+  bool PopupFolderInFileManager();
+  void RefreshThumbnailsOf(const QStringList &aFullFileNames);
+  void SelectAfterDelete(int aRememberedIndex);
 
   TFolderInfo fCurrentFolder;
   std::unique_ptr<TThumbnailCache> fThumbnailCache;
@@ -252,4 +313,5 @@ private:
   qint64 fTickSetGUIStart = 0;
   qint64 fTickLoadImagesStart = 0;
   int fThumbLoadRuns = 0;
+  QString fPopupFolder; // the folder pop-up menu's node
 };

@@ -77,6 +77,7 @@ void TFormImageExplorer::CreateControls()
   CreateMenus();
   CreateDocks();
   CreateStatusBar();
+  CreateFileCommands();
   QApplication::instance()->installEventFilter(this);
 }
 

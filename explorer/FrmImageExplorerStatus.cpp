@@ -27,6 +27,7 @@ void TFormImageExplorer::ClearStatusbar(const QString &aMessage)
 
 void TFormImageExplorer::UpdateStatusbar()
 {
+  EnableFileCommands();
   const TThumbItems &lItems = ThumbView->Items();
   if (lItems.Count() == 0) {
     ClearStatusbar(QStringLiteral("No Items"));
@@ -70,7 +71,8 @@ void TFormImageExplorer::ShowFocusedItemInfo(TThumbItem *aItem)
         lName += QStringLiteral(" (ID: %1; ").arg(f.ID) + QStringLiteral(" RowID: %1; ").arg(f.RowID)
                  + QStringLiteral(" SortID: %1)").arg(f.SortID);
       }
-      if (lInfo.exists() && !lInfo.isWritable())
+      // Read-only: the file or its folder cannot be written.
+      if (lInfo.exists() && (!lInfo.isWritable() || !QFileInfo(lInfo.absolutePath()).isWritable()))
         lName += QStringLiteral(" (read-only)");
       lFileInfo = FormatFileSize(aItem->FileSize()) + QStringLiteral(", ") + lDate;
       if (aItem->IsImage) {
