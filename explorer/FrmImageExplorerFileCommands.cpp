@@ -239,8 +239,9 @@ bool TFormImageExplorer::FileOpsKey(QKeyEvent *aEvent)
 {
   const Qt::KeyboardModifiers m = aEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
   const bool lPlainOrShift = m == Qt::NoModifier || m == Qt::ShiftModifier;
+  // While a folder's name is edited the focus is in the editor, not the tree.
   if (FolderTree->hasFocus()) {
-    if (aEvent->key() != Qt::Key_Delete || !lPlainOrShift || FolderTree->state() == QAbstractItemView::EditingState)
+    if (aEvent->key() != Qt::Key_Delete || !lPlainOrShift)
       return false;
     DeleteSelectedFolder(m == Qt::ShiftModifier);
     return true;

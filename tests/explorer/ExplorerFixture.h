@@ -5,6 +5,7 @@
 #include "common/TestUtil.h"
 #include "core/FormOptions.h"
 #include "core/Globals.h"
+#include "core/commandline.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "explorer/FrmImageExplorer.h"
