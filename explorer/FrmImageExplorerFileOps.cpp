@@ -48,6 +48,7 @@ void TFormImageExplorer::DeleteSelectedFiles(bool aNoUndo)
     // Whatever the answer, the items gone from disk leave view and model,
     // and only they: a refusal or a failure in the middle keeps the others.
     QList<int32_t> lGoneIDs;
+    QList<TThumbItem *> lKept;
     const TThumbItems &lItems = ThumbView->Items();
     for (int i = 0; i < lItems.Count(); ++i) {
       TThumbItem *lItem = lItems[i];
@@ -56,10 +57,12 @@ void TFormImageExplorer::DeleteSelectedFiles(bool aNoUndo)
       if (GoneFromDisk(lItem->FullFileName()))
         lGoneIDs << lItem->ID;
       else
-        lItem->SetSelected(false);
+        lKept << lItem;
     }
     if (!lGoneIDs.isEmpty()) {
-      // The gone items are exactly the selected ones now.
+      // The view removes its selected items: only the gone ones stay selected.
+      for (TThumbItem *lItem : lKept)
+        lItem->SetSelected(false);
       ThumbView->DeleteSelected();
       fTotalFileSize = ThumbView->TotalFileSize();
       if (DataModIE) {

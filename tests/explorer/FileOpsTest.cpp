@@ -162,8 +162,8 @@ TEST_F(FileOps, ASecondNewFolderIsNewFolder2AndIsShown)
   EXPECT_TRUE(QFileInfo(lBase + QStringLiteral("/New Folder2")).isDir());
   EXPECT_EQ(e.CurrentFolder().FullName, lBase + QStringLiteral("/New Folder2"));
   EXPECT_TRUE(e.DockFolders->isVisible());
-  const auto *lEditor = e.FolderTree->findChild<QLineEdit *>();
-  ASSERT_NE(lEditor, nullptr) << "its name is being edited";
+  const auto *lEditor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+  ASSERT_TRUE(lEditor && e.FolderTree->isAncestorOf(lEditor)) << "its name is being edited";
   EXPECT_EQ(lEditor->text(), QStringLiteral("New Folder2"));
   EXPECT_THROW(e.CreateNewFolder(lBase + QStringLiteral("/missing")), std::exception);
 }
