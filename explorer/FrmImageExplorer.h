@@ -100,6 +100,40 @@ public:
   QStringList FolderHistory() const;
   TThumbnailCache *ThumbnailCache() const { return fThumbnailCache.get(); }
 
+  // ---- focus, selection and moves (FrmImageExplorerSelection.cpp). They
+  // work on the view shown; the details grid has no rows yet, so they see
+  // the thumbnail view's items.
+  int32_t GetFocusedIDFromGUI() const;
+  QString GetFocusedFileName() const;
+  bool FolderFocused() const;
+  bool ImageFocused() const;
+  bool ItemSelected() const;
+  bool AnyFilesSelected() const;
+  int GetItemsCount() const;
+  int GetSelectedCount() const;
+  // The focused item becomes the folder model's current record.
+  void DBLocateFocusedItem();
+  void GetFileList(QStringList &aList, bool aFullFileNames, bool aSelectedOnly, bool aIncludeFolders) override;
+  void GetCheckedFileList(QStringList &aList, bool aFullFileNames) override;
+  // The selected pictures, in display order.
+  QList<int32_t> GetSelectedImagesIDs() const;
+  int GetLastUnselectedID() const override;
+  void SelectGridItemByID(int32_t aID);
+  bool SelectImage(const QString &aFullFileName) override;
+  bool SelectedBOF() const;
+  bool SelectedEOF() const;
+  void SelectFirst();
+  void SelectLast();
+  void SelectNext();
+  void SelectPrevious();
+  void SelectUp();
+  void SelectDown();
+  // True when a picture was reached; it is then the model's current record.
+  bool SelectFirstImage();
+  bool SelectLastImage();
+  bool SelectNextImage();
+  bool SelectPreviousImage();
+
   // ---- state the refresh guards run on
   bool SettingGUI = false;
   bool TerminateShow = false;
@@ -224,6 +258,8 @@ private:
   bool WindowKey(QKeyEvent *aEvent);
   bool ThumbViewKey(QKeyEvent *aEvent);
   void SwitchDebugMode();
+  // selection (FrmImageExplorerSelection.cpp)
+  bool StepToImage(void (TFormImageExplorer::*aStep)(), bool (TFormImageExplorer::*aAtEnd)() const);
 
   TFolderInfo fCurrentFolder;
   std::unique_ptr<TThumbnailCache> fThumbnailCache;
