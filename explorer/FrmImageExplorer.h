@@ -11,6 +11,7 @@
 #include "core/ImagingDefs.h"
 #include "core/UserDefs.h"
 #include "database/DataModIE.h"
+#include "explorer/ExplorerSelectionRules.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -33,6 +34,7 @@ class QPlainTextEdit;
 class QSlider;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class QTreeView;
 class TFormKelnoMain;
 class TThumbItem;
@@ -133,6 +135,31 @@ public:
   bool SelectLastImage();
   bool SelectNextImage();
   bool SelectPreviousImage();
+
+  // ---- check marks (FrmImageExplorerCheckMarks.cpp): stored in the folder
+  // model and the image database together
+  void CheckSelectedImages(TCheckType aCheckType);
+  void SetCheckedItem(int32_t aID, bool aIsImage, bool aDoCheck);
+  void SetFolderChecked(const QString &aFolder, bool aSelected) override;
+  QAction *ActionMark = nullptr;
+  QAction *ActionUnmark = nullptr;
+  QAction *ActionInvert = nullptr;
+  QAction *ActionSelectAll = nullptr;
+
+  // ---- sorting and the filter (FrmImageExplorerSort.cpp)
+  void SortImages(TImagesSortType aSortType, const QString &aSortFieldName);
+  void SortSubFolders(TFoldersSortType aFoldersSortType);
+  void SetReversedSorting(bool aReversed);
+  void SetFoldersReversedSorting(bool aReversed);
+  // A click on a column header of the details grid, by column index.
+  void GridHeaderClicked(int aColumn);
+  void RefreshSortOrder();
+  void SetSortGUI();
+  void FilterFiles();
+  QMenu *MenuSortImages = nullptr;
+  QMenu *MenuSortFolders = nullptr;
+  QToolButton *ButtonSortImages = nullptr;
+  QToolButton *ButtonSortReversed = nullptr;
 
   // ---- state the refresh guards run on
   bool SettingGUI = false;
@@ -260,6 +287,21 @@ private:
   void SwitchDebugMode();
   // selection (FrmImageExplorerSelection.cpp)
   bool StepToImage(void (TFormImageExplorer::*aStep)(), bool (TFormImageExplorer::*aAtEnd)() const);
+  // check marks (FrmImageExplorerCheckMarks.cpp)
+  void CreateCheckMarkControls();
+  void ThumbViewCheckedChange(TThumbItem *aItem);
+  // Runs aStore in one transaction on the image database and one on the
+  // folder model; on a failure both roll back, the view shows the stored
+  // marks again and the user is told. Nested calls join the outer one.
+  bool StoreCheckMarks(const std::function<void()> &aStore);
+  void SaveItemChecked(int32_t aID, bool aIsImage, bool aChecked);
+  void ShowStoredCheckMarks();
+  int CheckedItemsCount() const;
+  // sorting (FrmImageExplorerSort.cpp)
+  void CreateSortControls();
+  void ImageSortCommand(TImagesSortType aSortType, const QString &aFieldName);
+  void SaveSortInfo();
+  void UpdateSortedIDs();
 
   TFolderInfo fCurrentFolder;
   std::unique_ptr<TThumbnailCache> fThumbnailCache;
@@ -274,6 +316,12 @@ private:
   bool fIsFullScreen = false;
   Qt::WindowStates fStateBeforeFullScreen;
   bool fCheckingImages = false;
+  bool fCheckMarkBatch = false;
+  bool fColHeaderClicked = false;
+  bool fSortingImages = false;
+  QList<QAction *> fImageSortActions, fFolderSortActions;
+  QAction *fActionSortForward = nullptr, *fActionSortReversed = nullptr;
+  QAction *fActionFoldersForward = nullptr, *fActionFoldersReversed = nullptr;
   bool fCacheUpdateOpen = false;
   // Sizes the cache look-ups of a load run found, for the model in one go
   // once the first screen is painted (or before the model is read or built

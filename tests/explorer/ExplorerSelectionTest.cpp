@@ -56,7 +56,10 @@ TEST_F(ExplorerSelection, ListsFollowTheSelectionInDisplayOrder)
       {false, true, false, {"p000.jpg", "p001.jpg"}},
       {true, true, false, {lFolder + "p000.jpg", lFolder + "p001.jpg"}},
       {false, false, false, {"p000.jpg", "p001.jpg", "p002.jpg"}},
-      {true, false, true, {lFolder + "a", lFolder + "b", lFolder + "p000.jpg", lFolder + "p001.jpg", lFolder + "p002.jpg"}},
+      {true,
+       false,
+       true,
+       {lFolder + "a", lFolder + "b", lFolder + "p000.jpg", lFolder + "p001.jpg", lFolder + "p002.jpg"}},
   };
   for (const auto &c : kCases) {
     QStringList lList{QStringLiteral("stale")};

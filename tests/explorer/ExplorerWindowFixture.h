@@ -3,12 +3,12 @@
 // cache in the test's home, showing folders of real JPEG files: the fixture
 // the explorer's window tests share.
 
-#include "explorer/FrmImageExplorer.h"
 #include "common/TestUtil.h"
 #include "core/Globals.h"
 #include "core/commandline.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
+#include "explorer/FrmImageExplorer.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/twImageViewer/twThumbView.h"
 #include "platform/SettingsStore.h"
