@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -97,6 +98,11 @@ public:
   void LoadMemFolderInfoByRowID(int32_t aRowID);
   void SaveImageSelected(int32_t aID, bool aSelected);
   void SaveFolderSelected(int32_t aID, bool aSelected);
+  // The checked counts and the current records read again from the rows,
+  // after check-mark changes were rolled back.
+  void RereadCheckMarks();
+  // The IDs of the checked files and folders.
+  QSet<int32_t> CheckedIDs() const;
   void SaveFolderInfo(const TFolderInfo &aFolderInfo);
   void SaveWidthHeight(int32_t aID, int32_t aWidth, int32_t aHeight);
   struct TPictureSize {

@@ -193,6 +193,27 @@ void TDataModIE::SaveFolderSelected(int32_t aID, bool aSelected)
     DataModule1->SaveFolderSelected(nullptr, lFolder, aSelected);
 }
 
+void TDataModIE::RereadCheckMarks()
+{
+  TSQLiteDatabase &db = *SQLiteDatabase;
+  ImagesCheckedCount = int32_t(db.GetSingleInteger("SELECT COUNT(*) FROM Files WHERE Selected=1;"));
+  FoldersCheckedCount = int32_t(db.GetSingleInteger("SELECT COUNT(*) FROM Folders WHERE Selected=1;"));
+  if (MemImageInfo.ID != -1)
+    LoadMemImageInfo(MemImageInfo.ID, true);
+  if (MemFolderInfo.ID != -1)
+    LoadMemFolderInfo(MemFolderInfo.ID, true);
+}
+
+QSet<int32_t> TDataModIE::CheckedIDs() const
+{
+  QSet<int32_t> r;
+  for (const char *lTable : {"Files", "Folders"})
+    for (TSQLiteQuery q = SQLiteDatabase->Query(std::string("SELECT ID FROM ") + lTable + " WHERE Selected=1;");
+         !q.Eof(); q.Next())
+      r.insert(int32_t(q.FieldAsInt(0)));
+  return r;
+}
+
 // ---- folder data, size, rotation, crop
 
 void TDataModIE::SaveFolderInfo(const TFolderInfo &aFolderInfo)

@@ -15,6 +15,7 @@
 #include "core/ImagingDefs.h"
 #include "core/UserDefs.h"
 #include "database/DataModIE.h"
+#include "explorer/ExplorerSelectionRules.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -37,6 +38,7 @@ class QPlainTextEdit;
 class QSlider;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class QTreeView;
 class TFormKelnoMain;
 class TThumbItem;
@@ -105,6 +107,65 @@ public:
   QStringList FolderHistory() const;
   TThumbnailCache *ThumbnailCache() const { return fThumbnailCache.get(); }
 
+  // ---- focus, selection and moves (FrmImageExplorerSelection.cpp). They
+  // work on the view shown; the details grid has no rows yet, so they see
+  // the thumbnail view's items.
+  int32_t GetFocusedIDFromGUI() const;
+  QString GetFocusedFileName() const;
+  bool FolderFocused() const;
+  bool ImageFocused() const;
+  bool ItemSelected() const;
+  bool AnyFilesSelected() const;
+  int GetItemsCount() const;
+  int GetSelectedCount() const;
+  // The focused item becomes the folder model's current record.
+  void DBLocateFocusedItem();
+  void GetFileList(QStringList &aList, bool aFullFileNames, bool aSelectedOnly, bool aIncludeFolders) override;
+  void GetCheckedFileList(QStringList &aList, bool aFullFileNames) override;
+  // The selected pictures, in display order.
+  QList<int32_t> GetSelectedImagesIDs() const;
+  int GetLastUnselectedID() const override;
+  void SelectGridItemByID(int32_t aID);
+  bool SelectImage(const QString &aFullFileName) override;
+  bool SelectedBOF() const;
+  bool SelectedEOF() const;
+  void SelectFirst();
+  void SelectLast();
+  void SelectNext();
+  void SelectPrevious();
+  void SelectUp();
+  void SelectDown();
+  // True when a picture was reached; it is then the model's current record.
+  bool SelectFirstImage();
+  bool SelectLastImage();
+  bool SelectNextImage();
+  bool SelectPreviousImage();
+
+  // ---- check marks (FrmImageExplorerCheckMarks.cpp): stored in the folder
+  // model and the image database together
+  void CheckSelectedImages(TCheckType aCheckType);
+  void SetCheckedItem(int32_t aID, bool aIsImage, bool aDoCheck);
+  void SetFolderChecked(const QString &aFolder, bool aSelected) override;
+  QAction *ActionMark = nullptr;
+  QAction *ActionUnmark = nullptr;
+  QAction *ActionInvert = nullptr;
+  QAction *ActionSelectAll = nullptr;
+
+  // ---- sorting and the filter (FrmImageExplorerSort.cpp)
+  void SortImages(TImagesSortType aSortType, const QString &aSortFieldName);
+  void SortSubFolders(TFoldersSortType aFoldersSortType);
+  void SetReversedSorting(bool aReversed);
+  void SetFoldersReversedSorting(bool aReversed);
+  // A click on a column header of the details grid, by column index.
+  void GridHeaderClicked(int aColumn);
+  void RefreshSortOrder();
+  void SetSortGUI();
+  void FilterFiles();
+  QMenu *MenuSortImages = nullptr;
+  QMenu *MenuSortFolders = nullptr;
+  QToolButton *ButtonSortImages = nullptr;
+  QToolButton *ButtonSortReversed = nullptr;
+
   // ---- state the refresh guards run on
   bool SettingGUI = false;
   bool TerminateShow = false;
@@ -145,12 +206,6 @@ public:
   QAction *ActionWebPages = nullptr;
   QAction *ActionViewImageInfoPanel = nullptr;
   QAction *ActionViewFolderInfoPanel = nullptr;
-
-  // ---- selection the file operations use (stand-ins until the selection
-  //      operations land: FrmImageExplorerSelectionStandIn.cpp)
-  void GetFileList(QStringList &aList, bool aFullFileNames, bool aSelectedOnly, bool aIncludeFolders) override;
-  bool SelectImage(const QString &aFullFileName) override;
-  QList<int32_t> GetSelectedImagesIDs() const;
 
   // ---- file and folder operations
   void DeleteSelectedFiles(bool aNoUndo);
@@ -283,8 +338,24 @@ private:
   bool FolderTreeRename(const QString &aOldPath, const QString &aNewPath);
   void ShowFolderPopup(const QPoint &aPos);
   bool PopupFolderInFileManager();
-  void RefreshThumbnailsOf(const QStringList &aFullFileNames);
   void SelectAfterDelete(int aRememberedIndex);
+  // selection (FrmImageExplorerSelection.cpp)
+  bool StepToImage(void (TFormImageExplorer::*aStep)(), bool (TFormImageExplorer::*aAtEnd)() const);
+  // check marks (FrmImageExplorerCheckMarks.cpp)
+  void CreateCheckMarkControls();
+  void ThumbViewCheckedChange(TThumbItem *aItem);
+  // Runs aStore in one transaction on the image database and one on the
+  // folder model; on a failure both roll back, the view shows the stored
+  // marks again and the user is told. Nested calls join the outer one.
+  bool StoreCheckMarks(const std::function<void()> &aStore);
+  void SaveItemChecked(int32_t aID, bool aIsImage, bool aChecked);
+  void ShowStoredCheckMarks();
+  int CheckedItemsCount() const;
+  // sorting (FrmImageExplorerSort.cpp)
+  void CreateSortControls();
+  void ImageSortCommand(TImagesSortType aSortType, const QString &aFieldName);
+  void SaveSortInfo();
+  void UpdateSortedIDs();
 
   TFolderInfo fCurrentFolder;
   std::unique_ptr<TThumbnailCache> fThumbnailCache;
@@ -299,6 +370,12 @@ private:
   bool fIsFullScreen = false;
   Qt::WindowStates fStateBeforeFullScreen;
   bool fCheckingImages = false;
+  bool fCheckMarkBatch = false;
+  bool fColHeaderClicked = false;
+  bool fSortingImages = false;
+  QList<QAction *> fImageSortActions, fFolderSortActions;
+  QAction *fActionSortForward = nullptr, *fActionSortReversed = nullptr;
+  QAction *fActionFoldersForward = nullptr, *fActionFoldersReversed = nullptr;
   bool fCacheUpdateOpen = false;
   // Sizes the cache look-ups of a load run found, for the model in one go
   // once the first screen is painted (or before the model is read or built

@@ -39,7 +39,10 @@ void TFormImageExplorer::UpdateStatusbar()
   c.Selected = ThumbView->SelectedCount();
   c.SelectedSize = ThumbView->SelectedFileSize();
   c.ShowSelectedSize = Settings.ImageViewType == ivtThumbs;
-  if (DataModIE)
+  // The model counts the files a filter hides too.
+  if (!fSearchFilter.trimmed().isEmpty())
+    c.Checked = CheckedItemsCount();
+  else if (DataModIE)
     c.Checked = DataModIE->ImagesCheckedCount + (Settings.ShowSubFolders ? DataModIE->FoldersCheckedCount : 0);
   StatusItems[siCount]->setText(StatusCountText(c));
   StatusItems[siCount]->setMinimumWidth(StatusItems[siCount]->sizeHint().width());

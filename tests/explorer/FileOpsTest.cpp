@@ -2,7 +2,7 @@
 // database and the test's own trash: delete, rename, new folder, turns
 // (stored, in EXIF, lossless), edit, properties, default folder picture.
 
-#include "ExplorerFixture.h"
+#include "ExplorerWindowFixture.h"
 #include "core/twshared/TwUtils.h"
 #include "database/SQLiteQt.h"
 #include "imaging/LosslessJpeg.h"

@@ -1,8 +1,6 @@
-// The explorer window offscreen, on a real image database and thumbnail
-// cache in the test's home, showing folders of real JPEG files.
+// The explorer window: showing folders, history, status bar, placement.
 
-#include "ExplorerFixture.h"
-#include "common/TestUtil.h"
+#include "ExplorerWindowFixture.h"
 #include "core/FormOptions.h"
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"

@@ -1,15 +1,14 @@
 #pragma once
 // The explorer window offscreen, on a real image database and thumbnail
-// cache in the test's home, showing folders of real JPEG files.
+// cache in the test's home, showing folders of real JPEG files: the fixture
+// the explorer's window tests share.
 
 #include "common/TestUtil.h"
-#include "core/FormOptions.h"
 #include "core/Globals.h"
 #include "core/commandline.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "explorer/FrmImageExplorer.h"
-#include "imaging/Bitmap32.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/twImageViewer/twThumbView.h"
 #include "platform/SettingsStore.h"
