@@ -217,13 +217,14 @@ void TFormImageExplorer::ShowFolderPopup(const QPoint &aPos)
 // A command a user can reach works or is disabled.
 void TFormImageExplorer::EnableFileCommands()
 {
+  if (!ActionOpen)
+    return; // the controls are still being made
   const bool lSelected = ThumbView->SelectedCount() > 0;
   const bool lPictures = ThumbView->SelectedImagesCount() > 0;
   const bool lTree = FolderTree->hasFocus();
   const TThumbItem *lFocused = ThumbView->FocusedItem();
-  for (QAction *a : {ActionOpen, ActionProperties})
+  for (QAction *a : {ActionOpen, ActionEdit, ActionProperties})
     a->setEnabled(lSelected && !lTree);
-  ActionEdit->setEnabled(lSelected && !lTree && ThumbView->SelectedImagesCount() > 0);
   for (QAction *a : {ActionDelete, ActionRename})
     a->setEnabled(lTree ? FolderTree->currentIndex().isValid() : lSelected);
   ActionMoviePosterFrame->setEnabled(ThumbView->SelectedCount() == 1 && lFocused && lFocused->IsMovie);
