@@ -207,6 +207,25 @@ TEST_F(FileOps, ACaptionRenamesTheFileAndAnotherExtensionAsksFirst)
   EXPECT_TRUE(QFileInfo::exists(lNew));
 }
 
+TEST_F(FileOps, AFolderRenamedInTheTreeTakesItsRecordsAlongAndIsShown)
+{
+  TFormImageExplorer &e = ShowFolder(QStringLiteral("tree"), 0);
+  const QString lOld = Folder(QStringLiteral("tree/before"), 1);
+  fDatabase->SaveImageSelected(lOld + QStringLiteral("/p000.jpg"), false);
+  const QModelIndex lNode = e.FolderTreeModel->index(lOld);
+  ASSERT_TRUE(e.FolderTreeModel->flags(lNode) & Qt::ItemIsEditable);
+  EXPECT_FALSE(e.FolderTreeModel->setData(lNode, QStringLiteral("../elsewhere"))) << "one name, in its folder";
+  EXPECT_TRUE(QFileInfo(lOld).isDir());
+
+  ASSERT_TRUE(e.FolderTreeModel->setData(lNode, QStringLiteral("after")));
+  const QString lNew = fTemp.File(QStringLiteral("tree/after"));
+  EXPECT_TRUE(QFileInfo(lNew + QStringLiteral("/p000.jpg")).isFile());
+  EXPECT_FALSE(QFileInfo::exists(lOld));
+  EXPECT_TRUE(fDatabase->FileExistsInDB(lNew + QStringLiteral("/p000.jpg")));
+  EXPECT_FALSE(fDatabase->FileExistsInDB(lOld + QStringLiteral("/p000.jpg")));
+  EXPECT_TRUE(WaitFor([&] { return e.CurrentFolder().FullName == lNew; }));
+}
+
 TEST_F(FileOps, RightTurnsTheSelectedPicturesNotTheFolder)
 {
   Settings.EXIFAutoRotate = false;
