@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -97,6 +98,11 @@ public:
   void LoadMemFolderInfoByRowID(int32_t aRowID);
   void SaveImageSelected(int32_t aID, bool aSelected);
   void SaveFolderSelected(int32_t aID, bool aSelected);
+  // The checked counts and the current records read again from the rows,
+  // after check-mark changes were rolled back.
+  void RereadCheckMarks();
+  // The IDs of the checked files and folders.
+  QSet<int32_t> CheckedIDs() const;
   void SaveFolderInfo(const TFolderInfo &aFolderInfo);
   void SaveWidthHeight(int32_t aID, int32_t aWidth, int32_t aHeight);
   struct TPictureSize {
@@ -105,10 +111,13 @@ public:
   // Many at once, as a folder's cache look-ups give them: one transaction.
   void SaveWidthHeights(const std::vector<TPictureSize> &aSizes);
   void LoadHeightWidthFromFile();
+  // After the file was rewritten in place: its byte size and time.
+  void SaveFileFacts(int32_t aID, const QFileInfo &aFile);
   void SaveRotation(const TMemImageInfo &aMemImageInfo);
   void SaveCrop(int32_t aID, TCropType aCropType, const TRect &aCropRect);
   void RenameFile(int32_t aID, const QString &aFullFileName);
   void RenameFolder(int32_t aID, const QString &aNewName);
+  // Files and folders alike; the counts follow.
   void DeleteItems(const QList<int32_t> &aImageIDs);
   void RefreshFileCount();
   void GetFilenameAndRotationsFromID(int32_t aID, QString &aFullFileName, int32_t &aRotation);

@@ -193,6 +193,27 @@ void TDataModIE::SaveFolderSelected(int32_t aID, bool aSelected)
     DataModule1->SaveFolderSelected(nullptr, lFolder, aSelected);
 }
 
+void TDataModIE::RereadCheckMarks()
+{
+  TSQLiteDatabase &db = *SQLiteDatabase;
+  ImagesCheckedCount = int32_t(db.GetSingleInteger("SELECT COUNT(*) FROM Files WHERE Selected=1;"));
+  FoldersCheckedCount = int32_t(db.GetSingleInteger("SELECT COUNT(*) FROM Folders WHERE Selected=1;"));
+  if (MemImageInfo.ID != -1)
+    LoadMemImageInfo(MemImageInfo.ID, true);
+  if (MemFolderInfo.ID != -1)
+    LoadMemFolderInfo(MemFolderInfo.ID, true);
+}
+
+QSet<int32_t> TDataModIE::CheckedIDs() const
+{
+  QSet<int32_t> r;
+  for (const char *lTable : {"Files", "Folders"})
+    for (TSQLiteQuery q = SQLiteDatabase->Query(std::string("SELECT ID FROM ") + lTable + " WHERE Selected=1;");
+         !q.Eof(); q.Next())
+      r.insert(int32_t(q.FieldAsInt(0)));
+  return r;
+}
+
 // ---- folder data, size, rotation, crop
 
 void TDataModIE::SaveFolderInfo(const TFolderInfo &aFolderInfo)
@@ -239,6 +260,18 @@ void TDataModIE::SaveWidthHeights(const std::vector<TPictureSize> &aSizes)
   for (const TPictureSize &s : aSizes)
     SaveWidthHeight(s.ID, s.Width, s.Height);
   lWrite.Commit();
+}
+
+void TDataModIE::SaveFileFacts(int32_t aID, const QFileInfo &aFile)
+{
+  TSQLiteDatabase &db = *SQLiteDatabase;
+  db.AddParamInt("Size", aFile.size());
+  db.AddParamFloat("Modified", DateTimeToDouble(aFile.lastModified()));
+  db.ExecSQL("UPDATE Files SET Size=:Size, Modified=:Modified WHERE ID=" + ID(aID) + ";");
+  if (MemImageInfo.ID == aID) {
+    MemImageInfo.Size = int32_t(aFile.size());
+    MemImageInfo.Modified = aFile.lastModified();
+  }
 }
 
 void TDataModIE::LoadHeightWidthFromFile()
@@ -328,10 +361,18 @@ void TDataModIE::RenameFolder(int32_t aID, const QString &aNewName)
 
 void TDataModIE::DeleteItems(const QList<int32_t> &aImageIDs)
 {
-  if (!aImageIDs.isEmpty())
-    SQLiteDatabase->ExecSQL(
-        U8(QStringLiteral("DELETE FROM Files WHERE ID IN (") + IntArrayToCSV(aImageIDs, false) + QStringLiteral(")")));
+  if (!aImageIDs.isEmpty()) {
+    const QString lIDs = IntArrayToCSV(aImageIDs, false);
+    TSQLiteTransaction lWrite(*SQLiteDatabase);
+    for (const char *lTable : {"Files", "Folders"})
+      SQLiteDatabase->ExecSQL(
+          U8(QStringLiteral("DELETE FROM %1 WHERE ID IN (").arg(QLatin1String(lTable)) + lIDs + QStringLiteral(")")));
+    lWrite.Commit();
+  }
   RefreshFileCount();
+  FolderCount = int32_t(SQLiteDatabase->GetSingleInteger("SELECT COUNT(*) FROM Folders;"));
+  ImagesCheckedCount = int32_t(SQLiteDatabase->GetSingleInteger("SELECT COUNT(*) FROM Files WHERE Selected=1;"));
+  FoldersCheckedCount = int32_t(SQLiteDatabase->GetSingleInteger("SELECT COUNT(*) FROM Folders WHERE Selected=1;"));
 }
 
 void TDataModIE::RefreshFileCount()

@@ -113,7 +113,8 @@ TFolderFiles::TStatus TFolderFiles::Status(const QString &aFileName, std::unique
     return r;
   r.Size = st.st_size;
   r.Modified = LocalDateTime(st.st_mtim);
-  // As access() decides, with the real user's rights.
-  r.Writable = ::faccessat(fFolder, lName.constData(), W_OK, 0) == 0;
+  // As access() decides, with the real user's rights. A file in a folder
+  // that cannot be written cannot be renamed, deleted or rewritten in place.
+  r.Writable = ::faccessat(fFolder, lName.constData(), W_OK, 0) == 0 && ::faccessat(fFolder, ".", W_OK, 0) == 0;
   return r;
 }

@@ -10,25 +10,13 @@
 #include "core/KelnoHelp.h"
 #include "core/StickForm.h"
 #include "core/UserDefs.h"
+#include "core/twshared/TwFlagGuard.h"
 
 #include <QDialog>
 #include <functional>
 
 class QHBoxLayout;
 class QPushButton;
-
-// Sets a flag for its life and puts the old value back.
-class TFlagGuard {
-public:
-  explicit TFlagGuard(bool &aFlag) : fFlag(aFlag), fOld(aFlag) { fFlag = true; }
-  ~TFlagGuard() { fFlag = fOld; }
-  TFlagGuard(const TFlagGuard &) = delete;
-  TFlagGuard &operator=(const TFlagGuard &) = delete;
-
-private:
-  bool &fFlag;
-  bool fOld;
-};
 
 // Where an option window keeps its place: its two FormSettings values (none
 // for windows that keep no place) and its snapping slot (none: no snapping).

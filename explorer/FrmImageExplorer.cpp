@@ -165,6 +165,7 @@ void TFormImageExplorer::AppMessage(int aMessage)
       ChangeImageFolder(std::exchange(fNewDir, QString()), true);
     break;
   case WM_FOLDER_COPIED: FolderTreeRefresh(); break;
+  case WM_OPEN_SELECTED_FILES: OpenSelectedFiles(); break;
   case WM_PERFORM_COMMANDLINE_ACTIONS: WMPerformCommandLineActions(); break;
   case WM_SHOW_DESIGNER: ShowWebPageCreatorWindow(); break;
   default: break;

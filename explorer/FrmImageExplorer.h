@@ -6,11 +6,16 @@
 // bar (FrmImageExplorerStatus.cpp), view commands and keys
 // (FrmImageExplorerView.cpp), placement and full-screen mode
 // (FrmImageExplorerPlacement.cpp) and its controls (FrmImageExplorerLayout.cpp).
+// What it does to files and folders: FrmImageExplorerFileOps.cpp (delete,
+// rename, new folder), FrmImageExplorerRotate.cpp (turns, lossless JPEG),
+// FrmImageExplorerOpen.cpp (open, edit, properties, thumbnails, entry points),
+// with their commands in FrmImageExplorerFileCommands.cpp.
 
 #include "core/ExplorerServices.h"
 #include "core/ImagingDefs.h"
 #include "core/UserDefs.h"
 #include "database/DataModIE.h"
+#include "explorer/ExplorerSelectionRules.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -33,12 +38,14 @@ class QPlainTextEdit;
 class QSlider;
 class QTimer;
 class QToolBar;
+class QToolButton;
 class QTreeView;
 class TFormKelnoMain;
 class TThumbItem;
 class TThumbItems;
 class TThumbnailCache;
 class TTwThumbView;
+enum TLosslessJpegTransform : int32_t;
 
 // Private window messages, posted to run once the current event is handled.
 inline constexpr int WM_APP = 0x8000;
@@ -100,6 +107,65 @@ public:
   QStringList FolderHistory() const;
   TThumbnailCache *ThumbnailCache() const { return fThumbnailCache.get(); }
 
+  // ---- focus, selection and moves (FrmImageExplorerSelection.cpp). They
+  // work on the view shown; the details grid has no rows yet, so they see
+  // the thumbnail view's items.
+  int32_t GetFocusedIDFromGUI() const;
+  QString GetFocusedFileName() const;
+  bool FolderFocused() const;
+  bool ImageFocused() const;
+  bool ItemSelected() const;
+  bool AnyFilesSelected() const;
+  int GetItemsCount() const;
+  int GetSelectedCount() const;
+  // The focused item becomes the folder model's current record.
+  void DBLocateFocusedItem();
+  void GetFileList(QStringList &aList, bool aFullFileNames, bool aSelectedOnly, bool aIncludeFolders) override;
+  void GetCheckedFileList(QStringList &aList, bool aFullFileNames) override;
+  // The selected pictures, in display order.
+  QList<int32_t> GetSelectedImagesIDs() const;
+  int GetLastUnselectedID() const override;
+  void SelectGridItemByID(int32_t aID);
+  bool SelectImage(const QString &aFullFileName) override;
+  bool SelectedBOF() const;
+  bool SelectedEOF() const;
+  void SelectFirst();
+  void SelectLast();
+  void SelectNext();
+  void SelectPrevious();
+  void SelectUp();
+  void SelectDown();
+  // True when a picture was reached; it is then the model's current record.
+  bool SelectFirstImage();
+  bool SelectLastImage();
+  bool SelectNextImage();
+  bool SelectPreviousImage();
+
+  // ---- check marks (FrmImageExplorerCheckMarks.cpp): stored in the folder
+  // model and the image database together
+  void CheckSelectedImages(TCheckType aCheckType);
+  void SetCheckedItem(int32_t aID, bool aIsImage, bool aDoCheck);
+  void SetFolderChecked(const QString &aFolder, bool aSelected) override;
+  QAction *ActionMark = nullptr;
+  QAction *ActionUnmark = nullptr;
+  QAction *ActionInvert = nullptr;
+  QAction *ActionSelectAll = nullptr;
+
+  // ---- sorting and the filter (FrmImageExplorerSort.cpp)
+  void SortImages(TImagesSortType aSortType, const QString &aSortFieldName);
+  void SortSubFolders(TFoldersSortType aFoldersSortType);
+  void SetReversedSorting(bool aReversed);
+  void SetFoldersReversedSorting(bool aReversed);
+  // A click on a column header of the details grid, by column index.
+  void GridHeaderClicked(int aColumn);
+  void RefreshSortOrder();
+  void SetSortGUI();
+  void FilterFiles();
+  QMenu *MenuSortImages = nullptr;
+  QMenu *MenuSortFolders = nullptr;
+  QToolButton *ButtonSortImages = nullptr;
+  QToolButton *ButtonSortReversed = nullptr;
+
   // ---- state the refresh guards run on
   bool SettingGUI = false;
   bool TerminateShow = false;
@@ -140,6 +206,46 @@ public:
   QAction *ActionWebPages = nullptr;
   QAction *ActionViewImageInfoPanel = nullptr;
   QAction *ActionViewFolderInfoPanel = nullptr;
+
+  // ---- file and folder operations
+  void DeleteSelectedFiles(bool aNoUndo);
+  void DeleteSelectedFolder(bool aNoUndo);
+  void CreateNewFolder(const QString &aBaseFolder);
+  bool Rename(int32_t aID, const QString &aFromName, const QString &aToName);
+  void RotateSelectedImages(int32_t aDeltaRotation, bool aResetRotation);
+  void RotateImages(const QList<int32_t> &aImageIDs, int32_t aDeltaRotation, bool aUpdateThumbView,
+                    bool aResetRotation);
+  bool SaveEXIFOrientationTag(int32_t aImageID);
+  void LossJPEGTransformSelected(TLosslessJpegTransform aJPEGTransform);
+  void ExecDefaultAction();
+  void OpenSelectedFiles();
+  void EditSelectedFiles();
+  void ShowSelectedProperties();
+  void RefreshSelectedThumbnails();
+  void SetFocusedAsDefaultFolderImage();
+  void SelectFocusedMoviePosterFrame();
+  // Entry points for the viewer and the crop window.
+  void RotateImage(int32_t aID, int32_t aDeltaRotation, bool aResetRotation);
+  void DeleteImageByName(const QString &aFileName);
+  void SetUserDefinedCropIcon(int32_t aID, TCropType aCropType, const TRect &aCropRect);
+  // Asks for the image editor when none is set; the file dialog unless a test replaces it.
+  std::function<QString()> AskImageEditor;
+  QAction *ActionRotateRight = nullptr;
+  QAction *ActionRotateLeft = nullptr;
+  QAction *ActionRotate180 = nullptr;
+  QAction *ActionRotateReset = nullptr;
+  QAction *ActionDelete = nullptr;
+  QAction *ActionRename = nullptr;
+  QAction *ActionNewFolder = nullptr;
+  QAction *ActionOpen = nullptr;
+  QAction *ActionEdit = nullptr;
+  QAction *ActionProperties = nullptr;
+  QAction *ActionMoviePosterFrame = nullptr;
+  QAction *ActionDefaultFolderImage = nullptr;
+  QAction *ActionRefreshThumbnail = nullptr;
+  QMenu *MenuLossless = nullptr;
+  QMenu *PopupItems = nullptr;
+  QMenu *PopupFolders = nullptr;
 
   // Counted for the debug lines and the tests: when the last load run started
   // and how long the last refresh took to show its first screen.
@@ -224,6 +330,32 @@ private:
   bool WindowKey(QKeyEvent *aEvent);
   bool ThumbViewKey(QKeyEvent *aEvent);
   void SwitchDebugMode();
+  // file and folder operations (FrmImageExplorerFileOps.cpp and beside it)
+  void CreateFileCommands();
+  void EnableFileCommands();
+  bool FileOpsKey(QKeyEvent *aEvent);
+  void ThumbViewCaptionEdited(TThumbItem *aItem, QString &aText);
+  bool FolderTreeRename(const QString &aOldPath, const QString &aNewPath);
+  void ShowFolderPopup(const QPoint &aPos);
+  bool PopupFolderInFileManager();
+  void SelectAfterDelete(int aRememberedIndex);
+  // selection (FrmImageExplorerSelection.cpp)
+  bool StepToImage(void (TFormImageExplorer::*aStep)(), bool (TFormImageExplorer::*aAtEnd)() const);
+  // check marks (FrmImageExplorerCheckMarks.cpp)
+  void CreateCheckMarkControls();
+  void ThumbViewCheckedChange(TThumbItem *aItem);
+  // Runs aStore in one transaction on the image database and one on the
+  // folder model; on a failure both roll back, the view shows the stored
+  // marks again and the user is told. Nested calls join the outer one.
+  bool StoreCheckMarks(const std::function<void()> &aStore);
+  void SaveItemChecked(int32_t aID, bool aIsImage, bool aChecked);
+  void ShowStoredCheckMarks();
+  int CheckedItemsCount() const;
+  // sorting (FrmImageExplorerSort.cpp)
+  void CreateSortControls();
+  void ImageSortCommand(TImagesSortType aSortType, const QString &aFieldName);
+  void SaveSortInfo();
+  void UpdateSortedIDs();
 
   TFolderInfo fCurrentFolder;
   std::unique_ptr<TThumbnailCache> fThumbnailCache;
@@ -238,6 +370,12 @@ private:
   bool fIsFullScreen = false;
   Qt::WindowStates fStateBeforeFullScreen;
   bool fCheckingImages = false;
+  bool fCheckMarkBatch = false;
+  bool fColHeaderClicked = false;
+  bool fSortingImages = false;
+  QList<QAction *> fImageSortActions, fFolderSortActions;
+  QAction *fActionSortForward = nullptr, *fActionSortReversed = nullptr;
+  QAction *fActionFoldersForward = nullptr, *fActionFoldersReversed = nullptr;
   bool fCacheUpdateOpen = false;
   // Sizes the cache look-ups of a load run found, for the model in one go
   // once the first screen is painted (or before the model is read or built
@@ -252,4 +390,5 @@ private:
   qint64 fTickSetGUIStart = 0;
   qint64 fTickLoadImagesStart = 0;
   int fThumbLoadRuns = 0;
+  QString fPopupFolder; // the folder pop-up menu's node
 };

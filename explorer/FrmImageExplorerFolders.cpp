@@ -4,6 +4,7 @@
 
 #include "core/KelnoErrors.h"
 #include "explorer/ExplorerRules.h"
+#include "explorer/FolderTreeModel.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -49,7 +50,9 @@ QFileIconProvider *FolderIconProvider()
 
 void TFormImageExplorer::CreateFolderTree()
 {
-  FolderTreeModel = new QFileSystemModel(this);
+  auto *lModel = new TFolderTreeModel(this);
+  lModel->OnRename = [this](const QString &aOld, const QString &aNew) { return FolderTreeRename(aOld, aNew); };
+  FolderTreeModel = lModel;
   FolderTreeModel->setIconProvider(FolderIconProvider()); // before it lists anything
   FolderTreeModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
   FolderTreeModel->setReadOnly(true);

@@ -77,6 +77,9 @@ void TFormImageExplorer::CreateControls()
   CreateMenus();
   CreateDocks();
   CreateStatusBar();
+  CreateCheckMarkControls();
+  CreateSortControls();
+  CreateFileCommands();
   QApplication::instance()->installEventFilter(this);
 }
 
@@ -219,13 +222,7 @@ void TFormImageExplorer::CreateToolbars()
   EditSearch->setPlaceholderText(QStringLiteral("Filter"));
   EditSearch->setClearButtonEnabled(true);
   EditSearch->setFixedWidth(160);
-  connect(EditSearch, &QLineEdit::returnPressed, this, [this] {
-    RunGuarded([this] {
-      fSearchFilter = EditSearch->text();
-      ShowThumbs();
-      UpdateStatusbar();
-    });
-  });
+  connect(EditSearch, &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { FilterFiles(); }); });
   ToolbarFolder->addWidget(EditSearch);
   auto *lSpacer = new QWidget(ToolbarFolder);
   lSpacer->setFixedWidth(5);

@@ -93,6 +93,8 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
     DataModIE->FindFilesAndFolders(fCurrentFolder);
   if (!lGrid)
     ShowThumbs();
+  // A stored sort the controls cannot show is reported; the folder still shows.
+  RunGuarded([this] { RefreshSortOrder(); });
   UpdateStatusbar();
   DelayedPanelsAndWindowsUpdate();
 

@@ -27,6 +27,7 @@ void TFormImageExplorer::ClearStatusbar(const QString &aMessage)
 
 void TFormImageExplorer::UpdateStatusbar()
 {
+  EnableFileCommands();
   const TThumbItems &lItems = ThumbView->Items();
   if (lItems.Count() == 0) {
     ClearStatusbar(QStringLiteral("No Items"));
@@ -38,7 +39,10 @@ void TFormImageExplorer::UpdateStatusbar()
   c.Selected = ThumbView->SelectedCount();
   c.SelectedSize = ThumbView->SelectedFileSize();
   c.ShowSelectedSize = Settings.ImageViewType == ivtThumbs;
-  if (DataModIE)
+  // The model counts the files a filter hides too.
+  if (!fSearchFilter.trimmed().isEmpty())
+    c.Checked = CheckedItemsCount();
+  else if (DataModIE)
     c.Checked = DataModIE->ImagesCheckedCount + (Settings.ShowSubFolders ? DataModIE->FoldersCheckedCount : 0);
   StatusItems[siCount]->setText(StatusCountText(c));
   StatusItems[siCount]->setMinimumWidth(StatusItems[siCount]->sizeHint().width());
@@ -70,7 +74,8 @@ void TFormImageExplorer::ShowFocusedItemInfo(TThumbItem *aItem)
         lName += QStringLiteral(" (ID: %1; ").arg(f.ID) + QStringLiteral(" RowID: %1; ").arg(f.RowID)
                  + QStringLiteral(" SortID: %1)").arg(f.SortID);
       }
-      if (lInfo.exists() && !lInfo.isWritable())
+      // Read-only: the file or its folder cannot be written.
+      if (lInfo.exists() && (!lInfo.isWritable() || !QFileInfo(lInfo.absolutePath()).isWritable()))
         lName += QStringLiteral(" (read-only)");
       lFileInfo = FormatFileSize(aItem->FileSize()) + QStringLiteral(", ") + lDate;
       if (aItem->IsImage) {

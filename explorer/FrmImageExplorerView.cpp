@@ -210,6 +210,8 @@ bool TFormImageExplorer::WindowKey(QKeyEvent *aEvent)
       k.Run(*this, *FolderTree, *ThumbView);
       return true;
     }
+  if (FileOpsKey(aEvent))
+    return true;
   if (aEvent->key() == Qt::Key_Escape && fIsFullScreen && !qobject_cast<QLineEdit *>(QApplication::focusWidget())
       && m != Qt::ControlModifier && m != Qt::AltModifier && m != (Qt::ControlModifier | Qt::AltModifier)) {
     SetFullScreen(false);
@@ -224,7 +226,6 @@ bool TFormImageExplorer::ThumbViewKey(QKeyEvent *aEvent)
     return false;
   switch (aEvent->key()) {
   case Qt::Key_Backspace: MoveOneFolderUp(); return true;
-  // "[" and "]" turn the selected pictures once turning lands.
   default: return false;
   }
 }

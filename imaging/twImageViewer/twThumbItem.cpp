@@ -207,6 +207,16 @@ void TThumbItems::Exchange(int aIndex1, int aIndex2)
     fOwner->ItemsChanged();
 }
 
+void TThumbItems::Sort(const std::function<bool(const TThumbItem &, const TThumbItem &)> &aLess)
+{
+  std::stable_sort(
+      fItems.begin(), fItems.end(),
+      [&](const std::unique_ptr<TThumbItem> &a, const std::unique_ptr<TThumbItem> &b) { return aLess(*a, *b); });
+  Reindex(0);
+  if (fOwner)
+    fOwner->ItemsChanged();
+}
+
 void TThumbItems::Reindex(int aFrom)
 {
   for (size_t i = size_t(std::max(aFrom, 0)); i < fItems.size(); ++i)

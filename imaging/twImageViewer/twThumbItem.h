@@ -11,6 +11,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -154,6 +155,8 @@ public:
   void Delete(int aIndex);
   void Clear();
   void Exchange(int aIndex1, int aIndex2);
+  // A stable sort of the whole list.
+  void Sort(const std::function<bool(const TThumbItem &, const TThumbItem &)> &aLess);
   int IndexOf(const TThumbItem *aItem) const { return aItem && aItem->fIndex < Count() ? aItem->fIndex : -1; }
 
 private:

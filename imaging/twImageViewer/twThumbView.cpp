@@ -205,6 +205,16 @@ void TTwThumbView::RefreshImageIndexNumbers()
       fItems[i]->ImageIndex = ++lNumber;
 }
 
+void TTwThumbView::SortItems(const std::function<bool(const TThumbItem &, const TThumbItem &)> &aLess)
+{
+  const TThumbItem *lAnchor = fFirstSelIndex >= 0 && fFirstSelIndex < fItems.Count() ? fItems[fFirstSelIndex] : nullptr;
+  fItems.Sort(aLess);
+  fFirstSelIndex = lAnchor ? lAnchor->Index() : -1;
+  fPendingSelectIndex = -1;
+  RefreshImageIndexNumbers();
+  update();
+}
+
 void TTwThumbView::DeleteSelected()
 {
   if (fFocusedItem && fFocusedItem->Selected())

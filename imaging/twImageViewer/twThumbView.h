@@ -73,6 +73,9 @@ public:
   void DeleteSelected();
   void RefreshInfoText();
   void RefreshImageIndexNumbers();
+  // Puts the items in the order aLess gives (equal ones keep theirs), numbers
+  // them again and redraws; selection and focus stay with their items.
+  void SortItems(const std::function<bool(const TThumbItem &, const TThumbItem &)> &aLess);
   TThumbItem *FindItem(const QString &aFileName, int aMostProbableIndex) const;
   TThumbItem *FindByID(int32_t aID) const;
   int ItemAtPos(int X, int Y) const; // -1: none

@@ -1,8 +1,6 @@
-// The explorer window offscreen, on a real image database and thumbnail
-// cache in the test's home, showing folders of real JPEG files.
+// The explorer window: showing folders, history, status bar, placement.
 
-#include "explorer/FrmImageExplorer.h"
-#include "common/TestUtil.h"
+#include "ExplorerWindowFixture.h"
 #include "core/FormOptions.h"
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
@@ -41,92 +39,6 @@
 #include <memory>
 
 namespace {
-
-void MakeJpegs(const QString &aFolder, int aCount, int aWidth = 64, int aHeight = 48)
-{
-  QDir().mkpath(aFolder);
-  for (int i = 0; i < aCount; ++i) {
-    TBitmap32 b(aWidth, aHeight);
-    for (int y = 0; y < aHeight; ++y)
-      for (int x = 0; x < aWidth; ++x)
-        b.ScanLine(y)[x] = Color32(uint8_t(x * 7 + i), uint8_t(y * 5), uint8_t((x ^ y) * 3));
-    EncodeJpeg(QStringLiteral("%1/p%2.jpg").arg(aFolder).arg(i, 3, 10, QLatin1Char('0')), b, 85, TJpegMarkers());
-  }
-}
-
-bool WaitFor(const std::function<bool()> &aDone, int aMs = 10000)
-{
-  QElapsedTimer t;
-  t.start();
-  while (!aDone() && t.elapsed() < aMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-  return aDone();
-}
-
-class ExplorerWindow : public ::testing::Test {
-protected:
-  // Each test starts from the default options: the explorer loads them when created.
-  ExplorerWindow() : fDialogScope(&fDialogs)
-  {
-    QFile::remove(TSettingsStore::DefaultFileName());
-    QApplication::setQuitOnLastWindowClosed(false);
-  }
-  ~ExplorerWindow() override
-  {
-    Close();
-    Settings = fSaved;
-    FormSettings = fSavedPlaces;
-    CommandLineFolder.clear();
-  }
-  // The explorer, then the image database, as the program creates them.
-  TFormImageExplorer &Open()
-  {
-    fExplorer = std::make_unique<TFormImageExplorer>();
-    fDatabase = std::make_unique<TDataModule1>();
-    fModel = std::make_unique<TDataModIE>();
-    return *fExplorer;
-  }
-  // The first showing, up to the first folder shown.
-  void Show(const QString &aFolder = QString())
-  {
-    if (!aFolder.isEmpty())
-      Settings.LastImageExplorerFolder = aFolder;
-    fExplorer->show();
-    WaitFor([&] { return !fExplorer->CurrentFolder().FullName.isEmpty(); });
-  }
-  void Close()
-  {
-    fModel.reset();
-    fDatabase.reset();
-    fExplorer.reset();
-  }
-  // Every item has its thumbnail.
-  bool LoadDone()
-  {
-    return WaitFor([&] {
-      const TThumbItems &lItems = fExplorer->ThumbView->Items();
-      for (int i = 0; i < lItems.Count(); ++i)
-        if (lItems[i]->Bitmap().Empty())
-          return false;
-      return true;
-    });
-  }
-  QString Folder(const QString &aName, int aPictures)
-  {
-    const QString lFolder = fTemp.File(aName);
-    MakeJpegs(lFolder, aPictures);
-    return lFolder;
-  }
-
-  TTempFolder fTemp;
-  TScriptedDialogService fDialogs;
-  TScopedDialogService fDialogScope;
-  TKelnoSettings fSaved = Settings;
-  TFormSettings fSavedPlaces = FormSettings;
-  std::unique_ptr<TFormImageExplorer> fExplorer;
-  std::unique_ptr<TDataModule1> fDatabase;
-  std::unique_ptr<TDataModIE> fModel;
-};
 
 TEST_F(ExplorerWindow, OpensTheCommandLineFolderAndShowsItsPictures)
 {

@@ -1,0 +1,36 @@
+#include "explorer/FolderTreeModel.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// One name that stays in the parent folder.
+bool IsFolderName(const QString &aName)
+{
+  return !aName.isEmpty() && !aName.contains(QLatin1Char('/')) && aName != QLatin1String(".")
+         && aName != QLatin1String("..");
+}
+
+} // namespace
+
+Qt::ItemFlags TFolderTreeModel::flags(const QModelIndex &aIndex) const
+{
+  Qt::ItemFlags lFlags = QFileSystemModel::flags(aIndex);
+  const QString lPath = filePath(aIndex);
+  if (aIndex.isValid() && aIndex.column() == 0 && OnRename && !lPath.isEmpty() && lPath != QLatin1String("/"))
+    lFlags |= Qt::ItemIsEditable;
+  return lFlags;
+}
+
+bool TFolderTreeModel::setData(const QModelIndex &aIndex, const QVariant &aValue, int aRole)
+{
+  if (aRole != Qt::EditRole || !(flags(aIndex) & Qt::ItemIsEditable))
+    return false;
+  const QString lName = aValue.toString();
+  if (!IsFolderName(lName) || lName == fileName(aIndex))
+    return false;
+  const QString lOld = filePath(aIndex);
+  const QString lNew = QDir(QFileInfo(lOld).path()).filePath(lName);
+  return OnRename(lOld, lNew);
+}

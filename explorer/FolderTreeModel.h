@@ -1,0 +1,16 @@
+#pragma once
+// The folder tree's model: the disk's folders, whose names can be edited.
+// An edited name goes to OnRename (old and new full path), which does the
+// renaming and its checks; the model itself never renames anything.
+
+#include <QFileSystemModel>
+#include <functional>
+
+class TFolderTreeModel : public QFileSystemModel {
+public:
+  using QFileSystemModel::QFileSystemModel;
+  std::function<bool(const QString &aOldPath, const QString &aNewPath)> OnRename;
+
+  Qt::ItemFlags flags(const QModelIndex &aIndex) const override;
+  bool setData(const QModelIndex &aIndex, const QVariant &aValue, int aRole = Qt::EditRole) override;
+};

@@ -1,0 +1,169 @@
+// Check marks: a checked picture or folder goes into the gallery. The view,
+// the folder model and the image database change together, in one
+// transaction per user action.
+
+#include "explorer/FrmImageExplorer.h"
+
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwFlagGuard.h"
+#include "core/twshared/TwUtils.h"
+#include "core/twshared/TwWaitCursor.h"
+#include "database/DataModIE.h"
+#include "database/DataModule1.h"
+#include "database/sqlcall/SQLiteCall.h"
+#include "imaging/twImageViewer/twThumbView.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <optional>
+
+bool TFormImageExplorer::StoreCheckMarks(const std::function<void()> &aStore)
+{
+  if (fCheckMarkBatch) {
+    aStore(); // the outer batch commits or rolls back
+    return true;
+  }
+  TFlagGuard lBatch(fCheckMarkBatch);
+  QString lError;
+  try {
+    // The image database first: its commit is the one that can fail.
+    std::optional<TSQLiteTransaction> lDB;
+    if (DataModule1)
+      lDB.emplace(*DataModule1->SQLiteDatabase);
+    std::optional<TSQLiteTransaction> lModel;
+    if (DataModIE)
+      lModel.emplace(*DataModIE->SQLiteDatabase);
+    aStore();
+    if (lDB)
+      lDB->Commit();
+    if (lModel)
+      lModel->Commit();
+    return true;
+  } catch (const std::exception &e) {
+    lError = QString::fromUtf8(e.what());
+  }
+  if (DataModIE)
+    DataModIE->RereadCheckMarks();
+  ShowStoredCheckMarks();
+  UpdateStatusbar();
+  KelnoDialog(QStringLiteral("Unable to save the check marks; the stored marks are shown again.\n") + lError, mtError,
+              MsgDlgButtons({mbOK}));
+  return false;
+}
+
+void TFormImageExplorer::ShowStoredCheckMarks()
+{
+  if (!DataModIE)
+    return;
+  const QSet<int32_t> lChecked = DataModIE->CheckedIDs();
+  TFlagGuard lChecking(fCheckingImages);
+  const TThumbItems &lItems = ThumbView->Items();
+  for (int i = 0; i < lItems.Count(); ++i)
+    lItems[i]->SetChecked(lChecked.contains(lItems[i]->ID));
+}
+
+void TFormImageExplorer::SaveItemChecked(int32_t aID, bool aIsImage, bool aChecked)
+{
+  if (!DataModIE)
+    return;
+  if (aIsImage)
+    DataModIE->SaveImageSelected(aID, aChecked);
+  else
+    DataModIE->SaveFolderSelected(aID, aChecked);
+}
+
+void TFormImageExplorer::CheckSelectedImages(TCheckType aCheckType)
+{
+  TFlagGuard lChecking(fCheckingImages);
+  TWaitCursor lWait;
+  StoreCheckMarks([&] {
+    const TThumbItems &lItems = ThumbView->Items();
+    for (int i = 0; i < lItems.Count(); ++i) {
+      TThumbItem *lItem = lItems[i];
+      const bool lChecked = NewCheckState(aCheckType, lItem->Checked());
+      if (!lItem->Selected() || lChecked == lItem->Checked())
+        continue;
+      lItem->SetChecked(lChecked);
+      SaveItemChecked(lItem->ID, !lItem->IsFolder, lChecked);
+    }
+  });
+  UpdateStatusbar();
+}
+
+void TFormImageExplorer::SetCheckedItem(int32_t aID, bool aIsImage, bool aDoCheck)
+{
+  if (!StoreCheckMarks([&] { SaveItemChecked(aID, aIsImage, aDoCheck); }))
+    return;
+  TFlagGuard lSetting(SettingGUI);
+  if (TThumbItem *lItem = ThumbView->FindByID(aID)) {
+    lItem->SetChecked(aDoCheck);
+    ThumbView->update();
+  }
+}
+
+// A check box the user clicked; on a selected item the whole selection follows.
+void TFormImageExplorer::ThumbViewCheckedChange(TThumbItem *aItem)
+{
+  if (fCheckingImages || SettingGUI || !aItem)
+    return;
+  const bool lChecked = aItem->Checked();
+  StoreCheckMarks([&] {
+    SetCheckedItem(aItem->ID, !aItem->IsFolder, lChecked);
+    if (aItem->Selected())
+      CheckSelectedImages(lChecked ? ctCheck : ctUncheck);
+  });
+  UpdateStatusbar();
+}
+
+void TFormImageExplorer::SetFolderChecked(const QString &aFolder, bool aSelected)
+{
+  // The folder panel's box follows once the panel exists.
+  if (SameFolder(aFolder, fCurrentFolder.FullName))
+    fCurrentFolder.Selected = aSelected;
+}
+
+int TFormImageExplorer::CheckedItemsCount() const
+{
+  int n = 0;
+  const TThumbItems &lItems = ThumbView->Items();
+  for (int i = 0; i < lItems.Count(); ++i)
+    n += lItems[i]->Checked() ? 1 : 0;
+  return n;
+}
+
+// The view's check boxes, and "Edit" with the check mark commands and "Select All".
+void TFormImageExplorer::CreateCheckMarkControls()
+{
+  ThumbView->OnCheckedChange = [this](TThumbItem *, TThumbItem *aItem) {
+    RunGuarded([&] { ThumbViewCheckedChange(aItem); });
+  };
+  QMenu *lEdit = new QMenu(QStringLiteral("&Edit"), this);
+  // After "File", before "View".
+  menuBar()->insertMenu(menuBar()->actions().value(1), lEdit);
+  QMenu *lCheckbox = lEdit->addMenu(QStringLiteral("Checkbox"));
+  const auto lCommand = [this](QMenu *aMenu, const char *aCaption, const QKeySequence &aKey,
+                               const std::function<void()> &aBody) {
+    QAction *a = aMenu->addAction(QLatin1String(aCaption));
+    a->setShortcut(aKey);
+    connect(a, &QAction::triggered, this, [aBody] { RunGuarded(aBody); });
+    addAction(a); // the keys work while the menu bar is hidden
+    return a;
+  };
+  ActionMark = lCommand(lCheckbox, "Mark", Qt::CTRL | Qt::Key_M, [this] { CheckSelectedImages(ctCheck); });
+  ActionUnmark = lCommand(lCheckbox, "Unmark", Qt::CTRL | Qt::Key_N, [this] { CheckSelectedImages(ctUncheck); });
+  ActionInvert = lCommand(lCheckbox, "Invert", {}, [this] { CheckSelectedImages(ctInvert); });
+  ActionSelectAll = lCommand(lEdit, "Select All", QKeySequence::SelectAll, [this] {
+    ThumbView->SelectAll();
+    ThumbView->setFocus();
+  });
+  // Greyed while nothing is selected; the keys stay live otherwise and do nothing then.
+  connect(lEdit, &QMenu::aboutToShow, this, [this] {
+    for (QAction *a : {ActionMark, ActionUnmark, ActionInvert})
+      a->setEnabled(ItemSelected());
+  });
+  connect(lEdit, &QMenu::aboutToHide, this, [this] {
+    for (QAction *a : {ActionMark, ActionUnmark, ActionInvert})
+      a->setEnabled(true);
+  });
+}

@@ -1,0 +1,268 @@
+// The commands of the file and folder operations: the File and Image menus'
+// entries, the item and folder pop-up menus, their keys and enabling.
+
+#include "explorer/FrmImageExplorer.h"
+
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwDesktopIcons.h"
+#include "core/twshared/TwFileUtils.h"
+#include "imaging/LosslessJpeg.h"
+#include "imaging/twImageViewer/twThumbView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeView>
+
+namespace {
+
+QAction *Command(QWidget *aOwner, const QString &aCaption, const QKeySequence &aShortcut,
+                 const std::function<void()> &aBody)
+{
+  auto *a = new QAction(aCaption, aOwner);
+  if (!aShortcut.isEmpty())
+    a->setShortcut(aShortcut);
+  QObject::connect(a, &QAction::triggered, aOwner, [aBody] { RunGuarded(aBody); });
+  aOwner->addAction(a);
+  return a;
+}
+
+QMenu *MenuNamed(QMenuBar *aBar, const QString &aTitle)
+{
+  for (QAction *a : aBar->actions())
+    if (a->menu() && a->text() == aTitle)
+      return a->menu();
+  return nullptr;
+}
+
+struct TRotateCommand {
+  const char *MenuCaption;  // Image menu
+  const char *PopupCaption; // item pop-up menu
+  const char *Hint;
+  int32_t Delta;
+  bool Reset;
+};
+
+const TRotateCommand kRotateCommands[] = {
+    {"90\u00b0 Clockwise", "Right", "Rotate image 90 degrees clockwise", 9000, false},
+    {"90\u00b0 Counterclockwise", "Left", "Rotate image 90 degrees anti-clockwise", 27000, false},
+    {"180\u00b0", "180 Degrees", "Rotate image 180 degrees", 18000, false},
+    {"Reset", "Reset", "Reset image rotation", 0, true},
+};
+
+struct TLosslessCommand {
+  const char *Caption;
+  QKeyCombination Shortcut;
+  TLosslessJpegTransform Transform;
+};
+
+const TLosslessCommand kLosslessCommands[] = {
+    {"Flip Horizontal", Qt::CTRL | Qt::SHIFT | Qt::Key_H, ljFlipHorizontal},
+    {"Flip Vertical", Qt::CTRL | Qt::SHIFT | Qt::Key_V, ljFlipVertical},
+    {"90\u00b0 Clockwise", Qt::CTRL | Qt::SHIFT | Qt::Key_R, ljRotate90},
+    {"90\u00b0 Counterclockwise", Qt::CTRL | Qt::SHIFT | Qt::Key_L, ljRotate270},
+    {"180\u00b0", QKeyCombination(), ljRotate180},
+};
+
+} // namespace
+
+void TFormImageExplorer::CreateFileCommands()
+{
+  ActionOpen = Command(this, QStringLiteral("Open"), {}, [this] { PostAppMessage(WM_OPEN_SELECTED_FILES); });
+  ActionEdit = Command(this, QStringLiteral("Edit"), Qt::CTRL | Qt::SHIFT | Qt::Key_E, [this] { EditSelectedFiles(); });
+  ActionMoviePosterFrame =
+      Command(this, QStringLiteral("Select movie poster frame"), {}, [this] { SelectFocusedMoviePosterFrame(); });
+  ActionNewFolder = Command(this, QStringLiteral("New Folder"), {}, [this] {
+    const QString lBase = FolderTreeModel->filePath(FolderTree->currentIndex());
+    CreateNewFolder(lBase.isEmpty() ? fCurrentFolder.FullName : lBase);
+  });
+  ActionDelete = Command(this, QStringLiteral("Delete"), {}, [this] {
+    if (FolderTree->hasFocus())
+      DeleteSelectedFolder(false);
+    else
+      DeleteSelectedFiles(false);
+  });
+  ActionRename = Command(this, QStringLiteral("Rename"), {}, [this] {
+    if (FolderTree->hasFocus())
+      FolderTree->edit(FolderTree->currentIndex());
+    else
+      ThumbView->EditCaption();
+  });
+  ActionProperties = Command(this, QStringLiteral("Properties..."), {}, [this] { ShowSelectedProperties(); });
+  ActionDefaultFolderImage =
+      Command(this, QStringLiteral("Set as Default Folder Image"), {}, [this] { SetFocusedAsDefaultFolderImage(); });
+  ActionRefreshThumbnail =
+      Command(this, QStringLiteral("Refresh Thumbnail"), {}, [this] { RefreshSelectedThumbnails(); });
+  QAction **const kRotateActions[] = {&ActionRotateRight, &ActionRotateLeft, &ActionRotate180, &ActionRotateReset};
+  const QKeySequence kRotateKeys[] = {Qt::CTRL | Qt::Key_R, Qt::CTRL | Qt::Key_L, {}, {}};
+  for (int i = 0; i < 4; ++i) {
+    const TRotateCommand &c = kRotateCommands[i];
+    *kRotateActions[i] = Command(this, QString::fromUtf8(c.MenuCaption), kRotateKeys[i],
+                                 [this, c] { RotateSelectedImages(c.Delta, c.Reset); });
+    (*kRotateActions[i])->setToolTip(QLatin1String(c.Hint));
+  }
+  ActionRotateRight->setIcon(DesktopIcon({"object-rotate-right"}));
+  ActionRotateLeft->setIcon(DesktopIcon({"object-rotate-left"}));
+
+  // File menu: the operations before what it holds already.
+  if (QMenu *lFile = MenuNamed(menuBar(), QStringLiteral("&File"))) {
+    QAction *lFirst = lFile->actions().value(0);
+    for (QAction *a : {ActionOpen, ActionEdit, ActionMoviePosterFrame, ActionNewFolder, ActionDelete, ActionRename,
+                       ActionProperties})
+      lFile->insertAction(lFirst, a);
+    lFile->insertSeparator(lFirst);
+    connect(lFile, &QMenu::aboutToShow, this, [this] { EnableFileCommands(); });
+  }
+  // Image menu, before the View menu.
+  auto *lImage = new QMenu(QStringLiteral("&Image"), this);
+  QMenu *lRotate = lImage->addMenu(QStringLiteral("Rotate"));
+  for (QAction **a : kRotateActions)
+    lRotate->addAction(*a);
+  MenuLossless = lImage->addMenu(QStringLiteral("Lossless JPEG Transformation"));
+  for (const TLosslessCommand &c : kLosslessCommands) {
+    const TLosslessJpegTransform t = c.Transform;
+    MenuLossless->addAction(Command(this, QString::fromUtf8(c.Caption), QKeySequence(c.Shortcut),
+                                    [this, t] { LossJPEGTransformSelected(t); }));
+  }
+  lImage->addSeparator();
+  lImage->addAction(ActionDefaultFolderImage);
+  lImage->addAction(ActionRefreshThumbnail);
+  QMenu *lView = MenuNamed(menuBar(), QStringLiteral("&View"));
+  menuBar()->insertMenu(lView ? lView->menuAction() : nullptr, lImage);
+  connect(lImage, &QMenu::aboutToShow, this, [this] { EnableFileCommands(); });
+
+  // Item pop-up menu of the thumbnail view.
+  PopupItems = new QMenu(this);
+  PopupItems->addAction(ActionOpen);
+  PopupItems->addAction(ActionEdit);
+  PopupItems->addSeparator();
+  PopupItems->addAction(ActionDelete);
+  QMenu *lPopupRotate = PopupItems->addMenu(QStringLiteral("Rotate"));
+  for (const TRotateCommand &c : kRotateCommands)
+    lPopupRotate->addAction(QLatin1String(c.PopupCaption), this,
+                            [this, c] { RunGuarded([&] { RotateSelectedImages(c.Delta, c.Reset); }); });
+  PopupItems->addAction(ActionMoviePosterFrame);
+  PopupItems->addAction(ActionDefaultFolderImage);
+  PopupItems->addSeparator();
+  QMenu *lInfo = PopupItems->addMenu(QStringLiteral("Info"));
+  lInfo->addAction(ActionProperties);
+  connect(PopupItems, &QMenu::aboutToShow, this, [this, lPopupRotate] {
+    EnableFileCommands();
+    const bool lPicture = ThumbView->SelectedImagesCount() > 0;
+    ActionEdit->setVisible(lPicture);
+    lPopupRotate->menuAction()->setVisible(lPicture);
+    ActionMoviePosterFrame->setVisible(ActionMoviePosterFrame->isEnabled());
+  });
+  connect(PopupItems, &QMenu::aboutToHide, this, [this] {
+    ActionEdit->setVisible(true);
+    ActionMoviePosterFrame->setVisible(true);
+  });
+  ThumbView->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ThumbView, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &aPos) { PopupItems->popup(ThumbView->mapToGlobal(aPos)); });
+
+  // Folder pop-up menu of the folder tree, on the node under the mouse.
+  PopupFolders = new QMenu(this);
+  PopupFolders->addAction(QStringLiteral("Open in File Manager..."), this,
+                          [this] { RunGuarded([this] { PopupFolderInFileManager(); }); });
+  PopupFolders->addAction(QStringLiteral("New Folder"), this,
+                          [this] { RunGuarded([this] { CreateNewFolder(fPopupFolder); }); });
+  PopupFolders->addAction(QStringLiteral("Rename"), this, [this] {
+    const QModelIndex lNode = FolderTreeModel->index(fPopupFolder);
+    if (lNode.isValid())
+      FolderTree->edit(lNode);
+  });
+  PopupFolders->addAction(QStringLiteral("Delete"), this, [this] {
+    RunGuarded([this] {
+      if (fPopupFolder == fCurrentFolder.FullName) {
+        DeleteSelectedFolder(false);
+      } else if (QFileInfo(fPopupFolder).isDir()) {
+        FileOperation(fPopupFolder, QString(), foDelete, 0);
+        FolderTreeRefresh();
+      }
+    });
+  });
+  FolderTree->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(FolderTree, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &aPos) { ShowFolderPopup(aPos); });
+  // F2 names a folder; a double click opens and closes it.
+  FolderTree->setEditTriggers(QAbstractItemView::EditKeyPressed);
+
+  ThumbView->OnEdited = [this](TTwThumbView *, TThumbItem *aItem, QString &aText) {
+    ThumbViewCaptionEdited(aItem, aText);
+  };
+  ThumbView->OnDblClick = [this](TTwThumbView *) { RunGuarded([this] { ExecDefaultAction(); }); };
+  AskImageEditor = [this] {
+    return QFileDialog::getOpenFileName(this, QStringLiteral("Select the default image editor"),
+                                        QStringLiteral("/usr/bin"));
+  };
+  EnableFileCommands();
+}
+
+void TFormImageExplorer::ShowFolderPopup(const QPoint &aPos)
+{
+  const QModelIndex lNode = FolderTree->indexAt(aPos);
+  fPopupFolder = lNode.isValid() ? FolderTreeModel->filePath(lNode) : QString();
+  if (fPopupFolder.isEmpty())
+    return;
+  PopupFolders->popup(FolderTree->viewport()->mapToGlobal(aPos));
+}
+
+// A command a user can reach works or is disabled.
+void TFormImageExplorer::EnableFileCommands()
+{
+  if (!ActionOpen)
+    return; // the controls are still being made
+  const bool lSelected = ThumbView->SelectedCount() > 0;
+  const bool lPictures = ThumbView->SelectedImagesCount() > 0;
+  const bool lTree = FolderTree->hasFocus();
+  const TThumbItem *lFocused = ThumbView->FocusedItem();
+  for (QAction *a : {ActionOpen, ActionEdit, ActionProperties})
+    a->setEnabled(lSelected && !lTree);
+  for (QAction *a : {ActionDelete, ActionRename})
+    a->setEnabled(lTree ? FolderTree->currentIndex().isValid() : lSelected);
+  ActionMoviePosterFrame->setEnabled(ThumbView->SelectedCount() == 1 && lFocused && lFocused->IsMovie);
+  for (QAction *a : {ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset})
+    a->setEnabled(lPictures);
+  MenuLossless->setEnabled(lPictures);
+  ActionDefaultFolderImage->setEnabled(lFocused && !lFocused->IsFolder);
+  ActionRefreshThumbnail->setEnabled(lSelected);
+}
+
+// The keys of the thumbnail view and the folder tree for these operations.
+bool TFormImageExplorer::FileOpsKey(QKeyEvent *aEvent)
+{
+  const Qt::KeyboardModifiers m = aEvent->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+  const bool lPlainOrShift = m == Qt::NoModifier || m == Qt::ShiftModifier;
+  // While a folder's name is edited the focus is in the editor, not the tree.
+  if (FolderTree->hasFocus()) {
+    if (aEvent->key() != Qt::Key_Delete || !lPlainOrShift)
+      return false;
+    DeleteSelectedFolder(m == Qt::ShiftModifier);
+    return true;
+  }
+  if (!ThumbView->hasFocus() || ThumbView->IsEditing() || !lPlainOrShift)
+    return false;
+  switch (aEvent->key()) {
+  case Qt::Key_Delete:
+    if (ThumbView->Selected())
+      DeleteSelectedFiles(m == Qt::ShiftModifier);
+    return true;
+  case Qt::Key_Return:
+  case Qt::Key_Enter:
+    if (m == Qt::ShiftModifier)
+      EditSelectedFiles();
+    else
+      ExecDefaultAction();
+    return true;
+  case Qt::Key_BracketLeft: RotateSelectedImages(27000, false); return true;
+  case Qt::Key_BracketRight: RotateSelectedImages(9000, false); return true;
+  default: return false;
+  }
+}

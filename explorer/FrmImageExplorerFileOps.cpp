@@ -1,0 +1,177 @@
+// Deleting, renaming and creating files and folders, with the folder model
+// and the image database following the disk.
+
+#include "explorer/FrmImageExplorer.h"
+
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwWaitCursor.h"
+#include "database/DataModIE.h"
+#include "database/DataModule1.h"
+#include "explorer/ExplorerRules.h"
+#include "imaging/twImageViewer/twThumbView.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QTreeView>
+#include <climits>
+
+namespace {
+
+bool GoneFromDisk(const QString &aName)
+{
+  const QFileInfo lInfo(aName);
+  return !lInfo.exists() && !lInfo.isSymLink();
+}
+
+TFileOperationOptions DeleteOptions(bool aNoUndo)
+{
+  return aNoUndo ? FileOperationOption(fooNoAllowUndo) : 0;
+}
+
+} // namespace
+
+// ---- deleting
+
+void TFormImageExplorer::DeleteSelectedFiles(bool aNoUndo)
+{
+  if (ThumbView->IsEditing())
+    return;
+  const TThumbItem *lFocused = ThumbView->FocusedItem();
+  const int lRemembered = lFocused ? lFocused->Index() : -1;
+  QStringList lNames;
+  GetSelectedFileList(lNames, true, true);
+  if (!lNames.isEmpty()) {
+    FileOperation(lNames.join(QChar(0)), QString(), foDelete, DeleteOptions(aNoUndo));
+    // Whatever the answer, the items gone from disk leave view and model,
+    // and only they: a refusal or a failure in the middle keeps the others.
+    QList<int32_t> lGoneIDs;
+    QList<TThumbItem *> lKept;
+    const TThumbItems &lItems = ThumbView->Items();
+    for (int i = 0; i < lItems.Count(); ++i) {
+      TThumbItem *lItem = lItems[i];
+      if (!lItem->Selected())
+        continue;
+      if (GoneFromDisk(lItem->FullFileName()))
+        lGoneIDs << lItem->ID;
+      else
+        lKept << lItem;
+    }
+    if (!lGoneIDs.isEmpty()) {
+      // The view removes its selected items: only the gone ones stay selected.
+      for (TThumbItem *lItem : lKept)
+        lItem->SetSelected(false);
+      ThumbView->DeleteSelected();
+      fTotalFileSize = ThumbView->TotalFileSize();
+      if (DataModIE) {
+        DataModIE->DeleteItems(lGoneIDs);
+        DataModIE->UpdateSortedFileIDs(fCurrentFolder, fSearchFilter);
+        DataModIE->UpdateSortedFolderIDs(fCurrentFolder.FoldersSortType, fCurrentFolder.FoldersSortReversed,
+                                         fSearchFilter);
+      }
+      SelectAfterDelete(lRemembered);
+    }
+    UpdateStatusbar();
+  }
+  DelayedPanelsAndWindowsUpdate();
+}
+
+void TFormImageExplorer::SelectAfterDelete(int aRememberedIndex)
+{
+  const int lCount = ThumbView->Items().Count();
+  if (lCount == 0)
+    return;
+  const int lIndex = aRememberedIndex >= 0 && aRememberedIndex < lCount ? aRememberedIndex : lCount - 1;
+  ThumbView->SelectThumbs(lIndex, Qt::NoModifier);
+  ThumbView->ScrollInView(lIndex, false, false);
+}
+
+void TFormImageExplorer::DeleteSelectedFolder(bool aNoUndo)
+{
+  const QString lFolder = fCurrentFolder.FullName;
+  if (lFolder.isEmpty() || !QFileInfo(lFolder).isDir() || IsRootFolder(lFolder))
+    return;
+  FreeAndWaitForThreads(0);
+  FileOperation(lFolder, QString(), foDelete, DeleteOptions(aNoUndo));
+  // The parent is shown whatever the answer: the folder may be half gone.
+  ChangeImageFolder(ParentFolder(lFolder), true);
+  FolderTreeRefresh();
+}
+
+// ---- renaming
+
+bool TFormImageExplorer::Rename(int32_t aID, const QString &aFromName, const QString &aToName)
+{
+  const bool lFolder = QFileInfo(aFromName).isDir();
+  if (!(lFolder ? CheckAndRenameFolder(aFromName, aToName) : CheckAndRenameFile(aFromName, aToName, false)))
+    return false;
+  // The disk has the new name: the records follow, and a failure there is
+  // told, not taken for a failed rename.
+  RunGuarded([&] {
+    if (lFolder) {
+      if (DataModIE)
+        DataModIE->RenameFolder(aID, aToName);
+      if (DataModule1)
+        DataModule1->MoveFolderInDB(aFromName, aToName);
+    } else {
+      if (DataModIE)
+        DataModIE->RenameFile(aID, aToName);
+      if (DataModule1)
+        DataModule1->MoveFileRecord(aFromName, aToName, INT_MAX, false);
+    }
+  });
+  UpdateStatusbar();
+  return true;
+}
+
+void TFormImageExplorer::ThumbViewCaptionEdited(TThumbItem *aItem, QString &aText)
+{
+  const QString lFrom = aItem->FullFileName();
+  const QString lTo = QDir(fCurrentFolder.FullName).filePath(aText);
+  bool lRenamed = false;
+  RunGuarded([&] { lRenamed = lTo != lFrom && Rename(aItem->ID, lFrom, lTo); });
+  // An empty text keeps the old caption.
+  if (!lRenamed)
+    aText.clear();
+}
+
+// A folder renamed in the folder tree: the records follow, and the folder
+// is shown once the tree's editor is done.
+bool TFormImageExplorer::FolderTreeRename(const QString &aOldPath, const QString &aNewPath)
+{
+  bool lRenamed = false;
+  RunGuarded([&] { lRenamed = CheckAndRenameFolder(aOldPath, aNewPath); });
+  if (!lRenamed)
+    return false;
+  RunGuarded([&] {
+    if (DataModule1)
+      DataModule1->MoveFolderInDB(aOldPath, aNewPath);
+  });
+  QMetaObject::invokeMethod(
+      this, [this, aNewPath] { RunGuarded([&] { ChangeImageFolder(aNewPath, true); }); }, Qt::QueuedConnection);
+  return true;
+}
+
+// ---- new folder
+
+void TFormImageExplorer::CreateNewFolder(const QString &aBaseFolder)
+{
+  if (aBaseFolder.isEmpty() || !QFileInfo(aBaseFolder).isDir())
+    InternalError(QStringLiteral("Cannot create a new folder. Unable to find the current folder."));
+  const QString lNew = GetUniqueFolderName(aBaseFolder, QStringLiteral("New Folder"));
+  DockFolders->setVisible(true);
+  if (!QDir().mkdir(lNew)) {
+    KelnoDialog(QStringLiteral("Unable to create the folder \"%1\".").arg(lNew), mtError, MsgDlgButtons({mbOK}));
+    return;
+  }
+  FolderTreeRefresh();
+  ChangeImageFolder(lNew, true);
+  const QModelIndex lNode = FolderTreeModel->index(lNew);
+  if (lNode.isValid()) {
+    FolderTree->setCurrentIndex(lNode);
+    FolderTree->setFocus();
+    FolderTree->edit(lNode);
+  }
+}

@@ -1,0 +1,171 @@
+// Opening, editing and showing the properties of files, the default action,
+// refreshing thumbnails, the folder's default picture, the movie poster
+// frame, and the entry points of the viewer and the crop window.
+
+#include "explorer/FrmImageExplorer.h"
+
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwWaitCursor.h"
+#include "database/DataModIE.h"
+#include "database/DataModule1.h"
+#include "database/ThumbnailCache.h"
+#include "explorer/ExplorerFileRules.h"
+#include "imaging/FrmSelectMovieFrame.h"
+#include "imaging/html_image.h"
+#include "imaging/twImageViewer/twThumbView.h"
+#include "platform/DesktopOpen.h"
+#include "platform/FileManager.h"
+#include "platform/ProcessRunner.h"
+
+#include <QFileInfo>
+
+// ---- default action, open, edit, properties
+
+void TFormImageExplorer::ExecDefaultAction()
+{
+  TThumbItem *lFocused = ThumbView->FocusedItem();
+  if (!lFocused)
+    return;
+  if (lFocused->IsFolder) {
+    if (DataModIE)
+      DataModIE->LoadMemFolderInfo(lFocused->ID, false);
+    ChangeImageFolder(lFocused->FullFileName(), false);
+    return;
+  }
+  switch (Settings.ImageDefaultAction) {
+  case daExternalEditor: EditSelectedFiles(); break;
+  // The full-screen viewer comes with its own window; until then a picture
+  // opens in the desktop's viewer.
+  case daViewFullScreen:
+  case daWindowsOpen:
+  default: PostAppMessage(WM_OPEN_SELECTED_FILES); break;
+  }
+}
+
+void TFormImageExplorer::OpenSelectedFiles()
+{
+  QStringList lNames;
+  GetSelectedFileList(lNames, true, true);
+  for (const QString &n : lNames)
+    OpenWithDefaultProgram(n);
+}
+
+void TFormImageExplorer::EditSelectedFiles()
+{
+  QString lEditor = ImageEditorProgram(Settings.DefaultImageEditor);
+  if (lEditor.isEmpty()
+      && KelnoDialog(QStringLiteral("Cannot edit image. No valid editor specified. Do you want to select the default "
+                                    "image editor now?"),
+                     mtWarning, MsgDlgButtons({mbYes, mbNo}))
+             == mrYes
+      && AskImageEditor) {
+    const QString lChosen = AskImageEditor();
+    if (!lChosen.isEmpty())
+      Settings.DefaultImageEditor = lChosen;
+    lEditor = ImageEditorProgram(Settings.DefaultImageEditor);
+  }
+  if (lEditor.isEmpty())
+    return;
+  QStringList lNames;
+  GetSelectedFileList(lNames, true, false);
+  // The file is one argument of its own: no shell reads it.
+  for (const QString &n : lNames)
+    if (QFileInfo(n).isFile())
+      StartProgramDetached(lEditor, {n});
+}
+
+void TFormImageExplorer::ShowSelectedProperties()
+{
+  QStringList lNames;
+  GetSelectedFileList(lNames, true, true);
+  bool lFileManager = true;
+  for (const QString &n : lNames) {
+    if (!QFileInfo::exists(n))
+      continue;
+    // Without a file manager that answers, every item gets the small box.
+    lFileManager = lFileManager && ShowItemPropertiesInFileManager(n);
+    if (lFileManager)
+      continue;
+    TDialogRequest lBox;
+    lBox.Msg = FilePropertiesText(n);
+    lBox.DlgType = mtInformation;
+    lBox.Buttons = MsgDlgButtons({mbOK});
+    lBox.Caption = QFileInfo(n).fileName() + QStringLiteral(" Properties");
+    DialogService().Show(lBox);
+  }
+}
+
+bool TFormImageExplorer::PopupFolderInFileManager()
+{
+  return QFileInfo(fPopupFolder).isDir() && OpenWithDefaultProgram(fPopupFolder);
+}
+
+// ---- thumbnails, default picture, poster frame
+
+void TFormImageExplorer::RefreshSelectedThumbnails()
+{
+  TWaitCursor lWait;
+  QStringList lNames;
+  GetSelectedFileList(lNames, true, true);
+  if (!lNames.isEmpty()) {
+    ThumbCacheStep("update", "RefreshSelectedThumbnails", [&] { fThumbnailCache->ClearFiles(lNames); });
+    HTMLImage_EmptyCache(lNames);
+  }
+  KillAllProcesses();
+  SetGUIKeepSelection(fCurrentFolder.FullName, rtGUIOnly);
+}
+
+void TFormImageExplorer::SetFocusedAsDefaultFolderImage()
+{
+  const TThumbItem *lFocused = ThumbView->FocusedItem();
+  if (!lFocused || lFocused->IsFolder)
+    return;
+  const QString lFile = lFocused->FullFileName();
+  if (!QFileInfo(lFile).isFile() || lFile == fCurrentFolder.DefaultImage)
+    return;
+  // The folder panel comes later; the choice is stored at once.
+  fCurrentFolder.DefaultImage = lFile;
+  if (DataModule1)
+    DataModule1->SaveFolderInfo(fCurrentFolder);
+}
+
+void TFormImageExplorer::SelectFocusedMoviePosterFrame()
+{
+  const TThumbItem *lFocused = ThumbView->FocusedItem();
+  if (!lFocused || !lFocused->IsMovie)
+    return;
+  if (DataModIE)
+    DataModIE->LoadMemImageInfo(lFocused->ID, false);
+  const QString lFile = lFocused->FullFileName();
+  double lSeconds = -1;
+  if (!SelectMoviePosterFrame(lFile, lSeconds))
+    return;
+  if (DataModule1)
+    DataModule1->SaveMoviePosterFrameTime(lFile, lSeconds);
+  RefreshSelectedThumbnails();
+}
+
+// ---- entry points
+
+void TFormImageExplorer::DeleteImageByName(const QString &aFileName)
+{
+  if (SelectImage(aFileName))
+    DeleteSelectedFiles(false);
+}
+
+void TFormImageExplorer::SetUserDefinedCropIcon(int32_t aID, TCropType aCropType, const TRect &aCropRect)
+{
+  if (DataModIE)
+    DataModIE->SaveCrop(aID, aCropType, aCropRect);
+  TThumbItem *lItem = ThumbView->Selected();
+  if (!lItem || lItem->ID != aID)
+    lItem = ThumbView->FindByID(aID);
+  if (!lItem)
+    return;
+  if (aCropType == ctThumbnail || aCropType == ctAll)
+    lItem->SetCropRect(aCropRect);
+  if (aCropType == ctImage || aCropType == ctAll)
+    lItem->SetCropRect2(aCropRect);
+}
