@@ -13,8 +13,6 @@
 #include <QTime>
 
 TActionTypeSet TaskSet = TaskSetAll;
-std::function<std::vector<TThumbnailTagSize>()> ThumbnailTagSizes;
-std::function<QString()> DefaultGalleryFullFileName;
 
 namespace {
 

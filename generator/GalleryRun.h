@@ -47,14 +47,6 @@ struct TKelnoTaskNodeData {
 int32_t TaskWeight(TWebActionType aType);
 uint32_t TaskColor(TWebActionType aType);
 
-// Supplied by the page generation: the sizes of the index template's sized
-// thumbnail tags, in template order, and the gallery's start page.
-struct TThumbnailTagSize {
-  int32_t Width = 0, Height = 0;
-};
-extern std::function<std::vector<TThumbnailTagSize>()> ThumbnailTagSizes;
-extern std::function<QString()> DefaultGalleryFullFileName;
-
 // What a window shows of a run; all members do nothing by default.
 class TGalleryRunView {
 public:

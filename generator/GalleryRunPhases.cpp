@@ -13,6 +13,7 @@
 #include "core/twshared/TwUtils.h"
 #include "generator/Categories.h"
 #include "generator/HTMLGenerate.h"
+#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLPageHelpers.h"
@@ -226,10 +227,9 @@ void TGalleryRun::StartActions()
     if (lTags.ThumbnailTableTag)
       for (int i = 0; i < lSelected; ++i)
         Add(*SelectedImages->Items(i), watCreateThumbnails);
-    const std::vector<TThumbnailTagSize> lSizes =
-        lTags.SizedThumbnailTags && ThumbnailTagSizes ? ThumbnailTagSizes() : std::vector<TThumbnailTagSize>();
+    const std::vector<TThumbnailTag> lSizes = lTags.SizedThumbnailTags ? ThumbnailTags : std::vector<TThumbnailTag>();
     for (int i = 0; !lSizes.empty() && i < lSelected; ++i) {
-      const TThumbnailTagSize &t = lSizes[size_t(i) % lSizes.size()];
+      const TThumbnailTag &t = lSizes[size_t(i) % lSizes.size()];
       TKelnoImageInfo &p = *SelectedImages->Items(i);
       if (t.Width <= 0 && t.Height <= 0) {
         if (!lTags.ThumbnailTableTag)
@@ -302,9 +302,8 @@ void TGalleryRun::PerformTasksAfter()
       return ReportRunException(std::current_exception());
     }
   }
-  if (Settings.AutoShowResults && InTaskSet(watCreateHTML) && !CommandLineProcessing && !MultiFolderProcessing
-      && DefaultGalleryFullFileName)
-    ShowWithDefaultBrowser(DefaultGalleryFullFileName());
+  if (Settings.AutoShowResults && InTaskSet(watCreateHTML) && !CommandLineProcessing && !MultiFolderProcessing)
+    ShowWithDefaultBrowser(GetDefaultGalleryFullFileName());
   WriteMessageToLogFile(QStringLiteral("Creating gallery completed successfully"));
   if (!MultiFolderProcessing)
     PlaySoundNotification();

@@ -308,9 +308,7 @@ TEST_F(GalleryRunTest, SizedThumbnailTagsQueueSizedCopies)
     QFile::copy(lShipped + QLatin1String(lName), fTemp.File(QStringLiteral("Sized/") + QLatin1String(lName)));
   Settings.OriginalTemplatesFolder = fTemp.File(QStringLiteral("Sized"));
   Settings.KelnoTemplatesType = attNone;
-  ThumbnailTagSizes = [] { return std::vector<TThumbnailTagSize>{{60, 0}, {0, 0}}; };
   RunToEnd(ActionBit(watCreateThumbnails));
-  ThumbnailTagSizes = nullptr;
   QStringList lFiles = QDir(Settings.Thumbnail_Folder).entryList(QDir::Files);
   lFiles.sort();
   EXPECT_EQ(lFiles, QStringList({"tnp0_60x0.jpg", "tnp1.jpg", "tnp2_60x0.jpg"}));

@@ -67,18 +67,12 @@ void GalleryRunFixture::SetUp()
 {
   GeneratorFixture::SetUp();
   fSavedTaskSet = TaskSet;
-  fSavedSizes = ThumbnailTagSizes;
-  fSavedStart = DefaultGalleryFullFileName;
-  fSavedFolderTags = ReplaceSubcategoryFolderTags;
   InstallGeneratorImageServices();
 }
 
 void GalleryRunFixture::TearDown()
 {
   TaskSet = fSavedTaskSet;
-  ThumbnailTagSizes = fSavedSizes;
-  DefaultGalleryFullFileName = fSavedStart;
-  ReplaceSubcategoryFolderTags = fSavedFolderTags;
   GeneratorFixture::TearDown();
 }
 

@@ -43,9 +43,6 @@ protected:
 
 private:
   uint32_t fSavedTaskSet = 0;
-  std::function<std::vector<TThumbnailTagSize>()> fSavedSizes;
-  std::function<QString()> fSavedStart;
-  std::function<void(const TCategoryInfo &, QString &)> fSavedFolderTags;
 };
 
 // Processes events until aDone or the time-out; the result of aDone.
