@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <QTime>
 
-TActionTypeSet TaskSet = TaskSetAll;
 
 namespace {
 

@@ -111,7 +111,7 @@ void TGalleryRun::InitializeTasks()
   // Worked out for every run: a command removed since the last run leaves no row.
   fGalleryRunBefore = Replace_SourceFolder_Tags(Settings.RunBefore);
   fGalleryRunAfter = Replace_SourceFolder_Tags(Settings.RunAfter);
-  const auto lSetBit = [](TWebActionType aType, const QString &aCommand) {
+  const auto lSetBit = [this](TWebActionType aType, const QString &aCommand) {
     if (aCommand.trimmed().isEmpty())
       TaskSet &= ~ActionBit(aType);
     else

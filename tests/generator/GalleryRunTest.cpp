@@ -43,24 +43,22 @@ protected:
   void SetUp() override
   {
     GeneratorFixture::SetUp();
-    fSavedTaskSet = TaskSet;
   }
   void TearDown() override
   {
     fRun.reset();
-    TaskSet = fSavedTaskSet;
     GeneratorFixture::TearDown();
   }
-  TGalleryRun &NewRun()
+  TGalleryRun &NewRun(TActionTypeSet aTasks = TaskSetAll)
   {
     fRun = std::make_unique<TGalleryRun>(&fView, true);
+    fRun->TaskSet = aTasks;
     return *fRun;
   }
   // A whole run as an unattended run does it.
   TGalleryRun &RunToEnd(TActionTypeSet aTasks)
   {
-    TaskSet = aTasks;
-    TGalleryRun &r = NewRun();
+    TGalleryRun &r = NewRun(aTasks);
     EXPECT_TRUE(PerformKelnoActionsWaitCompleted());
     EXPECT_FALSE(r.Running());
     return r;
@@ -81,12 +79,10 @@ protected:
 
   TRecordingView fView;
   std::unique_ptr<TGalleryRun> fRun;
-  TActionTypeSet fSavedTaskSet = 0;
 };
 
 TEST_F(GalleryRunTest, TotalIsTheWeightedMeanOfTheRows)
 {
-  TaskSet = TaskSetAll;
   TGalleryRun &r = NewRun();
   r.FillGrid();
   EXPECT_EQ(TaskTexts(),
@@ -329,7 +325,6 @@ TEST_F(GalleryRunTest, PagesOnlyRunHasNoWorkersAndGoesStraightToThePages)
 TEST_F(GalleryRunTest, CancelDuringCollectionIsReportedOnce)
 {
   MakePicture(QStringLiteral("a.jpg"));
-  TaskSet = TaskSetAll;
   TGalleryRun &r = NewRun();
   fView.OnRowChanged = [&r](int aRow) {
     const auto &row = r.Rows()[size_t(aRow)];
@@ -400,7 +395,7 @@ TEST_F(GalleryRunTest, RunCommandsTakeFolderNamesAsSingleArguments)
   EXPECT_FALSE(QFileInfo::exists(fTemp.File(QStringLiteral("x"))));
   EXPECT_EQ(StateOf(watRunAfter), tsCompleted);
   EXPECT_EQ(LinesWith(QStringLiteral("ended with exit code 3.")), 1);
-  EXPECT_NE(TaskSet & ActionBit(watRunAfter), 0u);
+  EXPECT_NE(r.TaskSet & ActionBit(watRunAfter), 0u);
   EXPECT_EQ(r.TotalText, QStringLiteral("Ready"));
 }
 

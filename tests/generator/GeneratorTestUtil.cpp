@@ -66,19 +66,11 @@ void GeneratorFixture::SetSource(const QString &aFolder)
 void GalleryRunFixture::SetUp()
 {
   GeneratorFixture::SetUp();
-  fSavedTaskSet = TaskSet;
   InstallGeneratorImageServices();
-}
-
-void GalleryRunFixture::TearDown()
-{
-  TaskSet = fSavedTaskSet;
-  GeneratorFixture::TearDown();
 }
 
 void GalleryRunFixture::Run()
 {
-  TaskSet = TaskSetAll;
   TGalleryRunView lView;
   TGalleryRun lRun(&lView, true);
   ASSERT_TRUE(PerformKelnoActionsWaitCompleted());
