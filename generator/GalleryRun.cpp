@@ -71,7 +71,6 @@ TGalleryRun::TGalleryRun(TGalleryRunView *aView, bool aInstall)
     : TickCount(ElapsedMs), fView(aView ? aView : &fNoView), fInstalled(aInstall)
 {
   fWebActions = std::make_unique<TWebActions>(*this);
-  OverWriteQuestionAsked = false;
   if (fInstalled)
     FormActionProgress = this;
 }

@@ -257,7 +257,7 @@ void TGalleryRun::StartActions()
       Add(*SelectedImages->Items(i), watModifyImages);
   fView->ThreadBarsCleared();
   // Asked before any worker builds; a Cancel ends the run before it starts.
-  AskOverwriteBeforeRun(lTargets, fThumbNailRun ? fThumbNailRun->S() : Settings);
+  AskOverwriteBeforeRun(*fThumbNailRun, lTargets);
   if (fCancelled)
     a.Clear();
   a.Execute();
@@ -445,7 +445,7 @@ void TGalleryRun::OnActionsCompleted()
 
 void TGalleryRun::CopyOriginalImage(TThreadAction &aThread)
 {
-  ::CopyOriginalImage(*aThread.KelnoAction.KelnoImageInfo, [this, &aThread](int64_t aDone, int64_t aTotal) {
+  ::CopyOriginalImage(*fThumbNailRun, *aThread.KelnoAction.KelnoImageInfo, [this, &aThread](int64_t aDone, int64_t aTotal) {
     int lPercent = 0;
     const QString lLabel = CopyProgressLabel(aDone, aTotal, lPercent);
     UpdateCopyProgress(lLabel, lPercent, aThread);
