@@ -12,7 +12,6 @@
 #include <QLocale>
 #include <QTime>
 
-
 namespace {
 
 struct TTaskKind {

@@ -445,12 +445,13 @@ void TGalleryRun::OnActionsCompleted()
 
 void TGalleryRun::CopyOriginalImage(TThreadAction &aThread)
 {
-  ::CopyOriginalImage(*fThumbNailRun, *aThread.KelnoAction.KelnoImageInfo, [this, &aThread](int64_t aDone, int64_t aTotal) {
-    int lPercent = 0;
-    const QString lLabel = CopyProgressLabel(aDone, aTotal, lPercent);
-    UpdateCopyProgress(lLabel, lPercent, aThread);
-    return !fCancelled;
-  });
+  ::CopyOriginalImage(*fThumbNailRun, *aThread.KelnoAction.KelnoImageInfo,
+                      [this, &aThread](int64_t aDone, int64_t aTotal) {
+                        int lPercent = 0;
+                        const QString lLabel = CopyProgressLabel(aDone, aTotal, lPercent);
+                        UpdateCopyProgress(lLabel, lPercent, aThread);
+                        return !fCancelled;
+                      });
 }
 
 // ---- waiting for a run without a window

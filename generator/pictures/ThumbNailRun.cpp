@@ -27,7 +27,6 @@
 #include <atomic>
 #include <cstring>
 
-
 namespace {
 
 void CollectTexts(const TImageEffect_Multi &aChain, QList<TImageEffect *> &aTexts)

@@ -40,10 +40,6 @@ struct TRecordingView : TGalleryRunView {
 
 class GalleryRunTest : public GeneratorFixture {
 protected:
-  void SetUp() override
-  {
-    GeneratorFixture::SetUp();
-  }
   void TearDown() override
   {
     fRun.reset();
