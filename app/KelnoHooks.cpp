@@ -13,7 +13,6 @@
 #include "generator/pictures/ThumbNail.h"
 #include "imaging/html_image.h"
 #include "imaging/movie_image.h"
-#include "metadata/Exifrotation.h"
 #include "platform/PageRenderer.h"
 
 namespace {
@@ -50,7 +49,6 @@ void InstallHooks(TFormImageExplorer *aExplorer)
 {
   TDataModuleHooks &h = DataModuleHooks();
   h.Progress = DBProgress;
-  h.EXIFOrientationRotation = GetEXIFOrientationCorrection;
   h.AskFileName = AskDBFileName;
   h.FolderSelectedSaved = [aExplorer](QObject *aSender, const QString &aFolder, bool aSelected) {
     if (FormImageExplorer == aExplorer && aSender != aExplorer)

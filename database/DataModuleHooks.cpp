@@ -37,7 +37,6 @@ TDataModuleHooks MakeDefaults()
 {
   TDataModuleHooks h;
   h.Progress = [](const TDBProgressRequest &) { return std::make_unique<TDBProgress>(); };
-  h.EXIFOrientationRotation = [](const QString &, int32_t &) { return false; };
   h.ContainsImages = DefaultContainsImages;
   h.FileOperation = DefaultFileOperation;
   h.ConvertLegacyDatabase = DefaultConvert;

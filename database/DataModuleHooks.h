@@ -40,9 +40,6 @@ struct TDBFileDialogRequest {
 struct TDataModuleHooks {
   // The progress window; by default none is shown.
   std::function<std::unique_ptr<TDBProgress>(const TDBProgressRequest &)> Progress;
-  // True when the file has an EXIF orientation tag; aRotation then receives
-  // the rotation that corrects it. By default no file has one.
-  std::function<bool(const QString &aFullFileName, int32_t &aRotation)> EXIFOrientationRotation;
   // Drops files from the thumbnail cache; unset while there is no cache.
   std::function<void(const QStringList &aFiles)> ClearThumbnailCacheFiles;
   // The explorer follows a folder's check mark set by someone else.

@@ -4,9 +4,9 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
-#include "database/DataModuleHooks.h"
 #include "database/SQLiteQt.h"
 #include "database/UpdateElseInsert.h"
+#include "metadata/Exifrotation.h"
 
 #include <vector>
 
@@ -36,8 +36,7 @@ TRect ReadRect(const TSQLiteQuery &q, const TCropColumns &c)
 
 bool TDataModule1::ImageRotationFromEXIF(const QString &aFullFileName, int32_t &aRotation) const
 {
-  const auto &lHook = DataModuleHooks().EXIFOrientationRotation;
-  return lHook && lHook(aFullFileName, aRotation);
+  return GetEXIFOrientationCorrection(aFullFileName, aRotation);
 }
 
 int32_t TDataModule1::NoRowRotation(const QString &aFullFileName) const

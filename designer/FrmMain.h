@@ -59,9 +59,9 @@ public:
   void SetImageQuicklistTitleCombobox();
   void EnableDEBUGGUI();
 
-  // Runs the tasks of TaskSet for the gallery; true when the gallery was
-  // made (false: refused, cancelled or failed).
-  bool PerformActions();
+  // Runs aTasks (bits of TWebActionType) for the gallery; true when the
+  // gallery was made (false: refused, cancelled or failed).
+  bool PerformActions(TActionTypeSet aTasks);
   // The work of the command line (a file named on it, and its tasks).
   void PerformCommandlineActions();
 

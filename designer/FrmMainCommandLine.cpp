@@ -45,13 +45,13 @@ void TFormKelnoMain::PerformCommandlineActions()
 void TFormKelnoMain::PerformCommandlineTasks()
 {
   QCoreApplication::processEvents();
-  TaskSet = CommandLineTaskSet(CommandLineOptions);
+  const TActionTypeSet lTasks = CommandLineTaskSet(CommandLineOptions);
   // "-p" or "-m" alone only open the gallery.
-  if (TaskSet == 0)
+  if (lTasks == 0)
     return;
   if (HasOption(CommandLineOptions, coMultiFolder))
     KelnoException(QStringLiteral("Multi-folder processing is not available in this build yet; nothing was created."));
-  const bool lMade = PerformActions();
+  const bool lMade = PerformActions(lTasks);
   if (CommandLineRunTerminated())
     return;
   if (!lMade)

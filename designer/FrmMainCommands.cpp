@@ -341,11 +341,10 @@ void TFormKelnoMain::SaveStyleFile(const QString &aFileName)
 
 void TFormKelnoMain::CreateGallery(TActionTypeSet aTasks)
 {
-  TaskSet = aTasks;
-  PerformActions();
+  PerformActions(aTasks);
 }
 
-bool TFormKelnoMain::PerformActions()
+bool TFormKelnoMain::PerformActions(TActionTypeSet aTasks)
 {
   if (!PublishAllowsRun())
     return false;
@@ -354,6 +353,7 @@ bool TFormKelnoMain::PerformActions()
   fRunCompleted = false;
   {
     TFormActionProgress lProgress(this);
+    lProgress.Run().TaskSet = aTasks;
     // Unattended work never waits for a click: the window, when shown at
     // all, closes with the run.
     if (CommandLineProcessing) {
@@ -376,7 +376,7 @@ bool TFormKelnoMain::PerformActions()
     ++fDEBUGRepeatCount;
     fStatus[1]->setText(QStringLiteral("Repeats: %1").arg(fDEBUGRepeatCount));
     QMetaObject::invokeMethod(
-        this, [this] { Guarded([this] { PerformActions(); }); }, Qt::QueuedConnection);
+        this, [this, aTasks] { Guarded([this, aTasks] { PerformActions(aTasks); }); }, Qt::QueuedConnection);
   }
   return fRunCompleted;
 }

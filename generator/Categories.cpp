@@ -6,6 +6,7 @@
 #include "core/twshared/TwUtils.h"
 #include "database/DBImageRecords.h"
 #include "database/DataModule1.h"
+#include "generator/HTMLSubcategories.h"
 #include "generator/pictures/ThumbNail.h"
 #include "metadata/MetaFormat.h"
 
@@ -14,7 +15,6 @@
 #include <vector>
 
 TCategories *Categories = nullptr;
-std::function<void(const TCategoryInfo &, QString &)> ReplaceSubcategoryFolderTags;
 std::function<int32_t(const QString &, bool)> GetFolderImageCount;
 
 // ---- TCategoryInfo
@@ -43,8 +43,7 @@ void TCategoryInfo::Assign(const TBaseImageInfo &aSource)
 
 void TCategoryInfo::ImageEffect_OnDrawText(TImageEffect *, QString &aText)
 {
-  if (ReplaceSubcategoryFolderTags)
-    ReplaceSubcategoryFolderTags(*this, aText);
+  aText = Replace_Subcategory_Folder_Tags(aText, *this);
 }
 
 // ---- TCategories

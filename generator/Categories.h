@@ -45,9 +45,7 @@ extern TCategories *Categories;
 void CreateCategories();
 void FreeCategories();
 
-// Set by the page generation: the subcategory folder tags of a caption, and
-// by the multi-folder window: the picture counts of a folder of its tree.
-extern std::function<void(const TCategoryInfo &aCategory, QString &aText)> ReplaceSubcategoryFolderTags;
+// Set by the multi-folder window: the picture counts of a folder of its tree.
 extern std::function<int32_t(const QString &aFolder, bool aWithSubfolders)> GetFolderImageCount;
 
 // Fills Categories for the source folder of Images.

@@ -12,10 +12,6 @@
 #include <QLocale>
 #include <QTime>
 
-TActionTypeSet TaskSet = TaskSetAll;
-std::function<std::vector<TThumbnailTagSize>()> ThumbnailTagSizes;
-std::function<QString()> DefaultGalleryFullFileName;
-
 namespace {
 
 struct TTaskKind {
@@ -74,7 +70,6 @@ TGalleryRun::TGalleryRun(TGalleryRunView *aView, bool aInstall)
     : TickCount(ElapsedMs), fView(aView ? aView : &fNoView), fInstalled(aInstall)
 {
   fWebActions = std::make_unique<TWebActions>(*this);
-  OverWriteQuestionAsked = false;
   if (fInstalled)
     FormActionProgress = this;
 }

@@ -21,14 +21,7 @@
 
 class TThumbNailRun;
 
-// The tasks of the next run (bits of TWebActionType); the run adds the
-// run-before and run-after bits when those commands are set.
-extern TActionTypeSet TaskSet;
 inline constexpr TActionTypeSet TaskSetAll = 0x68;
-inline bool InTaskSet(TWebActionType aType)
-{
-  return (TaskSet & ActionBit(aType)) != 0;
-}
 
 enum TActionState : int32_t { tsNone = 0, tsExecuting = 1, tsCompleted = 2, tsFailed = 3, tsCancelled = 4 };
 
@@ -46,14 +39,6 @@ struct TKelnoTaskNodeData {
 // A task type's share in the total and its colour (ARGB).
 int32_t TaskWeight(TWebActionType aType);
 uint32_t TaskColor(TWebActionType aType);
-
-// Supplied by the page generation: the sizes of the index template's sized
-// thumbnail tags, in template order, and the gallery's start page.
-struct TThumbnailTagSize {
-  int32_t Width = 0, Height = 0;
-};
-extern std::function<std::vector<TThumbnailTagSize>()> ThumbnailTagSizes;
-extern std::function<QString()> DefaultGalleryFullFileName;
 
 // What a window shows of a run; all members do nothing by default.
 class TGalleryRunView {
@@ -96,6 +81,11 @@ public:
   bool Running() const override { return fRunning; }
   bool Cancelled() const override { return fCancelled; }
   bool ExceptionRaised() const override { return fExceptionRaised; }
+
+  // The tasks of this run (bits of TWebActionType), set before it starts;
+  // the run adds the run-before and run-after bits when those commands are set.
+  TActionTypeSet TaskSet = TaskSetAll;
+  bool InTaskSet(TWebActionType aType) const { return (TaskSet & ActionBit(aType)) != 0; }
 
   void AddToLog(const QString &aText);
   void UpdateCopyProgress(const QString &aLabel, int aValue, TThreadAction &aThread);

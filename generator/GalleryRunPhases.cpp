@@ -13,6 +13,7 @@
 #include "core/twshared/TwUtils.h"
 #include "generator/Categories.h"
 #include "generator/HTMLGenerate.h"
+#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLPageHelpers.h"
@@ -110,7 +111,7 @@ void TGalleryRun::InitializeTasks()
   // Worked out for every run: a command removed since the last run leaves no row.
   fGalleryRunBefore = Replace_SourceFolder_Tags(Settings.RunBefore);
   fGalleryRunAfter = Replace_SourceFolder_Tags(Settings.RunAfter);
-  const auto lSetBit = [](TWebActionType aType, const QString &aCommand) {
+  const auto lSetBit = [this](TWebActionType aType, const QString &aCommand) {
     if (aCommand.trimmed().isEmpty())
       TaskSet &= ~ActionBit(aType);
     else
@@ -226,10 +227,9 @@ void TGalleryRun::StartActions()
     if (lTags.ThumbnailTableTag)
       for (int i = 0; i < lSelected; ++i)
         Add(*SelectedImages->Items(i), watCreateThumbnails);
-    const std::vector<TThumbnailTagSize> lSizes =
-        lTags.SizedThumbnailTags && ThumbnailTagSizes ? ThumbnailTagSizes() : std::vector<TThumbnailTagSize>();
+    const std::vector<TThumbnailTag> lSizes = lTags.SizedThumbnailTags ? ThumbnailTags : std::vector<TThumbnailTag>();
     for (int i = 0; !lSizes.empty() && i < lSelected; ++i) {
-      const TThumbnailTagSize &t = lSizes[size_t(i) % lSizes.size()];
+      const TThumbnailTag &t = lSizes[size_t(i) % lSizes.size()];
       TKelnoImageInfo &p = *SelectedImages->Items(i);
       if (t.Width <= 0 && t.Height <= 0) {
         if (!lTags.ThumbnailTableTag)
@@ -257,7 +257,7 @@ void TGalleryRun::StartActions()
       Add(*SelectedImages->Items(i), watModifyImages);
   fView->ThreadBarsCleared();
   // Asked before any worker builds; a Cancel ends the run before it starts.
-  AskOverwriteBeforeRun(lTargets, fThumbNailRun ? fThumbNailRun->S() : Settings);
+  AskOverwriteBeforeRun(*fThumbNailRun, lTargets);
   if (fCancelled)
     a.Clear();
   a.Execute();
@@ -302,9 +302,8 @@ void TGalleryRun::PerformTasksAfter()
       return ReportRunException(std::current_exception());
     }
   }
-  if (Settings.AutoShowResults && InTaskSet(watCreateHTML) && !CommandLineProcessing && !MultiFolderProcessing
-      && DefaultGalleryFullFileName)
-    ShowWithDefaultBrowser(DefaultGalleryFullFileName());
+  if (Settings.AutoShowResults && InTaskSet(watCreateHTML) && !CommandLineProcessing && !MultiFolderProcessing)
+    ShowWithDefaultBrowser(GetDefaultGalleryFullFileName());
   WriteMessageToLogFile(QStringLiteral("Creating gallery completed successfully"));
   if (!MultiFolderProcessing)
     PlaySoundNotification();
@@ -446,12 +445,13 @@ void TGalleryRun::OnActionsCompleted()
 
 void TGalleryRun::CopyOriginalImage(TThreadAction &aThread)
 {
-  ::CopyOriginalImage(*aThread.KelnoAction.KelnoImageInfo, [this, &aThread](int64_t aDone, int64_t aTotal) {
-    int lPercent = 0;
-    const QString lLabel = CopyProgressLabel(aDone, aTotal, lPercent);
-    UpdateCopyProgress(lLabel, lPercent, aThread);
-    return !fCancelled;
-  });
+  ::CopyOriginalImage(*fThumbNailRun, *aThread.KelnoAction.KelnoImageInfo,
+                      [this, &aThread](int64_t aDone, int64_t aTotal) {
+                        int lPercent = 0;
+                        const QString lLabel = CopyProgressLabel(aDone, aTotal, lPercent);
+                        UpdateCopyProgress(lLabel, lPercent, aThread);
+                        return !fCancelled;
+                      });
 }
 
 // ---- waiting for a run without a window

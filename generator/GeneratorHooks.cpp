@@ -1,13 +1,8 @@
 #include "generator/GeneratorHooks.h"
 
 #include "core/ImageServicesForward.h"
-#include "generator/Categories.h"
-#include "generator/GalleryRun.h"
 #include "generator/HTMLGlobals.h"
-#include "generator/HTMLIndex.h"
-#include "generator/HTMLSubcategories.h"
 #include "generator/TitleTags.h"
-#include "generator/pictures/ThumbNail.h"
 
 namespace {
 
@@ -21,14 +16,6 @@ public:
   bool FramesUsed() const override { return IndexPage.FramesUsed; }
 };
 
-std::vector<TThumbnailTagSize> TagSizes()
-{
-  std::vector<TThumbnailTagSize> lSizes;
-  for (const TThumbnailTag &t : ThumbnailTags)
-    lSizes.push_back({t.Width, t.Height});
-  return lSizes;
-}
-
 } // namespace
 
 void InstallGeneratorImageServices()
@@ -36,9 +23,4 @@ void InstallGeneratorImageServices()
   // Lives for the program; installed once.
   static TGeneratorImageServices *lServices = new TGeneratorImageServices;
   (void)lServices;
-  ThumbnailTagSizes = TagSizes;
-  DefaultGalleryFullFileName = GetDefaultGalleryFullFileName;
-  ReplaceSubcategoryFolderTags = [](const TCategoryInfo &aCategory, QString &aText) {
-    aText = Replace_Subcategory_Folder_Tags(aText, aCategory);
-  };
 }

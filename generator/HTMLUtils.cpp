@@ -7,9 +7,6 @@
 #include <functional>
 #include <stdexcept>
 
-QChar BeginTagCharacter = QLatin1Char('<');
-QChar EndTagCharacter = QLatin1Char('>');
-
 const TMIMETypeExtension MIMEExtensionsTable[16] = {
     {"3gp", "video/3gpp"},     {"avi", "video/x-msvideo"}, {"bmp", "image/bmp"},  {"flv", "video/x-flv"},
     {"gif", "image/gif"},      {"jpeg", "image/jpeg"},     {"jpg", "image/jpeg"}, {"mov", "video/quicktime"},

@@ -8,8 +8,8 @@
 #include <QString>
 
 // The delimiters of angle tags; every search for a tag's end uses EndTagCharacter.
-extern QChar BeginTagCharacter;
-extern QChar EndTagCharacter;
+inline constexpr QChar BeginTagCharacter = u'<';
+inline constexpr QChar EndTagCharacter = u'>';
 
 struct TMIMETypeExtension {
   const char *Extension; // lower case, without the dot

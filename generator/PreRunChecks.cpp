@@ -310,7 +310,7 @@ QString CopyProgressLabel(int64_t aDone, int64_t aTotal, int &aPercent)
   return FormatFileSize(aDone) + QStringLiteral(" of ") + FormatFileSize(aTotal);
 }
 
-void CopyOriginalImage(const TKelnoImageInfo &aPicture, const TCopyProgress &aProgress)
+void CopyOriginalImage(TThumbNailRun &aRun, const TKelnoImageInfo &aPicture, const TCopyProgress &aProgress)
 {
   const QString lTarget = aPicture.FullNewOriginalFileName;
   // A name without a folder (originals kept elsewhere) has no place in the gallery.
@@ -322,7 +322,7 @@ void CopyOriginalImage(const TKelnoImageInfo &aPicture, const TCopyProgress &aPr
   if (!QDir().mkpath(QFileInfo(lTarget).absolutePath()))
     KelnoException(QStringLiteral("Could not create ") + Quoted(Settings.NewOrigImages_Folder)
                    + QStringLiteral(" folder.\n\n") + SystemError() + QLatin1Char('.'));
-  if (!DoCreateImage(aPicture, lTarget))
+  if (!DoCreateImage(aRun, aPicture, lTarget))
     return;
   if (aPicture.IsEmbeddedMovie && MoviesAreInImagePagesFolder())
     KelnoLogWarning(

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 
+class TThumbNailRun;
+
 class TKelnoImageInfo;
 
 // 0: go on; 1: an error box was shown; 2: the user declined to create the
@@ -26,8 +28,8 @@ void Check_General_CreateHTML_Errors();
 // Bytes copied and in total; false cancels the copy.
 using TCopyProgress = std::function<bool(int64_t aDone, int64_t aTotal)>;
 // Copies the picture's original into the gallery when it belongs there and
-// the overwrite policy allows. User-interface thread. A failed or cancelled
-// copy raises and leaves no partial file.
-void CopyOriginalImage(const TKelnoImageInfo &aPicture, const TCopyProgress &aProgress);
+// the run's overwrite policy allows. User-interface thread. A failed or
+// cancelled copy raises and leaves no partial file.
+void CopyOriginalImage(TThumbNailRun &aRun, const TKelnoImageInfo &aPicture, const TCopyProgress &aProgress);
 // The text and percent of a copy's progress ("1 KB of 2 KB", 50).
 QString CopyProgressLabel(int64_t aDone, int64_t aTotal, int &aPercent);

@@ -30,10 +30,6 @@ class TPictureSourceCache;
 struct TKelnoSettings;
 struct TRect;
 
-// ---- program-wide state of the overwrite question
-extern bool OverWriteQuestionAsked;
-extern TImageCreationType OverWriteQuestionAnswer;
-
 // One gallery run's build state. Make it on the user-interface thread before
 // the first before-step; runs may nest, each is passed to its own steps.
 // The public values are fixed before workers start and only read afterwards.
@@ -64,6 +60,9 @@ public:
   // The background of thumbnails at a place and of images.
   std::function<TColor32(int32_t aSelectedIndex)> ThumbnailBackground;
   TColor32 ImageBackground = 0xFFFFFFFF;
+  // The overwrite question, asked at most once per run (user-interface thread).
+  bool OverWriteQuestionAsked = false;
+  TImageCreationType OverWriteQuestionAnswer = icOverwriteAll;
 
 private:
   std::shared_ptr<const TKelnoSettings> fSettings;
@@ -100,12 +99,11 @@ bool Modify_Images_Initialize();
 void CreateThumbNailsFolder();
 
 // ---- per-picture steps
-// The overwrite policy of the given settings (the live ones by default).
-bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename);
-bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename, const TKelnoSettings &aSettings);
+// The overwrite policy of the run's settings.
+bool DoCreateImage(TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename);
 // The run's overwrite question, before any worker starts: asked only when
 // one of aTargets exists already (a new folder has nothing to overwrite).
-void AskOverwriteBeforeRun(const QStringList &aTargets, const TKelnoSettings &aSettings);
+void AskOverwriteBeforeRun(TThumbNailRun &aRun, const QStringList &aTargets);
 bool Create_ThumbNailBefore(TThumbNailRun &aRun, TBaseImageInfo &aImageInfo);
 bool Modify_Image_Before(TThumbNailRun &aRun, TKelnoImageInfo &aImageInfo);
 // Workers: build from aBitmap (loaded by the caller, see the loaders below)

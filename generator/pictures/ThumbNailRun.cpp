@@ -27,9 +27,6 @@
 #include <atomic>
 #include <cstring>
 
-bool OverWriteQuestionAsked = false;
-TImageCreationType OverWriteQuestionAnswer = icOverwriteAll;
-
 namespace {
 
 void CollectTexts(const TImageEffect_Multi &aChain, QList<TImageEffect *> &aTexts)
@@ -231,14 +228,14 @@ int TFormOverwriteDLG::Execute(bool &aDontAskAgain)
 namespace {
 
 // Asked once per run; false when the user cancelled the run.
-bool AskOverwriteQuestion()
+bool AskOverwriteQuestion(TThumbNailRun &aRun)
 {
   bool lDontAsk = false;
   const int lAnswer = TFormOverwriteDLG::Execute(lDontAsk);
-  OverWriteQuestionAsked = true;
+  aRun.OverWriteQuestionAsked = true;
   if (lDontAsk) // for later runs: this run keeps its snapshot and the answer
     Settings.ImageCreationType = lAnswer == mrYes ? icOverwriteAll : icNewAndModifiedOnly;
-  OverWriteQuestionAnswer = lAnswer == mrYes ? icOverwriteAll : icNewAndModifiedOnly;
+  aRun.OverWriteQuestionAnswer = lAnswer == mrYes ? icOverwriteAll : icNewAndModifiedOnly;
   if (lAnswer == mrYes || lAnswer == mrNo)
     return true;
   if (TFormActionProgressIntf *lProgress = FormActionProgress.load())
@@ -257,13 +254,9 @@ bool NewOrOutOfDate(const TBaseImageInfo &aImageInfo, const QString &aTarget, co
 
 } // namespace
 
-bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename)
+bool DoCreateImage(TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename)
 {
-  return DoCreateImage(aImageInfo, aNewImageFilename, Settings);
-}
-
-bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFilename, const TKelnoSettings &s)
-{
+  const TKelnoSettings &s = aRun.S();
   switch (s.ImageCreationType) {
   case icOverwriteAll: return true;
   case icNewAndModifiedOnly: return NewOrOutOfDate(aImageInfo, aNewImageFilename, s);
@@ -272,22 +265,22 @@ bool DoCreateImage(const TBaseImageInfo &aImageInfo, const QString &aNewImageFil
   }
   if (CommandLineProcessing)
     return true;
-  if (!OverWriteQuestionAsked && !AskOverwriteQuestion())
+  if (!aRun.OverWriteQuestionAsked && !AskOverwriteQuestion(aRun))
     return false;
-  return OverWriteQuestionAnswer == icOverwriteAll || NewOrOutOfDate(aImageInfo, aNewImageFilename, s);
+  return aRun.OverWriteQuestionAnswer == icOverwriteAll || NewOrOutOfDate(aImageInfo, aNewImageFilename, s);
 }
 
-void AskOverwriteBeforeRun(const QStringList &aTargets, const TKelnoSettings &aSettings)
+void AskOverwriteBeforeRun(TThumbNailRun &aRun, const QStringList &aTargets)
 {
-  if (aSettings.ImageCreationType != icAsk || CommandLineProcessing || OverWriteQuestionAsked)
+  if (aRun.S().ImageCreationType != icAsk || CommandLineProcessing || aRun.OverWriteQuestionAsked)
     return;
   if (std::any_of(aTargets.begin(), aTargets.end(), [](const QString &t) { return QFileInfo::exists(t); })) {
-    AskOverwriteQuestion();
+    AskOverwriteQuestion(aRun);
     return;
   }
   // Nothing to overwrite: every target is built, nobody is asked.
-  OverWriteQuestionAsked = true;
-  OverWriteQuestionAnswer = icOverwriteAll;
+  aRun.OverWriteQuestionAsked = true;
+  aRun.OverWriteQuestionAnswer = icOverwriteAll;
 }
 
 // ---- before-steps
@@ -296,7 +289,7 @@ bool Create_ThumbNailBefore(TThumbNailRun &aRun, TBaseImageInfo &aImageInfo)
 {
   if (aImageInfo.ThumbnailFullFileName.isEmpty())
     return false;
-  if (!DoCreateImage(aImageInfo, aImageInfo.ThumbnailFullFileName, aRun.S()))
+  if (!DoCreateImage(aRun, aImageInfo, aImageInfo.ThumbnailFullFileName))
     return false;
   aRun.PrepareCaptions(aImageInfo.ThumbnailFullFileName, aImageInfo, false);
   aRun.PrepareFileIcon(aImageInfo);
@@ -340,7 +333,7 @@ bool Modify_Image_Before(TThumbNailRun &aRun, TKelnoImageInfo &aImageInfo)
                                      "Select a subfolder for the Images folder or select a Images file name prefix."));
     return false;
   }
-  if (!DoCreateImage(aImageInfo, aImageInfo.NewImageFullFileName, aRun.S()))
+  if (!DoCreateImage(aRun, aImageInfo, aImageInfo.NewImageFullFileName))
     return false;
   const bool lModified = ImageWillBeModified(aRun.S(), aImageInfo);
   if (!lModified

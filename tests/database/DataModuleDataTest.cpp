@@ -71,8 +71,8 @@ TEST_F(DatabaseTest, CheckMarks)
 TEST_F(DatabaseTest, Rotation)
 {
   Open();
-  const QString lTagged = QStringLiteral("/p/tagged.jpg"), lPlain = QStringLiteral("/p/plain.jpg");
-  ExifRotations[lTagged] = 9000;
+  const QString lTagged = WriteOrientedJpeg(QStringLiteral("p/tagged.jpg"));
+  const QString lPlain = Temp.Write(QStringLiteral("p/plain.jpg"), QByteArray("\xFF\xD8\xFF\xD9", 4));
   struct {
     const char *What;
     const QString *File;

@@ -39,7 +39,7 @@ TEST_F(CleanTest, KeepsOnlyRowsThatHoldData)
        {"pics/only-selected.jpg", "pics/rotated.jpg", "pics/tagged.jpg", "pics/short-poster.mp4", "pics/poster.mp4",
         "pics/unchecked.jpg", "pics/cropped.jpg", "pics/bad-crop.jpg", "custom/plain.jpg"})
     Temp.Write(QString::fromLatin1(f), "x");
-  ExifRotations[P(QStringLiteral("pics/tagged.jpg"))] = 9000;
+  WriteOrientedJpeg(QStringLiteral("pics/tagged.jpg"));
   const struct {
     const char *Name, *Set;
     bool Kept;

@@ -11,7 +11,6 @@
 #include "database/sqlcall/SQLiteCall.h"
 
 #include <gtest/gtest.h>
-#include <map>
 #include <memory>
 
 class DatabaseTest : public ::testing::Test {
@@ -25,13 +24,6 @@ protected:
     Settings.FoldersDefaultSortType = fstName;
     Settings.FoldersDefaultSortReversed = false;
     Settings.EXIFAutoRotate = true;
-    DataModuleHooks().EXIFOrientationRotation = [this](const QString &aFile, int32_t &aRotation) {
-      const auto it = ExifRotations.find(aFile);
-      if (it == ExifRotations.end())
-        return false;
-      aRotation = it->second;
-      return true;
-    };
   }
   ~DatabaseTest() override
   {
@@ -58,7 +50,15 @@ protected:
 
   TTempFolder Temp;
   TScriptedDialogService Dialogs;
-  std::map<QString, int32_t> ExifRotations; // files with an orientation tag
+  // A JPEG whose EXIF orientation (6) asks for a turn of 90 degrees (9000).
+  QString WriteOrientedJpeg(const QString &aName) const
+  {
+    // SOI, an APP1 with IFD0 holding one entry: Orientation (SHORT) 6, EOI.
+    const QByteArray lTiff("II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x06\0\0\0\0\0\0\0", 26);
+    const QByteArray lApp1 = QByteArray("Exif\0\0", 6) + lTiff;
+    return Temp.Write(aName, QByteArray("\xFF\xD8\xFF\xE1", 4) + char(0) + char(lApp1.size() + 2) + lApp1
+                                 + QByteArray("\xFF\xD9", 2));
+  }
   std::unique_ptr<TDataModule1> Module;
 
 private:

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "core/PublishLocation.h"
+#include "generator/GalleryRun.h"
 #include "publishing/twPublish/FrmPublish.h"
 #include "publishing/twPublish/PublishModule.h"
 
@@ -38,7 +39,7 @@ TEST_F(FrmMainPublishTest, OneWindowBoundToTheGalleryWhoseListARunEmpties)
   Images->SetSourceFolder(fTemp.File(QStringLiteral("gone")));
   for (int i = 0; i < 3; ++i)
     fDialogs.Push(mrOk);
-  EXPECT_FALSE(fForm->PerformActions());
+  EXPECT_FALSE(fForm->PerformActions(TaskSetAll));
   EXPECT_TRUE(lForm->Controller().Rows().empty());
   PublishFilesType = ptUserDefined;
   PublishLocalFolder.clear();

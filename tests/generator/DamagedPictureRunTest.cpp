@@ -25,7 +25,6 @@ TEST_F(DamagedPictureRunTest, ATruncatedJpegIsKeptAndWarnedAbout)
     EXPECT_TRUE(lDjpeg.Err.contains(kLibjpegText)) << lDjpeg.Err.toStdString();
   }
 
-  TaskSet = TaskSetAll;
   TGalleryRunView lView;
   TGalleryRun lRun(&lView, true);
   ASSERT_TRUE(PerformKelnoActionsWaitCompleted());

@@ -18,23 +18,17 @@ protected:
   void SetUp() override
   {
     GeneratorFixture::SetUp();
-    fSavedTaskSet = TaskSet;
-    TaskSet = ActionBit(watCreateHTML);
     MakePicture(QStringLiteral("a.jpg"));
   }
-  void TearDown() override
-  {
-    TaskSet = fSavedTaskSet;
-    GeneratorFixture::TearDown();
-  }
-  // Shows the window as the designer does and waits for the run's end.
+  // Shows the window as the designer does and waits for the end of a run
+  // that makes the pages only.
   void ShowAndRun(TFormActionProgress &aWindow)
   {
+    aWindow.Run().TaskSet = ActionBit(watCreateHTML);
     aWindow.PerformActionsAfterShow = true;
     aWindow.show();
     ASSERT_TRUE(WaitUntil([&aWindow] { return !aWindow.Running() && aWindow.Run().Rows().size() > 0; }));
   }
-  TActionTypeSet fSavedTaskSet = 0;
 };
 
 TEST_F(FrmActionProgressTest, InstallsItselfWhileItLives)
@@ -76,10 +70,10 @@ TEST_F(FrmActionProgressTest, WarningKeepsItOpenAndEscClosesItAfterTheRun)
 TEST_F(FrmActionProgressTest, EscDuringTheRunAsksBeforeCancelling)
 {
   MakePicture(QStringLiteral("b.jpg"));
-  TaskSet = ActionBit(watCreateThumbnails) | ActionBit(watCreateHTML);
   Settings.ThreadCountAuto = false;
   Settings.ThreadCount = 1;
   TFormActionProgress lWindow;
+  lWindow.Run().TaskSet = ActionBit(watCreateThumbnails) | ActionBit(watCreateHTML);
   lWindow.Run().WebActions().SetActionBody([](TThreadAction &) { QThread::msleep(300); });
   lWindow.PerformActionsAfterShow = true;
   lWindow.show();

@@ -111,7 +111,6 @@ protected:
   void SetUp() override
   {
     GeneratorFixture::SetUp();
-    fSavedTaskSet = TaskSet;
     TKelnoSettings &s = Settings;
     s.HTMLEncoding = QStringLiteral("utf-8");
     s.ShowKelnoInfo = false;
@@ -136,7 +135,6 @@ protected:
   void TearDown() override
   {
     fRun.reset();
-    TaskSet = fSavedTaskSet;
     GeneratorFixture::TearDown();
   }
   bool MakeMovie(const QString &aName)
@@ -150,7 +148,6 @@ protected:
   }
   void RunGallery()
   {
-    TaskSet = TaskSetAll;
     fRun = std::make_unique<TGalleryRun>(&fView, true);
     ASSERT_TRUE(PerformKelnoActionsWaitCompleted());
     ASSERT_FALSE(fRun->ExceptionRaised()) << fRun->LogLines.join(QStringLiteral("\n")).toStdString();
@@ -209,7 +206,6 @@ lFrames.forEach(function(x) {
 
   TGalleryRunView fView;
   std::unique_ptr<TGalleryRun> fRun;
-  TActionTypeSet fSavedTaskSet = 0;
   int fHarnessCount = 0;
 };
 

@@ -40,27 +40,21 @@ struct TRecordingView : TGalleryRunView {
 
 class GalleryRunTest : public GeneratorFixture {
 protected:
-  void SetUp() override
-  {
-    GeneratorFixture::SetUp();
-    fSavedTaskSet = TaskSet;
-  }
   void TearDown() override
   {
     fRun.reset();
-    TaskSet = fSavedTaskSet;
     GeneratorFixture::TearDown();
   }
-  TGalleryRun &NewRun()
+  TGalleryRun &NewRun(TActionTypeSet aTasks = TaskSetAll)
   {
     fRun = std::make_unique<TGalleryRun>(&fView, true);
+    fRun->TaskSet = aTasks;
     return *fRun;
   }
   // A whole run as an unattended run does it.
   TGalleryRun &RunToEnd(TActionTypeSet aTasks)
   {
-    TaskSet = aTasks;
-    TGalleryRun &r = NewRun();
+    TGalleryRun &r = NewRun(aTasks);
     EXPECT_TRUE(PerformKelnoActionsWaitCompleted());
     EXPECT_FALSE(r.Running());
     return r;
@@ -81,12 +75,10 @@ protected:
 
   TRecordingView fView;
   std::unique_ptr<TGalleryRun> fRun;
-  TActionTypeSet fSavedTaskSet = 0;
 };
 
 TEST_F(GalleryRunTest, TotalIsTheWeightedMeanOfTheRows)
 {
-  TaskSet = TaskSetAll;
   TGalleryRun &r = NewRun();
   r.FillGrid();
   EXPECT_EQ(TaskTexts(),
@@ -308,9 +300,7 @@ TEST_F(GalleryRunTest, SizedThumbnailTagsQueueSizedCopies)
     QFile::copy(lShipped + QLatin1String(lName), fTemp.File(QStringLiteral("Sized/") + QLatin1String(lName)));
   Settings.OriginalTemplatesFolder = fTemp.File(QStringLiteral("Sized"));
   Settings.KelnoTemplatesType = attNone;
-  ThumbnailTagSizes = [] { return std::vector<TThumbnailTagSize>{{60, 0}, {0, 0}}; };
   RunToEnd(ActionBit(watCreateThumbnails));
-  ThumbnailTagSizes = nullptr;
   QStringList lFiles = QDir(Settings.Thumbnail_Folder).entryList(QDir::Files);
   lFiles.sort();
   EXPECT_EQ(lFiles, QStringList({"tnp0_60x0.jpg", "tnp1.jpg", "tnp2_60x0.jpg"}));
@@ -331,7 +321,6 @@ TEST_F(GalleryRunTest, PagesOnlyRunHasNoWorkersAndGoesStraightToThePages)
 TEST_F(GalleryRunTest, CancelDuringCollectionIsReportedOnce)
 {
   MakePicture(QStringLiteral("a.jpg"));
-  TaskSet = TaskSetAll;
   TGalleryRun &r = NewRun();
   fView.OnRowChanged = [&r](int aRow) {
     const auto &row = r.Rows()[size_t(aRow)];
@@ -402,7 +391,7 @@ TEST_F(GalleryRunTest, RunCommandsTakeFolderNamesAsSingleArguments)
   EXPECT_FALSE(QFileInfo::exists(fTemp.File(QStringLiteral("x"))));
   EXPECT_EQ(StateOf(watRunAfter), tsCompleted);
   EXPECT_EQ(LinesWith(QStringLiteral("ended with exit code 3.")), 1);
-  EXPECT_NE(TaskSet & ActionBit(watRunAfter), 0u);
+  EXPECT_NE(r.TaskSet & ActionBit(watRunAfter), 0u);
   EXPECT_EQ(r.TotalText, QStringLiteral("Ready"));
 }
 

@@ -66,25 +66,11 @@ void GeneratorFixture::SetSource(const QString &aFolder)
 void GalleryRunFixture::SetUp()
 {
   GeneratorFixture::SetUp();
-  fSavedTaskSet = TaskSet;
-  fSavedSizes = ThumbnailTagSizes;
-  fSavedStart = DefaultGalleryFullFileName;
-  fSavedFolderTags = ReplaceSubcategoryFolderTags;
   InstallGeneratorImageServices();
-}
-
-void GalleryRunFixture::TearDown()
-{
-  TaskSet = fSavedTaskSet;
-  ThumbnailTagSizes = fSavedSizes;
-  DefaultGalleryFullFileName = fSavedStart;
-  ReplaceSubcategoryFolderTags = fSavedFolderTags;
-  GeneratorFixture::TearDown();
 }
 
 void GalleryRunFixture::Run()
 {
-  TaskSet = TaskSetAll;
   TGalleryRunView lView;
   TGalleryRun lRun(&lView, true);
   ASSERT_TRUE(PerformKelnoActionsWaitCompleted());

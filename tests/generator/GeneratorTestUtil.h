@@ -32,20 +32,12 @@ protected:
   std::unique_ptr<TScopedDialogService> fDialogScope;
 };
 
-// Whole gallery runs with the page generator's services in place; the
-// hooks they replace are put back afterwards.
+// Whole gallery runs with the page generator's services in place.
 class GalleryRunFixture : public GeneratorFixture {
 protected:
   void SetUp() override;
-  void TearDown() override;
   // Thumbnails, images and pages, to the end.
   void Run();
-
-private:
-  uint32_t fSavedTaskSet = 0;
-  std::function<std::vector<TThumbnailTagSize>()> fSavedSizes;
-  std::function<QString()> fSavedStart;
-  std::function<void(const TCategoryInfo &, QString &)> fSavedFolderTags;
 };
 
 // Processes events until aDone or the time-out; the result of aDone.

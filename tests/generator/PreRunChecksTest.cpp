@@ -209,14 +209,15 @@ TEST_F(PreRunChecksTest, OriginalIsCopiedWholeOrNotAtAll)
   p.FullFileName = lSourceFile;
   p.FullNewOriginalFileName = fTarget + QStringLiteral("/originals/big.jpg");
   int lCalls = 0;
-  CopyOriginalImage(p, [&lCalls](int64_t, int64_t) { return ++lCalls > 0; });
+  TThumbNailRun lRun;
+  CopyOriginalImage(lRun, p, [&lCalls](int64_t, int64_t) { return ++lCalls > 0; });
   EXPECT_EQ(TTempFolder::Read(p.FullNewOriginalFileName), TTempFolder::Read(lSourceFile));
   EXPECT_GT(lCalls, 0);
 
   QFile::remove(p.FullNewOriginalFileName);
   QString lError;
   try {
-    CopyOriginalImage(p, [](int64_t, int64_t) { return false; });
+    CopyOriginalImage(lRun, p, [](int64_t, int64_t) { return false; });
   } catch (const EKelnoException &e) {
     lError = e.Message();
   }

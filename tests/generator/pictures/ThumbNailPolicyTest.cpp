@@ -51,7 +51,7 @@ TEST_F(ThumbNailFixture, OverwritePolicyAsksOncePerRun)
   for (const TPolicyCase &c : kPolicyCases) {
     SCOPED_TRACE(c.Name);
     Settings.ImageCreationType = c.Policy;
-    OverWriteQuestionAsked = false;
+    TThumbNailRun lRun;
     fDialogs.Asked.clear();
     if (c.Answer != mrNone)
       fDialogs.Push(c.Answer, c.DontAskAgain);
@@ -61,8 +61,8 @@ TEST_F(ThumbNailFixture, OverwritePolicyAsksOncePerRun)
     const QString lUpToDate = fTarget + QStringLiteral("/up.jpg");
     MakeTarget(lUpToDate, lNow);
     // The up-to-date target first, so the question comes with it.
-    EXPECT_EQ(DoCreateImage(lRecord, lUpToDate), c.BuildsUpToDate);
-    EXPECT_EQ(DoCreateImage(lRecord, fTarget + QStringLiteral("/missing.jpg")), c.BuildsMissing);
+    EXPECT_EQ(DoCreateImage(lRun, lRecord, lUpToDate), c.BuildsUpToDate);
+    EXPECT_EQ(DoCreateImage(lRun, lRecord, fTarget + QStringLiteral("/missing.jpg")), c.BuildsMissing);
     SetCommandLineProcessing(false);
     ASSERT_EQ(fDialogs.Asked.size(), c.Asked);
     EXPECT_EQ(Settings.ImageCreationType, c.PolicyAfter);
@@ -81,13 +81,15 @@ TEST_F(ThumbNailFixture, OverwriteCancelStopsTheRunAndRemembersNewAndModified)
   Settings.ImageCreationType = icAsk;
   fDialogs.Push(mrCancel, true);
   TKelnoImageInfo lRecord;
-  EXPECT_FALSE(DoCreateImage(lRecord, fTarget + QStringLiteral("/missing.jpg")));
+  TThumbNailRun lRun;
+  EXPECT_FALSE(DoCreateImage(lRun, lRecord, fTarget + QStringLiteral("/missing.jpg")));
   EXPECT_EQ(fWindow.Cancels, 1);
-  EXPECT_TRUE(OverWriteQuestionAsked);
+  EXPECT_TRUE(lRun.OverWriteQuestionAsked);
   EXPECT_EQ(Settings.ImageCreationType, icNewAndModifiedOnly);
 
   Settings.ImageCreationType = TImageCreationType(7);
-  EXPECT_THROW(DoCreateImage(lRecord, fTarget + QStringLiteral("/missing.jpg")), std::logic_error);
+  TThumbNailRun lUnknownPolicyRun;
+  EXPECT_THROW(DoCreateImage(lUnknownPolicyRun, lRecord, fTarget + QStringLiteral("/missing.jpg")), std::logic_error);
 }
 
 TEST_F(ThumbNailFixture, NewAndModifiedOnlyAllowsTheTolerance)
@@ -100,11 +102,12 @@ TEST_F(ThumbNailFixture, NewAndModifiedOnlyAllowsTheTolerance)
     int SourceNewerBy;
     bool Builds;
   } kCases[] = {{-10, false}, {1, false}, {3, true}};
+  TThumbNailRun lRun;
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.SourceNewerBy);
     TKelnoImageInfo lRecord;
     lRecord.FileModified = DateTimeToDouble(lTargetTime.addSecs(c.SourceNewerBy));
-    EXPECT_EQ(DoCreateImage(lRecord, lTarget), c.Builds);
+    EXPECT_EQ(DoCreateImage(lRun, lRecord, lTarget), c.Builds);
   }
 }
 

@@ -28,7 +28,6 @@ void ThumbNailFixture::SetUp()
   Settings.ShowExtensiveErrorMessages = false;
   Images->SetSourceFolder(fSource);
   InitializeFolderNames();
-  OverWriteQuestionAsked = false;
   FormActionProgress = &fWindow;
   fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
 }
