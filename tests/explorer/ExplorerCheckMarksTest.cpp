@@ -5,7 +5,7 @@
 
 #include "core/ImageInfoList.h"
 #include "database/SQLiteQt.h"
-#include "imaging/ThumbNail.h"
+#include "generator/pictures/ThumbNail.h"
 #include "imaging/twImageborders/ImagingServices.h"
 
 #include <QAction>
