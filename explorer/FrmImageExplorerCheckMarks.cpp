@@ -5,6 +5,7 @@
 #include "explorer/FrmImageExplorer.h"
 
 #include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
 #include "core/twshared/TwFlagGuard.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
@@ -144,10 +145,8 @@ void TFormImageExplorer::CreateCheckMarkControls()
   QMenu *lCheckbox = lEdit->addMenu(QStringLiteral("Checkbox"));
   const auto lCommand = [this](QMenu *aMenu, const char *aCaption, const QKeySequence &aKey,
                                const std::function<void()> &aBody) {
-    QAction *a = aMenu->addAction(QLatin1String(aCaption));
-    a->setShortcut(aKey);
-    connect(a, &QAction::triggered, this, [aBody] { RunGuarded(aBody); });
-    addAction(a); // the keys work while the menu bar is hidden
+    QAction *a = AddCommand(this, QLatin1String(aCaption), aKey, aBody);
+    aMenu->addAction(a);
     return a;
   };
   ActionMark = lCommand(lCheckbox, "Mark", Qt::CTRL | Qt::Key_M, [this] { CheckSelectedImages(ctCheck); });

@@ -4,6 +4,7 @@
 #include "explorer/FrmImageExplorer.h"
 
 #include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
 #include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwFileUtils.h"
 #include "imaging/LosslessJpeg.h"
@@ -21,17 +22,6 @@
 #include <QTreeView>
 
 namespace {
-
-QAction *Command(QWidget *aOwner, const QString &aCaption, const QKeySequence &aShortcut,
-                 const std::function<void()> &aBody)
-{
-  auto *a = new QAction(aCaption, aOwner);
-  if (!aShortcut.isEmpty())
-    a->setShortcut(aShortcut);
-  QObject::connect(a, &QAction::triggered, aOwner, [aBody] { RunGuarded(aBody); });
-  aOwner->addAction(a);
-  return a;
-}
 
 QMenu *MenuNamed(QMenuBar *aBar, const QString &aTitle)
 {
@@ -74,37 +64,38 @@ const TLosslessCommand kLosslessCommands[] = {
 
 void TFormImageExplorer::CreateFileCommands()
 {
-  ActionOpen = Command(this, QStringLiteral("Open"), {}, [this] { PostAppMessage(WM_OPEN_SELECTED_FILES); });
-  ActionEdit = Command(this, QStringLiteral("Edit"), Qt::CTRL | Qt::SHIFT | Qt::Key_E, [this] { EditSelectedFiles(); });
+  ActionOpen = AddCommand(this, QStringLiteral("Open"), {}, [this] { PostAppMessage(WM_OPEN_SELECTED_FILES); });
+  ActionEdit =
+      AddCommand(this, QStringLiteral("Edit"), Qt::CTRL | Qt::SHIFT | Qt::Key_E, [this] { EditSelectedFiles(); });
   ActionMoviePosterFrame =
-      Command(this, QStringLiteral("Select movie poster frame"), {}, [this] { SelectFocusedMoviePosterFrame(); });
-  ActionNewFolder = Command(this, QStringLiteral("New Folder"), {}, [this] {
+      AddCommand(this, QStringLiteral("Select movie poster frame"), {}, [this] { SelectFocusedMoviePosterFrame(); });
+  ActionNewFolder = AddCommand(this, QStringLiteral("New Folder"), {}, [this] {
     const QString lBase = FolderTreeModel->filePath(FolderTree->currentIndex());
     CreateNewFolder(lBase.isEmpty() ? fCurrentFolder.FullName : lBase);
   });
-  ActionDelete = Command(this, QStringLiteral("Delete"), {}, [this] {
+  ActionDelete = AddCommand(this, QStringLiteral("Delete"), {}, [this] {
     if (FolderTree->hasFocus())
       DeleteSelectedFolder(false);
     else
       DeleteSelectedFiles(false);
   });
-  ActionRename = Command(this, QStringLiteral("Rename"), {}, [this] {
+  ActionRename = AddCommand(this, QStringLiteral("Rename"), {}, [this] {
     if (FolderTree->hasFocus())
       FolderTree->edit(FolderTree->currentIndex());
     else
       ThumbView->EditCaption();
   });
-  ActionProperties = Command(this, QStringLiteral("Properties..."), {}, [this] { ShowSelectedProperties(); });
+  ActionProperties = AddCommand(this, QStringLiteral("Properties..."), {}, [this] { ShowSelectedProperties(); });
   ActionDefaultFolderImage =
-      Command(this, QStringLiteral("Set as Default Folder Image"), {}, [this] { SetFocusedAsDefaultFolderImage(); });
+      AddCommand(this, QStringLiteral("Set as Default Folder Image"), {}, [this] { SetFocusedAsDefaultFolderImage(); });
   ActionRefreshThumbnail =
-      Command(this, QStringLiteral("Refresh Thumbnail"), {}, [this] { RefreshSelectedThumbnails(); });
+      AddCommand(this, QStringLiteral("Refresh Thumbnail"), {}, [this] { RefreshSelectedThumbnails(); });
   QAction **const kRotateActions[] = {&ActionRotateRight, &ActionRotateLeft, &ActionRotate180, &ActionRotateReset};
   const QKeySequence kRotateKeys[] = {Qt::CTRL | Qt::Key_R, Qt::CTRL | Qt::Key_L, {}, {}};
   for (int i = 0; i < 4; ++i) {
     const TRotateCommand &c = kRotateCommands[i];
-    *kRotateActions[i] = Command(this, QString::fromUtf8(c.MenuCaption), kRotateKeys[i],
-                                 [this, c] { RotateSelectedImages(c.Delta, c.Reset); });
+    *kRotateActions[i] = AddCommand(this, QString::fromUtf8(c.MenuCaption), kRotateKeys[i],
+                                    [this, c] { RotateSelectedImages(c.Delta, c.Reset); });
     (*kRotateActions[i])->setToolTip(QLatin1String(c.Hint));
   }
   ActionRotateRight->setIcon(DesktopIcon({"object-rotate-right"}));
@@ -127,8 +118,8 @@ void TFormImageExplorer::CreateFileCommands()
   MenuLossless = lImage->addMenu(QStringLiteral("Lossless JPEG Transformation"));
   for (const TLosslessCommand &c : kLosslessCommands) {
     const TLosslessJpegTransform t = c.Transform;
-    MenuLossless->addAction(Command(this, QString::fromUtf8(c.Caption), QKeySequence(c.Shortcut),
-                                    [this, t] { LossJPEGTransformSelected(t); }));
+    MenuLossless->addAction(AddCommand(this, QString::fromUtf8(c.Caption), QKeySequence(c.Shortcut),
+                                       [this, t] { LossJPEGTransformSelected(t); }));
   }
   lImage->addSeparator();
   lImage->addAction(ActionDefaultFolderImage);

@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
 #include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwElidedLabelUI.h"
 #include "explorer/ExplorerRules.h"
@@ -28,18 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// An action whose body runs guarded, so no exception reaches the event loop.
-QAction *AddCommand(QWidget *aOwner, const QString &aCaption, const QKeySequence &aShortcut,
-                    const std::function<void()> &aBody)
-{
-  auto *a = new QAction(aCaption, aOwner);
-  if (!aShortcut.isEmpty())
-    a->setShortcut(aShortcut);
-  QObject::connect(a, &QAction::triggered, aOwner, [aBody] { RunGuarded(aBody); });
-  aOwner->addAction(a);
-  return a;
-}
 
 QAction *Checkable(QAction *a, bool aChecked)
 {
