@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -68,6 +69,8 @@ TFormIEOptions::TFormIEOptions(QWidget *aOwner, TIEOptionsPage aPage) : QDialog(
     return QFileDialog::getOpenFileName(this, QStringLiteral("Select default image editor:"), aStart);
   };
   PageControl = new QTabWidget(this);
+  // Every page's tab stays in sight.
+  PageControl->tabBar()->setUsesScrollButtons(false);
   const std::span<const char *const> lPages = IEOptionsPageCaptions();
   for (size_t i = 0; i < lPages.size(); ++i)
     PageControl->addTab(CreatePage(TIEOptionsPage(i)), QLatin1String(lPages[i]));
@@ -164,7 +167,7 @@ TFormIEOptions::TRow TFormIEOptions::CreateEditor(const TIEOptionsControl &c, QW
     e->setRange(c.Min, c.Max);
     e->setSingleStep(c.Step);
     e->setSuffix(QLatin1String(c.Suffix));
-    e->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    e->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(e, &QSpinBox::valueChanged, this, [e, lChanged](int aValue) { lChanged(e, aValue); });
     r.Show = [e](const QVariant &v) { e->setValue(v.toInt()); };
     r.Editor = e;
