@@ -228,7 +228,8 @@ public:
   void RotateImage(int32_t aID, int32_t aDeltaRotation, bool aResetRotation);
   void DeleteImageByName(const QString &aFileName);
   void SetUserDefinedCropIcon(int32_t aID, TCropType aCropType, const TRect &aCropRect);
-  // Asks for the image editor when none is set; the file dialog unless a test replaces it.
+  // Asks for the image editor when none is set: the options dialog on its
+  // first page unless a test replaces it.
   std::function<QString()> AskImageEditor;
   QAction *ActionRotateRight = nullptr;
   QAction *ActionRotateLeft = nullptr;

@@ -3,17 +3,18 @@
 
 #include "explorer/FrmImageExplorer.h"
 
+#include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
 #include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwFileUtils.h"
+#include "explorer/FrmIEOptions.h"
 #include "imaging/LosslessJpeg.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
@@ -190,8 +191,8 @@ void TFormImageExplorer::CreateFileCommands()
   };
   ThumbView->OnDblClick = [this](TTwThumbView *) { RunGuarded([this] { ExecDefaultAction(); }); };
   AskImageEditor = [this] {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Select the default image editor"),
-                                        QStringLiteral("/usr/bin"));
+    RunIEOptions(this, opImageExplorer);
+    return Settings.DefaultImageEditor;
   };
   EnableFileCommands();
 }

@@ -9,6 +9,7 @@
 #include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwElidedLabelUI.h"
 #include "explorer/ExplorerRules.h"
+#include "explorer/FrmIEOptions.h"
 #include "imaging/twImageViewer/twThumbView.h"
 #include "platform/SettingsStore.h"
 
@@ -238,6 +239,8 @@ void TFormImageExplorer::CreateMenus()
 {
   QMenu *lFile = menuBar()->addMenu(QStringLiteral("&File"));
   lFile->addAction(ActionWebPages);
+  lFile->addAction(QStringLiteral("Options..."), this,
+                   [this] { RunGuarded([this] { ShowOptionsWindow(this, false); }); });
   lFile->addSeparator();
   QAction *lExit = AddCommand(this, QStringLiteral("Exit"), QKeySequence::Quit, [this] { close(); });
   lExit->setIcon(DesktopIcon({"application-exit"}));

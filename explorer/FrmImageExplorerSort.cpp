@@ -44,11 +44,6 @@ std::pair<QAction *, QAction *> AddDirections(QMenu *aMenu, QObject *aOwner, con
   return {lActions[0], lActions[1]};
 }
 
-QIcon DirectionIcon(bool aReversed)
-{
-  return aReversed ? DesktopIcon({"view-sort-descending"}) : DesktopIcon({"view-sort-ascending"});
-}
-
 } // namespace
 
 // ---- controls
@@ -248,7 +243,7 @@ void TFormImageExplorer::SetSortGUI()
   }
   ButtonSortImages->setText(QStringLiteral("Sort ") + lLabel);
   (s.Reversed ? fActionSortReversed : fActionSortForward)->setChecked(true);
-  ButtonSortReversed->setIcon(DirectionIcon(s.Reversed));
+  ButtonSortReversed->setIcon(SortDirectionIcon(s.Reversed));
   ButtonSortReversed->setText(s.Reversed ? QStringLiteral("Z-A") : QStringLiteral("A-Z"));
   const TCustomDBFieldList lNone;
   const int lColumn = SortGridColumn(s, DataModIE ? DataModIE->CustomDBFields : lNone);

@@ -259,6 +259,10 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
       lHandled = true;
     }
     break;
+  case QEvent::ToolTip:
+    // The pictures' hints follow their option at once.
+    lHandled = !Settings.ShowImageHints && (aWatched == ThumbView || (Grid && aWatched == Grid->viewport()));
+    break;
   case QEvent::Resize:
     if (aWatched == DockFolders && fFormShown && DockFolders->isVisible())
       FormSettings.ImageExplorerSidepanelWidth = DockFolders->width();
