@@ -67,16 +67,15 @@ template <class TWindow, class... TArgs> std::unique_ptr<TWindow> RunModal(TArgs
   return w;
 }
 
-// A toolbar button with a drop-down of aMenu; a click runs aDefault.
-QToolButton *DropDown(QToolBar *aBar, QAction *aDefault, QMenu *aMenu, const QString &aCaption)
+// A toolbar button that opens aMenu.
+QToolButton *DropDown(QToolBar *aBar, const QIcon &aIcon, QMenu *aMenu, const QString &aCaption)
 {
   auto *b = new QToolButton(aBar);
-  b->setDefaultAction(aDefault);
   b->setText(aCaption);
+  b->setIcon(aIcon);
   b->setMenu(aMenu);
-  b->setPopupMode(QToolButton::MenuButtonPopup);
+  b->setPopupMode(QToolButton::InstantPopup);
   b->setToolButtonStyle(Qt::ToolButtonFollowStyle);
-  aBar->addWidget(b);
   return b;
 }
 
@@ -98,18 +97,13 @@ void TFormImageExplorer::CreateCommands()
   lLayoutMenu->addMenu(MenuNewIfYounger);
   ToolbarGeneral->removeAction(ActionViewThumbs);
   ToolbarGeneral->removeAction(ActionViewGrid);
-  auto *lLayoutButton = new QToolButton(ToolbarGeneral);
-  lLayoutButton->setText(QStringLiteral("Layout"));
-  lLayoutButton->setIcon(ActionViewThumbs->icon());
-  lLayoutButton->setMenu(lLayoutMenu);
-  lLayoutButton->setPopupMode(QToolButton::InstantPopup);
-  lLayoutButton->setToolButtonStyle(Qt::ToolButtonFollowStyle);
-  ToolbarGeneral->insertWidget(ActionViewSubFolders, lLayoutButton);
+  ToolbarGeneral->insertWidget(
+      ActionViewSubFolders, DropDown(ToolbarGeneral, ActionViewThumbs->icon(), lLayoutMenu, QStringLiteral("Layout")));
   ToolbarGeneral->addAction(ActionViewImageInfoPanel);
   ToolbarGeneral->addAction(ActionViewFolderInfoPanel);
   auto *lRotateMenu = new QMenu(this);
   lRotateMenu->addActions({ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset});
-  DropDown(ToolbarGeneral, ActionRotateRight, lRotateMenu, QStringLiteral("Rotate"));
+  ToolbarGeneral->addWidget(DropDown(ToolbarGeneral, ActionRotateRight->icon(), lRotateMenu, QStringLiteral("Rotate")));
 
   // The folder toolbar: the side panels first, a caption before the filter.
   QAction *lFirst = ToolbarFolder->actions().value(0);
@@ -121,6 +115,8 @@ void TFormImageExplorer::CreateCommands()
     if (ToolbarFolder->widgetForAction(a) == EditSearch)
       ToolbarFolder->insertWidget(a, new QLabel(QStringLiteral("  Filter:"), ToolbarFolder));
 
+  // Its own row: the folder box and the filter need the width.
+  insertToolBarBreak(ToolbarFolder);
   for (QToolBar *t : {ToolbarGeneral, ToolbarFolder}) {
     t->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(t, &QToolBar::customContextMenuRequested, this, [this, t](const QPoint &aAt) {

@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -49,7 +50,8 @@ QPlainTextEdit *NewMemo(QWidget *aParent, const char *aName)
 QToolButton *NewCloseButton(QWidget *aParent, const char *aHint)
 {
   auto *b = new QToolButton(aParent);
-  b->setIcon(DesktopIcon({"window-close", "dialog-close"}));
+  QIcon lIcon = DesktopIcon({"window-close", "dialog-close"});
+  b->setIcon(lIcon.isNull() ? aParent->style()->standardIcon(QStyle::SP_TitleBarCloseButton) : lIcon);
   b->setAutoRaise(true);
   b->setToolTip(QLatin1String(aHint));
   return b;
@@ -195,7 +197,9 @@ QWidget *TFormImageExplorer::CreateFolderInfoPanel()
     lLayout->addWidget(new QLabel(QLatin1String(r.Label), p), lRow, 0);
     QLineEdit *e = *r.Edit = new QLineEdit(p);
     e->setObjectName(QLatin1String(r.Name));
-    QAction *lBrowse = e->addAction(DesktopIcon({"document-open", "folder-open"}), QLineEdit::TrailingPosition);
+    const QIcon lIcon = DesktopIcon({"document-open", "folder-open"});
+    QAction *lBrowse = e->addAction(lIcon.isNull() ? style()->standardIcon(QStyle::SP_DirOpenIcon) : lIcon,
+                                    QLineEdit::TrailingPosition);
     lBrowse->setToolTip(QLatin1String(r.Hint));
     const auto lBrowseStep = r.Browse;
     connect(lBrowse, &QAction::triggered, this, [this, lBrowseStep] { RunGuarded([&] { (this->*lBrowseStep)(); }); });
