@@ -49,6 +49,9 @@ public:
   // Stops the background work before the database or the cache change.
   virtual void KillAllProcesses() {}
   virtual void RefreshView() {}
+  // Saves the pending title, folder and metadata edits; false when the user
+  // cancelled, and what was about to start must not.
+  virtual bool SaveImageInfoChanges() { return true; }
   virtual void FillBookmarksTree() {}
   virtual bool SelectImage(const QString &aFullFileName) { return false; }
   virtual void SetFolderChecked(const QString &aFolder, bool aSelected) {}

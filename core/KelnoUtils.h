@@ -15,6 +15,8 @@
 class QAction;
 class QComboBox;
 class QKeySequence;
+class QMenu;
+class QMenuBar;
 class QObject;
 class QWidget;
 class TBitmap32;
@@ -108,6 +110,8 @@ void InsertTextAtCursor(QObject *aComponent, const QString &aText);
 // so its key works while the menu bar is hidden.
 QAction *AddCommand(QWidget *aOwner, const QString &aCaption, const QKeySequence &aShortcut,
                     const std::function<void()> &aBody);
+// The menu of aBar captioned aTitle (with its "&"), or null.
+QMenu *MenuNamed(QMenuBar *aBar, const QString &aTitle);
 // Controls that keep shortcut keys to themselves.
 bool IsEditControl(const QWidget *aControl);
 bool OpenKelnoWebSite();

@@ -9,6 +9,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <iterator>
@@ -22,6 +24,14 @@ QAction *AddCommand(QWidget *aOwner, const QString &aCaption, const QKeySequence
   QObject::connect(a, &QAction::triggered, aOwner, [aBody] { RunGuarded(aBody); });
   aOwner->addAction(a);
   return a;
+}
+
+QMenu *MenuNamed(QMenuBar *aBar, const QString &aTitle)
+{
+  for (QAction *a : aBar->actions())
+    if (a->menu() && a->text() == aTitle)
+      return a->menu();
+  return nullptr;
 }
 
 void InsertTextAtCursor(QObject *aComponent, const QString &aText)

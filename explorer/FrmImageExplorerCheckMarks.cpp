@@ -15,6 +15,7 @@
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <optional>
@@ -101,6 +102,8 @@ void TFormImageExplorer::SetCheckedItem(int32_t aID, bool aIsImage, bool aDoChec
     lItem->SetChecked(aDoCheck);
     ThumbView->update();
   }
+  if (!aIsImage && aID == fFolderInfo.ID && !PanelFolderInfo->isHidden())
+    CBFolderSelected->setChecked(aDoCheck);
 }
 
 // A check box the user clicked; on a selected item the whole selection follows.
@@ -119,9 +122,16 @@ void TFormImageExplorer::ThumbViewCheckedChange(TThumbItem *aItem)
 
 void TFormImageExplorer::SetFolderChecked(const QString &aFolder, bool aSelected)
 {
-  // The folder panel's box follows once the panel exists.
-  if (SameFolder(aFolder, fCurrentFolder.FullName))
-    fCurrentFolder.Selected = aSelected;
+  if (!SameFolder(aFolder, fCurrentFolder.FullName))
+    return;
+  fCurrentFolder.Selected = aSelected;
+  // A pending folder-panel save writes the whole record: it must not bring the old mark back.
+  if (fFolderInfo.FullName == fCurrentFolder.FullName)
+    fFolderInfo.Selected = aSelected;
+  if (!PanelFolderInfo->isHidden()) {
+    TFlagGuard lSetting(SettingGUI);
+    CBFolderSelected->setChecked(aSelected);
+  }
 }
 
 int TFormImageExplorer::CheckedItemsCount() const

@@ -24,14 +24,6 @@
 
 namespace {
 
-QMenu *MenuNamed(QMenuBar *aBar, const QString &aTitle)
-{
-  for (QAction *a : aBar->actions())
-    if (a->menu() && a->text() == aTitle)
-      return a->menu();
-  return nullptr;
-}
-
 struct TRotateCommand {
   const char *MenuCaption;  // Image menu
   const char *PopupCaption; // item pop-up menu

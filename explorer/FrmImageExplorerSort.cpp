@@ -141,7 +141,7 @@ void TFormImageExplorer::SaveSortInfo()
 void TFormImageExplorer::SortImages(TImagesSortType aSortType, const QString &aSortFieldName)
 {
   TWaitCursor lWait;
-  // Pending title edits are saved here once the information controller exists.
+  ImageInfo->SaveChanges();
   TImageSortInfo &s = fCurrentFolder.ImageSort;
   s.Reversed = ImageSortReversedAfter(s, aSortType, aSortFieldName, fColHeaderClicked);
   s.SortType = aSortType;
@@ -242,6 +242,14 @@ void TFormImageExplorer::SetSortGUI()
       a->setChecked(true);
   }
   ButtonSortImages->setText(QStringLiteral("Sort ") + lLabel);
+  if (BoxSortImages) {
+    BoxSortImages->setText(lLabel);
+    BoxSortFolders->setText(QLatin1String(FindFolderSortCommand(fCurrentFolder.FoldersSortType)
+                                              ? FindFolderSortCommand(fCurrentFolder.FoldersSortType)->Caption
+                                              : ""));
+    ButtonFolderSortImagesReversed->setIcon(DirectionIcon(s.Reversed));
+    ButtonFolderSortFoldersReversed->setIcon(DirectionIcon(fCurrentFolder.FoldersSortReversed));
+  }
   (s.Reversed ? fActionSortReversed : fActionSortForward)->setChecked(true);
   ButtonSortReversed->setIcon(SortDirectionIcon(s.Reversed));
   ButtonSortReversed->setText(s.Reversed ? QStringLiteral("Z-A") : QStringLiteral("A-Z"));
@@ -262,7 +270,7 @@ void TFormImageExplorer::SetSortGUI()
 void TFormImageExplorer::FilterFiles()
 {
   TWaitCursor lWait;
-  // Pending title edits are saved here once the information controller exists.
+  ImageInfo->SaveChanges();
   fSearchFilter = EditSearch->text();
   UpdateSortedIDs();
   if (Settings.ImageViewType != ivtGrid)

@@ -8,6 +8,7 @@
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "explorer/ExplorerRules.h"
+#include "imaging/twImageViewer/twImage.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -124,7 +126,10 @@ void TFormImageExplorer::SwitchDebugMode()
 {
   DebugMode = !DebugMode;
   MemoDebug->setVisible(DebugMode);
+  if (auto *lButton = findChild<QWidget *>(QStringLiteral("ButtonDebug1")))
+    lButton->setVisible(DebugMode);
   MenuDebug->menuAction()->setVisible(DebugMode);
+  QApplication::beep();
 }
 
 // ---- wheel and keys
@@ -235,8 +240,13 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
   bool lHandled = false;
   switch (aEvent->type()) {
   case QEvent::KeyPress:
-    if (CBFolderHistory && (aWatched == CBFolderHistory || aWatched == CBFolderHistory->lineEdit())
-        && IsEnterKey(static_cast<QKeyEvent *>(aEvent))) {
+    if ((aWatched == BoxSortImages || aWatched == BoxSortFolders)
+        && (static_cast<QKeyEvent *>(aEvent)->key() == Qt::Key_Up
+            || static_cast<QKeyEvent *>(aEvent)->key() == Qt::Key_Down)) {
+      static_cast<QToolButton *>(aWatched)->showMenu();
+      lHandled = true;
+    } else if (CBFolderHistory && (aWatched == CBFolderHistory || aWatched == CBFolderHistory->lineEdit())
+               && IsEnterKey(static_cast<QKeyEvent *>(aEvent))) {
       // Enter in the folder box opens the typed path, and is taken here: the
       // box (which holds the focus for its edit) would take only listed paths.
       RunGuarded([this] { FolderHistoryTyped(CBFolderHistory->currentText()); });
@@ -263,7 +273,21 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
     // The pictures' hints follow their option at once.
     lHandled = !Settings.ShowImageHints && (aWatched == ThumbView || (Grid && aWatched == Grid->viewport()));
     break;
+  case QEvent::KeyRelease:
+    if (aWatched == static_cast<QObject *>(twImagePreview) && static_cast<QKeyEvent *>(aEvent)->key() == Qt::Key_Space
+        && !static_cast<QKeyEvent *>(aEvent)->isAutoRepeat()) {
+      ThumbView->SelectNext();
+      lHandled = true;
+    }
+    break;
+  case QEvent::Show:
+  case QEvent::LayoutRequest:
+    if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo)
+      ArrangeInfoPanels();
+    break;
   case QEvent::Resize:
+    if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo)
+      ArrangeInfoPanels();
     if (aWatched == DockFolders && fFormShown && DockFolders->isVisible())
       FormSettings.ImageExplorerSidepanelWidth = DockFolders->width();
     break;
