@@ -247,8 +247,8 @@ void TFormImageExplorer::SetSortGUI()
     BoxSortFolders->setText(QLatin1String(FindFolderSortCommand(fCurrentFolder.FoldersSortType)
                                               ? FindFolderSortCommand(fCurrentFolder.FoldersSortType)->Caption
                                               : ""));
-    ButtonFolderSortImagesReversed->setIcon(DirectionIcon(s.Reversed));
-    ButtonFolderSortFoldersReversed->setIcon(DirectionIcon(fCurrentFolder.FoldersSortReversed));
+    ButtonFolderSortImagesReversed->setIcon(SortDirectionIcon(s.Reversed));
+    ButtonFolderSortFoldersReversed->setIcon(SortDirectionIcon(fCurrentFolder.FoldersSortReversed));
   }
   (s.Reversed ? fActionSortReversed : fActionSortForward)->setChecked(true);
   ButtonSortReversed->setIcon(SortDirectionIcon(s.Reversed));
