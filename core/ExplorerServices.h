@@ -52,6 +52,13 @@ public:
   virtual void FillBookmarksTree() {}
   virtual bool SelectImage(const QString &aFullFileName) { return false; }
   virtual void SetFolderChecked(const QString &aFolder, bool aSelected) {}
+
+  // The picture the effect editors show when the gallery has none: the
+  // file focused in the view (full name; empty when none), and moving that
+  // focus to the previous or next file.
+  virtual QString SelectedImageFileName() const { return QString(); }
+  virtual void SelectPreviousImage() {}
+  virtual void SelectNextImage() {}
 };
 
 extern TFormImageExplorerIntf *FormImageExplorer;
