@@ -55,10 +55,10 @@ public:
 
   // The picture the effect editors show when the gallery has none: the
   // file focused in the view (full name; empty when none), and moving that
-  // focus to the previous or next file.
+  // focus to the previous or next picture (true when one was reached).
   virtual QString SelectedImageFileName() const { return QString(); }
-  virtual void SelectPreviousImage() {}
-  virtual void SelectNextImage() {}
+  virtual bool SelectPreviousImage() { return false; }
+  virtual bool SelectNextImage() { return false; }
 };
 
 extern TFormImageExplorerIntf *FormImageExplorer;

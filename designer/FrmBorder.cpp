@@ -133,7 +133,8 @@ TFormBorder::TFormBorder(QWidget *aOpener, const TBorderWindowKind &aKind)
   Splitter->addWidget(CreateOptionsPanel());
   Splitter->addWidget(CreateExamplePanel());
   Splitter->setStretchFactor(2, 1);
-  Splitter->setSizes({TEffectWindowPlace::kEffectsWidth, TEffectWindowPlace::kOptionsWidth, 400});
+  // Wide enough for the caption frame until the user chooses otherwise.
+  Splitter->setSizes({TEffectWindowPlace::kEffectsWidth, 380, 400});
   l->addWidget(Splitter, 1);
   l->addWidget(CreateBottomBar());
   resize(1000, 560);
@@ -187,6 +188,7 @@ QWidget *TFormBorder::CreateEffectsPanel()
   EffectList->setRootIsDecorated(false);
   EffectList->header()->setStretchLastSection(true);
   EffectList->setColumnWidth(0, 50);
+  EffectList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   EffectList->setDragEnabled(true);
   EffectList->setAcceptDrops(true);
   EffectList->setDropIndicatorShown(true);
@@ -497,7 +499,7 @@ void TFormBorder::ShowOptionsFrame()
         return true;
     return false;
   }));
-  lFrame->setContentsMargins(8, 8, 8, 8);
+  lFrame->setContentsMargins(4, 4, 4, 4);
   PanelOptions->setWidget(lFrame);
   // A frame that fails to fill is not shown; the editor stays usable.
   if (!RunGuarded([lFocused] { lFocused->RefreshGUI(); })) {

@@ -61,8 +61,8 @@ private:
 
 QWidget *TFormBorder::CreateExamplePanel()
 {
+  // Its toolbar sets the least width (never under 100).
   auto *lPanel = new QWidget(this);
-  lPanel->setMinimumWidth(100);
   auto *l = new QVBoxLayout(lPanel);
   l->setContentsMargins(0, 0, 0, 0);
   l->setSpacing(2);
@@ -275,7 +275,7 @@ void TFormBorder::RestoreBorderPlace()
   if (p.OptionsWidth)
     lSizes[1] = *p.OptionsWidth;
   const int lRoom = Splitter->width() - 2 * Splitter->handleWidth();
-  const int lExampleMin = Splitter->widget(2)->minimumWidth();
+  const int lExampleMin = std::max(Splitter->widget(2)->minimumSizeHint().width(), 100);
   if (lRoom < lSizes[0] + lSizes[1] + lExampleMin) {
     lSizes[0] = TEffectWindowPlace::kEffectsWidth;
     lSizes[1] = TEffectWindowPlace::kOptionsWidth;

@@ -60,6 +60,7 @@ TFormImageEffectText::TFormImageEffectText(QWidget *aOwner, TImageText &aImageTe
   connect(EditText, &QLineEdit::textChanged, this, [this](const QString &t) { ChangeProperty(fImageText.Text, t); });
 
   PageControl = new QTabWidget(this);
+  PageControl->setUsesScrollButtons(true);
   CreatePositionTab();
   CreateFontTab();
   CreateEffectsTab();
