@@ -55,6 +55,13 @@ public:
   virtual void FillBookmarksTree() {}
   virtual bool SelectImage(const QString &aFullFileName) { return false; }
   virtual void SetFolderChecked(const QString &aFolder, bool aSelected) {}
+
+  // The picture the effect editors show when the gallery has none: the
+  // file focused in the view (full name; empty when none), and moving that
+  // focus to the previous or next picture (true when one was reached).
+  virtual QString SelectedImageFileName() const { return QString(); }
+  virtual bool SelectPreviousImage() { return false; }
+  virtual bool SelectNextImage() { return false; }
 };
 
 extern TFormImageExplorerIntf *FormImageExplorer;
