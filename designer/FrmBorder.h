@@ -12,6 +12,7 @@
 #include "designer/EffectChainEdits.h"
 #include "designer/EffectExample.h"
 #include "designer/OptionWindow.h"
+#include "generator/pictures/ThumbNail.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/twImageborders/imageborders.h"
 
@@ -159,4 +160,5 @@ private:
   bool fFormShown = false;
   bool fFillingList = false;
   bool fLiveTags = false;
+  TRunFolders fExampleFolders; // the gallery's folder names, for the example's tags
 };

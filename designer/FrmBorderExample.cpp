@@ -162,7 +162,7 @@ QString TFormBorder::ChooseExampleImage(int &aRotation)
         // Tags of a picture outside the gallery show what can be known.
         try {
           GetBaseImageInfo(*fImageInfo);
-          GetKelnoImageInfo(*fImageInfo);
+          GetKelnoImageInfo(fExampleFolders, *fImageInfo);
         } catch (const std::exception &) {
         }
       }
@@ -216,7 +216,7 @@ void TFormBorder::SetLiveTags(bool aLiveTags)
   if (ButtonLiveTags->isChecked() != aLiveTags)
     ButtonLiveTags->setChecked(aLiveTags);
   if (aLiveTags)
-    RunGuarded([] { FindImagesAndLoadImagesInfo(Images ? Images->SourceFolder() : QString()); });
+    RunGuarded([this] { FindImagesAndLoadImagesInfo(fExampleFolders, Images ? Images->SourceFolder() : QString()); });
   SetExample();
 }
 
