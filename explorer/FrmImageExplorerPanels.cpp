@@ -68,14 +68,19 @@ QLabel *NewCaption(QWidget *aParent, const char *aName)
   return l;
 }
 
-// The caption row: the caption and, 2 pixels from the right edge, the close button.
-QHBoxLayout *CaptionRow(QLabel *aCaption, QToolButton *aClose)
+// A panel's grid, its first row the caption and, at the right edge, the close button.
+QGridLayout *NewPanelGrid(QWidget *aPanel, QLabel *aCaption, QToolButton *aClose, int aColumns)
 {
+  auto *lLayout = new QGridLayout(aPanel);
+  lLayout->setContentsMargins(4, 2, 2, 2);
+  lLayout->setHorizontalSpacing(4);
+  lLayout->setVerticalSpacing(2);
   auto *r = new QHBoxLayout;
   r->setContentsMargins(0, 0, 0, 0);
   r->addWidget(aCaption, 1);
   r->addWidget(aClose);
-  return r;
+  lLayout->addLayout(r, 0, 0, 1, aColumns);
+  return lLayout;
 }
 
 } // namespace
@@ -98,15 +103,11 @@ void TFormImageExplorer::CreateInfoPanels()
 QWidget *TFormImageExplorer::CreateImageInfoPanel()
 {
   QWidget *p = PanelImageInfo;
-  auto *lLayout = new QGridLayout(p);
-  lLayout->setContentsMargins(4, 2, 2, 2);
-  lLayout->setHorizontalSpacing(4);
-  lLayout->setVerticalSpacing(2);
   LabelImageInfo = NewCaption(p, "LabelImageInfo");
   LabelImageInfo->setText(QStringLiteral("Image Info"));
   QToolButton *lClose = NewCloseButton(p, "Close image info panel");
   connect(lClose, &QToolButton::clicked, this, [this] { RunGuarded([this] { SetImageInfoPanelVisible(false); }); });
-  lLayout->addLayout(CaptionRow(LabelImageInfo, lClose), 0, 0, 1, 4);
+  QGridLayout *lLayout = NewPanelGrid(p, LabelImageInfo, lClose, 4);
 
   fTitlePopupMenu = new TTitlePopupMenu(this, nullptr, false, false);
   const struct {
@@ -161,15 +162,11 @@ QWidget *TFormImageExplorer::CreateImageInfoPanel()
 QWidget *TFormImageExplorer::CreateFolderInfoPanel()
 {
   QWidget *p = PanelFolderInfo;
-  auto *lLayout = new QGridLayout(p);
-  lLayout->setContentsMargins(4, 2, 2, 2);
-  lLayout->setHorizontalSpacing(4);
-  lLayout->setVerticalSpacing(2);
   LabelFolderInfo = NewCaption(p, "LabelFolderInfo");
   LabelFolderInfo->setText(QStringLiteral("Folder Info"));
   QToolButton *lClose = NewCloseButton(p, "Close folder info panel");
   connect(lClose, &QToolButton::clicked, this, [this] { RunGuarded([this] { SetFolderInfoPanelVisible(false); }); });
-  lLayout->addLayout(CaptionRow(LabelFolderInfo, lClose), 0, 0, 1, 3);
+  QGridLayout *lLayout = NewPanelGrid(p, LabelFolderInfo, lClose, 3);
 
   lLayout->addWidget(new QLabel(QStringLiteral("Folder title:"), p), 1, 0, Qt::AlignTop);
   MemoFolderTitle = NewMemo(p, "MemoFolderTitle");
