@@ -15,6 +15,8 @@
 #include "core/twshared/TwWaitCursor.h"
 #include "designer/Browsers.h"
 #include "designer/DesignerRules.h"
+#include "designer/FrmThumbnailOptions.h"
+#include "designer/ImageOptionsRules.h"
 #include "designer/OptionEffectFrame.h"
 #include "designer/OptionWindows.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
@@ -53,12 +55,6 @@ QString ImagesSourceFolder()
 TFormPlace DesignerPlace()
 {
   return TFormPlace{&FormSettings.MainFormLeft, &FormSettings.MainFormTop};
-}
-
-int EnabledEffects(const TEffectChainHolder &aChain)
-{
-  const TImageEffect_Multi *lChain = ImageEffectChain(aChain);
-  return lChain ? lChain->CountEnabled() : 0;
 }
 
 } // namespace
@@ -301,8 +297,10 @@ void TFormKelnoMain::CheckOverwriteButton()
 
 void TFormKelnoMain::SetImageEffectsLabels()
 {
-  LabelThumbnailEffects->setText(QStringLiteral("Effects: %1").arg(EnabledEffects(Settings.ThumbnailEffects)));
-  LabelImageEffects->setText(QStringLiteral("Effects: %1").arg(EnabledEffects(Settings.ImageEffects)));
+  LabelThumbnailEffects->setText(EffectsLabelText(Settings.ThumbnailEffects));
+  LabelImageEffects->setText(EffectsLabelText(Settings.ImageEffects));
+  if (FormThumbnailOptions)
+    FormThumbnailOptions->SetImageEffectsLabels();
 }
 
 void TFormKelnoMain::SetTitleCombobox(QComboBox *ATitleCombobox, const QString &aTitleFormat)
@@ -320,6 +318,7 @@ void TFormKelnoMain::SetThumbnailSizeGUI()
   const bool lLocked = CBLockAspectRatio->isChecked();
   const bool lCrop = CBCropToFit->isChecked();
   CBCropToFit->setEnabled(lLocked);
+  ButtonCropOptions->setEnabled(lLocked && lCrop);
   const bool lMax = lLocked && !lCrop;
   LabelThumbWidth->setText(lMax ? QStringLiteral("Max width:") : QStringLiteral("Width:"));
   LabelThumbHeight->setText(lMax ? QStringLiteral("Max height:") : QStringLiteral("Height:"));

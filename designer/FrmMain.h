@@ -140,6 +140,9 @@ public:
   QAction *ActionAutoCreateRepeat = nullptr;
   QAction *ActionRunOptions = nullptr;
   QAction *ActionPublishFiles = nullptr;
+  QAction *ActionFilesAdvanced = nullptr;
+  QAction *ActionThumbnailOptions = nullptr;
+  QAction *ActionImageOptions = nullptr;
 
   // Gallery files by name (the dialogs' part done): what "Open...", a recent
   // file and "Open Style..." do once a file is chosen.

@@ -19,7 +19,11 @@
 #include "database/DBImageRecords.h"
 #include "designer/Browsers.h"
 #include "designer/DesignerRules.h"
+#include "designer/FrmCropToFitOptions.h"
+#include "designer/FrmFileLocations.h"
+#include "designer/FrmImageProps.h"
 #include "designer/FrmRunOptions.h"
+#include "designer/FrmThumbnailOptions.h"
 #include "designer/OptionWindows.h"
 #include "generator/FrmActionProgress.h"
 #include "generator/GalleryRun.h"
@@ -117,6 +121,12 @@ void TFormKelnoMain::CreateActions()
                          [this] { OpenOptionWindow<TFormRunOptions, FormRunOptions>(this); });
   ActionPublishFiles =
       New(QStringLiteral("Publish Files..."), QString(), Qt::Key_F10, [this] { ActionPublishFilesExecute(); });
+  ActionFilesAdvanced = New(QStringLiteral("Advanced Files Options..."), QString(), QKeySequence(),
+                            [this] { OpenOptionWindow<TFormFilesAdvanced, FormFilesAdvanced>(this); });
+  ActionThumbnailOptions = New(QStringLiteral("Advanced Thumbnails Options..."), QString(), QKeySequence(),
+                               [this] { OpenOptionWindow<TFormThumbnailOptions, FormThumbnailOptions>(this); });
+  ActionImageOptions = New(QStringLiteral("Advanced Image Options..."), QString(), QKeySequence(),
+                           [this] { OpenOptionWindow<TFormImageProps, FormImageProps>(this); });
   const QStyle *s = style();
   ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
@@ -128,15 +138,23 @@ void TFormKelnoMain::CreateActions()
 
 namespace {
 
-// Menu items of windows still to come: present, never enabled.
+// Menu items in their order: the window's action of that caption where it
+// has one, else a disabled item for a window still to come.
 void AddLaterItems(QMenu *aMenu, std::initializer_list<const char *> aCaptions)
 {
+  const QList<QAction *> lActions =
+      aMenu->parentWidget() ? aMenu->parentWidget()->window()->actions() : QList<QAction *>();
   for (const char *c : aCaptions) {
     if (!*c) {
       aMenu->addSeparator();
       continue;
     }
-    aMenu->addAction(QLatin1String(c))->setEnabled(false);
+    const auto lAction =
+        std::find_if(lActions.begin(), lActions.end(), [c](const QAction *a) { return a->text() == QLatin1String(c); });
+    if (lAction != lActions.end())
+      aMenu->addAction(*lAction);
+    else
+      aMenu->addAction(QLatin1String(c))->setEnabled(false);
   }
 }
 

@@ -6,8 +6,12 @@
 #include "core/Globals.h"
 #include "core/KelnoUtils.h"
 #include "designer/DesignerRules.h"
+#include "designer/FrmCropToFitOptions.h"
+#include "designer/FrmFileLocations.h"
 #include "designer/FrmImageBorder.h"
+#include "designer/FrmImageProps.h"
 #include "designer/FrmThumbnailBorder.h"
+#include "designer/FrmThumbnailOptions.h"
 #include "designer/OptionWindows.h"
 #include "designer/PopupFolders.h"
 
@@ -159,7 +163,9 @@ QWidget *TFormKelnoMain::CreateFilesTab()
       Settings.SubcategoriesGenerate = v;
   });
   g->addWidget(CBAddSubcategories, 5, 0, 1, 2);
-  g->addWidget(OptionWindowButton(QStringLiteral("&Advanced..."), lTab), 5, 2);
+  g->addWidget(OpenerButton(QStringLiteral("&Advanced..."), lTab,
+                            &OpenOptionWindowRow<TFormFilesAdvanced, FormFilesAdvanced>, this),
+               5, 2);
 
   connect(EditSourceFolder, &QLineEdit::textChanged, this, [this] { Guarded([this] { EditSourceFolderChange(); }); });
   connect(ButtonIESourceFolder, &QPushButton::clicked, this,
@@ -194,7 +200,8 @@ QWidget *TFormKelnoMain::CreateThumbnailsTab()
   g->addLayout(Row({SEThumbHeight}), 1, 1);
   CBLockAspectRatio = new QCheckBox(QStringLiteral("&Lock aspect ratio"), lTab);
   CBCropToFit = new QCheckBox(QStringLiteral("&Crop image to fit height && width"), lTab);
-  ButtonCropOptions = OptionWindowButton(QStringLiteral("Crop Options..."), lTab);
+  ButtonCropOptions = OpenerButton(QStringLiteral("Crop Options..."), lTab,
+                                   &OpenOptionWindowRow<TFormCropToFitOptions, FormCropToFitOptions>, this);
   g->addWidget(CBLockAspectRatio, 2, 0, 1, 2);
   g->addWidget(CBCropToFit, 3, 0, 1, 2);
   g->addWidget(ButtonCropOptions, 3, 2);
@@ -213,7 +220,9 @@ QWidget *TFormKelnoMain::CreateThumbnailsTab()
   g->addWidget(
       InfoPanel(QStringLiteral("Use effects to add text labels, logos, borders and more on the thumbnails."), lTab), 5,
       0, 1, 3);
-  g->addWidget(OptionWindowButton(QStringLiteral("&Advanced..."), lTab), 6, 2);
+  g->addWidget(OpenerButton(QStringLiteral("&Advanced..."), lTab,
+                            &OpenOptionWindowRow<TFormThumbnailOptions, FormThumbnailOptions>, this),
+               6, 2);
   return lTab;
 }
 
@@ -240,7 +249,9 @@ QWidget *TFormKelnoMain::CreateImagesTab()
   g->addWidget(
       InfoPanel(QStringLiteral("Use effects to add text labels, logos, borders and more on the images."), lTab), 4, 0,
       1, 3);
-  g->addWidget(OptionWindowButton(QStringLiteral("&Advanced..."), lTab), 5, 2);
+  g->addWidget(
+      OpenerButton(QStringLiteral("&Advanced..."), lTab, &OpenOptionWindowRow<TFormImageProps, FormImageProps>, this),
+      5, 2);
   return lTab;
 }
 

@@ -1,10 +1,14 @@
 #include "designer/OptionWindows.h"
 
+#include "designer/FrmCropToFitOptions.h"
 #include "designer/FrmEffectsMovieThumbnails.h"
 #include "designer/FrmEffectsSubcategoryThumbnails.h"
+#include "designer/FrmFileLocations.h"
 #include "designer/FrmImageBorder.h"
+#include "designer/FrmImageProps.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/FrmThumbnailBorder.h"
+#include "designer/FrmThumbnailOptions.h"
 
 #include <QWidget>
 
@@ -33,6 +37,22 @@ const std::vector<TOptionWindowRow> &OptionWindowRows()
                                                                                nullptr),
       Row<TFormImageBorder, FormImageBorder>("Image Effects", {nullptr, nullptr, swFormImageBorder},
                                              &S::FormImageBorderVisible),
+      Row<TFormThumbnailOptions, FormThumbnailOptions>(
+          "Advanced Thumbnail Options",
+          {&TFormSettings::FormThumbnailOptionsLeft, &TFormSettings::FormThumbnailOptionsTop, swFormThumbnailOptions},
+          &S::FormThumbnailOptionsVisible),
+      Row<TFormCropToFitOptions, FormCropToFitOptions>(
+          "Crop To Fit Options",
+          {&TFormSettings::FormThumbnailCropLeft, &TFormSettings::FormThumbnailCropTop, swFormCropToFitOptions},
+          &S::FormThumbnailCropVisible),
+      Row<TFormImageProps, FormImageProps>(
+          "Advanced Image Options",
+          {&TFormSettings::FormImagePropsLeft, &TFormSettings::FormImagePropsTop, swFormImageProps},
+          &S::FormImagePropsVisible),
+      Row<TFormFilesAdvanced, FormFilesAdvanced>(
+          "Advanced Files Options",
+          {&TFormSettings::FormFileLocationsLeft, &TFormSettings::FormFileLocationsTop, swFormFilesAdvanced},
+          &S::FormFileLocationsVisible),
   };
   return lRows;
 }

@@ -37,9 +37,11 @@ void Trim(QString &aSetting)
   aSetting = aSetting.trimmed();
 }
 
+// A folder not known (no target folder yet, a user-defined location) is
+// the same as no other.
 bool SameFolderExact(const QString &a, const QString &b)
 {
-  return QDir::cleanPath(a) == QDir::cleanPath(b);
+  return !a.isEmpty() && !b.isEmpty() && QDir::cleanPath(a) == QDir::cleanPath(b);
 }
 
 QString SourceFolder()

@@ -112,6 +112,34 @@ TEST_F(PreRunChecksTest, SettingsChecksRaiseTheirMessages)
   EXPECT_TRUE(Settings.NavImagesLocation.isEmpty()) << "names are trimmed and stored back";
 }
 
+// Without a target folder, or with user-defined locations, the folders are
+// not known: empty names and equal prefixes collide with nothing.
+TEST_F(PreRunChecksTest, UnknownFoldersNeverCollide)
+{
+  const struct {
+    const char *Name;
+    const char *Source;
+    const char *Target;
+    TFileLocationType Thumbnails, Images;
+  } kCases[] = {
+      {"no source, no target", "", "", flSubfolder, flSubfolder},
+      {"no target", "src", "", flTargetFolder, flTargetFolder},
+      {"both user defined", "src", "out", flUserDefined, flUserDefined},
+  };
+  for (const auto &c : kCases) {
+    ResetAllGallerySettings();
+    SetSource(*c.Source ? fSource : QString());
+    Settings.TargetFolder = *c.Target ? fTarget : QString();
+    Settings.ThumbnailsLocationType = c.Thumbnails;
+    Settings.ImagesLocationType = c.Images;
+    Settings.ThumbFilePrefix.clear();
+    Settings.ImageFilePrefix.clear();
+    InitializeFolderNames(fFolders);
+    EXPECT_EQ(RaisedBy([this] { CheckThumbnailNamingErrors(fFolders, true); }), QString()) << c.Name;
+    EXPECT_EQ(RaisedBy([this] { CheckImagesNamingErrors(fFolders, true); }), QString()) << c.Name;
+  }
+}
+
 // Every name and folder the settings give for the gallery's files must lead
 // into the target folder; the settings check refuses the rest, naming it.
 TEST_F(PreRunChecksTest, OutputPathsLeadingOutOfTheTargetAreRefused)
