@@ -94,8 +94,8 @@ QString JoinUserFiles(const QStringList &aFiles)
 {
   QStringList l;
   for (const QString &f : aFiles) {
-    const bool lQuote =
-        f.isEmpty() || f.contains(QLatin1Char(';')) || std::any_of(f.begin(), f.end(), [](QChar c) { return c.isSpace(); });
+    const bool lQuote = f.isEmpty() || f.contains(QLatin1Char(';'))
+                        || std::any_of(f.begin(), f.end(), [](QChar c) { return c.isSpace(); });
     l << (lQuote ? QLatin1Char('"') + f + QLatin1Char('"') : f);
   }
   return l.join(QLatin1Char(';'));

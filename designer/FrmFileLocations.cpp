@@ -17,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <map>
@@ -32,6 +33,22 @@ constexpr int32_t kFileNamesHelp = 13400, kFoldersHelp = 13500, kUserFilesHelp =
 
 const char *const kFolderButtons[] = {"Target folder", "Subfolder", "User defined"};
 const char *const kStyleSheetButtons[] = {"Embedded", "In HTML folder", "User defined", "None"};
+
+// A tab page that scrolls when the screen is too small for it, and asks
+// for its whole size otherwise.
+class TTabScroll : public QScrollArea {
+public:
+  explicit TTabScroll(QWidget *aPage)
+  {
+    setWidget(aPage);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setAutoFillBackground(false); // the tab's own colour shows through
+    aPage->setAutoFillBackground(false);
+  }
+  QSize sizeHint() const override { return widget()->sizeHint(); }
+};
 
 QComboBox *ExtensionCombo(QWidget *aParent)
 {
@@ -50,9 +67,9 @@ TFormFilesAdvanced::TFormFilesAdvanced(QWidget *aOpener)
   setObjectName(QStringLiteral("FormFilesAdvanced"));
   setSizeGripEnabled(true);
   PageControl = new QTabWidget(this);
-  PageControl->addTab(CreateFileNamesTab(), QStringLiteral("File Names"));
-  PageControl->addTab(CreateFoldersTab(), QStringLiteral("Folders"));
-  PageControl->addTab(CreateUserFilesTab(), QStringLiteral("User Files"));
+  PageControl->addTab(new TTabScroll(CreateFileNamesTab()), QStringLiteral("File Names"));
+  PageControl->addTab(new TTabScroll(CreateFoldersTab()), QStringLiteral("Folders"));
+  PageControl->addTab(new TTabScroll(CreateUserFilesTab()), QStringLiteral("User Files"));
   PageControl->setCurrentIndex(0);
   auto *lLayout = new QVBoxLayout(this);
   lLayout->addWidget(PageControl);
@@ -65,7 +82,8 @@ TFormFilesAdvanced::TFormFilesAdvanced(QWidget *aOpener)
 
 int32_t TFormFilesAdvanced::CurrentHelpContext() const
 {
-  const int32_t lTab = HelpContextOf(PageControl->currentWidget());
+  const auto *lScroll = static_cast<const QScrollArea *>(PageControl->currentWidget());
+  const int32_t lTab = lScroll ? HelpContextOf(lScroll->widget()) : 0;
   return lTab ? lTab : HelpContext();
 }
 
@@ -91,8 +109,10 @@ QWidget *TFormFilesAdvanced::CreateFileNamesTab()
     }
     return g;
   };
+  QList<QLabel *> lLabels;
   const auto AddRow = [&](TGroup &g, const QString &aCaption, QWidget *aField) {
     auto *lLabel = new QLabel(aCaption, g.Grid->parentWidget());
+    lLabels << lLabel;
     aField->setParent(g.Grid->parentWidget());
     g.Grid->addWidget(lLabel, g.NextRow, 0);
     g.Grid->addWidget(aField, g.NextRow, 1);
@@ -135,6 +155,12 @@ QWidget *TFormFilesAdvanced::CreateFileNamesTab()
         Settings.*lSetting = aText.trimmed();
     });
   }
+  // One label column through all groups.
+  int lLabelWidth = 0;
+  for (const QLabel *l : lLabels)
+    lLabelWidth = std::max(lLabelWidth, l->sizeHint().width());
+  for (QLabel *l : lLabels)
+    l->setMinimumWidth(lLabelWidth);
   connect(RBImagePageImageFileName, &QRadioButton::toggled, this, [this](bool aImage) {
     if (fSettingGUI)
       return;
@@ -163,7 +189,9 @@ QWidget *TFormFilesAdvanced::CreateFoldersTab()
 QWidget *TFormFilesAdvanced::CreateFolderGroup(QWidget *aParent, const TFolderRow &aRow, TFolderControls &aControls)
 {
   auto *lBox = new QGroupBox(QLatin1String(aRow.Group), aParent);
-  auto *lLayout = new QHBoxLayout(lBox);
+  auto *lColumn = new QVBoxLayout(lBox);
+  auto *lLayout = new QHBoxLayout;
+  lColumn->addLayout(lLayout);
   auto *lGroup = new QButtonGroup(lBox);
   const int lCount = aRow.OffersUserDefined ? 3 : 2;
   for (int t = 0; t < lCount; ++t) {
@@ -176,8 +204,9 @@ QWidget *TFormFilesAdvanced::CreateFolderGroup(QWidget *aParent, const TFolderRo
         RunGuarded([&] { FolderTypeClick(aRow, TFileLocationType(t)); });
     });
   }
+  lLayout->addStretch(1);
   aControls.Edit = new QLineEdit(lBox);
-  lLayout->addWidget(aControls.Edit, 1);
+  lColumn->addWidget(aControls.Edit);
   connect(aControls.Edit, &QLineEdit::textChanged, this, [this, &aRow](const QString &aText) {
     if (!fSettingGUI)
       StoreChecked(aRow.Location, aText, aRow.Check);
@@ -188,7 +217,9 @@ QWidget *TFormFilesAdvanced::CreateFolderGroup(QWidget *aParent, const TFolderRo
 QWidget *TFormFilesAdvanced::CreateStyleSheetGroup(QWidget *aParent)
 {
   auto *lBox = new QGroupBox(QStringLiteral("Stylesheets folder"), aParent);
-  auto *lLayout = new QHBoxLayout(lBox);
+  auto *lColumn = new QVBoxLayout(lBox);
+  auto *lLayout = new QHBoxLayout;
+  lColumn->addLayout(lLayout);
   auto *lGroup = new QButtonGroup(lBox);
   for (int t = sslEmbedded; t <= sslNone; ++t) {
     auto *b = new QRadioButton(QLatin1String(kStyleSheetButtons[t]), lBox);
@@ -200,8 +231,9 @@ QWidget *TFormFilesAdvanced::CreateStyleSheetGroup(QWidget *aParent)
         RunGuarded([&] { StyleSheetTypeClick(TStyleSheetsLocationType(t)); });
     });
   }
+  lLayout->addStretch(1);
   EditStyleSheetsLocation = new QLineEdit(lBox);
-  lLayout->addWidget(EditStyleSheetsLocation, 1);
+  lColumn->addWidget(EditStyleSheetsLocation);
   connect(EditStyleSheetsLocation, &QLineEdit::textChanged, this, [this](const QString &aText) {
     if (!fSettingGUI)
       Settings.StyleSheetsLocation = aText.trimmed();

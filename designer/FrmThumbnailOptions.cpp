@@ -114,8 +114,8 @@ QWidget *TFormThumbnailOptions::CreateMoviesTab()
 {
   auto *lTab = new QWidget(this);
   auto *lLayout = new QVBoxLayout(lTab);
-  lLayout->addWidget(CreateEffectsGroup(lTab, &S::UseCustomThumbnailMovieEffects, CBMovieSameEffects,
-                                        LabelMovieEffects, ButtonMovieEffects, &OpenMovieEffects));
+  lLayout->addWidget(CreateEffectsGroup(lTab, &S::UseCustomThumbnailMovieEffects, CBMovieSameEffects, LabelMovieEffects,
+                                        ButtonMovieEffects, &OpenMovieEffects));
   lLayout->addStretch(1);
   return lTab;
 }
@@ -161,7 +161,7 @@ void TFormThumbnailOptions::SetEnabling()
 {
   const TKelnoSettings &s = Settings;
   for (QWidget *w : std::initializer_list<QWidget *>{LabelSubcategoryWidth, LabelSubcategoryHeight, SESubcategoryWidth,
-                                                      SESubcategoryHeight})
+                                                     SESubcategoryHeight})
     w->setEnabled(!s.SubcategorySameAsThumbnails);
   LabelSubcategoryEffects->setEnabled(s.UseCustomSubCategoryThumbnailEffects);
   ButtonSubcategoryEffects->setEnabled(s.UseCustomSubCategoryThumbnailEffects);

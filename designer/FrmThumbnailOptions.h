@@ -44,8 +44,8 @@ private:
   QWidget *CreateMoviesTab();
   // A "Thumbnail effects" group: the inverted "Same effects" box, the count
   // and the button that opens the chain's editor.
-  QWidget *CreateEffectsGroup(QWidget *aParent, bool TKelnoSettings::*aUseCustom, QCheckBox *&aSame,
-                              QLabel *&aLabel, QPushButton *&aButton, void (*aOpen)(QWidget *));
+  QWidget *CreateEffectsGroup(QWidget *aParent, bool TKelnoSettings::*aUseCustom, QCheckBox *&aSame, QLabel *&aLabel,
+                              QPushButton *&aButton, void (*aOpen)(QWidget *));
   void SetEnabling();
   bool Quiet() const { return fSettingGUI || !fFormShown; }
 

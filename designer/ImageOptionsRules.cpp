@@ -64,8 +64,8 @@ void DrawScene(QPainter &aPainter, const QRect &aRect)
   QPainterPath lHills;
   const double lBase = aRect.top() + aRect.height() * 0.62;
   lHills.moveTo(aRect.left(), lBase);
-  lHills.cubicTo(aRect.left() + aRect.width() * 0.3, lBase - aRect.height() * 0.25,
-                 aRect.left() + aRect.width() * 0.55, lBase + aRect.height() * 0.1, aRect.right() + 1, lBase - 8);
+  lHills.cubicTo(aRect.left() + aRect.width() * 0.3, lBase - aRect.height() * 0.25, aRect.left() + aRect.width() * 0.55,
+                 lBase + aRect.height() * 0.1, aRect.right() + 1, lBase - 8);
   lHills.lineTo(aRect.right() + 1, aRect.bottom() + 1);
   lHills.lineTo(aRect.left(), aRect.bottom() + 1);
   lHills.closeSubpath();

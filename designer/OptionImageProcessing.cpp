@@ -21,19 +21,22 @@ using S = TKelnoSettings;
 
 const TComboRows &ResamplingFilterRows()
 {
-  static const TComboRows kRows = {{g32rBox, "Box"},           {g32rTriangle, "Triangle"},
-                                   {g32rHermite, "Hermite"},   {g32rBell, "Bell"},
-                                   {g32rSpline, "B-spline"},   {g32rLanczos3, "Lanczos 3"},
+  static const TComboRows kRows = {{g32rBox, "Box"},          {g32rTriangle, "Triangle"}, {g32rHermite, "Hermite"},
+                                   {g32rBell, "Bell"},        {g32rSpline, "B-spline"},   {g32rLanczos3, "Lanczos 3"},
                                    {g32rMitchell, "Mitchell"}};
   return kRows;
 }
 
 const TComboRows &GraphicFilterRows()
 {
-  static const TComboRows kRows = {{gfNone, "None"},       {gfHighPass, "High pass"},
-                                   {gfBlur, "Blur"},       {gfSoften, "Soften"},
-                                   {gfEdgeEnhance, "Edge enhance"}, {gfFindEdges, "Find edges"},
-                                   {gfLaplace, "Laplace"}, {gfEmboss, "Emboss"}};
+  static const TComboRows kRows = {{gfNone, "None"},
+                                   {gfHighPass, "High pass"},
+                                   {gfBlur, "Blur"},
+                                   {gfSoften, "Soften"},
+                                   {gfEdgeEnhance, "Edge enhance"},
+                                   {gfFindEdges, "Find edges"},
+                                   {gfLaplace, "Laplace"},
+                                   {gfEmboss, "Emboss"}};
   return kRows;
 }
 
@@ -57,8 +60,7 @@ QCheckBox *TImageProcessingControls::BoolBox(QWidget *aParent, const char *aCapt
   return c;
 }
 
-QSlider *TImageProcessingControls::TrackBar(QWidget *aParent, int aMin, int aMax, int32_t S::*aSetting,
-                                            QLabel *&aValue)
+QSlider *TImageProcessingControls::TrackBar(QWidget *aParent, int aMin, int aMax, int32_t S::*aSetting, QLabel *&aValue)
 {
   auto *t = new QSlider(Qt::Horizontal, aParent);
   t->setRange(aMin, aMax);
@@ -85,8 +87,8 @@ QWidget *TImageProcessingControls::CreateProcessingTab(QWidget *aWindow)
   FillComboRows(CBResizeMethod, ResamplingFilterRows());
   connect(CBResizeMethod, &QComboBox::currentIndexChanged, this, [this] {
     if (!fSettingGUI)
-      Settings.*fKind.ResamplingFilter = TG32ResamplingFilter(
-          ComboRowValue(CBResizeMethod, ResamplingFilterRows(), Settings.*fKind.ResamplingFilter));
+      Settings.*fKind.ResamplingFilter =
+          TG32ResamplingFilter(ComboRowValue(CBResizeMethod, ResamplingFilterRows(), Settings.*fKind.ResamplingFilter));
   });
   CBReduceOnly = BoolBox(lResize, fKind.ReduceOnlyCaption, fKind.ReduceOnly);
   lResizeGrid->addWidget(new QLabel(QStringLiteral("Resize method:"), lResize), 0, 0);
@@ -159,17 +161,21 @@ QWidget *TImageProcessingControls::CreateSaveTab(QWidget *aWindow)
   TBQuality->setTickInterval(10);
   LabelLowQuality = new QLabel(QStringLiteral("low quality / small file"), lQuality);
   LabelHighQuality = new QLabel(QStringLiteral("high quality / large file"), lQuality);
-  lQualityGrid->addWidget(TBQuality, 0, 0, 1, 2);
-  lQualityGrid->addWidget(LabelQualityValue, 0, 2);
-  lQualityGrid->addWidget(LabelLowQuality, 1, 0, Qt::AlignLeft);
-  lQualityGrid->addWidget(LabelHighQuality, 1, 1, Qt::AlignRight);
+  auto *lEnds = new QHBoxLayout;
+  lEnds->addWidget(LabelLowQuality);
+  lEnds->addSpacing(LabelLowQuality->fontMetrics().horizontalAdvance(QStringLiteral("MMMM")));
+  lEnds->addStretch(1);
+  lEnds->addWidget(LabelHighQuality);
+  lQualityGrid->addWidget(TBQuality, 0, 0);
+  lQualityGrid->addWidget(LabelQualityValue, 0, 1);
+  lQualityGrid->addLayout(lEnds, 1, 0);
   lLayout->addWidget(lQuality);
 
   auto *lTransparency = new QGroupBox(QStringLiteral("Transparency"), lTab);
   auto *lTransparencyGrid = new QGridLayout(lTransparency);
   CBSaveTransparency = BoolBox(lTransparency, fKind.SaveTransparencyCaption, fKind.SaveTransparency);
-  CBUseWebpageBackgroundColor = BoolBox(lTransparency, "Use webpage background color for transparent areas",
-                                        fKind.UseWebpageBackgroundColor);
+  CBUseWebpageBackgroundColor =
+      BoolBox(lTransparency, "Use webpage background color for transparent areas", fKind.UseWebpageBackgroundColor);
   LabelBackgroundColor = new QLabel(QStringLiteral("Background color:"), lTransparency);
   BackgroundColor = new TColorEditPair(lTransparency, fKind.BackgroundColor, fSettingGUI);
   lTransparencyGrid->addWidget(CBSaveTransparency, 0, 0, 1, 4);
@@ -204,17 +210,17 @@ void TImageProcessingControls::SetGUI()
 
 void TImageProcessingControls::SetEnabling()
 {
-  const TImageSaveEnabling e = ImageSaveEnabling({CBSharpen->isChecked(), RBPNG->isChecked(),
-                                                  CBSaveTransparency->isChecked(),
-                                                  CBUseWebpageBackgroundColor->isChecked()});
+  const TImageSaveEnabling e =
+      ImageSaveEnabling({CBSharpen->isChecked(), RBPNG->isChecked(), CBSaveTransparency->isChecked(),
+                         CBUseWebpageBackgroundColor->isChecked()});
   for (QWidget *w : std::initializer_list<QWidget *>{TBSharpen, LabelSharpenValue, LabelSharpenMin, LabelSharpenMax,
-                                                      CBFilterResizedOnly})
+                                                     CBFilterResizedOnly})
     w->setEnabled(e.SharpenControls);
   for (QWidget *w : std::initializer_list<QWidget *>{TBQuality, LabelQualityValue, LabelLowQuality, LabelHighQuality})
     w->setEnabled(e.QualityControls);
   CBSaveTransparency->setEnabled(e.SaveTransparency);
   CBUseWebpageBackgroundColor->setEnabled(e.UseWebpageBackgroundColor);
   for (QWidget *w : std::initializer_list<QWidget *>{LabelBackgroundColor, BackgroundColor->Edit,
-                                                      static_cast<QWidget *>(BackgroundColor->Button)})
+                                                     static_cast<QWidget *>(BackgroundColor->Button)})
     w->setEnabled(e.BackgroundColor);
 }

@@ -38,9 +38,10 @@ TEST_F(FileLocationsRules, NamingConflictRaisesAndTheValueStays)
   Settings.ThumbFileSuffix.clear();
   Settings.ThumbFilePrefix = QStringLiteral("tn");
 
-  EXPECT_EQ(RaisedMessage([] { StoreNamingText(&TKelnoSettings::ThumbFilePrefix, QStringLiteral("  "), ncThumbnails); }),
-            QStringLiteral("A thumbnail file name prefix or suffix must be specified if the Thumbnails folder is the "
-                           "same as the source folder."));
+  EXPECT_EQ(
+      RaisedMessage([] { StoreNamingText(&TKelnoSettings::ThumbFilePrefix, QStringLiteral("  "), ncThumbnails); }),
+      QStringLiteral("A thumbnail file name prefix or suffix must be specified if the Thumbnails folder is the "
+                     "same as the source folder."));
   EXPECT_EQ(Settings.ThumbFilePrefix, QString());
   // The folder the settings give now counts: thumbnails in a subfolder are fine.
   Settings.ThumbnailsLocationType = flSubfolder;
@@ -50,16 +51,16 @@ TEST_F(FileLocationsRules, NamingConflictRaisesAndTheValueStays)
   // Images into the thumbnails' folder with the same names: the shared check.
   Settings.ImagesLocation = Settings.ThumbnailsLocation;
   Settings.ImageFilePrefix = QStringLiteral("x");
-  EXPECT_TRUE(RaisedMessage([] {
-                StoreNamingText(&TKelnoSettings::ImageFilePrefix, QStringLiteral(" "), ncImages);
-              }).startsWith(QStringLiteral("A thumbnail file name prefix or suffix must be specified if thumbnails "
-                                           "and images are located in the same subfolder.")));
+  EXPECT_TRUE(RaisedMessage([] { StoreNamingText(&TKelnoSettings::ImageFilePrefix, QStringLiteral(" "), ncImages); })
+                  .startsWith(QStringLiteral("A thumbnail file name prefix or suffix must be specified if thumbnails "
+                                             "and images are located in the same subfolder.")));
   EXPECT_EQ(Settings.ImageFilePrefix, QString());
 
   Settings.ImageFileNamePrefix = QStringLiteral("page");
-  EXPECT_TRUE(RaisedMessage([] {
-                StoreNamingText(&TKelnoSettings::IndexFileNamePrefix, QStringLiteral(" page "), ncPages);
-              }).startsWith(QStringLiteral("The index file name prefix must be different from the image file prefix.")));
+  EXPECT_TRUE(
+      RaisedMessage([] {
+        StoreNamingText(&TKelnoSettings::IndexFileNamePrefix, QStringLiteral(" page "), ncPages);
+      }).startsWith(QStringLiteral("The index file name prefix must be different from the image file prefix.")));
   EXPECT_EQ(Settings.IndexFileNamePrefix, QStringLiteral("page"));
   EXPECT_EQ(RaisedMessage([] { StoreNamingText(&TKelnoSettings::ThumbnailsLocation, QStringLiteral(" t "), ncNone); }),
             QString());
