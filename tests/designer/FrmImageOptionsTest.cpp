@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -32,7 +34,16 @@ TEST_F(FrmImageOptionsTest, ThumbnailFormatAndTransparencyChain)
   Settings.ThumbUseWebpageBackgroundColor = false;
   Settings.ThumbGraphicFilter = gfSharpen;
   Settings.ThumbResamplingFilter = g32rMitchell;
-  fForm->ActionThumbnailOptions->trigger();
+  // The Edit menu holds the window's own command, enabled.
+  QAction *lItem = nullptr;
+  for (QAction *m : fForm->menuBar()->actions())
+    if (m->menu() && m->text() == QStringLiteral("&Edit"))
+      for (QAction *a : m->menu()->actions())
+        if (a->text() == QStringLiteral("Advanced Thumbnails Options..."))
+          lItem = a;
+  ASSERT_EQ(lItem, fForm->ActionThumbnailOptions);
+  EXPECT_TRUE(lItem->isEnabled());
+  lItem->trigger();
   TFormThumbnailOptions *w = FormThumbnailOptions;
   ASSERT_NE(w, nullptr);
   TImageProcessingControls *p = w->Processing;
