@@ -8,6 +8,7 @@
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
+#include "database/DBImageRecords.h"
 #include "designer/EffectWindowPlace.h"
 #include "designer/FrmMain.h"
 #include "generator/pictures/ThumbNail.h"
@@ -161,6 +162,7 @@ QString TFormBorder::ChooseExampleImage(int &aRotation)
         fImageInfo->Initialize(lFile);
         // Tags of a picture outside the gallery show what can be known.
         try {
+          LoadDatabaseImageInfo(*fImageInfo);
           GetBaseImageInfo(*fImageInfo);
           GetKelnoImageInfo(fExampleFolders, *fImageInfo);
         } catch (const std::exception &) {
