@@ -48,6 +48,14 @@ public:
 
 } // namespace
 
+void LoadDatabaseImageInfo(TBaseImageInfo &aInfo)
+{
+  if (!DataModule1)
+    return;
+  TDBImageRecord lRecord(aInfo);
+  DataModule1->LoadDatabaseImageInfo(&lRecord);
+}
+
 void LoadDatabaseImagesInfo(TBaseImageInfoList &aList, TLoadDBInfo aLoadDBInfo)
 {
   if (!DataModule1)

@@ -8,6 +8,8 @@
 class TBaseImageInfo;
 class TBaseImageInfoList;
 
+// Titles, check mark, rotation and crop of one record.
+void LoadDatabaseImageInfo(TBaseImageInfo &aInfo);
 // Titles, check mark, rotation and crop of every record of the list.
 void LoadDatabaseImagesInfo(TBaseImageInfoList &aList, TLoadDBInfo aLoadDBInfo);
 // The folder's stored record; the default record without a database.

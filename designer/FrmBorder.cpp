@@ -463,7 +463,7 @@ void TFormBorder::FreeOptionsFrame()
 {
   // An effect freed meanwhile (a chain loaded anew) is not touched.
   if (fCurrentImageEffect && ChainContains(fCurrentImageEffect))
-    fCurrentImageEffect->FormEdit = nullptr;
+    ClearFrameReferences(*fCurrentImageEffect);
   fCurrentImageEffect = nullptr;
   if (PanelOptions && PanelOptions->widget() == fCurrentOptionsForm)
     PanelOptions->takeWidget();

@@ -144,6 +144,8 @@ private:
   QString ChooseExampleImage(int &aRotation);
   TKelnoImageInfo *ExampleRecord() const;
   void RestoreBorderPlace();
+  // Shrinks and moves the window so that it fits the screen with its frame.
+  void FitOnScreenWithFrame();
   void StoreBorderPlace();
 
   const TBorderWindowKind &fKind;

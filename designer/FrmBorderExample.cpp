@@ -3,11 +3,13 @@
 #include "designer/FrmBorder.h"
 
 #include "core/ExplorerServices.h"
+#include "core/FormPlace.h"
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
+#include "database/DBImageRecords.h"
 #include "designer/EffectWindowPlace.h"
 #include "designer/FrmMain.h"
 #include "generator/pictures/ThumbNail.h"
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -161,6 +164,7 @@ QString TFormBorder::ChooseExampleImage(int &aRotation)
         fImageInfo->Initialize(lFile);
         // Tags of a picture outside the gallery show what can be known.
         try {
+          LoadDatabaseImageInfo(*fImageInfo);
           GetBaseImageInfo(*fImageInfo);
           GetKelnoImageInfo(fExampleFolders, *fImageInfo);
         } catch (const std::exception &) {
@@ -266,6 +270,7 @@ void TFormBorder::RestoreBorderPlace()
     move(p.Left.value_or(x()), p.Top.value_or(y()));
     SetValidFormPosition(this);
   }
+  FitOnScreenWithFrame();
   // The panels are measured in the splitter at its final width.
   if (layout())
     layout()->activate();
@@ -282,6 +287,28 @@ void TFormBorder::RestoreBorderPlace()
   }
   lSizes[2] = std::max(lRoom - lSizes[0] - lSizes[1], lExampleMin);
   Splitter->setSizes(lSizes);
+}
+
+void TFormBorder::FitOnScreenWithFrame()
+{
+  QScreen *lScreen = screen();
+  if (!lScreen)
+    return;
+  // Before the first showing the window system's frame is unknown: the
+  // style's title bar and borders stand in for it.
+  QSize lFrame = frameGeometry().size() - size();
+  if (lFrame.width() <= 0 && lFrame.height() <= 0) {
+    const int lBorder = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    lFrame = QSize(2 * lBorder, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * lBorder);
+  }
+  const QRect lArea = lScreen->availableGeometry();
+  const QSize lMax = (lArea.size() - lFrame).expandedTo(minimumSize());
+  if (width() <= lMax.width() && height() <= lMax.height())
+    return;
+  resize(size().boundedTo(lMax));
+  if (!WindowSystemPlacesWindows())
+    move(std::clamp(x(), lArea.left(), std::max(lArea.left(), lArea.right() + 1 - width() - lFrame.width())),
+         std::clamp(y(), lArea.top(), std::max(lArea.top(), lArea.bottom() + 1 - height() - lFrame.height())));
 }
 
 void TFormBorder::StoreBorderPlace()

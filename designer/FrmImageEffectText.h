@@ -6,18 +6,13 @@
 #include "designer/OptionEffectFrame.h"
 #include "imaging/twImageborders/imageborders.h"
 
-#include <QHash>
-#include <functional>
-#include <vector>
-
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
-class QFontComboBox;
-class QFormLayout;
 class QLineEdit;
 class QSpinBox;
 class QTabWidget;
+class TFontNameComboBox;
 class QToolButton;
 
 class TFormImageEffectText : public TImageEffectFrame {
@@ -28,7 +23,7 @@ public:
                        TImageEffect *aSender = nullptr);
 
   // Calls OnChange when set.
-  void DoChange();
+  void DoChange() override;
 
   QLineEdit *EditText = nullptr;
   QToolButton *ButtonInsertTag = nullptr;
@@ -39,7 +34,7 @@ public:
   QSpinBox *SERotation = nullptr;
   QSpinBox *SETransparency = nullptr;
   QCheckBox *CBBackgroundOnly = nullptr;
-  QFontComboBox *CBFontName = nullptr;
+  TFontNameComboBox *CBFontName = nullptr;
   QSpinBox *SEFontSize = nullptr;
   TTWColorSpeedButton *ButtonFontColor = nullptr;
   QCheckBox *CBBold = nullptr;
@@ -67,33 +62,15 @@ public:
   TTWColorSpeedButton *ButtonBorderColor = nullptr;
 
 protected:
-  void FillControls() override;
+  void EnableGUI() override;
 
 private:
   void CreatePositionTab();
   void CreateFontTab();
   void CreateEffectsTab();
   void CreateBackgroundTab();
-  void EnableGUI();
-  // Enables a control with the label of its row.
-  void EnableRow(QWidget *aControl, bool aEnabled);
-  QWidget *AddRow(QFormLayout *aForm, const QString &aCaption, QWidget *aControl);
-
-  // Nothing while filling or when the value is the field's; else stores it
-  // and signals the change.
-  template <class T> void ChangeProperty(T &aField, const T &aValue);
-  // Controls bound to one field: filled from it, storing into it.
-  QSpinBox *IntSpin(QFormLayout *aForm, const QString &aCaption, int32_t &aField, int aMin, int aMax, int aStep);
-  QDoubleSpinBox *FloatSpin(QFormLayout *aForm, const QString &aCaption, double &aField, double aMin, double aMax);
-  QCheckBox *Check(const QString &aCaption, bool &aField, QWidget *aParent);
-  // Windows colours are shown as they are, ARGB ones through their Windows
-  // colour and stored back opaque.
-  TTWColorSpeedButton *WinColor(QFormLayout *aForm, const QString &aCaption, int32_t &aField);
-  TTWColorSpeedButton *ArgbColor(QFormLayout *aForm, const QString &aCaption, uint32_t &aField);
 
   TImageText &fImageText;
   TImageEffectNotify fOnChange;
   TImageEffect *fSender;
-  std::vector<std::function<void()>> fFills;
-  QHash<QWidget *, QWidget *> fLabels;
 };

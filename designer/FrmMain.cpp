@@ -15,6 +15,7 @@
 #include "core/twshared/TwWaitCursor.h"
 #include "designer/Browsers.h"
 #include "designer/DesignerRules.h"
+#include "designer/EffectPictureLists.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/ImageOptionsRules.h"
 #include "designer/OptionEffectFrame.h"
@@ -104,6 +105,7 @@ TFormKelnoMain::TFormKelnoMain(QWidget *aOwner) : QMainWindow(aOwner)
   }
   FormKelnoMain = this;
   InstallImageEffectFrames();
+  SetEffectPictureFolders();
   EnableDEBUGGUI();
   // Loaded here, not when shown: an unattended run never shows the window
   // and must not save a list it never read over the user's.

@@ -1,6 +1,15 @@
-// Which frame edits which kind of effect. Kinds without a frame of their
-// own yet show none.
+// Which frame edits which kind of effect.
 
+#include "designer/FrmImageEffect3DProjection.h"
+#include "designer/FrmImageEffectColorMixer.h"
+#include "designer/FrmImageEffectDropShadow.h"
+#include "designer/FrmImageEffectLogo.h"
+#include "designer/FrmImageEffectMask.h"
+#include "designer/FrmImageEffectMirror.h"
+#include "designer/FrmImageEffectMulti.h"
+#include "designer/FrmImageEffectOverLay.h"
+#include "designer/FrmImageEffectRotate.h"
+#include "designer/FrmImageEffectSolid.h"
 #include "designer/FrmImageEffectText.h"
 #include "designer/OptionEffectFrame.h"
 #include "imaging/twImageborders/imageborders.h"
@@ -24,6 +33,19 @@ QWidget *CreateTextFrame(TImageEffect &aEffect, QWidget *aOwner)
   return new TFormImageEffectText(aOwner, lText.ImageText, aEffect.OnChanged(), &aEffect);
 }
 
+// A frame whose constructor takes the effect of its kind.
+template <class TFrame, class TEffect> QWidget *CreateKindFrame(TImageEffect &aEffect, QWidget *aOwner)
+{
+  return new TFrame(aOwner, static_cast<TEffect &>(aEffect));
+}
+
+QWidget *CreateBevelFrame(TImageEffect &aEffect, QWidget *aOwner)
+{
+  auto *f = new TFormImageEffectSolid(aOwner, static_cast<TImageEffect_SolidBorder &>(aEffect));
+  f->HideColor();
+  return f;
+}
+
 template <const char *Name> QWidget *CreateEmptyFrame(TImageEffect &, QWidget *aOwner)
 {
   return new TEmptyEffectFrame(aOwner, QLatin1String(Name));
@@ -34,6 +56,19 @@ constexpr char kFormSepia[] = "FormSepia";
 constexpr char kFormNone[] = "FormNone";
 
 const TFrameRow kFrameRows[] = {
+    {ietSolidBorder, &CreateKindFrame<TFormImageEffectSolid, TImageEffect_SolidBorder>},
+    {ietButton, &CreateKindFrame<TFormImageEffectSolid, TImageEffect_SolidBorder>},
+    {ietInvButton, &CreateKindFrame<TFormImageEffectSolid, TImageEffect_SolidBorder>},
+    {ietBevel, &CreateBevelFrame},
+    {ietDropShadow, &CreateKindFrame<TFormImageEffectDropShadow, TImageEffect_DropShadow>},
+    {ietGroundReflection, &CreateKindFrame<TFormImageEffectMirror, TImageEffect_GroundReflection>},
+    {ietRotate, &CreateKindFrame<TFormImageEffectRotate, TImageEffect_Rotate>},
+    {iet3DProjection, &CreateKindFrame<TFormImageEffect3DProjection, TImageEffect_3DProjection>},
+    {ietColorMixer, &CreateKindFrame<TFormImageEffectColorMixer, TImageEffect_ColorMixer>},
+    {ietMulti, &CreateKindFrame<TFormImageEffectMulti, TImageEffect_Multi>},
+    {ietMask, &CreateKindFrame<TFormImageEffectMask, TImageEffect_Mask>},
+    {ietImageOverlay, &CreateKindFrame<TFormImageEffectOverLay, TImageEffect_ImageOverlay>},
+    {ietLogo, &CreateKindFrame<TFormImageEffectLogo, TImageEffect_Logo>},
     {ietText, &CreateTextFrame},
     {ietGrayScale, &CreateEmptyFrame<kFormGrayScale>},
     {ietSepia, &CreateEmptyFrame<kFormSepia>},

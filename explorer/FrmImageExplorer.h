@@ -143,8 +143,10 @@ public:
   // True when a picture was reached; it is then the model's current record.
   bool SelectFirstImage();
   bool SelectLastImage();
-  bool SelectNextImage();
-  bool SelectPreviousImage();
+  bool SelectNextImage() override;
+  bool SelectPreviousImage() override;
+  // The selected picture's full name; empty when a folder or nothing is.
+  QString SelectedImageFileName() const override;
 
   // ---- check marks (FrmImageExplorerCheckMarks.cpp): stored in the folder
   // model and the image database together

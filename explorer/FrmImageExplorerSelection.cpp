@@ -206,6 +206,11 @@ bool TFormImageExplorer::SelectPreviousImage()
   return StepToImage(&TFormImageExplorer::SelectPrevious, &TFormImageExplorer::SelectedBOF);
 }
 
+QString TFormImageExplorer::SelectedImageFileName() const
+{
+  return ImageFocused() ? ThumbView->Selected()->FullFileName() : QString();
+}
+
 bool TFormImageExplorer::SelectFirstImage()
 {
   if (SelectedBOF())

@@ -55,6 +55,13 @@ TEffectFolders EffectFolders()
   return {MaskImagesFolder, OverlayImagesFolder};
 }
 
+QString EffectPictureFileName(const QString &aStoredName)
+{
+  const qsizetype lCut =
+      std::max(aStoredName.lastIndexOf(QLatin1Char('/')), aStoredName.lastIndexOf(QLatin1Char('\\')));
+  return aStoredName.mid(lCut + 1);
+}
+
 std::shared_ptr<const TBitmap32> EffectPicture(const QString &aFileName)
 {
   std::unique_lock<std::mutex> lGuard(gLock);

@@ -47,6 +47,10 @@ private:
 // user-interface thread), the program-wide folders.
 TEffectFolders EffectFolders();
 
+// The file-name part of a stored picture name: after the last "/" or "\"
+// (gallery files from Windows hold backslash paths).
+QString EffectPictureFileName(const QString &aStoredName);
+
 // The picture at full size; raises as LoadImage32 does (failures are not
 // kept, so a later draw tries again).
 std::shared_ptr<const TBitmap32> EffectPicture(const QString &aFileName);

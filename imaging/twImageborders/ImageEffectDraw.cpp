@@ -12,19 +12,17 @@
 
 namespace {
 
-// A picture that is not where the effect says is looked for under its file
-// name in aFolder; stored names may come from Windows, with backslashes.
-bool LocateFile(QString &aFileName, const QString &aFolder)
+// The file to read: a picture that is not where the effect says is looked
+// for under its file name in aFolder. The stored name stays as it is (the
+// editor draws the gallery's own chain); empty when there is no such file.
+QString LocateFile(const QString &aStoredName, const QString &aFolder)
 {
-  if (aFileName.isEmpty())
-    return false;
-  if (QFileInfo(aFileName).isFile())
-    return true;
-  if (!aFolder.isEmpty()) {
-    const qsizetype lCut = std::max(aFileName.lastIndexOf(QLatin1Char('/')), aFileName.lastIndexOf(QLatin1Char('\\')));
-    aFileName = QDir(aFolder).filePath(aFileName.mid(lCut + 1));
-  }
-  return QFileInfo(aFileName).isFile();
+  if (aStoredName.isEmpty() || QFileInfo(aStoredName).isFile())
+    return aStoredName;
+  if (aFolder.isEmpty())
+    return QString();
+  const QString lFile = QDir(aFolder).filePath(EffectPictureFileName(aStoredName));
+  return QFileInfo(lFile).isFile() ? lFile : QString();
 }
 
 const TBitmap32 &LoadPicture(const QString &aFileName, std::shared_ptr<const TBitmap32> &aKeep)
@@ -55,19 +53,24 @@ void TImageEffect_DropShadow::Draw()
 
 void TImageEffect_Mask::Draw()
 {
-  if (!BeginDraw() || !LocateFile(MaskFullFileName, EffectFolders().Mask))
+  if (!BeginDraw())
+    return;
+  const QString lFile = LocateFile(MaskFullFileName, EffectFolders().Mask);
+  if (lFile.isEmpty())
     return;
   std::shared_ptr<const TBitmap32> lKeep;
-  ApplyMaskResized(*Bitmap, LoadPicture(MaskFullFileName, lKeep));
+  ApplyMaskResized(*Bitmap, LoadPicture(lFile, lKeep));
 }
 
 void TImageEffect_ImageOverlay::Draw()
 {
-  if (!BeginDraw() || !LocateFile(FullFileName, EffectFolders().Overlay))
+  if (!BeginDraw())
+    return;
+  const QString lFile = LocateFile(FullFileName, EffectFolders().Overlay);
+  if (lFile.isEmpty())
     return;
   std::shared_ptr<const TBitmap32> lKeep;
-  AddImageOverlay(*Bitmap, LoadPicture(FullFileName, lKeep), Margins, DropShadowSettings, StretchSize, Location,
-                  BitmapOnTop);
+  AddImageOverlay(*Bitmap, LoadPicture(lFile, lKeep), Margins, DropShadowSettings, StretchSize, Location, BitmapOnTop);
 }
 
 void TImageEffect_Rotate::Draw()

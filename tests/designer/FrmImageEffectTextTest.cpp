@@ -6,6 +6,7 @@
 #include "core/IniFiles64.h"
 #include "core/twshared/TwColorSpeedButton.h"
 #include "designer/OptionEffectFrame.h"
+#include "designer/OptionFontNameCombo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,4 +130,27 @@ TEST_F(FrmImageEffectTextTest, ColoursStoreTheirOwnKind)
   fFrame->ButtonBackgroundColor->SetColor(0x0000FF);
   EXPECT_EQ(fEffect.ImageText.BackgroundColor, 0x0000FF);
   EXPECT_EQ(fChanges, 2);
+}
+
+TEST_F(FrmImageEffectTextTest, ChosenFontsComeFirstInLaterFrames)
+{
+  Fill();
+  TFontNameComboBox *c = fFrame->CBFontName;
+  ASSERT_GT(c->count(), 2) << "the build machine has fonts-dejavu and fonts-liberation";
+  const QString lLast = c->itemText(c->count() - 1);
+  c->setCurrentIndex(c->count() - 1);
+  emit c->activated(c->count() - 1);
+  EXPECT_EQ(fEffect.ImageText.Font.Name, lLast);
+  EXPECT_EQ(fChanges, 1);
+  EXPECT_EQ(TFontNameComboBox::RecentFonts().value(0), lLast);
+
+  TImageEffect_Text lOther;
+  lOther.CreateOptionsForm(nullptr);
+  std::unique_ptr<TFormImageEffectText> lFrame(qobject_cast<TFormImageEffectText *>(lOther.FormEdit));
+  ASSERT_NE(lFrame, nullptr);
+  EXPECT_EQ(lFrame->CBFontName->itemText(0), lLast);
+  for (int i = 0; i < 6; ++i)
+    TFontNameComboBox::UseRecentFont(QStringLiteral("F%1").arg(i));
+  EXPECT_EQ(TFontNameComboBox::RecentFonts().size(), TFontNameComboBox::kRecentCount);
+  EXPECT_EQ(TFontNameComboBox::RecentFonts().value(0), QStringLiteral("F5"));
 }

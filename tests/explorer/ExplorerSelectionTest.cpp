@@ -113,12 +113,14 @@ TEST_F(ExplorerSelection, MovesStopAtTheEndsAndStepOverFolders)
   Select({2});
   EXPECT_FALSE(e.SelectPreviousImage()) << "only folders before the first picture";
   EXPECT_EQ(FocusedIndex(), 0) << "it ends on the first folder";
+  EXPECT_EQ(e.SelectedImageFileName(), QString()) << "a folder is no picture";
   EXPECT_EQ(e.GetSelectedCount(), 1);
   EXPECT_TRUE(e.SelectedBOF());
 
   EXPECT_TRUE(e.SelectNextImage());
   EXPECT_EQ(FocusedIndex(), 2);
   EXPECT_EQ(DataModIE->MemImageInfo.ID, ID(2)) << "the picture reached is the current record";
+  EXPECT_EQ(static_cast<TFormImageExplorerIntf &>(e).SelectedImageFileName(), e.GetFocusedFileName());
   EXPECT_TRUE(e.SelectLastImage());
   EXPECT_EQ(FocusedIndex(), 4);
   EXPECT_FALSE(e.SelectLastImage()) << "already there";

@@ -124,6 +124,8 @@ TEST(EffectDraw, FramePictureKeepsCornersAndRepeatsEdges)
   TBitmap32 c = Flat(100, 60, 0xFF0000FF);
   Draw(lOverlay, c);
   EXPECT_EQ(c.Width(), 120);
+  EXPECT_EQ(lOverlay.FullFileName, QStringLiteral("C:\\Program Files\\Kelno\\border images\\frame.png"))
+      << "drawing keeps the stored name";
   OverlayImagesFolder.clear();
   lOverlay.FullFileName = QStringLiteral("/nowhere/frame.png");
   Draw(lOverlay, c);

@@ -1,0 +1,109 @@
+#include "designer/EffectPictureLists.h"
+
+#include "core/Globals.h"
+#include "core/IniFiles64.h"
+#include "core/KelnoErrors.h"
+#include "imaging/twImageborders/EffectPictureCache.h"
+#include "imaging/twImageborders/imageborders.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <stdexcept>
+
+namespace {
+
+const QString kMasksFolder = QStringLiteral("Masks");
+const QString kOverlaysFolder = QStringLiteral("Border Images");
+const QString kDefaultsSection = QStringLiteral("Border");
+
+QString DefaultsFileName(const QString &aPictureFullName)
+{
+  return QFileInfo(EffectPictureFileName(aPictureFullName)).completeBaseName() + QStringLiteral(".kls");
+}
+
+} // namespace
+
+QStringList MaskPictureFolders()
+{
+  return {KelnoUserDataPath() + kMasksFolder, MaskImagesFolder};
+}
+
+QStringList OverlayPictureFolders()
+{
+  return {KelnoUserDataPath() + kOverlaysFolder, OverlayImagesFolder};
+}
+
+void SetEffectPictureFolders()
+{
+  const QString lShipped = KelnoShippedDataPath();
+  MaskImagesFolder = lShipped + kMasksFolder;
+  OverlayImagesFolder = lShipped + kOverlaysFolder;
+}
+
+TEffectPictureFiles ListEffectPictures(const QStringList &aFolders)
+{
+  TEffectPictureFiles lList;
+  QSet<QString> lNames;
+  for (const QString &lFolder : aFolders) {
+    if (lFolder.isEmpty())
+      continue;
+    const QFileInfoList lFiles = QDir(lFolder).entryInfoList({QStringLiteral("*.png")}, QDir::Files | QDir::Readable,
+                                                             QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &f : lFiles) {
+      if (lNames.contains(f.fileName()))
+        continue;
+      lNames.insert(f.fileName());
+      lList.push_back({f.fileName(), f.absoluteFilePath(), QLatin1Char('.') + f.suffix(), f.completeBaseName()});
+    }
+  }
+  return lList;
+}
+
+int FindEffectPicture(const TEffectPictureFiles &aList, const QString &aStoredFile)
+{
+  const QString lName = EffectPictureFileName(aStoredFile);
+  for (size_t i = 0; i < aList.size(); ++i)
+    if (aList[i].FileName == lName)
+      return int(i);
+  return -1;
+}
+
+QString UserOverlayDefaultsFile(const QString &aPictureFullName)
+{
+  return QDir(OverlayPictureFolders().constFirst()).filePath(DefaultsFileName(aPictureFullName));
+}
+
+QString OverlayDefaultsFile(const QString &aPictureFullName)
+{
+  const QString lUser = UserOverlayDefaultsFile(aPictureFullName);
+  if (QFileInfo(lUser).isFile())
+    return lUser;
+  const QFileInfo lPicture(aPictureFullName);
+  return lPicture.dir().filePath(lPicture.completeBaseName() + QStringLiteral(".kls"));
+}
+
+void ChooseOverlayPicture(TImageEffect_ImageOverlay &aOverlay, const QString &aPictureFullName)
+{
+  const QString lName = aOverlay.Name;
+  aOverlay.Clear();
+  aOverlay.Name = lName;
+  aOverlay.FullFileName = aPictureFullName;
+  const QString lDefaults = OverlayDefaultsFile(aPictureFullName);
+  if (QFileInfo(lDefaults).isFile())
+    aOverlay.LoadFromIniOverlayOnly(TMemIniFile64(lDefaults), kDefaultsSection);
+}
+
+void SaveOverlayDefaults(const TImageEffect_ImageOverlay &aOverlay)
+{
+  if (EffectPictureFileName(aOverlay.FullFileName).isEmpty())
+    throw EKelnoException(QStringLiteral("No overlay image is chosen."));
+  const QString lTarget = UserOverlayDefaultsFile(aOverlay.FullFileName);
+  if (!QDir().mkpath(QFileInfo(lTarget).absolutePath()))
+    throw std::runtime_error(
+        QStringLiteral("Cannot create the folder \"%1\".").arg(QFileInfo(lTarget).absolutePath()).toStdString());
+  TMemIniFile64 lIni(OverlayDefaultsFile(aOverlay.FullFileName));
+  lIni.Rename(lTarget, false);
+  aOverlay.SaveToIniOverlayOnly(lIni, kDefaultsSection);
+  lIni.UpdateFile();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The pictures the mask and overlay effects choose from, and the default
+// options kept for each overlay picture. Pictures and default files are
+// looked for in the user's folder first, then in the shipped one; defaults
+// are written to the user's folder only.
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class TImageEffect_ImageOverlay;
+
+// One picture of a list.
+struct TEffectPictureFile {
+  QString FileName;      // with extension
+  QString FullFileName;  // folder and name
+  QString FileExtension; // with the dot
+  QString Name;          // without extension
+};
+using TImageMask = TEffectPictureFile;
+using TOverlayImage = TEffectPictureFile;
+using TEffectPictureFiles = std::vector<TEffectPictureFile>;
+
+// The user's folder, then the shipped one (MaskImagesFolder,
+// OverlayImagesFolder).
+QStringList MaskPictureFolders();
+QStringList OverlayPictureFolders();
+// The shipped folders into MaskImagesFolder and OverlayImagesFolder.
+void SetEffectPictureFolders();
+
+// The "*.png" files of aFolders, each folder sorted by name; a name found in
+// an earlier folder hides the same name in a later one.
+TEffectPictureFiles ListEffectPictures(const QStringList &aFolders);
+// The entry whose file name is the stored file's name part (after the last
+// "/" or "\"), compared exactly; -1 when none.
+int FindEffectPicture(const TEffectPictureFiles &aList, const QString &aStoredFile);
+
+// The default options file of an overlay picture: the user's copy when it
+// exists, else the one beside the picture.
+QString OverlayDefaultsFile(const QString &aPictureFullName);
+// Where "Save As Default..." writes: the user's overlay folder.
+QString UserOverlayDefaultsFile(const QString &aPictureFullName);
+// The overlay reset to the kind's defaults (its name kept), showing
+// aPictureFullName with the keys its default file holds.
+void ChooseOverlayPicture(TImageEffect_ImageOverlay &aOverlay, const QString &aPictureFullName);
+// The overlay's own keys into section "Border" of the user's default file;
+// other keys and sections of the file in use are kept. Throws
+// std::runtime_error when it cannot be written.
+void SaveOverlayDefaults(const TImageEffect_ImageOverlay &aOverlay);
