@@ -13,7 +13,7 @@ const std::vector<THelpPage> &HelpPages()
       {1050, "designer.html"},         {3500, "overwrite.html"},       {8000, "explorer.html"},
       {8600, "explorer-options.html"}, {12000, "database-clean.html"}, {12400, "database-export.html"},
       {12500, "database-import.html"}, {12700, "run-options.html"},    {13300, "date-format.html"},
-      {16100, "image-effects.html"},   {17500, "data-mover.html"},
+      {16100, "image-effects.html"},   {17500, "data-mover.html"},     {11550, "rename-files.html"},
   };
   return kPages;
 }
