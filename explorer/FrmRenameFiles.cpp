@@ -46,12 +46,9 @@ const QString kPresetFilter = QStringLiteral("Kelno rename files (*.krn);;All fi
 QString TKelnoSettings::*FormatSetting(TDateFormatType aType)
 {
   switch (aType) {
-  case dftTime:
-    return &TKelnoSettings::RenameTimeFormat;
-  case dftDateTime:
-    return &TKelnoSettings::RenameDateTimeFormat;
-  default:
-    return &TKelnoSettings::RenameDateFormat;
+  case dftTime: return &TKelnoSettings::RenameTimeFormat;
+  case dftDateTime: return &TKelnoSettings::RenameDateTimeFormat;
+  default: return &TKelnoSettings::RenameDateFormat;
   }
 }
 
@@ -192,8 +189,10 @@ TFormRenameFiles::TFormRenameFiles(QWidget *aOwner, TFormImageExplorerIntf &aExp
   lButtons->addWidget(lCancel);
   lLayout->addLayout(lButtons);
 
+  FitPageHeight();
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int aPage) {
     Settings.RenameTypeSimple = aPage == 0;
+    FitPageHeight();
     RunGuarded([this] { ListFiles(); });
   });
   connect(ButtonOK, &QPushButton::clicked, this, [this] {
@@ -218,6 +217,7 @@ QWidget *TFormRenameFiles::CreateSimplePage()
   RadioSimpleAll->setChecked(true);
   lWhatLayout->addWidget(RadioSimpleAll);
   lWhatLayout->addWidget(RadioSimpleSelected);
+  lWhatLayout->addStretch();
   lLayout->addWidget(lWhat);
   auto *lPrefix = new QVBoxLayout;
   auto *lLabel = new QLabel(QStringLiteral("Filename prefix:"), lPage);
@@ -262,6 +262,8 @@ QWidget *TFormRenameFiles::CreateAdvancedPage()
   lRenameLayout->addWidget(ButtonInsertTag, 0, 1, Qt::AlignRight);
   auto *lNameRow = new QGridLayout;
   EditFileName = LabelledEdit(lNameRow, 0, QStringLiteral("Filename:"), LabelFileName);
+  EditFileName->setMinimumWidth(
+      EditFileName->fontMetrics().horizontalAdvance(QStringLiteral("NewName_<counter>.<extension>")) + 24);
   lRenameLayout->addLayout(lNameRow, 1, 0, 1, 2);
   lGrid->addWidget(lRename, 0, 1);
 
@@ -352,6 +354,21 @@ void TFormRenameFiles::hideEvent(QHideEvent *aEvent)
   QDialog::hideEvent(aEvent);
 }
 
+void TFormRenameFiles::FitPageHeight()
+{
+  // The page control is as tall as the page shown; the list takes the rest.
+  // The tab widget's own size hint counts every page, so it is capped.
+  int lTallest = 0;
+  for (int i = 0; i < PageControl->count(); ++i) {
+    QWidget *lPage = PageControl->widget(i);
+    lTallest = qMax(lTallest, lPage->sizeHint().height());
+    lPage->setSizePolicy(QSizePolicy::Preferred,
+                         i == PageControl->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+  }
+  PageControl->setMaximumHeight(PageControl->sizeHint().height() - lTallest
+                                + PageControl->currentWidget()->sizeHint().height());
+}
+
 bool TFormRenameFiles::Advanced() const
 {
   return PageControl->currentIndex() == 1;
@@ -379,7 +396,7 @@ void TFormRenameFiles::SetControlsFromSettings()
 void TFormRenameFiles::StoreSettings()
 {
   TKelnoSettings &s = Settings;
-  s.RenameSelectFiles = RadioSelect[sfSelected]->isChecked() ? sfSelected
+  s.RenameSelectFiles = RadioSelect[sfSelected]->isChecked()  ? sfSelected
                         : RadioSelect[sfChecked]->isChecked() ? sfChecked
                                                               : sfAll;
   s.RenameDoRenameFiles = CheckBoxRenameFiles->isChecked();
@@ -515,9 +532,9 @@ void TFormRenameFiles::LoadPreset()
 void TFormRenameFiles::SavePreset()
 {
   QDir().mkpath(RenamePresetsFolder());
-  QString lFile = QFileDialog::getSaveFileName(this, QStringLiteral("Save"),
-                                               RenamePresetsFolder() + QStringLiteral("Unnamed.krn"), kPresetFilter,
-                                               nullptr, QFileDialog::DontConfirmOverwrite);
+  QString lFile =
+      QFileDialog::getSaveFileName(this, QStringLiteral("Save"), RenamePresetsFolder() + QStringLiteral("Unnamed.krn"),
+                                   kPresetFilter, nullptr, QFileDialog::DontConfirmOverwrite);
   if (lFile.isEmpty())
     return;
   if (QFileInfo(lFile).suffix().isEmpty())
@@ -551,10 +568,8 @@ bool TFormRenameFiles::OKClick()
     Preview();
     SetEnabledStates();
     return false;
-  case rcProceed:
-    break;
-  default:
-    return false;
+  case rcProceed: break;
+  default: return false;
   }
   fFilesRenamed = true;
   TRenameEvents lEvents;

@@ -61,6 +61,7 @@ private:
   void StoreSettings();
   void SetEnabledStates();
   void Changed();
+  void FitPageHeight();
   bool Advanced() const;
   QStringList NewNames() const;
   void InsertTagMenu();

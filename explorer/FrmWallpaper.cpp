@@ -68,8 +68,8 @@ void TFormWallpaper::OKClick()
 {
   TWaitCursor lWait;
   const QString lFile = WallpaperFileName();
-  if (!MakeWallpaperFile(ImageFilename, Rotation, WallpaperTargetSize(MonitorSizes()),
-                         RadioResizeAndCrop->isChecked(), lFile))
+  if (!MakeWallpaperFile(ImageFilename, Rotation, WallpaperTargetSize(MonitorSizes()), RadioResizeAndCrop->isChecked(),
+                         lFile))
     return;
   const QString lFailure = SetDesktopWallpaper(lFile);
   if (!lFailure.isEmpty())

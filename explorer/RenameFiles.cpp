@@ -142,9 +142,10 @@ private:
       const QString lFrom = fRows.FullName(lName), lTo = fRows.FullName(lNewName);
       const bool lTaken = QFileInfo::exists(lTo);
       if (lTaken && !lOld.contains(lNewName)) {
-        if (KelnoDialog(QStringLiteral("Unable to rename \"%1\". The new filename \"%2\" already exists. Proceed renaming?")
-                            .arg(lFrom, lTo),
-                        mtError, MsgDlgButtons({mbOK, mbCancel}))
+        if (KelnoDialog(
+                QStringLiteral("Unable to rename \"%1\". The new filename \"%2\" already exists. Proceed renaming?")
+                    .arg(lFrom, lTo),
+                mtError, MsgDlgButtons({mbOK, mbCancel}))
             != mrOk)
           KelnoException(QStringLiteral("Renaming cancelled."));
         continue;

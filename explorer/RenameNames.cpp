@@ -100,7 +100,8 @@ QString ReplaceMetadataTags(const QString &aName, const QString &aFullFileName)
   QString lName = ReplaceTagKind(aName, QStringLiteral("jpegcomment"),
                                  [&](const QString &aTag) { return Cut(lExif.GetJpegComment(), aTag); });
   lName = ReplaceTagKind(lName, QStringLiteral("exif"), [&](const QString &aTag) { return ExifTag(lExif, aTag); });
-  lName = ReplaceTagKind(lName, QStringLiteral("iptc"), [&](const QString &aTag) { return IPTCTag(*lExif.IPTC, aTag); });
+  lName =
+      ReplaceTagKind(lName, QStringLiteral("iptc"), [&](const QString &aTag) { return IPTCTag(*lExif.IPTC, aTag); });
   return CreateLegalFileName(lName, false, false);
 }
 

@@ -39,12 +39,9 @@ QVariant ReadValue(const TMemIniFile64 &aIni, const TOptionRow<K> &aRow, const Q
 {
   const QString lName = QLatin1String(aRow.Name);
   switch (aRow.Kind) {
-  case okBoolean:
-    return aIni.ReadBool(QLatin1String(kSection), lName, aDefault.toBool());
-  case okInteger:
-    return aIni.ReadInteger(QLatin1String(kSection), lName, aDefault.toInt());
-  default:
-    return aIni.ReadString(QLatin1String(kSection), lName, aDefault.toString());
+  case okBoolean: return aIni.ReadBool(QLatin1String(kSection), lName, aDefault.toBool());
+  case okInteger: return aIni.ReadInteger(QLatin1String(kSection), lName, aDefault.toInt());
+  default: return aIni.ReadString(QLatin1String(kSection), lName, aDefault.toString());
   }
 }
 
@@ -52,15 +49,9 @@ void WriteValue(TMemIniFile64 &aIni, const TOptionRow<K> &aRow, const QVariant &
 {
   const QString lName = QLatin1String(aRow.Name);
   switch (aRow.Kind) {
-  case okBoolean:
-    aIni.WriteBool(QLatin1String(kSection), lName, aValue.toBool());
-    break;
-  case okInteger:
-    aIni.WriteInteger(QLatin1String(kSection), lName, aValue.toInt());
-    break;
-  default:
-    aIni.WriteString(QLatin1String(kSection), lName, aValue.toString());
-    break;
+  case okBoolean: aIni.WriteBool(QLatin1String(kSection), lName, aValue.toBool()); break;
+  case okInteger: aIni.WriteInteger(QLatin1String(kSection), lName, aValue.toInt()); break;
+  default: aIni.WriteString(QLatin1String(kSection), lName, aValue.toString()); break;
   }
 }
 
