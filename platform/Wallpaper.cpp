@@ -41,12 +41,11 @@ QString SetPlasma(const QString &aFileName)
   // The file name enters the script only as a JSON string.
   const QString lUri = QString::fromUtf8(
       QJsonDocument(QJsonArray{QUrl::fromLocalFile(aFileName).toString()}).toJson(QJsonDocument::Compact));
-  const QString lScript =
-      QStringLiteral("var uri = %1[0]; var all = desktops(); for (var i = 0; i < all.length; i++) {"
-                     " var d = all[i]; d.wallpaperPlugin = \"org.kde.image\";"
-                     " d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];"
-                     " d.writeConfig(\"Image\", uri); }")
-          .arg(lUri);
+  const QString lScript = QStringLiteral("var uri = %1[0]; var all = desktops(); for (var i = 0; i < all.length; i++) {"
+                                         " var d = all[i]; d.wallpaperPlugin = \"org.kde.image\";"
+                                         " d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];"
+                                         " d.writeConfig(\"Image\", uri); }")
+                              .arg(lUri);
   QDBusMessage lCall =
       QDBusMessage::createMethodCall(QStringLiteral("org.kde.plasmashell"), QStringLiteral("/PlasmaShell"),
                                      QStringLiteral("org.kde.PlasmaShell"), QStringLiteral("evaluateScript"));
@@ -69,8 +68,8 @@ QString SetXfce(const QString &aFileName)
   for (const QString &p : QString::fromUtf8(lList.readAllStandardOutput()).split(QLatin1Char('\n'))) {
     if (!p.trimmed().endsWith(QLatin1String("/last-image")))
       continue;
-    if (RunProgramAndWait(lTool, lChannel + QStringList{QStringLiteral("-p"), p.trimmed(), QStringLiteral("-s"),
-                                                        aFileName})
+    if (RunProgramAndWait(lTool,
+                          lChannel + QStringList{QStringLiteral("-p"), p.trimmed(), QStringLiteral("-s"), aFileName})
         != 0)
       return ToolFailed(lTool);
     ++lSet;
@@ -94,15 +93,9 @@ QString SetDesktopWallpaper(const QString &aFileName)
   const QString lDesktop = qEnvironmentVariable("XDG_CURRENT_DESKTOP");
   QString lFailure;
   switch (WallpaperDesktop(lDesktop)) {
-  case wdGnome:
-    lFailure = SetGnome(aFileName);
-    break;
-  case wdPlasma:
-    lFailure = SetPlasma(aFileName);
-    break;
-  case wdXfce:
-    lFailure = SetXfce(aFileName);
-    break;
+  case wdGnome: lFailure = SetGnome(aFileName); break;
+  case wdPlasma: lFailure = SetPlasma(aFileName); break;
+  case wdXfce: lFailure = SetXfce(aFileName); break;
   default:
     lFailure = QStringLiteral("Kelno does not know how to set the wallpaper of this desktop (%1).")
                    .arg(lDesktop.isEmpty() ? QStringLiteral("unknown") : lDesktop);

@@ -2,8 +2,8 @@
 // pattern gives, the checks before renaming, the three passes with their
 // temporary names, and the records that follow their files.
 
-#include "database/DatabaseFixture.h"
 #include "explorer/RenameFiles.h"
+#include "database/DatabaseFixture.h"
 #include "explorer/RenameNames.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/JpegCodec.h"
@@ -38,7 +38,8 @@ protected:
   int WidthOf(const QString &aName) const { return QImage(QDir(Folder()).filePath(aName)).width(); }
   QString TitleOf(const QString &aName)
   {
-    return Value(QStringLiteral("SELECT Title1 FROM Files WHERE FullFilename='%1'").arg(QDir(Folder()).filePath(aName)));
+    return Value(
+        QStringLiteral("SELECT Title1 FROM Files WHERE FullFilename='%1'").arg(QDir(Folder()).filePath(aName)));
   }
   QStringList FilesOnDisk() const { return QDir(Folder()).entryList(QDir::Files, QDir::Name); }
 
@@ -108,7 +109,8 @@ TEST(RenameNames, PatternsStringEditsWebSafeAndCase)
   } kCases[] = {
       {"<filename>-<foldername>.<extension>", false, false, false, coLower, "Beach Day-Trip.JPG"},
       {"<kelno field=Title1 maxlength=5>.<extension>", false, false, false, coLower, "Sunse.JPG"},
-      {"<kelno field=Link>|<kelno field=nothing>.<extension>", false, false, false, coLower, "<kelno field=title1>|.JPG"},
+      {"<kelno field=Link>|<kelno field=nothing>.<extension>", false, false, false, coLower,
+       "<kelno field=title1>|.JPG"},
       {"<kelno field=title2 maxlength=x>.<extension>", false, false, false, coLower, "Sunset at sea.JPG"},
       {"<filename>.<extension>", true, false, false, coLower, "Beach_night.JPG"},
       {"<filename>.<extension>", false, true, false, coLower, "Beach_Day.JPG"},
@@ -157,7 +159,8 @@ TEST(RenameNames, LongNamesLoseTheirExcessInFrontOfCounterOrExtension)
             QStringLiteral("ab") + QString(244, u'x') + QStringLiteral(".jpg"));
   EXPECT_EQ(LimitNameLength(lLong, 0), lLong);
   EXPECT_EQ(LimitNameLength(QStringLiteral("a.jpg"), 0), QStringLiteral("a.jpg"));
-  EXPECT_EQ(AddCounterToPattern(QStringLiteral("NewName_.<extension>")), QStringLiteral("NewName_<counter>.<extension>"));
+  EXPECT_EQ(AddCounterToPattern(QStringLiteral("NewName_.<extension>")),
+            QStringLiteral("NewName_<counter>.<extension>"));
 }
 
 TEST_F(Rename, MetadataTagsReadTheFile)
@@ -166,9 +169,10 @@ TEST_F(Rename, MetadataTagsReadTheFile)
     GTEST_SKIP() << "exiftool is missing";
   const QString lFile = Picture(QStringLiteral("a.jpg"), 0);
   QProcess p;
-  p.start(QStringLiteral("exiftool"), {QStringLiteral("-overwrite_original"), QStringLiteral("-Model=Cam 7"),
-                                      QStringLiteral("-Comment=Hello world"), QStringLiteral("-DateTimeOriginal=2021:03:04 05:06:07"),
-                                      QStringLiteral("-IPTC:Headline=Big <iptc field=Headline> sky"), lFile});
+  p.start(QStringLiteral("exiftool"),
+          {QStringLiteral("-overwrite_original"), QStringLiteral("-Model=Cam 7"),
+           QStringLiteral("-Comment=Hello world"), QStringLiteral("-DateTimeOriginal=2021:03:04 05:06:07"),
+           QStringLiteral("-IPTC:Headline=Big <iptc field=Headline> sky"), lFile});
   ASSERT_TRUE(p.waitForFinished(60000));
   ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
   EXPECT_EQ(PatternNames(QStringLiteral("<JpegComment maxlength=5>_<exif field=Model>.<extension>"), {"a.jpg"}),
@@ -195,15 +199,45 @@ TEST_F(Rename, ChecksRefuseBadNamesAndAskOnce)
     const char *FirstMessage;
   } kCases[] = {
       {true, false, "x.<extension>", {"1.jpg", "2.jpg"}, {mrOk}, rcStop, "No action selected."},
-      {true, true, "NewName_.<extension>", {"NewName_.jpg", "NewName_.jpg"}, {mrYes}, rcPatternChanged, "Cannot rename files. Some"},
-      {true, true, "NewName_.<extension>", {"NewName_.jpg", "NewName_.jpg"}, {mrNo}, rcStop, "Cannot rename files. Some"},
-      {true, true, "x<counter>", {"x1", "x2"}, {mrOk}, rcStop, "Cannot rename files. Filenames contain no file extension."},
+      {true,
+       true,
+       "NewName_.<extension>",
+       {"NewName_.jpg", "NewName_.jpg"},
+       {mrYes},
+       rcPatternChanged,
+       "Cannot rename files. Some"},
+      {true,
+       true,
+       "NewName_.<extension>",
+       {"NewName_.jpg", "NewName_.jpg"},
+       {mrNo},
+       rcStop,
+       "Cannot rename files. Some"},
+      {true,
+       true,
+       "x<counter>",
+       {"x1", "x2"},
+       {mrOk},
+       rcStop,
+       "Cannot rename files. Filenames contain no file extension."},
       {true, true, "x<counter>.png", {"x1.png", "x2.png"}, {mrCancel}, rcStop, "You are modifying"},
       {true, true, "x<counter>.png", {"x1.png", "x2.png"}, {mrOk, mrYes}, rcProceed, "You are modifying"},
-      {false, false, "", {"a\"1.jpg", "2.jpg"}, {mrOk}, rcStop, "Cannot rename files. A filename cannot contain the following characters: \\/:;*%?\"<>|"},
+      {false,
+       false,
+       "",
+       {"a\"1.jpg", "2.jpg"},
+       {mrOk},
+       rcStop,
+       "Cannot rename files. A filename cannot contain the following characters: \\/:;*%?\"<>|"},
       {false, false, "", {"other.jpg", "2.jpg"}, {mrOk}, rcStop, "Cannot rename files. "},
       {false, false, "", {"b.jpg", "a.jpg"}, {mrNo}, rcStop, "Are you sure you want to rename 2 files?"},
-      {true, true, "<counter>.<EXTENSION>", {"1.jpg", "2.jpg"}, {mrYes}, rcProceed, "Are you sure you want to rename 2 files?"},
+      {true,
+       true,
+       "<counter>.<EXTENSION>",
+       {"1.jpg", "2.jpg"},
+       {mrYes},
+       rcProceed,
+       "Are you sure you want to rename 2 files?"},
   };
   for (const auto &c : kCases) {
     Dialogs.Asked.clear();
@@ -228,7 +262,8 @@ TEST_F(Rename, SwapsGoThroughOneTemporaryNameAndRecordsFollow)
   Picture(QStringLiteral("a.jpg"), 1, QStringLiteral("A"));
   Picture(QStringLiteral("b.jpg"), 2, QStringLiteral("B"));
   Picture(QStringLiteral("c.jpg"), 3, QStringLiteral("C"));
-  TRenameRows lRows = Rows({"a.jpg", "b.jpg", "c.jpg"}, PatternNames("<counter>.<extension>", {"a.jpg", "b.jpg", "c.jpg"}));
+  TRenameRows lRows =
+      Rows({"a.jpg", "b.jpg", "c.jpg"}, PatternNames("<counter>.<extension>", {"a.jpg", "b.jpg", "c.jpg"}));
   EXPECT_EQ(lRows.NewNames, (QStringList{"1.jpg", "2.jpg", "3.jpg"}));
   EXPECT_TRUE(RenameFileRows(lRows, Module.get()));
   EXPECT_EQ(FilesOnDisk(), (QStringList{"1.jpg", "2.jpg", "3.jpg"}));
@@ -304,7 +339,8 @@ TEST_F(Rename, MissingFilesAndOutsideFilesStopWithTheirMessages)
   Dialogs.Push(mrOk);
   EXPECT_FALSE(RenameFileRows(lMissing, Module.get()));
   ASSERT_EQ(Dialogs.Asked.size(), 1u);
-  EXPECT_EQ(Dialogs.Asked[0].Msg, QStringLiteral("Cannot rename %1. The file does not exist.").arg(QDir(Folder()).filePath("gone.jpg")));
+  EXPECT_EQ(Dialogs.Asked[0].Msg,
+            QStringLiteral("Cannot rename %1. The file does not exist.").arg(QDir(Folder()).filePath("gone.jpg")));
   EXPECT_EQ(FilesOnDisk(), (QStringList{"a.jpg", "b.jpg"}));
 
   // A file that appeared under a new name after the checks: OK skips it, Cancel stops.

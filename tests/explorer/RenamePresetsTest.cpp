@@ -1,11 +1,11 @@
 // Rename presets: ".krn" files read with the reset values as defaults and
 // written over an existing file without losing its other entries.
 
+#include "explorer/RenamePresets.h"
 #include "common/TestUtil.h"
 #include "core/Globals.h"
 #include "core/IniFiles64.h"
 #include "explorer/RenameNames.h"
-#include "explorer/RenamePresets.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ private:
 TEST_F(RenamePresets, APresetWithOneKeyLoadsOverTheResetValues)
 {
   Change();
-  const QString lFile = fTemp.Write(QStringLiteral("one.krn"), "[Rename]\nRenameFileName=<filename>_<counter>.<extension>\n");
+  const QString lFile =
+      fTemp.Write(QStringLiteral("one.krn"), "[Rename]\nRenameFileName=<filename>_<counter>.<extension>\n");
   LoadRenamePreset(lFile);
   EXPECT_EQ(Settings.RenameFileName, QStringLiteral("<filename>_<counter>.<extension>"));
   EXPECT_EQ(Settings.RenameSelectFiles, sfAll);
@@ -63,9 +64,11 @@ TEST_F(RenamePresets, PresetsAreWrittenInKeyOrderAndKeepOtherEntries)
   SaveRenamePreset(lNew);
   const QByteArray lText = TTempFolder::Read(lNew);
   EXPECT_TRUE(lText.startsWith("\xEF\xBB\xBF[Rename]"));
-  const char *const kKeys[] = {"RenameSelectFiles=2", "RenameDoRenameFiles=1", "RenameFileName=x<counter>.<extension>",
-                               "RenameDoStringEdit=1", "RenameStringDelete=d", "RenameStringReplace=r",
-                               "RenameStringReplaceWith=w", "RenameDoSetCase=1", "CaseOption=2", "RenameMakeWebSafe=1"};
+  const char *const kKeys[] = {
+      "RenameSelectFiles=2",       "RenameDoRenameFiles=1", "RenameFileName=x<counter>.<extension>",
+      "RenameDoStringEdit=1",      "RenameStringDelete=d",  "RenameStringReplace=r",
+      "RenameStringReplaceWith=w", "RenameDoSetCase=1",     "CaseOption=2",
+      "RenameMakeWebSafe=1"};
   qsizetype lAt = 0;
   for (const char *k : kKeys) {
     const qsizetype lNext = lText.indexOf(k);
@@ -91,8 +94,8 @@ TEST_F(RenamePresets, PresetsAreWrittenInKeyOrderAndKeepOtherEntries)
 TEST_F(RenamePresets, CaseOptionsOtherThanTitleLowerCase)
 {
   for (const char *lCase : {"1", "3", "2"}) {
-    LoadRenamePreset(fTemp.Write(QStringLiteral("case.krn"),
-                                 QByteArray("[Rename]\nRenameDoSetCase=1\nCaseOption=") + lCase + "\n"));
+    LoadRenamePreset(
+        fTemp.Write(QStringLiteral("case.krn"), QByteArray("[Rename]\nRenameDoSetCase=1\nCaseOption=") + lCase + "\n"));
     TRenameInput lInput;
     lInput.Simple = false;
     lInput.Recipe = TRenameRecipe::FromSettings();

@@ -1,8 +1,8 @@
 // The wallpaper picture: the target monitor, the fitting and the file.
 
+#include "explorer/WallpaperFile.h"
 #include "common/TestUtil.h"
 #include "core/Globals.h"
-#include "explorer/WallpaperFile.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/JpegCodec.h"
 

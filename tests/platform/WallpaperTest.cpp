@@ -1,8 +1,8 @@
 // The desktop wallpaper through the desktop's own tools, here fakes first
 // on PATH that record their arguments.
 
-#include "common/TestUtil.h"
 #include "platform/Wallpaper.h"
+#include "common/TestUtil.h"
 
 #include <QFile>
 #include <QUrl>
@@ -26,10 +26,10 @@ protected:
   void FakeTool(const char *aName, int aExitCode, const QByteArray &aOutput = QByteArray())
   {
     const QString lLog = fTemp.File(QLatin1String(aName) + QStringLiteral(".log"));
-    const QString lScript = fTemp.Write(QLatin1String(aName),
-                                        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + lLog.toUtf8()
-                                            + "'; done\necho --- >> '" + lLog.toUtf8() + "'\ncase \"$*\" in *-l) printf '" + aOutput
-                                            + "';; esac\nexit " + QByteArray::number(aExitCode) + "\n");
+    const QString lScript = fTemp.Write(
+        QLatin1String(aName), "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" + lLog.toUtf8()
+                                  + "'; done\necho --- >> '" + lLog.toUtf8() + "'\ncase \"$*\" in *-l) printf '"
+                                  + aOutput + "';; esac\nexit " + QByteArray::number(aExitCode) + "\n");
     QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
   // Each call's arguments, one a line.
@@ -51,8 +51,8 @@ TEST_F(Wallpaper, DesktopsAreKnownByAnyEntry)
   const struct {
     const char *Value;
     TWallpaperDesktop Desktop;
-  } kCases[] = {{"ubuntu:GNOME", wdGnome}, {"GNOME", wdGnome}, {"Unity", wdGnome},   {"KDE", wdPlasma},
-                {"XFCE", wdXfce},          {"X-Cinnamon", wdUnknown}, {"", wdUnknown}, {"LXQt", wdUnknown}};
+  } kCases[] = {{"ubuntu:GNOME", wdGnome}, {"GNOME", wdGnome},        {"Unity", wdGnome}, {"KDE", wdPlasma},
+                {"XFCE", wdXfce},          {"X-Cinnamon", wdUnknown}, {"", wdUnknown},    {"LXQt", wdUnknown}};
   for (const auto &c : kCases)
     EXPECT_EQ(WallpaperDesktop(QLatin1String(c.Value)), c.Desktop) << c.Value;
 }
@@ -65,8 +65,9 @@ TEST_F(Wallpaper, GnomeGetsBothPictureKeysAsArguments)
   EXPECT_EQ(SetDesktopWallpaper(lFile), QString());
   const QString lUri = QString::fromUtf8(QUrl::fromLocalFile(lFile).toEncoded());
   EXPECT_TRUE(lUri.contains(QStringLiteral("Kelno%20Wallpaper.jpg"))) << lUri.toStdString();
-  EXPECT_EQ(Log("gsettings"), (QStringList{QStringLiteral("set\norg.gnome.desktop.background\npicture-uri\n%1\n").arg(lUri),
-                                           QStringLiteral("set\norg.gnome.desktop.background\npicture-uri-dark\n%1\n").arg(lUri)}))
+  EXPECT_EQ(Log("gsettings"),
+            (QStringList{QStringLiteral("set\norg.gnome.desktop.background\npicture-uri\n%1\n").arg(lUri),
+                         QStringLiteral("set\norg.gnome.desktop.background\npicture-uri-dark\n%1\n").arg(lUri)}))
       << Log("gsettings").join(QLatin1Char('|')).toStdString();
 }
 
@@ -90,7 +91,8 @@ TEST_F(Wallpaper, XfceSetsEveryMonitorsLastImage)
   qputenv("XDG_CURRENT_DESKTOP", "XFCE");
   const QString lFile = fTemp.File(QStringLiteral("w.jpg"));
   EXPECT_EQ(SetDesktopWallpaper(lFile), QString());
-  const QString lSet = QStringLiteral("-c\nxfce4-desktop\n-p\n/backdrop/screen0/%1/workspace0/last-image\n-s\n") + lFile + "\n";
-  EXPECT_EQ(Log("xfconf-query"), (QStringList{QStringLiteral("-c\nxfce4-desktop\n-l\n"), lSet.arg("monitor0"),
-                                              lSet.arg("monitorHDMI-1")}));
+  const QString lSet =
+      QStringLiteral("-c\nxfce4-desktop\n-p\n/backdrop/screen0/%1/workspace0/last-image\n-s\n") + lFile + "\n";
+  EXPECT_EQ(Log("xfconf-query"),
+            (QStringList{QStringLiteral("-c\nxfce4-desktop\n-l\n"), lSet.arg("monitor0"), lSet.arg("monitorHDMI-1")}));
 }
