@@ -16,6 +16,7 @@ const std::vector<THelpPage> &HelpPages()
       {16100, "image-effects.html"},    {17500, "data-mover.html"},     {1150, "file-locations.html"},
       {13400, "file-locations.html"},   {13500, "file-locations.html"}, {13550, "file-locations.html"},
       {1250, "thumbnail-options.html"}, {1330, "image-options.html"},   {17200, "crop-to-fit.html"},
+      {11550, "rename-files.html"},
   };
   return kPages;
 }

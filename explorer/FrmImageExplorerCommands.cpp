@@ -4,6 +4,8 @@
 
 #include "explorer/FrmIEOptions.h"
 #include "explorer/FrmImageExplorer.h"
+#include "explorer/FrmRenameFiles.h"
+#include "explorer/FrmWallpaper.h"
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
@@ -160,9 +162,16 @@ void TFormImageExplorer::CreateToolsMenu()
     lFile->removeAction(ActionWebPages);
   lTools->addAction(ActionWebPages);
   lTools->addSeparator();
+  QAction *lRename =
+      AddGuarded(lTools, this, QStringLiteral("Rename Files..."), Qt::Key_F6, [this] { ShowRenameFilesWindow(*this); });
+  PopupItems->insertAction(ActionMoviePosterFrame, lRename);
   QAction *lScreenshot =
       AddGuarded(lTools, this, QStringLiteral("Take Screenshot..."), Qt::Key_F10, [this] { ShowFormScreenshot(this); });
   lScreenshot->setToolTip(QStringLiteral("Take a screenshot"));
+  QAction *lWallpaper = AddGuarded(lTools, this, QStringLiteral("Set as Desktop Wallpaper..."), {},
+                                   [this] { ShowWallpaperWindow(*this); });
+  if (QMenu *lImage = MenuNamed(menuBar(), QStringLiteral("&Image")))
+    lImage->insertAction(lImage->actions().value(0), lWallpaper);
   AddGuarded(lTools, this, QStringLiteral("Data Mover"), Qt::SHIFT | Qt::Key_F6, [this] {
     if (RunModal<TFormDataMover>(this)->DataMoved)
       RefreshView();
