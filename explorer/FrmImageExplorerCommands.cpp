@@ -170,8 +170,12 @@ void TFormImageExplorer::CreateToolsMenu()
   lScreenshot->setToolTip(QStringLiteral("Take a screenshot"));
   QAction *lWallpaper = AddGuarded(lTools, this, QStringLiteral("Set as Desktop Wallpaper..."), {},
                                    [this] { ShowWallpaperWindow(*this); });
-  if (QMenu *lImage = MenuNamed(menuBar(), QStringLiteral("&Image")))
+  const auto lEnableWallpaper = [this, lWallpaper] { lWallpaper->setEnabled(ImageFocused()); };
+  connect(lTools, &QMenu::aboutToShow, this, lEnableWallpaper);
+  if (QMenu *lImage = MenuNamed(menuBar(), QStringLiteral("&Image"))) {
     lImage->insertAction(lImage->actions().value(0), lWallpaper);
+    connect(lImage, &QMenu::aboutToShow, this, lEnableWallpaper);
+  }
   AddGuarded(lTools, this, QStringLiteral("Data Mover"), Qt::SHIFT | Qt::Key_F6, [this] {
     if (RunModal<TFormDataMover>(this)->DataMoved)
       RefreshView();
