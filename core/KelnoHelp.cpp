@@ -13,7 +13,8 @@ const std::vector<THelpPage> &HelpPages()
       {1050, "designer.html"},         {3500, "overwrite.html"},       {8000, "explorer.html"},
       {8600, "explorer-options.html"}, {12000, "database-clean.html"}, {12400, "database-export.html"},
       {12500, "database-import.html"}, {12700, "run-options.html"},    {13300, "date-format.html"},
-      {16100, "image-effects.html"},   {17500, "data-mover.html"},
+      {16100, "image-effects.html"},   {17500, "data-mover.html"},     {1650, "titles.html"},
+      {17400, "rss-feed.html"},        {15800, "font-style.html"},     {6200, "html-design.html"},
   };
   return kPages;
 }

@@ -2,9 +2,12 @@
 
 #include "designer/FrmEffectsMovieThumbnails.h"
 #include "designer/FrmEffectsSubcategoryThumbnails.h"
+#include "designer/FrmFont.h"
+#include "designer/FrmHTMLPageOptions.h"
 #include "designer/FrmImageBorder.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/FrmThumbnailBorder.h"
+#include "designer/FrmTitles.h"
 
 #include <QWidget>
 
@@ -33,6 +36,17 @@ const std::vector<TOptionWindowRow> &OptionWindowRows()
                                                                                nullptr),
       Row<TFormImageBorder, FormImageBorder>("Image Effects", {nullptr, nullptr, swFormImageBorder},
                                              &S::FormImageBorderVisible),
+      Row<TFormTitles, FormTitles>(
+          "Advanced Title Options",
+          {&TFormSettings::FormImageTitlesLeft, &TFormSettings::FormImageTitlesTop, swFormTitles},
+          &S::FormImageTitlesVisible),
+      Row<TFormHTMLPageOptions, FormHTMLPageOptions>(
+          "HTML Design",
+          {&TFormSettings::FormHTMLPageOptionsLeft, &TFormSettings::FormHTMLPageOptionsTop, swFormHTMLPageOptions},
+          &S::FormHTMLPageOptionsVisible),
+      Row<TFormFont, FormFont>("Font and Style Options",
+                               {&TFormSettings::FormFontLeft, &TFormSettings::FormFontTop, swFormFont},
+                               &S::FormFontVisible),
   };
   return lRows;
 }
