@@ -53,6 +53,8 @@ TFormFont::TFormFont(QWidget *aOpener) : TOptionWindow(aOpener, QStringLiteral("
     ListItems->addItem(QLatin1String(i.Caption));
   ListItems->setCurrentRow(0);
   ListItems->setMinimumWidth(ListItems->sizeHintForColumn(0) + 2 * ListItems->frameWidth() + 8);
+  ListItems->setMinimumHeight(ListItems->sizeHintForRow(0) * ListItems->count() + 2 * ListItems->frameWidth());
+  ListItems->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   lItems->addWidget(ListItems, 1);
   lRow->addLayout(lItems);
   lRow->addWidget(CreateStyleGroup(), 1);
@@ -92,7 +94,9 @@ QWidget *TFormFont::CreateStyleGroup()
       lGroup, [this] { return SelectedStyle().background_color; }, {}, fSettingGUI, SaveAfterChange);
   MemoCustom = new QPlainTextEdit(lGroup);
   MemoCustom->setLineWrapMode(QPlainTextEdit::NoWrap);
-  MemoCustom->setMinimumHeight(90);
+  // The window keeps to the height of its controls; the memo takes what is left.
+  MemoCustom->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+  MemoCustom->setMinimumHeight(MemoCustom->fontMetrics().lineSpacing() * 5);
   connect(MemoCustom, &QPlainTextEdit::textChanged, this, [this] { RunGuarded([this] { SaveFontStyle(); }); });
 
   auto *lSizeRow = new QHBoxLayout;

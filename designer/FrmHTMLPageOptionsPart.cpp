@@ -194,9 +194,13 @@ QWidget *THTMLPageOptionsPart::CreateMemoTab(int aFirst)
     const THTMLMemoRow &r = Page.Memos[i];
     auto *m = new QPlainTextEdit(lTab);
     m->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m->setMinimumHeight(60);
+    // The memos share the height the other tabs need, not more.
+    m->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    m->setMinimumHeight(m->fontMetrics().lineSpacing() * 3);
     Memos[size_t(i)] = m;
-    lLayout->addWidget(new QLabel(QLatin1String(r.Caption), lTab));
+    auto *lLabel = new QLabel(QLatin1String(r.Caption), lTab);
+    lLabel->setTextFormat(Qt::PlainText); // the captions name tags
+    lLayout->addWidget(lLabel);
     lLayout->addWidget(m, 1);
     connect(m, &QPlainTextEdit::textChanged, this, [this, m, lSetting = r.Setting] {
       if (!fSettingGUI)
