@@ -315,6 +315,25 @@ void TFormKelnoMain::SetImageQuicklistTitleCombobox()
   CBImageQuickListTitle->setCurrentIndex(QuickListComboIndex(Settings.ImageQuickListTitle));
 }
 
+void TFormKelnoMain::ShowTitleSetting(TSelectedTitle aTitle)
+{
+  TSettingGUIGuard lGuard(*this);
+  const TKelnoSettings &s = Settings;
+  switch (aTitle) {
+  case stGalleryTitle:
+    if (MemoGalleryTitle->toPlainText() != s.GalleryTitle)
+      MemoGalleryTitle->setPlainText(s.GalleryTitle);
+    break;
+  case stThumbnail: SetTitleCombobox(CBThumbnailTitle, s.ThumbnailTitle); break;
+  case stImage:
+    SetTitleCombobox(CBImageTitle, s.ImageTitle);
+    SetTitleLocationComboBox(CBImageTitleLocation, s.ImageTitleLocation, false);
+    break;
+  case stImageQuickList: SetImageQuicklistTitleCombobox(); break;
+  default: break;
+  }
+}
+
 void TFormKelnoMain::SetThumbnailSizeGUI()
 {
   const bool lLocked = CBLockAspectRatio->isChecked();

@@ -8,6 +8,7 @@
 
 #include "core/DesignerServices.h"
 #include "core/UserDefs.h"
+#include "designer/TitleRules.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -57,6 +58,8 @@ public:
   void SetImageEffectsLabels();
   static void SetTitleCombobox(QComboBox *ATitleCombobox, const QString &aTitleFormat);
   void SetImageQuicklistTitleCombobox();
+  // The titles window changed aTitle: its control here follows, quietly.
+  void ShowTitleSetting(TSelectedTitle aTitle);
   void EnableDEBUGGUI();
 
   // Runs aTasks (bits of TWebActionType) for the gallery; true when the
@@ -143,6 +146,9 @@ public:
   QAction *ActionFilesAdvanced = nullptr;
   QAction *ActionThumbnailOptions = nullptr;
   QAction *ActionImageOptions = nullptr;
+  QAction *ActionEditFontAndStyleOptions = nullptr;
+  QAction *ActionHTMLDesignOptions = nullptr;
+  QAction *ActionTitlesOptions = nullptr;
 
   // Gallery files by name (the dialogs' part done): what "Open...", a recent
   // file and "Open Style..." do once a file is chosen.

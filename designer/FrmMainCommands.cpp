@@ -21,9 +21,12 @@
 #include "designer/DesignerRules.h"
 #include "designer/FrmCropToFitOptions.h"
 #include "designer/FrmFileLocations.h"
+#include "designer/FrmFont.h"
+#include "designer/FrmHTMLPageOptions.h"
 #include "designer/FrmImageProps.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/FrmThumbnailOptions.h"
+#include "designer/FrmTitles.h"
 #include "designer/OptionWindows.h"
 #include "generator/FrmActionProgress.h"
 #include "generator/GalleryRun.h"
@@ -127,6 +130,12 @@ void TFormKelnoMain::CreateActions()
                                [this] { OpenOptionWindow<TFormThumbnailOptions, FormThumbnailOptions>(this); });
   ActionImageOptions = New(QStringLiteral("Advanced Image Options..."), QString(), QKeySequence(),
                            [this] { OpenOptionWindow<TFormImageProps, FormImageProps>(this); });
+  ActionEditFontAndStyleOptions = New(QStringLiteral("Font and Style Options..."), QString(), Qt::CTRL | Qt::Key_F,
+                                      [this] { OpenOptionWindow<TFormFont, FormFont>(this); });
+  ActionHTMLDesignOptions =
+      New(QStringLiteral("HTML Design..."), QString(), QKeySequence(), [this] { ShowFormHTMLPageOptions(this, true); });
+  ActionTitlesOptions = New(QStringLiteral("Advanced Titles Options..."), QString(), QKeySequence(),
+                            [this] { OpenOptionWindow<TFormTitles, FormTitles>(this); });
   const QStyle *s = style();
   ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
@@ -158,6 +167,18 @@ void AddLaterItems(QMenu *aMenu, std::initializer_list<const char *> aCaptions)
   }
 }
 
+// A window that has come: its command takes the place of its item.
+void ReplaceLaterItem(QMenu *aMenu, QAction *aAction)
+{
+  for (QAction *a : aMenu->actions())
+    if (!a->isSeparator() && a->text() == aAction->text()) {
+      aMenu->insertAction(a, aAction);
+      aMenu->removeAction(a);
+      delete a;
+      return;
+    }
+}
+
 } // namespace
 
 void TFormKelnoMain::CreateMenus()
@@ -178,6 +199,8 @@ void TFormKelnoMain::CreateMenus()
                         "Advanced Index Page Options...", "Advanced Image Pages Options...",
                         "Advanced Titles Options...", "", "HTML Templates..."});
   lEdit->addAction(ActionRunOptions);
+  for (QAction *a : {ActionEditFontAndStyleOptions, ActionHTMLDesignOptions, ActionTitlesOptions})
+    ReplaceLaterItem(lEdit, a);
 
   QMenu *lCreate = b->addMenu(QStringLiteral("&Create"));
   lCreate->addActions({ActionCreateAll, ActionCreateThumbnails, ActionCreateImages, ActionCreateHTML});

@@ -8,10 +8,13 @@
 #include "designer/DesignerRules.h"
 #include "designer/FrmCropToFitOptions.h"
 #include "designer/FrmFileLocations.h"
+#include "designer/FrmFont.h"
+#include "designer/FrmHTMLPageOptions.h"
 #include "designer/FrmImageBorder.h"
 #include "designer/FrmImageProps.h"
 #include "designer/FrmThumbnailBorder.h"
 #include "designer/FrmThumbnailOptions.h"
+#include "designer/FrmTitles.h"
 #include "designer/OptionWindows.h"
 #include "designer/PopupFolders.h"
 
@@ -264,9 +267,10 @@ void TFormKelnoMain::AddPageRows(QGridLayout *aGrid, int aRow, const TNavigation
   *aBottom.Box = SettingCheckBox(QStringLiteral("Bottom"), lTab, aBottom.Setting);
   aGrid->addWidget(new QLabel(QStringLiteral("Navigation:"), lTab), aRow, 0);
   aGrid->addLayout(Row({*aTop.Box, *aBottom.Box, OptionWindowButton(QStringLiteral("Options..."), lTab)}), aRow, 1);
-  aGrid->addLayout(Row({OptionWindowButton(QStringLiteral("HTML Design..."), lTab),
-                        OptionWindowButton(QStringLiteral("&Advanced..."), lTab)}),
-                   aRow + 1, 0, 1, 3);
+  auto *lDesign = new QPushButton(QStringLiteral("HTML Design..."), lTab);
+  const bool lIndexPage = aTop.Setting == &TKelnoSettings::IndexNavTop;
+  connect(lDesign, &QPushButton::clicked, this, [this, lIndexPage] { ShowFormHTMLPageOptions(this, lIndexPage); });
+  aGrid->addLayout(Row({lDesign, OptionWindowButton(QStringLiteral("&Advanced..."), lTab)}), aRow + 1, 0, 1, 3);
 }
 
 QWidget *TFormKelnoMain::CreateIndexPageTab()
@@ -322,8 +326,11 @@ QWidget *TFormKelnoMain::CreateTitlesTab()
   g->addWidget(new QLabel(QStringLiteral("Gallery title:"), lTab), 0, 0, Qt::AlignTop);
   g->addWidget(MemoGalleryTitle, 0, 1, 1, 2);
   connect(MemoGalleryTitle, &QPlainTextEdit::textChanged, this, [this] {
-    if (!fSettingGUI)
-      Settings.GalleryTitle = MemoGalleryTitle->toPlainText();
+    if (fSettingGUI)
+      return;
+    Settings.GalleryTitle = MemoGalleryTitle->toPlainText();
+    if (FormTitles)
+      FormTitles->ShowTitleSetting(stGalleryTitle);
   });
   MemoGalleryTitle->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(MemoGalleryTitle, &QWidget::customContextMenuRequested, this, [this](const QPoint &aAt) {
@@ -344,8 +351,11 @@ QWidget *TFormKelnoMain::CreateTitlesTab()
   CBImageTitleLocation->addItems({QStringLiteral("[None]"), QStringLiteral("Top"), QStringLiteral("Bottom"),
                                   QStringLiteral("Left"), QStringLiteral("Right")});
   connect(CBImageTitleLocation, &QComboBox::currentIndexChanged, this, [this] {
-    if (!fSettingGUI)
-      GetTitleLocationComboBox(CBImageTitleLocation, Settings.ImageTitleLocation, false);
+    if (fSettingGUI)
+      return;
+    GetTitleLocationComboBox(CBImageTitleLocation, Settings.ImageTitleLocation, false);
+    if (FormTitles)
+      FormTitles->ShowTitleSetting(stImage);
   });
   g->addWidget(new QLabel(QStringLiteral("Image title:"), lTab), 2, 0);
   g->addLayout(Row({CBImageTitle, new QLabel(QStringLiteral("Location:"), lTab), CBImageTitleLocation}), 2, 1);
@@ -354,9 +364,10 @@ QWidget *TFormKelnoMain::CreateTitlesTab()
   connect(CBImageQuickListTitle, &QComboBox::currentIndexChanged, this, [this] { CBImageQuickListTitleChange(); });
   g->addWidget(new QLabel(QStringLiteral("Navigation quicklist:"), lTab), 3, 0);
   g->addLayout(Row({CBImageQuickListTitle}), 3, 1);
-  g->addLayout(Row({OptionWindowButton(QStringLiteral("&Advanced..."), lTab),
-                    OptionWindowButton(QStringLiteral("Fonts and Styles..."), lTab)}),
-               4, 0, 1, 3);
+  g->addLayout(
+      Row({OpenerButton(QStringLiteral("&Advanced..."), lTab, &OpenOptionWindowRow<TFormTitles, FormTitles>, this),
+           OpenerButton(QStringLiteral("Fonts and Styles..."), lTab, &OpenOptionWindowRow<TFormFont, FormFont>, this)}),
+      4, 0, 1, 3);
   return lTab;
 }
 
@@ -399,15 +410,21 @@ void TFormKelnoMain::CBGalleryStyleChange()
 
 void TFormKelnoMain::CBTitleChange(QComboBox *aCombo, QString &aTitleFormat)
 {
-  if (!fSettingGUI)
-    SetImageTitleFormat(aCombo->currentIndex(), aTitleFormat);
+  if (fSettingGUI)
+    return;
+  SetImageTitleFormat(aCombo->currentIndex(), aTitleFormat);
+  if (FormTitles)
+    FormTitles->ShowTitleSetting(aCombo == CBThumbnailTitle ? stThumbnail : stImage);
 }
 
 void TFormKelnoMain::CBImageQuickListTitleChange()
 {
-  if (!fSettingGUI)
-    Settings.ImageQuickListTitle =
-        QuickListComboFormat(CBImageQuickListTitle->currentIndex(), Settings.ImageQuickListTitle);
+  if (fSettingGUI)
+    return;
+  Settings.ImageQuickListTitle =
+      QuickListComboFormat(CBImageQuickListTitle->currentIndex(), Settings.ImageQuickListTitle);
+  if (FormTitles)
+    FormTitles->ShowTitleSetting(stImageQuickList);
 }
 
 void TFormKelnoMain::ButtonSourceFolderClick()

@@ -33,7 +33,17 @@ public:
 
 TColorEditPair::TColorEditPair(QWidget *aParent, QString TKelnoSettings::*aSetting, const bool &aSettingGUI,
                                std::function<void()> aChanged)
-    : QObject(aParent), fSetting(aSetting), fSettingGUI(aSettingGUI), fChanged(std::move(aChanged))
+    : TColorEditPair(
+        aParent, [aSetting] { return Settings.*aSetting; },
+        [aSetting](const QString &aText) { Settings.*aSetting = aText; }, aSettingGUI, std::move(aChanged))
+{
+}
+
+TColorEditPair::TColorEditPair(QWidget *aParent, std::function<QString()> aLoad,
+                               std::function<void(const QString &)> aStore, const bool &aSettingGUI,
+                               std::function<void()> aChanged)
+    : QObject(aParent), fLoad(std::move(aLoad)), fStore(std::move(aStore)), fSettingGUI(aSettingGUI),
+      fChanged(std::move(aChanged))
 {
   Edit = new QLineEdit(aParent);
   Button = new TTWColorSpeedButton(aParent);
@@ -45,7 +55,7 @@ TColorEditPair::TColorEditPair(QWidget *aParent, QString TKelnoSettings::*aSetti
 
 void TColorEditPair::SetGUI()
 {
-  Edit->setText(Settings.*fSetting);
+  Edit->setText(fLoad());
   ShowColorOnButton();
 }
 
@@ -60,7 +70,8 @@ void TColorEditPair::EditChange()
   if (fSettingGUI)
     return;
   ShowColorOnButton();
-  Settings.*fSetting = Edit->text();
+  if (fStore)
+    fStore(Edit->text());
   if (fChanged)
     fChanged();
 }

@@ -28,6 +28,10 @@ public:
   // change (an example to redraw), may be empty.
   TColorEditPair(QWidget *aParent, QString TKelnoSettings::*aSetting, const bool &aSettingGUI,
                  std::function<void()> aChanged = {});
+  // A colour kept elsewhere than in a setting of its own: aLoad gives the
+  // text SetGUI shows, aStore (may be empty) takes each change.
+  TColorEditPair(QWidget *aParent, std::function<QString()> aLoad, std::function<void(const QString &)> aStore,
+                 const bool &aSettingGUI, std::function<void()> aChanged = {});
 
   QLineEdit *Edit = nullptr;
   TTWColorSpeedButton *Button = nullptr;
@@ -40,7 +44,8 @@ private:
   void ButtonChange();
   void ShowColorOnButton();
 
-  QString TKelnoSettings::*fSetting;
+  std::function<QString()> fLoad;
+  std::function<void(const QString &)> fStore;
   const bool &fSettingGUI;
   std::function<void()> fChanged;
   bool fSettingEditColor = false;

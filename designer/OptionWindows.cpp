@@ -4,11 +4,14 @@
 #include "designer/FrmEffectsMovieThumbnails.h"
 #include "designer/FrmEffectsSubcategoryThumbnails.h"
 #include "designer/FrmFileLocations.h"
+#include "designer/FrmFont.h"
+#include "designer/FrmHTMLPageOptions.h"
 #include "designer/FrmImageBorder.h"
 #include "designer/FrmImageProps.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/FrmThumbnailBorder.h"
 #include "designer/FrmThumbnailOptions.h"
+#include "designer/FrmTitles.h"
 
 #include <QWidget>
 
@@ -53,6 +56,17 @@ const std::vector<TOptionWindowRow> &OptionWindowRows()
           "Advanced Files Options",
           {&TFormSettings::FormFileLocationsLeft, &TFormSettings::FormFileLocationsTop, swFormFilesAdvanced},
           &S::FormFileLocationsVisible),
+      Row<TFormTitles, FormTitles>(
+          "Advanced Title Options",
+          {&TFormSettings::FormImageTitlesLeft, &TFormSettings::FormImageTitlesTop, swFormTitles},
+          &S::FormImageTitlesVisible),
+      Row<TFormHTMLPageOptions, FormHTMLPageOptions>(
+          "HTML Design",
+          {&TFormSettings::FormHTMLPageOptionsLeft, &TFormSettings::FormHTMLPageOptionsTop, swFormHTMLPageOptions},
+          &S::FormHTMLPageOptionsVisible),
+      Row<TFormFont, FormFont>("Font and Style Options",
+                               {&TFormSettings::FormFontLeft, &TFormSettings::FormFontTop, swFormFont},
+                               &S::FormFontVisible),
   };
   return lRows;
 }

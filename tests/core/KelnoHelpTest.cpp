@@ -68,8 +68,8 @@ TEST_F(KelnoHelp, EveryHelpContextHasAPageLinkedFromTheIndex)
   ASSERT_FALSE(lIndex.isEmpty()) << "no help index in " << HelpFolder().toStdString();
   // The windows' Help buttons and F1 (the explorer and its options, the designer, the
   // database windows, run options, date formats, the overwrite question).
-  for (const int32_t lContext : {1050, 3500, 8000, 8600, 11550, 12000, 12400, 12500, 12700, 13300, 17500, 1150, 1250,
-                                 1330, 13400, 13500, 13550, 17200})
+  for (const int32_t lContext : {1050,  1150,  1250,  1330,  1650,  3500,  6200,  8000,  8600,  11550, 12000,
+                                 12400, 12500, 12700, 13300, 13400, 13500, 13550, 15800, 17200, 17400, 17500})
     EXPECT_NE(HelpPageFileName(lContext), QStringLiteral("index.html")) << lContext;
   QStringList lPages{QStringLiteral("index.html")};
   for (const THelpPage &p : HelpPages()) {
