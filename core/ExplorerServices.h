@@ -21,6 +21,9 @@ struct TImagePanel {
   QString Title2;
 };
 
+// The title field the viewer's editor edits.
+enum TEditType : int32_t { etTitle1 = 0, etTitle2 = 1, etLink = 2 };
+
 class TFormImageExplorerIntf {
 public:
   virtual ~TFormImageExplorerIntf() = default;
@@ -52,6 +55,11 @@ public:
   virtual void FillBookmarksTree() {}
   virtual bool SelectImage(const QString &aFullFileName) { return false; }
   virtual void SetFolderChecked(const QString &aFolder, bool aSelected) {}
+  // The picture panel's text of one title field, as the viewer's editor
+  // writes into it; the panel then counts as modified.
+  virtual void SetPanelTitle(TEditType aEditType, const QString &aText) {}
+  // Stores the panel's modified titles.
+  virtual void SaveTitleChanges() {}
 };
 
 extern TFormImageExplorerIntf *FormImageExplorer;

@@ -135,9 +135,7 @@ private:
   bool fStop = false;
 };
 
-namespace {
-
-void DefaultLoader(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation)
+void ImageCacheDefaultLoader(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation)
 {
   if (IsHTMLImageFile(aFileName))
     LoadHTMLImage32(aBitmap, aFileName, aRotation); // hands itself to the user-interface thread
@@ -145,13 +143,12 @@ void DefaultLoader(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotati
     LoadImage32(aBitmap, aFileName, aRotation, 0, 0);
 }
 
-} // namespace
-
 // ---- the cache
 
 TImageCache::TImageCache(TImageCacheLoader aLoader)
 {
-  fThreadLoadImage = std::make_unique<TImageCacheLoadThread>(this, aLoader ? std::move(aLoader) : DefaultLoader);
+  fThreadLoadImage =
+      std::make_unique<TImageCacheLoadThread>(this, aLoader ? std::move(aLoader) : ImageCacheDefaultLoader);
   fThreadLoadImage->start();
 }
 

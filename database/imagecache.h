@@ -53,12 +53,15 @@ private:
 // Decodes one picture, turned, at full size; raises on failure.
 using TImageCacheLoader = std::function<void(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation)>;
 
+// The loader the cache uses by default: pictures through LoadImage32, web
+// pages through LoadHTMLImage32.
+void ImageCacheDefaultLoader(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation);
+
 class TImageCacheLoadThread;
 
 class TImageCache : public QObject {
 public:
-  // Starts the loader thread; by default pictures load through LoadImage32
-  // and web pages through LoadHTMLImage32.
+  // Starts the loader thread (ImageCacheDefaultLoader when none is given).
   explicit TImageCache(TImageCacheLoader aLoader = {});
   // Cancels, stops the loader (serving its pending calls meanwhile), frees the entries.
   ~TImageCache() override;

@@ -228,6 +228,15 @@ public:
   void RotateImage(int32_t aID, int32_t aDeltaRotation, bool aResetRotation);
   void DeleteImageByName(const QString &aFileName);
   void SetUserDefinedCropIcon(int32_t aID, TCropType aCropType, const TRect &aCropRect);
+  // The viewer and the crop window (FrmImageExplorerViewer.cpp).
+  void ShowViewer();
+  void ShowDefineCrop();
+  void ViewerFollowFocus();
+  void CloseViewer();
+  void SetPanelTitle(TEditType aEditType, const QString &aText) override;
+  void SaveTitleChanges() override;
+  QAction *ActionViewFullScreenImage = nullptr;
+  QAction *ActionDefineCrop = nullptr;
   // Asks for the image editor when none is set; the file dialog unless a test replaces it.
   std::function<QString()> AskImageEditor;
   QAction *ActionRotateRight = nullptr;
@@ -332,6 +341,7 @@ private:
   void SwitchDebugMode();
   // file and folder operations (FrmImageExplorerFileOps.cpp and beside it)
   void CreateFileCommands();
+  void CreateViewerCommands(QMenu *aImageMenu);
   void EnableFileCommands();
   bool FileOpsKey(QKeyEvent *aEvent);
   void ThumbViewCaptionEdited(TThumbItem *aItem, QString &aText);
@@ -391,4 +401,7 @@ private:
   qint64 fTickLoadImagesStart = 0;
   int fThumbLoadRuns = 0;
   QString fPopupFolder; // the folder pop-up menu's node
+  // Titles the viewer's editor wrote, until saved.
+  TImagePanel fPendingTitles;
+  bool fPendingTitlesModified = false;
 };

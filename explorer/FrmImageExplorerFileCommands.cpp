@@ -130,6 +130,7 @@ void TFormImageExplorer::CreateFileCommands()
     MenuLossless->addAction(Command(this, QString::fromUtf8(c.Caption), QKeySequence(c.Shortcut),
                                     [this, t] { LossJPEGTransformSelected(t); }));
   }
+  CreateViewerCommands(lImage);
   lImage->addSeparator();
   lImage->addAction(ActionDefaultFolderImage);
   lImage->addAction(ActionRefreshThumbnail);

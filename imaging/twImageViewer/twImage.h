@@ -18,7 +18,6 @@
 class TAnimation;
 #include <QStringList>
 
-enum TLoadAnimation : int32_t { laNone = 0, laSlideNext = 1, laSlidePrevious = 2, laZoom = 3 };
 enum TZoomCenter : int32_t { zcWindow = 0, zcCursor = 1 };
 enum TMouseAction : int32_t { imaNone = 0, imaPan = 1, imaSelect = 2, imaSelectionResize = 3 };
 

@@ -1,0 +1,257 @@
+// The picture viewer on the explorer's folder of real JPEG files: its core
+// (transitions, read-ahead, rotation) and its window (keys, the title
+// editor, monitors), and a movie played to its end.
+
+#include "ExplorerWindowFixture.h"
+#include "explorer/FrmFullScreen.h"
+#include "imaging/twImageViewer/twImage.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QVideoWidget>
+#include <map>
+#include <mutex>
+
+namespace {
+
+// Decodes as the viewer does and counts the decodes of each file.
+struct TCountingLoader {
+  std::shared_ptr<std::mutex> Lock = std::make_shared<std::mutex>();
+  std::shared_ptr<std::map<QString, int>> Counts = std::make_shared<std::map<QString, int>>();
+  TImageCacheLoader Loader()
+  {
+    return [l = Lock, c = Counts](TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation) {
+      {
+        std::lock_guard g(*l);
+        ++(*c)[aFileName];
+      }
+      ImageCacheDefaultLoader(aBitmap, aFileName, aRotation);
+    };
+  }
+  int Count(const QString &aFileName)
+  {
+    std::lock_guard g(*Lock);
+    return (*Counts)[aFileName];
+  }
+};
+
+void Key(QWidget *aTarget, int aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier)
+{
+  QKeyEvent lPress(QEvent::KeyPress, aKey, aModifiers);
+  QApplication::sendEvent(aTarget, &lPress);
+  QKeyEvent lRelease(QEvent::KeyRelease, aKey, aModifiers);
+  QApplication::sendEvent(aTarget, &lRelease);
+}
+
+} // namespace
+
+class Viewer : public ExplorerWindow {
+protected:
+  ~Viewer() override
+  {
+    if (fViewer)
+      delete fViewer.data();
+  }
+  // The explorer on a folder of aPictures, the viewer open on picture aFirst.
+  TFormFullScreen &OpenViewer(int aPictures, int aFirst = 0)
+  {
+    Open();
+    Show(Folder(QStringLiteral("v"), aPictures));
+    EXPECT_TRUE(LoadDone());
+    fIDs.clear();
+    for (int i = 0; i < fExplorer->ThumbView->Items().Count(); ++i)
+      fIDs << fExplorer->ThumbView->Items()[i]->ID;
+    fExplorer->SelectGridItemByID(fIDs.value(aFirst));
+    fViewer = new TFormFullScreen(fExplorer.get(), fLoader.Loader());
+    fViewer->show();
+    fViewer->activateWindow();
+    EXPECT_TRUE(WaitFor([&] { return fViewer->isActiveWindow(); }));
+    fViewer->LoadSelectedFullImage(fIDs.value(aFirst));
+    fViewer->twImage->WaitForAnimations();
+    return *fViewer;
+  }
+  int Index() const { return fViewer->Core().ImageInfo.Index; }
+
+  TCountingLoader fLoader;
+  QPointer<TFormFullScreen> fViewer;
+  QList<int32_t> fIDs;
+};
+
+TEST_F(Viewer, TransitionsFollowTheStepsAndTheSamePictureIsNotReloaded)
+{
+  Open();
+  Show(Folder(QStringLiteral("t"), 4));
+  ASSERT_TRUE(LoadDone());
+  const QList<int32_t> &lOrder = DataModIE->FileSortIDs;
+  ASSERT_EQ(lOrder.size(), 4);
+  TViewerCore lCore(fLoader.Loader());
+  const struct {
+    int Index;
+    bool Shown;
+    TLoadAnimation Animation;
+  } kSteps[] = {
+      {0, true, laZoom},          // the first picture shown
+      {1, true, laSlideNext},     // one forward
+      {0, true, laSlidePrevious}, // one back
+      {3, true, laZoom},          // End
+      {3, false, laZoom},         // the same again: nothing
+  };
+  for (const auto &s : kSteps) {
+    TViewerPicture lPicture;
+    EXPECT_EQ(lCore.LoadSelectedFullImage(lOrder[s.Index], lPicture), s.Shown) << s.Index;
+    if (s.Shown) {
+      EXPECT_EQ(lPicture.Animation, s.Animation) << s.Index;
+      EXPECT_EQ(lCore.ImageInfo.Index, s.Index);
+      EXPECT_TRUE(lPicture.Error.isEmpty()) << lPicture.Error.toStdString();
+      EXPECT_EQ(lPicture.Bitmap.Width(), 64);
+    }
+  }
+  EXPECT_EQ(lCore.IndexText(), QStringLiteral("4 / 4"));
+  // The read-ahead holds the current picture and the one before the last.
+  ASSERT_EQ(lCore.Cache().CacheItems().Count(), 2);
+  EXPECT_EQ(QFileInfo(lCore.Cache().CacheItems().Items(1).FileName).fileName(), QStringLiteral("p002.jpg"));
+}
+
+TEST_F(Viewer, RotatingTwiceTurnsTheCachedPictureAndSteppingBackDecodesNothing)
+{
+  TFormFullScreen &v = OpenViewer(3);
+  const QString lFile = v.Core().ImageInfo.FullFileName;
+  const TBitmap32 lFirst = v.twImage->Bitmap();
+  ASSERT_EQ(lFirst.Width(), 64);
+  EXPECT_EQ(fLoader.Count(lFile), 1);
+  EXPECT_EQ(std::pair(v.Core().ImageInfo.Width, v.Core().ImageInfo.Height), std::pair(64, 48));
+
+  v.RotateShown(9000, false);
+  EXPECT_EQ(std::pair(v.Core().ImageInfo.Width, v.Core().ImageInfo.Height), std::pair(48, 64));
+  EXPECT_EQ(v.twImage->Bitmap().Width(), 48);
+  v.RotateShown(9000, false);
+  EXPECT_EQ(std::pair(v.Core().ImageInfo.Width, v.Core().ImageInfo.Height), std::pair(64, 48));
+  EXPECT_EQ(v.Core().ImageInfo.Rotation, 18000);
+
+  v.NextImage();
+  v.twImage->WaitForAnimations();
+  EXPECT_EQ(Index(), 1);
+  v.PreviousImage();
+  v.twImage->WaitForAnimations();
+  EXPECT_EQ(Index(), 0);
+  EXPECT_EQ(fLoader.Count(lFile), 1) << "shown from the read-ahead, turned";
+  const TBitmap32 &lBack = v.twImage->Bitmap();
+  ASSERT_EQ(lBack.Width(), 64);
+  EXPECT_EQ(lBack.Pixel(63, 47), lFirst.Pixel(0, 0)) << "turned by 180 degrees";
+
+  // A reset that changes nothing turns nothing and decodes nothing.
+  v.RotateShown(0, true); // back to 0: one more half turn
+  v.RotateShown(0, true);
+  EXPECT_EQ(v.Core().ImageInfo.Rotation, 0);
+  EXPECT_EQ(v.twImage->Bitmap().Pixel(0, 0), lFirst.Pixel(0, 0));
+  EXPECT_EQ(fLoader.Count(lFile), 1);
+}
+
+TEST_F(Viewer, KeysStepTheFolderButLeaveEditingAndDrawingAlone)
+{
+  TFormFullScreen &v = OpenViewer(3, 2);
+  EXPECT_EQ(QApplication::focusWidget(), v.twImage) << "the keys work at once";
+  // The last picture: Page Down stays.
+  Key(v.twImage, Qt::Key_PageDown);
+  EXPECT_EQ(Index(), 2);
+  Key(v.twImage, Qt::Key_PageUp);
+  v.twImage->WaitForAnimations();
+  EXPECT_EQ(Index(), 1);
+
+  // In the title editor Left moves the caret; Alt+Left steps.
+  v.ShowImageInfo(true);
+  v.MemoEdit->setFocus();
+  v.MemoEdit->setPlainText(QStringLiteral("abc"));
+  v.MemoEdit->moveCursor(QTextCursor::End);
+  Key(v.MemoEdit, Qt::Key_Left);
+  EXPECT_EQ(v.MemoEdit->textCursor().position(), 2);
+  EXPECT_EQ(Index(), 1);
+  Key(v.MemoEdit, Qt::Key_Left, Qt::AltModifier);
+  v.twImage->WaitForAnimations();
+  EXPECT_EQ(Index(), 0);
+
+  // One monitor: no "Next Monitor", and F10 moves nothing.
+  EXPECT_FALSE(v.ActionNextMonitor->isVisible());
+  const QRect lPlace = v.geometry();
+  Key(v.twImage, Qt::Key_F10);
+  EXPECT_EQ(v.geometry(), lPlace);
+
+  // Esc while a selection is shown belongs to the view; then it closes.
+  v.twImage->setFocus();
+  v.twImage->Selection()->SetImageRect({5, 5, 30, 30});
+  v.twImage->Selection()->SetVisible(true);
+  Key(v.twImage, Qt::Key_Escape);
+  EXPECT_TRUE(fViewer && fViewer->isVisible());
+  v.twImage->Selection()->SetVisible(false);
+  Key(v.twImage, Qt::Key_Escape);
+  EXPECT_TRUE(WaitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return fViewer.isNull();
+  })) << "closed and freed";
+}
+
+TEST_F(Viewer, TitlesTypedInTheEditorAreSavedThroughTheExplorer)
+{
+  TFormFullScreen &v = OpenViewer(3);
+  v.ShowImageInfo(true);
+  v.MemoEdit->setPlainText(QStringLiteral("Sunset"));
+  v.NextImage();
+  EXPECT_EQ(Index(), 1);
+  EXPECT_EQ(v.MemoEdit->toPlainText(), QString());
+  QString lTitle1, lTitle2, lLink;
+  DataModIE->GetTitlesFromMemTable(fTemp.File(QStringLiteral("v/p000.jpg")), lTitle1, lTitle2, lLink);
+  EXPECT_EQ(lTitle1, QStringLiteral("Sunset"));
+  v.PreviousImage();
+  EXPECT_EQ(v.MemoEdit->toPlainText(), QStringLiteral("Sunset"));
+
+  // The explorer writing back the same text does not echo: the caret stays.
+  QTextCursor c = v.MemoEdit->textCursor();
+  c.setPosition(2);
+  v.MemoEdit->setTextCursor(c);
+  v.SetTitle(etTitle1, QStringLiteral("Sunset"));
+  EXPECT_EQ(v.MemoEdit->textCursor().position(), 2);
+  v.SetTitle(etTitle2, QStringLiteral("Other field"));
+  EXPECT_EQ(v.MemoEdit->toPlainText(), QStringLiteral("Sunset"));
+  v.SetEditType(etLink);
+  EXPECT_EQ(v.MemoEdit->toPlainText(), QString());
+}
+
+TEST_F(Viewer, AMovieReachesItsEndAndTheStillFrameComesBack)
+{
+  const QString lFolder = Folder(QStringLiteral("m"), 1);
+  ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
+                              {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=1:size=160x120:rate=10",
+                               "-pix_fmt", "yuv420p", lFolder + QStringLiteral("/q.mp4")}),
+            0);
+  Open();
+  Show(lFolder);
+  ASSERT_TRUE(LoadDone());
+  TThumbItem *lMovie = fExplorer->ThumbView->FindItem(lFolder + QStringLiteral("/q.mp4"), -1);
+  ASSERT_NE(lMovie, nullptr);
+  fExplorer->SelectGridItemByID(lMovie->ID);
+  fViewer = new TFormFullScreen(fExplorer.get());
+  fViewer->show();
+  fViewer->LoadSelectedFullImage(lMovie->ID);
+  bool lEnded = false;
+  QString lError;
+  fViewer->OnMovieEnded = [&] { lEnded = true; };
+  QObject::connect(fViewer->Player(), &QMediaPlayer::errorOccurred, fViewer,
+                   [&](QMediaPlayer::Error, const QString &aText) { lError = aText; });
+  fViewer->StartMovie();
+  EXPECT_TRUE(fViewer->MovieOpen() || !lError.isEmpty());
+  ASSERT_TRUE(WaitFor([&] { return lEnded || !lError.isEmpty(); }, 20000));
+  if (!lError.isEmpty()) {
+    EXPECT_FALSE(fViewer->MovieOpen()) << "a failed movie stops";
+    EXPECT_TRUE(fViewer->LabelCaption->isVisible());
+    GTEST_SKIP() << "no media backend plays here: " << lError.toStdString();
+  }
+  EXPECT_FALSE(fViewer->PanelMovieControls->isVisible()) << "the bar goes at once";
+  ASSERT_TRUE(WaitFor([&] { return !fViewer->MovieOpen(); }));
+  EXPECT_TRUE(fViewer->twImage->isVisible());
+  EXPECT_FALSE(fViewer->VideoWindow->isVisible());
+}
