@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -99,7 +100,6 @@ TFormFullScreen::TFormFullScreen(TFormImageExplorer *aExplorer, TImageCacheLoade
   twImage->MovieButton()->SetVisible(true);
   TSelection::SetColor(0x66FF99); // red 153, green 255, blue 102
   twImage->viewport()->setMouseTracking(true);
-  twImage->viewport()->installEventFilter(this);
   twImage->OnZoom = [this](TtwImage *, int) { ShowZoom(); };
   twImage->OnMovieClick = [this](TtwImage *) { RunGuarded([this] { StartMovie(); }); };
   twImage->OnDblClick = [this](TtwImage *) { ActionFullScreen->trigger(); };
@@ -129,7 +129,6 @@ TFormFullScreen::TFormFullScreen(TFormImageExplorer *aExplorer, TImageCacheLoade
   VideoWindow->setObjectName(QStringLiteral("VideoWindow"));
   VideoWindow->setStyleSheet(QStringLiteral("background: black;"));
   VideoWindow->setMouseTracking(true);
-  VideoWindow->installEventFilter(this);
   VideoWindow->hide();
   lViewLayout->addWidget(VideoWindow, 1);
   CreateMovieControls(lViewArea);
@@ -225,8 +224,8 @@ void TFormFullScreen::CreateActions()
   Icon(ActionMaximize, {"view-fullscreen"});
   Icon(ActionCloseWindow, {"window-close"});
   Icon(ActionDelete, {"edit-delete"});
-  Icon(ActionPlayPause, {"media-playback-start"});
-  Icon(ActionGotoStart, {"media-skip-backward"});
+  ActionPlayPause->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+  ActionGotoStart->setIcon(style()->standardIcon(QStyle::SP_MediaSkipBackward));
   // The keys are the window's own (ViewerKey); the menus show them.
   const struct {
     QAction *Action;
@@ -246,15 +245,17 @@ void TFormFullScreen::CreateActions()
                    {ActionNextMonitor, "F10"},
                    {ActionMark, "Ctrl+M"},
                    {ActionUnmark, "Ctrl+N"}};
-  for (const auto &k : kKeyTexts)
+  for (const auto &k : kKeyTexts) {
+    // Buttons without an icon show the caption alone.
+    k.Action->setIconText(k.Action->toolTip());
     k.Action->setText(k.Action->text() + QLatin1Char('\t') + QLatin1String(k.Key));
+  }
 }
 
 void TFormFullScreen::CreateToolbar()
 {
   ToolbarFullScreen = new QToolBar(this);
   ToolbarFullScreen->setObjectName(QStringLiteral("ToolbarFullScreen"));
-  ToolbarFullScreen->installEventFilter(this);
   ToolbarFullScreen->addAction(ActionPrevious);
   ToolbarFullScreen->addAction(ActionNext);
   ComboZoom = new QComboBox(ToolbarFullScreen);
@@ -270,6 +271,7 @@ void TFormFullScreen::CreateToolbar()
   ToolbarFullScreen->addActions({ActionZoomOut, ActionZoomIn, ActionZoom100, ActionZoomFit});
   auto *lRotate = new QToolButton(ToolbarFullScreen);
   lRotate->setIcon(ActionRotateRight->icon());
+  lRotate->setText(QStringLiteral("Rotate"));
   lRotate->setToolTip(QStringLiteral("Rotate"));
   lRotate->setPopupMode(QToolButton::InstantPopup);
   auto *lRotateMenu = new QMenu(QStringLiteral("&Rotate"), lRotate);
@@ -285,7 +287,6 @@ void TFormFullScreen::CreateToolbar()
   PanelTitleBox->setObjectName(QStringLiteral("PanelTitleBox"));
   PanelTitleBox->setFrameShape(QFrame::StyledPanel);
   PanelTitleBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  PanelTitleBox->installEventFilter(this);
   auto *lTitle = new QHBoxLayout(PanelTitleBox);
   lTitle->setContentsMargins(3, 0, 3, 0);
   lTitle->setSpacing(3);
@@ -299,8 +300,6 @@ void TFormFullScreen::CreateToolbar()
   LabelFileName->setMinimumWidth(20);
   LabelFileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   LabelIndex = new QLabel(PanelTitleBox);
-  for (QLabel *l : {LabelFileName, LabelIndex})
-    l->installEventFilter(this);
   lTitle->addWidget(CBSelected);
   lTitle->addWidget(LabelFileName, 1);
   lTitle->addWidget(LabelIndex);
@@ -335,7 +334,6 @@ void TFormFullScreen::CreateBottomPanel()
   MemoEdit = new QPlainTextEdit(PanelBottom);
   MemoEdit->setObjectName(QStringLiteral("MemoEdit"));
   MemoEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  MemoEdit->installEventFilter(this);
   connect(MemoEdit, &QPlainTextEdit::textChanged, this, [this] { RunGuarded([this] { MemoChanged(); }); });
   (new TTitlePopupMenu(this, nullptr, false, false))->AttachTo(MemoEdit);
   lLayout->addWidget(MemoEdit, 1);
@@ -614,9 +612,12 @@ bool TFormFullScreen::ViewerKey(QKeyEvent *aEvent)
   }
 }
 
+// The application's filter: every event of the window's widgets passes here
+// first, the video's own child windows included.
 bool TFormFullScreen::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
   auto *w = qobject_cast<QWidget *>(aWatched);
+  const bool lOnVideo = w && (w == VideoWindow || VideoWindow->isAncestorOf(w));
   switch (aEvent->type()) {
   case QEvent::KeyPress:
     if (w && w->window() == this && isActiveWindow()) {
@@ -638,19 +639,19 @@ bool TFormFullScreen::eventFilter(QObject *aWatched, QEvent *aEvent)
       ActionFullScreen->trigger();
       return true;
     }
-    if (aWatched == VideoWindow) {
+    if (lOnVideo) {
       VideoClicked(true);
       return true;
     }
     break;
   case QEvent::MouseButtonPress:
-    if (aWatched == VideoWindow && static_cast<QMouseEvent *>(aEvent)->button() == Qt::LeftButton) {
+    if (lOnVideo && static_cast<QMouseEvent *>(aEvent)->button() == Qt::LeftButton) {
       VideoClicked(false);
       return true;
     }
     break;
   case QEvent::MouseMove:
-    if (aWatched == twImage->viewport() || aWatched == VideoWindow)
+    if (aWatched == twImage->viewport() || lOnVideo)
       PointerMoved(static_cast<QMouseEvent *>(aEvent)->globalPosition().toPoint());
     break;
   case QEvent::FocusOut:

@@ -16,7 +16,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QSlider>
+#include <QStyle>
 #include <QStyleHints>
 #include <QTimer>
 #include <QToolBar>
@@ -42,10 +44,32 @@ protected:
   }
 };
 
+// The play button over a movie's still frame; brighter under the mouse.
+TBitmap32 PlayButton(bool aMouseOver)
+{
+  constexpr int kSize = 64;
+  QImage lImage(kSize, kSize, QImage::Format_ARGB32);
+  lImage.fill(Qt::transparent);
+  QPainter p(&lImage);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(255, 255, 255, aMouseOver ? 255 : 200), 3));
+  p.setBrush(QColor(0, 0, 0, aMouseOver ? 170 : 120));
+  p.drawEllipse(QRectF(2, 2, kSize - 4, kSize - 4));
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(255, 255, 255, aMouseOver ? 255 : 210));
+  p.drawPolygon(QPolygonF({QPointF(25, 18), QPointF(25, 46), QPointF(47, 32)}));
+  p.end();
+  TBitmap32 r;
+  r.TakeImage(std::move(lImage));
+  return r;
+}
+
 } // namespace
 
 void TFormFullScreen::CreateMovieControls(QWidget *aParent)
 {
+  twImage->MovieButton()->SetBitmap(PlayButton(false));
+  twImage->MovieButton()->SetBitmapMouseOver(PlayButton(true));
   PanelMovieControls = new QWidget(aParent);
   PanelMovieControls->setObjectName(QStringLiteral("PanelMovieControls"));
   auto *lLayout = new QHBoxLayout(PanelMovieControls);
@@ -126,8 +150,7 @@ void TFormFullScreen::CreatePlayer()
   connect(fPlayer, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState aState) {
     const bool lPlaying = aState == QMediaPlayer::PlayingState;
     ActionPlayPause->setText(lPlaying ? QStringLiteral("Pause") : QStringLiteral("Play"));
-    ActionPlayPause->setIcon(
-        QIcon::fromTheme(lPlaying ? QStringLiteral("media-playback-pause") : QStringLiteral("media-playback-start")));
+    ActionPlayPause->setIcon(style()->standardIcon(lPlaying ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
   });
 }
 
