@@ -28,6 +28,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -76,8 +78,8 @@ TFormDefineThumbnail::TFormDefineThumbnail(TFormImageExplorer *aExplorer)
   twImage->SetFitReduceOnly(true);
   twImage->SetScrollBars(true);
   twImage->Selection()->SetStyle(ssSizable);
-  twImage->OnSelected = [this](QObject *aSender, const TRect &aRect) {
-    if (aSender == twImage->Selection() && !fSettingGUI)
+  twImage->OnSelected = [this](QObject *, const TRect &aRect) {
+    if (!fSettingGUI)
       RunGuarded([&] { SelectionChanged(aRect); });
   };
   twImage->OnZoom = [this](TtwImage *, int aZoom) {
@@ -91,7 +93,14 @@ TFormDefineThumbnail::TFormDefineThumbnail(TFormImageExplorer *aExplorer)
     LabelNoPreview->move(twImage->rect().center() - LabelNoPreview->rect().center());
   };
   lMiddle->addWidget(twImage, 1);
-  lMiddle->addWidget(CreateSettingsPanel());
+  // The settings scroll on a low screen rather than push the window off it.
+  auto *lScroll = new QScrollArea(this);
+  lScroll->setWidget(CreateSettingsPanel());
+  lScroll->setWidgetResizable(true);
+  lScroll->setFrameShape(QFrame::NoFrame);
+  lScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lScroll->setMinimumWidth(lScroll->widget()->sizeHint().width() + lScroll->verticalScrollBar()->sizeHint().width());
+  lMiddle->addWidget(lScroll);
   lLayout->addLayout(lMiddle, 1);
   StatusBar = new QLabel(this);
   StatusBar->setObjectName(QStringLiteral("StatusBar"));

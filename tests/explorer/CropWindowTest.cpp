@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -112,6 +113,21 @@ TEST_F(CropWindow, SwitchingToBothWritesBothAndASelectionOutsideSavesNoCrop)
   EXPECT_EQ(Stored(lFirst, ctThumbnail), TRect());
   EXPECT_EQ(Stored(lFirst, ctImage), (TRect{100, 200, 500, 500}));
   EXPECT_EQ(w.ThumbnailRect(), TRect()) << "the next picture has none";
+
+  // A selection drawn with the mouse becomes the crop.
+  QWidget *lView = w.twImage->viewport();
+  const QPoint lFrom = lView->rect().center() - QPoint(30, 20), lTo = lView->rect().center() + QPoint(30, 20);
+  const auto Mouse = [&](QEvent::Type aType, QPoint aAt, Qt::MouseButtons aButtons) {
+    QMouseEvent e(aType, aAt, lView->mapToGlobal(aAt), Qt::LeftButton, aButtons, Qt::NoModifier);
+    QApplication::sendEvent(lView, &e);
+  };
+  Mouse(QEvent::MouseButtonPress, lFrom, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, (lFrom + lTo) / 2, Qt::LeftButton);
+  Mouse(QEvent::MouseMove, lTo, Qt::LeftButton);
+  Mouse(QEvent::MouseButtonRelease, lTo, Qt::NoButton);
+  EXPECT_TRUE(CropRectValid(w.ThumbnailRect()));
+  EXPECT_EQ(w.Groups[ctThumbnail].Width->value(), w.ThumbnailRect().Right - w.ThumbnailRect().Left);
+  EXPECT_TRUE(w.StatusBar->text().startsWith(QStringLiteral("Crop area: "))) << w.StatusBar->text().toStdString();
 
   // Escape with a selection shown leaves the window open.
   Type(w.Groups[ctThumbnail], {10, 10, 200, 200});
