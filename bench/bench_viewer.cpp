@@ -109,14 +109,20 @@ int main(int argc, char **argv)
       return 1;
     }
   }
+  // One picture decoded as the read-ahead decodes it, for comparison.
+  TBitmap32 lDecoded;
+  lClock.start();
+  ImageCacheDefaultLoader(lDecoded, lItems[0]->FullFileName(), 0);
+  const qint64 lDecodeMs = lClock.elapsed();
   const auto Median = [](std::vector<qint64> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
   };
-  std::printf("viewer: %d steps of %dx%d, shown median %lld ms max %lld ms, painted median %lld ms max %lld ms\n",
+  std::printf("viewer: %d steps of %dx%d, shown median %lld ms max %lld ms, painted median %lld ms max %lld ms; one "
+              "decode %lld ms\n",
               int(lShown.size()), lViewer->twImage->Bitmap().Width(), lViewer->twImage->Bitmap().Height(),
               Median(lShown), *std::max_element(lShown.begin(), lShown.end()), Median(lPainted),
-              *std::max_element(lPainted.begin(), lPainted.end()));
+              *std::max_element(lPainted.begin(), lPainted.end()), lDecodeMs);
   delete lViewer;
   lModel.reset();
   lDatabase.reset();
