@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/pictures/ThumbNail.h"
 #include "imaging/ImgUtils.h"
 #include "imaging/JpegCodec.h"
@@ -228,8 +229,10 @@ int RunGallery(const QString &aFolder, const QString &aOutFolder, int aWorkers, 
   SetImagingThreads(1);
   QElapsedTimer timer;
   timer.start();
-  FindImagesAndLoadImagesInfo(aFolder);
-  const bool lThumbs = Create_Thumbnails_Initialize(), lImages = Modify_Images_Initialize();
+  TRunFolders lFolders;
+  FindImagesAndLoadImagesInfo(lFolders, aFolder);
+  THTMLPagePass lPass;
+  const bool lThumbs = Create_Thumbnails_Initialize(lFolders, lPass), lImages = Modify_Images_Initialize(lFolders);
   TThumbNailRun lRun;
   // The before-steps on this thread; each step builds from its own copy.
   struct TStep {

@@ -21,9 +21,6 @@ struct TImagePanel {
   QString Title2;
 };
 
-// The title field the viewer's editor edits.
-enum TEditType : int32_t { etTitle1 = 0, etTitle2 = 1, etLink = 2 };
-
 class TFormImageExplorerIntf {
 public:
   virtual ~TFormImageExplorerIntf() = default;
@@ -52,14 +49,19 @@ public:
   // Stops the background work before the database or the cache change.
   virtual void KillAllProcesses() {}
   virtual void RefreshView() {}
+  // Saves the pending title, folder and metadata edits; false when the user
+  // cancelled, and what was about to start must not.
+  virtual bool SaveImageInfoChanges() { return true; }
   virtual void FillBookmarksTree() {}
   virtual bool SelectImage(const QString &aFullFileName) { return false; }
   virtual void SetFolderChecked(const QString &aFolder, bool aSelected) {}
-  // The picture panel's text of one title field, as the viewer's editor
-  // writes into it; the panel then counts as modified.
-  virtual void SetPanelTitle(TEditType aEditType, const QString &aText) {}
-  // Stores the panel's modified titles.
-  virtual void SaveTitleChanges() {}
+
+  // The picture the effect editors show when the gallery has none: the
+  // file focused in the view (full name; empty when none), and moving that
+  // focus to the previous or next picture (true when one was reached).
+  virtual QString SelectedImageFileName() const { return QString(); }
+  virtual bool SelectPreviousImage() { return false; }
+  virtual bool SelectNextImage() { return false; }
 };
 
 extern TFormImageExplorerIntf *FormImageExplorer;

@@ -250,20 +250,6 @@ struct TKelnoSettings {
   QString KelnoCDRunFullFileName;
   QString DefaultSoundNotificationFullFileName;
   QString LogFullFileName;
-
-  // ---- output folders of the run in progress, set by the generator
-  QString RelPath_MFRootToIndex;
-  QString Images_Folder;
-  QString NewOrigImages_Folder;
-  QString NewOrigImages_Path;
-  QString Thumbnail_Folder;
-  QString Path_Movies;
-  QString RelPath_IndexToImagePages;
-  QString RelPath_IndexToImages;
-  QString RelPath_IndexToOriginalImages;
-  QString RelPath_IndexToNavImages;
-  QString RelPath_IndexToThumbnails;
-  QString RelPath_IndexToMovies;
 };
 
 // The live settings the windows edit.

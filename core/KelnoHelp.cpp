@@ -10,9 +10,10 @@
 const std::vector<THelpPage> &HelpPages()
 {
   static const std::vector<THelpPage> kPages = {
-      {1050, "designer.html"},        {3500, "overwrite.html"},        {8000, "explorer.html"},
-      {12000, "database-clean.html"}, {12400, "database-export.html"}, {12500, "database-import.html"},
-      {12700, "run-options.html"},    {13300, "date-format.html"},     {17500, "data-mover.html"},
+      {1050, "designer.html"},         {3500, "overwrite.html"},       {8000, "explorer.html"},
+      {8600, "explorer-options.html"}, {12000, "database-clean.html"}, {12400, "database-export.html"},
+      {12500, "database-import.html"}, {12700, "run-options.html"},    {13300, "date-format.html"},
+      {16100, "image-effects.html"},   {17500, "data-mover.html"},
   };
   return kPages;
 }

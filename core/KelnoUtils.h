@@ -9,9 +9,14 @@
 #include "core/UserDefs.h"
 
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
+class QAction;
 class QComboBox;
+class QKeySequence;
+class QMenu;
+class QMenuBar;
 class QObject;
 class QWidget;
 class TBitmap32;
@@ -101,6 +106,12 @@ QString DialogStartFolder(std::initializer_list<QString> aCandidates = {});
 QString GetInternetImagesDialogFilter();
 // Replaces the selection of a line or text edit by aText, caret behind it.
 void InsertTextAtCursor(QObject *aComponent, const QString &aText);
+// A command whose body runs guarded, so no exception reaches the event loop. It is added to aOwner too,
+// so its key works while the menu bar is hidden.
+QAction *AddCommand(QWidget *aOwner, const QString &aCaption, const QKeySequence &aShortcut,
+                    const std::function<void()> &aBody);
+// The menu of aBar captioned aTitle (with its "&"), or null.
+QMenu *MenuNamed(QMenuBar *aBar, const QString &aTitle);
 // Controls that keep shortcut keys to themselves.
 bool IsEditControl(const QWidget *aControl);
 bool OpenKelnoWebSite();

@@ -2,13 +2,37 @@
 
 #include "core/KelnoUtils.h"
 
+#include "core/KelnoErrors.h"
+
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <iterator>
+
+QAction *AddCommand(QWidget *aOwner, const QString &aCaption, const QKeySequence &aShortcut,
+                    const std::function<void()> &aBody)
+{
+  auto *a = new QAction(aCaption, aOwner);
+  if (!aShortcut.isEmpty())
+    a->setShortcut(aShortcut);
+  QObject::connect(a, &QAction::triggered, aOwner, [aBody] { RunGuarded(aBody); });
+  aOwner->addAction(a);
+  return a;
+}
+
+QMenu *MenuNamed(QMenuBar *aBar, const QString &aTitle)
+{
+  for (QAction *a : aBar->actions())
+    if (a->menu() && a->text() == aTitle)
+      return a->menu();
+  return nullptr;
+}
 
 void InsertTextAtCursor(QObject *aComponent, const QString &aText)
 {

@@ -15,6 +15,7 @@
 #include "core/twshared/TwWaitCursor.h"
 #include "designer/Browsers.h"
 #include "designer/DesignerRules.h"
+#include "designer/OptionEffectFrame.h"
 #include "designer/OptionWindows.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
@@ -106,6 +107,7 @@ TFormKelnoMain::TFormKelnoMain(QWidget *aOwner) : QMainWindow(aOwner)
     statusBar()->addWidget(l, 1);
   }
   FormKelnoMain = this;
+  InstallImageEffectFrames();
   EnableDEBUGGUI();
   // Loaded here, not when shown: an unattended run never shows the window
   // and must not save a list it never read over the user's.

@@ -346,6 +346,9 @@ void TFormKelnoMain::CreateGallery(TActionTypeSet aTasks)
 
 bool TFormKelnoMain::PerformActions(TActionTypeSet aTasks)
 {
+  // The run reads titles and folder data: edits still in the explorer's panels go first.
+  if (FormImageExplorer && !FormImageExplorer->SaveImageInfoChanges())
+    return false;
   if (!PublishAllowsRun())
     return false;
   if (CheckSourceAndTargetDirectories() != 0)

@@ -6,6 +6,9 @@
 #include "core/Globals.h"
 #include "core/KelnoUtils.h"
 #include "designer/DesignerRules.h"
+#include "designer/FrmImageBorder.h"
+#include "designer/FrmThumbnailBorder.h"
+#include "designer/OptionWindows.h"
 #include "designer/PopupFolders.h"
 
 #include <QButtonGroup>
@@ -47,6 +50,15 @@ QPushButton *OptionWindowButton(const QString &aCaption, QWidget *aParent)
 {
   auto *b = new QPushButton(aCaption, aParent);
   b->setEnabled(false);
+  return b;
+}
+
+// A button that opens an option window beside aDesigner.
+QPushButton *OpenerButton(const QString &aCaption, QWidget *aParent, TOptionWindow *(*aOpen)(QWidget *),
+                          QWidget *aDesigner)
+{
+  auto *b = new QPushButton(aCaption, aParent);
+  QObject::connect(b, &QPushButton::clicked, aDesigner, [aOpen, aDesigner] { aOpen(aDesigner); });
   return b;
 }
 
@@ -195,7 +207,9 @@ QWidget *TFormKelnoMain::CreateThumbnailsTab()
     });
   LabelThumbnailEffects = new QLabel(lTab);
   g->addWidget(LabelThumbnailEffects, 4, 0);
-  g->addWidget(OptionWindowButton(QStringLiteral("Options..."), lTab), 4, 2);
+  g->addWidget(OpenerButton(QStringLiteral("Options..."), lTab,
+                            &OpenOptionWindowRow<TFormThumbnailBorder, FormThumbnailBorder>, this),
+               4, 2);
   g->addWidget(
       InfoPanel(QStringLiteral("Use effects to add text labels, logos, borders and more on the thumbnails."), lTab), 5,
       0, 1, 3);
@@ -220,7 +234,9 @@ QWidget *TFormKelnoMain::CreateImagesTab()
   g->addLayout(Row({SEImageHeight}), 2, 1);
   LabelImageEffects = new QLabel(lTab);
   g->addWidget(LabelImageEffects, 3, 0);
-  g->addWidget(OptionWindowButton(QStringLiteral("Options..."), lTab), 3, 2);
+  g->addWidget(
+      OpenerButton(QStringLiteral("Options..."), lTab, &OpenOptionWindowRow<TFormImageBorder, FormImageBorder>, this),
+      3, 2);
   g->addWidget(
       InfoPanel(QStringLiteral("Use effects to add text labels, logos, borders and more on the images."), lTab), 4, 0,
       1, 3);

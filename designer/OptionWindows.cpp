@@ -1,6 +1,10 @@
 #include "designer/OptionWindows.h"
 
+#include "designer/FrmEffectsMovieThumbnails.h"
+#include "designer/FrmEffectsSubcategoryThumbnails.h"
+#include "designer/FrmImageBorder.h"
 #include "designer/FrmRunOptions.h"
+#include "designer/FrmThumbnailBorder.h"
 
 #include <QWidget>
 
@@ -18,9 +22,17 @@ constexpr TOptionWindowRow Row(const char *aName, TOptionWindowPlace aPlace, boo
 
 const std::vector<TOptionWindowRow> &OptionWindowRows()
 {
-  // Run options keep no place and do not snap.
+  // Run options keep no place and do not snap; the effect editors keep
+  // theirs themselves (FrmBorder.h).
   static const std::vector<TOptionWindowRow> lRows = {
       Row<TFormRunOptions, FormRunOptions>("Run Options", {}, nullptr),
+      Row<TFormThumbnailBorder, FormThumbnailBorder>("Thumbnail Effects", {nullptr, nullptr, swFormThumbnailBorder},
+                                                     &S::FormThumbnailBorderVisible),
+      Row<TFormEffectsMovieThumbnails, FormEffectsMovieThumbnails>("Movie Thumbnail Effects", {}, nullptr),
+      Row<TFormEffectsSubcategoryThumbnails, FormEffectsSubcategoryThumbnails>("Subcategory Thumbnail Effects", {},
+                                                                               nullptr),
+      Row<TFormImageBorder, FormImageBorder>("Image Effects", {nullptr, nullptr, swFormImageBorder},
+                                             &S::FormImageBorderVisible),
   };
   return lRows;
 }

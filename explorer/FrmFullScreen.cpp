@@ -435,7 +435,7 @@ void TFormFullScreen::ZoomChosen(const QString &aText)
 
 void TFormFullScreen::Navigate(bool (TFormImageExplorer::*aStep)(), bool aBeepAtEnd)
 {
-  fExplorer->SaveTitleChanges();
+  fExplorer->ImageInfo->SaveChanges();
   if (!(fExplorer->*aStep)() && aBeepAtEnd)
     QApplication::beep();
 }
@@ -498,7 +498,7 @@ void TFormFullScreen::SetEditType(TEditType aEditType)
 
 void TFormFullScreen::LoadEditor()
 {
-  fExplorer->SaveTitleChanges();
+  fExplorer->ImageInfo->SaveTitleChanges();
   TFlagGuard lSetting(fSettingGUI);
   ItemEdit->setText(QLatin1String(kEditCaptions[std::clamp(int(EditType), 0, 2)]));
   if (!DataModIE || !DataModIE->LoadMemImageInfo(fCore.ImageInfo.IDFiles, true))
@@ -516,7 +516,7 @@ void TFormFullScreen::MemoChanged()
   if (fSettingGUI || fCore.ImageInfo.IDFiles < 0)
     return;
   fExplorer->SelectImage(fCore.ImageInfo.FullFileName);
-  fExplorer->SetPanelTitle(EditType, MemoEdit->toPlainText());
+  fExplorer->ViewerTitleEdited(fCore.ImageInfo.IDFiles, EditType, MemoEdit->toPlainText());
 }
 
 void TFormFullScreen::SetTitle(TEditType aEditType, const QString &aTitle)
@@ -656,7 +656,7 @@ bool TFormFullScreen::eventFilter(QObject *aWatched, QEvent *aEvent)
     break;
   case QEvent::FocusOut:
     if (aWatched == MemoEdit)
-      RunGuarded([this] { fExplorer->SaveTitleChanges(); });
+      RunGuarded([this] { fExplorer->ImageInfo->SaveChanges(); });
     break;
   default: break;
   }
@@ -679,7 +679,7 @@ void TFormFullScreen::closeEvent(QCloseEvent *aEvent)
     fCursorHidden = false;
   }
   Settings.FullScreenShowImageInfo = PanelBottom->isVisible();
-  RunGuarded([this] { fExplorer->SaveTitleChanges(); });
+  RunGuarded([this] { fExplorer->ImageInfo->SaveChanges(); });
   StopMovie();
   twImage->CancelAnimations();
   QWidget::closeEvent(aEvent);

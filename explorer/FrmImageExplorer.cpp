@@ -156,9 +156,7 @@ void TFormImageExplorer::AppMessage(int aMessage)
 {
   switch (aMessage) {
   case WM_FORM_SHOWN: WMFormShown(); break;
-  case WM_FORM_ACTIVATED:
-    // Pending IPTC edits are saved here once the information controller exists.
-    break;
+  case WM_FORM_ACTIVATED: ImageInfo->SaveIPTC(false); break;
   case WM_FOLDER_MOVED:
     FolderTreeRefresh();
     if (!fNewDir.isEmpty())
@@ -278,6 +276,8 @@ void TFormImageExplorer::closeEvent(QCloseEvent *aEvent)
 
 bool TFormImageExplorer::FormCloseQuery()
 {
+  if (!ImageInfo->SaveChanges())
+    return false;
   // A hidden designer is either closed already (its freeing is pending) or
   // serves command-line work, where nothing is asked.
   TFormKelnoMain *lDesigner = FormKelnoMainWindow();

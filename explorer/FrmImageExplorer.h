@@ -16,6 +16,8 @@
 #include "core/UserDefs.h"
 #include "database/DataModIE.h"
 #include "explorer/ExplorerSelectionRules.h"
+#include "explorer/IEImageInfo.h"
+#include "explorer/ViewerCore.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -25,6 +27,7 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QDockWidget;
 class QFileSystemModel;
@@ -39,6 +42,9 @@ class QSlider;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class QPushButton;
+class TtwImage;
+class TTitlePopupMenu;
 class QTreeView;
 class TFormKelnoMain;
 class TThumbItem;
@@ -65,7 +71,7 @@ inline constexpr char kExplorerToolbarsKey[] = "Toolbars\\Explorer";
 
 enum TRefreshType : int32_t { rtAll = 0, rtGUIOnly = 1 };
 
-class TFormImageExplorer : public QMainWindow, public TFormImageExplorerIntf {
+class TFormImageExplorer : public QMainWindow, public TFormImageExplorerIntf, public TIEImageInfoHost {
   Q_OBJECT
 public:
   explicit TFormImageExplorer(QWidget *aParent = nullptr);
@@ -119,11 +125,11 @@ public:
   int GetItemsCount() const;
   int GetSelectedCount() const;
   // The focused item becomes the folder model's current record.
-  void DBLocateFocusedItem();
+  void DBLocateFocusedItem() override;
   void GetFileList(QStringList &aList, bool aFullFileNames, bool aSelectedOnly, bool aIncludeFolders) override;
   void GetCheckedFileList(QStringList &aList, bool aFullFileNames) override;
   // The selected pictures, in display order.
-  QList<int32_t> GetSelectedImagesIDs() const;
+  QList<int32_t> GetSelectedImagesIDs() const override;
   int GetLastUnselectedID() const override;
   void SelectGridItemByID(int32_t aID);
   bool SelectImage(const QString &aFullFileName) override;
@@ -166,6 +172,58 @@ public:
   QToolButton *ButtonSortImages = nullptr;
   QToolButton *ButtonSortReversed = nullptr;
 
+  // ---- information panels and preview (FrmImageExplorerPanels.cpp,
+  // FrmImageExplorerPreview.cpp); the controller decides what they show
+  std::unique_ptr<TIEImageInfo> ImageInfo;
+  TFolderInfo fFolderInfo; // the folder panel's record
+  void UpdatePanelsAndWindows();
+  void EnableImageActions();
+  void EnableImageInfoPanel(bool aEnable) override;
+  void EnableFolderInfoPanel(bool aEnabled);
+  void SetImageInfoTitles(const QString &aTitle1, const QString &aTitle2, const QString &aLink) override;
+  void SetFolderTitle(const QString &aTitle);
+  void LoadPreviewImage();
+  void ToggleSideBarFolders();
+  void ToggleSideBarBookmarks();
+  void ViewSideBarFolders();
+  void SetImageInfoPanelVisible(bool aVisible);
+  void SetFolderInfoPanelVisible(bool aVisible);
+  // TIEImageInfoHost
+  bool TitlesShown() const override;
+  void SetImageInfoCaption(const QString &aCaption) override;
+  void TitlePanelShowMultiControls(bool aVisible) override;
+  void TitlePanelResetMultiCheckboxes() override;
+  void RefreshInfoTexts() override;
+  TFolderInfo &FolderInfo() override { return fFolderInfo; }
+  TFolderInfo &CurrentFolderRecord() override { return fCurrentFolder; }
+  void ShowFolderInfo() override;
+  void ClearPreview() override;
+  bool SaveImageInfoChanges() override;
+  QLabel *LabelImageInfo = nullptr;
+  QPlainTextEdit *MemoTitle1 = nullptr;
+  QPlainTextEdit *MemoTitle2 = nullptr;
+  QPlainTextEdit *MemoLink = nullptr;
+  QCheckBox *CBMultiTitle1 = nullptr;
+  QCheckBox *CBMultiTitle2 = nullptr;
+  QCheckBox *CBMultiTitleLink = nullptr;
+  QPushButton *ButtonGo = nullptr;
+  QLabel *LabelFolderInfo = nullptr;
+  QPlainTextEdit *MemoFolderTitle = nullptr;
+  QLineEdit *EditFolderDefaultImage = nullptr;
+  QLineEdit *EditFolderCustomStyle = nullptr;
+  QCheckBox *CBFolderSelected = nullptr;
+  QToolButton *BoxSortImages = nullptr;
+  QToolButton *BoxSortFolders = nullptr;
+  QToolButton *ButtonFolderSortImagesReversed = nullptr;
+  QToolButton *ButtonFolderSortFoldersReversed = nullptr;
+  TtwImage *twImagePreview = nullptr;
+  QMenu *PopupPreview = nullptr;
+  QAction *ActionViewFolders = nullptr;
+  QAction *ActionViewBookmarks = nullptr;
+  QAction *ActionViewPreview = nullptr;
+  // Asks for a file in the folder panel's browse dialogs; tests replace it.
+  std::function<QString(const QString &aCaption, const QString &aFolder, const QString &aFilter)> AskPanelFile;
+
   // ---- state the refresh guards run on
   bool SettingGUI = false;
   bool TerminateShow = false;
@@ -188,6 +246,7 @@ public:
   QToolBar *ToolbarFolder = nullptr;
   QToolBar *ToolbarFullScreen = nullptr;
   QMenu *MenuDebug = nullptr;
+  QMenu *MenuSidebar = nullptr;
   QMenu *MenuNewIfYounger = nullptr;
   // Status bar items: file count, name, file information, picture information, status.
   enum TStatusItem : int32_t { siCount = 0, siName = 1, siFileInfo = 2, siImageInfo = 3, siStatus = 4 };
@@ -233,11 +292,13 @@ public:
   void ShowDefineCrop();
   void ViewerFollowFocus();
   void CloseViewer();
-  void SetPanelTitle(TEditType aEditType, const QString &aText) override;
-  void SaveTitleChanges() override;
-  QAction *ActionViewFullScreenImage = nullptr;
+  // The viewer's editor changed a title of the picture aID: the image
+  // panel's memo of that field takes the text when it differs.
+  void ViewerTitleEdited(int32_t aID, TEditType aEditType, const QString &aText);
+  QAction *ActionViewer = nullptr;
   QAction *ActionDefineCrop = nullptr;
-  // Asks for the image editor when none is set; the file dialog unless a test replaces it.
+  // Asks for the image editor when none is set: the options dialog on its
+  // first page unless a test replaces it.
   std::function<QString()> AskImageEditor;
   QAction *ActionRotateRight = nullptr;
   QAction *ActionRotateLeft = nullptr;
@@ -351,6 +412,32 @@ private:
   void SelectAfterDelete(int aRememberedIndex);
   // selection (FrmImageExplorerSelection.cpp)
   bool StepToImage(void (TFormImageExplorer::*aStep)(), bool (TFormImageExplorer::*aAtEnd)() const);
+  // panels (FrmImageExplorerPanels.cpp) and preview (FrmImageExplorerPreview.cpp)
+  void CreateInfoPanels();
+  QWidget *CreateImageInfoPanel();
+  QWidget *CreateFolderInfoPanel();
+  void TitleEdited(QPlainTextEdit *aMemo);
+  void MultiBoxClicked(QCheckBox *aBox);
+  void PassTitleToViewer(QPlainTextEdit *aMemo);
+  void FolderPanelEdited();
+  void FolderSelectedClicked(bool aChecked);
+  void BrowseDefaultImage();
+  void BrowseCustomStyle();
+  void ArrangeInfoPanels();
+  void PlaceFolderPanelBelowImagePanel();
+  void SetStorageHints();
+  void CreatePreview();
+  void CreatePreviewPopup();
+  // the remaining menus, toolbars and hints (FrmImageExplorerCommands.cpp)
+  void CreateCommands();
+  void CreateToolsMenu();
+  void CreateDatabaseMenu();
+  void CreateHelpMenu();
+  void CreateDebugMenu();
+  void CustomizeToolbars();
+  void EnablePopupItems();
+  void SwitchSideBar(QDockWidget *aDock, QDockWidget *aOther);
+  TTitlePopupMenu *fTitlePopupMenu = nullptr;
   // check marks (FrmImageExplorerCheckMarks.cpp)
   void CreateCheckMarkControls();
   void ThumbViewCheckedChange(TThumbItem *aItem);
@@ -401,7 +488,4 @@ private:
   qint64 fTickLoadImagesStart = 0;
   int fThumbLoadRuns = 0;
   QString fPopupFolder; // the folder pop-up menu's node
-  // Titles the viewer's editor wrote, until saved.
-  TImagePanel fPendingTitles;
-  bool fPendingTitlesModified = false;
 };

@@ -5,6 +5,7 @@
 #include "explorer/FrmImageExplorer.h"
 
 #include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
 #include "core/twshared/TwFlagGuard.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
@@ -14,6 +15,7 @@
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
 #include <optional>
@@ -100,6 +102,8 @@ void TFormImageExplorer::SetCheckedItem(int32_t aID, bool aIsImage, bool aDoChec
     lItem->SetChecked(aDoCheck);
     ThumbView->update();
   }
+  if (!aIsImage && aID == fFolderInfo.ID && !PanelFolderInfo->isHidden())
+    CBFolderSelected->setChecked(aDoCheck);
 }
 
 // A check box the user clicked; on a selected item the whole selection follows.
@@ -118,9 +122,16 @@ void TFormImageExplorer::ThumbViewCheckedChange(TThumbItem *aItem)
 
 void TFormImageExplorer::SetFolderChecked(const QString &aFolder, bool aSelected)
 {
-  // The folder panel's box follows once the panel exists.
-  if (SameFolder(aFolder, fCurrentFolder.FullName))
-    fCurrentFolder.Selected = aSelected;
+  if (!SameFolder(aFolder, fCurrentFolder.FullName))
+    return;
+  fCurrentFolder.Selected = aSelected;
+  // A pending folder-panel save writes the whole record: it must not bring the old mark back.
+  if (fFolderInfo.FullName == fCurrentFolder.FullName)
+    fFolderInfo.Selected = aSelected;
+  if (!PanelFolderInfo->isHidden()) {
+    TFlagGuard lSetting(SettingGUI);
+    CBFolderSelected->setChecked(aSelected);
+  }
 }
 
 int TFormImageExplorer::CheckedItemsCount() const
@@ -144,10 +155,8 @@ void TFormImageExplorer::CreateCheckMarkControls()
   QMenu *lCheckbox = lEdit->addMenu(QStringLiteral("Checkbox"));
   const auto lCommand = [this](QMenu *aMenu, const char *aCaption, const QKeySequence &aKey,
                                const std::function<void()> &aBody) {
-    QAction *a = aMenu->addAction(QLatin1String(aCaption));
-    a->setShortcut(aKey);
-    connect(a, &QAction::triggered, this, [aBody] { RunGuarded(aBody); });
-    addAction(a); // the keys work while the menu bar is hidden
+    QAction *a = AddCommand(this, QLatin1String(aCaption), aKey, aBody);
+    aMenu->addAction(a);
     return a;
   };
   ActionMark = lCommand(lCheckbox, "Mark", Qt::CTRL | Qt::Key_M, [this] { CheckSelectedImages(ctCheck); });

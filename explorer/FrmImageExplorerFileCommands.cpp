@@ -3,16 +3,18 @@
 
 #include "explorer/FrmImageExplorer.h"
 
+#include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
 #include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwFileUtils.h"
+#include "explorer/FrmIEOptions.h"
 #include "imaging/LosslessJpeg.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDockWidget>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QKeyEvent>
@@ -21,25 +23,6 @@
 #include <QTreeView>
 
 namespace {
-
-QAction *Command(QWidget *aOwner, const QString &aCaption, const QKeySequence &aShortcut,
-                 const std::function<void()> &aBody)
-{
-  auto *a = new QAction(aCaption, aOwner);
-  if (!aShortcut.isEmpty())
-    a->setShortcut(aShortcut);
-  QObject::connect(a, &QAction::triggered, aOwner, [aBody] { RunGuarded(aBody); });
-  aOwner->addAction(a);
-  return a;
-}
-
-QMenu *MenuNamed(QMenuBar *aBar, const QString &aTitle)
-{
-  for (QAction *a : aBar->actions())
-    if (a->menu() && a->text() == aTitle)
-      return a->menu();
-  return nullptr;
-}
 
 struct TRotateCommand {
   const char *MenuCaption;  // Image menu
@@ -74,37 +57,38 @@ const TLosslessCommand kLosslessCommands[] = {
 
 void TFormImageExplorer::CreateFileCommands()
 {
-  ActionOpen = Command(this, QStringLiteral("Open"), {}, [this] { PostAppMessage(WM_OPEN_SELECTED_FILES); });
-  ActionEdit = Command(this, QStringLiteral("Edit"), Qt::CTRL | Qt::SHIFT | Qt::Key_E, [this] { EditSelectedFiles(); });
+  ActionOpen = AddCommand(this, QStringLiteral("Open"), {}, [this] { PostAppMessage(WM_OPEN_SELECTED_FILES); });
+  ActionEdit =
+      AddCommand(this, QStringLiteral("Edit"), Qt::CTRL | Qt::SHIFT | Qt::Key_E, [this] { EditSelectedFiles(); });
   ActionMoviePosterFrame =
-      Command(this, QStringLiteral("Select movie poster frame"), {}, [this] { SelectFocusedMoviePosterFrame(); });
-  ActionNewFolder = Command(this, QStringLiteral("New Folder"), {}, [this] {
+      AddCommand(this, QStringLiteral("Select movie poster frame"), {}, [this] { SelectFocusedMoviePosterFrame(); });
+  ActionNewFolder = AddCommand(this, QStringLiteral("New Folder"), {}, [this] {
     const QString lBase = FolderTreeModel->filePath(FolderTree->currentIndex());
     CreateNewFolder(lBase.isEmpty() ? fCurrentFolder.FullName : lBase);
   });
-  ActionDelete = Command(this, QStringLiteral("Delete"), {}, [this] {
+  ActionDelete = AddCommand(this, QStringLiteral("Delete"), {}, [this] {
     if (FolderTree->hasFocus())
       DeleteSelectedFolder(false);
     else
       DeleteSelectedFiles(false);
   });
-  ActionRename = Command(this, QStringLiteral("Rename"), {}, [this] {
+  ActionRename = AddCommand(this, QStringLiteral("Rename"), {}, [this] {
     if (FolderTree->hasFocus())
       FolderTree->edit(FolderTree->currentIndex());
     else
       ThumbView->EditCaption();
   });
-  ActionProperties = Command(this, QStringLiteral("Properties..."), {}, [this] { ShowSelectedProperties(); });
+  ActionProperties = AddCommand(this, QStringLiteral("Properties..."), {}, [this] { ShowSelectedProperties(); });
   ActionDefaultFolderImage =
-      Command(this, QStringLiteral("Set as Default Folder Image"), {}, [this] { SetFocusedAsDefaultFolderImage(); });
+      AddCommand(this, QStringLiteral("Set as Default Folder Image"), {}, [this] { SetFocusedAsDefaultFolderImage(); });
   ActionRefreshThumbnail =
-      Command(this, QStringLiteral("Refresh Thumbnail"), {}, [this] { RefreshSelectedThumbnails(); });
+      AddCommand(this, QStringLiteral("Refresh Thumbnail"), {}, [this] { RefreshSelectedThumbnails(); });
   QAction **const kRotateActions[] = {&ActionRotateRight, &ActionRotateLeft, &ActionRotate180, &ActionRotateReset};
   const QKeySequence kRotateKeys[] = {Qt::CTRL | Qt::Key_R, Qt::CTRL | Qt::Key_L, {}, {}};
   for (int i = 0; i < 4; ++i) {
     const TRotateCommand &c = kRotateCommands[i];
-    *kRotateActions[i] = Command(this, QString::fromUtf8(c.MenuCaption), kRotateKeys[i],
-                                 [this, c] { RotateSelectedImages(c.Delta, c.Reset); });
+    *kRotateActions[i] = AddCommand(this, QString::fromUtf8(c.MenuCaption), kRotateKeys[i],
+                                    [this, c] { RotateSelectedImages(c.Delta, c.Reset); });
     (*kRotateActions[i])->setToolTip(QLatin1String(c.Hint));
   }
   ActionRotateRight->setIcon(DesktopIcon({"object-rotate-right"}));
@@ -127,8 +111,8 @@ void TFormImageExplorer::CreateFileCommands()
   MenuLossless = lImage->addMenu(QStringLiteral("Lossless JPEG Transformation"));
   for (const TLosslessCommand &c : kLosslessCommands) {
     const TLosslessJpegTransform t = c.Transform;
-    MenuLossless->addAction(Command(this, QString::fromUtf8(c.Caption), QKeySequence(c.Shortcut),
-                                    [this, t] { LossJPEGTransformSelected(t); }));
+    MenuLossless->addAction(AddCommand(this, QString::fromUtf8(c.Caption), QKeySequence(c.Shortcut),
+                                       [this, t] { LossJPEGTransformSelected(t); }));
   }
   CreateViewerCommands(lImage);
   lImage->addSeparator();
@@ -200,8 +184,8 @@ void TFormImageExplorer::CreateFileCommands()
   };
   ThumbView->OnDblClick = [this](TTwThumbView *) { RunGuarded([this] { ExecDefaultAction(); }); };
   AskImageEditor = [this] {
-    return QFileDialog::getOpenFileName(this, QStringLiteral("Select the default image editor"),
-                                        QStringLiteral("/usr/bin"));
+    RunIEOptions(this, opImageExplorer);
+    return Settings.DefaultImageEditor;
   };
   EnableFileCommands();
 }

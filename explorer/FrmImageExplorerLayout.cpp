@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
 #include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwElidedLabelUI.h"
 #include "explorer/ExplorerRules.h"
@@ -28,18 +29,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// An action whose body runs guarded, so no exception reaches the event loop.
-QAction *AddCommand(QWidget *aOwner, const QString &aCaption, const QKeySequence &aShortcut,
-                    const std::function<void()> &aBody)
-{
-  auto *a = new QAction(aCaption, aOwner);
-  if (!aShortcut.isEmpty())
-    a->setShortcut(aShortcut);
-  QObject::connect(a, &QAction::triggered, aOwner, [aBody] { RunGuarded(aBody); });
-  aOwner->addAction(a);
-  return a;
-}
 
 QAction *Checkable(QAction *a, bool aChecked)
 {
@@ -80,6 +69,8 @@ void TFormImageExplorer::CreateControls()
   CreateCheckMarkControls();
   CreateSortControls();
   CreateFileCommands();
+  CreateInfoPanels();
+  CreateCommands();
   QApplication::instance()->installEventFilter(this);
 }
 
@@ -126,11 +117,12 @@ void TFormImageExplorer::CreateCentralArea()
   MemoDebug->setReadOnly(true);
   MemoDebug->setMaximumHeight(120);
   MemoDebug->setVisible(false);
+  // The debug memo right below the file view; the folder panel 1 pixel below the image panel.
   lLayout->addWidget(ThumbView, 1);
   lLayout->addWidget(Grid, 1);
+  lLayout->addWidget(MemoDebug);
   lLayout->addWidget(PanelImageInfo);
   lLayout->addWidget(PanelFolderInfo);
-  lLayout->addWidget(MemoDebug);
   setCentralWidget(lClient);
 }
 
@@ -175,18 +167,18 @@ void TFormImageExplorer::CreateActions()
   Icon(ActionViewSubFolders, {"folder"});
   Icon(ActionFullScreen, {"view-fullscreen"});
   Icon(ActionWebPages, {"applications-internet", "web-browser"});
-  const auto lPanel = [this](bool TKelnoSettings::*aSetting) {
-    return [this, aSetting] {
-      Settings.*aSetting = !(Settings.*aSetting);
-      SetGUIKeepSelection(fCurrentFolder.FullName, rtGUIOnly);
-    };
-  };
-  ActionViewImageInfoPanel = Checkable(
-      AddCommand(this, QStringLiteral("Image Info Panel"), {}, lPanel(&TKelnoSettings::ImageInfoPanelVisible)),
-      Settings.ImageInfoPanelVisible);
-  ActionViewFolderInfoPanel = Checkable(
-      AddCommand(this, QStringLiteral("Folder Info Panel"), {}, lPanel(&TKelnoSettings::FolderInfoPanelVisible)),
-      Settings.FolderInfoPanelVisible);
+  ActionViewImageInfoPanel =
+      Checkable(AddCommand(this, QStringLiteral("Image Info"), {},
+                           [this] { SetImageInfoPanelVisible(!Settings.ImageInfoPanelVisible); }),
+                Settings.ImageInfoPanelVisible);
+  ActionViewFolderInfoPanel =
+      Checkable(AddCommand(this, QStringLiteral("Folder Info"), {},
+                           [this] { SetFolderInfoPanelVisible(!Settings.FolderInfoPanelVisible); }),
+                Settings.FolderInfoPanelVisible);
+  Icon(ActionViewImageInfoPanel, {"dialog-information", "help-about"});
+  Icon(ActionViewFolderInfoPanel, {"folder-documents", "folder"});
+  ActionWebPages->setToolTip(QStringLiteral("Create image web pages"));
+  ActionViewSubFolders->setToolTip(QStringLiteral("Show Folders"));
 }
 
 void TFormImageExplorer::CreateToolbars()
@@ -277,8 +269,10 @@ void TFormImageExplorer::CreateMenus()
   lDays->addAction(ActionNewLabelCustom);
   SetNewLabelDays(Settings.NewLabelDays);
   lView->addSeparator();
-  lView->addAction(ActionViewImageInfoPanel);
-  lView->addAction(ActionViewFolderInfoPanel);
+  MenuSidebar = lView->addMenu(QStringLiteral("Sidebar"));
+  QMenu *lPanels = lView->addMenu(QStringLiteral("Panels"));
+  lPanels->addAction(ActionViewImageInfoPanel);
+  lPanels->addAction(ActionViewFolderInfoPanel);
   lView->addSeparator();
   lView->addAction(ActionFullScreen);
   lView->addAction(ActionRefresh);
@@ -305,20 +299,17 @@ void TFormImageExplorer::CreateDocks()
   const TDock kDocks[] = {{&DockFolders, "Folders", "DockFolders"},
                           {&DockBookmarks, "Bookmarks", "DockBookmarks"},
                           {&DockPreview, "Preview", "DockPreview"}};
-  QMenu *lView = menuBar()->actions().at(1)->menu();
-  lView->addSeparator();
   for (const TDock &d : kDocks) {
     *d.Dock = new QDockWidget(QLatin1String(d.Title), this);
     (*d.Dock)->setObjectName(QLatin1String(d.Name));
     addDockWidget(Qt::LeftDockWidgetArea, *d.Dock);
     (*d.Dock)->setVisible(false);
-    lView->addAction((*d.Dock)->toggleViewAction());
   }
   CreateFolderTree();
   DockFolders->setWidget(FolderTree);
-  // Bookmarks and the preview come with their own parts.
+  // The bookmarks come with their own part.
   DockBookmarks->setWidget(new QWidget(DockBookmarks));
-  DockPreview->setWidget(new QLabel(DockPreview));
+  CreatePreview();
   DockFolders->installEventFilter(this);
 }
 

@@ -50,6 +50,7 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
   TRefreshGuard lGuard(SettingGUI);
   const qint64 lStart = fClock.elapsed();
   fTickSetGUIStart = lStart;
+  ImageInfo->SaveChanges();
   QPointer<QWidget> lFocused = QApplication::focusWidget();
 
   const bool lGrid = Settings.ImageViewType == ivtGrid;
@@ -64,6 +65,7 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
     ActionViewThumbs->setChecked(Settings.ThumbViewDisplayStyle == dsClassic);
     ActionViewThumbsImagesOnly->setChecked(Settings.ThumbViewDisplayStyle == dsImageOnly);
   }
+  PlaceFolderPanelBelowImagePanel();
   PanelImageInfo->setVisible(Settings.ImageInfoPanelVisible);
   PanelFolderInfo->setVisible(Settings.FolderInfoPanelVisible);
   ActionViewImageInfoPanel->setChecked(Settings.ImageInfoPanelVisible);
@@ -119,7 +121,8 @@ void TFormImageExplorer::ClearDisplay()
   ThumbView->Clear();
   if (lShowedItems)
     ThumbView->repaint();
-  fLoadedPreviewFile.clear();
+  EnableFolderInfoPanel(false);
+  ClearPreview();
   // A folder change ends any filter.
   EditSearch->clear();
   fSearchFilter.clear();

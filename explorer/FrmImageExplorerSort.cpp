@@ -44,11 +44,6 @@ std::pair<QAction *, QAction *> AddDirections(QMenu *aMenu, QObject *aOwner, con
   return {lActions[0], lActions[1]};
 }
 
-QIcon DirectionIcon(bool aReversed)
-{
-  return aReversed ? DesktopIcon({"view-sort-descending"}) : DesktopIcon({"view-sort-ascending"});
-}
-
 } // namespace
 
 // ---- controls
@@ -146,7 +141,7 @@ void TFormImageExplorer::SaveSortInfo()
 void TFormImageExplorer::SortImages(TImagesSortType aSortType, const QString &aSortFieldName)
 {
   TWaitCursor lWait;
-  // Pending title edits are saved here once the information controller exists.
+  ImageInfo->SaveChanges();
   TImageSortInfo &s = fCurrentFolder.ImageSort;
   s.Reversed = ImageSortReversedAfter(s, aSortType, aSortFieldName, fColHeaderClicked);
   s.SortType = aSortType;
@@ -247,8 +242,16 @@ void TFormImageExplorer::SetSortGUI()
       a->setChecked(true);
   }
   ButtonSortImages->setText(QStringLiteral("Sort ") + lLabel);
+  if (BoxSortImages) {
+    BoxSortImages->setText(lLabel);
+    BoxSortFolders->setText(QLatin1String(FindFolderSortCommand(fCurrentFolder.FoldersSortType)
+                                              ? FindFolderSortCommand(fCurrentFolder.FoldersSortType)->Caption
+                                              : ""));
+    ButtonFolderSortImagesReversed->setIcon(SortDirectionIcon(s.Reversed));
+    ButtonFolderSortFoldersReversed->setIcon(SortDirectionIcon(fCurrentFolder.FoldersSortReversed));
+  }
   (s.Reversed ? fActionSortReversed : fActionSortForward)->setChecked(true);
-  ButtonSortReversed->setIcon(DirectionIcon(s.Reversed));
+  ButtonSortReversed->setIcon(SortDirectionIcon(s.Reversed));
   ButtonSortReversed->setText(s.Reversed ? QStringLiteral("Z-A") : QStringLiteral("A-Z"));
   const TCustomDBFieldList lNone;
   const int lColumn = SortGridColumn(s, DataModIE ? DataModIE->CustomDBFields : lNone);
@@ -267,7 +270,7 @@ void TFormImageExplorer::SetSortGUI()
 void TFormImageExplorer::FilterFiles()
 {
   TWaitCursor lWait;
-  // Pending title edits are saved here once the information controller exists.
+  ImageInfo->SaveChanges();
   fSearchFilter = EditSearch->text();
   UpdateSortedIDs();
   if (Settings.ImageViewType != ivtGrid)

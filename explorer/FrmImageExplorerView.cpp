@@ -8,6 +8,7 @@
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "explorer/ExplorerRules.h"
+#include "imaging/twImageViewer/twImage.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -125,7 +127,10 @@ void TFormImageExplorer::SwitchDebugMode()
 {
   DebugMode = !DebugMode;
   MemoDebug->setVisible(DebugMode);
+  if (auto *lButton = findChild<QWidget *>(QStringLiteral("ButtonDebug1")))
+    lButton->setVisible(DebugMode);
   MenuDebug->menuAction()->setVisible(DebugMode);
+  QApplication::beep();
 }
 
 // ---- wheel and keys
@@ -236,8 +241,13 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
   bool lHandled = false;
   switch (aEvent->type()) {
   case QEvent::KeyPress:
-    if (CBFolderHistory && (aWatched == CBFolderHistory || aWatched == CBFolderHistory->lineEdit())
-        && IsEnterKey(static_cast<QKeyEvent *>(aEvent))) {
+    if ((aWatched == BoxSortImages || aWatched == BoxSortFolders)
+        && (static_cast<QKeyEvent *>(aEvent)->key() == Qt::Key_Up
+            || static_cast<QKeyEvent *>(aEvent)->key() == Qt::Key_Down)) {
+      static_cast<QToolButton *>(aWatched)->showMenu();
+      lHandled = true;
+    } else if (CBFolderHistory && (aWatched == CBFolderHistory || aWatched == CBFolderHistory->lineEdit())
+               && IsEnterKey(static_cast<QKeyEvent *>(aEvent))) {
       // Enter in the folder box opens the typed path, and is taken here: the
       // box (which holds the focus for its edit) would take only listed paths.
       RunGuarded([this] { FolderHistoryTyped(CBFolderHistory->currentText()); });
@@ -260,7 +270,25 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
       lHandled = true;
     }
     break;
+  case QEvent::ToolTip:
+    // The pictures' hints follow their option at once.
+    lHandled = !Settings.ShowImageHints && (aWatched == ThumbView || (Grid && aWatched == Grid->viewport()));
+    break;
+  case QEvent::KeyRelease:
+    if (aWatched == static_cast<QObject *>(twImagePreview) && static_cast<QKeyEvent *>(aEvent)->key() == Qt::Key_Space
+        && !static_cast<QKeyEvent *>(aEvent)->isAutoRepeat()) {
+      ThumbView->SelectNext();
+      lHandled = true;
+    }
+    break;
+  case QEvent::Show:
+  case QEvent::LayoutRequest:
+    if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo)
+      ArrangeInfoPanels();
+    break;
   case QEvent::Resize:
+    if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo)
+      ArrangeInfoPanels();
     if (aWatched == DockFolders && fFormShown && DockFolders->isVisible())
       FormSettings.ImageExplorerSidepanelWidth = DockFolders->width();
     break;

@@ -1,6 +1,6 @@
 // The explorer's side of the viewer and the crop window: opening them,
-// telling the viewer where the focus went, and the title texts the viewer's
-// editor writes (held for the focused picture until saved).
+// telling the viewer where the focus went, and the titles its editor shares
+// with the image panel.
 
 #include "explorer/FrmImageExplorer.h"
 
@@ -13,14 +13,15 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 
 void TFormImageExplorer::CreateViewerCommands(QMenu *aImageMenu)
 {
-  ActionViewFullScreenImage = new QAction(QStringLiteral("View Full Screen"), this);
+  ActionViewer = new QAction(QStringLiteral("View Full Screen"), this);
   ActionDefineCrop = new QAction(QStringLiteral("Define Crop..."), this);
-  connect(ActionViewFullScreenImage, &QAction::triggered, this, [this] { PostAppMessage(WM_SHOW_VIEWER); });
+  connect(ActionViewer, &QAction::triggered, this, [this] { PostAppMessage(WM_SHOW_VIEWER); });
   connect(ActionDefineCrop, &QAction::triggered, this, [this] { RunGuarded([this] { ShowDefineCrop(); }); });
-  aImageMenu->insertActions(aImageMenu->actions().value(0), {ActionViewFullScreenImage, ActionDefineCrop});
+  aImageMenu->insertActions(aImageMenu->actions().value(0), {ActionViewer, ActionDefineCrop});
 }
 
 void TFormImageExplorer::ShowViewer()
@@ -65,30 +66,29 @@ void TFormImageExplorer::ShowDefineCrop()
   FormDefineThumbnail->LoadImageExplorerSelectedFullImage();
 }
 
-// ---- titles
+// ---- titles: the image panel's memos hold the text; the viewer's editor
+// shows one of them for the picture it shows.
 
-void TFormImageExplorer::SetPanelTitle(TEditType aEditType, const QString &aText)
+void TFormImageExplorer::ViewerTitleEdited(int32_t aID, TEditType aEditType, const QString &aText)
 {
-  const int32_t lID = GetFocusedIDFromGUI();
-  if (lID != fPendingTitles.ID) {
-    SaveTitleChanges();
-    if (!DataModIE || !DataModIE->LoadMemImageInfo(lID, false))
-      return;
-    fPendingTitles = TImagePanel();
-    fPendingTitles.ID = lID;
-    fPendingTitles.Title1 = DataModIE->MemImageInfo.Title1;
-    fPendingTitles.Title2 = DataModIE->MemImageInfo.Title2;
-    fPendingTitles.Link = DataModIE->MemImageInfo.Link;
-  }
-  QString TImagePanel::*const kFields[] = {&TImagePanel::Title1, &TImagePanel::Title2, &TImagePanel::Link};
-  fPendingTitles.*kFields[std::clamp(int(aEditType), 0, 2)] = aText;
-  fPendingTitlesModified = true;
+  // The panel's refresh after a move runs later, and a hidden panel is not
+  // filled: until an edit is pending here the panel is loaded afresh, so the
+  // edit neither lands on the picture before nor saves stale fields with it.
+  const TImagePanel &p = ImageInfo->ImagePanelInfo;
+  if (!ImageInfo->TitleModified || ImageInfo->SelectedFileIDs() != QList<int32_t>{aID} || p.ID != aID || p.MultiFile)
+    ImageInfo->LoadTitleInfoFromMemDB();
+  if (ImageInfo->ImagePanelInfo.ID != aID)
+    return;
+  QPlainTextEdit *const kMemos[] = {MemoTitle1, MemoTitle2, MemoLink};
+  QPlainTextEdit *lMemo = kMemos[std::clamp(int(aEditType), 0, 2)];
+  if (lMemo->toPlainText() != aText)
+    lMemo->setPlainText(aText);
 }
 
-void TFormImageExplorer::SaveTitleChanges()
+void TFormImageExplorer::PassTitleToViewer(QPlainTextEdit *aMemo)
 {
-  if (!std::exchange(fPendingTitlesModified, false) || !DataModIE)
+  if (!FormFullScreen || FormFullScreen->Core().ImageInfo.IDFiles != ImageInfo->ImagePanelInfo.ID)
     return;
-  const TImagePanel lPanel = std::exchange(fPendingTitles, TImagePanel());
-  DataModIE->SaveTitles({lPanel.ID}, lPanel);
+  const TEditType lType = aMemo == MemoTitle1 ? etTitle1 : aMemo == MemoTitle2 ? etTitle2 : etLink;
+  FormFullScreen->SetTitle(lType, aMemo->toPlainText());
 }

@@ -12,6 +12,9 @@
 #include <memory>
 #include <vector>
 
+// The title field the viewer's editor edits.
+enum TEditType : int32_t { etTitle1 = 0, etTitle2 = 1, etLink = 2 };
+
 // The picture shown.
 struct TFullImageInfo {
   int32_t IDFiles = -1;

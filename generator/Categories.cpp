@@ -230,7 +230,7 @@ QString FindFirstImageInFolder(const QString &aFolder)
 
 // ---- filling the list
 
-void GetCategoriesInfo()
+void GetCategoriesInfo(const TRunFolders &aFolders)
 {
   CreateCategories();
   Categories->ClearAll();
@@ -278,7 +278,7 @@ void GetCategoriesInfo()
     if (QFileInfo(c.FullFileName).isFile()) {
       c.FileName = QFileInfo(c.FullFileName).fileName();
       GetBaseImageInfo(c);
-      Create_ThumbnailFileNames(c);
+      Create_ThumbnailFileNames(aFolders, c);
     }
   }
   Categories->Sort();

@@ -11,6 +11,8 @@
 #include <QStringList>
 #include <functional>
 
+struct TRunFolders;
+
 class TCategoryInfo : public TBaseImageInfo {
 public:
   void Clear() override;
@@ -49,7 +51,7 @@ void FreeCategories();
 extern std::function<int32_t(const QString &aFolder, bool aWithSubfolders)> GetFolderImageCount;
 
 // Fills Categories for the source folder of Images.
-void GetCategoriesInfo();
+void GetCategoriesInfo(const TRunFolders &aFolders);
 void FindSubCategories(const QString &aFolder, bool aMultiFolder, bool aSelectedOnly);
 void FindSubDirectories(const QString &aFolder, QStringList &FolderList, bool aMultiFolder, bool aSelectedOnly);
 // A folder name that is one of the gallery's own output folders.

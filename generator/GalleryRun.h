@@ -8,7 +8,9 @@
 
 #include "core/GeneratorServices.h"
 #include "core/UserDefs.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/WebActions.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include <QSize>
 #include <QString>
@@ -86,6 +88,10 @@ public:
   // the run adds the run-before and run-after bits when those commands are set.
   TActionTypeSet TaskSet = TaskSetAll;
   bool InTaskSet(TWebActionType aType) const { return (TaskSet & ActionBit(aType)) != 0; }
+  // The templates, template facts and page code of this run.
+  THTMLPagePass PagePass;
+  // Where this run writes its thumbnails, images and originals.
+  TRunFolders RunFolders;
 
   void AddToLog(const QString &aText);
   void UpdateCopyProgress(const QString &aLabel, int aValue, TThreadAction &aThread);

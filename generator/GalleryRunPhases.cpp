@@ -13,10 +13,10 @@
 #include "core/twshared/TwUtils.h"
 #include "generator/Categories.h"
 #include "generator/HTMLGenerate.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/PreRunChecks.h"
 #include "generator/RunCommands.h"
 #include "generator/TitleTags.h"
@@ -120,8 +120,8 @@ void TGalleryRun::InitializeTasks()
   lSetBit(watRunBefore, Settings.RunBefore);
   lSetBit(watRunAfter, Settings.RunAfter);
   FillGrid();
-  InitializeFolderNames();
-  CheckGUIErrors();
+  InitializeFolderNames(RunFolders);
+  CheckGUIErrors(RunFolders);
   if (InTaskSet(watCreateHTML))
     Check_General_CreateHTML_Errors();
 }
@@ -154,12 +154,12 @@ void TGalleryRun::PerformTasksBefore()
   const QString lSource = SourceFolder();
   WriteMessageToLogFile(QStringLiteral("Creating gallery for ") + lSource);
   if (!RunStep(watGetImageInfo, QStringLiteral("Collecting image information"), QStringLiteral("Collecting image info"),
-               [&lSource] { FindImagesAndLoadImagesInfo(lSource); }))
+               [this, &lSource] { FindImagesAndLoadImagesInfo(RunFolders, lSource); }))
     return;
   const bool lSub = Settings.SubcategoriesGenerate;
   if (lSub
       && !RunStep(watGetCategoryInfo, QStringLiteral("Collecting category information"),
-                  QStringLiteral("Collecting subcategory info"), [] { GetCategoriesInfo(); }))
+                  QStringLiteral("Collecting subcategory info"), [this] { GetCategoriesInfo(RunFolders); }))
     return;
   if (MultiFolderProcessing || SelectedCount() > 0 || (lSub && CategoryCount() > 0))
     return;
@@ -174,14 +174,14 @@ void TGalleryRun::PerformTasksThreads()
   const int lSelected = SelectedCount();
   if (InTaskSet(watModifyImages)) {
     if (lSelected > 0)
-      Modify_Images_Initialize();
+      Modify_Images_Initialize(RunFolders);
     SetActionState(RowOf(watModifyImages), tsExecuting);
     WriteMessageToLogFile(QStringLiteral("Modifying images"));
   }
   const bool lSub = Settings.SubcategoriesGenerate;
   if (InTaskSet(watCreateThumbnails)) {
     if (lSelected > 0 || (lSub && CategoryCount() > 0))
-      fDoCreateThumbnails = Create_Thumbnails_Initialize();
+      fDoCreateThumbnails = Create_Thumbnails_Initialize(RunFolders, PagePass);
     if (fDoCreateThumbnails) {
       SetActionState(RowOf(watCreateThumbnails), tsExecuting);
       WriteMessageToLogFile(QStringLiteral("Creating thumbnails"));
@@ -223,11 +223,12 @@ void TGalleryRun::StartActions()
     if (Settings.SubcategoriesGenerate)
       for (int i = 0; i < CategoryCount(); ++i)
         Add(*Categories->Items(i), watCreateCategoryThumbnails);
-    const TIndexTemplateThumbnailTags lTags = IndexTemplateThumbnailTags();
+    const TIndexTemplateThumbnailTags lTags = IndexTemplateThumbnailTags(PagePass);
     if (lTags.ThumbnailTableTag)
       for (int i = 0; i < lSelected; ++i)
         Add(*SelectedImages->Items(i), watCreateThumbnails);
-    const std::vector<TThumbnailTag> lSizes = lTags.SizedThumbnailTags ? ThumbnailTags : std::vector<TThumbnailTag>();
+    const std::vector<TThumbnailTag> lSizes =
+        lTags.SizedThumbnailTags ? PagePass.ThumbnailTags : std::vector<TThumbnailTag>();
     for (int i = 0; !lSizes.empty() && i < lSelected; ++i) {
       const TThumbnailTag &t = lSizes[size_t(i) % lSizes.size()];
       TKelnoImageInfo &p = *SelectedImages->Items(i);
@@ -246,7 +247,7 @@ void TGalleryRun::StartActions()
       lCopy.ImageList = nullptr; // the sized name is not one of the list's own
       lCopy.SetThumbnailFileName(Get_Tag_Thumbnail_FileName(p.ThumbnailFileName(), t.Width, t.Height));
       lCopy.ImageList = p.ImageList;
-      lCopy.ThumbnailFullFileName = PathInsideFolder(Settings.Thumbnail_Folder, lCopy.ThumbnailFileName(),
+      lCopy.ThumbnailFullFileName = PathInsideFolder(RunFolders.Thumbnail_Folder, lCopy.ThumbnailFileName(),
                                                      {SettingValue("ThumbFilePrefix", Settings.ThumbFilePrefix),
                                                       SettingValue("ThumbFileSuffix", Settings.ThumbFileSuffix)});
       Add(lCopy, watCreateThumbnails);
@@ -272,7 +273,7 @@ void TGalleryRun::PerformTasksLinear()
   GetNewImagesInfo();
   WriteMessageToLogFile(QStringLiteral("Creating HTML pages"));
   StartDebugTimer();
-  CreateHTML();
+  CreateHTML(PagePass);
   StopDebugTimer(QStringLiteral("Creating HTML pages"));
   SetActionState(lRow, fCancelled ? tsCancelled : tsCompleted);
 }
@@ -445,7 +446,7 @@ void TGalleryRun::OnActionsCompleted()
 
 void TGalleryRun::CopyOriginalImage(TThreadAction &aThread)
 {
-  ::CopyOriginalImage(*fThumbNailRun, *aThread.KelnoAction.KelnoImageInfo,
+  ::CopyOriginalImage(RunFolders, *fThumbNailRun, *aThread.KelnoAction.KelnoImageInfo,
                       [this, &aThread](int64_t aDone, int64_t aTotal) {
                         int lPercent = 0;
                         const QString lLabel = CopyProgressLabel(aDone, aTotal, lPercent);

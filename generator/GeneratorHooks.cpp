@@ -1,7 +1,7 @@
 #include "generator/GeneratorHooks.h"
 
+#include "core/Globals.h"
 #include "core/ImageServicesForward.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/TitleTags.h"
 
 namespace {
@@ -13,7 +13,7 @@ public:
   {
     return ::ReplaceImageTitleTags(aText, aImageInfo, false, QString());
   }
-  bool FramesUsed() const override { return IndexPage.FramesUsed; }
+  bool FramesUsed() const override { return Settings.GalleryStyle == gsFrames; }
 };
 
 } // namespace

@@ -6,8 +6,8 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
 #include "generator/HTMLEscape.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -76,10 +76,10 @@ QString PhotoColorScript()
   return CRLFLines(l);
 }
 
-QString HiddenInput(const char *aName, const char *aValue)
+QString HiddenInput(THTMLPagePass &aPass, const char *aName, const char *aValue)
 {
   return QStringLiteral("<input type=\"hidden\" name=\"") + QLatin1String(aName) + QStringLiteral("\" value=\"")
-         + QLatin1String(aValue) + QLatin1Char('"') + HTML_Tag_End + kCRLF;
+         + QLatin1String(aValue) + QLatin1Char('"') + aPass.HTML_Tag_End + kCRLF;
 }
 
 QString BoolText(bool aValue)
@@ -98,7 +98,7 @@ QString Get_PrintService_JavaScript()
   }
 }
 
-QString Get_PrintService_BodyCode()
+QString Get_PrintService_BodyCode(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   if (s.PrintService != psShutterFly)
@@ -116,7 +116,7 @@ QString Get_PrintService_BodyCode()
   QString lForm = QStringLiteral("<form name=\"order_print\"") + lTarget + QStringLiteral(" action=\"")
                   + HTMLEncodeValue(s.PrintServiceShutterFlyURL) + QStringLiteral("\" method=\"post\">") + kCRLF;
   for (const auto &lInput : kInputs)
-    lForm += HiddenInput(lInput[0], lInput[1]);
+    lForm += HiddenInput(aPass, lInput[0], lInput[1]);
   return lForm + QStringLiteral("</form>") + kCRLF + kCRLF;
 }
 
@@ -195,12 +195,12 @@ QString OrderPictureAddress(const TKelnoImageInfo &aImage)
   return FromTarget(s.OrigImagesLocation, s.OrigImagesLocationType) + URLEncodeCheck(aImage.NewOriginalFileName());
 }
 
-QString OrderPageAddress(int anImageIndex, bool aOnIndexPage)
+QString OrderPageAddress(THTMLPagePass &aPass, int anImageIndex, bool aOnIndexPage)
 {
   const TKelnoSettings &s = Settings;
   if (aOnIndexPage) {
-    const QString lPage = URLEncodeCheck(GetIndexFileNameFromImageIndex(anImageIndex));
-    return s.GalleryStyle == gsFrames ? s.RelPath_IndexToImagePages + lPage : lPage;
+    const QString lPage = URLEncodeCheck(GetIndexFileNameFromImageIndex(aPass, anImageIndex));
+    return s.GalleryStyle == gsFrames ? aPass.RelPath_IndexToImagePages + lPage : lPage;
   }
   return FromTarget(s.ImagesHTMLLocation, s.ImagesHTMLLocationType)
          + URLEncodeCheck(SelectedImages->Items(anImageIndex)->ImagePageFileName());
@@ -208,18 +208,18 @@ QString OrderPageAddress(int anImageIndex, bool aOnIndexPage)
 
 } // namespace
 
-QString Create_PrintServiceLink(int anImageIndex, bool aOnIndexPage)
+QString Create_PrintServiceLink(THTMLPagePass &aPass, int anImageIndex, bool aOnIndexPage)
 {
   const TKelnoSettings &s = Settings;
   const TKelnoImageInfo &lImage = *SelectedImages->Items(anImageIndex);
-  const QString lPage = OrderPageAddress(anImageIndex, aOnIndexPage);
+  const QString lPage = OrderPageAddress(aPass, anImageIndex, aOnIndexPage);
   const QString lThumbnail =
       FromTarget(s.ThumbnailsLocation, s.ThumbnailsLocationType) + URLEncodeCheck(lImage.ThumbnailFileName());
   const QString lPicture = OrderPictureAddress(lImage);
   const QString lVisible =
       s.PrintServiceLinkButton.trimmed().isEmpty()
           ? AddNavStyle(s.PrintServiceLinkText)
-          : CreateKelnoImgTag(s.PrintServiceLinkButton, s.PrintServiceLinkText, aOnIndexPage, false);
+          : CreateKelnoImgTag(aPass, s.PrintServiceLinkButton, s.PrintServiceLinkText, aOnIndexPage, false);
   QString lCall = QStringLiteral("javascript:OrderImagePrint(") + JSString(lPage) + QLatin1Char(',')
                   + JSString(lThumbnail) + QLatin1Char(',') + JSString(lPicture);
   switch (s.PrintService) {

@@ -7,12 +7,14 @@
 
 #include <QString>
 
+struct THTMLPagePass;
+
 // The OrderImagePrint script of the chosen print service.
 QString Get_PrintService_JavaScript();
 // The hidden order form the first service posts; empty for the other.
-QString Get_PrintService_BodyCode();
+QString Get_PrintService_BodyCode(THTMLPagePass &aPass);
 // The order link of one picture, on an index page or on its image page.
-QString Create_PrintServiceLink(int anImageIndex, bool aOnIndexPage);
+QString Create_PrintServiceLink(THTMLPagePass &aPass, int anImageIndex, bool aOnIndexPage);
 
 QString GetFacebookCode(TFacebookLayout aLayout, bool aSendbutton, bool aShowFaces, const QString &aLanguageCode);
 QString GetTwitterCode(TTwitterLayout aLayout, const QString &aAccount, const QString &aLanguage);

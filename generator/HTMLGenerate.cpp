@@ -7,11 +7,11 @@
 #include "core/KelnoErrors.h"
 #include "core/TargetPaths.h"
 #include "core/twshared/TwFileUtils.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLLightbox.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLTextFile.h"
 #include "generator/HTMLUtils.h"
 #include "generator/Templates.h"
@@ -90,16 +90,16 @@ QString FrameLine(bool aIndexFrame, const QString &aSource, const QString &aName
 }
 
 // What the picture frame shows first.
-QString PictureFrameSource()
+QString PictureFrameSource(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   const bool lAny = SelectedCount() > 0;
   if (s.S_TN.LinkType == tltImagePages || s.S_TN.LinkType == tltImagePagesOriginal)
-    return s.RelPath_IndexToImagePages
+    return aPass.RelPath_IndexToImagePages
            + URLEncodeCheck(lAny ? GetImagePageFileName(0, false) : get_no_imagepage_filename(false));
   if (!lAny)
     return QString();
-  return s.RelPath_IndexToImages + URLEncodeCheck(SelectedImages->Items(0)->NewImageFileName());
+  return aPass.RelPath_IndexToImages + URLEncodeCheck(SelectedImages->Items(0)->NewImageFileName());
 }
 
 } // namespace
@@ -110,30 +110,30 @@ bool HTMLProgressStopped(const QString &aLabel, int aValue)
   return lProgress && lProgress->UpdateProgressCheckStopped(watCreateHTML, aLabel, aValue, true);
 }
 
-void CreateHTML()
+void CreateHTML(THTMLPagePass &aPass)
 {
   try {
     if (Settings.CDAutorun)
       AddCDAutorunFiles();
-    LoadTemplates();
-    InitializeHTML();
+    LoadTemplates(aPass);
+    InitializeHTML(aPass);
     if (Settings.IndexCreatePages) {
       if (HTMLProgressStopped(QStringLiteral("Start creating index pages"), 1))
         return;
       // The script packages first: one that is missing stops the pass
       // before a page links it.
       CopyGalleryStyleFiles();
-      CreateHTMLIndexPages();
+      CreateHTMLIndexPages(aPass);
     }
     if (DoCreateImagePages()) {
       if (HTMLProgressStopped(QStringLiteral("Start creating image pages..."), 15))
         return;
-      Create_ImagePages_HTML();
+      Create_ImagePages_HTML(aPass);
     }
-    if (IndexPage.FramesUsed) {
-      CreateMainFramePage();
+    if (aPass.IndexPage.FramesUsed) {
+      CreateMainFramePage(aPass);
       if (SelectedCount() == 0)
-        create_no_images_page();
+        create_no_images_page(aPass);
     }
     HTMLProgressStopped(QStringLiteral("Creating HTML pages completed."), 100);
   } catch (const std::exception &e) {
@@ -144,23 +144,22 @@ void CreateHTML()
   }
 }
 
-void InitializeHTML()
+void InitializeHTML(THTMLPagePass &aPass)
 {
-  ClearHTMLGlobals();
-  HTML_Is_Unicode_Encoding = Settings.HTMLEncoding == QLatin1String("utf-8");
+  aPass.Clear();
   // The frameset follows the gallery style also when no index page is made.
-  IndexPage.FramesUsed = Settings.GalleryStyle == gsFrames;
-  Upgrade_Templates_If_Required();
-  Create_Relative_Paths();
-  HTML_Tag_End = HTMLTagEnd(Settings.XHTMLCompliant);
-  HTML_New_Line = NewLineHTMLTag(Settings.XHTMLCompliant);
-  GetJavaScriptTags(JavaScriptBeginTag, JavaScriptEndTag, Settings.XHTMLCompliant);
-  Code_KelnoLink = CreateKelnoLinkHTML();
-  PrepareBannerHTML();
+  aPass.IndexPage.FramesUsed = Settings.GalleryStyle == gsFrames;
+  Upgrade_Templates_If_Required(aPass);
+  Create_Relative_Paths(aPass);
+  aPass.HTML_Tag_End = HTMLTagEnd(Settings.XHTMLCompliant);
+  aPass.HTML_New_Line = NewLineHTMLTag(Settings.XHTMLCompliant);
+  GetJavaScriptTags(aPass.JavaScriptBeginTag, aPass.JavaScriptEndTag, Settings.XHTMLCompliant);
+  aPass.Code_KelnoLink = CreateKelnoLinkHTML(aPass);
+  PrepareBannerHTML(aPass);
   if (Settings.IndexCreatePages)
-    Initialize_IndexPage_HTML();
+    Initialize_IndexPage_HTML(aPass);
   if (DoCreateImagePages())
-    Initialize_ImagePages_HTML();
+    Initialize_ImagePages_HTML(aPass);
 }
 
 void SaveHTMLTextFile(const QString &aFileName, const QString &aText)
@@ -171,20 +170,20 @@ void SaveHTMLTextFile(const QString &aFileName, const QString &aText)
   SaveBytesToFile(aFileName, lBytes);
 }
 
-void CreateMainFramePage()
+void CreateMainFramePage(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   QString lText = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">") + kCRLF
-                  + QStringLiteral("<html>") + kCRLF + kCRLF + QStringLiteral("<head>") + kCRLF + CreateMETATags(false)
-                  + QStringLiteral("<title>") + Get_IndexPage_Caption() + QStringLiteral("</title>") + kCRLF
-                  + QStringLiteral("</head>") + kCRLF + kCRLF;
+                  + QStringLiteral("<html>") + kCRLF + kCRLF + QStringLiteral("<head>") + kCRLF
+                  + CreateMETATags(aPass, false) + QStringLiteral("<title>") + Get_IndexPage_Caption()
+                  + QStringLiteral("</title>") + kCRLF + QStringLiteral("</head>") + kCRLF + kCRLF;
   lText += FramesetOpening();
   const QString lIndexFrame =
       FrameLine(true,
-                s.RelPath_IndexToImagePages
+                aPass.RelPath_IndexToImagePages
                     + URLEncodeCheck(s.IndexFrameFileNamePrefix + QLatin1Char('.') + s.IndexFileNameExtension),
                 QStringLiteral("kelno_index"));
-  const QString lPictureFrame = FrameLine(false, PictureFrameSource(), QStringLiteral("kelno_main"));
+  const QString lPictureFrame = FrameLine(false, PictureFrameSource(aPass), QStringLiteral("kelno_main"));
   const bool lIndexFirst = s.FramePosition != fpRight && s.FramePosition != fpBottom;
   lText += lIndexFirst ? lIndexFrame + lPictureFrame : lPictureFrame + lIndexFrame;
   lText += QStringLiteral("  <noframes>") + kCRLF

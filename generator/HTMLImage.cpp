@@ -12,11 +12,11 @@
 #include "generator/HTMLAddOns.h"
 #include "generator/HTMLEscape.h"
 #include "generator/HTMLGenerate.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImagePage.h"
 #include "generator/HTMLImageScripts.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLPopup.h"
 #include "generator/HTMLUtils.h"
 #include "generator/Templates.h"
@@ -67,53 +67,55 @@ QString VAlignWord(THTMLVAlign aAlign)
 
 // A navigation picture of the image pages; empty when the item is off or its
 // picture is missing.
-QString NavImage(bool aOn, const QString &aImage, const QString &aLabel, bool aDisabled)
+QString NavImage(THTMLPagePass &aPass, bool aOn, const QString &aImage, const QString &aLabel, bool aDisabled)
 {
   QString lImage = aImage;
   if (!aOn || !ButtonImageCheck(lImage))
     return QString();
-  return CreateKelnoImgTag(lImage, aLabel, false, aDisabled);
+  return CreateKelnoImgTag(aPass, lImage, aLabel, false, aDisabled);
 }
 
-void Prepare_ImagePage_Navigation_Code()
+void Prepare_ImagePage_Navigation_Code(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  Code_ImagePage_Navigation_SlideShow_Image =
-      NavImage(s.AddSlideShow && s.SlideShowAddStartStop, s.ImageNavSlideShowImage, s.ImageNavSlideShowLabel, false);
-  Code_ImagePage_Navigation_Home_Image = NavImage(s.ImageNavHome, s.ImageNavHomeImage, s.ImageNavHomeLabel, false);
-  Code_ImagePage_Navigation_Up_Image = NavImage(s.ImageNavUp, s.ImageNavUpImage, s.ImageNavUpLabel, false);
-  Code_ImagePage_Navigation_Index_Image = NavImage(s.ImageNavIndex, s.ImageNavIndexImage, s.ImageNavIndexLabel, false);
+  aPass.Code_ImagePage_Navigation_SlideShow_Image = NavImage(aPass, s.AddSlideShow && s.SlideShowAddStartStop,
+                                                             s.ImageNavSlideShowImage, s.ImageNavSlideShowLabel, false);
+  aPass.Code_ImagePage_Navigation_Home_Image =
+      NavImage(aPass, s.ImageNavHome, s.ImageNavHomeImage, s.ImageNavHomeLabel, false);
+  aPass.Code_ImagePage_Navigation_Up_Image = NavImage(aPass, s.ImageNavUp, s.ImageNavUpImage, s.ImageNavUpLabel, false);
+  aPass.Code_ImagePage_Navigation_Index_Image =
+      NavImage(aPass, s.ImageNavIndex, s.ImageNavIndexImage, s.ImageNavIndexLabel, false);
   struct TMoving {
     bool On;
     const QString &Image, &Label;
     QString &Code, &Disabled;
   };
   const TMoving lMoving[] = {
-      {s.ImageNavFirst, s.ImageNavFirstImage, s.ImageNavFirstLabel, Code_ImagePage_Navigation_First_Image,
-       Code_ImagePage_Navigation_First_Image_Disabled},
-      {s.ImageNavPrev, s.ImageNavPrevImage, s.ImageNavPrevLabel, Code_ImagePage_Navigation_Previous_Image,
-       Code_ImagePage_Navigation_Previous_Image_Disabled},
-      {s.ImageNavNext, s.ImageNavNextImage, s.ImageNavNextLabel, Code_ImagePage_Navigation_Next_Image,
-       Code_ImagePage_Navigation_Next_Image_Disabled},
-      {s.ImageNavLast, s.ImageNavLastImage, s.ImageNavLastLabel, Code_ImagePage_Navigation_Last_Image,
-       Code_ImagePage_Navigation_Last_Image_Disabled},
+      {s.ImageNavFirst, s.ImageNavFirstImage, s.ImageNavFirstLabel, aPass.Code_ImagePage_Navigation_First_Image,
+       aPass.Code_ImagePage_Navigation_First_Image_Disabled},
+      {s.ImageNavPrev, s.ImageNavPrevImage, s.ImageNavPrevLabel, aPass.Code_ImagePage_Navigation_Previous_Image,
+       aPass.Code_ImagePage_Navigation_Previous_Image_Disabled},
+      {s.ImageNavNext, s.ImageNavNextImage, s.ImageNavNextLabel, aPass.Code_ImagePage_Navigation_Next_Image,
+       aPass.Code_ImagePage_Navigation_Next_Image_Disabled},
+      {s.ImageNavLast, s.ImageNavLastImage, s.ImageNavLastLabel, aPass.Code_ImagePage_Navigation_Last_Image,
+       aPass.Code_ImagePage_Navigation_Last_Image_Disabled},
   };
   for (const TMoving &m : lMoving) {
-    m.Code = NavImage(m.On, m.Image, m.Label, false);
-    m.Disabled = NavImage(m.On, m.Image, m.Label, true);
+    m.Code = NavImage(aPass, m.On, m.Image, m.Label, false);
+    m.Disabled = NavImage(aPass, m.On, m.Image, m.Label, true);
   }
-  Code_ImagePage_QuickList_Items.clear();
+  aPass.Code_ImagePage_QuickList_Items.clear();
   if (!s.ImageNavQuickList)
     return;
   for (int i = 0; i < PictureCount(); ++i) {
     const TKelnoImageInfo &lImage = *SelectedImages->Items(i);
-    Code_ImagePage_QuickList_Items.append(
+    aPass.Code_ImagePage_QuickList_Items.append(
         QStringLiteral("  <option value=\"") + URLEncodeCheck(lImage.ImagePageFileName()) + QStringLiteral("\">")
         + CreateTitle(lImage, s.ImageQuickListTitle, false, QString()) + QStringLiteral("</option>"));
   }
 }
 
-void Prepare_Close_Window_Code()
+void Prepare_Close_Window_Code(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   if (!PopupImagePages() || !(s.PopupImagePageAddCloseLink || s.ImagePage.LinkType == iltCloseWindow))
@@ -121,24 +123,24 @@ void Prepare_Close_Window_Code()
   const QString lVisible =
       s.PopupImagePageCloseButton.trimmed().isEmpty()
           ? AddNavStyle(s.PopupImagePageCloseText)
-          : CreateKelnoImgTag(s.PopupImagePageCloseButton, s.PopupImagePageCloseText, false, false);
-  Code_ImagePage_Navigation_Close_Window =
+          : CreateKelnoImgTag(aPass, s.PopupImagePageCloseButton, s.PopupImagePageCloseText, false, false);
+  aPass.Code_ImagePage_Navigation_Close_Window =
       QStringLiteral("<a href=\"javascript:window.close();\">") + lVisible + QStringLiteral("</a>");
 }
 
-void Build_ImagePage_Template()
+void Build_ImagePage_Template(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  QString lBody = TP_imagepage_body;
+  QString lBody = aPass.TP_imagepage_body;
   if (s.ImagePage_AddLinkToPrintService)
-    lBody += Get_PrintService_BodyCode();
+    lBody += Get_PrintService_BodyCode(aPass);
   const QString lAlignedP = QStringLiteral("<p align=\"{imagepage.align}\">");
   if (PopupImagePages() && s.PopupImagePageAddCloseLink)
-    lBody +=
-        lAlignedP + HTML_New_Line + Code_ImagePage_Navigation_Close_Window + QStringLiteral("</p>") + kCRLF + kCRLF;
+    lBody += lAlignedP + aPass.HTML_New_Line + aPass.Code_ImagePage_Navigation_Close_Window + QStringLiteral("</p>")
+             + kCRLF + kCRLF;
   if (s.ShowKelnoInfo)
-    lBody = KelnoCreditComment() + lBody + lAlignedP + Code_KelnoLink + QStringLiteral("</p>") + kCRLF + kCRLF;
-  Code_ImagePage_Static = ReplaceStrings(TP_imagepage, QStringLiteral("{imagepage.body}"), lBody);
+    lBody = KelnoCreditComment() + lBody + lAlignedP + aPass.Code_KelnoLink + QStringLiteral("</p>") + kCRLF + kCRLF;
+  aPass.Code_ImagePage_Static = ReplaceStrings(aPass.TP_imagepage, QStringLiteral("{imagepage.body}"), lBody);
   const struct {
     bool On;
     const char *Tag, *Section;
@@ -147,21 +149,22 @@ void Build_ImagePage_Template()
       {s.ImageNavBottom, "{imagepage.navigation.bottom}", "NavigationBottom"},
   };
   for (const auto &n : lNavigation)
-    Code_ImagePage_Static = n.On ? ReplaceStrings(Code_ImagePage_Static, QLatin1String(n.Tag), TP_imagepage_navigation)
-                                 : RemoveTemplateSection(Code_ImagePage_Static, QLatin1String(n.Section));
+    aPass.Code_ImagePage_Static =
+        n.On ? ReplaceStrings(aPass.Code_ImagePage_Static, QLatin1String(n.Tag), aPass.TP_imagepage_navigation)
+             : RemoveTemplateSection(aPass.Code_ImagePage_Static, QLatin1String(n.Section));
 }
 
-void Prepare_ImagePage_ImageAndTitle_Code()
+void Prepare_ImagePage_ImageAndTitle_Code(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  ImagePage_Align = AlignWord(s.ImagePageAlignment);
+  aPass.ImagePage_Align = AlignWord(s.ImagePageAlignment);
   QString lFrame;
   switch (s.ImageTitleLocation) {
-  case tlTop: lFrame = TP_imagepage_imageandtitle_top; break;
-  case tlBottom: lFrame = TP_imagepage_imageandtitle_bottom; break;
-  case tlLeft: lFrame = TP_imagepage_imageandtitle_left; break;
-  case tlRight: lFrame = TP_imagepage_imageandtitle_right; break;
-  default: lFrame = TP_imagepage_imageandtitle_none; break;
+  case tlTop: lFrame = aPass.TP_imagepage_imageandtitle_top; break;
+  case tlBottom: lFrame = aPass.TP_imagepage_imageandtitle_bottom; break;
+  case tlLeft: lFrame = aPass.TP_imagepage_imageandtitle_left; break;
+  case tlRight: lFrame = aPass.TP_imagepage_imageandtitle_right; break;
+  default: lFrame = aPass.TP_imagepage_imageandtitle_none; break;
   }
   const TTitleLocation t = s.ImageTitleLocation;
   if (t == tlTop || t == tlBottom || t == tlLeft || t == tlRight)
@@ -171,9 +174,10 @@ void Prepare_ImagePage_ImageAndTitle_Code()
     lFrame = ReplaceStrings(lFrame, QStringLiteral("{imagepage.title.align}"), AlignWord(s.ImageTitleAlign));
   if (t == tlLeft || t == tlRight)
     lFrame = ReplaceStrings(lFrame, QStringLiteral("{imagepage.title.valign}"), VAlignWord(s.ImageTitleVAlign));
-  Code_ImagePage_ImageAndTitle = ReplaceStrings(lFrame, QStringLiteral("{imagepage.align}"), ImagePage_Align);
-  Code_ImagePage_ImageAndEmptyTitle =
-      ReplaceStrings(TP_imagepage_imageandtitle_none, QStringLiteral("{imagepage.align}"), ImagePage_Align);
+  aPass.Code_ImagePage_ImageAndTitle =
+      ReplaceStrings(lFrame, QStringLiteral("{imagepage.align}"), aPass.ImagePage_Align);
+  aPass.Code_ImagePage_ImageAndEmptyTitle =
+      ReplaceStrings(aPass.TP_imagepage_imageandtitle_none, QStringLiteral("{imagepage.align}"), aPass.ImagePage_Align);
 }
 
 // The tag replaced by aValue, or its section cut out when aValue is empty.
@@ -183,22 +187,22 @@ QString ReplaceOrRemove(const QString &aCode, const char *aTag, const QString &a
                           : ReplaceStrings(aCode, QLatin1String(aTag), aValue);
 }
 
-void Replace_Static_ImagePage_Tags()
+void Replace_Static_ImagePage_Tags(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  QString &c = Code_ImagePage_Static;
+  QString &c = aPass.Code_ImagePage_Static;
   c = ReplaceStrings(c, QStringLiteral("{imagepage.doctype}"), s.HTMLDocType);
   // "{imagepage.htmltitle}" waits for the page: the caption's tags are the picture's.
-  const QString lBar = MultiFolderProcessing && s.ImageNavBar ? Create_NavigationBar(true) : QString();
+  const QString lBar = MultiFolderProcessing && s.ImageNavBar ? Create_NavigationBar(aPass, true) : QString();
   c = ReplaceOrRemove(c, "{imagepage.navigation.bar}", lBar, "NavigationBar");
-  c = ReplaceOrRemove(c, "{imagepage.banner.top}", Code_ImagePage_Banner_Top, "BannerTop");
-  c = ReplaceOrRemove(c, "{imagepage.banner.bottom}", Code_ImagePage_Banner_Bottom, "BannerBottom");
+  c = ReplaceOrRemove(c, "{imagepage.banner.top}", aPass.Code_ImagePage_Banner_Top, "BannerTop");
+  c = ReplaceOrRemove(c, "{imagepage.banner.bottom}", aPass.Code_ImagePage_Banner_Bottom, "BannerBottom");
   const bool lSame = s.AllPagesSameLayout;
   c = ReplaceStrings(c, QStringLiteral("{imagepage.custom.top}"),
                      lSame ? s.IndexPage_CustomHTML_Top : s.ImagePage_CustomHTML_Top);
   c = ReplaceStrings(c, QStringLiteral("{imagepage.custom.bottom}"),
                      lSame ? s.IndexPage_CustomHTML_Bottom : s.ImagePage_CustomHTML_Bottom);
-  c = ReplaceStrings(c, QStringLiteral("{imagepage.align}"), ImagePage_Align);
+  c = ReplaceStrings(c, QStringLiteral("{imagepage.align}"), aPass.ImagePage_Align);
 }
 
 } // namespace
@@ -214,37 +218,38 @@ int GetImagePageCount()
   return PictureCount();
 }
 
-void Initialize_ImagePages_HTML()
+void Initialize_ImagePages_HTML(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   for (QString *lCode :
-       {&Code_ImagePage_Navigation_SlideShow_Image, &Code_ImagePage_Navigation_Home_Image,
-        &Code_ImagePage_Navigation_Up_Image, &Code_ImagePage_Navigation_Index_Image,
-        &Code_ImagePage_Navigation_First_Image, &Code_ImagePage_Navigation_Previous_Image,
-        &Code_ImagePage_Navigation_Next_Image, &Code_ImagePage_Navigation_Last_Image,
-        &Code_ImagePage_Navigation_First_Image_Disabled, &Code_ImagePage_Navigation_Previous_Image_Disabled,
-        &Code_ImagePage_Navigation_Next_Image_Disabled, &Code_ImagePage_Navigation_Last_Image_Disabled,
-        &Code_ImagePage_Navigation_Close_Window, &Code_ImagePage_UserDefinedStylesheet_Link})
+       {&aPass.Code_ImagePage_Navigation_SlideShow_Image, &aPass.Code_ImagePage_Navigation_Home_Image,
+        &aPass.Code_ImagePage_Navigation_Up_Image, &aPass.Code_ImagePage_Navigation_Index_Image,
+        &aPass.Code_ImagePage_Navigation_First_Image, &aPass.Code_ImagePage_Navigation_Previous_Image,
+        &aPass.Code_ImagePage_Navigation_Next_Image, &aPass.Code_ImagePage_Navigation_Last_Image,
+        &aPass.Code_ImagePage_Navigation_First_Image_Disabled, &aPass.Code_ImagePage_Navigation_Previous_Image_Disabled,
+        &aPass.Code_ImagePage_Navigation_Next_Image_Disabled, &aPass.Code_ImagePage_Navigation_Last_Image_Disabled,
+        &aPass.Code_ImagePage_Navigation_Close_Window, &aPass.Code_ImagePage_UserDefinedStylesheet_Link})
     lCode->clear();
-  Code_ImagePage_QuickList_Items.clear();
+  aPass.Code_ImagePage_QuickList_Items.clear();
   if (s.StyleSheetsLocationType == sslUserDefined) {
     const QString lLocation = s.StyleSheetsLocation.trimmed();
     const QString lCSS = lLocation.endsWith(QStringLiteral(".css"), Qt::CaseInsensitive)
                              ? s.StyleSheetsLocation
                              : s.StyleSheetsLocation + GetImagePageStylesheetFileName();
-    Code_ImagePage_UserDefinedStylesheet_Link = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"")
-                                                + HTMLEncodeValue(lCSS) + QLatin1Char('"') + HTML_Tag_End + kCRLF;
+    aPass.Code_ImagePage_UserDefinedStylesheet_Link =
+        QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + HTMLEncodeValue(lCSS) + QLatin1Char('"')
+        + aPass.HTML_Tag_End + kCRLF;
   }
-  Prepare_ImagePage_JavaScript();
+  Prepare_ImagePage_JavaScript(aPass);
   if (s.ImageNavTop || s.ImageNavBottom)
-    Prepare_ImagePage_Navigation_Code();
-  Prepare_Close_Window_Code();
-  Build_ImagePage_Template();
-  Prepare_ImagePage_ImageAndTitle_Code();
-  Replace_Static_ImagePage_Tags();
+    Prepare_ImagePage_Navigation_Code(aPass);
+  Prepare_Close_Window_Code(aPass);
+  Build_ImagePage_Template(aPass);
+  Prepare_ImagePage_ImageAndTitle_Code(aPass);
+  Replace_Static_ImagePage_Tags(aPass);
 }
 
-void Create_ImagePages_HTML()
+void Create_ImagePages_HTML(THTMLPagePass &aPass)
 {
   const QString lFolder = GetImagePagesLocalPath();
   if (!QDir().mkpath(lFolder))
@@ -257,25 +262,26 @@ void Create_ImagePages_HTML()
                                    + QLatin1Char('"'),
                                15 + MulDiv(85, i + 1, n)))
       return;
-    SaveHTMLTextFile(GetImagePageFileName(i, true), Replace_Dynamic_ImagePage_Tags(i));
+    SaveHTMLTextFile(GetImagePageFileName(i, true), Replace_Dynamic_ImagePage_Tags(aPass, i));
   }
-  CopyIncludeFiles(include_files_imagepage, lFolder);
+  CopyIncludeFiles(aPass.include_files_imagepage, lFolder);
   CopyUserFiles(Settings.UserFilesImagePages, lFolder);
 }
 
-void create_no_images_page()
+void create_no_images_page(THTMLPagePass &aPass)
 {
-  QString lPage = RemoveTemplateSection(Code_ImagePage_Static, QStringLiteral("NavigationTop"));
+  QString lPage = RemoveTemplateSection(aPass.Code_ImagePage_Static, QStringLiteral("NavigationTop"));
   lPage = RemoveTemplateSection(lPage, QStringLiteral("NavigationBottom"));
   // Navigation elements outside those sections (links in the head) go too.
-  lPage = RemoveImagePageNavigation(lPage);
-  lPage = AddToHeadSection(lPage, Create_ImagePage_HeadCode(0), QStringLiteral("{imagepage.head}"));
+  lPage = RemoveImagePageNavigation(aPass, lPage);
+  lPage = AddToHeadSection(lPage, Create_ImagePage_HeadCode(aPass, 0), QStringLiteral("{imagepage.head}"));
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.htmltitle}"),
                          HTMLEncodeValue(Replace_SourceFolder_Tags(QStringLiteral("<FolderTitleOrName>"))));
-  ImagePage_Align = AlignWord(Settings.ImagePageAlignment);
+  aPass.ImagePage_Align = AlignWord(Settings.ImagePageAlignment);
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.imageandtitle}"),
-                         QStringLiteral("<div align=\"") + ImagePage_Align + QStringLiteral("\" class=\"imagetitle\">")
-                             + Settings.SubcategoriesLabelNoImages + QStringLiteral("</div>"));
+                         QStringLiteral("<div align=\"") + aPass.ImagePage_Align
+                             + QStringLiteral("\" class=\"imagetitle\">") + Settings.SubcategoriesLabelNoImages
+                             + QStringLiteral("</div>"));
   SaveHTMLTextFile(get_no_imagepage_filename(true), lPage);
 }
 

@@ -6,17 +6,19 @@
 
 #include <QString>
 
+struct THTMLPagePass;
+
 struct TKelnoSettings;
 
 // Image pages are made and the thumbnails link to them.
 bool DoCreateImagePages();
 int GetImagePageCount();
 // The code all image pages share.
-void Initialize_ImagePages_HTML();
+void Initialize_ImagePages_HTML(THTMLPagePass &aPass);
 // Writes one page per selected picture.
-void Create_ImagePages_HTML();
+void Create_ImagePages_HTML(THTMLPagePass &aPass);
 // The single page of a frames gallery without pictures.
-void create_no_images_page();
+void create_no_images_page(THTMLPagePass &aPass);
 
 // The image-pages folder, with a trailing "/".
 QString GetImagePagesLocalPath();

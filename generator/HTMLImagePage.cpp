@@ -9,10 +9,10 @@
 #include "generator/HTMLAddOns.h"
 #include "generator/HTMLEscape.h"
 #include "generator/HTMLGenerate.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLImageScripts.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLPopup.h"
 #include "generator/HTMLRss.h"
 #include "generator/HTMLUtils.h"
@@ -53,9 +53,9 @@ QString PageURL(int i)
 
 // From the image pages to the index pages: nothing in a frames gallery,
 // whose index pages live beside them.
-QString IndexPrefix()
+QString IndexPrefix(THTMLPagePass &aPass)
 {
-  return Frames() ? QString() : RelPath_ImagePagesToIndex;
+  return Frames() ? QString() : aPass.RelPath_ImagePagesToIndex;
 }
 
 QString IndexLinkBegin(const QString &aURL)
@@ -68,11 +68,12 @@ QString IndexLinkBegin(const QString &aURL)
   return QStringLiteral("<a href=\"") + aURL + QLatin1Char('"') + lTarget + QLatin1Char('>');
 }
 
-QString OriginalURL(const TKelnoImageInfo &aImage)
+QString OriginalURL(THTMLPagePass &aPass, const TKelnoImageInfo &aImage)
 {
   if (aImage.ImageType == itURL)
     return ExtractURLFromURLFile(aImage.FullFileName);
-  const QString lPath = aImage.ImageType == itMovie ? RelPath_ImagePagesToMovies : RelPath_ImagePagesToOriginalImages;
+  const QString lPath =
+      aImage.ImageType == itMovie ? aPass.RelPath_ImagePagesToMovies : aPass.RelPath_ImagePagesToOriginalImages;
   return lPath + URLEncodeCheck(aImage.NewOriginalFileName());
 }
 
@@ -80,69 +81,69 @@ QString OriginalURL(const TKelnoImageInfo &aImage)
 
 struct TNavTag {
   const char *Tag;
-  QString *Code;
+  QString THTMLPagePass::*Code;
 };
 
 // Item and address tags whose navigation element goes when they are empty.
 const TNavTag kNavRemovable[] = {
-    {"{imagepage.navigation.slideshow.startstop}", &Code_ImagePage_Navigation_SlideShow_StartStop},
-    {"{imagepage.navigation.home}", &Code_ImagePage_Navigation_Home},
-    {"{imagepage.navigation.up}", &Code_ImagePage_Navigation_Up},
-    {"{imagepage.navigation.up.url}", &Code_ImagePage_Navigation_Up_URL},
-    {"{imagepage.navigation.index}", &Code_ImagePage_Navigation_Index},
-    {"{imagepage.navigation.first}", &Code_ImagePage_Navigation_First},
-    {"{imagepage.navigation.first.url}", &Code_ImagePage_Navigation_First_URL},
-    {"{imagepage.navigation.previous}", &Code_ImagePage_Navigation_Previous},
-    {"{imagepage.navigation.previous.url}", &Code_ImagePage_Navigation_Previous_URL},
-    {"{imagepage.navigation.next}", &Code_ImagePage_Navigation_Next},
-    {"{imagepage.navigation.next.url}", &Code_ImagePage_Navigation_Next_URL},
-    {"{imagepage.navigation.last}", &Code_ImagePage_Navigation_Last},
-    {"{imagepage.navigation.last.url}", &Code_ImagePage_Navigation_Last_URL},
-    {"{imagepage.navigation.quicklist}", &Code_ImagePage_Navigation_Quicklist},
-    {"{imagepage.navigation.count}", &Code_ImagePage_Navigation_Count},
-    {"{imagepage.navigation.count.unformatted}", &Code_ImagePage_Navigation_Count_Unformatted},
-    {"{imagepage.navigation.total}", &Code_ImagePage_Navigation_Total},
-    {"{imagepage.navigation.total.unformatted}", &Code_ImagePage_Navigation_Total_Unformatted},
-    {"{imagepage.navigation.facebook}", &Code_ImagePage_Navigation_Facebook},
-    {"{imagepage.navigation.twitter}", &Code_ImagePage_Navigation_Twitter},
-    {"{imagepage.navigation.googleplus}", &Code_ImagePage_Navigation_GooglePlus},
+    {"{imagepage.navigation.slideshow.startstop}", &THTMLPagePass::Code_ImagePage_Navigation_SlideShow_StartStop},
+    {"{imagepage.navigation.home}", &THTMLPagePass::Code_ImagePage_Navigation_Home},
+    {"{imagepage.navigation.up}", &THTMLPagePass::Code_ImagePage_Navigation_Up},
+    {"{imagepage.navigation.up.url}", &THTMLPagePass::Code_ImagePage_Navigation_Up_URL},
+    {"{imagepage.navigation.index}", &THTMLPagePass::Code_ImagePage_Navigation_Index},
+    {"{imagepage.navigation.first}", &THTMLPagePass::Code_ImagePage_Navigation_First},
+    {"{imagepage.navigation.first.url}", &THTMLPagePass::Code_ImagePage_Navigation_First_URL},
+    {"{imagepage.navigation.previous}", &THTMLPagePass::Code_ImagePage_Navigation_Previous},
+    {"{imagepage.navigation.previous.url}", &THTMLPagePass::Code_ImagePage_Navigation_Previous_URL},
+    {"{imagepage.navigation.next}", &THTMLPagePass::Code_ImagePage_Navigation_Next},
+    {"{imagepage.navigation.next.url}", &THTMLPagePass::Code_ImagePage_Navigation_Next_URL},
+    {"{imagepage.navigation.last}", &THTMLPagePass::Code_ImagePage_Navigation_Last},
+    {"{imagepage.navigation.last.url}", &THTMLPagePass::Code_ImagePage_Navigation_Last_URL},
+    {"{imagepage.navigation.quicklist}", &THTMLPagePass::Code_ImagePage_Navigation_Quicklist},
+    {"{imagepage.navigation.count}", &THTMLPagePass::Code_ImagePage_Navigation_Count},
+    {"{imagepage.navigation.count.unformatted}", &THTMLPagePass::Code_ImagePage_Navigation_Count_Unformatted},
+    {"{imagepage.navigation.total}", &THTMLPagePass::Code_ImagePage_Navigation_Total},
+    {"{imagepage.navigation.total.unformatted}", &THTMLPagePass::Code_ImagePage_Navigation_Total_Unformatted},
+    {"{imagepage.navigation.facebook}", &THTMLPagePass::Code_ImagePage_Navigation_Facebook},
+    {"{imagepage.navigation.twitter}", &THTMLPagePass::Code_ImagePage_Navigation_Twitter},
+    {"{imagepage.navigation.googleplus}", &THTMLPagePass::Code_ImagePage_Navigation_GooglePlus},
 };
 // Address tags, replaced always.
 const TNavTag kNavAddresses[] = {
-    {"{imagepage.navigation.home.url}", &Code_ImagePage_Navigation_Home_URL},
-    {"{imagepage.navigation.up.url}", &Code_ImagePage_Navigation_Up_URL},
-    {"{imagepage.navigation.index.url}", &Code_ImagePage_Navigation_Index_URL},
-    {"{imagepage.navigation.first.url}", &Code_ImagePage_Navigation_First_URL},
-    {"{imagepage.navigation.previous.url}", &Code_ImagePage_Navigation_Previous_URL},
-    {"{imagepage.navigation.next.url}", &Code_ImagePage_Navigation_Next_URL},
-    {"{imagepage.navigation.last.url}", &Code_ImagePage_Navigation_Last_URL},
+    {"{imagepage.navigation.home.url}", &THTMLPagePass::Code_ImagePage_Navigation_Home_URL},
+    {"{imagepage.navigation.up.url}", &THTMLPagePass::Code_ImagePage_Navigation_Up_URL},
+    {"{imagepage.navigation.index.url}", &THTMLPagePass::Code_ImagePage_Navigation_Index_URL},
+    {"{imagepage.navigation.first.url}", &THTMLPagePass::Code_ImagePage_Navigation_First_URL},
+    {"{imagepage.navigation.previous.url}", &THTMLPagePass::Code_ImagePage_Navigation_Previous_URL},
+    {"{imagepage.navigation.next.url}", &THTMLPagePass::Code_ImagePage_Navigation_Next_URL},
+    {"{imagepage.navigation.last.url}", &THTMLPagePass::Code_ImagePage_Navigation_Last_URL},
 };
 // Item tags, replaced when they have code.
 const TNavTag kNavItems[] = {
-    {"{imagepage.navigation.slideshow.startstop}", &Code_ImagePage_Navigation_SlideShow_StartStop},
-    {"{imagepage.navigation.home}", &Code_ImagePage_Navigation_Home},
-    {"{imagepage.navigation.up}", &Code_ImagePage_Navigation_Up},
-    {"{imagepage.navigation.index}", &Code_ImagePage_Navigation_Index},
-    {"{imagepage.navigation.first}", &Code_ImagePage_Navigation_First},
-    {"{imagepage.navigation.next}", &Code_ImagePage_Navigation_Next},
-    {"{imagepage.navigation.previous}", &Code_ImagePage_Navigation_Previous},
-    {"{imagepage.navigation.last}", &Code_ImagePage_Navigation_Last},
-    {"{imagepage.navigation.count}", &Code_ImagePage_Navigation_Count},
-    {"{imagepage.navigation.count.unformatted}", &Code_ImagePage_Navigation_Count_Unformatted},
-    {"{imagepage.navigation.total}", &Code_ImagePage_Navigation_Total},
-    {"{imagepage.navigation.total.unformatted}", &Code_ImagePage_Navigation_Total_Unformatted},
-    {"{imagepage.navigation.quicklist}", &Code_ImagePage_Navigation_Quicklist},
-    {"{imagepage.navigation.facebook}", &Code_ImagePage_Navigation_Facebook},
-    {"{imagepage.navigation.twitter}", &Code_ImagePage_Navigation_Twitter},
-    {"{imagepage.navigation.googleplus}", &Code_ImagePage_Navigation_GooglePlus},
+    {"{imagepage.navigation.slideshow.startstop}", &THTMLPagePass::Code_ImagePage_Navigation_SlideShow_StartStop},
+    {"{imagepage.navigation.home}", &THTMLPagePass::Code_ImagePage_Navigation_Home},
+    {"{imagepage.navigation.up}", &THTMLPagePass::Code_ImagePage_Navigation_Up},
+    {"{imagepage.navigation.index}", &THTMLPagePass::Code_ImagePage_Navigation_Index},
+    {"{imagepage.navigation.first}", &THTMLPagePass::Code_ImagePage_Navigation_First},
+    {"{imagepage.navigation.next}", &THTMLPagePass::Code_ImagePage_Navigation_Next},
+    {"{imagepage.navigation.previous}", &THTMLPagePass::Code_ImagePage_Navigation_Previous},
+    {"{imagepage.navigation.last}", &THTMLPagePass::Code_ImagePage_Navigation_Last},
+    {"{imagepage.navigation.count}", &THTMLPagePass::Code_ImagePage_Navigation_Count},
+    {"{imagepage.navigation.count.unformatted}", &THTMLPagePass::Code_ImagePage_Navigation_Count_Unformatted},
+    {"{imagepage.navigation.total}", &THTMLPagePass::Code_ImagePage_Navigation_Total},
+    {"{imagepage.navigation.total.unformatted}", &THTMLPagePass::Code_ImagePage_Navigation_Total_Unformatted},
+    {"{imagepage.navigation.quicklist}", &THTMLPagePass::Code_ImagePage_Navigation_Quicklist},
+    {"{imagepage.navigation.facebook}", &THTMLPagePass::Code_ImagePage_Navigation_Facebook},
+    {"{imagepage.navigation.twitter}", &THTMLPagePass::Code_ImagePage_Navigation_Twitter},
+    {"{imagepage.navigation.googleplus}", &THTMLPagePass::Code_ImagePage_Navigation_GooglePlus},
 };
 
-void ClearNavigation()
+void ClearNavigation(THTMLPagePass &aPass)
 {
   for (const TNavTag &t : kNavRemovable)
-    t.Code->clear();
+    (aPass.*t.Code).clear();
   for (const TNavTag &t : kNavAddresses)
-    t.Code->clear();
+    (aPass.*t.Code).clear();
 }
 
 QString StartStopLinkBegin()
@@ -157,22 +158,22 @@ QString StartStopLinkBegin()
          + QStringLiteral("'; return true;\" onmouseout=\"window.status=OldStatus; OldStatus=''; return true;\">");
 }
 
-QString UpAddress(bool &aCustom)
+QString UpAddress(THTMLPagePass &aPass, bool &aCustom)
 {
   const QString lLink = Settings.ImageNavUpLink.trimmed();
   aCustom = !lLink.isEmpty() && lLink.compare(QStringLiteral("<ParentIndex>"), Qt::CaseInsensitive) != 0;
-  return aCustom ? Settings.ImageNavUpLink : GetRelPath_IndexUp(1, true);
+  return aCustom ? Settings.ImageNavUpLink : GetRelPath_IndexUp(aPass, 1, true);
 }
 
-QString QuickList(int i)
+QString QuickList(THTMLPagePass &aPass, int i)
 {
   // The list gets a label for screen readers, as the index pages' list does.
   QString lList =
       QStringLiteral("<form style=\"margin-bottom:0;\" name=\"form1\" action=\"\"><select name=\"imagelist\" "
                      "class=\"imagequicklist\" aria-label=\"Picture\" onchange=\"gotonewpage(this)\">")
       + kCRLF;
-  for (int k = 0; k < Code_ImagePage_QuickList_Items.size(); ++k) {
-    QString lLine = Code_ImagePage_QuickList_Items[k];
+  for (int k = 0; k < aPass.Code_ImagePage_QuickList_Items.size(); ++k) {
+    QString lLine = aPass.Code_ImagePage_QuickList_Items[k];
     if (k == i)
       lLine.replace(QStringLiteral("<option"), QStringLiteral("<option selected=\"selected\""));
     lList += lLine + kCRLF;
@@ -182,22 +183,22 @@ QString QuickList(int i)
 
 // ---- the picture
 
-QString PictureLinkBegin(int i)
+QString PictureLinkBegin(THTMLPagePass &aPass, int i)
 {
   const TKelnoImageInfo &lImage = Picture(i);
   switch (lImage.ImageLinkType) {
-  case iltNextImage: return uNextImagePageLinkBegin;
-  case iltIndex: return uIndexFileLinkBegin;
-  case iltOriginalFile: return uOrigImageLinkBegin;
-  case iltCustomLink: return uImageCustomLinkBegin;
+  case iltNextImage: return aPass.uNextImagePageLinkBegin;
+  case iltIndex: return aPass.uIndexFileLinkBegin;
+  case iltOriginalFile: return aPass.uOrigImageLinkBegin;
+  case iltCustomLink: return aPass.uImageCustomLinkBegin;
   case iltCloseWindow: return QStringLiteral("<a href=\"javascript:window.close();\">");
   case iltNextImageLastIndex:
-    if (!uLastImagePage)
-      return uNextImagePageLinkBegin;
+    if (!aPass.uLastImagePage)
+      return aPass.uNextImagePageLinkBegin;
     if (PopupImagePages())
       return QStringLiteral("<a href=\"javascript:window.close();\">");
     if (Settings.IndexCreatePages)
-      return uFirstIndexFileLinkBegin;
+      return aPass.uFirstIndexFileLinkBegin;
     return CreateImageLinkBegin(PageURL(0));
   case iltNone:
   default: return QString();
@@ -213,16 +214,16 @@ QString PlainTooltip(const TKelnoImageInfo &aImage)
   return lText;
 }
 
-QString PictureHTML(int i)
+QString PictureHTML(THTMLPagePass &aPass, int i)
 {
   const TKelnoSettings &s = Settings;
   const TKelnoImageInfo &lImage = Picture(i);
   const bool lSame = s.AllPagesSameLayout;
-  const QString lLink = PictureLinkBegin(i);
+  const QString lLink = PictureLinkBegin(aPass, i);
   const QString lTooltip = PlainTooltip(lImage);
   const QString lAlt = lTooltip.trimmed().isEmpty() ? lImage.FileName : lTooltip;
-  QString lCode = lLink + QStringLiteral("<img src=\"") + uImageFileURL + QLatin1Char('"') + QStringLiteral(" alt=")
-                  + QLatin1Char('"') + HTMLEncodeValue(lAlt) + QLatin1Char('"');
+  QString lCode = lLink + QStringLiteral("<img src=\"") + aPass.uImageFileURL + QLatin1Char('"')
+                  + QStringLiteral(" alt=") + QLatin1Char('"') + HTMLEncodeValue(lAlt) + QLatin1Char('"');
   if (!lTooltip.isEmpty())
     lCode += QStringLiteral(" title=") + QLatin1Char('"') + HTMLEncodeValue(lTooltip) + QLatin1Char('"');
   const QString lWidth = s.IsAddHTMLSizeInfo ? s.ImageWidth.trimmed() : QString::number(lImage.NewWidth);
@@ -238,7 +239,7 @@ QString PictureHTML(int i)
     lCode += QLatin1Char(' ') + lInside;
   if (s.DisableRightClick)
     lCode += QStringLiteral(" onload=\"DisableRightClick(this);\"");
-  lCode += HTML_Tag_End;
+  lCode += aPass.HTML_Tag_End;
   if (!lLink.isEmpty())
     lCode += QStringLiteral("</a>");
   const QString lBefore = lSame ? s.IndexPage_CustomHTML_Thumbnail_Before : s.ImagePage_CustomHTML_Image_Before;
@@ -248,14 +249,14 @@ QString PictureHTML(int i)
 
 // The player of an embedded movie: an HTML5 video element, with the classic
 // plug-in object inside for browsers without one.
-QString MovieHTML(int i)
+QString MovieHTML(THTMLPagePass &aPass, int i)
 {
   const TKelnoSettings &s = Settings;
   const TKelnoImageInfo &lImage = Picture(i);
   const int w = lImage.NewWidth;
   const int h = lImage.NewHeight + (s.ImagePageMovieShowControls ? 64 : 0);
-  const QString lMovie = uOrigImageFileURL;
-  const QString lEnd = HTML_Tag_End;
+  const QString lMovie = aPass.uOrigImageFileURL;
+  const QString lEnd = aPass.HTML_Tag_End;
   const auto lBool = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
   const auto lDigit = [](bool b) { return b ? QStringLiteral("1") : QStringLiteral("0"); };
   QString lVideo = QStringLiteral("<video");
@@ -287,7 +288,7 @@ QString MovieHTML(int i)
 
 // ---- style sheet
 
-QString ColourBlocks()
+QString ColourBlocks(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   const bool lSame = s.AllPagesSameLayout;
@@ -303,7 +304,7 @@ QString ColourBlocks()
     lBody += QStringLiteral("  background-color: ") + lBG + QLatin1Char(';') + kCRLF;
   if (!lText.isEmpty())
     lBody += QStringLiteral("  color: ") + lText + QLatin1Char(';') + kCRLF;
-  const QString lPicture = CreateBackgroundImageHTML(lBackground, false, true);
+  const QString lPicture = CreateBackgroundImageHTML(aPass, lBackground, false, true);
   if (!lPicture.isEmpty())
     lBody += QStringLiteral("  background-image: url(") + lPicture + QStringLiteral(");") + kCRLF;
   if (lFixed)
@@ -323,7 +324,7 @@ QString ColourBlocks()
   return lText2;
 }
 
-QString StyleSheetLinkOrText(const QString &aStyle)
+QString StyleSheetLinkOrText(THTMLPagePass &aPass, const QString &aStyle)
 {
   const TKelnoSettings &s = Settings;
   switch (s.StyleSheetsLocationType) {
@@ -340,9 +341,9 @@ QString StyleSheetLinkOrText(const QString &aStyle)
     }
     SaveHTMLTextFile(lFile, aStyle);
     return QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"")
-           + URLEncodeCheck(GetImagePageStylesheetFileName()) + QLatin1Char('"') + HTML_Tag_End + kCRLF;
+           + URLEncodeCheck(GetImagePageStylesheetFileName()) + QLatin1Char('"') + aPass.HTML_Tag_End + kCRLF;
   }
-  case sslUserDefined: return Code_ImagePage_UserDefinedStylesheet_Link;
+  case sslUserDefined: return aPass.Code_ImagePage_UserDefinedStylesheet_Link;
   case sslNone:
   default: return QString();
   }
@@ -356,39 +357,40 @@ QString KelnoCreditComment()
          + QStringLiteral("<!-- More about it: ") + QLatin1String(kKelnoWebPage) + QStringLiteral(" -->") + kCRLF;
 }
 
-void Create_ImagePage_Globals(int i)
+void Create_ImagePage_Globals(THTMLPagePass &aPass, int i)
 {
   const int n = PictureCount();
   const TKelnoImageInfo &lImage = Picture(i);
-  uFirstImagePage = i == 0;
-  uLastImagePage = i == n - 1;
-  uPreviousImageFileURL = uFirstImagePage ? QString() : PageURL(i - 1);
-  uFirstImagePageURL = uFirstImagePage ? QString() : PageURL(0);
-  uNextImagePageURL = uLastImagePage ? QString() : PageURL(i + 1);
-  uLastImagePageURL = uLastImagePage ? QString() : PageURL(n - 1);
-  uIndexFileURL = IndexPrefix() + URLEncodeCheck(GetIndexFileNameFromImageIndex(i));
-  uIndexFileLinkBegin = IndexLinkBegin(uIndexFileURL);
-  uFirstIndexFileLinkBegin = IndexLinkBegin(IndexPrefix() + URLEncodeCheck(GetIndexFileNameFromPageNumber(1)));
-  uImageFileURL = lImage.ThumbnailLinkType == tltImagePagesOriginal
-                      ? RelPath_ImagePagesToOriginalImages + URLEncodeCheck(lImage.NewOriginalFileName())
-                      : RelPath_ImagePagesToImages + URLEncodeCheck(lImage.NewImageFileName());
-  uOrigImageFileURL.clear();
-  uOrigImageLinkBegin.clear();
+  aPass.uFirstImagePage = i == 0;
+  aPass.uLastImagePage = i == n - 1;
+  aPass.uPreviousImageFileURL = aPass.uFirstImagePage ? QString() : PageURL(i - 1);
+  aPass.uFirstImagePageURL = aPass.uFirstImagePage ? QString() : PageURL(0);
+  aPass.uNextImagePageURL = aPass.uLastImagePage ? QString() : PageURL(i + 1);
+  aPass.uLastImagePageURL = aPass.uLastImagePage ? QString() : PageURL(n - 1);
+  aPass.uIndexFileURL = IndexPrefix(aPass) + URLEncodeCheck(GetIndexFileNameFromImageIndex(aPass, i));
+  aPass.uIndexFileLinkBegin = IndexLinkBegin(aPass.uIndexFileURL);
+  aPass.uFirstIndexFileLinkBegin =
+      IndexLinkBegin(IndexPrefix(aPass) + URLEncodeCheck(GetIndexFileNameFromPageNumber(aPass, 1)));
+  aPass.uImageFileURL = lImage.ThumbnailLinkType == tltImagePagesOriginal
+                            ? aPass.RelPath_ImagePagesToOriginalImages + URLEncodeCheck(lImage.NewOriginalFileName())
+                            : aPass.RelPath_ImagePagesToImages + URLEncodeCheck(lImage.NewImageFileName());
+  aPass.uOrigImageFileURL.clear();
+  aPass.uOrigImageLinkBegin.clear();
   if (lImage.ImageLinkType == iltOriginalFile || lImage.IsEmbeddedMovie) {
-    uOrigImageFileURL = OriginalURL(lImage);
-    uOrigImageLinkBegin = CreateImageLinkBegin(uOrigImageFileURL);
+    aPass.uOrigImageFileURL = OriginalURL(aPass, lImage);
+    aPass.uOrigImageLinkBegin = CreateImageLinkBegin(aPass.uOrigImageFileURL);
   }
-  uImageCustomLinkBegin =
+  aPass.uImageCustomLinkBegin =
       lImage.ImageLinkType == iltCustomLink ? CreateImageLinkBegin(Settings.ImageCustomLink) : QString();
-  uNextImagePageLinkBegin = CreateImageLinkBegin(uNextImagePageURL);
+  aPass.uNextImagePageLinkBegin = CreateImageLinkBegin(aPass.uNextImagePageURL);
 }
 
-QString Create_ImagePage_Style_Code()
+QString Create_ImagePage_Style_Code(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   if (s.StyleSheetsLocationType == sslUserDefined || s.StyleSheetsLocationType == sslNone)
     return QString();
-  QString lText = ColourBlocks() + CreateStyleText(QStringLiteral("navigationtext"), true, s.NavigationText_style);
+  QString lText = ColourBlocks(aPass) + CreateStyleText(QStringLiteral("navigationtext"), true, s.NavigationText_style);
   if (s.NavTextShowWhenDisabled) {
     TCSSStyle lDisabled = s.NavigationText_style;
     lDisabled.color = s.NavTextDisabledColor;
@@ -399,147 +401,150 @@ QString Create_ImagePage_Style_Code()
   return lText.trimmed();
 }
 
-QString Create_ImagePage_HeadCode(int i)
+QString Create_ImagePage_HeadCode(THTMLPagePass &aPass, int i)
 {
   const TKelnoSettings &s = Settings;
   const int n = PictureCount();
-  QString lHead = CreateMETATags(true);
+  QString lHead = CreateMETATags(aPass, true);
   if (s.AddRSSFeedToImagePage)
-    lHead += QStringLiteral("<link rel=\"alternate\" href=\"") + IndexPrefix() + URLEncodeCheck(RSSFeedFileName())
-             + QStringLiteral("\" type=\"application/rss+xml\"") + HTML_Tag_End + kCRLF;
-  lHead += StyleSheetLinkOrText(Create_ImagePage_Style_Code());
-  if (n > 0 && s.AddSlideShow && !AddSlideShowJavaScript) {
-    const QString lRefresh = CreateSlideShowMETATag(i);
+    lHead += QStringLiteral("<link rel=\"alternate\" href=\"") + IndexPrefix(aPass) + URLEncodeCheck(RSSFeedFileName())
+             + QStringLiteral("\" type=\"application/rss+xml\"") + aPass.HTML_Tag_End + kCRLF;
+  lHead += StyleSheetLinkOrText(aPass, Create_ImagePage_Style_Code(aPass));
+  if (n > 0 && s.AddSlideShow && !aPass.AddSlideShowJavaScript) {
+    const QString lRefresh = CreateSlideShowMETATag(aPass, i);
     if (!lRefresh.isEmpty())
       lHead += lRefresh + kCRLF;
   }
-  const QString lScript = JavaScriptForEachImagePage ? Create_ImagePage_JavaScript(i) : ImagePageJavaScriptCode;
+  const QString lScript =
+      aPass.JavaScriptForEachImagePage ? Create_ImagePage_JavaScript(aPass, i) : aPass.ImagePageJavaScriptCode;
   if (!lScript.isEmpty())
     lHead += lScript + kCRLF;
   lHead += s.AllPagesSameLayout ? s.IndexPage_CustomHTML_Head : s.ImagePage_CustomHTML_Head;
   return lHead;
 }
 
-void Create_ImagePage_Navigation_Code(int i)
+void Create_ImagePage_Navigation_Code(THTMLPagePass &aPass, int i)
 {
   const TKelnoSettings &s = Settings;
   const int n = PictureCount();
   if (s.AddSlideShow && s.SlideShowAddStartStop)
-    Code_ImagePage_Navigation_SlideShow_StartStop =
-        Create_Navigation_Code(true, s.ImageNavSlideShowLabel, Code_ImagePage_Navigation_SlideShow_Image, QString(),
-                               QString(), QString(), StartStopLinkBegin(), s.NavShortcutStartStop);
-  Code_ImagePage_Navigation_Home_URL = s.ImageNavHomeLink;
+    aPass.Code_ImagePage_Navigation_SlideShow_StartStop =
+        Create_Navigation_Code(true, s.ImageNavSlideShowLabel, aPass.Code_ImagePage_Navigation_SlideShow_Image,
+                               QString(), QString(), QString(), StartStopLinkBegin(), s.NavShortcutStartStop);
+  aPass.Code_ImagePage_Navigation_Home_URL = s.ImageNavHomeLink;
   if (s.ImageNavHome)
-    Code_ImagePage_Navigation_Home =
-        Create_Navigation_Code(true, s.ImageNavHomeLabel, Code_ImagePage_Navigation_Home_Image, QString(),
+    aPass.Code_ImagePage_Navigation_Home =
+        Create_Navigation_Code(true, s.ImageNavHomeLabel, aPass.Code_ImagePage_Navigation_Home_Image, QString(),
                                s.ImageNavHomeLink, s.ImageNavHomeLinkTarget, QString(), s.NavShortcutHome);
   bool lCustomUp = false;
-  const QString lUp = UpAddress(lCustomUp);
+  const QString lUp = UpAddress(aPass, lCustomUp);
   if (s.ImageNavUp && ((MultiFolderProcessing && !IsTopLevel()) || lCustomUp)) {
-    Code_ImagePage_Navigation_Up_URL = lUp;
-    Code_ImagePage_Navigation_Up =
-        Create_Navigation_Code(true, s.ImageNavUpLabel, Code_ImagePage_Navigation_Up_Image, QString(), lUp,
+    aPass.Code_ImagePage_Navigation_Up_URL = lUp;
+    aPass.Code_ImagePage_Navigation_Up =
+        Create_Navigation_Code(true, s.ImageNavUpLabel, aPass.Code_ImagePage_Navigation_Up_Image, QString(), lUp,
                                Frames() ? QStringLiteral("_top") : QString(), QString(), QString());
   }
-  Code_ImagePage_Navigation_Index_URL = uIndexFileURL;
+  aPass.Code_ImagePage_Navigation_Index_URL = aPass.uIndexFileURL;
   if (s.ImageNavIndex && s.IndexCreatePages)
-    Code_ImagePage_Navigation_Index = Create_Navigation_Code(
-        true, s.ImageNavIndexLabel, Code_ImagePage_Navigation_Index_Image, QString(), uIndexFileURL,
+    aPass.Code_ImagePage_Navigation_Index = Create_Navigation_Code(
+        true, s.ImageNavIndexLabel, aPass.Code_ImagePage_Navigation_Index_Image, QString(), aPass.uIndexFileURL,
         Frames() ? QStringLiteral("kelno_index") : QString(), QString(), s.NavShortcutIndex);
-  Code_ImagePage_Navigation_First_URL = uFirstImagePageURL;
-  Code_ImagePage_Navigation_Previous_URL = uPreviousImageFileURL;
-  Code_ImagePage_Navigation_Next_URL = uNextImagePageURL;
-  Code_ImagePage_Navigation_Last_URL = uLastImagePageURL;
+  aPass.Code_ImagePage_Navigation_First_URL = aPass.uFirstImagePageURL;
+  aPass.Code_ImagePage_Navigation_Previous_URL = aPass.uPreviousImageFileURL;
+  aPass.Code_ImagePage_Navigation_Next_URL = aPass.uNextImagePageURL;
+  aPass.Code_ImagePage_Navigation_Last_URL = aPass.uLastImagePageURL;
   const struct {
     bool On, Enabled;
     const QString &Label, &Image, &Disabled, &URL, &Shortcut;
     QString &Code;
   } lMoving[] = {
-      {s.ImageNavFirst, !uFirstImagePage, s.ImageNavFirstLabel, Code_ImagePage_Navigation_First_Image,
-       Code_ImagePage_Navigation_First_Image_Disabled, uFirstImagePageURL, s.NavShortcutFirst,
-       Code_ImagePage_Navigation_First},
-      {s.ImageNavPrev, !uFirstImagePage, s.ImageNavPrevLabel, Code_ImagePage_Navigation_Previous_Image,
-       Code_ImagePage_Navigation_Previous_Image_Disabled, uPreviousImageFileURL, s.NavShortcutPrevious,
-       Code_ImagePage_Navigation_Previous},
-      {s.ImageNavNext, !uLastImagePage, s.ImageNavNextLabel, Code_ImagePage_Navigation_Next_Image,
-       Code_ImagePage_Navigation_Next_Image_Disabled, uNextImagePageURL, s.NavShortcutNext,
-       Code_ImagePage_Navigation_Next},
-      {s.ImageNavLast, !uLastImagePage, s.ImageNavLastLabel, Code_ImagePage_Navigation_Last_Image,
-       Code_ImagePage_Navigation_Last_Image_Disabled, uLastImagePageURL, s.NavShortcutLast,
-       Code_ImagePage_Navigation_Last},
+      {s.ImageNavFirst, !aPass.uFirstImagePage, s.ImageNavFirstLabel, aPass.Code_ImagePage_Navigation_First_Image,
+       aPass.Code_ImagePage_Navigation_First_Image_Disabled, aPass.uFirstImagePageURL, s.NavShortcutFirst,
+       aPass.Code_ImagePage_Navigation_First},
+      {s.ImageNavPrev, !aPass.uFirstImagePage, s.ImageNavPrevLabel, aPass.Code_ImagePage_Navigation_Previous_Image,
+       aPass.Code_ImagePage_Navigation_Previous_Image_Disabled, aPass.uPreviousImageFileURL, s.NavShortcutPrevious,
+       aPass.Code_ImagePage_Navigation_Previous},
+      {s.ImageNavNext, !aPass.uLastImagePage, s.ImageNavNextLabel, aPass.Code_ImagePage_Navigation_Next_Image,
+       aPass.Code_ImagePage_Navigation_Next_Image_Disabled, aPass.uNextImagePageURL, s.NavShortcutNext,
+       aPass.Code_ImagePage_Navigation_Next},
+      {s.ImageNavLast, !aPass.uLastImagePage, s.ImageNavLastLabel, aPass.Code_ImagePage_Navigation_Last_Image,
+       aPass.Code_ImagePage_Navigation_Last_Image_Disabled, aPass.uLastImagePageURL, s.NavShortcutLast,
+       aPass.Code_ImagePage_Navigation_Last},
   };
   for (const auto &m : lMoving)
     if (m.On)
       m.Code = Create_Navigation_Code(m.Enabled, m.Label, m.Image, m.Disabled, m.URL, QString(), QString(), m.Shortcut);
   if (s.ImageNavQuickList)
-    Code_ImagePage_Navigation_Quicklist = QuickList(i);
+    aPass.Code_ImagePage_Navigation_Quicklist = QuickList(aPass, i);
   if (s.ImageNavImage) {
-    Code_ImagePage_Navigation_Count_Unformatted = QString::number(i + 1);
-    Code_ImagePage_Navigation_Count =
+    aPass.Code_ImagePage_Navigation_Count_Unformatted = QString::number(i + 1);
+    aPass.Code_ImagePage_Navigation_Count =
         AddNavStyle(s.ImageNavImageLabel + QStringLiteral("&nbsp;") + QString::number(i + 1));
   }
   if (s.ImageNavOf) {
-    Code_ImagePage_Navigation_Total_Unformatted = QString::number(n);
-    Code_ImagePage_Navigation_Total = AddNavStyle(s.ImageNavOfLabel + QStringLiteral("&nbsp;") + QString::number(n));
+    aPass.Code_ImagePage_Navigation_Total_Unformatted = QString::number(n);
+    aPass.Code_ImagePage_Navigation_Total =
+        AddNavStyle(s.ImageNavOfLabel + QStringLiteral("&nbsp;") + QString::number(n));
   }
-  GetSocialButtonCodes(false, Code_ImagePage_Navigation_Facebook, Code_ImagePage_Navigation_Twitter,
-                       Code_ImagePage_Navigation_GooglePlus);
+  GetSocialButtonCodes(false, aPass.Code_ImagePage_Navigation_Facebook, aPass.Code_ImagePage_Navigation_Twitter,
+                       aPass.Code_ImagePage_Navigation_GooglePlus);
 }
 
-QString Replace_ImagePage_Navigation_Tags(const QString &aPage)
+QString Replace_ImagePage_Navigation_Tags(THTMLPagePass &aPass, const QString &aPage)
 {
   QString lPage = aPage;
   for (const TNavTag &t : kNavRemovable)
-    if (t.Code->isEmpty())
+    if ((aPass.*t.Code).isEmpty())
       lPage = RemoveNavigationItem(lPage, QLatin1String(t.Tag));
   for (const char *lSection : {"NavigationSubGroup", "NavigationGroup", "NavigationTop", "NavigationBottom"})
     lPage = RemoveSectionWithoutTag(lPage, QLatin1String(lSection), QStringLiteral("{imagepage.navigation."));
   for (const TNavTag &t : kNavAddresses)
-    lPage = ReplaceStrings(lPage, QLatin1String(t.Tag), *t.Code);
+    lPage = ReplaceStrings(lPage, QLatin1String(t.Tag), aPass.*t.Code);
   lPage = ReplaceStrings(lPage, QStringLiteral("{navigation.option.spacing}"), QString::number(Settings.NavSpacing));
   for (const TNavTag &t : kNavItems)
-    if (!t.Code->isEmpty())
-      lPage = ReplaceStrings(lPage, QLatin1String(t.Tag), *t.Code);
+    if (!(aPass.*t.Code).isEmpty())
+      lPage = ReplaceStrings(lPage, QLatin1String(t.Tag), aPass.*t.Code);
   return lPage;
 }
 
-QString RemoveImagePageNavigation(const QString &aPage)
+QString RemoveImagePageNavigation(THTMLPagePass &aPass, const QString &aPage)
 {
-  ClearNavigation();
-  return Replace_ImagePage_Navigation_Tags(aPage);
+  ClearNavigation(aPass);
+  return Replace_ImagePage_Navigation_Tags(aPass, aPage);
 }
 
-QString Create_ImagePage_ImageHTML(int i)
+QString Create_ImagePage_ImageHTML(THTMLPagePass &aPass, int i)
 {
-  return Picture(i).IsEmbeddedMovie ? MovieHTML(i) : PictureHTML(i);
+  return Picture(i).IsEmbeddedMovie ? MovieHTML(aPass, i) : PictureHTML(aPass, i);
 }
 
-QString Replace_Dynamic_ImagePage_Tags(int i)
+QString Replace_Dynamic_ImagePage_Tags(THTMLPagePass &aPass, int i)
 {
   const TKelnoSettings &s = Settings;
   const TKelnoImageInfo &lImage = Picture(i);
-  ClearNavigation();
-  Create_ImagePage_Globals(i);
-  QString lPage =
-      AddToHeadSection(Code_ImagePage_Static, Create_ImagePage_HeadCode(i), QStringLiteral("{imagepage.head}"));
+  ClearNavigation(aPass);
+  Create_ImagePage_Globals(aPass, i);
+  QString lPage = AddToHeadSection(aPass.Code_ImagePage_Static, Create_ImagePage_HeadCode(aPass, i),
+                                   QStringLiteral("{imagepage.head}"));
   if (s.ImageNavTop || s.ImageNavBottom) {
-    Create_ImagePage_Navigation_Code(i);
-    lPage = Replace_ImagePage_Navigation_Tags(lPage);
+    Create_ImagePage_Navigation_Code(aPass, i);
+    lPage = Replace_ImagePage_Navigation_Tags(aPass, lPage);
   }
   // The caption stands in the title and in attributes: plain text, escaped.
   QString lCaption = ReplaceImageTitleTags(s.ImagePageCaption, lImage, false, QString());
   lCaption = REReplace(lCaption, QStringLiteral("<[^>]*>"), QString(), false).simplified();
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.htmltitle}"), HTMLEncodeValue(lCaption));
   const QString lTitle = CreateTitle(lImage, s.ImageTitle, true, QStringLiteral("imagetitle"));
-  Code_ImagePage_Title =
+  aPass.Code_ImagePage_Title =
       lTitle.isEmpty() ? QString() : QStringLiteral("<div class=\"imagetitle\">") + lTitle + QStringLiteral("</div>");
-  Code_ImagePage_Image = Create_ImagePage_ImageHTML(i);
-  QString lFrame = Code_ImagePage_Title.isEmpty() ? Code_ImagePage_ImageAndEmptyTitle : Code_ImagePage_ImageAndTitle;
+  aPass.Code_ImagePage_Image = Create_ImagePage_ImageHTML(aPass, i);
+  QString lFrame = aPass.Code_ImagePage_Title.isEmpty() ? aPass.Code_ImagePage_ImageAndEmptyTitle
+                                                        : aPass.Code_ImagePage_ImageAndTitle;
   if (s.ImagePage_AddLinkToPrintService && lImage.TrueImage())
-    lFrame += HTML_New_Line + QStringLiteral("<div align=\"") + ImagePage_Align + QStringLiteral("\">")
-              + Create_PrintServiceLink(i, false) + QStringLiteral("</div>");
+    lFrame += aPass.HTML_New_Line + QStringLiteral("<div align=\"") + aPass.ImagePage_Align + QStringLiteral("\">")
+              + Create_PrintServiceLink(aPass, i, false) + QStringLiteral("</div>");
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.imageandtitle}"), lFrame);
-  lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.image}"), Code_ImagePage_Image);
-  lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.title}"), Code_ImagePage_Title);
+  lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.image}"), aPass.Code_ImagePage_Image);
+  lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.title}"), aPass.Code_ImagePage_Title);
   return ReplaceImageTitleTags(lPage, lImage, true, QString());
 }

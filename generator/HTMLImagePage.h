@@ -4,16 +4,18 @@
 
 #include <QString>
 
+struct THTMLPagePass;
+
 // The whole page of picture aImageIndex from the code all pages share.
-QString Replace_Dynamic_ImagePage_Tags(int aImageIndex);
+QString Replace_Dynamic_ImagePage_Tags(THTMLPagePass &aPass, int aImageIndex);
 // The addresses of picture aImageIndex, relative to the image-pages folder.
-void Create_ImagePage_Globals(int aImageIndex);
-QString Create_ImagePage_HeadCode(int aImageIndex);
-void Create_ImagePage_Navigation_Code(int aImageIndex);
-QString Replace_ImagePage_Navigation_Tags(const QString &aPage);
+void Create_ImagePage_Globals(THTMLPagePass &aPass, int aImageIndex);
+QString Create_ImagePage_HeadCode(THTMLPagePass &aPass, int aImageIndex);
+void Create_ImagePage_Navigation_Code(THTMLPagePass &aPass, int aImageIndex);
+QString Replace_ImagePage_Navigation_Tags(THTMLPagePass &aPass, const QString &aPage);
 // Every navigation item and address of aPage removed with its element.
-QString RemoveImagePageNavigation(const QString &aPage);
-QString Create_ImagePage_ImageHTML(int aImageIndex);
-QString Create_ImagePage_Style_Code();
+QString RemoveImagePageNavigation(THTMLPagePass &aPass, const QString &aPage);
+QString Create_ImagePage_ImageHTML(THTMLPagePass &aPass, int aImageIndex);
+QString Create_ImagePage_Style_Code(THTMLPagePass &aPass);
 // The two-line comment that opens the body of a page with the credit.
 QString KelnoCreditComment();

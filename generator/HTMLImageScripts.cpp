@@ -6,9 +6,9 @@
 #include "core/twshared/TWStrings.h"
 #include "generator/HTMLAddOns.h"
 #include "generator/HTMLEscape.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLPopup.h"
 
 namespace {
@@ -58,7 +58,7 @@ QString InnerSizeHelper()
 }
 
 // Where the slide show goes on from picture i; empty when it stops there.
-QString SlideShowNextPage(int i)
+QString SlideShowNextPage(THTMLPagePass &aPass, int i)
 {
   const int n = PictureCount();
   if (i + 1 < n)
@@ -66,18 +66,19 @@ QString SlideShowNextPage(int i)
   switch (Settings.SlideShowEnd) {
   case seRestart: return URLEncodeCheck(GetImagePageFileName(0, false));
   case seIndex:
-    return Frames() ? QString() : RelPath_ImagePagesToIndex + URLEncodeCheck(GetIndexFileNameFromImageIndex(0));
+    return Frames() ? QString()
+                    : aPass.RelPath_ImagePagesToIndex + URLEncodeCheck(GetIndexFileNameFromImageIndex(aPass, 0));
   case seStop:
   default: return QString();
   }
 }
 
-QString PreloadAddress(int i)
+QString PreloadAddress(THTMLPagePass &aPass, int i)
 {
   const TKelnoImageInfo *lNext = SelectedImages->Items(i + 1);
   if (SelectedImages->Items(i)->ThumbnailLinkType == tltImagePagesOriginal)
-    return RelPath_ImagePagesToOriginalImages + URLEncodeCheck(lNext->NewOriginalFileName());
-  return RelPath_ImagePagesToImages + URLEncodeCheck(lNext->NewImageFileName());
+    return aPass.RelPath_ImagePagesToOriginalImages + URLEncodeCheck(lNext->NewOriginalFileName());
+  return aPass.RelPath_ImagePagesToImages + URLEncodeCheck(lNext->NewImageFileName());
 }
 
 } // namespace
@@ -226,7 +227,7 @@ QString JavaScript_ResizeWindow(int aWidth)
   });
 }
 
-QString Create_ImagePage_JavaScript_Onload(int aImageIndex)
+QString Create_ImagePage_JavaScript_Onload(THTMLPagePass &aPass, int aImageIndex)
 {
   const TKelnoSettings &s = Settings;
   const int n = PictureCount();
@@ -234,8 +235,8 @@ QString Create_ImagePage_JavaScript_Onload(int aImageIndex)
     return QString();
   const bool lLast = aImageIndex == n - 1;
   QStringList l;
-  if (AddFrameSyncJavaScript)
-    l << CreateFrameSyncOnLoadCode(aImageIndex);
+  if (aPass.AddFrameSyncJavaScript)
+    l << CreateFrameSyncOnLoadCode(aPass, aImageIndex);
   if (PopupImagePages()) {
     l << QStringLiteral("document.body.style.overflow = 'auto';");
     if (s.PopupSizeType == pstAuto)
@@ -243,13 +244,13 @@ QString Create_ImagePage_JavaScript_Onload(int aImageIndex)
     if (s.PopupPosition == ppScreenCenter)
       l << QStringLiteral("centerWindow(window);");
   }
-  if (AddSlideShowJavaScript) {
+  if (aPass.AddSlideShowJavaScript) {
     const bool lStops = lLast && (s.SlideShowEnd == seStop || (s.SlideShowEnd == seIndex && Frames()));
     l << (lStops ? QStringLiteral("window.status = \"\";") : QStringLiteral("InitSlideShow();"));
   }
   if (s.PreloadImages && !lLast)
     l << QString() << QStringLiteral("imagepreload = new Image;")
-      << QStringLiteral("imagepreload.src = ") + JSQuoted(PreloadAddress(aImageIndex)) + QLatin1Char(';');
+      << QStringLiteral("imagepreload.src = ") + JSQuoted(PreloadAddress(aPass, aImageIndex)) + QLatin1Char(';');
   if (l.join(QString()).trimmed().isEmpty())
     return QString();
   for (QString &lLine : l)
@@ -259,26 +260,26 @@ QString Create_ImagePage_JavaScript_Onload(int aImageIndex)
                    + QStringList{QStringLiteral("}"), QString(), QStringLiteral("window.onload=PageLoaded;")});
 }
 
-void Prepare_ImagePage_JavaScript()
+void Prepare_ImagePage_JavaScript(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   const bool lAny = PictureCount() > 0;
-  AddSlideShowJavaScript = lAny && s.AddSlideShow && (s.SlideShowAddStartStop || s.SlideShowShowStatus);
-  AddFrameSyncJavaScript = lAny && Frames() && s.FramesAutoSync;
-  JavaScriptForEachImagePage =
-      lAny
-      && (AddSlideShowJavaScript || AddFrameSyncJavaScript || s.PreloadImages || s.ImagePage_AddLinkToPrintService);
-  Code_ImagePage_Static_JavaScript = Create_ImagePage_Static_JavaScript();
-  ImagePageJavaScriptCode.clear();
-  if (!JavaScriptForEachImagePage && lAny)
-    ImagePageJavaScriptCode = Create_ImagePage_JavaScript(0);
+  aPass.AddSlideShowJavaScript = lAny && s.AddSlideShow && (s.SlideShowAddStartStop || s.SlideShowShowStatus);
+  aPass.AddFrameSyncJavaScript = lAny && Frames() && s.FramesAutoSync;
+  aPass.JavaScriptForEachImagePage = lAny
+                                     && (aPass.AddSlideShowJavaScript || aPass.AddFrameSyncJavaScript || s.PreloadImages
+                                         || s.ImagePage_AddLinkToPrintService);
+  aPass.Code_ImagePage_Static_JavaScript = Create_ImagePage_Static_JavaScript();
+  aPass.ImagePageJavaScriptCode.clear();
+  if (!aPass.JavaScriptForEachImagePage && lAny)
+    aPass.ImagePageJavaScriptCode = Create_ImagePage_JavaScript(aPass, 0);
 }
 
-QString Create_ImagePage_JavaScript(int aImageIndex)
+QString Create_ImagePage_JavaScript(THTMLPagePass &aPass, int aImageIndex)
 {
   const TKelnoSettings &s = Settings;
   const int n = PictureCount();
-  QString lText = Code_ImagePage_Static_JavaScript;
+  QString lText = aPass.Code_ImagePage_Static_JavaScript;
   if (s.ImagePage_AddLinkToPrintService && n > 0 && SelectedImages->Items(aImageIndex)->TrueImage())
     lText += Get_PrintService_JavaScript() + kCRLF;
   if (PopupImagePages()) {
@@ -293,12 +294,12 @@ QString Create_ImagePage_JavaScript(int aImageIndex)
   }
   // Where the show stops, the functions stay for the start/stop link, but
   // the page never starts the countdown.
-  if (AddSlideShowJavaScript)
-    lText += FormatSlideShowJavaScript(SlideShowNextPage(aImageIndex)) + kCRLF;
-  lText += Create_ImagePage_JavaScript_Onload(aImageIndex);
+  if (aPass.AddSlideShowJavaScript)
+    lText += FormatSlideShowJavaScript(SlideShowNextPage(aPass, aImageIndex)) + kCRLF;
+  lText += Create_ImagePage_JavaScript_Onload(aPass, aImageIndex);
   if (lText.trimmed().isEmpty())
     return QString();
   if (s.ShowKelnoInfo)
     lText = QStringLiteral("// Generated by Kelno Image Zed Ired Ozizize") + kCRLF + kCRLF + lText;
-  return JavaScriptBeginTag + lText + JavaScriptEndTag;
+  return aPass.JavaScriptBeginTag + lText + aPass.JavaScriptEndTag;
 }

@@ -14,10 +14,10 @@
 #include "core/twshared/TwFileUtils.h"
 #include "generator/Categories.h"
 #include "generator/HTMLGenerate.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLRss.h"
 #include "generator/HTMLSubcategories.h"
 #include "generator/HTMLUtils.h"
@@ -53,13 +53,14 @@ void ReadTagAttribute(const QString &aAttribute, TThumbnailTag &aTag)
 }
 
 // The facts of the index templates as they are in memory.
-void ComputeTemplateFacts()
+void ComputeTemplateFacts(THTMLPagePass &aPass)
 {
-  TP_Tags_Only = ReplaceStrings(TP_indexpage, QStringLiteral("{indexpage.body}"), TP_indexpage_body);
-  IndexPage_Thumbnail_Tag_Count = Get_Thumbnail_Tag_Count(TP_Tags_Only);
-  IndexPage.TP_Contains_Table_Tag = TP_Tags_Only.contains(QStringLiteral("{indexpage.table}"), Qt::CaseInsensitive);
-  IndexPage.TP_Contains_Custom_Tags = Template_Contains_Thumbnail_Tag(TP_Tags_Only);
-  IndexPage.PageCount = GetIndexPageCount();
+  aPass.TP_Tags_Only = ReplaceStrings(aPass.TP_indexpage, QStringLiteral("{indexpage.body}"), aPass.TP_indexpage_body);
+  aPass.IndexPage_Thumbnail_Tag_Count = Get_Thumbnail_Tag_Count(aPass.TP_Tags_Only);
+  aPass.IndexPage.TP_Contains_Table_Tag =
+      aPass.TP_Tags_Only.contains(QStringLiteral("{indexpage.table}"), Qt::CaseInsensitive);
+  aPass.IndexPage.TP_Contains_Custom_Tags = Template_Contains_Thumbnail_Tag(aPass.TP_Tags_Only);
+  aPass.IndexPage.PageCount = GetIndexPageCount(aPass);
 }
 
 int RowsFor(int aCount, int aColumns)
@@ -67,34 +68,34 @@ int RowsFor(int aCount, int aColumns)
   return aCount / aColumns + (aCount % aColumns > 0 ? 1 : 0);
 }
 
-void ComputeLayout()
+void ComputeLayout(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   const int n = SelectedCount(), c = std::max(1, s.ThumbColumnCount);
   const int lSubcategories = ContainsSubCategories() ? Categories->Count() : 0;
-  IndexPage.CurrentColCount = std::min(c, n);
-  IndexPage.CurrentRowCount = RowsFor(n, c);
+  aPass.IndexPage.CurrentColCount = std::min(c, n);
+  aPass.IndexPage.CurrentRowCount = RowsFor(n, c);
   if (!s.SingleIndexPage)
-    IndexPage.CurrentRowCount = std::min(IndexPage.CurrentRowCount, s.ThumbRowCount);
-  IndexPage.CurrentSubCatColCount = std::min(c, lSubcategories);
-  IndexPage.CurrentSubRowColCount = RowsFor(lSubcategories, c);
+    aPass.IndexPage.CurrentRowCount = std::min(aPass.IndexPage.CurrentRowCount, s.ThumbRowCount);
+  aPass.IndexPage.CurrentSubCatColCount = std::min(c, lSubcategories);
+  aPass.IndexPage.CurrentSubRowColCount = RowsFor(lSubcategories, c);
 }
 
-QString StyleSheetLink(const QString &aAddress)
+QString StyleSheetLink(THTMLPagePass &aPass, const QString &aAddress)
 {
   return QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"") + aAddress + QLatin1Char('"')
-         + HTML_Tag_End + kCRLF;
+         + aPass.HTML_Tag_End + kCRLF;
 }
 
-void Create_IndexPage_Static_Head_Code()
+void Create_IndexPage_Static_Head_Code(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  const QString lStyle = Create_IndexPage_StyleSheet();
-  QString &h = Code_IndexPage_Static_Head;
-  h = CreateMETATags(false);
+  const QString lStyle = Create_IndexPage_StyleSheet(aPass);
+  QString &h = aPass.Code_IndexPage_Static_Head;
+  h = CreateMETATags(aPass, false);
   if (s.AddRSSFeed)
     h += QStringLiteral("<link rel=\"alternate\" href=\"") + URLEncodeCheck(s.RSSFileName)
-         + QStringLiteral("\" type=\"application/rss+xml\"") + HTML_Tag_End + kCRLF;
+         + QStringLiteral("\" type=\"application/rss+xml\"") + aPass.HTML_Tag_End + kCRLF;
   switch (s.StyleSheetsLocationType) {
   case sslEmbedded:
     if (!lStyle.isEmpty())
@@ -108,42 +109,42 @@ void Create_IndexPage_Static_Head_Code()
       break;
     }
     SaveHTMLTextFile(lFile, lStyle);
-    h += StyleSheetLink(URLEncodeCheck(GetIndexStylesheetFileName()));
+    h += StyleSheetLink(aPass, URLEncodeCheck(GetIndexStylesheetFileName()));
     break;
   }
   case sslUserDefined:
-    h += StyleSheetLink(s.StyleSheetsLocation.endsWith(QLatin1String(".css"), Qt::CaseInsensitive)
-                            ? s.StyleSheetsLocation
-                            : s.StyleSheetsLocation + GetIndexStylesheetFileName());
+    h += StyleSheetLink(aPass, s.StyleSheetsLocation.endsWith(QLatin1String(".css"), Qt::CaseInsensitive)
+                                   ? s.StyleSheetsLocation
+                                   : s.StyleSheetsLocation + GetIndexStylesheetFileName());
     break;
   case sslNone:
   default: break;
   }
-  h += GetGalleryStyleHeadCode();
+  h += GetGalleryStyleHeadCode(aPass);
   h += s.IndexPage_CustomHTML_Head;
-  Code_IndexPage_Static_JavaScript = Create_IndexPage_Static_JavaScript();
+  aPass.Code_IndexPage_Static_JavaScript = Create_IndexPage_Static_JavaScript(aPass);
 }
 
-void Create_IndexPage_Static_Code()
+void Create_IndexPage_Static_Code(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  Create_IndexPage_Static_Head_Code();
-  Code_IndexPage_Static = TP_indexpage;
-  if (IndexPage.FramesUsed && s.FramesAutoScroll && s.FramesAutoScrollStopOnMouseOver)
-    Code_IndexPage_Static =
-        ReplaceStrings(Code_IndexPage_Static, QStringLiteral("<body"),
+  Create_IndexPage_Static_Head_Code(aPass);
+  aPass.Code_IndexPage_Static = aPass.TP_indexpage;
+  if (aPass.IndexPage.FramesUsed && s.FramesAutoScroll && s.FramesAutoScrollStopOnMouseOver)
+    aPass.Code_IndexPage_Static =
+        ReplaceStrings(aPass.Code_IndexPage_Static, QStringLiteral("<body"),
                        QStringLiteral("<body onmouseover=\"stopScroll()\" onmouseout=\"startScroll()\""));
-  QString lBody = TP_indexpage_body;
+  QString lBody = aPass.TP_indexpage_body;
   if (s.ShowKelnoInfo)
     lBody = QStringLiteral("<!-- This page was generated with Kelno Image Zed Ired Ozizize -->") + kCRLF
             + QStringLiteral("<!-- More about it: ") + QLatin1String(kKelnoWebPage) + QStringLiteral(" -->") + kCRLF
-            + lBody + QStringLiteral("<p align=\"{indexpage.align}\">") + Code_KelnoLink + QStringLiteral("</p>");
-  Code_IndexPage_Static = ReplaceStrings(Code_IndexPage_Static, QStringLiteral("{indexpage.body}"), lBody);
+            + lBody + QStringLiteral("<p align=\"{indexpage.align}\">") + aPass.Code_KelnoLink + QStringLiteral("</p>");
+  aPass.Code_IndexPage_Static = ReplaceStrings(aPass.Code_IndexPage_Static, QStringLiteral("{indexpage.body}"), lBody);
   if (s.IndexPage_AddLinkToPrintService) {
-    const QString lPrintCode = Get_PrintService_BodyCode();
+    const QString lPrintCode = Get_PrintService_BodyCode(aPass);
     if (!lPrintCode.isEmpty())
-      Code_IndexPage_Static =
-          ReplaceStrings(Code_IndexPage_Static, QStringLiteral("</body>"), lPrintCode + QStringLiteral("</body>"));
+      aPass.Code_IndexPage_Static = ReplaceStrings(aPass.Code_IndexPage_Static, QStringLiteral("</body>"),
+                                                   lPrintCode + QStringLiteral("</body>"));
   }
 }
 
@@ -156,10 +157,10 @@ QString TagOrSection(const QString &aCode, const QString &aTag, const QString &a
   return ReplaceStrings(RemoveTemplateSection(aCode, aSection), aTag, QString());
 }
 
-void Replace_Static_IndexPage_Tags()
+void Replace_Static_IndexPage_Tags(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  QString &c = Code_IndexPage_Static;
+  QString &c = aPass.Code_IndexPage_Static;
   if (IsNoImagesGallery())
     c = ReplaceStrings(c, QStringLiteral("{indexpage.table}"),
                        QStringLiteral("<div align=\"{indexpage.align}\" class=\"thumbnailtabletitle\">")
@@ -173,7 +174,7 @@ void Replace_Static_IndexPage_Tags()
                    Create_IndexPage_TitleHTML(s.SubcategoriesTitle, QStringLiteral("subcategoriestitle")),
                    !s.SubcategoriesTitle.trimmed().isEmpty(), QStringLiteral("SubcategoriesTitle"));
   if (s.IndexNavBar)
-    c = ReplaceStrings(c, QStringLiteral("{indexpage.navigation.bar}"), Create_NavigationBar(false));
+    c = ReplaceStrings(c, QStringLiteral("{indexpage.navigation.bar}"), Create_NavigationBar(aPass, false));
   else
     c = RemoveTemplateSection(c, QStringLiteral("NavigationBar"));
   c = TagOrSection(c, QStringLiteral("{indexpage.table.title}"),
@@ -181,28 +182,28 @@ void Replace_Static_IndexPage_Tags()
                    !s.ThumbnailTableTitle.trimmed().isEmpty()
                        && (ContainsSubCategories() || !s.HideTNTableTitleIfNoSubCats),
                    QStringLiteral("ThumbnailTableTitle"));
-  const bool lNavigation = DoGenerateIndexNavigationCode();
-  c = TagOrSection(c, QStringLiteral("{indexpage.navigation.top}"), TP_indexpage_navigation,
+  const bool lNavigation = DoGenerateIndexNavigationCode(aPass);
+  c = TagOrSection(c, QStringLiteral("{indexpage.navigation.top}"), aPass.TP_indexpage_navigation,
                    s.IndexNavTop && lNavigation, QStringLiteral("NavigationTop"));
-  c = TagOrSection(c, QStringLiteral("{indexpage.navigation.bottom}"), TP_indexpage_navigation,
+  c = TagOrSection(c, QStringLiteral("{indexpage.navigation.bottom}"), aPass.TP_indexpage_navigation,
                    s.IndexNavBottom && lNavigation, QStringLiteral("NavigationBottom"));
-  c = TagOrSection(c, QStringLiteral("{indexpage.banner.top}"), Code_IndexPage_Banner_Top, s.IndexTopBanner,
+  c = TagOrSection(c, QStringLiteral("{indexpage.banner.top}"), aPass.Code_IndexPage_Banner_Top, s.IndexTopBanner,
                    QStringLiteral("BannerTop"));
-  c = TagOrSection(c, QStringLiteral("{indexpage.banner.bottom}"), Code_IndexPage_Banner_Bottom, s.IndexBottomBanner,
-                   QStringLiteral("BannerBottom"));
+  c = TagOrSection(c, QStringLiteral("{indexpage.banner.bottom}"), aPass.Code_IndexPage_Banner_Bottom,
+                   s.IndexBottomBanner, QStringLiteral("BannerBottom"));
   c = ReplaceStrings(c, QStringLiteral("{indexpage.custom.top}"), s.IndexPage_CustomHTML_Top);
   c = ReplaceStrings(c, QStringLiteral("{indexpage.custom.bottom}"), s.IndexPage_CustomHTML_Bottom);
   c = ReplaceStrings(c, QStringLiteral("{indexpage.align}"), AlignValue(s.IndexPageAlignment, false));
-  Code_IndexPage_Table_EmptyCell_NoStyle =
-      ReplaceStrings(TP_indexpage_table_emptycell, QStringLiteral("{indexpage.table.cell.style}"), QString());
+  aPass.Code_IndexPage_Table_EmptyCell_NoStyle =
+      ReplaceStrings(aPass.TP_indexpage_table_emptycell, QStringLiteral("{indexpage.table.cell.style}"), QString());
   if (s.SubcategoriesGenerate)
-    c = CreateSubcategoriesCode(c);
+    c = CreateSubcategoriesCode(aPass, c);
   else
     c = RemoveTemplateSection(c, QStringLiteral("Subcategories"));
 }
 
 // The address of the first picture of page p, for the preload.
-QString PreloadAddress(int aPageNumber)
+QString PreloadAddress(THTMLPagePass &aPass, int aPageNumber)
 {
   int lFirst = 0, lLast = 0;
   Get_FirstLast_Thumbnail_Table_Index(aPageNumber, lFirst, lLast);
@@ -210,18 +211,18 @@ QString PreloadAddress(int aPageNumber)
     return QString();
   const TKelnoImageInfo &r = *SelectedImages->Items(lFirst);
   if (r.ThumbnailLinkType == tltImagePagesOriginal)
-    return Settings.RelPath_IndexToOriginalImages + URLEncodeCheck(r.NewOriginalFileName());
-  return Settings.RelPath_IndexToImages + URLEncodeCheck(r.NewImageFileName());
+    return aPass.RelPath_IndexToOriginalImages + URLEncodeCheck(r.NewOriginalFileName());
+  return aPass.RelPath_IndexToImages + URLEncodeCheck(r.NewImageFileName());
 }
 
-QString PageLoadCode(int aPageNumber)
+QString PageLoadCode(THTMLPagePass &aPass, int aPageNumber)
 {
   const TKelnoSettings &s = Settings;
   QString lLines;
-  if (IndexPage.FramesUsed && s.FramesAutoScroll)
+  if (aPass.IndexPage.FramesUsed && s.FramesAutoScroll)
     lLines += QStringLiteral("  startScroll();") + kCRLF;
-  if (s.PreloadImages && IndexPage.TP_Contains_Table_Tag && SelectedCount() > 0) {
-    const QString lAddress = PreloadAddress(aPageNumber);
+  if (s.PreloadImages && aPass.IndexPage.TP_Contains_Table_Tag && SelectedCount() > 0) {
+    const QString lAddress = PreloadAddress(aPass, aPageNumber);
     if (!lAddress.isEmpty())
       lLines += QStringLiteral("  imagepreload = new Image;") + kCRLF + QStringLiteral("  imagepreload.src = \"")
                 + lAddress + QStringLiteral("\";") + kCRLF;
@@ -232,38 +233,38 @@ QString PageLoadCode(int aPageNumber)
          + QStringLiteral("window.onload=PageLoaded;") + kCRLF;
 }
 
-QString PageHeadCode(int aPageNumber)
+QString PageHeadCode(THTMLPagePass &aPass, int aPageNumber)
 {
-  QString lHead = Code_IndexPage_Static_Head + kCRLF;
-  const QString lScript = Code_IndexPage_Static_JavaScript + PageLoadCode(aPageNumber);
+  QString lHead = aPass.Code_IndexPage_Static_Head + kCRLF;
+  const QString lScript = aPass.Code_IndexPage_Static_JavaScript + PageLoadCode(aPass, aPageNumber);
   if (lScript.isEmpty())
     return lHead;
   QString lComment;
   if (Settings.ShowKelnoInfo)
     lComment = QStringLiteral("// Generated with Kelno Image Zed Ired Ozizize") + kCRLF + kCRLF;
-  return lHead + kCRLF + JavaScriptBeginTag + lComment + lScript + kCRLF + JavaScriptEndTag + kCRLF;
+  return lHead + kCRLF + aPass.JavaScriptBeginTag + lComment + lScript + kCRLF + aPass.JavaScriptEndTag + kCRLF;
 }
 
 } // namespace
 
 // ---- template facts
 
-void Get_IndexPage_Info(bool aGetTagCount)
+void Get_IndexPage_Info(THTMLPagePass &aPass, bool aGetTagCount)
 {
   (void)aGetTagCount;
-  IndexPage.FramesUsed = Settings.GalleryStyle == gsFrames;
+  aPass.IndexPage.FramesUsed = Settings.GalleryStyle == gsFrames;
   InitTemplatePaths();
-  TP_indexpage = ReadTemplateFile(GetIndexPageTemplateFullFileName());
-  LoadTemplate(TP_indexpage_body, QStringLiteral("indexpage_body.html"));
-  ComputeTemplateFacts();
+  aPass.TP_indexpage = ReadTemplateFile(GetIndexPageTemplateFullFileName());
+  LoadTemplate(aPass.TP_indexpage_body, QStringLiteral("indexpage_body.html"));
+  ComputeTemplateFacts(aPass);
 }
 
-int GetIndexPageCount()
+int GetIndexPageCount(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   const int n = SelectedCount();
-  if (!IndexPage.TP_Contains_Table_Tag && IndexPage.TP_Contains_Custom_Tags) {
-    const int t = IndexPage_Thumbnail_Tag_Count;
+  if (!aPass.IndexPage.TP_Contains_Table_Tag && aPass.IndexPage.TP_Contains_Custom_Tags) {
+    const int t = aPass.IndexPage_Thumbnail_Tag_Count;
     if (t >= n)
       return 1;
     if (t < 1)
@@ -295,12 +296,12 @@ TThumbnailTag ThumbnailTagOf(const QRegularExpressionMatch &aMatch)
   return lTag;
 }
 
-void Read_Thumbnail_Tags_From_Template()
+void Read_Thumbnail_Tags_From_Template(THTMLPagePass &aPass)
 {
-  ThumbnailTags.clear();
-  auto it = ThumbnailTagPattern().globalMatch(TP_Tags_Only);
+  aPass.ThumbnailTags.clear();
+  auto it = ThumbnailTagPattern().globalMatch(aPass.TP_Tags_Only);
   while (it.hasNext())
-    ThumbnailTags.push_back(ThumbnailTagOf(it.next()));
+    aPass.ThumbnailTags.push_back(ThumbnailTagOf(it.next()));
 }
 
 int Get_Thumbnail_Tag_Count(const QString &aTemplate)
@@ -333,54 +334,54 @@ void Get_Tag_Thumbnail_Size(int aImageIndex, int aCustomMaxWidth, int aCustomMax
   aHeight = lCopy.TNHeight;
 }
 
-TIndexTemplateThumbnailTags IndexTemplateThumbnailTags()
+TIndexTemplateThumbnailTags IndexTemplateThumbnailTags(THTMLPagePass &aPass)
 {
   TIndexTemplateThumbnailTags t;
   try {
-    Get_IndexPage_Info(false);
+    Get_IndexPage_Info(aPass, false);
   } catch (const std::exception &) {
     return t;
   }
-  t.ThumbnailTableTag = IndexPage.TP_Contains_Table_Tag;
+  t.ThumbnailTableTag = aPass.IndexPage.TP_Contains_Table_Tag;
   // Every thumbnail tag asks for thumbnails, sized or not.
-  t.SizedThumbnailTags = IndexPage_Thumbnail_Tag_Count > 0;
+  t.SizedThumbnailTags = aPass.IndexPage_Thumbnail_Tag_Count > 0;
   return t;
 }
 
 // ---- the pass
 
-void Initialize_IndexPage_HTML()
+void Initialize_IndexPage_HTML(THTMLPagePass &aPass)
 {
-  ComputeLayout();
-  Code_IndexPage_BorderStyle = GetTableBorderStyle();
-  Get_IndexPage_Info(true);
-  Create_IndexPage_Static_Code();
-  if (!IndexPage.TP_Contains_Table_Tag && !IndexPage.TP_Contains_Custom_Tags) {
-    if (!TP_indexpage.contains(QStringLiteral("<KelnoIndex>"), Qt::CaseInsensitive))
+  ComputeLayout(aPass);
+  aPass.Code_IndexPage_BorderStyle = GetTableBorderStyle();
+  Get_IndexPage_Info(aPass, true);
+  Create_IndexPage_Static_Code(aPass);
+  if (!aPass.IndexPage.TP_Contains_Table_Tag && !aPass.IndexPage.TP_Contains_Custom_Tags) {
+    if (!aPass.TP_indexpage.contains(QStringLiteral("<KelnoIndex>"), Qt::CaseInsensitive))
       KelnoException(QStringLiteral("Unable to create index page. The index page templates do not contain a "
                                     "{indexpage.body} or {indexpage.thumbnail} tag. Select a different template."));
     // Once: the upgraded text holds the new tag or nothing will.
-    TP_indexpage = Upgrade_IndexPage_Template_And_AskToSave(TP_indexpage);
-    ComputeTemplateFacts();
-    Create_IndexPage_Static_Code();
-    if (!IndexPage.TP_Contains_Table_Tag && !IndexPage.TP_Contains_Custom_Tags)
+    aPass.TP_indexpage = Upgrade_IndexPage_Template_And_AskToSave(aPass.TP_indexpage);
+    ComputeTemplateFacts(aPass);
+    Create_IndexPage_Static_Code(aPass);
+    if (!aPass.IndexPage.TP_Contains_Table_Tag && !aPass.IndexPage.TP_Contains_Custom_Tags)
       KelnoException(QStringLiteral("Unable to create index page. The index page templates do not contain a "
                                     "{indexpage.body} or {indexpage.thumbnail} tag. Select a different template."));
   }
-  Replace_Static_IndexPage_Tags();
-  Prepare_IndexPage_Navigation_Tags();
+  Replace_Static_IndexPage_Tags(aPass);
+  Prepare_IndexPage_Navigation_Tags(aPass);
   // Before any page: a pass cancelled later writes nothing more.
   if (Settings.AddRSSFeed || Settings.AddRSSFeedToImagePage)
-    CreateRSSFeed();
+    CreateRSSFeed(aPass);
 }
 
-void CreateHTMLIndexPages()
+void CreateHTMLIndexPages(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   const int n = SelectedCount(), c = std::max(1, s.ThumbColumnCount), r = s.ThumbRowCount;
-  const int lPages = IndexPage.PageCount;
+  const int lPages = aPass.IndexPage.PageCount;
   for (int p = 1; p <= lPages; ++p) {
-    const QString lFile = GetIndexFullFileName(p);
+    const QString lFile = GetIndexFullFileName(aPass, p);
     TFormActionProgressIntf *lProgress = FormActionProgress.load();
     if (lProgress
         && lProgress->UpdateProgressCheckStopped(
@@ -389,44 +390,46 @@ void CreateHTMLIndexPages()
       return;
     if (p == lPages && lPages > 1 && !s.SingleIndexPage) {
       const int k = n - (p - 1) * r * c;
-      IndexPage.CurrentColCount = std::min(c, k);
-      IndexPage.CurrentRowCount = std::min(k / c, r) + (k % c > 0 ? 1 : 0);
+      aPass.IndexPage.CurrentColCount = std::min(c, k);
+      aPass.IndexPage.CurrentRowCount = std::min(k / c, r) + (k % c > 0 ? 1 : 0);
     }
-    SaveHTMLTextFile(lFile, RemoveMultipleEmtpyLines(Create_IndexPage_Code(Code_IndexPage_Static, p)));
+    SaveHTMLTextFile(lFile, RemoveMultipleEmtpyLines(Create_IndexPage_Code(aPass, aPass.Code_IndexPage_Static, p)));
   }
-  CopyIncludeFiles(include_files_indexpage, GetIndexPageLocalPath());
+  CopyIncludeFiles(aPass.include_files_indexpage, GetIndexPageLocalPath());
   CopyUserFiles(s.UserFilesIndexPage, GetIndexPageLocalPath());
 }
 
-QString Create_IndexPage_Code(const QString &aTemplate, int aPageNumber)
+QString Create_IndexPage_Code(THTMLPagePass &aPass, const QString &aTemplate, int aPageNumber)
 {
-  Create_IndexPage_Navigation_Code(aPageNumber);
-  QString lPage = AddToHeadSection(aTemplate, PageHeadCode(aPageNumber), QStringLiteral("{indexpage.head}"));
-  lPage = Replace_IndexPage_Navigation_Tags(lPage);
+  Create_IndexPage_Navigation_Code(aPass, aPageNumber);
+  QString lPage = AddToHeadSection(aTemplate, PageHeadCode(aPass, aPageNumber), QStringLiteral("{indexpage.head}"));
+  lPage = Replace_IndexPage_Navigation_Tags(aPass, lPage);
   if (SelectedCount() == 0 && ContainsSubCategories()) {
     lPage = RemoveTemplateSection(lPage, QStringLiteral("Table"));
     lPage = ReplaceStrings(lPage, QStringLiteral("{indexpage.table}"), QString());
     lPage = ReplaceStrings(lPage, QStringLiteral("{indexpage.table.title}"), QString());
   } else if (!IsNoImagesGallery()) {
-    if (IndexPage.TP_Contains_Table_Tag)
-      lPage = ReplaceStrings(lPage, QStringLiteral("{indexpage.table}"), Create_IndexPage_Table_Code(aPageNumber));
+    if (aPass.IndexPage.TP_Contains_Table_Tag)
+      lPage =
+          ReplaceStrings(lPage, QStringLiteral("{indexpage.table}"), Create_IndexPage_Table_Code(aPass, aPageNumber));
     else
-      lPage = Replace_Thumbnail_Tags(lPage, aPageNumber);
+      lPage = Replace_Thumbnail_Tags(aPass, lPage, aPageNumber);
   }
   return Replace_SourceFolder_Tags(lPage, true);
 }
 
 // ---- names and places
 
-QString GetIndexFullFileName(int aPageNumber)
+QString GetIndexFullFileName(THTMLPagePass &aPass, int aPageNumber)
 {
   const TKelnoSettings &s = Settings;
-  const QString lName = GetIndexFileNameFromPageNumber(aPageNumber);
+  const QString lName = GetIndexFileNameFromPageNumber(aPass, aPageNumber);
   if (lName.isEmpty())
     return GetIndexPageLocalPath();
   return PathInsideFolder(GetIndexPageLocalPath(), lName,
-                          {IndexPage.FramesUsed ? SettingValue("IndexFrameFileNamePrefix", s.IndexFrameFileNamePrefix)
-                                                : SettingValue("IndexFileNamePrefix", s.IndexFileNamePrefix),
+                          {aPass.IndexPage.FramesUsed
+                               ? SettingValue("IndexFrameFileNamePrefix", s.IndexFrameFileNamePrefix)
+                               : SettingValue("IndexFileNamePrefix", s.IndexFileNamePrefix),
                            SettingValue("IndexFileNameExtension", s.IndexFileNameExtension)});
 }
 

@@ -3,7 +3,7 @@
 // and the pages themselves.
 
 #include "core/UserDefs.h"
-#include "generator/HTMLGlobals.h"
+#include "generator/HTMLPagePass.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -11,11 +11,11 @@
 // ---- template facts, also asked for outside a pass
 // Loads the index templates and fills IndexPage, the thumbnail tag count and
 // the page count. The thumbnail tags are always counted.
-void Get_IndexPage_Info(bool aGetTagCount);
+void Get_IndexPage_Info(THTMLPagePass &aPass, bool aGetTagCount);
 // Raises "Internal error: ..." for a layout without cells when pictures are to be placed.
-int GetIndexPageCount();
+int GetIndexPageCount(THTMLPagePass &aPass);
 // Fills ThumbnailTags from TP_Tags_Only (after Get_IndexPage_Info).
-void Read_Thumbnail_Tags_From_Template();
+void Read_Thumbnail_Tags_From_Template(THTMLPagePass &aPass);
 int Get_Thumbnail_Tag_Count(const QString &aTemplate);
 // Case-sensitive, greedy: "{indexpage.thumbnail}" with name=value attributes
 // of word characters; the first and the last attribute are captured.
@@ -31,18 +31,18 @@ struct TIndexTemplateThumbnailTags {
   bool ThumbnailTableTag = true; // the index template shows thumbnails
   bool SizedThumbnailTags = false;
 };
-TIndexTemplateThumbnailTags IndexTemplateThumbnailTags();
+TIndexTemplateThumbnailTags IndexTemplateThumbnailTags(THTMLPagePass &aPass);
 
 // ---- the pass
 // The part of the index pages that is the same on every page.
-void Initialize_IndexPage_HTML();
+void Initialize_IndexPage_HTML(THTMLPagePass &aPass);
 // Writes every index page.
-void CreateHTMLIndexPages();
+void CreateHTMLIndexPages(THTMLPagePass &aPass);
 // One page from the static code.
-QString Create_IndexPage_Code(const QString &aTemplate, int aPageNumber);
+QString Create_IndexPage_Code(THTMLPagePass &aPass, const QString &aTemplate, int aPageNumber);
 
 // ---- names and places
-QString GetIndexFullFileName(int aPageNumber);
+QString GetIndexFullFileName(THTMLPagePass &aPass, int aPageNumber);
 // The gallery's start page relative to the target folder.
 QString GetDefaultGalleryFileName();
 QString GetDefaultGalleryFullFileName();
@@ -59,17 +59,17 @@ QString Get_IndexPage_Caption();
 // The gallery, subcategories or table title in a span of aClassName.
 QString Create_IndexPage_TitleHTML(const QString &aTitle, const QString &aClassName);
 // The navigation codes of page p, and their tags replaced in aCode.
-void Create_IndexPage_Navigation_Code(int aPageNumber);
-QString Replace_IndexPage_Navigation_Tags(const QString &aCode);
+void Create_IndexPage_Navigation_Code(THTMLPagePass &aPass, int aPageNumber);
+QString Replace_IndexPage_Navigation_Tags(THTMLPagePass &aPass, const QString &aCode);
 // The navigation pictures of the pass.
-void Prepare_IndexPage_Navigation_Tags();
+void Prepare_IndexPage_Navigation_Tags(THTMLPagePass &aPass);
 // Navigation is wanted at the top or bottom and has something to show.
-bool DoGenerateIndexNavigationCode();
+bool DoGenerateIndexNavigationCode(THTMLPagePass &aPass);
 // "left", "right", "center", and "justify" where it is allowed.
 QString AlignValue(THtmlAlign aAlign, bool aAllowJustify);
 // The style sheet text of the index pages.
-QString Create_IndexPage_StyleSheet();
+QString Create_IndexPage_StyleSheet(THTMLPagePass &aPass);
 // One thumbnail with its title and link; aWidth, aHeight above 0 for a sized tag.
-QString Create_IndexPage_ThumbnailAndTitle(int aImageIndex, int aWidth, int aHeight);
+QString Create_IndexPage_ThumbnailAndTitle(THTMLPagePass &aPass, int aImageIndex, int aWidth, int aHeight);
 // Every thumbnail tag of page p replaced.
-QString Replace_Thumbnail_Tags(const QString &aCode, int aPageNumber);
+QString Replace_Thumbnail_Tags(THTMLPagePass &aPass, const QString &aCode, int aPageNumber);

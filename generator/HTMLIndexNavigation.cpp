@@ -7,8 +7,8 @@
 #include "core/Globals.h"
 #include "core/KelnoUtils.h"
 #include "core/twshared/TWStrings.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLUtils.h"
 
 namespace {
@@ -19,92 +19,93 @@ struct TPictureItem {
   bool TKelnoSettings::*Switch;
   QString TKelnoSettings::*Image;
   QString TKelnoSettings::*Label;
-  QString *Code;
-  QString *DisabledCode; // none for Home
+  QString THTMLPagePass::*Code;
+  QString THTMLPagePass::*DisabledCode; // none for Home
 };
 
 const TPictureItem kPictureItems[] = {
     {&TKelnoSettings::IndexNavHome, &TKelnoSettings::IndexNavHomeImage, &TKelnoSettings::IndexNavHomeLabel,
-     &Code_IndexPage_Navigation_Home_Image, nullptr},
+     &THTMLPagePass::Code_IndexPage_Navigation_Home_Image, nullptr},
     {&TKelnoSettings::IndexNavUp, &TKelnoSettings::IndexNavUpImage, &TKelnoSettings::IndexNavUpLabel,
-     &CodeIndexNavUpImg, &CodeIndexNavUpImgDisabled},
+     &THTMLPagePass::CodeIndexNavUpImg, &THTMLPagePass::CodeIndexNavUpImgDisabled},
     {&TKelnoSettings::IndexNavFirst, &TKelnoSettings::IndexNavFirstImage, &TKelnoSettings::IndexNavFirstLabel,
-     &CodeIndexNavFirstImg, &CodeIndexNavFirstImgDisabled},
+     &THTMLPagePass::CodeIndexNavFirstImg, &THTMLPagePass::CodeIndexNavFirstImgDisabled},
     {&TKelnoSettings::IndexNavPrev, &TKelnoSettings::IndexNavPrevImage, &TKelnoSettings::IndexNavPrevLabel,
-     &CodeIndexNavPrevImg, &CodeIndexNavPrevImgDisabled},
+     &THTMLPagePass::CodeIndexNavPrevImg, &THTMLPagePass::CodeIndexNavPrevImgDisabled},
     {&TKelnoSettings::IndexNavNext, &TKelnoSettings::IndexNavNextImage, &TKelnoSettings::IndexNavNextLabel,
-     &CodeIndexNavNextImg, &CodeIndexNavNextImgDisabled},
+     &THTMLPagePass::CodeIndexNavNextImg, &THTMLPagePass::CodeIndexNavNextImgDisabled},
     {&TKelnoSettings::IndexNavLast, &TKelnoSettings::IndexNavLastImage, &TKelnoSettings::IndexNavLastLabel,
-     &CodeIndexNavLastImg, &CodeIndexNavLastImgDisabled},
+     &THTMLPagePass::CodeIndexNavLastImg, &THTMLPagePass::CodeIndexNavLastImgDisabled},
 };
 
 // The item tags, each with its code; in replacement order.
 struct TNavigationTag {
   const char *Tag;
-  QString *Code;
+  QString THTMLPagePass::*Code;
   bool IsAddress; // replaced always, also by nothing
 };
 
 const TNavigationTag kNavigationTags[] = {
-    {"{indexpage.navigation.home}", &Code_IndexPage_Navigation_Home, false},
-    {"{indexpage.navigation.up}", &Code_IndexPage_Navigation_Up, false},
-    {"{indexpage.navigation.up.url}", &Code_IndexPage_Navigation_Up_URL, true},
-    {"{indexpage.navigation.first}", &Code_IndexPage_Navigation_First, false},
-    {"{indexpage.navigation.first.url}", &Code_IndexPage_Navigation_First_URL, true},
-    {"{indexpage.navigation.previous}", &Code_IndexPage_Navigation_Previous, false},
-    {"{indexpage.navigation.previous.url}", &Code_IndexPage_Navigation_Previous_URL, true},
-    {"{indexpage.navigation.next}", &Code_IndexPage_Navigation_Next, false},
-    {"{indexpage.navigation.next.url}", &Code_IndexPage_Navigation_Next_URL, true},
-    {"{indexpage.navigation.last}", &Code_IndexPage_Navigation_Last, false},
-    {"{indexpage.navigation.last.url}", &Code_IndexPage_Navigation_Last_URL, true},
-    {"{indexpage.navigation.quicklist}", &Code_IndexPage_Navigation_Quicklist, false},
-    {"{indexpage.navigation.count}", &Code_IndexPage_Navigation_Count, false},
-    {"{indexpage.navigation.count.unformatted}", &Code_IndexPage_Navigation_Count_Unformatted, false},
-    {"{indexpage.navigation.total}", &Code_IndexPage_Navigation_Total, false},
-    {"{indexpage.navigation.total.unformatted}", &Code_IndexPage_Navigation_Total_Unformatted, false},
-    {"{indexpage.navigation.facebook}", &Code_IndexPage_Navigation_Facebook, false},
-    {"{indexpage.navigation.twitter}", &Code_IndexPage_Navigation_Twitter, false},
-    {"{indexpage.navigation.googleplus}", &Code_IndexPage_Navigation_GooglePlus, false},
+    {"{indexpage.navigation.home}", &THTMLPagePass::Code_IndexPage_Navigation_Home, false},
+    {"{indexpage.navigation.up}", &THTMLPagePass::Code_IndexPage_Navigation_Up, false},
+    {"{indexpage.navigation.up.url}", &THTMLPagePass::Code_IndexPage_Navigation_Up_URL, true},
+    {"{indexpage.navigation.first}", &THTMLPagePass::Code_IndexPage_Navigation_First, false},
+    {"{indexpage.navigation.first.url}", &THTMLPagePass::Code_IndexPage_Navigation_First_URL, true},
+    {"{indexpage.navigation.previous}", &THTMLPagePass::Code_IndexPage_Navigation_Previous, false},
+    {"{indexpage.navigation.previous.url}", &THTMLPagePass::Code_IndexPage_Navigation_Previous_URL, true},
+    {"{indexpage.navigation.next}", &THTMLPagePass::Code_IndexPage_Navigation_Next, false},
+    {"{indexpage.navigation.next.url}", &THTMLPagePass::Code_IndexPage_Navigation_Next_URL, true},
+    {"{indexpage.navigation.last}", &THTMLPagePass::Code_IndexPage_Navigation_Last, false},
+    {"{indexpage.navigation.last.url}", &THTMLPagePass::Code_IndexPage_Navigation_Last_URL, true},
+    {"{indexpage.navigation.quicklist}", &THTMLPagePass::Code_IndexPage_Navigation_Quicklist, false},
+    {"{indexpage.navigation.count}", &THTMLPagePass::Code_IndexPage_Navigation_Count, false},
+    {"{indexpage.navigation.count.unformatted}", &THTMLPagePass::Code_IndexPage_Navigation_Count_Unformatted, false},
+    {"{indexpage.navigation.total}", &THTMLPagePass::Code_IndexPage_Navigation_Total, false},
+    {"{indexpage.navigation.total.unformatted}", &THTMLPagePass::Code_IndexPage_Navigation_Total_Unformatted, false},
+    {"{indexpage.navigation.facebook}", &THTMLPagePass::Code_IndexPage_Navigation_Facebook, false},
+    {"{indexpage.navigation.twitter}", &THTMLPagePass::Code_IndexPage_Navigation_Twitter, false},
+    {"{indexpage.navigation.googleplus}", &THTMLPagePass::Code_IndexPage_Navigation_GooglePlus, false},
 };
 
-QString *const kPageCodes[] = {
-    &Code_IndexPage_Navigation_Home,
-    &Code_IndexPage_Navigation_Home_URL,
-    &Code_IndexPage_Navigation_Up,
-    &Code_IndexPage_Navigation_Up_URL,
-    &Code_IndexPage_Navigation_First,
-    &Code_IndexPage_Navigation_First_URL,
-    &Code_IndexPage_Navigation_Previous,
-    &Code_IndexPage_Navigation_Previous_URL,
-    &Code_IndexPage_Navigation_Next,
-    &Code_IndexPage_Navigation_Next_URL,
-    &Code_IndexPage_Navigation_Last,
-    &Code_IndexPage_Navigation_Last_URL,
-    &Code_IndexPage_Navigation_Quicklist,
-    &Code_IndexPage_Navigation_Count,
-    &Code_IndexPage_Navigation_Count_Unformatted,
-    &Code_IndexPage_Navigation_Total,
-    &Code_IndexPage_Navigation_Total_Unformatted,
-    &Code_IndexPage_Navigation_Facebook,
-    &Code_IndexPage_Navigation_Twitter,
-    &Code_IndexPage_Navigation_GooglePlus,
+QString THTMLPagePass::*const kPageCodes[] = {
+    &THTMLPagePass::Code_IndexPage_Navigation_Home,
+    &THTMLPagePass::Code_IndexPage_Navigation_Home_URL,
+    &THTMLPagePass::Code_IndexPage_Navigation_Up,
+    &THTMLPagePass::Code_IndexPage_Navigation_Up_URL,
+    &THTMLPagePass::Code_IndexPage_Navigation_First,
+    &THTMLPagePass::Code_IndexPage_Navigation_First_URL,
+    &THTMLPagePass::Code_IndexPage_Navigation_Previous,
+    &THTMLPagePass::Code_IndexPage_Navigation_Previous_URL,
+    &THTMLPagePass::Code_IndexPage_Navigation_Next,
+    &THTMLPagePass::Code_IndexPage_Navigation_Next_URL,
+    &THTMLPagePass::Code_IndexPage_Navigation_Last,
+    &THTMLPagePass::Code_IndexPage_Navigation_Last_URL,
+    &THTMLPagePass::Code_IndexPage_Navigation_Quicklist,
+    &THTMLPagePass::Code_IndexPage_Navigation_Count,
+    &THTMLPagePass::Code_IndexPage_Navigation_Count_Unformatted,
+    &THTMLPagePass::Code_IndexPage_Navigation_Total,
+    &THTMLPagePass::Code_IndexPage_Navigation_Total_Unformatted,
+    &THTMLPagePass::Code_IndexPage_Navigation_Facebook,
+    &THTMLPagePass::Code_IndexPage_Navigation_Twitter,
+    &THTMLPagePass::Code_IndexPage_Navigation_GooglePlus,
 };
 
-QString PageAddress(int aPageNumber)
+QString PageAddress(THTMLPagePass &aPass, int aPageNumber)
 {
-  return URLEncodeCheck(GetIndexFileNameFromPageNumber(aPageNumber));
+  return URLEncodeCheck(GetIndexFileNameFromPageNumber(aPass, aPageNumber));
 }
 
 // One of First, Previous, Next, Last.
-void PageItem(bool aSwitch, bool aEnabled, int aTargetPage, const QString &aLabel, const QString &aImage,
-              const QString &aDisabledImage, const QString &aShortcut, QString &aCode, QString &aURL)
+void PageItem(THTMLPagePass &aPass, bool aSwitch, bool aEnabled, int aTargetPage, const QString &aLabel,
+              const QString &aImage, const QString &aDisabledImage, const QString &aShortcut, QString &aCode,
+              QString &aURL)
 {
-  aURL = aEnabled ? PageAddress(aTargetPage) : QString();
+  aURL = aEnabled ? PageAddress(aPass, aTargetPage) : QString();
   if (aSwitch)
     aCode = Create_Navigation_Code(aEnabled, aLabel, aImage, aDisabledImage, aURL, QString(), QString(), aShortcut);
 }
 
-QString QuickList(int aPageNumber)
+QString QuickList(THTMLPagePass &aPass, int aPageNumber)
 {
   const TKelnoSettings &s = Settings;
   // The list gets a label for screen readers; the select's own name stays.
@@ -112,27 +113,27 @@ QString QuickList(int aPageNumber)
                   + QStringLiteral("<select name=\"indexlist\" class=\"indexquicklist\" aria-label=\"")
                   + HTMLEncodeValue(HTMLDecode(s.IndexNavQlistLabel))
                   + QStringLiteral("\" onchange=\"gotonewpage(this)\">") + kCRLF;
-  for (int i = 1; i <= IndexPage.PageCount; ++i)
-    lList = AddListOption(lList, s.IndexNavQlistLabel + QLatin1Char(' ') + QString::number(i), PageAddress(i),
+  for (int i = 1; i <= aPass.IndexPage.PageCount; ++i)
+    lList = AddListOption(lList, s.IndexNavQlistLabel + QLatin1Char(' ') + QString::number(i), PageAddress(aPass, i),
                           i == aPageNumber);
   return lList + QStringLiteral("</select></form>") + kCRLF;
 }
 
 } // namespace
 
-bool DoGenerateIndexNavigationCode()
+bool DoGenerateIndexNavigationCode(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  return (s.IndexNavTop || s.IndexNavBottom) && (s.IndexNavHome || s.IndexNavUp || IndexPage.PageCount > 1);
+  return (s.IndexNavTop || s.IndexNavBottom) && (s.IndexNavHome || s.IndexNavUp || aPass.IndexPage.PageCount > 1);
 }
 
-void Prepare_IndexPage_Navigation_Tags()
+void Prepare_IndexPage_Navigation_Tags(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   for (const TPictureItem &i : kPictureItems) {
-    i.Code->clear();
+    (aPass.*i.Code).clear();
     if (i.DisabledCode)
-      i.DisabledCode->clear();
+      (aPass.*i.DisabledCode).clear();
   }
   if (!s.IndexNavTop && !s.IndexNavBottom)
     return;
@@ -140,71 +141,78 @@ void Prepare_IndexPage_Navigation_Tags()
     QString lImage = s.*i.Image;
     if (!(s.*i.Switch) || !ButtonImageCheck(lImage))
       continue;
-    *i.Code = CreateKelnoImgTag(lImage, s.*i.Label, true, false);
+    aPass.*i.Code = CreateKelnoImgTag(aPass, lImage, s.*i.Label, true, false);
     if (i.DisabledCode)
-      *i.DisabledCode = CreateKelnoImgTag(lImage, s.*i.Label, true, true);
+      aPass.*i.DisabledCode = CreateKelnoImgTag(aPass, lImage, s.*i.Label, true, true);
   }
 }
 
-void Create_IndexPage_Navigation_Code(int aPageNumber)
+void Create_IndexPage_Navigation_Code(THTMLPagePass &aPass, int aPageNumber)
 {
   const TKelnoSettings &s = Settings;
-  for (QString *c : kPageCodes)
-    c->clear();
-  Code_IndexPage_Navigation_Home_URL = s.IndexNavHomeLink;
+  for (QString THTMLPagePass::*c : kPageCodes)
+    (aPass.*c).clear();
+  aPass.Code_IndexPage_Navigation_Home_URL = s.IndexNavHomeLink;
   if (s.IndexNavHome)
-    Code_IndexPage_Navigation_Home =
-        Create_Navigation_Code(true, s.IndexNavHomeLabel, Code_IndexPage_Navigation_Home_Image, QString(),
+    aPass.Code_IndexPage_Navigation_Home =
+        Create_Navigation_Code(true, s.IndexNavHomeLabel, aPass.Code_IndexPage_Navigation_Home_Image, QString(),
                                s.IndexNavHomeLink, s.IndexNavHomeLinkTarget, QString(), s.NavShortcutHome);
   const QString lUpLink = s.IndexNavUpLink.trimmed();
   const bool lCustomUp =
       !lUpLink.isEmpty() && lUpLink.compare(QLatin1String("<ParentIndex>"), Qt::CaseInsensitive) != 0;
-  Code_IndexPage_Navigation_Up_URL = lCustomUp ? s.IndexNavUpLink : GetRelPath_IndexUp(1, false);
+  aPass.Code_IndexPage_Navigation_Up_URL = lCustomUp ? s.IndexNavUpLink : GetRelPath_IndexUp(aPass, 1, false);
   if (s.IndexNavUp && ((MultiFolderProcessing && !IsTopLevel()) || lCustomUp))
-    Code_IndexPage_Navigation_Up = Create_Navigation_Code(
-        true, s.IndexNavUpLabel, CodeIndexNavUpImg, CodeIndexNavUpImgDisabled, Code_IndexPage_Navigation_Up_URL,
-        IndexPage.FramesUsed ? QStringLiteral("_top") : QString(), QString(), QString());
-  GetSocialButtonCodes(true, Code_IndexPage_Navigation_Facebook, Code_IndexPage_Navigation_Twitter,
-                       Code_IndexPage_Navigation_GooglePlus);
-  const int lPages = IndexPage.PageCount;
+    aPass.Code_IndexPage_Navigation_Up =
+        Create_Navigation_Code(true, s.IndexNavUpLabel, aPass.CodeIndexNavUpImg, aPass.CodeIndexNavUpImgDisabled,
+                               aPass.Code_IndexPage_Navigation_Up_URL,
+                               aPass.IndexPage.FramesUsed ? QStringLiteral("_top") : QString(), QString(), QString());
+  GetSocialButtonCodes(true, aPass.Code_IndexPage_Navigation_Facebook, aPass.Code_IndexPage_Navigation_Twitter,
+                       aPass.Code_IndexPage_Navigation_GooglePlus);
+  const int lPages = aPass.IndexPage.PageCount;
   if (lPages <= 1)
     return;
   const int p = aPageNumber;
-  PageItem(s.IndexNavFirst, p > 1, 1, s.IndexNavFirstLabel, CodeIndexNavFirstImg, CodeIndexNavFirstImgDisabled,
-           s.NavShortcutFirst, Code_IndexPage_Navigation_First, Code_IndexPage_Navigation_First_URL);
-  PageItem(s.IndexNavPrev, p > 1, p - 1, s.IndexNavPrevLabel, CodeIndexNavPrevImg, CodeIndexNavPrevImgDisabled,
-           s.NavShortcutPrevious, Code_IndexPage_Navigation_Previous, Code_IndexPage_Navigation_Previous_URL);
-  PageItem(s.IndexNavNext, p < lPages, p + 1, s.IndexNavNextLabel, CodeIndexNavNextImg, CodeIndexNavNextImgDisabled,
-           s.NavShortcutNext, Code_IndexPage_Navigation_Next, Code_IndexPage_Navigation_Next_URL);
-  PageItem(s.IndexNavLast, p < lPages, lPages, s.IndexNavLastLabel, CodeIndexNavLastImg, CodeIndexNavLastImgDisabled,
-           s.NavShortcutLast, Code_IndexPage_Navigation_Last, Code_IndexPage_Navigation_Last_URL);
+  PageItem(aPass, s.IndexNavFirst, p > 1, 1, s.IndexNavFirstLabel, aPass.CodeIndexNavFirstImg,
+           aPass.CodeIndexNavFirstImgDisabled, s.NavShortcutFirst, aPass.Code_IndexPage_Navigation_First,
+           aPass.Code_IndexPage_Navigation_First_URL);
+  PageItem(aPass, s.IndexNavPrev, p > 1, p - 1, s.IndexNavPrevLabel, aPass.CodeIndexNavPrevImg,
+           aPass.CodeIndexNavPrevImgDisabled, s.NavShortcutPrevious, aPass.Code_IndexPage_Navigation_Previous,
+           aPass.Code_IndexPage_Navigation_Previous_URL);
+  PageItem(aPass, s.IndexNavNext, p < lPages, p + 1, s.IndexNavNextLabel, aPass.CodeIndexNavNextImg,
+           aPass.CodeIndexNavNextImgDisabled, s.NavShortcutNext, aPass.Code_IndexPage_Navigation_Next,
+           aPass.Code_IndexPage_Navigation_Next_URL);
+  PageItem(aPass, s.IndexNavLast, p < lPages, lPages, s.IndexNavLastLabel, aPass.CodeIndexNavLastImg,
+           aPass.CodeIndexNavLastImgDisabled, s.NavShortcutLast, aPass.Code_IndexPage_Navigation_Last,
+           aPass.Code_IndexPage_Navigation_Last_URL);
   if (s.IndexNavQuickList)
-    Code_IndexPage_Navigation_Quicklist = QuickList(p);
+    aPass.Code_IndexPage_Navigation_Quicklist = QuickList(aPass, p);
   if (s.IndexNavIndex) {
-    Code_IndexPage_Navigation_Count_Unformatted = QString::number(p);
-    Code_IndexPage_Navigation_Count = AddNavStyle(s.IndexNavIndexLabel + QStringLiteral("&nbsp;") + QString::number(p));
+    aPass.Code_IndexPage_Navigation_Count_Unformatted = QString::number(p);
+    aPass.Code_IndexPage_Navigation_Count =
+        AddNavStyle(s.IndexNavIndexLabel + QStringLiteral("&nbsp;") + QString::number(p));
   }
   if (s.IndexNavOf) {
-    Code_IndexPage_Navigation_Total_Unformatted = QString::number(lPages);
-    Code_IndexPage_Navigation_Total =
+    aPass.Code_IndexPage_Navigation_Total_Unformatted = QString::number(lPages);
+    aPass.Code_IndexPage_Navigation_Total =
         AddNavStyle(s.IndexNavOfLabel + QStringLiteral("&nbsp;") + QString::number(lPages));
   }
 }
 
-QString Replace_IndexPage_Navigation_Tags(const QString &aCode)
+QString Replace_IndexPage_Navigation_Tags(THTMLPagePass &aPass, const QString &aCode)
 {
   QString lCode = aCode;
   for (const TNavigationTag &t : kNavigationTags)
-    if (t.Code->isEmpty())
+    if ((aPass.*t.Code).isEmpty())
       lCode = RemoveNavigationItem(lCode, QLatin1String(t.Tag));
   for (const char *lSection : {"NavigationSubGroup", "NavigationGroup", "NavigationTop", "NavigationBottom"})
     lCode = RemoveSectionWithoutTag(lCode, QLatin1String(lSection), QStringLiteral("{indexpage.navigation."));
   for (const TNavigationTag &t : kNavigationTags)
-    if (!t.IsAddress && !t.Code->isEmpty())
-      lCode = ReplaceStrings(lCode, QLatin1String(t.Tag), *t.Code);
+    if (!t.IsAddress && !(aPass.*t.Code).isEmpty())
+      lCode = ReplaceStrings(lCode, QLatin1String(t.Tag), aPass.*t.Code);
   for (const TNavigationTag &t : kNavigationTags)
     if (t.IsAddress)
-      lCode = ReplaceStrings(lCode, QLatin1String(t.Tag), *t.Code);
-  lCode = ReplaceStrings(lCode, QStringLiteral("{indexpage.navigation.home.url}"), Code_IndexPage_Navigation_Home_URL);
+      lCode = ReplaceStrings(lCode, QLatin1String(t.Tag), aPass.*t.Code);
+  lCode = ReplaceStrings(lCode, QStringLiteral("{indexpage.navigation.home.url}"),
+                         aPass.Code_IndexPage_Navigation_Home_URL);
   return ReplaceStrings(lCode, QStringLiteral("{navigation.option.spacing}"), QString::number(Settings.NavSpacing));
 }

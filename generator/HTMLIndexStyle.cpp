@@ -23,7 +23,7 @@ QString Block(const QString &aSelector, const QString &aDeclarations)
   return aSelector + QStringLiteral(" {") + kCRLF + aDeclarations + QStringLiteral("}") + kCRLF + kCRLF;
 }
 
-QString BodyBlock()
+QString BodyBlock(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   QString d;
@@ -31,7 +31,7 @@ QString BodyBlock()
     d += Line(QStringLiteral("background-color: ") + s.IndexBGColor + QLatin1Char(';'));
   if (!s.IndextextColor.isEmpty())
     d += Line(QStringLiteral("color: ") + s.IndextextColor + QLatin1Char(';'));
-  const QString lBackground = CreateBackgroundImageHTML(s.IndexBackground, true, true);
+  const QString lBackground = CreateBackgroundImageHTML(aPass, s.IndexBackground, true, true);
   if (!lBackground.isEmpty()) {
     d += Line(QStringLiteral("background-image: url(") + lBackground + QStringLiteral(");"));
     if (s.IndexBackgroundFixed)
@@ -132,7 +132,7 @@ QString AlignValue(THtmlAlign aAlign, bool aAllowJustify)
   }
 }
 
-QString Create_IndexPage_StyleSheet()
+QString Create_IndexPage_StyleSheet(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   if (s.StyleSheetsLocationType == sslUserDefined || s.StyleSheetsLocationType == sslNone) {
@@ -141,7 +141,7 @@ QString Create_IndexPage_StyleSheet()
                                    "expected."));
     return QString();
   }
-  QString lText = BodyBlock() + Create_IndexPage_Table_Style() + LinkColors() + TextStyles();
+  QString lText = BodyBlock(aPass) + Create_IndexPage_Table_Style(aPass) + LinkColors() + TextStyles();
   lText += ThumbnailBlocks(QStringLiteral("thumbnail"), QStringLiteral("thumbnail_title"), s.ThumbMaxWidth);
   if (s.SubcategoriesGenerate)
     lText += ThumbnailBlocks(QStringLiteral("subcategory_thumbnail"), QStringLiteral("subcategory_thumbnail_title"),

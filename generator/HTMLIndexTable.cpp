@@ -7,9 +7,9 @@
 #include "core/KelnoErrors.h"
 #include "core/twshared/TWStrings.h"
 #include "generator/Categories.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLSubcategories.h"
 #include "generator/Templates.h"
 
@@ -42,19 +42,19 @@ QString StyleAttribute(const QString &aStyle)
 }
 
 // A table of aCount cells, aCell giving the content of cell i.
-QString CreateTable(int aCount, bool aIsSubcat, const std::function<QString(int)> &aCell)
+QString CreateTable(THTMLPagePass &aPass, int aCount, bool aIsSubcat, const std::function<QString(int)> &aCell)
 {
   const int c = Columns();
-  QString lResult = CreateTableBeginCode();
+  QString lResult = CreateTableBeginCode(aPass);
   int lCol = 1, lRow = 1;
   for (int i = 0; i < aCount; ++i) {
-    lResult += CreateTableBeforeCellCode(lCol, lRow, aIsSubcat) + aCell(i) + CreateTableAfterCellCode(lCol, c);
+    lResult += CreateTableBeforeCellCode(aPass, lCol, lRow, aIsSubcat) + aCell(i) + CreateTableAfterCellCode(lCol, c);
     if (++lCol > c) {
       lCol = 1;
       ++lRow;
     }
   }
-  return lResult + CreateEmptyTableCells(lCol, lRow, c, aIsSubcat) + CreateTableEndCode();
+  return lResult + CreateEmptyTableCells(aPass, lCol, lRow, c, aIsSubcat) + CreateTableEndCode();
 }
 
 const char *const kBorderLineStyles[] = {"solid", "dotted", "dashed", "double", "groove", "ridge"};
@@ -71,7 +71,7 @@ QString Line(const QString &aDeclaration)
   return QStringLiteral("  ") + aDeclaration + kCRLF;
 }
 
-QString CellRule(const QString &aSelector, int aColumns)
+QString CellRule(THTMLPagePass &aPass, const QString &aSelector, int aColumns)
 {
   const TKelnoSettings &s = Settings;
   QString d;
@@ -97,8 +97,8 @@ QString CellRule(const QString &aSelector, int aColumns)
     switch (s.TableBorderStyle) {
     case tbsAll:
     case tbsAroundCells:
-    case tbsAroundCellsAndTable: d += Line(QStringLiteral("border: ") + Code_IndexPage_BorderStyle); break;
-    case tbsBelow: d += Line(QStringLiteral("border-bottom: ") + Code_IndexPage_BorderStyle); break;
+    case tbsAroundCellsAndTable: d += Line(QStringLiteral("border: ") + aPass.Code_IndexPage_BorderStyle); break;
+    case tbsBelow: d += Line(QStringLiteral("border-bottom: ") + aPass.Code_IndexPage_BorderStyle); break;
     default: break;
     }
   }
@@ -133,7 +133,7 @@ QString GetIndexTableCellHTMLColor(int aRowIndex, int aColIndex)
   return GetIndexTableCellHTMLColor(aRowIndex, aColIndex, Settings);
 }
 
-QString Create_IndexPage_Table_Code(int aPageNumber)
+QString Create_IndexPage_Table_Code(THTMLPagePass &aPass, int aPageNumber)
 {
   const int n = SelectedImages ? SelectedImages->Count() : 0;
   int lFirst = 0, lLast = 0;
@@ -141,20 +141,21 @@ QString Create_IndexPage_Table_Code(int aPageNumber)
   if (lFirst > n - 1)
     KelnoException(QStringLiteral("Index page number %1 contains no images").arg(aPageNumber));
   const bool lPrintLinks = Settings.IndexPage_AddLinkToPrintService;
-  return CreateTable(lLast - lFirst + 1, false, [&](int i) {
-    QString lCell = Create_IndexPage_ThumbnailAndTitle(lFirst + i, 0, 0);
+  return CreateTable(aPass, lLast - lFirst + 1, false, [&](int i) {
+    QString lCell = Create_IndexPage_ThumbnailAndTitle(aPass, lFirst + i, 0, 0);
     if (lPrintLinks && SelectedImages->Items(lFirst + i)->TrueImage())
-      lCell += HTML_New_Line + Create_PrintServiceLink(lFirst + i, true);
+      lCell += aPass.HTML_New_Line + Create_PrintServiceLink(aPass, lFirst + i, true);
     return lCell;
   });
 }
 
-QString Create_Subcategories_Table_Code()
+QString Create_Subcategories_Table_Code(THTMLPagePass &aPass)
 {
   const int lCount = Categories ? Categories->Count() : 0;
   if (lCount == 0)
     return QString();
-  return CreateTable(lCount, true, [](int i) { return Create_SubCategoryCode(*Categories->Items(i)); });
+  return CreateTable(aPass, lCount, true,
+                     [&aPass](int i) { return Create_SubCategoryCode(aPass, *Categories->Items(i)); });
 }
 
 void Get_FirstLast_Thumbnail_Table_Index(int aPageNumber, int &aFirst, int &aLast)
@@ -177,13 +178,13 @@ int Get_First_Thumbnail_Table_Index(int aPageNumber)
   return Settings.ThumbColumnCount * Settings.ThumbRowCount * (aPageNumber - 1);
 }
 
-QString GetThumbnailAndTitleCode(const QString &aTitle, const QString &aThumbnailCode, const QString &aURL,
-                                 const QString &aImageClassName, const QString &aTitleClassName)
+QString GetThumbnailAndTitleCode(THTMLPagePass &aPass, const QString &aTitle, const QString &aThumbnailCode,
+                                 const QString &aURL, const QString &aImageClassName, const QString &aTitleClassName)
 {
   const QString lClass = QStringLiteral("{classname}");
-  QString lResult = ReplaceStrings(TP_thumbnail_image, lClass, aImageClassName);
+  QString lResult = ReplaceStrings(aPass.TP_thumbnail_image, lClass, aImageClassName);
   if (!aTitle.isEmpty()) {
-    QString lTitle = ReplaceStrings(TP_thumbnail_title, lClass, aTitleClassName);
+    QString lTitle = ReplaceStrings(aPass.TP_thumbnail_title, lClass, aTitleClassName);
     lTitle = ReplaceStrings(lTitle, QStringLiteral("{indexpage.thumbnail.title}"), aTitle);
     lResult = Settings.ThumbnailTitleLocation == tlTop ? lTitle + lResult : lResult + lTitle;
   }
@@ -191,7 +192,7 @@ QString GetThumbnailAndTitleCode(const QString &aTitle, const QString &aThumbnai
   return ReplaceStrings(lResult, QStringLiteral("{indexpage.thumbnail.url}"), aURL);
 }
 
-QString Create_IndexPage_Table_Style()
+QString Create_IndexPage_Table_Style(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   QString d;
@@ -199,13 +200,13 @@ QString Create_IndexPage_Table_Style()
     if (s.TableCellSpacing <= 0 || !AroundCells())
       d += Line(QStringLiteral("border-collapse: collapse;"));
     else if (s.TableBorderStyle == tbsAroundCellsAndTable)
-      d += Line(QStringLiteral("border: ") + Code_IndexPage_BorderStyle);
+      d += Line(QStringLiteral("border: ") + aPass.Code_IndexPage_BorderStyle);
   }
   if (!s.IndexPageTableWidth.isEmpty())
     d += Line(QStringLiteral("width: ") + s.IndexPageTableWidth + s.IndexPageTableWidthUnit + QLatin1Char(';'));
   return Rule(QStringLiteral("table.index_table"), d)
-         + CellRule(QStringLiteral("td.index_table_cell"), IndexPage.CurrentColCount)
-         + CellRule(QStringLiteral("td.index_subcat_table_cell"), IndexPage.CurrentSubCatColCount);
+         + CellRule(aPass, QStringLiteral("td.index_table_cell"), aPass.IndexPage.CurrentColCount)
+         + CellRule(aPass, QStringLiteral("td.index_subcat_table_cell"), aPass.IndexPage.CurrentSubCatColCount);
 }
 
 QString GetTableBorderStyle()
@@ -219,7 +220,7 @@ QString GetTableBorderStyle()
   return QLatin1String(lWord) + QStringLiteral(" %1px ").arg(s.TableBorderWidth) + lColor + QLatin1Char(';');
 }
 
-QString CreateTableBeginCode()
+QString CreateTableBeginCode(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   QString lResult = kCRLF + kCRLF + QStringLiteral("<table class=\"index_table\"");
@@ -227,7 +228,7 @@ QString CreateTableBeginCode()
                            : QStringLiteral(" cellspacing=\"0\"");
   if (s.TableColorPatern == cpSingleColor && !s.TableBGColor.isEmpty())
     lResult += QStringLiteral(" bgcolor=\"") + s.TableBGColor + QLatin1Char('"');
-  return lResult + CreateBackgroundImageHTML(s.TableBackground, true, false) + QLatin1Char('>') + kCRLF;
+  return lResult + CreateBackgroundImageHTML(aPass, s.TableBackground, true, false) + QLatin1Char('>') + kCRLF;
 }
 
 QString CreateTableEndCode()
@@ -235,14 +236,14 @@ QString CreateTableEndCode()
   return QStringLiteral("</table>") + kCRLF + kCRLF;
 }
 
-QString CreateTableBeforeCellCode(int aColIndex, int aRowIndex, bool aIsSubcat)
+QString CreateTableBeforeCellCode(THTMLPagePass &aPass, int aColIndex, int aRowIndex, bool aIsSubcat)
 {
   QString lResult;
   if (aColIndex == 1)
     lResult = QStringLiteral("  <tr") + StyleAttribute(RowStyle(aRowIndex)) + QLatin1Char('>') + kCRLF;
   lResult += aIsSubcat ? QStringLiteral("    <td class=\"index_subcat_table_cell\"")
                        : QStringLiteral("    <td class=\"index_table_cell\"");
-  return lResult + StyleAttribute(GetTableCellStyle(aRowIndex, aColIndex, aIsSubcat)) + QLatin1Char('>');
+  return lResult + StyleAttribute(GetTableCellStyle(aPass, aRowIndex, aColIndex, aIsSubcat)) + QLatin1Char('>');
 }
 
 QString CreateTableAfterCellCode(int aColIndex, int aColCount)
@@ -253,24 +254,24 @@ QString CreateTableAfterCellCode(int aColIndex, int aColCount)
   return lResult;
 }
 
-QString CreateEmptyTableCells(int aColIndex, int aRowIndex, int aColCount, bool aIsSubCat)
+QString CreateEmptyTableCells(THTMLPagePass &aPass, int aColIndex, int aRowIndex, int aColCount, bool aIsSubCat)
 {
   if (aColIndex <= 1)
     return QString(); // the last row is complete (or there is none)
   QString lResult;
   if (aRowIndex > 1)
     for (int lCol = aColIndex; lCol <= aColCount; ++lCol) {
-      const QString lStyle = GetTableCellStyle(aRowIndex, lCol, aIsSubCat);
+      const QString lStyle = GetTableCellStyle(aPass, aRowIndex, lCol, aIsSubCat);
       lResult +=
-          (lStyle.isEmpty() ? Code_IndexPage_Table_EmptyCell_NoStyle
-                            : ReplaceStrings(TP_indexpage_table_emptycell,
+          (lStyle.isEmpty() ? aPass.Code_IndexPage_Table_EmptyCell_NoStyle
+                            : ReplaceStrings(aPass.TP_indexpage_table_emptycell,
                                              QStringLiteral("{indexpage.table.cell.style}"), StyleAttribute(lStyle)))
           + kCRLF;
     }
   return lResult + QStringLiteral("  </tr>") + kCRLF;
 }
 
-QString GetTableCellStyle(int aRowIndex, int aColIndex, bool aIsSubcat)
+QString GetTableCellStyle(THTMLPagePass &aPass, int aRowIndex, int aColIndex, bool aIsSubcat)
 {
   const TKelnoSettings &s = Settings;
   QString lStyle;
@@ -281,12 +282,12 @@ QString GetTableCellStyle(int aRowIndex, int aColIndex, bool aIsSubcat)
       lStyle += QStringLiteral("background-color: ") + lColor + QLatin1Char(';');
   }
   if (s.TableBorderWidth >= 1 && (s.TableBorderStyle == tbsInside || s.TableBorderStyle == tbsInsideHorizontal)) {
-    const int lCols = aIsSubcat ? IndexPage.CurrentSubCatColCount : IndexPage.CurrentColCount;
-    const int lRows = aIsSubcat ? IndexPage.CurrentSubRowColCount : IndexPage.CurrentRowCount;
+    const int lCols = aIsSubcat ? aPass.IndexPage.CurrentSubCatColCount : aPass.IndexPage.CurrentColCount;
+    const int lRows = aIsSubcat ? aPass.IndexPage.CurrentSubRowColCount : aPass.IndexPage.CurrentRowCount;
     if (s.TableBorderStyle == tbsInside && aColIndex < lCols)
-      lStyle += QStringLiteral("border-right: ") + Code_IndexPage_BorderStyle;
+      lStyle += QStringLiteral("border-right: ") + aPass.Code_IndexPage_BorderStyle;
     if (aRowIndex < lRows)
-      lStyle += QStringLiteral("border-bottom: ") + Code_IndexPage_BorderStyle;
+      lStyle += QStringLiteral("border-bottom: ") + aPass.Code_IndexPage_BorderStyle;
   }
   return lStyle;
 }

@@ -9,10 +9,10 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TWStrings.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLUtils.h"
 #include "generator/TitleTags.h"
 
@@ -39,16 +39,17 @@ QString ShortcutAddress(const QString &aFileName)
   return lAddress;
 }
 
-QString ThumbnailLinkAddress(int aImageIndex, const TKelnoImageInfo &r)
+QString ThumbnailLinkAddress(THTMLPagePass &aPass, int aImageIndex, const TKelnoImageInfo &r)
 {
   const TKelnoSettings &s = Settings;
-  const bool lFrames = IndexPage.FramesUsed;
+  const bool lFrames = aPass.IndexPage.FramesUsed;
   switch (r.ThumbnailLinkType) {
   case tltImages:
-    return (lFrames ? RelPath_ImagePagesToImages : s.RelPath_IndexToImages) + URLEncodeCheck(r.NewImageFileName());
+    return (lFrames ? aPass.RelPath_ImagePagesToImages : aPass.RelPath_IndexToImages)
+           + URLEncodeCheck(r.NewImageFileName());
   case tltImagePages:
   case tltImagePagesOriginal:
-    return (lFrames ? QString() : s.RelPath_IndexToImagePages)
+    return (lFrames ? QString() : aPass.RelPath_IndexToImagePages)
            + URLEncodeCheck(GetImagePageFileName(aImageIndex, false));
   case tltOriginals: {
     if (r.ImageType == itURL) {
@@ -57,8 +58,9 @@ QString ThumbnailLinkAddress(int aImageIndex, const TKelnoImageInfo &r)
         return QString(lAddress).replace(QLatin1Char('"'), QStringLiteral("%22"));
     }
     if (r.ImageType == itMovie)
-      return (lFrames ? RelPath_ImagePagesToMovies : s.RelPath_IndexToMovies) + URLEncodeCheck(r.NewOriginalFileName());
-    return (lFrames ? RelPath_ImagePagesToOriginalImages : s.RelPath_IndexToOriginalImages)
+      return (lFrames ? aPass.RelPath_ImagePagesToMovies : aPass.RelPath_IndexToMovies)
+             + URLEncodeCheck(r.NewOriginalFileName());
+    return (lFrames ? aPass.RelPath_ImagePagesToOriginalImages : aPass.RelPath_IndexToOriginalImages)
            + URLEncodeCheck(r.NewOriginalFileName());
   }
   case tltCustomLink: return HTMLAttributeText(ReplaceImageTitleTags(s.ThumbnailCustomLink, r, false, QString()));
@@ -67,18 +69,18 @@ QString ThumbnailLinkAddress(int aImageIndex, const TKelnoImageInfo &r)
   }
 }
 
-TLinkTag Create_Thumbnail_Link_Tags(int aImageIndex, const TKelnoImageInfo &r)
+TLinkTag Create_Thumbnail_Link_Tags(THTMLPagePass &aPass, int aImageIndex, const TKelnoImageInfo &r)
 {
   const TKelnoSettings &s = Settings;
   TLinkTag t;
   if (r.ThumbnailLinkType == tltNone)
     return t;
-  t.URL = ThumbnailLinkAddress(aImageIndex, r);
+  t.URL = ThumbnailLinkAddress(aPass, aImageIndex, r);
   t.TagBegin = QStringLiteral("<a href=\"") + t.URL + QLatin1Char('"');
   if (s.GalleryStyle == gsPopup)
     t.TagBegin +=
         QStringLiteral(" target=\"_blank\" onclick=\"") + GetPopupClickJavascript(aImageIndex) + QLatin1Char('"');
-  if (IndexPage.FramesUsed) {
+  if (aPass.IndexPage.FramesUsed) {
     t.TagBegin += QStringLiteral(" target=\"kelno_main\"");
     if (s.FramesAutoSync)
       t.TagBegin += QStringLiteral(" name=\"image%1\"").arg(aImageIndex);
@@ -101,7 +103,8 @@ TLinkTag Create_Thumbnail_Link_Tags(int aImageIndex, const TKelnoImageInfo &r)
   return t;
 }
 
-QString Create_Thumbnail_Code(int aImageIndex, const TKelnoImageInfo &r, const TLinkTag &aLink, int aWidth, int aHeight)
+QString Create_Thumbnail_Code(THTMLPagePass &aPass, int aImageIndex, const TKelnoImageInfo &r, const TLinkTag &aLink,
+                              int aWidth, int aHeight)
 {
   const TKelnoSettings &s = Settings;
   if (s.IndexTextOnly)
@@ -116,7 +119,7 @@ QString Create_Thumbnail_Code(int aImageIndex, const TKelnoImageInfo &r, const T
       HTMLAttributeText(RemoveHTMLTags(ReplaceImageTitleTags(s.ThumbnailTooltip, r, false, QString())));
   // Every picture says what it shows, the file name at least.
   const QString lAlt = lTooltip.isEmpty() ? HTMLAttributeText(r.NewImageFileName()) : lTooltip;
-  QString lCode = QStringLiteral("<img src=\"") + s.RelPath_IndexToThumbnails + URLEncodeCheck(lFile)
+  QString lCode = QStringLiteral("<img src=\"") + aPass.RelPath_IndexToThumbnails + URLEncodeCheck(lFile)
                   + QStringLiteral("\" alt=\"") + lAlt + QLatin1Char('"');
   if (!lTooltip.isEmpty())
     lCode += QStringLiteral(" title=\"") + lTooltip + QLatin1Char('"');
@@ -129,7 +132,7 @@ QString Create_Thumbnail_Code(int aImageIndex, const TKelnoImageInfo &r, const T
   const QString lInside = s.IndexPage_CustomHTML_Thumbnail_Inside.trimmed();
   if (!lInside.isEmpty())
     lCode += QLatin1Char(' ') + lInside;
-  lCode += HTML_Tag_End;
+  lCode += aPass.HTML_Tag_End;
   if (s.ThumbnailLinkSource == tlsThumbnailAndTitle || s.ThumbnailLinkSource == tlsThumbnailOnly)
     lCode = aLink.TagBegin + lCode + aLink.TagEnd;
   return s.IndexPage_CustomHTML_Thumbnail_Before.trimmed() + lCode + s.IndexPage_CustomHTML_Thumbnail_After.trimmed();
@@ -150,20 +153,20 @@ QString Create_Thumbnail_Title(const TKelnoImageInfo &r, const TLinkTag &aLink)
 
 } // namespace
 
-QString Create_IndexPage_ThumbnailAndTitle(int aImageIndex, int aWidth, int aHeight)
+QString Create_IndexPage_ThumbnailAndTitle(THTMLPagePass &aPass, int aImageIndex, int aWidth, int aHeight)
 {
   const TKelnoImageInfo &r = *SelectedImages->Items(aImageIndex);
-  const TLinkTag lLink = Create_Thumbnail_Link_Tags(aImageIndex, r);
+  const TLinkTag lLink = Create_Thumbnail_Link_Tags(aPass, aImageIndex, r);
   const QString lCode = GetThumbnailAndTitleCode(
-      Create_Thumbnail_Title(r, lLink), Create_Thumbnail_Code(aImageIndex, r, lLink, aWidth, aHeight), lLink.URL,
-      QStringLiteral("thumbnail"), QStringLiteral("thumbnail_title"));
+      aPass, Create_Thumbnail_Title(r, lLink), Create_Thumbnail_Code(aPass, aImageIndex, r, lLink, aWidth, aHeight),
+      lLink.URL, QStringLiteral("thumbnail"), QStringLiteral("thumbnail_title"));
   return ReplaceImageTitleTags(lCode, r, true, QString());
 }
 
-QString Replace_Thumbnail_Tags(const QString &aCode, int aPageNumber)
+QString Replace_Thumbnail_Tags(THTMLPagePass &aPass, const QString &aCode, int aPageNumber)
 {
   const int n = SelectedImages ? SelectedImages->Count() : 0;
-  const int t = IndexPage_Thumbnail_Tag_Count;
+  const int t = aPass.IndexPage_Thumbnail_Tag_Count;
   const int lFirst = (aPageNumber - 1) * t, lLast = std::min(aPageNumber * t - 1, n - 1);
   if (lFirst > lLast)
     KelnoException(QStringLiteral("Index page number %1 contains no images").arg(aPageNumber));
@@ -176,7 +179,7 @@ QString Replace_Thumbnail_Tags(const QString &aCode, int aPageNumber)
     lResult += QStringView(aCode).mid(lFrom, m.capturedStart() - lFrom);
     if (lIndex <= lLast) {
       const TThumbnailTag lTag = ThumbnailTagOf(m);
-      lResult += Create_IndexPage_ThumbnailAndTitle(lIndex++, lTag.Width, lTag.Height);
+      lResult += Create_IndexPage_ThumbnailAndTitle(aPass, lIndex++, lTag.Width, lTag.Height);
     } else {
       lResult += QStringLiteral("&nbsp;");
     }

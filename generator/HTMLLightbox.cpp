@@ -4,8 +4,8 @@
 #include "core/KelnoErrors.h"
 #include "core/TargetPaths.h"
 #include "generator/HTMLEscape.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLTextFile.h"
 
 #include <QDir>
@@ -140,10 +140,10 @@ QString StyleFilePath(const QString &aFolder, const QString &aName)
   return PathInsideFolder(aFolder, aName, {{QStringLiteral("style file"), aName}});
 }
 
-QString LinkLine(const QString &aPath, const char *aFile, const char *aRest)
+QString LinkLine(THTMLPagePass &aPass, const QString &aPath, const char *aFile, const char *aRest)
 {
   return QStringLiteral("<link rel=\"stylesheet\" href=\"") + aPath + QLatin1String(aFile) + QLatin1String(aRest)
-         + HTML_Tag_End + kCRLF;
+         + aPass.HTML_Tag_End + kCRLF;
 }
 
 QString ScriptLine(const QString &aPath, const char *aFile)
@@ -154,15 +154,15 @@ QString ScriptLine(const QString &aPath, const char *aFile)
 
 } // namespace
 
-QString GetGalleryStyleHeadCode()
+QString GetGalleryStyleHeadCode(THTMLPagePass &aPass)
 {
-  const QString p = Settings.RelPath_IndexToNavImages;
+  const QString p = aPass.RelPath_IndexToNavImages;
   switch (Settings.GalleryStyle) {
   case gsLightbox:
-    return LinkLine(p, "slimbox2.css", "\" type=\"text/css\" media=\"screen\"") + kCRLF
+    return LinkLine(aPass, p, "slimbox2.css", "\" type=\"text/css\" media=\"screen\"") + kCRLF
            + ScriptLine(p, "jquery-1.3.min.js") + ScriptLine(p, "slimbox2.js");
   case gsFancybox:
-    return LinkLine(p, "jquery.fancybox-1.3.4.css", "\" type=\"text/css\" media=\"screen\"") + kCRLF
+    return LinkLine(aPass, p, "jquery.fancybox-1.3.4.css", "\" type=\"text/css\" media=\"screen\"") + kCRLF
            + ScriptLine(p, "jquery-1.4.3.min.js") + ScriptLine(p, "jquery.fancybox-1.3.4.pack.js")
            + ScriptLine(p, "jquery.easing-1.3.pack.js") + ScriptLine(p, "jquery.mousewheel-3.0.4.pack.js")
            + CRLFLines({QStringLiteral("<script type=\"text/javascript\">"), QString(),

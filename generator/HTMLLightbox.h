@@ -6,9 +6,11 @@
 #include <QString>
 #include <QStringList>
 
+struct THTMLPagePass;
+
 // ---- Lightbox and Fancybox
 // What the head of every index page links for the style; empty for the others.
-QString GetGalleryStyleHeadCode();
+QString GetGalleryStyleHeadCode(THTMLPagePass &aPass);
 // The names of the files the style copies into the navigation-images folder.
 QStringList BoxStyleFileNames();
 // Copies them into aFolder (made when missing). KelnoException naming the

@@ -8,9 +8,9 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
 #include "database/DataModule1.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/TitleTags.h"
 
 #include <QStringList>
@@ -113,10 +113,10 @@ QString AutoScrollScript()
   return s;
 }
 
-QString RefreshTag(const QString &aURL)
+QString RefreshTag(THTMLPagePass &aPass, const QString &aURL)
 {
   return QStringLiteral("<meta http-equiv=\"refresh\" content=\"") + QString::number(Settings.SlideShowDelay)
-         + QStringLiteral(";URL=") + aURL + QLatin1Char('"') + HTML_Tag_End;
+         + QStringLiteral(";URL=") + aURL + QLatin1Char('"') + aPass.HTML_Tag_End;
 }
 
 } // namespace
@@ -181,10 +181,10 @@ QString Create_Navigation_Code(bool aEnabled, const QString &aText, const QStrin
   return lResult;
 }
 
-QString GetRelPath_IndexUp(int aUpCount, bool aOnImagePage)
+QString GetRelPath_IndexUp(THTMLPagePass &aPass, int aUpCount, bool aOnImagePage)
 {
   const TKelnoSettings &s = Settings;
-  QString lResult = aOnImagePage || IndexPage.FramesUsed ? RelPath_ImagePagesToIndex : QString();
+  QString lResult = aOnImagePage || aPass.IndexPage.FramesUsed ? aPass.RelPath_ImagePagesToIndex : QString();
   const bool lMultiFolder = MultiFolderProcessing;
   const TTargetFolderType lType = lMultiFolder ? s.MFTargetFolderType : s.TargetFolderType;
   const QString lSubFolder = lMultiFolder ? s.MFTargetSubFolder : s.TargetSubFolder;
@@ -195,12 +195,12 @@ QString GetRelPath_IndexUp(int aUpCount, bool aOnImagePage)
   } else {
     lResult += lUp;
   }
-  if (IndexPage.FramesUsed && s.ImagesHTMLLocationType == flSubfolder)
+  if (aPass.IndexPage.FramesUsed && s.ImagesHTMLLocationType == flSubfolder)
     return lResult + URLEncodeCheck(GetMainFrameFileName(false));
-  return lResult + URLEncodeCheck(GetIndexFileNameFromPageNumber(1));
+  return lResult + URLEncodeCheck(GetIndexFileNameFromPageNumber(aPass, 1));
 }
 
-QString Create_NavigationBar(bool aOnImagePage)
+QString Create_NavigationBar(THTMLPagePass &aPass, bool aOnImagePage)
 {
   const TKelnoSettings &s = Settings;
   const QString lRoot = WithoutTrailingSlash(s.MFRootFolder);
@@ -231,38 +231,40 @@ QString Create_NavigationBar(bool aOnImagePage)
       lResult += AddNavStyle(lText);
       continue;
     }
-    lResult +=
-        QStringLiteral("<a href=\"") + GetRelPath_IndexUp(int(lNames.size()) - i - 1, aOnImagePage) + QLatin1Char('"')
-        + (IndexPage.FramesUsed ? Attribute(QStringLiteral("target"), s.IndexFrameThumbnailLinkTarget) : QString())
-        + QStringLiteral(" class=\"navigationtext\">") + lText + QStringLiteral("</a>");
+    lResult += QStringLiteral("<a href=\"") + GetRelPath_IndexUp(aPass, int(lNames.size()) - i - 1, aOnImagePage)
+               + QLatin1Char('"')
+               + (aPass.IndexPage.FramesUsed ? Attribute(QStringLiteral("target"), s.IndexFrameThumbnailLinkTarget)
+                                             : QString())
+               + QStringLiteral(" class=\"navigationtext\">") + lText + QStringLiteral("</a>");
   }
   return lResult;
 }
 
-QString CreateFrameSyncOnLoadCode(int ImageIndex)
+QString CreateFrameSyncOnLoadCode(THTMLPagePass &aPass, int ImageIndex)
 {
-  return QStringLiteral("window.open(\"") + GetIndexFileNameFromImageIndex(ImageIndex) + QStringLiteral("#image")
+  return QStringLiteral("window.open(\"") + GetIndexFileNameFromImageIndex(aPass, ImageIndex) + QStringLiteral("#image")
          + QString::number(ImageIndex) + QStringLiteral("\", \"kelno_index\");");
 }
 
-QString CreateSlideShowMETATag(int ImageIndex)
+QString CreateSlideShowMETATag(THTMLPagePass &aPass, int ImageIndex)
 {
   const int lCount = SelectedImages ? SelectedImages->Count() : 0;
   if (ImageIndex < lCount - 1)
-    return RefreshTag(URLEncodeCheck(GetImagePageFileName(ImageIndex + 1, false)));
+    return RefreshTag(aPass, URLEncodeCheck(GetImagePageFileName(ImageIndex + 1, false)));
   if (lCount < 1)
     return QString();
   switch (Settings.SlideShowEnd) {
-  case seRestart: return RefreshTag(URLEncodeCheck(GetImagePageFileName(0, false)));
+  case seRestart: return RefreshTag(aPass, URLEncodeCheck(GetImagePageFileName(0, false)));
   case seIndex:
-    if (!IndexPage.FramesUsed)
-      return RefreshTag(RelPath_ImagePagesToIndex + URLEncodeCheck(GetIndexFileNameFromImageIndex(0)));
+    if (!aPass.IndexPage.FramesUsed)
+      return RefreshTag(aPass,
+                        aPass.RelPath_ImagePagesToIndex + URLEncodeCheck(GetIndexFileNameFromImageIndex(aPass, 0)));
     return QString();
   default: return QString();
   }
 }
 
-QString Create_IndexPage_Static_JavaScript()
+QString Create_IndexPage_Static_JavaScript(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
   QString lResult;
@@ -270,11 +272,11 @@ QString Create_IndexPage_Static_JavaScript()
     lResult += Get_PrintService_JavaScript() + kCRLF;
   if (s.IndexDisableRightClick)
     lResult += DisableRightClickScript() + kCRLF;
-  if (s.IndexNavQuickList && IndexPage.PageCount > 1)
+  if (s.IndexNavQuickList && aPass.IndexPage.PageCount > 1)
     lResult += QuickListScript() + kCRLF;
   if (s.GalleryStyle == gsPopup)
-    lResult += GetPopupIndexJavaScript() + kCRLF;
-  if (IndexPage.FramesUsed && s.FramesAutoScroll)
+    lResult += GetPopupIndexJavaScript(aPass) + kCRLF;
+  if (aPass.IndexPage.FramesUsed && s.FramesAutoScroll)
     lResult += AutoScrollScript() + kCRLF;
   return lResult;
 }

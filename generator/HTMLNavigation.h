@@ -5,6 +5,8 @@
 
 #include <QString>
 
+struct THTMLPagePass;
+
 // "<a href=..." with ImageLinkTarget, or empty for a blank address.
 QString CreateImageLinkBegin(const QString &aURL);
 // The text in the navigation text style.
@@ -17,13 +19,13 @@ QString Create_Navigation_Code(bool aEnabled, const QString &aText, const QStrin
                                const QString &aDisabledImageCode, const QString &aURI, const QString &aTarget,
                                const QString &aBeginLinkTag, const QString &aShortcutKey);
 // The address of the index of the gallery aUpCount folder levels up.
-QString GetRelPath_IndexUp(int aUpCount, bool aOnImagePage);
+QString GetRelPath_IndexUp(THTMLPagePass &aPass, int aUpCount, bool aOnImagePage);
 // Links to the galleries of the parent folders up to the multi-folder root;
 // a warning and no bar when the source folder is not below the root.
-QString Create_NavigationBar(bool aOnImagePage);
+QString Create_NavigationBar(THTMLPagePass &aPass, bool aOnImagePage);
 // The index frame follows the picture shown.
-QString CreateFrameSyncOnLoadCode(int ImageIndex);
+QString CreateFrameSyncOnLoadCode(THTMLPagePass &aPass, int ImageIndex);
 // The refresh line of an image page of the slide show; empty at its end.
-QString CreateSlideShowMETATag(int ImageIndex);
+QString CreateSlideShowMETATag(THTMLPagePass &aPass, int ImageIndex);
 // The scripts of the index page head.
-QString Create_IndexPage_Static_JavaScript();
+QString Create_IndexPage_Static_JavaScript(THTMLPagePass &aPass);

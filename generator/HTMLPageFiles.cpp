@@ -8,8 +8,8 @@
 #include "core/KelnoErrors.h"
 #include "core/TargetPaths.h"
 #include "core/twshared/TwFileUtils.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLIndexTable.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLTextFile.h"
 #include "generator/HTMLUtils.h"
 #include "generator/Templates.h"
@@ -52,7 +52,8 @@ TColor32 ColorOr(const QString &aColor, TColor32 aDefault)
 
 } // namespace
 
-QString CreateKelnoImgTag(const QString &aImageFileName, const QString &aTitle, bool aOnIndexPage, bool aDisabled)
+QString CreateKelnoImgTag(THTMLPagePass &aPass, const QString &aImageFileName, const QString &aTitle, bool aOnIndexPage,
+                          bool aDisabled)
 {
   QString lAddress = aImageFileName;
   int lWidth = 0, lHeight = 0;
@@ -64,8 +65,8 @@ QString CreateKelnoImgTag(const QString &aImageFileName, const QString &aTitle, 
     } catch (const std::exception &) {
       lWidth = lHeight = 0; // the picture still gets its element
     }
-    const bool lFromImagePages = !aOnIndexPage || IndexPage.FramesUsed;
-    lAddress = (lFromImagePages ? RelPath_ImagePagesToNavImages : Settings.RelPath_IndexToNavImages)
+    const bool lFromImagePages = !aOnIndexPage || aPass.IndexPage.FramesUsed;
+    lAddress = (lFromImagePages ? aPass.RelPath_ImagePagesToNavImages : aPass.RelPath_IndexToNavImages)
                + URLEncodeCheck(lShortName);
   }
   QString lTag = QStringLiteral("<img src=\"") + QString(lAddress).replace(QLatin1Char('"'), QStringLiteral("%22"))
@@ -77,7 +78,7 @@ QString CreateKelnoImgTag(const QString &aImageFileName, const QString &aTitle, 
   lTag += QStringLiteral(" alt=") + QuotedTooltip(aTitle);
   if (!aTitle.isEmpty())
     lTag += QStringLiteral(" title=") + QuotedTooltip(aTitle);
-  lTag += HTML_Tag_End;
+  lTag += aPass.HTML_Tag_End;
   if (lExists) {
     if (aDisabled)
       CopyImageFile(Settings.SpacerFullFileName, QStringLiteral("spacer.gif"));
@@ -87,7 +88,7 @@ QString CreateKelnoImgTag(const QString &aImageFileName, const QString &aTitle, 
   return lTag;
 }
 
-QString CreateBackgroundImageHTML(const QString &AnImage, bool OnIndexPage, bool aHTMLStyle)
+QString CreateBackgroundImageHTML(THTMLPagePass &aPass, const QString &AnImage, bool OnIndexPage, bool aHTMLStyle)
 {
   if (AnImage.isEmpty())
     return QString();
@@ -96,8 +97,8 @@ QString CreateBackgroundImageHTML(const QString &AnImage, bool OnIndexPage, bool
   if (IsFile(AnImage)) {
     const bool lImagePagesSubfolder = s.ImagesHTMLLocationType == flSubfolder;
     QString lPrefix;
-    if (!OnIndexPage || (IndexPage.FramesUsed && lImagePagesSubfolder))
-      lPrefix = RelPath_ImagePagesToNavImages;
+    if (!OnIndexPage || (aPass.IndexPage.FramesUsed && lImagePagesSubfolder))
+      lPrefix = aPass.RelPath_ImagePagesToNavImages;
     else if ((s.NavImagesLocationType == flSubfolder || s.NavImagesLocationType == flUserDefined)
              && !s.NavImagesLocation.isEmpty())
       lPrefix =

@@ -6,8 +6,8 @@
 #include "core/ImageServices.h"
 #include "core/KelnoUtils.h"
 #include "core/TargetPaths.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLUtils.h"
 
 #include "core/ImageInfoList.h"
@@ -39,15 +39,16 @@ QString WithoutTrailingSlash(QString aFolder)
   return aFolder;
 }
 
-QString IndexPagePrefix()
+QString IndexPagePrefix(THTMLPagePass &aPass)
 {
-  return IndexPage.FramesUsed ? Settings.IndexFrameFileNamePrefix : Settings.IndexFileNamePrefix;
+  return aPass.IndexPage.FramesUsed ? Settings.IndexFrameFileNamePrefix : Settings.IndexFileNamePrefix;
 }
 
-QString IndexPageName(int aPage)
+QString IndexPageName(THTMLPagePass &aPass, int aPage)
 {
   const QString lExtension = QLatin1Char('.') + Settings.IndexFileNameExtension;
-  return aPage <= 1 ? IndexPagePrefix() + lExtension : IndexPagePrefix() + QString::number(aPage) + lExtension;
+  return aPage <= 1 ? IndexPagePrefix(aPass) + lExtension
+                    : IndexPagePrefix(aPass) + QString::number(aPage) + lExtension;
 }
 
 } // namespace
@@ -57,24 +58,25 @@ bool MoviesAreInImagePagesFolder()
   return DoCreateImagePages() && Settings.ImagePageEmbedMovies;
 }
 
-void Create_Relative_Paths()
+void Create_Relative_Paths(THTMLPagePass &aPass)
 {
   TKelnoSettings &s = Settings;
-  s.RelPath_IndexToImagePages = FromTarget(s.ImagesHTMLLocation, s.ImagesHTMLLocationType);
-  s.RelPath_IndexToImages = FromTarget(s.ImagesLocation, s.ImagesLocationType);
-  s.RelPath_IndexToOriginalImages = FromTarget(s.OrigImagesLocation, s.OrigImagesLocationType);
-  s.RelPath_IndexToNavImages = FromTarget(s.NavImagesLocation, s.NavImagesLocationType);
+  aPass.RelPath_IndexToImagePages = FromTarget(s.ImagesHTMLLocation, s.ImagesHTMLLocationType);
+  aPass.RelPath_IndexToImages = FromTarget(s.ImagesLocation, s.ImagesLocationType);
+  aPass.RelPath_IndexToOriginalImages = FromTarget(s.OrigImagesLocation, s.OrigImagesLocationType);
+  aPass.RelPath_IndexToNavImages = FromTarget(s.NavImagesLocation, s.NavImagesLocationType);
   // The index pages of a frames gallery live in the image-pages folder.
-  s.RelPath_IndexToThumbnails = s.GalleryStyle == gsFrames && s.ImagesHTMLLocationType == flSubfolder
-                                    ? FromImagePages(s.ThumbnailsLocation, s.ThumbnailsLocationType)
-                                    : FromTarget(s.ThumbnailsLocation, s.ThumbnailsLocationType);
+  aPass.RelPath_IndexToThumbnails = s.GalleryStyle == gsFrames && s.ImagesHTMLLocationType == flSubfolder
+                                        ? FromImagePages(s.ThumbnailsLocation, s.ThumbnailsLocationType)
+                                        : FromTarget(s.ThumbnailsLocation, s.ThumbnailsLocationType);
   const bool lMoviesWithPages = MoviesAreInImagePagesFolder();
-  s.RelPath_IndexToMovies = lMoviesWithPages ? s.RelPath_IndexToImagePages : s.RelPath_IndexToOriginalImages;
-  RelPath_ImagePagesToNavImages = FromImagePages(s.NavImagesLocation, s.NavImagesLocationType);
-  RelPath_ImagePagesToImages = FromImagePages(s.ImagesLocation, s.ImagesLocationType);
-  RelPath_ImagePagesToOriginalImages = FromImagePages(s.OrigImagesLocation, s.OrigImagesLocationType);
-  RelPath_ImagePagesToMovies = lMoviesWithPages ? QString() : RelPath_ImagePagesToOriginalImages;
-  RelPath_ImagePagesToIndex = FromImagePages(QString(), flTargetFolder);
+  aPass.RelPath_IndexToMovies =
+      lMoviesWithPages ? aPass.RelPath_IndexToImagePages : aPass.RelPath_IndexToOriginalImages;
+  aPass.RelPath_ImagePagesToNavImages = FromImagePages(s.NavImagesLocation, s.NavImagesLocationType);
+  aPass.RelPath_ImagePagesToImages = FromImagePages(s.ImagesLocation, s.ImagesLocationType);
+  aPass.RelPath_ImagePagesToOriginalImages = FromImagePages(s.OrigImagesLocation, s.OrigImagesLocationType);
+  aPass.RelPath_ImagePagesToMovies = lMoviesWithPages ? QString() : aPass.RelPath_ImagePagesToOriginalImages;
+  aPass.RelPath_ImagePagesToIndex = FromImagePages(QString(), flTargetFolder);
 }
 
 QString GetTargetFolderName()
@@ -96,30 +98,30 @@ QString GetKelnoImagesFolderName()
   }
 }
 
-QString GetIndexFileNameFromImageIndex(int aImageIndex)
+QString GetIndexFileNameFromImageIndex(THTMLPagePass &aPass, int aImageIndex)
 {
   const TKelnoSettings &s = Settings;
   int lPage = 1;
-  if (IndexPage.TP_Contains_Table_Tag) {
+  if (aPass.IndexPage.TP_Contains_Table_Tag) {
     if (!s.SingleIndexPage) {
       const int lPerPage = s.ThumbColumnCount * s.ThumbRowCount;
       if (lPerPage < 1)
         throw std::runtime_error("Internal error: Illegal MaxThumbnailsPerPage");
       lPage = aImageIndex / lPerPage + 1;
     }
-  } else if (IndexPage_Thumbnail_Tag_Count > 0) {
-    lPage = aImageIndex / IndexPage_Thumbnail_Tag_Count + 1;
+  } else if (aPass.IndexPage_Thumbnail_Tag_Count > 0) {
+    lPage = aImageIndex / aPass.IndexPage_Thumbnail_Tag_Count + 1;
   }
-  return IndexPageName(lPage);
+  return IndexPageName(aPass, lPage);
 }
 
-QString GetIndexFileNameFromPageNumber(int aPageNumber)
+QString GetIndexFileNameFromPageNumber(THTMLPagePass &aPass, int aPageNumber)
 {
   // Every gallery has a first page, also before its pages were counted.
-  if (aPageNumber < 1 || aPageNumber > std::max(1, IndexPage.PageCount))
+  if (aPageNumber < 1 || aPageNumber > std::max(1, aPass.IndexPage.PageCount))
     return QString();
-  const bool lSingle = IndexPage.TP_Contains_Table_Tag && Settings.SingleIndexPage;
-  return IndexPageName(lSingle ? 1 : aPageNumber);
+  const bool lSingle = aPass.IndexPage.TP_Contains_Table_Tag && Settings.SingleIndexPage;
+  return IndexPageName(aPass, lSingle ? 1 : aPageNumber);
 }
 
 bool IsTopLevel()
@@ -169,14 +171,19 @@ QString URLEncodeCheck(const QString &aURL)
       .replace(QLatin1Char('&'), QStringLiteral("%26"));
 }
 
+bool HTML_Is_Unicode_Encoding()
+{
+  return Settings.HTMLEncoding == QLatin1String("utf-8");
+}
+
 QString HTMLEncodeCheck(const QString &aText)
 {
-  return Settings.EncodeKelnoTitles ? HTMLEscaped(aText, !HTML_Is_Unicode_Encoding) : aText;
+  return Settings.EncodeKelnoTitles ? HTMLEscaped(aText, !HTML_Is_Unicode_Encoding()) : aText;
 }
 
 QString HTMLEncodeValue(const QString &aText)
 {
-  return HTMLEscaped(aText, Settings.EncodeKelnoTitles && !HTML_Is_Unicode_Encoding);
+  return HTMLEscaped(aText, Settings.EncodeKelnoTitles && !HTML_Is_Unicode_Encoding());
 }
 
 QString RemoveHTMLTags(const QString &aText)
@@ -190,65 +197,65 @@ QString HTMLAttributeText(const QString &aText)
   return HTMLEncodeValue(HTMLDecode(aText));
 }
 
-QString CreateMETATags(bool aIsImagePage)
+QString CreateMETATags(THTMLPagePass &aPass, bool aIsImagePage)
 {
   QString lResult;
   if (!Settings.HTMLEncoding.trimmed().isEmpty())
     lResult += QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + Settings.HTMLEncoding
-               + QLatin1Char('"') + HTML_Tag_End + kCRLF;
+               + QLatin1Char('"') + aPass.HTML_Tag_End + kCRLF;
   if (Settings.ShowKelnoInfo)
     lResult += QStringLiteral("<meta name=\"generator\" content=\"") + QGuiApplication::applicationDisplayName()
-               + QLatin1Char('"') + HTML_Tag_End + kCRLF;
+               + QLatin1Char('"') + aPass.HTML_Tag_End + kCRLF;
   if (Settings.DisableIEImageToolBar)
-    lResult += QStringLiteral("<meta http-equiv=\"imagetoolbar\" content=\"no\"") + HTML_Tag_End + kCRLF;
+    lResult += QStringLiteral("<meta http-equiv=\"imagetoolbar\" content=\"no\"") + aPass.HTML_Tag_End + kCRLF;
   return lResult;
 }
 
-QString CreateKelnoLinkHTML()
+QString CreateKelnoLinkHTML(THTMLPagePass &aPass)
 {
-  return HTML_New_Line + kCRLF + QStringLiteral("<a href=\"") + QLatin1String(kKelnoWebPage)
+  return aPass.HTML_New_Line + kCRLF + QStringLiteral("<a href=\"") + QLatin1String(kKelnoWebPage)
          + QStringLiteral(
              "\" target=\"_top\" style=\"font-size: 10pt;\">Generated with Kelno Image Zed Ired Ozizize</a>");
 }
 
-void PrepareBannerHTML()
+void PrepareBannerHTML(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  Code_IndexPage_Banner_Top.clear();
-  Code_IndexPage_Banner_Bottom.clear();
-  Code_ImagePage_Banner_Top.clear();
-  Code_ImagePage_Banner_Bottom.clear();
-  const QString lIndexTop = s.IndexTopBanner ? CreateBannerHTML(s.IndexBannerTopImage, s.IndexBannerTopLink,
+  aPass.Code_IndexPage_Banner_Top.clear();
+  aPass.Code_IndexPage_Banner_Bottom.clear();
+  aPass.Code_ImagePage_Banner_Top.clear();
+  aPass.Code_ImagePage_Banner_Bottom.clear();
+  const QString lIndexTop = s.IndexTopBanner ? CreateBannerHTML(aPass, s.IndexBannerTopImage, s.IndexBannerTopLink,
                                                                 s.IndexBannerTopTarget, true, s.IndexBannerTopAlt)
                                              : QString();
   const QString lIndexBottom = s.IndexBottomBanner
-                                   ? CreateBannerHTML(s.IndexBannerBottomImage, s.IndexBannerBottomLink,
+                                   ? CreateBannerHTML(aPass, s.IndexBannerBottomImage, s.IndexBannerBottomLink,
                                                       s.IndexBannerBottomTarget, true, s.IndexBannerBottomAlt)
                                    : QString();
-  Code_IndexPage_Banner_Top = lIndexTop;
-  Code_IndexPage_Banner_Bottom = lIndexBottom;
+  aPass.Code_IndexPage_Banner_Top = lIndexTop;
+  aPass.Code_IndexPage_Banner_Bottom = lIndexBottom;
   if (s.AllPagesSameLayout) {
     if (s.ShowBannersOnIndexPageOnly)
       return;
     // The index page's banners, with addresses as seen from the image pages.
     if (s.IndexTopBanner)
-      Code_ImagePage_Banner_Top = CreateBannerHTML(s.IndexBannerTopImage, s.IndexBannerTopLink, s.IndexBannerTopTarget,
-                                                   false, s.IndexBannerTopAlt);
+      aPass.Code_ImagePage_Banner_Top = CreateBannerHTML(aPass, s.IndexBannerTopImage, s.IndexBannerTopLink,
+                                                         s.IndexBannerTopTarget, false, s.IndexBannerTopAlt);
     if (s.IndexBottomBanner)
-      Code_ImagePage_Banner_Bottom = CreateBannerHTML(s.IndexBannerBottomImage, s.IndexBannerBottomLink,
-                                                      s.IndexBannerBottomTarget, false, s.IndexBannerBottomAlt);
+      aPass.Code_ImagePage_Banner_Bottom = CreateBannerHTML(aPass, s.IndexBannerBottomImage, s.IndexBannerBottomLink,
+                                                            s.IndexBannerBottomTarget, false, s.IndexBannerBottomAlt);
     return;
   }
   if (s.ImageTopBanner)
-    Code_ImagePage_Banner_Top = CreateBannerHTML(s.ImageBannerTopImage, s.ImageBannerTopLink, s.ImageBannerTopTarget,
-                                                 false, s.ImageBannerTopAlt);
+    aPass.Code_ImagePage_Banner_Top = CreateBannerHTML(aPass, s.ImageBannerTopImage, s.ImageBannerTopLink,
+                                                       s.ImageBannerTopTarget, false, s.ImageBannerTopAlt);
   if (s.ImageBottomBanner)
-    Code_ImagePage_Banner_Bottom = CreateBannerHTML(s.ImageBannerBottomImage, s.ImageBannerBottomLink,
-                                                    s.ImageBannerBottomTarget, false, s.ImageBannerBottomAlt);
+    aPass.Code_ImagePage_Banner_Bottom = CreateBannerHTML(aPass, s.ImageBannerBottomImage, s.ImageBannerBottomLink,
+                                                          s.ImageBannerBottomTarget, false, s.ImageBannerBottomAlt);
 }
 
-QString CreateBannerHTML(const QString &FullFileName, const QString &ALink, const QString &ATarget, bool OnIndexPage,
-                         const QString &AAlt)
+QString CreateBannerHTML(THTMLPagePass &aPass, const QString &FullFileName, const QString &ALink,
+                         const QString &ATarget, bool OnIndexPage, const QString &AAlt)
 {
   if (FullFileName.trimmed().isEmpty())
     return QString();
@@ -262,7 +269,7 @@ QString CreateBannerHTML(const QString &FullFileName, const QString &ALink, cons
       lResult += QStringLiteral(" target=\"") + ATarget.trimmed() + QLatin1Char('"');
     lResult += QLatin1Char('>');
   }
-  lResult += CreateKelnoImgTag(lFile, AAlt, OnIndexPage, false);
+  lResult += CreateKelnoImgTag(aPass, lFile, AAlt, OnIndexPage, false);
   if (lLink)
     lResult += QStringLiteral("</a>");
   return lResult + QStringLiteral("</p>") + kCRLF;

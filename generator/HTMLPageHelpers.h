@@ -8,13 +8,15 @@
 #include <QString>
 #include <QStringList>
 
+struct THTMLPagePass;
+
 struct TKelnoSettings;
 
 // Image pages are made and movies are embedded in them.
 bool MoviesAreInImagePagesFolder();
-// Fills the relative paths of the pass (Settings.RelPath_IndexTo* and the
-// RelPath_ImagePagesTo* of HTMLGlobals).
-void Create_Relative_Paths();
+// Fills the relative paths of the pass (RelPath_IndexTo* and
+// RelPath_ImagePagesTo*).
+void Create_Relative_Paths(THTMLPagePass &aPass);
 
 // The target folder with its folder name tags replaced, without trailing "/".
 QString GetTargetFolderName();
@@ -26,9 +28,9 @@ QString GetMainFrameFileName(bool aFullFileName);
 // files, without trailing "/".
 QString GetKelnoImagesFolderName();
 // The index page that shows a picture; raises for a layout without cells.
-QString GetIndexFileNameFromImageIndex(int aImageIndex);
+QString GetIndexFileNameFromImageIndex(THTMLPagePass &aPass, int aImageIndex);
 // Empty outside 1 to IndexPage.PageCount.
-QString GetIndexFileNameFromPageNumber(int aPageNumber);
+QString GetIndexFileNameFromPageNumber(THTMLPagePass &aPass, int aPageNumber);
 // The source folder is the multi-folder root folder.
 bool IsTopLevel();
 // The user-file setting split at ";" and blanks; entries with blanks stand
@@ -37,6 +39,8 @@ void GetUserFileList(const QString &aUserFileString, QStringList &aFileList);
 
 // Path-encoded for the pages, "&" included; empty stays empty.
 QString URLEncodeCheck(const QString &aURL);
+// The page encoding is exactly "utf-8".
+bool HTML_Is_Unicode_Encoding();
 // With EncodeKelnoTitles: "<", ">", "&" and '"' as entities, and on pages not
 // in UTF-8 every other character from 128 up as a numeric reference.
 QString HTMLEncodeCheck(const QString &aText);
@@ -52,21 +56,22 @@ QString RemoveHTMLTags(const QString &aText);
 QString HTMLAttributeText(const QString &aText);
 
 // The meta lines of a page head (encoding, generator, image toolbar).
-QString CreateMETATags(bool aIsImagePage);
+QString CreateMETATags(THTMLPagePass &aPass, bool aIsImagePage);
 // The generator credit link.
-QString CreateKelnoLinkHTML();
+QString CreateKelnoLinkHTML(THTMLPagePass &aPass);
 // The four banner fragments of the run.
-void PrepareBannerHTML();
+void PrepareBannerHTML(THTMLPagePass &aPass);
 // One banner paragraph; empty for an empty file name.
-QString CreateBannerHTML(const QString &FullFileName, const QString &ALink, const QString &ATarget, bool OnIndexPage,
-                         const QString &AAlt);
+QString CreateBannerHTML(THTMLPagePass &aPass, const QString &FullFileName, const QString &ALink,
+                         const QString &ATarget, bool OnIndexPage, const QString &AAlt);
 
 // An image tag for a navigation picture, button or banner, and the copy of
 // the picture into the gallery. A disabled one is a transparent spacer of
 // the picture's size. A name that is no file is used as its address.
-QString CreateKelnoImgTag(const QString &aImageFileName, const QString &aTitle, bool aOnIndexPage, bool aDisabled);
+QString CreateKelnoImgTag(THTMLPagePass &aPass, const QString &aImageFileName, const QString &aTitle, bool aOnIndexPage,
+                          bool aDisabled);
 // The address of a background picture, as an attribute or for a style sheet.
-QString CreateBackgroundImageHTML(const QString &AnImage, bool OnIndexPage, bool aHTMLStyle);
+QString CreateBackgroundImageHTML(THTMLPagePass &aPass, const QString &AnImage, bool OnIndexPage, bool aHTMLStyle);
 // Copies a picture into the navigation-images folder. A copy that fails is a
 // warning of the run; a folder that cannot be made raises.
 void CopyImageFile(const QString &SourceFile, const QString &NewFileName);

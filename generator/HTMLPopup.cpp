@@ -4,7 +4,7 @@
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
 #include "generator/HTMLEscape.h"
-#include "generator/HTMLGlobals.h"
+#include "generator/HTMLPagePass.h"
 
 #include <QStringList>
 
@@ -122,18 +122,18 @@ bool Centred()
 }
 
 // The window of a bare picture is written by the script itself.
-QStringList PageWritingCode()
+QStringList PageWritingCode(THTMLPagePass &aPass)
 {
   const QString lImage = QStringLiteral("<img name=\"kelnoimage\" src=\"' + aURL + '\" style=\"display:block\"");
   const QString lPicture = Settings.ImagePage.LinkType == iltCloseWindow
                                ? QStringLiteral("<a href=\"javascript:window.close();\">") + lImage
-                                     + QStringLiteral(" border=\"0\"") + HTML_Tag_End + QStringLiteral(" <\\/a>")
-                               : lImage + HTML_Tag_End;
+                                     + QStringLiteral(" border=\"0\"") + aPass.HTML_Tag_End + QStringLiteral(" <\\/a>")
+                               : lImage + aPass.HTML_Tag_End;
   QStringList l{
       QStringLiteral("    with (winhandle.document){"),
       QStringLiteral("      writeln('<html><head>');"),
       QStringLiteral("      writeln('<title>Image<\\/title>');"),
-      QStringLiteral("      writeln('<meta http-equiv=\"imagetoolbar\" content=\"no\"") + HTML_Tag_End
+      QStringLiteral("      writeln('<meta http-equiv=\"imagetoolbar\" content=\"no\"") + aPass.HTML_Tag_End
           + QStringLiteral("');"),
       QStringLiteral("      writeln('<\\/head>');"),
       QStringLiteral("      writeln('<body bgcolor=\"#000000\" topmargin=\"0\" leftmargin=\"0\" "
@@ -163,7 +163,7 @@ QStringList PictureWindowOptions(const QString &aIndent)
   return l;
 }
 
-QStringList ReuseWindow(bool aPicture)
+QStringList ReuseWindow(THTMLPagePass &aPass, bool aPicture)
 {
   QStringList l{QStringLiteral("  if ((winhandle != null) && (! winhandle.closed)) {")};
   if (!aPicture) {
@@ -189,12 +189,12 @@ QStringList ReuseWindow(bool aPicture)
       << QStringLiteral("    winhandle = window.open(aURL, \"imagewin\", lOptions);");
   else
     l << PictureWindowOptions(QStringLiteral("    "))
-      << QStringLiteral("    winhandle = window.open(\"\", \"imagewin\", lOptions);") << PageWritingCode();
+      << QStringLiteral("    winhandle = window.open(\"\", \"imagewin\", lOptions);") << PageWritingCode(aPass);
   l << QStringLiteral("  }");
   return l;
 }
 
-QStringList NewWindow(bool aPicture)
+QStringList NewWindow(THTMLPagePass &aPass, bool aPicture)
 {
   QStringList l{QStringLiteral("  day = new Date();"), QStringLiteral("  id = day.getTime();")};
   if (!aPicture)
@@ -204,7 +204,7 @@ QStringList NewWindow(bool aPicture)
   l << QStringLiteral("  eval(\"page\" + id + \" = window.open(aURL, id, lOptions);\");") << QString()
     << QStringLiteral("  winhandle = eval(\"page\" + id);");
   if (aPicture)
-    l << PageWritingCode();
+    l << PageWritingCode(aPass);
   return l;
 }
 
@@ -229,7 +229,7 @@ QString JavaScript_GetPopupOptions()
   return lOptions;
 }
 
-QString JavaScript_Popup()
+QString JavaScript_Popup(THTMLPagePass &aPass)
 {
   const bool lPicture = PopupShowsPicture();
   QString lText = CRLFLines({QStringLiteral("var winhandle = null;"), QString()});
@@ -240,13 +240,13 @@ QString JavaScript_Popup()
   QStringList l{QStringLiteral("function popUp(aURL, aImageWidth, aImageHeight) {"), QString(),
                 QStringLiteral("  var lWindowWidth  = Math.min(aImageWidth,  screen.availWidth);"),
                 QStringLiteral("  var lWindowHeight = Math.min(aImageHeight, screen.availHeight);"), QString()};
-  l << (SingleWindow() ? ReuseWindow(lPicture) : NewWindow(lPicture));
+  l << (SingleWindow() ? ReuseWindow(aPass, lPicture) : NewWindow(aPass, lPicture));
   l << QString() << QStringLiteral("  winhandle.focus();") << QString() << QStringLiteral("}");
   return lText + CRLFLines(l);
 }
 
-QString GetPopupIndexJavaScript()
+QString GetPopupIndexJavaScript(THTMLPagePass &aPass)
 {
-  QString lScript = JavaScript_Popup();
+  QString lScript = JavaScript_Popup(aPass);
   return lScript.replace(QStringLiteral("<options>"), JavaScript_GetPopupOptions());
 }

@@ -5,10 +5,10 @@
 #include "core/ImageInfoList.h"
 #include "core/TargetPaths.h"
 #include "generator/HTMLEscape.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLTextFile.h"
 #include "generator/HTMLUtils.h"
 #include "generator/TitleTags.h"
@@ -31,12 +31,11 @@ struct TFeedPaths {
   QString ImagePages, Thumbnails, Images;
 };
 
-TFeedPaths FeedPaths()
+TFeedPaths FeedPaths(THTMLPagePass &aPass)
 {
-  const TKelnoSettings &s = Settings;
   if (Frames())
-    return {QString(), s.RelPath_IndexToThumbnails, RelPath_ImagePagesToImages};
-  return {s.RelPath_IndexToImagePages, s.RelPath_IndexToThumbnails, s.RelPath_IndexToImages};
+    return {QString(), aPass.RelPath_IndexToThumbnails, aPass.RelPath_ImagePagesToImages};
+  return {aPass.RelPath_IndexToImagePages, aPass.RelPath_IndexToThumbnails, aPass.RelPath_IndexToImages};
 }
 
 QString PrepareTitle(const QString &aText, bool aIsTitle)
@@ -83,7 +82,7 @@ TPathSource RSSFileNameSetting()
 
 } // namespace
 
-QString RSSBaseAddress()
+QString RSSBaseAddress(THTMLPagePass &aPass)
 {
   QString lBase = Settings.RSSWebsiteLocation.trimmed();
   if (lBase.isEmpty())
@@ -93,7 +92,7 @@ QString RSSBaseAddress()
   if (!lBase.endsWith(QLatin1Char('/')))
     lBase += QLatin1Char('/');
   if (MultiFolderProcessing) {
-    QString lFromRoot = Settings.RelPath_MFRootToIndex;
+    QString lFromRoot = aPass.RelPath_MFRootToIndex;
     while (lFromRoot.startsWith(QLatin1Char('/')))
       lFromRoot.remove(0, 1);
     if (!lFromRoot.isEmpty() && !lFromRoot.endsWith(QLatin1Char('/')))
@@ -103,7 +102,7 @@ QString RSSBaseAddress()
   // The feed of a frames gallery lies in the image-pages folder, below the
   // address the user gave for the gallery.
   if (Frames())
-    lBase += Settings.RelPath_IndexToImagePages;
+    lBase += aPass.RelPath_IndexToImagePages;
   return lBase;
 }
 
@@ -115,26 +114,26 @@ QString RSSFeedFileName()
   return lName.isEmpty() ? QStringLiteral("rss.xml") : lName;
 }
 
-QString CreateRSSFeedText()
+QString CreateRSSFeedText(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  const QString lBase = RSSBaseAddress();
+  const QString lBase = RSSBaseAddress(aPass);
   QString lText = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>") + kCRLF
                   + QStringLiteral("<rss version=\"2.0\" xmlns:media=\"") + QLatin1String(kMediaRSSNamespace)
                   + QStringLiteral("\">") + kCRLF + QStringLiteral("<channel>") + kCRLF + kCRLF
                   + Element("title", PrepareTitle(s.RSSFeedTitle, true))
-                  + Element("link", XMLEscape(lBase + URLEncodeCheck(GetIndexFileNameFromPageNumber(1))))
+                  + Element("link", XMLEscape(lBase + URLEncodeCheck(GetIndexFileNameFromPageNumber(aPass, 1))))
                   + Element("description", PrepareTitle(s.RSSFeedDescription, false))
                   + Element("generator", QStringLiteral("Kelno Image Zed Ired Ozizize")) + kCRLF;
-  const TFeedPaths lPaths = FeedPaths();
+  const TFeedPaths lPaths = FeedPaths(aPass);
   if (SelectedImages)
     for (int i = 0; i < SelectedImages->Count(); ++i)
       lText += Item(*SelectedImages->Items(i), lBase, lPaths);
   return lText + QStringLiteral("</channel>") + kCRLF + QStringLiteral("</rss>");
 }
 
-void CreateRSSFeed()
+void CreateRSSFeed(THTMLPagePass &aPass)
 {
   SaveBytesToFile(PathInsideFolder(GetIndexPageLocalPath(), RSSFeedFileName(), {RSSFileNameSetting()}),
-                  "\xEF\xBB\xBF" + CreateRSSFeedText().toUtf8());
+                  "\xEF\xBB\xBF" + CreateRSSFeedText(aPass).toUtf8());
 }

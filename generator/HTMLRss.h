@@ -4,13 +4,15 @@
 
 #include <QString>
 
+struct THTMLPagePass;
+
 // The feed's base address: RSSWebsiteLocation, in a multi-folder run
 // followed by the path from the root to this gallery.
-QString RSSBaseAddress();
+QString RSSBaseAddress(THTMLPagePass &aPass);
 // RSSFileName as one plain file name ("rss.xml" when it is none).
 QString RSSFeedFileName();
 // The feed text.
-QString CreateRSSFeedText();
+QString CreateRSSFeedText(THTMLPagePass &aPass);
 // Writes the feed into the index folder under RSSFileName (UTF-8 with a
 // byte-order mark whatever the page encoding).
-void CreateRSSFeed();
+void CreateRSSFeed(THTMLPagePass &aPass);

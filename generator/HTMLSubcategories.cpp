@@ -23,9 +23,9 @@ bool ContainsSubCategories()
   return Settings.SubcategoriesGenerate && Categories && Categories->Count() > 0;
 }
 
-QString CreateSubcategoriesCode(const QString &aTemplate)
+QString CreateSubcategoriesCode(THTMLPagePass &aPass, const QString &aTemplate)
 {
-  const QString lTable = ContainsSubCategories() ? Create_Subcategories_Table_Code() : QString();
+  const QString lTable = ContainsSubCategories() ? Create_Subcategories_Table_Code(aPass) : QString();
   if (!lTable.isEmpty())
     return ReplaceStrings(aTemplate, QStringLiteral("{indexpage.subcategories}"), lTable);
   QString lCode = RemoveTemplateSection(aTemplate, QStringLiteral("Subcategories"));
@@ -33,10 +33,10 @@ QString CreateSubcategoriesCode(const QString &aTemplate)
   return ReplaceStrings(lCode, QStringLiteral("{indexpage.subcategories.title}"), QString());
 }
 
-QString Create_SubCategoryCode(const TCategoryInfo &aCategory)
+QString Create_SubCategoryCode(THTMLPagePass &aPass, const TCategoryInfo &aCategory)
 {
   const TKelnoSettings &s = Settings;
-  const TLinkTag lLink = Create_SubCategory_Link_Tags(aCategory);
+  const TLinkTag lLink = Create_SubCategory_Link_Tags(aPass, aCategory);
   QString lTitle = CreateFolderTitle(s.SubcategoryThumbnailTitle, aCategory.Folder, aCategory.FolderTitle,
                                      aCategory.ImageCount, aCategory.ImageTotalCount);
   if (!lTitle.isEmpty())
@@ -47,7 +47,7 @@ QString Create_SubCategoryCode(const TCategoryInfo &aCategory)
   if (!s.IndexSubcategoryTextOnly) {
     const QString lTooltip =
         HTMLAttributeText(RemoveHTMLTags(Replace_Subcategory_Folder_Tags(s.SubcategoryThumbnailTooltip, aCategory)));
-    lThumbnail = QStringLiteral("<img src=\"") + s.RelPath_IndexToThumbnails
+    lThumbnail = QStringLiteral("<img src=\"") + aPass.RelPath_IndexToThumbnails
                  + URLEncodeCheck(aCategory.ThumbnailFileName()) + QLatin1Char('"')
                  + QStringLiteral(" width=\"%1\" height=\"%2\"").arg(aCategory.TNWidth).arg(aCategory.TNHeight)
                  + QStringLiteral(" alt=\"") + lTooltip + QStringLiteral("\" title=\"") + lTooltip
@@ -56,21 +56,21 @@ QString Create_SubCategoryCode(const TCategoryInfo &aCategory)
       lThumbnail += QStringLiteral(" onload=\"DisableRightClick(this);\"");
     if (!Trimmed(s.IndexPage_CustomHTML_Thumbnail_Inside).isEmpty())
       lThumbnail += QLatin1Char(' ') + Trimmed(s.IndexPage_CustomHTML_Thumbnail_Inside);
-    lThumbnail += HTML_Tag_End;
+    lThumbnail += aPass.HTML_Tag_End;
     if (s.ThumbnailLinkSource == tlsThumbnailAndTitle || s.ThumbnailLinkSource == tlsThumbnailOnly)
       lThumbnail = lLink.TagBegin + lThumbnail + lLink.TagEnd;
     lThumbnail =
         Trimmed(s.IndexPage_CustomHTML_Thumbnail_Before) + lThumbnail + Trimmed(s.IndexPage_CustomHTML_Thumbnail_After);
   }
-  return GetThumbnailAndTitleCode(lTitle, lThumbnail, lLink.URL, QStringLiteral("subcategory_thumbnail"),
+  return GetThumbnailAndTitleCode(aPass, lTitle, lThumbnail, lLink.URL, QStringLiteral("subcategory_thumbnail"),
                                   QStringLiteral("subcategory_thumbnail_title"));
 }
 
-TLinkTag Create_SubCategory_Link_Tags(const TCategoryInfo &aCategory)
+TLinkTag Create_SubCategory_Link_Tags(THTMLPagePass &aPass, const TCategoryInfo &aCategory)
 {
   const TKelnoSettings &s = Settings;
   TLinkTag t;
-  t.URL = GetSubcategoryRelUrlPath(aCategory);
+  t.URL = GetSubcategoryRelUrlPath(aPass, aCategory);
   t.TagBegin = QStringLiteral("<a href=\"") + t.URL + QLatin1Char('"');
   if (s.GalleryStyle == gsFrames)
     t.TagBegin += QStringLiteral(" target=\"") + s.IndexFrameThumbnailLinkTarget + QLatin1Char('"');
@@ -82,7 +82,7 @@ TLinkTag Create_SubCategory_Link_Tags(const TCategoryInfo &aCategory)
   return t;
 }
 
-QString GetSubcategoryRelUrlPath(const TCategoryInfo &aCategory)
+QString GetSubcategoryRelUrlPath(THTMLPagePass &aPass, const TCategoryInfo &aCategory)
 {
   const TKelnoSettings &s = Settings;
   QString lURL = URLEncodeCheck(aCategory.FolderName) + QLatin1Char('/');
@@ -93,9 +93,9 @@ QString GetSubcategoryRelUrlPath(const TCategoryInfo &aCategory)
     lURL = SubURLPathToUpPath(lSub) + QLatin1Char('/') + lURL + URLEncodeCheck(lSub) + QLatin1Char('/');
   }
   if (s.GalleryStyle == gsFrames)
-    lURL = RelPath_ImagePagesToIndex + lURL + URLEncodeCheck(GetMainFrameFileName(false));
+    lURL = aPass.RelPath_ImagePagesToIndex + lURL + URLEncodeCheck(GetMainFrameFileName(false));
   else
-    lURL += URLEncodeCheck(GetIndexFileNameFromPageNumber(1));
+    lURL += URLEncodeCheck(GetIndexFileNameFromPageNumber(aPass, 1));
   return lURL.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 

@@ -3,7 +3,7 @@
 // source folder with its thumbnail and title, linking to that folder's own
 // gallery.
 
-#include "generator/HTMLGlobals.h"
+#include "generator/HTMLPagePass.h"
 
 #include <QString>
 
@@ -13,11 +13,11 @@ class TCategoryInfo;
 bool ContainsSubCategories();
 // The table in place of "{indexpage.subcategories}", or the section and both
 // subcategory tags gone when there is nothing to show.
-QString CreateSubcategoriesCode(const QString &aTemplate);
+QString CreateSubcategoriesCode(THTMLPagePass &aPass, const QString &aTemplate);
 // The content of one subcategory cell.
-QString Create_SubCategoryCode(const TCategoryInfo &aCategory);
-TLinkTag Create_SubCategory_Link_Tags(const TCategoryInfo &aCategory);
+QString Create_SubCategoryCode(THTMLPagePass &aPass, const TCategoryInfo &aCategory);
+TLinkTag Create_SubCategory_Link_Tags(THTMLPagePass &aPass, const TCategoryInfo &aCategory);
 // The address of the subfolder's gallery relative to the index page.
-QString GetSubcategoryRelUrlPath(const TCategoryInfo &aCategory);
+QString GetSubcategoryRelUrlPath(THTMLPagePass &aPass, const TCategoryInfo &aCategory);
 // The subcategory's counts and folder tags; aHTMLStyle escapes its values.
 QString Replace_Subcategory_Folder_Tags(const QString &aCode, const TCategoryInfo &aCategory, bool aHTMLStyle = false);

@@ -5,11 +5,11 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoUtils.h"
 #include "generator/Categories.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLLightbox.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLRss.h"
 #include "generator/pictures/ThumbNail.h"
 
@@ -110,13 +110,13 @@ int SelectedCount()
   return SelectedImages ? SelectedImages->Count() : 0;
 }
 
-void AddPages(TGalleryFileList &aList)
+void AddPages(TGalleryFileList &aList, THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  if (IndexPage.FramesUsed)
+  if (aPass.IndexPage.FramesUsed)
     aList.Add(GetMainFrameFileName(true));
-  for (int p = 1; p <= IndexPage.PageCount; ++p)
-    aList.Add(GetIndexFullFileName(p));
+  for (int p = 1; p <= aPass.IndexPage.PageCount; ++p)
+    aList.Add(GetIndexFullFileName(aPass, p));
   const QString lIndexFolder = GetIndexPageLocalPath();
   if (s.StyleSheetsLocationType == sslHTMLFolder)
     aList.AddInFolder(lIndexFolder, GetIndexStylesheetFileName());
@@ -135,27 +135,26 @@ void AddPages(TGalleryFileList &aList)
 
 // The thumbnails the index template shows, plain and sized, as the run
 // makes them.
-void AddThumbnails(TGalleryFileList &aList)
+void AddThumbnails(TGalleryFileList &aList, THTMLPagePass &aPass, const TRunFolders &aFolders)
 {
   const int n = SelectedCount();
-  if (IndexPage.TP_Contains_Table_Tag)
+  if (aPass.IndexPage.TP_Contains_Table_Tag)
     for (int i = 0; i < n; ++i)
       aList.Add(SelectedImages->Items(i)->ThumbnailFullFileName);
-  if (!IndexPage.TP_Contains_Custom_Tags)
+  if (!aPass.IndexPage.TP_Contains_Custom_Tags)
     return;
-  Settings.Thumbnail_Folder = GetThumbnailFolderName();
-  Read_Thumbnail_Tags_From_Template();
-  if (ThumbnailTags.empty())
+  Read_Thumbnail_Tags_From_Template(aPass);
+  if (aPass.ThumbnailTags.empty())
     return;
   for (int i = 0; i < n; ++i) {
     const TKelnoImageInfo &p = *SelectedImages->Items(i);
-    const TThumbnailTag &t = ThumbnailTags[size_t(p.SelectedIndex) % ThumbnailTags.size()];
+    const TThumbnailTag &t = aPass.ThumbnailTags[size_t(p.SelectedIndex) % aPass.ThumbnailTags.size()];
     aList.Add(
-        QDir(Settings.Thumbnail_Folder).filePath(Get_Tag_Thumbnail_FileName(p.ThumbnailFileName(), t.Width, t.Height)));
+        QDir(aFolders.Thumbnail_Folder).filePath(Get_Tag_Thumbnail_FileName(p.ThumbnailFileName(), t.Width, t.Height)));
   }
 }
 
-void AddPictures(TGalleryFileList &aList)
+void AddPictures(TGalleryFileList &aList, const TRunFolders &aFolders)
 {
   const int n = SelectedCount();
   if (DoModifyImages())
@@ -168,7 +167,7 @@ void AddPictures(TGalleryFileList &aList)
   }
   if (!Settings.SubcategoriesGenerate)
     return;
-  GetCategoriesInfo();
+  GetCategoriesInfo(aFolders);
   for (int i = 0; Categories && i < Categories->Count(); ++i)
     aList.Add(Categories->Items(i)->ThumbnailFullFileName);
 }
@@ -197,15 +196,17 @@ void AddDecorations(TGalleryFileList &aList)
 void GetKelnoGalleryFiles(QString &aLocalRootFolder, QStringList &aFiles, const TKelnoPublishStep &aStep)
 {
   aFiles.clear();
-  InitializeFolderNames();
-  FindImagesAndLoadImagesInfo(Images ? Images->SourceFolder() : QString());
+  TRunFolders lFolders;
+  InitializeFolderNames(lFolders);
+  FindImagesAndLoadImagesInfo(lFolders, Images ? Images->SourceFolder() : QString());
   aLocalRootFolder = GetTargetFolderName();
-  Get_IndexPage_Info(true);
-  Create_Relative_Paths();
+  THTMLPagePass lPass;
+  Get_IndexPage_Info(lPass, true);
+  Create_Relative_Paths(lPass);
   TGalleryFileList lList(aLocalRootFolder, aFiles, aStep);
-  AddPages(lList);
-  AddThumbnails(lList);
-  AddPictures(lList);
+  AddPages(lList, lPass);
+  AddThumbnails(lList, lPass, lFolders);
+  AddPictures(lList, lFolders);
   AddDecorations(lList);
 }
 

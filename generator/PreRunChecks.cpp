@@ -88,17 +88,17 @@ int CheckSourceAndTargetDirectories()
   return 0;
 }
 
-void CheckGUIErrors()
+void CheckGUIErrors(const TRunFolders &aFolders)
 {
   TKelnoSettings &s = Settings;
   for (QString *lSetting : {&s.IndexBackground, &s.ImageBackground, &s.TableBackground, &s.TableBGColor,
                             &s.TableBGColor2, &s.TableFlatBorderColor, &s.ImageNavHomeImage, &s.ImageNavIndexImage,
                             &s.ImageNavNextImage, &s.ImageNavPrevImage, &s.NavImagesLocation, &s.ImagesLocation})
     Trim(*lSetting);
-  CheckThumbnailNamingErrors(false);
+  CheckThumbnailNamingErrors(aFolders, false);
   if (DoModifyImages())
-    CheckImagesNamingErrors(false);
-  Check_Thumbnail_Images_Errors();
+    CheckImagesNamingErrors(aFolders, false);
+  Check_Thumbnail_Images_Errors(aFolders);
   CheckHTMLFileNamingErrors();
   CheckOutputPathErrors();
   if (s.ThumbColumnCount <= 0)
@@ -122,38 +122,40 @@ void CheckGUIErrors()
       KelnoException(QString::fromUtf8(l.Message));
 }
 
-void CheckThumbnailNamingErrors(bool aCheckImagesToo)
+void CheckThumbnailNamingErrors(const TRunFolders &aFolders, bool aCheckImagesToo)
 {
   TKelnoSettings &s = Settings;
   Trim(s.ThumbFilePrefix);
   Trim(s.ThumbFileSuffix);
   Trim(s.SubcategoryThumbFilePrefix);
-  if (SameFolderExact(s.Thumbnail_Folder, SourceFolder()) && s.ThumbFilePrefix.isEmpty() && s.ThumbFileSuffix.isEmpty())
+  if (SameFolderExact(aFolders.Thumbnail_Folder, SourceFolder()) && s.ThumbFilePrefix.isEmpty()
+      && s.ThumbFileSuffix.isEmpty())
     KelnoException(QStringLiteral("A thumbnail file name prefix or suffix must be specified if the Thumbnails folder "
                                   "is the same as the source folder."));
   if (s.SubcategoriesGenerate && s.SubcategoryThumbFilePrefix.isEmpty())
     KelnoException(QStringLiteral("The subcategory thumbnail filename prefix is empty. \nSet a subcategory thumbnail "
                                   "filename prefix in the Advanced Files Options window."));
   if (aCheckImagesToo)
-    Check_Thumbnail_Images_Errors();
+    Check_Thumbnail_Images_Errors(aFolders);
 }
 
-void CheckImagesNamingErrors(bool aCheckThumbnailsToo)
+void CheckImagesNamingErrors(const TRunFolders &aFolders, bool aCheckThumbnailsToo)
 {
   TKelnoSettings &s = Settings;
   Trim(s.ImageFilePrefix);
   Trim(s.ImageFileSuffix);
-  if (SameFolderExact(s.Images_Folder, SourceFolder()) && s.ImageFilePrefix.isEmpty() && s.ImageFileSuffix.isEmpty())
+  if (SameFolderExact(aFolders.Images_Folder, SourceFolder()) && s.ImageFilePrefix.isEmpty()
+      && s.ImageFileSuffix.isEmpty())
     KelnoException(QStringLiteral("An images file name prefix or suffix must be specified if the images folder is the "
                                   "same as the source folder."));
   if (aCheckThumbnailsToo)
-    Check_Thumbnail_Images_Errors();
+    Check_Thumbnail_Images_Errors(aFolders);
 }
 
-void Check_Thumbnail_Images_Errors()
+void Check_Thumbnail_Images_Errors(const TRunFolders &aFolders)
 {
   const TKelnoSettings &s = Settings;
-  if (SameFolderExact(s.Images_Folder, s.Thumbnail_Folder) && s.ThumbFilePrefix == s.ImageFilePrefix
+  if (SameFolderExact(aFolders.Images_Folder, aFolders.Thumbnail_Folder) && s.ThumbFilePrefix == s.ImageFilePrefix
       && s.ThumbFileSuffix == s.ImageFileSuffix)
     KelnoException(QStringLiteral("A thumbnail file name prefix or suffix must be specified if thumbnails and images "
                                   "are located in the same subfolder.\n\nChange the thumbnails subfolder location or "
@@ -310,7 +312,8 @@ QString CopyProgressLabel(int64_t aDone, int64_t aTotal, int &aPercent)
   return FormatFileSize(aDone) + QStringLiteral(" of ") + FormatFileSize(aTotal);
 }
 
-void CopyOriginalImage(TThumbNailRun &aRun, const TKelnoImageInfo &aPicture, const TCopyProgress &aProgress)
+void CopyOriginalImage(const TRunFolders &aFolders, TThumbNailRun &aRun, const TKelnoImageInfo &aPicture,
+                       const TCopyProgress &aProgress)
 {
   const QString lTarget = aPicture.FullNewOriginalFileName;
   // A name without a folder (originals kept elsewhere) has no place in the gallery.
@@ -320,7 +323,7 @@ void CopyOriginalImage(TThumbNailRun &aRun, const TKelnoImageInfo &aPicture, con
     return;
   errno = 0;
   if (!QDir().mkpath(QFileInfo(lTarget).absolutePath()))
-    KelnoException(QStringLiteral("Could not create ") + Quoted(Settings.NewOrigImages_Folder)
+    KelnoException(QStringLiteral("Could not create ") + Quoted(aFolders.NewOrigImages_Folder)
                    + QStringLiteral(" folder.\n\n") + SystemError() + QLatin1Char('.'));
   if (!DoCreateImage(aRun, aPicture, lTarget))
     return;

@@ -8,6 +8,7 @@
 #include <functional>
 
 class TThumbNailRun;
+struct TRunFolders;
 
 class TKelnoImageInfo;
 
@@ -15,10 +16,10 @@ class TKelnoImageInfo;
 // target folder.
 int CheckSourceAndTargetDirectories();
 // The settings checks of a run; raise (KelnoException) on the first failure.
-void CheckGUIErrors();
-void CheckThumbnailNamingErrors(bool aCheckImagesToo);
-void CheckImagesNamingErrors(bool aCheckThumbnailsToo);
-void Check_Thumbnail_Images_Errors();
+void CheckGUIErrors(const TRunFolders &aFolders);
+void CheckThumbnailNamingErrors(const TRunFolders &aFolders, bool aCheckImagesToo);
+void CheckImagesNamingErrors(const TRunFolders &aFolders, bool aCheckThumbnailsToo);
+void Check_Thumbnail_Images_Errors(const TRunFolders &aFolders);
 void CheckHTMLFileNamingErrors();
 // Every folder and file name the settings give leads into the target folder.
 void CheckOutputPathErrors();
@@ -30,6 +31,7 @@ using TCopyProgress = std::function<bool(int64_t aDone, int64_t aTotal)>;
 // Copies the picture's original into the gallery when it belongs there and
 // the run's overwrite policy allows. User-interface thread. A failed or
 // cancelled copy raises and leaves no partial file.
-void CopyOriginalImage(TThumbNailRun &aRun, const TKelnoImageInfo &aPicture, const TCopyProgress &aProgress);
+void CopyOriginalImage(const TRunFolders &aFolders, TThumbNailRun &aRun, const TKelnoImageInfo &aPicture,
+                       const TCopyProgress &aProgress);
 // The text and percent of a copy's progress ("1 KB of 2 KB", 50).
 QString CopyProgressLabel(int64_t aDone, int64_t aTotal, int &aPercent);

@@ -5,30 +5,13 @@
 #include "core/twshared/TWStrings.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/twTextCodec.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLTextFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-
-QString TP_indexpage;
-QString TP_indexpage_body;
-QString TP_indexpage_table_emptycell;
-QString TP_indexpage_navigation;
-QString TP_thumbnail_image;
-QString TP_thumbnail_title;
-QString TP_imagepage;
-QString TP_imagepage_body;
-QString TP_imagepage_navigation;
-QString TP_imagepage_imageandtitle_none;
-QString TP_imagepage_imageandtitle_top;
-QString TP_imagepage_imageandtitle_bottom;
-QString TP_imagepage_imageandtitle_left;
-QString TP_imagepage_imageandtitle_right;
-QString TP_Tags_Only;
-QString include_files_indexpage;
-QString include_files_imagepage;
 
 namespace {
 
@@ -40,21 +23,21 @@ const QString kImagePage = QStringLiteral("imagepage.html");
 
 // The named templates after the two page templates, in reading order.
 const struct {
-  QString *Template;
+  QString THTMLPagePass::*Template;
   const char *FileName;
 } kNamedTemplates[] = {
-    {&TP_indexpage_body, "indexpage_body.html"},
-    {&TP_indexpage_table_emptycell, "indexpage_table_emptycell.html"},
-    {&TP_indexpage_navigation, "indexpage_navigation.html"},
-    {&TP_thumbnail_image, "indexpage_thumbnail_image.html"},
-    {&TP_thumbnail_title, "indexpage_thumbnail_title.html"},
-    {&TP_imagepage_body, "imagepage_body.html"},
-    {&TP_imagepage_navigation, "imagepage_navigation.html"},
-    {&TP_imagepage_imageandtitle_none, "imagepage_imageandtitle_none.html"},
-    {&TP_imagepage_imageandtitle_top, "imagepage_imageandtitle_top.html"},
-    {&TP_imagepage_imageandtitle_bottom, "imagepage_imageandtitle_bottom.html"},
-    {&TP_imagepage_imageandtitle_left, "imagepage_imageandtitle_left.html"},
-    {&TP_imagepage_imageandtitle_right, "imagepage_imageandtitle_right.html"},
+    {&THTMLPagePass::TP_indexpage_body, "indexpage_body.html"},
+    {&THTMLPagePass::TP_indexpage_table_emptycell, "indexpage_table_emptycell.html"},
+    {&THTMLPagePass::TP_indexpage_navigation, "indexpage_navigation.html"},
+    {&THTMLPagePass::TP_thumbnail_image, "indexpage_thumbnail_image.html"},
+    {&THTMLPagePass::TP_thumbnail_title, "indexpage_thumbnail_title.html"},
+    {&THTMLPagePass::TP_imagepage_body, "imagepage_body.html"},
+    {&THTMLPagePass::TP_imagepage_navigation, "imagepage_navigation.html"},
+    {&THTMLPagePass::TP_imagepage_imageandtitle_none, "imagepage_imageandtitle_none.html"},
+    {&THTMLPagePass::TP_imagepage_imageandtitle_top, "imagepage_imageandtitle_top.html"},
+    {&THTMLPagePass::TP_imagepage_imageandtitle_bottom, "imagepage_imageandtitle_bottom.html"},
+    {&THTMLPagePass::TP_imagepage_imageandtitle_left, "imagepage_imageandtitle_left.html"},
+    {&THTMLPagePass::TP_imagepage_imageandtitle_right, "imagepage_imageandtitle_right.html"},
 };
 
 const QString kCRLF = QStringLiteral("\r\n");
@@ -184,19 +167,19 @@ void LoadTemplate(QString &aTemplate, const QString &aFileName)
   aTemplate = ReadTemplateFile(Get_Template_FullFileName(aFileName));
 }
 
-void LoadTemplates()
+void LoadTemplates(THTMLPagePass &aPass)
 {
   InitTemplatePaths();
-  TP_indexpage = ReadTemplateFile(GetIndexPageTemplateFullFileName());
-  TP_imagepage = ReadTemplateFile(GetImagePageTemplateFullFileName());
+  aPass.TP_indexpage = ReadTemplateFile(GetIndexPageTemplateFullFileName());
+  aPass.TP_imagepage = ReadTemplateFile(GetImagePageTemplateFullFileName());
   for (const auto &t : kNamedTemplates)
-    LoadTemplate(*t.Template, QLatin1String(t.FileName));
-  include_files_indexpage.clear();
-  include_files_imagepage.clear();
+    LoadTemplate(aPass.*t.Template, QLatin1String(t.FileName));
+  aPass.include_files_indexpage.clear();
+  aPass.include_files_imagepage.clear();
   if (Settings.KelnoTemplatesType != attAdvanced || uAdvancedTemplatesPath.isEmpty())
     return;
-  for (auto [lList, lName] : {std::pair{&include_files_indexpage, "include_indexpage.txt"},
-                              std::pair{&include_files_imagepage, "include_imagepage.txt"}}) {
+  for (auto [lList, lName] : {std::pair{&aPass.include_files_indexpage, "include_indexpage.txt"},
+                              std::pair{&aPass.include_files_imagepage, "include_imagepage.txt"}}) {
     const QString lFile = uAdvancedTemplatesPath + QLatin1String(lName);
     if (FileExists(lFile))
       *lList = ReadTemplateFile(lFile);
@@ -268,26 +251,26 @@ void ResetTemplateIfBodyOrHeadTagMissing(QString &aTemplate, const QString &aHea
              aTemplateType);
 }
 
-void Upgrade_Templates_If_Required()
+void Upgrade_Templates_If_Required(THTMLPagePass &aPass)
 {
   if (CommandLineProcessing)
     return;
-  if (TP_imagepage.contains(QStringLiteral("<KelnoImage>"), Qt::CaseInsensitive))
-    TP_imagepage = Upgrade_ImagePage_Template_And_AskToSave(TP_imagepage);
+  if (aPass.TP_imagepage.contains(QStringLiteral("<KelnoImage>"), Qt::CaseInsensitive))
+    aPass.TP_imagepage = Upgrade_ImagePage_Template_And_AskToSave(aPass.TP_imagepage);
   // Read once: a "never" answer counts from the next pass on.
   if (!Settings.WarnIfMissingCriticalTags)
     return;
   const QString lBody = QStringLiteral("<body");
   const QString lIndexPage = GetIndexPageTemplateFullFileName();
-  ResetTemplateIfBodyOrHeadTagMissing(TP_indexpage, QStringLiteral("{indexpage.head}"), lIndexPage, attIndexPage);
-  ResetTemplateIfTagMissing(TP_indexpage, lBody, lIndexPage);
-  ResetTemplateIfTagMissing(TP_indexpage_body, QStringLiteral("{indexpage.subcategories}"),
+  ResetTemplateIfBodyOrHeadTagMissing(aPass.TP_indexpage, QStringLiteral("{indexpage.head}"), lIndexPage, attIndexPage);
+  ResetTemplateIfTagMissing(aPass.TP_indexpage, lBody, lIndexPage);
+  ResetTemplateIfTagMissing(aPass.TP_indexpage_body, QStringLiteral("{indexpage.subcategories}"),
                             QStringLiteral("indexpage_body.html"));
-  ResetTemplateIfTagMissing(TP_indexpage_navigation, QStringLiteral("{indexpage.navigation.up}"),
+  ResetTemplateIfTagMissing(aPass.TP_indexpage_navigation, QStringLiteral("{indexpage.navigation.up}"),
                             QStringLiteral("indexpage_navigation.html"));
   const QString lImagePage = GetImagePageTemplateFullFileName();
-  ResetTemplateIfBodyOrHeadTagMissing(TP_imagepage, QStringLiteral("{imagepage.head}"), lImagePage, attImagePage);
-  ResetTemplateIfTagMissing(TP_imagepage, lBody, lImagePage);
-  ResetTemplateIfTagMissing(TP_imagepage_body, QStringLiteral("{imagepage.navigation.bar}"),
+  ResetTemplateIfBodyOrHeadTagMissing(aPass.TP_imagepage, QStringLiteral("{imagepage.head}"), lImagePage, attImagePage);
+  ResetTemplateIfTagMissing(aPass.TP_imagepage, lBody, lImagePage);
+  ResetTemplateIfTagMissing(aPass.TP_imagepage_body, QStringLiteral("{imagepage.navigation.bar}"),
                             QStringLiteral("imagepage_body.html"));
 }

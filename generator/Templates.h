@@ -7,27 +7,10 @@
 #include <QString>
 #include <cstdint>
 
+struct THTMLPagePass;
+
 // Which default a reset falls back to.
 enum TKelnoTemplateType : int32_t { attIndexPage = 0, attImagePage = 1, attOther = 2 };
-
-// Whole files, byte-order mark removed.
-extern QString TP_indexpage;
-extern QString TP_indexpage_body;
-extern QString TP_indexpage_table_emptycell;
-extern QString TP_indexpage_navigation;
-extern QString TP_thumbnail_image;
-extern QString TP_thumbnail_title;
-extern QString TP_imagepage;
-extern QString TP_imagepage_body;
-extern QString TP_imagepage_navigation;
-extern QString TP_imagepage_imageandtitle_none;
-extern QString TP_imagepage_imageandtitle_top;
-extern QString TP_imagepage_imageandtitle_bottom;
-extern QString TP_imagepage_imageandtitle_left;
-extern QString TP_imagepage_imageandtitle_right;
-extern QString TP_Tags_Only; // filled by the index pages
-extern QString include_files_indexpage;
-extern QString include_files_imagepage;
 
 // The user's own template sets; looked at before the shipped ones.
 QString UserTemplatesPath();
@@ -46,7 +29,7 @@ QString GetImagePageTemplateFullFileName();
 // else Windows-1252 without one).
 QString ReadTemplateFile(const QString &aFullFileName);
 void LoadTemplate(QString &aTemplate, const QString &aFileName);
-void LoadTemplates();
+void LoadTemplates(THTMLPagePass &aPass);
 
 // A thumbnail tag ("{indexpage.thumbnail" not followed by ".").
 bool Template_Contains_Thumbnail_Tag(const QString &aTemplate);
@@ -63,4 +46,4 @@ void ResetTemplateIfBodyOrHeadTagMissing(QString &aTemplate, const QString &aHea
                                          TKelnoTemplateType aTemplateType);
 // The upgrade and critical-tag checks of every HTML initialisation; nothing
 // during command-line processing.
-void Upgrade_Templates_If_Required();
+void Upgrade_Templates_If_Required(THTMLPagePass &aPass);

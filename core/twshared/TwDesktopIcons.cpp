@@ -16,3 +16,8 @@ QIcon DesktopIcon(std::initializer_list<const char *> aNames)
   const QString lOwn = QStringLiteral(":/kelno/icons/") + QLatin1String(*aNames.begin()) + QStringLiteral(".svg");
   return QFile::exists(lOwn) ? QIcon(lOwn) : QIcon();
 }
+
+QIcon SortDirectionIcon(bool aReversed)
+{
+  return aReversed ? DesktopIcon({"view-sort-descending"}) : DesktopIcon({"view-sort-ascending"});
+}

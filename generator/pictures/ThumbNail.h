@@ -22,6 +22,18 @@
 #include <memory>
 #include <mutex>
 
+struct THTMLPagePass;
+
+// The output folders of one run, found from the settings when its pictures
+// are collected.
+struct TRunFolders {
+  QString Thumbnail_Folder;
+  QString Images_Folder;
+  QString NewOrigImages_Folder;
+  QString NewOrigImages_Path; // NewOrigImages_Folder and "/"; empty when that is
+  QString Path_Movies;        // where embedded movies go
+};
+
 class TBaseImageInfo;
 class TKelnoImageInfo;
 class TImageInfoList;
@@ -75,16 +87,16 @@ private:
 };
 
 // ---- collectors (user-interface thread)
-void FindImagesAndLoadImagesInfo(const QString &aFolder);
+void FindImagesAndLoadImagesInfo(TRunFolders &aFolders, const QString &aFolder);
 void FindImageFiles(const QString &aDir);
-void LoadImagesInfo();
+void LoadImagesInfo(const TRunFolders &aFolders);
 void Load_Title_EXIF_IPTC_Info(TImageInfoList &aImageInfoList);
 void LoadImagesSortInfo(TImageInfoList &aImageInfoList);
 void GetBaseImageInfo(TBaseImageInfo &aImageInfo);
-void GetKelnoImageInfo(TKelnoImageInfo &aImageInfo);
-void Create_ThumbnailFileNames(TBaseImageInfo &aImageInfo);
+void GetKelnoImageInfo(const TRunFolders &aFolders, TKelnoImageInfo &aImageInfo);
+void Create_ThumbnailFileNames(const TRunFolders &aFolders, TBaseImageInfo &aImageInfo);
 void GetNewImagesInfo();
-void InitializeFolderNames();
+void InitializeFolderNames(TRunFolders &aFolders);
 // Folders of the target; empty for user-defined locations. A location that
 // would leave the target folder raises (KelnoException).
 QString GetThumbnailFolderName();
@@ -94,9 +106,9 @@ QString GetOriginalImagesFolderName();
 QString ImageOutputExtension(const TKelnoImageInfo &aImageInfo);
 
 // ---- run set-up (user-interface thread, once per run)
-bool Create_Thumbnails_Initialize();
-bool Modify_Images_Initialize();
-void CreateThumbNailsFolder();
+bool Create_Thumbnails_Initialize(const TRunFolders &aFolders, THTMLPagePass &aPass);
+bool Modify_Images_Initialize(const TRunFolders &aFolders);
+void CreateThumbNailsFolder(const TRunFolders &aFolders);
 
 // ---- per-picture steps
 // The overwrite policy of the run's settings.

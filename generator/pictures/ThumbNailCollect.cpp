@@ -83,19 +83,19 @@ void RemoveFromSelected(const QString &aFileName)
 
 } // namespace
 
-void FindImagesAndLoadImagesInfo(const QString &aFolder)
+void FindImagesAndLoadImagesInfo(TRunFolders &aFolders, const QString &aFolder)
 {
   try {
     if (ReportProgress(QStringLiteral("Finding images..."), 1))
       return;
-    InitializeFolderNames(); // the images folder too: the records' names need it
-    Settings.NewOrigImages_Folder = GetOriginalImagesFolderName();
-    Settings.NewOrigImages_Path =
-        Settings.NewOrigImages_Folder.isEmpty() ? QString() : Settings.NewOrigImages_Folder + QLatin1Char('/');
+    InitializeFolderNames(aFolders); // the images folder too: the records' names need it
+    aFolders.NewOrigImages_Folder = GetOriginalImagesFolderName();
+    aFolders.NewOrigImages_Path =
+        aFolders.NewOrigImages_Folder.isEmpty() ? QString() : aFolders.NewOrigImages_Folder + QLatin1Char('/');
     const QString lMoviesWithPages = MoviesImagePagesLocalPath();
-    Settings.Path_Movies = lMoviesWithPages.isEmpty() ? Settings.NewOrigImages_Path : lMoviesWithPages;
+    aFolders.Path_Movies = lMoviesWithPages.isEmpty() ? aFolders.NewOrigImages_Path : lMoviesWithPages;
     FindImageFiles(aFolder);
-    LoadImagesInfo();
+    LoadImagesInfo(aFolders);
     UpdateDesignerStatusBar();
   } catch (const std::exception &e) {
     ShowAndRethrow("Unable to get images information (GetImagesInfo)", e);
@@ -164,7 +164,7 @@ void LoadImagesSortInfo(TImageInfoList &aImageInfoList)
   aImageInfoList.Sort();
 }
 
-void LoadImagesInfo()
+void LoadImagesInfo(const TRunFolders &aFolders)
 {
   LoadDatabaseImagesInfo(*Images, ldiAll);
   Load_Title_EXIF_IPTC_Info(*Images);
@@ -185,7 +185,7 @@ void LoadImagesInfo()
     }
     try {
       GetBaseImageInfo(r);
-      GetKelnoImageInfo(r);
+      GetKelnoImageInfo(aFolders, r);
     } catch (const std::exception &e) {
       if (!KelnoExceptionProceed(QStringLiteral("Unable to get image information for \"") + r.FullFileName
                                      + QStringLiteral("\". \n") + QString::fromUtf8(e.what()),

@@ -84,10 +84,10 @@ QString GetOriginalImagesFolderName()
   return LocationFolder(Settings.OrigImagesLocationType, Settings.OrigImagesLocation, "OrigImagesLocation");
 }
 
-void InitializeFolderNames()
+void InitializeFolderNames(TRunFolders &aFolders)
 {
-  Settings.Thumbnail_Folder = GetThumbnailFolderName();
-  Settings.Images_Folder = GetImagesFolderName();
+  aFolders.Thumbnail_Folder = GetThumbnailFolderName();
+  aFolders.Images_Folder = GetImagesFolderName();
 }
 
 bool DoModifyImages()
@@ -143,7 +143,7 @@ QString ImageOutputExtension(const TKelnoImageInfo &aImageInfo)
   return DefaultImageExtension();
 }
 
-void Create_ThumbnailFileNames(TBaseImageInfo &aImageInfo)
+void Create_ThumbnailFileNames(const TRunFolders &aFolders, TBaseImageInfo &aImageInfo)
 {
   const QString lExtension =
       aImageInfo.ImageType == itJpeg && Settings.ThumbOutputGraphicType == ogtJPEG
@@ -151,13 +151,13 @@ void Create_ThumbnailFileNames(TBaseImageInfo &aImageInfo)
           : (Settings.ThumbOutputGraphicType == ogtPNG ? QStringLiteral(".png") : QStringLiteral(".jpg"));
   const TKelnoSettings &s = Settings;
   aImageInfo.SetThumbnailFileName(NameInsideFolder(
-      s.Thumbnail_Folder, s.ThumbFilePrefix + BaseName(aImageInfo.FileName) + s.ThumbFileSuffix + lExtension,
+      aFolders.Thumbnail_Folder, s.ThumbFilePrefix + BaseName(aImageInfo.FileName) + s.ThumbFileSuffix + lExtension,
       {SettingValue("ThumbFilePrefix", s.ThumbFilePrefix), SettingValue("ThumbFileSuffix", s.ThumbFileSuffix)}));
   if (!dynamic_cast<TKelnoImageInfo *>(&aImageInfo)) // a subcategory
     aImageInfo.SetThumbnailFileName(
-        NameInsideFolder(s.Thumbnail_Folder, s.SubcategoryThumbFilePrefix + aImageInfo.ThumbnailFileName(),
+        NameInsideFolder(aFolders.Thumbnail_Folder, s.SubcategoryThumbFilePrefix + aImageInfo.ThumbnailFileName(),
                          {SettingValue("SubcategoryThumbFilePrefix", s.SubcategoryThumbFilePrefix)}));
-  aImageInfo.ThumbnailFullFileName = InFolder(Settings.Thumbnail_Folder, aImageInfo.ThumbnailFileName());
+  aImageInfo.ThumbnailFullFileName = InFolder(aFolders.Thumbnail_Folder, aImageInfo.ThumbnailFileName());
 }
 
 void GetBaseImageInfo(TBaseImageInfo &aImageInfo)
@@ -206,7 +206,7 @@ void GetBaseImageInfo(TBaseImageInfo &aImageInfo)
   aImageInfo.SetImageSize(lInfo.Height, lInfo.Width);
 }
 
-void GetKelnoImageInfo(TKelnoImageInfo &aImageInfo)
+void GetKelnoImageInfo(const TRunFolders &aFolders, TKelnoImageInfo &aImageInfo)
 {
   const TKelnoSettings &s = Settings;
   if (aImageInfo.TrueImage()) {
@@ -221,16 +221,16 @@ void GetKelnoImageInfo(TKelnoImageInfo &aImageInfo)
   else
     aImageInfo.NewPixelFormat = SaveImageWithTransparency(s) ? pf32bit : pf24bit;
 
-  Create_ThumbnailFileNames(aImageInfo);
+  Create_ThumbnailFileNames(aFolders, aImageInfo);
 
   if (s.S_TN.LinkType == tltImagePagesOriginal)
     aImageInfo.SetNewImageFileName(aImageInfo.FileName);
   else
     aImageInfo.SetNewImageFileName(NameInsideFolder(
-        s.Images_Folder,
+        aFolders.Images_Folder,
         s.ImageFilePrefix + BaseName(aImageInfo.FileName) + s.ImageFileSuffix + ImageOutputExtension(aImageInfo),
         {SettingValue("ImageFilePrefix", s.ImageFilePrefix), SettingValue("ImageFileSuffix", s.ImageFileSuffix)}));
-  aImageInfo.NewImageFullFileName = InFolder(s.Images_Folder, aImageInfo.NewImageFileName());
+  aImageInfo.NewImageFullFileName = InFolder(aFolders.Images_Folder, aImageInfo.NewImageFileName());
 
   aImageInfo.IsEmbeddedMovie = s.ImagePageEmbedMovies && aImageInfo.ImageType == itMovie;
   if (aImageInfo.IsEmbeddedMovie) {
@@ -243,7 +243,7 @@ void GetKelnoImageInfo(TKelnoImageInfo &aImageInfo)
   } else {
     aImageInfo.SetNewOriginalFileName(aImageInfo.FileName);
   }
-  const QString lOriginals = aImageInfo.IsEmbeddedMovie ? s.Path_Movies : s.NewOrigImages_Path;
+  const QString lOriginals = aImageInfo.IsEmbeddedMovie ? aFolders.Path_Movies : aFolders.NewOrigImages_Path;
   aImageInfo.FullNewOriginalFileName = lOriginals + aImageInfo.NewOriginalFileName();
   // A picture that is its own original (originals kept in the source folder) is never copied.
   if (aImageInfo.FullNewOriginalFileName != aImageInfo.FullFileName)

@@ -132,10 +132,10 @@ bool TThumbNailRun::PreparedFileIcon(const QString &aFullFileName, TBitmap32 &aB
 
 // ---- set-up
 
-void CreateThumbNailsFolder()
+void CreateThumbNailsFolder(const TRunFolders &aFolders)
 {
-  if (!QDir().mkpath(Settings.Thumbnail_Folder))
-    KelnoException(QStringLiteral("Unable to create the thumbnails folder ") + Quoted(Settings.Thumbnail_Folder)
+  if (!QDir().mkpath(aFolders.Thumbnail_Folder))
+    KelnoException(QStringLiteral("Unable to create the thumbnails folder ") + Quoted(aFolders.Thumbnail_Folder)
                    + QStringLiteral("\n\n") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
 }
 
@@ -148,9 +148,9 @@ bool WarnNewAndModifiedOnly()
 
 } // namespace
 
-bool Create_Thumbnails_Initialize()
+bool Create_Thumbnails_Initialize(const TRunFolders &aFolders, THTMLPagePass &aPass)
 {
-  const TIndexTemplateThumbnailTags lTags = IndexTemplateThumbnailTags();
+  const TIndexTemplateThumbnailTags lTags = IndexTemplateThumbnailTags(aPass);
   if (Settings.ThumbnailsLocationType == flUserDefined) {
     KelnoLogWarning(QStringLiteral(
         "Thumbnails will not be created, because the thumbnails location has been set to \"user defined\"."));
@@ -165,13 +165,13 @@ bool Create_Thumbnails_Initialize()
     KelnoLogWarning(QStringLiteral("Existing thumbnails are *not* recreated, because the \"Overwrite thumbnails and "
                                    "images?\" option is set to \"New and modified only\"."));
   if (lTags.ThumbnailTableTag || lTags.SizedThumbnailTags)
-    CreateThumbNailsFolder();
+    CreateThumbNailsFolder(aFolders);
   if (lTags.SizedThumbnailTags)
-    Read_Thumbnail_Tags_From_Template();
+    Read_Thumbnail_Tags_From_Template(aPass);
   return true;
 }
 
-bool Modify_Images_Initialize()
+bool Modify_Images_Initialize(const TRunFolders &aFolders)
 {
   if (Settings.OrigImagesLocationType == flUserDefined)
     KelnoLogWarning(QStringLiteral(
@@ -199,8 +199,8 @@ bool Modify_Images_Initialize()
   if (WarnNewAndModifiedOnly())
     KelnoLogWarning(QStringLiteral("Existing images are *not* recreated, because the \"Overwrite thumbnails and "
                                    "images?\" option is set to \"New and modified only\"."));
-  if (!QDir().mkpath(Settings.Images_Folder))
-    KelnoException(QStringLiteral("Could not create images folder ") + Quoted(Settings.Images_Folder)
+  if (!QDir().mkpath(aFolders.Images_Folder))
+    KelnoException(QStringLiteral("Could not create images folder ") + Quoted(aFolders.Images_Folder)
                    + QStringLiteral(" folder.\n\n") + QString::fromLocal8Bit(std::strerror(errno)) + QLatin1Char('.'));
   return true;
 }

@@ -2,8 +2,11 @@
 
 #include "core/ImageServicesForward.h"
 #include "imaging/ImgUtils.h"
+#include "imaging/Resamplers.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +26,43 @@ public:
       aDeltaHeight = lChain->Chain().GetImageEffectDeltaHeight();
       aDeltaWidth = lChain->Chain().GetImageEffectDeltaWidth();
     }
+  }
+  void AddImageEffectAndResizeImage(const TBitmap32 &aSourceBitmap, TBitmap32 &aTargetBitmap, TImageEffect &aBorder,
+                                    TG32ResamplingFilter aResampler) override
+  {
+    const int lWidth = std::max(aTargetBitmap.Width() - aBorder.GetImageEffectDeltaWidth(), 1);
+    const int lHeight = std::max(aTargetBitmap.Height() - aBorder.GetImageEffectDeltaHeight(), 1);
+    if (aSourceBitmap.Empty()) {
+      aTargetBitmap.SetSize(lWidth, lHeight);
+    } else if (lWidth == aSourceBitmap.Width() && lHeight == aSourceBitmap.Height()) {
+      aTargetBitmap.Assign(aSourceBitmap);
+    } else {
+      int h = 0, w = 0;
+      ::ScaleHeightWidth(aSourceBitmap.Height(), aSourceBitmap.Width(), lHeight, lWidth, 0, 0, h, w, true, false,
+                         false);
+      aTargetBitmap.SetSizeUncleared(std::max(w, 1), std::max(h, 1));
+      StretchTransfer(aTargetBitmap, aSourceBitmap, aResampler);
+    }
+    // The effect never keeps a bitmap that dies after the call.
+    struct TDetach {
+      TImageEffect &Effect;
+      ~TDetach() { Effect.Bitmap = nullptr; }
+    } lDetach{aBorder};
+    aBorder.Bitmap = &aTargetBitmap;
+    aBorder.Draw();
+  }
+  void LoadResizedExampleImage(const QString &aFileName, TBitmap32 &aBitmap32, int aWidth, int aHeight, int aRotation,
+                               bool aStretchedToBorder) override
+  {
+    TBitmap32 lLoaded;
+    LoadImage32(lLoaded, aFileName, aRotation, aHeight, aWidth);
+    if (lLoaded.Empty() || aWidth < 1 || aHeight < 1)
+      return;
+    int h = aHeight, w = aWidth;
+    if (!aStretchedToBorder)
+      ::ScaleHeightWidth(lLoaded.Height(), lLoaded.Width(), aHeight, aWidth, 0, 0, h, w, true, false, false);
+    aBitmap32.SetSizeUncleared(std::max(w, 1), std::max(h, 1));
+    StretchTransfer(aBitmap32, lLoaded, g32rDraft);
   }
 };
 

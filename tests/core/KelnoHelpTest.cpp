@@ -66,9 +66,9 @@ TEST_F(KelnoHelp, EveryHelpContextHasAPageLinkedFromTheIndex)
 {
   const QString lIndex = ReadText(HelpFolder() + QStringLiteral("index.html"));
   ASSERT_FALSE(lIndex.isEmpty()) << "no help index in " << HelpFolder().toStdString();
-  // The windows' Help buttons and F1 (the explorer, the designer, the
+  // The windows' Help buttons and F1 (the explorer and its options, the designer, the
   // database windows, run options, date formats, the overwrite question).
-  for (const int32_t lContext : {1050, 3500, 8000, 12000, 12400, 12500, 12700, 13300, 17500})
+  for (const int32_t lContext : {1050, 3500, 8000, 8600, 12000, 12400, 12500, 12700, 13300, 17500})
     EXPECT_NE(HelpPageFileName(lContext), QStringLiteral("index.html")) << lContext;
   QStringList lPages{QStringLiteral("index.html")};
   for (const THelpPage &p : HelpPages()) {

@@ -87,7 +87,8 @@ TEST_F(ExplorerCheckMarks, ABoxOnASelectedPictureMarksTheSelectionAndIsStored)
   // A gallery of the folder takes the same pictures.
   ASSERT_TRUE(Images && SelectedImages);
   InstallImagingServices();
-  FindImagesAndLoadImagesInfo(e.CurrentFolder().FullName);
+  TRunFolders lFolders;
+  FindImagesAndLoadImagesInfo(lFolders, e.CurrentFolder().FullName);
   EXPECT_EQ(Images->Count(), 4);
   QStringList lGallery;
   for (int i = 0; i < SelectedImages->Count(); ++i)

@@ -195,30 +195,49 @@ TEST_F(Viewer, KeysStepTheFolderButLeaveEditingAndDrawingAlone)
   })) << "closed and freed";
 }
 
-TEST_F(Viewer, TitlesTypedInTheEditorAreSavedThroughTheExplorer)
+TEST_F(Viewer, TheTitleEditorWorksOverTheImagePanelsMemos)
 {
   TFormFullScreen &v = OpenViewer(3);
+  const auto lTitles = [&](int aIndex) {
+    QString t1, t2, l;
+    DataModIE->GetTitlesFromMemTable(fTemp.File(QStringLiteral("v/p00%1.jpg").arg(aIndex)), t1, t2, l);
+    return (QStringList{t1, t2, l}.join(QLatin1Char('|'))).toStdString();
+  };
+  // Stored behind the panel's back: an edit must not write the panel's older copy.
+  TImagePanel lStored;
+  lStored.Title2 = QStringLiteral("Kept");
+  lStored.Link = QStringLiteral("https://example.com/");
+  lStored.CheckedMultiTitle1 = lStored.CheckedMultiTitle2 = lStored.CheckedMultiLink = true;
+  DataModIE->SaveTitles({fIDs[0]}, lStored);
+
   v.ShowImageInfo(true);
   v.MemoEdit->setPlainText(QStringLiteral("Sunset"));
+  EXPECT_EQ(fExplorer->MemoTitle1->toPlainText(), QStringLiteral("Sunset")) << "the panel's memo holds the text";
+  EXPECT_TRUE(fExplorer->ImageInfo->TitleModified);
   v.NextImage();
   EXPECT_EQ(Index(), 1);
   EXPECT_EQ(v.MemoEdit->toPlainText(), QString());
-  QString lTitle1, lTitle2, lLink;
-  DataModIE->GetTitlesFromMemTable(fTemp.File(QStringLiteral("v/p000.jpg")), lTitle1, lTitle2, lLink);
-  EXPECT_EQ(lTitle1, QStringLiteral("Sunset"));
-  v.PreviousImage();
-  EXPECT_EQ(v.MemoEdit->toPlainText(), QStringLiteral("Sunset"));
+  EXPECT_EQ(lTitles(0), "Sunset|Kept|https://example.com/");
 
-  // The explorer writing back the same text does not echo: the caret stays.
+  // Typed at once after the step, before the panel's delayed refresh.
+  v.MemoEdit->setPlainText(QStringLiteral("Dawn"));
+  v.SetEditType(etLink); // saves first
+  EXPECT_EQ(lTitles(1), "Dawn||");
+  EXPECT_EQ(lTitles(0), "Sunset|Kept|https://example.com/");
+
+  // The panel's memo of the field edited reaches the editor; the same text
+  // written back does not echo (the caret stays), another field's not at all.
+  fExplorer->MemoLink->setPlainText(QStringLiteral("https://example.org/"));
+  EXPECT_EQ(v.MemoEdit->toPlainText(), QStringLiteral("https://example.org/"));
   QTextCursor c = v.MemoEdit->textCursor();
   c.setPosition(2);
   v.MemoEdit->setTextCursor(c);
-  v.SetTitle(etTitle1, QStringLiteral("Sunset"));
+  v.SetTitle(etLink, QStringLiteral("https://example.org/"));
   EXPECT_EQ(v.MemoEdit->textCursor().position(), 2);
-  v.SetTitle(etTitle2, QStringLiteral("Other field"));
-  EXPECT_EQ(v.MemoEdit->toPlainText(), QStringLiteral("Sunset"));
-  v.SetEditType(etLink);
-  EXPECT_EQ(v.MemoEdit->toPlainText(), QString());
+  fExplorer->MemoTitle2->setPlainText(QStringLiteral("Other field"));
+  EXPECT_EQ(v.MemoEdit->toPlainText(), QStringLiteral("https://example.org/"));
+  v.PreviousImage();
+  EXPECT_EQ(lTitles(1), "Dawn|Other field|https://example.org/");
 }
 
 TEST_F(Viewer, AMovieReachesItsEndAndTheStillFrameComesBack)

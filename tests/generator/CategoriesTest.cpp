@@ -81,7 +81,7 @@ TEST_F(CategoriesTest, GetCategoriesInfoFillsAndSortsTheList)
   Settings.TargetFolderType = tftOther;
   Images->SourceFolderInfo.FoldersSortType = fstName;
   Images->SourceFolderInfo.FoldersSortReversed = false;
-  GetCategoriesInfo();
+  GetCategoriesInfo(fFolders);
   EXPECT_EQ(Sorted(), QStringList({"A", "b", "c"})) << "names without regard to case";
   EXPECT_EQ(Categories->Items(0)->FullFileName, fSource + QStringLiteral("/A/y.jpg"));
   EXPECT_EQ(Categories->Items(0)->FileName, QStringLiteral("y.jpg"));

@@ -34,8 +34,8 @@ TEST_F(DamagedPictureRunTest, ATruncatedJpegIsKeptAndWarnedAbout)
   EXPECT_TRUE(lWarnings[0].endsWith(QStringLiteral(" Warning: The picture \"") + lCut
                                     + QStringLiteral("\" may be damaged: ") + kLibjpegText))
       << lWarnings[0].toStdString();
-  for (const QString &lOutput : {Settings.Thumbnail_Folder + QStringLiteral("/tncut.jpg"),
-                                 Settings.Images_Folder + QStringLiteral("/cut.jpg")}) {
+  for (const QString &lOutput :
+       {GetThumbnailFolderName() + QStringLiteral("/tncut.jpg"), GetImagesFolderName() + QStringLiteral("/cut.jpg")}) {
     QImageReader lReader(lOutput);
     EXPECT_EQ(lReader.format(), "jpeg") << lOutput.toStdString();
     EXPECT_TRUE(lReader.size().isValid()) << lOutput.toStdString();

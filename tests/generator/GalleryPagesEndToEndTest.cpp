@@ -9,10 +9,10 @@
 #include "core/ImageInfoList.h"
 #include "generator/Categories.h"
 #include "generator/GalleryRun.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLLightbox.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLTextFile.h"
 
 #include <QDir>
@@ -276,7 +276,8 @@ TEST_F(GalleryPagesEndToEndTest, EmptySubfolderShowsThePlaceholder)
   EXPECT_GT(c.TNWidth, 0);
   EXPECT_EQ(lThumbnail.size(), QSize(c.TNWidth, c.TNHeight));
   const QString lPage = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html")));
-  EXPECT_TRUE(lPage.contains(QStringLiteral("<img src=\"") + Settings.RelPath_IndexToThumbnails + c.ThumbnailFileName()
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<img src=\"") + fRun->PagePass.RelPath_IndexToThumbnails
+                             + c.ThumbnailFileName()
                              + QStringLiteral("\" width=\"%1\" height=\"%2\"").arg(c.TNWidth).arg(c.TNHeight)))
       << lPage.toStdString();
 }
@@ -452,8 +453,8 @@ TEST_F(GalleryPagesEndToEndTest, BoxStylesOpenTheirOverlay)
       {gsFancybox, "fancybox_kelno", "fancybox-wrap", "fancybox-wrap", "fancybox-close"},
   };
   MakePicture(QStringLiteral("../gallery/big.jpg"), 500, 375);
-  HTML_Tag_End = QStringLiteral(">");
-  Settings.RelPath_IndexToNavImages = QStringLiteral("nav/");
+  fPass.HTML_Tag_End = QStringLiteral(">");
+  fPass.RelPath_IndexToNavImages = QStringLiteral("nav/");
   TWebServer lServer(fTarget);
   ASSERT_TRUE(lServer.Listening());
   for (const auto &b : lStyles) {
@@ -463,7 +464,7 @@ TEST_F(GalleryPagesEndToEndTest, BoxStylesOpenTheirOverlay)
     fTemp.Write(QStringLiteral("gallery/") + lPage,
                 QStringLiteral("<!DOCTYPE html><html><head><title>h</title>%1</head><body>"
                                "<a id=\"pic\" href=\"big.jpg\" rel=\"%2\" title=\"Big\">Big</a></body></html>")
-                    .arg(GetGalleryStyleHeadCode(), QLatin1String(b.Rel))
+                    .arg(GetGalleryStyleHeadCode(fPass), QLatin1String(b.Rel))
                     .toUtf8());
     // The harness waits a moment, as jQuery may bind its handlers after the
     // load event. Without animations (a headless browser runs them slowly) the

@@ -10,7 +10,7 @@
 #include "generator/Categories.h"
 #include "generator/GalleryRun.h"
 #include "generator/GeneratorHooks.h"
-#include "generator/HTMLGlobals.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/pictures/ThumbNail.h"
 
 #include <QDir>
@@ -113,7 +113,7 @@ TEST_F(GalleryPagesTest, ShippedTemplatesMakeValidPages)
     }
   }
   // The Mosaic's large tile has its own thumbnail.
-  EXPECT_TRUE(QFile::exists(Settings.Thumbnail_Folder + QStringLiteral("/tnCafé 1_320x320.jpg")));
+  EXPECT_TRUE(QFile::exists(GetThumbnailFolderName() + QStringLiteral("/tnCafé 1_320x320.jpg")));
   EXPECT_EQ(ConsoleMessages(fTarget + QStringLiteral("/index2.html")).toStdString(), std::string());
   const QString lPage = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html")));
   EXPECT_TRUE(lPage.contains(QStringLiteral("href=\"Sub%20folder/index.html\""))) << lPage.toStdString();
@@ -133,11 +133,11 @@ TEST_F(GalleryPagesTest, TransparentThumbnailTakesItsCellColour)
   Settings.ThumbOutputGraphicType = ogtJPEG;
   Settings.ThumbnailEffects.Clear();
   Run();
-  QStringList lThumbnails = QDir(Settings.Thumbnail_Folder).entryList(QDir::Files);
+  QStringList lThumbnails = QDir(GetThumbnailFolderName()).entryList(QDir::Files);
   lThumbnails.sort();
   ASSERT_EQ(lThumbnails.size(), 2);
   // b.png is the second picture: column 2, the second colour.
-  const QImage lThumbnail(Settings.Thumbnail_Folder + QLatin1Char('/') + lThumbnails[1]);
+  const QImage lThumbnail(GetThumbnailFolderName() + QLatin1Char('/') + lThumbnails[1]);
   ASSERT_FALSE(lThumbnail.isNull());
   const QColor lRight = lThumbnail.pixelColor(lThumbnail.width() - 3, lThumbnail.height() / 2);
   EXPECT_LT(lRight.red(), 40);
@@ -151,8 +151,8 @@ TEST_F(GalleryPagesTest, CaptionsDrawnIntoPicturesUseTheTitleTags)
   lInfo.SelectedIndex = 2;
   EXPECT_EQ(ImageServices().ReplaceImageTitleTags(QStringLiteral("<filename> #<fileindex>"), lInfo),
             QStringLiteral("a <b>.jpg #3"));
-  IndexPage.FramesUsed = true;
+  Settings.GalleryStyle = gsFrames;
   EXPECT_TRUE(ImageServices().FramesUsed());
-  IndexPage.FramesUsed = false;
+  Settings.GalleryStyle = gsPopup;
   EXPECT_FALSE(ImageServices().FramesUsed());
 }

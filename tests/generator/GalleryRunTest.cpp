@@ -165,7 +165,7 @@ TEST_F(GalleryRunTest, OverwriteQuestionComesBeforeTheWorkersAndOnlyForExistingF
 
   RunToEnd(lTasks);
   EXPECT_TRUE(lDialogs.Asked.empty()) << "a new folder has nothing to overwrite";
-  const QString lThumb = Settings.Thumbnail_Folder + QStringLiteral("/tna.jpg");
+  const QString lThumb = GetThumbnailFolderName() + QStringLiteral("/tna.jpg");
   ASSERT_TRUE(QFileInfo::exists(lThumb));
 
   // Newer than its picture: "No" (new and modified only) leaves it.
@@ -212,8 +212,8 @@ TEST_F(GalleryRunTest, WholeRunBuildsThumbnailsAndImagesOnWorkers)
   EXPECT_EQ(StateOf(watModifyImages), tsCompleted);
   EXPECT_EQ(fView.Bars, std::vector<int32_t>({1, 2, 3}));
   EXPECT_EQ(r.WebActions().ActionsDone[watCreateThumbnails], 5);
-  EXPECT_EQ(QDir(Settings.Thumbnail_Folder).entryList(QDir::Files).size(), 5);
-  EXPECT_EQ(QDir(Settings.Images_Folder).entryList(QDir::Files).size(), 5);
+  EXPECT_EQ(QDir(GetThumbnailFolderName()).entryList(QDir::Files).size(), 5);
+  EXPECT_EQ(QDir(GetImagesFolderName()).entryList(QDir::Files).size(), 5);
   EXPECT_EQ(FormActionProgress.load(), &r);
 }
 
@@ -267,7 +267,7 @@ TEST_F(GalleryRunTest, FourWorkersSharingEffectPicturesGiveWhatOneGives)
     EXPECT_FALSE(r.ExceptionRaised());
     EXPECT_TRUE(r.LogLines.filter(QStringLiteral("Error")).isEmpty()) << r.LogLines.join('\n').toStdString();
     std::map<QString, QImage> lImages;
-    for (const QString &lFolder : {Settings.Thumbnail_Folder, Settings.Images_Folder})
+    for (const QString &lFolder : {GetThumbnailFolderName(), GetImagesFolderName()})
       for (const QFileInfo &f : QDir(lFolder).entryInfoList(QDir::Files))
         lImages[f.absoluteFilePath()] = QImage(f.absoluteFilePath());
     return lImages;
@@ -276,7 +276,7 @@ TEST_F(GalleryRunTest, FourWorkersSharingEffectPicturesGiveWhatOneGives)
   ASSERT_EQ(lOne.size(), 16u);
   // The mask took the picture's yellow corner away (blue rises), the red
   // frame lies over it (green falls).
-  const QColor lCorner = lOne.at(Settings.Images_Folder + QStringLiteral("/p0.jpg")).pixelColor(1, 1);
+  const QColor lCorner = lOne.at(GetImagesFolderName() + QStringLiteral("/p0.jpg")).pixelColor(1, 1);
   EXPECT_TRUE(lCorner.blue() > 80 && lCorner.green() < 140) << lCorner.name().toStdString();
   const std::map<QString, QImage> lFour = lPictures(4);
   ASSERT_EQ(lFour.size(), lOne.size());
@@ -301,10 +301,10 @@ TEST_F(GalleryRunTest, SizedThumbnailTagsQueueSizedCopies)
   Settings.OriginalTemplatesFolder = fTemp.File(QStringLiteral("Sized"));
   Settings.KelnoTemplatesType = attNone;
   RunToEnd(ActionBit(watCreateThumbnails));
-  QStringList lFiles = QDir(Settings.Thumbnail_Folder).entryList(QDir::Files);
+  QStringList lFiles = QDir(GetThumbnailFolderName()).entryList(QDir::Files);
   lFiles.sort();
   EXPECT_EQ(lFiles, QStringList({"tnp0_60x0.jpg", "tnp1.jpg", "tnp2_60x0.jpg"}));
-  QImage lSized(Settings.Thumbnail_Folder + QStringLiteral("/tnp0_60x0.jpg"));
+  QImage lSized(GetThumbnailFolderName() + QStringLiteral("/tnp0_60x0.jpg"));
   EXPECT_EQ(lSized.width(), 60);
 }
 
@@ -342,7 +342,7 @@ TEST_F(GalleryRunTest, NoToAWorkersErrorCancelsTheWholeRun)
   MakePicture(QStringLiteral("a.jpg"));
   MakePicture(QStringLiteral("b.jpg"));
   // A folder where b's thumbnail must go: saving it fails.
-  QDir().mkpath(Settings.Thumbnail_Folder + QStringLiteral("/tnb.jpg"));
+  QDir().mkpath(GetThumbnailFolderName() + QStringLiteral("/tnb.jpg"));
   Settings.ThreadCountAuto = false;
   Settings.ThreadCount = 1;
   fDialogs.Push(mrNo);

@@ -3,8 +3,8 @@
 
 #include "GeneratorTestUtil.h"
 
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLLightbox.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLPopup.h"
 
 #include <QDir>
@@ -16,8 +16,8 @@ protected:
   void SetUp() override
   {
     TGeneratorTest::SetUp();
-    HTML_Tag_End = QStringLiteral(">");
-    Settings.RelPath_IndexToNavImages = QStringLiteral("nav/");
+    fPass.HTML_Tag_End = QStringLiteral(">");
+    fPass.RelPath_IndexToNavImages = QStringLiteral("nav/");
     Settings.LightboxFilesPath = QStringLiteral("/usr/share/javascript/");
     Settings.FancyboxFilesPath = QStringLiteral("/usr/share/javascript/");
   }
@@ -35,12 +35,12 @@ TEST_F(GalleryStylesTest, HeadLinksTheStyleFiles)
 {
   Settings.GalleryStyle = gsLightbox;
   EXPECT_EQ(
-      GetGalleryStyleHeadCode(),
+      GetGalleryStyleHeadCode(fPass),
       QStringLiteral("<link rel=\"stylesheet\" href=\"nav/slimbox2.css\" type=\"text/css\" media=\"screen\">\r\n\r\n"
                      "<script type=\"text/javascript\" src=\"nav/jquery-1.3.min.js\"></script>\r\n"
                      "<script type=\"text/javascript\" src=\"nav/slimbox2.js\"></script>\r\n"));
   Settings.GalleryStyle = gsFancybox;
-  const QString lFancybox = GetGalleryStyleHeadCode();
+  const QString lFancybox = GetGalleryStyleHeadCode(fPass);
   EXPECT_TRUE(lFancybox.contains(
       QStringLiteral("src=\"nav/jquery-1.4.3.min.js\"></script>\r\n<script type=\"text/javascript\" "
                      "src=\"nav/jquery.fancybox-1.3.4.pack.js\"></script>\r\n<script type=\"text/javascript\" "
@@ -52,7 +52,7 @@ TEST_F(GalleryStylesTest, HeadLinksTheStyleFiles)
                                                 "\t\t\t\t'centerOnScroll'\t: true,\r\n\t\t\t});\r\n\t\t});\r\n"
                                                 "</script>\r\n")));
   Settings.GalleryStyle = gsPopup;
-  EXPECT_TRUE(GetGalleryStyleHeadCode().isEmpty());
+  EXPECT_TRUE(GetGalleryStyleHeadCode(fPass).isEmpty());
 }
 
 TEST_F(GalleryStylesTest, BoxStylesCopyTheirPackagesUnderTheLinkedNames)
@@ -139,7 +139,7 @@ TEST_F(GalleryStylesTest, PopupScriptsForEveryKind)
     Settings.PopupSizeType = c.Size;
     Settings.PopupPosition = c.Position;
     Settings.PopupImagePageSingleWindow = c.Single;
-    const QString lScript = GetPopupIndexJavaScript();
+    const QString lScript = GetPopupIndexJavaScript(fPass);
     const QString lWhat = QStringLiteral("link %1 size %2 position %3").arg(c.Link).arg(c.Size).arg(c.Position);
     EXPECT_TRUE(lScript.startsWith(QStringLiteral("var winhandle = null;\r\n\r\n"))) << lWhat.toStdString();
     EXPECT_TRUE(lScript.endsWith(QStringLiteral("\r\n  winhandle.focus();\r\n\r\n}\r\n"))) << lWhat.toStdString();

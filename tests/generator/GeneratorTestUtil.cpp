@@ -60,7 +60,7 @@ void GeneratorFixture::SetSource(const QString &aFolder)
   Images->SetSourceFolder(aFolder);
   Settings.TargetFolderType = tftOther;
   Settings.TargetFolder = fTarget;
-  InitializeFolderNames();
+  InitializeFolderNames(fFolders);
 }
 
 void GalleryRunFixture::SetUp()

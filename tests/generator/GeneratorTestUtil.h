@@ -5,6 +5,7 @@
 
 #include "common/TestUtil.h"
 #include "generator/GalleryRun.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/pictures/ThumbNail.h"
 
 #include <QString>
@@ -28,6 +29,8 @@ protected:
 
   TTempFolder fTemp;
   QString fSource, fTarget;
+  THTMLPagePass fPass;
+  TRunFolders fFolders;
   TScriptedDialogService fDialogs;
   std::unique_ptr<TScopedDialogService> fDialogScope;
 };
@@ -172,6 +175,7 @@ protected:
 
   TTempFolder fTemp;
   TScriptedDialogService fDialogs;
+  THTMLPagePass fPass;
   TImageInfoList fImages;
   TImageInfoList fSelected;
 

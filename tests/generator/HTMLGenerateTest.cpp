@@ -3,7 +3,8 @@
 #include "core/GeneratorServices.h"
 #include "core/KelnoErrors.h"
 #include "generator/HTMLGenerate.h"
-#include "generator/HTMLGlobals.h"
+#include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLTextFile.h"
 #include "generator/Templates.h"
 
@@ -121,7 +122,7 @@ TEST_F(HTMLGenerateTest, FramesetPageOfTheExample)
   AddPictures(10);
   Settings.S_TN.LinkType = tltImagePages;
   Settings.EncodeKelnoTitles = true;
-  LoadTemplates();
+  LoadTemplates(fPass);
   const QByteArray lExpected = "\xEF\xBB\xBF"
                                "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">\r\n"
                                "<html>\r\n\r\n"
@@ -139,8 +140,8 @@ TEST_F(HTMLGenerateTest, FramesetPageOfTheExample)
                                "  </noframes>\r\n"
                                "</frameset>\r\n\r\n"
                                "</html>";
-  InitializeHTML();
-  CreateMainFramePage();
+  InitializeHTML(fPass);
+  CreateMainFramePage(fPass);
   EXPECT_EQ(TTempFolder::Read(Gallery("index.html")), lExpected);
 }
 
@@ -155,9 +156,9 @@ TEST_F(HTMLGenerateTest, FramesetVariants)
   Settings.FramesAutoScroll = true;
   Settings.FramesAutoScrollHideScrollbar = true;
   Settings.S_TN.LinkType = tltImages;
-  LoadTemplates();
-  InitializeHTML();
-  CreateMainFramePage();
+  LoadTemplates(fPass);
+  InitializeHTML(fPass);
+  CreateMainFramePage(fPass);
   // 3 x 100 + 4 x 4 + 2 x 5 + 20; no picture: an empty picture frame, shown first.
   const QString lPage = QString::fromUtf8(TTempFolder::Read(Gallery("index.html")));
   EXPECT_TRUE(lPage.contains(
@@ -171,7 +172,7 @@ TEST_F(HTMLGenerateTest, FramesetVariants)
   Settings.IndexFrameHeight = 150;
   Settings.FrameBorderStyle = fbsResizeable;
   Settings.S_TN.LinkType = tltImagePagesOriginal;
-  CreateMainFramePage();
+  CreateMainFramePage(fPass);
   const QString lBottom = QString::fromUtf8(TTempFolder::Read(Gallery("index.html")));
   EXPECT_TRUE(lBottom.contains(
       QStringLiteral("rows=\"*,150\">\r\n  <frame frameborder=\"1\" marginwidth=\"5\" marginheight=\"5\" "
@@ -196,14 +197,14 @@ TEST_F(HTMLGenerateTest, APassWithoutPagesWritesTheAutorunFilesAndTheFrameset)
   Settings.CDAutorun = true;
   Settings.KelnoCDRunFullFileName = fTemp.Write(QStringLiteral("res/kelnorun.exe"), "MZ");
   Settings.ImagePageFileNameType = ipfUserDefined;
-  CreateHTML();
+  CreateHTML(fPass);
   QStringList lFiles = QDir(Settings.TargetFolder).entryList(QDir::Files);
   lFiles.sort();
   EXPECT_EQ(lFiles, (QStringList{"autorun.inf", "index.html", "kelnorun.exe"}));
   EXPECT_TRUE(TTempFolder::Read(Gallery("autorun.inf")).endsWith("open=kelnorun.exe \"imagepages/image1.html\""));
   EXPECT_EQ(fProgress.Reports, QStringList{QStringLiteral("6 100 Creating HTML pages completed.")});
-  EXPECT_EQ(HTML_Tag_End, QStringLiteral(">"));
-  EXPECT_TRUE(HTML_Is_Unicode_Encoding);
+  EXPECT_EQ(fPass.HTML_Tag_End, QStringLiteral(">"));
+  EXPECT_TRUE(HTML_Is_Unicode_Encoding());
 }
 
 TEST_F(HTMLGenerateTest, ACancelStopsThePass)
@@ -211,7 +212,7 @@ TEST_F(HTMLGenerateTest, ACancelStopsThePass)
   SetUpFrames();
   Settings.IndexCreatePages = true;
   fProgress.StopAt = QStringLiteral("Start creating index pages");
-  CreateHTML();
+  CreateHTML(fPass);
   EXPECT_EQ(fProgress.Reports, QStringList{QStringLiteral("6 1 Start creating index pages")});
   EXPECT_FALSE(QFile::exists(Gallery("index.html")));
 }
@@ -223,7 +224,7 @@ TEST_F(HTMLGenerateTest, FailuresGoOnToTheRunAfterTheDetailedMessage)
   TScriptedDialogService lDialogs;
   TScopedDialogService lScope(&lDialogs);
   lDialogs.Push(mrOk);
-  EXPECT_THROW(CreateHTML(), EKelnoException);
+  EXPECT_THROW(CreateHTML(fPass), EKelnoException);
   ASSERT_EQ(lDialogs.Asked.size(), 1u);
   EXPECT_TRUE(
       lDialogs.Asked[0].Msg.startsWith(QStringLiteral("Unable to create HTML (CreateHTML)\r\nThe template file ")));
@@ -246,7 +247,7 @@ TEST_F(HTMLGenerateTest, FeedIsWrittenBeforeTheIndexPages)
     lFeedBeforePages = QFile::remove(Gallery("rss.xml"));
     return true;
   };
-  CreateHTML();
+  CreateHTML(fPass);
   EXPECT_TRUE(lFeedBeforePages);
   EXPECT_FALSE(QFile::exists(Gallery("rss.xml"))) << "written again after the cancel";
   EXPECT_FALSE(QFile::exists(Gallery("index.html")));

@@ -4,9 +4,9 @@
 #include "GeneratorTestUtil.h"
 
 #include "generator/HTMLGenerate.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLImagePage.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/Templates.h"
 
 namespace {
@@ -48,9 +48,9 @@ protected:
   }
   QString Page(int i)
   {
-    LoadTemplates();
-    InitializeHTML();
-    return Replace_Dynamic_ImagePage_Tags(i);
+    LoadTemplates(fPass);
+    InitializeHTML(fPass);
+    return Replace_Dynamic_ImagePage_Tags(fPass, i);
   }
   void Pictures(int n)
   {
@@ -160,7 +160,7 @@ TEST_F(ImagePagesTest, StyleSheetAndSizeAttributes)
   Settings.IndextextColor.clear();
   Settings.IndexBackground.clear();
   Settings.IndexBackgroundFixed = false;
-  const QString lStyle = Create_ImagePage_Style_Code();
+  const QString lStyle = Create_ImagePage_Style_Code(fPass);
   EXPECT_TRUE(lStyle.startsWith(QStringLiteral("a:active {color: #FF0000;}"))) << lStyle.toStdString();
   EXPECT_FALSE(lStyle.contains(QStringLiteral("a:link")));
 
@@ -179,7 +179,7 @@ TEST_F(ImagePagesTest, FramesGalleryWithoutPicturesGetsTheNoImagesPage)
   Settings.SubcategoriesLabelNoImages = QStringLiteral("Nothing here yet.");
   Settings.ImageFileNamePrefix = QStringLiteral("image");
   Settings.ImagePageFileNameExtension = QStringLiteral("html");
-  CreateHTML();
+  CreateHTML(fPass);
   const QString lPage = QString::fromUtf8(TTempFolder::Read(get_no_imagepage_filename(true)));
   EXPECT_TRUE(lPage.contains(QStringLiteral("<div align=\"center\" class=\"imagetitle\">Nothing here yet.</div>")))
       << lPage.toStdString();

@@ -10,9 +10,9 @@
 #include "generator/Categories.h"
 #include "generator/HTMLAddOns.h"
 #include "generator/HTMLGenerate.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLIndexTable.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLSubcategories.h"
 #include "generator/Templates.h"
 #include "imaging/twImageborders/ImagingServices.h"
@@ -54,7 +54,6 @@ protected:
   void TearDown() override
   {
     Categories->ClearAll();
-    IndexPage = TIndexPageInfo();
     TGeneratorTest::TearDown();
   }
   void Pictures(int n)
@@ -94,10 +93,10 @@ TEST_F(IndexPagesTest, TwentyThreePicturesInThreeByFour)
 {
   Pictures(23);
   Settings.IndexNavFirst = Settings.IndexNavLast = true;
-  CreateHTML();
-  EXPECT_EQ(IndexPage.PageCount, 2);
-  EXPECT_EQ(IndexPage.CurrentColCount, 3);
-  EXPECT_EQ(IndexPage.CurrentRowCount, 4);
+  CreateHTML(fPass);
+  EXPECT_EQ(fPass.IndexPage.PageCount, 2);
+  EXPECT_EQ(fPass.IndexPage.CurrentColCount, 3);
+  EXPECT_EQ(fPass.IndexPage.CurrentRowCount, 4);
   const QString lPage1 = Page(QStringLiteral("index.html")), lPage2 = Page(QStringLiteral("index2.html"));
   EXPECT_EQ(CountOf(lPage1, QStringLiteral("class=\"index_table_cell\"")), 12);
   EXPECT_EQ(CountOf(lPage2, QStringLiteral("class=\"index_table_cell\"")), 11);
@@ -115,8 +114,8 @@ TEST_F(IndexPagesTest, TwentyThreePicturesInThreeByFour)
   EXPECT_TRUE(QFileInfo::exists(Settings.TargetFolder + QStringLiteral("/index.css")));
 
   Settings.SingleIndexPage = true;
-  CreateHTML();
-  EXPECT_EQ(IndexPage.PageCount, 1);
+  CreateHTML(fPass);
+  EXPECT_EQ(fPass.IndexPage.PageCount, 1);
   const QString lSingle = Page(QStringLiteral("index.html"));
   EXPECT_EQ(CountOf(lSingle, QStringLiteral("<tr>")), 8);
   // One page: no page navigation at all, its sections gone with it.
@@ -131,13 +130,13 @@ TEST_F(IndexPagesTest, ThumbnailTags)
               "<li>{indexpage.thumbnail}</li><li>{indexpage.thumbnail width=120 height=\"90\"}</li>"
               "<li>{INDEXPAGE.THUMBNAIL}</li></ul>{indexpage.subcategories}");
   Pictures(12);
-  CreateHTML();
-  EXPECT_EQ(IndexPage_Thumbnail_Tag_Count, 5);
-  EXPECT_EQ(IndexPage.PageCount, 3);
-  Read_Thumbnail_Tags_From_Template();
-  ASSERT_EQ(ThumbnailTags.size(), 5u);
-  EXPECT_EQ(ThumbnailTags[4].Width, 120);
-  EXPECT_EQ(ThumbnailTags[4].Height, 90);
+  CreateHTML(fPass);
+  EXPECT_EQ(fPass.IndexPage_Thumbnail_Tag_Count, 5);
+  EXPECT_EQ(fPass.IndexPage.PageCount, 3);
+  Read_Thumbnail_Tags_From_Template(fPass);
+  ASSERT_EQ(fPass.ThumbnailTags.size(), 5u);
+  EXPECT_EQ(fPass.ThumbnailTags[4].Width, 120);
+  EXPECT_EQ(fPass.ThumbnailTags[4].Height, 90);
   EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("tn_pic5_120x90.jpg")));
   const QString lPage3 = Page(QStringLiteral("index3.html"));
   EXPECT_TRUE(lPage3.contains(QStringLiteral("tn_pic11.jpg")) && lPage3.contains(QStringLiteral("tn_pic12.jpg")));
@@ -149,9 +148,9 @@ TEST_F(IndexPagesTest, ThumbnailTags)
   // A value with other than word characters is no tag that can be placed.
   fTemp.Write(QStringLiteral("DefaultTemplates/indexpage_body.html"),
               "<p>{indexpage.thumbnail width=50%}</p>{indexpage.subcategories}");
-  EXPECT_EQ(KelnoErrorOf([] {
+  EXPECT_EQ(KelnoErrorOf([this] {
               try {
-                CreateHTML();
+                CreateHTML(fPass);
               } catch (const std::runtime_error &e) {
                 KelnoException(QString::fromUtf8(e.what()));
               }
@@ -163,17 +162,17 @@ TEST_F(IndexPagesTest, TemplatesWithoutPlaceForThumbnails)
 {
   fTemp.Write(QStringLiteral("DefaultTemplates/indexpage_body.html"), "<p>nothing</p>{indexpage.subcategories}");
   Pictures(2);
-  EXPECT_EQ(KelnoErrorOf([] { CreateHTML(); }),
+  EXPECT_EQ(KelnoErrorOf([this] { CreateHTML(fPass); }),
             QStringLiteral("Unable to create index page. The index page templates do not contain a {indexpage.body} "
                            "or {indexpage.thumbnail} tag. Select a different template."));
 }
 
 TEST_F(IndexPagesTest, TableRowsAndEmptyCells)
 {
-  LoadTemplates();
-  TP_thumbnail_image = QStringLiteral("[{indexpage.thumbnail.image}]");
-  TP_thumbnail_title.clear();
-  Code_IndexPage_Table_EmptyCell_NoStyle = QStringLiteral("<td></td>");
+  LoadTemplates(fPass);
+  fPass.TP_thumbnail_image = QStringLiteral("[{indexpage.thumbnail.image}]");
+  fPass.TP_thumbnail_title.clear();
+  fPass.Code_IndexPage_Table_EmptyCell_NoStyle = QStringLiteral("<td></td>");
   Settings.IndexTextOnly = true;
   Settings.TableColorPatern = cpNone;
   Settings.TableBorderWidth = 0;
@@ -187,14 +186,14 @@ TEST_F(IndexPagesTest, TableRowsAndEmptyCells)
     fSelected.ClearAll(false);
     fImages.ClearAll(true);
     Pictures(c.Pictures);
-    const QString lTable = Create_IndexPage_Table_Code(1);
+    const QString lTable = Create_IndexPage_Table_Code(fPass, 1);
     EXPECT_EQ(CountOf(lTable, QStringLiteral("<td></td>")), c.EmptyCells) << c.Pictures;
     EXPECT_EQ(CountOf(lTable, QStringLiteral("</tr>")), c.RowEnds) << c.Pictures;
     EXPECT_TRUE(lTable.endsWith(QStringLiteral("</td>\r\n  </tr>\r\n</table>\r\n\r\n"))
                 || lTable.endsWith(QStringLiteral("<td></td>\r\n  </tr>\r\n</table>\r\n\r\n")))
         << lTable.toStdString();
   }
-  EXPECT_EQ(KelnoErrorOf([] { Create_IndexPage_Table_Code(2); }),
+  EXPECT_EQ(KelnoErrorOf([this] { Create_IndexPage_Table_Code(fPass, 2); }),
             QStringLiteral("Index page number 2 contains no images"));
 }
 
@@ -204,36 +203,36 @@ TEST_F(IndexPagesTest, CellColoursAndBorders)
   Settings.TableBGColor2 = QStringLiteral("#BBBBBB");
   Settings.TableColorPatern = cpChecked;
   Settings.TableBorderWidth = 0;
-  EXPECT_EQ(GetTableCellStyle(1, 1, false), QStringLiteral("background-color: #BBBBBB;"));
-  EXPECT_EQ(GetTableCellStyle(2, 2, false), QStringLiteral("background-color: #BBBBBB;"));
-  EXPECT_EQ(GetTableCellStyle(1, 2, false), QStringLiteral("background-color: #AAAAAA;"));
+  EXPECT_EQ(GetTableCellStyle(fPass, 1, 1, false), QStringLiteral("background-color: #BBBBBB;"));
+  EXPECT_EQ(GetTableCellStyle(fPass, 2, 2, false), QStringLiteral("background-color: #BBBBBB;"));
+  EXPECT_EQ(GetTableCellStyle(fPass, 1, 2, false), QStringLiteral("background-color: #AAAAAA;"));
 
   Settings.TableColorPatern = cpHorStripes;
   Settings.TableBGColor2.clear();
-  EXPECT_EQ(CreateTableBeforeCellCode(1, 1, false),
+  EXPECT_EQ(CreateTableBeforeCellCode(fPass, 1, 1, false),
             QStringLiteral("  <tr style=\"background-color: #AAAAAA;\">\r\n    <td class=\"index_table_cell\">"));
-  EXPECT_EQ(CreateTableBeforeCellCode(1, 2, true),
+  EXPECT_EQ(CreateTableBeforeCellCode(fPass, 1, 2, true),
             QStringLiteral("  <tr>\r\n    <td class=\"index_subcat_table_cell\">"));
 
   Settings.TableColorPatern = cpNone;
   Settings.TableBorderStyle = tbsInside;
   Settings.TableBorderWidth = 1;
   Settings.TableFlatBorderColor.clear();
-  Code_IndexPage_BorderStyle = GetTableBorderStyle();
-  EXPECT_EQ(Code_IndexPage_BorderStyle, QStringLiteral("solid 1px #000000;"));
-  IndexPage.CurrentColCount = 3;
-  IndexPage.CurrentRowCount = 2;
-  EXPECT_EQ(GetTableCellStyle(1, 1, false),
+  fPass.Code_IndexPage_BorderStyle = GetTableBorderStyle();
+  EXPECT_EQ(fPass.Code_IndexPage_BorderStyle, QStringLiteral("solid 1px #000000;"));
+  fPass.IndexPage.CurrentColCount = 3;
+  fPass.IndexPage.CurrentRowCount = 2;
+  EXPECT_EQ(GetTableCellStyle(fPass, 1, 1, false),
             QStringLiteral("border-right: solid 1px #000000;border-bottom: solid 1px #000000;"));
-  EXPECT_EQ(GetTableCellStyle(1, 3, false), QStringLiteral("border-bottom: solid 1px #000000;"));
-  EXPECT_EQ(GetTableCellStyle(2, 3, false), QString());
+  EXPECT_EQ(GetTableCellStyle(fPass, 1, 3, false), QStringLiteral("border-bottom: solid 1px #000000;"));
+  EXPECT_EQ(GetTableCellStyle(fPass, 2, 3, false), QString());
 
   Settings.TableBorderWidth = 0;
-  Code_IndexPage_BorderStyle = GetTableBorderStyle();
-  EXPECT_EQ(GetTableCellStyle(1, 1, false), QString());
+  fPass.Code_IndexPage_BorderStyle = GetTableBorderStyle();
+  EXPECT_EQ(GetTableCellStyle(fPass, 1, 1, false), QString());
   Settings.IndexPageCellAutoWidth = true;
-  IndexPage.CurrentSubCatColCount = 1;
-  const QString lStyle = Create_IndexPage_Table_Style();
+  fPass.IndexPage.CurrentSubCatColCount = 1;
+  const QString lStyle = Create_IndexPage_Table_Style(fPass);
   EXPECT_TRUE(lStyle.contains(QStringLiteral("td.index_table_cell\r\n{\r\n  width: 34%;")));
   EXPECT_TRUE(lStyle.contains(QStringLiteral("  border: none;")));
   EXPECT_FALSE(lStyle.contains(QStringLiteral("td.index_subcat_table_cell\r\n{\r\n  width")));
@@ -250,17 +249,17 @@ TEST_F(IndexPagesTest, SubcategoryLinksAndTable)
     AddSubfolder(QStringLiteral("Sub%1").arg(i));
   Pictures(1);
   Settings.TargetFolderType = tftSourceFolder;
-  EXPECT_EQ(GetSubcategoryRelUrlPath(*Categories->Items(0)), QStringLiteral("Holiday%202010/index.html"));
+  EXPECT_EQ(GetSubcategoryRelUrlPath(fPass, *Categories->Items(0)), QStringLiteral("Holiday%202010/index.html"));
   Settings.TargetFolderType = tftSubFolder;
   Settings.TargetSubFolder = QStringLiteral("kelno_gallery");
-  EXPECT_EQ(GetSubcategoryRelUrlPath(*Categories->Items(0)),
+  EXPECT_EQ(GetSubcategoryRelUrlPath(fPass, *Categories->Items(0)),
             QStringLiteral("../Holiday%202010/kelno_gallery/index.html"));
 
   Settings.TargetFolderType = tftOther;
   Settings.TableBorderStyle = tbsInside;
   Settings.TableBorderWidth = 1;
-  CreateHTML();
-  EXPECT_EQ(IndexPage.CurrentSubRowColCount, 4);
+  CreateHTML(fPass);
+  EXPECT_EQ(fPass.IndexPage.CurrentSubRowColCount, 4);
   const QString lPage = Page(QStringLiteral("index.html"));
   EXPECT_EQ(CountOf(lPage, QStringLiteral("class=\"index_subcat_table_cell\"")), 13);
   EXPECT_TRUE(lPage.contains(QStringLiteral("alt=\"Say &quot;Holiday 2010&quot;\"")));
@@ -274,15 +273,15 @@ TEST_F(IndexPagesTest, SubcategoryLinksAndTable)
 
   // Switched on but no subfolders: the section goes, and both tags.
   Categories->ClearAll();
-  CreateHTML();
+  CreateHTML(fPass);
   EXPECT_FALSE(Page(QStringLiteral("index.html")).contains(QStringLiteral("Subfolders")));
 }
 
 TEST_F(IndexPagesTest, NoImagesGallery)
 {
   Settings.SubcategoriesLabelNoImages = QStringLiteral("Nothing here yet.");
-  CreateHTML();
-  EXPECT_EQ(IndexPage.PageCount, 1);
+  CreateHTML(fPass);
+  EXPECT_EQ(fPass.IndexPage.PageCount, 1);
   EXPECT_TRUE(Page(QStringLiteral("index.html"))
                   .contains(QStringLiteral("class=\"thumbnailtabletitle\">Nothing here yet.</div>")));
 }
@@ -292,15 +291,15 @@ TEST_F(IndexPagesTest, StyleSheetLocations)
   Pictures(1);
   Settings.StyleSheetsLocationType = sslUserDefined;
   Settings.StyleSheetsLocation = QStringLiteral("https://example.com/site.CSS");
-  CreateHTML();
+  CreateHTML(fPass);
   EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("href=\"https://example.com/site.CSS\"")));
   Settings.StyleSheetsLocation = QStringLiteral("https://example.com/css/");
-  CreateHTML();
+  CreateHTML(fPass);
   EXPECT_TRUE(
       Page(QStringLiteral("index.html")).contains(QStringLiteral("href=\"https://example.com/css/index.css\"")));
   Settings.StyleSheetsLocationType = sslEmbedded;
   Settings.IndexBGColor = QStringLiteral("#123456");
-  CreateHTML();
+  CreateHTML(fPass);
   EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("background-color: #123456;")));
 }
 
@@ -312,7 +311,7 @@ TEST_F(IndexPagesTest, UpLinkCaptionAndCredit)
   Settings.IndexNavUpLink = QStringLiteral("<parentindex>");
   fImages.SourceFolderInfo.FullName = fTemp.File(QStringLiteral("A <b> & B"));
   Settings.IndexPageCaption = QStringLiteral("<FolderName><br>x");
-  CreateHTML();
+  CreateHTML(fPass);
   QString lPage = Page(QStringLiteral("index.html"));
   // The default link outside a multi-folder run: no Up item.
   EXPECT_FALSE(lPage.contains(QStringLiteral(">Up<")));
@@ -323,7 +322,7 @@ TEST_F(IndexPagesTest, UpLinkCaptionAndCredit)
 
   Settings.IndexNavUpLink = QStringLiteral("../../start.html");
   Settings.ShowKelnoInfo = true;
-  CreateHTML();
+  CreateHTML(fPass);
   lPage = Page(QStringLiteral("index.html"));
   EXPECT_TRUE(lPage.contains(QStringLiteral("<a href=\"../../start.html\" class=\"navigationtext\">Up</a>")));
   EXPECT_TRUE(lPage.contains(QStringLiteral("<!-- This page was generated with Kelno Image Zed Ired Ozizize -->")));
@@ -335,14 +334,14 @@ TEST_F(IndexPagesTest, OldIndexTemplateIsUpgradedOnce)
   fTemp.Write(QStringLiteral("DefaultTemplates/indexpage.html"),
               "<html><head><title><KelnoIndexPageHTMLTitle></title></head><body><KelnoIndex></body></html>");
   Pictures(2);
-  CreateHTML();
+  CreateHTML(fPass);
   const QString lPage = Page(QStringLiteral("index.html"));
   EXPECT_TRUE(lPage.contains(QStringLiteral("<title>Image gallery</title>")));
   EXPECT_EQ(CountOf(lPage, QStringLiteral("class=\"index_table_cell\"")), 2);
 
   // The upgraded text still has no place for thumbnails: one try, then the error.
   fTemp.Write(QStringLiteral("DefaultTemplates/indexpage_body.html"), "<p>{indexpage.subcategories}</p>");
-  EXPECT_EQ(KelnoErrorOf([] { CreateHTML(); }),
+  EXPECT_EQ(KelnoErrorOf([this] { CreateHTML(fPass); }),
             QStringLiteral("Unable to create index page. The index page templates do not contain a {indexpage.body} "
                            "or {indexpage.thumbnail} tag. Select a different template."));
 }
@@ -350,19 +349,19 @@ TEST_F(IndexPagesTest, OldIndexTemplateIsUpgradedOnce)
 TEST_F(IndexPagesTest, ThumbnailLinksByStyleAndLinkType)
 {
   Pictures(1);
-  LoadTemplates();
+  LoadTemplates(fPass);
   TKelnoImageInfo &r = *fSelected.Items(0);
   r.Title1 = QStringLiteral("A \"q\" <x>\r\nB");
   Settings.ImageTitle = QStringLiteral("<FileTitle1>");
   Settings.GalleryStyle = gsLightbox;
-  Settings.RelPath_IndexToImages = QStringLiteral("images/");
+  fPass.RelPath_IndexToImages = QStringLiteral("images/");
   r.ThumbnailLinkType = tltImages;
-  EXPECT_TRUE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(
-      QStringLiteral("<a href=\"images/pic%201.jpg\"  rel=\"lightbox[kelno]\" "
-                     "title=\"A &quot;q&quot; &lt;x&gt; B\">")));
+  EXPECT_TRUE(Create_IndexPage_ThumbnailAndTitle(fPass, 0, 0, 0)
+                  .contains(QStringLiteral("<a href=\"images/pic%201.jpg\"  rel=\"lightbox[kelno]\" "
+                                           "title=\"A &quot;q&quot; &lt;x&gt; B\">")));
   Settings.GalleryStyle = gsStandard;
   r.ThumbnailLinkType = tltNone;
-  const QString lNoLink = Create_IndexPage_ThumbnailAndTitle(0, 0, 0);
+  const QString lNoLink = Create_IndexPage_ThumbnailAndTitle(fPass, 0, 0, 0);
   EXPECT_FALSE(lNoLink.contains(QStringLiteral("<a ")));
   EXPECT_TRUE(lNoLink.contains(QStringLiteral("alt=\"pic 1.jpg\"")));
 
@@ -371,10 +370,10 @@ TEST_F(IndexPagesTest, ThumbnailLinksByStyleAndLinkType)
   r.ImageType = itURL;
   r.FullFileName =
       fTemp.Write(QStringLiteral("Rome/site.url"), "[InternetShortcut]\r\nURL=https://example.com/a?b=1\r\n");
-  EXPECT_TRUE(
-      Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(QStringLiteral("href=\"https://example.com/a?b=1\"")));
+  EXPECT_TRUE(Create_IndexPage_ThumbnailAndTitle(fPass, 0, 0, 0)
+                  .contains(QStringLiteral("href=\"https://example.com/a?b=1\"")));
   fTemp.Write(QStringLiteral("Rome/site.url"), "[InternetShortcut]\r\nURL=javascript:alert(1)\r\n");
-  EXPECT_FALSE(Create_IndexPage_ThumbnailAndTitle(0, 0, 0).contains(QStringLiteral("javascript:")));
+  EXPECT_FALSE(Create_IndexPage_ThumbnailAndTitle(fPass, 0, 0, 0).contains(QStringLiteral("javascript:")));
 }
 
 TEST_F(IndexPagesTest, FramesGalleryIndexLivesWithTheImagePages)
@@ -388,7 +387,7 @@ TEST_F(IndexPagesTest, FramesGalleryIndexLivesWithTheImagePages)
   Settings.S_TN.LinkType = tltImagePages;
   for (int i = 0; i < 2; ++i)
     fSelected.Items(i)->ThumbnailLinkType = tltImagePages;
-  CreateHTML();
+  CreateHTML(fPass);
   const QString lIndex = Page(QStringLiteral("imagepages/imageindex.html"));
   EXPECT_TRUE(lIndex.contains(QStringLiteral("<a href=\"image1.html\" target=\"kelno_main\">")));
   EXPECT_TRUE(lIndex.contains(QStringLiteral("src=\"../thumbnails/tn_pic1.jpg\"")));
@@ -416,7 +415,7 @@ TEST_F(IndexPagesTest, XHTMLPagesAreWellFormed)
   Settings.ThumbnailTitle = QStringLiteral("<FileName>\r\nsecond line");
   AddSubfolder(QStringLiteral("A & B"));
   Pictures(14);
-  CreateHTML();
+  CreateHTML(fPass);
   for (const char *lPage : {"index.html", "index2.html"}) {
     QProcess lLint;
     lLint.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"),
@@ -437,7 +436,7 @@ TEST_F(IndexPagesTest, GalleryStylesAndAddOnsReachTheIndexPages)
     fSelected.Items(i)->ThumbnailLinkType = tltImages;
   Settings.LightboxFilesPath = QStringLiteral("/usr/share/javascript/");
   Settings.GalleryStyle = gsLightbox;
-  CreateHTML();
+  CreateHTML(fPass);
   const QString lLightbox = Page(QStringLiteral("index.html"));
   EXPECT_TRUE(lLightbox.contains(QStringLiteral("slimbox2.js"))) << lLightbox.toStdString();
   EXPECT_FALSE(lLightbox.contains(QStringLiteral("function popUp")));
@@ -446,12 +445,12 @@ TEST_F(IndexPagesTest, GalleryStylesAndAddOnsReachTheIndexPages)
   Settings.IndexPage_AddLinkToPrintService = true;
   Settings.IndexNavFacebook = true;
   Settings.IndexNavHome = true; // a single page shows navigation only with a home or up link
-  CreateHTML();
+  CreateHTML(fPass);
   const QString lPopup = Page(QStringLiteral("index.html"));
   EXPECT_FALSE(lPopup.contains(QStringLiteral("slimbox2.js")));
   EXPECT_TRUE(lPopup.contains(QStringLiteral("function popUp")));
   EXPECT_GE(CountOf(lPopup, QStringLiteral("onclick=\"popUp(this.href")), 2) << lPopup.toStdString();
-  const QString lPrintLink = Create_PrintServiceLink(1, true);
+  const QString lPrintLink = Create_PrintServiceLink(fPass, 1, true);
   ASSERT_FALSE(lPrintLink.isEmpty());
   EXPECT_TRUE(lPopup.contains(lPrintLink));
   EXPECT_TRUE(

@@ -4,7 +4,8 @@
 #include "GeneratorTestUtil.h"
 
 #include "core/Globals.h"
-#include "generator/HTMLGlobals.h"
+#include "generator/HTMLIndex.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/KelnoPublish.h"
 #include "generator/pictures/ThumbNail.h"
 
@@ -92,7 +93,9 @@ TEST_F(KelnoPublishTest, FramesStartWithTheFramesetAndTheIndexPages)
   Settings.ThumbColumnCount = 1;
   Settings.ThumbRowCount = 3;
   const QStringList lList = List();
-  ASSERT_EQ(IndexPage.PageCount, 3);
+  THTMLPagePass lPass;
+  Get_IndexPage_Info(lPass, true);
+  ASSERT_EQ(lPass.IndexPage.PageCount, 3);
   ASSERT_GE(lList.size(), 4);
   EXPECT_EQ(lList[0], fTarget + QStringLiteral("/index.html"));
   for (int p = 1; p <= 3; ++p)

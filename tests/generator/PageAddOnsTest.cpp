@@ -3,7 +3,7 @@
 #include "GeneratorTestUtil.h"
 
 #include "generator/HTMLAddOns.h"
-#include "generator/HTMLGlobals.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/SocialLanguages.h"
 
 namespace {
@@ -13,7 +13,7 @@ protected:
   void SetUp() override
   {
     TGeneratorTest::SetUp();
-    HTML_Tag_End = QStringLiteral(" />");
+    fPass.HTML_Tag_End = QStringLiteral(" />");
   }
 };
 
@@ -81,7 +81,7 @@ TEST_F(PageAddOnsTest, PrintServiceScriptsAndForm)
   Settings.PrintService = psPhotoColor;
   Settings.PrintServicePhotoColorURL = QStringLiteral("https://print.example/webprint/v2/start.asp");
   Settings.PrintServicePhotoColorPartnerID = QStringLiteral("42'\"</script>");
-  EXPECT_TRUE(Get_PrintService_BodyCode().isEmpty()) << "no form for the second service";
+  EXPECT_TRUE(Get_PrintService_BodyCode(fPass).isEmpty()) << "no form for the second service";
   const QString lPhotoColor = Get_PrintService_JavaScript();
   EXPECT_TRUE(lPhotoColor.startsWith(
       QStringLiteral("function OrderImagePrint(rel_page_url, rel_tn_url, rel_image_url) {\r\n")));
@@ -93,7 +93,7 @@ TEST_F(PageAddOnsTest, PrintServiceScriptsAndForm)
 
   Settings.PrintService = psShutterFly;
   Settings.PrintServiceTarget = htNewWindow;
-  const QString lForm = Get_PrintService_BodyCode();
+  const QString lForm = Get_PrintService_BodyCode(fPass);
   EXPECT_TRUE(lForm.startsWith(QStringLiteral("<form name=\"order_print\" target=\"kelno_print_service\" action=\"")));
   EXPECT_TRUE(lForm.contains(QStringLiteral("/c4p/UpdateCart.jsp\" method=\"post\">\r\n"
                                             "<input type=\"hidden\" name=\"addim\" value=\"1\" />\r\n"
@@ -102,7 +102,7 @@ TEST_F(PageAddOnsTest, PrintServiceScriptsAndForm)
       lForm.endsWith(QStringLiteral("<input type=\"hidden\" name=\"returl\" value=\"\" />\r\n</form>\r\n\r\n")));
   EXPECT_EQ(lForm.count(QStringLiteral("<input ")), 12);
   Settings.PrintServiceTarget = htFrame;
-  EXPECT_TRUE(Get_PrintService_BodyCode().startsWith(QStringLiteral("<form name=\"order_print\" action=\"")));
+  EXPECT_TRUE(Get_PrintService_BodyCode(fPass).startsWith(QStringLiteral("<form name=\"order_print\" action=\"")));
   EXPECT_EQ(JavaScriptSyntaxError(Get_PrintService_JavaScript()), QString());
 
   Settings.PrintService = TPrintService(7);
@@ -128,10 +128,10 @@ TEST_F(PageAddOnsTest, OrderLinks)
   Settings.ImagesHTMLLocation = QStringLiteral("pages");
   Settings.PrintServiceLinkButton.clear();
   Settings.PrintServiceLinkText = QStringLiteral("Order print");
-  HTML_Is_Unicode_Encoding = true;
+  Settings.HTMLEncoding = QStringLiteral("utf-8");
 
   Settings.PrintService = psPhotoColor;
-  const QString lLink = Create_PrintServiceLink(1, false);
+  const QString lLink = Create_PrintServiceLink(fPass, 1, false);
   EXPECT_EQ(lLink, QStringLiteral("<a href=\"javascript:OrderImagePrint('pages/image2.html','thumbnails/tn_b.jpg',"
                                   "'originals/b\\u0027s.jpg')\"><span class=\"navigationtext\">Order print</span></a>"
                                   "\r\n"))
@@ -139,16 +139,16 @@ TEST_F(PageAddOnsTest, OrderLinks)
 
   Settings.PrintService = psShutterFly;
   Settings.PrintServiceTarget = htWindow;
-  EXPECT_TRUE(Create_PrintServiceLink(1, false).contains(
-      QStringLiteral("'originals/b\\u0027s.jpg','pages/image2.html',120,90,4000,3000)\">")));
+  EXPECT_TRUE(Create_PrintServiceLink(fPass, 1, false)
+                  .contains(QStringLiteral("'originals/b\\u0027s.jpg','pages/image2.html',120,90,4000,3000)\">")));
 
   // A button: the picture carries the link text as its title and alternative.
   Settings.PrintServiceLinkButton = QStringLiteral("https://buttons.example/order.gif");
-  const QString lButton = Create_PrintServiceLink(0, true);
+  const QString lButton = Create_PrintServiceLink(fPass, 0, true);
   EXPECT_TRUE(lButton.contains(QStringLiteral("<img src=\"https://buttons.example/order.gif\" border=\"0\" "
                                               "alt=\"Order print\" title=\"Order print\"")))
       << lButton.toStdString();
 
   Settings.PrintService = TPrintService(5);
-  EXPECT_THROW(Create_PrintServiceLink(0, true), std::logic_error);
+  EXPECT_THROW(Create_PrintServiceLink(fPass, 0, true), std::logic_error);
 }

@@ -2,9 +2,9 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/Templates.h"
 
 #include <QDir>
@@ -16,16 +16,7 @@ protected:
   void SetUp() override
   {
     TGeneratorTest::SetUp();
-    HTML_Tag_End = QStringLiteral(">");
-    IndexPage = TIndexPageInfo();
-    IndexPage_Thumbnail_Tag_Count = 0;
-    RelPath_ImagePagesToIndex.clear();
-    RelPath_ImagePagesToNavImages.clear();
-  }
-  void TearDown() override
-  {
-    IndexPage = TIndexPageInfo();
-    TGeneratorTest::TearDown();
+    fPass.HTML_Tag_End = QStringLiteral(">");
   }
   QString MakeImage(const QString &aName, int aWidth, int aHeight)
   {
@@ -48,18 +39,18 @@ TEST_F(PageHelpersTest, NavigationBarLinksUpToTheRoot)
   const QString lSeparator = QStringLiteral("&nbsp;<span class=\"navigationtext\">&gt;</span>&nbsp;");
   const QString lLinks = QStringLiteral("<a href=\"../../index.html\" class=\"navigationtext\">Photos</a>") + lSeparator
                          + QStringLiteral("<a href=\"../index.html\" class=\"navigationtext\">2010</a>") + lSeparator;
-  EXPECT_EQ(Create_NavigationBar(false), lLinks + QStringLiteral("<span class=\"navigationtext\">Rome</span>"));
-  EXPECT_EQ(Create_NavigationBar(true),
+  EXPECT_EQ(Create_NavigationBar(fPass, false), lLinks + QStringLiteral("<span class=\"navigationtext\">Rome</span>"));
+  EXPECT_EQ(Create_NavigationBar(fPass, true),
             lLinks + QStringLiteral("<a href=\"index.html\" class=\"navigationtext\">Rome</a>"));
 
   // In a target subfolder every link climbs out of it and back in.
   Settings.TargetFolderType = tftSubFolder;
   Settings.TargetSubFolder = QStringLiteral("web gallery");
-  EXPECT_EQ(GetRelPath_IndexUp(2, false), QStringLiteral("../../../web%20gallery/index.html"));
+  EXPECT_EQ(GetRelPath_IndexUp(fPass, 2, false), QStringLiteral("../../../web%20gallery/index.html"));
 
   // Not below the root: no bar (a warning only); "/g2" is not inside "/g".
   Settings.MFRootFolder = lRoot.left(lRoot.size() - 1);
-  EXPECT_EQ(Create_NavigationBar(false), QString());
+  EXPECT_EQ(Create_NavigationBar(fPass, false), QString());
 }
 
 TEST_F(PageHelpersTest, HTMLEncoding)
@@ -69,10 +60,10 @@ TEST_F(PageHelpersTest, HTMLEncoding)
   EXPECT_EQ(HTMLEncodeCheck(lText), lText);
   EXPECT_EQ(HTMLEncodeValue(lText), QStringLiteral("Café &lt;b&gt; &quot;&amp;&quot; \U0001F600"));
   Settings.EncodeKelnoTitles = true;
-  HTML_Is_Unicode_Encoding = false;
+  Settings.HTMLEncoding = QStringLiteral("iso-8859-1");
   EXPECT_EQ(HTMLEncodeCheck(QStringLiteral("Café <b>")), QStringLiteral("Caf&#233; &lt;b&gt;"));
   EXPECT_EQ(HTMLEncodeCheck(QStringLiteral("\U0001F600")), QStringLiteral("&#128512;"));
-  HTML_Is_Unicode_Encoding = true;
+  Settings.HTMLEncoding = QStringLiteral("utf-8");
   EXPECT_EQ(HTMLEncodeCheck(QStringLiteral("Café <b>")), QStringLiteral("Café &lt;b&gt;"));
 }
 
@@ -81,25 +72,25 @@ TEST_F(PageHelpersTest, IndexPageNames)
   Settings.ThumbColumnCount = 3;
   Settings.ThumbRowCount = 5;
   Settings.SingleIndexPage = false;
-  IndexPage.TP_Contains_Table_Tag = true;
-  IndexPage.PageCount = 2;
-  EXPECT_EQ(GetIndexFileNameFromImageIndex(14), QStringLiteral("index.html"));
-  EXPECT_EQ(GetIndexFileNameFromImageIndex(15), QStringLiteral("index2.html"));
-  EXPECT_EQ(GetIndexFileNameFromPageNumber(2), QStringLiteral("index2.html"));
-  EXPECT_EQ(GetIndexFileNameFromPageNumber(3), QString());
-  EXPECT_EQ(GetIndexFileNameFromPageNumber(0), QString());
+  fPass.IndexPage.TP_Contains_Table_Tag = true;
+  fPass.IndexPage.PageCount = 2;
+  EXPECT_EQ(GetIndexFileNameFromImageIndex(fPass, 14), QStringLiteral("index.html"));
+  EXPECT_EQ(GetIndexFileNameFromImageIndex(fPass, 15), QStringLiteral("index2.html"));
+  EXPECT_EQ(GetIndexFileNameFromPageNumber(fPass, 2), QStringLiteral("index2.html"));
+  EXPECT_EQ(GetIndexFileNameFromPageNumber(fPass, 3), QString());
+  EXPECT_EQ(GetIndexFileNameFromPageNumber(fPass, 0), QString());
   Settings.SingleIndexPage = true;
-  EXPECT_EQ(GetIndexFileNameFromPageNumber(2), QStringLiteral("index.html"));
-  IndexPage.FramesUsed = true;
-  EXPECT_EQ(GetIndexFileNameFromImageIndex(40), QStringLiteral("imageindex.html"));
+  EXPECT_EQ(GetIndexFileNameFromPageNumber(fPass, 2), QStringLiteral("index.html"));
+  fPass.IndexPage.FramesUsed = true;
+  EXPECT_EQ(GetIndexFileNameFromImageIndex(fPass, 40), QStringLiteral("imageindex.html"));
 
-  IndexPage = TIndexPageInfo();
-  IndexPage_Thumbnail_Tag_Count = 5;
-  EXPECT_EQ(GetIndexFileNameFromImageIndex(10), QStringLiteral("index3.html"));
-  IndexPage.TP_Contains_Table_Tag = true;
+  fPass.IndexPage = TIndexPageInfo();
+  fPass.IndexPage_Thumbnail_Tag_Count = 5;
+  EXPECT_EQ(GetIndexFileNameFromImageIndex(fPass, 10), QStringLiteral("index3.html"));
+  fPass.IndexPage.TP_Contains_Table_Tag = true;
   Settings.SingleIndexPage = false;
   Settings.ThumbRowCount = 0;
-  EXPECT_THROW(GetIndexFileNameFromImageIndex(1), std::runtime_error);
+  EXPECT_THROW(GetIndexFileNameFromImageIndex(fPass, 1), std::runtime_error);
 }
 
 TEST_F(PageHelpersTest, NavigationItems)
@@ -135,21 +126,21 @@ TEST_F(PageHelpersTest, DisabledButtonIsASpacerOfItsSize)
   const QString lButton = MakeImage(QStringLiteral("buttons/next.png"), 20, 10);
   Settings.NavImagesLocationType = flSubfolder;
   Settings.NavImagesLocation = QStringLiteral("kelnoimages");
-  Settings.RelPath_IndexToNavImages = QStringLiteral("kelnoimages/");
-  EXPECT_EQ(CreateKelnoImgTag(lButton, QStringLiteral("Say \"next\""), true, true),
+  fPass.RelPath_IndexToNavImages = QStringLiteral("kelnoimages/");
+  EXPECT_EQ(CreateKelnoImgTag(fPass, lButton, QStringLiteral("Say \"next\""), true, true),
             QStringLiteral("<img src=\"kelnoimages/spacer.gif\" border=\"0\" width=\"20\" height=\"10\" "
                            "alt=\"Say &quot;next&quot;\" title=\"Say &quot;next&quot;\">"));
   const QString lImages = Settings.TargetFolder + QStringLiteral("/kelnoimages/");
   EXPECT_TRUE(QFileInfo::exists(lImages + QStringLiteral("spacer.gif")));
   EXPECT_FALSE(QFileInfo::exists(lImages + QStringLiteral("next.png")));
-  CreateKelnoImgTag(lButton, QString(), true, false);
+  CreateKelnoImgTag(fPass, lButton, QString(), true, false);
   EXPECT_TRUE(QFileInfo::exists(lImages + QStringLiteral("next.png")));
   // The shipped spacer is there and transparent.
   const QImage lSpacer(KelnoShippedDataPath() + QStringLiteral("images/spacer.gif"));
   ASSERT_FALSE(lSpacer.isNull());
   EXPECT_EQ(qAlpha(lSpacer.pixel(0, 0)), 0);
   // A web address stands as it is.
-  EXPECT_EQ(CreateKelnoImgTag(QStringLiteral("https://example.com/b.png"), QString(), true, false),
+  EXPECT_EQ(CreateKelnoImgTag(fPass, QStringLiteral("https://example.com/b.png"), QString(), true, false),
             QStringLiteral("<img src=\"https://example.com/b.png\" border=\"0\" alt=\"\">"));
 }
 
@@ -209,17 +200,20 @@ TEST_F(PageHelpersTest, SlideShowRefresh)
 {
   AddPictures(4);
   Settings.SlideShowDelay = 5;
-  EXPECT_EQ(CreateSlideShowMETATag(2), QStringLiteral("<meta http-equiv=\"refresh\" content=\"5;URL=image4.html\">"));
+  EXPECT_EQ(CreateSlideShowMETATag(fPass, 2),
+            QStringLiteral("<meta http-equiv=\"refresh\" content=\"5;URL=image4.html\">"));
   Settings.SlideShowEnd = seRestart;
-  EXPECT_EQ(CreateSlideShowMETATag(3), QStringLiteral("<meta http-equiv=\"refresh\" content=\"5;URL=image1.html\">"));
+  EXPECT_EQ(CreateSlideShowMETATag(fPass, 3),
+            QStringLiteral("<meta http-equiv=\"refresh\" content=\"5;URL=image1.html\">"));
   Settings.SlideShowEnd = seIndex;
-  RelPath_ImagePagesToIndex = QStringLiteral("../");
-  EXPECT_EQ(CreateSlideShowMETATag(3), QStringLiteral("<meta http-equiv=\"refresh\" content=\"5;URL=../index.html\">"));
-  IndexPage.FramesUsed = true;
-  EXPECT_EQ(CreateSlideShowMETATag(3), QString());
+  fPass.RelPath_ImagePagesToIndex = QStringLiteral("../");
+  EXPECT_EQ(CreateSlideShowMETATag(fPass, 3),
+            QStringLiteral("<meta http-equiv=\"refresh\" content=\"5;URL=../index.html\">"));
+  fPass.IndexPage.FramesUsed = true;
+  EXPECT_EQ(CreateSlideShowMETATag(fPass, 3), QString());
   Settings.SlideShowEnd = seStop;
-  IndexPage.FramesUsed = false;
-  EXPECT_EQ(CreateSlideShowMETATag(3), QString());
+  fPass.IndexPage.FramesUsed = false;
+  EXPECT_EQ(CreateSlideShowMETATag(fPass, 3), QString());
 }
 
 TEST_F(PageHelpersTest, BannersAndBackgrounds)
@@ -227,8 +221,8 @@ TEST_F(PageHelpersTest, BannersAndBackgrounds)
   const QString lBanner = MakeImage(QStringLiteral("banners/top banner.png"), 40, 8);
   Settings.NavImagesLocationType = flSubfolder;
   Settings.NavImagesLocation = QStringLiteral("kelnoimages");
-  Settings.RelPath_IndexToNavImages = QStringLiteral("kelnoimages/");
-  RelPath_ImagePagesToNavImages = QStringLiteral("../kelnoimages/");
+  fPass.RelPath_IndexToNavImages = QStringLiteral("kelnoimages/");
+  fPass.RelPath_ImagePagesToNavImages = QStringLiteral("../kelnoimages/");
   Settings.IndexTopBanner = true;
   Settings.IndexBannerTopImage = lBanner;
   Settings.IndexBannerTopLink = QStringLiteral("https://example.com/");
@@ -237,22 +231,22 @@ TEST_F(PageHelpersTest, BannersAndBackgrounds)
   Settings.IndexBottomBanner = false;
   Settings.AllPagesSameLayout = true;
   Settings.ShowBannersOnIndexPageOnly = false;
-  PrepareBannerHTML();
+  PrepareBannerHTML(fPass);
   EXPECT_EQ(
-      Code_IndexPage_Banner_Top,
+      fPass.Code_IndexPage_Banner_Top,
       QStringLiteral("<p><a href=\"https://example.com/\" target=\"_blank\"><img src=\"kelnoimages/top%20banner.png\" "
                      "border=\"0\" width=\"40\" height=\"8\" alt=\"Our sponsor\" title=\"Our sponsor\"></a></p>\r\n"));
-  EXPECT_TRUE(Code_ImagePage_Banner_Top.contains(QStringLiteral("src=\"../kelnoimages/top%20banner.png\"")));
-  EXPECT_TRUE(Code_IndexPage_Banner_Bottom.isEmpty());
+  EXPECT_TRUE(fPass.Code_ImagePage_Banner_Top.contains(QStringLiteral("src=\"../kelnoimages/top%20banner.png\"")));
+  EXPECT_TRUE(fPass.Code_IndexPage_Banner_Bottom.isEmpty());
   EXPECT_TRUE(QFileInfo::exists(Settings.TargetFolder + QStringLiteral("/kelnoimages/top banner.png")));
   Settings.ShowBannersOnIndexPageOnly = true;
-  PrepareBannerHTML();
-  EXPECT_TRUE(Code_ImagePage_Banner_Top.isEmpty());
+  PrepareBannerHTML(fPass);
+  EXPECT_TRUE(fPass.Code_ImagePage_Banner_Top.isEmpty());
 
-  EXPECT_EQ(CreateBackgroundImageHTML(lBanner, true, false),
+  EXPECT_EQ(CreateBackgroundImageHTML(fPass, lBanner, true, false),
             QStringLiteral(" background=\"kelnoimages/top%20banner.png\""));
-  EXPECT_EQ(CreateBackgroundImageHTML(lBanner, false, true), QStringLiteral("../kelnoimages/top%20banner.png"));
-  EXPECT_EQ(CreateBackgroundImageHTML(QStringLiteral("https://example.com/bg.png"), true, true),
+  EXPECT_EQ(CreateBackgroundImageHTML(fPass, lBanner, false, true), QStringLiteral("../kelnoimages/top%20banner.png"));
+  EXPECT_EQ(CreateBackgroundImageHTML(fPass, QStringLiteral("https://example.com/bg.png"), true, true),
             QStringLiteral("https://example.com/bg.png"));
-  EXPECT_EQ(CreateBackgroundImageHTML(QString(), true, false), QString());
+  EXPECT_EQ(CreateBackgroundImageHTML(fPass, QString(), true, false), QString());
 }

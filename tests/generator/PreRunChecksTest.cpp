@@ -106,8 +106,8 @@ TEST_F(PreRunChecksTest, SettingsChecksRaiseTheirMessages)
     ResetAllGallerySettings();
     SetSource(fSource);
     c.Set();
-    InitializeFolderNames();
-    EXPECT_EQ(RaisedBy([] { CheckGUIErrors(); }), c.Message) << c.Name;
+    InitializeFolderNames(fFolders);
+    EXPECT_EQ(RaisedBy([this] { CheckGUIErrors(fFolders); }), c.Message) << c.Name;
   }
   EXPECT_TRUE(Settings.NavImagesLocation.isEmpty()) << "names are trimmed and stored back";
 }
@@ -151,9 +151,9 @@ TEST_F(PreRunChecksTest, OutputPathsLeadingOutOfTheTargetAreRefused)
     ResetAllGallerySettings();
     SetSource(fSource);
     Settings.*c.Setting = QString::fromUtf8(c.Value);
-    const QString lRefusal = RaisedBy([] {
-      InitializeFolderNames();
-      CheckGUIErrors();
+    const QString lRefusal = RaisedBy([this] {
+      InitializeFolderNames(fFolders);
+      CheckGUIErrors(fFolders);
     });
     EXPECT_TRUE(lRefusal.startsWith(QStringLiteral("The setting ") + QLatin1String(c.Key) + QStringLiteral(" \"")
                                     + QString::fromUtf8(c.Value)
@@ -171,8 +171,8 @@ TEST_F(PreRunChecksTest, OutputPathsLeadingOutOfTheTargetAreRefused)
   Settings.ThumbFilePrefix = QStringLiteral("./tn_");
   Settings.IndexFileNamePrefix = QStringLiteral("sub/../start");
   Settings.RSSFileName = QStringLiteral("feed.xml");
-  InitializeFolderNames();
-  EXPECT_EQ(RaisedBy([] { CheckGUIErrors(); }), QString());
+  InitializeFolderNames(fFolders);
+  EXPECT_EQ(RaisedBy([this] { CheckGUIErrors(fFolders); }), QString());
   EXPECT_EQ(GetImagePagesLocalPath(), fTarget + QStringLiteral("/pages/sub/"));
 }
 
@@ -210,14 +210,14 @@ TEST_F(PreRunChecksTest, OriginalIsCopiedWholeOrNotAtAll)
   p.FullNewOriginalFileName = fTarget + QStringLiteral("/originals/big.jpg");
   int lCalls = 0;
   TThumbNailRun lRun;
-  CopyOriginalImage(lRun, p, [&lCalls](int64_t, int64_t) { return ++lCalls > 0; });
+  CopyOriginalImage(fFolders, lRun, p, [&lCalls](int64_t, int64_t) { return ++lCalls > 0; });
   EXPECT_EQ(TTempFolder::Read(p.FullNewOriginalFileName), TTempFolder::Read(lSourceFile));
   EXPECT_GT(lCalls, 0);
 
   QFile::remove(p.FullNewOriginalFileName);
   QString lError;
   try {
-    CopyOriginalImage(lRun, p, [](int64_t, int64_t) { return false; });
+    CopyOriginalImage(fFolders, lRun, p, [](int64_t, int64_t) { return false; });
   } catch (const EKelnoException &e) {
     lError = e.Message();
   }

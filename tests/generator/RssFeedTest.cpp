@@ -4,8 +4,8 @@
 #include "GeneratorTestUtil.h"
 #include "core/KelnoErrors.h"
 
-#include "generator/HTMLGlobals.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/HTMLRss.h"
 
 namespace {
@@ -31,12 +31,12 @@ protected:
     Settings.RSSFeedDescription = QString();
     Settings.RSSFeedImageTitle = QStringLiteral("<FileName>");
     Settings.RSSFeedImageDescription = QString();
-    HTML_Is_Unicode_Encoding = true;
-    Create_Relative_Paths();
+    Settings.HTMLEncoding = QStringLiteral("utf-8");
+    Create_Relative_Paths(fPass);
   }
   QString WriteFeed()
   {
-    CreateRSSFeed();
+    CreateRSSFeed(fPass);
     return fTemp.File(QStringLiteral("gallery/rss.xml"));
   }
 };
@@ -95,14 +95,14 @@ TEST_F(RssFeedTest, FallbacksAndRelativeAddresses)
   Settings.RSSFeedTitle = QStringLiteral("<FolderImageCount>");
   Settings.RSSWebsiteLocation.clear();
   Images = nullptr; // the counts give nothing
-  QString lText = CreateRSSFeedText();
+  QString lText = CreateRSSFeedText(fPass);
   Images = &fImages;
   EXPECT_FALSE(lText.contains(QStringLiteral("<item>")));
   EXPECT_TRUE(lText.contains(QStringLiteral("<link>index.html</link>"))) << "an empty base gives relative addresses";
 
   AddPictures(1);
   fSelected.Items(0)->SetNewImageFileName(QStringLiteral("clip.xyz"));
-  lText = CreateRSSFeedText();
+  lText = CreateRSSFeedText(fPass);
   EXPECT_TRUE(lText.contains(QStringLiteral("<link>pages/image1.html</link>")));
   EXPECT_TRUE(lText.contains(QStringLiteral("type=\"application/octet-stream\"")));
 
@@ -110,11 +110,11 @@ TEST_F(RssFeedTest, FallbacksAndRelativeAddresses)
   // the path to this gallery follows.
   for (const char *lBase : {"https://x.example/g", "https://x.example/g/"}) {
     Settings.RSSWebsiteLocation = QLatin1String(lBase);
-    EXPECT_EQ(RSSBaseAddress(), QStringLiteral("https://x.example/g/")) << lBase;
+    EXPECT_EQ(RSSBaseAddress(fPass), QStringLiteral("https://x.example/g/")) << lBase;
   }
   MultiFolderProcessing = true;
-  Settings.RelPath_MFRootToIndex = QStringLiteral("//2010/rome");
-  EXPECT_EQ(RSSBaseAddress(), QStringLiteral("https://x.example/g/2010/rome/"));
+  fPass.RelPath_MFRootToIndex = QStringLiteral("//2010/rome");
+  EXPECT_EQ(RSSBaseAddress(fPass), QStringLiteral("https://x.example/g/2010/rome/"));
   MultiFolderProcessing = false;
 
   // The feed's name is one plain name inside the gallery; a name leading

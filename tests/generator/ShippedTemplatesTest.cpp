@@ -22,22 +22,23 @@ protected:
     const QString lSet = QLatin1String(GetParam());
     Settings.KelnoTemplatesType = lSet.isEmpty() ? attNone : attAdvanced;
     Settings.TemplateName = lSet;
-    LoadTemplates();
+    LoadTemplates(fPass);
   }
 };
 
 // Every index template text, joined.
-QString IndexTexts()
+QString IndexTexts(const THTMLPagePass &aPass)
 {
-  return TP_indexpage + TP_indexpage_body + TP_indexpage_navigation + TP_indexpage_table_emptycell + TP_thumbnail_image
-         + TP_thumbnail_title;
+  return aPass.TP_indexpage + aPass.TP_indexpage_body + aPass.TP_indexpage_navigation
+         + aPass.TP_indexpage_table_emptycell + aPass.TP_thumbnail_image + aPass.TP_thumbnail_title;
 }
 
-QString ImageTexts()
+QString ImageTexts(const THTMLPagePass &aPass)
 {
-  return TP_imagepage + TP_imagepage_body + TP_imagepage_navigation + TP_imagepage_imageandtitle_none
-         + TP_imagepage_imageandtitle_top + TP_imagepage_imageandtitle_bottom + TP_imagepage_imageandtitle_left
-         + TP_imagepage_imageandtitle_right;
+  return aPass.TP_imagepage + aPass.TP_imagepage_body + aPass.TP_imagepage_navigation
+         + aPass.TP_imagepage_imageandtitle_none + aPass.TP_imagepage_imageandtitle_top
+         + aPass.TP_imagepage_imageandtitle_bottom + aPass.TP_imagepage_imageandtitle_left
+         + aPass.TP_imagepage_imageandtitle_right;
 }
 
 // Sample values for what the page builders put in; every other brace tag
@@ -59,40 +60,41 @@ QString FillSamples(QString aPage, const QString &aPrefix)
   return REReplace(aPage, QStringLiteral("\\{[a-z.]+(\\s[^}]*)?\\}"), QStringLiteral("sample"), false);
 }
 
-QString Thumbnail()
+QString Thumbnail(const THTMLPagePass &aPass)
 {
-  QString lImage = ReplaceStrings(TP_thumbnail_image, QStringLiteral("{classname}"), QStringLiteral("thumbnail"));
+  QString lImage = ReplaceStrings(aPass.TP_thumbnail_image, QStringLiteral("{classname}"), QStringLiteral("thumbnail"));
   lImage = ReplaceStrings(lImage, QStringLiteral("{indexpage.thumbnail.image}"),
                           QStringLiteral("<a href=\"image1.html\"><img src=\"thumbnails/tn_a.jpg\" alt=\"a.jpg\" "
                                          "width=\"100\" height=\"75\"></a>"));
-  QString lTitle = ReplaceStrings(TP_thumbnail_title, QStringLiteral("{classname}"), QStringLiteral("thumbnail_title"));
+  QString lTitle =
+      ReplaceStrings(aPass.TP_thumbnail_title, QStringLiteral("{classname}"), QStringLiteral("thumbnail_title"));
   lTitle = ReplaceStrings(lTitle, QStringLiteral("{indexpage.thumbnail.title}"),
                           QStringLiteral("<a href=\"image1.html\" class=\"thumbnailtitle\">a.jpg</a>"));
   return lImage + lTitle;
 }
 
-QString SampleIndexPage()
+QString SampleIndexPage(const THTMLPagePass &aPass)
 {
-  QString lPage = ReplaceStrings(TP_indexpage, QStringLiteral("{indexpage.body}"), TP_indexpage_body);
+  QString lPage = ReplaceStrings(aPass.TP_indexpage, QStringLiteral("{indexpage.body}"), aPass.TP_indexpage_body);
   for (const char *lTag : {"{indexpage.navigation.top}", "{indexpage.navigation.bottom}"})
-    lPage = ReplaceStrings(lPage, QLatin1String(lTag), TP_indexpage_navigation);
+    lPage = ReplaceStrings(lPage, QLatin1String(lTag), aPass.TP_indexpage_navigation);
   const QString lEmptyCell =
-      ReplaceStrings(TP_indexpage_table_emptycell, QStringLiteral("{indexpage.table.cell.style}"),
+      ReplaceStrings(aPass.TP_indexpage_table_emptycell, QStringLiteral("{indexpage.table.cell.style}"),
                      QStringLiteral(" style=\"background-color: #eee;\""));
   lPage = ReplaceStrings(lPage, QStringLiteral("{indexpage.table}"),
                          QStringLiteral("<table class=\"index_table\" cellspacing=\"0\">\r\n  <tr>\r\n"
                                         "    <td class=\"index_table_cell\">")
-                             + Thumbnail() + QStringLiteral("</td>\r\n") + lEmptyCell
+                             + Thumbnail(aPass) + QStringLiteral("</td>\r\n") + lEmptyCell
                              + QStringLiteral("  </tr>\r\n</table>\r\n"));
-  lPage = REReplace(lPage, QStringLiteral("\\{indexpage\\.thumbnail(\\s[^}]*)?\\}"), Thumbnail(), false);
+  lPage = REReplace(lPage, QStringLiteral("\\{indexpage\\.thumbnail(\\s[^}]*)?\\}"), Thumbnail(aPass), false);
   return FillSamples(lPage, QStringLiteral("indexpage"));
 }
 
-QString SampleImagePage(const QString &aFrame)
+QString SampleImagePage(const THTMLPagePass &aPass, const QString &aFrame)
 {
-  QString lPage = ReplaceStrings(TP_imagepage, QStringLiteral("{imagepage.body}"), TP_imagepage_body);
+  QString lPage = ReplaceStrings(aPass.TP_imagepage, QStringLiteral("{imagepage.body}"), aPass.TP_imagepage_body);
   for (const char *lTag : {"{imagepage.navigation.top}", "{imagepage.navigation.bottom}"})
-    lPage = ReplaceStrings(lPage, QLatin1String(lTag), TP_imagepage_navigation);
+    lPage = ReplaceStrings(lPage, QLatin1String(lTag), aPass.TP_imagepage_navigation);
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.imageandtitle}"), aFrame);
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.image}"),
                          QStringLiteral("<a href=\"image2.html\"><img src=\"../images/a.jpg\" alt=\"a.jpg\" "
@@ -121,15 +123,15 @@ QString TidyErrors(const QString &aPage)
 
 TEST_P(ShippedTemplatesTest, PassTheCriticalTagChecksWithoutAQuestion)
 {
-  Upgrade_Templates_If_Required();
+  Upgrade_Templates_If_Required(fPass);
   EXPECT_TRUE(fDialogs.Asked.empty());
-  EXPECT_TRUE(IndexTexts().contains(QStringLiteral("{indexpage.table}"))
-              || Template_Contains_Thumbnail_Tag(TP_indexpage + TP_indexpage_body));
+  EXPECT_TRUE(IndexTexts(fPass).contains(QStringLiteral("{indexpage.table}"))
+              || Template_Contains_Thumbnail_Tag(fPass.TP_indexpage + fPass.TP_indexpage_body));
 }
 
 TEST_P(ShippedTemplatesTest, CarryTheTagsAndSectionsOfThePages)
 {
-  const QString lIndex = IndexTexts();
+  const QString lIndex = IndexTexts(fPass);
   for (const char *lTag : {"{indexpage.head}",
                            "{indexpage.htmltitle}",
                            "{indexpage.title}",
@@ -176,7 +178,7 @@ TEST_P(ShippedTemplatesTest, CarryTheTagsAndSectionsOfThePages)
                            "<!--BeginNavigationGroup-->"})
     EXPECT_TRUE(lIndex.contains(QLatin1String(lTag))) << lTag;
 
-  const QString lImage = ImageTexts();
+  const QString lImage = ImageTexts(fPass);
   for (const char *lTag : {"{imagepage.head}",
                            "{imagepage.htmltitle}",
                            "{imagepage.navigation.top}",
@@ -223,11 +225,11 @@ TEST_P(ShippedTemplatesTest, MakeValidResponsivePages)
 {
   if (QStandardPaths::findExecutable(QStringLiteral("tidy")).isEmpty())
     GTEST_SKIP() << "tidy is not installed (scripts/install-deps.sh)";
-  QStringList lPages{SampleIndexPage()};
-  for (const QString *lFrame :
-       {&TP_imagepage_imageandtitle_none, &TP_imagepage_imageandtitle_top, &TP_imagepage_imageandtitle_bottom,
-        &TP_imagepage_imageandtitle_left, &TP_imagepage_imageandtitle_right})
-    lPages.append(SampleImagePage(*lFrame));
+  QStringList lPages{SampleIndexPage(fPass)};
+  for (const QString *lFrame : {&fPass.TP_imagepage_imageandtitle_none, &fPass.TP_imagepage_imageandtitle_top,
+                                &fPass.TP_imagepage_imageandtitle_bottom, &fPass.TP_imagepage_imageandtitle_left,
+                                &fPass.TP_imagepage_imageandtitle_right})
+    lPages.append(SampleImagePage(fPass, *lFrame));
   for (const QString &lPage : lPages) {
     EXPECT_EQ(TidyErrors(lPage), QString()) << lPage.toStdString();
     EXPECT_TRUE(lPage.startsWith(QStringLiteral("<!DOCTYPE html>\n<html lang=\"en\">")));

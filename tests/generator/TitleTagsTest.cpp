@@ -3,7 +3,7 @@
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "core/twshared/TwUtils.h"
-#include "generator/HTMLGlobals.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/TitleTags.h"
 #include "metadata/TwExif.h"
 
@@ -20,7 +20,7 @@ protected:
     fImages.SourceFolderInfo.FullName = fTemp.File(QStringLiteral("Rome"));
     QDir().mkpath(fImages.SourceFolderInfo.FullName);
     fImages.SourceFolderInfo.Title.clear();
-    HTML_Is_Unicode_Encoding = true;
+    Settings.HTMLEncoding = QStringLiteral("utf-8");
     Settings.EncodeKelnoTitles = false;
   }
   TKelnoImageInfo &Picture(int i) { return *fSelected.Items(i); }
@@ -70,7 +70,7 @@ TEST_F(TitleTagsTest, CreateTitleEncodesForThePage)
   EXPECT_EQ(CreateTitle(Picture(0), QStringLiteral("<FileTitle1>\r\nx"), true, QString()),
             QStringLiteral("Café &lt;b&gt;<br>x"));
   Settings.EncodeKelnoTitles = true;
-  HTML_Is_Unicode_Encoding = false;
+  Settings.HTMLEncoding = QStringLiteral("iso-8859-1");
   EXPECT_EQ(CreateTitle(Picture(0), QStringLiteral("é <FileTitle1>"), false, QString()),
             QStringLiteral("&#233; Caf&#233; &lt;b&gt;"));
   EXPECT_EQ(CreateTitle(Picture(0), QString(), true, QString()), QString());

@@ -6,6 +6,7 @@
 #include "ThumbNailTestUtil.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/pictures/ThumbNail.h"
 #include "imaging/ImagingError.h"
 #include "imaging/ImgUtils.h"
@@ -109,10 +110,11 @@ TEST_F(ThumbNailFixture, PictureDecodedOnceGivesTheOutputsOfTwoDecodes)
     GTEST_SKIP() << "the goexif sample files are not installed";
   MakePicture(QStringLiteral("large.jpg"), 4000, 3000);
   Settings.ImageCreationType = icOverwriteAll;
-  FindImagesAndLoadImagesInfo(fSource);
+  FindImagesAndLoadImagesInfo(fFolders, fSource);
   ASSERT_EQ(SelectedImages->Count(), 2);
-  ASSERT_TRUE(Create_Thumbnails_Initialize());
-  ASSERT_TRUE(Modify_Images_Initialize());
+  THTMLPagePass lPass;
+  ASSERT_TRUE(Create_Thumbnails_Initialize(fFolders, lPass));
+  ASSERT_TRUE(Modify_Images_Initialize(fFolders));
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Name);
     TKelnoImageInfo &r = *SelectedImages->Items(SelectedImages->IndexOf(QLatin1String(c.Name)));

@@ -7,6 +7,7 @@
 #include "core/ImageInfoList.h"
 #include "core/ImageServicesForward.h"
 #include "core/KelnoErrors.h"
+#include "generator/HTMLPagePass.h"
 #include "generator/pictures/ThumbNail.h"
 #include "imaging/ImgUtils.h"
 #include "imaging/twImageborders/EffectPictureCache.h"
@@ -137,7 +138,7 @@ TEST_F(ThumbNailFixture, SharpenFilterOnImagesButNotOnThumbnails)
   Settings.ThumbOutputGraphicType = ogtPNG;
   Settings.ImageOutputGraphicType = ogtPNG;
   Settings.ThumbnailSharpen = false;
-  ASSERT_TRUE(Modify_Images_Initialize());
+  ASSERT_TRUE(Modify_Images_Initialize(fFolders));
   const auto Build = [&](TGraphicFilter aFilter) {
     Settings.ThumbGraphicFilter = aFilter;
     Settings.ImageGraphicFilter = aFilter;
@@ -177,7 +178,7 @@ TEST_F(ThumbNailFixture, PicturesNeedingNoBuildAreCopiedOrReEncoded)
   Settings.DoResizeImages = false;
   const QString lJpeg = MakePicture(QStringLiteral("keep.jpg"), 64, 48);
   MakePicture(QStringLiteral("convert.png"), 64, 48);
-  ASSERT_TRUE(Modify_Images_Initialize());
+  ASSERT_TRUE(Modify_Images_Initialize(fFolders));
   TKelnoImageInfo &j = Record(QStringLiteral("keep.jpg"));
   EXPECT_FALSE(ModifyImageBefore(j));
   EXPECT_EQ(TTempFolder::Read(j.NewImageFullFileName), TTempFolder::Read(lJpeg));
@@ -268,10 +269,11 @@ TEST_F(ThumbNailFixture, WholeFolderBuiltOnWorkers)
   static_cast<TImageEffect_Text &>(*lCaption).ImageText.Text = QStringLiteral("<Title1>");
   AddEffect(Settings.ImageEffects, std::move(lCaption));
 
-  FindImagesAndLoadImagesInfo(fSource);
+  FindImagesAndLoadImagesInfo(fFolders, fSource);
   ASSERT_EQ(SelectedImages->Count(), 3);
-  ASSERT_TRUE(Create_Thumbnails_Initialize());
-  ASSERT_TRUE(Modify_Images_Initialize());
+  THTMLPagePass lPass;
+  ASSERT_TRUE(Create_Thumbnails_Initialize(fFolders, lPass));
+  ASSERT_TRUE(Modify_Images_Initialize(fFolders));
   TKelnoImageInfo *lFirst = Images->Items(Images->IndexOf(QStringLiteral("one.jpg")));
   EXPECT_EQ(lFirst->Title1, QStringLiteral("Harbour at dawn"));
 
@@ -366,7 +368,7 @@ TEST_F(ThumbNailFixture, GarbageInAPictureFileIsAnErrorAndWritesNothing)
 {
   const QString lFile = MakePicture(QStringLiteral("garbage.jpg"), 640, 480);
   TKelnoImageInfo &r = Record(QStringLiteral("garbage.jpg")); // sized while it was a picture
-  ASSERT_TRUE(Modify_Images_Initialize());
+  ASSERT_TRUE(Modify_Images_Initialize(fFolders));
   QFile lOut(lFile);
   ASSERT_TRUE(lOut.open(QIODevice::WriteOnly));
   lOut.write(QByteArray(8192, 'g'));

@@ -33,7 +33,7 @@ TEST_F(ThumbNailFixture, CollectsWhatTheDatabaseHolds)
   }
   lModule->SaveImageCustomSortType(fSource);
 
-  FindImagesAndLoadImagesInfo(fSource);
+  FindImagesAndLoadImagesInfo(fFolders, fSource);
   ASSERT_EQ(Images->Count(), 3);
   EXPECT_EQ(Images->Items(0)->FileName, QStringLiteral("c.jpg"));
   EXPECT_EQ(Images->Items(1)->FileName, QStringLiteral("b.jpg"));
@@ -48,7 +48,7 @@ TEST_F(ThumbNailFixture, CollectsWhatTheDatabaseHolds)
   lModule.reset();
 
   // Without the database the pictures keep their defaults.
-  FindImagesAndLoadImagesInfo(fSource);
+  FindImagesAndLoadImagesInfo(fFolders, fSource);
   EXPECT_EQ(SelectedImages->Count(), 3);
   EXPECT_EQ(Images->Items(0)->FileName, QStringLiteral("a.jpg"));
 }

@@ -177,7 +177,7 @@ TEST_F(ThumbNailFixture, OutputNamesStayInsideTheTargetFolder)
     }
   }
   Settings.ImagesLocation = QStringLiteral("images");
-  InitializeFolderNames();
+  InitializeFolderNames(fFolders);
 
   // Prefixes may name subfolders, never a way out.
   MakePicture(QStringLiteral("p.jpg"), 40, 30);
@@ -187,8 +187,8 @@ TEST_F(ThumbNailFixture, OutputNamesStayInsideTheTargetFolder)
   EXPECT_EQ(r.NewImageFullFileName, fTarget + QStringLiteral("/images/web/p.jpg"));
   EXPECT_EQ(r.ThumbnailFullFileName, fTarget + QStringLiteral("/thumbnails/tn_p.jpg"));
   Settings.ImageFilePrefix = QStringLiteral("../");
-  EXPECT_THROW(GetKelnoImageInfo(r), EKelnoException);
+  EXPECT_THROW(GetKelnoImageInfo(fFolders, r), EKelnoException);
   Settings.ImageFilePrefix.clear();
   Settings.ThumbFileSuffix = QStringLiteral("/../../x");
-  EXPECT_THROW(Create_ThumbnailFileNames(r), EKelnoException);
+  EXPECT_THROW(Create_ThumbnailFileNames(fFolders, r), EKelnoException);
 }

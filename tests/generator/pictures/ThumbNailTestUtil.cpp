@@ -27,7 +27,7 @@ void ThumbNailFixture::SetUp()
   Settings.WarnModifiedImageOnly = true;
   Settings.ShowExtensiveErrorMessages = false;
   Images->SetSourceFolder(fSource);
-  InitializeFolderNames();
+  InitializeFolderNames(fFolders);
   FormActionProgress = &fWindow;
   fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
 }
@@ -52,7 +52,7 @@ TKelnoImageInfo &ThumbNailFixture::Record(const QString &aFileName)
   TKelnoImageInfo *r = Images->AddImage(QFileInfo(fSource + QLatin1Char('/') + aFileName));
   r->SelectedIndex = 0;
   GetBaseImageInfo(*r);
-  GetKelnoImageInfo(*r);
+  GetKelnoImageInfo(fFolders, *r);
   return *r;
 }
 

@@ -6,6 +6,7 @@
 #include "common/TestUtil.h"
 #include "core/GeneratorServices.h"
 #include "core/ImageInfo.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@ protected:
 
   TTempFolder fTemp;
   QString fSource, fTarget;
+  TRunFolders fFolders;
   TRecordingRunWindow fWindow;
   TScriptedDialogService fDialogs;
   std::unique_ptr<TScopedDialogService> fDialogScope;

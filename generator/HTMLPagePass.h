@@ -1,7 +1,9 @@
 #pragma once
-// The generator's variables through which the page builders of one
-// page-generation pass hand code to each other. User-interface thread only;
-// every pass clears and refills them.
+// The state of one page-generation pass: the page templates, the code the
+// page builders hand each other, the relative paths between the gallery's
+// folders and the facts of the index templates. A gallery run owns one and
+// hands it to the builders; anything else that asks for template facts
+// (the publish list) makes its own. User-interface thread only.
 
 #include "core/HTMLEncodings.h"
 
@@ -34,13 +36,21 @@ struct TLinkTag {
   QString TagEnd;        // "</a>" or empty
 };
 
-extern TIndexPageInfo IndexPage;
-extern std::vector<TThumbnailTag> ThumbnailTags;
-extern int32_t IndexPage_Thumbnail_Tag_Count;
-
-// The generator's strings, named once here.
+// The page templates, whole files without byte-order mark; TP_Tags_Only is
+// filled by the index pages.
 // clang-format off
-#define KELNO_HTML_GLOBAL_STRINGS(X)                                                                                   \
+#define KELNO_PAGE_TEMPLATES(X)                                                                                        \
+  X(TP_indexpage) X(TP_indexpage_body) X(TP_indexpage_table_emptycell) X(TP_indexpage_navigation)                      \
+  X(TP_thumbnail_image) X(TP_thumbnail_title) X(TP_imagepage) X(TP_imagepage_body) X(TP_imagepage_navigation)          \
+  X(TP_imagepage_imageandtitle_none) X(TP_imagepage_imageandtitle_top) X(TP_imagepage_imageandtitle_bottom)            \
+  X(TP_imagepage_imageandtitle_left) X(TP_imagepage_imageandtitle_right) X(TP_Tags_Only)                               \
+  X(include_files_indexpage) X(include_files_imagepage)
+
+// The code of the pass, named once here.
+#define KELNO_PAGE_PASS_STRINGS(X)                                                                                   \
+  /* relative paths from the index folder ("/"-separated, trailing "/" unless empty) */                                \
+  X(RelPath_IndexToImagePages) X(RelPath_IndexToImages) X(RelPath_IndexToOriginalImages) X(RelPath_IndexToNavImages)   \
+  X(RelPath_IndexToThumbnails) X(RelPath_IndexToMovies) X(RelPath_MFRootToIndex)                                       \
   /* run-wide markup */                                                                                                \
   X(HTML_Tag_End) X(HTML_New_Line) X(JavaScriptBeginTag) X(JavaScriptEndTag) X(Code_KelnoLink)                         \
   /* relative paths from the image-pages folder */                                                                     \
@@ -87,18 +97,25 @@ extern int32_t IndexPage_Thumbnail_Tag_Count;
   X(uLastImagePageURL) X(uNextImagePageURL) X(uNextImagePageLinkBegin) X(uPreviousImageFileURL)
 // clang-format on
 
-#define KELNO_DECLARE_HTML_STRING(N) extern QString N;
-KELNO_HTML_GLOBAL_STRINGS(KELNO_DECLARE_HTML_STRING)
+struct THTMLPagePass {
+#define KELNO_DECLARE_HTML_STRING(N) QString N;
+  KELNO_PAGE_TEMPLATES(KELNO_DECLARE_HTML_STRING)
+  KELNO_PAGE_PASS_STRINGS(KELNO_DECLARE_HTML_STRING)
 #undef KELNO_DECLARE_HTML_STRING
+  bool AddSlideShowJavaScript = false;
+  bool AddFrameSyncJavaScript = false;
+  bool JavaScriptForEachImagePage = false;
+  bool uFirstImagePage = false;
+  bool uLastImagePage = false;
+  QStringList Code_ImagePage_QuickList_Items;
 
-extern bool HTML_Is_Unicode_Encoding; // HTMLEncoding is exactly "utf-8"
-extern bool AddSlideShowJavaScript;
-extern bool AddFrameSyncJavaScript;
-extern bool JavaScriptForEachImagePage;
-extern bool uFirstImagePage;
-extern bool uLastImagePage;
-extern QStringList Code_ImagePage_QuickList_Items;
+  // The facts of the index templates; also filled before the pages, when
+  // the thumbnails are planned.
+  TIndexPageInfo IndexPage;
+  std::vector<TThumbnailTag> ThumbnailTags;
+  int32_t IndexPage_Thumbnail_Tag_Count = 0;
 
-// The strings, lists and flags back to their empty state; the template facts
-// (IndexPage, ThumbnailTags) stay, as they are also filled outside a pass.
-void ClearHTMLGlobals();
+  // The code, lists and flags back to their empty state; the templates and
+  // their facts stay.
+  void Clear();
+};

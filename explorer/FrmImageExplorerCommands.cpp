@@ -1,0 +1,262 @@
+// The explorer's remaining commands: the Tools, Database, Help and Debug
+// menus, the toolbars' drop-downs and customizer, the item pop-up menu's
+// further entries and their visibility, and the hints.
+
+#include "explorer/FrmIEOptions.h"
+#include "explorer/FrmImageExplorer.h"
+
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoHelp.h"
+#include "core/KelnoUtils.h"
+#include "core/twshared/FrmProgress.h"
+#include "core/twshared/TwDesktopIcons.h"
+#include "core/twshared/TwFormToolbarCustomizer.h"
+#include "core/twshared/TwUtils.h"
+#include "database/DataModule1.h"
+#include "database/FEmptyDatabase.h"
+#include "database/FrmDBExport.h"
+#include "database/FrmDBImport.h"
+#include "database/FrmDBOptions.h"
+#include "database/FrmDataMover.h"
+#include "database/SQLiteQt.h"
+#include "database/ThumbnailCache.h"
+#include "imaging/FrmScreenshot.h"
+#include "imaging/twImageViewer/twThumbView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QThread>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QAction *AddGuarded(QMenu *aMenu, QWidget *aOwner, const QString &aCaption, const QKeySequence &aKey,
+                    const std::function<void()> &aBody)
+{
+  QAction *a = AddCommand(aOwner, aCaption, aKey, aBody);
+  aMenu->addAction(a);
+  return a;
+}
+
+// A modal window of the database part, owned by the explorer for its run.
+template <class TWindow, class... TArgs> std::unique_ptr<TWindow> RunModal(TArgs &&...aArgs)
+{
+  auto w = std::make_unique<TWindow>(std::forward<TArgs>(aArgs)...);
+  w->exec();
+  return w;
+}
+
+// A toolbar button that opens aMenu.
+QToolButton *DropDown(QToolBar *aBar, const QIcon &aIcon, QMenu *aMenu, const QString &aCaption)
+{
+  auto *b = new QToolButton(aBar);
+  b->setText(aCaption);
+  b->setIcon(aIcon);
+  b->setMenu(aMenu);
+  b->setPopupMode(QToolButton::InstantPopup);
+  b->setToolButtonStyle(Qt::ToolButtonFollowStyle);
+  return b;
+}
+
+} // namespace
+
+void TFormImageExplorer::CreateCommands()
+{
+  CreatePreviewPopup();
+  CreateToolsMenu();
+  CreateDatabaseMenu();
+  CreateHelpMenu();
+  CreateDebugMenu();
+
+  // The general toolbar: the layout and rotation drop-downs, the panels.
+  auto *lLayoutMenu = new QMenu(this);
+  lLayoutMenu->addActions({ActionViewThumbs, ActionViewThumbsImagesOnly, ActionViewGrid});
+  lLayoutMenu->addSeparator();
+  lLayoutMenu->addAction(ActionNewLabelVisible);
+  lLayoutMenu->addMenu(MenuNewIfYounger);
+  ToolbarGeneral->removeAction(ActionViewThumbs);
+  ToolbarGeneral->removeAction(ActionViewGrid);
+  ToolbarGeneral->insertWidget(
+      ActionViewSubFolders, DropDown(ToolbarGeneral, ActionViewThumbs->icon(), lLayoutMenu, QStringLiteral("Layout")));
+  ToolbarGeneral->addAction(ActionViewImageInfoPanel);
+  ToolbarGeneral->addAction(ActionViewFolderInfoPanel);
+  auto *lRotateMenu = new QMenu(this);
+  lRotateMenu->addActions({ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset});
+  ToolbarGeneral->addWidget(DropDown(ToolbarGeneral, ActionRotateRight->icon(), lRotateMenu, QStringLiteral("Rotate")));
+
+  // The folder toolbar: the side panels first, a caption before the filter.
+  QAction *lFirst = ToolbarFolder->actions().value(0);
+  ToolbarFolder->insertAction(lFirst, ActionViewFolders);
+  ToolbarFolder->insertAction(lFirst, ActionViewBookmarks);
+  ActionViewFolders->setIcon(DesktopIcon({"folder"}));
+  ActionViewBookmarks->setIcon(DesktopIcon({"bookmarks", "bookmark-new", "user-bookmarks"}));
+  for (QAction *a : ToolbarFolder->actions())
+    if (ToolbarFolder->widgetForAction(a) == EditSearch)
+      ToolbarFolder->insertWidget(a, new QLabel(QStringLiteral("  Filter:"), ToolbarFolder));
+
+  // Its own row: the folder box and the filter need the width.
+  insertToolBarBreak(ToolbarFolder);
+  for (QToolBar *t : {ToolbarGeneral, ToolbarFolder}) {
+    t->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(t, &QToolBar::customContextMenuRequested, this, [this, t](const QPoint &aAt) {
+      QMenu lMenu;
+      lMenu.addAction(QStringLiteral("Customize..."), this, [this] { RunGuarded([this] { CustomizeToolbars(); }); });
+      lMenu.exec(t->mapToGlobal(aAt));
+    });
+  }
+
+  // The item pop-up menu's sort and layout entries, in front of "Delete".
+  QAction *lDelete = ActionDelete;
+  PopupItems->insertMenu(lDelete, MenuSortImages);
+  QAction *lSortFolders = PopupItems->insertMenu(lDelete, MenuSortFolders);
+  auto *lPopupLayout = new QMenu(QStringLiteral("Layout"), this);
+  lPopupLayout->addActions({ActionViewThumbs, ActionViewThumbsImagesOnly, ActionViewGrid});
+  PopupItems->insertMenu(lDelete, lPopupLayout);
+  PopupItems->insertSeparator(lDelete);
+  connect(PopupItems, &QMenu::aboutToShow, this, [this, lSortFolders] {
+    EnablePopupItems();
+    lSortFolders->setVisible(FolderFocused());
+  });
+
+  TrackBarThumbSize->setToolTip(QStringLiteral("Set thumbnail size"));
+}
+
+void TFormImageExplorer::EnablePopupItems()
+{
+  const bool lSelected = ItemSelected();
+  for (QAction *a : {ActionOpen, ActionEdit, ActionDelete, ActionDefaultFolderImage})
+    a->setEnabled(a->isEnabled() && lSelected);
+}
+
+void TFormImageExplorer::CustomizeToolbars()
+{
+  TtwFormToolbarCustomizer lDialog({ToolbarGeneral, ToolbarFolder},
+                                   {ActionWebPages, ActionViewSubFolders, ActionViewImageInfoPanel,
+                                    ActionViewFolderInfoPanel, ActionRotateRight, ActionRotateLeft, ActionRotate180,
+                                    ActionRotateReset, ActionViewFolders, ActionViewBookmarks, ActionViewPreview,
+                                    ActionRefresh, ActionFolderUp, ActionFullScreen},
+                                   this);
+  lDialog.exec();
+}
+
+void TFormImageExplorer::CreateToolsMenu()
+{
+  auto *lTools = new QMenu(QStringLiteral("&Tools"), this);
+  menuBar()->insertMenu(MenuDebug->menuAction(), lTools);
+  // The designer moves here from "File".
+  if (QMenu *lFile = MenuNamed(menuBar(), QStringLiteral("&File")))
+    lFile->removeAction(ActionWebPages);
+  lTools->addAction(ActionWebPages);
+  lTools->addSeparator();
+  QAction *lScreenshot =
+      AddGuarded(lTools, this, QStringLiteral("Take Screenshot..."), Qt::Key_F10, [this] { ShowFormScreenshot(this); });
+  lScreenshot->setToolTip(QStringLiteral("Take a screenshot"));
+  AddGuarded(lTools, this, QStringLiteral("Data Mover"), Qt::SHIFT | Qt::Key_F6, [this] {
+    if (RunModal<TFormDataMover>(this)->DataMoved)
+      RefreshView();
+  });
+  AddGuarded(lTools, this, QStringLiteral("Options..."), {}, [this] { ShowOptionsWindow(this, false); });
+}
+
+void TFormImageExplorer::CreateDatabaseMenu()
+{
+  auto *lDatabase = new QMenu(QStringLiteral("&Database"), this);
+  menuBar()->insertMenu(MenuDebug->menuAction(), lDatabase);
+  AddGuarded(lDatabase, this, QStringLiteral("Backup..."), {}, [] {
+    if (DataModule1)
+      DataModule1->BackupDatabase();
+  });
+  AddGuarded(lDatabase, this, QStringLiteral("Restore..."), {}, [this] {
+    if (!DataModule1)
+      return;
+    DataModule1->RestoreDatabase();
+    RefreshView();
+  });
+  AddGuarded(lDatabase, this, QStringLiteral("Clean..."), {}, [this] {
+    if (RunModal<TFormDBOptions>(this, ThumbnailCache())->DoRefreshView)
+      RefreshView();
+  });
+  QMenu *lAdmin = lDatabase->addMenu(QStringLiteral("Administration"));
+  AddGuarded(lAdmin, this, QStringLiteral("Export to Text File..."), {}, [this] { RunModal<TFormDBExport>(this); });
+  AddGuarded(lAdmin, this, QStringLiteral("Import from Text File..."), {}, [this] {
+    RunModal<TFormDBImport>(this);
+    RefreshView();
+  });
+  AddGuarded(lAdmin, this, QStringLiteral("Empty..."), {}, [this] {
+    if (RunModal<TFormEmptyDatabase>(this)->result() != QDialog::Accepted)
+      return;
+    FillBookmarksTree();
+    RefreshView();
+  });
+}
+
+void TFormImageExplorer::CreateHelpMenu()
+{
+  QMenu *lHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+  AddGuarded(lHelp, this, QStringLiteral("Kelno &Help..."), {}, [] { ShowKelnoHelp(0); });
+  AddGuarded(lHelp, this, QStringLiteral("Kelno &Web Site..."), {}, [] { OpenKelnoWebSite(); });
+}
+
+void TFormImageExplorer::CreateDebugMenu()
+{
+  AddGuarded(MenuDebug, this, QStringLiteral("Test Progressbar"), {}, [this] {
+    TFormProgress lProgress(this, true);
+    lProgress.show();
+    bool lCancelShown = false;
+    for (int i = 0; i <= 100; ++i) {
+      lProgress.SetLabelCaption(QStringLiteral("Update Test %1").arg(i));
+      lProgress.SetPosition(i);
+      lProgress.UpdateNow();
+      QElapsedTimer t;
+      t.start();
+      while (t.elapsed() < 30)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 30 - int(t.elapsed()));
+      if (lProgress.Canceled() && !lCancelShown) {
+        lCancelShown = true;
+        KelnoDialog(QStringLiteral("Canceled"), mtInformation, MsgDlgButtons({mbOK}));
+      }
+    }
+  });
+  AddGuarded(MenuDebug, this, QStringLiteral("Create Memory Leak"), {}, [] {
+    // Deliberately never freed: checks the leak report.
+    static_cast<void>(new QByteArray(1024, 'x'));
+  });
+  AddGuarded(MenuDebug, this, QStringLiteral("Raise Exception (test madexcept)"), {},
+             [] { throw std::runtime_error("Error Message"); });
+  AddGuarded(MenuDebug, this, QStringLiteral("Raise EKelnoException"), {},
+             [] { KelnoException(QStringLiteral("Kelno Exception.")); });
+  AddGuarded(MenuDebug, this, QStringLiteral("SQLite version"), {}, [] {
+    if (!DataModule1)
+      return;
+    TSQLiteQuery q = DataModule1->SQLiteDatabase->Query("SELECT sqlite_version();");
+    KelnoDialog(QStringLiteral("SQLite version: ") + FieldText(q, 0), mtInformation, MsgDlgButtons({mbOK}));
+  });
+
+  // The debug panel: the memo and "Button 1".
+  auto *lButton = new QPushButton(QStringLiteral("Button 1"), MemoDebug->parentWidget());
+  lButton->setObjectName(QStringLiteral("ButtonDebug1"));
+  lButton->setVisible(false);
+  connect(lButton, &QPushButton::clicked, this, [this] {
+    RunGuarded([this] {
+      if (!fThumbnailCache)
+        return;
+      DebugLine(QStringLiteral("Cache size: %1 | %2 images | Reduceticks: 0")
+                    .arg(FormatFileSize(fThumbnailCache->CacheSize()))
+                    .arg(fThumbnailCache->RecordCount()));
+    });
+  });
+  if (auto *lLayout = qobject_cast<QVBoxLayout *>(MemoDebug->parentWidget()->layout()))
+    lLayout->insertWidget(lLayout->indexOf(MemoDebug) + 1, lButton, 0, Qt::AlignLeft);
+}

@@ -1,0 +1,14 @@
+#include "generator/HTMLPagePass.h"
+
+void THTMLPagePass::Clear()
+{
+#define KELNO_CLEAR_HTML_STRING(N) N.clear();
+  KELNO_PAGE_PASS_STRINGS(KELNO_CLEAR_HTML_STRING)
+#undef KELNO_CLEAR_HTML_STRING
+  AddSlideShowJavaScript = false;
+  AddFrameSyncJavaScript = false;
+  JavaScriptForEachImagePage = false;
+  uFirstImagePage = false;
+  uLastImagePage = false;
+  Code_ImagePage_QuickList_Items.clear();
+}

@@ -1,0 +1,371 @@
+// The effect-chain editor on the settings' own chain: the list commands and
+// the drag rules, presets on disk, reset from the gallery file, the coalesced
+// example and Live Tags on real pictures, and the remembered place.
+
+#include "DesignerFixture.h"
+
+#include "core/GalleryFileService.h"
+#include "core/Globals.h"
+#include "core/IniFiles64.h"
+#include "core/KelnoErrors.h"
+#include "designer/EffectPresets.h"
+#include "designer/EffectWindowPlace.h"
+#include "designer/FrmImageBorder.h"
+#include "designer/FrmImageEffectText.h"
+#include "designer/FrmThumbnailBorder.h"
+#include "designer/OptionWindows.h"
+#include "designer/TitlePopupMenu.h"
+#include "generator/GeneratorHooks.h"
+#include "imaging/twImageborders/ImageEffectChain.h"
+#include "platform/SettingsStore.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QToolButton>
+#include <QTreeWidget>
+
+namespace {
+
+TImageEffect_Multi &Chain()
+{
+  return *ImageEffectChain(Settings.ThumbnailEffects);
+}
+
+QString Names(const TImageEffect_Multi &aChain)
+{
+  QString s;
+  for (int i = 0; i < aChain.Count(); ++i)
+    s += aChain.Items(i)->Name;
+  return s;
+}
+
+QString ChainText(const TImageEffect_Multi &aChain)
+{
+  TMemIniFile64 lIni;
+  aChain.SaveToIni(lIni, QStringLiteral("Border"));
+  return lIni.GetText();
+}
+
+} // namespace
+
+class FrmBorderTest : public DesignerFixture {
+protected:
+  void SetUp() override
+  {
+    DesignerFixture::SetUp();
+    InstallGeneratorImageServices();
+    Settings.LayoutsPath = fTemp.File(QStringLiteral("shipped")) + QLatin1Char('/');
+    Settings.UserLayoutsPath = fTemp.File(QStringLiteral("user")) + QLatin1Char('/');
+    TSettingsStore lStore;
+    lStore.DeleteKey(QStringLiteral("Forms"));
+    lStore.Flush();
+  }
+  TFormThumbnailBorder *Open()
+  {
+    TFormThumbnailBorder *w = OpenOptionWindow<TFormThumbnailBorder, FormThumbnailBorder>(fForm);
+    QCoreApplication::processEvents();
+    return w;
+  }
+  // Effects named by the letters of aNames, each a grayscale (it has a frame).
+  static void FillChain(TFormBorder *w, const QString &aNames)
+  {
+    Chain().Clear();
+    for (QChar c : aNames) {
+      w->AddNewEffect(ietGrayScale);
+      Chain().Items(Chain().Count() - 1)->Name = c;
+    }
+    w->SetGUI();
+  }
+  static QString ListNames(TFormBorder *w)
+  {
+    QString s;
+    for (int i = 0; i < w->EffectList->topLevelItemCount(); ++i)
+      s += w->EffectList->topLevelItem(i)->text(1);
+    return s;
+  }
+};
+
+TEST_F(FrmBorderTest, DraggingMovesChainAndListAlike)
+{
+  const struct {
+    int Dragged, Target;
+    TEffectDropMode Mode;
+    const char *Order;
+  } kCases[] = {
+      {0, 3, edmAbove, "BCAD"},  {3, 0, edmBelow, "ADBC"},  {0, 3, edmOnNode, "BCDA"}, {3, 0, edmOnNode, "DABC"},
+      {0, 3, edmBelow, "BCDA"},  {3, 0, edmAbove, "DABC"},  {1, 2, edmAbove, "ABCD"},  {2, 1, edmBelow, "ABCD"},
+      {1, 2, edmOnNode, "ACBD"}, {2, 1, edmOnNode, "ACBD"},
+  };
+  TFormThumbnailBorder *w = Open();
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Order);
+    FillChain(w, QStringLiteral("ABCD"));
+    const TImageEffect *lDragged = Chain().Items(c.Dragged);
+    w->FocusEffect(c.Dragged);
+    w->DropEffect(c.Dragged, c.Target, c.Mode);
+    EXPECT_EQ(Names(Chain()), QLatin1String(c.Order));
+    EXPECT_EQ(ListNames(w), QLatin1String(c.Order));
+    EXPECT_EQ(Chain().Items(w->FocusedIndex()), lDragged);
+  }
+}
+
+TEST_F(FrmBorderTest, DeleteFocusesNextAfterFirstElsePrevious)
+{
+  TFormThumbnailBorder *w = Open();
+  FillChain(w, QStringLiteral("ABCD"));
+  w->FocusEffect(0);
+  w->DeleteSelectedEffect();
+  EXPECT_EQ(Names(Chain()), QStringLiteral("BCD"));
+  EXPECT_EQ(w->FocusedIndex(), 0);
+  w->FocusEffect(2);
+  w->DeleteSelectedEffect();
+  EXPECT_EQ(ListNames(w), QStringLiteral("BC"));
+  EXPECT_EQ(Chain().Items(w->FocusedIndex())->Name, QStringLiteral("C"));
+  // The frame follows the focus and the effect names it while it lives.
+  ASSERT_NE(w->CurrentOptionsForm(), nullptr);
+  EXPECT_EQ(Chain().Items(w->FocusedIndex())->FormEdit, w->CurrentOptionsForm());
+  w->DeleteSelectedEffect();
+  w->DeleteSelectedEffect();
+  EXPECT_EQ(Chain().Count(), 0);
+  EXPECT_EQ(w->EffectList->topLevelItemCount(), 0);
+  EXPECT_EQ(w->CurrentOptionsForm(), nullptr);
+}
+
+TEST_F(FrmBorderTest, EmptyChainShowsNoFrameAndThePlainPicture)
+{
+  MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
+  GalleryFileService().SetSourceFolder(fTemp.File(QStringLiteral("pics")));
+  GalleryFileService().LoadSourceFolderImages();
+  TFormThumbnailBorder *w = Open();
+  EXPECT_EQ(w->EffectList->topLevelItemCount(), 0);
+  EXPECT_EQ(w->CurrentOptionsForm(), nullptr);
+  w->DeleteSelectedEffect();
+  w->DuplicateCurrentEffect();
+  EXPECT_EQ(Chain().Count(), 0);
+  w->SetExample();
+  // The picture (dark cyan), not the grey placeholder.
+  const QImage lShown = w->ExampleImage();
+  ASSERT_FALSE(lShown.isNull());
+  EXPECT_NE(lShown.pixel(lShown.width() / 2, lShown.height() / 2), 0xFF7F7F7Fu);
+}
+
+TEST_F(FrmBorderTest, DuplicateKeepsTheNameNextToTheOriginal)
+{
+  TFormThumbnailBorder *w = Open();
+  FillChain(w, QStringLiteral("AB"));
+  Chain().Items(0)->Width = 7;
+  w->FocusEffect(0);
+  w->DuplicateCurrentEffect();
+  EXPECT_EQ(ListNames(w), QStringLiteral("AAB"));
+  EXPECT_EQ(w->FocusedIndex(), 1);
+  EXPECT_EQ(Chain().Items(1)->Width, 7);
+  EXPECT_NE(Chain().Items(1), Chain().Items(0));
+}
+
+TEST_F(FrmBorderTest, PresetsSaveReadBackAndAskBeforeOverwriting)
+{
+  const QString lShipped = fTemp.File(QStringLiteral("shipped/Borders"));
+  QDir().mkpath(lShipped);
+  {
+    TMemIniFile64 lIni(lShipped + QStringLiteral("/Ship.kls"), teUTF8);
+    TImageEffect_Multi().SaveToIni(lIni, QStringLiteral("Border"));
+    lIni.UpdateFile();
+  }
+  TFormThumbnailBorder *w = Open();
+  FillChain(w, QStringLiteral("AB"));
+  w->AddNewEffect(ietText);
+  QString lTyped = QStringLiteral("Mine");
+  w->AskPresetName = [&](QString &aName) {
+    aName = lTyped;
+    return true;
+  };
+  w->SavePreset();
+  const QString lFile = fTemp.File(QStringLiteral("user/Borders/Mine.kls"));
+  const QByteArray lSaved = TTempFolder::Read(lFile);
+  ASSERT_TRUE(lSaved.startsWith("\xEF\xBB\xBF"));
+  EXPECT_EQ(w->CBPresets->currentText(), QStringLiteral("Mine"));
+  EXPECT_GE(w->CBPresets->findText(QStringLiteral("Ship")), 1);
+
+  // Read back, the preset draws the very pixels of the chain it came from.
+  std::unique_ptr<TImageEffect> lRead = std::make_unique<TImageEffect_Multi>();
+  LoadImageEffects(lRead, TMemIniFile64(lFile), QStringLiteral("Border"), true);
+  TBitmap32 lPicture(60, 40);
+  lPicture.Clear(0xFF336699);
+  const QSize lBox(80, 60);
+  EXPECT_EQ(DrawEffectExample(lPicture, *lRead, lBox, lBox, g32rLanczos3).Image(),
+            DrawEffectExample(lPicture, Chain(), lBox, lBox, g32rLanczos3).Image());
+
+  // Cancel on the overwrite question writes nothing; OK replaces the file.
+  w->AddNewEffect(ietSepia);
+  fDialogs.Push(mrCancel);
+  w->SavePreset();
+  ASSERT_EQ(fDialogs.Asked.size(), size_t(1));
+  EXPECT_EQ(fDialogs.Asked[0].Msg,
+            QStringLiteral("The preset \"%1\" already exists. Overwrite existing preset?").arg(lFile));
+  EXPECT_EQ(TTempFolder::Read(lFile), lSaved);
+  fDialogs.Push(mrOk);
+  w->SavePreset();
+  EXPECT_NE(TTempFolder::Read(lFile), lSaved);
+
+  // A typed name never writes outside the folder.
+  lTyped = QStringLiteral("../Evil");
+  EXPECT_THROW(w->SavePreset(), EKelnoException);
+  EXPECT_FALSE(QFile::exists(fTemp.File(QStringLiteral("user/Evil.kls"))));
+
+  // Choosing a preset loads it into the settings' chain; the empty entry
+  // changes nothing; a shipped preset cannot be deleted.
+  const QString lBefore = ChainText(Chain());
+  w->ChoosePreset(QString());
+  EXPECT_EQ(ChainText(Chain()), lBefore);
+  w->ChoosePreset(QStringLiteral("Ship"));
+  EXPECT_EQ(Chain().Count(), 0);
+  w->CBPresets->setCurrentIndex(w->CBPresets->findText(QStringLiteral("Ship")));
+  EXPECT_FALSE(w->ButtonDeletePreset->isEnabled());
+  w->DeletePreset();
+  EXPECT_TRUE(QFile::exists(lShipped + QStringLiteral("/Ship.kls")));
+}
+
+TEST_F(FrmBorderTest, ResetReturnsTheChainOfTheGalleryFile)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
+  auto lSaved = std::make_unique<TImageEffect_SolidBorder>();
+  lSaved->Name = QStringLiteral("Saved");
+  Chain().Add(std::move(lSaved));
+  const QString lFile = MakeGalleryFile(QStringLiteral("g.kln"), lSource);
+  Chain().Clear();
+  TFormThumbnailBorder *w = Open();
+  fForm->OpenGalleryFile(lFile);
+  // The designer's refresh reaches the open editor.
+  EXPECT_EQ(ListNames(w), QStringLiteral("Saved"));
+  w->AddNewEffect(ietText);
+  w->FocusEffect(0);
+  w->DeleteSelectedEffect();
+  EXPECT_EQ(Names(Chain()), QStringLiteral("Text"));
+  w->ResetImageEffects();
+  EXPECT_EQ(Names(Chain()), QStringLiteral("Saved"));
+  EXPECT_EQ(ListNames(w), QStringLiteral("Saved"));
+}
+
+TEST_F(FrmBorderTest, TenQuickEditsRedrawOnceWithoutLoadingThePicture)
+{
+  MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
+  GalleryFileService().SetSourceFolder(fTemp.File(QStringLiteral("pics")));
+  GalleryFileService().LoadSourceFolderImages();
+  TFormThumbnailBorder *w = Open();
+  uint32_t lNow = 1000;
+  w->Clock = [&] { return lNow; };
+  w->AddNewEffect(ietSolidBorder);
+  w->SetExample();
+  const int lDraws = w->ExampleDraws, lLoads = w->ExampleLoads;
+  for (int i = 0; i < 10; ++i, lNow += 30) {
+    Chain().Items(0)->Width = i + 1;
+    Chain().Items(0)->DoChange();
+    w->TimerTick();
+  }
+  lNow = 1270 + TExampleSchedule::kEditDelay;
+  w->TimerTick();
+  EXPECT_EQ(w->ExampleDraws, lDraws);
+  lNow += 1;
+  w->TimerTick();
+  w->TimerTick();
+  EXPECT_EQ(w->ExampleDraws, lDraws + 1);
+  EXPECT_EQ(w->ExampleLoads, lLoads);
+}
+
+TEST_F(FrmBorderTest, LiveTagsShowTheFileNameInCaptions)
+{
+  MakePictures(QStringLiteral("pics"), {QStringLiteral("pic.jpg")});
+  GalleryFileService().SetSourceFolder(fTemp.File(QStringLiteral("pics")));
+  GalleryFileService().LoadSourceFolderImages();
+  Settings.ThumbMaxWidth = 200;
+  Settings.ThumbMaxHeight = 150;
+  TFormThumbnailBorder *w = Open();
+  w->AddNewEffect(ietText);
+  auto &lText = static_cast<TImageEffect_Text &>(*Chain().Items(0)).ImageText;
+  lText.Text = QStringLiteral("<filename>");
+  w->SetExample();
+  const QImage lTyped = w->ExampleImage();
+  w->SetLiveTags(true);
+  const QImage lLive = w->ExampleImage();
+  EXPECT_NE(lLive, lTyped);
+  // The same as a caption that holds the file name itself.
+  w->SetLiveTags(false);
+  lText.Text = QStringLiteral("pic.jpg");
+  w->SetExample();
+  EXPECT_EQ(w->ExampleImage(), lLive);
+}
+
+TEST_F(FrmBorderTest, StoredPlaceHasFloorsAndPanelsThatFit)
+{
+  const struct {
+    int Width, Height, Effects, Options;
+    QSize Size;
+    int ShownEffects, ShownOptions;
+  } kCases[] = {
+      {400, 200, 0, 0, {500, 300}, 0, 0},
+      {700, 400, 400, 400, {700, 400}, TEffectWindowPlace::kEffectsWidth, TEffectWindowPlace::kOptionsWidth},
+      {700, 400, 200, 250, {700, 400}, 200, 250},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Effects);
+    TEffectWindowPlace p;
+    p.Width = c.Width;
+    p.Height = c.Height;
+    if (c.Effects) {
+      p.EffectsWidth = c.Effects;
+      p.OptionsWidth = c.Options;
+    }
+    WriteEffectWindowPlace(QStringLiteral("FormThumbnailBorder"), p);
+    TFormThumbnailBorder *w = Open();
+    EXPECT_EQ(w->size(), c.Size);
+    const QList<int> lSizes = w->Splitter->sizes();
+    if (c.ShownEffects) {
+      EXPECT_EQ(lSizes[0], c.ShownEffects);
+      EXPECT_EQ(lSizes[1], c.ShownOptions);
+    }
+    w->resize(720, 410);
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(FormThumbnailBorder, nullptr);
+    EXPECT_EQ(ReadEffectWindowPlace(QStringLiteral("FormThumbnailBorder")).Width, 720);
+    TSettingsStore lStore;
+    lStore.DeleteKey(QStringLiteral("Forms"));
+    lStore.Flush();
+  }
+}
+
+TEST_F(FrmBorderTest, ClosedEditorLeavesTheChainWithoutItsHandlers)
+{
+  TFormThumbnailBorder *w = Open();
+  FillChain(w, QStringLiteral("A"));
+  EXPECT_TRUE(bool(Chain().OnChanged()));
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(bool(Chain().OnChanged()));
+  EXPECT_EQ(Chain().Items(0)->FormEdit, nullptr);
+  Chain().Items(0)->DoChange(); // nobody to call: no crash
+}
+
+TEST_F(FrmBorderTest, OneFrameAtATimeUnderItsOwnNameWithATagMenu)
+{
+  TFormThumbnailBorder *w = Open();
+  w->AddNewEffect(ietText);
+  w->AddNewEffect(ietText);
+  w->FocusEffect(0);
+  QPointer<QWidget> lFirst = w->CurrentOptionsForm();
+  ASSERT_NE(lFirst, nullptr);
+  EXPECT_EQ(lFirst->objectName(), QStringLiteral("FormImageEffectText"));
+  auto *lText = qobject_cast<TFormImageEffectText *>(lFirst.data());
+  ASSERT_NE(lText, nullptr);
+  EXPECT_NE(qobject_cast<TTitlePopupMenu *>(lText->ButtonInsertTag->menu()), nullptr);
+  w->FocusEffect(1);
+  EXPECT_TRUE(lFirst.isNull());
+  EXPECT_EQ(Chain().Items(0)->FormEdit, nullptr);
+  EXPECT_EQ(w->CurrentOptionsForm()->objectName(), QStringLiteral("FormImageEffectText"));
+  EXPECT_EQ(w->findChildren<TFormImageEffectText *>().size(), qsizetype(1));
+}

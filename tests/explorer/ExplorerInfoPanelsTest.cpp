@@ -1,0 +1,278 @@
+// The information panels over the real folder model, image database and
+// JPEG files: title edits are saved at the next move away, for one picture
+// unasked, for several only the marked fields after a Yes; the folder panel
+// saves into the image database; the panels' hints, widths and pop-ups.
+
+#include "ExplorerWindowFixture.h"
+
+#include "database/SQLiteQt.h"
+#include "explorer/ExplorerPanelRules.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProcess>
+
+namespace {
+
+class ExplorerInfoPanels : public ExplorerWindow {
+protected:
+  // Options are set in aOptions: the explorer loads the stored ones when created.
+  TFormImageExplorer &OpenPictures(int aCount, const std::function<void()> &aOptions = {})
+  {
+    fFolder = Folder(QStringLiteral("titles"), aCount);
+    TFormImageExplorer &e = Open();
+    if (aOptions)
+      aOptions();
+    Show(fFolder);
+    return e;
+  }
+  // A selection change as the user makes it, with the panel refresh it brings.
+  void Select(std::initializer_list<int> aIndexes)
+  {
+    fExplorer->ThumbView->UnSelectAll();
+    for (int i : aIndexes)
+      fExplorer->ThumbView->SelectThumbs(i, Qt::ControlModifier);
+    fExplorer->UpdatePanelsAndWindows();
+  }
+  QString Pic(int i) const { return QStringLiteral("%1/p%2.jpg").arg(fFolder).arg(i, 3, 10, QLatin1Char('0')); }
+  int32_t ID(int i) const { return fExplorer->ThumbView->Items()[i]->ID; }
+  // A title as the image database file holds it.
+  QString Stored(int i, const char *aColumn)
+  {
+    TSQLiteDatabase db;
+    db.Open(Settings.DatabaseFile.toStdString(), true);
+    AddParam(db, "F", Pic(i));
+    TSQLiteQuery q = db.Query(std::string("SELECT ") + aColumn + " FROM Files WHERE FullFilename=:F;");
+    return q.Eof() ? QStringLiteral("<none>") : FieldText(q, 0);
+  }
+  static QString Exiv2Iptc(const QString &aFile)
+  {
+    QProcess p;
+    p.start(QStringLiteral("exiv2"), {QStringLiteral("-pi"), aFile});
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+  }
+  void SeedTitles(std::initializer_list<std::pair<const char *, const char *>> aTitles)
+  {
+    int i = 0;
+    for (const auto &t : aTitles) {
+      TImagePanel p;
+      p.Title1 = QLatin1String(t.first);
+      p.Title2 = QLatin1String(t.second);
+      DataModIE->SaveTitles({ID(i++)}, p);
+    }
+  }
+  QString fFolder;
+};
+
+TEST_F(ExplorerInfoPanels, OnePictureEditedAndLeftIsWrittenUnaskedIntoDatabaseAndIPTC)
+{
+  TFormImageExplorer &e = OpenPictures(3, [] {
+    Settings.Title1Storage = tsIPTCCaption;
+    Settings.Title2Storage = tsKelnoDatabase;
+  });
+  Select({0});
+  EXPECT_EQ(e.LabelImageInfo->text(), QStringLiteral("Image Info - p000.jpg"));
+  EXPECT_FALSE(e.CBMultiTitle1->isVisibleTo(e.PanelImageInfo));
+  const auto lHint = [&](const char *aLabel) { return e.PanelImageInfo->findChild<QLabel *>(aLabel)->toolTip(); };
+  EXPECT_EQ(lHint("LabelTitle1"), QStringLiteral("Title 1\nData saved in Image file (IPTC Caption)"));
+  EXPECT_EQ(lHint("LabelTitle2"), QStringLiteral("Title 2\nData saved in Kelno Database"));
+  e.MemoTitle1->setPlainText(QStringLiteral("Sunset at sea"));
+  e.MemoTitle2->setPlainText(QStringLiteral("Evening"));
+  EXPECT_TRUE(e.ImageInfo->TitleModified);
+
+  Select({1}); // no question: the dialog service throws on any
+  EXPECT_TRUE(fDialogs.Asked.empty());
+  EXPECT_FALSE(e.ImageInfo->TitleModified);
+  EXPECT_EQ(Stored(0, "Title1"), QString()) << "kept in the file, not the database";
+  EXPECT_EQ(Stored(0, "Title2"), QStringLiteral("Evening"));
+  EXPECT_EQ(Stored(1, "Title2"), QStringLiteral("<none>")) << "the next picture is untouched";
+  EXPECT_TRUE(Exiv2Iptc(Pic(0)).contains(QStringLiteral("Iptc.Application2.Caption")))
+      << Exiv2Iptc(Pic(0)).toStdString();
+  EXPECT_TRUE(Exiv2Iptc(Pic(0)).contains(QStringLiteral("Sunset at sea")));
+  EXPECT_TRUE(e.MemoTitle1->toPlainText().isEmpty()) << "the panel shows the new picture";
+
+  Select({0}); // and reads back from the folder model
+  EXPECT_EQ(e.MemoTitle1->toPlainText(), QStringLiteral("Sunset at sea"));
+  EXPECT_FALSE(e.ImageInfo->TitleModified) << "filling the panel is no edit";
+}
+
+TEST_F(ExplorerInfoPanels, SeveralPicturesWriteOnlyTheMarkedFieldsAfterYes)
+{
+  TFormImageExplorer &e = OpenPictures(4, [] {
+    Settings.Title1Storage = tsKelnoDatabase;
+    Settings.Title2Storage = tsKelnoDatabase;
+  });
+  SeedTitles({{"t", "a"}, {"t", "b"}, {"t", "c"}});
+  Select({0, 1, 2});
+  EXPECT_EQ(e.LabelImageInfo->text(), QStringLiteral("Image Info - 3 images"));
+  EXPECT_EQ(e.MemoTitle1->toPlainText(), QStringLiteral("t"));
+  EXPECT_EQ(e.MemoTitle2->toPlainText(), QString()) << "they differ";
+  EXPECT_TRUE(e.CBMultiTitle2->isVisibleTo(e.PanelImageInfo));
+  EXPECT_FALSE(e.CBMultiTitle1->isChecked());
+
+  e.MemoTitle1->setPlainText(QStringLiteral("Shared"));
+  EXPECT_TRUE(e.CBMultiTitle1->isChecked());
+  EXPECT_FALSE(e.CBMultiTitle2->isChecked());
+
+  // No: nothing written, the boxes unticked, asked again at the next save point.
+  fDialogs.Push(mrNo);
+  EXPECT_TRUE(e.ImageInfo->SaveChanges());
+  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  EXPECT_EQ(fDialogs.Asked[0].Msg, QStringLiteral("Save title changes to 3 selected files?"));
+  EXPECT_TRUE(fDialogs.Asked[0].HasCheckBox);
+  EXPECT_EQ(Stored(1, "Title1"), QStringLiteral("t"));
+  EXPECT_FALSE(e.CBMultiTitle1->isChecked());
+  EXPECT_TRUE(e.ImageInfo->TitleModified);
+
+  fDialogs.Push(mrYes);
+  Select({3});
+  ASSERT_EQ(fDialogs.Asked.size(), 2u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Stored(i, "Title1"), QStringLiteral("Shared"));
+    EXPECT_EQ(Stored(i, "Title2"), QString(QChar(u'a' + i))) << "Title 2 was not marked";
+  }
+  EXPECT_EQ(Stored(3, "Title1"), QStringLiteral("<none>"));
+  EXPECT_TRUE(Settings.ImageExplorerWarnSavingMultipleTitles) << "the box was left unticked";
+}
+
+TEST_F(ExplorerInfoPanels, ABoxUntickedByHandIsNotWritten)
+{
+  TFormImageExplorer &e = OpenPictures(2, [] {
+    Settings.Title1Storage = tsKelnoDatabase;
+    Settings.Title2Storage = tsKelnoDatabase;
+  });
+  SeedTitles({{"one", "x"}, {"two", "y"}});
+  Select({0, 1});
+  e.MemoTitle1->setPlainText(QStringLiteral("Both"));
+  e.MemoTitle2->setPlainText(QStringLiteral("typed, then taken back"));
+  e.CBMultiTitle2->click(); // unticks it
+  EXPECT_FALSE(e.CBMultiTitle2->isChecked());
+  fDialogs.Push(mrYes, true); // and "don't ask again"
+  EXPECT_TRUE(e.ImageInfo->SaveTitleChanges());
+  EXPECT_EQ(Stored(0, "Title1"), QStringLiteral("Both"));
+  EXPECT_EQ(Stored(0, "Title2"), QStringLiteral("x"));
+  EXPECT_EQ(Stored(1, "Title2"), QStringLiteral("y"));
+  EXPECT_FALSE(Settings.ImageExplorerWarnSavingMultipleTitles);
+}
+
+// A dialog service that, while its question is open, starts another save
+// as a timer or a click in the running event loop would.
+class TNestingDialogs : public TDialogService {
+public:
+  TIEImageInfo *Controller = nullptr;
+  int Questions = 0;
+  bool NestedSaved = true;
+  int Show(TDialogRequest &) override
+  {
+    ++Questions;
+    NestedSaved = Controller->SaveTitleChanges();
+    Controller->SaveChanges();
+    return mrYes;
+  }
+};
+
+TEST_F(ExplorerInfoPanels, ASaveStartedWhileTheQuestionIsOpenDoesNotNest)
+{
+  TFormImageExplorer &e = OpenPictures(3, [] { Settings.Title1Storage = tsKelnoDatabase; });
+  Select({0, 1, 2});
+  e.MemoTitle1->setPlainText(QStringLiteral("Once"));
+  TNestingDialogs lDialogs;
+  lDialogs.Controller = e.ImageInfo.get();
+  {
+    TScopedDialogService lScope(&lDialogs);
+    EXPECT_TRUE(e.ImageInfo->SaveTitleChanges());
+  }
+  EXPECT_EQ(lDialogs.Questions, 1);
+  EXPECT_FALSE(lDialogs.NestedSaved);
+  EXPECT_EQ(Stored(2, "Title1"), QStringLiteral("Once"));
+  EXPECT_FALSE(e.ImageInfo->TitleModified);
+}
+
+TEST_F(ExplorerInfoPanels, FolderPanelEditsAreSavedWhenTheFolderChanges)
+{
+  TFormImageExplorer &e = OpenPictures(1, [] { Settings.FolderInfoPanelVisible = true; });
+  const QString lOther = Folder(QStringLiteral("other"), 1);
+  e.UpdatePanelsAndWindows();
+  EXPECT_EQ(e.LabelFolderInfo->text(), QStringLiteral("Folder Info - ") + fFolder);
+  EXPECT_TRUE(e.MemoFolderTitle->isEnabled());
+  e.MemoFolderTitle->setPlainText(QStringLiteral("Holiday"));
+  e.EditFolderDefaultImage->setText(Pic(0));
+  EXPECT_TRUE(e.ImageInfo->FolderInfoModified);
+
+  e.ChangeImageFolder(lOther, false);
+  EXPECT_FALSE(e.ImageInfo->FolderInfoModified);
+  TFolderInfo lStored;
+  lStored.FullName = fFolder;
+  DataModule1->LoadFolderDBInfo(lStored);
+  EXPECT_EQ(lStored.Title, QStringLiteral("Holiday"));
+  EXPECT_EQ(lStored.DefaultImage, Pic(0));
+
+  e.ChangeImageFolder(fFolder, false);
+  e.UpdatePanelsAndWindows();
+  EXPECT_EQ(e.MemoFolderTitle->toPlainText(), QStringLiteral("Holiday"));
+  EXPECT_FALSE(e.ImageInfo->FolderInfoModified) << "filling the panel is no edit";
+}
+
+TEST_F(ExplorerInfoPanels, PanelsPlacedAndItemMenuFollowsTheSelection)
+{
+  const QString lFolder = Folder(QStringLiteral("mixed"), 2);
+  Folder(QStringLiteral("mixed/sub"), 0);
+  TFormImageExplorer &e = Open();
+  Settings.FolderInfoPanelVisible = true;
+  Settings.ShowSubFolders = true;
+  Show(lFolder);
+  EXPECT_GT(e.PanelFolderInfo->y(), e.PanelImageInfo->y()) << "the folder panel stands below";
+  EXPECT_EQ(e.PanelFolderInfo->y(), e.PanelImageInfo->geometry().bottom() + 2) << "1 pixel apart";
+
+  ASSERT_TRUE(e.ThumbView->Items()[0]->IsFolder);
+  fExplorer->ThumbView->UnSelectAll();
+  fExplorer->ThumbView->SelectThumbs(0, Qt::NoModifier);
+  const auto lVisible = [&](const QString &aCaption) {
+    for (QAction *a : e.PopupItems->actions())
+      if (a->text() == aCaption)
+        return a->isVisible();
+    return false;
+  };
+  Q_EMIT e.PopupItems->aboutToShow();
+  EXPECT_FALSE(lVisible(QStringLiteral("Edit")));
+  EXPECT_FALSE(lVisible(QStringLiteral("Rotate")));
+  EXPECT_TRUE(lVisible(QStringLiteral("Sort Folders")));
+  Q_EMIT e.PopupItems->aboutToHide();
+  fExplorer->ThumbView->SelectThumbs(1, Qt::NoModifier);
+  Q_EMIT e.PopupItems->aboutToShow();
+  EXPECT_TRUE(lVisible(QStringLiteral("Edit")));
+  EXPECT_TRUE(lVisible(QStringLiteral("Rotate")));
+  EXPECT_FALSE(lVisible(QStringLiteral("Sort Folders")));
+}
+
+TEST(ExplorerPanelRules, StorageHintsAndEditWidths)
+{
+  const struct {
+    TTitleField Field;
+    TTitleStorage Storage;
+    const char *Hint;
+  } kHints[] = {
+      {tfTitle1, tsKelnoDatabase, "Title 1\nData saved in Kelno Database"},
+      {tfTitle1, tsIPTCCaption, "Title 1\nData saved in Image file (IPTC Caption)"},
+      {tfTitle1, tsIPTCHeadline, ""},
+      {tfTitle2, tsIPTCHeadline, "Title 2\nData saved in Image file (IPTC Headline)"},
+      {tfTitle2, tsIPTCSource, ""},
+      {tfLink, tsIPTCSource, "Link\nData saved in image file (IPTC Source)"},
+      {tfLink, tsIPTCCaption, ""},
+      {tfLink, tsKelnoDatabase, "Link\nData saved in Kelno Database"},
+  };
+  for (const auto &h : kHints)
+    EXPECT_EQ(TitleStorageHint(h.Field, h.Storage), QString::fromUtf8(h.Hint)) << h.Field << " " << h.Storage;
+
+  EXPECT_EQ(InfoPanelEditWidth(400, 100, 120, 100), 280);
+  EXPECT_EQ(InfoPanelEditWidth(240, 100, 120, 100), 120);
+  EXPECT_EQ(InfoPanelEditWidth(239, 100, 120, 100), 100);
+  EXPECT_EQ(InfoPanelEditWidth(150, 60, 70, 50), 70);
+  EXPECT_EQ(InfoPanelEditWidth(149, 60, 70, 50), 50);
+}
+
+} // namespace
