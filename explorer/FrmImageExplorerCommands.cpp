@@ -80,7 +80,7 @@ void TFormImageExplorer::CreateCommands()
   CreateHelpMenu();
   CreateDebugMenu();
 
-  // The general toolbar: the layout and rotation drop-downs, the panels.
+  // The general toolbar: the viewer, the layout and rotation drop-downs, the panels.
   auto *lLayoutMenu = new QMenu(this);
   lLayoutMenu->addActions({ActionViewThumbs, ActionViewThumbsImagesOnly, ActionViewGrid});
   lLayoutMenu->addSeparator();
@@ -90,6 +90,7 @@ void TFormImageExplorer::CreateCommands()
   ToolbarGeneral->removeAction(ActionViewGrid);
   ToolbarGeneral->insertWidget(
       ActionViewSubFolders, DropDown(ToolbarGeneral, ActionViewThumbs->icon(), lLayoutMenu, QStringLiteral("Layout")));
+  ToolbarGeneral->addAction(ActionViewer); // after "Web Pages"
   ToolbarGeneral->addAction(ActionViewImageInfoPanel);
   ToolbarGeneral->addAction(ActionViewFolderInfoPanel);
   auto *lRotateMenu = new QMenu(this);
@@ -142,12 +143,12 @@ void TFormImageExplorer::EnablePopupItems()
 
 void TFormImageExplorer::CustomizeToolbars()
 {
-  TtwFormToolbarCustomizer lDialog({ToolbarGeneral, ToolbarFolder},
-                                   {ActionWebPages, ActionViewSubFolders, ActionViewImageInfoPanel,
-                                    ActionViewFolderInfoPanel, ActionRotateRight, ActionRotateLeft, ActionRotate180,
-                                    ActionRotateReset, ActionViewFolders, ActionViewBookmarks, ActionViewPreview,
-                                    ActionRefresh, ActionFolderUp, ActionFullScreen},
-                                   this);
+  TtwFormToolbarCustomizer lDialog(
+      {ToolbarGeneral, ToolbarFolder},
+      {ActionWebPages, ActionViewer, ActionDefineCrop, ActionViewSubFolders, ActionViewImageInfoPanel,
+       ActionViewFolderInfoPanel, ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset,
+       ActionViewFolders, ActionViewBookmarks, ActionViewPreview, ActionRefresh, ActionFolderUp, ActionFullScreen},
+      this);
   lDialog.exec();
 }
 
@@ -159,6 +160,7 @@ void TFormImageExplorer::CreateToolsMenu()
   if (QMenu *lFile = MenuNamed(menuBar(), QStringLiteral("&File")))
     lFile->removeAction(ActionWebPages);
   lTools->addAction(ActionWebPages);
+  lTools->addAction(ActionViewer);
   lTools->addSeparator();
   QAction *lScreenshot =
       AddGuarded(lTools, this, QStringLiteral("Take Screenshot..."), Qt::Key_F10, [this] { ShowFormScreenshot(this); });

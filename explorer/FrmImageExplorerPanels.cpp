@@ -557,6 +557,7 @@ void TFormImageExplorer::UpdatePanelsAndWindows()
 void TFormImageExplorer::EnableImageActions()
 {
   const bool lSelected = ItemSelected();
-  for (QAction *a : {ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset, ActionRefreshThumbnail})
+  for (QAction *a : {ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset, ActionRefreshThumbnail,
+                     ActionViewer, ActionDefineCrop})
     a->setEnabled(lSelected);
 }

@@ -5,6 +5,8 @@
 #include "explorer/FrmImageExplorer.h"
 
 #include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
+#include "core/twshared/TwDesktopIcons.h"
 #include "database/DataModIE.h"
 #include "explorer/FrmDefineThumbnail.h"
 #include "explorer/FrmFullScreen.h"
@@ -17,11 +19,14 @@
 
 void TFormImageExplorer::CreateViewerCommands(QMenu *aImageMenu)
 {
-  ActionViewer = new QAction(QStringLiteral("View Full Screen"), this);
-  ActionDefineCrop = new QAction(QStringLiteral("Define Crop..."), this);
-  connect(ActionViewer, &QAction::triggered, this, [this] { PostAppMessage(WM_SHOW_VIEWER); });
-  connect(ActionDefineCrop, &QAction::triggered, this, [this] { RunGuarded([this] { ShowDefineCrop(); }); });
-  aImageMenu->insertActions(aImageMenu->actions().value(0), {ActionViewer, ActionDefineCrop});
+  ActionViewer = AddCommand(this, QStringLiteral("Viewer"), Qt::Key_F12, [this] { PostAppMessage(WM_SHOW_VIEWER); });
+  ActionViewer->setIcon(DesktopIcon({"image-x-generic", "video-display"}));
+  ActionDefineCrop = AddCommand(this, QStringLiteral("Define Crop..."), Qt::Key_F7, [this] { ShowDefineCrop(); });
+  ActionDefineCrop->setToolTip(QStringLiteral("Define crop area"));
+  // Its button, offered by the toolbar customizer, reads "Crop".
+  ActionDefineCrop->setIconText(QStringLiteral("Crop"));
+  ActionDefineCrop->setIcon(DesktopIcon({"transform-crop", "image-crop", "edit-cut"}));
+  aImageMenu->addAction(ActionDefineCrop);
 }
 
 void TFormImageExplorer::ShowViewer()

@@ -3,6 +3,8 @@
 // editor, monitors), and a movie played to its end.
 
 #include "ExplorerWindowFixture.h"
+#include "core/KelnoUtils.h"
+#include "explorer/FrmDefineThumbnail.h"
 #include "explorer/FrmFullScreen.h"
 #include "imaging/twImageViewer/twImage.h"
 
@@ -11,6 +13,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMediaPlayer>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QVideoWidget>
@@ -238,6 +242,39 @@ TEST_F(Viewer, TheTitleEditorWorksOverTheImagePanelsMemos)
   EXPECT_EQ(v.MemoEdit->toPlainText(), QStringLiteral("https://example.org/"));
   v.PreviousImage();
   EXPECT_EQ(lTitles(1), "Dawn|Other field|https://example.org/");
+}
+
+TEST_F(Viewer, TheExplorersCommandsOpenTheViewerAndTheCropWindow)
+{
+  Open();
+  Show(Folder(QStringLiteral("w"), 2));
+  ASSERT_TRUE(LoadDone());
+  const int32_t lSecond = fExplorer->ThumbView->Items()[1]->ID;
+  fExplorer->SelectGridItemByID(lSecond);
+  const struct {
+    const char *Menu, *Command;
+    QKeySequence Key;
+    std::function<QWidget *()> Window;
+  } kCommands[] = {
+      {"&Tools", "Viewer", Qt::Key_F12, [] { return FormFullScreen.data(); }},
+      {"&Image", "Define Crop...", Qt::Key_F7, [] { return static_cast<QWidget *>(FormDefineThumbnail.data()); }},
+  };
+  for (const auto &c : kCommands) {
+    SCOPED_TRACE(c.Command);
+    QMenu *lMenu = MenuNamed(fExplorer->menuBar(), QLatin1String(c.Menu));
+    ASSERT_NE(lMenu, nullptr);
+    QAction *lCommand = nullptr;
+    for (QAction *a : lMenu->actions())
+      if (a->text() == QLatin1String(c.Command))
+        lCommand = a;
+    ASSERT_NE(lCommand, nullptr);
+    EXPECT_EQ(lCommand->shortcut(), c.Key);
+    lCommand->trigger();
+    ASSERT_TRUE(WaitFor([&] { return c.Window() && c.Window()->isVisible(); }));
+  }
+  fViewer = FormFullScreen.data();
+  EXPECT_EQ(fViewer->Core().ImageInfo.IDFiles, lSecond);
+  delete FormDefineThumbnail.data();
 }
 
 TEST_F(Viewer, AMovieReachesItsEndAndTheStillFrameComesBack)
