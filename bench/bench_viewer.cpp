@@ -89,6 +89,9 @@ int main(int argc, char **argv)
   }
   lExplorer->SelectGridItemByID(lItems[0]->ID);
   auto *lViewer = new TFormFullScreen(lExplorer.get());
+  // The offscreen platform's screen is small; the pictures are read for a
+  // common monitor.
+  lViewer->Core().SetScreenSize(QSize(1920, 1080));
   lViewer->show();
   lViewer->activateWindow();
   ServeEventsUntil([&] { return lViewer->isActiveWindow(); }, 5000);
@@ -112,8 +115,10 @@ int main(int argc, char **argv)
   // One picture decoded as the read-ahead decodes it, for comparison.
   TBitmap32 lDecoded;
   lClock.start();
-  ImageCacheDefaultLoader(lDecoded, lItems[0]->FullFileName(), 0);
+  ImageCacheDefaultLoader(lDecoded, lItems[0]->FullFileName(), 0, lViewer->Core().Cache().ScreenSize());
   const qint64 lDecodeMs = lClock.elapsed();
+  for (size_t i = 0; i < lPainted.size(); ++i)
+    std::fprintf(stderr, "step %zu: %lld ms\n", i + 1, lPainted[i]);
   const auto Median = [](std::vector<qint64> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];

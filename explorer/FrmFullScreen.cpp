@@ -70,6 +70,17 @@ bool AltKeyPasses(int aKey)
   return std::find(std::begin(kKeys), std::end(kKeys), aKey) != std::end(kKeys);
 }
 
+// Device pixels of the largest monitor: the window never shows a picture larger.
+QSize LargestScreen()
+{
+  QSize r;
+  for (const QScreen *s : QGuiApplication::screens()) {
+    const QSize lSize = s->geometry().size() * s->devicePixelRatio();
+    r = r.expandedTo(lSize);
+  }
+  return r;
+}
+
 } // namespace
 
 TFormFullScreen::TFormFullScreen(TFormImageExplorer *aExplorer, TImageCacheLoader aLoader)
@@ -101,6 +112,16 @@ TFormFullScreen::TFormFullScreen(TFormImageExplorer *aExplorer, TImageCacheLoade
   TSelection::SetColor(0x66FF99); // red 153, green 255, blue 102
   twImage->viewport()->setMouseTracking(true);
   twImage->OnZoom = [this](TtwImage *, int) { ShowZoom(); };
+  // Pictures come screen-sized; a zoom past the screen takes the file's pixels.
+  fCore.SetScreenSize(LargestScreen());
+  twImage->OnFullSizeNeeded = [this](TtwImage *) {
+    RunGuarded([this] {
+      TWaitCursor lWait;
+      TBitmap32 lFull;
+      fCore.LoadFullSize(lFull);
+      twImage->ReplaceWithFullSize(lFull);
+    });
+  };
   twImage->OnMovieClick = [this](TtwImage *) { RunGuarded([this] { StartMovie(); }); };
   twImage->OnDblClick = [this](TtwImage *) { ActionFullScreen->trigger(); };
   twImage->OnResize = [this](TtwImage *) { PlaceControls(); };
@@ -390,7 +411,7 @@ void TFormFullScreen::LoadSelectedFullImage(int32_t aFileID)
     ShowMessage(QStringLiteral("No preview available"), lPicture.Error);
     return;
   }
-  twImage->Load(lPicture.Bitmap, lPicture.Animation, lPicture.IsMovie);
+  twImage->Load(lPicture.Bitmap, lPicture.Animation, lPicture.IsMovie, lPicture.FullSize);
   ShowZoom();
   LabelCaption->hide();
   LabelMessage->hide();

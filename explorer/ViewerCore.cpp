@@ -2,6 +2,7 @@
 
 #include "core/twshared/TwFileUtils.h"
 #include "database/DataModIE.h"
+#include "imaging/ImgUtils.h"
 
 #include <exception>
 
@@ -59,11 +60,14 @@ bool TViewerCore::LoadSelectedFullImage(int32_t aFileID, TViewerPicture &aPictur
     aPicture.Bitmap = TBitmap32();
     aPicture.Error = QString::fromUtf8(e.what());
   }
-  // A size the folder model does not know yet is the decoded picture's.
+  // A size the folder model does not know yet is the file's.
+  if (ImageInfo.Width <= 0 || ImageInfo.Height <= 0)
+    GetImageSize(ImageInfo.FullFileName, ImageInfo.Rotation, ImageInfo.Height, ImageInfo.Width);
   if ((ImageInfo.Width <= 0 || ImageInfo.Height <= 0) && !aPicture.Bitmap.Empty()) {
     ImageInfo.Width = aPicture.Bitmap.Width();
     ImageInfo.Height = aPicture.Bitmap.Height();
   }
+  aPicture.FullSize = QSize(ImageInfo.Width, ImageInfo.Height);
   fImageCache->LoadIntoCache(lCacheList);
   return true;
 }
@@ -72,8 +76,13 @@ void TViewerCore::TakePicture(TViewerPicture &aPicture)
 {
   if (fImageCache->LoadFrom(ImageInfo.FullFileName, aPicture.Bitmap, aPicture.Error))
     return;
-  fLoader(aPicture.Bitmap, ImageInfo.FullFileName, ImageInfo.Rotation);
+  fLoader(aPicture.Bitmap, ImageInfo.FullFileName, ImageInfo.Rotation, fImageCache->ScreenSize());
   fImageCache->SaveTo(ImageInfo.FullFileName, ImageInfo.Rotation, aPicture.Bitmap);
+}
+
+void TViewerCore::LoadFullSize(TBitmap32 &aBitmap) const
+{
+  fLoader(aBitmap, ImageInfo.FullFileName, ImageInfo.Rotation, QSize());
 }
 
 std::vector<TCacheFiles> TViewerCore::CacheList() const

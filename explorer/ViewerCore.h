@@ -7,6 +7,7 @@
 #include "database/imagecache.h"
 #include "imaging/twImageViewer/twImageLayout.h"
 
+#include <QSize>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -29,15 +30,17 @@ struct TFullImageInfo {
 // What the view shows after a picture change.
 struct TViewerPicture {
   TLoadAnimation Animation = laZoom;
-  TBitmap32 Bitmap;
-  QString Error; // set when the picture could not be decoded
+  TBitmap32 Bitmap; // reduced to the screen where the picture is larger
+  QSize FullSize;   // the picture's, turned
+  QString Error;    // set when the picture could not be decoded
   bool IsMovie = false;
 };
 
 class TViewerCore {
 public:
-  // aLoader decodes a picture at full size, turned; ImageCacheDefaultLoader
-  // when none is given. The read-ahead uses the same loader.
+  // aLoader decodes a picture turned, reduced to the screen size or at full
+  // size; ImageCacheDefaultLoader when none is given. The read-ahead uses the
+  // same loader.
   explicit TViewerCore(TImageCacheLoader aLoader = {});
   ~TViewerCore();
 
@@ -50,6 +53,11 @@ public:
   int32_t RotateLoadedImage(int32_t aFileID, int32_t aRotation);
   // The next load of the same picture decodes or takes it from the cache again.
   void ForgetShown() { fShownKey.clear(); }
+  // Pictures are decoded for a screen of this size (device pixels); empty:
+  // at full size.
+  void SetScreenSize(QSize aScreen) { fImageCache->SetScreenSize(aScreen); }
+  // The picture shown at full size, for a zoom past the screen.
+  void LoadFullSize(TBitmap32 &aBitmap) const;
 
   // "3 / 10": the index plus one and the folder model's file count.
   static QString IndexText(int aIndex, int aTotal);

@@ -9,6 +9,7 @@
 #include "imaging/twImageViewer/twImage.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,12 +30,14 @@ struct TCountingLoader {
   std::shared_ptr<std::map<QString, int>> Counts = std::make_shared<std::map<QString, int>>();
   TImageCacheLoader Loader()
   {
-    return [l = Lock, c = Counts](TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation) {
+    return [l = Lock, c = Counts](TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation, QSize aScreen) {
       {
         std::lock_guard g(*l);
         ++(*c)[aFileName];
+        if (aScreen.isEmpty())
+          ++(*c)[aFileName + QStringLiteral(" at full size")];
       }
-      ImageCacheDefaultLoader(aBitmap, aFileName, aRotation);
+      ImageCacheDefaultLoader(aBitmap, aFileName, aRotation, aScreen);
     };
   }
   int Count(const QString &aFileName)
@@ -275,6 +278,42 @@ TEST_F(Viewer, TheExplorersCommandsOpenTheViewerAndTheCropWindow)
   fViewer = FormFullScreen.data();
   EXPECT_EQ(fViewer->Core().ImageInfo.IDFiles, lSecond);
   delete FormDefineThumbnail.data();
+}
+
+TEST_F(Viewer, PicturesComeScreenSizedAndOnlyAZoomPastTheScreenReadsTheFile)
+{
+  const QString lFolder = fTemp.File(QStringLiteral("z"));
+  MakeJpegs(lFolder, 2, 1600, 1200);
+  Open();
+  Show(lFolder);
+  ASSERT_TRUE(LoadDone());
+  const TThumbItems &lItems = fExplorer->ThumbView->Items();
+  fExplorer->SelectGridItemByID(lItems[0]->ID);
+  fViewer = new TFormFullScreen(fExplorer.get(), fLoader.Loader());
+  fViewer->Core().SetScreenSize({800, 600});
+  fViewer->resize(700, 500);
+  fViewer->show();
+  fViewer->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return fViewer->isActiveWindow(); }));
+  fViewer->LoadSelectedFullImage(lItems[0]->ID);
+  fViewer->NextImage();
+  TtwImage &v = *fViewer->twImage;
+  v.WaitForAnimations();
+  const QString lSecond = lItems[1]->FullFileName(), lFull = lSecond + QStringLiteral(" at full size");
+  EXPECT_EQ(v.Bitmap().Width(), 800);
+  EXPECT_EQ(fLoader.Count(lSecond), 1) << "read ahead once";
+  const int lFit = v.Zoom();
+  EXPECT_LT(lFit, 50) << "zooms are the file's";
+  v.ZoomOut(zcWindow, false);
+  v.WaitForAnimations();
+  EXPECT_LT(v.Zoom(), lFit);
+  EXPECT_EQ(fLoader.Count(lFull), 0) << "zooming out needs no more pixels";
+  v.ZoomOnWindowCenter(100);
+  v.WaitForAnimations();
+  EXPECT_EQ(v.Bitmap().Width(), 1600);
+  EXPECT_EQ(v.Zoom(), 100);
+  EXPECT_EQ(fLoader.Count(lFull), 1);
+  EXPECT_EQ(fViewer->ComboZoom->currentText(), QStringLiteral("100%"));
 }
 
 TEST_F(Viewer, AMovieReachesItsEndAndTheStillFrameComesBack)
