@@ -11,6 +11,7 @@
 // KELNO_BENCH_STOP_AT_FIRST_SCREEN=1 ends the program at the first screen,
 // so a profile holds only the way there.
 
+#include "bench_pictures.h"
 #include "core/FormOptions.h"
 #include "core/Globals.h"
 #include "core/ProgramOptions.h"
@@ -173,25 +174,7 @@ int main(int argc, char **argv)
   const QString lScratch = QDir(QString::fromLocal8Bit(argv[2])).absolutePath();
   if (!lWarmOnly)
     QDir(lScratch).removeRecursively();
-  for (const char *v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
-    const QString lPath = lScratch + QLatin1Char('/') + QLatin1String(v);
-    QDir().mkpath(lPath);
-    qputenv(v, lPath.toLocal8Bit());
-  }
-  QFile::setPermissions(lScratch + QStringLiteral("/XDG_RUNTIME_DIR"),
-                        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  // The offscreen platform's own screen (800 x 600) would shrink the window
-  // to fit; a screen that holds it.
-  const QByteArray lPlatform = qgetenv("QT_QPA_PLATFORM");
-  if (lPlatform.isEmpty() || lPlatform == "offscreen") {
-    const QString lConfig = lScratch + QStringLiteral("/offscreen.json");
-    QFile lFile(lConfig);
-    if (lFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-      lFile.write(
-          R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1200, "logicalDpi": 96}]})");
-    lFile.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + lConfig.toLocal8Bit());
-  }
+  SetUpBenchHome(lScratch);
   QApplication lApp(argc, argv);
   LoadFormOptions(); // the program loads them before its first window
   // Room for the whole folder, as the grid alone has: a warm run then finds

@@ -7,6 +7,7 @@
 //   bench_thumbview --run DIR CACHEDIR  opens DIR cold, then warm
 //   bench_thumbview --warm DIR CACHEDIR opens DIR warm on the cache as it is
 
+#include "bench_pictures.h"
 #include "database/ThumbnailCache.h"
 #include "imaging/JpegCodec.h"
 #include "imaging/twImageViewer/twThumbView.h"
@@ -23,36 +24,6 @@
 #include <vector>
 
 namespace {
-
-// Texture, edges and sensor noise, so the files decode like photographs.
-void MakePictures(const QString &aFolder, int aCount)
-{
-  QDir().mkpath(aFolder);
-  std::atomic<int> lNext{0};
-  const auto lWork = [&] {
-    for (int i; (i = lNext++) < aCount;) {
-      std::mt19937 lRandom{unsigned(i) * 7919u};
-      std::normal_distribution<float> lNoise(0, 6);
-      TBitmap32 b(4000, 3000);
-      const double fx = 0.002 + 0.0001 * (i % 17), fy = 0.003 + 0.0001 * (i % 11);
-      for (int y = 0; y < b.Height(); ++y) {
-        TColor32 *lRow = b.ScanLine(y);
-        for (int x = 0; x < b.Width(); ++x) {
-          const double lTexture = 60 * std::sin(x * fx * 9) * std::cos(y * fy * 7) + 40 * std::sin((x + y) * 0.05);
-          const int lEdge = ((x / 300 + y / 250 + i) % 3) * 50;
-          const auto c = [&](double v) { return uint8_t(std::clamp(v + lNoise(lRandom), 0.0, 255.0)); };
-          lRow[x] = Color32(c(90 + lTexture + lEdge), c(110 + lTexture * 0.7 + y / 40), c(80 + lEdge + x / 50));
-        }
-      }
-      EncodeJpeg(QStringLiteral("%1/p%2.jpg").arg(aFolder).arg(i, 4, 10, QLatin1Char('0')), b, 88, TJpegMarkers());
-    }
-  };
-  std::vector<std::thread> lThreads;
-  for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t)
-    lThreads.emplace_back(lWork);
-  for (auto &t : lThreads)
-    t.join();
-}
 
 // The grid that notes when its first screen is painted with every
 // thumbnail in place.
@@ -151,7 +122,7 @@ int main(int argc, char **argv)
   QApplication lApp(argc, argv);
   const QStringList lArgs = lApp.arguments();
   if (lArgs.size() == 4 && lArgs[1] == QLatin1String("--make")) {
-    MakePictures(lArgs[2], lArgs[3].toInt());
+    MakePictures(lArgs[2], lArgs[3].toInt(), 4000, 3000);
     return 0;
   }
   if (lArgs.size() == 4 && lArgs[1] == QLatin1String("--warm")) {

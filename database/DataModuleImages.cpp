@@ -158,6 +158,8 @@ void TDataModule1::SaveCropRect(const QString &aFullFileName, TCropType aCropTyp
        "INSERT INTO Files (FullFilename, ImageCropLeft, ImageCropRight, ImageCropTop, ImageCropBottom) VALUES "
        "(:FullFilename, :ImageCropLeft, :ImageCropRight, :ImageCropTop, :ImageCropBottom);"},
   };
+  // Both rectangles are written together or not at all.
+  TSQLiteTransaction lTransaction(*SQLiteDatabase);
   for (int i = 0; i < 2; ++i) {
     const bool lThumb = i == 0;
     if ((lThumb && aCropType == ctImage) || (!lThumb && aCropType == ctThumbnail))
@@ -167,6 +169,7 @@ void TDataModule1::SaveCropRect(const QString &aFullFileName, TCropType aCropTyp
       AddParam(db, "FullFilename", aFullFileName);
     });
   }
+  lTransaction.Commit();
 }
 
 void TDataModule1::SaveRotation(const QString &aFullFilename, int32_t aRotation, const TRect &aTNCrop,

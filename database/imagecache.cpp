@@ -9,7 +9,9 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <exception>
 
 // ---- entries
@@ -81,7 +83,10 @@ protected:
     while (!Stopped()) {
       fFileName.clear();
       fRotation = 0;
-      if (!Sync([this] { fOwner->GetNextCacheItem(fFileName, fRotation); }))
+      if (!Sync([this] {
+            fOwner->GetNextCacheItem(fFileName, fRotation);
+            fScreen = fOwner->ScreenSize();
+          }))
         return;
       if (fFileName.isEmpty()) {
         std::unique_lock lLock(fMutex);
@@ -114,7 +119,7 @@ private:
     TBitmap32 lBitmap;
     QString lError;
     try {
-      fLoader(lBitmap, fFileName, fRotation);
+      fLoader(lBitmap, fFileName, fRotation, fScreen);
       if (lBitmap.Width() <= 0 || lBitmap.Height() <= 0)
         InternalError(QStringLiteral("Illegal image size"));
     } catch (const std::exception &e) {
@@ -130,28 +135,42 @@ private:
   TImageCacheLoader fLoader;
   QString fFileName; // the picture being loaded, empty when idle
   int32_t fRotation = 0;
+  QSize fScreen;
   std::mutex fMutex;
   std::condition_variable fWake;
   bool fStop = false;
 };
 
-namespace {
-
-void DefaultLoader(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation)
+void ImageCacheDefaultLoader(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation, QSize aScreen)
 {
-  if (IsHTMLImageFile(aFileName))
+  if (IsHTMLImageFile(aFileName)) {
     LoadHTMLImage32(aBitmap, aFileName, aRotation); // hands itself to the user-interface thread
-  else
-    LoadImage32(aBitmap, aFileName, aRotation, 0, 0);
+    return;
+  }
+  // The picture fitted into the screen is the least the decode must give.
+  int lHeight = 0, lWidth = 0, lMinHeight = 0, lMinWidth = 0;
+  if (!aScreen.isEmpty())
+    GetImageSize(aFileName, aRotation, lHeight, lWidth);
+  if (lHeight > 0 && lWidth > 0) {
+    const double lScale = std::min({1.0, double(aScreen.width()) / lWidth, double(aScreen.height()) / lHeight});
+    lMinWidth = std::max(1, int(std::ceil(lWidth * lScale)));
+    lMinHeight = std::max(1, int(std::ceil(lHeight * lScale)));
+  }
+  LoadImage32(aBitmap, aFileName, aRotation, lMinHeight, lMinWidth);
+  // The decoder reduces by halves only: the rest brings it down to the
+  // screen, so that stepping copies and paints no more than that.
+  if (lMinWidth > 0 && aBitmap.Width() > lMinWidth && aBitmap.Height() > lMinHeight) {
+    QImage lFitted = aBitmap.Image().scaled(lMinWidth, lMinHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    aBitmap.TakeImage(std::move(lFitted));
+  }
 }
-
-} // namespace
 
 // ---- the cache
 
 TImageCache::TImageCache(TImageCacheLoader aLoader)
 {
-  fThreadLoadImage = std::make_unique<TImageCacheLoadThread>(this, aLoader ? std::move(aLoader) : DefaultLoader);
+  fThreadLoadImage =
+      std::make_unique<TImageCacheLoadThread>(this, aLoader ? std::move(aLoader) : ImageCacheDefaultLoader);
   fThreadLoadImage->start();
 }
 

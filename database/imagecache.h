@@ -7,6 +7,7 @@
 #include "imaging/Bitmap32.h"
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <condition_variable>
 #include <cstdint>
@@ -50,15 +51,21 @@ private:
   std::vector<std::unique_ptr<TCacheItem>> fItems;
 };
 
-// Decodes one picture, turned, at full size; raises on failure.
-using TImageCacheLoader = std::function<void(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation)>;
+// Decodes one picture, turned, at least as large as it is shown fitted into
+// aScreen (device pixels) but no larger than the decoder's reduction needs;
+// at full size when aScreen is empty. Raises on failure.
+using TImageCacheLoader =
+    std::function<void(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation, QSize aScreen)>;
+
+// The loader the cache uses by default: pictures through LoadImage32 (JPEG
+// files reduced while decoding), web pages through LoadHTMLImage32.
+void ImageCacheDefaultLoader(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation, QSize aScreen);
 
 class TImageCacheLoadThread;
 
 class TImageCache : public QObject {
 public:
-  // Starts the loader thread; by default pictures load through LoadImage32
-  // and web pages through LoadHTMLImage32.
+  // Starts the loader thread (ImageCacheDefaultLoader when none is given).
   explicit TImageCache(TImageCacheLoader aLoader = {});
   // Cancels, stops the loader (serving its pending calls meanwhile), frees the entries.
   ~TImageCache() override;
@@ -78,6 +85,9 @@ public:
   TCacheItem *FindInQueue();
   // Hands out the first queued entry and marks it loading; outputs untouched when none.
   void GetNextCacheItem(QString &aFileName, int32_t &aRotation);
+  // The size the read-ahead decodes for (device pixels); empty: full size.
+  void SetScreenSize(QSize aScreen) { fScreenSize = aScreen; }
+  QSize ScreenSize() const { return fScreenSize; }
   void Clear();
   // No LoadFrom waits any more once this is called.
   void Cancel();
@@ -93,6 +103,7 @@ private:
   void WakeLoader();
 
   TCacheItems fCacheItems;
+  QSize fScreenSize;
   bool fCancelled = false;
   bool fWaitingforCache = false;
   // Set while the object lives; a wait that outlives it sees the flag cleared.

@@ -164,6 +164,7 @@ void TFormImageExplorer::AppMessage(int aMessage)
     break;
   case WM_FOLDER_COPIED: FolderTreeRefresh(); break;
   case WM_OPEN_SELECTED_FILES: OpenSelectedFiles(); break;
+  case WM_SHOW_VIEWER: ShowViewer(); break;
   case WM_PERFORM_COMMANDLINE_ACTIONS: WMPerformCommandLineActions(); break;
   case WM_SHOW_DESIGNER: ShowWebPageCreatorWindow(); break;
   default: break;

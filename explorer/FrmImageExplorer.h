@@ -17,6 +17,7 @@
 #include "database/DataModIE.h"
 #include "explorer/ExplorerSelectionRules.h"
 #include "explorer/IEImageInfo.h"
+#include "explorer/ViewerCore.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -288,6 +289,16 @@ public:
   void RotateImage(int32_t aID, int32_t aDeltaRotation, bool aResetRotation);
   void DeleteImageByName(const QString &aFileName);
   void SetUserDefinedCropIcon(int32_t aID, TCropType aCropType, const TRect &aCropRect);
+  // The viewer and the crop window (FrmImageExplorerViewer.cpp).
+  void ShowViewer();
+  void ShowDefineCrop();
+  void ViewerFollowFocus();
+  void CloseViewer();
+  // The viewer's editor changed a title of the picture aID: the image
+  // panel's memo of that field takes the text when it differs.
+  void ViewerTitleEdited(int32_t aID, TEditType aEditType, const QString &aText);
+  QAction *ActionViewer = nullptr;
+  QAction *ActionDefineCrop = nullptr;
   // Asks for the image editor when none is set: the options dialog on its
   // first page unless a test replaces it.
   std::function<QString()> AskImageEditor;
@@ -393,6 +404,7 @@ private:
   void SwitchDebugMode();
   // file and folder operations (FrmImageExplorerFileOps.cpp and beside it)
   void CreateFileCommands();
+  void CreateViewerCommands(QMenu *aImageMenu);
   void EnableFileCommands();
   bool FileOpsKey(QKeyEvent *aEvent);
   void ThumbViewCaptionEdited(TThumbItem *aItem, QString &aText);
@@ -408,6 +420,7 @@ private:
   QWidget *CreateFolderInfoPanel();
   void TitleEdited(QPlainTextEdit *aMemo);
   void MultiBoxClicked(QCheckBox *aBox);
+  void PassTitleToViewer(QPlainTextEdit *aMemo);
   void FolderPanelEdited();
   void FolderSelectedClicked(bool aChecked);
   void BrowseDefaultImage();

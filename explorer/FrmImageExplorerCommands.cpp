@@ -82,7 +82,7 @@ void TFormImageExplorer::CreateCommands()
   CreateHelpMenu();
   CreateDebugMenu();
 
-  // The general toolbar: the layout and rotation drop-downs, the panels.
+  // The general toolbar: the viewer, the layout and rotation drop-downs, the panels.
   auto *lLayoutMenu = new QMenu(this);
   lLayoutMenu->addActions({ActionViewThumbs, ActionViewThumbsImagesOnly, ActionViewGrid});
   lLayoutMenu->addSeparator();
@@ -92,6 +92,7 @@ void TFormImageExplorer::CreateCommands()
   ToolbarGeneral->removeAction(ActionViewGrid);
   ToolbarGeneral->insertWidget(
       ActionViewSubFolders, DropDown(ToolbarGeneral, ActionViewThumbs->icon(), lLayoutMenu, QStringLiteral("Layout")));
+  ToolbarGeneral->addAction(ActionViewer); // after "Web Pages"
   ToolbarGeneral->addAction(ActionViewImageInfoPanel);
   ToolbarGeneral->addAction(ActionViewFolderInfoPanel);
   auto *lRotateMenu = new QMenu(this);
@@ -144,12 +145,12 @@ void TFormImageExplorer::EnablePopupItems()
 
 void TFormImageExplorer::CustomizeToolbars()
 {
-  TtwFormToolbarCustomizer lDialog({ToolbarGeneral, ToolbarFolder},
-                                   {ActionWebPages, ActionViewSubFolders, ActionViewImageInfoPanel,
-                                    ActionViewFolderInfoPanel, ActionRotateRight, ActionRotateLeft, ActionRotate180,
-                                    ActionRotateReset, ActionViewFolders, ActionViewBookmarks, ActionViewPreview,
-                                    ActionRefresh, ActionFolderUp, ActionFullScreen},
-                                   this);
+  TtwFormToolbarCustomizer lDialog(
+      {ToolbarGeneral, ToolbarFolder},
+      {ActionWebPages, ActionViewer, ActionDefineCrop, ActionViewSubFolders, ActionViewImageInfoPanel,
+       ActionViewFolderInfoPanel, ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset,
+       ActionViewFolders, ActionViewBookmarks, ActionViewPreview, ActionRefresh, ActionFolderUp, ActionFullScreen},
+      this);
   lDialog.exec();
 }
 
@@ -161,6 +162,7 @@ void TFormImageExplorer::CreateToolsMenu()
   if (QMenu *lFile = MenuNamed(menuBar(), QStringLiteral("&File")))
     lFile->removeAction(ActionWebPages);
   lTools->addAction(ActionWebPages);
+  lTools->addAction(ActionViewer);
   lTools->addSeparator();
   QAction *lRename =
       AddGuarded(lTools, this, QStringLiteral("Rename Files..."), Qt::Key_F6, [this] { ShowRenameFilesWindow(*this); });

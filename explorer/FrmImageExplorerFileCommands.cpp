@@ -114,6 +114,7 @@ void TFormImageExplorer::CreateFileCommands()
     MenuLossless->addAction(AddCommand(this, QString::fromUtf8(c.Caption), QKeySequence(c.Shortcut),
                                        [this, t] { LossJPEGTransformSelected(t); }));
   }
+  CreateViewerCommands(lImage);
   lImage->addSeparator();
   lImage->addAction(ActionDefaultFolderImage);
   lImage->addAction(ActionRefreshThumbnail);
@@ -123,6 +124,7 @@ void TFormImageExplorer::CreateFileCommands()
 
   // Item pop-up menu of the thumbnail view.
   PopupItems = new QMenu(this);
+  PopupItems->addAction(ActionViewer);
   PopupItems->addAction(ActionOpen);
   PopupItems->addAction(ActionEdit);
   PopupItems->addSeparator();
@@ -131,6 +133,7 @@ void TFormImageExplorer::CreateFileCommands()
   for (const TRotateCommand &c : kRotateCommands)
     lPopupRotate->addAction(QLatin1String(c.PopupCaption), this,
                             [this, c] { RunGuarded([&] { RotateSelectedImages(c.Delta, c.Reset); }); });
+  PopupItems->addAction(ActionDefineCrop);
   PopupItems->addAction(ActionMoviePosterFrame);
   PopupItems->addAction(ActionDefaultFolderImage);
   PopupItems->addSeparator();
@@ -139,13 +142,13 @@ void TFormImageExplorer::CreateFileCommands()
   connect(PopupItems, &QMenu::aboutToShow, this, [this, lPopupRotate] {
     EnableFileCommands();
     const bool lPicture = ThumbView->SelectedImagesCount() > 0;
-    ActionEdit->setVisible(lPicture);
-    lPopupRotate->menuAction()->setVisible(lPicture);
+    for (QAction *a : {ActionViewer, ActionEdit, ActionDefineCrop, lPopupRotate->menuAction()})
+      a->setVisible(lPicture);
     ActionMoviePosterFrame->setVisible(ActionMoviePosterFrame->isEnabled());
   });
   connect(PopupItems, &QMenu::aboutToHide, this, [this] {
-    ActionEdit->setVisible(true);
-    ActionMoviePosterFrame->setVisible(true);
+    for (QAction *a : {ActionViewer, ActionEdit, ActionDefineCrop, ActionMoviePosterFrame})
+      a->setVisible(true);
   });
   ThumbView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ThumbView, &QWidget::customContextMenuRequested, this,

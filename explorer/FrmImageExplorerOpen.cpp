@@ -36,9 +36,7 @@ void TFormImageExplorer::ExecDefaultAction()
   }
   switch (Settings.ImageDefaultAction) {
   case daExternalEditor: EditSelectedFiles(); break;
-  // The full-screen viewer comes with its own window; until then a picture
-  // opens in the desktop's viewer.
-  case daViewFullScreen:
+  case daViewFullScreen: PostAppMessage(WM_SHOW_VIEWER); break;
   case daWindowsOpen:
   default: PostAppMessage(WM_OPEN_SELECTED_FILES); break;
   }

@@ -15,6 +15,7 @@
 #include "database/DataModule1.h"
 #include "designer/TitlePopupMenu.h"
 #include "explorer/ExplorerPanelRules.h"
+#include "explorer/FrmFullScreen.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QAction>
@@ -263,8 +264,8 @@ QWidget *TFormImageExplorer::CreateFolderInfoPanel()
 
 bool TFormImageExplorer::TitlesShown() const
 {
-  // The viewer, which edits titles too, comes with its own part.
-  return !PanelImageInfo->isHidden();
+  // The viewer's editor works over the panel's memos, hidden or not.
+  return !PanelImageInfo->isHidden() || FormFullScreen;
 }
 
 void TFormImageExplorer::SetImageInfoTitles(const QString &aTitle1, const QString &aTitle2, const QString &aLink)
@@ -357,6 +358,8 @@ void TFormImageExplorer::TitleEdited(QPlainTextEdit *aMemo)
     if (p.MultiFile) {
       f.Box->setChecked(true);
       p.*f.Checked = true;
+    } else {
+      PassTitleToViewer(aMemo);
     }
   }
 }
@@ -554,6 +557,7 @@ void TFormImageExplorer::UpdatePanelsAndWindows()
 void TFormImageExplorer::EnableImageActions()
 {
   const bool lSelected = ItemSelected();
-  for (QAction *a : {ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset, ActionRefreshThumbnail})
+  for (QAction *a : {ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset, ActionRefreshThumbnail,
+                     ActionViewer, ActionDefineCrop})
     a->setEnabled(lSelected);
 }

@@ -76,6 +76,7 @@ void TFormImageExplorer::CreatePreview()
 void TFormImageExplorer::CreatePreviewPopup()
 {
   PopupPreview = new QMenu(this);
+  PopupPreview->addAction(ActionViewer);
   PopupPreview->addAction(ActionOpen);
   PopupPreview->addAction(ActionEdit);
   PopupPreview->addSeparator();

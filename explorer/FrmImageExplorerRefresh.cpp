@@ -71,6 +71,8 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
   ActionViewImageInfoPanel->setChecked(Settings.ImageInfoPanelVisible);
   ActionViewFolderInfoPanel->setChecked(Settings.FolderInfoPanelVisible);
 
+  if (aRefreshType == rtAll)
+    CloseViewer();
   FreeAndWaitForThreads(0);
   SaveLookedUpSizes(); // into the rows they belong to, before a rebuild
   ClearDisplay();

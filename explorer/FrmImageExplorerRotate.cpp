@@ -12,6 +12,8 @@
 #include "database/SQLiteQt.h"
 #include "database/ThumbnailCache.h"
 #include "explorer/ExplorerRotation.h"
+#include "explorer/FrmDefineThumbnail.h"
+#include "explorer/FrmFullScreen.h"
 #include "imaging/LosslessJpeg.h"
 #include "imaging/twImageViewer/twThumbView.h"
 #include "metadata/Exifrotation.h"
@@ -78,6 +80,8 @@ void TFormImageExplorer::RotateImages(const QList<int32_t> &aImageIDs, int32_t a
 {
   if (!DataModIE || aImageIDs.isEmpty())
     return;
+  if (FormDefineThumbnail)
+    FormDefineThumbnail->close();
   const int32_t lFocusedID = FocusedItemID();
   TWaitCursor lWait;
   TRunTransaction lRun;
@@ -110,6 +114,8 @@ void TFormImageExplorer::RotateImages(const QList<int32_t> &aImageIDs, int32_t a
       if (aUpdateThumbView && ThumbView->isVisible())
         if (TThumbItem *lItem = ThumbView->FindByID(lID))
           lItem->Rotate(lRecord.Rotation);
+      if (FormFullScreen)
+        FormFullScreen->RotateLoadedImage(lID, lRecord.Rotation);
     }
   } catch (const std::exception &e) {
     lError = QString::fromUtf8(e.what());

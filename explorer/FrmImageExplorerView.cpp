@@ -90,6 +90,7 @@ void TFormImageExplorer::SelectNewItem()
   UpdateStatusbar();
   DelayedPanelsAndWindowsUpdate();
   DelayedLoadPreviewImage(false);
+  ViewerFollowFocus();
 }
 
 // A new request before the due time moves it; the step runs at the first tick after.

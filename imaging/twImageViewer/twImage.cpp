@@ -100,12 +100,13 @@ TRect TtwImage::ImageToScreen(const TRect &aRect) const
 
 // Loading ----------------------------------------------------------------
 
-void TtwImage::Load(const TBitmap32 &aBitmap32, TLoadAnimation aLoadAnimation, bool aIsMovie)
+void TtwImage::Load(const TBitmap32 &aBitmap32, TLoadAnimation aLoadAnimation, bool aIsMovie, QSize aFullSize)
 {
   WaitForAnimations();
   if (fZoomAnimation->Cancelled() || fLoadAnimation->Cancelled())
     return;
   fPendingBitmap = aBitmap32;
+  fPendingFullSize = aFullSize;
   fPendingIsMovie = aIsMovie;
   fLoadAnimationType = aLoadAnimation;
   if (!HasPicture()) {
@@ -163,6 +164,7 @@ void TtwImage::LoadSecondStep()
   }
   fBitmap = std::move(fPendingBitmap);
   fPendingBitmap = TBitmap32();
+  fFullSize = fPendingFullSize;
   RemoveTransparency(fBitmap, WinColorToColor32(TransparentColor));
   // A new picture starts from its top-left corner; laNone keeps the place,
   // for a picture replaced by an edited copy of itself.
@@ -197,6 +199,7 @@ void TtwImage::LoadFromFile(const QString &aFullFileName, int aRotation)
 void TtwImage::Clear()
 {
   fBitmap = TBitmap32();
+  fFullSize = {};
   fPendingBitmap = TBitmap32();
   fLoading = false;
   fSelection->SetVisible(false);
@@ -211,6 +214,8 @@ void TtwImage::Rotate(int aDeltaRotation)
   if (!HasPicture() || (aDeltaRotation != 9000 && aDeltaRotation != 18000 && aDeltaRotation != 27000))
     return;
   RotateBitmap32(fBitmap, aDeltaRotation);
+  if (aDeltaRotation != 18000)
+    fFullSize.transpose();
   ValidateScrollPos();
   UpdateScrollBars();
   Repaint();
@@ -230,10 +235,59 @@ void TtwImage::CancelAnimations()
 
 // Zooming ----------------------------------------------------------------
 
+bool TtwImage::Reduced() const
+{
+  return HasPicture() && fFullSize.width() > fBitmap.Width();
+}
+
+int TtwImage::FullZoom(int aZoom) const
+{
+  return Reduced() ? std::max(1, MulDiv(aZoom, fBitmap.Width(), fFullSize.width())) : aZoom;
+}
+
+int TtwImage::PrepareZoom(int aFullZoom)
+{
+  if (!Reduced())
+    return aFullZoom;
+  const int lZoom = MulDiv(aFullZoom, fFullSize.width(), fBitmap.Width());
+  if (lZoom * devicePixelRatioF() <= 100 || !OnFullSizeNeeded)
+    return lZoom;
+  OnFullSizeNeeded(this);
+  return Reduced() ? lZoom : aFullZoom;
+}
+
+void TtwImage::FireZoom(int aZoom)
+{
+  if (OnZoom)
+    OnZoom(this, FullZoom(aZoom));
+}
+
+void TtwImage::ReplaceWithFullSize(const TBitmap32 &aFull)
+{
+  if (!Reduced() || !UsableBitmap(aFull))
+    return;
+  const QSize lOld = PictureSize(), lNew{aFull.Width(), aFull.Height()};
+  const auto lX = [&](int x) { return MulDiv(x, lNew.width(), lOld.width()); };
+  const auto lY = [&](int y) { return MulDiv(y, lNew.height(), lOld.height()); };
+  const auto lRect = [&](const TRect &r) { return TRect{lX(r.Left), lY(r.Top), lX(r.Right), lY(r.Bottom)}; };
+  fScrollPos = {lX(fScrollPos.x()), lY(fScrollPos.y())};
+  fZoom = std::max(1, MulDiv(fZoom, lOld.width(), lNew.width()));
+  fZoomTarget = std::max(1, MulDiv(fZoomTarget, lOld.width(), lNew.width()));
+  fSelection->fImageRect = lRect(fSelection->fImageRect);
+  fRectangle->fImageRect = lRect(fRectangle->fImageRect);
+  fZoomAnchorValid = false;
+  fBitmap = aFull;
+  fFullSize = {};
+  RemoveTransparency(fBitmap, WinColorToColor32(TransparentColor));
+  ValidateScrollPos();
+  UpdateScrollBars();
+}
+
 void TtwImage::SetZoom(int aValue)
 {
-  fZoomTarget = aValue;
-  SetZoomStep(aValue);
+  const int lZoom = PrepareZoom(aValue);
+  fZoomTarget = lZoom;
+  SetZoomStep(lZoom);
 }
 
 void TtwImage::SetZoomStep(int aZoom)
@@ -253,8 +307,7 @@ void TtwImage::SetZoomStep(int aZoom)
   fZoom = aZoom;
   ValidateScrollPos();
   UpdateScrollBars();
-  if (OnZoom)
-    OnZoom(this, aZoom);
+  FireZoom(aZoom);
 }
 
 void TtwImage::AnimateZoomTo(int aTarget)
@@ -266,28 +319,29 @@ void TtwImage::AnimateZoomTo(int aTarget)
 
 void TtwImage::ZoomStep(TZoomCenter aZoomCenter, int aNewTarget)
 {
-  if (aNewTarget == fZoomTarget)
+  const int lTarget = PrepareZoom(aNewTarget);
+  if (lTarget == fZoomTarget)
     return;
   fZoomCenter = aZoomCenter;
-  fZoomTarget = aNewTarget;
-  AnimateZoomTo(aNewTarget);
+  fZoomTarget = lTarget;
+  AnimateZoomTo(lTarget);
 }
 
 void TtwImage::ZoomIn(TZoomCenter aZoomCenter, bool aSmallStep)
 {
-  ZoomStep(aZoomCenter, NextZoomIn(fZoomTarget, aSmallStep));
+  ZoomStep(aZoomCenter, NextZoomIn(ZoomTarget(), aSmallStep));
 }
 
 void TtwImage::ZoomOut(TZoomCenter aZoomCenter, bool aSmallStep)
 {
-  ZoomStep(aZoomCenter, NextZoomOut(fZoomTarget, aSmallStep));
+  ZoomStep(aZoomCenter, NextZoomOut(ZoomTarget(), aSmallStep));
 }
 
 void TtwImage::ZoomOnWindowCenter(int aNewZoom)
 {
   fZoomCenter = zcWindow;
-  fZoomTarget = aNewZoom;
-  AnimateZoomTo(aNewZoom);
+  fZoomTarget = PrepareZoom(aNewZoom);
+  AnimateZoomTo(fZoomTarget);
 }
 
 void TtwImage::ZoomFit()
@@ -337,6 +391,8 @@ void TtwImage::SetScrollBars(bool aValue)
 
 void TtwImage::ZoomOnSelection()
 {
+  if (Reduced() && OnFullSizeNeeded)
+    OnFullSizeNeeded(this); // a selection zooms in past the screen
   const TRect s = NormalizeRect(fSelection->fImageRect);
   const int sw = RectWidth(s), sh = RectHeight(s);
   if (!HasPicture() || sw <= 0 || sh <= 0)
@@ -357,8 +413,7 @@ void TtwImage::ZoomOnSelection()
   fSelection->SetVisible(false);
   ValidateScrollPos();
   UpdateScrollBars();
-  if (OnZoom)
-    OnZoom(this, lZoom);
+  FireZoom(lZoom);
 }
 
 // Layout and scroll bars ----------------------------------------------------
@@ -393,8 +448,7 @@ void TtwImage::UpdatePaintInfo()
   } else if (fAutoFit) {
     const int lZoom = MulDiv(RectWidth(fPaintInfo.RectDestination), 100, fBitmap.Width());
     fZoom = fZoomTarget = lZoom;
-    if (OnZoom)
-      OnZoom(this, lZoom);
+    FireZoom(lZoom);
   }
   UpdateScreenRects();
 }

@@ -18,7 +18,6 @@
 class TAnimation;
 #include <QStringList>
 
-enum TLoadAnimation : int32_t { laNone = 0, laSlideNext = 1, laSlidePrevious = 2, laZoom = 3 };
 enum TZoomCenter : int32_t { zcWindow = 0, zcCursor = 1 };
 enum TMouseAction : int32_t { imaNone = 0, imaPan = 1, imaSelect = 2, imaSelectionResize = 3 };
 
@@ -33,8 +32,13 @@ public:
   ~TtwImage() override;
 
   // Shows a copy of aBitmap32 with a transition; for laZoom returns once the
-  // old picture has zoomed away.
-  void Load(const TBitmap32 &aBitmap32, TLoadAnimation aLoadAnimation, bool aIsMovie);
+  // old picture has zoomed away. aFullSize, when larger, is the size of the
+  // picture aBitmap32 stands for, reduced: zooms are then told in its terms,
+  // and a zoom that needs more pixels asks OnFullSizeNeeded for them first.
+  void Load(const TBitmap32 &aBitmap32, TLoadAnimation aLoadAnimation, bool aIsMovie, QSize aFullSize = {});
+  // The reduced picture's full-size pixels; view and zoom stay where they are.
+  void ReplaceWithFullSize(const TBitmap32 &aFull);
+  bool Reduced() const;
   // Decodes the file at full size, turned by aRotation; a missing file does
   // nothing, a failure clears the view.
   void LoadFromFile(const QString &aFullFileName, int aRotation);
@@ -58,10 +62,10 @@ public:
   TRect ImageToScreen(const TRect &aRect) const;
 
   const TBitmap32 &Bitmap() const { return fBitmap; }
-  int Zoom() const { return fZoom; }
+  int Zoom() const { return FullZoom(fZoom); }
   // At once, without animation; leaves fit mode.
   void SetZoom(int aValue);
-  int ZoomTarget() const { return fZoomTarget; }
+  int ZoomTarget() const { return FullZoom(fZoomTarget); }
   bool AutoFit() const { return fAutoFit; }
   bool FitReduceOnly() const { return fFitReduceOnly; }
   void SetFitReduceOnly(bool aValue);
@@ -92,6 +96,7 @@ public:
   TNotifyEvent OnResize;
   TNotifyEvent OnDblClick;
   TMouseWheelEvent OnMouseWheel;
+  TNotifyEvent OnFullSizeNeeded;
 
   QSize sizeHint() const override { return {105, 105}; }
 
@@ -118,9 +123,16 @@ private:
   QSize PictureSize() const { return {fBitmap.Width(), fBitmap.Height()}; }
   QSize ClientSize() const;
   void LoadSecondStep();
+  // Zooms told outside are of the full picture; inside, of the bitmap.
+  int FullZoom(int aZoom) const;
+  // The bitmap's zoom for aFullZoom, after fetching the full size when the
+  // reduced bitmap has too few pixels for it.
+  int PrepareZoom(int aFullZoom);
+  void FireZoom(int aZoom);
   void SetZoomStep(int aZoom);
   void AnimateZoomTo(int aTarget);
-  // To a new target from the current zoom; nothing when it is the target.
+  // To a new target (the full picture's zoom) from the current zoom; nothing
+  // when it is the target.
   void ZoomStep(TZoomCenter aZoomCenter, int aNewTarget);
   void UpdatePaintInfo();
   void UpdateScreenRects();
@@ -149,6 +161,7 @@ private:
   void PaintMovieButton(class QPainter &aPainter) const;
 
   TBitmap32 fBitmap, fPendingBitmap;
+  QSize fFullSize, fPendingFullSize;
   bool fPendingIsMovie = false, fIsMovie = false;
   TLoadAnimation fLoadAnimationType = laNone;
   bool fLoading = false;

@@ -155,7 +155,7 @@ void TtwImage::mousePressEvent(QMouseEvent *aEvent)
   fLastMousePos = p;
   fShiftState = aEvent->modifiers();
   if (aEvent->button() == Qt::MiddleButton) {
-    if (fZoom == 100) {
+    if (Zoom() == 100) {
       ZoomFit();
     } else {
       ZoomStep(zcCursor, 100);

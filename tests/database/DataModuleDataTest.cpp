@@ -167,6 +167,44 @@ TEST_F(DatabaseTest, CropRectanglesTitlesAndLinks)
   EXPECT_THROW(Module->LoadDatabaseImagesInfo(lList, static_cast<TLoadDBInfo>(7)), std::logic_error);
 }
 
+TEST_F(DatabaseTest, BothCropRectanglesAreWrittenTogetherOrNotAtAll)
+{
+  Open();
+  // The image rectangle is written second; the database refuses it.
+  Db().ExecSQL("CREATE TRIGGER RefuseImageCrop BEFORE UPDATE OF ImageCropLeft ON Files "
+               "BEGIN SELECT RAISE(ABORT, 'image crop refused'); END;");
+  const struct {
+    const char *What;
+    bool RowBefore;
+    const char *Stored;
+  } kCases[] = {
+      {"a row that exists keeps its thumbnail rectangle", true, "1,2,3,4"},
+      {"a new row is not left behind", false, "<none>"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.What);
+    Db().ExecSQL("DELETE FROM Files");
+    if (c.RowBefore) {
+      Db().AddParamText("N", U8(kPic));
+      Db().ExecSQL("INSERT INTO Files (FullFilename, TNCropLeft, TNCropTop, TNCropRight, TNCropBottom) "
+                   "VALUES (:N, 1, 2, 3, 4)");
+    }
+    EXPECT_ANY_THROW(Module->SaveCropRect(kPic, ctAll, {10, 20, 110, 220}));
+    EXPECT_FALSE(Db().InTransaction());
+    Db().AddParamText("N", U8(kPic));
+    EXPECT_EQ(Value(QStringLiteral("SELECT TNCropLeft||','||TNCropTop||','||TNCropRight||','||TNCropBottom "
+                                   "FROM Files WHERE FullFilename=:N")),
+              c.Stored);
+  }
+  // Inside a caller's transaction it joins that one.
+  Db().ExecSQL("DROP TRIGGER RefuseImageCrop");
+  Db().BeginTransaction();
+  Module->SaveCropRect(kPic, ctAll, {10, 20, 110, 220});
+  EXPECT_TRUE(Db().InTransaction());
+  Db().Rollback();
+  EXPECT_EQ(Count("Files"), 0);
+}
+
 TEST_F(DatabaseTest, FolderRecords)
 {
   Open();

@@ -25,7 +25,7 @@ struct TScriptedLoader {
 
   TImageCacheLoader Loader()
   {
-    return [this](TBitmap32 &aBitmap, const QString &aName, int32_t aRotation) {
+    return [this](TBitmap32 &aBitmap, const QString &aName, int32_t aRotation, QSize) {
       {
         std::lock_guard l(Lock);
         Loaded << aName;
@@ -109,7 +109,7 @@ TEST(ImageCache, FailedLoadsGiveTheirMessageAndLeaveTheBitmap)
 
 TEST(ImageCache, RotationTurnsCachedPicturesAndRejectsOtherSteps)
 {
-  TImageCache lCache([](TBitmap32 &, const QString &, int32_t) {});
+  TImageCache lCache([](TBitmap32 &, const QString &, int32_t, QSize) {});
   lCache.SaveTo(QStringLiteral("A"), 0, Bitmap(4, 2));
   lCache.Rotate(QStringLiteral("A"), 9000);
   EXPECT_EQ(lCache.Find(QStringLiteral("A"))->Bitmap.Width(), 2);
@@ -208,4 +208,38 @@ TEST(ImageCache, RealLoaderDecodesAJpegTurned)
   EXPECT_EQ(lShown.Height(), 40);
   ASSERT_TRUE(lCache.LoadFrom(lTemp.File(QStringLiteral("missing.jpg")), lShown, lError));
   EXPECT_FALSE(lError.isEmpty());
+}
+
+TEST(ImageCache, RealLoaderReadsPicturesReducedToTheScreen)
+{
+  TTempFolder lTemp;
+  const QString lFile = lTemp.File(QStringLiteral("big.jpg"));
+  QImage lImage(1600, 1200, QImage::Format_RGB32);
+  lImage.fill(Qt::darkCyan);
+  ASSERT_TRUE(lImage.save(lFile, "JPEG"));
+  const struct {
+    QSize Screen;
+    int32_t Rotation;
+    QSize Decoded;
+  } kCases[] = {
+      {{}, 0, {1600, 1200}},           // no screen: full size
+      {{800, 600}, 0, {800, 600}},     // half fits exactly
+      {{400, 400}, 0, {400, 300}},     // fitted 400 x 300: a quarter
+      {{1000, 1000}, 0, {1000, 750}},  // half would be too small: read whole, then fitted
+      {{600, 800}, 9000, {600, 800}},  // turned, then fitted
+      {{3000, 3000}, 0, {1600, 1200}}, // never enlarged
+  };
+  for (const auto &c : kCases) {
+    TBitmap32 b;
+    ImageCacheDefaultLoader(b, lFile, c.Rotation, c.Screen);
+    EXPECT_EQ(QSize(b.Width(), b.Height()), c.Decoded) << c.Screen.width() << " x " << c.Screen.height();
+  }
+  // The read-ahead decodes for the screen it was told.
+  TImageCache lCache;
+  lCache.SetScreenSize({400, 400});
+  lCache.LoadIntoCache({{lFile, 0}});
+  TBitmap32 lShown;
+  QString lError;
+  ASSERT_TRUE(lCache.LoadFrom(lFile, lShown, lError));
+  EXPECT_EQ(lShown.Width(), 400);
 }

@@ -1,0 +1,77 @@
+#pragma once
+// What the picture viewer knows apart from its window: the picture shown,
+// its place in the explorer's display order, the read-ahead of the next and
+// previous pictures and the picture's rotation. The folder model is the
+// source of every record; no widget is involved.
+
+#include "database/imagecache.h"
+#include "imaging/twImageViewer/twImageLayout.h"
+
+#include <QSize>
+#include <QString>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The title field the viewer's editor edits.
+enum TEditType : int32_t { etTitle1 = 0, etTitle2 = 1, etLink = 2 };
+
+// The picture shown.
+struct TFullImageInfo {
+  int32_t IDFiles = -1;
+  QString FileName;
+  QString Folder;
+  QString FullFileName;
+  int32_t Height = 0, Width = 0; // as stored, swapped by quarter turns
+  int32_t Index = -1;            // in the display order; -1 before the first picture
+  int32_t Rotation = 0;          // hundredths of a degree
+};
+
+// What the view shows after a picture change.
+struct TViewerPicture {
+  TLoadAnimation Animation = laZoom;
+  TBitmap32 Bitmap; // reduced to the screen where the picture is larger
+  QSize FullSize;   // the picture's, turned
+  QString Error;    // set when the picture could not be decoded
+  bool IsMovie = false;
+};
+
+class TViewerCore {
+public:
+  // aLoader decodes a picture turned, reduced to the screen size or at full
+  // size; ImageCacheDefaultLoader when none is given. The read-ahead uses the
+  // same loader.
+  explicit TViewerCore(TImageCacheLoader aLoader = {});
+  ~TViewerCore();
+
+  // Makes the folder model's picture aFileID the one shown. False when there
+  // is nothing to show anew: the ID is unknown, or name, folder and rotation
+  // are those shown. Waiting for a read-ahead still loading processes events.
+  bool LoadSelectedFullImage(int32_t aFileID, TViewerPicture &aPicture);
+  // The explorer stored aRotation for aFileID: the quarter-turn step the
+  // shown picture must turn by, 0 when it is not the one shown or unchanged.
+  int32_t RotateLoadedImage(int32_t aFileID, int32_t aRotation);
+  // The next load of the same picture decodes or takes it from the cache again.
+  void ForgetShown() { fShownKey.clear(); }
+  // Pictures are decoded for a screen of this size (device pixels); empty:
+  // at full size.
+  void SetScreenSize(QSize aScreen) { fImageCache->SetScreenSize(aScreen); }
+  // The picture shown at full size, for a zoom past the screen.
+  void LoadFullSize(TBitmap32 &aBitmap) const;
+
+  // "3 / 10": the index plus one and the folder model's file count.
+  static QString IndexText(int aIndex, int aTotal);
+  QString IndexText() const;
+
+  TFullImageInfo ImageInfo;
+  TImageCache &Cache() { return *fImageCache; }
+
+private:
+  // The current file first, then the next and the previous in display order.
+  std::vector<TCacheFiles> CacheList() const;
+  void TakePicture(TViewerPicture &aPicture);
+
+  TImageCacheLoader fLoader;
+  std::unique_ptr<TImageCache> fImageCache;
+  QString fShownKey; // name, folder and rotation shown
+};

@@ -1,0 +1,352 @@
+// The picture viewer on the explorer's folder of real JPEG files: its core
+// (transitions, read-ahead, rotation) and its window (keys, the title
+// editor, monitors), and a movie played to its end.
+
+#include "ExplorerWindowFixture.h"
+#include "core/KelnoUtils.h"
+#include "explorer/FrmDefineThumbnail.h"
+#include "explorer/FrmFullScreen.h"
+#include "imaging/twImageViewer/twImage.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMediaPlayer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QVideoWidget>
+#include <map>
+#include <mutex>
+
+namespace {
+
+// Decodes as the viewer does and counts the decodes of each file.
+struct TCountingLoader {
+  std::shared_ptr<std::mutex> Lock = std::make_shared<std::mutex>();
+  std::shared_ptr<std::map<QString, int>> Counts = std::make_shared<std::map<QString, int>>();
+  TImageCacheLoader Loader()
+  {
+    return [l = Lock, c = Counts](TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation, QSize aScreen) {
+      {
+        std::lock_guard g(*l);
+        ++(*c)[aFileName];
+        if (aScreen.isEmpty())
+          ++(*c)[aFileName + QStringLiteral(" at full size")];
+      }
+      ImageCacheDefaultLoader(aBitmap, aFileName, aRotation, aScreen);
+    };
+  }
+  int Count(const QString &aFileName)
+  {
+    std::lock_guard g(*Lock);
+    return (*Counts)[aFileName];
+  }
+};
+
+void Key(QWidget *aTarget, int aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier)
+{
+  QKeyEvent lPress(QEvent::KeyPress, aKey, aModifiers);
+  QApplication::sendEvent(aTarget, &lPress);
+  QKeyEvent lRelease(QEvent::KeyRelease, aKey, aModifiers);
+  QApplication::sendEvent(aTarget, &lRelease);
+}
+
+} // namespace
+
+class Viewer : public ExplorerWindow {
+protected:
+  ~Viewer() override
+  {
+    if (fViewer)
+      delete fViewer.data();
+  }
+  // The explorer on a folder of aPictures, the viewer open on picture aFirst.
+  TFormFullScreen &OpenViewer(int aPictures, int aFirst = 0)
+  {
+    Open();
+    Show(Folder(QStringLiteral("v"), aPictures));
+    EXPECT_TRUE(LoadDone());
+    fIDs.clear();
+    for (int i = 0; i < fExplorer->ThumbView->Items().Count(); ++i)
+      fIDs << fExplorer->ThumbView->Items()[i]->ID;
+    fExplorer->SelectGridItemByID(fIDs.value(aFirst));
+    fViewer = new TFormFullScreen(fExplorer.get(), fLoader.Loader());
+    fViewer->show();
+    fViewer->activateWindow();
+    EXPECT_TRUE(WaitFor([&] { return fViewer->isActiveWindow(); }));
+    fViewer->LoadSelectedFullImage(fIDs.value(aFirst));
+    fViewer->twImage->WaitForAnimations();
+    return *fViewer;
+  }
+  int Index() const { return fViewer->Core().ImageInfo.Index; }
+
+  TCountingLoader fLoader;
+  QPointer<TFormFullScreen> fViewer;
+  QList<int32_t> fIDs;
+};
+
+TEST_F(Viewer, TransitionsFollowTheStepsAndTheSamePictureIsNotReloaded)
+{
+  Open();
+  Show(Folder(QStringLiteral("t"), 4));
+  ASSERT_TRUE(LoadDone());
+  const QList<int32_t> &lOrder = DataModIE->FileSortIDs;
+  ASSERT_EQ(lOrder.size(), 4);
+  TViewerCore lCore(fLoader.Loader());
+  const struct {
+    int Index;
+    bool Shown;
+    TLoadAnimation Animation;
+  } kSteps[] = {
+      {0, true, laZoom},          // the first picture shown
+      {1, true, laSlideNext},     // one forward
+      {0, true, laSlidePrevious}, // one back
+      {3, true, laZoom},          // End
+      {3, false, laZoom},         // the same again: nothing
+  };
+  for (const auto &s : kSteps) {
+    TViewerPicture lPicture;
+    EXPECT_EQ(lCore.LoadSelectedFullImage(lOrder[s.Index], lPicture), s.Shown) << s.Index;
+    if (s.Shown) {
+      EXPECT_EQ(lPicture.Animation, s.Animation) << s.Index;
+      EXPECT_EQ(lCore.ImageInfo.Index, s.Index);
+      EXPECT_TRUE(lPicture.Error.isEmpty()) << lPicture.Error.toStdString();
+      EXPECT_EQ(lPicture.Bitmap.Width(), 64);
+    }
+  }
+  EXPECT_EQ(lCore.IndexText(), QStringLiteral("4 / 4"));
+  // The read-ahead holds the current picture and the one before the last.
+  ASSERT_EQ(lCore.Cache().CacheItems().Count(), 2);
+  EXPECT_EQ(QFileInfo(lCore.Cache().CacheItems().Items(1).FileName).fileName(), QStringLiteral("p002.jpg"));
+}
+
+TEST_F(Viewer, RotatingTwiceTurnsTheCachedPictureAndSteppingBackDecodesNothing)
+{
+  TFormFullScreen &v = OpenViewer(3);
+  const QString lFile = v.Core().ImageInfo.FullFileName;
+  const TBitmap32 lFirst = v.twImage->Bitmap();
+  ASSERT_EQ(lFirst.Width(), 64);
+  EXPECT_EQ(fLoader.Count(lFile), 1);
+  EXPECT_EQ(std::pair(v.Core().ImageInfo.Width, v.Core().ImageInfo.Height), std::pair(64, 48));
+
+  v.RotateShown(9000, false);
+  EXPECT_EQ(std::pair(v.Core().ImageInfo.Width, v.Core().ImageInfo.Height), std::pair(48, 64));
+  EXPECT_EQ(v.twImage->Bitmap().Width(), 48);
+  v.RotateShown(9000, false);
+  EXPECT_EQ(std::pair(v.Core().ImageInfo.Width, v.Core().ImageInfo.Height), std::pair(64, 48));
+  EXPECT_EQ(v.Core().ImageInfo.Rotation, 18000);
+
+  v.NextImage();
+  v.twImage->WaitForAnimations();
+  EXPECT_EQ(Index(), 1);
+  v.PreviousImage();
+  v.twImage->WaitForAnimations();
+  EXPECT_EQ(Index(), 0);
+  EXPECT_EQ(fLoader.Count(lFile), 1) << "shown from the read-ahead, turned";
+  const TBitmap32 &lBack = v.twImage->Bitmap();
+  ASSERT_EQ(lBack.Width(), 64);
+  EXPECT_EQ(lBack.Pixel(63, 47), lFirst.Pixel(0, 0)) << "turned by 180 degrees";
+
+  // A reset that changes nothing turns nothing and decodes nothing.
+  v.RotateShown(0, true); // back to 0: one more half turn
+  v.RotateShown(0, true);
+  EXPECT_EQ(v.Core().ImageInfo.Rotation, 0);
+  EXPECT_EQ(v.twImage->Bitmap().Pixel(0, 0), lFirst.Pixel(0, 0));
+  EXPECT_EQ(fLoader.Count(lFile), 1);
+}
+
+TEST_F(Viewer, KeysStepTheFolderButLeaveEditingAndDrawingAlone)
+{
+  TFormFullScreen &v = OpenViewer(3, 2);
+  EXPECT_EQ(QApplication::focusWidget(), v.twImage) << "the keys work at once";
+  // The last picture: Page Down stays.
+  Key(v.twImage, Qt::Key_PageDown);
+  EXPECT_EQ(Index(), 2);
+  Key(v.twImage, Qt::Key_PageUp);
+  v.twImage->WaitForAnimations();
+  EXPECT_EQ(Index(), 1);
+
+  // In the title editor Left moves the caret; Alt+Left steps.
+  v.ShowImageInfo(true);
+  v.MemoEdit->setFocus();
+  v.MemoEdit->setPlainText(QStringLiteral("abc"));
+  v.MemoEdit->moveCursor(QTextCursor::End);
+  Key(v.MemoEdit, Qt::Key_Left);
+  EXPECT_EQ(v.MemoEdit->textCursor().position(), 2);
+  EXPECT_EQ(Index(), 1);
+  Key(v.MemoEdit, Qt::Key_Left, Qt::AltModifier);
+  v.twImage->WaitForAnimations();
+  EXPECT_EQ(Index(), 0);
+
+  // One monitor: no "Next Monitor", and F10 moves nothing.
+  EXPECT_FALSE(v.ActionNextMonitor->isVisible());
+  const QRect lPlace = v.geometry();
+  Key(v.twImage, Qt::Key_F10);
+  EXPECT_EQ(v.geometry(), lPlace);
+
+  // Esc while a selection is shown belongs to the view; then it closes.
+  v.twImage->setFocus();
+  v.twImage->Selection()->SetImageRect({5, 5, 30, 30});
+  v.twImage->Selection()->SetVisible(true);
+  Key(v.twImage, Qt::Key_Escape);
+  EXPECT_TRUE(fViewer && fViewer->isVisible());
+  v.twImage->Selection()->SetVisible(false);
+  Key(v.twImage, Qt::Key_Escape);
+  EXPECT_TRUE(WaitFor([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return fViewer.isNull();
+  })) << "closed and freed";
+}
+
+TEST_F(Viewer, TheTitleEditorWorksOverTheImagePanelsMemos)
+{
+  TFormFullScreen &v = OpenViewer(3);
+  const auto lTitles = [&](int aIndex) {
+    QString t1, t2, l;
+    DataModIE->GetTitlesFromMemTable(fTemp.File(QStringLiteral("v/p00%1.jpg").arg(aIndex)), t1, t2, l);
+    return (QStringList{t1, t2, l}.join(QLatin1Char('|'))).toStdString();
+  };
+  // Stored behind the panel's back: an edit must not write the panel's older copy.
+  TImagePanel lStored;
+  lStored.Title2 = QStringLiteral("Kept");
+  lStored.Link = QStringLiteral("https://example.com/");
+  lStored.CheckedMultiTitle1 = lStored.CheckedMultiTitle2 = lStored.CheckedMultiLink = true;
+  DataModIE->SaveTitles({fIDs[0]}, lStored);
+
+  v.ShowImageInfo(true);
+  v.MemoEdit->setPlainText(QStringLiteral("Sunset"));
+  EXPECT_EQ(fExplorer->MemoTitle1->toPlainText(), QStringLiteral("Sunset")) << "the panel's memo holds the text";
+  EXPECT_TRUE(fExplorer->ImageInfo->TitleModified);
+  v.NextImage();
+  EXPECT_EQ(Index(), 1);
+  EXPECT_EQ(v.MemoEdit->toPlainText(), QString());
+  EXPECT_EQ(lTitles(0), "Sunset|Kept|https://example.com/");
+
+  // Typed at once after the step, before the panel's delayed refresh.
+  v.MemoEdit->setPlainText(QStringLiteral("Dawn"));
+  v.SetEditType(etLink); // saves first
+  EXPECT_EQ(lTitles(1), "Dawn||");
+  EXPECT_EQ(lTitles(0), "Sunset|Kept|https://example.com/");
+
+  // The panel's memo of the field edited reaches the editor; the same text
+  // written back does not echo (the caret stays), another field's not at all.
+  fExplorer->MemoLink->setPlainText(QStringLiteral("https://example.org/"));
+  EXPECT_EQ(v.MemoEdit->toPlainText(), QStringLiteral("https://example.org/"));
+  QTextCursor c = v.MemoEdit->textCursor();
+  c.setPosition(2);
+  v.MemoEdit->setTextCursor(c);
+  v.SetTitle(etLink, QStringLiteral("https://example.org/"));
+  EXPECT_EQ(v.MemoEdit->textCursor().position(), 2);
+  fExplorer->MemoTitle2->setPlainText(QStringLiteral("Other field"));
+  EXPECT_EQ(v.MemoEdit->toPlainText(), QStringLiteral("https://example.org/"));
+  v.PreviousImage();
+  EXPECT_EQ(lTitles(1), "Dawn|Other field|https://example.org/");
+}
+
+TEST_F(Viewer, TheExplorersCommandsOpenTheViewerAndTheCropWindow)
+{
+  Open();
+  Show(Folder(QStringLiteral("w"), 2));
+  ASSERT_TRUE(LoadDone());
+  const int32_t lSecond = fExplorer->ThumbView->Items()[1]->ID;
+  fExplorer->SelectGridItemByID(lSecond);
+  const struct {
+    const char *Menu, *Command;
+    QKeySequence Key;
+    std::function<QWidget *()> Window;
+  } kCommands[] = {
+      {"&Tools", "Viewer", Qt::Key_F12, [] { return FormFullScreen.data(); }},
+      {"&Image", "Define Crop...", Qt::Key_F7, [] { return static_cast<QWidget *>(FormDefineThumbnail.data()); }},
+  };
+  for (const auto &c : kCommands) {
+    SCOPED_TRACE(c.Command);
+    QMenu *lMenu = MenuNamed(fExplorer->menuBar(), QLatin1String(c.Menu));
+    ASSERT_NE(lMenu, nullptr);
+    QAction *lCommand = nullptr;
+    for (QAction *a : lMenu->actions())
+      if (a->text() == QLatin1String(c.Command))
+        lCommand = a;
+    ASSERT_NE(lCommand, nullptr);
+    EXPECT_EQ(lCommand->shortcut(), c.Key);
+    lCommand->trigger();
+    ASSERT_TRUE(WaitFor([&] { return c.Window() && c.Window()->isVisible(); }));
+  }
+  fViewer = FormFullScreen.data();
+  EXPECT_EQ(fViewer->Core().ImageInfo.IDFiles, lSecond);
+  delete FormDefineThumbnail.data();
+}
+
+TEST_F(Viewer, PicturesComeScreenSizedAndOnlyAZoomPastTheScreenReadsTheFile)
+{
+  const QString lFolder = fTemp.File(QStringLiteral("z"));
+  MakeJpegs(lFolder, 2, 1600, 1200);
+  Open();
+  Show(lFolder);
+  ASSERT_TRUE(LoadDone());
+  const TThumbItems &lItems = fExplorer->ThumbView->Items();
+  fExplorer->SelectGridItemByID(lItems[0]->ID);
+  fViewer = new TFormFullScreen(fExplorer.get(), fLoader.Loader());
+  fViewer->Core().SetScreenSize({800, 600});
+  fViewer->resize(700, 500);
+  fViewer->show();
+  fViewer->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return fViewer->isActiveWindow(); }));
+  fViewer->LoadSelectedFullImage(lItems[0]->ID);
+  fViewer->NextImage();
+  TtwImage &v = *fViewer->twImage;
+  v.WaitForAnimations();
+  const QString lSecond = lItems[1]->FullFileName(), lFull = lSecond + QStringLiteral(" at full size");
+  EXPECT_EQ(v.Bitmap().Width(), 800);
+  EXPECT_EQ(fLoader.Count(lSecond), 1) << "read ahead once";
+  const int lFit = v.Zoom();
+  EXPECT_LT(lFit, 50) << "zooms are the file's";
+  v.ZoomOut(zcWindow, false);
+  v.WaitForAnimations();
+  EXPECT_LT(v.Zoom(), lFit);
+  EXPECT_EQ(fLoader.Count(lFull), 0) << "zooming out needs no more pixels";
+  v.ZoomOnWindowCenter(100);
+  v.WaitForAnimations();
+  EXPECT_EQ(v.Bitmap().Width(), 1600);
+  EXPECT_EQ(v.Zoom(), 100);
+  EXPECT_EQ(fLoader.Count(lFull), 1);
+  EXPECT_EQ(fViewer->ComboZoom->currentText(), QStringLiteral("100%"));
+}
+
+TEST_F(Viewer, AMovieReachesItsEndAndTheStillFrameComesBack)
+{
+  const QString lFolder = Folder(QStringLiteral("m"), 1);
+  ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
+                              {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=1:size=160x120:rate=10",
+                               "-pix_fmt", "yuv420p", lFolder + QStringLiteral("/q.mp4")}),
+            0);
+  Open();
+  Show(lFolder);
+  ASSERT_TRUE(LoadDone());
+  TThumbItem *lMovie = fExplorer->ThumbView->FindItem(lFolder + QStringLiteral("/q.mp4"), -1);
+  ASSERT_NE(lMovie, nullptr);
+  fExplorer->SelectGridItemByID(lMovie->ID);
+  fViewer = new TFormFullScreen(fExplorer.get());
+  fViewer->show();
+  fViewer->LoadSelectedFullImage(lMovie->ID);
+  bool lEnded = false;
+  QString lError;
+  fViewer->OnMovieEnded = [&] { lEnded = true; };
+  QObject::connect(fViewer->Player(), &QMediaPlayer::errorOccurred, fViewer,
+                   [&](QMediaPlayer::Error, const QString &aText) { lError = aText; });
+  fViewer->StartMovie();
+  EXPECT_TRUE(fViewer->MovieOpen() || !lError.isEmpty());
+  ASSERT_TRUE(WaitFor([&] { return lEnded || !lError.isEmpty(); }, 20000));
+  if (!lError.isEmpty()) {
+    EXPECT_FALSE(fViewer->MovieOpen()) << "a failed movie stops";
+    EXPECT_TRUE(fViewer->LabelCaption->isVisible());
+    GTEST_SKIP() << "no media backend plays here: " << lError.toStdString();
+  }
+  EXPECT_FALSE(fViewer->PanelMovieControls->isVisible()) << "the bar goes at once";
+  ASSERT_TRUE(WaitFor([&] { return !fViewer->MovieOpen(); }));
+  EXPECT_TRUE(fViewer->twImage->isVisible());
+  EXPECT_FALSE(fViewer->VideoWindow->isVisible());
+}
