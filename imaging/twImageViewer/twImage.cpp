@@ -203,7 +203,7 @@ void TtwImage::Clear()
   fPendingBitmap = TBitmap32();
   fLoading = false;
   fSelection->SetVisible(false);
-  fScrollbarType = stNone;
+  fScrollbarType = TScrollbarType::stNone;
   UpdateScrollBars();
   Repaint();
 }
@@ -431,12 +431,12 @@ void TtwImage::UpdatePaintInfo()
   const QSize lClient = ClientSize();
   if (fAutoFit) {
     fPaintInfo = FitLayout(PictureSize(), lClient, fFitReduceOnly);
-    fScrollbarType = stNone;
+    fScrollbarType = TScrollbarType::stNone;
   } else {
     fPaintInfo = ZoomedLayout(PictureSize(), lClient, fZoom, fScrollPos, fScrollbarType);
   }
   if (fLoading) {
-    fScrollbarType = stNone;
+    fScrollbarType = TScrollbarType::stNone;
     fPendingPaintInfo = UsableBitmap(fPendingBitmap)
                             ? FitLayout({fPendingBitmap.Width(), fPendingBitmap.Height()}, lClient, fFitReduceOnly)
                             : TPaintInfo{};

@@ -72,9 +72,15 @@ public:
   bool ScrollBars() const { return fScrollBars; }
   void SetScrollBars(bool aValue);
   QPoint ScrollPos() const { return fScrollPos; }
-  bool ScrollbarsVisible() const { return fScrollbarType != stNone; }
-  bool HScrollbarsVisible() const { return fScrollbarType == stHorz || fScrollbarType == stBoth; }
-  bool VScrollbarsVisible() const { return fScrollbarType == stVert || fScrollbarType == stBoth; }
+  bool ScrollbarsVisible() const { return fScrollbarType != TScrollbarType::stNone; }
+  bool HScrollbarsVisible() const
+  {
+    return fScrollbarType == TScrollbarType::stHorz || fScrollbarType == TScrollbarType::stBoth;
+  }
+  bool VScrollbarsVisible() const
+  {
+    return fScrollbarType == TScrollbarType::stVert || fScrollbarType == TScrollbarType::stBoth;
+  }
   const TPaintInfo &PaintInfo() const { return fPaintInfo; }
   TMouseAction MouseAction() const { return fMouseAction; }
   bool Loading() const { return fLoading; }
@@ -170,7 +176,7 @@ private:
   TZoomCenter fZoomCenter = zcWindow;
   bool fAutoFit = false, fFitReduceOnly = true;
   QPoint fScrollPos, fOldScrollPos, fMouseStart, fLastMousePos{-1, -1};
-  TScrollbarType fScrollbarType = stNone;
+  TScrollbarType fScrollbarType = TScrollbarType::stNone;
   bool fScrollBars = false;
   TPaintInfo fPaintInfo, fPendingPaintInfo;
   TMouseAction fMouseAction = imaNone;

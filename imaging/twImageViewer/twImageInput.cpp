@@ -143,7 +143,7 @@ void TtwImage::UpdateCursor()
     viewport()->setCursor(fSelection->Style() == ssSizable
                               ? QCursor(SizingCursor(SelectionHandleAt(fSelection->ScreenRect, m)))
                               : ZoomInCursor());
-  else if (fScrollbarType != stNone && !lShift)
+  else if (fScrollbarType != TScrollbarType::stNone && !lShift)
     viewport()->setCursor(Qt::OpenHandCursor);
   else
     viewport()->setCursor(Qt::ArrowCursor);
@@ -175,7 +175,7 @@ void TtwImage::mousePressEvent(QMouseEvent *aEvent)
       StartSelectionResize(p);
     return;
   }
-  if (fScrollbarType != stNone && !lShift) {
+  if (fScrollbarType != TScrollbarType::stNone && !lShift) {
     fMouseAction = imaPan;
     fMouseStart = p;
     fOldScrollPos = fScrollPos;

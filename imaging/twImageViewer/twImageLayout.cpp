@@ -92,7 +92,8 @@ TPaintInfo ZoomedLayout(QSize aPicture, QSize aClient, int aZoom, QPoint aScroll
 {
   const bool lWide = MulDiv(aPicture.width(), aZoom, 100) > aClient.width();
   const bool lTall = MulDiv(aPicture.height(), aZoom, 100) > aClient.height();
-  aType = lWide ? (lTall ? stBoth : stHorz) : (lTall ? stVert : stNone);
+  aType = lWide ? (lTall ? TScrollbarType::stBoth : TScrollbarType::stHorz)
+                : (lTall ? TScrollbarType::stVert : TScrollbarType::stNone);
   const TSpan x = AxisSpan(aPicture.width(), aClient.width(), aZoom, aScrollPos.x(), lWide);
   const TSpan y = AxisSpan(aPicture.height(), aClient.height(), aZoom, aScrollPos.y(), lTall);
   return {RectOf(x.SourceStart, y.SourceStart, x.SourceLength, y.SourceLength),

@@ -12,7 +12,7 @@
 
 // How a new picture replaces the one shown.
 enum TLoadAnimation : int32_t { laNone = 0, laSlideNext = 1, laSlidePrevious = 2, laZoom = 3 };
-enum TScrollbarType : int32_t { stNone = 0, stHorz = 1, stVert = 2, stBoth = 3 };
+enum class TScrollbarType : int32_t { stNone = 0, stHorz = 1, stVert = 2, stBoth = 3 };
 
 inline constexpr int kZoomMin = 5;
 inline constexpr int kZoomMax = 5000;
