@@ -167,18 +167,6 @@ void AddLaterItems(QMenu *aMenu, std::initializer_list<const char *> aCaptions)
   }
 }
 
-// A window that has come: its command takes the place of its item.
-void ReplaceLaterItem(QMenu *aMenu, QAction *aAction)
-{
-  for (QAction *a : aMenu->actions())
-    if (!a->isSeparator() && a->text() == aAction->text()) {
-      aMenu->insertAction(a, aAction);
-      aMenu->removeAction(a);
-      delete a;
-      return;
-    }
-}
-
 } // namespace
 
 void TFormKelnoMain::CreateMenus()
@@ -199,8 +187,6 @@ void TFormKelnoMain::CreateMenus()
                         "Advanced Index Page Options...", "Advanced Image Pages Options...",
                         "Advanced Titles Options...", "", "HTML Templates..."});
   lEdit->addAction(ActionRunOptions);
-  for (QAction *a : {ActionEditFontAndStyleOptions, ActionHTMLDesignOptions, ActionTitlesOptions})
-    ReplaceLaterItem(lEdit, a);
 
   QMenu *lCreate = b->addMenu(QStringLiteral("&Create"));
   lCreate->addActions({ActionCreateAll, ActionCreateThumbnails, ActionCreateImages, ActionCreateHTML});
