@@ -411,7 +411,7 @@ void TFormFullScreen::LoadSelectedFullImage(int32_t aFileID)
     ShowMessage(QStringLiteral("No preview available"), lPicture.Error);
     return;
   }
-  twImage->Load(lPicture.Bitmap, lPicture.Animation, lPicture.IsMovie, lPicture.FullSize);
+  twImage->Load(std::move(lPicture.Bitmap), lPicture.Animation, lPicture.IsMovie, lPicture.FullSize);
   ShowZoom();
   LabelCaption->hide();
   LabelMessage->hide();

@@ -100,12 +100,12 @@ TRect TtwImage::ImageToScreen(const TRect &aRect) const
 
 // Loading ----------------------------------------------------------------
 
-void TtwImage::Load(const TBitmap32 &aBitmap32, TLoadAnimation aLoadAnimation, bool aIsMovie, QSize aFullSize)
+void TtwImage::Load(TBitmap32 aBitmap32, TLoadAnimation aLoadAnimation, bool aIsMovie, QSize aFullSize)
 {
   WaitForAnimations();
   if (fZoomAnimation->Cancelled() || fLoadAnimation->Cancelled())
     return;
-  fPendingBitmap = aBitmap32;
+  fPendingBitmap = std::move(aBitmap32);
   fPendingFullSize = aFullSize;
   fPendingIsMovie = aIsMovie;
   fLoadAnimationType = aLoadAnimation;

@@ -35,7 +35,8 @@ public:
   // old picture has zoomed away. aFullSize, when larger, is the size of the
   // picture aBitmap32 stands for, reduced: zooms are then told in its terms,
   // and a zoom that needs more pixels asks OnFullSizeNeeded for them first.
-  void Load(const TBitmap32 &aBitmap32, TLoadAnimation aLoadAnimation, bool aIsMovie, QSize aFullSize = {});
+  // Taken by value: a caller that hands its picture over saves a full copy per step.
+  void Load(TBitmap32 aBitmap32, TLoadAnimation aLoadAnimation, bool aIsMovie, QSize aFullSize = {});
   // The reduced picture's full-size pixels; view and zoom stay where they are.
   void ReplaceWithFullSize(const TBitmap32 &aFull);
   bool Reduced() const;
