@@ -3,6 +3,7 @@
 // remembered place, moved onto a screen; without one, centred on its screen
 // at a size that fits. Every window places itself through these two calls.
 
+#include <QSize>
 #include <cstdint>
 
 class QWidget;
@@ -23,6 +24,8 @@ struct TFormPlace {
 bool FormPlaceKnown(const int32_t *aLeft, const int32_t *aTop);
 void MarkFormPlaceKnown(const int32_t *aLeft);
 
+// The window system's frame around the window, estimated before it is shown.
+QSize FormFrameSize(const QWidget *aForm);
 void RestoreFormPlace(QWidget *aForm, const TFormPlace &aPlace);
 void StoreFormPlace(const QWidget *aForm, const TFormPlace &aPlace);
 // Compositors that place windows themselves ignore where we put them.

@@ -3,11 +3,24 @@
 #include "core/twshared/TwUtils.h"
 
 #include <QGuiApplication>
+#include <QStyle>
 #include <QWidget>
 
 bool WindowSystemPlacesWindows()
 {
   return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+QSize FormFrameSize(const QWidget *aForm)
+{
+  const QSize lFrame = aForm->frameGeometry().size() - aForm->size();
+  if (lFrame.width() > 0 || lFrame.height() > 0)
+    return lFrame;
+  // Before the first showing the window system's frame is unknown: the
+  // style's title bar and borders stand in for it, so a window as tall as
+  // the screen does not lose its title bar above it.
+  const int lBorder = aForm->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+  return {2 * lBorder, aForm->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * lBorder};
 }
 
 void RestoreFormPlace(QWidget *aForm, const TFormPlace &aPlace)
@@ -18,8 +31,7 @@ void RestoreFormPlace(QWidget *aForm, const TFormPlace &aPlace)
   bool lKnown = aPlace.Left && aPlace.Top && FormPlaceKnown(aPlace.Left, aPlace.Top);
   TFormRect lForm;
   lForm.Place = QRect(lKnown ? QPoint(*aPlace.Left, *aPlace.Top) : aForm->pos(), lSize);
-  // Known once the window system framed the window.
-  lForm.Frame = (aForm->frameGeometry().size() - aForm->size()).expandedTo(QSize(0, 0));
+  lForm.Frame = FormFrameSize(aForm);
   lForm.Minimum = aForm->minimumSize();
   lForm.Sizeable = FormIsSizeable(aForm);
   // A window of another one without a place of its own is centred on that one.

@@ -294,13 +294,7 @@ void TFormBorder::FitOnScreenWithFrame()
   QScreen *lScreen = screen();
   if (!lScreen)
     return;
-  // Before the first showing the window system's frame is unknown: the
-  // style's title bar and borders stand in for it.
-  QSize lFrame = frameGeometry().size() - size();
-  if (lFrame.width() <= 0 && lFrame.height() <= 0) {
-    const int lBorder = style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
-    lFrame = QSize(2 * lBorder, style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * lBorder);
-  }
+  const QSize lFrame = FormFrameSize(this);
   const QRect lArea = lScreen->availableGeometry();
   const QSize lMax = (lArea.size() - lFrame).expandedTo(minimumSize());
   if (width() <= lMax.width() && height() <= lMax.height())
