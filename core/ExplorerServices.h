@@ -55,6 +55,8 @@ public:
   virtual void FillBookmarksTree() {}
   virtual bool SelectImage(const QString &aFullFileName) { return false; }
   virtual void SetFolderChecked(const QString &aFolder, bool aSelected) {}
+  // Debug mode on or off, with the windows' debug controls.
+  virtual void SwitchDebugMode() {}
 
   // The picture the effect editors show when the gallery has none: the
   // file focused in the view (full name; empty when none), and moving that

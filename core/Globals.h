@@ -22,6 +22,7 @@
 // Defaults the implementer supplies: the product's web page (four link
 // settings) and the placeholder of a user-defined style sheet location.
 inline constexpr char kKelnoWebPage[] = "https://www.tarnwick.example/kelno/";
+inline constexpr char kKelnoSupportForumPage[] = "https://www.tarnwick.example/kelno/forum/";
 inline constexpr char kDefaultStyleSheetsLocation[] = "https://www.example.com/stylesheets/";
 // The print services' order addresses and the partner number the second one
 // expects: values of the program's operator, kept as options.

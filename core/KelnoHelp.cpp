@@ -17,7 +17,11 @@ const std::vector<THelpPage> &HelpPages()
       {13400, "file-locations.html"},   {13500, "file-locations.html"}, {13550, "file-locations.html"},
       {1250, "thumbnail-options.html"}, {1330, "image-options.html"},   {17200, "crop-to-fit.html"},
       {11550, "rename-files.html"},     {1650, "titles.html"},          {17400, "rss-feed.html"},
-      {15800, "font-style.html"},       {6200, "html-design.html"},
+      {15800, "font-style.html"},       {6200, "html-design.html"},     {1100, "designer.html"},
+      {1200, "designer.html"},          {1300, "designer.html"},        {1400, "designer.html"},
+      {2500, "preferences.html"},       {2510, "preferences.html"},     {2520, "preferences.html"},
+      {2540, "preferences.html"},       {2550, "preferences.html"},     {9700, "preferences.html"},
+      {9800, "preferences.html"},       {6000, "templates.html"},
   };
   return kPages;
 }

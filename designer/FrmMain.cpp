@@ -94,9 +94,11 @@ TFormKelnoMain::TFormKelnoMain(QWidget *aOwner) : QMainWindow(aOwner)
   PageControl->addTab(CreateImagePagesTab(), QStringLiteral("Image Pages"));
   PageControl->addTab(CreateTitlesTab(), QStringLiteral("Titles"));
   PageControl->setCurrentIndex(0);
+  AddTabHelpButtons();
   setCentralWidget(PageControl);
   resize(640, 500);
   CreateActions();
+  CreateOptionCommands();
   CreateMenus();
   CreateToolbar();
   for (QLabel *&l : fStatus) {
@@ -131,6 +133,7 @@ void TFormKelnoMain::showEvent(QShowEvent *aEvent)
 
 void TFormKelnoMain::FormShow()
 {
+  LoadToolbarLayout();
   CreateBrowsers();
   const QString lNamed = CommandLineGalleryFileName;
   if (lNamed.isEmpty() || !QFileInfo(lNamed).isFile()) {
@@ -174,6 +177,7 @@ bool TFormKelnoMain::FormCloseQuery()
   if (CommandLineProcessing)
     return true;
   Settings.LastUsedFile = KelnoFileName;
+  SaveToolbarLayout();
   if (!SaveChanges())
     return false;
   if (!PublishAllowsClose())

@@ -149,6 +149,10 @@ public:
   QAction *ActionEditFontAndStyleOptions = nullptr;
   QAction *ActionHTMLDesignOptions = nullptr;
   QAction *ActionTitlesOptions = nullptr;
+  QAction *ActionEditTemplates = nullptr;
+  QAction *ActionEnvironmentOptions = nullptr;
+  QAction *ActionEditBrowserList = nullptr;
+  QAction *ActionSwitchDebugMode = nullptr;
 
   // Gallery files by name (the dialogs' part done): what "Open...", a recent
   // file and "Open Style..." do once a file is chosen.
@@ -226,6 +230,14 @@ private:
   // False while files are published: the publish window is asked to close.
   bool PublishAllowsClose();
   void SetPublishGUI();
+  // preferences, templates, help, about, toolbar layout (FrmMainOptions.cpp)
+  void CreateOptionCommands();
+  void AddTabHelpButtons();
+  void ShowAbout();
+  QList<QAction *> ToolbarCommands() const;
+  void LoadToolbarLayout();
+  void SaveToolbarLayout();
+  void SwitchDebugMode();
   // command line (FrmMainCommandLine.cpp)
   void PerformCommandlineTasks();
   void PerformCommandlinePublish();

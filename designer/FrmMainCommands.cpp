@@ -210,6 +210,10 @@ void TFormKelnoMain::CreateMenus()
   lHelp->addAction(QStringLiteral("Getting Started..."), this, [this] { ShowKelnoHelp(HelpContextOf(this)); });
   lHelp->addSeparator();
   lHelp->addAction(QStringLiteral("Kelno Website..."), this, [this] { Guarded([] { OpenKelnoWebSite(); }); });
+  lHelp->addAction(QStringLiteral("Kelno Online Support Forum..."), this,
+                   [] { OpenAddress(QLatin1String(kKelnoSupportForumPage), false); });
+  lHelp->addSeparator();
+  lHelp->addAction(QStringLiteral("About..."), this, [this] { Guarded([this] { ShowAbout(); }); });
 
   MenuDebug = b->addMenu(QStringLiteral("&Debug"));
   MenuDebug->addAction(ActionAutoCreateRepeat);
@@ -245,10 +249,7 @@ void TFormKelnoMain::CreateToolbar()
   connect(t, &QToolBar::customContextMenuRequested, this, [this, t](const QPoint &aAt) {
     QMenu lMenu;
     lMenu.addAction(QStringLiteral("Customize..."), this, [this, t] {
-      TtwFormToolbarCustomizer lDialog({t},
-                                       {ActionViewImageExplorer, ActionCreateAll, ActionCreateThumbnails,
-                                        ActionCreateImages, ActionCreateHTML, ActionShowResults},
-                                       this);
+      TtwFormToolbarCustomizer lDialog({t}, ToolbarCommands(), this);
       lDialog.exec();
     });
     lMenu.exec(t->mapToGlobal(aAt));

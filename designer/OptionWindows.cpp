@@ -8,11 +8,16 @@
 #include "designer/FrmHTMLPageOptions.h"
 #include "designer/FrmImageBorder.h"
 #include "designer/FrmImageProps.h"
+#include "designer/FrmMain.h"
 #include "designer/FrmRunOptions.h"
+#include "designer/FrmTemplates.h"
 #include "designer/FrmThumbnailBorder.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/FrmTitles.h"
 
+#include "publishing/twPublish/FrmPublish.h"
+
+#include <QAction>
 #include <QWidget>
 
 namespace {
@@ -23,6 +28,18 @@ template <class TForm, TForm *&Global>
 constexpr TOptionWindowRow Row(const char *aName, TOptionWindowPlace aPlace, bool S::*aVisible)
 {
   return {aName, aPlace, aVisible, &OptionWindowGlobal<TForm, Global>, &OpenOptionWindowRow<TForm, Global>};
+}
+
+// The publish window keeps its own place; the designer's command opens it.
+QWidget *PublishWindow()
+{
+  return FormPublish;
+}
+TOptionWindow *OpenPublishWindow(QWidget *aOpener)
+{
+  if (auto *lDesigner = qobject_cast<TFormKelnoMain *>(aOpener))
+    lDesigner->ActionPublishFiles->trigger();
+  return nullptr; // no option window to hand back
 }
 
 } // namespace
@@ -67,11 +84,15 @@ const std::vector<TOptionWindowRow> &OptionWindowRows()
       Row<TFormFont, FormFont>("Font and Style Options",
                                {&TFormSettings::FormFontLeft, &TFormSettings::FormFontTop, swFormFont},
                                &S::FormFontVisible),
+      Row<TFormTemplates, FormTemplates>(
+          "HTML Templates", {&TFormSettings::FormTemplatesLeft, &TFormSettings::FormTemplatesTop, swFormTemplates},
+          nullptr),
+      {"Publish Files", {}, &S::FormPublishVisible, &PublishWindow, &OpenPublishWindow},
   };
   return lRows;
 }
 
-const TOptionWindowRow *FindOptionWindowRow(TOptionWindow *(*aWindow)())
+const TOptionWindowRow *FindOptionWindowRow(QWidget *(*aWindow)())
 {
   for (const TOptionWindowRow &r : OptionWindowRows())
     if (r.Window == aWindow)
@@ -95,7 +116,7 @@ const std::vector<bool TKelnoSettings::*> &RememberedWindowFlags()
 void SetGUIOptionWindows()
 {
   for (const TOptionWindowRow &r : OptionWindowRows())
-    if (TOptionWindow *w = r.Window())
+    if (auto *w = qobject_cast<TOptionWindow *>(r.Window()))
       w->SetGUI();
 }
 

@@ -16,16 +16,16 @@ struct TOptionWindowRow {
   const char *Name;
   TOptionWindowPlace Place;
   bool TKelnoSettings::*Visible;            // nullptr: never reopened
-  TOptionWindow *(*Window)();               // the global; nil while closed
+  QWidget *(*Window)();                     // the global; nil while closed
   TOptionWindow *(*Open)(QWidget *aOpener); // create when missing, show
 };
 
 // In the order the designer refreshes them.
 const std::vector<TOptionWindowRow> &OptionWindowRows();
 // The row of a window's global accessor; nullptr when it has none.
-const TOptionWindowRow *FindOptionWindowRow(TOptionWindow *(*aWindow)());
+const TOptionWindowRow *FindOptionWindowRow(QWidget *(*aWindow)());
 
-template <class TForm, TForm *&Global> TOptionWindow *OptionWindowGlobal()
+template <class TForm, TForm *&Global> QWidget *OptionWindowGlobal()
 {
   return Global;
 }
@@ -56,7 +56,8 @@ template <class TForm, TForm *&Global> TOptionWindow *OpenOptionWindowRow(QWidge
   return OpenOptionWindow<TForm, Global>(aOpener);
 }
 
-// SetGUI of every open option window, in the table's order.
+// SetGUI of every open option window, in the table's order (the publish
+// window, no option window, is refreshed by the designer itself).
 void SetGUIOptionWindows();
 // The windows open at the last close, in the order the designer reopens
 // them (only those whose flag is set and that have a row).

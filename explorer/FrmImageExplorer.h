@@ -401,7 +401,7 @@ private:
   bool ThumbViewWheel(QWheelEvent *aEvent);
   bool WindowKey(QKeyEvent *aEvent);
   bool ThumbViewKey(QKeyEvent *aEvent);
-  void SwitchDebugMode();
+  void SwitchDebugMode() override;
   // file and folder operations (FrmImageExplorerFileOps.cpp and beside it)
   void CreateFileCommands();
   void CreateViewerCommands(QMenu *aImageMenu);

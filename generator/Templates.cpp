@@ -103,11 +103,15 @@ QString UserTemplatesPath()
   return Settings.KelnoAppDataPath + QStringLiteral("Templates/");
 }
 
+bool IsTemplateSetName(const QString &aName)
+{
+  return !aName.isEmpty() && aName != QLatin1String(".") && aName != QLatin1String("..")
+         && !aName.contains(QLatin1Char('/')) && !aName.contains(QLatin1Char('\\'));
+}
+
 QString TemplateSetPath(const QString &aTemplateName)
 {
-  // One plain folder name: nothing that leaves the templates folder.
-  if (aTemplateName.isEmpty() || aTemplateName == QLatin1String(".") || aTemplateName == QLatin1String("..")
-      || aTemplateName.contains(QLatin1Char('/')) || aTemplateName.contains(QLatin1Char('\\')))
+  if (!IsTemplateSetName(aTemplateName))
     return QString();
   for (const QString &lBase : {UserTemplatesPath(), WithSlash(Settings.TemplatesPath)}) {
     const QString lFolder = lBase + aTemplateName;

@@ -14,6 +14,9 @@ enum TKelnoTemplateType : int32_t { attIndexPage = 0, attImagePage = 1, attOther
 
 // The user's own template sets; looked at before the shipped ones.
 QString UserTemplatesPath();
+// A template set name is one plain folder name: not empty, ".", "..", and
+// without "/" or "\", so it never leads out of its templates folder.
+bool IsTemplateSetName(const QString &aName);
 // The folder of the template set TemplateName (trailing "/"), the user's
 // first; empty when the name is not one plain folder name or no such set exists.
 QString TemplateSetPath(const QString &aTemplateName);
