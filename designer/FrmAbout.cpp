@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QUrl>
@@ -96,6 +97,8 @@ TFormAbout::TFormAbout(QWidget *aOwner) : QDialog(aOwner)
   ScrollingText->SetLines(AboutCredits());
   lLayout->addWidget(ScrollingText, 0, Qt::AlignHCenter);
   lLayout->setSizeConstraint(QLayout::SetFixedSize);
+  setMinimumWidth(
+      fontMetrics().horizontalAdvance(QStringLiteral("About Zed Ired Ozizize - Kelno Image Zed Ired Ozizize")) + 120);
   TimerScroll = new QTimer(this);
   TimerScroll->setInterval(1000);
   TimerScroll->setSingleShot(true);
@@ -107,6 +110,15 @@ TFormAbout::~TFormAbout()
 {
   if (FormAbout == this)
     FormAbout = nullptr;
+}
+
+void TFormAbout::keyPressEvent(QKeyEvent *aEvent)
+{
+  if (aEvent->key() == Qt::Key_Return || aEvent->key() == Qt::Key_Enter) {
+    accept();
+    return;
+  }
+  QDialog::keyPressEvent(aEvent);
 }
 
 void TFormAbout::showEvent(QShowEvent *aEvent)

@@ -23,6 +23,8 @@ public:
 
 protected:
   void showEvent(QShowEvent *aEvent) override;
+  // Enter and Escape close the box.
+  void keyPressEvent(QKeyEvent *aEvent) override;
 };
 
 // Nil unless the box is showing.

@@ -127,6 +127,8 @@ TFormTemplates::TFormTemplates(QWidget *aOpener)
   PageControl->addWidget(CreateAdvancedPage());
   lLayout->addWidget(PageControl);
   lLayout->addLayout(CreateButtonRow());
+  // "None" hides the pages; the window keeps their width and its caption.
+  lKinds->setMinimumWidth(PageControl->sizeHint().width());
 }
 
 QWidget *TFormTemplates::CreateSimplePage()

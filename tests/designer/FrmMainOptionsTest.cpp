@@ -1,0 +1,77 @@
+// The designer's leftovers: its toolbar kept between sessions, the publish
+// window among the windows that reopen, the debug key, the tabs' help.
+
+#include "DesignerFixture.h"
+
+#include "core/Globals.h"
+#include "designer/OptionWindows.h"
+#include "platform/SettingsStore.h"
+#include "publishing/twPublish/FrmPublish.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+
+using FrmMainOptionsTest = DesignerFixture;
+
+TEST_F(FrmMainOptionsTest, ToolbarCommandsAreKeptUnderToolbarsWeb)
+{
+  fForm->show();
+  auto *lToolbar = fForm->findChild<QToolBar *>(QStringLiteral("General"));
+  ASSERT_NE(lToolbar, nullptr);
+  EXPECT_EQ(fForm->ActionPublishFiles->iconText(), QStringLiteral("Publish"));
+  lToolbar->addAction(fForm->ActionPublishFiles);
+  lToolbar->removeAction(fForm->ActionCreateImages);
+  ASSERT_TRUE(fForm->close());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(TSettingsStore().KeyExists(QStringLiteral("Toolbars\\Web")));
+
+  fForm = new TFormKelnoMain;
+  fForm->show();
+  lToolbar = fForm->findChild<QToolBar *>(QStringLiteral("General"));
+  EXPECT_TRUE(lToolbar->actions().contains(fForm->ActionPublishFiles));
+  EXPECT_FALSE(lToolbar->actions().contains(fForm->ActionCreateImages));
+  EXPECT_TRUE(lToolbar->actions().contains(fForm->ActionCreateAll));
+}
+
+TEST_F(FrmMainOptionsTest, OpenPublishWindowIsRememberedAndReopened)
+{
+  Settings.FormPublishVisible = false;
+  fForm->show();
+  fForm->ActionPublishFiles->trigger();
+  ASSERT_NE(FormPublish, nullptr);
+  StoreVisibleOptionWindows();
+  EXPECT_TRUE(Settings.FormPublishVisible);
+  FormPublish->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  delete FormPublish; // when it only hides on close
+  ASSERT_EQ(FormPublish, nullptr);
+  ReopenRememberedOptionWindows(fForm);
+  ASSERT_NE(FormPublish, nullptr);
+  EXPECT_TRUE(FormPublish->isVisible());
+}
+
+TEST_F(FrmMainOptionsTest, DebugKeyAndTabHelpButtons)
+{
+  const bool lDebug = DebugMode;
+  EXPECT_EQ(fForm->ActionSwitchDebugMode->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_D));
+  fForm->ActionSwitchDebugMode->trigger();
+  EXPECT_EQ(bool(DebugMode), !lDebug);
+  EXPECT_EQ(fForm->MenuDebug->menuAction()->isVisible(), !lDebug);
+  fForm->ActionSwitchDebugMode->trigger();
+  EXPECT_EQ(bool(DebugMode), lDebug);
+
+  for (int i = 0; i < fForm->PageControl->count(); ++i) {
+    QWidget *lTab = fForm->PageControl->widget(i);
+    int lHelp = 0;
+    for (QPushButton *b : lTab->findChildren<QPushButton *>())
+      lHelp += b->text() == QStringLiteral("&Help");
+    EXPECT_EQ(lHelp, 1) << fForm->PageControl->tabText(i).toStdString();
+  }
+  EXPECT_EQ(HelpContextOf(fForm->PageControl->widget(0)), 1100);
+  EXPECT_EQ(HelpContextOf(fForm->PageControl->widget(5)), 1050);
+}
