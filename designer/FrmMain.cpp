@@ -9,6 +9,7 @@
 #include "core/KelnoFiles.h"
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
+#include "core/MultiFolderServices.h"
 #include "core/ProgramOptions.h"
 #include "core/commandline.h"
 #include "core/twshared/TwUtils.h"
@@ -202,6 +203,8 @@ void TFormKelnoMain::AddToFormCaption(const QString &aText)
 {
   CaptionAddText = aText;
   setWindowTitle(fOriginalCaption + QStringLiteral(" - ") + aText);
+  if (FormMultiFolders)
+    FormMultiFolders->AddToFormCaption(aText);
 }
 
 void TFormKelnoMain::UpdateStatusBar()

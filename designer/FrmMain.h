@@ -149,6 +149,7 @@ public:
   QAction *ActionEditFontAndStyleOptions = nullptr;
   QAction *ActionHTMLDesignOptions = nullptr;
   QAction *ActionTitlesOptions = nullptr;
+  QAction *ActionMultiFolderProcessing = nullptr;
 
   // Gallery files by name (the dialogs' part done): what "Open...", a recent
   // file and "Open Style..." do once a file is chosen.
@@ -228,6 +229,7 @@ private:
   void SetPublishGUI();
   // command line (FrmMainCommandLine.cpp)
   void PerformCommandlineTasks();
+  void PerformCommandlineMultiFolder(TActionTypeSet aTasks);
   void PerformCommandlinePublish();
   void PerformCommandlineAfterActions();
   // Runs a command so no exception leaves it.

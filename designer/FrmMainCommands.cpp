@@ -29,6 +29,7 @@
 #include "designer/FrmTitles.h"
 #include "designer/OptionWindows.h"
 #include "generator/FrmActionProgress.h"
+#include "generator/FrmMultiFolders.h"
 #include "generator/GalleryRun.h"
 #include "generator/HTMLIndex.h"
 #include "generator/PreRunChecks.h"
@@ -136,6 +137,8 @@ void TFormKelnoMain::CreateActions()
       New(QStringLiteral("HTML Design..."), QString(), QKeySequence(), [this] { ShowFormHTMLPageOptions(this, true); });
   ActionTitlesOptions = New(QStringLiteral("Advanced Titles Options..."), QString(), QKeySequence(),
                             [this] { OpenOptionWindow<TFormTitles, FormTitles>(this); });
+  ActionMultiFolderProcessing = New(QStringLiteral("Multi-folder Processing..."), QString(), Qt::CTRL | Qt::Key_M,
+                                    [this] { ShowFormMultiFolders(this, true); });
   const QStyle *s = style();
   ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
@@ -143,6 +146,8 @@ void TFormKelnoMain::CreateActions()
   ActionCreateImages->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
   ActionCreateHTML->setIcon(s->standardIcon(QStyle::SP_FileIcon));
   ActionShowResults->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+  ActionMultiFolderProcessing->setIcon(s->standardIcon(QStyle::SP_DirLinkIcon));
+  ActionMultiFolderProcessing->setIconText(QStringLiteral("Multi-folder"));
 }
 
 namespace {
@@ -247,7 +252,8 @@ void TFormKelnoMain::CreateToolbar()
     lMenu.addAction(QStringLiteral("Customize..."), this, [this, t] {
       TtwFormToolbarCustomizer lDialog({t},
                                        {ActionViewImageExplorer, ActionCreateAll, ActionCreateThumbnails,
-                                        ActionCreateImages, ActionCreateHTML, ActionShowResults},
+                                        ActionCreateImages, ActionCreateHTML, ActionShowResults,
+                                        ActionMultiFolderProcessing},
                                        this);
       lDialog.exec();
     });
