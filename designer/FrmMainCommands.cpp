@@ -23,7 +23,9 @@
 #include "designer/FrmFileLocations.h"
 #include "designer/FrmFont.h"
 #include "designer/FrmHTMLPageOptions.h"
+#include "designer/FrmImagePagesAdv.h"
 #include "designer/FrmImageProps.h"
+#include "designer/FrmIndexPageAdv.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/FrmTitles.h"
@@ -136,6 +138,10 @@ void TFormKelnoMain::CreateActions()
       New(QStringLiteral("HTML Design..."), QString(), QKeySequence(), [this] { ShowFormHTMLPageOptions(this, true); });
   ActionTitlesOptions = New(QStringLiteral("Advanced Titles Options..."), QString(), QKeySequence(),
                             [this] { OpenOptionWindow<TFormTitles, FormTitles>(this); });
+  ActionIndexPageOptions = New(QStringLiteral("Advanced Index Page Options..."), QString(), QKeySequence(),
+                               [this] { ShowFormIndexPageAdv(this); });
+  ActionImagePagesOptions = New(QStringLiteral("Advanced Image Pages Options..."), QString(), QKeySequence(),
+                                [this] { ShowFormImagePagesAdv(this); });
   const QStyle *s = style();
   ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
