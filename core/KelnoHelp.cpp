@@ -18,6 +18,11 @@ const std::vector<THelpPage> &HelpPages()
       {1250, "thumbnail-options.html"}, {1330, "image-options.html"},   {17200, "crop-to-fit.html"},
       {11550, "rename-files.html"},     {1650, "titles.html"},          {17400, "rss-feed.html"},
       {15800, "font-style.html"},       {6200, "html-design.html"},     {2700, "multi-folder.html"},
+      {15800, "font-style.html"},       {6200, "html-design.html"},     {1450, "index-page.html"},
+      {14600, "index-page.html"},       {14700, "index-page.html"},     {14750, "index-page.html"},
+      {14760, "index-page.html"},       {14800, "index-page.html"},     {14900, "index-page.html"},
+      {1550, "image-pages.html"},       {15100, "image-pages.html"},    {15150, "image-pages.html"},
+      {15200, "image-pages.html"},      {15300, "image-pages.html"},    {15400, "image-pages.html"},
   };
   return kPages;
 }

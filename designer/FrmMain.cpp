@@ -17,6 +17,7 @@
 #include "designer/Browsers.h"
 #include "designer/DesignerRules.h"
 #include "designer/EffectPictureLists.h"
+#include "designer/FrmIndexPageAdv.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/ImageOptionsRules.h"
 #include "designer/OptionEffectFrame.h"
@@ -292,6 +293,12 @@ void TFormKelnoMain::SetGUI()
   SetGUIOptionWindows();
   SetPublishGUI();
   SetIESourceButtonGUI(false);
+}
+
+void TFormKelnoMain::SetIndexPageAdvGUI()
+{
+  if (FormIndexPageAdv && FormIndexPageAdv->isVisible())
+    FormIndexPageAdv->SetGUI();
 }
 
 void TFormKelnoMain::CheckOverwriteButton()

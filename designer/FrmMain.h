@@ -48,6 +48,7 @@ public:
   void OnActionsCompleted() override;
   bool RepeatMode() const override { return DebugDoGenerateRepeat; }
   void SetRepeatMode(bool aOn) override;
+  void SetIndexPageAdvGUI() override;
 
   // True when the gallery may be left: saved, unchanged, or No; false on Cancel.
   bool SaveChanges();
@@ -150,6 +151,8 @@ public:
   QAction *ActionHTMLDesignOptions = nullptr;
   QAction *ActionTitlesOptions = nullptr;
   QAction *ActionMultiFolderProcessing = nullptr;
+  QAction *ActionIndexPageOptions = nullptr;
+  QAction *ActionImagePagesOptions = nullptr;
 
   // Gallery files by name (the dialogs' part done): what "Open...", a recent
   // file and "Open Style..." do once a file is chosen.

@@ -23,7 +23,9 @@
 #include "designer/FrmFileLocations.h"
 #include "designer/FrmFont.h"
 #include "designer/FrmHTMLPageOptions.h"
+#include "designer/FrmImagePagesAdv.h"
 #include "designer/FrmImageProps.h"
+#include "designer/FrmIndexPageAdv.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/FrmTitles.h"
@@ -139,6 +141,10 @@ void TFormKelnoMain::CreateActions()
                             [this] { OpenOptionWindow<TFormTitles, FormTitles>(this); });
   ActionMultiFolderProcessing = New(QStringLiteral("Multi-folder Processing..."), QString(), Qt::CTRL | Qt::Key_M,
                                     [this] { ShowFormMultiFolders(this, true); });
+  ActionIndexPageOptions = New(QStringLiteral("Advanced Index Page Options..."), QString(), QKeySequence(),
+                               [this] { ShowFormIndexPageAdv(this); });
+  ActionImagePagesOptions = New(QStringLiteral("Advanced Image Pages Options..."), QString(), QKeySequence(),
+                                [this] { ShowFormImagePagesAdv(this); });
   const QStyle *s = style();
   ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));

@@ -7,7 +7,10 @@
 #include "designer/FrmFont.h"
 #include "designer/FrmHTMLPageOptions.h"
 #include "designer/FrmImageBorder.h"
+#include "designer/FrmImagePagesAdv.h"
 #include "designer/FrmImageProps.h"
+#include "designer/FrmIndexPageAdv.h"
+#include "designer/FrmOnlinePrintService.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/FrmThumbnailBorder.h"
 #include "designer/FrmThumbnailOptions.h"
@@ -52,6 +55,14 @@ const std::vector<TOptionWindowRow> &OptionWindowRows()
           "Advanced Image Options",
           {&TFormSettings::FormImagePropsLeft, &TFormSettings::FormImagePropsTop, swFormImageProps},
           &S::FormImagePropsVisible),
+      Row<TFormIndexPageAdv, FormIndexPageAdv>(
+          "Advanced Index Page Options",
+          {&TFormSettings::FormIndexAdvOptionsLeft, &TFormSettings::FormIndexAdvOptionsTop, swFormIndexPageAdv},
+          &S::FormIndexAdvOptionsVisible),
+      Row<TFormImagePagesAdv, FormImagePagesAdv>(
+          "Advanced Image Pages Options",
+          {&TFormSettings::FormImagePagesAdvLeft, &TFormSettings::FormImagePagesAdvTop, swFormImagePagesAdv},
+          &S::FormImagePagesAdvVisible),
       Row<TFormFilesAdvanced, FormFilesAdvanced>(
           "Advanced Files Options",
           {&TFormSettings::FormFileLocationsLeft, &TFormSettings::FormFileLocationsTop, swFormFilesAdvanced},
@@ -67,6 +78,8 @@ const std::vector<TOptionWindowRow> &OptionWindowRows()
       Row<TFormFont, FormFont>("Font and Style Options",
                                {&TFormSettings::FormFontLeft, &TFormSettings::FormFontTop, swFormFont},
                                &S::FormFontVisible),
+      // Owned by the application: no place, no snapping.
+      Row<TFormOnlinePrintService, FormOnlinePrintService>("Online Printing Service Options", {}, nullptr),
   };
   return lRows;
 }
