@@ -223,7 +223,7 @@ bool TFormImageExplorer::WindowKey(QKeyEvent *aEvent)
     SetFullScreen(false);
     return true;
   }
-  return ThumbView->hasFocus() && !ThumbView->IsEditing() && ThumbViewKey(aEvent);
+  return FileViewHasFocus() && ThumbViewKey(aEvent);
 }
 
 bool TFormImageExplorer::ThumbViewKey(QKeyEvent *aEvent)
@@ -259,6 +259,8 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
   case QEvent::Wheel:
     if (aWatched == ThumbView)
       RunGuarded([&] { lHandled = ThumbViewWheel(static_cast<QWheelEvent *>(aEvent)); });
+    else if (Grid && aWatched == Grid->viewport())
+      RunGuarded([&] { lHandled = GridWheel(static_cast<QWheelEvent *>(aEvent)); });
     break;
   case QEvent::MouseMove:
     if (aWatched == ThumbView && fIsFullScreen)
