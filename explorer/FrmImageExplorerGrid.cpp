@@ -116,15 +116,16 @@ void TFormImageExplorer::CreateGridCommands(QMenu *aView)
     a->setCheckable(true);
     a->setChecked(!Grid->header()->isSectionHidden(c.Column));
     const int lColumn = c.Column;
-    connect(a, &QAction::triggered, this, [this, a, lColumn] { RunGuarded([&] { InvertColumnVisibility(a, lColumn); }); });
+    connect(a, &QAction::triggered, this,
+            [this, a, lColumn] { RunGuarded([&] { InvertColumnVisibility(a, lColumn); }); });
     MenuGridColumns->addAction(a);
     fPopupGridHeader->addAction(a);
     fGridColumnActions << a;
   }
-  ActionSelectEXIFColumns = AddCommand(this, QStringLiteral("Select EXIF Columns ..."), {},
-                                       [this] { SelectMetadataColumns(dbftExif); });
-  ActionSelectIPTCColumns = AddCommand(this, QStringLiteral("Select IPTC Columns ..."), {},
-                                       [this] { SelectMetadataColumns(dbftIPTC); });
+  ActionSelectEXIFColumns =
+      AddCommand(this, QStringLiteral("Select EXIF Columns ..."), {}, [this] { SelectMetadataColumns(dbftExif); });
+  ActionSelectIPTCColumns =
+      AddCommand(this, QStringLiteral("Select IPTC Columns ..."), {}, [this] { SelectMetadataColumns(dbftIPTC); });
   ActionAutoSizeAllColumns = AddCommand(this, QStringLiteral("Auto Size All Columns"), {}, [this] {
     for (int c = 0; c < GridModel->columnCount(); ++c)
       AutoSizeColumn(c);
@@ -227,7 +228,8 @@ void TFormImageExplorer::SelectMetadataColumns(TDBCustomExifFieldType aKind)
     DataModIE->GetEXIFFieldNames(lFields);
   DBLocateFocusedItem();
   const QString lFile = DataModIE->MemImageInfo.FullFilename;
-  const bool lOK = AskMetadataColumns ? AskMetadataColumns(lFields, lFile, aKind) : AskColumns(this, lFields, lFile, aKind);
+  const bool lOK =
+      AskMetadataColumns ? AskMetadataColumns(lFields, lFile, aKind) : AskColumns(this, lFields, lFile, aKind);
   if (!lOK)
     return;
   UpdateEXIF_IPTC_GridColumns(lFields, aKind);

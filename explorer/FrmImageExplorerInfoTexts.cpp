@@ -56,11 +56,19 @@ void TFormImageExplorer::FillInfoTextMenu()
 
 void TFormImageExplorer::SetShowThumbnailInfoText(bool aShow)
 {
-  Settings.ShowThumbnailInfoText = aShow;
   ActionShowInfoText->setChecked(aShow);
-  ThumbView->SetShowInfoText(aShow);
-  if (aShow && GridShown())
+  if (aShow && GridShown()) {
+    // The view lays its info column out over its own size: once it is shown
+    // and placed.
+    Settings.ShowThumbnailInfoText = false;
     ChangeImageViewType(ivtThumbs, Settings.ThumbViewDisplayStyle);
+    Settings.ShowThumbnailInfoText = true;
+    QMetaObject::invokeMethod(
+        ThumbView, [this] { ThumbView->SetShowInfoText(Settings.ShowThumbnailInfoText); }, Qt::QueuedConnection);
+    return;
+  }
+  Settings.ShowThumbnailInfoText = aShow;
+  ThumbView->SetShowInfoText(aShow);
 }
 
 void TFormImageExplorer::SelectInfoText(int aIndex)

@@ -41,8 +41,12 @@ void TFormImageExplorer::ChangeImageViewType(TImageViewType aViewType, TThumbvie
     KillAllProcesses();
     ThumbView->SetDisplayStyle(aDisplayStyle);
   }
+  const bool lViewFocused = ThumbView->hasFocus() || Grid->hasFocus();
   SetGUI(fCurrentFolder.FullName, rtGUIOnly);
   SelectItemByID(lID);
+  // The focus stays with the file view, not the next control in line.
+  if (lViewFocused)
+    (aViewType == ivtGrid ? static_cast<QWidget *>(Grid) : ThumbView)->setFocus();
 }
 
 void TFormImageExplorer::SetShowSubFolders(bool aShow)

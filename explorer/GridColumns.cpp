@@ -28,9 +28,18 @@ const TGridColumnDef kFixedColumns[] = {
 };
 
 const TGridColumnCommand kColumnCommands[] = {
-    {"Size", gcSize},         {"Modified", gcModified}, {"Image Age", gcImageAge},         {"Title 1", gcTitle1},
-    {"Title 2", gcTitle2},    {"File Type", gcFileType}, {"Folder Title", gcFolderTitle}, {"Link", gcLink},
-    {"Width", gcWidth},       {"Height", gcHeight},     {"Pixels", gcPixels},             {"JPEG Comment", gcJPEGComment},
+    {"Size", gcSize},
+    {"Modified", gcModified},
+    {"Image Age", gcImageAge},
+    {"Title 1", gcTitle1},
+    {"Title 2", gcTitle2},
+    {"File Type", gcFileType},
+    {"Folder Title", gcFolderTitle},
+    {"Link", gcLink},
+    {"Width", gcWidth},
+    {"Height", gcHeight},
+    {"Pixels", gcPixels},
+    {"JPEG Comment", gcJPEGComment},
 };
 
 const char *const kKindSuffixes[] = {" (EXIF)", " (EXIF Maker)", " (IPTC)"};
@@ -143,5 +152,6 @@ QString ColumnListFileName(TDBCustomExifFieldType aFieldType)
 bool JPEGCommentNeeded(const TJPEGCommentNeed &aNeed)
 {
   return (aNeed.GridShown && aNeed.CommentColumnShown) || aNeed.SortType == istJPEGComment
-         || (aNeed.InfoTextsShown && aNeed.InfoTemplate.contains(QLatin1String("<ImageJPEGComment>"), Qt::CaseInsensitive));
+         || (aNeed.InfoTextsShown
+             && aNeed.InfoTemplate.contains(QLatin1String("<ImageJPEGComment>"), Qt::CaseInsensitive));
 }

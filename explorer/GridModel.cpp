@@ -12,7 +12,7 @@ TGridModel::TGridModel(QObject *aParent) : QAbstractTableModel(aParent) {}
 void TGridModel::Clear()
 {
   beginResetModel();
-  fModel = nullptr;
+  fFilled = false;
   fIDs.clear();
   fRows.clear();
   fFolderRows = fFileRows = 0;
@@ -22,7 +22,7 @@ void TGridModel::Clear()
 void TGridModel::Fill(TDataModIE *aModel, bool aShowSubFolders)
 {
   beginResetModel();
-  fModel = aModel;
+  fFilled = aModel != nullptr && aModel == DataModIE;
   fShowSubFolders = aShowSubFolders;
   TakeOrder();
   endResetModel();
@@ -30,7 +30,7 @@ void TGridModel::Fill(TDataModIE *aModel, bool aShowSubFolders)
 
 void TGridModel::Reorder()
 {
-  if (!fModel)
+  if (!Model())
     return;
   emit layoutAboutToBeChanged();
   const QModelIndexList lOld = persistentIndexList();
@@ -84,8 +84,8 @@ QList<int> TGridModel::LinkColumns(const TCustomDBFieldList &aFields)
   for (int f = 0; f < aFields.Count(); ++f) {
     const TDBCustomField &lField = *aFields.Items(f);
     const QString lCaption = GetEXIFGridColumnCaption(lField);
-    const auto it = std::find_if(fColumns.begin(), fColumns.end(),
-                                 [&](const TMetadataColumn &c) { return c.Caption == lCaption; });
+    const auto it =
+        std::find_if(fColumns.begin(), fColumns.end(), [&](const TMetadataColumn &c) { return c.Caption == lCaption; });
     if (it != fColumns.end()) {
       *it = TMetadataColumn{lCaption, lField.DBFieldName, lField.TagName, lField.FieldType};
       continue;
@@ -108,9 +108,9 @@ void TGridModel::TakeOrder()
   fRows.clear();
   fIDs.clear();
   fFolderRows = fFileRows = 0;
-  if (!fModel)
+  if (!Model())
     return;
-  const TDataModIE &m = *fModel;
+  const TDataModIE &m = *Model();
   if (fShowSubFolders) {
     fIDs = m.FolderSortIDs;
     fFolderRows = int(fIDs.size());
@@ -136,16 +136,16 @@ const TGridData &TGridModel::Row(int aRow) const
   if (it != fRows.end())
     return *it;
   TGridData r;
-  if (fModel && aRow >= 0 && aRow < fIDs.size()) {
+  if (Model() && aRow >= 0 && aRow < fIDs.size()) {
     r.ID = fIDs[aRow];
     r.IsFile = aRow >= fFolderRows;
     if (r.IsFile) {
-      fModel->LoadMemImageInfo(r.ID, false);
-      r.FileName = fModel->MemImageInfo.FileName;
-      r.Size = uint32_t(fModel->MemImageInfo.Size);
+      Model()->LoadMemImageInfo(r.ID, false);
+      r.FileName = Model()->MemImageInfo.FileName;
+      r.Size = uint32_t(Model()->MemImageInfo.Size);
     } else {
-      fModel->LoadMemFolderInfo(r.ID, false);
-      r.FileName = fModel->MemFolderInfo.FolderName;
+      Model()->LoadMemFolderInfo(r.ID, false);
+      r.FileName = Model()->MemFolderInfo.FolderName;
     }
   }
   return *fRows.insert(aRow, r);
@@ -159,24 +159,24 @@ int TGridModel::RowOfID(int32_t aID) const
 QString TGridModel::FullFileName(int aRow) const
 {
   const TGridData &r = Row(aRow);
-  if (!fModel || r.ID < 0)
+  if (!Model() || r.ID < 0)
     return QString();
   if (r.IsFile) {
-    fModel->LoadMemImageInfo(r.ID, false);
-    return fModel->MemImageInfo.FullFilename;
+    Model()->LoadMemImageInfo(r.ID, false);
+    return Model()->MemImageInfo.FullFilename;
   }
-  fModel->LoadMemFolderInfo(r.ID, false);
-  return fModel->MemFolderInfo.Folder;
+  Model()->LoadMemFolderInfo(r.ID, false);
+  return Model()->MemFolderInfo.Folder;
 }
 
 bool TGridModel::Checked(const TGridData &aRow) const
 {
   if (aRow.IsFile) {
-    fModel->LoadMemImageInfo(aRow.ID, false);
-    return fModel->MemImageInfo.Selected;
+    Model()->LoadMemImageInfo(aRow.ID, false);
+    return Model()->MemImageInfo.Selected;
   }
-  fModel->LoadMemFolderInfo(aRow.ID, false);
-  return fModel->MemFolderInfo.Selected;
+  Model()->LoadMemFolderInfo(aRow.ID, false);
+  return Model()->MemFolderInfo.Selected;
 }
 
 int TGridModel::rowCount(const QModelIndex &aParent) const
@@ -193,7 +193,7 @@ int TGridModel::columnCount(const QModelIndex &aParent) const
 
 QVariant TGridModel::data(const QModelIndex &aIndex, int aRole) const
 {
-  if (!fModel || !aIndex.isValid() || aIndex.row() >= fIDs.size())
+  if (!Model() || !aIndex.isValid() || aIndex.row() >= fIDs.size())
     return {};
   const TGridData &r = Row(aIndex.row());
   const int c = aIndex.column();
@@ -202,14 +202,13 @@ QVariant TGridModel::data(const QModelIndex &aIndex, int aRole) const
     if (c >= gcFirstMetadata) {
       if (!r.IsFile)
         return QString();
-      fModel->LoadMemImageInfo(r.ID, false);
-      return fModel->CustomDBFields.ValueByDBFieldName(MetadataColumn(c).DBFieldName);
+      Model()->LoadMemImageInfo(r.ID, false);
+      return Model()->CustomDBFields.ValueByDBFieldName(MetadataColumn(c).DBFieldName);
     }
-    return GridCellText(*fModel, r, c, GetFileIndexFromNode(aIndex.row()));
+    return GridCellText(*Model(), r, c, GetFileIndexFromNode(aIndex.row()));
   case Qt::EditRole: return c == gcName ? QVariant(r.FileName) : QVariant();
-  case Qt::ToolTipRole: return GridHint(*fModel, r, GetFileIndexFromNode(aIndex.row()));
-  case Qt::CheckStateRole:
-    return c == gcName ? QVariant(Checked(r) ? Qt::Checked : Qt::Unchecked) : QVariant();
+  case Qt::ToolTipRole: return GridHint(*Model(), r, GetFileIndexFromNode(aIndex.row()));
+  case Qt::CheckStateRole: return c == gcName ? QVariant(Checked(r) ? Qt::Checked : Qt::Unchecked) : QVariant();
   case Qt::DecorationRole: return c == gcName ? QVariant(r.IsFile ? FileIcon : FolderIcon) : QVariant();
   case Qt::BackgroundRole: return aIndex.row() % 2 == 0 ? QVariant(kGridEvenRowColor) : QVariant();
   case Qt::TextAlignmentRole: {
@@ -222,7 +221,7 @@ QVariant TGridModel::data(const QModelIndex &aIndex, int aRole) const
 
 bool TGridModel::setData(const QModelIndex &aIndex, const QVariant &aValue, int aRole)
 {
-  if (!fModel || !aIndex.isValid() || aIndex.column() != gcName)
+  if (!Model() || !aIndex.isValid() || aIndex.column() != gcName)
     return false;
   const TGridData lRow = Row(aIndex.row());
   if (aRole == Qt::CheckStateRole) {

@@ -6,6 +6,7 @@
 // record each time it is drawn.
 
 #include "database/DBCustomFields.h"
+#include "database/DataModIE.h"
 #include "explorer/GridColumns.h"
 
 #include <QAbstractTableModel>
@@ -14,7 +15,6 @@
 #include <QList>
 #include <functional>
 
-class TDataModIE;
 class TCustomDBFieldList;
 
 class TGridModel : public QAbstractTableModel {
@@ -76,7 +76,10 @@ private:
   void AddColumn(const TDBCustomField &aField);
 
   QList<TMetadataColumn> fColumns;
-  TDataModIE *fModel = nullptr;
+  // The program's folder model while it lives: rows drawn after it was freed
+  // show nothing.
+  TDataModIE *Model() const { return fFilled ? DataModIE : nullptr; }
+  bool fFilled = false;
   bool fShowSubFolders = false;
   QList<int32_t> fIDs; // row order
   int fFolderRows = 0;

@@ -30,6 +30,8 @@ protected:
     // "Title 1 only": the info text asks for no metadata columns.
     ImageExplorerInfoTexts->Reset();
     ImageExplorerInfoTexts->SetSelectedIndex(1);
+    QFile::remove(Settings.GridEXIFColumnsFile);
+    QFile::remove(Settings.GridIPTCColumnsFile);
     DataModIE->RecreateMemTables();
     Show(fFolder);
     return e;
@@ -160,8 +162,7 @@ TEST_F(ExplorerGrid, ChosenExifColumnsAreWrittenAndEndTheGrid)
   QFile f(Settings.GridEXIFColumnsFile);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), QByteArray("ExposureTime\r\nFNumber\r\n"));
-  EXPECT_EQ(Captions().mid(gcFirstMetadata),
-            (QStringList{"ExposureTime (EXIF)", "FNumber (EXIF)", "DateTime (EXIF)"}));
+  EXPECT_EQ(Captions().mid(gcFirstMetadata), (QStringList{"ExposureTime (EXIF)", "FNumber (EXIF)", "DateTime (EXIF)"}));
   EXPECT_EQ(e.Grid->header()->sectionSize(gcFirstMetadata + 2), kGridMetadataWidth);
   EXPECT_EQ(e.GridModel->rowCount(), 8) << "the folder shows again";
 

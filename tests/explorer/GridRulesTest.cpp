@@ -11,7 +11,8 @@
 
 namespace {
 
-TCustomDBFieldList Columns(std::initializer_list<std::tuple<const char *, TDBCustomExifFieldType, const char *>> aValues)
+TCustomDBFieldList
+Columns(std::initializer_list<std::tuple<const char *, TDBCustomExifFieldType, const char *>> aValues)
 {
   TCustomDBFieldList l;
   for (const auto &[lTag, lKind, lValue] : aValues) {
@@ -72,7 +73,8 @@ TEST(ThumbnailInfoTags, ReplaceEveryTagOnceFromLeftToRight)
 
 TEST(GridRules, MetadataCaptionsNameTheirKind)
 {
-  const TCustomDBFieldList l = Columns({{"FNumber", dbftExif, ""}, {"Lens", dbftExifMaker, ""}, {"City", dbftIPTC, ""}});
+  const TCustomDBFieldList l =
+      Columns({{"FNumber", dbftExif, ""}, {"Lens", dbftExifMaker, ""}, {"City", dbftIPTC, ""}});
   EXPECT_EQ(GetEXIFGridColumnCaption(*l.Items(0)), QStringLiteral("FNumber (EXIF)"));
   EXPECT_EQ(GetEXIFGridColumnCaption(*l.Items(1)), QStringLiteral("Lens (EXIF Maker)"));
   EXPECT_EQ(GetEXIFGridColumnCaption(*l.Items(2)), QStringLiteral("City (IPTC)"));
@@ -88,9 +90,12 @@ TEST(GridRules, JPEGCommentsAreReadOnlyWhenSomethingShowsThem)
     QString Template;
     bool Needed;
   } kCases[] = {
-      {true, true, istName, false, {}, true},      {true, false, istName, false, {}, false},
-      {false, true, istName, false, {}, false},    {false, false, istJPEGComment, false, {}, true},
-      {false, false, istName, true, lWith, true},  {false, false, istName, false, lWith, false},
+      {true, true, istName, false, {}, true},
+      {true, false, istName, false, {}, false},
+      {false, true, istName, false, {}, false},
+      {false, false, istJPEGComment, false, {}, true},
+      {false, false, istName, true, lWith, true},
+      {false, false, istName, false, lWith, false},
       {false, false, istName, true, QStringLiteral("<filename>"), false},
   };
   for (const auto &c : kCases) {
