@@ -10,6 +10,7 @@
 #include "database/DataModuleHooksUI.h"
 #include "database/movie_image_db.h"
 #include "explorer/FrmImageExplorer.h"
+#include "generator/MultiFolders.h"
 #include "generator/pictures/ThumbNail.h"
 #include "imaging/html_image.h"
 #include "imaging/movie_image.h"
@@ -54,6 +55,7 @@ void InstallHooks(TFormImageExplorer *aExplorer)
     if (FormImageExplorer == aExplorer && aSender != aExplorer)
       aExplorer->SetFolderChecked(aFolder, aSelected);
   };
+  InstallMultiFolderHooks();
   InstallNewGalleryDialog();
   SetSourceFolderImagesLoader(FindImageFiles);
   // Web pages and movies as pictures: their snapshot cache, and what the image database keeps for them.
@@ -71,6 +73,7 @@ void RemoveHooks()
   TDataModuleHooks &h = DataModuleHooks();
   h.Progress = [](const TDBProgressRequest &) { return std::make_unique<TDBProgress>(); };
   h.FolderSelectedSaved = nullptr;
+  h.FolderInfoSaved = nullptr;
   HTMLImage_AfterURLLoaded = nullptr;
   BeforeLoadMovieImageEvent = nullptr;
   SetSourceFolderImagesLoader(nullptr);

@@ -25,6 +25,8 @@ public:
   // a run switches it off.
   virtual bool RepeatMode() const { return false; }
   virtual void SetRepeatMode(bool aOn) {}
+  // Refills the advanced index page window when it is visible.
+  virtual void SetIndexPageAdvGUI() {}
 };
 
 extern TFormKelnoMainIntf *FormKelnoMain;

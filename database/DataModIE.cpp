@@ -4,6 +4,7 @@
 
 #include "core/Globals.h"
 #include "core/ListInfoText.h"
+#include "core/twshared/twTextCodec.h"
 #include "database/SQLiteQt.h"
 
 #include <QFile>
@@ -20,8 +21,9 @@ QStringList ReadColumnList(const QString &aFileName)
   QFile lFile(aFileName);
   if (aFileName.isEmpty() || !lFile.open(QIODevice::ReadOnly | QIODevice::Text))
     return r;
-  for (const QByteArray &lLine : lFile.readAll().split('\n')) {
-    const QString lText = QString::fromUtf8(lLine).trimmed();
+  // Lists written by older versions are 8-bit text.
+  for (const QString &lLine : DecodeText(lFile.readAll()).split(QLatin1Char('\n'))) {
+    const QString lText = lLine.trimmed();
     if (!lText.isEmpty())
       r << lText;
   }

@@ -9,6 +9,7 @@
 #include "core/KelnoFiles.h"
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
+#include "core/MultiFolderServices.h"
 #include "core/ProgramOptions.h"
 #include "core/commandline.h"
 #include "core/twshared/TwUtils.h"
@@ -16,6 +17,7 @@
 #include "designer/Browsers.h"
 #include "designer/DesignerRules.h"
 #include "designer/EffectPictureLists.h"
+#include "designer/FrmIndexPageAdv.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/ImageOptionsRules.h"
 #include "designer/OptionEffectFrame.h"
@@ -206,6 +208,8 @@ void TFormKelnoMain::AddToFormCaption(const QString &aText)
 {
   CaptionAddText = aText;
   setWindowTitle(fOriginalCaption + QStringLiteral(" - ") + aText);
+  if (FormMultiFolders)
+    FormMultiFolders->AddToFormCaption(aText);
 }
 
 void TFormKelnoMain::UpdateStatusBar()
@@ -293,6 +297,12 @@ void TFormKelnoMain::SetGUI()
   SetGUIOptionWindows();
   SetPublishGUI();
   SetIESourceButtonGUI(false);
+}
+
+void TFormKelnoMain::SetIndexPageAdvGUI()
+{
+  if (FormIndexPageAdv && FormIndexPageAdv->isVisible())
+    FormIndexPageAdv->SetGUI();
 }
 
 void TFormKelnoMain::CheckOverwriteButton()

@@ -48,6 +48,7 @@ public:
   void OnActionsCompleted() override;
   bool RepeatMode() const override { return DebugDoGenerateRepeat; }
   void SetRepeatMode(bool aOn) override;
+  void SetIndexPageAdvGUI() override;
 
   // True when the gallery may be left: saved, unchanged, or No; false on Cancel.
   bool SaveChanges();
@@ -153,6 +154,9 @@ public:
   QAction *ActionEnvironmentOptions = nullptr;
   QAction *ActionEditBrowserList = nullptr;
   QAction *ActionSwitchDebugMode = nullptr;
+  QAction *ActionMultiFolderProcessing = nullptr;
+  QAction *ActionIndexPageOptions = nullptr;
+  QAction *ActionImagePagesOptions = nullptr;
 
   // Gallery files by name (the dialogs' part done): what "Open...", a recent
   // file and "Open Style..." do once a file is chosen.
@@ -240,6 +244,7 @@ private:
   void SwitchDebugMode();
   // command line (FrmMainCommandLine.cpp)
   void PerformCommandlineTasks();
+  void PerformCommandlineMultiFolder(TActionTypeSet aTasks);
   void PerformCommandlinePublish();
   void PerformCommandlineAfterActions();
   // Runs a command so no exception leaves it.

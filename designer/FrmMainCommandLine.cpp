@@ -9,6 +9,7 @@
 #include "core/KelnoUtils.h"
 #include "core/commandline.h"
 #include "designer/DesignerRules.h"
+#include "generator/FrmMultiFolders.h"
 #include "generator/GalleryRun.h"
 
 #include <QCoreApplication>
@@ -49,8 +50,10 @@ void TFormKelnoMain::PerformCommandlineTasks()
   // "-p" or "-m" alone only open the gallery.
   if (lTasks == 0)
     return;
-  if (HasOption(CommandLineOptions, coMultiFolder))
-    KelnoException(QStringLiteral("Multi-folder processing is not available in this build yet; nothing was created."));
+  if (HasOption(CommandLineOptions, coMultiFolder)) {
+    PerformCommandlineMultiFolder(lTasks);
+    return;
+  }
   const bool lMade = PerformActions(lTasks);
   if (CommandLineRunTerminated())
     return;
@@ -58,6 +61,19 @@ void TFormKelnoMain::PerformCommandlineTasks()
     KelnoException(QStringLiteral("The gallery was not created."));
   if (fRunErrors > 0)
     KelnoException(QStringLiteral("The gallery was created with %1 error(s).").arg(fRunErrors));
+  PerformCommandlinePublish();
+}
+
+void TFormKelnoMain::PerformCommandlineMultiFolder(TActionTypeSet aTasks)
+{
+  int lErrors = 0;
+  const TBatchResult lResult = PerformMultiFolderCommandLine(this, aTasks, lErrors);
+  if (CommandLineRunTerminated())
+    return;
+  if (lResult != brCompleted)
+    KelnoException(QStringLiteral("Multi-folder processing did not create every gallery."));
+  if (lErrors > 0)
+    KelnoException(QStringLiteral("The galleries were created with %1 error(s).").arg(lErrors));
   PerformCommandlinePublish();
 }
 

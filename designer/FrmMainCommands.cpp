@@ -23,12 +23,15 @@
 #include "designer/FrmFileLocations.h"
 #include "designer/FrmFont.h"
 #include "designer/FrmHTMLPageOptions.h"
+#include "designer/FrmImagePagesAdv.h"
 #include "designer/FrmImageProps.h"
+#include "designer/FrmIndexPageAdv.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/FrmTitles.h"
 #include "designer/OptionWindows.h"
 #include "generator/FrmActionProgress.h"
+#include "generator/FrmMultiFolders.h"
 #include "generator/GalleryRun.h"
 #include "generator/HTMLIndex.h"
 #include "generator/PreRunChecks.h"
@@ -136,6 +139,12 @@ void TFormKelnoMain::CreateActions()
       New(QStringLiteral("HTML Design..."), QString(), QKeySequence(), [this] { ShowFormHTMLPageOptions(this, true); });
   ActionTitlesOptions = New(QStringLiteral("Advanced Titles Options..."), QString(), QKeySequence(),
                             [this] { OpenOptionWindow<TFormTitles, FormTitles>(this); });
+  ActionMultiFolderProcessing = New(QStringLiteral("Multi-folder Processing..."), QString(), Qt::CTRL | Qt::Key_M,
+                                    [this] { ShowFormMultiFolders(this, true); });
+  ActionIndexPageOptions = New(QStringLiteral("Advanced Index Page Options..."), QString(), QKeySequence(),
+                               [this] { ShowFormIndexPageAdv(this); });
+  ActionImagePagesOptions = New(QStringLiteral("Advanced Image Pages Options..."), QString(), QKeySequence(),
+                                [this] { ShowFormImagePagesAdv(this); });
   const QStyle *s = style();
   ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
@@ -143,6 +152,8 @@ void TFormKelnoMain::CreateActions()
   ActionCreateImages->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
   ActionCreateHTML->setIcon(s->standardIcon(QStyle::SP_FileIcon));
   ActionShowResults->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+  ActionMultiFolderProcessing->setIcon(s->standardIcon(QStyle::SP_DirLinkIcon));
+  ActionMultiFolderProcessing->setIconText(QStringLiteral("Multi-folder"));
 }
 
 namespace {

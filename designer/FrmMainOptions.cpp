@@ -87,16 +87,8 @@ void TFormKelnoMain::SwitchDebugMode()
 
 QList<QAction *> TFormKelnoMain::ToolbarCommands() const
 {
-  QList<QAction *> lCommands = {ActionViewImageExplorer, ActionCreateAll,   ActionCreateThumbnails, ActionCreateImages,
-                                ActionCreateHTML,        ActionShowResults, ActionPublishFiles};
-  // The batch window's command, where the menus already hold it.
-  for (QAction *a : menuBar()->findChildren<QAction *>())
-    if (a->text() == QLatin1String("Multi-folder Processing...")) {
-      a->setIconText(QStringLiteral("Multi-folder"));
-      lCommands << a;
-      break;
-    }
-  return lCommands;
+  return {ActionViewImageExplorer, ActionCreateAll,   ActionCreateThumbnails,     ActionCreateImages,
+          ActionCreateHTML,        ActionShowResults, ActionMultiFolderProcessing, ActionPublishFiles};
 }
 
 // The toolbar's place as the window's state, and which of the customizer's

@@ -11,7 +11,9 @@
 #include "designer/FrmFont.h"
 #include "designer/FrmHTMLPageOptions.h"
 #include "designer/FrmImageBorder.h"
+#include "designer/FrmImagePagesAdv.h"
 #include "designer/FrmImageProps.h"
+#include "designer/FrmIndexPageAdv.h"
 #include "designer/FrmThumbnailBorder.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/FrmTitles.h"
@@ -66,6 +68,15 @@ QPushButton *OpenerButton(const QString &aCaption, QWidget *aParent, TOptionWind
 {
   auto *b = new QPushButton(aCaption, aParent);
   QObject::connect(b, &QPushButton::clicked, aDesigner, [aOpen, aDesigner] { aOpen(aDesigner); });
+  return b;
+}
+
+// A button that opens the advanced index page window on one of its tabs.
+QPushButton *IndexPageAdvButton(const QString &aCaption, QWidget *aParent, TFormIndexPageAdv::TPage aPage,
+                                QWidget *aDesigner)
+{
+  auto *b = new QPushButton(aCaption, aParent);
+  QObject::connect(b, &QPushButton::clicked, aDesigner, [aDesigner, aPage] { ShowFormIndexPageAdv(aDesigner, aPage); });
   return b;
 }
 
@@ -270,7 +281,11 @@ void TFormKelnoMain::AddPageRows(QGridLayout *aGrid, int aRow, const TNavigation
   auto *lDesign = new QPushButton(QStringLiteral("HTML Design..."), lTab);
   const bool lIndexPage = aTop.Setting == &TKelnoSettings::IndexNavTop;
   connect(lDesign, &QPushButton::clicked, this, [this, lIndexPage] { ShowFormHTMLPageOptions(this, lIndexPage); });
-  aGrid->addLayout(Row({lDesign, OptionWindowButton(QStringLiteral("&Advanced..."), lTab)}), aRow + 1, 0, 1, 3);
+  QPushButton *lAdvanced = OpenerButton(QStringLiteral("&Advanced..."), lTab,
+                                        lIndexPage ? &OpenOptionWindowRow<TFormIndexPageAdv, FormIndexPageAdv>
+                                                   : &OpenOptionWindowRow<TFormImagePagesAdv, FormImagePagesAdv>,
+                                        this);
+  aGrid->addLayout(Row({lDesign, lAdvanced}), aRow + 1, 0, 1, 3);
 }
 
 QWidget *TFormKelnoMain::CreateIndexPageTab()
@@ -289,7 +304,7 @@ QWidget *TFormKelnoMain::CreateIndexPageTab()
   g->addLayout(Row({SERows, CBSinglePage}), 1, 1);
   g->addWidget(new QLabel(QStringLiteral("Cell pad:"), lTab), 2, 0);
   g->addLayout(Row({SECellPadding}), 2, 1);
-  g->addWidget(OptionWindowButton(QStringLiteral("Border..."), lTab), 2, 2);
+  g->addWidget(IndexPageAdvButton(QStringLiteral("Border..."), lTab, TFormIndexPageAdv::pgBorders, this), 2, 2);
 
   CBGalleryStyle = new QComboBox(lTab);
   CBGalleryStyle->addItems({QStringLiteral("Standard"), QStringLiteral("Index frames"), QStringLiteral("Popup"),
@@ -346,7 +361,9 @@ QWidget *TFormKelnoMain::CreateTitlesTab()
             [this, lCombo = lCombo, lSetting = lSetting] { CBTitleChange(lCombo, Settings.*lSetting); });
   }
   g->addWidget(new QLabel(QStringLiteral("Thumbnail title:"), lTab), 1, 0);
-  g->addLayout(Row({CBThumbnailTitle, OptionWindowButton(QStringLiteral("Location..."), lTab)}), 1, 1);
+  g->addLayout(Row({CBThumbnailTitle,
+                    IndexPageAdvButton(QStringLiteral("Location..."), lTab, TFormIndexPageAdv::pgThumbnail, this)}),
+               1, 1);
   CBImageTitleLocation = new QComboBox(lTab);
   CBImageTitleLocation->addItems({QStringLiteral("[None]"), QStringLiteral("Top"), QStringLiteral("Bottom"),
                                   QStringLiteral("Left"), QStringLiteral("Right")});

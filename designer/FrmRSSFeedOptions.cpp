@@ -23,8 +23,7 @@ TFormRSSFeedOptions::TFormRSSFeedOptions(QWidget *aOpener)
     : TOptionWindow(aOpener, QStringLiteral("RSS Feed Options"), kHelpContext)
 {
   setObjectName(QStringLiteral("FormRSSFeedOptions"));
-  // Beside the program's windows, not above one of them.
-  setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+  SetApplicationOwned();
   auto *lLayout = new QVBoxLayout(this);
   auto *lForm = new QFormLayout;
   EditRSSFileName = new QLineEdit(this);

@@ -62,7 +62,7 @@ void TColorEditPair::SetGUI()
 void TColorEditPair::ShowColorOnButton()
 {
   TFlagGuard lGuard(fSettingEditColor);
-  Button->SetColor(HTMLColorToWinColor(Edit->text(), QStringLiteral("none")));
+  Button->SetColor(HTMLColorToWinColor(Edit->text(), HTMLItem));
 }
 
 void TColorEditPair::EditChange()

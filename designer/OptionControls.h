@@ -35,6 +35,8 @@ public:
 
   QLineEdit *Edit = nullptr;
   TTWColorSpeedButton *Button = nullptr;
+  // The colour item whose default an empty text shows on the button.
+  QString HTMLItem = QStringLiteral("none");
 
   // Shows the setting; call under the window's guard.
   void SetGUI();

@@ -4,11 +4,14 @@
 #include "core/Globals.h"
 #include "core/twshared/twdialogs.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTabWidget>
+#include <algorithm>
 
 TOptionWindow::TOptionWindow(QWidget *aOpener, const QString &aCaption, int32_t aHelpContext)
     : QDialog(aOpener, Qt::Tool), fHelpContext(aHelpContext)
@@ -52,17 +55,47 @@ void TOptionWindow::SetGUI()
 
 QHBoxLayout *TOptionWindow::CreateButtonRow()
 {
-  auto *lRow = new QHBoxLayout;
+  QHBoxLayout *lRow = CreateCloseButtonRow();
   ButtonHelp = new QPushButton(QStringLiteral("Help"), this);
   ButtonHelp->setAutoDefault(false);
+  lRow->insertWidget(0, ButtonHelp);
+  setTabOrder(ButtonHelp, ButtonClose);
+  connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowKelnoHelp(CurrentHelpContext()); });
+  return lRow;
+}
+
+QHBoxLayout *TOptionWindow::CreateCloseButtonRow()
+{
+  auto *lRow = new QHBoxLayout;
   ButtonClose = new QPushButton(QStringLiteral("Close"), this);
   ButtonClose->setDefault(true);
-  lRow->addWidget(ButtonHelp);
   lRow->addStretch(1);
   lRow->addWidget(ButtonClose);
   connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
-  connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowKelnoHelp(fHelpContext); });
   return lRow;
+}
+
+int32_t TOptionWindow::CurrentHelpContext() const
+{
+  const QWidget *lPage = fHelpTabs ? fHelpTabs->currentWidget() : nullptr;
+  const int32_t lContext = lPage ? HelpContextOf(lPage) : 0;
+  return lContext ? lContext : fHelpContext;
+}
+
+void TOptionWindow::KeepCaptionWhole(QWidget *aWidest)
+{
+  QFont lBold = font();
+  lBold.setBold(true);
+  const QString lTitle = windowTitle() + QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+  // The title bar's icon and buttons, and the window's own margins.
+  constexpr int kTitleBarExtras = 140;
+  const int lWidth = QFontMetrics(lBold).horizontalAdvance(lTitle) + kTitleBarExtras;
+  aWidest->setMinimumWidth(std::max(aWidest->minimumWidth(), lWidth));
+}
+
+void TOptionWindow::SetApplicationOwned()
+{
+  setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
 }
 
 void TOptionWindow::showEvent(QShowEvent *aEvent)

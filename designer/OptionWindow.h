@@ -17,6 +17,7 @@
 
 class QHBoxLayout;
 class QPushButton;
+class QTabWidget;
 
 // Where an option window keeps its place: its two FormSettings values (none
 // for windows that keep no place) and its snapping slot (none: no snapping).
@@ -35,6 +36,9 @@ public:
   void SetGUI();
   bool SettingGUI() const { return fSettingGUI; }
   int32_t HelpContext() const { return fHelpContext; }
+  // The help context of what is shown: the current page's of the tabs set
+  // by SetHelpTabs when it has one, else the window's.
+  int32_t CurrentHelpContext() const;
 
   // Where it keeps its place; set by its opener before the first show.
   void SetPlace(const TOptionWindowPlace &aPlace);
@@ -48,6 +52,15 @@ protected:
   virtual void FillControls() = 0;
   // A row with "Help" at the left and "Close" (default and Escape) at the right.
   QHBoxLayout *CreateButtonRow();
+  // The same without "Help" (ButtonHelp stays nullptr).
+  QHBoxLayout *CreateCloseButtonRow();
+  // Help follows the page shown in aTabs (SetHelpContext on the pages).
+  void SetHelpTabs(QTabWidget *aTabs) { fHelpTabs = aTabs; }
+  // A window of its own beside the program's others, not above its opener.
+  void SetApplicationOwned();
+  // Widens aWidest so the window is wide enough for its whole title (with
+  // the program's name the system adds) in a bold title bar.
+  void KeepCaptionWhole(QWidget *aWidest);
 
   void showEvent(QShowEvent *aEvent) override;
   void hideEvent(QHideEvent *aEvent) override;
@@ -58,6 +71,7 @@ protected:
 
 private:
   int32_t fHelpContext;
+  QTabWidget *fHelpTabs = nullptr;
   TOptionWindowPlace fPlace;
   TFormPlace FormPlace() const;
   std::function<void()> fOnDestroyed;

@@ -7,8 +7,11 @@
 #include "designer/FrmFont.h"
 #include "designer/FrmHTMLPageOptions.h"
 #include "designer/FrmImageBorder.h"
+#include "designer/FrmImagePagesAdv.h"
 #include "designer/FrmImageProps.h"
 #include "designer/FrmMain.h"
+#include "designer/FrmIndexPageAdv.h"
+#include "designer/FrmOnlinePrintService.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/FrmTemplates.h"
 #include "designer/FrmThumbnailBorder.h"
@@ -69,6 +72,14 @@ const std::vector<TOptionWindowRow> &OptionWindowRows()
           "Advanced Image Options",
           {&TFormSettings::FormImagePropsLeft, &TFormSettings::FormImagePropsTop, swFormImageProps},
           &S::FormImagePropsVisible),
+      Row<TFormIndexPageAdv, FormIndexPageAdv>(
+          "Advanced Index Page Options",
+          {&TFormSettings::FormIndexAdvOptionsLeft, &TFormSettings::FormIndexAdvOptionsTop, swFormIndexPageAdv},
+          &S::FormIndexAdvOptionsVisible),
+      Row<TFormImagePagesAdv, FormImagePagesAdv>(
+          "Advanced Image Pages Options",
+          {&TFormSettings::FormImagePagesAdvLeft, &TFormSettings::FormImagePagesAdvTop, swFormImagePagesAdv},
+          &S::FormImagePagesAdvVisible),
       Row<TFormFilesAdvanced, FormFilesAdvanced>(
           "Advanced Files Options",
           {&TFormSettings::FormFileLocationsLeft, &TFormSettings::FormFileLocationsTop, swFormFilesAdvanced},
@@ -88,6 +99,8 @@ const std::vector<TOptionWindowRow> &OptionWindowRows()
           "HTML Templates", {&TFormSettings::FormTemplatesLeft, &TFormSettings::FormTemplatesTop, swFormTemplates},
           nullptr),
       {"Publish Files", {}, &S::FormPublishVisible, &PublishWindow, &OpenPublishWindow},
+      // Owned by the application: no place, no snapping.
+      Row<TFormOnlinePrintService, FormOnlinePrintService>("Online Printing Service Options", {}, nullptr),
   };
   return lRows;
 }

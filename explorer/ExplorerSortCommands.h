@@ -13,7 +13,7 @@ class TCustomDBFieldList;
 
 // The details grid's fixed columns by index; metadata columns follow, one
 // per custom field of the folder model, in its order.
-enum TGridColumn : int32_t {
+enum TGridColumnIndex : int32_t {
   gcName = 0,
   gcSize = 1,
   gcModified = 2,

@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -114,6 +115,10 @@ void TFormImageExplorer::OpenThumbnailCache()
 void TFormImageExplorer::FormDestroy()
 {
   QApplication::instance()->removeEventFilter(this);
+  // Losing the focus while the children go, the folder box would report its
+  // text as chosen and show a folder in a window half destroyed.
+  if (CBFolderHistory)
+    CBFolderHistory->blockSignals(true);
   // The designer goes first: it may still refer to the explorer.
   delete FormKelnoMainWindow();
   if (FormImageExplorer == this)
@@ -131,6 +136,7 @@ void TFormImageExplorer::FormDestroy()
   RunSteps("closing", {{"GUI options", SaveGUIOptions},
                        {"environment options", SaveEnvironmentOptions},
                        {"toolbar layout", [this] { SaveToolbarLayout(); }},
+                       {"grid columns", [this] { SaveGridLayout(); }},
                        {"explorer options", SaveImageExplorerOptions},
                        {"thumbnail cache", [this] { fThumbnailCache.reset(); }},
                        {"image lists", FreeImageLists},
@@ -237,6 +243,10 @@ void TFormImageExplorer::FormShow()
 {
   RestoreWindowPlace();
   LoadToolbarLayout();
+  if (DataModIE) {
+    CreateCustomGridColumns();
+    LoadGridLayout();
+  }
   ToolbarFullScreen->setVisible(fIsFullScreen);
   SetSidePanelWidth();
   // Browsing to the start folder waits for the first refresh, so the tree

@@ -13,6 +13,7 @@
 
 #include "core/ExplorerServices.h"
 #include "core/ImagingDefs.h"
+#include "core/ProgramOptions.h"
 #include "core/UserDefs.h"
 #include "database/DataModIE.h"
 #include "explorer/ExplorerSelectionRules.h"
@@ -51,6 +52,7 @@ class TThumbItem;
 class TThumbItems;
 class TThumbnailCache;
 class TTwThumbView;
+class TGridModel;
 enum TLosslessJpegTransform : int32_t;
 
 // Private window messages, posted to run once the current event is handled.
@@ -113,9 +115,41 @@ public:
   QStringList FolderHistory() const;
   TThumbnailCache *ThumbnailCache() const { return fThumbnailCache.get(); }
 
-  // ---- focus, selection and moves (FrmImageExplorerSelection.cpp). They
-  // work on the view shown; the details grid has no rows yet, so they see
-  // the thumbnail view's items.
+  // ---- the details grid (FrmImageExplorerGrid.cpp)
+  TGridModel *GridModel = nullptr;
+  QMenu *MenuGridColumns = nullptr;
+  QAction *ActionSelectEXIFColumns = nullptr;
+  QAction *ActionSelectIPTCColumns = nullptr;
+  QAction *ActionAutoSizeAllColumns = nullptr;
+  void FillGrid();
+  bool GridColumnVisible(int aColumnIndex) const;
+  void InvertColumnVisibility(QAction *aAction, int aColumnIndex);
+  void CreateCustomGridColumns();
+  void UpdateEXIF_IPTC_GridColumns(const QStringList &aNewEXIFFields, TDBCustomExifFieldType aFieldType);
+  int GetFileIndexFromNode(int aRow) const;
+  bool JPEGCommentRequired() const override;
+  bool IPTCUsed() const;
+  void AutoSizeColumn(int aColumn);
+  // "Select EXIF Columns ..." and "Select IPTC Columns ...".
+  void SelectMetadataColumns(TDBCustomExifFieldType aKind);
+  // Asks for the columns of a kind (the field pickers unless a test
+  // replaces it); true after OK, aFields then holding the choice.
+  std::function<bool(QStringList &aFields, const QString &aFileName, TDBCustomExifFieldType aKind)> AskMetadataColumns;
+  // The grid's columns as the stored layout names them.
+  std::vector<TGridColumn> GridLayout() const;
+
+  // ---- thumbnail info texts (FrmImageExplorerInfoTexts.cpp)
+  QAction *ActionShowInfoText = nullptr;
+  QAction *ActionEditInfoText = nullptr;
+  QMenu *MenuSelectInfoText = nullptr;
+  void SetShowThumbnailInfoText(bool aShow);
+  void SelectInfoText(int aIndex);
+  void EditInfoTexts();
+  // Shows the info-text editor modally; tests replace it.
+  std::function<void()> RunInfoTextEditor;
+
+  // ---- focus, selection and moves (FrmImageExplorerSelection.cpp), of the
+  // view shown
   int32_t GetFocusedIDFromGUI() const;
   QString GetFocusedFileName() const;
   bool FolderFocused() const;
@@ -389,6 +423,32 @@ private:
   void FolderHistoryTyped(const QString &aText);
   // status bar (FrmImageExplorerStatus.cpp)
   void ShowFocusedItemInfo(TThumbItem *aItem);
+  void UpdateGridStatusbar();
+  // the details grid (FrmImageExplorerGrid.cpp)
+  void CreateGrid();
+  void CreateGridCommands(QMenu *aView);
+  bool GridShown() const;
+  int64_t TotalFileSizeOfModel() const;
+  void ReorderGrid();
+  void LoadGridLayout();
+  void SaveGridLayout();
+  bool GridWheel(QWheelEvent *aEvent);
+  // The thumbnail view or the grid has the focus, and no name is edited.
+  bool FileViewHasFocus() const;
+  bool GridEditing() const;
+  int GridFocusedRow() const;
+  QList<int> GridSelectedRows() const;
+  void GridSelectRow(int aRow);
+  int GridStep(int aRow, int aStep) const;
+  QMenu *fPopupGridHeader = nullptr;
+  QPoint fHeaderMenuPos;
+  QList<QAction *> fGridColumnActions;
+  bool fGridLayoutLoaded = false;
+  // thumbnail info texts (FrmImageExplorerInfoTexts.cpp)
+  void CreateInfoTextCommands(QMenu *aView);
+  void FillInfoTextMenu();
+  void InfoTextsChanged();
+  void ThumbViewGetInfoText(TThumbItem *aItem, QString &aText);
   // view commands and keys (FrmImageExplorerView.cpp)
   void SelectNewItem();
   struct TDelayedStep {
@@ -449,6 +509,7 @@ private:
   bool StoreCheckMarks(const std::function<void()> &aStore);
   void SaveItemChecked(int32_t aID, bool aIsImage, bool aChecked);
   void ShowStoredCheckMarks();
+  void CheckSelectedGridRows(TCheckType aCheckType);
   int CheckedItemsCount() const;
   // sorting (FrmImageExplorerSort.cpp)
   void CreateSortControls();

@@ -12,12 +12,14 @@
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "database/sqlcall/SQLiteCall.h"
+#include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTreeView>
 #include <optional>
 
 bool TFormImageExplorer::StoreCheckMarks(const std::function<void()> &aStore)
@@ -65,6 +67,18 @@ void TFormImageExplorer::ShowStoredCheckMarks()
     lItems[i]->SetChecked(lChecked.contains(lItems[i]->ID));
 }
 
+void TFormImageExplorer::CheckSelectedGridRows(TCheckType aCheckType)
+{
+  for (int lRow : GridSelectedRows()) {
+    const QModelIndex i = GridModel->index(lRow, 0);
+    const bool lWas = GridModel->data(i, Qt::CheckStateRole).toInt() == Qt::Checked;
+    const bool lChecked = NewCheckState(aCheckType, lWas);
+    if (lChecked != lWas)
+      SaveItemChecked(GridModel->Row(lRow).ID, GridModel->Row(lRow).IsFile, lChecked);
+  }
+  Grid->viewport()->update();
+}
+
 void TFormImageExplorer::SaveItemChecked(int32_t aID, bool aIsImage, bool aChecked)
 {
   if (!DataModIE)
@@ -80,6 +94,10 @@ void TFormImageExplorer::CheckSelectedImages(TCheckType aCheckType)
   TFlagGuard lChecking(fCheckingImages);
   TWaitCursor lWait;
   StoreCheckMarks([&] {
+    if (GridShown()) {
+      CheckSelectedGridRows(aCheckType);
+      return;
+    }
     const TThumbItems &lItems = ThumbView->Items();
     for (int i = 0; i < lItems.Count(); ++i) {
       TThumbItem *lItem = lItems[i];
@@ -163,6 +181,11 @@ void TFormImageExplorer::CreateCheckMarkControls()
   ActionUnmark = lCommand(lCheckbox, "Unmark", Qt::CTRL | Qt::Key_N, [this] { CheckSelectedImages(ctUncheck); });
   ActionInvert = lCommand(lCheckbox, "Invert", {}, [this] { CheckSelectedImages(ctInvert); });
   ActionSelectAll = lCommand(lEdit, "Select All", QKeySequence::SelectAll, [this] {
+    if (GridShown()) {
+      Grid->selectAll();
+      Grid->setFocus();
+      return;
+    }
     ThumbView->SelectAll();
     ThumbView->setFocus();
   });

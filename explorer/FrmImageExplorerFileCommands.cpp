@@ -234,11 +234,11 @@ bool TFormImageExplorer::FileOpsKey(QKeyEvent *aEvent)
     DeleteSelectedFolder(m == Qt::ShiftModifier);
     return true;
   }
-  if (!ThumbView->hasFocus() || ThumbView->IsEditing() || !lPlainOrShift)
+  if (!FileViewHasFocus() || !lPlainOrShift)
     return false;
   switch (aEvent->key()) {
   case Qt::Key_Delete:
-    if (ThumbView->Selected())
+    if (ItemSelected())
       DeleteSelectedFiles(m == Qt::ShiftModifier);
     return true;
   case Qt::Key_Return:

@@ -61,6 +61,7 @@ void TFormImageExplorer::CreateControls()
       ShowToolbars(false);
   });
   CreateCentralArea();
+  CreateGrid();
   CreateActions();
   CreateToolbars();
   CreateMenus();
@@ -273,6 +274,8 @@ void TFormImageExplorer::CreateMenus()
   QMenu *lPanels = lView->addMenu(QStringLiteral("Panels"));
   lPanels->addAction(ActionViewImageInfoPanel);
   lPanels->addAction(ActionViewFolderInfoPanel);
+  CreateInfoTextCommands(lView);
+  CreateGridCommands(lView);
   lView->addSeparator();
   lView->addAction(ActionFullScreen);
   lView->addAction(ActionRefresh);

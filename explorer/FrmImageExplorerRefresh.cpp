@@ -14,6 +14,7 @@
 #include "designer/FrmMain.h"
 #include "explorer/ExplorerFolderEntries.h"
 #include "explorer/ExplorerRules.h"
+#include "explorer/GridModel.h"
 #include "imaging/html_image.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
@@ -97,6 +98,8 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
     DataModIE->FindFilesAndFolders(fCurrentFolder);
   if (!lGrid)
     ShowThumbs();
+  else
+    FillGrid();
   // A stored sort the controls cannot show is reported; the folder still shows.
   RunGuarded([this] { RefreshSortOrder(); });
   UpdateStatusbar();
@@ -119,6 +122,7 @@ void TFormImageExplorer::ClearDisplay()
   // an empty view is drawn anyway when the event loop next runs.
   const bool lShowedItems = ThumbView->Items().Count() > 0;
   ThumbView->Clear();
+  GridModel->Clear();
   if (lShowedItems)
     ThumbView->repaint();
   EnableFolderInfoPanel(false);
@@ -156,8 +160,7 @@ void TFormImageExplorer::RefreshView()
 {
   if (SettingGUI)
     return;
-  TThumbItem *lFocused = ThumbView->FocusedItem();
-  const QString lFileName = lFocused ? lFocused->FullFileName() : QString();
+  const QString lFileName = GetFocusedFileName();
   FreeAndWaitForThreads(0);
   FolderTreeRefresh();
   SetGUI(fCurrentFolder.FullName, rtAll);
@@ -330,6 +333,8 @@ void TFormImageExplorer::ThumbCacheStep(const char *aVerb, const char *aWhere, c
 
 int32_t TFormImageExplorer::FocusedItemID() const
 {
+  if (GridShown())
+    return GridFocusedRow() >= 0 ? GridModel->Row(GridFocusedRow()).ID : -1;
   const TThumbItem *lItem = ThumbView->FocusedItem();
   return lItem ? lItem->ID : -1;
 }
@@ -338,6 +343,10 @@ void TFormImageExplorer::SelectItemByID(int32_t aID)
 {
   if (aID < 0)
     return;
+  if (GridShown()) {
+    GridSelectRow(GridModel->RowOfID(aID));
+    return;
+  }
   if (TThumbItem *lItem = ThumbView->FindByID(aID))
     ThumbView->SelectThumbs(lItem->Index(), Qt::NoModifier);
 }
@@ -346,6 +355,10 @@ void TFormImageExplorer::SelectItemByFileName(const QString &aFileName)
 {
   if (aFileName.isEmpty())
     return;
+  if (GridShown()) {
+    SelectImage(aFileName);
+    return;
+  }
   if (TThumbItem *lItem = ThumbView->FindItem(aFileName, -1)) {
     ThumbView->SelectThumbs(lItem->Index(), Qt::NoModifier);
     ThumbView->ScrollInView(lItem->Index(), false, false);

@@ -5,7 +5,11 @@
 
 #include "core/twshared/TwFlagGuard.h"
 #include "database/DataModIE.h"
+#include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twThumbView.h"
+
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 // ---- focus and selection
 
@@ -16,44 +20,74 @@ int32_t TFormImageExplorer::GetFocusedIDFromGUI() const
 
 QString TFormImageExplorer::GetFocusedFileName() const
 {
+  if (GridShown())
+    return GridFocusedRow() >= 0 ? GridModel->FullFileName(GridFocusedRow()) : QString();
   const TThumbItem *lItem = ThumbView->FocusedItem();
   return lItem ? lItem->FullFileName() : QString();
 }
 
 bool TFormImageExplorer::FolderFocused() const
 {
+  if (GridShown())
+    return GridFocusedRow() >= 0 && !GridModel->Row(GridFocusedRow()).IsFile;
   const TThumbItem *lItem = ThumbView->FocusedItem();
   return lItem && lItem->IsFolder;
 }
 
 bool TFormImageExplorer::ImageFocused() const
 {
+  if (GridShown()) {
+    const int lRow = GridFocusedRow();
+    if (lRow < 0 || !GridModel->Row(lRow).IsFile || !DataModIE)
+      return false;
+    DataModIE->LoadMemImageInfo(GridModel->Row(lRow).ID, false);
+    return DataModIE->MemImageInfo.IsImage;
+  }
   const TThumbItem *lItem = ThumbView->Selected();
   return lItem && !lItem->IsFolder && lItem->IsImage;
 }
 
 bool TFormImageExplorer::ItemSelected() const
 {
+  if (GridShown())
+    return Grid->selectionModel()->hasSelection();
   return ThumbView->SelectedCount() > 0;
 }
 
 bool TFormImageExplorer::AnyFilesSelected() const
 {
+  if (GridShown())
+    return !GetSelectedImagesIDs().isEmpty();
   return ThumbView->SelectedImagesCount() > 0;
 }
 
 int TFormImageExplorer::GetItemsCount() const
 {
+  if (GridShown())
+    return GridModel->FirstHiddenRow();
   return ThumbView->Items().Count();
 }
 
 int TFormImageExplorer::GetSelectedCount() const
 {
+  if (GridShown())
+    return int(GridSelectedRows().size());
   return ThumbView->SelectedCount();
 }
 
 void TFormImageExplorer::DBLocateFocusedItem()
 {
+  if (GridShown()) {
+    const int lRow = GridFocusedRow();
+    if (lRow < 0 || !DataModIE)
+      return;
+    const TGridData &r = GridModel->Row(lRow);
+    if (r.IsFile)
+      DataModIE->LoadMemImageInfo(r.ID, false);
+    else
+      DataModIE->LoadMemFolderInfo(r.ID, false);
+    return;
+  }
   const TThumbItem *lItem = ThumbView->FocusedItem();
   if (!lItem || !DataModIE)
     return;
@@ -68,6 +102,15 @@ void TFormImageExplorer::DBLocateFocusedItem()
 void TFormImageExplorer::GetFileList(QStringList &aList, bool aFullFileNames, bool aSelectedOnly, bool aIncludeFolders)
 {
   aList.clear();
+  if (GridShown()) {
+    const QList<int> lSelected = GridSelectedRows();
+    for (int r = 0; r < GridModel->FirstHiddenRow(); ++r) {
+      const TGridData &d = GridModel->Row(r);
+      if ((!aSelectedOnly || lSelected.contains(r)) && (aIncludeFolders || d.IsFile))
+        aList << (aFullFileNames ? GridModel->FullFileName(r) : d.FileName);
+    }
+    return;
+  }
   const TThumbItems &lItems = ThumbView->Items();
   for (int i = 0; i < lItems.Count(); ++i) {
     const TThumbItem *lItem = lItems[i];
@@ -79,6 +122,12 @@ void TFormImageExplorer::GetFileList(QStringList &aList, bool aFullFileNames, bo
 void TFormImageExplorer::GetCheckedFileList(QStringList &aList, bool aFullFileNames)
 {
   aList.clear();
+  if (GridShown()) {
+    for (int r = GridModel->FolderRows(); r < GridModel->FirstHiddenRow(); ++r)
+      if (GridModel->data(GridModel->index(r, 0), Qt::CheckStateRole).toInt() == Qt::Checked)
+        aList << (aFullFileNames ? GridModel->FullFileName(r) : GridModel->Row(r).FileName);
+    return;
+  }
   const TThumbItems &lItems = ThumbView->Items();
   for (int i = 0; i < lItems.Count(); ++i) {
     const TThumbItem *lItem = lItems[i];
@@ -90,6 +139,14 @@ void TFormImageExplorer::GetCheckedFileList(QStringList &aList, bool aFullFileNa
 QList<int32_t> TFormImageExplorer::GetSelectedImagesIDs() const
 {
   QList<int32_t> r;
+  if (GridShown()) {
+    for (int lRow : GridSelectedRows()) {
+      const TGridData &d = GridModel->Row(lRow);
+      if (d.IsFile && DataModIE && DataModIE->LoadMemImageInfo(d.ID, false) && DataModIE->MemImageInfo.IsImage)
+        r << d.ID;
+    }
+    return r;
+  }
   const TThumbItems &lItems = ThumbView->Items();
   for (int i = 0; i < lItems.Count(); ++i)
     if (lItems[i]->Selected() && !lItems[i]->IsFolder && lItems[i]->IsImage)
@@ -99,6 +156,13 @@ QList<int32_t> TFormImageExplorer::GetSelectedImagesIDs() const
 
 int TFormImageExplorer::GetLastUnselectedID() const
 {
+  if (GridShown()) {
+    const QList<int> lSelected = GridSelectedRows();
+    for (int r = GridModel->FirstHiddenRow() - 1; r >= 0; --r)
+      if (!lSelected.contains(r))
+        return GridModel->Row(r).ID;
+    return -1;
+  }
   const TThumbItems &lItems = ThumbView->Items();
   for (int i = lItems.Count() - 1; i >= 0; --i)
     if (!lItems[i]->Selected())
@@ -115,6 +179,21 @@ void TFormImageExplorer::SelectGridItemByID(int32_t aID)
 
 bool TFormImageExplorer::SelectImage(const QString &aFullFileName)
 {
+  if (GridShown()) {
+    if (GetSelectedCount() == 1 && GetFocusedFileName() == aFullFileName)
+      return true;
+    int lFound = -1;
+    for (int r = 0; r < GridModel->FirstHiddenRow() && lFound < 0; ++r)
+      if (GridModel->FullFileName(r) == aFullFileName)
+        lFound = r;
+    {
+      TFlagGuard lSetting(SettingGUI);
+      GridSelectRow(lFound);
+    }
+    DBLocateFocusedItem();
+    SelectNewItem();
+    return lFound >= 0;
+  }
   TThumbItem *lSelected = ThumbView->Selected();
   if (ThumbView->SelectedCount() == 1 && lSelected && lSelected->FullFileName() == aFullFileName)
     return true;
@@ -135,48 +214,76 @@ bool TFormImageExplorer::SelectImage(const QString &aFullFileName)
 
 bool TFormImageExplorer::SelectedBOF() const
 {
+  if (GridShown())
+    return GridFocusedRow() < 0 || GridStep(GridFocusedRow(), -1) < 0;
   const TThumbItem *lItem = ThumbView->FocusedItem();
   return !lItem || lItem->Index() == 0;
 }
 
 bool TFormImageExplorer::SelectedEOF() const
 {
+  if (GridShown())
+    return GridFocusedRow() < 0 || GridStep(GridFocusedRow(), 1) < 0;
   const TThumbItem *lItem = ThumbView->FocusedItem();
   return !lItem || lItem->Index() == ThumbView->Items().Count() - 1;
 }
 
 void TFormImageExplorer::SelectFirst()
 {
-  if (!SelectedBOF())
-    ThumbView->SelectFirst();
+  if (GridShown())
+    GridSelectRow(GridStep(-1, 1));
+  else {
+    if (!SelectedBOF())
+      ThumbView->SelectFirst();
+  }
 }
 
 void TFormImageExplorer::SelectLast()
 {
-  if (!SelectedEOF())
-    ThumbView->SelectLast();
+  if (GridShown())
+    GridSelectRow(GridStep(GridModel->FirstHiddenRow(), -1));
+  else {
+    if (!SelectedEOF())
+      ThumbView->SelectLast();
+  }
 }
 
 void TFormImageExplorer::SelectNext()
 {
-  if (!SelectedEOF())
-    ThumbView->SelectNext();
+  if (GridShown())
+    GridSelectRow(GridStep(GridFocusedRow(), 1));
+  else {
+    if (!SelectedEOF())
+      ThumbView->SelectNext();
+  }
 }
 
 void TFormImageExplorer::SelectPrevious()
 {
-  if (!SelectedBOF())
-    ThumbView->SelectPrevious();
+  if (GridShown())
+    GridSelectRow(GridStep(GridFocusedRow(), -1));
+  else {
+    if (!SelectedBOF())
+      ThumbView->SelectPrevious();
+  }
 }
 
 void TFormImageExplorer::SelectUp()
 {
-  ThumbView->SelectUp();
+  if (GridShown())
+    GridSelectRow(GridStep(GridFocusedRow(), -1));
+  else {
+    ThumbView->SelectUp();
+  }
 }
 
 void TFormImageExplorer::SelectDown()
 {
-  ThumbView->SelectDown();
+  if (GridShown())
+    GridSelectRow(GridStep(GridFocusedRow(), 1));
+  else {
+    ThumbView->SelectDown();
+  }
 }
 
 // Steps until a picture is selected or the end is reached; the selection
@@ -208,7 +315,9 @@ bool TFormImageExplorer::SelectPreviousImage()
 
 QString TFormImageExplorer::SelectedImageFileName() const
 {
-  return ImageFocused() ? ThumbView->Selected()->FullFileName() : QString();
+  if (!ImageFocused())
+    return QString();
+  return GridShown() ? GetFocusedFileName() : ThumbView->Selected()->FullFileName();
 }
 
 bool TFormImageExplorer::SelectFirstImage()

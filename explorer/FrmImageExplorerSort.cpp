@@ -211,7 +211,9 @@ void TFormImageExplorer::RefreshSortOrder()
   UpdateSortedIDs();
   if (DebugMode)
     DebugLine(QStringLiteral("Query: %1").arg(lClock.restart()));
-  if (DataModIE && ThumbView->Items().Count() > 1) {
+  if (GridShown())
+    ReorderGrid();
+  else if (DataModIE && ThumbView->Items().Count() > 1) {
     const TDataModIE &m = *DataModIE;
     const auto lOrder = [&m](const TThumbItem &i) {
       return TItemOrder{i.IsFolder, i.IsFolder ? m.FolderSortIndex(i.ID) : m.FileSortIndex(i.ID)};
@@ -274,6 +276,8 @@ void TFormImageExplorer::FilterFiles()
   fSearchFilter = EditSearch->text();
   UpdateSortedIDs();
   if (Settings.ImageViewType != ivtGrid)
-    ShowThumbs(); // the details grid refills itself once it has rows
+    ShowThumbs();
+  else
+    ReorderGrid();
   UpdateStatusbar();
 }

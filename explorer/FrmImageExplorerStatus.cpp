@@ -7,6 +7,7 @@
 #include "core/twshared/TwUtils.h"
 #include "database/DataModIE.h"
 #include "explorer/ExplorerRules.h"
+#include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QDateTime>
@@ -28,6 +29,13 @@ void TFormImageExplorer::ClearStatusbar(const QString &aMessage)
 void TFormImageExplorer::UpdateStatusbar()
 {
   EnableFileCommands();
+  if (GridShown()) {
+    if (GetItemsCount() == 0)
+      ClearStatusbar(QStringLiteral("No Items"));
+    else
+      UpdateGridStatusbar();
+    return;
+  }
   const TThumbItems &lItems = ThumbView->Items();
   if (lItems.Count() == 0) {
     ClearStatusbar(QStringLiteral("No Items"));
@@ -47,6 +55,39 @@ void TFormImageExplorer::UpdateStatusbar()
   StatusItems[siCount]->setText(StatusCountText(c));
   StatusItems[siCount]->setMinimumWidth(StatusItems[siCount]->sizeHint().width());
   ShowFocusedItemInfo(ThumbView->FocusedItem());
+}
+
+// The grid's items: the rows the filter leaves; no selected size.
+void TFormImageExplorer::UpdateGridStatusbar()
+{
+  TStatusCounts c;
+  c.Items = GetItemsCount();
+  c.TotalSize = fTotalFileSize;
+  c.Selected = GetSelectedCount();
+  c.ShowSelectedSize = false;
+  if (DataModIE)
+    c.Checked = DataModIE->ImagesCheckedCount + (Settings.ShowSubFolders ? DataModIE->FoldersCheckedCount : 0);
+  StatusItems[siCount]->setText(StatusCountText(c));
+  StatusItems[siCount]->setMinimumWidth(StatusItems[siCount]->sizeHint().width());
+  const int lRow = GridFocusedRow();
+  if (lRow < 0 || !DataModIE) {
+    ShowFocusedItemInfo(nullptr);
+    return;
+  }
+  // A stand-in item carrying what the status bar shows of the row.
+  TThumbItem lItem(nullptr);
+  const TGridData &r = GridModel->Row(lRow);
+  lItem.ID = r.ID;
+  lItem.IsFolder = !r.IsFile;
+  lItem.SetFullFileName(GridModel->FullFileName(lRow));
+  if (r.IsFile) {
+    const TMemImageInfo &m = DataModIE->MemImageInfo;
+    lItem.IsImage = m.IsImage;
+    lItem.SetFileSize(m.Size);
+    lItem.SetImageWidth(m.Width);
+    lItem.SetImageHeight(m.Height);
+  }
+  ShowFocusedItemInfo(&lItem);
 }
 
 void TFormImageExplorer::ShowFocusedItemInfo(TThumbItem *aItem)

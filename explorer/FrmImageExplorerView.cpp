@@ -41,8 +41,12 @@ void TFormImageExplorer::ChangeImageViewType(TImageViewType aViewType, TThumbvie
     KillAllProcesses();
     ThumbView->SetDisplayStyle(aDisplayStyle);
   }
+  const bool lViewFocused = ThumbView->hasFocus() || Grid->hasFocus();
   SetGUI(fCurrentFolder.FullName, rtGUIOnly);
   SelectItemByID(lID);
+  // The focus stays with the file view, not the next control in line.
+  if (lViewFocused)
+    (aViewType == ivtGrid ? static_cast<QWidget *>(Grid) : ThumbView)->setFocus();
 }
 
 void TFormImageExplorer::SetShowSubFolders(bool aShow)
@@ -223,7 +227,7 @@ bool TFormImageExplorer::WindowKey(QKeyEvent *aEvent)
     SetFullScreen(false);
     return true;
   }
-  return ThumbView->hasFocus() && !ThumbView->IsEditing() && ThumbViewKey(aEvent);
+  return FileViewHasFocus() && ThumbViewKey(aEvent);
 }
 
 bool TFormImageExplorer::ThumbViewKey(QKeyEvent *aEvent)
@@ -259,6 +263,8 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
   case QEvent::Wheel:
     if (aWatched == ThumbView)
       RunGuarded([&] { lHandled = ThumbViewWheel(static_cast<QWheelEvent *>(aEvent)); });
+    else if (Grid && aWatched == Grid->viewport())
+      RunGuarded([&] { lHandled = GridWheel(static_cast<QWheelEvent *>(aEvent)); });
     break;
   case QEvent::MouseMove:
     if (aWatched == ThumbView && fIsFullScreen)

@@ -3,6 +3,7 @@
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
 #include "core/KelnoUtils.h"
+#include "core/MultiFolderServices.h"
 #include "core/twshared/TwUtils.h"
 #include "database/DBImageRecords.h"
 #include "database/DataModule1.h"
@@ -15,7 +16,6 @@
 #include <vector>
 
 TCategories *Categories = nullptr;
-std::function<int32_t(const QString &, bool)> GetFolderImageCount;
 
 // ---- TCategoryInfo
 
@@ -272,9 +272,9 @@ void GetCategoriesInfo(const TRunFolders &aFolders)
   for (int i = 0; i < n; ++i) {
     TCategoryInfo &c = *Categories->Items(i);
     c.SetSelected(lFolderSelected[size_t(i)]);
-    const bool lCounts = MultiFolderProcessing && GetFolderImageCount;
-    c.ImageCount = lCounts ? GetFolderImageCount(c.Folder, false) : -1;
-    c.ImageTotalCount = lCounts ? GetFolderImageCount(c.Folder, true) : -1;
+    const bool lCounts = MultiFolderProcessing && FormMultiFolders;
+    c.ImageCount = lCounts ? FormMultiFolders->GetFolderImageCount(c.Folder, false) : -1;
+    c.ImageTotalCount = lCounts ? FormMultiFolders->GetFolderImageCount(c.Folder, true) : -1;
     if (QFileInfo(c.FullFileName).isFile()) {
       c.FileName = QFileInfo(c.FullFileName).fileName();
       GetBaseImageInfo(c);

@@ -47,9 +47,6 @@ extern TCategories *Categories;
 void CreateCategories();
 void FreeCategories();
 
-// Set by the multi-folder window: the picture counts of a folder of its tree.
-extern std::function<int32_t(const QString &aFolder, bool aWithSubfolders)> GetFolderImageCount;
-
 // Fills Categories for the source folder of Images.
 void GetCategoriesInfo(const TRunFolders &aFolders);
 void FindSubCategories(const QString &aFolder, bool aMultiFolder, bool aSelectedOnly);

@@ -3,6 +3,7 @@
 #include "core/DesignerServices.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/MultiFolderServices.h"
 #include "core/twshared/TwUtils.h"
 #include "generator/pictures/ThumbNail.h"
 
@@ -102,6 +103,8 @@ void TGalleryRun::AddToLog(const QString &aText)
   const QString lLine = TimeText(QTime::currentTime()) + QLatin1Char(' ') + aText;
   LogLines.append(lLine);
   fView->LogLineAdded(lLine);
+  if (MultiFolderProcessing && FormMultiFolders)
+    FormMultiFolders->AddToLog(aText);
 }
 
 void TGalleryRun::AddErrorToLog(const QString &aMessage)

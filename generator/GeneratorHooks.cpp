@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/ImageServicesForward.h"
+#include "core/MultiFolderServices.h"
 #include "generator/TitleTags.h"
 
 namespace {
@@ -14,6 +15,7 @@ public:
     return ::ReplaceImageTitleTags(aText, aImageInfo, false, QString());
   }
   bool FramesUsed() const override { return Settings.GalleryStyle == gsFrames; }
+  QString PathFromRootFolder() const override { return RelPath_MFRootToIndex; }
 };
 
 } // namespace

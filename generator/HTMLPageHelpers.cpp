@@ -77,6 +77,7 @@ void Create_Relative_Paths(THTMLPagePass &aPass)
   aPass.RelPath_ImagePagesToOriginalImages = FromImagePages(s.OrigImagesLocation, s.OrigImagesLocationType);
   aPass.RelPath_ImagePagesToMovies = lMoviesWithPages ? QString() : aPass.RelPath_ImagePagesToOriginalImages;
   aPass.RelPath_ImagePagesToIndex = FromImagePages(QString(), flTargetFolder);
+  aPass.RelPath_MFRootToIndex = MultiFolderProcessing ? ImageServices().PathFromRootFolder() : QString();
 }
 
 QString GetTargetFolderName()

@@ -1,5 +1,6 @@
 #include "generator/PreRunChecks.h"
 
+#include "core/DesignerServices.h"
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
@@ -278,8 +279,11 @@ void Check_General_CreateHTML_Errors()
                QStringLiteral("You generating a full screen gallery without a close link. This may trap many of "
                               "your visitors in the full screen window. Add a close link?"),
                mtWarning, MsgDlgButtons({mbYes, mbNo}))
-               == mrYes)
+               == mrYes) {
       s.PopupImagePageAddCloseLink = true;
+      if (FormKelnoMain)
+        FormKelnoMain->SetIndexPageAdvGUI();
+    }
     if (s.IndexTextOnly)
       KelnoLogWarning(QStringLiteral("Thumbnails are not be visible, because the \"Text-only gallery\" option is "
                                      "selected in the Advanced Index Page Options window."));

@@ -9,6 +9,7 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
+#include "core/MultiFolderServices.h"
 #include "core/twshared/TwFileUtils.h"
 #include "database/DBImageRecords.h"
 #include "generator/HTMLImage.h"
@@ -96,6 +97,8 @@ void FindImagesAndLoadImagesInfo(TRunFolders &aFolders, const QString &aFolder)
     aFolders.Path_Movies = lMoviesWithPages.isEmpty() ? aFolders.NewOrigImages_Path : lMoviesWithPages;
     FindImageFiles(aFolder);
     LoadImagesInfo(aFolders);
+    if (MultiFolderProcessing && FormMultiFolders)
+      Images->TotalCount = FormMultiFolders->GetFolderImageCount(aFolder, true);
     UpdateDesignerStatusBar();
   } catch (const std::exception &e) {
     ShowAndRethrow("Unable to get images information (GetImagesInfo)", e);

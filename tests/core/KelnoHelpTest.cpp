@@ -71,6 +71,10 @@ TEST_F(KelnoHelp, EveryHelpContextHasAPageLinkedFromTheIndex)
   for (const int32_t lContext : {1050,  1150,  1250,  1330,  1650,  3500,  6200,  8000,  8600,  11550, 12000,
                                  12400, 12500, 12700, 13300, 13400, 13500, 13550, 15800, 17200, 17400, 17500})
     EXPECT_NE(HelpPageFileName(lContext), QStringLiteral("index.html")) << lContext;
+  // The advanced index page and image pages windows, per tab.
+  for (const int32_t lContext :
+       {1450, 14600, 14700, 14750, 14760, 14800, 14900, 1550, 15100, 15150, 15200, 15300, 15400})
+    EXPECT_NE(HelpPageFileName(lContext), QStringLiteral("index.html")) << lContext;
   QStringList lPages{QStringLiteral("index.html")};
   for (const THelpPage &p : HelpPages()) {
     const QString lName = QLatin1String(p.FileName);

@@ -1,0 +1,262 @@
+// Multi-folder batches without a window, on real folders of real JPEGs and
+// a real image database: the tree and its counts, where each gallery goes,
+// the checks before a batch, and batches with each folder's own style.
+
+#include "generator/MultiFolders.h"
+#include "MultiFoldersFixture.h"
+#include "core/ImageInfoList.h"
+#include "core/KelnoErrors.h"
+
+#include <QFile>
+
+TEST_F(MultiFoldersTest, TheTreeCountsCheckedPicturesAndMirrorsTheSourceBelowTheTarget)
+{
+  TMultiFolders &m = Find();
+  const struct {
+    const char *Folder;
+    const char *Images;
+    const char *Target;
+    int Level;
+  } kNodes[] = {
+      {"", "3/10", "", 0}, {"2010", "2", "/2010", 1}, {"2011", "0/5", "/2011", 1}, {"2011/rome", "5", "/2011/rome", 2}};
+  ASSERT_EQ(m.Nodes().size(), std::size(kNodes));
+  for (size_t i = 0; i < std::size(kNodes); ++i) {
+    const auto &k = kNodes[i];
+    SCOPED_TRACE(k.Folder);
+    const TFolderData &d = m.Nodes()[i]; // tree order: a parent before its children
+    EXPECT_EQ(d.Folder, Path(QLatin1String(k.Folder)));
+    EXPECT_EQ(TMultiFolders::ImagesText(d), QLatin1String(k.Images));
+    EXPECT_EQ(d.TargetFolder, fWeb + QLatin1String(k.Target));
+    EXPECT_EQ(d.Level, k.Level);
+    EXPECT_TRUE(d.Selected);
+    EXPECT_EQ(d.Status, fsNone);
+  }
+  EXPECT_EQ(m.Nodes()[0].FolderName, fSource);
+  EXPECT_EQ(m.Nodes()[3].FolderName, QStringLiteral("rome"));
+  EXPECT_EQ(m.StatusText, QStringLiteral("10 images found"));
+  EXPECT_EQ(m.GetFolderImageCount(fSource, false), 3);
+  EXPECT_EQ(m.GetFolderImageCount(fSource + QLatin1Char('/'), true), 10);
+  EXPECT_EQ(m.GetFolderImageCount(fTemp.File(QStringLiteral("elsewhere")), true), 0);
+  // The designer's folder is back once the tree is found.
+  EXPECT_EQ(GalleryFileService().SourceFolder(), fSource);
+}
+
+TEST_F(MultiFoldersTest, TargetFoldersFollowTheTargetType)
+{
+  const struct {
+    TTargetFolderType Type;
+    const char *SubFolder;
+    const char *Target; // "%w" the target folder, "%s" the source folder
+    const char *Rome;
+  } kCases[] = {
+      {tftOther, "", "%w", "%w/2011/rome"},
+      {tftSubFolder, "web", "%s/web", "%s/2011/rome/web"},
+      {tftSourceFolder, "", "%s", "%s/2011/rome"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Target);
+    Settings.MFTargetFolderType = c.Type;
+    Settings.MFTargetSubFolder = QLatin1String(c.SubFolder);
+    TMultiFolders m;
+    const auto lExpected = [this](const char *t) {
+      return QString::fromLatin1(t).replace(QLatin1String("%w"), fWeb).replace(QLatin1String("%s"), fSource);
+    };
+    EXPECT_EQ(m.GetTargetFolderName(fSource), lExpected(c.Target));
+    EXPECT_EQ(m.GetTargetFolderName(Path(QStringLiteral("2011/rome"))), lExpected(c.Rome));
+  }
+  // Another folder that is not a valid path gives none.
+  Settings.MFTargetFolderType = tftOther;
+  Settings.MFTargetFolder = QStringLiteral("web");
+  EXPECT_EQ(TMultiFolders().GetTargetFolderName(fSource), QString());
+  // Below the root counts by whole components.
+  EXPECT_EQ(PathBelowRoot(QStringLiteral("/g"), QStringLiteral("/g2/x")), QString());
+  EXPECT_EQ(PathBelowRoot(QStringLiteral("/g/"), QStringLiteral("/g/x/y")), QStringLiteral("/x/y"));
+  EXPECT_EQ(PathBelowRoot(QStringLiteral("/"), QStringLiteral("/x")), QStringLiteral("/x"));
+}
+
+TEST_F(MultiFoldersTest, AGallerySubfolderIsNoFolderOfTheTree)
+{
+  Settings.MFTargetFolderType = tftSubFolder;
+  Settings.MFTargetSubFolder = QStringLiteral("web");
+  MakePicture(QStringLiteral("2010/web/tn_e.jpg"));
+  TMultiFolders &m = Find();
+  EXPECT_EQ(m.IndexOf(Path(QStringLiteral("2010/web"))), -1);
+  EXPECT_EQ(Node(QStringLiteral("2010")).TargetFolder, Path(QStringLiteral("2010/web")));
+}
+
+TEST_F(MultiFoldersTest, ChangingAnyFolderSettingEmptiesTheTree)
+{
+  const std::function<void(TMultiFolders &)> kChanges[] = {
+      [](TMultiFolders &m) { m.SetTargetFolderType(tftSubFolder); },
+      [this](TMultiFolders &m) { m.SetRootFolder(fSource + QStringLiteral("/2011/")); },
+      [](TMultiFolders &m) { m.SetTargetText(QStringLiteral("/tmp/other")); },
+  };
+  for (const auto &lChange : kChanges) {
+    TMultiFolders &m = Find();
+    ASSERT_FALSE(m.Nodes().empty());
+    lChange(m);
+    EXPECT_TRUE(m.Nodes().empty());
+    EXPECT_THROW(m.CheckMultiFormGUIErrors(), EKelnoException);
+    Settings.MFRootFolder = fSource;
+    Settings.MFTargetFolderType = tftOther;
+  }
+  EXPECT_EQ(Settings.MFTargetFolder, QStringLiteral("/tmp/other"));
+}
+
+TEST_F(MultiFoldersTest, CheckMarksGoBothWaysBetweenTreeAndDatabase)
+{
+  TMultiFolders &m = Find();
+  // Unchecked in the tree: stored.
+  m.SetChecked({m.IndexOf(Path(QStringLiteral("2010")))}, false);
+  EXPECT_FALSE(fModule->LoadFolderSelected(Path(QStringLiteral("2010"))));
+  // A record saved elsewhere (the explorer's folder panel): the tree follows.
+  SetFolder(QStringLiteral("2011/rome"), false, QStringLiteral("/styles/rome.kls"));
+  EXPECT_FALSE(Node(QStringLiteral("2011/rome")).Selected);
+  EXPECT_EQ(Node(QStringLiteral("2011/rome")).StyleFullFileName, QStringLiteral("/styles/rome.kls"));
+  // Folders not in the tree change nothing.
+  SetFolder(QStringLiteral("../elsewhere"), false);
+  EXPECT_EQ(m.Nodes().size(), 4u);
+}
+
+TEST_F(MultiFoldersTest, ChecksBeforeABatch)
+{
+  const struct {
+    const char *Name;
+    std::function<void()> Set;
+    std::vector<int> Answers; // the questions asked, answered in turn
+    const char *Error;        // nullptr: no error
+    bool Proceeds;
+  } kCases[] = {
+      {"target is the root", [this] { Settings.MFTargetFolder = fSource; }, {mrCancel}, nullptr, false},
+      {"target inside the root", [this] { Settings.MFTargetFolder = Path("2010"); }, {mrOk}, nullptr, true},
+      {"thumbnails go up (Linux)",
+       [] {
+         Settings.ThumbnailsLocationType = flSubfolder;
+         Settings.ThumbnailsLocation = QStringLiteral("../thumbs");
+       },
+       {mrCancel},
+       nullptr,
+       false},
+      {"originals go up (Windows)",
+       [] {
+         Settings.OrigImagesLocationType = flSubfolder;
+         Settings.OrigImagesLocation = QStringLiteral("..\\originals");
+       },
+       {mrOk},
+       nullptr,
+       true},
+      {"image pages go up",
+       [] {
+         Settings.ImagesHTMLLocationType = flSubfolder;
+         Settings.ImagesHTMLLocation = QStringLiteral("../pages");
+       },
+       {},
+       "The image pages location starts with an up folder path (..\\).",
+       false},
+      {"blank subfolder",
+       [] {
+         Settings.MFTargetFolderType = tftSubFolder;
+         Settings.MFTargetSubFolder = QStringLiteral(" ");
+       },
+       {},
+       "Cannot create galleries. Target subfolder is empty.",
+       false},
+      {"no target", [] { Settings.MFTargetFolder.clear(); }, {}, "Cannot create galleries. No target folder", false},
+      {"relative target",
+       [] { Settings.MFTargetFolder = QStringLiteral("web"); },
+       {},
+       "Cannot create galleries. Invalid target folder",
+       false},
+      {"root gone", [this] { Settings.MFRootFolder = Path("gone"); }, {}, "Root folder does not exist.", false},
+  };
+  Find();
+  const TKelnoSettings lSaved = Settings;
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    Settings = lSaved;
+    c.Set();
+    fDialogs.Asked.clear();
+    for (const int a : c.Answers)
+      fDialogs.Push(a);
+    const QString lError = KelnoErrorOf([&] { EXPECT_EQ(fFolders->CheckMultiFormGUIErrors(), c.Proceeds); });
+    EXPECT_TRUE(lError.startsWith(QLatin1String(c.Error ? c.Error : "no error"))) << lError.toStdString();
+    EXPECT_EQ(fDialogs.Asked.size(), c.Answers.size());
+  }
+  // Declined: nothing runs.
+  Settings = lSaved;
+  Settings.MFTargetFolder = fSource;
+  fDialogs.Push(mrCancel);
+  EXPECT_EQ(fFolders->ProcessFolders(TaskSetAll), brNotStarted);
+  EXPECT_FALSE(QFileInfo::exists(fSource + QStringLiteral("/index.html")));
+}
+
+TEST_F(MultiFoldersTest, ABatchMakesOneGalleryPerCheckedFolderEachWithItsOwnStyle)
+{
+  Settings.GalleryTitle = QStringLiteral("Total <FolderImageTotalCount>");
+  const QString lStyle = WriteStyle(QStringLiteral("rome.kls"), [] {
+    Settings.ThumbMaxWidth = Settings.ThumbMaxHeight = 40;
+    Settings.GalleryTitle = QStringLiteral("Rome in its own style");
+  });
+  SetFolder(QStringLiteral("2011/rome"), true, lStyle);
+  SetFolder(QStringLiteral("2010"), false);
+  TMultiFolders &m = Find();
+  ASSERT_EQ(m.ProcessFolders(TaskSetAll), brCompleted) << m.LogLines.join(QLatin1Char('\n')).toStdString();
+
+  const struct {
+    const char *Folder;
+    TFolderStatus Status;
+    const char *Title; // nullptr: no gallery
+    int Thumbnail;
+  } kFolders[] = {{"", fsOK, "Total 10", 100},
+                  {"2010", fsNone, nullptr, 0},
+                  {"2011", fsOK, "Total 5", 0},
+                  {"2011/rome", fsOK, "Rome in its own style", 40}};
+  for (const auto &f : kFolders) {
+    SCOPED_TRACE(f.Folder);
+    const QString lTarget = fWeb + (*f.Folder ? QLatin1Char('/') + QLatin1String(f.Folder) : QString());
+    EXPECT_EQ(Node(QLatin1String(f.Folder)).Status, f.Status);
+    const QString lIndex = QString::fromUtf8(TTempFolder::Read(lTarget + QStringLiteral("/index.html")));
+    if (!f.Title) {
+      EXPECT_TRUE(lIndex.isEmpty());
+      continue;
+    }
+    EXPECT_TRUE(lIndex.contains(QLatin1String(f.Title))) << lIndex.left(2000).toStdString();
+    if (f.Thumbnail) {
+      EXPECT_EQ(ThumbnailSide(lTarget), f.Thumbnail);
+    }
+  }
+  // Everything is as before the batch.
+  EXPECT_EQ(Settings.ThumbMaxWidth, 100);
+  EXPECT_EQ(Settings.GalleryTitle, QStringLiteral("Total <FolderImageTotalCount>"));
+  EXPECT_FALSE(MultiFolderProcessing);
+  EXPECT_TRUE(RelPath_MFRootToIndex.isEmpty());
+  EXPECT_EQ(GalleryFileService().SourceFolder(), fSource);
+  EXPECT_EQ(m.StatusText.left(18), QStringLiteral("Processing ready ("));
+  EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("TempDefaultStyle-*")}).isEmpty());
+}
+
+TEST_F(MultiFoldersTest, AFailedRunEndsTheBatchAFolderWithoutTargetDoesNot)
+{
+  // 2010's target cannot be made (a file is in the way): passed. Rome's own
+  // style breaks its run: the batch ends there.
+  fTemp.Write(QStringLiteral("web/2010"), "in the way");
+  const QString lBroken = WriteStyle(QStringLiteral("broken.kls"), [] { Settings.ThumbColumnCount = 0; });
+  SetFolder(QStringLiteral("2011/rome"), true, lBroken);
+  MakePicture(QStringLiteral("zz/l.jpg"));
+  TMultiFolders &m = Find();
+  fDialogs.Push(mrOk); // "Unable to create target folder"
+  fDialogs.Push(mrOk); // the run's error
+  EXPECT_EQ(m.ProcessFolders(TaskSetAll), brFailed);
+  const struct {
+    const char *Folder;
+    TFolderStatus Status;
+  } kFolders[] = {{"", fsOK}, {"2010", fsError}, {"2011", fsOK}, {"2011/rome", fsError}, {"zz", fsNone}};
+  for (const auto &f : kFolders) {
+    EXPECT_EQ(Node(QLatin1String(f.Folder)).Status, f.Status) << f.Folder;
+  }
+  EXPECT_FALSE(QFileInfo::exists(fWeb + QStringLiteral("/zz")));
+  EXPECT_GE(m.ErrorCount(), 1);
+  EXPECT_TRUE(m.LogLines.filter(QStringLiteral(" | Error: ")).size() >= 1) << m.LogLines.join('\n').toStdString();
+  EXPECT_EQ(Settings.ThumbColumnCount, 3);
+  EXPECT_FALSE(MultiFolderProcessing);
+}
