@@ -21,12 +21,13 @@ const std::vector<THelpPage> &HelpPages()
       {1200, "designer.html"},          {1300, "designer.html"},        {1400, "designer.html"},
       {2500, "preferences.html"},       {2510, "preferences.html"},     {2520, "preferences.html"},
       {2540, "preferences.html"},       {2550, "preferences.html"},     {9700, "preferences.html"},
-      {9800, "preferences.html"},       {6000, "templates.html"},
-      {2700, "multi-folder.html"},      {1450, "index-page.html"},
-      {14600, "index-page.html"},       {14700, "index-page.html"},     {14750, "index-page.html"},
-      {14760, "index-page.html"},       {14800, "index-page.html"},     {14900, "index-page.html"},
-      {1550, "image-pages.html"},       {15100, "image-pages.html"},    {15150, "image-pages.html"},
-      {15200, "image-pages.html"},      {15300, "image-pages.html"},    {15400, "image-pages.html"},
+      {9800, "preferences.html"},       {6000, "templates.html"},       {2700, "multi-folder.html"},
+      {1450, "index-page.html"},        {14600, "index-page.html"},     {14700, "index-page.html"},
+      {14750, "index-page.html"},       {14760, "index-page.html"},     {14800, "index-page.html"},
+      {14900, "index-page.html"},       {1550, "image-pages.html"},     {15100, "image-pages.html"},
+      {15150, "image-pages.html"},      {15200, "image-pages.html"},    {15300, "image-pages.html"},
+      {15400, "image-pages.html"},      {9000, "picture-info.html"},    {11800, "picture-info.html"},
+      {11900, "picture-info.html"},
   };
   return kPages;
 }

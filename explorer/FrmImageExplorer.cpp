@@ -179,6 +179,7 @@ void TFormImageExplorer::AppMessage(int aMessage)
 
 void TFormImageExplorer::WMFormShown()
 {
+  ReopenMetadataWindows();
   if (Settings.RememberVisibleWindows && Settings.FormWebPageCreatorVisible)
     ShowWebPageCreatorWindow();
   QString lFolder = fCurrentFolder.FullName;
@@ -288,6 +289,7 @@ bool TFormImageExplorer::FormCloseQuery()
 {
   if (!ImageInfo->SaveChanges())
     return false;
+  SaveWindowVisibilities();
   // A hidden designer is either closed already (its freeing is pending) or
   // serves command-line work, where nothing is asked.
   TFormKelnoMain *lDesigner = FormKelnoMainWindow();

@@ -333,6 +333,20 @@ public:
   void ViewerTitleEdited(int32_t aID, TEditType aEditType, const QString &aText);
   QAction *ActionViewer = nullptr;
   QAction *ActionDefineCrop = nullptr;
+  // The metadata windows (FrmImageExplorerMetadata.cpp).
+  void ShowEXIFInfo();
+  void RefreshEXIFInfo();
+  void EditIPTCInfo();
+  void EditJpegComment();
+  void SaveWindowVisibilities();
+  bool SaveIPTC(bool aAllowCancel) override;
+  bool SaveJpegComment(bool aAllowCancel) override;
+  void RefreshEXIFWindow() override;
+  void UpdateMetadataEditors() override;
+  void DisableMetadataWindows() override;
+  QAction *ActionEXIFInfo = nullptr;
+  QAction *ActionIPTCInfo = nullptr;
+  QAction *ActionJpegComment = nullptr;
   // Asks for the image editor when none is set: the options dialog on its
   // first page unless a test replaces it.
   std::function<QString()> AskImageEditor;
@@ -465,6 +479,10 @@ private:
   // file and folder operations (FrmImageExplorerFileOps.cpp and beside it)
   void CreateFileCommands();
   void CreateViewerCommands(QMenu *aImageMenu);
+  void CreateMetadataCommands(QMenu *aImageMenu);
+  void CreateImageInfoLinks();
+  void ReopenMetadataWindows();
+  QStringList SelectedImageFiles();
   void EnableFileCommands();
   bool FileOpsKey(QKeyEvent *aEvent);
   void ThumbViewCaptionEdited(TThumbItem *aItem, QString &aText);

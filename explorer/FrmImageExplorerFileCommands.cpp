@@ -115,6 +115,7 @@ void TFormImageExplorer::CreateFileCommands()
                                        [this, t] { LossJPEGTransformSelected(t); }));
   }
   CreateViewerCommands(lImage);
+  CreateMetadataCommands(lImage);
   lImage->addSeparator();
   lImage->addAction(ActionDefaultFolderImage);
   lImage->addAction(ActionRefreshThumbnail);
@@ -138,6 +139,7 @@ void TFormImageExplorer::CreateFileCommands()
   PopupItems->addAction(ActionDefaultFolderImage);
   PopupItems->addSeparator();
   QMenu *lInfo = PopupItems->addMenu(QStringLiteral("Info"));
+  lInfo->addActions({ActionEXIFInfo, ActionIPTCInfo, ActionJpegComment});
   lInfo->addAction(ActionProperties);
   connect(PopupItems, &QMenu::aboutToShow, this, [this, lPopupRotate] {
     EnableFileCommands();

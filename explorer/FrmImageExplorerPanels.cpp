@@ -90,6 +90,7 @@ void TFormImageExplorer::CreateInfoPanels()
 {
   ImageInfo = std::make_unique<TIEImageInfo>(*this);
   CreateImageInfoPanel();
+  CreateImageInfoLinks();
   CreateFolderInfoPanel();
   for (QWidget *w : {PanelImageInfo, PanelFolderInfo})
     w->installEventFilter(this);

@@ -104,6 +104,7 @@ void TFormImageExplorer::CreatePreviewPopup()
     lRotate->addAction(QLatin1String(r.first), lCommand, &QAction::trigger);
   }
   QMenu *lInfo = PopupPreview->addMenu(QStringLiteral("Info"));
+  lInfo->addActions({ActionEXIFInfo, ActionIPTCInfo, ActionJpegComment});
   lInfo->addAction(ActionProperties);
   twImagePreview->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(twImagePreview, &QWidget::customContextMenuRequested, this, [this](const QPoint &aPos) {

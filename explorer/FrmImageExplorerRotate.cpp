@@ -125,6 +125,7 @@ void TFormImageExplorer::RotateImages(const QList<int32_t> &aImageIDs, int32_t a
     DataModIE->LoadMemImageInfo(lFocusedID, true);
   ThumbView->update();
   UpdateStatusbar();
+  RefreshEXIFInfo();
 }
 
 bool TFormImageExplorer::SaveEXIFOrientationTag(int32_t aImageID)

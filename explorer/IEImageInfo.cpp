@@ -172,7 +172,9 @@ void TIEImageInfo::LoadTitleInfoFromMemDB()
 void TIEImageInfo::UpdateImageInfo()
 {
   ClearTitlePanel();
+  fHost.RefreshEXIFWindow();
   LoadTitleInfoFromMemDB();
+  fHost.UpdateMetadataEditors();
 }
 
 void TIEImageInfo::DisableGUI()
@@ -180,4 +182,5 @@ void TIEImageInfo::DisableGUI()
   ClearTitlePanel();
   fHost.ClearPreview();
   fHost.EnableImageInfoPanel(false);
+  fHost.DisableMetadataWindows();
 }

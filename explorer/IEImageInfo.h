@@ -40,6 +40,12 @@ public:
   // saved or dropped, false on Cancel.
   virtual bool SaveIPTC(bool aAllowCancel) { return true; }
   virtual bool SaveJpegComment(bool aAllowCancel) { return true; }
+  // An open EXIF window shows the folder model's current file.
+  virtual void RefreshEXIFWindow() {}
+  // Open IPTC and comment windows take the selected files.
+  virtual void UpdateMetadataEditors() {}
+  // Open metadata windows show that nothing is selected.
+  virtual void DisableMetadataWindows() {}
 };
 
 class TIEImageInfo {

@@ -1,0 +1,247 @@
+#include "explorer/FrmJpegComment.h"
+
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoHelp.h"
+#include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwFlagGuard.h"
+#include "database/DataModuleHooks.h"
+#include "explorer/FrmIEOptions.h"
+#include "explorer/FrmImageExplorer.h"
+#include "explorer/MetadataFiles.h"
+#include "metadata/KelnoExif.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+QPointer<TFormJpegComment> FormJpegComment;
+
+namespace {
+
+constexpr int32_t kHelpContext = 11900;
+
+// The question of both saves; Yes, No or Cancel, the box switching the
+// question off.
+int AskSave(const QString &aQuestion, bool aAllowCancel)
+{
+  bool lDontAsk = false;
+  const int lAnswer = CondMessageDlg(
+      aQuestion, mtConfirmation, aAllowCancel ? MsgDlgButtons({mbYes, mbNo, mbCancel}) : MsgDlgButtons({mbYes, mbNo}),
+      lDontAsk, QStringLiteral("Do not ask again"));
+  if (lAnswer == mrYes && lDontAsk)
+    Settings.JPEGCommentConfirmSaving = false;
+  return lAnswer;
+}
+
+} // namespace
+
+TFormJpegComment::TFormJpegComment(TFormImageExplorer *aExplorer)
+    : TMetadataWindow(aExplorer, "FormJpegComment", swFormJpegComment,
+                      TFormPlace{&FormSettings.ImageJpegCommentLeft, &FormSettings.ImageJpegCommentTop})
+{
+  fOriginalCaption = QStringLiteral("Jpeg Comment");
+  setWindowTitle(fOriginalCaption);
+  SetHelpContext(this, kHelpContext);
+  auto *lLayout = new QVBoxLayout(this);
+  lLayout->setContentsMargins(6, 4, 6, 4);
+
+  MenuBar = new QMenuBar(this);
+  QMenu *lImage = MenuBar->addMenu(QStringLiteral("Image"));
+  lImage->addAction(ActionPrevious);
+  lImage->addAction(ActionNext);
+  QMenu *lTools = MenuBar->addMenu(QStringLiteral("Tools"));
+  lTools->addAction(QStringLiteral("Options..."), this,
+                    [this] { RunGuarded([this] { ShowOptionsWindow(this, true); }); });
+  QMenu *lHelp = MenuBar->addMenu(QStringLiteral("Help"));
+  QAction *lHelpAction =
+      lHelp->addAction(QStringLiteral("JPEG Comment Help"), this, [] { ShowKelnoHelp(kHelpContext); });
+  lHelpAction->setShortcut(QKeySequence(Qt::Key_F1));
+  lLayout->setMenuBar(MenuBar);
+
+  PanelMulti = new QWidget(this);
+  auto *lMultiLayout = new QHBoxLayout(PanelMulti);
+  lMultiLayout->setContentsMargins(0, 0, 0, 0);
+  CBJpegComment = new QCheckBox(QStringLiteral("Save changes"), PanelMulti);
+  CBJpegComment->setObjectName(QStringLiteral("CBJpegComment"));
+  lMultiLayout->addWidget(CBJpegComment);
+  lMultiLayout->addStretch(1);
+  PanelMulti->setVisible(false);
+  lLayout->addWidget(PanelMulti);
+
+  cxMemoComment = new QPlainTextEdit(this);
+  cxMemoComment->setObjectName(QStringLiteral("cxMemoComment"));
+  cxMemoComment->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  cxMemoComment->setTabChangesFocus(true);
+  connect(cxMemoComment, &QPlainTextEdit::textChanged, this, [this] {
+    if (fMultiFileEdit && !fSettingGUI)
+      CBJpegComment->setChecked(true);
+  });
+  lLayout->addWidget(cxMemoComment, 1);
+  lLayout->addWidget(CreateButtonRow(true));
+  resize(420, 260);
+  FormJpegComment = this;
+}
+
+TFormJpegComment::~TFormJpegComment()
+{
+  if (FormJpegComment == this)
+    FormJpegComment = nullptr;
+}
+
+void TFormJpegComment::SetMemo(const QString &aText)
+{
+  TFlagGuard lSetting(fSettingGUI);
+  cxMemoComment->setPlainText(aText);
+}
+
+void TFormJpegComment::ShowMessage(const QString &aMessage)
+{
+  SetMemo(aMessage);
+  cxMemoComment->setEnabled(false);
+}
+
+void TFormJpegComment::EditJpegComment(const QString &aFullFileName)
+{
+  SaveChanges(false);
+  fMultiFileEdit = false;
+  fImageFileNames.clear();
+  CBJpegComment->setChecked(false);
+  PanelMulti->setVisible(false);
+  fFullFileName = aFullFileName;
+  fJPEGComment.clear();
+  setWindowTitle(fOriginalCaption + QStringLiteral(" - ") + QFileInfo(aFullFileName).fileName());
+  if (isHidden())
+    show();
+  if (!IsJpegFile(aFullFileName)) {
+    ShowMessage(QStringLiteral("Jpeg comment not available. File is not a Jpeg File."));
+    return;
+  }
+  if (QFileInfo::exists(aFullFileName) && MetadataFileReadOnly(aFullFileName)) {
+    ShowMessage(QStringLiteral("Jpeg comment not available. File is read-only."));
+    return;
+  }
+  try {
+    fJPEGComment = LoadJpegComment(aFullFileName);
+    SetMemo(fJPEGComment);
+    cxMemoComment->setEnabled(true);
+    if (isActiveWindow())
+      cxMemoComment->setFocus();
+  } catch (const std::exception &e) {
+    ShowMessage(QStringLiteral("Unable to load Jpeg comment.\n") + QString::fromUtf8(e.what()));
+  }
+}
+
+void TFormJpegComment::EditMultiFileJpegComment(const QStringList &aImageFileNames)
+{
+  if (aImageFileNames.size() == 1) {
+    EditJpegComment(aImageFileNames.first());
+    return;
+  }
+  SaveChanges(false);
+  fMultiFileEdit = true;
+  fFullFileName.clear();
+  CBJpegComment->setChecked(false);
+  PanelMulti->setVisible(true);
+  fJPEGComment.clear();
+  try {
+    LoadMultiFile(aImageFileNames);
+  } catch (const std::exception &e) {
+    fImageFileNames.clear();
+    ShowMessage(QStringLiteral("Unable to load Jpeg comments.\n") + QString::fromUtf8(e.what()));
+  }
+  if (isHidden())
+    show();
+}
+
+void TFormJpegComment::LoadMultiFile(const QStringList &aImageFileNames)
+{
+  const TEditableFiles lFiles = SelectEditableJpegFiles(aImageFileNames);
+  fImageFileNames = lFiles.Files;
+  setWindowTitle(MultiFileCaption(QStringLiteral("Multi Image Jpeg Comment - "), int(aImageFileNames.size()),
+                                  int(lFiles.Files.size()), QStringLiteral(" Jpeg image"),
+                                  QStringLiteral(" Jpeg images")));
+  if (lFiles.Files.isEmpty()) {
+    ShowMessage(QStringLiteral("Jpeg comment not available. None of the images is a Jpeg file.")
+                + (lFiles.ReadOnlyDropped ? QStringLiteral(" One or more files are read-only.") : QString()));
+    return;
+  }
+  fJPEGComment = SharedJpegComment(lFiles.Files);
+  SetMemo(fJPEGComment);
+  cxMemoComment->setEnabled(true);
+}
+
+void TFormJpegComment::DisableJpegComment(const QString &aMessage)
+{
+  SaveChanges(false);
+  setWindowTitle(fOriginalCaption);
+  fFullFileName.clear();
+  fImageFileNames.clear();
+  CBJpegComment->setChecked(false);
+  ShowMessage(aMessage);
+}
+
+bool TFormJpegComment::SaveChanges(bool aAllowCancel)
+{
+  return fMultiFileEdit ? SaveMultiFile(aAllowCancel) : SaveSingleFile(aAllowCancel);
+}
+
+bool TFormJpegComment::SaveSingleFile(bool aAllowCancel)
+{
+  const QString lText = cxMemoComment->toPlainText();
+  if (fFullFileName.isEmpty() || !QFileInfo(fFullFileName).isFile() || !IsJpegFile(fFullFileName)
+      || !cxMemoComment->isEnabled() || lText.trimmed() == fJPEGComment.trimmed())
+    return true;
+  if (Settings.JPEGCommentConfirmSaving) {
+    const int lAnswer =
+        AskSave(QStringLiteral("Save Jpeg comment changes to \"%1\"?").arg(fFullFileName), aAllowCancel);
+    if (lAnswer == mrCancel)
+      return false;
+    if (lAnswer != mrYes) {
+      fJPEGComment.clear();
+      SetMemo(QString());
+      return true;
+    }
+  }
+  SaveJpegComment(fFullFileName, lText);
+  fJPEGComment = lText;
+  return true;
+}
+
+bool TFormJpegComment::SaveMultiFile(bool aAllowCancel)
+{
+  if (fImageFileNames.isEmpty() || !CBJpegComment->isChecked() || !cxMemoComment->isEnabled())
+    return true;
+  if (Settings.JPEGCommentConfirmSaving) {
+    const int lAnswer =
+        AskSave(QStringLiteral("Save Jpeg comment changes to %1 images?").arg(fImageFileNames.size()), aAllowCancel);
+    if (lAnswer == mrCancel)
+      return false;
+    if (lAnswer != mrYes) {
+      CBJpegComment->setChecked(false);
+      fJPEGComment.clear();
+      SetMemo(QString());
+      return true;
+    }
+  }
+  const QString lText = cxMemoComment->toPlainText();
+  {
+    std::unique_ptr<TDBProgress> lProgress = ShowDBProgress(
+        QStringLiteral("Updating Image Jpeg Comments"), QStringLiteral("Preparing image Jpeg comment update"), true, 1);
+    try {
+      WriteFilesWithProgress(*lProgress, fImageFileNames, [&](const QString &f) { SaveJpegComment(f, lText); });
+    } catch (const EKelnoException &e) {
+      // Cancelled: the pictures written keep the comment, the edit stays.
+      lProgress.reset();
+      KelnoDialog(e.Message(), mtError, MsgDlgButtons({mbOK}));
+      return true;
+    }
+    SetMemo(QString());
+    CBJpegComment->setChecked(false);
+    fJPEGComment.clear();
+    lProgress->SetPosition(100);
+  }
+  return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// What the IPTC and JPEG comment windows share: a tool window of the
+// explorer that follows its selection, saves its edit before the selection
+// moves ("< Previous", "Next >", Alt with Page Up/Left/Up or Page
+// Down/Right/Down), keeps its place, snaps while moved and asks before it
+// closes over an edit.
+
+#include "core/FormPlace.h"
+#include "core/StickForm.h"
+
+#include <QWidget>
+
+class QAction;
+class QPushButton;
+class TFormImageExplorer;
+
+class TMetadataWindow : public QWidget {
+public:
+  TMetadataWindow(TFormImageExplorer *aExplorer, const char *aObjectName, TStickFormWindow aSlot, TFormPlace aPlace);
+
+  // Saves a pending edit; false only when the user chose Cancel.
+  virtual bool SaveChanges(bool aAllowCancel) = 0;
+  // Saves, then moves the explorer's selection.
+  void StepImage(bool aForward);
+  // The window's place into its options (once it was shown).
+  void StorePlace();
+
+  QAction *ActionPrevious = nullptr;
+  QAction *ActionNext = nullptr;
+  QPushButton *ButtonPrevious = nullptr;
+  QPushButton *ButtonNext = nullptr;
+  QPushButton *ButtonOptions = nullptr;
+  QPushButton *ButtonClose = nullptr;
+
+protected:
+  // The bottom row's buttons, with the hints both windows give them; with
+  // aSizeGrip on a panel whose corner sizes the window.
+  QWidget *CreateButtonRow(bool aSizeGrip);
+  void showEvent(QShowEvent *aEvent) override;
+  void hideEvent(QHideEvent *aEvent) override;
+  void closeEvent(QCloseEvent *aEvent) override;
+
+  TFormImageExplorer *fExplorer;
+  bool fFormShown = false;
+
+private:
+  TFormPlace fPlace;
+};

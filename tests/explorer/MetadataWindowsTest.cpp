@@ -1,0 +1,320 @@
+// The EXIF, IPTC, JPEG comment and IPTC templates windows over the explorer
+// offscreen, on real JPEG files read back with exiv2 and rdjpgcom.
+
+#include "MetadataTestFiles.h"
+
+#include "explorer/FrmIPTC.h"
+#include "explorer/FrmIPTCTemplates.h"
+#include "explorer/FrmImageExif.h"
+#include "explorer/FrmJpegComment.h"
+#include "explorer/IPTCTemplates.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int kCaption = 120, kCity = 90, kUrgency = 10;
+
+int FieldIndex(int aDataSet)
+{
+  for (int i = 0; i < IPTCFields().size(); ++i)
+    if (IPTCFields()[i].DataSet == aDataSet)
+      return i;
+  return -1;
+}
+
+class MetadataWindows : public ExplorerWindow {
+protected:
+  // Pictures p000.jpg ... of a folder, each with its datasets, and the explorer on it.
+  TFormImageExplorer &OpenPictures(const QList<std::map<int, QString>> &aPictures,
+                                   const std::function<void()> &aOptions = {})
+  {
+    fFolder = fTemp.File(QStringLiteral("pictures"));
+    for (int i = 0; i < aPictures.size(); ++i)
+      JpegWithIPTC(fFolder, QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0')), aPictures[i]);
+    TFormImageExplorer &e = Open();
+    if (aOptions)
+      aOptions();
+    Show(fFolder);
+    return e;
+  }
+  void Select(std::initializer_list<int> aIndexes)
+  {
+    fExplorer->ThumbView->UnSelectAll();
+    for (int i : aIndexes)
+      fExplorer->ThumbView->SelectThumbs(i, Qt::ControlModifier);
+    fExplorer->UpdatePanelsAndWindows();
+  }
+  QString Pic(int i) const { return QStringLiteral("%1/p%2.jpg").arg(fFolder).arg(i, 3, 10, QLatin1Char('0')); }
+  QString fFolder;
+};
+
+QCheckBox *Box(TFormIPTC &w, int aDataSet)
+{
+  return w.FieldBoxes[FieldIndex(aDataSet)];
+}
+
+} // namespace
+
+// ---- IPTC
+
+TEST_F(MetadataWindows, OpeningAPictureAndClosingTheWindowAsksNothing)
+{
+  TFormImageExplorer &e = OpenPictures({{{kCity, "Oslo"}, {kUrgency, "8"}, {75, "a"}, {55, "20200506"}}},
+                                       [] { Settings.IPTCConfirmSaving = true; });
+  Select({0});
+  e.EditIPTCInfo();
+  ASSERT_TRUE(FormIPTC);
+  TFormIPTC &w = *FormIPTC;
+  EXPECT_EQ(w.FieldValue(FieldIndex(kCity)), "Oslo");
+  EXPECT_EQ(static_cast<QComboBox *>(w.FieldControls[FieldIndex(kUrgency)])->currentText(), "8 Low");
+  EXPECT_EQ(static_cast<QComboBox *>(w.FieldControls[FieldIndex(75)])->currentText(), "Morning");
+  EXPECT_TRUE(Box(w, kCity)->isHidden());
+  EXPECT_TRUE(w.close());
+  EXPECT_TRUE(fDialogs.Asked.empty());
+}
+
+TEST_F(MetadataWindows, SeveralPicturesShowWhatTheyShareAndATypedCaptionIsWrittenToAll)
+{
+  TFormImageExplorer &e = OpenPictures({{{kCity, "Oslo"}, {kCaption, "one"}}, {{kCity, "Oslo"}, {kCaption, "two"}}},
+                                       [] { Settings.IPTCConfirmSaving = true; });
+  Select({0, 1});
+  e.EditIPTCInfo();
+  TFormIPTC &w = *FormIPTC;
+  EXPECT_TRUE(w.MultiFileEdit());
+  EXPECT_EQ(w.windowTitle(), "Multi Image IPTC Information - 2 images");
+  EXPECT_EQ(w.FieldValue(FieldIndex(kCity)), "Oslo");
+  EXPECT_EQ(w.FieldValue(FieldIndex(kCaption)), "");
+  EXPECT_FALSE(Box(w, kCity)->isHidden());
+  w.SetFieldValue(FieldIndex(kCaption), "Harbour");
+  for (int i = 0; i < w.FieldBoxes.size(); ++i)
+    EXPECT_EQ(w.FieldBoxes[i]->isChecked(), i == FieldIndex(kCaption)) << IPTCFields()[i].ControlName;
+  fDialogs.Push(mrYes);
+  EXPECT_TRUE(w.SaveIPTC(true));
+  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  EXPECT_EQ(fDialogs.Asked[0].Msg, "Save IPTC changes to selected 2 images?");
+  for (int i : {0, 1}) {
+    EXPECT_EQ(Exiv2Value(Pic(i), "Iptc.Application2.Caption"), "Harbour");
+    EXPECT_EQ(Exiv2Value(Pic(i), "Iptc.Application2.City"), "Oslo");
+  }
+}
+
+TEST_F(MetadataWindows, AnUntickedFieldIsLeftAloneInEveryPicture)
+{
+  TFormImageExplorer &e = OpenPictures({{{kCity, "Oslo"}, {kCaption, "one"}}, {{kCity, "Oslo"}, {kCaption, "two"}}});
+  Select({0, 1});
+  e.EditIPTCInfo();
+  TFormIPTC &w = *FormIPTC;
+  w.SetFieldValue(FieldIndex(kCaption), "Harbour");
+  w.SetFieldValue(FieldIndex(kCity), "Bergen");
+  Box(w, kCaption)->setChecked(false);
+  EXPECT_TRUE(w.SaveIPTC(true));
+  EXPECT_TRUE(fDialogs.Asked.empty()) << "the question is off by default";
+  EXPECT_EQ(Exiv2Value(Pic(0), "Iptc.Application2.Caption"), "one");
+  EXPECT_EQ(Exiv2Value(Pic(1), "Iptc.Application2.Caption"), "two");
+  EXPECT_EQ(Exiv2Value(Pic(1), "Iptc.Application2.City"), "Bergen");
+}
+
+TEST_F(MetadataWindows, APngAmongThePicturesIsLeftOutAndNamedInTheCaption)
+{
+  TFormImageExplorer &e = OpenPictures({{}, {}});
+  QImage lImage(16, 16, QImage::Format_RGB32);
+  lImage.fill(Qt::green);
+  ASSERT_TRUE(lImage.save(fFolder + "/p002.png"));
+  e.RefreshView();
+  ASSERT_TRUE(WaitFor([&] { return e.ThumbView->Items().Count() == 3; }));
+  Select({0, 1, 2});
+  e.EditIPTCInfo();
+  EXPECT_EQ(FormIPTC->windowTitle(), "Multi Image IPTC Information - 3 images, 2 images support IPTC");
+}
+
+TEST_F(MetadataWindows, CancelInTheCloseQuestionKeepsTheWindowAndTheEdit)
+{
+  TFormImageExplorer &e = OpenPictures({{{kCaption, "one"}}}, [] { Settings.IPTCConfirmSaving = true; });
+  Select({0});
+  e.EditIPTCInfo();
+  TFormIPTC &w = *FormIPTC;
+  w.SetFieldValue(FieldIndex(kUrgency), "1");
+  fDialogs.Push(mrCancel);
+  EXPECT_FALSE(w.close());
+  ASSERT_TRUE(FormIPTC);
+  EXPECT_EQ(w.FieldValue(FieldIndex(kUrgency)), "1");
+  EXPECT_EQ(fDialogs.Asked.back().Msg, QStringLiteral("Save IPTC changes to \"%1\"?").arg(Pic(0)));
+  fDialogs.Push(mrYes);
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(Exiv2Value(Pic(0), "Iptc.Application2.Urgency"), "1");
+  EXPECT_EQ(Exiv2Value(Pic(0), "Iptc.Application2.Caption"), "one");
+}
+
+TEST_F(MetadataWindows, ATemplateLoadedWithClearTicksEveryFieldOfAMultiFileEdit)
+{
+  TFormImageExplorer &e = OpenPictures({{{kCaption, "one"}}, {{kCaption, "two"}}});
+  Settings.UserLayoutsPath = fTemp.File("Layouts/");
+  TIPTCData t;
+  t.SetString(kCity, "Rome");
+  QDir().mkpath(IPTCTemplatesPath());
+  SaveIPTCTemplate(IPTCTemplateFileName(IPTCTemplatesPath(), "Rome"), t, IPTCLoadOptions({IloClearCurrent}));
+  Select({0, 1});
+  e.EditIPTCInfo();
+  FormIPTC->ButtonTemplates->click();
+  ASSERT_TRUE(FormIPTCTemplates);
+  TFormIPTCTemplates &lTemplates = *FormIPTCTemplates;
+  ASSERT_EQ(lTemplates.ListBoxTemplates->count(), 1);
+  EXPECT_TRUE(lTemplates.CBClearCurrentIPTCInfo->isChecked());
+  lTemplates.LoadCurrentTemplate();
+  for (QCheckBox *b : FormIPTC->FieldBoxes)
+    EXPECT_TRUE(b->isChecked());
+  EXPECT_EQ(FormIPTC->FieldValue(FieldIndex(kCity)), "Rome");
+  EXPECT_TRUE(FormIPTC->SaveIPTC(true));
+  for (int i : {0, 1}) {
+    EXPECT_EQ(Exiv2Value(Pic(i), "Iptc.Application2.City"), "Rome");
+    EXPECT_EQ(Exiv2Value(Pic(i), "Iptc.Application2.Caption"), "") << "cleared in every picture";
+  }
+}
+
+TEST_F(MetadataWindows, SavingUnderAListedNameSelectsItOutsideTheFolderWarnsAndDeletingAGoneFileDropsTheEntry)
+{
+  TFormImageExplorer &e = OpenPictures({{{kCity, "Oslo"}}});
+  Settings.UserLayoutsPath = fTemp.File("Layouts/");
+  QDir().mkpath(IPTCTemplatesPath());
+  for (const char *n : {"Coast", "Mountains"})
+    SaveIPTCTemplate(IPTCTemplateFileName(IPTCTemplatesPath(), n), TIPTCData(), 0);
+  Select({0});
+  e.EditIPTCInfo();
+  FormIPTC->ButtonTemplates->click();
+  TFormIPTCTemplates &t = *FormIPTCTemplates;
+  ASSERT_EQ(t.ListBoxTemplates->count(), 2);
+  t.AskSaveFileName = [](const QString &aFolder) { return aFolder + "Coast.xml"; };
+  t.SaveTemplate();
+  EXPECT_EQ(t.ListBoxTemplates->count(), 2);
+  EXPECT_EQ(t.ListBoxTemplates->currentRow(), 0);
+  EXPECT_TRUE(ReadIPTCTemplateText(IPTCTemplatesPath() + "Coast.xml").contains("Oslo"));
+  // Saved elsewhere: a warning first, and the list stays as it is.
+  t.AskSaveFileName = [&](const QString &) { return fTemp.File("elsewhere.xml"); };
+  fDialogs.Push(mrNo);
+  t.SaveTemplate();
+  EXPECT_TRUE(fDialogs.Asked.back().Msg.startsWith("You have to save the IPTC template in the IPTC folder"));
+  EXPECT_FALSE(QFileInfo::exists(fTemp.File("elsewhere.xml")));
+
+  ASSERT_TRUE(QFile::remove(IPTCTemplateFileName(IPTCTemplatesPath(), "Mountains")));
+  t.ListBoxTemplates->setCurrentRow(1);
+  fDialogs.Push(mrYes);
+  t.DeleteTemplate();
+  EXPECT_EQ(fDialogs.Asked.back().Msg, "Are you sure you want to delete the \"Mountains\" preset?");
+  EXPECT_EQ(t.ListBoxTemplates->count(), 1);
+  EXPECT_TRUE(t.ListBoxTemplates->selectedItems().isEmpty());
+}
+
+// ---- JPEG comments
+
+TEST_F(MetadataWindows, ACommentTypedForThreePicturesIsWrittenIntoAllAfterYes)
+{
+  TFormImageExplorer &e = OpenPictures({{}, {}, {}}, [] { Settings.JPEGCommentConfirmSaving = true; });
+  Select({0, 1, 2});
+  e.EditJpegComment();
+  ASSERT_TRUE(FormJpegComment);
+  TFormJpegComment &w = *FormJpegComment;
+  EXPECT_EQ(w.cxMemoComment->toPlainText(), "");
+  EXPECT_TRUE(w.PanelMulti->isVisibleTo(&w));
+  EXPECT_FALSE(w.CBJpegComment->isChecked());
+  w.cxMemoComment->setPlainText("Holiday");
+  EXPECT_TRUE(w.CBJpegComment->isChecked());
+  fDialogs.Push(mrYes);
+  EXPECT_TRUE(w.SaveChanges(true));
+  EXPECT_EQ(fDialogs.Asked.back().Msg, "Save Jpeg comment changes to 3 images?");
+  for (int i : {0, 1, 2})
+    EXPECT_EQ(Rdjpgcom(Pic(i)), "Holiday");
+  // Shared by all three now; two of three after one changes.
+  Select({0, 1, 2});
+  EXPECT_EQ(w.cxMemoComment->toPlainText(), "Holiday");
+  SaveJpegComment(Pic(1), "Work");
+  Select({0, 1, 2});
+  EXPECT_EQ(w.cxMemoComment->toPlainText(), "");
+}
+
+TEST_F(MetadataWindows, BlanksAtTheEndsOfACommentAreNoEditAndAPngHasNoComment)
+{
+  TFormImageExplorer &e = OpenPictures({{}}, [] { Settings.JPEGCommentConfirmSaving = true; });
+  SaveJpegComment(Pic(0), "Holiday");
+  QImage lImage(16, 16, QImage::Format_RGB32);
+  lImage.fill(Qt::green);
+  ASSERT_TRUE(lImage.save(fFolder + "/p001.png"));
+  e.RefreshView();
+  ASSERT_TRUE(WaitFor([&] { return e.ThumbView->Items().Count() == 2; }));
+  Select({0});
+  e.EditJpegComment();
+  TFormJpegComment &w = *FormJpegComment;
+  EXPECT_EQ(w.cxMemoComment->toPlainText(), "Holiday");
+  w.cxMemoComment->setPlainText("  Holiday \n");
+  Select({1});
+  EXPECT_TRUE(fDialogs.Asked.empty());
+  EXPECT_FALSE(w.cxMemoComment->isEnabled());
+  EXPECT_EQ(w.cxMemoComment->toPlainText(), "Jpeg comment not available. File is not a Jpeg File.");
+}
+
+TEST_F(MetadataWindows, TheCommentWindowOpensOnlyForASelection)
+{
+  TFormImageExplorer &e = OpenPictures({{}});
+  e.ThumbView->UnSelectAll();
+  e.EditJpegComment();
+  EXPECT_TRUE(!FormJpegComment || FormJpegComment->isHidden());
+  e.EditIPTCInfo();
+  ASSERT_TRUE(FormIPTC);
+  EXPECT_TRUE(FormIPTC->isVisible()) << "shown as it is";
+}
+
+// ---- EXIF
+
+TEST_F(MetadataWindows, ExifWindowForgetsADeletedFileAndKeepsTheSelectedRowAcrossPictures)
+{
+  TFormImageExplorer &e = OpenPictures({{}, {}});
+  Select({0});
+  e.ShowEXIFInfo();
+  ASSERT_TRUE(FormImageExif);
+  TFormImageExif &w = *FormImageExif;
+  const QStringList lSavedFields = EXIFSummaryFieldNames;
+  const auto lRestore = qScopeGuard([&] { EXIFSummaryFieldNames = lSavedFields; });
+  EXIFSummaryFieldNames = {"Make", "Model", "ISO"};
+  w.TabControl1->setCurrentIndex(1);
+  ASSERT_EQ(w.ListView->topLevelItemCount(), 4);
+  w.ListView->setCurrentItem(w.ListView->topLevelItem(2));
+  w.ShowEXIFInfo(Pic(1));
+  ASSERT_TRUE(w.ListView->currentItem());
+  EXPECT_EQ(w.ListView->currentItem()->text(0), "Model");
+  EXPECT_TRUE(w.windowTitle().endsWith(" - p001.jpg"));
+  QFile::remove(Pic(1));
+  w.ShowEXIFInfo(Pic(1));
+  ASSERT_EQ(w.ListView->topLevelItemCount(), 1);
+  EXPECT_EQ(w.ListView->topLevelItem(0)->text(0), "No EXIF info available");
+  EXPECT_EQ(w.windowTitle(), "Image Exif Information");
+}
+
+TEST_F(MetadataWindows, OpenWindowsAreRememberedAtCloseAndReopenedAtStart)
+{
+  TFormImageExplorer &e = OpenPictures({{}});
+  Select({0});
+  e.ShowEXIFInfo();
+  e.EditJpegComment();
+  EXPECT_TRUE(e.close());
+  EXPECT_TRUE(Settings.ImageExifVisible);
+  EXPECT_FALSE(Settings.ImageIPTCVisible);
+  EXPECT_TRUE(Settings.ImageJpegCommentVisible);
+  Close();
+  ASSERT_FALSE(FormImageExif);
+  Open();
+  Settings.ImageExifVisible = true;
+  Settings.ImageJpegCommentVisible = true;
+  Settings.ImageIPTCVisible = false;
+  Show(fFolder);
+  ASSERT_TRUE(WaitFor([] { return FormImageExif && FormJpegComment; }));
+  EXPECT_FALSE(FormIPTC);
+}
