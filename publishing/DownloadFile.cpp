@@ -3,8 +3,8 @@
 #include "core/KelnoErrors.h"
 #include "core/twshared/FrmProgress.h"
 
-#include <QPushButton>
 #include <QApplication>
+#include <QPushButton>
 
 void RunDownloadInProgressWindow(TDownloadFile &aDownload, TFormProgress &aProgress)
 {
