@@ -86,6 +86,8 @@ TFormEmailImages::TFormEmailImages(TSQLiteDatabase &aDatabase) : QMainWindow(nul
   setObjectName(QStringLiteral("FormEmailImages"));
   setWindowTitle(QStringLiteral("Email Images"));
   setAcceptDrops(true);
+  // It lives as long as the program, which ends with the explorer.
+  setAttribute(Qt::WA_QuitOnClose, false);
   CreateControls();
   CreateMenus();
   fCompose = new TFormComposeEmail(this);
@@ -121,8 +123,8 @@ void TFormEmailImages::CreateControls()
   ThumbView->SetReadOnly(true);
   ThumbView->SetCheckBoxes(false);
   ThumbView->SetShowInfoText(false);
-  ThumbView->SetThumbnailMinSize(std::max(kMinThumbnail, Settings.ImageExplorerThumbnailWidth),
-                                 std::max(kMinThumbnail, Settings.ImageExplorerThumbnailHeight));
+  ThumbView->SetThumbnailMinSize(kMinThumbnail, kMinThumbnail);
+  ThumbView->SetBackgroundColor(ThumbView->palette().color(QPalette::Base).rgba());
   ThumbView->OnFindFiles = [this](TTwThumbView *, TThumbItems &aItems) { FindFiles(aItems); };
   ThumbView->OnImageLoading = [this](TTwThumbView *, TThumbItem *&aItem, bool &aDoLoad) {
     LoadingThumbnail(aItem, aDoLoad);

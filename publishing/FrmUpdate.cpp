@@ -2,6 +2,7 @@
 
 #include "core/twshared/TwDesktopIcons.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -16,7 +17,10 @@ TFormUpdate::TFormUpdate(QWidget *aParent) : QDialog(aParent)
   setWindowTitle(QStringLiteral("Kelno Update"));
   auto *lLayout = new QVBoxLayout(this);
   auto *lPicture = new QLabel(this);
-  lPicture->setPixmap(DesktopIcon({"system-software-update", "software-update-available", "view-refresh"}).pixmap(64));
+  QIcon lIcon = DesktopIcon({"system-software-update", "software-update-available"});
+  if (lIcon.isNull())
+    lIcon = QApplication::windowIcon(); // desktops without an icon theme
+  lPicture->setPixmap(lIcon.pixmap(64));
   lLayout->addWidget(lPicture, 0, Qt::AlignHCenter);
   LabelAnnouncement = new QLabel(QStringLiteral("A new Kelno version is available. Do you want to update now?"), this);
   LabelAnnouncement->setWordWrap(true);
