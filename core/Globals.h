@@ -23,6 +23,7 @@
 // settings) and the placeholder of a user-defined style sheet location.
 inline constexpr char kKelnoWebPage[] = "https://www.tarnwick.example/kelno/";
 inline constexpr char kKelnoSupportForumPage[] = "https://www.tarnwick.example/kelno/forum/";
+inline constexpr char kKelnoUpdateHost[] = "www.tarnwick.example";
 inline constexpr char kDefaultStyleSheetsLocation[] = "https://www.example.com/stylesheets/";
 // The print services' order addresses and the partner number the second one
 // expects: values of the program's operator, kept as options.
@@ -94,7 +95,8 @@ struct TKelnoSettings {
   int32_t HTMLImageTimeout = 30; // seconds
   // general
   bool VersionIsBeta = false;
-  TFileVersionInfo KelnoSettingsVersion; // the version that wrote the stored options
+  QString UpdateHost = QString::fromLatin1(kKelnoUpdateHost); // serves the version file and packages
+  TFileVersionInfo KelnoSettingsVersion;                      // the version that wrote the stored options
   bool EncodeKelnoTitles = false;
   QString LastUsedFile;
   bool OpenLastUsedFile = false;

@@ -143,6 +143,7 @@ const TRow kRows[] = {
     VERSION_PART("KelnoVersionRelease", Release),
     VERSION_PART("KelnoVersionBuild", Build),
     OPT(kGeneral, VersionIsBeta, false),
+    OPT(kGeneral, UpdateHost, QString::fromLatin1(kKelnoUpdateHost)),
     OPT(kForms, RememberVisibleWindows, true),
     WINDOW_FLAG(FormImageExplorerVisible),
     When(OptionRow<TMemberOf<&K::FormWebPageCreatorVisible>>(kForms, "FormWebPagesVisible", false), WindowFlagsStored),

@@ -188,7 +188,8 @@ void TFormImageExplorer::WMFormShown()
     CommandLineFolder.clear();
   }
   ChangeImageFolder(lFolder, true);
-  // The update check comes with the updater; the caption follows its beta flag.
+  // The caption follows the check's beta flag.
+  CheckForUpdatesAtStart();
   SetCaption();
 }
 
@@ -290,6 +291,7 @@ bool TFormImageExplorer::FormCloseQuery()
   if (!ImageInfo->SaveChanges())
     return false;
   SaveWindowVisibilities();
+  CancelUpdate();
   // A hidden designer is either closed already (its freeing is pending) or
   // serves command-line work, where nothing is asked.
   TFormKelnoMain *lDesigner = FormKelnoMainWindow();

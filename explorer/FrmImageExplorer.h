@@ -48,6 +48,7 @@ class TtwImage;
 class TTitlePopupMenu;
 class QTreeView;
 class TFormKelnoMain;
+class TKelnoUpdater;
 class TThumbItem;
 class TThumbItems;
 class TThumbnailCache;
@@ -514,6 +515,14 @@ private:
   void CreateDatabaseMenu();
   void CreateHelpMenu();
   void CreateDebugMenu();
+  // e-mail of pictures and the update check (FrmImageExplorerMailUpdate.cpp)
+  void CreateEmailCommand(QMenu *aTools);
+  void ShowEmailImages();
+  void CreateUpdateCommand(QMenu *aHelp);
+  void CheckForUpdatesAtStart();
+  void CancelUpdate();
+  QAction *ActionEmailImages = nullptr;
+  std::shared_ptr<TKelnoUpdater> fKelnoUpdater;
   void CustomizeToolbars();
   void EnablePopupItems();
   void SwitchSideBar(QDockWidget *aDock, QDockWidget *aOther);

@@ -164,6 +164,7 @@ void TFormImageExplorer::CreateToolsMenu()
   lTools->addAction(ActionWebPages);
   lTools->addAction(ActionViewer);
   lTools->addSeparator();
+  CreateEmailCommand(lTools);
   QAction *lRename =
       AddGuarded(lTools, this, QStringLiteral("Rename Files..."), Qt::Key_F6, [this] { ShowRenameFilesWindow(*this); });
   PopupItems->insertAction(ActionMoviePosterFrame, lRename);
@@ -222,6 +223,7 @@ void TFormImageExplorer::CreateHelpMenu()
   QMenu *lHelp = menuBar()->addMenu(QStringLiteral("&Help"));
   AddGuarded(lHelp, this, QStringLiteral("Kelno &Help..."), {}, [] { ShowKelnoHelp(0); });
   AddGuarded(lHelp, this, QStringLiteral("Kelno &Web Site..."), {}, [] { OpenKelnoWebSite(); });
+  CreateUpdateCommand(lHelp);
 }
 
 void TFormImageExplorer::CreateDebugMenu()

@@ -1,5 +1,5 @@
 #pragma once
-// MD5 digests (RFC 1321) as 32 lower-case hexadecimal characters.
+// MD5 (RFC 1321) and SHA-256 digests as lower-case hexadecimal text.
 
 #include <QByteArray>
 #include <QString>
@@ -8,3 +8,4 @@ QString Md5HexOfData(const QByteArray &aData);
 
 // Reads the file in pieces; throws std::runtime_error when it cannot be read.
 QString Md5HexOfFile(const QString &aFileName);
+QString Sha256HexOfFile(const QString &aFileName);

@@ -38,3 +38,18 @@ bool StartProgramDetached(const QString &aProgram, const QStringList &aArguments
   lProcess.setStandardInputFile(QProcess::nullDevice());
   return lProcess.startDetached();
 }
+
+int RunProgramForOutput(const QString &aProgram, const QStringList &aArguments, QByteArray &aOutput)
+{
+  aOutput.clear();
+  if (aProgram.isEmpty())
+    return -1;
+  QProcess lProcess;
+  lProcess.setProcessChannelMode(QProcess::SeparateChannels);
+  lProcess.setStandardInputFile(QProcess::nullDevice());
+  lProcess.start(aProgram, aArguments, QIODevice::ReadOnly);
+  if (!lProcess.waitForStarted(-1) || !lProcess.waitForFinished(-1) || lProcess.exitStatus() != QProcess::NormalExit)
+    return -1;
+  aOutput = lProcess.readAllStandardOutput();
+  return lProcess.exitCode();
+}

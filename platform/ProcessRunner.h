@@ -2,6 +2,7 @@
 // Starting other programs: always a program and its argument list, never a
 // shell, so no argument can change what runs.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -15,3 +16,8 @@ int RunProgramAndWait(const QString &aProgram, const QStringList &aArguments);
 // Starts aProgram with aArguments and does not wait for it: it lives on after
 // we end. False when it could not be started.
 bool StartProgramDetached(const QString &aProgram, const QStringList &aArguments);
+
+// Runs aProgram with aArguments, waits for it and gives what it wrote to
+// standard output; -1 when it cannot start or does not end normally, else
+// its exit code. For short queries of system tools.
+int RunProgramForOutput(const QString &aProgram, const QStringList &aArguments, QByteArray &aOutput);

@@ -9,18 +9,23 @@
 
 int TFtpTestServer::Start(QProcess &aProcess, const QStringList &aArguments)
 {
+  return StartTestServer(aProcess, QStringLiteral(KELNO_FTP_SERVER_SCRIPT), aArguments);
+}
+
+int StartTestServer(QProcess &aProcess, const QString &aScript, const QStringList &aArguments)
+{
   aProcess.setProcessChannelMode(QProcess::SeparateChannels);
-  aProcess.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(KELNO_FTP_SERVER_SCRIPT)} + aArguments);
+  aProcess.start(QStringLiteral("/usr/bin/python3"), QStringList{aScript} + aArguments);
   if (!aProcess.waitForStarted(10000))
-    throw std::runtime_error("cannot start the FTP test server");
+    throw std::runtime_error("cannot start the test server");
   while (!aProcess.canReadLine()) {
     if (!aProcess.waitForReadyRead(15000))
-      throw std::runtime_error("the FTP test server did not report its port: "
+      throw std::runtime_error("the test server did not report its port: "
                                + aProcess.readAllStandardError().toStdString());
   }
   const QByteArray lLine = aProcess.readLine().trimmed();
   if (!lLine.startsWith("PORT "))
-    throw std::runtime_error("unexpected first line of the FTP test server");
+    throw std::runtime_error("unexpected first line of the test server");
   return lLine.mid(5).toInt();
 }
 

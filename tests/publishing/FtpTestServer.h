@@ -28,6 +28,9 @@ private:
   int fPort = 0;
 };
 
+// Starts a python3 server script that prints "PORT <n>" first; returns n.
+int StartTestServer(QProcess &aProcess, const QString &aScript, const QStringList &aArguments);
+
 // Points the publish location at the server: user "ann", password "secret".
 void UseTestServer(int aPort, const QString &aLocalFolder, const QString &aRemoteFolder);
 

@@ -1,0 +1,40 @@
+#pragma once
+// Building an Internet mail message (RFC 5322, MIME): a plain text body and
+// files attached. Every header value is cleaned of line breaks and encoded
+// (RFC 2047 words, RFC 2231 file names), so no outside text can add a header.
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TMailAttachment {
+  QString FileName; // the name the receiver sees
+  QString ContentType;
+  QByteArray Data;
+};
+
+struct TMailMessage {
+  QString FromName;
+  QString FromAddress;
+  QStringList To, Cc; // Bcc never appears in the message itself
+  QString Subject;
+  QString Body;
+  QString Mailer;
+  QDateTime Date;
+  QList<TMailAttachment> Attachments;
+};
+
+// The addresses of a To, Cc or Bcc text: entries apart by "," or ";", each
+// "address" or "Name <address>". Raises std::invalid_argument naming the
+// first entry that is no plain address.
+QStringList ParseAddressList(const QString &aText);
+
+// A header value as RFC 2047 encoded words where it needs them; line breaks
+// become blanks first.
+QByteArray EncodeHeaderText(const QString &aText);
+
+// The whole message, lines ending in CR LF. aBoundary separates the parts
+// and must not occur in them (random when empty).
+QByteArray BuildMailMessage(const TMailMessage &aMessage, QByteArray aBoundary = QByteArray());

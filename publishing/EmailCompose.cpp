@@ -1,0 +1,136 @@
+#include "publishing/EmailCompose.h"
+
+#include "core/Globals.h"
+#include "core/IniFiles64.h"
+#include "core/KelnoDigestZip.h"
+#include "core/KelnoErrors.h"
+#include "platform/MailMessage.h"
+#include "platform/ProcessRunner.h"
+#include "platform/SmtpClient.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const QString kEmail = QStringLiteral("Email");
+const QString kEmailBody = QStringLiteral("EmailBody");
+
+QStringList Addresses(const QString &aText)
+{
+  try {
+    return ParseAddressList(aText);
+  } catch (const std::invalid_argument &e) {
+    throw EKelnoException(QString::fromUtf8(e.what()));
+  }
+}
+
+QByteArray ReadAttachment(const QString &aFileName)
+{
+  QFile lFile(aFileName);
+  if (!lFile.open(QIODevice::ReadOnly))
+    throw EKelnoException(QStringLiteral("Cannot read file \"%1\". %2").arg(aFileName, lFile.errorString()));
+  return lFile.readAll();
+}
+
+} // namespace
+
+void SaveEmailCompose(const QString &aFileName, const TEmailCompose &aMessage)
+{
+  TMemIniFile64 lIni(QString(), teUTF8);
+  lIni.Rename(aFileName, false);
+  lIni.WriteString(kEmail, QStringLiteral("To"), aMessage.To);
+  lIni.WriteString(kEmail, QStringLiteral("Cc"), aMessage.Cc);
+  lIni.WriteString(kEmail, QStringLiteral("Bcc"), aMessage.Bcc);
+  lIni.WriteString(kEmail, QStringLiteral("Subject"), aMessage.Subject);
+  QStringList lLines = aMessage.Body.split(QLatin1Char('\n'));
+  for (QString &l : lLines)
+    if (l.endsWith(QLatin1Char('\r')))
+      l.chop(1);
+  if (aMessage.Body.isEmpty())
+    lLines = QStringList{QStringLiteral(" ")};
+  for (qsizetype i = 0; i < lLines.size(); ++i)
+    lIni.WriteString(kEmailBody, QString::number(i), lLines.at(i));
+  lIni.UpdateFile();
+}
+
+TEmailCompose LoadEmailCompose(const QString &aFileName)
+{
+  const TMemIniFile64 lIni(aFileName);
+  TEmailCompose m;
+  m.To = lIni.ReadString(kEmail, QStringLiteral("To"), QString());
+  m.Cc = lIni.ReadString(kEmail, QStringLiteral("Cc"), QString());
+  m.Bcc = lIni.ReadString(kEmail, QStringLiteral("Bcc"), QString());
+  m.Subject = lIni.ReadString(kEmail, QStringLiteral("Subject"), QString());
+  if (lIni.SectionExists(kEmailBody)) {
+    QStringList lLines;
+    for (const QString &l : lIni.ReadSectionValues(kEmailBody))
+      lLines << l.mid(l.indexOf(QLatin1Char('=')) + 1);
+    m.Body = lLines.join(QLatin1Char('\n')).trimmed();
+  }
+  return m;
+}
+
+QStringList MailProgramArguments(const QStringList &aAttachments, const TEmailCompose *aMessage)
+{
+  QStringList lArguments{QStringLiteral("--utf8")};
+  if (aMessage) {
+    for (const QString &a : Addresses(aMessage->Cc))
+      lArguments << QStringLiteral("--cc") << a;
+    for (const QString &a : Addresses(aMessage->Bcc))
+      lArguments << QStringLiteral("--bcc") << a;
+    lArguments << QStringLiteral("--subject") << aMessage->Subject << QStringLiteral("--body") << aMessage->Body;
+  }
+  for (const QString &f : aAttachments)
+    lArguments << QStringLiteral("--attach") << QFileInfo(f).absoluteFilePath();
+  if (aMessage)
+    lArguments << Addresses(aMessage->To);
+  return lArguments;
+}
+
+void SendWithMailProgram(const QStringList &aAttachments, const TEmailCompose *aMessage)
+{
+  if (!StartProgramDetached(QStringLiteral("xdg-email"), MailProgramArguments(aAttachments, aMessage)))
+    throw EKelnoException(QStringLiteral("Unable to start the desktop's email program (xdg-email)."));
+}
+
+bool SendWithSMTPServer(const TEmailCompose &aMessage, const QStringList &aAttachments,
+                        const std::function<bool(QString &aPassword)> &aAskPassword)
+{
+  const TKelnoSettings &s = Settings;
+  TSmtpServer lServer;
+  try {
+    lServer = SmtpServerFromName(s.SMTPServerName);
+  } catch (const std::runtime_error &e) {
+    throw EKelnoException(QString::fromUtf8(e.what()));
+  }
+  lServer.Authenticate = s.SMTPRequireAuthentication;
+  if (lServer.Authenticate) {
+    lServer.User = s.SMTPAccountName;
+    if (!s.SMTPPassword.trimmed().isEmpty())
+      lServer.Password = K8DecodeString(s.SMTPPassword);
+    else if (!aAskPassword(lServer.Password))
+      return false;
+  }
+  TMailMessage m;
+  m.FromName = s.SMTPDisplayName;
+  const QStringList lFrom = Addresses(s.SMTPFromEmail);
+  if (lFrom.size() != 1)
+    throw EKelnoException(QStringLiteral("Please specify one sender email address in the email options."));
+  m.FromAddress = lFrom.front();
+  m.To = Addresses(aMessage.To);
+  m.Cc = Addresses(aMessage.Cc);
+  m.Subject = aMessage.Subject;
+  m.Body = aMessage.Body;
+  m.Mailer = QCoreApplication::applicationName();
+  for (const QString &f : aAttachments)
+    m.Attachments << TMailAttachment{QFileInfo(f).fileName(), QStringLiteral("image/jpeg"), ReadAttachment(f)};
+  const QStringList lRecipients = m.To + m.Cc + Addresses(aMessage.Bcc);
+  try {
+    SmtpSendMail(lServer, m.FromAddress, lRecipients, BuildMailMessage(m));
+  } catch (const std::runtime_error &e) {
+    throw EKelnoException(QString::fromUtf8(e.what()));
+  }
+  return true;
+}

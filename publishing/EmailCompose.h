@@ -1,0 +1,30 @@
+#pragma once
+// A composed message, its ".kle" files, and its hand-over: to the desktop's
+// mail program (xdg-email) or to an SMTP server.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+struct TEmailCompose {
+  QString To, Cc, Bcc, Subject, Body;
+};
+
+// Section "Email" with To, Cc, Bcc and Subject, section "EmailBody" with a
+// key per body line ("0", "1", ...); UTF-8 with a byte-order mark. Saving
+// replaces the whole file.
+void SaveEmailCompose(const QString &aFileName, const TEmailCompose &aMessage);
+TEmailCompose LoadEmailCompose(const QString &aFileName);
+
+// The arguments of xdg-email: the attachments, and with aMessage its
+// recipients, subject and body. Raises for an address that is no address.
+QStringList MailProgramArguments(const QStringList &aAttachments, const TEmailCompose *aMessage);
+// Starts the desktop's mail program; it reads the files later, so they must
+// stay. Raises when it cannot be started.
+void SendWithMailProgram(const QStringList &aAttachments, const TEmailCompose *aMessage);
+
+// Sends through the SMTP server of the program options. aAskPassword is
+// asked when authentication is on and no password is stored; false there
+// cancels (nothing is sent, no error).
+bool SendWithSMTPServer(const TEmailCompose &aMessage, const QStringList &aAttachments,
+                        const std::function<bool(QString &aPassword)> &aAskPassword);

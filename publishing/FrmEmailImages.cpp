@@ -1,0 +1,425 @@
+#include "publishing/FrmEmailImages.h"
+
+#include "core/ExplorerServices.h"
+#include "core/FormPlace.h"
+#include "core/Globals.h"
+#include "core/KelnoErrors.h"
+#include "core/KelnoHelp.h"
+#include "core/KelnoUtils.h"
+#include "core/StickForm.h"
+#include "core/twshared/FrmProgress.h"
+#include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwUtils.h"
+#include "database/ThumbnailCache.h"
+#include "imaging/twImageViewer/twThumbView.h"
+#include "publishing/FrmComposeEmail.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QVBoxLayout>
+#include <atomic>
+#include <exception>
+#include <thread>
+
+TFormEmailImages *FormEmailImages = nullptr;
+
+namespace {
+
+constexpr int kMinThumbnail = 130;
+constexpr int32_t kEmailHelpContext = 8000;
+const char kHelpText[] = "To add images, select them in the Image Explorer and click the Email button. Or drag and "
+                         "drop them with your mouse. To remove images, select them and press the Delete key.";
+
+TFormPlace EmailPlace()
+{
+  return {&FormSettings.EmailWindowLeft, &FormSettings.EmailWindowTop, &FormSettings.EmailWindowWidth,
+          &FormSettings.EmailWindowHeight};
+}
+
+// Runs aWork on a thread of its own while the windows keep painting; its
+// exception is raised here.
+void RunAside(const std::function<void()> &aWork)
+{
+  std::exception_ptr lError;
+  std::atomic<bool> lDone{false};
+  std::thread lThread([&] {
+    try {
+      aWork();
+    } catch (...) {
+      lError = std::current_exception();
+    }
+    lDone = true;
+  });
+  while (!lDone)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+  lThread.join();
+  if (lError)
+    std::rethrow_exception(lError);
+}
+
+void SetProgress(TFormProgress &aProgress, const QString &aLabel, int aPosition)
+{
+  if (!aLabel.isEmpty())
+    aProgress.SetLabelCaption(aLabel);
+  aProgress.SetPosition(aPosition);
+  aProgress.UpdateNow();
+}
+
+} // namespace
+
+TFormEmailImages::TFormEmailImages(TSQLiteDatabase &aDatabase) : QMainWindow(nullptr), fList(aDatabase)
+{
+  setObjectName(QStringLiteral("FormEmailImages"));
+  setWindowTitle(QStringLiteral("Email Images"));
+  setAcceptDrops(true);
+  // It lives as long as the program, which ends with the explorer.
+  setAttribute(Qt::WA_QuitOnClose, false);
+  CreateControls();
+  CreateMenus();
+  fCompose = new TFormComposeEmail(this);
+  fImageCount = fList.Count();
+  SetStickFormWindow(swFormEmailImages, this);
+  InstallStickForm(this);
+  RefreshWindow();
+}
+
+TFormEmailImages::~TFormEmailImages()
+{
+  SetStickFormWindow(swFormEmailImages, nullptr);
+  if (ThumbView)
+    ThumbView->Abort();
+  for (const QString &f : fKeptFolders)
+    KillFolder(f, false);
+  if (FormEmailImages == this)
+    FormEmailImages = nullptr;
+}
+
+void TFormEmailImages::CreateControls()
+{
+  auto *lClient = new QWidget(this);
+  auto *lLayout = new QVBoxLayout(lClient);
+  PanelHelp = new QLabel(QString::fromLatin1(kHelpText), lClient);
+  PanelHelp->setWordWrap(true);
+  PanelHelp->setMargin(8);
+  PanelHelp->setStyleSheet(QStringLiteral("color: white; background: qlineargradient(x1:0, y1:0, x2:0, y2:1, "
+                                          "stop:0 rgb(153,153,153), stop:1 rgb(170,170,170));"));
+  lLayout->addWidget(PanelHelp);
+  ThumbView = new TTwThumbView(lClient);
+  ThumbView->setObjectName(QStringLiteral("ThumbViewEmail"));
+  ThumbView->SetReadOnly(true);
+  ThumbView->SetCheckBoxes(false);
+  ThumbView->SetShowInfoText(false);
+  ThumbView->SetThumbnailMinSize(kMinThumbnail, kMinThumbnail);
+  ThumbView->SetBackgroundColor(ThumbView->palette().color(QPalette::Base).rgba());
+  ThumbView->OnFindFiles = [this](TTwThumbView *, TThumbItems &aItems) { FindFiles(aItems); };
+  ThumbView->OnImageLoading = [this](TTwThumbView *, TThumbItem *&aItem, bool &aDoLoad) {
+    LoadingThumbnail(aItem, aDoLoad);
+  };
+  ThumbView->setContextMenuPolicy(Qt::CustomContextMenu);
+  ThumbView->installEventFilter(this);
+  lLayout->addWidget(ThumbView, 1);
+  auto *lForm = new QFormLayout;
+  ComboImageSize = new QComboBox(lClient);
+  for (const TEmailImageSizeRow &r : EmailImageSizes())
+    ComboImageSize->addItem(QString::fromLatin1(r.Caption), int(r.Size));
+  ComboImageSize->setCurrentIndex(std::max(0, ComboImageSize->findData(int(FormSettings.EmailImageSize))));
+  connect(ComboImageSize, &QComboBox::currentIndexChanged, this, [this] {
+    FormSettings.EmailImageSize = TEmailImageSize(ComboImageSize->currentData().toInt());
+    RunGuarded([this] { UpdateEstimate(); });
+  });
+  lForm->addRow(QStringLiteral("Maximum image size:"), ComboImageSize);
+  LabelEstimate = new QLabel(lClient);
+  lForm->addRow(LabelEstimate);
+  lLayout->addLayout(lForm);
+  auto *lButtons = new QHBoxLayout;
+  ButtonCompose = new QPushButton(QStringLiteral("C&ompose..."), lClient);
+  ButtonCompose->setDefault(true);
+  auto *lOptions = new QPushButton(QStringLiteral("Options..."), lClient);
+  auto *lHelp = new QPushButton(QStringLiteral("&Help"), lClient);
+  auto *lClose = new QPushButton(QStringLiteral("&Close"), lClient);
+  lButtons->addWidget(ButtonCompose);
+  lButtons->addWidget(lOptions);
+  lButtons->addStretch(1);
+  lButtons->addWidget(lHelp);
+  lButtons->addWidget(lClose);
+  lLayout->addLayout(lButtons);
+  connect(ButtonCompose, &QPushButton::clicked, this, [this] { RunGuarded([this] { ComposeAndSend(); }); });
+  connect(lOptions, &QPushButton::clicked, this, [this] {
+    RunGuarded([this] {
+      if (OnShowOptions)
+        OnShowOptions();
+    });
+  });
+  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kEmailHelpContext); });
+  connect(lClose, &QPushButton::clicked, this, &QWidget::close);
+  setCentralWidget(lClient);
+  StatusCount = new QLabel(this);
+  statusBar()->addWidget(StatusCount);
+  setMinimumSize(335, 317);
+}
+
+void TFormEmailImages::CreateMenus()
+{
+  const auto lHelpPanelAction = [this](QWidget *aOwner) {
+    QAction *a = AddCommand(aOwner, QStringLiteral("View Help Panel"), {},
+                            [this] { SetHelpPanelVisible(!Settings.ShowEmailImagesHelpPanel); });
+    a->setCheckable(true);
+    fHelpPanelActions << a;
+    return a;
+  };
+  QMenu *lView = menuBar()->addMenu(QStringLiteral("&View"));
+  lView->addAction(lHelpPanelAction(this));
+  auto *lPopup = new QMenu(this);
+  lPopup->addAction(AddCommand(this, QStringLiteral("Remove"), {}, [this] { RemoveSelected(); }));
+  lPopup->addAction(
+      AddCommand(this, QStringLiteral("Select All"), QKeySequence::SelectAll, [this] { ThumbView->SelectAll(); }));
+  lPopup->addSeparator();
+  lPopup->addAction(lHelpPanelAction(lPopup));
+  connect(ThumbView, &QWidget::customContextMenuRequested, this,
+          [this, lPopup](const QPoint &aAt) { lPopup->exec(ThumbView->mapToGlobal(aAt)); });
+  SetHelpPanelVisible(Settings.ShowEmailImagesHelpPanel);
+}
+
+void TFormEmailImages::SetHelpPanelVisible(bool aVisible)
+{
+  Settings.ShowEmailImagesHelpPanel = aVisible;
+  PanelHelp->setVisible(aVisible);
+  for (QAction *a : fHelpPanelActions)
+    a->setChecked(aVisible);
+}
+
+// ---- the list
+
+void TFormEmailImages::AddSelectedImages()
+{
+  QStringList lFiles;
+  if (FormImageExplorer)
+    FormImageExplorer->GetFileList(lFiles, true, true, false);
+  AddFiles(lFiles);
+}
+
+void TFormEmailImages::AddFiles(const QStringList &aFullFileNames)
+{
+  QString lFirst;
+  for (const QString &f : aFullFileNames) {
+    if (!QFileInfo(f).isFile())
+      continue;
+    if (fList.Add(ReadEmailFile(f))) {
+      ++fImageCount;
+      if (lFirst.isEmpty())
+        lFirst = f;
+    }
+  }
+  RefreshWindow();
+  if (TThumbItem *lItem = lFirst.isEmpty() ? nullptr : ThumbView->FindItem(lFirst, 0))
+    ThumbView->ScrollInView(lItem->Index(), false, false);
+}
+
+void TFormEmailImages::RemoveSelected()
+{
+  if (ThumbView->SelectedCount() == 0)
+    return;
+  for (int i = 0; i < ThumbView->Items().Count(); ++i) {
+    TThumbItem *lItem = ThumbView->Items()[i];
+    if (lItem->Selected()) {
+      fList.Remove(lItem->FullFileName());
+      --fImageCount;
+    }
+  }
+  RefreshWindow();
+}
+
+void TFormEmailImages::RefreshWindow()
+{
+  UpdateEstimate();
+  ThumbView->RefreshView();
+  StatusCount->setText(QStringLiteral("Number of images: %1").arg(fImageCount));
+  ButtonCompose->setEnabled(fImageCount > 0);
+}
+
+void TFormEmailImages::UpdateEstimate()
+{
+  LabelEstimate->setText(QStringLiteral("Estimated email size: ")
+                         + FormatFileSize(fList.EstimatedSize(FormSettings.EmailImageSize)));
+}
+
+void TFormEmailImages::FindFiles(TThumbItems &aItems)
+{
+  int32_t lRow = 0;
+  for (const TEmailFile &f : fList.Files()) {
+    TThumbItem *lItem = ThumbView->CreateThumbItem();
+    lItem->ID = ++lRow;
+    lItem->ImageIndex = lRow;
+    lItem->SetCaption(f.FileName);
+    lItem->SetFullFileName(f.FullFileName);
+    lItem->SetFileSize(f.Size);
+    lItem->SetRotation(f.Rotation);
+    lItem->IsMovie = IsMovieImageFile(f.FullFileName);
+    aItems.Add(lItem);
+  }
+}
+
+void TFormEmailImages::LoadingThumbnail(TThumbItem *aItem, bool &aDoLoad)
+{
+  if (!aItem || !ThumbnailCache || IsHTMLImageFile(aItem->FullFileName()))
+    return;
+  try {
+    ThumbnailCache->LoadThumbnailFromCache(*aItem);
+    aDoLoad = aItem->Bitmap().Empty();
+  } catch (const std::exception &) {
+    aDoLoad = true; // decoded instead
+  }
+}
+
+// ---- sending
+
+bool TFormEmailImages::ComposeAndSend()
+{
+  const TEmailSendMethod lMethod = Settings.EmailSendMethod;
+  if (lMethod == esmMAPISend || lMethod == esmSMTP) {
+    fCompose->SetImagesAttachedCount(fImageCount);
+    if (fCompose->exec() != QDialog::Accepted)
+      return false;
+    fMessage = fCompose->Message();
+  }
+  TFormProgress lProgress(this, true);
+  lProgress.setWindowTitle(QStringLiteral("Preparing images for email"));
+  lProgress.show();
+  struct TEnd {
+    TFormEmailImages *Form;
+    ~TEnd() { Form->EndSendRun(); }
+  } lEnd{this};
+  if (!PrepareImages(lProgress))
+    return false;
+  if (lMethod == esmSMTP) {
+    if (!SendWithSMTP(lProgress))
+      return false;
+  } else {
+    SendWithMAPI(lProgress);
+  }
+  fCompose->Clear();
+  close();
+  return true;
+}
+
+void TFormEmailImages::EndSendRun()
+{
+  if (!fTempImageFolder.isEmpty() && !fKeptFolders.contains(fTempImageFolder))
+    KillFolder(fTempImageFolder, false);
+  fTempImageFolder.clear();
+  fList.Clear();
+  fImageCount = 0;
+  RefreshWindow();
+}
+
+bool TFormEmailImages::PrepareImages(TFormProgress &aProgress)
+{
+  fAttachments.clear();
+  const int32_t n = fList.Count();
+  if (n <= 0) {
+    KelnoDialog(QStringLiteral("Cannot compose email. No images selected."), mtError, MsgDlgButtons({mbOK}));
+    return false;
+  }
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  struct TCursor {
+    ~TCursor() { QApplication::restoreOverrideCursor(); }
+  } lCursor;
+  fTempImageFolder = CreateEmailTempFolder();
+  fAttachments = PrepareEmailImages(
+      fList.Files(), FormSettings.EmailImageSize, fTempImageFolder, [&aProgress](const QString &aLabel, int aPosition) {
+        SetProgress(aProgress, aLabel, aPosition);
+        if (!aProgress.Canceled())
+          return true;
+        KelnoDialog(QStringLiteral("Email images aborted by user."), mtError, MsgDlgButtons({mbOK}));
+        return false;
+      });
+  return !fAttachments.isEmpty();
+}
+
+void TFormEmailImages::SendWithMAPI(TFormProgress &aProgress)
+{
+  SetProgress(aProgress, QStringLiteral("Sending email to default email application"), 85);
+  const bool lComposed = Settings.EmailSendMethod == esmMAPISend;
+  SendWithMailProgram(fAttachments, lComposed ? &fMessage : nullptr);
+  fKeptFolders << fTempImageFolder;
+  SetProgress(aProgress, QStringLiteral("Email sent"), 100);
+}
+
+bool TFormEmailImages::SendWithSMTP(TFormProgress &aProgress)
+{
+  SetProgress(aProgress, QStringLiteral("Sending email to SMTP server"), 85);
+  const auto lAskPassword = [this](QString &aPassword) {
+    bool lOk = false;
+    aPassword = QInputDialog::getText(this, QStringLiteral("Password"), QStringLiteral("Enter SMTP server password:"),
+                                      QLineEdit::Password, QString(), &lOk);
+    return lOk;
+  };
+  QString lPassword;
+  const bool lNeedsPassword = Settings.SMTPRequireAuthentication && Settings.SMTPPassword.trimmed().isEmpty();
+  if (lNeedsPassword && !lAskPassword(lPassword))
+    return false;
+  const TEmailCompose lMessage = fMessage;
+  const QStringList lAttachments = fAttachments;
+  RunAside([&] {
+    SendWithSMTPServer(lMessage, lAttachments, [&lPassword](QString &aPassword) {
+      aPassword = lPassword;
+      return true;
+    });
+  });
+  SetProgress(aProgress, QStringLiteral("Email sent"), 100);
+  return true;
+}
+
+// ---- window events
+
+void TFormEmailImages::showEvent(QShowEvent *aEvent)
+{
+  RestoreFormPlace(this, EmailPlace());
+  QMainWindow::showEvent(aEvent);
+}
+
+void TFormEmailImages::closeEvent(QCloseEvent *aEvent)
+{
+  StoreFormPlace(this, EmailPlace());
+  QMainWindow::closeEvent(aEvent);
+}
+
+void TFormEmailImages::dragEnterEvent(QDragEnterEvent *aEvent)
+{
+  if (aEvent->mimeData()->hasUrls())
+    aEvent->acceptProposedAction();
+}
+
+void TFormEmailImages::dropEvent(QDropEvent *aEvent)
+{
+  QStringList lFiles;
+  for (const QUrl &u : aEvent->mimeData()->urls())
+    if (u.isLocalFile())
+      lFiles << u.toLocalFile();
+  aEvent->acceptProposedAction();
+  RunGuarded([this, lFiles] { AddFiles(lFiles); });
+}
+
+bool TFormEmailImages::eventFilter(QObject *aObject, QEvent *aEvent)
+{
+  if (aObject == ThumbView && aEvent->type() == QEvent::KeyPress
+      && static_cast<QKeyEvent *>(aEvent)->key() == Qt::Key_Delete && ThumbView->SelectedCount() > 0) {
+    RunGuarded([this] { RemoveSelected(); });
+    return true;
+  }
+  return QMainWindow::eventFilter(aObject, aEvent);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The Email Images window: the pictures chosen for a message, the size they
+// are reduced to, and the hand-over to the mail program or SMTP server.
+
+#include "publishing/EmailCompose.h"
+#include "publishing/EmailImages.h"
+
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class TFormComposeEmail;
+class TFormProgress;
+class TThumbnailCache;
+class TThumbItem;
+class TThumbItems;
+class TTwThumbView;
+
+class TFormEmailImages : public QMainWindow {
+  Q_OBJECT
+public:
+  explicit TFormEmailImages(TSQLiteDatabase &aDatabase);
+  ~TFormEmailImages() override;
+
+  // Adds the explorer's selected files and shows the first one added.
+  void AddSelectedImages();
+  void AddFiles(const QStringList &aFullFileNames);
+  bool ComposeAndSend();
+  void RefreshWindow();
+
+  int32_t ImageCount() const { return fImageCount; }
+  TEmailFileList &List() { return fList; }
+  TFormComposeEmail *ComposeWindow() const { return fCompose; }
+  QStringList Attachments() const { return fAttachments; }
+
+  // Set by the explorer: its thumbnail cache, and its options dialog on the
+  // "Email" page.
+  TThumbnailCache *ThumbnailCache = nullptr;
+  std::function<void()> OnShowOptions;
+
+  TTwThumbView *ThumbView = nullptr;
+  QComboBox *ComboImageSize = nullptr;
+  QLabel *LabelEstimate = nullptr;
+  QLabel *PanelHelp = nullptr;
+  QLabel *StatusCount = nullptr;
+  QPushButton *ButtonCompose = nullptr;
+
+protected:
+  void showEvent(QShowEvent *aEvent) override;
+  void closeEvent(QCloseEvent *aEvent) override;
+  void dragEnterEvent(QDragEnterEvent *aEvent) override;
+  void dropEvent(QDropEvent *aEvent) override;
+  bool eventFilter(QObject *aObject, QEvent *aEvent) override;
+
+private:
+  void CreateControls();
+  void CreateMenus();
+  void FindFiles(TThumbItems &aItems);
+  void LoadingThumbnail(TThumbItem *aItem, bool &aDoLoad);
+  void RemoveSelected();
+  void SetHelpPanelVisible(bool aVisible);
+  void UpdateEstimate();
+  bool PrepareImages(TFormProgress &aProgress);
+  void SendWithMAPI(TFormProgress &aProgress);
+  // False when the password was not given.
+  bool SendWithSMTP(TFormProgress &aProgress);
+  void EndSendRun();
+
+  TEmailFileList fList;
+  TFormComposeEmail *fCompose = nullptr;
+  QStringList fAttachments;
+  QString fTempImageFolder;
+  // Folders handed to the mail program: it reads them later, so they go
+  // when the program ends.
+  QStringList fKeptFolders;
+  TEmailCompose fMessage;
+  int32_t fImageCount = 0;
+  QList<QAction *> fHelpPanelActions;
+};
+
+extern TFormEmailImages *FormEmailImages;

@@ -1,0 +1,175 @@
+#include "publishing/twDownload.h"
+
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwUtils.h"
+#include "platform/HttpDownload.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QEventLoop>
+
+namespace {
+
+constexpr int64_t kProgressInterval = 501; // ms: about two progress events a second
+const char kAgent[] = "Tarnwick URL Downloader";
+
+int64_t Tick()
+{
+  return QDateTime::currentMSecsSinceEpoch();
+}
+
+int64_t PerSecond(int64_t aBytes, int64_t aMilliseconds)
+{
+  return aMilliseconds > 0 ? aBytes * 1000 / aMilliseconds : 0;
+}
+
+} // namespace
+
+// ---- the worker
+
+TDownloadThread::TDownloadThread(TDownloadFile *aOwner, const QString &aURL, const QString &aFileName,
+                                 bool aReportProgress)
+    : fDownloadFile(aOwner), fURL(aURL), fFileName(aFileName), fReportProgress(aReportProgress)
+{
+  fThread = std::thread([this] { Execute(); });
+}
+
+TDownloadThread::~TDownloadThread()
+{
+  fTerminated = true;
+  if (fThread.joinable())
+    fThread.join();
+}
+
+void TDownloadThread::Execute()
+{
+  TDownloadFile *lOwner = fDownloadFile;
+  try {
+    Download();
+  } catch (const std::exception &e) {
+    const QString lError = QString::fromUtf8(e.what());
+    QMetaObject::invokeMethod(
+        lOwner, [lOwner, lError] { lOwner->Error(lError); }, Qt::QueuedConnection);
+  }
+  QMetaObject::invokeMethod(
+      lOwner, [lOwner] { lOwner->ThreadEnded(); }, Qt::QueuedConnection);
+}
+
+void TDownloadThread::Download()
+{
+  fTickBegin = fLastProgressTick = Tick();
+  fLastProgressBytes = 0;
+  if (fURL.isEmpty())
+    throw std::runtime_error("No URL specified");
+  if (fFileName.isEmpty())
+    throw std::runtime_error("No file name specified");
+  THttpDownload lDownload;
+  lDownload.URL = TDownloadFile::CheckedAddress(fURL);
+  lDownload.FileName = fFileName;
+  lDownload.UserAgent = QString::fromLatin1(kAgent);
+  lDownload.Progress = [this](int64_t aReceived, int64_t aTotal) { return Progress(aReceived, aTotal); };
+  HttpDownloadToFile(lDownload);
+  TDownloadFile *lOwner = fDownloadFile;
+  const int64_t lReceived = fBytesReceived, lTotal = fBytesTotal;
+  const int64_t lPerSecond = PerSecond(lTotal, Tick() - fTickBegin);
+  QMetaObject::invokeMethod(
+      lOwner, [lOwner, lReceived, lPerSecond, lTotal] { lOwner->Completed(lReceived, lPerSecond, lTotal); },
+      Qt::QueuedConnection);
+}
+
+bool TDownloadThread::Progress(int64_t aReceived, int64_t aTotal)
+{
+  fBytesReceived = aReceived;
+  fBytesTotal = aTotal;
+  if (fTerminated)
+    return false;
+  const int64_t lNow = Tick();
+  if (!fReportProgress || lNow - fLastProgressTick < kProgressInterval)
+    return true;
+  const int64_t lPerSecond = PerSecond(aReceived - fLastProgressBytes, lNow - fLastProgressTick);
+  fLastProgressTick = lNow;
+  fLastProgressBytes = aReceived;
+  TDownloadFile *lOwner = fDownloadFile;
+  QMetaObject::invokeMethod(
+      lOwner, [lOwner, aReceived, lPerSecond, aTotal] { lOwner->Progress(aReceived, lPerSecond, aTotal); },
+      Qt::QueuedConnection);
+  return true;
+}
+
+// ---- the owner
+
+TDownloadFile::TDownloadFile() = default;
+
+TDownloadFile::~TDownloadFile()
+{
+  fDownloadThread.reset(); // asks the worker to end and waits for it
+}
+
+QString TDownloadFile::CheckedAddress(const QString &aURL)
+{
+  const qsizetype lSeparator = aURL.indexOf(QLatin1String("://"));
+  if (lSeparator < 0)
+    throw std::runtime_error("URL bevat geen protocol.");
+  const QString lProtocol = aURL.left(lSeparator);
+  if (lProtocol != QLatin1String("http") && lProtocol != QLatin1String("https"))
+    throw std::runtime_error(("Onbekend protocol: " + lProtocol).toStdString());
+  const QString lRest = aURL.mid(lSeparator + 3);
+  const qsizetype lSlash = lRest.indexOf(QLatin1Char('/'));
+  const QString lServer = lSlash < 0 ? lRest : lRest.left(lSlash);
+  const QString lPath = lSlash < 0 ? QStringLiteral("/") : lRest.mid(lSlash);
+  return lProtocol + QLatin1String("://") + lServer + lPath;
+}
+
+void TDownloadFile::Execute(bool aWaitUntilDone)
+{
+  if (fThreadActive)
+    throw EKelnoException(QStringLiteral("There is already a download running."));
+  fDownloadThread.reset();
+  fCancelled = false;
+  DownloadCompleted = false;
+  ErrorText.clear();
+  fThreadActive = true;
+  fDownloadThread = std::make_unique<TDownloadThread>(this, URL, FileName, bool(OnDownloadProgress));
+  while (aWaitUntilDone && fThreadActive)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void TDownloadFile::SetCancelled(bool aValue)
+{
+  fCancelled = aValue;
+  if (aValue && fDownloadThread)
+    fDownloadThread->Terminate();
+}
+
+void TDownloadFile::Progress(int64_t aBytesReceived, int64_t aBytesPerSecond, int64_t aBytesTotal)
+{
+  if (OnDownloadProgress)
+    OnDownloadProgress(this, aBytesReceived, aBytesPerSecond, aBytesTotal);
+}
+
+void TDownloadFile::Completed(int64_t aBytesReceived, int64_t aBytesPerSecond, int64_t aBytesTotal)
+{
+  DownloadCompleted = true;
+  Progress(aBytesReceived, aBytesPerSecond, aBytesTotal);
+  if (OnDownloadCompleted)
+    OnDownloadCompleted(this);
+}
+
+void TDownloadFile::Error(const QString &aErrorText)
+{
+  ErrorText = aErrorText;
+  if (OnDownloadError)
+    OnDownloadError(this, aErrorText);
+}
+
+void TDownloadFile::ThreadEnded()
+{
+  fThreadActive = false;
+}
+
+QString DownloadProgressLabel(int64_t aBytesReceived, int64_t aBytesPerSecond, int64_t aBytesTotal)
+{
+  return QStringLiteral(" Received: ") + FormatFileSize(aBytesReceived) + QStringLiteral(" of ")
+         + FormatFileSize(aBytesTotal) + QStringLiteral("  (") + QString::number(aBytesPerSecond / 1024)
+         + QStringLiteral(" KB/sec)");
+}

@@ -1,0 +1,227 @@
+// Messages with pictures handed to a real SMTP server (aiosmtpd on
+// 127.0.0.1, plain and with STARTTLS) and read back with Python's email
+// parser; the desktop's mail program through a recording xdg-email.
+
+#include "MailTestServers.h"
+
+#include "core/Globals.h"
+#include "core/KelnoDigestZip.h"
+#include "core/KelnoErrors.h"
+#include "platform/Digest.h"
+#include "platform/MailMessage.h"
+#include "publishing/EmailCompose.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TSmtpRun {
+  TTempFolder Out;
+  std::unique_ptr<TScriptServer> Server;
+  TSmtpRun(bool aTls, bool aAuth)
+  {
+    QStringList lArguments{QStringLiteral("--out"), Out.Path()};
+    if (aTls)
+      lArguments << QStringLiteral("--cert") << TestCertificate(QStringLiteral("server.pem")) << QStringLiteral("--key")
+                 << TestCertificate(QStringLiteral("server.key"));
+    if (aAuth)
+      lArguments << QStringLiteral("--auth") << QStringLiteral("ann:secret");
+    Server = std::make_unique<TScriptServer>(QStringLiteral("smtp"), lArguments);
+  }
+  QString Message() const { return Out.File(QStringLiteral("1.eml")); }
+  QJsonObject Envelope() const
+  {
+    return QJsonDocument::fromJson(TTempFolder::Read(Out.File(QStringLiteral("1.json")))).object();
+  }
+  QString AuthLog() const { return QString::fromUtf8(TTempFolder::Read(Out.File(QStringLiteral("auth.log")))); }
+};
+
+class EmailSendTest : public ::testing::Test {
+protected:
+  void SetUp() override
+  {
+    fSaved = Settings;
+    Settings.SMTPFromEmail = QStringLiteral("me@example.org");
+    Settings.SMTPDisplayName = QStringLiteral("Anne \"the\" Müller");
+    Settings.SMTPRequireAuthentication = false;
+    Settings.SMTPPassword.clear();
+  }
+  void TearDown() override { Settings = fSaved; }
+  void UseServer(int aPort) { Settings.SMTPServerName = QStringLiteral("127.0.0.1:%1").arg(aPort); }
+  QString Picture(const QString &aName, const QByteArray &aBytes) { return fTemp.Write(aName, aBytes); }
+
+  TKelnoSettings fSaved;
+  TTempFolder fTemp;
+};
+
+const auto kNoPassword = [](QString &) { return false; };
+
+} // namespace
+
+TEST(MailMessage, AddressListsAndHeaderWords)
+{
+  struct TCase {
+    const char *Text;
+    QStringList Addresses;
+  };
+  const TCase lCases[] = {
+      {"ann@example.org", {"ann@example.org"}},
+      {" Ann <ann@example.org>; bob@example.org , ", {"ann@example.org", "bob@example.org"}},
+      {"", {}},
+  };
+  for (const TCase &c : lCases)
+    EXPECT_EQ(ParseAddressList(QString::fromUtf8(c.Text)), c.Addresses) << c.Text;
+  for (const char *lBad : {"ann", "ann@example.org\r\nBcc: x@y.z", "a b@example.org", "<a@b.c>x@y.z"})
+    EXPECT_THROW(ParseAddressList(QString::fromUtf8(lBad)), std::invalid_argument) << lBad;
+
+  EXPECT_EQ(EncodeHeaderText(QStringLiteral("Plain words")), QByteArray("Plain words"));
+  EXPECT_EQ(EncodeHeaderText(QStringLiteral("two\r\nlines")), QByteArray("two  lines"));
+  const QByteArray lLong = EncodeHeaderText(QString(60, QChar(0x00FC)));
+  EXPECT_TRUE(lLong.startsWith("=?UTF-8?B?"));
+  EXPECT_FALSE(lLong.contains("\r\n\r\n"));
+  for (const QByteArray &lLine : lLong.split('\n'))
+    EXPECT_LE(lLine.size(), 78);
+}
+
+TEST_F(EmailSendTest, PlainServerGetsPicturesAndBlindCopiesOnlyInTheEnvelope)
+{
+  TSmtpRun lRun(false, false);
+  UseServer(lRun.Server->Port());
+  const QByteArray lBytes = QByteArray("\xFF\xD8\xFF\xE0 picture bytes \r\n.\r\n end", 32);
+  const QStringList lFiles{Picture(QStringLiteral("a\"\r\nBcc: x@y.jpg"), lBytes),
+                           Picture(QStringLiteral("Zürich.jpg"), lBytes + "2")};
+  const TEmailCompose lMessage{"Ann <ann@example.org>", "cc@example.org", "hidden@example.org",
+                               QStringLiteral("Grüße\r\nX-Injected: yes"), QStringLiteral("Hello\n.\nBye")};
+  ASSERT_TRUE(SendWithSMTPServer(lMessage, lFiles, kNoPassword));
+
+  const QJsonObject lEnvelope = lRun.Envelope();
+  EXPECT_EQ(lEnvelope.value("from").toString(), QStringLiteral("me@example.org"));
+  EXPECT_EQ(lEnvelope.value("to").toVariant().toStringList(),
+            (QStringList{"ann@example.org", "cc@example.org", "hidden@example.org"}));
+  const QJsonObject m = ParseMailFile(lRun.Message());
+  const QStringList lHeaders = m.value("headers").toVariant().toStringList();
+  EXPECT_FALSE(lHeaders.contains(QStringLiteral("Bcc"), Qt::CaseInsensitive)) << lHeaders.join(',').toStdString();
+  EXPECT_FALSE(lHeaders.contains(QStringLiteral("X-Injected"), Qt::CaseInsensitive));
+  EXPECT_EQ(m.value("defects").toInt(), 0);
+  EXPECT_EQ(m.value("subject").toString(), QStringLiteral("Grüße  X-Injected: yes"));
+  EXPECT_EQ(m.value("to").toString(), QStringLiteral("ann@example.org"));
+  EXPECT_EQ(m.value("cc").toString(), QStringLiteral("cc@example.org"));
+  EXPECT_TRUE(m.value("from").toString().contains(QStringLiteral("Müller")));
+  EXPECT_EQ(m.value("body").toString().trimmed(), QStringLiteral("Hello\n.\nBye"));
+  const QJsonArray lAttachments = m.value("attachments").toArray();
+  ASSERT_EQ(lAttachments.size(), 2);
+  EXPECT_EQ(lAttachments[0].toObject().value("name").toString(), QStringLiteral("a\"  Bcc: x@y.jpg"));
+  EXPECT_EQ(lAttachments[1].toObject().value("name").toString(), QStringLiteral("Zürich.jpg"));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(lAttachments[i].toObject().value("type").toString(), QStringLiteral("image/jpeg"));
+    EXPECT_EQ(lAttachments[i].toObject().value("sha256").toString(), Sha256HexOfFile(lFiles[i]));
+  }
+}
+
+TEST_F(EmailSendTest, AuthenticationTravelsOnlyOverCheckedTls)
+{
+  TTrustTestAuthority lTrust;
+  const QStringList lFiles{Picture(QStringLiteral("p.jpg"), "\xFF\xD8 data")};
+  const TEmailCompose lMessage{"ann@example.org", "", "", "Subject", "Body"};
+  Settings.SMTPRequireAuthentication = true;
+  Settings.SMTPAccountName = QStringLiteral("ann");
+  {
+    TSmtpRun lRun(true, true);
+    UseServer(lRun.Server->Port());
+    QStringList lAsked;
+    ASSERT_TRUE(SendWithSMTPServer(lMessage, lFiles, [&](QString &aPassword) {
+      lAsked << QStringLiteral("asked");
+      aPassword = QStringLiteral("secret");
+      return true;
+    }));
+    EXPECT_EQ(lAsked.size(), 1);
+    EXPECT_EQ(lRun.AuthLog().trimmed().section(' ', 1), QStringLiteral("ann tls"));
+    EXPECT_TRUE(QFileInfo::exists(lRun.Message()));
+  }
+  {
+    // A stored password is used as it is; none is asked.
+    Settings.SMTPPassword = K8EncodeString(QStringLiteral("secret"));
+    TSmtpRun lRun(true, true);
+    UseServer(lRun.Server->Port());
+    EXPECT_TRUE(SendWithSMTPServer(lMessage, lFiles, kNoPassword));
+    EXPECT_TRUE(QFileInfo::exists(lRun.Message()));
+  }
+  {
+    // A server without STARTTLS never sees the password.
+    TSmtpRun lRun(false, true);
+    UseServer(lRun.Server->Port());
+    EXPECT_THROW(SendWithSMTPServer(lMessage, lFiles, kNoPassword), EKelnoException);
+    EXPECT_TRUE(lRun.AuthLog().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(lRun.Message()));
+  }
+  {
+    // No password given: nothing is sent and nothing fails.
+    Settings.SMTPPassword.clear();
+    TSmtpRun lRun(true, true);
+    UseServer(lRun.Server->Port());
+    EXPECT_FALSE(SendWithSMTPServer(lMessage, lFiles, kNoPassword));
+    EXPECT_FALSE(QFileInfo::exists(lRun.Message()));
+  }
+}
+
+TEST_F(EmailSendTest, UntrustedCertificatesAndBadAddressesAreRefused)
+{
+  const QStringList lFiles{Picture(QStringLiteral("p.jpg"), "\xFF\xD8 data")};
+  {
+    // The test authority is not trusted here.
+    TSmtpRun lRun(true, false);
+    UseServer(lRun.Server->Port());
+    EXPECT_THROW(SendWithSMTPServer({"ann@example.org", "", "", "S", "B"}, lFiles, kNoPassword), EKelnoException);
+    EXPECT_FALSE(QFileInfo::exists(lRun.Message()));
+  }
+  TSmtpRun lRun(false, false);
+  UseServer(lRun.Server->Port());
+  for (const TEmailCompose &m : {TEmailCompose{"not an address", "", "", "S", "B"},
+                                 TEmailCompose{"ann@example.org", "", "x@y.z\r\nRCPT TO:<evil@example.org>", "S", "B"}})
+    EXPECT_THROW(SendWithSMTPServer(m, lFiles, kNoPassword), EKelnoException);
+  EXPECT_FALSE(QFileInfo::exists(lRun.Message()));
+}
+
+TEST_F(EmailSendTest, MailProgramGetsArgumentsAndTheFilesStay)
+{
+  TTempFolder lBin;
+  const QString lRecord = lBin.File(QStringLiteral("args.txt"));
+  const QString lScript =
+      lBin.Write(QStringLiteral("xdg-email"),
+                 QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1.tmp\"\n"
+                                "mv \"%1.tmp\" \"%1\"\n")
+                     .arg(lRecord)
+                     .toUtf8());
+  QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray lPath = qgetenv("PATH");
+  qputenv("PATH", lBin.Path().toLocal8Bit() + ':' + lPath);
+  const QStringList lFiles{Picture(QStringLiteral("p1.jpg"), "1"), Picture(QStringLiteral("-p2.jpg"), "2")};
+  struct TCase {
+    const TEmailCompose *Message;
+    QStringList Expected;
+  };
+  const TEmailCompose lComposed{"ann@example.org", "cc@example.org", "bcc@example.org", "--subject", "Body\nline"};
+  const TCase lCases[] = {
+      {nullptr, {"--utf8", "--attach", lFiles[0], "--attach", lFiles[1]}},
+      {&lComposed,
+       {"--utf8", "--cc", "cc@example.org", "--bcc", "bcc@example.org", "--subject", "--subject", "--body", "Body",
+        "line", "--attach", lFiles[0], "--attach", lFiles[1], "ann@example.org"}},
+  };
+  for (const TCase &c : lCases) {
+    QFile::remove(lRecord);
+    SendWithMailProgram(lFiles, c.Message);
+    // The program runs on its own; its record appears whole once it is done.
+    while (!QFileInfo::exists(lRecord))
+      QThread::msleep(20);
+    EXPECT_EQ(QString::fromUtf8(TTempFolder::Read(lRecord)).split('\n', Qt::SkipEmptyParts), c.Expected);
+  }
+  qputenv("PATH", lPath);
+  for (const QString &f : lFiles)
+    EXPECT_TRUE(QFileInfo::exists(f));
+}

@@ -1,0 +1,133 @@
+// The Email Images and compose windows on the offscreen platform: the list,
+// the hand-over to a recording mail program, and the compose checks.
+
+#include "common/TestUtil.h"
+
+#include "core/Globals.h"
+#include "core/twshared/TwUtils.h"
+#include "database/sqlcall/SQLiteCall.h"
+#include "imaging/ImgUtils.h"
+#include "publishing/FrmComposeEmail.h"
+#include "publishing/FrmEmailImages.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Jpeg(const TTempFolder &aFolder, const QString &aName, int aWidth, int aHeight)
+{
+  TBitmap32 b(aWidth, aHeight);
+  b.Clear(Color32(200, 60, 60));
+  const QString lFile = aFolder.File(aName);
+  SaveImage(lFile, b, 80, ogtJPEG, false, 0xFFFFFFFF, false, false, QString());
+  return lFile;
+}
+
+QPushButton *Button(QWidget *aWindow, const QString &aText)
+{
+  for (QPushButton *b : aWindow->findChildren<QPushButton *>())
+    if (b->text() == aText)
+      return b;
+  return nullptr;
+}
+
+} // namespace
+
+TEST(FrmEmailImages, ListsPicturesAndHandsThemToTheMailProgram)
+{
+  const TKelnoSettings lSaved = Settings;
+  Settings.EmailSendMethod = esmMAPI;
+  TTempFolder t, lBin;
+  const QString lRecord = lBin.File(QStringLiteral("args.txt"));
+  const QString lScript = lBin.Write(
+      QStringLiteral("xdg-email"),
+      QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1.tmp\"; mv \"%1.tmp\" \"%1\"\n").arg(lRecord).toUtf8());
+  QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  const QByteArray lPath = qgetenv("PATH");
+  qputenv("PATH", lBin.Path().toLocal8Bit() + ':' + lPath);
+
+  TSQLiteDatabase lDb;
+  lDb.Open(":memory:");
+  QString lFolder;
+  {
+    TFormEmailImages w(lDb);
+    EXPECT_FALSE(w.ButtonCompose->isEnabled());
+    const QString a = Jpeg(t, QStringLiteral("a.jpg"), 900, 600), b = Jpeg(t, QStringLiteral("b.jpg"), 300, 200);
+    w.AddFiles({a, b, a, t.File(QStringLiteral("missing.jpg"))});
+    EXPECT_EQ(w.ImageCount(), 2);
+    EXPECT_EQ(w.StatusCount->text(), QStringLiteral("Number of images: 2"));
+    EXPECT_TRUE(w.ButtonCompose->isEnabled());
+    EXPECT_EQ(w.LabelEstimate->text(), QStringLiteral("Estimated email size: ")
+                                           + FormatFileSize(w.List().EstimatedSize(FormSettings.EmailImageSize)));
+    w.show();
+    ASSERT_TRUE(w.ComposeAndSend());
+    while (!QFileInfo::exists(lRecord))
+      QThread::msleep(20);
+    const QStringList lArguments = QString::fromUtf8(TTempFolder::Read(lRecord)).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lArguments.size(), 5) << lArguments.join(' ').toStdString();
+    EXPECT_EQ(lArguments[1], QStringLiteral("--attach"));
+    lFolder = QFileInfo(lArguments[2]).path();
+    // The mail program reads them later: they stay while the program runs.
+    EXPECT_TRUE(QFileInfo::exists(lArguments[2]));
+    EXPECT_TRUE(QFileInfo::exists(lArguments[4]));
+    EXPECT_EQ(w.ImageCount(), 0);
+    EXPECT_EQ(w.List().Count(), 0);
+    EXPECT_FALSE(w.isVisible());
+  }
+  EXPECT_FALSE(QFileInfo::exists(lFolder));
+  qputenv("PATH", lPath);
+  Settings = lSaved;
+}
+
+TEST(FrmEmailImages, NothingToSendIsSaid)
+{
+  const TKelnoSettings lSaved = Settings;
+  Settings.EmailSendMethod = esmMAPI;
+  TScriptedDialogService lDialogs;
+  lDialogs.Push(mrOk);
+  TScopedDialogService lScope(&lDialogs);
+  TSQLiteDatabase lDb;
+  lDb.Open(":memory:");
+  TFormEmailImages w(lDb);
+  EXPECT_FALSE(w.ComposeAndSend());
+  ASSERT_EQ(lDialogs.Asked.size(), 1u);
+  EXPECT_EQ(lDialogs.Asked[0].Msg, QStringLiteral("Cannot compose email. No images selected."));
+  Settings = lSaved;
+}
+
+TEST(FrmComposeEmail, SendNeedsRecipientSubjectAndAsksForABody)
+{
+  struct TCase {
+    TEmailCompose Message;
+    int Answer; // to the question, when one comes
+    const char *Asked;
+    bool Sent;
+  };
+  const TCase lCases[] = {
+      {{"", "", "", "S", "B"}, mrOk, "Please specify a To email address", false},
+      {{"a@b.c", "", "", " ", "B"}, mrOk, "Please specify a subject.", false},
+      {{"a@b.c", "", "", "S", ""}, mrCancel, "You did not specify a message. Send email?", false},
+      {{"a@b.c", "", "", "S", ""}, mrOk, "You did not specify a message. Send email?", true},
+      {{"a@b.c", "", "", "S", "B"}, mrOk, "", true},
+  };
+  for (const TCase &c : lCases) {
+    TScriptedDialogService lDialogs;
+    lDialogs.Push(c.Answer);
+    TScopedDialogService lScope(&lDialogs);
+    TFormComposeEmail w(nullptr);
+    w.SetMessage(c.Message);
+    w.SetImagesAttachedCount(3);
+    EXPECT_EQ(w.LabelAttachments->text(), QStringLiteral("3 images attached"));
+    w.show();
+    Button(&w, QStringLiteral("Send"))->click();
+    EXPECT_EQ(w.result() == QDialog::Accepted, c.Sent) << c.Asked;
+    EXPECT_EQ(lDialogs.Asked.empty() ? QString() : lDialogs.Asked[0].Msg, QString::fromLatin1(c.Asked));
+  }
+}
