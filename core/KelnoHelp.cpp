@@ -17,7 +17,8 @@ const std::vector<THelpPage> &HelpPages()
       {13400, "file-locations.html"},   {13500, "file-locations.html"}, {13550, "file-locations.html"},
       {1250, "thumbnail-options.html"}, {1330, "image-options.html"},   {17200, "crop-to-fit.html"},
       {11550, "rename-files.html"},     {1650, "titles.html"},          {17400, "rss-feed.html"},
-      {15800, "font-style.html"},       {6200, "html-design.html"},
+      {15800, "font-style.html"},       {6200, "html-design.html"},     {6300, "frames-options.html"},
+      {1475, "navigation.html"},        {1530, "slideshow.html"},
   };
   return kPages;
 }

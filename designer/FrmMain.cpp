@@ -16,6 +16,7 @@
 #include "designer/Browsers.h"
 #include "designer/DesignerRules.h"
 #include "designer/EffectPictureLists.h"
+#include "designer/FrmGalleryStyle.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/ImageOptionsRules.h"
 #include "designer/OptionEffectFrame.h"
@@ -282,6 +283,7 @@ void TFormKelnoMain::SetGUI()
   CBImageNavTop->setChecked(s.ImageNavTop);
   CBImageNavBottom->setChecked(s.ImageNavBottom);
   CBAddSlideShow->setChecked(s.AddSlideShow);
+  ButtonSlideShowOptions->setEnabled(s.AddSlideShow);
   SetTitleCombobox(CBThumbnailTitle, s.ThumbnailTitle);
   SetTitleCombobox(CBImageTitle, s.ImageTitle);
   SetImageQuicklistTitleCombobox();
@@ -372,6 +374,7 @@ void TFormKelnoMain::SetGalleryStyleGUI()
   ButtonGalleryStyleOptions->setVisible(lStyle == gsFrames || lStyle == gsPopup);
   ButtonGalleryStyleOptions->setText(lStyle == gsPopup ? QStringLiteral("Popup Options...")
                                                        : QStringLiteral("Frames Options..."));
+  CloseOtherGalleryStyleWindows(lStyle);
 }
 
 // ---- source and target folder

@@ -113,6 +113,7 @@ public:
   QCheckBox *CBImageNavTop = nullptr;
   QCheckBox *CBImageNavBottom = nullptr;
   QCheckBox *CBAddSlideShow = nullptr;
+  QPushButton *ButtonSlideShowOptions = nullptr;
   QPlainTextEdit *MemoGalleryTitle = nullptr;
   QComboBox *CBThumbnailTitle = nullptr;
   QComboBox *CBImageTitle = nullptr;
@@ -149,6 +150,7 @@ public:
   QAction *ActionEditFontAndStyleOptions = nullptr;
   QAction *ActionHTMLDesignOptions = nullptr;
   QAction *ActionTitlesOptions = nullptr;
+  QAction *ActionNavigationOptions = nullptr;
 
   // Gallery files by name (the dialogs' part done): what "Open...", a recent
   // file and "Open Style..." do once a file is chosen.

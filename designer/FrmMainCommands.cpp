@@ -24,6 +24,7 @@
 #include "designer/FrmFont.h"
 #include "designer/FrmHTMLPageOptions.h"
 #include "designer/FrmImageProps.h"
+#include "designer/FrmNavigation.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/FrmTitles.h"
@@ -136,6 +137,8 @@ void TFormKelnoMain::CreateActions()
       New(QStringLiteral("HTML Design..."), QString(), QKeySequence(), [this] { ShowFormHTMLPageOptions(this, true); });
   ActionTitlesOptions = New(QStringLiteral("Advanced Titles Options..."), QString(), QKeySequence(),
                             [this] { OpenOptionWindow<TFormTitles, FormTitles>(this); });
+  ActionNavigationOptions = New(QStringLiteral("Navigation Options..."), QString(), QKeySequence(),
+                                [this] { ShowFormNavigation(this, false); });
   const QStyle *s = style();
   ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));

@@ -5,10 +5,14 @@
 #include "designer/FrmEffectsSubcategoryThumbnails.h"
 #include "designer/FrmFileLocations.h"
 #include "designer/FrmFont.h"
+#include "designer/FrmGalleryStyle.h"
 #include "designer/FrmHTMLPageOptions.h"
 #include "designer/FrmImageBorder.h"
 #include "designer/FrmImageProps.h"
+#include "designer/FrmNavigation.h"
+#include "designer/FrmPopupStyleOptions.h"
 #include "designer/FrmRunOptions.h"
+#include "designer/FrmSlideShow.h"
 #include "designer/FrmThumbnailBorder.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/FrmTitles.h"
@@ -67,6 +71,25 @@ const std::vector<TOptionWindowRow> &OptionWindowRows()
       Row<TFormFont, FormFont>("Font and Style Options",
                                {&TFormSettings::FormFontLeft, &TFormSettings::FormFontTop, swFormFont},
                                &S::FormFontVisible),
+      Row<TFormNavigation, FormNavigation>(
+          "Navigation Options",
+          {&TFormSettings::FormNavigationLeft, &TFormSettings::FormNavigationTop, swFormNavigation},
+          &S::FormNavigationVisible),
+      // The frames and popup windows share a place and a flag; either reopens
+      // as the window of the gallery's style.
+      {"Frames Options",
+       {&TFormSettings::FormGalleryStyleLeft, &TFormSettings::FormGalleryStyleTop, swFormGalleryStyle},
+       &S::FormGalleryStyleVisible,
+       &OptionWindowGlobal<TFormGalleryStyle, FormGalleryStyle>,
+       &OpenGalleryStyleOptions},
+      {"Popup Options",
+       {&TFormSettings::FormGalleryStyleLeft, &TFormSettings::FormGalleryStyleTop, swFormPopupStyleOptions},
+       &S::FormGalleryStyleVisible,
+       &OptionWindowGlobal<TFormPopupStyleOptions, FormPopupStyleOptions>,
+       &OpenGalleryStyleOptions},
+      Row<TFormSlideShow, FormSlideShow>(
+          "Slideshow Options", {&TFormSettings::FormSlideShowLeft, &TFormSettings::FormSlideShowTop, swFormSlideShow},
+          &S::FormSlideShowVisible),
   };
   return lRows;
 }
@@ -105,8 +128,10 @@ void ReopenRememberedOptionWindows(QWidget *aDesigner)
     if (!(Settings.*lFlag))
       continue;
     for (const TOptionWindowRow &r : OptionWindowRows())
-      if (r.Visible == lFlag)
+      if (r.Visible == lFlag) {
         r.Open(aDesigner);
+        break; // windows sharing a flag reopen through one opener
+      }
   }
 }
 
