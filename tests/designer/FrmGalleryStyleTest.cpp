@@ -13,6 +13,7 @@
 #include "designer/FrmSlideShow.h"
 #include "designer/GalleryStyleRules.h"
 #include "designer/OptionWindowRefresh.h"
+#include "designer/OptionWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -262,4 +263,22 @@ TEST_F(FrmGalleryStyleTest, SlideShowWindowKeepsTheDelayInRangeAndCouplesWithNav
   EXPECT_EQ(FormSlideShow, nullptr);
   EXPECT_FALSE(Settings.AddSlideShow);
   EXPECT_FALSE(fForm->ButtonSlideShowOptions->isEnabled());
+}
+
+TEST_F(FrmGalleryStyleTest, TheSharedRememberedFlagReopensTheWindowOfTheStyleOnly)
+{
+  for (const auto &[lStyle, lFrames, lPopup] :
+       {std::tuple{gsPopup, false, true}, std::tuple{gsFrames, true, false}, std::tuple{gsLightbox, false, false}}) {
+    Settings.GalleryStyle = lStyle;
+    Settings.FormGalleryStyleVisible = true;
+    ReopenRememberedOptionWindows(fForm);
+    EXPECT_EQ(FormGalleryStyle != nullptr, lFrames) << int(lStyle);
+    EXPECT_EQ(FormPopupStyleOptions != nullptr, lPopup) << int(lStyle);
+    StoreVisibleOptionWindows();
+    EXPECT_EQ(Settings.FormGalleryStyleVisible, lFrames || lPopup) << int(lStyle);
+    for (TOptionWindow *w : std::initializer_list<TOptionWindow *>{FormGalleryStyle, FormPopupStyleOptions})
+      if (w)
+        w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
 }
