@@ -4,41 +4,26 @@
 // they are written to and deleted from the user's folder only, so a shipped
 // preset stays listed.
 
-#include <QString>
-#include <QStringList>
+#include "designer/PresetFolder.h"
 
 class TImageEffect_Multi;
 
 inline constexpr char kEffectPresetSection[] = "Border";
 
-// A name that is one legal file name inside the preset folder: not empty,
-// not starting with ".", no "/" or "\".
-bool IsValidEffectPresetName(const QString &aName);
+inline bool IsValidEffectPresetName(const QString &aName)
+{
+  return IsValidPresetName(aName);
+}
 
-class TEffectPresets {
+class TEffectPresets : public TPresetFolder {
 public:
-  // Folders with or without a trailing "/"; an empty one counts as missing.
-  TEffectPresets(const QString &aUserFolder, const QString &aShippedFolder);
+  using TPresetFolder::TPresetFolder;
+  explicit TEffectPresets(const TPresetFolder &aFolder) : TPresetFolder(aFolder) {}
   // The shipped Layouts/Borders and the user's UserLayoutsPath + "Borders/".
   static TEffectPresets FromSettings();
-
-  // Every preset once, sorted without regard to case.
-  QStringList Names() const;
-  // The file a preset is read from; empty when there is none.
-  QString FileOf(const QString &aName) const;
-  // The user's file of the name (it may not exist); empty for an invalid name.
-  QString UserFile(const QString &aName) const;
-  bool UserFileExists(const QString &aName) const;
 
   // Writes aChain as a new UTF-8 file (with byte-order mark) in the user's
   // folder. Raises EKelnoException for an invalid name, std::runtime_error
   // when the file cannot be written.
   void Save(const QString &aName, const TImageEffect_Multi &aChain) const;
-  // Moves the user's file to the trash; false when there is none or the
-  // delete failed.
-  bool Delete(const QString &aName) const;
-
-private:
-  QString fUserFolder;
-  QString fShippedFolder;
 };

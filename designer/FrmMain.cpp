@@ -18,6 +18,7 @@
 #include "designer/DesignerRules.h"
 #include "designer/EffectPictureLists.h"
 #include "designer/FrmIndexPageAdv.h"
+#include "designer/FrmGalleryStyle.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/ImageOptionsRules.h"
 #include "designer/OptionEffectFrame.h"
@@ -290,6 +291,7 @@ void TFormKelnoMain::SetGUI()
   CBImageNavTop->setChecked(s.ImageNavTop);
   CBImageNavBottom->setChecked(s.ImageNavBottom);
   CBAddSlideShow->setChecked(s.AddSlideShow);
+  ButtonSlideShowOptions->setEnabled(s.AddSlideShow);
   SetTitleCombobox(CBThumbnailTitle, s.ThumbnailTitle);
   SetTitleCombobox(CBImageTitle, s.ImageTitle);
   SetImageQuicklistTitleCombobox();
@@ -386,6 +388,7 @@ void TFormKelnoMain::SetGalleryStyleGUI()
   ButtonGalleryStyleOptions->setVisible(lStyle == gsFrames || lStyle == gsPopup);
   ButtonGalleryStyleOptions->setText(lStyle == gsPopup ? QStringLiteral("Popup Options...")
                                                        : QStringLiteral("Frames Options..."));
+  CloseOtherGalleryStyleWindows(lStyle);
 }
 
 // ---- source and target folder

@@ -114,6 +114,7 @@ public:
   QCheckBox *CBImageNavTop = nullptr;
   QCheckBox *CBImageNavBottom = nullptr;
   QCheckBox *CBAddSlideShow = nullptr;
+  QPushButton *ButtonSlideShowOptions = nullptr;
   QPlainTextEdit *MemoGalleryTitle = nullptr;
   QComboBox *CBThumbnailTitle = nullptr;
   QComboBox *CBImageTitle = nullptr;
@@ -157,6 +158,7 @@ public:
   QAction *ActionMultiFolderProcessing = nullptr;
   QAction *ActionIndexPageOptions = nullptr;
   QAction *ActionImagePagesOptions = nullptr;
+  QAction *ActionNavigationOptions = nullptr;
 
   // Gallery files by name (the dialogs' part done): what "Open...", a recent
   // file and "Open Style..." do once a file is chosen.

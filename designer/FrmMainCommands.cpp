@@ -26,6 +26,7 @@
 #include "designer/FrmImagePagesAdv.h"
 #include "designer/FrmImageProps.h"
 #include "designer/FrmIndexPageAdv.h"
+#include "designer/FrmNavigation.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/FrmTitles.h"
@@ -145,6 +146,8 @@ void TFormKelnoMain::CreateActions()
                                [this] { ShowFormIndexPageAdv(this); });
   ActionImagePagesOptions = New(QStringLiteral("Advanced Image Pages Options..."), QString(), QKeySequence(),
                                 [this] { ShowFormImagePagesAdv(this); });
+  ActionNavigationOptions = New(QStringLiteral("Navigation Options..."), QString(), QKeySequence(),
+                                [this] { ShowFormNavigation(this, false); });
   const QStyle *s = style();
   ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));

@@ -9,11 +9,14 @@
 #include "designer/FrmCropToFitOptions.h"
 #include "designer/FrmFileLocations.h"
 #include "designer/FrmFont.h"
+#include "designer/FrmGalleryStyle.h"
 #include "designer/FrmHTMLPageOptions.h"
 #include "designer/FrmImageBorder.h"
 #include "designer/FrmImagePagesAdv.h"
 #include "designer/FrmImageProps.h"
 #include "designer/FrmIndexPageAdv.h"
+#include "designer/FrmNavigation.h"
+#include "designer/FrmSlideShow.h"
 #include "designer/FrmThumbnailBorder.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/FrmTitles.h"
@@ -277,9 +280,11 @@ void TFormKelnoMain::AddPageRows(QGridLayout *aGrid, int aRow, const TNavigation
   *aTop.Box = SettingCheckBox(QStringLiteral("Top"), lTab, aTop.Setting);
   *aBottom.Box = SettingCheckBox(QStringLiteral("Bottom"), lTab, aBottom.Setting);
   aGrid->addWidget(new QLabel(QStringLiteral("Navigation:"), lTab), aRow, 0);
-  aGrid->addLayout(Row({*aTop.Box, *aBottom.Box, OptionWindowButton(QStringLiteral("Options..."), lTab)}), aRow, 1);
-  auto *lDesign = new QPushButton(QStringLiteral("HTML Design..."), lTab);
   const bool lIndexPage = aTop.Setting == &TKelnoSettings::IndexNavTop;
+  auto *lNavigation = new QPushButton(QStringLiteral("Options..."), lTab);
+  connect(lNavigation, &QPushButton::clicked, this, [this, lIndexPage] { ShowFormNavigation(this, !lIndexPage); });
+  aGrid->addLayout(Row({*aTop.Box, *aBottom.Box, lNavigation}), aRow, 1);
+  auto *lDesign = new QPushButton(QStringLiteral("HTML Design..."), lTab);
   connect(lDesign, &QPushButton::clicked, this, [this, lIndexPage] { ShowFormHTMLPageOptions(this, lIndexPage); });
   QPushButton *lAdvanced = OpenerButton(QStringLiteral("&Advanced..."), lTab,
                                         lIndexPage ? &OpenOptionWindowRow<TFormIndexPageAdv, FormIndexPageAdv>
@@ -309,7 +314,7 @@ QWidget *TFormKelnoMain::CreateIndexPageTab()
   CBGalleryStyle = new QComboBox(lTab);
   CBGalleryStyle->addItems({QStringLiteral("Standard"), QStringLiteral("Index frames"), QStringLiteral("Popup"),
                             QStringLiteral("Lightbox (Slimbox 2)"), QStringLiteral("Fancybox (1.3.4)")});
-  ButtonGalleryStyleOptions = OptionWindowButton(QStringLiteral("Frames Options..."), lTab);
+  ButtonGalleryStyleOptions = OpenerButton(QStringLiteral("Frames Options..."), lTab, &OpenGalleryStyleOptions, this);
   g->addWidget(new QLabel(QStringLiteral("Style:"), lTab), 3, 0);
   g->addLayout(Row({CBGalleryStyle, ButtonGalleryStyleOptions}), 3, 1);
   connect(CBGalleryStyle, &QComboBox::currentIndexChanged, this,
@@ -324,9 +329,17 @@ QWidget *TFormKelnoMain::CreateImagePagesTab()
 {
   auto *lTab = new QWidget(this);
   QGridLayout *g = NewTabGrid(lTab);
-  CBAddSlideShow = SettingCheckBox(QStringLiteral("Add slideshow"), lTab, &TKelnoSettings::AddSlideShow);
+  CBAddSlideShow = SettingCheckBox(QStringLiteral("Add slideshow"), lTab, &TKelnoSettings::AddSlideShow,
+                                   [this] { ButtonSlideShowOptions->setEnabled(Settings.AddSlideShow); });
+  ButtonSlideShowOptions =
+      OpenerButton(QStringLiteral("Options..."), lTab, &OpenOptionWindowRow<TFormSlideShow, FormSlideShow>, this);
+  // Every click closes the slide show window, ticked or not.
+  connect(CBAddSlideShow, &QCheckBox::clicked, this, [] {
+    if (FormSlideShow)
+      FormSlideShow->close();
+  });
   g->addWidget(new QLabel(QStringLiteral("Slideshow:"), lTab), 0, 0);
-  g->addLayout(Row({CBAddSlideShow, OptionWindowButton(QStringLiteral("Options..."), lTab)}), 0, 1);
+  g->addLayout(Row({CBAddSlideShow, ButtonSlideShowOptions}), 0, 1);
   AddPageRows(g, 1, {&CBImageNavTop, &TKelnoSettings::ImageNavTop},
               {&CBImageNavBottom, &TKelnoSettings::ImageNavBottom});
   return lTab;

@@ -5,6 +5,7 @@
 #include "designer/FrmEffectsSubcategoryThumbnails.h"
 #include "designer/FrmFileLocations.h"
 #include "designer/FrmFont.h"
+#include "designer/FrmGalleryStyle.h"
 #include "designer/FrmHTMLPageOptions.h"
 #include "designer/FrmImageBorder.h"
 #include "designer/FrmImagePagesAdv.h"
@@ -14,6 +15,10 @@
 #include "designer/FrmOnlinePrintService.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/FrmTemplates.h"
+#include "designer/FrmNavigation.h"
+#include "designer/FrmPopupStyleOptions.h"
+#include "designer/FrmRunOptions.h"
+#include "designer/FrmSlideShow.h"
 #include "designer/FrmThumbnailBorder.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/FrmTitles.h"
@@ -101,6 +106,25 @@ const std::vector<TOptionWindowRow> &OptionWindowRows()
       {"Publish Files", {}, &S::FormPublishVisible, &PublishWindow, &OpenPublishWindow},
       // Owned by the application: no place, no snapping.
       Row<TFormOnlinePrintService, FormOnlinePrintService>("Online Printing Service Options", {}, nullptr),
+      Row<TFormNavigation, FormNavigation>(
+          "Navigation Options",
+          {&TFormSettings::FormNavigationLeft, &TFormSettings::FormNavigationTop, swFormNavigation},
+          &S::FormNavigationVisible),
+      // The frames and popup windows share a place and a flag; either reopens
+      // as the window of the gallery's style.
+      {"Frames Options",
+       {&TFormSettings::FormGalleryStyleLeft, &TFormSettings::FormGalleryStyleTop, swFormGalleryStyle},
+       &S::FormGalleryStyleVisible,
+       &OptionWindowGlobal<TFormGalleryStyle, FormGalleryStyle>,
+       &OpenGalleryStyleOptions},
+      {"Popup Options",
+       {&TFormSettings::FormGalleryStyleLeft, &TFormSettings::FormGalleryStyleTop, swFormPopupStyleOptions},
+       &S::FormGalleryStyleVisible,
+       &OptionWindowGlobal<TFormPopupStyleOptions, FormPopupStyleOptions>,
+       &OpenGalleryStyleOptions},
+      Row<TFormSlideShow, FormSlideShow>(
+          "Slideshow Options", {&TFormSettings::FormSlideShowLeft, &TFormSettings::FormSlideShowTop, swFormSlideShow},
+          &S::FormSlideShowVisible),
   };
   return lRows;
 }
@@ -139,8 +163,10 @@ void ReopenRememberedOptionWindows(QWidget *aDesigner)
     if (!(Settings.*lFlag))
       continue;
     for (const TOptionWindowRow &r : OptionWindowRows())
-      if (r.Visible == lFlag)
+      if (r.Visible == lFlag) {
         r.Open(aDesigner);
+        break; // windows sharing a flag reopen through one opener
+      }
   }
 }
 

@@ -4,10 +4,21 @@
 // window (not shown unless a test shows it), pictures made on disk.
 
 #include "common/TestUtil.h"
+#include "core/Globals.h"
 #include "designer/FrmMain.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+
+// Settings changed by a test without the fixture, put back at its end.
+class TSettingsKept {
+public:
+  TSettingsKept() : fKept(Settings) { ResetAllGallerySettings(); }
+  ~TSettingsKept() { Settings = fKept; }
+
+private:
+  TKelnoSettings fKept;
+};
 
 class DesignerFixture : public ::testing::Test {
 protected:
