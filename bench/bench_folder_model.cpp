@@ -83,8 +83,9 @@ QList<QByteArray> CameraExifSegments(const QString &aSamples)
   return r;
 }
 
-// aCount photographs with camera EXIF after the JFIF segment and IPTC.
-bool MakeFolder(const QString &aFolder, int aCount, const QString &aSamples)
+} // namespace
+
+bool MakeCameraPhotos(const QString &aFolder, int aCount, const QString &aSamples)
 {
   const QList<QByteArray> lExif = CameraExifSegments(aSamples);
   if (lExif.isEmpty())
@@ -107,6 +108,8 @@ bool MakeFolder(const QString &aFolder, int aCount, const QString &aSamples)
   }
   return true;
 }
+
+namespace {
 
 // The four tags of every file with the single-tag readers.
 int ReadersAlone(const QString &aFolder)
@@ -143,7 +146,7 @@ int BenchFolderModel(int aCount, const QString &aSamples)
   QTemporaryDir lTemp;
   const QString lFolder = lTemp.filePath(QStringLiteral("photos"));
   QDir().mkpath(lFolder);
-  if (!MakeFolder(lFolder, aCount, aSamples)) {
+  if (!MakeCameraPhotos(lFolder, aCount, aSamples)) {
     std::printf("bench_metadata model: no camera EXIF samples in %s\n", qPrintable(aSamples));
     return 0;
   }

@@ -122,7 +122,8 @@ public:
   QAction *ActionSelectEXIFColumns = nullptr;
   QAction *ActionSelectIPTCColumns = nullptr;
   QAction *ActionAutoSizeAllColumns = nullptr;
-  void FillGrid();
+  // The rows in the model's sorted order, sorting first when aSort.
+  void FillGrid(bool aSort = true);
   bool GridColumnVisible(int aColumnIndex) const;
   void InvertColumnVisibility(QAction *aAction, int aColumnIndex);
   void CreateCustomGridColumns();

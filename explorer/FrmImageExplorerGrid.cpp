@@ -146,14 +146,15 @@ bool TFormImageExplorer::GridShown() const
   return Settings.ImageViewType == ivtGrid;
 }
 
-void TFormImageExplorer::FillGrid()
+void TFormImageExplorer::FillGrid(bool aSort)
 {
   fTotalFileSize = 0;
   if (!DataModIE) {
     GridModel->Clear();
     return;
   }
-  UpdateSortedIDs();
+  if (aSort)
+    UpdateSortedIDs();
   GridModel->Fill(DataModIE, Settings.ShowSubFolders);
   for (int r = GridModel->FirstHiddenRow(); r < GridModel->rowCount(); ++r)
     Grid->setRowHidden(r, {}, true);

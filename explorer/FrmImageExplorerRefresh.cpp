@@ -98,10 +98,11 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
     DataModIE->FindFilesAndFolders(fCurrentFolder);
   if (!lGrid)
     ShowThumbs();
-  else
-    FillGrid();
   // A stored sort the controls cannot show is reported; the folder still shows.
-  RunGuarded([this] { RefreshSortOrder(); });
+  const bool lSorted = RunGuarded([this] { RefreshSortOrder(); });
+  // The grid takes its rows in the order just read: a large folder is sorted once.
+  if (lGrid)
+    FillGrid(!lSorted);
   UpdateStatusbar();
   DelayedPanelsAndWindowsUpdate();
 

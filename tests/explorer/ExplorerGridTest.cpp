@@ -99,6 +99,34 @@ TEST_F(ExplorerGrid, TheFilterHidesRowsButCountsThem)
   EXPECT_EQ(Cell(3, gcFileNumber), QStringLiteral("1"));
 }
 
+TEST_F(ExplorerGrid, EachFolderOpensInItsOwnStoredOrder)
+{
+  TFormImageExplorer &e = OpenGrid();
+  e.SetReversedSorting(true);
+  const QString lOther = Folder(QStringLiteral("other"), 3);
+  const auto lNames = [&] {
+    QStringList r;
+    for (int i = 0; i < e.GridModel->rowCount(); ++i)
+      r << Cell(i, gcName);
+    return r.join(QLatin1Char(' '));
+  };
+  // Each opening shows the new folder's rows in its order, the top row focused.
+  const struct {
+    QString Folder;
+    const char *Rows;
+  } kCases[] = {
+      {lOther, "p000.jpg p001.jpg p002.jpg"},
+      {fFolder, "a b c p004.jpg p003.jpg p002.jpg p001.jpg p000.jpg"},
+      {lOther, "p000.jpg p001.jpg p002.jpg"},
+  };
+  for (const auto &c : kCases) {
+    e.ChangeImageFolder(c.Folder, false);
+    EXPECT_EQ(lNames(), QLatin1String(c.Rows)) << qPrintable(c.Folder);
+    EXPECT_EQ(e.GetFocusedIDFromGUI(), e.GridModel->Row(0).ID) << qPrintable(c.Folder);
+    EXPECT_EQ(Cell(e.GridModel->FolderRows(), gcFileNumber), QStringLiteral("1"));
+  }
+}
+
 TEST_F(ExplorerGrid, TitlesShowOnOneLineAndEvenRowsAreStriped)
 {
   TFormImageExplorer &e = OpenGrid();
