@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -108,7 +109,12 @@ TFrameBookmarks::TFrameBookmarks(QWidget *aParent) : QWidget(aParent)
 {
   setObjectName(QStringLiteral("FrameBookmarks"));
   Model = new TBookmarkModel(this);
-  Model->SetIcons(DesktopIcon({"folder-bookmark", "folder"}), DesktopIcon({"bookmarks", "bookmark-new", "folder"}));
+  // Without a desktop theme the style's folder pictures stand in.
+  const auto lIcon = [this](std::initializer_list<const char *> aNames, QStyle::StandardPixmap aStandard) {
+    const QIcon lIcon = DesktopIcon(aNames);
+    return lIcon.isNull() ? style()->standardIcon(aStandard) : lIcon;
+  };
+  Model->SetIcons(lIcon({"folder"}, QStyle::SP_DirIcon), lIcon({"folder-bookmark"}, QStyle::SP_DirLinkIcon));
   BookmarksTree = new TBookmarkTreeView(this);
   BookmarksTree->setModel(Model);
   BookmarksTree->OnOpen = [this] { RunGuarded([this] { OpenSelectedBookmark(); }); };
