@@ -54,6 +54,7 @@ class TThumbItems;
 class TThumbnailCache;
 class TTwThumbView;
 class TGridModel;
+class TFrameBookmarks;
 enum TLosslessJpegTransform : int32_t;
 
 // Private window messages, posted to run once the current event is handled.
@@ -261,6 +262,11 @@ public:
   QAction *ActionViewPreview = nullptr;
   // Asks for a file in the folder panel's browse dialogs; tests replace it.
   std::function<QString(const QString &aCaption, const QString &aFolder, const QString &aFilter)> AskPanelFile;
+
+  // ---- folder bookmarks (FrmImageExplorerBookmarks.cpp)
+  TFrameBookmarks *FrameBookmarks = nullptr;
+  void FillBookmarksTree() override;
+  void CreateNewBookmark(bool aIsCategory, const QString &aFolder);
 
   // ---- state the refresh guards run on
   bool SettingGUI = false;
@@ -516,6 +522,7 @@ private:
   void CreateDatabaseMenu();
   void CreateHelpMenu();
   void CreateDebugMenu();
+  void CreateBookmarksPanel();
   // e-mail of pictures and the update check (FrmImageExplorerMailUpdate.cpp)
   void CreateEmailCommand(QMenu *aTools);
   void ShowEmailImages();

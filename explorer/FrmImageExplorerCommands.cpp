@@ -198,6 +198,7 @@ void TFormImageExplorer::CreateDatabaseMenu()
     if (!DataModule1)
       return;
     DataModule1->RestoreDatabase();
+    FillBookmarksTree();
     RefreshView();
   });
   AddGuarded(lDatabase, this, QStringLiteral("Clean..."), {}, [this] {

@@ -70,6 +70,7 @@ void TFormImageExplorer::CreateControls()
   CreateCheckMarkControls();
   CreateSortControls();
   CreateFileCommands();
+  CreateBookmarksPanel();
   CreateInfoPanels();
   CreateCommands();
   QApplication::instance()->installEventFilter(this);
@@ -310,8 +311,6 @@ void TFormImageExplorer::CreateDocks()
   }
   CreateFolderTree();
   DockFolders->setWidget(FolderTree);
-  // The bookmarks come with their own part.
-  DockBookmarks->setWidget(new QWidget(DockBookmarks));
   CreatePreview();
   DockFolders->installEventFilter(this);
 }

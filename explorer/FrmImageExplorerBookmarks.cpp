@@ -1,0 +1,43 @@
+// The "Bookmarks" panel in its dock, Ctrl+D and the folder tree's
+// "Bookmark Folder".
+
+#include "explorer/FrmImageExplorer.h"
+
+#include "core/KelnoErrors.h"
+#include "explorer/FrmBookmarks.h"
+
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMenu>
+
+void TFormImageExplorer::CreateBookmarksPanel()
+{
+  FrameBookmarks = new TFrameBookmarks(DockBookmarks);
+  DockBookmarks->setWidget(FrameBookmarks);
+  FrameBookmarks->ShownFolder = [this] { return fCurrentFolder.FullName; };
+  FrameBookmarks->OnOpenFolder = [this](const QString &aFolder) { ChangeImageFolder(aFolder, false); };
+  FrameBookmarks->OnShowPanel = [this] {
+    if (!DockBookmarks->isHidden())
+      return;
+    DockBookmarks->show();
+    ToggleSideBarBookmarks();
+  };
+  // The shortcut works while the panel is hidden.
+  addAction(FrameBookmarks->ActionBookmarkCurrentFolder);
+  PopupFolders->addAction(QStringLiteral("Bookmark Folder"), this, [this] {
+    RunGuarded([this] {
+      if (QFileInfo(fPopupFolder).isDir())
+        CreateNewBookmark(false, fPopupFolder);
+    });
+  });
+}
+
+void TFormImageExplorer::FillBookmarksTree()
+{
+  FrameBookmarks->FillBookmarksTree();
+}
+
+void TFormImageExplorer::CreateNewBookmark(bool aIsCategory, const QString &aFolder)
+{
+  FrameBookmarks->CreateNewBookmark(aIsCategory, aFolder);
+}
