@@ -72,6 +72,7 @@ void TFormImageExplorer::CreateControls()
   CreateFileCommands();
   CreateInfoPanels();
   CreateCommands();
+  CreateDragDrop();
   QApplication::instance()->installEventFilter(this);
 }
 
