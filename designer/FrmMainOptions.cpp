@@ -87,7 +87,7 @@ void TFormKelnoMain::SwitchDebugMode()
 
 QList<QAction *> TFormKelnoMain::ToolbarCommands() const
 {
-  return {ActionViewImageExplorer, ActionCreateAll,   ActionCreateThumbnails,     ActionCreateImages,
+  return {ActionViewImageExplorer, ActionCreateAll,   ActionCreateThumbnails,      ActionCreateImages,
           ActionCreateHTML,        ActionShowResults, ActionMultiFolderProcessing, ActionPublishFiles};
 }
 

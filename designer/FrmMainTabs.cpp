@@ -56,15 +56,6 @@ QGridLayout *NewTabGrid(QWidget *aTab)
   return lGrid;
 }
 
-// The option windows are not part of this program yet: their buttons show
-// where they belong and do nothing.
-QPushButton *OptionWindowButton(const QString &aCaption, QWidget *aParent)
-{
-  auto *b = new QPushButton(aCaption, aParent);
-  b->setEnabled(false);
-  return b;
-}
-
 // A button that opens an option window beside aDesigner.
 QPushButton *OpenerButton(const QString &aCaption, QWidget *aParent, TOptionWindow *(*aOpen)(QWidget *),
                           QWidget *aDesigner)

@@ -105,7 +105,8 @@ TFormImageExif::TFormImageExif(TFormImageExplorer *aExplorer)
     if (aSection == 0)
       FitColumns();
   });
-  resize(300, 500);
+  // Both columns at their design width beside the scroll bar.
+  resize(2 * kColumnWidth + 60, 500);
   SetStickFormWindow(swFormImageExif, this);
   InstallStickForm(this);
   FormImageExif = this;

@@ -40,7 +40,7 @@ TFormEmailImages *FormEmailImages = nullptr;
 namespace {
 
 constexpr int kMinThumbnail = 130;
-constexpr int32_t kEmailHelpContext = 8000;
+constexpr int32_t kEmailHelpContext = 8100;
 const char kHelpText[] = "To add images, select them in the Image Explorer and click the Email button. Or drag and "
                          "drop them with your mouse. To remove images, select them and press the Delete key.";
 

@@ -2,39 +2,15 @@
 // one of them (a recording script stands in for the browser).
 
 #include "DesignerFixture.h"
+#include "common/RecordingProgram.h"
 
 #include "designer/Browsers.h"
 #include "platform/SettingsStore.h"
 
 #include <QAction>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
-#include <QThread>
 #include <QUrl>
-
-namespace {
-
-// A browser that writes its argument count and arguments into aOut.
-QString RecordingBrowser(const TTempFolder &aTemp, const QString &aOut)
-{
-  const QString lScript = aTemp.Write(
-      QStringLiteral("browser.sh"),
-      QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '%1.part'\nmv '%1.part' '%1'\n").arg(aOut).toUtf8());
-  QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return lScript;
-}
-
-QStringList WaitForLines(const QString &aFile)
-{
-  QElapsedTimer t;
-  t.start();
-  while (!QFile::exists(aFile) && t.elapsed() < 10000)
-    QThread::msleep(20);
-  return QString::fromUtf8(TTempFolder::Read(aFile)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
-
-} // namespace
 
 using BrowsersTest = DesignerFixture;
 
@@ -101,16 +77,16 @@ TEST_F(BrowsersTest, OpensThePageAsOneArgument)
   const QString lPage = fTemp.Write(QStringLiteral("my \"best\" page.html"), "<html></html>");
   const QString lOut = fTemp.File(QStringLiteral("args.txt"));
   TBrowsers b(nullptr);
-  b.SetBrowser(QStringLiteral("Recorder"), RecordingBrowser(fTemp, lOut), 2);
+  b.SetBrowser(QStringLiteral("Recorder"), RecordingProgram(fTemp, QStringLiteral("browser.sh"), lOut, true), 2);
   b.ShowResults(lPage, 2);
   EXPECT_TRUE(fDialogs.Asked.empty());
-  EXPECT_EQ(WaitForLines(lOut), QStringList({QStringLiteral("1"), lPage}));
+  EXPECT_EQ(WaitForRecordedLines(lOut), QStringList({QStringLiteral("1"), lPage}));
 
   // That browser family gets the page as a file address.
   QFile::remove(lOut);
   b.SetBrowser(QStringLiteral("Netscape 9"), b.FileName(2), 2);
   b.ShowResults(lPage, 2);
-  EXPECT_EQ(WaitForLines(lOut),
+  EXPECT_EQ(WaitForRecordedLines(lOut),
             QStringList({QStringLiteral("1"), QUrl::fromLocalFile(lPage).toString(QUrl::FullyEncoded)}));
 }
 
@@ -118,7 +94,8 @@ TEST_F(BrowsersTest, MissingPageOrProgramIsReported)
 {
   const QString lPage = fTemp.File(QStringLiteral("index.html"));
   TBrowsers b(nullptr);
-  b.SetBrowser(QStringLiteral("Recorder"), RecordingBrowser(fTemp, fTemp.File(QStringLiteral("o"))), 0);
+  b.SetBrowser(QStringLiteral("Recorder"),
+               RecordingProgram(fTemp, QStringLiteral("browser.sh"), fTemp.File(QStringLiteral("o")), true), 0);
   fDialogs.Push(mrOk);
   b.ShowResults(lPage, 0);
   ASSERT_EQ(fDialogs.Asked.size(), 1u);

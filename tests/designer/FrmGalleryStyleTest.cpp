@@ -7,6 +7,7 @@
 
 #include "core/Globals.h"
 #include "designer/FrmGalleryStyle.h"
+#include "designer/FrmImagePagesAdv.h"
 #include "designer/FrmNavigation.h"
 #include "designer/FrmNavigationPart.h"
 #include "designer/FrmPopupStyleOptions.h"
@@ -219,7 +220,12 @@ TEST_F(FrmGalleryStyleTest, CloseImageBoxSetsTheLinkKindAndRefillsTheOtherWindow
   RefillOptionWindow("Popup Options");
   EXPECT_EQ(w->EditCloseText->text(), QStringLiteral("Bye"));
   RefillOptionWindow("No such window");
-  RefillImagePagesWindow();
+
+  // An open image pages window shows the new link kind at once.
+  TFormImagePagesAdv *lPages = ShowFormImagePagesAdv(fForm);
+  ASSERT_NE(lPages, nullptr);
+  w->CBImageCloses->setChecked(true);
+  EXPECT_EQ(lPages->CBLinkTo->currentText(), QStringLiteral("Close window"));
 }
 
 TEST_F(FrmGalleryStyleTest, SlideShowWindowKeepsTheDelayInRangeAndCouplesWithNavigation)

@@ -3,6 +3,7 @@
 // page in the editor the preferences name (a recording script).
 
 #include "DesignerFixture.h"
+#include "common/RecordingProgram.h"
 
 #include "core/Globals.h"
 #include "designer/FrmEnvironmentOptions.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -50,25 +49,6 @@ protected:
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 };
-
-// A program that writes its arguments, one a line, into aOut.
-QString RecordingProgram(const TTempFolder &aTemp, const QString &aOut)
-{
-  const QString lScript = aTemp.Write(
-      QStringLiteral("editor.sh"),
-      QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > '%1.part'\nmv '%1.part' '%1'\n").arg(aOut).toUtf8());
-  QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  return lScript;
-}
-
-QStringList WaitForLines(const QString &aFile)
-{
-  QElapsedTimer t;
-  t.start();
-  while (!QFile::exists(aFile) && t.elapsed() < 10000)
-    QThread::msleep(20);
-  return QString::fromUtf8(TTempFolder::Read(aFile)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
 
 } // namespace
 
@@ -135,7 +115,7 @@ TEST_F(FrmTemplatesTest, EditWithAMissingEditorShowsTheErrorAndThePreferencesThe
 {
   const QString lPage = fTemp.Write(QStringLiteral("page.html"), "<html></html>");
   const QString lOut = fTemp.File(QStringLiteral("edited.txt"));
-  const QString lEditor = RecordingProgram(fTemp, lOut);
+  const QString lEditor = RecordingProgram(fTemp, QStringLiteral("editor.sh"), lOut);
   Settings.HTMLEditorType = hetOther;
   Settings.HTMLEditorFileName = fTemp.File(QStringLiteral("no-such-editor"));
   Settings.UseIndexTemplate = true;
@@ -157,7 +137,7 @@ TEST_F(FrmTemplatesTest, EditWithAMissingEditorShowsTheErrorAndThePreferencesThe
                                        .arg(fTemp.File(QStringLiteral("no-such-editor"))));
   EXPECT_TRUE(lOnBrowsersPage);
   EXPECT_EQ(Settings.HTMLEditorFileName, lEditor);
-  EXPECT_EQ(WaitForLines(lOut), QStringList{lPage});
+  EXPECT_EQ(WaitForRecordedLines(lOut), QStringList{lPage});
 }
 
 TEST_F(FrmTemplatesTest, SetsAreMadeFromTheInputBoxAndAForeignNameDeletesNothing)

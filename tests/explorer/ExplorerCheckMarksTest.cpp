@@ -28,12 +28,6 @@ protected:
     return e;
   }
   TThumbItem &Item(int aIndex) { return *fExplorer->ThumbView->Items()[aIndex]; }
-  void Select(std::initializer_list<int> aIndexes)
-  {
-    fExplorer->ThumbView->UnSelectAll();
-    for (int i : aIndexes)
-      fExplorer->ThumbView->SelectThumbs(i, Qt::ControlModifier);
-  }
   // The marks as the view shows them, "x" checked, "-" not.
   QString ViewMarks()
   {

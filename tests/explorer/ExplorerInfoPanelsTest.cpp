@@ -32,9 +32,7 @@ protected:
   // A selection change as the user makes it, with the panel refresh it brings.
   void Select(std::initializer_list<int> aIndexes)
   {
-    fExplorer->ThumbView->UnSelectAll();
-    for (int i : aIndexes)
-      fExplorer->ThumbView->SelectThumbs(i, Qt::ControlModifier);
+    ExplorerWindow::Select(aIndexes);
     fExplorer->UpdatePanelsAndWindows();
   }
   QString Pic(int i) const { return QStringLiteral("%1/p%2.jpg").arg(fFolder).arg(i, 3, 10, QLatin1Char('0')); }

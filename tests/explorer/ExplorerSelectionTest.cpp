@@ -23,13 +23,6 @@ protected:
     return e;
   }
   // Exactly the items at these indexes are selected, the last one focused.
-  void Select(std::initializer_list<int> aIndexes)
-  {
-    TTwThumbView &v = *fExplorer->ThumbView;
-    v.UnSelectAll();
-    for (int i : aIndexes)
-      v.SelectThumbs(i, Qt::ControlModifier);
-  }
   int FocusedIndex() const
   {
     const TThumbItem *lItem = fExplorer->ThumbView->FocusedItem();

@@ -79,6 +79,13 @@ protected:
     fDatabase.reset();
     fExplorer.reset();
   }
+  // A selection as the user makes it with Ctrl and clicks, from none.
+  void Select(std::initializer_list<int> aIndexes)
+  {
+    fExplorer->ThumbView->UnSelectAll();
+    for (int i : aIndexes)
+      fExplorer->ThumbView->SelectThumbs(i, Qt::ControlModifier);
+  }
   // Every item has its thumbnail.
   bool LoadDone()
   {

@@ -58,14 +58,6 @@ protected:
     EXPECT_TRUE(LoadDone());
     QCoreApplication::processEvents();
   }
-  void Select(std::initializer_list<int> aIndexes)
-  {
-    bool lFirst = true;
-    for (int i : aIndexes) {
-      fExplorer->ThumbView->SelectThumbs(i, lFirst ? Qt::NoModifier : Qt::ControlModifier);
-      lFirst = false;
-    }
-  }
   QStringList Captions() const
   {
     QStringList l;

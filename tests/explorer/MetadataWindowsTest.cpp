@@ -49,9 +49,7 @@ protected:
   }
   void Select(std::initializer_list<int> aIndexes)
   {
-    fExplorer->ThumbView->UnSelectAll();
-    for (int i : aIndexes)
-      fExplorer->ThumbView->SelectThumbs(i, Qt::ControlModifier);
+    ExplorerWindow::Select(aIndexes);
     fExplorer->UpdatePanelsAndWindows();
   }
   QString Pic(int i) const { return QStringLiteral("%1/p%2.jpg").arg(fFolder).arg(i, 3, 10, QLatin1Char('0')); }

@@ -3,6 +3,7 @@
 // parser; the desktop's mail program through a recording xdg-email.
 
 #include "MailTestServers.h"
+#include "common/RecordingProgram.h"
 
 #include "core/Globals.h"
 #include "core/KelnoDigestZip.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,13 +192,7 @@ TEST_F(EmailSendTest, MailProgramGetsArgumentsAndTheFilesStay)
 {
   TTempFolder lBin;
   const QString lRecord = lBin.File(QStringLiteral("args.txt"));
-  const QString lScript =
-      lBin.Write(QStringLiteral("xdg-email"),
-                 QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"%1.tmp\"\n"
-                                "mv \"%1.tmp\" \"%1\"\n")
-                     .arg(lRecord)
-                     .toUtf8());
-  QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  RecordingProgram(lBin, QStringLiteral("xdg-email"), lRecord);
   const QByteArray lPath = qgetenv("PATH");
   qputenv("PATH", lBin.Path().toLocal8Bit() + ':' + lPath);
   const QStringList lFiles{Picture(QStringLiteral("p1.jpg"), "1"), Picture(QStringLiteral("-p2.jpg"), "2")};
@@ -217,9 +211,7 @@ TEST_F(EmailSendTest, MailProgramGetsArgumentsAndTheFilesStay)
     QFile::remove(lRecord);
     SendWithMailProgram(lFiles, c.Message);
     // The program runs on its own; its record appears whole once it is done.
-    while (!QFileInfo::exists(lRecord))
-      QThread::msleep(20);
-    EXPECT_EQ(QString::fromUtf8(TTempFolder::Read(lRecord)).split('\n', Qt::SkipEmptyParts), c.Expected);
+    EXPECT_EQ(WaitForRecordedLines(lRecord), c.Expected);
   }
   qputenv("PATH", lPath);
   for (const QString &f : lFiles)

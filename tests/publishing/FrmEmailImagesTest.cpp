@@ -1,6 +1,7 @@
 // The Email Images and compose windows on the offscreen platform: the list,
 // the hand-over to a recording mail program, and the compose checks.
 
+#include "common/RecordingProgram.h"
 #include "common/TestUtil.h"
 
 #include "core/Globals.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -46,10 +46,7 @@ TEST(FrmEmailImages, ListsPicturesAndHandsThemToTheMailProgram)
   Settings.EmailSendMethod = esmMAPI;
   TTempFolder t, lBin;
   const QString lRecord = lBin.File(QStringLiteral("args.txt"));
-  const QString lScript = lBin.Write(
-      QStringLiteral("xdg-email"),
-      QStringLiteral("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"%1.tmp\"; mv \"%1.tmp\" \"%1\"\n").arg(lRecord).toUtf8());
-  QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  RecordingProgram(lBin, QStringLiteral("xdg-email"), lRecord);
   const QByteArray lPath = qgetenv("PATH");
   qputenv("PATH", lBin.Path().toLocal8Bit() + ':' + lPath);
 
@@ -68,9 +65,7 @@ TEST(FrmEmailImages, ListsPicturesAndHandsThemToTheMailProgram)
                                            + FormatFileSize(w.List().EstimatedSize(FormSettings.EmailImageSize)));
     w.show();
     ASSERT_TRUE(w.ComposeAndSend());
-    while (!QFileInfo::exists(lRecord))
-      QThread::msleep(20);
-    const QStringList lArguments = QString::fromUtf8(TTempFolder::Read(lRecord)).split('\n', Qt::SkipEmptyParts);
+    const QStringList lArguments = WaitForRecordedLines(lRecord);
     ASSERT_EQ(lArguments.size(), 5) << lArguments.join(' ').toStdString();
     EXPECT_EQ(lArguments[1], QStringLiteral("--attach"));
     lFolder = QFileInfo(lArguments[2]).path();
