@@ -1,5 +1,7 @@
 #include "explorer/FolderTreeModel.h"
 
+#include "explorer/ExplorerDropRules.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -21,6 +23,14 @@ Qt::ItemFlags TFolderTreeModel::flags(const QModelIndex &aIndex) const
   if (aIndex.isValid() && aIndex.column() == 0 && OnRename && !lPath.isEmpty() && lPath != QLatin1String("/"))
     lFlags |= Qt::ItemIsEditable;
   return lFlags;
+}
+
+QVariant TFolderTreeModel::data(const QModelIndex &aIndex, int aRole) const
+{
+  const QVariant lValue = QFileSystemModel::data(aIndex, aRole);
+  if ((aRole != Qt::ForegroundRole && aRole != Qt::DecorationRole) || !IsCut || !IsCut(filePath(aIndex)))
+    return lValue;
+  return GhostedData(aRole, lValue);
 }
 
 bool TFolderTreeModel::setData(const QModelIndex &aIndex, const QVariant &aValue, int aRole)

@@ -10,7 +10,10 @@ class TFolderTreeModel : public QFileSystemModel {
 public:
   using QFileSystemModel::QFileSystemModel;
   std::function<bool(const QString &aOldPath, const QString &aNewPath)> OnRename;
+  // The folder is marked cut: its node is drawn ghosted.
+  std::function<bool(const QString &aPath)> IsCut;
 
   Qt::ItemFlags flags(const QModelIndex &aIndex) const override;
+  QVariant data(const QModelIndex &aIndex, int aRole = Qt::DisplayRole) const override;
   bool setData(const QModelIndex &aIndex, const QVariant &aValue, int aRole = Qt::EditRole) override;
 };

@@ -16,6 +16,7 @@
 #include "core/ProgramOptions.h"
 #include "core/UserDefs.h"
 #include "database/DataModIE.h"
+#include "explorer/ExplorerDropRules.h"
 #include "explorer/ExplorerSelectionRules.h"
 #include "explorer/IEImageInfo.h"
 #include "explorer/ViewerCore.h"
@@ -23,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -31,12 +33,14 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QDockWidget;
+class QDrag;
 class QFileSystemModel;
 class QKeyEvent;
 class QWheelEvent;
 class QLabel;
 class QLineEdit;
 class QLocalServer;
+class QMimeData;
 class QMenu;
 class QPlainTextEdit;
 class QSlider;
@@ -375,6 +379,26 @@ public:
   QMenu *PopupItems = nullptr;
   QMenu *PopupFolders = nullptr;
 
+  // ---- drag and drop, the clipboard (FrmImageExplorerDragDrop.cpp)
+  QAction *ActionCut = nullptr;
+  QAction *ActionCopy = nullptr;
+  QAction *ActionPaste = nullptr;
+  void ActionCopyCutExecute(bool aCut);
+  void ActionPasteExecute();
+  bool CanPaste() const;
+  // The effect a drag of aData over the thumbnail view or the grid takes at
+  // aPoint (the view's coordinates).
+  TDropEffect FileViewDropEffect(const QMimeData &aData, const QPoint &aPoint, Qt::KeyboardModifiers aKeys,
+                                 bool aGrid) const;
+  // A drop onto the thumbnail view or the grid; (0, 0) is a paste.
+  void FileViewDrop(const QMimeData &aData, TDropEffect aEffect, const QPoint &aPoint, bool aGrid);
+  // Files dropped onto a folder-tree node.
+  void FolderTreeDrop(const QStringList &aNames, const QString &aDropFolder, TDropEffect aEffect);
+  // The full names marked cut by the last Cut.
+  bool IsCutMarked(const QString &aFullName) const { return fCutMarks.contains(aFullName); }
+  // Downloads a dropped picture's address; tests replace it.
+  TDownloadFunc DownloadDroppedFile;
+
   // Counted for the debug lines and the tests: when the last load run started
   // and how long the last refresh took to show its first screen.
   int ThumbLoadRuns() const { return fThumbLoadRuns; }
@@ -551,6 +575,20 @@ private:
   void ImageSortCommand(TImagesSortType aSortType, const QString &aFieldName);
   void SaveSortInfo();
   void UpdateSortedIDs();
+
+  // drag and drop, the clipboard (FrmImageExplorerDragDrop.cpp)
+  void CreateDragDrop();
+  bool DragDropEvent(QObject *aWatched, QEvent *aEvent);
+  void StartFileDrag(QWidget *aSource, const QStringList &aNames);
+  void SetDragCursors(bool aScrolling);
+  void DragScroll(QWidget *aView, const QPoint &aPoint);
+  void StopDragScroll();
+  void SetCutMarks(const QStringList &aNames);
+  QPoint fDragPoint{-1, -1};
+  QTimer *fDragScrollTimer = nullptr;
+  QPointer<QWidget> fDragScrollView;
+  QPointer<QDrag> fActiveDrag;
+  QSet<QString> fCutMarks;
 
   TFolderInfo fCurrentFolder;
   std::unique_ptr<TThumbnailCache> fThumbnailCache;

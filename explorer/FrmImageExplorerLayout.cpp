@@ -73,6 +73,7 @@ void TFormImageExplorer::CreateControls()
   CreateBookmarksPanel();
   CreateInfoPanels();
   CreateCommands();
+  CreateDragDrop();
   QApplication::instance()->installEventFilter(this);
 }
 

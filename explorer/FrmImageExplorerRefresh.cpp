@@ -228,6 +228,7 @@ void TFormImageExplorer::ThumbViewFindFiles(TThumbItems &aItems)
     lItem->IsMovie = !e.IsFolder && IsMovieImageFile(e.FullFileName);
     lItem->ImageIndex = e.IsFolder ? -1 : ++lImageIndex;
     lItem->SetFullFileName(e.FullFileName);
+    lItem->SetCut(IsCutMarked(e.FullFileName));
     lItem->SetCaption(e.Caption);
     lItem->SetModified(e.Modified);
     lItem->SetAge(e.Age);

@@ -243,6 +243,8 @@ bool TFormImageExplorer::ThumbViewKey(QKeyEvent *aEvent)
 bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
 {
   bool lHandled = false;
+  if (DragDropEvent(aWatched, aEvent))
+    return true;
   switch (aEvent->type()) {
   case QEvent::KeyPress:
     if ((aWatched == BoxSortImages || aWatched == BoxSortFolders)

@@ -3,6 +3,7 @@
 #include "database/DBCustomFields.h"
 #include "database/DataModIE.h"
 #include "database/SQLiteQt.h"
+#include "explorer/ExplorerDropRules.h"
 
 #include <QSet>
 #include <algorithm>
@@ -197,6 +198,9 @@ QVariant TGridModel::data(const QModelIndex &aIndex, int aRole) const
     return {};
   const TGridData &r = Row(aIndex.row());
   const int c = aIndex.column();
+  const auto lLook = [&](const QVariant &aValue) {
+    return IsCut && IsCut(FullFileName(aIndex.row())) ? GhostedData(aRole, aValue) : aValue;
+  };
   switch (aRole) {
   case Qt::DisplayRole:
     if (c >= gcFirstMetadata) {
@@ -209,7 +213,8 @@ QVariant TGridModel::data(const QModelIndex &aIndex, int aRole) const
   case Qt::EditRole: return c == gcName ? QVariant(r.FileName) : QVariant();
   case Qt::ToolTipRole: return GridHint(*Model(), r, GetFileIndexFromNode(aIndex.row()));
   case Qt::CheckStateRole: return c == gcName ? QVariant(Checked(r) ? Qt::Checked : Qt::Unchecked) : QVariant();
-  case Qt::DecorationRole: return c == gcName ? QVariant(r.IsFile ? FileIcon : FolderIcon) : QVariant();
+  case Qt::DecorationRole: return c == gcName ? lLook(r.IsFile ? FileIcon : FolderIcon) : QVariant();
+  case Qt::ForegroundRole: return lLook(QVariant());
   case Qt::BackgroundRole: return aIndex.row() % 2 == 0 ? QVariant(kGridEvenRowColor) : QVariant();
   case Qt::TextAlignmentRole: {
     const bool lRight = c < gcFirstMetadata && GridFixedColumns()[size_t(c)].RightAligned;

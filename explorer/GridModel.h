@@ -60,6 +60,8 @@ public:
   std::function<bool(const TGridData &aRow, const QString &aNewName)> OnRename;
   // A check box was clicked.
   std::function<void(const TGridData &aRow, bool aChecked)> OnChecked;
+  // The full name is marked cut: its row is drawn ghosted.
+  std::function<bool(const QString &aFullName)> IsCut;
   QIcon FileIcon, FolderIcon;
 
   int rowCount(const QModelIndex &aParent = {}) const override;
