@@ -110,13 +110,17 @@ void TExifParse::ReadGPSReferences(const TTiffHeader &aHeader, uint64_t aIFDOffs
   const TByteView tiff = aHeader.Pointer;
   const auto count = tiff.U16(aIFDOffset, fInfo.MotorolaOrder);
   TTIFFTag tag(aHeader);
-  for (uint32_t i = 0; count && i < *count; ++i) {
+  bool latitude = false, longitude = false;
+  for (uint32_t i = 0; count && i < *count && !(latitude && longitude); ++i) {
     const uint64_t entry = aIFDOffset + 2 + 12 * uint64_t(i);
     const auto number = tiff.U16(entry, fInfo.MotorolaOrder);
-    if (!number)
+    const auto values = tiff.U32(entry + 4, fInfo.MotorolaOrder);
+    if (!number || !values)
       break;
-    if (*number != 1 && *number != 3)
+    // A reference is a letter: a long value is no reference worth copying.
+    if ((*number != 1 && *number != 3) || *values > 8)
       continue;
+    (*number == 1 ? latitude : longitude) = true;
     tag.Clear();
     tag.TiffType = ttGPS;
     if (!ReadTiffTag(tag, tiff, entry, fInfo.MotorolaOrder))
