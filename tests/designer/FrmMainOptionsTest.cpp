@@ -49,6 +49,7 @@ TEST_F(FrmMainOptionsTest, TheCustomizerMatchesTheToolbar)
   auto *lToolbar = fForm->findChild<QToolBar *>(QStringLiteral("General"));
   ASSERT_NE(lToolbar, nullptr);
   const auto lButtons = [lToolbar] {
+    QCoreApplication::processEvents(); // the toolbar lays its buttons out
     QStringList l;
     for (QAction *a : lToolbar->actions())
       if (!a->isSeparator() && lToolbar->widgetForAction(a) && lToolbar->widgetForAction(a)->isVisibleTo(lToolbar))

@@ -58,6 +58,7 @@ protected:
   QString BatchGallery(const QString &aName, const QString &aRoot, const QString &aTarget)
   {
     const TKelnoSettings lKeep = Settings;
+    const QString lSource = GalleryFileService().SourceFolder();
     GalleryFileService().SetSourceFolder(aRoot);
     Settings.MFRootFolder = aRoot;
     Settings.MFTargetFolderType = tftOther;
@@ -66,6 +67,7 @@ protected:
     const QString lFile = fTemp.File(aName);
     SaveKelnoFile(lFile, false, true);
     Settings = lKeep;
+    GalleryFileService().SetSourceFolder(lSource);
     return lFile;
   }
 };
@@ -81,12 +83,14 @@ TEST_F(BatchWindows, NoWindowClosesUnderARunningBatch)
   const QString lRoot = Folder(QStringLiteral("photos"), 2);
   MakeJpegs(lRoot + QStringLiteral("/2010"), 2);
   TFormKelnoMain &d = Designer(lRoot);
+  fDialogs.Push(mrNo); // should the new gallery count as changed
   d.OpenGalleryFile(BatchGallery(QStringLiteral("a.kln"), lRoot, fTemp.File(QStringLiteral("web"))));
   d.ActionMultiFolderProcessing->trigger();
   QPointer<TFormMultiFolders> m = FormMultiFoldersWindow();
   ASSERT_TRUE(m);
   m->FindImages();
   ASSERT_EQ(m->TreeFolders->topLevelItemCount(), 1);
+  const size_t lAsked = fDialogs.Asked.size();
 
   QPointer<QWidget> lDesigner = &d, lExplorer = fExplorer.get();
   QAction *lExplorerQuit = nullptr;
@@ -115,7 +119,7 @@ TEST_F(BatchWindows, NoWindowClosesUnderARunningBatch)
   EXPECT_TRUE(lTry.KeysOff);
   EXPECT_TRUE(d.ActionClose->isEnabled() && d.ActionCreateAll->isEnabled() && lExplorerQuit->isEnabled());
   EXPECT_EQ(lTry.Closed, (std::vector<bool>{false, false, false}));
-  EXPECT_TRUE(fDialogs.Asked.empty()) << fDialogs.Asked.front().Msg.toStdString();
+  EXPECT_EQ(fDialogs.Asked.size(), lAsked) << fDialogs.Asked.back().Msg.toStdString();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_TRUE(lDesigner && lExplorer && m);
   EXPECT_TRUE(lDesigner->isVisible() && lExplorer->isVisible() && m->isVisible());
@@ -138,6 +142,7 @@ TEST_F(BatchWindows, TheBatchWindowFollowsTheGalleryLoaded)
   const QString lGalleryA = BatchGallery(QStringLiteral("a.kln"), lRootA, lWebA);
   const QString lGalleryB = BatchGallery(QStringLiteral("b.kln"), lRootB, lWebB);
   TFormKelnoMain &d = Designer(lRootA);
+  fDialogs.Push(mrNo);
   d.OpenGalleryFile(lGalleryA);
   d.ActionMultiFolderProcessing->trigger();
   TFormMultiFolders *m = FormMultiFoldersWindow();
@@ -146,6 +151,7 @@ TEST_F(BatchWindows, TheBatchWindowFollowsTheGalleryLoaded)
   m->FindImages();
   ASSERT_EQ(m->TreeFolders->topLevelItemCount(), 1);
 
+  fDialogs.Push(mrNo);
   d.OpenGalleryFile(lGalleryB);
   EXPECT_EQ(KelnoFileName, lGalleryB);
   EXPECT_EQ(m->EditRootFolder->text(), lRootB);
