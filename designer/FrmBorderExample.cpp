@@ -265,10 +265,11 @@ void TFormBorder::RestoreBorderPlace()
   if (!p.Top && !p.Left && !p.Width && !p.Height) {
     RestoreFormPlace(this, TFormPlace());
   } else {
-    resize(std::max(p.Width.value_or(width()), int(TEffectWindowPlace::kMinWidth)),
-           std::max(p.Height.value_or(height()), int(TEffectWindowPlace::kMinHeight)));
-    move(p.Left.value_or(x()), p.Top.value_or(y()));
-    SetValidFormPosition(this);
+    // Kept as the client area's corner, like every window's place.
+    int32_t lLeft = p.Left.value_or(geometry().x()), lTop = p.Top.value_or(geometry().y());
+    int32_t lWidth = std::max(p.Width.value_or(width()), int(TEffectWindowPlace::kMinWidth));
+    int32_t lHeight = std::max(p.Height.value_or(height()), int(TEffectWindowPlace::kMinHeight));
+    RestoreFormPlace(this, TFormPlace{&lLeft, &lTop, &lWidth, &lHeight});
   }
   FitOnScreenWithFrame();
   // The panels are measured in the splitter at its final width.
@@ -309,8 +310,8 @@ void TFormBorder::StoreBorderPlace()
 {
   const QList<int> lSizes = Splitter->sizes();
   TEffectWindowPlace p;
-  p.Top = y();
-  p.Left = x();
+  p.Top = geometry().y();
+  p.Left = geometry().x();
   p.Height = height();
   p.Width = width();
   p.EffectsWidth = lSizes.value(0);

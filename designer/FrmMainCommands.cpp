@@ -11,6 +11,7 @@
 #include "core/KelnoFiles.h"
 #include "core/KelnoHelp.h"
 #include "core/KelnoUtils.h"
+#include "core/MultiFolderServices.h"
 #include "core/commandline.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwFormToolbarCustomizer.h"
@@ -157,6 +158,8 @@ void TFormKelnoMain::CreateActions()
   ActionShowResults->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
   ActionMultiFolderProcessing->setIcon(s->standardIcon(QStyle::SP_DirLinkIcon));
   ActionMultiFolderProcessing->setIconText(QStringLiteral("Multi-folder"));
+  ActionViewImageExplorer->setIconText(QStringLiteral("Browse"));
+  ActionPublishFiles->setIcon(QIcon::fromTheme(QStringLiteral("document-send"), s->standardIcon(QStyle::SP_ArrowUp)));
 }
 
 namespace {
@@ -238,10 +241,8 @@ void TFormKelnoMain::CreateToolbar()
   QToolBar *t = addToolBar(QStringLiteral("General"));
   t->setObjectName(QStringLiteral("General"));
   t->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  auto *lBrowse = new QAction(ActionViewImageExplorer->icon(), QStringLiteral("Browse"), t);
-  lBrowse->setToolTip(ActionViewImageExplorer->toolTip());
-  connect(lBrowse, &QAction::triggered, ActionViewImageExplorer, &QAction::trigger);
-  t->addAction(lBrowse);
+  // The toolbar holds the commands themselves, so the customizer sees them there.
+  t->addAction(ActionViewImageExplorer);
   t->addSeparator();
   t->addAction(ActionCreateAll);
   t->addSeparator();
@@ -258,7 +259,11 @@ void TFormKelnoMain::CreateToolbar()
   lShow->setMenu(lShowMenu);
   lShow->setPopupMode(QToolButton::MenuButtonPopup);
   lShow->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  t->addWidget(lShow);
+  // The button with its browser menu stands for Show Results on the toolbar.
+  fShowButton = t->addWidget(lShow);
+  fShowButton->setText(ActionShowResults->text());
+  fShowButton->setIconText(QStringLiteral("Show"));
+  fShowButton->setIcon(ActionShowResults->icon());
   t->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(t, &QToolBar::customContextMenuRequested, this, [this, t](const QPoint &aAt) {
     QMenu lMenu;
@@ -388,6 +393,9 @@ void TFormKelnoMain::CreateGallery(TActionTypeSet aTasks)
 
 bool TFormKelnoMain::PerformActions(TActionTypeSet aTasks)
 {
+  // A batch's runs own the run window meanwhile.
+  if (FormMultiFolders && FormMultiFolders->Busy())
+    return false;
   // The run reads titles and folder data: edits still in the explorer's panels go first.
   if (FormImageExplorer && !FormImageExplorer->SaveImageInfoChanges())
     return false;

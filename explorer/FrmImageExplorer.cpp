@@ -7,11 +7,13 @@
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
 #include "core/ProgramOptions.h"
+#include "core/StickForm.h"
 #include "core/commandline.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "database/ThumbnailCache.h"
 #include "designer/FrmMain.h"
 #include "explorer/ExplorerRules.h"
+#include "generator/FrmMultiFolders.h"
 #include "imaging/html_image.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
@@ -96,6 +98,8 @@ void TFormImageExplorer::FormCreate()
   CreateImageLists();
   CreateControls();
   FormImageExplorer = this;
+  SetStickFormWindow(swFormImageExplorer, this);
+  InstallStickForm(this);
   SetCaption();
   RestoreWindowPlace();
   // The window stays hidden for work without a user interface.
@@ -288,6 +292,10 @@ void TFormImageExplorer::closeEvent(QCloseEvent *aEvent)
 
 bool TFormImageExplorer::FormCloseQuery()
 {
+  // Ending the program would pull the windows from under a running gallery
+  // run or multi-folder batch.
+  if (RefuseCloseWhileGalleryWorkRuns())
+    return false;
   if (!ImageInfo->SaveChanges())
     return false;
   SaveWindowVisibilities();

@@ -256,6 +256,11 @@ void TMultiFolders::FindImages()
   }
   if (FormImageExplorer && !FormImageExplorer->SaveImageInfoChanges())
     return;
+  // The search keeps the windows busy up to the designer's refill.
+  struct TFinding {
+    bool &Flag;
+    ~TFinding() { Flag = false; }
+  } lFinding{fFinding = true};
   const QString lSource = GalleryFileService().SourceFolder();
   const QString lTarget = Settings.TargetFolder;
   struct TRestore {

@@ -1,5 +1,6 @@
 #include "core/twshared/TwUtils.h"
 #include "common/TestUtil.h"
+#include "core/FormPlace.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -219,6 +220,30 @@ TEST(TwUtils, WindowPlacesOnSmallAndLargeScreens)
   TFormRect lNoScreen;
   lNoScreen.Place = QRect(5, 6, 70, 80);
   EXPECT_EQ(PlaceFormRect(lNoScreen, fpCentred, {}), lNoScreen.Place);
+}
+
+// A place kept as the client area's corner comes back exactly, whatever the
+// window system's frame, so a window reopened again and again stays put; one
+// whose frame would lie above the screen (a place saved by an earlier
+// release) comes back below the screen's top.
+TEST(TwUtils, AStoredClientPlaceComesBackExactly)
+{
+  const QRect kLaptop(0, 24, 1366, 900 - 24);
+  TFormRect f;
+  f.Frame = QSize(2, 21);
+  const QPoint kOffset(1, 20);
+  f.Place = QRect(300, 200, 400, 300);
+  for (int lReopening = 0; lReopening < 20; ++lReopening)
+    f.Place = PlaceClientRect(f, kOffset, fpStored, {kLaptop});
+  EXPECT_EQ(f.Place, QRect(300, 200, 400, 300));
+  const struct {
+    QPoint Stored, Expected;
+  } kOffScreen[] = {{{-1, -20}, {1, 44}}, {{300, 30}, {300, 44}}, {{-5000, 100}, {1, 100}}};
+  for (const auto &c : kOffScreen) {
+    f.Place = QRect(c.Stored, QSize(400, 300));
+    EXPECT_EQ(PlaceClientRect(f, kOffset, fpStored, {kLaptop}).topLeft(), c.Expected)
+        << c.Stored.x() << "," << c.Stored.y();
+  }
 }
 
 TEST(TwUtils, PathsAndTexts)

@@ -9,6 +9,7 @@
 #include "designer/FrmRunOptions.h"
 #include "designer/OptionControls.h"
 #include "designer/OptionWindows.h"
+#include "generator/FrmMultiFolders.h"
 
 #include <QAction>
 #include <QApplication>
@@ -125,13 +126,31 @@ TEST_F(OptionWindowTest, LoadingAnotherGalleryRefillsOpenWindowsWithoutAChange)
 
 TEST_F(OptionWindowTest, RememberedWindowsFollowTheirRows)
 {
-  // Every flag with a row is stored from its window; the others stay false.
-  for (bool TKelnoSettings::*f : RememberedWindowFlags())
+  // Every remembered window has its row, the multi-folder window among them.
+  EXPECT_EQ(RememberedWindowFlags().size(), 16u);
+  for (bool TKelnoSettings::*f : RememberedWindowFlags()) {
+    const auto lRows = OptionWindowRows();
+    EXPECT_TRUE(std::any_of(lRows.begin(), lRows.end(), [f](const TOptionWindowRow &r) { return r.Visible == f; }));
     Settings.*f = true;
+  }
+  // Each flag is stored from its window: none is open.
   StoreVisibleOptionWindows();
   for (bool TKelnoSettings::*f : RememberedWindowFlags())
     EXPECT_FALSE(Settings.*f);
-  EXPECT_EQ(RememberedWindowFlags().size(), 16u);
+
+  // The multi-folder window open at the close reopens with the designer.
+  fForm->ActionMultiFolderProcessing->trigger();
+  ASSERT_NE(FormMultiFoldersWindow(), nullptr);
+  StoreVisibleOptionWindows();
+  EXPECT_TRUE(Settings.FormMultiFoldersVisible);
+  EXPECT_FALSE(Settings.FormFontVisible);
+  FormMultiFoldersWindow()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(FormMultiFoldersWindow(), nullptr);
+  ReopenRememberedOptionWindows(fForm);
+  ASSERT_NE(FormMultiFoldersWindow(), nullptr);
+  EXPECT_TRUE(FormMultiFoldersWindow()->isVisible());
+  EXPECT_EQ(FormMultiFoldersWindow()->parentWidget(), fForm);
 }
 
 // ---- shared controls
