@@ -83,8 +83,9 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
          e.UpdateStatusbar();
          for (QAction *a :
               {e.ActionOpen, e.ActionEdit, e.ActionDelete, e.ActionRename, e.ActionProperties, e.ActionRotateRight,
-               e.ActionRotateLeft, e.ActionDefaultFolderImage, e.ActionRefreshThumbnail, e.MenuLossless->menuAction()})
+               e.ActionRotateLeft, e.ActionDefaultFolderImage, e.ActionRefreshThumbnail})
            EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+         EXPECT_TRUE(e.MenuLossless->isEnabled());
          emit e.PopupItems->aboutToShow();
          for (QAction *a : {e.ActionViewer, e.ActionEdit, e.ActionDefineCrop})
            EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
@@ -176,6 +177,9 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
     TFormImageExplorer &e = OpenIn(lView, lView == ivtGrid ? QStringLiteral("grid") : QStringLiteral("thumbs"));
     for (const TCommandCase &c : kCases) {
       SCOPED_TRACE(std::string(c.Command) + (lView == ivtGrid ? " in the grid" : " in the thumbnails"));
+      // A viewer shown before took the activation.
+      QApplication::setActiveWindow(&e);
+      e.ItemView().Widget()->setFocus();
       ASSERT_EQ(Focused(), 1);
       c.Check(e);
     }
