@@ -161,8 +161,6 @@ void TFormImageExplorer::SaveOptionsSoon()
 
 void TFormImageExplorer::SaveOptionsNow()
 {
-  if (fFormShown && isVisible())
-    StoreWindowPlace();
   RunSteps("saving", {{"GUI options", SaveGUIOptions},
                       {"environment options", SaveEnvironmentOptions},
                       {"grid columns", [this] { SaveGridLayout(); }},

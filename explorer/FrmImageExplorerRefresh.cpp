@@ -172,6 +172,8 @@ void TFormImageExplorer::RefreshView()
 void TFormImageExplorer::FreeAndWaitForThreads(int /*aTimeOutTicks*/)
 {
   HTMLImage_CancelLoading = true;
+  if (!ThumbView->ImageLoader().Active())
+    return;
   ThumbView->Abort();
   // Who stops the loading mostly shows the folder again; when nobody does,
   // the thumbnails still missing load once the present work is done.
