@@ -1,5 +1,6 @@
 #include "explorer/FrmImageExplorer.h"
 
+#include "core/FormOptions.h"
 #include "core/FormPlace.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
@@ -148,6 +149,29 @@ void TFormImageExplorer::FormDestroy()
   FinalizeGlobals();
 }
 
+// The options on disk follow the session, not only its end: a crash loses
+// at most what changed since the last folder shown, window closed or
+// switch to another window.
+void TFormImageExplorer::SaveOptionsSoon()
+{
+  if (!fSaveOptionsTimer) {
+    fSaveOptionsTimer = new QTimer(this);
+    fSaveOptionsTimer->setSingleShot(true);
+    fSaveOptionsTimer->setInterval(300);
+    connect(fSaveOptionsTimer, &QTimer::timeout, this, [this] { SaveOptionsNow(); });
+  }
+  fSaveOptionsTimer->start();
+}
+
+void TFormImageExplorer::SaveOptionsNow()
+{
+  RunSteps("saving", {{"GUI options", SaveGUIOptions},
+                      {"environment options", SaveEnvironmentOptions},
+                      {"grid columns", [this] { SaveGridLayout(); }},
+                      {"explorer options", SaveImageExplorerOptions},
+                      {"window places", SaveFormOptions}});
+}
+
 void TFormImageExplorer::SetCaption()
 {
   fImageExplorerCaption = ExplorerCaption(Settings.KelnoVersion, Settings.VersionIsBeta, QString());
@@ -166,7 +190,10 @@ void TFormImageExplorer::AppMessage(int aMessage)
 {
   switch (aMessage) {
   case WM_FORM_SHOWN: WMFormShown(); break;
-  case WM_FORM_ACTIVATED: ImageInfo->SaveIPTC(false); break;
+  case WM_FORM_ACTIVATED:
+    ImageInfo->SaveIPTC(false);
+    ResumeThumbnailLoading();
+    break;
   case WM_FOLDER_MOVED:
     FolderTreeRefresh();
     if (!fNewDir.isEmpty())
@@ -265,6 +292,8 @@ void TFormImageExplorer::changeEvent(QEvent *aEvent)
   QMainWindow::changeEvent(aEvent);
   if (aEvent->type() == QEvent::ActivationChange && isActiveWindow() && fFormShown)
     PostAppMessage(WM_FORM_ACTIVATED);
+  if (aEvent->type() == QEvent::ActivationChange && !isActiveWindow() && fFormShown)
+    SaveOptionsSoon();
   if (aEvent->type() == QEvent::WindowStateChange && fFormShown)
     StoreWindowPlace();
   if (aEvent->type() == QEvent::PaletteChange && ThumbView)

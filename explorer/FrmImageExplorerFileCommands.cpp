@@ -76,7 +76,7 @@ void TFormImageExplorer::CreateFileCommands()
     if (FolderTree->hasFocus())
       FolderTree->edit(FolderTree->currentIndex());
     else
-      ThumbView->EditCaption();
+      ItemView().EditFocusedName();
   });
   ActionProperties = AddCommand(this, QStringLiteral("Properties..."), {}, [this] { ShowSelectedProperties(); });
   ActionDefaultFolderImage =
@@ -143,7 +143,7 @@ void TFormImageExplorer::CreateFileCommands()
   lInfo->addAction(ActionProperties);
   connect(PopupItems, &QMenu::aboutToShow, this, [this, lPopupRotate] {
     EnableFileCommands();
-    const bool lPicture = ThumbView->SelectedImagesCount() > 0;
+    const bool lPicture = ItemView().AnyPictureSelected();
     for (QAction *a : {ActionViewer, ActionEdit, ActionDefineCrop, lPopupRotate->menuAction()})
       a->setVisible(lPicture);
     ActionMoviePosterFrame->setVisible(ActionMoviePosterFrame->isEnabled());
@@ -208,19 +208,20 @@ void TFormImageExplorer::EnableFileCommands()
 {
   if (!ActionOpen)
     return; // the controls are still being made
-  const bool lSelected = ThumbView->SelectedCount() > 0;
-  const bool lPictures = ThumbView->SelectedImagesCount() > 0;
+  const TExplorerItemView &v = ItemView();
+  const bool lSelected = v.SelectedCount() > 0;
+  const bool lPictures = v.AnyPictureSelected();
   const bool lTree = FolderTree->hasFocus();
-  const TThumbItem *lFocused = ThumbView->FocusedItem();
+  const TExplorerItem lFocused = v.Focused();
   for (QAction *a : {ActionOpen, ActionEdit, ActionProperties})
     a->setEnabled(lSelected && !lTree);
   for (QAction *a : {ActionDelete, ActionRename})
     a->setEnabled(lTree ? FolderTree->currentIndex().isValid() : lSelected);
-  ActionMoviePosterFrame->setEnabled(ThumbView->SelectedCount() == 1 && lFocused && lFocused->IsMovie);
+  ActionMoviePosterFrame->setEnabled(v.SelectedCount() == 1 && lFocused.IsMovie);
   for (QAction *a : {ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset})
     a->setEnabled(lPictures);
   MenuLossless->setEnabled(lPictures);
-  ActionDefaultFolderImage->setEnabled(lFocused && !lFocused->IsFolder);
+  ActionDefaultFolderImage->setEnabled(lFocused.ID >= 0 && !lFocused.IsFolder);
   ActionRefreshThumbnail->setEnabled(lSelected);
 }
 

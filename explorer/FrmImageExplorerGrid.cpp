@@ -69,6 +69,8 @@ void TFormImageExplorer::CreateGrid()
     });
   };
   Grid->setModel(GridModel);
+  fGridItems = std::make_unique<TGridItemView>(*Grid, *GridModel);
+  fThumbItems = std::make_unique<TThumbItemView>(*ThumbView);
   Grid->setRootIsDecorated(false);
   Grid->setUniformRowHeights(true);
   Grid->setAllColumnsShowFocus(true);
@@ -98,7 +100,7 @@ void TFormImageExplorer::CreateGrid()
   });
   connect(Grid, &QTreeView::doubleClicked, this, [this] { RunGuarded([this] { ExecDefaultAction(); }); });
   connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &aPos) {
-    if (!GridEditing() && PopupItems)
+    if (!fGridItems->Editing() && PopupItems)
       PopupItems->popup(Grid->viewport()->mapToGlobal(aPos));
   });
   connect(lHeader, &QWidget::customContextMenuRequested, this, [this](const QPoint &aPos) {
@@ -161,7 +163,7 @@ void TFormImageExplorer::FillGrid(bool aSort)
   fTotalFileSize = TotalFileSizeOfModel();
   if (GridModel->rowCount() > 0) {
     TFlagGuard lSetting(SettingGUI);
-    GridSelectRow(0);
+    fGridItems->SelectOnly(0);
   }
 }
 
@@ -312,13 +314,6 @@ bool TFormImageExplorer::FileViewHasFocus() const
   return ThumbView->hasFocus() ? !ThumbView->IsEditing() : Grid->hasFocus();
 }
 
-// A name editor sits inside the grid and holds the focus.
-bool TFormImageExplorer::GridEditing() const
-{
-  const QWidget *f = QApplication::focusWidget();
-  return f && f != Grid && f != Grid->viewport() && Grid->isAncestorOf(f);
-}
-
 bool TFormImageExplorer::JPEGCommentRequired() const
 {
   TJPEGCommentNeed n;
@@ -337,12 +332,6 @@ bool TFormImageExplorer::IPTCUsed() const
 
 // ---- rows, focus and selection
 
-int TFormImageExplorer::GridFocusedRow() const
-{
-  const QModelIndex i = Grid->currentIndex();
-  return i.isValid() ? i.row() : -1;
-}
-
 QList<int> TFormImageExplorer::GridSelectedRows() const
 {
   QList<int> r;
@@ -350,22 +339,4 @@ QList<int> TFormImageExplorer::GridSelectedRows() const
     r << i.row();
   std::sort(r.begin(), r.end());
   return r;
-}
-
-void TFormImageExplorer::GridSelectRow(int aRow)
-{
-  if (aRow < 0 || aRow >= GridModel->rowCount())
-    return;
-  const QModelIndex i = GridModel->index(aRow, 0);
-  Grid->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  Grid->scrollTo(i);
-}
-
-// The next visible row from aRow in aStep's direction; -1 at the end.
-int TFormImageExplorer::GridStep(int aRow, int aStep) const
-{
-  for (int r = aRow + aStep; r >= 0 && r < GridModel->rowCount(); r += aStep)
-    if (!GridModel->RowHidden(r))
-      return r;
-  return -1;
 }
