@@ -47,6 +47,7 @@ protected:
     if (fImage.isNull())
       return;
     const QSizeF lSize = QSizeF(fImage.size()) / fImage.devicePixelRatio();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QPointF((width() - lSize.width()) / 2, (height() - lSize.height()) / 2), fImage);
   }
   void resizeEvent(QResizeEvent *) override
@@ -138,9 +139,12 @@ void TFormBorder::SetExample()
 
 // ---- the picture
 
+// In the gallery's own pixels: effect widths and text sizes are counted in
+// them, so on a screen with more pixels per point the example is enlarged as
+// a browser enlarges the page.
 QSize TFormBorder::ExampleViewSize() const
 {
-  return ImageExample->size() * ImageExample->devicePixelRatioF();
+  return ImageExample->size();
 }
 
 TKelnoImageInfo *TFormBorder::ExampleRecord() const
@@ -205,7 +209,6 @@ void TFormBorder::DrawExampleNow()
   GetSampleImageResampler(lResampler);
   const TBitmap32 lExample = DrawEffectExample(fExamBitmap32, *c, lMax, lView, lResampler);
   fExampleImage = lExample.Image().copy();
-  fExampleImage.setDevicePixelRatio(ImageExample->devicePixelRatioF());
   const TColor32 lBackground = GetExampleImageBGColor();
   static_cast<TExampleView *>(ImageExample)
       ->SetImage(fExampleImage, AlphaOf(lBackground) ? QColor::fromRgba(lBackground) : QColor());

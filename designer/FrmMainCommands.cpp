@@ -13,6 +13,7 @@
 #include "core/KelnoUtils.h"
 #include "core/MultiFolderServices.h"
 #include "core/commandline.h"
+#include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwFormToolbarCustomizer.h"
 #include "core/twshared/TwUtils.h"
@@ -41,6 +42,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -150,12 +152,18 @@ void TFormKelnoMain::CreateActions()
   ActionNavigationOptions = New(QStringLiteral("Navigation Options..."), QString(), QKeySequence(),
                                 [this] { ShowFormNavigation(this, false); });
   const QStyle *s = style();
-  ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
+  // The style's pictures of these two come in small sizes only, which a
+  // screen with more pixels per point shows at half size.
+  const auto lScalable = [s](std::initializer_list<const char *> aNames, QStyle::StandardPixmap aFallback) {
+    const QIcon lIcon = DesktopIcon(aNames);
+    return lIcon.isNull() ? s->standardIcon(aFallback) : lIcon;
+  };
+  ActionViewImageExplorer->setIcon(lScalable({"folder", "folder-open"}, QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
   ActionCreateThumbnails->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
   ActionCreateImages->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
   ActionCreateHTML->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-  ActionShowResults->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+  ActionShowResults->setIcon(lScalable({"applications-internet", "web-browser"}, QStyle::SP_ComputerIcon));
   ActionMultiFolderProcessing->setIcon(s->standardIcon(QStyle::SP_DirLinkIcon));
   ActionMultiFolderProcessing->setIconText(QStringLiteral("Multi-folder"));
   ActionViewImageExplorer->setIconText(QStringLiteral("Browse"));
@@ -353,8 +361,8 @@ void TFormKelnoMain::ActionSaveAsExecute()
 void TFormKelnoMain::ActionOpenStyleExecute()
 {
   TWaitCursor lCursor;
-  const QString lFolder =
-      DialogStartFolder({Settings.LastStyleFolder, WithoutTrailingSlash(Settings.GalleryStylesPath)});
+  const QString lFolder = DialogStartFolder({Settings.LastStyleFolder, WithoutTrailingSlash(UserGalleryStylesPath()),
+                                             WithoutTrailingSlash(Settings.GalleryStylesPath)});
   const QString lFile = AskFileName(this, false, QStringLiteral("Open Kelno Style"), QLatin1String(kStyleOpenFilter),
                                     QStringLiteral("kls"), lFolder);
   if (!lFile.isEmpty())
@@ -371,8 +379,11 @@ void TFormKelnoMain::OpenStyleFile(const QString &aFileName)
 
 void TFormKelnoMain::ActionSaveStyleExecute()
 {
+  // Styles saved there are the ones New Gallery and the preferences list.
+  const QString lStyles = UserGalleryStylesPath();
+  QDir().mkpath(lStyles);
   const QString lFile = AskFileName(this, true, QStringLiteral("Save Style"), QStringLiteral("Kelno styles (*.kls)"),
-                                    QStringLiteral("kls"), DialogStartFolder({Settings.LastStyleFolder}),
+                                    QStringLiteral("kls"), DialogStartFolder({WithoutTrailingSlash(lStyles)}),
                                     QStringLiteral("Unnamed style"));
   if (!lFile.isEmpty())
     SaveStyleFile(lFile);

@@ -161,6 +161,12 @@ void TGalleryRun::PerformTasksBefore()
       && !RunStep(watGetCategoryInfo, QStringLiteral("Collecting category information"),
                   QStringLiteral("Collecting subcategory info"), [this] { GetCategoriesInfo(RunFolders); }))
     return;
+  // The subcategory table links to the subfolders' own galleries; only the
+  // multi-folder run makes those.
+  if (lSub && !MultiFolderProcessing && CategoryCount() > 0 && InTaskSet(watCreateHTML))
+    AddWarningToLog(QStringLiteral("The pages link to the galleries of %1 subfolder(s), which this run does not make: "
+                                   "a subfolder's gallery is made by Multi-folder Processing.")
+                        .arg(CategoryCount()));
   if (MultiFolderProcessing || SelectedCount() > 0 || (lSub && CategoryCount() > 0))
     return;
   KelnoException(lSub ? QStringLiteral("No (checked) images or subcategories in source folder. Select a folder that "

@@ -151,6 +151,19 @@ QString GetIndexPageTemplateFullFileName()
   return lUser.isEmpty() ? Get_Template_FullFileName(kIndexPage) : lUser;
 }
 
+bool IndexTemplateTakesDocType()
+{
+  try {
+    InitTemplatePaths();
+    QFile lFile(GetIndexPageTemplateFullFileName());
+    if (!lFile.open(QIODevice::ReadOnly))
+      return true;
+    return DecodeText(lFile.readAll()).contains(QLatin1String("{indexpage.doctype}"), Qt::CaseInsensitive);
+  } catch (const std::exception &) {
+    return true;
+  }
+}
+
 QString GetImagePageTemplateFullFileName()
 {
   const QString lUser = SimpleTemplate(Settings.UseImageTemplate, Settings.TemplateImageFileName);

@@ -3,13 +3,16 @@
 
 #include "DesignerFixture.h"
 
+#include "core/FormOptions.h"
 #include "core/Globals.h"
 #include "core/KelnoFiles.h"
 #include "core/twshared/TwColorSpeedButton.h"
+#include "designer/FrmCropToFitOptions.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/OptionControls.h"
 #include "designer/OptionWindows.h"
 #include "generator/FrmMultiFolders.h"
+#include "platform/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -226,4 +229,24 @@ TEST_F(ColourEditTest, TypedNamesTurnUpperCaseAndPartialOnesAreReported)
   EXPECT_EQ(Settings.IndexBGColor, QStringLiteral("NAVY"));
   EXPECT_EQ(w.Pair.Button->HTMLColor(), QStringLiteral("#000080"));
   EXPECT_EQ(fDialogs.Asked.size(), 3u); // "N", "NA", "NAV"
+}
+
+// Placed for the size its layout gives it: a new window's default size does
+// not fit a small screen (or one at twice the scale) and sent it to the corner.
+TEST_F(OptionWindowTest, AWindowWithoutAPlaceOpensCentredOnTheDesigner)
+{
+  TSettingsStore lStore;
+  lStore.DeleteKey(QStringLiteral("Forms"));
+  lStore.Flush();
+  LoadFormOptions();
+  fForm->show();
+  fForm->setGeometry(40, 40, 700, 460);
+  QCoreApplication::processEvents();
+  TFormCropToFitOptions *w = OpenOptionWindow<TFormCropToFitOptions, FormCropToFitOptions>(fForm);
+  ASSERT_NE(w, nullptr);
+  QCoreApplication::processEvents();
+  const QPoint lOff = w->geometry().center() - fForm->frameGeometry().center();
+  EXPECT_LE(lOff.manhattanLength(), 2) << lOff.x() << "," << lOff.y();
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

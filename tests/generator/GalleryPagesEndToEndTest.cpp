@@ -137,15 +137,6 @@ protected:
     fRun.reset();
     GeneratorFixture::TearDown();
   }
-  bool MakeMovie(const QString &aName)
-  {
-    const TToolResult r = RunTool(
-        QStringLiteral("ffmpeg"),
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-         QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=duration=2:size=160x120:rate=10"),
-         QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), fSource + QLatin1Char('/') + aName});
-    return r.ExitCode == 0;
-  }
   void RunGallery()
   {
     fRun = std::make_unique<TGalleryRun>(&fView, true);
