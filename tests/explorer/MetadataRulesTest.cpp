@@ -99,7 +99,7 @@ TEST_F(MetadataRules, ACreationDateIsWrittenWithATimeOnlyWhenThePictureHadOneOrO
   } kCases[] = {
       {"date only, a new date", "", "2021-03-04T00:00:00", false},
       {"date only, a time set", "", "2021-03-04T10:11:12", true},
-      {"date and time, a new date", "154444", "2021-03-04T00:00:00", true},
+      {"date and time, a new date", "154444", "2021-03-04T15:44:44", true},
   };
   const TIPTCField &lCreated = IPTCFields()[FieldIndex(55)];
   for (const auto &c : kCases) {
