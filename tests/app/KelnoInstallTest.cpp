@@ -160,6 +160,12 @@ TEST_F(KelnoInstall, TheInstalledProgramMakesAGalleryFromItsPrefixAlone)
                 QStringLiteral("trace=%file"),
                 QStringLiteral("-o"),
                 lTrace};
+#if defined(__SANITIZE_ADDRESS__)
+  // The leak check stops the program's threads by tracing them, which a
+  // program under strace cannot allow; the untraced runs check for leaks.
+  r.Environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       qEnvironmentVariable("ASAN_OPTIONS") + QStringLiteral(":detect_leaks=0"));
+#endif
   r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lPictures, QStringLiteral("-target"),
          lTarget, lGallery},
         false);

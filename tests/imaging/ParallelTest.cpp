@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -104,7 +105,17 @@ TEST(ParallelRows, ALoopInAForkedChildEnds)
 #if defined(__SANITIZE_THREAD__)
   GTEST_SKIP() << "ThreadSanitizer cannot start threads in a forked child";
 #endif
-  ParallelRows(8, 1e9, [](int, int) {}); // the parent's workers exist
+  // The parent's workers exist, and each has run a row at the same time as
+  // all the others: none is still starting when the process forks. A thread
+  // starting holds locks of the sanitizers' allocator, which a forked child
+  // would wait on for ever.
+  const int threads = std::min(ImagingThreads(), 8);
+  std::atomic<int> running{0};
+  ParallelRows(threads, 1e9, [&](int, int) {
+    ++running;
+    while (running < threads)
+      std::this_thread::yield();
+  });
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {

@@ -93,7 +93,7 @@ TEST_F(EmailSendTest, PlainServerGetsPicturesAndBlindCopiesOnlyInTheEnvelope)
 {
   TSmtpRun lRun(false, false);
   UseServer(lRun.Server->Port());
-  const QByteArray lBytes = QByteArray("\xFF\xD8\xFF\xE0 picture bytes \r\n.\r\n end", 32);
+  const QByteArray lBytes("\xFF\xD8\xFF\xE0 picture bytes \r\n.\r\n end");
   const QStringList lFiles{Picture(QStringLiteral("a\"\r\nBcc: x@y.jpg"), lBytes),
                            Picture(QStringLiteral("Zürich.jpg"), lBytes + "2")};
   const TEmailCompose lMessage{"Ann <ann@example.org>", "cc@example.org", "hidden@example.org",
