@@ -2,23 +2,52 @@
 
 #include "platform/CurlEasy.h"
 
+#include <QElapsedTimer>
+#include <QIODevice>
 #include <QUrl>
-#include <cstring>
+#include <algorithm>
 
 namespace {
 
 struct TReader {
-  const QByteArray &Data;
-  qsizetype Position = 0;
+  TReader(QIODevice &aData, const TSmtpTransfer &aTransfer) : Data(aData), Transfer(aTransfer) {}
+  QIODevice &Data;
+  const TSmtpTransfer &Transfer;
+  QString ReadError;
+  bool Cancelled = false;
+  bool Stalled = false;
+  curl_off_t LastSent = -1;
+  QElapsedTimer SinceLastSent;
 };
 
 size_t ReadMessage(char *aBuffer, size_t aSize, size_t aCount, void *aReader)
 {
   auto *r = static_cast<TReader *>(aReader);
-  const size_t lCount = std::min(aSize * aCount, size_t(r->Data.size() - r->Position));
-  std::memcpy(aBuffer, r->Data.constData() + r->Position, lCount);
-  r->Position += qsizetype(lCount);
-  return lCount;
+  const qint64 lCount = r->Data.read(aBuffer, qint64(aSize * aCount));
+  if (lCount < 0) {
+    r->ReadError = r->Data.errorString();
+    return CURL_READFUNC_ABORT;
+  }
+  return size_t(lCount);
+}
+
+// The library's own low-speed rule would also cover the wait for the final
+// reply, in which nothing moves: here only sending that stands still counts.
+int TransferProgress(void *aReader, curl_off_t, curl_off_t, curl_off_t aTotal, curl_off_t aSent)
+{
+  auto *r = static_cast<TReader *>(aReader);
+  if (r->Transfer.Cancel && r->Transfer.Cancel->load()) {
+    r->Cancelled = true;
+    return 1;
+  }
+  if (aSent != r->LastSent) {
+    r->LastSent = aSent;
+    r->SinceLastSent.start();
+  } else if (aSent > 0 && aSent < aTotal && r->SinceLastSent.hasExpired(qint64(r->Transfer.StallSeconds) * 1000)) {
+    r->Stalled = true;
+    return 1;
+  }
+  return 0;
 }
 
 } // namespace
@@ -34,8 +63,14 @@ TSmtpServer SmtpServerFromName(const QString &aServerName)
   return lServer;
 }
 
-void SmtpSendMail(const TSmtpServer &aServer, const QString &aFrom, const QStringList &aRecipients,
-                  const QByteArray &aMessage)
+int SmtpReplySeconds(qint64 aBytes)
+{
+  // Two minutes, as for any reply, and a second for every megabyte on top.
+  return 120 + int(std::min<qint64>(aBytes >> 20, 24 * 3600));
+}
+
+void SmtpSendMail(const TSmtpServer &aServer, const QString &aFrom, const QStringList &aRecipients, QIODevice &aMessage,
+                  const TSmtpTransfer &aTransfer)
 {
   QUrl lUrl;
   lUrl.setScheme(QStringLiteral("smtp"));
@@ -60,12 +95,25 @@ void SmtpSendMail(const TSmtpServer &aServer, const QString &aFrom, const QStrin
     c.Set(CURLOPT_USERNAME, lUser.constData());
     c.Set(CURLOPT_PASSWORD, lPassword.constData());
   }
-  TReader lReader{aMessage};
+  const qint64 lSize = aMessage.size() - aMessage.pos();
+  TReader lReader(aMessage, aTransfer);
   c.Set(CURLOPT_UPLOAD, 1L);
-  c.Set(CURLOPT_INFILESIZE_LARGE, curl_off_t(aMessage.size()));
+  c.Set(CURLOPT_INFILESIZE_LARGE, curl_off_t(lSize));
   c.Set(CURLOPT_READFUNCTION, &ReadMessage);
   c.Set(CURLOPT_READDATA, static_cast<void *>(&lReader));
+  c.Set(CURLOPT_LOW_SPEED_LIMIT, 0L);
+  c.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, long(SmtpReplySeconds(lSize)));
+  c.Set(CURLOPT_XFERINFOFUNCTION, &TransferProgress);
+  c.Set(CURLOPT_XFERINFODATA, static_cast<void *>(&lReader));
+  c.Set(CURLOPT_NOPROGRESS, 0L);
   const CURLcode lCode = c.Perform();
+  if (lReader.Cancelled)
+    throw ESmtpCancelled();
+  if (lReader.Stalled)
+    TCurlEasy::Fail(
+        QStringLiteral("Sending the email failed: nothing could be sent for %1 seconds.").arg(aTransfer.StallSeconds));
+  if (!lReader.ReadError.isEmpty())
+    TCurlEasy::Fail(QStringLiteral("Sending the email failed: the message cannot be read: ") + lReader.ReadError);
   if (lCode != CURLE_OK)
     TCurlEasy::Fail(QStringLiteral("Sending the email failed: ") + c.ErrorText(lCode));
 }
