@@ -6,6 +6,11 @@
 #include <QIODevice>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
 
 namespace {
 
@@ -14,7 +19,8 @@ struct TReader {
   QIODevice &Data;
   const TSmtpTransfer &Transfer;
   QString ReadError;
-  bool Cancelled = false;
+  std::atomic<bool> Cancelled{false};
+  std::atomic<int> Socket{-1};
   bool Stalled = false;
   curl_off_t LastSent = -1;
   QElapsedTimer SinceLastSent;
@@ -30,6 +36,56 @@ size_t ReadMessage(char *aBuffer, size_t aSize, size_t aCount, void *aReader)
   }
   return size_t(lCount);
 }
+
+curl_socket_t OpenSocket(void *aReader, curlsocktype, curl_sockaddr *aAddress)
+{
+  const int lSocket = ::socket(aAddress->family, aAddress->socktype | SOCK_CLOEXEC, aAddress->protocol);
+  static_cast<TReader *>(aReader)->Socket = lSocket;
+  return lSocket < 0 ? CURL_SOCKET_BAD : lSocket;
+}
+
+// While the server thinks over the data, the library calls no progress
+// function: a cancel then shuts the connection down under it.
+class TCancelWatch {
+public:
+  explicit TCancelWatch(TReader &aReader) : fReader(aReader)
+  {
+    if (fReader.Transfer.Cancel)
+      fThread = std::thread([this] { Watch(); });
+  }
+  ~TCancelWatch()
+  {
+    {
+      std::lock_guard lLock(fLock);
+      fDone = true;
+    }
+    fWake.notify_all();
+    if (fThread.joinable())
+      fThread.join();
+  }
+
+private:
+  void Watch()
+  {
+    std::unique_lock lLock(fLock);
+    while (!fDone) {
+      if (fReader.Transfer.Cancel->load()) {
+        fReader.Cancelled = true;
+        const int lSocket = fReader.Socket;
+        if (lSocket >= 0)
+          ::shutdown(lSocket, SHUT_RDWR);
+        return;
+      }
+      fWake.wait_for(lLock, std::chrono::milliseconds(100));
+    }
+  }
+
+  TReader &fReader;
+  std::mutex fLock;
+  std::condition_variable fWake;
+  bool fDone = false;
+  std::thread fThread;
+};
 
 // The library's own low-speed rule would also cover the wait for the final
 // reply, in which nothing moves: here only sending that stands still counts.
@@ -106,7 +162,13 @@ void SmtpSendMail(const TSmtpServer &aServer, const QString &aFrom, const QStrin
   c.Set(CURLOPT_XFERINFOFUNCTION, &TransferProgress);
   c.Set(CURLOPT_XFERINFODATA, static_cast<void *>(&lReader));
   c.Set(CURLOPT_NOPROGRESS, 0L);
-  const CURLcode lCode = c.Perform();
+  c.Set(CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+  c.Set(CURLOPT_OPENSOCKETDATA, static_cast<void *>(&lReader));
+  CURLcode lCode = CURLE_OK;
+  {
+    TCancelWatch lWatch(lReader);
+    lCode = c.Perform();
+  }
   if (lReader.Cancelled)
     throw ESmtpCancelled();
   if (lReader.Stalled)

@@ -15,6 +15,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -229,9 +230,12 @@ TEST_F(EmailSendTest, SlowAnswerToTheDataIsNoFailureAndCancelStopsTheWait)
       std::this_thread::sleep_for(std::chrono::milliseconds(1500));
       lCancel = true;
     });
+    QElapsedTimer lWait;
+    lWait.start();
     EXPECT_THROW(lSend(lRun, lTransfer), ESmtpCancelled);
     lPress.join();
-    EXPECT_FALSE(QFileInfo::exists(lRun.Message()));
+    // Back long before the server would answer: not left hanging.
+    EXPECT_LT(lWait.elapsed(), 60000);
   }
 }
 

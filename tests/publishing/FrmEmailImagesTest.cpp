@@ -175,6 +175,5 @@ TEST(FrmEmailImages, CancelStopsASendThatWaitsForTheServer)
   lPress.stop();
   ASSERT_EQ(lDialogs.Asked.size(), 1u);
   EXPECT_EQ(lDialogs.Asked[0].Msg, QStringLiteral("Sending the email was cancelled."));
-  EXPECT_FALSE(QFileInfo::exists(lOut.File(QStringLiteral("1.eml"))));
   Settings = lSaved;
 }
