@@ -10,23 +10,28 @@
 #include "core/KelnoErrors.h"
 #include "platform/Digest.h"
 #include "platform/MailMessage.h"
+#include "platform/SmtpClient.h"
 #include "publishing/EmailCompose.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
 struct TSmtpRun {
   TTempFolder Out;
   std::unique_ptr<TScriptServer> Server;
-  TSmtpRun(bool aTls, bool aAuth)
+  TSmtpRun(bool aTls, bool aAuth, const QStringList &aExtra = {})
   {
-    QStringList lArguments{QStringLiteral("--out"), Out.Path()};
+    QStringList lArguments = QStringList{QStringLiteral("--out"), Out.Path()} + aExtra;
     if (aTls)
       lArguments << QStringLiteral("--cert") << TestCertificate(QStringLiteral("server.pem")) << QStringLiteral("--key")
                  << TestCertificate(QStringLiteral("server.key"));
@@ -186,6 +191,52 @@ TEST_F(EmailSendTest, UntrustedCertificatesAndBadAddressesAreRefused)
                                  TEmailCompose{"ann@example.org", "", "x@y.z\r\nRCPT TO:<evil@example.org>", "S", "B"}})
     EXPECT_THROW(SendWithSMTPServer(m, lFiles, kNoPassword), EKelnoException);
   EXPECT_FALSE(QFileInfo::exists(lRun.Message()));
+}
+
+// A server that checks the message before it answers the data: that wait
+// is no stall, only the answer tells that it was taken; and Cancel stops a
+// send that waits for it.
+TEST_F(EmailSendTest, SlowAnswerToTheDataIsNoFailureAndCancelStopsTheWait)
+{
+  TMailMessage m;
+  m.FromAddress = QStringLiteral("me@example.org");
+  m.To = QStringList{QStringLiteral("ann@example.org")};
+  m.Subject = QStringLiteral("Pictures");
+  m.Attachments << TMailAttachment{QStringLiteral("p.jpg"), QStringLiteral("image/jpeg"), QByteArray(),
+                                   Picture(QStringLiteral("p.jpg"), QByteArray(2 << 20, 'p'))};
+  QByteArray lBytes = BuildMailMessage(m);
+  const auto lSend = [&](const TSmtpRun &aRun, const TSmtpTransfer &aTransfer) {
+    TSmtpServer lServer;
+    lServer.Host = QStringLiteral("127.0.0.1");
+    lServer.Port = aRun.Server->Port();
+    QBuffer lMessage(&lBytes);
+    lMessage.open(QIODevice::ReadOnly);
+    SmtpSendMail(lServer, m.FromAddress, m.To, lMessage, aTransfer);
+  };
+  TSmtpTransfer lTransfer;
+  lTransfer.StallSeconds = 1;
+  {
+    TSmtpRun lRun(false, false, {QStringLiteral("--reply-delay"), QStringLiteral("4")});
+    EXPECT_NO_THROW(lSend(lRun, lTransfer));
+    const QJsonArray lAttachments = ParseMailFile(lRun.Message()).value("attachments").toArray();
+    ASSERT_EQ(lAttachments.size(), 1);
+    EXPECT_EQ(lAttachments[0].toObject().value("sha256").toString(), Sha256HexOfFile(m.Attachments.front().SourceFile));
+  }
+  {
+    TSmtpRun lRun(false, false, {QStringLiteral("--reply-delay"), QStringLiteral("120")});
+    std::atomic<bool> lCancel{false};
+    lTransfer.Cancel = &lCancel;
+    std::thread lPress([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      lCancel = true;
+    });
+    QElapsedTimer lWait;
+    lWait.start();
+    EXPECT_THROW(lSend(lRun, lTransfer), ESmtpCancelled);
+    lPress.join();
+    // Back long before the server would answer: not left hanging.
+    EXPECT_LT(lWait.elapsed(), 60000);
+  }
 }
 
 TEST_F(EmailSendTest, MailProgramGetsArgumentsAndTheFilesStay)
