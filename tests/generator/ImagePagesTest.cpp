@@ -126,7 +126,7 @@ TEST_F(ImagePagesTest, QuickListNamesEveryPictureAndChoosesItsOwn)
                                    "name=\"imagelist\" class=\"imagequicklist\" aria-label=\"Picture\" "
                                    "onchange=\"gotonewpage(this)\">\r\n");
     for (int k = 1; k <= 3; ++k)
-      lList += QStringLiteral("  <option %1value=\"image%2.html\">pic%2.jpg</option>\r\n")
+      lList += QStringLiteral("  <option %1value=\"image%2.html\">pic %2.jpg</option>\r\n")
                    .arg(k == i + 1 ? QStringLiteral("selected=\"selected\" ") : QString())
                    .arg(k);
     lList += QStringLiteral("</select></form>");
