@@ -511,11 +511,22 @@ TEST_F(GalleryPagesEndToEndTest, BoxStylesOpenOnTheFirstClickOfAThumbnail)
       {gsFancybox, "fancybox_kelno", "fancybox-wrap"},
   };
   TKelnoSettings &s = Settings;
+  // Program options, which a new gallery's settings do not reset.
+  struct TRestore {
+    bool XHTML = Settings.XHTMLCompliant;
+    QString DocType = Settings.HTMLDocType;
+    ~TRestore()
+    {
+      Settings.XHTMLCompliant = XHTML;
+      Settings.HTMLDocType = DocType;
+    }
+  } lRestore;
   s.S_TN.LinkType = tltImages;
   s.ImagePagesCreate = false;
   s.XHTMLCompliant = true;
   s.HTMLDocType = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
                                  "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">");
+  QDir().mkpath(fTarget);
   TWebServer lServer(fTarget);
   ASSERT_TRUE(lServer.Listening());
   for (const auto &b : lStyles) {
