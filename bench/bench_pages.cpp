@@ -99,8 +99,8 @@ int main(int argc, char **argv)
     return 1;
   int lCount = 0;
   const qint64 lBytes = FolderBytes(lTarget + QStringLiteral("/pages"), QStringLiteral("*.html"), lCount);
-  std::printf("bench_pages: %d pictures, pictures phase (thumbnails %d, images %d): %.2f s\n",
-              SelectedImages->Count(), s.ThumbMaxWidth, s.ImageResizeWidth, lPictures);
+  std::printf("bench_pages: %d pictures, pictures phase (thumbnails %d, images %d): %.2f s\n", SelectedImages->Count(),
+              s.ThumbMaxWidth, s.ImageResizeWidth, lPictures);
   std::printf("bench_pages: pages phase: %.2f s, %d image pages of %lld KB on average\n", lPages, lCount,
               lCount ? lBytes / lCount / 1024 : 0);
   return 0;
