@@ -21,6 +21,7 @@
 #include "generator/RunCommands.h"
 #include "generator/TitleTags.h"
 #include "generator/pictures/ThumbNail.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -297,6 +298,11 @@ void TGalleryRun::PerformTasksAfter()
   SetTotalText(QString());
   if (!fWebActions->CancelledByUser())
     PerformActions(false);
+  // Pages and pictures were renamed into place without waiting for the disk;
+  // one flush of the target covers the whole run.
+  const QString lTarget = GetTargetFolderName();
+  if (QFileInfo(lTarget).isDir() && !SyncFileSystemOf(lTarget))
+    KelnoLogWarning(QStringLiteral("The gallery in \"%1\" could not be written back to the disk.").arg(lTarget));
   // A cancelled or failed run reports no success and runs nothing more.
   if (fWebActions->CancelledByUser() || fExceptionRaised || fCancelled)
     return;

@@ -246,7 +246,7 @@ void ResetTemplateFileToDefault(const QString &aTemplateFile, TKelnoTemplateType
   default: lDefault = uDefaultTemplatePath + QFileInfo(lFile).fileName(); break;
   }
   if (FileExists(lDefault) && QFileInfo(lDefault).absoluteFilePath() != QFileInfo(lFile).absoluteFilePath())
-    CopyFileReplacing(lDefault, lFile); // a failed reset stays silent
+    CopyFileReplacing(lDefault, lFile, ssSync); // a failed reset stays silent
 }
 
 void ResetTemplateIfTagMissing(QString &aTemplate, const QString &aTag, const QString &aTemplateFileName)
