@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -141,7 +142,8 @@ void TFormImageExif::hideEvent(QHideEvent *aEvent)
 void TFormImageExif::resizeEvent(QResizeEvent *aEvent)
 {
   QWidget::resizeEvent(aEvent);
-  FitColumns();
+  // The list takes its new width once the layout has run.
+  QTimer::singleShot(0, this, [this] { FitColumns(); });
 }
 
 void TFormImageExif::SaveFormPositionData()

@@ -100,7 +100,6 @@ void TFormImageExplorer::SetFullScreen(bool aOn)
   // (some keep the full-screen width), so a normal window is put back where
   // it stood. Until the state is set the window still counts as full
   // screen, so the way there does not overwrite the stored state.
-  ShowToolbars(true);
   if (fStateBeforeFullScreen.testFlag(Qt::WindowMaximized)) {
     showMaximized();
   } else {
@@ -110,6 +109,7 @@ void TFormImageExplorer::SetFullScreen(bool aOn)
   }
   fIsFullScreen = false;
   StoreWindowPlace();
+  ShowToolbars(true);
 }
 
 void TFormImageExplorer::ShowToolbars(bool aShow)
