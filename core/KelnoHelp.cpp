@@ -1,5 +1,6 @@
 #include "core/KelnoHelp.h"
 
+#include "core/DesktopHandOff.h"
 #include "core/Globals.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/twdialogs.h"
@@ -50,5 +51,6 @@ void ShowKelnoHelp(int32_t aHelpContext)
     return;
   }
   const QString lPage = QFileInfo(lHelpFile).dir().filePath(HelpPageFileName(aHelpContext));
-  OpenURLInDefaultBrowser(FileToUrl(QFileInfo::exists(lPage) ? lPage : lHelpFile));
+  OpenOrReport(QFileInfo::exists(lPage) ? lPage : lHelpFile, true, QStringLiteral("the help page"),
+               QStringLiteral("web browser"));
 }

@@ -304,6 +304,9 @@ public:
   QMenu *MenuDebug = nullptr;
   QMenu *MenuSidebar = nullptr;
   QMenu *MenuNewIfYounger = nullptr;
+  QMenu *MenuLayout = nullptr;
+  QMenu *MenuNewImages = nullptr;
+  QMenu *MenuThumbnailSize = nullptr;
   // Status bar items: file count, name, file information, picture information, status.
   enum TStatusItem : int32_t { siCount = 0, siName = 1, siFileInfo = 2, siImageInfo = 3, siStatus = 4 };
   QLabel *StatusItems[5] = {};
@@ -568,6 +571,9 @@ private:
   QAction *ActionEmailImages = nullptr;
   std::shared_ptr<TKelnoUpdater> fKelnoUpdater;
   void CustomizeToolbars();
+  void CreateThumbnailSizeMenu();
+  // The customizer's extra "Rename" button.
+  QAction *fActionRenameButton = nullptr;
   void EnablePopupItems();
   void SwitchSideBar(QDockWidget *aDock, QDockWidget *aOther);
   TTitlePopupMenu *fTitlePopupMenu = nullptr;
@@ -614,6 +620,7 @@ private:
   bool fShowAtStart = true;
   bool fIsFullScreen = false;
   Qt::WindowStates fStateBeforeFullScreen;
+  QRect fNormalGeometry; // of the normal window, before full screen
   bool fCheckingImages = false;
   bool fCheckMarkBatch = false;
   bool fColHeaderClicked = false;

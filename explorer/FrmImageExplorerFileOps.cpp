@@ -125,7 +125,10 @@ bool TFormImageExplorer::Rename(int32_t aID, const QString &aFromName, const QSt
         DataModule1->MoveFileRecord(aFromName, aToName, INT_MAX, false);
     }
   });
-  UpdateStatusbar();
+  // The view's item takes the new name when this returns; the status bar
+  // shows it (and its date) after that.
+  QMetaObject::invokeMethod(
+      this, [this] { RunGuarded([this] { UpdateStatusbar(); }); }, Qt::QueuedConnection);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/ProgramOptions.h"
 #include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwFlagGuard.h"
+#include "core/twshared/TwRenameSelection.h"
 #include "database/DataModIE.h"
 #include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twThumbView.h"
@@ -21,8 +22,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -42,6 +46,23 @@ bool AskColumns(QWidget *aParent, QStringList &aFields, const QString &aFileName
   lForm.AllowDragToOrder = false;
   return lForm.exec() == QDialog::Accepted;
 }
+
+// A name editor starts with the name selected, not its extension. The view
+// selects the whole text once the editor is set up, so this comes after.
+class TGridNameDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void setEditorData(QWidget *aEditor, const QModelIndex &aIndex) const override
+  {
+    QStyledItemDelegate::setEditorData(aEditor, aIndex);
+    auto *lEdit = qobject_cast<QLineEdit *>(aEditor);
+    const auto *lModel = qobject_cast<const TGridModel *>(aIndex.model());
+    if (!lEdit || !lModel)
+      return;
+    const int lLength = RenameSelectionLength(lEdit->text(), !lModel->Row(aIndex.row()).IsFile);
+    QTimer::singleShot(0, lEdit, [lEdit, lLength] { lEdit->setSelection(0, lLength); });
+  }
+};
 
 } // namespace
 
@@ -71,6 +92,7 @@ void TFormImageExplorer::CreateGrid()
   Grid->setModel(GridModel);
   fGridItems = std::make_unique<TGridItemView>(*Grid, *GridModel);
   fThumbItems = std::make_unique<TThumbItemView>(*ThumbView);
+  Grid->setItemDelegate(new TGridNameDelegate(Grid));
   Grid->setRootIsDecorated(false);
   Grid->setUniformRowHeights(true);
   Grid->setAllColumnsShowFocus(true);

@@ -4,6 +4,7 @@
 
 #include "explorer/FrmImageExplorer.h"
 
+#include "core/DesktopHandOff.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwFileUtils.h"
@@ -97,7 +98,8 @@ void TFormImageExplorer::ShowSelectedProperties()
 
 bool TFormImageExplorer::PopupFolderInFileManager()
 {
-  return QFileInfo(fPopupFolder).isDir() && OpenWithDefaultProgram(fPopupFolder);
+  return QFileInfo(fPopupFolder).isDir()
+         && OpenOrReport(fPopupFolder, true, QStringLiteral("the folder"), QStringLiteral("file manager"));
 }
 
 // ---- thumbnails, default picture, poster frame

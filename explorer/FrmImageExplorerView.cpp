@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTimer>
 #include <QToolBar>
@@ -295,12 +296,21 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
     }
     break;
   case QEvent::Show:
+  case QEvent::Hide:
   case QEvent::LayoutRequest:
-    if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo)
+    if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo) {
       ArrangeInfoPanels();
+      // Their area is there while one of them is.
+      if (auto *lArea = findChild<QScrollArea *>(QStringLiteral("PanelInfoArea")))
+        lArea->setVisible(!PanelImageInfo->isHidden() || !PanelFolderInfo->isHidden());
+    }
     break;
   case QEvent::Resize:
-    if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo)
+    if (aWatched == centralWidget())
+      if (auto *lArea = findChild<QScrollArea *>(QStringLiteral("PanelInfoArea")))
+        lArea->setMaximumHeight(std::max(1, centralWidget()->height() / 2));
+    if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo
+        || (PanelImageInfo && aWatched == PanelImageInfo->parentWidget()->parentWidget()))
       ArrangeInfoPanels();
     if (aWatched == DockFolders && fFormShown && DockFolders->isVisible())
       FormSettings.ImageExplorerSidepanelWidth = DockFolders->width();

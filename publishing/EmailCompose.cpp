@@ -85,7 +85,14 @@ QStringList MailProgramArguments(const QStringList &aAttachments, const TEmailCo
 
 void SendWithMailProgram(const QStringList &aAttachments, const TEmailCompose *aMessage)
 {
-  if (!StartProgramDetached(QStringLiteral("xdg-email"), MailProgramArguments(aAttachments, aMessage)))
+  // xdg-email ends once a mail program has the message; a failure means none answered.
+  const auto lNoAnswer = [] {
+    KelnoDialog(QStringLiteral("Unable to hand the message to the desktop's email program (xdg-email): no mail "
+                               "program answered.\n\nCheck that a mail program is installed and set as the "
+                               "desktop's default."),
+                mtError, MsgDlgButtons({mbOK}));
+  };
+  if (!StartProgramWatched(QStringLiteral("xdg-email"), MailProgramArguments(aAttachments, aMessage), lNoAnswer))
     throw EKelnoException(QStringLiteral("Unable to start the desktop's email program (xdg-email)."));
 }
 

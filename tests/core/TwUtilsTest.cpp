@@ -1,6 +1,7 @@
 #include "core/twshared/TwUtils.h"
 #include "common/TestUtil.h"
 #include "core/FormPlace.h"
+#include "core/twshared/TwRenameSelection.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -330,3 +331,16 @@ TEST(TwUtils, GalleryInTheBrowser)
 }
 
 #include "TwUtilsTest.moc"
+
+// A rename starts with the name selected and the extension left alone.
+TEST(TwUtils, RenameSelectsTheNameWithoutItsExtension)
+{
+  const struct {
+    const char *Name;
+    bool Folder;
+    int Length;
+  } kCases[] = {{"beach.jpg", false, 5}, {"archive.tar.gz", false, 11}, {".hidden", false, 7},
+                {"noext", false, 5},     {"trip.2024", true, 9},        {"", false, 0}};
+  for (const auto &c : kCases)
+    EXPECT_EQ(RenameSelectionLength(QString::fromUtf8(c.Name), c.Folder), c.Length) << c.Name;
+}

@@ -14,6 +14,7 @@
 #include "publishing/EmailCompose.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -267,4 +268,27 @@ TEST_F(EmailSendTest, MailProgramGetsArgumentsAndTheFilesStay)
   qputenv("PATH", lPath);
   for (const QString &f : lFiles)
     EXPECT_TRUE(QFileInfo::exists(f));
+}
+
+// A mail program that does not answer (xdg-email ends with a failure) is
+// told in a box, not passed over in silence.
+TEST_F(EmailSendTest, AMailProgramThatDoesNotAnswerIsTold)
+{
+  TTempFolder lBin;
+  const QString lTool = lBin.Write(QStringLiteral("xdg-email"), "#!/bin/sh\nexit 3\n");
+  QFile::setPermissions(lTool, QFile::permissions(lTool) | QFile::ExeOwner);
+  const QByteArray lPath = qgetenv("PATH");
+  qputenv("PATH", lBin.Path().toLocal8Bit() + ':' + lPath);
+  TScriptedDialogService lDialogs;
+  TScopedDialogService lScope(&lDialogs);
+  lDialogs.Push(mrOk);
+  SendWithMailProgram({Picture(QStringLiteral("p.jpg"), "1")}, nullptr);
+  QElapsedTimer lClock;
+  lClock.start();
+  while (lDialogs.Asked.empty() && lClock.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  qputenv("PATH", lPath);
+  ASSERT_EQ(lDialogs.Asked.size(), 1u);
+  EXPECT_TRUE(lDialogs.Asked[0].Msg.contains(QStringLiteral("no mail program answered")));
+  EXPECT_TRUE(lDialogs.Asked[0].Msg.contains(QStringLiteral("xdg-email")));
 }
