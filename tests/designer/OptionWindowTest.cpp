@@ -78,17 +78,19 @@ TEST_F(OptionWindowTest, ReopensWhereItWasHidden)
 {
   FormSettings.FormFontLeft = 40;
   FormSettings.FormFontTop = 50;
+  // The place kept is the client area's: the frame around it is the window
+  // system's and may be known only once the window is shown.
   TPlacedWindow *w = OpenPlaced(fForm);
-  EXPECT_EQ(w->pos(), QPoint(40, 50));
+  EXPECT_EQ(w->geometry().topLeft(), QPoint(40, 50));
   EXPECT_GE(w->Fills, 1);
-  w->move(120, 90);
+  w->setGeometry(QRect(QPoint(120, 90), w->size()));
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(gPlacedWindow, nullptr);
   EXPECT_EQ(FormSettings.FormFontLeft, 120);
   EXPECT_EQ(FormSettings.FormFontTop, 90);
   w = OpenPlaced(fForm);
-  EXPECT_EQ(w->pos(), QPoint(120, 90));
+  EXPECT_EQ(w->geometry().topLeft(), QPoint(120, 90));
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -95,7 +95,7 @@ TEST_F(BatchWindows, NoWindowClosesUnderARunningBatch)
   QPointer<QWidget> lDesigner = &d, lExplorer = fExplorer.get();
   QAction *lExplorerQuit = nullptr;
   for (QAction *a : fExplorer->findChildren<QAction *>())
-    if (a->shortcut() == QKeySequence(QKeySequence::Quit))
+    if (a->text() == QStringLiteral("Exit"))
       lExplorerQuit = a;
   ASSERT_NE(lExplorerQuit, nullptr);
   struct TTry {
