@@ -345,6 +345,11 @@ void TFormImageExplorer::CreateDocks()
   DockFolders->installEventFilter(this);
 }
 
+namespace {
+// What a squeezed status bar leaves of a file name, in average characters.
+constexpr int kStatusNameChars = 16;
+} // namespace
+
 void TFormImageExplorer::CreateStatusBar()
 {
   for (int i = 0; i < 5; ++i) {
@@ -356,8 +361,11 @@ void TFormImageExplorer::CreateStatusBar()
       statusBar()->addPermanentWidget(StatusItems[i]);
     } else {
       statusBar()->addWidget(StatusItems[i]);
-      // On a narrow window the item details give way; the counts stay whole.
-      if (i != siCount)
+      // On a narrow window the item details give way; the counts stay
+      // whole and the name keeps enough to be told apart.
+      if (i == siName)
+        StatusItems[i]->setMinimumWidth(StatusItems[i]->fontMetrics().averageCharWidth() * kStatusNameChars);
+      else if (i != siCount)
         StatusItems[i]->setMinimumWidth(1);
     }
   }

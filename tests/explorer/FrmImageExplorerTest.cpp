@@ -377,6 +377,10 @@ TEST_F(ExplorerWindow, GridBackgroundAndStatusTexts)
   lNameItem->resize(120, lNameItem->height());
   EXPECT_TRUE(lNameItem->ShownText().endsWith(QStringLiteral("…")));
   EXPECT_TRUE(lName.startsWith(lNameItem->ShownText().chopped(1)));
+  // A narrow window squeezes the details, not the name to a letter or two.
+  e.resize(e.minimumSizeHint().width(), e.height());
+  QCoreApplication::processEvents();
+  EXPECT_GE(lNameItem->ShownText().size(), 10) << lNameItem->ShownText().toStdString();
 }
 
 TEST_F(ExplorerWindow, CtrlUAtTheRootStaysThere)
