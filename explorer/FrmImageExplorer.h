@@ -551,6 +551,7 @@ private:
   void BrowseDefaultImage();
   void BrowseCustomStyle();
   void ArrangeInfoPanels();
+  void LimitInfoPanelArea();
   void PlaceFolderPanelBelowImagePanel();
   void SetStorageHints();
   void CreatePreview();

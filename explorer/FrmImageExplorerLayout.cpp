@@ -112,9 +112,8 @@ void TFormImageExplorer::CreateCentralArea()
   Grid = new QTreeView(lClient);
   Grid->setObjectName(QStringLiteral("Grid"));
   Grid->setVisible(false);
-  // The information panels scroll in an area of their own that takes at
-  // most about half the height: in a small window (or at a large scale)
-  // the pictures keep their rows.
+  // The information panels scroll in an area of their own that leaves the
+  // pictures at least their first row (LimitInfoPanelArea).
   auto *lPanelArea = new QScrollArea(lClient);
   lPanelArea->setObjectName(QStringLiteral("PanelInfoArea"));
   lPanelArea->setFrameShape(QFrame::NoFrame);
@@ -148,7 +147,7 @@ void TFormImageExplorer::CreateCentralArea()
   setCentralWidget(lClient);
 }
 
-// The area beside the last column is the desktop's base colour, like any list.
+// Below the last row the view shows the desktop's base colour, like any list.
 void TFormImageExplorer::SetThumbViewColors()
 {
   ThumbView->SetBackgroundColor(ThumbView->palette().color(QPalette::Base).rgba());
@@ -346,6 +345,11 @@ void TFormImageExplorer::CreateDocks()
   DockFolders->installEventFilter(this);
 }
 
+namespace {
+// What a squeezed status bar leaves of a file name, in average characters.
+constexpr int kStatusNameChars = 16;
+} // namespace
+
 void TFormImageExplorer::CreateStatusBar()
 {
   for (int i = 0; i < 5; ++i) {
@@ -357,8 +361,11 @@ void TFormImageExplorer::CreateStatusBar()
       statusBar()->addPermanentWidget(StatusItems[i]);
     } else {
       statusBar()->addWidget(StatusItems[i]);
-      // On a narrow window the item details give way; the counts stay whole.
-      if (i != siCount)
+      // On a narrow window the item details give way; the counts stay
+      // whole and the name keeps enough to be told apart.
+      if (i == siName)
+        StatusItems[i]->setMinimumWidth(StatusItems[i]->fontMetrics().averageCharWidth() * kStatusNameChars);
+      else if (i != siCount)
         StatusItems[i]->setMinimumWidth(1);
     }
   }

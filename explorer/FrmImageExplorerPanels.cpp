@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
@@ -490,6 +491,21 @@ void TFormImageExplorer::PlaceFolderPanelBelowImagePanel()
     lLayout->removeWidget(PanelFolderInfo);
     lLayout->insertWidget(lLayout->indexOf(PanelImageInfo) + 1, PanelFolderInfo);
   }
+}
+
+// The panels scroll rather than take the pictures' first row; only in a
+// window too low for that row do they keep a third of the height.
+void TFormImageExplorer::LimitInfoPanelArea()
+{
+  auto *lArea = findChild<QScrollArea *>(QStringLiteral("PanelInfoArea"));
+  if (!lArea || !centralWidget())
+    return;
+  const int lSpacing = centralWidget()->layout() ? centralWidget()->layout()->spacing() : 0;
+  int lRest = centralWidget()->height() - lSpacing;
+  if (!MemoDebug->isHidden())
+    lRest -= MemoDebug->height() + lSpacing;
+  const int lFirstRow = ThumbView->ItemHeight() + ThumbView->height() - ThumbView->ClientRect().height();
+  lArea->setMaximumHeight(std::max({1, centralWidget()->height() / 3, lRest - lFirstRow}));
 }
 
 void TFormImageExplorer::SetStorageHints()

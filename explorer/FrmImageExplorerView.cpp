@@ -68,6 +68,7 @@ void TFormImageExplorer::SetThumbnailSize(int aSize)
   Settings.ImageExplorerThumbnailWidth = lSize;
   Settings.ImageExplorerThumbnailHeight = lSize;
   ThumbView->SetThumbnailMinSize(lSize, lSize);
+  LimitInfoPanelArea();
 }
 
 void TFormImageExplorer::SetNewLabelVisible(bool aVisible)
@@ -307,8 +308,7 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
     break;
   case QEvent::Resize:
     if (aWatched == centralWidget())
-      if (auto *lArea = findChild<QScrollArea *>(QStringLiteral("PanelInfoArea")))
-        lArea->setMaximumHeight(std::max(1, centralWidget()->height() / 2));
+      LimitInfoPanelArea();
     if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo
         || (PanelImageInfo && aWatched == PanelImageInfo->parentWidget()->parentWidget()))
       ArrangeInfoPanels();

@@ -492,6 +492,24 @@ void TTwThumbView::CalcRowsCols()
     fScrollBar->setVisible(lNeedsBar);
   }
   UpdateScrollRange();
+  BuildItemBackgrounds();
+}
+
+// The columns share the client width, so the rows end at the scroll bar
+// instead of leaving a strip; cells never get narrower than the item width.
+int TTwThumbView::RowWidth() const
+{
+  return std::max(ClientRect().width(), fColCount * fItemWidth);
+}
+
+int TTwThumbView::ColumnLeft(int aColumn) const
+{
+  return int(int64_t(aColumn) * RowWidth() / fColCount);
+}
+
+int TTwThumbView::WidestColumn() const
+{
+  return (RowWidth() + fColCount - 1) / fColCount;
 }
 
 int TTwThumbView::ScrollRangeEnd() const
@@ -543,15 +561,17 @@ QRect TTwThumbView::ItemRect(int aItemIndex) const
   if (aItemIndex < 0 || aItemIndex >= fItems.Count())
     return QRect();
   const QRect c = ClientRect();
-  return QRect(c.left() + (ColumnOf(aItemIndex) - 1) * fItemWidth,
-               c.top() + (RowOf(aItemIndex) - 1) * fItemHeight - fTopPixelVisible, fItemWidth, fItemHeight);
+  const int lColumn = ColumnOf(aItemIndex) - 1;
+  const int lLeft = ColumnLeft(lColumn);
+  return QRect(c.left() + lLeft, c.top() + (RowOf(aItemIndex) - 1) * fItemHeight - fTopPixelVisible,
+               ColumnLeft(lColumn + 1) - lLeft, fItemHeight);
 }
 
 QRect TTwThumbView::ThumbnailPanelRect(int aItemIndex) const
 {
   QRect r = ItemRect(aItemIndex);
   if (!r.isNull())
-    r.setWidth(fThumbAreaWidth);
+    r.setWidth(r.width() - fInfoWidth);
   return r;
 }
 
@@ -560,10 +580,13 @@ int TTwThumbView::ItemAtPos(int X, int Y) const
   const QRect c = ClientRect();
   X -= c.left();
   Y -= c.top();
-  if (X < 0 || Y < 0 || fItemWidth <= 0 || fItemHeight <= 0 || X / fItemWidth + 1 > fColCount)
+  const int lRowWidth = RowWidth();
+  if (X < 0 || Y < 0 || fItemWidth <= 0 || fItemHeight <= 0 || X >= lRowWidth)
     return -1;
+  // The last column whose left edge is at or before X.
+  const int lColumn = int((int64_t(X + 1) * fColCount + lRowWidth - 1) / lRowWidth) - 1;
   const int lRow = (Y + fTopPixelVisible) / fItemHeight;
-  const int lIndex = X / fItemWidth + lRow * fColCount;
+  const int lIndex = lColumn + lRow * fColCount;
   return lRow < fRowCount && lIndex < fItems.Count() ? lIndex : -1;
 }
 

@@ -216,6 +216,9 @@ private:
   void ScrollBarMoved(int aValue);
   int RowOf(int aItemIndex) const;
   int ColumnOf(int aItemIndex) const;
+  int RowWidth() const;
+  int ColumnLeft(int aColumn) const; // 0-based, from the client area's left
+  int WidestColumn() const;
 
   // Painting (twThumbViewPaint.cpp).
   void CreateNewBitmap();

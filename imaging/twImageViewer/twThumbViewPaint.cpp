@@ -95,12 +95,14 @@ void TTwThumbView::CreateThumbnailDefBitmap()
 void TTwThumbView::BuildItemBackgrounds()
 {
   const qreal lScale = devicePixelRatioF();
-  const QSize lSize = DeviceSize(QSize(fItemWidth, fItemHeight), lScale);
+  // As wide as the widest column; narrower cells draw its left part.
+  const int lWidth = WidestColumn();
+  const QSize lSize = DeviceSize(QSize(lWidth, fItemHeight), lScale);
   if (fItemBackground.Width() == lSize.width() && fItemBackground.Height() == lSize.height()
       && std::as_const(fItemBackground).Image().devicePixelRatio() == lScale)
     return;
-  fItemBackground = GradientBitmap(fItemWidth, fItemHeight, 0x444444, 0x000000, lScale);
-  fItemSelectedBackground = GradientBitmap(fItemWidth, fItemHeight, 0xF7F1EA, 0xF1DCC5, lScale);
+  fItemBackground = GradientBitmap(lWidth, fItemHeight, 0x444444, 0x000000, lScale);
+  fItemSelectedBackground = GradientBitmap(lWidth, fItemHeight, 0xF7F1EA, 0xF1DCC5, lScale);
 }
 
 void TTwThumbView::BuildFolderSizedBitmap()
@@ -163,8 +165,9 @@ void TTwThumbView::PaintCell(QPainter &p, int aIndex)
 {
   TThumbItem &lItem = *fItems[aIndex];
   const QRect lCell = ItemRect(aIndex);
-  const QRect lPanel(lCell.topLeft(), QSize(fThumbAreaWidth, fItemHeight));
-  DrawImageInBands(p, lCell.topLeft(), (lItem.Selected() ? fItemSelectedBackground : fItemBackground).Image());
+  const QRect lPanel(lCell.topLeft(), QSize(lCell.width() - fInfoWidth, fItemHeight));
+  DrawImageInBands(p, lCell.topLeft(), (lItem.Selected() ? fItemSelectedBackground : fItemBackground).Image(),
+                   lCell.width());
   p.setPen(QColor::fromRgba(kGrey));
   p.drawLine(lCell.right(), lCell.top(), lCell.right(), lCell.bottom());
   p.drawLine(lCell.left(), lCell.bottom(), lCell.right(), lCell.bottom());
@@ -332,7 +335,7 @@ void TTwThumbView::PaintInfoText(QPainter &p, TThumbItem &aItem, const QRect &aC
     }
     aItem.InfoText = lText;
   }
-  const QRect lInfo = QRect(aCell.left() + fThumbAreaWidth, aCell.top(), fInfoWidth, aCell.height())
+  const QRect lInfo = QRect(aCell.right() + 1 - fInfoWidth, aCell.top(), fInfoWidth, aCell.height())
                           .adjusted(fInfoMargin, fInfoMargin, -fInfoMargin, -fInfoMargin);
   p.setPen(aItem.Selected() ? Qt::black : Qt::white);
   // Word-wrapped; the last line that fits ends in an ellipsis.

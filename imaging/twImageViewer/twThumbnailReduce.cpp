@@ -5,6 +5,7 @@
 #include "imaging/twgr32.h"
 
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 
 void ReduceToLoaderThumbnail(TBitmap32 &aBitmap)
@@ -87,18 +88,19 @@ QImage ThumbnailPaintImage(const QImage &aSource, const QSize &aSize, bool aCut,
   return lImage;
 }
 
-void DrawImageInBands(QPainter &aPainter, const QPoint &aAt, const QImage &aImage)
+void DrawImageInBands(QPainter &aPainter, const QPoint &aAt, const QImage &aImage, int aWidth)
 {
   // Qt keeps a copy of fewer than 96 rows on the calling thread.
   constexpr int kBand = 64;
   const qreal r = aImage.devicePixelRatio();
+  const int lWidth = aWidth < 0 ? aImage.width() : std::min(aImage.width(), qCeil(aWidth * r));
   if (r == 1) {
     for (int y = 0; y < aImage.height(); y += kBand)
-      aPainter.drawImage(aAt + QPoint(0, y), aImage, QRect(0, y, aImage.width(), std::min(kBand, aImage.height() - y)));
+      aPainter.drawImage(aAt + QPoint(0, y), aImage, QRect(0, y, lWidth, std::min(kBand, aImage.height() - y)));
     return;
   }
   // Rows of device pixels; each band lands where its first row belongs.
   for (int y = 0; y < aImage.height(); y += kBand)
     aPainter.drawImage(QPointF(aAt.x(), aAt.y() + y / r), aImage,
-                       QRectF(0, y, aImage.width(), std::min(kBand, aImage.height() - y)));
+                       QRectF(0, y, lWidth, std::min(kBand, aImage.height() - y)));
 }

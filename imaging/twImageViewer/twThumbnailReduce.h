@@ -37,5 +37,6 @@ class QPoint;
 
 // Draws aImage (at its device pixel ratio) at aAt as bands of a few rows. Qt hands a taller copy to its
 // own thread pool and waits for it; while the grid's loaders keep every
-// core busy, that wait costs more than the copy.
-void DrawImageInBands(QPainter &aPainter, const QPoint &aAt, const QImage &aImage);
+// core busy, that wait costs more than the copy. A non-negative aWidth
+// draws only the image's left part that wide (in pixels at its ratio).
+void DrawImageInBands(QPainter &aPainter, const QPoint &aAt, const QImage &aImage, int aWidth = -1);

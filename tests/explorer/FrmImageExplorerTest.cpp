@@ -241,12 +241,18 @@ TEST_F(ExplorerWindow, ClosedInFullScreenOpensMaximized)
 }
 
 // A first start has no stored place: the window stands centred on its screen
-// at two thirds of it, frame and all on screen.
+// at two thirds of it, frame and all on screen. With both information panels
+// open the pictures keep a whole row (the test screen is small).
 TEST_F(ExplorerWindow, FirstStartIsCentredOnTheScreen)
 {
   LoadFormOptions(); // nothing stored: the defaults
   TFormImageExplorer &e = Open();
-  Show(Folder(QStringLiteral("first"), 0));
+  Show(Folder(QStringLiteral("first"), 3));
+  e.SetImageInfoPanelVisible(true);
+  e.SetFolderInfoPanelVisible(true);
+  ASSERT_TRUE(WaitFor([&] { return e.PanelFolderInfo->isVisible() && e.PanelImageInfo->isVisible(); }));
+  QCoreApplication::processEvents();
+  EXPECT_GE(e.ThumbView->ClientRect().height(), e.ThumbView->ItemHeight());
   const QRect lArea = e.screen()->availableGeometry();
   EXPECT_TRUE(lArea.contains(e.frameGeometry())) << "frame on screen";
   EXPECT_GE(e.frameGeometry().width(), lArea.width() * 2 / 3 - 1);
@@ -339,24 +345,42 @@ TEST_F(ExplorerWindow, TheDesignerShowsTheFoldersPicturesAtOnce)
   SetSourceFolderImagesLoader(nullptr);
 }
 
-// Beside the last column the grid shows the desktop's base colour, and the
-// status bar ends long texts in "…" with the whole text as tooltip.
+// The thumbnail rows reach the scroll bar at every width: the columns share
+// what is left over, so no strip stands beside the last one. The status bar
+// ends long texts in "…" with the whole text as tooltip.
 TEST_F(ExplorerWindow, GridBackgroundAndStatusTexts)
 {
-  const QString lFolder = fTemp.File(QStringLiteral("long"));
-  QDir().mkpath(lFolder);
+  const QString lFolder = Folder(QStringLiteral("long"), 12);
   const QString lName = QStringLiteral("a picture with a very long name that no status bar can show whole.jpg");
-  QFile::copy(Folder(QStringLiteral("src"), 1) + QStringLiteral("/p000.jpg"), lFolder + QLatin1Char('/') + lName);
+  QFile::rename(lFolder + QStringLiteral("/p000.jpg"), lFolder + QLatin1Char('/') + lName);
   TFormImageExplorer &e = Open();
   Show(lFolder);
   ASSERT_TRUE(LoadDone());
-  EXPECT_EQ(e.ThumbView->BackgroundColor(), e.ThumbView->palette().color(QPalette::Base).rgba());
+  TTwThumbView &v = *e.ThumbView;
+  EXPECT_EQ(v.BackgroundColor(), v.palette().color(QPalette::Base).rgba()) << "below the last row";
+  for (const int lWidth : {v.ItemWidth() * 3 + v.ItemWidth() / 2, v.ItemWidth() * 4 - 1, v.ItemWidth() * 2}) {
+    v.resize(lWidth, v.height());
+    const QRect c = v.ClientRect();
+    ASSERT_LE(v.ColCount(), 3);
+    const QRect lFirst = v.ItemRect(0), lLast = v.ItemRect(v.ColCount() - 1);
+    EXPECT_EQ(lFirst.left(), c.left());
+    EXPECT_EQ(lLast.right(), c.right()) << lWidth;
+    EXPECT_GE(lFirst.width(), v.ItemWidth());
+    EXPECT_LE(lLast.width() - lFirst.width(), 1) << "the columns share alike";
+    EXPECT_EQ(v.ItemAtPos(c.right(), c.top() + 1), v.ColCount() - 1);
+    EXPECT_EQ(v.ItemAtPos(lLast.left(), c.top() + 1), v.ColCount() - 1);
+    EXPECT_EQ(v.ItemAtPos(lLast.left() - 1, c.top() + 1), v.ColCount() - 2);
+  }
   auto *lNameItem = dynamic_cast<TTwElidedLabel *>(e.StatusItems[TFormImageExplorer::siName]);
   ASSERT_NE(lNameItem, nullptr);
   EXPECT_EQ(lNameItem->text(), lName);
   lNameItem->resize(120, lNameItem->height());
   EXPECT_TRUE(lNameItem->ShownText().endsWith(QStringLiteral("…")));
   EXPECT_TRUE(lName.startsWith(lNameItem->ShownText().chopped(1)));
+  // A narrow window squeezes the details, not the name to a letter or two.
+  e.resize(e.minimumSizeHint().width(), e.height());
+  QCoreApplication::processEvents();
+  EXPECT_GE(lNameItem->ShownText().size(), 10) << lNameItem->ShownText().toStdString();
 }
 
 TEST_F(ExplorerWindow, CtrlUAtTheRootStaysThere)

@@ -89,9 +89,13 @@ TEST_F(ThumbViewTest, ClassicGeometry)
   EXPECT_EQ(fView.ItemHeight(), 140);
   EXPECT_EQ(fView.ColCount(), 4);
   EXPECT_EQ(fView.RowCount(), 3);
-  EXPECT_EQ(fView.ItemRect(5), QRect(140, 140, 140, 140)); // column 2, row 2
+  // Column 2, row 2; the 5 pixels left over go to the columns.
+  EXPECT_EQ(fView.ItemRect(5), QRect(141, 140, 141, 140));
   EXPECT_EQ(fView.ItemAtPos(150, 150), 5);
-  EXPECT_EQ(fView.ItemAtPos(562, 10), -1); // past the last column
+  EXPECT_EQ(fView.ItemAtPos(140, 150), 4);
+  EXPECT_EQ(fView.ItemAtPos(562, 10), 3);
+  EXPECT_EQ(fView.ItemRect(3).right(), 564);
+  EXPECT_EQ(fView.ItemAtPos(565, 10), -1);
   EXPECT_TRUE(fView.ItemRect(12).isNull());
   fView.SetThumbnailMinSize(5, 5);
   EXPECT_EQ(fView.ThumbnailMinWidth(), 20);
@@ -316,12 +320,15 @@ TEST_F(ThumbViewTest, LoadsAFolderOfPicturesInTheBackground)
 
   // Painted: the first cell shows its thumbnail, not "Loading...".
   const QImage lShot = fView.grab().toImage();
-  const QRect lCell = fView.ItemRect(0);
-  const QRgb lCentre = lShot.pixel(lCell.center());
-  const QRgb lPicture = fView.Items()[0]->Bitmap().Image().pixel(fView.Items()[0]->Bitmap().Width() / 2,
-                                                                 fView.Items()[0]->Bitmap().Height() / 2);
-  EXPECT_NEAR(qRed(lCentre), qRed(lPicture), 40);
-  EXPECT_NEAR(qGreen(lCentre), qGreen(lPicture), 40);
+  const QRect lPanel = fView.ThumbnailPanelRect(0);
+  TThumbItem &lFirst = *fView.Items()[0];
+  int w = 0, h = 0;
+  fView.CalcThumbviewBitmapSize(lFirst.Bitmap().Width(), lFirst.Bitmap().Height(), w, h);
+  // The thumbnail stands centred in its panel, pixel for pixel as drawn.
+  const QPoint lCorner(lPanel.left() + (lPanel.width() - w) / 2, lPanel.top() + (lPanel.height() - h) / 2);
+  const QImage &lDrawn = lFirst.PaintImage(QSize(w, h));
+  for (const QPoint &p : {QPoint(w / 2, h / 2), QPoint(w / 4, h / 3), QPoint(w - 2, h - 2)})
+    EXPECT_EQ(QColor(lShot.pixel(lCorner + p)), QColor(lDrawn.pixel(p))) << p.x() << "," << p.y();
 }
 
 TEST_F(ThumbViewTest, WarmOpenReadsCachedThumbnailsOnTheWorkers)
