@@ -209,15 +209,20 @@ QWidget *TFormBorder::CreateEffectsPanel()
 
   MenuList = new QMenu(EffectList);
   FillAddMenu(MenuList->addMenu(QStringLiteral("Add")));
-  MenuList->addAction(QStringLiteral("Duplicate"), this, [this] { RunGuarded([this] { DuplicateCurrentEffect(); }); });
-  MenuList->addAction(QStringLiteral("Delete"), this, [this] { RunGuarded([this] { DeleteSelectedEffect(); }); });
+  QList<QAction *> lOnEffect{
+      MenuList->addAction(QStringLiteral("Duplicate"), this,
+                          [this] { RunGuarded([this] { DuplicateCurrentEffect(); }); }),
+      MenuList->addAction(QStringLiteral("Delete"), this, [this] { RunGuarded([this] { DeleteSelectedEffect(); }); })};
   MenuList->addSeparator();
-  MenuList->addAction(QStringLiteral("Rename"), this, [this] {
+  lOnEffect << MenuList->addAction(QStringLiteral("Rename"), this, [this] {
     if (QTreeWidgetItem *i = EffectList->currentItem())
       EffectList->editItem(i, 1);
   });
-  connect(EffectList, &QWidget::customContextMenuRequested, this,
-          [this](const QPoint &aAt) { MenuList->popup(EffectList->viewport()->mapToGlobal(aAt)); });
+  connect(EffectList, &QWidget::customContextMenuRequested, this, [this, lOnEffect](const QPoint &aAt) {
+    for (QAction *a : lOnEffect)
+      a->setEnabled(FocusedIndex() >= 0);
+    MenuList->popup(EffectList->viewport()->mapToGlobal(aAt));
+  });
   l->addWidget(EffectList, 1);
   return lPanel;
 }
@@ -476,6 +481,7 @@ void TFormBorder::ShowOptionsFrame()
   const int lIndex = FocusedIndex();
   TImageEffect_Multi *c = GetCurrentBorder();
   TImageEffect *lFocused = c && lIndex >= 0 && lIndex < c->Count() ? c->Items(lIndex) : nullptr;
+  ButtonDelete->setEnabled(lFocused != nullptr);
   if (!lFocused) {
     FreeOptionsFrame();
     LabelOptionsCaption->setText(QStringLiteral("Effect options"));

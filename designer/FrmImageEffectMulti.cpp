@@ -135,7 +135,9 @@ void TFormImageEffectMulti::ShowSelectedFrame()
   fCurrentOptionsForm = nullptr;
   fCurrentBorder = nullptr;
   const int lIndex = ListBorders->currentRow();
-  if (lIndex < 0 || lIndex >= BorderMulti.Count())
+  const bool lSelected = lIndex >= 0 && lIndex < BorderMulti.Count();
+  ButtonRemove->setEnabled(lSelected);
+  if (!lSelected)
     return;
   TImageEffect *e = BorderMulti.Items(lIndex);
   if (!e->FormEdit) {

@@ -31,6 +31,11 @@ TtwFormToolbarCustomizer::TtwFormToolbarCustomizer(const QList<QToolBar *> &aToo
   connect(fToolbars, &QComboBox::currentIndexChanged, this, [this] { FillCommands(); });
   connect(fCommands, &QListWidget::itemChanged, this, [this](QListWidgetItem *i) { CommandChanged(i); });
   FillCommands();
+  // The lists are short: every command in sight without scrolling.
+  int lHeight = 2 * fCommands->frameWidth();
+  for (int i = 0; i < fCommands->count(); ++i)
+    lHeight += fCommands->sizeHintForRow(i);
+  fCommands->setMinimumHeight(lHeight);
 }
 
 QToolBar *TtwFormToolbarCustomizer::CurrentToolbar() const

@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QPixmap>
+#include <QScrollBar>
 #include <QToolBar>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -54,6 +59,23 @@ TEST(TtwFormToolbarCustomizer, SwitchingACommandPutsItOnOrTakesItOffTheChosenToo
   lList->item(0)->setCheckState(Qt::Checked);
   EXPECT_EQ(lView.actions(), QList<QAction *>{&lOpen});
   EXPECT_EQ(lMain.actions(), QList<QAction *>{&lSave});
+}
+
+TEST(TtwFormToolbarCustomizer, ShowsEveryCommandWithoutScrolling)
+{
+  QToolBar lMain;
+  QPixmap lIcon(24, 24);
+  lIcon.fill(Qt::blue);
+  std::vector<std::unique_ptr<QAction>> lActions;
+  QList<QAction *> lCommands;
+  for (int i = 0; i < 12; ++i) {
+    lActions.push_back(std::make_unique<QAction>(QIcon(lIcon), QStringLiteral("Command %1").arg(i)));
+    lCommands << lActions.back().get();
+  }
+  TtwFormToolbarCustomizer lCustomizer({&lMain}, lCommands);
+  lCustomizer.show();
+  QApplication::processEvents();
+  EXPECT_EQ(lCustomizer.CommandList()->verticalScrollBar()->maximum(), 0);
 }
 
 } // namespace

@@ -332,6 +332,7 @@ TEST_F(EffectFramesTest, NestedChainAddsRemovesAndReordersWithTheChain)
   auto f = FrameOf<TFormImageEffectMulti>(lChain);
   ASSERT_NE(f, nullptr);
   ASSERT_EQ(f->ListBorders->count(), 3);
+  EXPECT_TRUE(f->ButtonRemove->isEnabled());
   EXPECT_EQ(f->ListBorders->item(2)->text(), QStringLiteral("Unknown"));
   EXPECT_EQ(f->ListBorders->currentRow(), 0);
   QWidget *lFirstFrame = f->CurrentOptionsForm();
@@ -378,6 +379,7 @@ TEST_F(EffectFramesTest, NestedChainAddsRemovesAndReordersWithTheChain)
   while (lChain.Count() > 0)
     f->Remove();
   EXPECT_EQ(f->ListBorders->count(), 0);
+  EXPECT_FALSE(f->ButtonRemove->isEnabled()) << "nothing left to remove";
   EXPECT_EQ(f->CurrentOptionsForm(), nullptr);
   EXPECT_TRUE(f->findChildren<TImageEffectFrame *>().isEmpty());
 }

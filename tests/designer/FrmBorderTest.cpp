@@ -121,8 +121,10 @@ TEST_F(FrmBorderTest, DraggingMovesChainAndListAlike)
 TEST_F(FrmBorderTest, DeleteFocusesNextAfterFirstElsePrevious)
 {
   TFormThumbnailBorder *w = Open();
+  EXPECT_FALSE(w->ButtonDelete->isEnabled()) << "nothing to delete";
   FillChain(w, QStringLiteral("ABCD"));
   w->FocusEffect(0);
+  EXPECT_TRUE(w->ButtonDelete->isEnabled());
   w->DeleteSelectedEffect();
   EXPECT_EQ(Names(Chain()), QStringLiteral("BCD"));
   EXPECT_EQ(w->FocusedIndex(), 0);
@@ -138,6 +140,7 @@ TEST_F(FrmBorderTest, DeleteFocusesNextAfterFirstElsePrevious)
   EXPECT_EQ(Chain().Count(), 0);
   EXPECT_EQ(w->EffectList->topLevelItemCount(), 0);
   EXPECT_EQ(w->CurrentOptionsForm(), nullptr);
+  EXPECT_FALSE(w->ButtonDelete->isEnabled());
 }
 
 TEST_F(FrmBorderTest, EmptyChainShowsNoFrameAndThePlainPicture)

@@ -581,3 +581,27 @@ TEST_F(GalleryPagesEndToEndTest, FramesetFitsAPhone)
   const TToolResult r = Chromium(lServer.Url(WriteHarness(lFrames)), 5000);
   EXPECT_EQ(Result(r.Out).toStdString(), "ok") << r.Out.toStdString();
 }
+
+TEST_F(GalleryPagesEndToEndTest, MosaicShowsATileForEachPictureOnly)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  // Three pictures on a page whose template holds twelve tiles.
+  Settings.ThumbRowCount = 3;
+  Settings.ThumbColumnCount = 4;
+  Settings.KelnoTemplatesType = attAdvanced;
+  Settings.TemplateName = QStringLiteral("Mosaic");
+  RunGallery();
+  const QString lCheck = QStringLiteral(R"(
+    var lShown = 0;
+    d.querySelectorAll('ul.mosaic > li').forEach(function(t) { if (Rect(t).height > 0) ++lShown; });
+    if (lShown != 3) lWrong.push(lShown + ' tiles shown');
+    Done();)");
+  QList<TFrameCheck> lFrames;
+  for (const TWindowSize &lWindow : kWindows)
+    lFrames.append({QStringLiteral("index.html"), lWindow, lCheck});
+  TWebServer lServer(fTarget);
+  ASSERT_TRUE(lServer.Listening());
+  const TToolResult r = Chromium(lServer.Url(WriteHarness(lFrames)), 5000);
+  EXPECT_EQ(Result(r.Out).toStdString(), "ok") << r.Out.toStdString();
+}
