@@ -15,6 +15,7 @@
 #include "explorer/FrmImageExplorer.h"
 #include "imaging/FrmSelectMovieFrame.h"
 #include "imaging/ImgUtils.h"
+#include "platform/X11Desktop.h"
 
 #include <QDir>
 #include <QFontDatabase>
@@ -158,8 +159,7 @@ QIcon KelnoWindowIcon()
 
 void ChooseOffscreenPlatform(int argc, char **argv)
 {
-  const bool lHasDisplay = !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-  if (AsksForNoGUI(argc, argv) && !lHasDisplay && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+  if (AsksForNoGUI(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !DisplayReachable())
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
@@ -168,9 +168,7 @@ int RunKelno(int &argc, char **argv)
   if (const std::optional<int> lExitCode = AnswerInfoOption(argc, argv))
     return *lExitCode;
   // Without a display Qt ends the process before any clean-up could run.
-  const bool lHasPlatform = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || !qEnvironmentVariableIsEmpty("DISPLAY")
-                            || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-  if (!lHasPlatform) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !DisplayReachable()) {
     std::fputs("Kelno: no display to show its windows on; use -n for a run without a user interface.\n", stderr);
     return 1;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The program's start-up and shutdown, in their fixed order.
 
-// For -n (no user interface) without a display, the offscreen platform;
+// For -n (no user interface) without a display that answers, the offscreen platform;
 // an explicit QT_QPA_PLATFORM is left alone. Call before the application exists.
 void ChooseOffscreenPlatform(int argc, char **argv);
 

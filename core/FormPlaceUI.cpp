@@ -23,6 +23,22 @@ QSize FormFrameSize(const QWidget *aForm)
   return {2 * lBorder, aForm->style()->pixelMetric(QStyle::PM_TitleBarHeight) + 2 * lBorder};
 }
 
+QPoint FormFrameOffset(const QWidget *aForm)
+{
+  const QPoint lOffset = aForm->geometry().topLeft() - aForm->frameGeometry().topLeft();
+  if (!lOffset.isNull())
+    return lOffset;
+  const QSize lFrame = FormFrameSize(aForm);
+  return {lFrame.width() / 2, lFrame.height() - lFrame.width() / 2};
+}
+
+QRect PlaceClientRect(const TFormRect &aForm, QPoint aFrameOffset, TFormPlaceKind aKind, const QList<QRect> &aWorkAreas)
+{
+  TFormRect lFrame = aForm;
+  lFrame.Place.translate(-aFrameOffset);
+  return PlaceFormRect(lFrame, aKind, aWorkAreas).translated(aFrameOffset);
+}
+
 void RestoreFormPlace(QWidget *aForm, const TFormPlace &aPlace)
 {
   QSize lSize = aForm->size();
@@ -30,7 +46,7 @@ void RestoreFormPlace(QWidget *aForm, const TFormPlace &aPlace)
     lSize = QSize(*aPlace.Width, *aPlace.Height);
   bool lKnown = aPlace.Left && aPlace.Top && FormPlaceKnown(aPlace.Left, aPlace.Top);
   TFormRect lForm;
-  lForm.Place = QRect(lKnown ? QPoint(*aPlace.Left, *aPlace.Top) : aForm->pos(), lSize);
+  lForm.Place = QRect(lKnown ? QPoint(*aPlace.Left, *aPlace.Top) : aForm->geometry().topLeft(), lSize);
   lForm.Frame = FormFrameSize(aForm);
   lForm.Minimum = aForm->minimumSize();
   lForm.Sizeable = FormIsSizeable(aForm);
@@ -41,17 +57,18 @@ void RestoreFormPlace(QWidget *aForm, const TFormPlace &aPlace)
     lKnown = true;
   }
   const TFormPlaceKind lKind = lKnown ? fpStored : aPlace.Large ? fpCentredLarge : fpCentred;
-  const QRect r = PlaceFormRect(lForm, lKind, FormWorkAreas(aForm));
-  aForm->resize(r.size());
-  if (!WindowSystemPlacesWindows())
-    aForm->move(r.topLeft());
+  const QRect r = PlaceClientRect(lForm, FormFrameOffset(aForm), lKind, FormWorkAreas(aForm));
+  if (WindowSystemPlacesWindows())
+    aForm->resize(r.size());
+  else
+    aForm->setGeometry(r);
 }
 
 void StoreFormPlace(const QWidget *aForm, const TFormPlace &aPlace)
 {
   if (aPlace.Left && aPlace.Top) {
-    *aPlace.Left = aForm->x();
-    *aPlace.Top = aForm->y();
+    *aPlace.Left = aForm->geometry().x();
+    *aPlace.Top = aForm->geometry().y();
     MarkFormPlaceKnown(aPlace.Left);
   }
   if (aPlace.Width && aPlace.Height) {

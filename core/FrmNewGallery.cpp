@@ -60,7 +60,7 @@ QString TFormNewGallery::GetSelectedStyle() const
 void TFormNewGallery::ButtonOKClick()
 {
   const QString lStyle = GetSelectedStyle();
-  GalleryStyleFileName = lStyle.isEmpty() ? QString() : Settings.GalleryStylesPath + lStyle + QStringLiteral(".kls");
+  GalleryStyleFileName = lStyle.isEmpty() ? QString() : ::GalleryStyleFileName(lStyle);
   accept();
 }
 

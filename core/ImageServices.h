@@ -51,6 +51,9 @@ public:
   virtual QString URLEncodeCheck(const QString &aURL, bool aIsPath);
   // The index pages of the current gallery use frames.
   virtual bool FramesUsed() const { return false; }
+  // The index page template leaves the document type to the program (it
+  // holds the document-type tag) rather than writing its own.
+  virtual bool IndexPageTakesDocType() const { return true; }
   // During multi-folder processing: the path from the root folder to the
   // folder being processed.
   virtual QString PathFromRootFolder() const { return QString(); }

@@ -47,6 +47,10 @@ public:
     return Previous().URLEncodeCheck(aURL, aIsPath);
   }
   bool FramesUsed() const override { return fPrevious ? fPrevious->FramesUsed() : TImageServicesIntf::FramesUsed(); }
+  bool IndexPageTakesDocType() const override
+  {
+    return fPrevious ? fPrevious->IndexPageTakesDocType() : TImageServicesIntf::IndexPageTakesDocType();
+  }
   QString PathFromRootFolder() const override
   {
     return fPrevious ? fPrevious->PathFromRootFolder() : TImageServicesIntf::PathFromRootFolder();

@@ -6,6 +6,7 @@
 #include "core/IniFiles64.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
+#include "core/PresetFolder.h"
 #include "core/PublishLocation.h"
 
 #include <QDir>
@@ -160,7 +161,7 @@ void NewGallery(bool aLoadDefaultStyle, const QString &aNewSourceFolder)
 {
   QString lStyleFile;
   if (aLoadDefaultStyle)
-    lStyleFile = Settings.GalleryStylesPath + Settings.DefaultGalleryStyle + QStringLiteral(".kls");
+    lStyleFile = GalleryStyleFileName(Settings.DefaultGalleryStyle);
   else if (!KelnoFileDialogs().AskNewGallery || !KelnoFileDialogs().AskNewGallery(lStyleFile))
     return;
 
@@ -201,11 +202,26 @@ void SaveNavigationPreset(const QString &aFileName)
   }
 }
 
+namespace {
+
+TPresetFolder GalleryStyles()
+{
+  return TPresetFolder(UserGalleryStylesPath(), Settings.GalleryStylesPath);
+}
+
+} // namespace
+
 void GetGalleryStyleList(QStringList &aStringList)
 {
-  aStringList.clear();
-  const QFileInfoList lFiles =
-      QDir(Settings.GalleryStylesPath).entryInfoList({QStringLiteral("*.kls")}, QDir::Files, QDir::Name);
-  for (const QFileInfo &f : lFiles)
-    aStringList << f.completeBaseName();
+  aStringList = GalleryStyles().Names(true);
+}
+
+QString GalleryStyleFileName(const QString &aStyleName)
+{
+  return GalleryStyles().FileOf(aStyleName);
+}
+
+QString UserGalleryStylesPath()
+{
+  return Settings.UserLayoutsPath.isEmpty() ? QString() : Settings.UserLayoutsPath + QStringLiteral("Gallery/");
 }

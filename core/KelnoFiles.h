@@ -35,8 +35,15 @@ void SaveNavigationData(TMemIniFile64 &aConfigFile);
 void OpenNavigationPreset(const QString &aFileName);
 void SaveNavigationPreset(const QString &aFileName);
 
-// The names without extension of the style files in GalleryStylesPath.
+// The names without extension of the gallery styles: the user's own
+// (UserLayoutsPath + "Gallery/") first, then the shipped ones in
+// GalleryStylesPath; a name in both is the user's.
 void GetGalleryStyleList(QStringList &aStringList);
+// The file of a listed style, the user's before the shipped one; empty when
+// there is none.
+QString GalleryStyleFileName(const QString &aStyleName);
+// Where "Save Style..." puts the user's own styles.
+QString UserGalleryStylesPath();
 
 // The settings as the writer puts them into an INI file (no file written).
 void WriteKelnoSettings(TMemIniFile64 &aIniFile, bool aIsStyle);

@@ -1,5 +1,6 @@
 #include "core/KelnoHelp.h"
 
+#include "core/DesktopHandOff.h"
 #include "core/Globals.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/twdialogs.h"
@@ -28,7 +29,8 @@ const std::vector<THelpPage> &HelpPages()
       {15150, "image-pages.html"},      {15200, "image-pages.html"},    {15300, "image-pages.html"},
       {15400, "image-pages.html"},      {9000, "picture-info.html"},    {11800, "picture-info.html"},
       {11900, "picture-info.html"},     {8100, "email.html"},           {6300, "frames-options.html"},
-      {1475, "navigation.html"},        {1530, "slideshow.html"},
+      {1475, "navigation.html"},        {1530, "slideshow.html"},       {9100, "publish.html"},
+      {9110, "publish.html"},           {9120, "publish.html"},
   };
   return kPages;
 }
@@ -49,5 +51,6 @@ void ShowKelnoHelp(int32_t aHelpContext)
     return;
   }
   const QString lPage = QFileInfo(lHelpFile).dir().filePath(HelpPageFileName(aHelpContext));
-  OpenURLInDefaultBrowser(FileToUrl(QFileInfo::exists(lPage) ? lPage : lHelpFile));
+  OpenOrReport(QFileInfo::exists(lPage) ? lPage : lHelpFile, true, QStringLiteral("the help page"),
+               QStringLiteral("web browser"));
 }

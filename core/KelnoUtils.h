@@ -67,6 +67,9 @@ bool BannerImageCheck(QString &aFullFileName);
 // ---- gallery style and titles
 // KelnoException for a value without a name.
 QString GalleryStyleToText(TGalleryStyle aGalleryStyle);
+// Lightbox and Fancybox need the browser's standards mode: an XHTML or an
+// HTML5 document type.
+bool DocTypeSuitsScriptedViewers(const QString &aDocType);
 // Adjusts the settings to a newly chosen style; false only when the user
 // declined the adjustment Lightbox and Fancybox need.
 bool OptimizeGallerySettingsForStyle(TGalleryStyle aGalleryStyle);

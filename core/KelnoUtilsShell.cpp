@@ -1,6 +1,7 @@
 // Browser, sound, log file, toolbars and effect previews.
 
 #include "core/DesignerServices.h"
+#include "core/DesktopHandOff.h"
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "core/ImageServices.h"
@@ -71,7 +72,25 @@ QString GetInternetImagesDialogFilter()
 
 bool OpenKelnoWebSite()
 {
-  return OpenAddress(QString::fromLatin1(kKelnoWebPage), false);
+  return OpenOrReport(QString::fromLatin1(kKelnoWebPage), false, QStringLiteral("the Kelno web site"),
+                      QStringLiteral("web browser"));
+}
+
+QString NothingAnsweredMessage(const QString &aTarget, const QString &aWhat, const QString &aProgram)
+{
+  return QStringLiteral("Unable to open %1 \"%2\": no %3 answered.\n\nCheck that a %3 is installed and set as the "
+                        "desktop's default.")
+      .arg(aWhat, aTarget, aProgram);
+}
+
+bool OpenOrReport(const QString &aTarget, bool aIsFile, const QString &aWhat, const QString &aProgram)
+{
+  const QString lMessage = NothingAnsweredMessage(aTarget, aWhat, aProgram);
+  const auto lReport = [lMessage] { MessageDlg(lMessage, mtError, MsgDlgButtons({mbOK})); };
+  const bool lStarted = aIsFile ? OpenWithDefaultProgram(aTarget, lReport) : OpenAddress(aTarget, false, lReport);
+  if (!lStarted)
+    lReport();
+  return lStarted;
 }
 
 void PlaySoundNotification()

@@ -2,10 +2,12 @@
 
 #include "core/DesignerServices.h"
 #include "core/Globals.h"
+#include "core/ImageServices.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
 #include "core/ProgramOptions.h"
 
+#include <QRegularExpression>
 #include <iterator>
 
 namespace {
@@ -49,7 +51,7 @@ bool OptimizeForScriptedViewer(TGalleryStyle aGalleryStyle)
 {
   TKelnoSettings &s = Settings;
   const bool lLinkWrong = s.S_TN.LinkType != tltImages && s.S_TN.LinkType != tltOriginals;
-  const bool lDocTypeWrong = !s.HTMLDocType.contains(QLatin1String("XHTML"), Qt::CaseInsensitive);
+  const bool lDocTypeWrong = ImageServices().IndexPageTakesDocType() && !DocTypeSuitsScriptedViewers(s.HTMLDocType);
   QString lLines;
   if (lLinkWrong)
     lLines += QStringLiteral("- The Thumbnail link is set to \"Images\".\r\n");
@@ -74,6 +76,13 @@ bool OptimizeForScriptedViewer(TGalleryStyle aGalleryStyle)
 }
 
 } // namespace
+
+bool DocTypeSuitsScriptedViewers(const QString &aDocType)
+{
+  static const QRegularExpression kHTML5(QStringLiteral("^\\s*<!DOCTYPE\\s+html\\s*>\\s*$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  return aDocType.contains(QLatin1String("XHTML"), Qt::CaseInsensitive) || kHTML5.match(aDocType).hasMatch();
+}
 
 QString GalleryStyleToText(TGalleryStyle aGalleryStyle)
 {

@@ -22,6 +22,9 @@ public:
   virtual void AddToLog(const QString &aText) {}
   // Caption + " - " + aText, as the designer's.
   virtual void AddToFormCaption(const QString &aText) {}
+  // A batch runs or the folders are being found: the windows it runs under
+  // (the batch window, the designer, the explorer) must not close.
+  virtual bool Busy() const { return false; }
 };
 
 extern TFormMultiFoldersIntf *FormMultiFolders;

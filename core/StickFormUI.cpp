@@ -28,6 +28,9 @@ protected:
     if (fApplying || (aEvent->type() != QEvent::Move && aEvent->type() != QEvent::Resize))
       return false;
     auto *w = static_cast<QWidget *>(aObject);
+    // A maximized or full-screen window has the place the window system gave it.
+    if (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+      return false;
     const QRect lFrame = w->frameGeometry();
     QSize lBefore = lFrame.size();
     if (aEvent->type() == QEvent::Resize)

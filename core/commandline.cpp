@@ -69,6 +69,12 @@ const TOptionArgument *FindOption(const QString &aArgument)
   return nullptr;
 }
 
+// An argument that names an option: it is not taken as a value.
+bool IsOptionArgument(const QString &aArgument)
+{
+  return FindOption(aArgument) || SameOption(aArgument, "-source") || SameOption(aArgument, "-target");
+}
+
 bool HasExtension(const QString &aFileName, const char *aExtension)
 {
   return aFileName.endsWith(QLatin1String(aExtension), Qt::CaseInsensitive);
@@ -111,6 +117,9 @@ void ParseCommandLineArguments(const QStringList &aArguments)
         LogError(QStringLiteral("No valid source folder specified for -source command line option."));
         CommandLineMissingSourceFolder = CommandLineSourceFolder;
         CommandLineSourceFolder.clear();
+        // The missing folder is this option's value, not an option of its own.
+        if (!IsOptionArgument(aArguments[i + 1]))
+          ++i;
       }
     } else if (SameOption(lArgument, "-target")) {
       if (lIsLast)

@@ -24,6 +24,8 @@ const std::vector<TEffectAddRow> &EffectAddRows()
       {"3D Projection", iet3DProjection},
       {"Ground Reflection", ietGroundReflection},
       {"Rotation", ietRotate},
+      {nullptr, ietNone},
+      {"Multi", ietMulti},
   };
   return kRows;
 }

@@ -4,7 +4,7 @@
 // they are written to and deleted from the user's folder only, so a shipped
 // preset stays listed.
 
-#include "designer/PresetFolder.h"
+#include "core/PresetFolder.h"
 
 class TImageEffect_Multi;
 

@@ -47,6 +47,7 @@ protected:
     if (fImage.isNull())
       return;
     const QSizeF lSize = QSizeF(fImage.size()) / fImage.devicePixelRatio();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(QPointF((width() - lSize.width()) / 2, (height() - lSize.height()) / 2), fImage);
   }
   void resizeEvent(QResizeEvent *) override
@@ -138,9 +139,12 @@ void TFormBorder::SetExample()
 
 // ---- the picture
 
+// In the gallery's own pixels: effect widths and text sizes are counted in
+// them, so on a screen with more pixels per point the example is enlarged as
+// a browser enlarges the page.
 QSize TFormBorder::ExampleViewSize() const
 {
-  return ImageExample->size() * ImageExample->devicePixelRatioF();
+  return ImageExample->size();
 }
 
 TKelnoImageInfo *TFormBorder::ExampleRecord() const
@@ -205,7 +209,6 @@ void TFormBorder::DrawExampleNow()
   GetSampleImageResampler(lResampler);
   const TBitmap32 lExample = DrawEffectExample(fExamBitmap32, *c, lMax, lView, lResampler);
   fExampleImage = lExample.Image().copy();
-  fExampleImage.setDevicePixelRatio(ImageExample->devicePixelRatioF());
   const TColor32 lBackground = GetExampleImageBGColor();
   static_cast<TExampleView *>(ImageExample)
       ->SetImage(fExampleImage, AlphaOf(lBackground) ? QColor::fromRgba(lBackground) : QColor());
@@ -265,10 +268,11 @@ void TFormBorder::RestoreBorderPlace()
   if (!p.Top && !p.Left && !p.Width && !p.Height) {
     RestoreFormPlace(this, TFormPlace());
   } else {
-    resize(std::max(p.Width.value_or(width()), int(TEffectWindowPlace::kMinWidth)),
-           std::max(p.Height.value_or(height()), int(TEffectWindowPlace::kMinHeight)));
-    move(p.Left.value_or(x()), p.Top.value_or(y()));
-    SetValidFormPosition(this);
+    // Kept as the client area's corner, like every window's place.
+    int32_t lLeft = p.Left.value_or(geometry().x()), lTop = p.Top.value_or(geometry().y());
+    int32_t lWidth = std::max(p.Width.value_or(width()), int(TEffectWindowPlace::kMinWidth));
+    int32_t lHeight = std::max(p.Height.value_or(height()), int(TEffectWindowPlace::kMinHeight));
+    RestoreFormPlace(this, TFormPlace{&lLeft, &lTop, &lWidth, &lHeight});
   }
   FitOnScreenWithFrame();
   // The panels are measured in the splitter at its final width.
@@ -309,8 +313,8 @@ void TFormBorder::StoreBorderPlace()
 {
   const QList<int> lSizes = Splitter->sizes();
   TEffectWindowPlace p;
-  p.Top = y();
-  p.Left = x();
+  p.Top = geometry().y();
+  p.Left = geometry().x();
   p.Height = height();
   p.Width = width();
   p.EffectsWidth = lSizes.value(0);

@@ -1,5 +1,6 @@
 #include "designer/FrmFileLocations.h"
 
+#include "core/FormPlace.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoHelp.h"
@@ -17,7 +18,9 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <map>
@@ -78,6 +81,18 @@ TFormFilesAdvanced::TFormFilesAdvanced(QWidget *aOpener)
   lLayout->setSizeConstraint(QLayout::SetMinimumSize);
   disconnect(ButtonHelp, &QPushButton::clicked, this, nullptr);
   connect(ButtonHelp, &QPushButton::clicked, this, [this] { ShowKelnoHelp(CurrentHelpContext()); });
+}
+
+void TFormFilesAdvanced::showEvent(QShowEvent *aEvent)
+{
+  // Qt gives a new window at most two thirds of the screen; the tabs may
+  // have all of it before they scroll.
+  if (const QScreen *lScreen = screen(); lScreen && !fSized) {
+    fSized = true;
+    const QSize lRoom = lScreen->availableGeometry().size() - FormFrameSize(this);
+    resize(sizeHint().boundedTo(lRoom).expandedTo(minimumSizeHint()));
+  }
+  TOptionWindow::showEvent(aEvent);
 }
 
 int32_t TFormFilesAdvanced::CurrentHelpContext() const

@@ -50,8 +50,10 @@ public:
 
 protected:
   void FillControls() override;
+  void showEvent(QShowEvent *aEvent) override;
 
 private:
+  bool fSized = false;
   QWidget *CreateFileNamesTab();
   QWidget *CreateFoldersTab();
   QWidget *CreateUserFilesTab();

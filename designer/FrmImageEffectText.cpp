@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -86,7 +87,12 @@ void TFormImageEffectText::CreateFontTab()
   QFormLayout *f = Group(QStringLiteral("Font"), lPage);
   CBFontName = new TFontNameComboBox;
   AddRow(f, QStringLiteral("Font type:"), CBFontName);
-  AddFill([this] { CBFontName->SetFontName(fImageText.Font.Name); });
+  AddFill([this] {
+    CBFontName->SetFontName(fImageText.Font.Name);
+    // A font that is not installed is drawn in the one put in its place.
+    if (CBFontName->currentIndex() < 0)
+      CBFontName->SetFontName(QFontInfo(ImageTextFont(fImageText)).family());
+  });
   connect(CBFontName, &TFontNameComboBox::FontNameChosen, this,
           [this](const QString &aName) { ChangeProperty(fImageText.Font.Name, aName); });
   SEFontSize = IntSpin(f, QStringLiteral("Size:"), lFont.Size, 3, 10000, 1, 5);

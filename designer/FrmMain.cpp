@@ -11,6 +11,7 @@
 #include "core/KelnoUtils.h"
 #include "core/MultiFolderServices.h"
 #include "core/ProgramOptions.h"
+#include "core/StickForm.h"
 #include "core/commandline.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
@@ -23,6 +24,7 @@
 #include "designer/ImageOptionsRules.h"
 #include "designer/OptionEffectFrame.h"
 #include "designer/OptionWindows.h"
+#include "generator/FrmMultiFolders.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
 
@@ -109,6 +111,8 @@ TFormKelnoMain::TFormKelnoMain(QWidget *aOwner) : QMainWindow(aOwner)
     statusBar()->addWidget(l, 1);
   }
   FormKelnoMain = this;
+  // Other windows snap to the designer; it does not snap itself.
+  SetStickFormWindow(swFormKelnoMain, this);
   InstallImageEffectFrames();
   SetEffectPictureFolders();
   EnableDEBUGGUI();
@@ -177,6 +181,10 @@ void TFormKelnoMain::closeEvent(QCloseEvent *aEvent)
 
 bool TFormKelnoMain::FormCloseQuery()
 {
+  // A run or a batch runs in event loops nested under this window: it must
+  // outlive them, unattended work included.
+  if (RefuseCloseWhileGalleryWorkRuns())
+    return false;
   if (CommandLineProcessing)
     return true;
   Settings.LastUsedFile = KelnoFileName;

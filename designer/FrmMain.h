@@ -169,6 +169,8 @@ public:
   void EmptyTargetFolder();
   void Refresh();
   const QStringList &RecentFiles() const { return fRecentFiles; }
+  // The commands the toolbar customizer offers, as the toolbar shows them.
+  QList<QAction *> ToolbarCommands() const;
   // The gallery title's context menu (the caller frees it).
   QMenu *CreateGalleryTitleMenu(const QPoint &aAt);
 
@@ -240,7 +242,6 @@ private:
   void CreateOptionCommands();
   void AddTabHelpButtons();
   void ShowAbout();
-  QList<QAction *> ToolbarCommands() const;
   void LoadToolbarLayout();
   void SaveToolbarLayout();
   void SwitchDebugMode();
@@ -274,6 +275,8 @@ private:
   QStringList fRecentFiles;
   int fDEBUGRepeatCount = 0;
   QLabel *fStatus[2] = {nullptr, nullptr};
+  // The toolbar's Show button (Show Results with the browsers' menu).
+  QAction *fShowButton = nullptr;
 };
 
 // The designer, created when missing, shown unless aShow is false. It has no

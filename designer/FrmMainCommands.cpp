@@ -11,7 +11,9 @@
 #include "core/KelnoFiles.h"
 #include "core/KelnoHelp.h"
 #include "core/KelnoUtils.h"
+#include "core/MultiFolderServices.h"
 #include "core/commandline.h"
+#include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwFormToolbarCustomizer.h"
 #include "core/twshared/TwUtils.h"
@@ -40,6 +42,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -149,14 +152,22 @@ void TFormKelnoMain::CreateActions()
   ActionNavigationOptions = New(QStringLiteral("Navigation Options..."), QString(), QKeySequence(),
                                 [this] { ShowFormNavigation(this, false); });
   const QStyle *s = style();
-  ActionViewImageExplorer->setIcon(s->standardIcon(QStyle::SP_DirOpenIcon));
+  // The style's pictures of these two come in small sizes only, which a
+  // screen with more pixels per point shows at half size.
+  const auto lScalable = [s](std::initializer_list<const char *> aNames, QStyle::StandardPixmap aFallback) {
+    const QIcon lIcon = DesktopIcon(aNames);
+    return lIcon.isNull() ? s->standardIcon(aFallback) : lIcon;
+  };
+  ActionViewImageExplorer->setIcon(lScalable({"folder", "folder-open"}, QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
   ActionCreateThumbnails->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
   ActionCreateImages->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
   ActionCreateHTML->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-  ActionShowResults->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+  ActionShowResults->setIcon(lScalable({"applications-internet", "web-browser"}, QStyle::SP_ComputerIcon));
   ActionMultiFolderProcessing->setIcon(s->standardIcon(QStyle::SP_DirLinkIcon));
   ActionMultiFolderProcessing->setIconText(QStringLiteral("Multi-folder"));
+  ActionViewImageExplorer->setIconText(QStringLiteral("Browse"));
+  ActionPublishFiles->setIcon(QIcon::fromTheme(QStringLiteral("document-send"), s->standardIcon(QStyle::SP_ArrowUp)));
 }
 
 namespace {
@@ -238,10 +249,8 @@ void TFormKelnoMain::CreateToolbar()
   QToolBar *t = addToolBar(QStringLiteral("General"));
   t->setObjectName(QStringLiteral("General"));
   t->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  auto *lBrowse = new QAction(ActionViewImageExplorer->icon(), QStringLiteral("Browse"), t);
-  lBrowse->setToolTip(ActionViewImageExplorer->toolTip());
-  connect(lBrowse, &QAction::triggered, ActionViewImageExplorer, &QAction::trigger);
-  t->addAction(lBrowse);
+  // The toolbar holds the commands themselves, so the customizer sees them there.
+  t->addAction(ActionViewImageExplorer);
   t->addSeparator();
   t->addAction(ActionCreateAll);
   t->addSeparator();
@@ -258,7 +267,11 @@ void TFormKelnoMain::CreateToolbar()
   lShow->setMenu(lShowMenu);
   lShow->setPopupMode(QToolButton::MenuButtonPopup);
   lShow->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-  t->addWidget(lShow);
+  // The button with its browser menu stands for Show Results on the toolbar.
+  fShowButton = t->addWidget(lShow);
+  fShowButton->setText(ActionShowResults->text());
+  fShowButton->setIconText(QStringLiteral("Show"));
+  fShowButton->setIcon(ActionShowResults->icon());
   t->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(t, &QToolBar::customContextMenuRequested, this, [this, t](const QPoint &aAt) {
     QMenu lMenu;
@@ -348,8 +361,8 @@ void TFormKelnoMain::ActionSaveAsExecute()
 void TFormKelnoMain::ActionOpenStyleExecute()
 {
   TWaitCursor lCursor;
-  const QString lFolder =
-      DialogStartFolder({Settings.LastStyleFolder, WithoutTrailingSlash(Settings.GalleryStylesPath)});
+  const QString lFolder = DialogStartFolder({Settings.LastStyleFolder, WithoutTrailingSlash(UserGalleryStylesPath()),
+                                             WithoutTrailingSlash(Settings.GalleryStylesPath)});
   const QString lFile = AskFileName(this, false, QStringLiteral("Open Kelno Style"), QLatin1String(kStyleOpenFilter),
                                     QStringLiteral("kls"), lFolder);
   if (!lFile.isEmpty())
@@ -366,8 +379,11 @@ void TFormKelnoMain::OpenStyleFile(const QString &aFileName)
 
 void TFormKelnoMain::ActionSaveStyleExecute()
 {
+  // Styles saved there are the ones New Gallery and the preferences list.
+  const QString lStyles = UserGalleryStylesPath();
+  QDir().mkpath(lStyles);
   const QString lFile = AskFileName(this, true, QStringLiteral("Save Style"), QStringLiteral("Kelno styles (*.kls)"),
-                                    QStringLiteral("kls"), DialogStartFolder({Settings.LastStyleFolder}),
+                                    QStringLiteral("kls"), DialogStartFolder({WithoutTrailingSlash(lStyles)}),
                                     QStringLiteral("Unnamed style"));
   if (!lFile.isEmpty())
     SaveStyleFile(lFile);
@@ -388,6 +404,9 @@ void TFormKelnoMain::CreateGallery(TActionTypeSet aTasks)
 
 bool TFormKelnoMain::PerformActions(TActionTypeSet aTasks)
 {
+  // A batch's runs own the run window meanwhile.
+  if (FormMultiFolders && FormMultiFolders->Busy())
+    return false;
   // The run reads titles and folder data: edits still in the explorer's panels go first.
   if (FormImageExplorer && !FormImageExplorer->SaveImageInfoChanges())
     return false;

@@ -26,6 +26,9 @@ namespace {
 
 constexpr char kToolbarsKey[] = "Toolbars\\Web";
 const QString kCommandSeparator = QStringLiteral(";");
+// The commands on the toolbar. Lists written before Browse and Show could be
+// switched (under "Commands") named neither, so they are not read.
+const QString kCommandsValue = QStringLiteral("Buttons");
 
 // The tabs' help contexts in tab order; 0: the designer's own.
 constexpr int32_t kTabHelpContexts[] = {1100, 1200, 1300, 1400, 0, 0};
@@ -87,8 +90,8 @@ void TFormKelnoMain::SwitchDebugMode()
 
 QList<QAction *> TFormKelnoMain::ToolbarCommands() const
 {
-  return {ActionViewImageExplorer, ActionCreateAll,   ActionCreateThumbnails,      ActionCreateImages,
-          ActionCreateHTML,        ActionShowResults, ActionMultiFolderProcessing, ActionPublishFiles};
+  return {ActionViewImageExplorer, ActionCreateAll, ActionCreateThumbnails,      ActionCreateImages,
+          ActionCreateHTML,        fShowButton,     ActionMultiFolderProcessing, ActionPublishFiles};
 }
 
 // The toolbar's place as the window's state, and which of the customizer's
@@ -101,8 +104,7 @@ void TFormKelnoMain::LoadToolbarLayout()
   QString lCommands;
   if (lStore.ReadString(QLatin1String(kToolbarsKey), QStringLiteral("State"), lState) == TSettingsStore::rrOk)
     restoreState(QByteArray::fromBase64(lState.toLatin1()));
-  if (!lToolbar
-      || lStore.ReadString(QLatin1String(kToolbarsKey), QStringLiteral("Commands"), lCommands) != TSettingsStore::rrOk)
+  if (!lToolbar || lStore.ReadString(QLatin1String(kToolbarsKey), kCommandsValue, lCommands) != TSettingsStore::rrOk)
     return;
   const QStringList lShown = lCommands.split(kCommandSeparator, Qt::SkipEmptyParts);
   for (QAction *a : ToolbarCommands()) {
@@ -127,7 +129,7 @@ void TFormKelnoMain::SaveToolbarLayout()
     TSettingsStore lStore;
     lStore.WriteString(QLatin1String(kToolbarsKey), QStringLiteral("State"),
                        QString::fromLatin1(saveState().toBase64()));
-    lStore.WriteString(QLatin1String(kToolbarsKey), QStringLiteral("Commands"), lShown.join(kCommandSeparator));
+    lStore.WriteString(QLatin1String(kToolbarsKey), kCommandsValue, lShown.join(kCommandSeparator));
     lStore.Flush();
   } catch (const std::exception &e) {
     KelnoLogWarning(QStringLiteral("The toolbar layout could not be saved: ") + QString::fromUtf8(e.what()));

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoFiles.h"
+#include "core/PresetFolder.h"
 #include "core/twshared/TwColorSpeedButton.h"
 #include "designer/FrmFont.h"
 #include "designer/FrmMain.h"
@@ -10,7 +11,6 @@
 #include "designer/FrmSlideShow.h"
 #include "designer/GalleryStyleRules.h"
 #include "designer/OptionWindows.h"
-#include "designer/PresetFolder.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -102,6 +102,11 @@ void TOptionWindow::showEvent(QShowEvent *aEvent)
 {
   if (layout() && layout()->sizeConstraint() == QLayout::SetDefaultConstraint)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+  // The place is worked out for the size the layout gives, not the default
+  // size of a new window, which a small screen (or one at twice the scale)
+  // cannot hold: such a window went to the corner.
+  if (layout())
+    layout()->activate();
   RestoreFormPlace(this, FormPlace());
   SetGUI();
   QDialog::showEvent(aEvent);

@@ -21,6 +21,7 @@
 #include "designer/FrmThumbnailBorder.h"
 #include "designer/FrmThumbnailOptions.h"
 #include "designer/FrmTitles.h"
+#include "generator/FrmMultiFolders.h"
 
 #include "publishing/twPublish/FrmPublish.h"
 
@@ -47,6 +48,23 @@ TOptionWindow *OpenPublishWindow(QWidget *aOpener)
   if (auto *lDesigner = qobject_cast<TFormKelnoMain *>(aOpener))
     lDesigner->ActionPublishFiles->trigger();
   return nullptr; // no option window to hand back
+}
+
+// The multi-folder window is the batch's, not an option window; it is
+// remembered and refilled like one.
+QWidget *MultiFoldersWindow()
+{
+  return FormMultiFoldersWindow();
+}
+TOptionWindow *OpenMultiFoldersWindow(QWidget *aOpener)
+{
+  ShowFormMultiFolders(aOpener, true);
+  return nullptr;
+}
+void RefillMultiFoldersWindow()
+{
+  if (TFormMultiFolders *w = FormMultiFoldersWindow())
+    w->SetGUI();
 }
 
 } // namespace
@@ -105,6 +123,13 @@ const std::vector<TOptionWindowRow> &OptionWindowRows()
       {"Publish Files", {}, &S::FormPublishVisible, &PublishWindow, &OpenPublishWindow},
       // Owned by the application: no place, no snapping.
       Row<TFormOnlinePrintService, FormOnlinePrintService>("Online Printing Service Options", {}, nullptr),
+      // Keeps its own place and size and snaps by itself.
+      {"Multi-folder Processing",
+       {},
+       &S::FormMultiFoldersVisible,
+       &MultiFoldersWindow,
+       &OpenMultiFoldersWindow,
+       &RefillMultiFoldersWindow},
       Row<TFormNavigation, FormNavigation>(
           "Navigation Options",
           {&TFormSettings::FormNavigationLeft, &TFormSettings::FormNavigationTop, swFormNavigation},
@@ -152,7 +177,9 @@ const std::vector<bool TKelnoSettings::*> &RememberedWindowFlags()
 void SetGUIOptionWindows()
 {
   for (const TOptionWindowRow &r : OptionWindowRows())
-    if (auto *w = qobject_cast<TOptionWindow *>(r.Window()))
+    if (r.Refill)
+      r.Refill();
+    else if (auto *w = qobject_cast<TOptionWindow *>(r.Window()))
       w->SetGUI();
 }
 

@@ -18,6 +18,8 @@ struct TOptionWindowRow {
   bool TKelnoSettings::*Visible;            // nullptr: never reopened
   QWidget *(*Window)();                     // the global; nil while closed
   TOptionWindow *(*Open)(QWidget *aOpener); // create when missing, show
+  // Refills a window that is no option window; nullptr for option windows.
+  void (*Refill)() = nullptr;
 };
 
 // In the order the designer refreshes them.
@@ -56,8 +58,8 @@ template <class TForm, TForm *&Global> TOptionWindow *OpenOptionWindowRow(QWidge
   return OpenOptionWindow<TForm, Global>(aOpener);
 }
 
-// SetGUI of every open option window, in the table's order (the publish
-// window, no option window, is refreshed by the designer itself).
+// SetGUI of every open option window and the multi-folder window, in the
+// table's order (the publish window is refreshed by the designer itself).
 void SetGUIOptionWindows();
 // The windows open at the last close, in the order the designer reopens
 // them (only those whose flag is set and that have a row).

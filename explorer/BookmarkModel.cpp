@@ -198,10 +198,17 @@ QVariant TBookmarkModel::data(const QModelIndex &aIndex, int aRole) const
 
 bool TBookmarkModel::setData(const QModelIndex &aIndex, const QVariant &aValue, int aRole)
 {
-  bool lRenamed = false;
-  if (aRole == Qt::EditRole)
-    RunGuarded([&] { lRenamed = RenameBookmark(aIndex, aValue.toString()); });
-  return lRenamed;
+  if (aRole != Qt::EditRole)
+    return false;
+  try {
+    return RenameBookmark(aIndex, aValue.toString());
+  } catch (...) {
+    // Reported once the editor's commit, inside a focus change or a
+    // shortcut, is over: no box opens inside it.
+    QMetaObject::invokeMethod(
+        this, [e = std::current_exception()] { RunGuarded([&] { std::rethrow_exception(e); }); }, Qt::QueuedConnection);
+    return false;
+  }
 }
 
 Qt::ItemFlags TBookmarkModel::flags(const QModelIndex &aIndex) const

@@ -104,6 +104,15 @@ int WheelThumbSize(int aSize, int aWheelDelta)
   return std::clamp(aSize + lStep, kThumbSizeMin, kThumbSizeMax);
 }
 
+const TThumbSizePreset *ThumbSizePresets(int &aCount)
+{
+  static const TThumbSizePreset kPresets[] = {
+      {"Extra Small", kThumbSizeMin}, {"Small", 75}, {"Medium", 100}, {"Large", 150}, {"XL", 225},
+      {"XXL", kThumbSizeMax}};
+  aCount = int(std::size(kPresets));
+  return kPresets;
+}
+
 const TNewLabelDaysEntry *NewLabelDaysEntries(int &aCount)
 {
   static const TNewLabelDaysEntry kEntries[] = {

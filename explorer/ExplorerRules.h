@@ -43,6 +43,13 @@ inline constexpr int kThumbSizeMax = 350;
 inline constexpr int kThumbSizeWheelStep = 25;
 // The size after a Ctrl+wheel turn (aWheelDelta > 0: up, larger).
 int WheelThumbSize(int aSize, int aWheelDelta);
+// The presets of the layout pop-up menu's "Thumbnail Size", smallest first,
+// all within the track bar's range.
+struct TThumbSizePreset {
+  const char *Caption;
+  int Size;
+};
+const TThumbSizePreset *ThumbSizePresets(int &aCount);
 
 // ---- "NEW" badge: the entries of "New if younger than..."
 struct TNewLabelDaysEntry {

@@ -42,5 +42,9 @@ bool TFolderTreeModel::setData(const QModelIndex &aIndex, const QVariant &aValue
     return false;
   const QString lOld = filePath(aIndex);
   const QString lNew = QDir(QFileInfo(lOld).path()).filePath(lName);
-  return OnRename(lOld, lNew);
+  // Renaming may report a refusal: it runs once the editor's commit, inside
+  // a focus change or a shortcut, is over; the tree sees the new name on disk.
+  QMetaObject::invokeMethod(
+      this, [this, lOld, lNew] { OnRename(lOld, lNew); }, Qt::QueuedConnection);
+  return false;
 }

@@ -4,6 +4,7 @@
 #include "core/KelnoErrors.h"
 #include "core/StickForm.h"
 #include "core/twshared/TwDesktopIcons.h"
+#include "core/twshared/TwElidedLabelUI.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwFlagGuard.h"
 #include "core/twshared/TwWaitCursor.h"
@@ -317,7 +318,9 @@ void TFormFullScreen::CreateToolbar()
     if (!fSettingGUI)
       RunGuarded([&] { SetSelected(aChecked); });
   });
-  LabelFileName = new QLabel(PanelTitleBox);
+  // A long name ends in "…" before the index, never under it.
+  LabelFileName = new TTwElidedLabel(PanelTitleBox);
+  LabelFileName->setTextFormat(Qt::PlainText);
   LabelFileName->setMinimumWidth(20);
   LabelFileName->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   LabelIndex = new QLabel(PanelTitleBox);

@@ -2,7 +2,7 @@
 // next monitor, placing its controls, and the bars and cursor that hide in
 // full screen.
 
-#include "core/FormPlace.h"
+#include "core/FormPlaceOwnSize.h"
 #include "core/Globals.h"
 #include "core/UserDefs.h"
 #include "explorer/FrmFullScreen.h"
@@ -46,7 +46,7 @@ void TFormFullScreen::FormFirstShow()
   TtwImage::GetZoomValues(lZooms);
   for (const QString &z : lZooms)
     ComboZoom->addItem(z + QLatin1Char('%'));
-  RestoreFormPlace(this, NormalPlace());
+  RestoreFormPlace(this, OwnSizeUntilPlaced(NormalPlace()));
   fNormalPlace = geometry();
   if (FormSettings.FormViewerFullScreen) {
     if (QScreen *s =

@@ -314,6 +314,7 @@ void TFormIPTC::ClearForm()
     SetFieldValue(i, QString());
     FieldBoxes[i]->setChecked(false);
   }
+  fShownValues = GUIValues();
 }
 
 void TFormIPTC::LoadIPTCToGUI(TIPTCLoadOptions aOptions, bool aSetCheckboxes)
@@ -327,13 +328,19 @@ void TFormIPTC::LoadIPTCToGUI(TIPTCLoadOptions aOptions, bool aSetCheckboxes)
       FieldBoxes[i]->setChecked(aSetCheckboxes && fMultiFileEdit
                                 && (!lValue.isEmpty() || HasLoadOption(aOptions, IloClearCurrent)));
     }
+    fShownValues = GUIValues();
   }
   ShowCheckBoxes(fMultiFileEdit);
 }
 
 void TFormIPTC::WriteGUIToIPTC()
 {
-  WriteIPTCFields(IPTCData, GUIValues());
+  const TIPTCFieldValues lValues = GUIValues();
+  QList<bool> lChanged;
+  for (int i = 0; i < lValues.size(); ++i)
+    lChanged.append(lValues[i] != fShownValues.value(i));
+  WriteIPTCFields(IPTCData, lValues, &lChanged);
+  fShownValues = lValues;
 }
 
 // ---- modes
@@ -391,8 +398,6 @@ void TFormIPTC::LoadFile()
   IPTCData.Clear();
   IPTCData.LoadFromGraphic(fFullFileName);
   LoadIPTCToGUI(0, true);
-  // What the controls can express is what counts as loaded.
-  WriteGUIToIPTC();
   fUniqueIPTCID = GetUniqueCCR_IPTC_ID(IPTCData);
 }
 

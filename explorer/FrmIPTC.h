@@ -31,7 +31,8 @@ public:
   void DisableIPTC(const QString &aCaption, const QString &aDescription);
   void EnableIPTC();
   void LoadIPTCToGUI(TIPTCLoadOptions aOptions, bool aSetCheckboxes);
-  // Every control into IPTCData.
+  // The controls changed since they were filled or last written, into
+  // IPTCData: what the user did not touch stays as stored.
   void WriteGUIToIPTC();
   void ReloadCurrentIPTCData();
   bool MultiFileEdit() const { return fMultiFileEdit; }
@@ -72,6 +73,7 @@ private:
   bool fMultiFileEdit = false;
   QString fOriginalCaption;
   QString fUniqueIPTCID;
+  TIPTCFieldValues fShownValues; // the controls as last filled or written
   bool fSavingIPTC = false;
   bool fSettingGUI = false;
 };

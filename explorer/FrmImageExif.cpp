@@ -1,6 +1,6 @@
 #include "explorer/FrmImageExif.h"
 
-#include "core/FormPlace.h"
+#include "core/FormPlaceOwnSize.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/ProgramOptions.h"
@@ -18,8 +18,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 QPointer<TFormImageExif> FormImageExif;
 
@@ -105,8 +107,12 @@ TFormImageExif::TFormImageExif(TFormImageExplorer *aExplorer)
     if (aSection == 0)
       FitColumns();
   });
-  // Both columns at their design width beside the scroll bar.
-  resize(2 * kColumnWidth + 60, 500);
+  // A first window fits the usual names and values, and a screenful of tags,
+  // in the font shown.
+  const QFontMetrics lFont = ListView->fontMetrics();
+  ListView->setColumnWidth(0, std::max(kColumnWidth, lFont.averageCharWidth() * 26));
+  resize(ListView->columnWidth(0) + std::max(kColumnWidth, lFont.averageCharWidth() * 44) + 60,
+         std::max(500, lFont.height() * 34));
   SetStickFormWindow(swFormImageExif, this);
   InstallStickForm(this);
   FormImageExif = this;
@@ -124,7 +130,7 @@ void TFormImageExif::showEvent(QShowEvent *aEvent)
   if (fFormShown)
     return;
   fFormShown = true;
-  RestoreFormPlace(this, ExifPlace());
+  RestoreFormPlace(this, OwnSizeUntilPlaced(ExifPlace()));
 }
 
 void TFormImageExif::hideEvent(QHideEvent *aEvent)
@@ -136,7 +142,8 @@ void TFormImageExif::hideEvent(QHideEvent *aEvent)
 void TFormImageExif::resizeEvent(QResizeEvent *aEvent)
 {
   QWidget::resizeEvent(aEvent);
-  FitColumns();
+  // The list takes its new width once the layout has run.
+  QTimer::singleShot(0, this, [this] { FitColumns(); });
 }
 
 void TFormImageExif::SaveFormPositionData()

@@ -1,5 +1,6 @@
 #include "explorer/FrmImageExplorer.h"
 
+#include "core/FormOptions.h"
 #include "core/FormPlace.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
@@ -7,11 +8,13 @@
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
 #include "core/ProgramOptions.h"
+#include "core/StickForm.h"
 #include "core/commandline.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "database/ThumbnailCache.h"
 #include "designer/FrmMain.h"
 #include "explorer/ExplorerRules.h"
+#include "generator/FrmMultiFolders.h"
 #include "imaging/html_image.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
@@ -96,6 +99,8 @@ void TFormImageExplorer::FormCreate()
   CreateImageLists();
   CreateControls();
   FormImageExplorer = this;
+  SetStickFormWindow(swFormImageExplorer, this);
+  InstallStickForm(this);
   SetCaption();
   RestoreWindowPlace();
   // The window stays hidden for work without a user interface.
@@ -144,6 +149,29 @@ void TFormImageExplorer::FormDestroy()
   FinalizeGlobals();
 }
 
+// The options on disk follow the session, not only its end: a crash loses
+// at most what changed since the last folder shown, window closed or
+// switch to another window.
+void TFormImageExplorer::SaveOptionsSoon()
+{
+  if (!fSaveOptionsTimer) {
+    fSaveOptionsTimer = new QTimer(this);
+    fSaveOptionsTimer->setSingleShot(true);
+    fSaveOptionsTimer->setInterval(300);
+    connect(fSaveOptionsTimer, &QTimer::timeout, this, [this] { SaveOptionsNow(); });
+  }
+  fSaveOptionsTimer->start();
+}
+
+void TFormImageExplorer::SaveOptionsNow()
+{
+  RunSteps("saving", {{"GUI options", SaveGUIOptions},
+                      {"environment options", SaveEnvironmentOptions},
+                      {"grid columns", [this] { SaveGridLayout(); }},
+                      {"explorer options", SaveImageExplorerOptions},
+                      {"window places", SaveFormOptions}});
+}
+
 void TFormImageExplorer::SetCaption()
 {
   fImageExplorerCaption = ExplorerCaption(Settings.KelnoVersion, Settings.VersionIsBeta, QString());
@@ -162,7 +190,10 @@ void TFormImageExplorer::AppMessage(int aMessage)
 {
   switch (aMessage) {
   case WM_FORM_SHOWN: WMFormShown(); break;
-  case WM_FORM_ACTIVATED: ImageInfo->SaveIPTC(false); break;
+  case WM_FORM_ACTIVATED:
+    ImageInfo->SaveIPTC(false);
+    ResumeThumbnailLoading();
+    break;
   case WM_FOLDER_MOVED:
     FolderTreeRefresh();
     if (!fNewDir.isEmpty())
@@ -261,6 +292,8 @@ void TFormImageExplorer::changeEvent(QEvent *aEvent)
   QMainWindow::changeEvent(aEvent);
   if (aEvent->type() == QEvent::ActivationChange && isActiveWindow() && fFormShown)
     PostAppMessage(WM_FORM_ACTIVATED);
+  if (aEvent->type() == QEvent::ActivationChange && !isActiveWindow() && fFormShown)
+    SaveOptionsSoon();
   if (aEvent->type() == QEvent::WindowStateChange && fFormShown)
     StoreWindowPlace();
   if (aEvent->type() == QEvent::PaletteChange && ThumbView)
@@ -288,6 +321,10 @@ void TFormImageExplorer::closeEvent(QCloseEvent *aEvent)
 
 bool TFormImageExplorer::FormCloseQuery()
 {
+  // Ending the program would pull the windows from under a running gallery
+  // run or multi-folder batch.
+  if (RefuseCloseWhileGalleryWorkRuns())
+    return false;
   if (!ImageInfo->SaveChanges())
     return false;
   SaveWindowVisibilities();

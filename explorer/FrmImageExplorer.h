@@ -18,6 +18,7 @@
 #include "database/DataModIE.h"
 #include "explorer/ExplorerDropRules.h"
 #include "explorer/ExplorerSelectionRules.h"
+#include "explorer/FrmImageExplorerItemViews.h"
 #include "explorer/IEImageInfo.h"
 #include "explorer/ViewerCore.h"
 
@@ -97,6 +98,9 @@ public:
   void RefreshView() override;
   void KillAllProcesses() override;
   void ExitKelnoFromCommandLine() override;
+  // Writes the options and window places now (they are also written soon
+  // after a folder is shown or a window closes, not only at the end).
+  void SaveOptionsNow();
   // Shows the gallery designer, creating it when missing.
   void ShowWebPageCreatorWindow();
   void CloseKelno();
@@ -106,6 +110,9 @@ public:
   void SetGUIKeepSelection(const QString &aFolder, TRefreshType aRefreshType);
   // Web-page rendering gives up and the thumbnail loading stops; nothing waits.
   void FreeAndWaitForThreads(int aTimeOutTicks);
+  // The thumbnails a stopped load left out are loaded, unless a refresh or
+  // a modal window is running (the explorer's activation tries again).
+  void ResumeThumbnailLoading();
   void MoveOneFolderUp();
   void ChangeImageViewType(TImageViewType aViewType, TThumbviewDisplayStyle aDisplayStyle);
   void SetShowSubFolders(bool aShow);
@@ -156,7 +163,8 @@ public:
   std::function<void()> RunInfoTextEditor;
 
   // ---- focus, selection and moves (FrmImageExplorerSelection.cpp), of the
-  // view shown
+  // view shown: every command asks ItemView(), never a view directly
+  TExplorerItemView &ItemView() const;
   int32_t GetFocusedIDFromGUI() const;
   QString GetFocusedFileName() const;
   bool FolderFocused() const;
@@ -296,6 +304,9 @@ public:
   QMenu *MenuDebug = nullptr;
   QMenu *MenuSidebar = nullptr;
   QMenu *MenuNewIfYounger = nullptr;
+  QMenu *MenuLayout = nullptr;
+  QMenu *MenuNewImages = nullptr;
+  QMenu *MenuThumbnailSize = nullptr;
   // Status bar items: file count, name, file information, picture information, status.
   enum TStatusItem : int32_t { siCount = 0, siName = 1, siFileInfo = 2, siImageInfo = 3, siStatus = 4 };
   QLabel *StatusItems[5] = {};
@@ -339,6 +350,9 @@ public:
   void ShowViewer();
   void ShowDefineCrop();
   void ViewerFollowFocus();
+  // The preview timer's step: the viewer loads the focused picture when it
+  // is the only selection.
+  void ViewerLoadFocused();
   void CloseViewer();
   // The viewer's editor changed a title of the picture aID: the image
   // panel's memo of that field takes the text when it differs.
@@ -428,6 +442,8 @@ private:
   void InstanceConnection();
   void OpenThumbnailCache();
   void SetCaption();
+  void SaveOptionsSoon();
+  QTimer *fSaveOptionsTimer = nullptr;
   // controls (FrmImageExplorerLayout.cpp)
   void CreateControls();
   void CreateActions();
@@ -481,11 +497,7 @@ private:
   bool GridWheel(QWheelEvent *aEvent);
   // The thumbnail view or the grid has the focus, and no name is edited.
   bool FileViewHasFocus() const;
-  bool GridEditing() const;
-  int GridFocusedRow() const;
   QList<int> GridSelectedRows() const;
-  void GridSelectRow(int aRow);
-  int GridStep(int aRow, int aStep) const;
   QMenu *fPopupGridHeader = nullptr;
   QPoint fHeaderMenuPos;
   QList<QAction *> fGridColumnActions;
@@ -524,6 +536,9 @@ private:
   void SelectAfterDelete(int aRememberedIndex);
   // selection (FrmImageExplorerSelection.cpp)
   bool StepToImage(void (TFormImageExplorer::*aStep)(), bool (TFormImageExplorer::*aAtEnd)() const);
+  void StepFocus(int aStep);
+  std::unique_ptr<TThumbItemView> fThumbItems;
+  std::unique_ptr<TGridItemView> fGridItems;
   // panels (FrmImageExplorerPanels.cpp) and preview (FrmImageExplorerPreview.cpp)
   void CreateInfoPanels();
   QWidget *CreateImageInfoPanel();
@@ -556,6 +571,9 @@ private:
   QAction *ActionEmailImages = nullptr;
   std::shared_ptr<TKelnoUpdater> fKelnoUpdater;
   void CustomizeToolbars();
+  void CreateThumbnailSizeMenu();
+  // The customizer's extra "Rename" button.
+  QAction *fActionRenameButton = nullptr;
   void EnablePopupItems();
   void SwitchSideBar(QDockWidget *aDock, QDockWidget *aOther);
   TTitlePopupMenu *fTitlePopupMenu = nullptr;
@@ -602,6 +620,7 @@ private:
   bool fShowAtStart = true;
   bool fIsFullScreen = false;
   Qt::WindowStates fStateBeforeFullScreen;
+  QRect fNormalGeometry; // of the normal window, before full screen
   bool fCheckingImages = false;
   bool fCheckMarkBatch = false;
   bool fColHeaderClicked = false;

@@ -4,11 +4,13 @@
 #include "explorer/FrmImageExplorer.h"
 
 #include "core/KelnoErrors.h"
+#include "core/KelnoUtils.h"
 #include "explorer/FrmBookmarks.h"
 
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QMenu>
+#include <QMenuBar>
 
 void TFormImageExplorer::CreateBookmarksPanel()
 {
@@ -23,7 +25,13 @@ void TFormImageExplorer::CreateBookmarksPanel()
     ToggleSideBarBookmarks();
   };
   // The shortcut works while the panel is hidden.
-  addAction(FrameBookmarks->ActionBookmarkCurrentFolder);
+  QAction *lBookmark = FrameBookmarks->ActionBookmarkCurrentFolder;
+  addAction(lBookmark);
+  lBookmark->setToolTip(QStringLiteral("Bookmark current folder"));
+  if (QMenu *lFile = MenuNamed(menuBar(), QStringLiteral("&File"))) {
+    const QList<QAction *> lItems = lFile->actions();
+    lFile->insertAction(lItems.value(lItems.indexOf(ActionNewFolder) + 1), lBookmark);
+  }
   PopupFolders->addAction(QStringLiteral("Bookmark Folder"), this, [this] {
     RunGuarded([this] {
       if (QFileInfo(fPopupFolder).isDir())

@@ -2,11 +2,16 @@
 // menus, the toolbars' drop-downs and customizer, the item pop-up menu's
 // further entries and their visibility, and the hints.
 
+#include "designer/FrmAbout.h"
+#include "explorer/ExplorerRules.h"
 #include "explorer/FrmIEOptions.h"
 #include "explorer/FrmImageExplorer.h"
+
+#include "core/CommandStandIn.h"
 #include "explorer/FrmRenameFiles.h"
 #include "explorer/FrmWallpaper.h"
 
+#include "core/DesktopHandOff.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoHelp.h"
@@ -27,6 +32,7 @@
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QDockWidget>
 #include <QElapsedTimer>
@@ -82,17 +88,19 @@ void TFormImageExplorer::CreateCommands()
   CreateHelpMenu();
   CreateDebugMenu();
 
-  // The general toolbar: the viewer, the layout and rotation drop-downs, the panels.
+  // The general toolbar: the viewer, e-mail, the layout and rotation drop-downs, the panels.
+  QMenu *lInfoTexts = findChild<QMenu *>(QStringLiteral("MenuThumbnailInfo"));
   auto *lLayoutMenu = new QMenu(this);
   lLayoutMenu->addActions({ActionViewThumbs, ActionViewThumbsImagesOnly, ActionViewGrid});
   lLayoutMenu->addSeparator();
-  lLayoutMenu->addAction(ActionNewLabelVisible);
-  lLayoutMenu->addMenu(MenuNewIfYounger);
+  lLayoutMenu->addMenu(lInfoTexts);
+  lLayoutMenu->addMenu(MenuNewImages);
   ToolbarGeneral->removeAction(ActionViewThumbs);
   ToolbarGeneral->removeAction(ActionViewGrid);
   ToolbarGeneral->insertWidget(
       ActionViewSubFolders, DropDown(ToolbarGeneral, ActionViewThumbs->icon(), lLayoutMenu, QStringLiteral("Layout")));
   ToolbarGeneral->addAction(ActionViewer); // after "Web Pages"
+  ToolbarGeneral->addAction(CreateStandIn(ActionEmailImages, ToolbarGeneral, QStringLiteral("Email")));
   ToolbarGeneral->addAction(ActionViewImageInfoPanel);
   ToolbarGeneral->addAction(ActionViewFolderInfoPanel);
   auto *lRotateMenu = new QMenu(this);
@@ -123,9 +131,17 @@ void TFormImageExplorer::CreateCommands()
   // The item pop-up menu's sort and layout entries, in front of "Delete".
   QAction *lDelete = ActionDelete;
   PopupItems->insertMenu(lDelete, MenuSortImages);
-  QAction *lSortFolders = PopupItems->insertMenu(lDelete, MenuSortFolders);
+  // Its own "Sort Folders" entry over the same commands: the View menu's stays shown.
+  auto *lPopupSortFolders = new QMenu(MenuSortFolders->title(), PopupItems);
+  lPopupSortFolders->addActions(MenuSortFolders->actions());
+  QAction *lSortFolders = PopupItems->insertMenu(lDelete, lPopupSortFolders);
   auto *lPopupLayout = new QMenu(QStringLiteral("Layout"), this);
   lPopupLayout->addActions({ActionViewThumbs, ActionViewThumbsImagesOnly, ActionViewGrid});
+  lPopupLayout->addSeparator();
+  CreateThumbnailSizeMenu();
+  lPopupLayout->addMenu(MenuThumbnailSize);
+  lPopupLayout->addMenu(lInfoTexts);
+  lPopupLayout->addMenu(MenuNewImages);
   PopupItems->insertMenu(lDelete, lPopupLayout);
   PopupItems->insertSeparator(lDelete);
   connect(PopupItems, &QMenu::aboutToShow, this, [this, lSortFolders] {
@@ -134,6 +150,34 @@ void TFormImageExplorer::CreateCommands()
   });
 
   TrackBarThumbSize->setToolTip(QStringLiteral("Set thumbnail size"));
+}
+
+// Presets of the track bar; the entry of the size shown is checked, "Custom..."
+// (no command of its own) for any other size.
+void TFormImageExplorer::CreateThumbnailSizeMenu()
+{
+  MenuThumbnailSize = new QMenu(QStringLiteral("Thumbnail Size"), this);
+  auto *lGroup = new QActionGroup(MenuThumbnailSize);
+  int n;
+  const TThumbSizePreset *p = ThumbSizePresets(n);
+  for (int i = 0; i < n; ++i) {
+    QAction *a = MenuThumbnailSize->addAction(QLatin1String(p[i].Caption));
+    a->setCheckable(true);
+    a->setData(p[i].Size);
+    lGroup->addAction(a);
+    const int lSize = p[i].Size;
+    connect(a, &QAction::triggered, this, [this, lSize] { RunGuarded([&] { SetThumbnailSize(lSize); }); });
+  }
+  QAction *lCustom = MenuThumbnailSize->addAction(QStringLiteral("Custom..."));
+  lCustom->setCheckable(true);
+  lCustom->setEnabled(false);
+  lGroup->addAction(lCustom);
+  connect(MenuThumbnailSize, &QMenu::aboutToShow, this, [this, lCustom] {
+    lCustom->setChecked(true);
+    for (QAction *a : MenuThumbnailSize->actions())
+      if (a != lCustom && a->data().toInt() == TrackBarThumbSize->value())
+        a->setChecked(true);
+  });
 }
 
 void TFormImageExplorer::EnablePopupItems()
@@ -145,12 +189,13 @@ void TFormImageExplorer::EnablePopupItems()
 
 void TFormImageExplorer::CustomizeToolbars()
 {
-  TtwFormToolbarCustomizer lDialog(
-      {ToolbarGeneral, ToolbarFolder},
-      {ActionWebPages, ActionViewer, ActionDefineCrop, ActionViewSubFolders, ActionViewImageInfoPanel,
-       ActionViewFolderInfoPanel, ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset,
-       ActionViewFolders, ActionViewBookmarks, ActionViewPreview, ActionRefresh, ActionFolderUp, ActionFullScreen},
-      this);
+  TtwFormToolbarCustomizer lDialog({ToolbarGeneral, ToolbarFolder},
+                                   {ActionWebPages, ActionViewer, ActionDefineCrop, fActionRenameButton,
+                                    ActionViewSubFolders, ActionViewImageInfoPanel, ActionViewFolderInfoPanel,
+                                    ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset,
+                                    ActionViewFolders, ActionViewBookmarks, ActionViewPreview, ActionRefresh,
+                                    ActionFolderUp, ActionFullScreen},
+                                   this);
   lDialog.exec();
 }
 
@@ -167,7 +212,9 @@ void TFormImageExplorer::CreateToolsMenu()
   CreateEmailCommand(lTools);
   QAction *lRename =
       AddGuarded(lTools, this, QStringLiteral("Rename Files..."), Qt::Key_F6, [this] { ShowRenameFilesWindow(*this); });
-  PopupItems->insertAction(ActionMoviePosterFrame, lRename);
+  PopupItems->insertAction(PopupStandIn(PopupItems, ActionMoviePosterFrame), lRename);
+  fActionRenameButton = CreateStandIn(lRename, this, QStringLiteral("Rename"));
+  fActionRenameButton->setToolTip(QStringLiteral("Rename files"));
   QAction *lScreenshot =
       AddGuarded(lTools, this, QStringLiteral("Take Screenshot..."), Qt::Key_F10, [this] { ShowFormScreenshot(this); });
   lScreenshot->setToolTip(QStringLiteral("Take a screenshot"));
@@ -224,7 +271,15 @@ void TFormImageExplorer::CreateHelpMenu()
   QMenu *lHelp = menuBar()->addMenu(QStringLiteral("&Help"));
   AddGuarded(lHelp, this, QStringLiteral("Kelno &Help..."), {}, [] { ShowKelnoHelp(0); });
   AddGuarded(lHelp, this, QStringLiteral("Kelno &Web Site..."), {}, [] { OpenKelnoWebSite(); });
+  const QString lForum = QString::fromLatin1(kKelnoSupportForumPage).trimmed();
+  QAction *lForumCommand = AddGuarded(lHelp, this, QStringLiteral("Kelno Support Forum..."), {}, [lForum] {
+    OpenOrReport(lForum, false, QStringLiteral("the Kelno support forum"), QStringLiteral("web browser"));
+  });
+  lForumCommand->setEnabled(!lForum.isEmpty());
   CreateUpdateCommand(lHelp);
+  lHelp->addSeparator();
+  AddGuarded(lHelp, this, QStringLiteral("About..."), {},
+             [this] { ShowAboutBox(this, fImageExplorerCaption, QStringLiteral("Kelno Image Explorer")); });
 }
 
 void TFormImageExplorer::CreateDebugMenu()

@@ -3,6 +3,8 @@
 
 #include "explorer/FrmImageExplorer.h"
 
+#include "core/CommandStandIn.h"
+
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
@@ -76,7 +78,7 @@ void TFormImageExplorer::CreateFileCommands()
     if (FolderTree->hasFocus())
       FolderTree->edit(FolderTree->currentIndex());
     else
-      ThumbView->EditCaption();
+      ItemView().EditFocusedName();
   });
   ActionProperties = AddCommand(this, QStringLiteral("Properties..."), {}, [this] { ShowSelectedProperties(); });
   ActionDefaultFolderImage =
@@ -124,34 +126,32 @@ void TFormImageExplorer::CreateFileCommands()
   connect(lImage, &QMenu::aboutToShow, this, [this] { EnableFileCommands(); });
 
   // Item pop-up menu of the thumbnail view.
+  // The entries it hides stand in for the shared commands, which stay as they are.
   PopupItems = new QMenu(this);
-  PopupItems->addAction(ActionViewer);
+  QAction *lPopupViewer = AddPopupStandIn(PopupItems, ActionViewer);
   PopupItems->addAction(ActionOpen);
-  PopupItems->addAction(ActionEdit);
+  QAction *lPopupEdit = AddPopupStandIn(PopupItems, ActionEdit);
   PopupItems->addSeparator();
   PopupItems->addAction(ActionDelete);
   QMenu *lPopupRotate = PopupItems->addMenu(QStringLiteral("Rotate"));
   for (const TRotateCommand &c : kRotateCommands)
     lPopupRotate->addAction(QLatin1String(c.PopupCaption), this,
                             [this, c] { RunGuarded([&] { RotateSelectedImages(c.Delta, c.Reset); }); });
-  PopupItems->addAction(ActionDefineCrop);
-  PopupItems->addAction(ActionMoviePosterFrame);
+  QAction *lPopupCrop = AddPopupStandIn(PopupItems, ActionDefineCrop);
+  QAction *lPopupPosterFrame = AddPopupStandIn(PopupItems, ActionMoviePosterFrame);
   PopupItems->addAction(ActionDefaultFolderImage);
   PopupItems->addSeparator();
   QMenu *lInfo = PopupItems->addMenu(QStringLiteral("Info"));
   lInfo->addActions({ActionEXIFInfo, ActionIPTCInfo, ActionJpegComment});
   lInfo->addAction(ActionProperties);
-  connect(PopupItems, &QMenu::aboutToShow, this, [this, lPopupRotate] {
-    EnableFileCommands();
-    const bool lPicture = ThumbView->SelectedImagesCount() > 0;
-    for (QAction *a : {ActionViewer, ActionEdit, ActionDefineCrop, lPopupRotate->menuAction()})
-      a->setVisible(lPicture);
-    ActionMoviePosterFrame->setVisible(ActionMoviePosterFrame->isEnabled());
-  });
-  connect(PopupItems, &QMenu::aboutToHide, this, [this] {
-    for (QAction *a : {ActionViewer, ActionEdit, ActionDefineCrop, ActionMoviePosterFrame})
-      a->setVisible(true);
-  });
+  connect(PopupItems, &QMenu::aboutToShow, this,
+          [this, lPopupRotate, lPopupViewer, lPopupEdit, lPopupCrop, lPopupPosterFrame] {
+            EnableFileCommands();
+            const bool lPicture = ItemView().AnyPictureSelected();
+            for (QAction *a : {lPopupViewer, lPopupEdit, lPopupCrop, lPopupRotate->menuAction()})
+              a->setVisible(lPicture);
+            lPopupPosterFrame->setVisible(ActionMoviePosterFrame->isEnabled());
+          });
   ThumbView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ThumbView, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &aPos) { PopupItems->popup(ThumbView->mapToGlobal(aPos)); });
@@ -208,19 +208,20 @@ void TFormImageExplorer::EnableFileCommands()
 {
   if (!ActionOpen)
     return; // the controls are still being made
-  const bool lSelected = ThumbView->SelectedCount() > 0;
-  const bool lPictures = ThumbView->SelectedImagesCount() > 0;
+  const TExplorerItemView &v = ItemView();
+  const bool lSelected = v.SelectedCount() > 0;
+  const bool lPictures = v.AnyPictureSelected();
   const bool lTree = FolderTree->hasFocus();
-  const TThumbItem *lFocused = ThumbView->FocusedItem();
+  const TExplorerItem lFocused = v.Focused();
   for (QAction *a : {ActionOpen, ActionEdit, ActionProperties})
     a->setEnabled(lSelected && !lTree);
   for (QAction *a : {ActionDelete, ActionRename})
     a->setEnabled(lTree ? FolderTree->currentIndex().isValid() : lSelected);
-  ActionMoviePosterFrame->setEnabled(ThumbView->SelectedCount() == 1 && lFocused && lFocused->IsMovie);
+  ActionMoviePosterFrame->setEnabled(v.SelectedCount() == 1 && lFocused.IsMovie);
   for (QAction *a : {ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset})
     a->setEnabled(lPictures);
   MenuLossless->setEnabled(lPictures);
-  ActionDefaultFolderImage->setEnabled(lFocused && !lFocused->IsFolder);
+  ActionDefaultFolderImage->setEnabled(lFocused.ID >= 0 && !lFocused.IsFolder);
   ActionRefreshThumbnail->setEnabled(lSelected);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwFlagGuard.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
@@ -37,41 +38,44 @@ TFileOperationOptions DeleteOptions(bool aNoUndo)
 
 void TFormImageExplorer::DeleteSelectedFiles(bool aNoUndo)
 {
-  if (ThumbView->IsEditing())
+  TExplorerItemView &v = ItemView();
+  if (v.Editing())
     return;
-  const TThumbItem *lFocused = ThumbView->FocusedItem();
-  const int lRemembered = lFocused ? lFocused->Index() : -1;
-  QStringList lNames;
-  GetSelectedFileList(lNames, true, true);
-  if (!lNames.isEmpty()) {
+  // The thumbnail view keeps the focused index; the grid the first row from
+  // the focused one that is not selected.
+  int lRemembered = v.FocusedIndex();
+  if (GridShown())
+    while (lRemembered >= 0 && lRemembered < v.Count() && v.IsSelected(lRemembered))
+      ++lRemembered;
+  const QList<TExplorerItem> lSelected = v.SelectedItems();
+  if (!lSelected.isEmpty()) {
+    QStringList lNames;
+    for (const TExplorerItem &i : lSelected)
+      lNames << i.FullFileName;
     FileOperation(lNames.join(QChar(0)), QString(), foDelete, DeleteOptions(aNoUndo));
     // Whatever the answer, the items gone from disk leave view and model,
     // and only they: a refusal or a failure in the middle keeps the others.
     QList<int32_t> lGoneIDs;
-    QList<TThumbItem *> lKept;
-    const TThumbItems &lItems = ThumbView->Items();
-    for (int i = 0; i < lItems.Count(); ++i) {
-      TThumbItem *lItem = lItems[i];
-      if (!lItem->Selected())
-        continue;
-      if (GoneFromDisk(lItem->FullFileName()))
-        lGoneIDs << lItem->ID;
-      else
-        lKept << lItem;
-    }
+    int lGoneBefore = 0;
+    for (const TExplorerItem &i : lSelected)
+      if (GoneFromDisk(i.FullFileName)) {
+        lGoneIDs << i.ID;
+        if (GridShown() && v.IndexOfID(i.ID) < lRemembered)
+          ++lGoneBefore;
+      }
     if (!lGoneIDs.isEmpty()) {
-      // The view removes its selected items: only the gone ones stay selected.
-      for (TThumbItem *lItem : lKept)
-        lItem->SetSelected(false);
-      ThumbView->DeleteSelected();
-      fTotalFileSize = ThumbView->TotalFileSize();
       if (DataModIE) {
         DataModIE->DeleteItems(lGoneIDs);
         DataModIE->UpdateSortedFileIDs(fCurrentFolder, fSearchFilter);
         DataModIE->UpdateSortedFolderIDs(fCurrentFolder.FoldersSortType, fCurrentFolder.FoldersSortReversed,
                                          fSearchFilter);
       }
-      SelectAfterDelete(lRemembered);
+      {
+        TFlagGuard lSetting(SettingGUI);
+        v.Remove(lGoneIDs);
+      }
+      fTotalFileSize = GridShown() ? TotalFileSizeOfModel() : ThumbView->TotalFileSize();
+      SelectAfterDelete(lRemembered - lGoneBefore);
     }
     UpdateStatusbar();
   }
@@ -80,12 +84,11 @@ void TFormImageExplorer::DeleteSelectedFiles(bool aNoUndo)
 
 void TFormImageExplorer::SelectAfterDelete(int aRememberedIndex)
 {
-  const int lCount = ThumbView->Items().Count();
+  TExplorerItemView &v = ItemView();
+  const int lCount = v.Count();
   if (lCount == 0)
     return;
-  const int lIndex = aRememberedIndex >= 0 && aRememberedIndex < lCount ? aRememberedIndex : lCount - 1;
-  ThumbView->SelectThumbs(lIndex, Qt::NoModifier);
-  ThumbView->ScrollInView(lIndex, false, false);
+  v.SelectOnly(aRememberedIndex >= 0 && aRememberedIndex < lCount ? aRememberedIndex : lCount - 1);
 }
 
 void TFormImageExplorer::DeleteSelectedFolder(bool aNoUndo)
@@ -122,7 +125,10 @@ bool TFormImageExplorer::Rename(int32_t aID, const QString &aFromName, const QSt
         DataModule1->MoveFileRecord(aFromName, aToName, INT_MAX, false);
     }
   });
-  UpdateStatusbar();
+  // The view's item takes the new name when this returns; the status bar
+  // shows it (and its date) after that.
+  QMetaObject::invokeMethod(
+      this, [this] { RunGuarded([this] { UpdateStatusbar(); }); }, Qt::QueuedConnection);
   return true;
 }
 

@@ -136,7 +136,7 @@ void TFormImageExplorer::FolderHistoryChosen(const QString &aText)
   const QString lFolder = WithoutTrailingDelimiter(aText.trimmed());
   if (lFolder.isEmpty() || !QFileInfo(lFolder).isDir())
     return;
-  FreeAndWaitForThreads(0);
+  // A change of folder stops the loading itself; the folder shown keeps it.
   ChangeImageFolder(lFolder, false);
 }
 

@@ -11,6 +11,7 @@
 #include "core/ProgramOptions.h"
 #include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwFlagGuard.h"
+#include "core/twshared/TwRenameSelection.h"
 #include "database/DataModIE.h"
 #include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twThumbView.h"
@@ -21,8 +22,11 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTreeView>
 #include <QWheelEvent>
 
@@ -42,6 +46,23 @@ bool AskColumns(QWidget *aParent, QStringList &aFields, const QString &aFileName
   lForm.AllowDragToOrder = false;
   return lForm.exec() == QDialog::Accepted;
 }
+
+// A name editor starts with the name selected, not its extension. The view
+// selects the whole text once the editor is set up, so this comes after.
+class TGridNameDelegate : public QStyledItemDelegate {
+public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void setEditorData(QWidget *aEditor, const QModelIndex &aIndex) const override
+  {
+    QStyledItemDelegate::setEditorData(aEditor, aIndex);
+    auto *lEdit = qobject_cast<QLineEdit *>(aEditor);
+    const auto *lModel = qobject_cast<const TGridModel *>(aIndex.model());
+    if (!lEdit || !lModel)
+      return;
+    const int lLength = RenameSelectionLength(lEdit->text(), !lModel->Row(aIndex.row()).IsFile);
+    QTimer::singleShot(0, lEdit, [lEdit, lLength] { lEdit->setSelection(0, lLength); });
+  }
+};
 
 } // namespace
 
@@ -69,6 +90,9 @@ void TFormImageExplorer::CreateGrid()
     });
   };
   Grid->setModel(GridModel);
+  fGridItems = std::make_unique<TGridItemView>(*Grid, *GridModel);
+  fThumbItems = std::make_unique<TThumbItemView>(*ThumbView);
+  Grid->setItemDelegate(new TGridNameDelegate(Grid));
   Grid->setRootIsDecorated(false);
   Grid->setUniformRowHeights(true);
   Grid->setAllColumnsShowFocus(true);
@@ -98,7 +122,7 @@ void TFormImageExplorer::CreateGrid()
   });
   connect(Grid, &QTreeView::doubleClicked, this, [this] { RunGuarded([this] { ExecDefaultAction(); }); });
   connect(Grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &aPos) {
-    if (!GridEditing() && PopupItems)
+    if (!fGridItems->Editing() && PopupItems)
       PopupItems->popup(Grid->viewport()->mapToGlobal(aPos));
   });
   connect(lHeader, &QWidget::customContextMenuRequested, this, [this](const QPoint &aPos) {
@@ -161,7 +185,7 @@ void TFormImageExplorer::FillGrid(bool aSort)
   fTotalFileSize = TotalFileSizeOfModel();
   if (GridModel->rowCount() > 0) {
     TFlagGuard lSetting(SettingGUI);
-    GridSelectRow(0);
+    fGridItems->SelectOnly(0);
   }
 }
 
@@ -312,13 +336,6 @@ bool TFormImageExplorer::FileViewHasFocus() const
   return ThumbView->hasFocus() ? !ThumbView->IsEditing() : Grid->hasFocus();
 }
 
-// A name editor sits inside the grid and holds the focus.
-bool TFormImageExplorer::GridEditing() const
-{
-  const QWidget *f = QApplication::focusWidget();
-  return f && f != Grid && f != Grid->viewport() && Grid->isAncestorOf(f);
-}
-
 bool TFormImageExplorer::JPEGCommentRequired() const
 {
   TJPEGCommentNeed n;
@@ -337,12 +354,6 @@ bool TFormImageExplorer::IPTCUsed() const
 
 // ---- rows, focus and selection
 
-int TFormImageExplorer::GridFocusedRow() const
-{
-  const QModelIndex i = Grid->currentIndex();
-  return i.isValid() ? i.row() : -1;
-}
-
 QList<int> TFormImageExplorer::GridSelectedRows() const
 {
   QList<int> r;
@@ -350,22 +361,4 @@ QList<int> TFormImageExplorer::GridSelectedRows() const
     r << i.row();
   std::sort(r.begin(), r.end());
   return r;
-}
-
-void TFormImageExplorer::GridSelectRow(int aRow)
-{
-  if (aRow < 0 || aRow >= GridModel->rowCount())
-    return;
-  const QModelIndex i = GridModel->index(aRow, 0);
-  Grid->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-  Grid->scrollTo(i);
-}
-
-// The next visible row from aRow in aStep's direction; -1 at the end.
-int TFormImageExplorer::GridStep(int aRow, int aStep) const
-{
-  for (int r = aRow + aStep; r >= 0 && r < GridModel->rowCount(); r += aStep)
-    if (!GridModel->RowHidden(r))
-      return r;
-  return -1;
 }

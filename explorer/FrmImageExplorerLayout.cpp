@@ -15,11 +15,13 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSlider>
 #include <QStatusBar>
 #include <QStyleFactory>
@@ -110,12 +112,30 @@ void TFormImageExplorer::CreateCentralArea()
   Grid = new QTreeView(lClient);
   Grid->setObjectName(QStringLiteral("Grid"));
   Grid->setVisible(false);
-  PanelImageInfo = new QWidget(lClient);
+  // The information panels scroll in an area of their own that takes at
+  // most about half the height: in a small window (or at a large scale)
+  // the pictures keep their rows.
+  auto *lPanelArea = new QScrollArea(lClient);
+  lPanelArea->setObjectName(QStringLiteral("PanelInfoArea"));
+  lPanelArea->setFrameShape(QFrame::NoFrame);
+  lPanelArea->setWidgetResizable(true);
+  lPanelArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lPanelArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  lPanelArea->setVisible(false);
+  auto *lPanels = new QWidget(lPanelArea);
+  auto *lPanelsLayout = new QVBoxLayout(lPanels);
+  lPanelsLayout->setContentsMargins(0, 0, 0, 0);
+  lPanelsLayout->setSpacing(1);
+  PanelImageInfo = new QWidget(lPanels);
   PanelImageInfo->setObjectName(QStringLiteral("PanelImageInfo"));
   PanelImageInfo->setVisible(false);
-  PanelFolderInfo = new QWidget(lClient);
+  PanelFolderInfo = new QWidget(lPanels);
   PanelFolderInfo->setObjectName(QStringLiteral("PanelFolderInfo"));
   PanelFolderInfo->setVisible(false);
+  lPanelsLayout->addWidget(PanelImageInfo);
+  lPanelsLayout->addWidget(PanelFolderInfo);
+  lPanelsLayout->addStretch(1);
+  lPanelArea->setWidget(lPanels);
   MemoDebug = new QPlainTextEdit(lClient);
   MemoDebug->setReadOnly(true);
   MemoDebug->setMaximumHeight(120);
@@ -124,8 +144,7 @@ void TFormImageExplorer::CreateCentralArea()
   lLayout->addWidget(ThumbView, 1);
   lLayout->addWidget(Grid, 1);
   lLayout->addWidget(MemoDebug);
-  lLayout->addWidget(PanelImageInfo);
-  lLayout->addWidget(PanelFolderInfo);
+  lLayout->addWidget(lPanelArea);
   setCentralWidget(lClient);
 }
 
@@ -211,6 +230,12 @@ void TFormImageExplorer::CreateToolbars()
   CBFolderHistory->setMinimumContentsLength(20);
   connect(CBFolderHistory, &QComboBox::textActivated, this,
           [this](const QString &aText) { RunGuarded([&] { FolderHistoryChosen(aText); }); });
+  // Matching history entries are offered in a list, never written into the
+  // typed text: Enter opens what was typed. Enter with the list open reaches
+  // the edit here.
+  CBFolderHistory->completer()->setCompletionMode(QCompleter::PopupCompletion);
+  connect(CBFolderHistory->lineEdit(), &QLineEdit::returnPressed, this,
+          [this] { RunGuarded([this] { FolderHistoryTyped(CBFolderHistory->currentText()); }); });
   ToolbarFolder->addWidget(CBFolderHistory);
   EditSearch = new QLineEdit(ToolbarFolder);
   EditSearch->setObjectName(QStringLiteral("EditSearch"));
@@ -218,6 +243,11 @@ void TFormImageExplorer::CreateToolbars()
   EditSearch->setClearButtonEnabled(true);
   EditSearch->setFixedWidth(160);
   connect(EditSearch, &QLineEdit::returnPressed, this, [this] { RunGuarded([this] { FilterFiles(); }); });
+  // Emptied (its clear button, or the text deleted): the filter goes at once.
+  connect(EditSearch, &QLineEdit::textEdited, this, [this](const QString &aText) {
+    if (aText.isEmpty() && !fSearchFilter.isEmpty())
+      RunGuarded([this] { FilterFiles(); });
+  });
   ToolbarFolder->addWidget(EditSearch);
   auto *lSpacer = new QWidget(ToolbarFolder);
   lSpacer->setFixedWidth(5);
@@ -250,13 +280,16 @@ void TFormImageExplorer::CreateMenus()
   lFile->addAction(lExit);
 
   QMenu *lView = menuBar()->addMenu(QStringLiteral("&View"));
-  lView->addAction(ActionViewThumbs);
-  lView->addAction(ActionViewThumbsImagesOnly);
-  lView->addAction(ActionViewGrid);
-  lView->addSeparator();
-  lView->addAction(ActionViewSubFolders);
-  lView->addAction(ActionNewLabelVisible);
-  MenuNewIfYounger = lView->addMenu(QStringLiteral("New if younger than..."));
+  MenuLayout = lView->addMenu(QStringLiteral("Layout"));
+  MenuLayout->addActions({ActionViewThumbs, ActionViewThumbsImagesOnly, ActionViewGrid});
+  MenuSidebar = lView->addMenu(QStringLiteral("Sidebar"));
+  QMenu *lPanels = lView->addMenu(QStringLiteral("Panels"));
+  lPanels->addAction(ActionViewImageInfoPanel);
+  lPanels->addAction(ActionViewFolderInfoPanel);
+  CreateInfoTextCommands(lView);
+  MenuNewImages = lView->addMenu(QStringLiteral("New Images"));
+  MenuNewImages->addAction(ActionNewLabelVisible);
+  MenuNewIfYounger = MenuNewImages->addMenu(QStringLiteral("New if younger than..."));
   auto *lDays = new QActionGroup(this);
   int n;
   const TNewLabelDaysEntry *e = NewLabelDaysEntries(n);
@@ -271,19 +304,16 @@ void TFormImageExplorer::CreateMenus()
   ActionNewLabelCustom->setEnabled(false);
   lDays->addAction(ActionNewLabelCustom);
   SetNewLabelDays(Settings.NewLabelDays);
-  lView->addSeparator();
-  MenuSidebar = lView->addMenu(QStringLiteral("Sidebar"));
-  QMenu *lPanels = lView->addMenu(QStringLiteral("Panels"));
-  lPanels->addAction(ActionViewImageInfoPanel);
-  lPanels->addAction(ActionViewFolderInfoPanel);
-  CreateInfoTextCommands(lView);
   CreateGridCommands(lView);
   lView->addSeparator();
-  lView->addAction(ActionFullScreen);
-  lView->addAction(ActionRefresh);
+  lView->addAction(ActionViewSubFolders); // the sort menus follow it
+  lView->addSeparator();
   QMenu *lTheme = lView->addMenu(QStringLiteral("Theme"));
   for (const QString &lStyle : QStyleFactory::keys())
     lTheme->addAction(lStyle, this, [lStyle] { QApplication::setStyle(lStyle); });
+  lView->addSeparator();
+  lView->addAction(ActionFullScreen);
+  lView->addAction(ActionRefresh);
 
   QMenu *lGo = menuBar()->addMenu(QStringLiteral("&Go"));
   lGo->addAction(ActionFolderUp);

@@ -4,6 +4,8 @@
 #include "explorer/FrmIEOptions.h"
 #include "explorer/FrmImageExplorer.h"
 
+#include "core/CommandStandIn.h"
+
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoFiles.h"
@@ -25,10 +27,11 @@ void TFormImageExplorer::CreateEmailCommand(QMenu *aTools)
   ActionEmailImages->setToolTip(QStringLiteral("Email image"));
   aTools->insertAction(aTools->actions().value(2), ActionEmailImages); // after the viewer
   const QList<QAction *> lPopup = PopupItems->actions();
-  PopupItems->insertAction(lPopup.value(lPopup.indexOf(ActionEdit) + 1), ActionEmailImages); // after "Edit"
-  connect(PopupItems, &QMenu::aboutToShow, this, [this] {
-    ActionEmailImages->setVisible(ImageFocused());
+  QAction *lAfterEdit = lPopup.value(lPopup.indexOf(PopupStandIn(PopupItems, ActionEdit)) + 1);
+  QAction *lPopupEmail = AddPopupStandIn(PopupItems, ActionEmailImages, lAfterEdit);
+  connect(PopupItems, &QMenu::aboutToShow, this, [this, lPopupEmail] {
     ActionEmailImages->setEnabled(ItemSelected());
+    lPopupEmail->setVisible(ImageFocused());
   });
   connect(aTools, &QMenu::aboutToShow, this, [this] { ActionEmailImages->setEnabled(ItemSelected()); });
 }

@@ -4,6 +4,7 @@
 
 #include "explorer/FrmImageExplorer.h"
 
+#include "core/DesktopHandOff.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwFileUtils.h"
@@ -25,13 +26,13 @@
 
 void TFormImageExplorer::ExecDefaultAction()
 {
-  TThumbItem *lFocused = ThumbView->FocusedItem();
-  if (!lFocused)
+  const TExplorerItem lFocused = ItemView().Focused();
+  if (lFocused.ID < 0)
     return;
-  if (lFocused->IsFolder) {
+  if (lFocused.IsFolder) {
     if (DataModIE)
-      DataModIE->LoadMemFolderInfo(lFocused->ID, false);
-    ChangeImageFolder(lFocused->FullFileName(), false);
+      DataModIE->LoadMemFolderInfo(lFocused.ID, false);
+    ChangeImageFolder(lFocused.FullFileName, false);
     return;
   }
   switch (Settings.ImageDefaultAction) {
@@ -97,7 +98,8 @@ void TFormImageExplorer::ShowSelectedProperties()
 
 bool TFormImageExplorer::PopupFolderInFileManager()
 {
-  return QFileInfo(fPopupFolder).isDir() && OpenWithDefaultProgram(fPopupFolder);
+  return QFileInfo(fPopupFolder).isDir()
+         && OpenOrReport(fPopupFolder, true, QStringLiteral("the folder"), QStringLiteral("file manager"));
 }
 
 // ---- thumbnails, default picture, poster frame
@@ -117,10 +119,10 @@ void TFormImageExplorer::RefreshSelectedThumbnails()
 
 void TFormImageExplorer::SetFocusedAsDefaultFolderImage()
 {
-  const TThumbItem *lFocused = ThumbView->FocusedItem();
-  if (!lFocused || lFocused->IsFolder)
+  const TExplorerItem lFocused = ItemView().Focused();
+  if (lFocused.ID < 0 || lFocused.IsFolder)
     return;
-  const QString lFile = lFocused->FullFileName();
+  const QString lFile = lFocused.FullFileName;
   if (!QFileInfo(lFile).isFile() || lFile == fCurrentFolder.DefaultImage)
     return;
   // The folder panel comes later; the choice is stored at once.
@@ -131,12 +133,12 @@ void TFormImageExplorer::SetFocusedAsDefaultFolderImage()
 
 void TFormImageExplorer::SelectFocusedMoviePosterFrame()
 {
-  const TThumbItem *lFocused = ThumbView->FocusedItem();
-  if (!lFocused || !lFocused->IsMovie)
+  const TExplorerItem lFocused = ItemView().Focused();
+  if (!lFocused.IsMovie)
     return;
   if (DataModIE)
-    DataModIE->LoadMemImageInfo(lFocused->ID, false);
-  const QString lFile = lFocused->FullFileName();
+    DataModIE->LoadMemImageInfo(lFocused.ID, false);
+  const QString lFile = lFocused.FullFileName;
   double lSeconds = -1;
   if (!SelectMoviePosterFrame(lFile, lSeconds))
     return;

@@ -466,13 +466,15 @@ void TFormImageExplorer::ArrangeInfoPanels()
 {
   if (!MemoTitle1)
     return;
+  // The panels' area, not the panels: they are as wide as their edits make them.
+  const int lPanelWidth = PanelImageInfo->parentWidget()->parentWidget()->width();
   const int lImageLeft = MemoTitle1->x();
-  const int lTitleWidth = InfoPanelEditWidth(PanelImageInfo->width(), lImageLeft, 70, 50);
+  const int lTitleWidth = InfoPanelEditWidth(lPanelWidth, lImageLeft, 70, 50);
   MemoTitle1->setFixedWidth(lTitleWidth);
   MemoTitle2->setFixedWidth(lTitleWidth);
   // "Go" ends where the Title 1 edit ends; the link edit 2 pixels left of it.
   MemoLink->setFixedWidth(std::max(1, lTitleWidth - ButtonGo->width() - 2));
-  const int lFolderWidth = InfoPanelEditWidth(PanelFolderInfo->width(), MemoFolderTitle->x(), 120, 100);
+  const int lFolderWidth = InfoPanelEditWidth(lPanelWidth, MemoFolderTitle->x(), 120, 100);
   for (QWidget *w : {static_cast<QWidget *>(MemoFolderTitle), static_cast<QWidget *>(EditFolderDefaultImage),
                      static_cast<QWidget *>(EditFolderCustomStyle)})
     w->setFixedWidth(lFolderWidth);
@@ -480,7 +482,7 @@ void TFormImageExplorer::ArrangeInfoPanels()
 
 void TFormImageExplorer::PlaceFolderPanelBelowImagePanel()
 {
-  auto *lLayout = qobject_cast<QBoxLayout *>(centralWidget()->layout());
+  auto *lLayout = qobject_cast<QBoxLayout *>(PanelImageInfo->parentWidget()->layout());
   if (!lLayout)
     return;
   const int lImage = lLayout->indexOf(PanelImageInfo), lFolder = lLayout->indexOf(PanelFolderInfo);
@@ -559,6 +561,6 @@ void TFormImageExplorer::EnableImageActions()
 {
   const bool lSelected = ItemSelected();
   for (QAction *a : {ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset, ActionRefreshThumbnail,
-                     ActionViewer, ActionDefineCrop})
+                     ActionViewer, ActionDefineCrop, ActionEmailImages})
     a->setEnabled(lSelected);
 }

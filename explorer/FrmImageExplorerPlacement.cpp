@@ -55,17 +55,19 @@ void TFormImageExplorer::StoreWindowPlace()
   StoreFormPlace(this, ExplorerPlace());
 }
 
+// While the window system takes the window in or out of full screen the
+// sizes it passes through are neither place to keep.
 void TFormImageExplorer::moveEvent(QMoveEvent *aEvent)
 {
   QMainWindow::moveEvent(aEvent);
-  if (fFormShown && isVisible())
+  if (fFormShown && isVisible() && !isFullScreen())
     StoreWindowPlace();
 }
 
 void TFormImageExplorer::resizeEvent(QResizeEvent *aEvent)
 {
   QMainWindow::resizeEvent(aEvent);
-  if (fFormShown && isVisible())
+  if (fFormShown && isVisible() && !isFullScreen())
     StoreWindowPlace();
 }
 
@@ -85,6 +87,7 @@ void TFormImageExplorer::SetFullScreen(bool aOn)
   if (aOn) {
     StoreWindowPlace();
     fStateBeforeFullScreen = windowState() & ~(Qt::WindowFullScreen | Qt::WindowMinimized);
+    fNormalGeometry = isMaximized() ? normalGeometry() : geometry();
     fIsFullScreen = true;
     ShowToolbars(false);
     showFullScreen();
@@ -93,13 +96,17 @@ void TFormImageExplorer::SetFullScreen(bool aOn)
   fHideTimer->stop();
   if (fFullScreenToolbarsHidden)
     unsetCursor();
-  // Back to the state before; the window system restores the normal place
-  // itself. Until the state is set the window still counts as full screen,
-  // so the way there does not overwrite the stored state.
-  if (fStateBeforeFullScreen.testFlag(Qt::WindowMaximized))
+  // Back to the state before. Window managers differ in what they restore
+  // (some keep the full-screen width), so a normal window is put back where
+  // it stood. Until the state is set the window still counts as full
+  // screen, so the way there does not overwrite the stored state.
+  if (fStateBeforeFullScreen.testFlag(Qt::WindowMaximized)) {
     showMaximized();
-  else
+  } else {
     showNormal();
+    if (fNormalGeometry.isValid())
+      setGeometry(fNormalGeometry);
+  }
   fIsFullScreen = false;
   StoreWindowPlace();
   ShowToolbars(true);

@@ -69,7 +69,10 @@ void TFormImageExplorer::CreatePreview()
     if (aShown)
       DelayedLoadPreviewImage(true);
   });
-  fPreviewUpdate.Run = [this] { LoadPreviewImage(); };
+  fPreviewUpdate.Run = [this] {
+    LoadPreviewImage();
+    ViewerLoadFocused();
+  };
   fPanelUpdate.Run = [this] { UpdatePanelsAndWindows(); };
 }
 
@@ -123,10 +126,10 @@ void TFormImageExplorer::LoadPreviewImage()
 {
   if (DockPreview->isHidden() || !DataModIE)
     return;
-  DBLocateFocusedItem();
-  const TThumbItem *lFocused = ThumbView->FocusedItem();
-  if (!lFocused || lFocused->IsFolder)
+  const TExplorerItem lFocused = ItemView().Focused();
+  if (lFocused.ID < 0 || lFocused.IsFolder)
     return;
+  DBLocateFocusedItem();
   const TMemImageInfo &r = DataModIE->MemImageInfo;
   if (r.FullFilename == fLoadedPreviewFile)
     return;

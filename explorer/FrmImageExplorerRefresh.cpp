@@ -72,8 +72,7 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
   ActionViewImageInfoPanel->setChecked(Settings.ImageInfoPanelVisible);
   ActionViewFolderInfoPanel->setChecked(Settings.FolderInfoPanelVisible);
 
-  if (aRefreshType == rtAll)
-    CloseViewer();
+  CloseViewer();
   FreeAndWaitForThreads(0);
   SaveLookedUpSizes(); // into the rows they belong to, before a rebuild
   ClearDisplay();
@@ -109,6 +108,8 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
   if (TerminateShow)
     return;
   Settings.LastImageExplorerFolder = fCurrentFolder.FullName;
+  if (fFormShown && isVisible())
+    SaveOptionsSoon();
   AddFolderToHistory(fCurrentFolder.FullName);
   if (lFocused && QApplication::focusWidget() != lFocused && lFocused->isEnabled() && lFocused->isVisible())
     lFocused->setFocus();
@@ -171,7 +172,21 @@ void TFormImageExplorer::RefreshView()
 void TFormImageExplorer::FreeAndWaitForThreads(int /*aTimeOutTicks*/)
 {
   HTMLImage_CancelLoading = true;
+  if (!ThumbView->ImageLoader().Active())
+    return;
   ThumbView->Abort();
+  // Who stops the loading mostly shows the folder again; when nobody does,
+  // the thumbnails still missing load once the present work is done.
+  QMetaObject::invokeMethod(
+      this, [this] { ResumeThumbnailLoading(); }, Qt::QueuedConnection);
+}
+
+void TFormImageExplorer::ResumeThumbnailLoading()
+{
+  if (SettingGUI || !fFormShown || !ThumbView->isVisible() || QApplication::activeModalWidget())
+    return;
+  HTMLImage_CancelLoading = false;
+  ThumbView->ResumeLoading();
 }
 
 void TFormImageExplorer::KillAllProcesses()
@@ -335,36 +350,19 @@ void TFormImageExplorer::ThumbCacheStep(const char *aVerb, const char *aWhere, c
 
 int32_t TFormImageExplorer::FocusedItemID() const
 {
-  if (GridShown())
-    return GridFocusedRow() >= 0 ? GridModel->Row(GridFocusedRow()).ID : -1;
-  const TThumbItem *lItem = ThumbView->FocusedItem();
-  return lItem ? lItem->ID : -1;
+  return ItemView().Focused().ID;
 }
 
 void TFormImageExplorer::SelectItemByID(int32_t aID)
 {
-  if (aID < 0)
-    return;
-  if (GridShown()) {
-    GridSelectRow(GridModel->RowOfID(aID));
-    return;
-  }
-  if (TThumbItem *lItem = ThumbView->FindByID(aID))
-    ThumbView->SelectThumbs(lItem->Index(), Qt::NoModifier);
+  if (aID >= 0)
+    ItemView().SelectOnly(ItemView().IndexOfID(aID));
 }
 
 void TFormImageExplorer::SelectItemByFileName(const QString &aFileName)
 {
-  if (aFileName.isEmpty())
-    return;
-  if (GridShown()) {
+  if (!aFileName.isEmpty())
     SelectImage(aFileName);
-    return;
-  }
-  if (TThumbItem *lItem = ThumbView->FindItem(aFileName, -1)) {
-    ThumbView->SelectThumbs(lItem->Index(), Qt::NoModifier);
-    ThumbView->ScrollInView(lItem->Index(), false, false);
-  }
 }
 
 void TFormImageExplorer::DebugLine(const QString &aLine)

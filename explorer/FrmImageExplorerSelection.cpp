@@ -5,13 +5,22 @@
 
 #include "core/twshared/TwFlagGuard.h"
 #include "database/DataModIE.h"
+#include "explorer/FrmImageExplorerItemViews.h"
 #include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QItemSelectionModel>
 #include <QTreeView>
+#include <numeric>
 
 // ---- focus and selection
+
+TExplorerItemView &TFormImageExplorer::ItemView() const
+{
+  if (GridShown())
+    return *fGridItems;
+  return *fThumbItems;
+}
 
 int32_t TFormImageExplorer::GetFocusedIDFromGUI() const
 {
@@ -20,81 +29,48 @@ int32_t TFormImageExplorer::GetFocusedIDFromGUI() const
 
 QString TFormImageExplorer::GetFocusedFileName() const
 {
-  if (GridShown())
-    return GridFocusedRow() >= 0 ? GridModel->FullFileName(GridFocusedRow()) : QString();
-  const TThumbItem *lItem = ThumbView->FocusedItem();
-  return lItem ? lItem->FullFileName() : QString();
+  return ItemView().Focused().FullFileName;
 }
 
 bool TFormImageExplorer::FolderFocused() const
 {
-  if (GridShown())
-    return GridFocusedRow() >= 0 && !GridModel->Row(GridFocusedRow()).IsFile;
-  const TThumbItem *lItem = ThumbView->FocusedItem();
-  return lItem && lItem->IsFolder;
+  return ItemView().Focused().IsFolder;
 }
 
 bool TFormImageExplorer::ImageFocused() const
 {
-  if (GridShown()) {
-    const int lRow = GridFocusedRow();
-    if (lRow < 0 || !GridModel->Row(lRow).IsFile || !DataModIE)
-      return false;
-    DataModIE->LoadMemImageInfo(GridModel->Row(lRow).ID, false);
-    return DataModIE->MemImageInfo.IsImage;
-  }
-  const TThumbItem *lItem = ThumbView->Selected();
-  return lItem && !lItem->IsFolder && lItem->IsImage;
+  return ItemView().Focused().IsImage;
 }
 
 bool TFormImageExplorer::ItemSelected() const
 {
-  if (GridShown())
-    return Grid->selectionModel()->hasSelection();
-  return ThumbView->SelectedCount() > 0;
+  return ItemView().SelectedCount() > 0;
 }
 
 bool TFormImageExplorer::AnyFilesSelected() const
 {
-  if (GridShown())
-    return !GetSelectedImagesIDs().isEmpty();
-  return ThumbView->SelectedImagesCount() > 0;
+  return ItemView().AnyPictureSelected();
 }
 
 int TFormImageExplorer::GetItemsCount() const
 {
-  if (GridShown())
-    return GridModel->FirstHiddenRow();
-  return ThumbView->Items().Count();
+  return ItemView().Count();
 }
 
 int TFormImageExplorer::GetSelectedCount() const
 {
-  if (GridShown())
-    return int(GridSelectedRows().size());
-  return ThumbView->SelectedCount();
+  return ItemView().SelectedCount();
 }
 
 void TFormImageExplorer::DBLocateFocusedItem()
 {
-  if (GridShown()) {
-    const int lRow = GridFocusedRow();
-    if (lRow < 0 || !DataModIE)
-      return;
-    const TGridData &r = GridModel->Row(lRow);
-    if (r.IsFile)
-      DataModIE->LoadMemImageInfo(r.ID, false);
-    else
-      DataModIE->LoadMemFolderInfo(r.ID, false);
+  const TExplorerItem lItem = ItemView().Focused();
+  if (lItem.ID < 0 || !DataModIE)
     return;
-  }
-  const TThumbItem *lItem = ThumbView->FocusedItem();
-  if (!lItem || !DataModIE)
-    return;
-  if (lItem->IsFolder)
-    DataModIE->LoadMemFolderInfo(lItem->ID, false);
+  if (lItem.IsFolder)
+    DataModIE->LoadMemFolderInfo(lItem.ID, false);
   else
-    DataModIE->LoadMemImageInfo(lItem->ID, false);
+    DataModIE->LoadMemImageInfo(lItem.ID, false);
 }
 
 // ---- lists, in display order
@@ -102,20 +78,16 @@ void TFormImageExplorer::DBLocateFocusedItem()
 void TFormImageExplorer::GetFileList(QStringList &aList, bool aFullFileNames, bool aSelectedOnly, bool aIncludeFolders)
 {
   aList.clear();
-  if (GridShown()) {
-    const QList<int> lSelected = GridSelectedRows();
-    for (int r = 0; r < GridModel->FirstHiddenRow(); ++r) {
-      const TGridData &d = GridModel->Row(r);
-      if ((!aSelectedOnly || lSelected.contains(r)) && (aIncludeFolders || d.IsFile))
-        aList << (aFullFileNames ? GridModel->FullFileName(r) : d.FileName);
-    }
-    return;
+  const TExplorerItemView &v = ItemView();
+  QList<int> lIndexes = v.SelectedIndexes();
+  if (!aSelectedOnly) {
+    lIndexes.resize(v.Count());
+    std::iota(lIndexes.begin(), lIndexes.end(), 0);
   }
-  const TThumbItems &lItems = ThumbView->Items();
-  for (int i = 0; i < lItems.Count(); ++i) {
-    const TThumbItem *lItem = lItems[i];
-    if ((!aSelectedOnly || lItem->Selected()) && (aIncludeFolders || !lItem->IsFolder))
-      aList << (aFullFileNames ? lItem->FullFileName() : lItem->Caption());
+  for (int i : lIndexes) {
+    const TExplorerItem lItem = v.Item(i);
+    if (aIncludeFolders || !lItem.IsFolder)
+      aList << (aFullFileNames ? lItem.FullFileName : lItem.Name);
   }
 }
 
@@ -139,34 +111,18 @@ void TFormImageExplorer::GetCheckedFileList(QStringList &aList, bool aFullFileNa
 QList<int32_t> TFormImageExplorer::GetSelectedImagesIDs() const
 {
   QList<int32_t> r;
-  if (GridShown()) {
-    for (int lRow : GridSelectedRows()) {
-      const TGridData &d = GridModel->Row(lRow);
-      if (d.IsFile && DataModIE && DataModIE->LoadMemImageInfo(d.ID, false) && DataModIE->MemImageInfo.IsImage)
-        r << d.ID;
-    }
-    return r;
-  }
-  const TThumbItems &lItems = ThumbView->Items();
-  for (int i = 0; i < lItems.Count(); ++i)
-    if (lItems[i]->Selected() && !lItems[i]->IsFolder && lItems[i]->IsImage)
-      r << lItems[i]->ID;
+  for (const TExplorerItem &i : ItemView().SelectedItems())
+    if (i.IsImage)
+      r << i.ID;
   return r;
 }
 
 int TFormImageExplorer::GetLastUnselectedID() const
 {
-  if (GridShown()) {
-    const QList<int> lSelected = GridSelectedRows();
-    for (int r = GridModel->FirstHiddenRow() - 1; r >= 0; --r)
-      if (!lSelected.contains(r))
-        return GridModel->Row(r).ID;
-    return -1;
-  }
-  const TThumbItems &lItems = ThumbView->Items();
-  for (int i = lItems.Count() - 1; i >= 0; --i)
-    if (!lItems[i]->Selected())
-      return lItems[i]->ID;
+  const TExplorerItemView &v = ItemView();
+  for (int i = v.Count() - 1; i >= 0; --i)
+    if (!v.IsSelected(i))
+      return v.Item(i).ID;
   return -1;
 }
 
@@ -179,111 +135,80 @@ void TFormImageExplorer::SelectGridItemByID(int32_t aID)
 
 bool TFormImageExplorer::SelectImage(const QString &aFullFileName)
 {
-  if (GridShown()) {
-    if (GetSelectedCount() == 1 && GetFocusedFileName() == aFullFileName)
-      return true;
-    int lFound = -1;
-    for (int r = 0; r < GridModel->FirstHiddenRow() && lFound < 0; ++r)
-      if (GridModel->FullFileName(r) == aFullFileName)
-        lFound = r;
-    {
-      TFlagGuard lSetting(SettingGUI);
-      GridSelectRow(lFound);
-    }
-    DBLocateFocusedItem();
-    SelectNewItem();
-    return lFound >= 0;
-  }
-  TThumbItem *lSelected = ThumbView->Selected();
-  if (ThumbView->SelectedCount() == 1 && lSelected && lSelected->FullFileName() == aFullFileName)
+  TExplorerItemView &v = ItemView();
+  const int lFocused = v.FocusedIndex();
+  if (v.SelectedCount() == 1 && lFocused >= 0 && v.IsSelected(lFocused)
+      && v.Item(lFocused).FullFileName == aFullFileName)
     return true;
-  bool lFound = false;
+  int lFound = lFocused >= 0 && v.Item(lFocused).FullFileName == aFullFileName ? lFocused : -1;
+  for (int i = 0; i < v.Count() && lFound < 0; ++i)
+    if (v.Item(i).FullFileName == aFullFileName)
+      lFound = i;
   {
     TFlagGuard lSetting(SettingGUI);
-    if (TThumbItem *lItem = ThumbView->FindItem(aFullFileName, lSelected ? lSelected->Index() : -1)) {
-      ThumbView->SelectThumbs(lItem->Index(), Qt::NoModifier);
-      lFound = true;
-    }
+    v.SelectOnly(lFound);
   }
   DBLocateFocusedItem();
   SelectNewItem();
-  return lFound;
+  return lFound >= 0;
 }
 
-// ---- moves
+// ---- moves: the focus steps, and the item reached becomes the only selection
 
 bool TFormImageExplorer::SelectedBOF() const
 {
-  if (GridShown())
-    return GridFocusedRow() < 0 || GridStep(GridFocusedRow(), -1) < 0;
-  const TThumbItem *lItem = ThumbView->FocusedItem();
-  return !lItem || lItem->Index() == 0;
+  return ItemView().FocusedIndex() <= 0;
 }
 
 bool TFormImageExplorer::SelectedEOF() const
 {
-  if (GridShown())
-    return GridFocusedRow() < 0 || GridStep(GridFocusedRow(), 1) < 0;
-  const TThumbItem *lItem = ThumbView->FocusedItem();
-  return !lItem || lItem->Index() == ThumbView->Items().Count() - 1;
+  const TExplorerItemView &v = ItemView();
+  return v.FocusedIndex() < 0 || v.FocusedIndex() >= v.Count() - 1;
+}
+
+void TFormImageExplorer::StepFocus(int aStep)
+{
+  TExplorerItemView &v = ItemView();
+  if (v.Count() == 0)
+    return;
+  const int lFrom = v.FocusedIndex();
+  const int lTo = std::clamp(lFrom + aStep, 0, v.Count() - 1);
+  if (lFrom >= 0 && lTo != lFrom)
+    v.SelectOnly(lTo);
 }
 
 void TFormImageExplorer::SelectFirst()
 {
-  if (GridShown())
-    GridSelectRow(GridStep(-1, 1));
-  else {
-    if (!SelectedBOF())
-      ThumbView->SelectFirst();
-  }
+  if (!SelectedBOF())
+    ItemView().SelectOnly(0);
 }
 
 void TFormImageExplorer::SelectLast()
 {
-  if (GridShown())
-    GridSelectRow(GridStep(GridModel->FirstHiddenRow(), -1));
-  else {
-    if (!SelectedEOF())
-      ThumbView->SelectLast();
-  }
+  if (!SelectedEOF())
+    ItemView().SelectOnly(ItemView().Count() - 1);
 }
 
 void TFormImageExplorer::SelectNext()
 {
-  if (GridShown())
-    GridSelectRow(GridStep(GridFocusedRow(), 1));
-  else {
-    if (!SelectedEOF())
-      ThumbView->SelectNext();
-  }
+  if (!SelectedEOF())
+    StepFocus(1);
 }
 
 void TFormImageExplorer::SelectPrevious()
 {
-  if (GridShown())
-    GridSelectRow(GridStep(GridFocusedRow(), -1));
-  else {
-    if (!SelectedBOF())
-      ThumbView->SelectPrevious();
-  }
+  if (!SelectedBOF())
+    StepFocus(-1);
 }
 
 void TFormImageExplorer::SelectUp()
 {
-  if (GridShown())
-    GridSelectRow(GridStep(GridFocusedRow(), -1));
-  else {
-    ThumbView->SelectUp();
-  }
+  StepFocus(-ItemView().RowLength());
 }
 
 void TFormImageExplorer::SelectDown()
 {
-  if (GridShown())
-    GridSelectRow(GridStep(GridFocusedRow(), 1));
-  else {
-    ThumbView->SelectDown();
-  }
+  StepFocus(ItemView().RowLength());
 }
 
 // Steps until a picture is selected or the end is reached; the selection
@@ -315,9 +240,8 @@ bool TFormImageExplorer::SelectPreviousImage()
 
 QString TFormImageExplorer::SelectedImageFileName() const
 {
-  if (!ImageFocused())
-    return QString();
-  return GridShown() ? GetFocusedFileName() : ThumbView->Selected()->FullFileName();
+  const TExplorerItem lItem = ItemView().Focused();
+  return lItem.IsImage ? lItem.FullFileName : QString();
 }
 
 bool TFormImageExplorer::SelectFirstImage()

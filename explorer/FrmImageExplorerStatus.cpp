@@ -69,7 +69,7 @@ void TFormImageExplorer::UpdateGridStatusbar()
     c.Checked = DataModIE->ImagesCheckedCount + (Settings.ShowSubFolders ? DataModIE->FoldersCheckedCount : 0);
   StatusItems[siCount]->setText(StatusCountText(c));
   StatusItems[siCount]->setMinimumWidth(StatusItems[siCount]->sizeHint().width());
-  const int lRow = GridFocusedRow();
+  const int lRow = fGridItems->FocusedIndex();
   if (lRow < 0 || !DataModIE) {
     ShowFocusedItemInfo(nullptr);
     return;

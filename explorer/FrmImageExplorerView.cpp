@@ -8,6 +8,7 @@
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "explorer/ExplorerRules.h"
+#include "explorer/FrmFullScreen.h"
 #include "imaging/twImageViewer/twImage.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTimer>
 #include <QToolBar>
@@ -123,7 +125,7 @@ void TFormImageExplorer::DelayedLoadPreviewImage(bool aForceLoad)
 {
   if (aForceLoad)
     fLoadedPreviewFile.clear();
-  if (DockPreview->isVisible())
+  if (DockPreview->isVisible() || (FormFullScreen && FormFullScreen->isVisible()))
     RequestDelayedStep(fPreviewUpdate, 200);
 }
 
@@ -151,9 +153,9 @@ bool TFormImageExplorer::ThumbViewWheel(QWheelEvent *aEvent)
   }
   if (m == Qt::AltModifier) {
     if (lDelta < 0)
-      ThumbView->SelectNext();
+      SelectNext();
     else
-      ThumbView->SelectPrevious();
+      SelectPrevious();
     return true;
   }
   return false;
@@ -164,7 +166,7 @@ namespace {
 struct TWindowKey {
   int Key;
   Qt::KeyboardModifiers Modifiers;
-  void (*Run)(TFormImageExplorer &aForm, QTreeView &aTree, TTwThumbView &aView);
+  void (*Run)(TFormImageExplorer &aForm, QTreeView &aTree);
 };
 
 void MoveTreeFocus(QTreeView &aTree, bool aDown)
@@ -177,28 +179,28 @@ void MoveTreeFocus(QTreeView &aTree, bool aDown)
 // Keys that work wherever the focus is in the window.
 const TWindowKey kWindowKeys[] = {
     {Qt::Key_Left, Qt::ControlModifier | Qt::AltModifier,
-     [](TFormImageExplorer &, QTreeView &t, TTwThumbView &) { t.collapse(t.currentIndex()); }},
+     [](TFormImageExplorer &, QTreeView &t) { t.collapse(t.currentIndex()); }},
     {Qt::Key_Right, Qt::ControlModifier | Qt::AltModifier,
-     [](TFormImageExplorer &, QTreeView &t, TTwThumbView &) { t.expand(t.currentIndex()); }},
+     [](TFormImageExplorer &, QTreeView &t) { t.expand(t.currentIndex()); }},
     {Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier,
-     [](TFormImageExplorer &, QTreeView &t, TTwThumbView &) { MoveTreeFocus(t, false); }},
+     [](TFormImageExplorer &, QTreeView &t) { MoveTreeFocus(t, false); }},
     {Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier,
-     [](TFormImageExplorer &, QTreeView &t, TTwThumbView &) { MoveTreeFocus(t, true); }},
-    {Qt::Key_PageDown, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectNext(); }},
-    {Qt::Key_Right, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectNext(); }},
-    {Qt::Key_PageUp, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectPrevious(); }},
-    {Qt::Key_Left, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectPrevious(); }},
-    {Qt::Key_Home, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectFirst(); }},
-    {Qt::Key_End, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectLast(); }},
-    {Qt::Key_Up, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectUp(); }},
-    {Qt::Key_Down, Qt::AltModifier, [](TFormImageExplorer &, QTreeView &, TTwThumbView &v) { v.SelectDown(); }},
+     [](TFormImageExplorer &, QTreeView &t) { MoveTreeFocus(t, true); }},
+    {Qt::Key_PageDown, Qt::AltModifier, [](TFormImageExplorer &f, QTreeView &) { f.SelectNext(); }},
+    {Qt::Key_Right, Qt::AltModifier, [](TFormImageExplorer &f, QTreeView &) { f.SelectNext(); }},
+    {Qt::Key_PageUp, Qt::AltModifier, [](TFormImageExplorer &f, QTreeView &) { f.SelectPrevious(); }},
+    {Qt::Key_Left, Qt::AltModifier, [](TFormImageExplorer &f, QTreeView &) { f.SelectPrevious(); }},
+    {Qt::Key_Home, Qt::AltModifier, [](TFormImageExplorer &f, QTreeView &) { f.SelectFirst(); }},
+    {Qt::Key_End, Qt::AltModifier, [](TFormImageExplorer &f, QTreeView &) { f.SelectLast(); }},
+    {Qt::Key_Up, Qt::AltModifier, [](TFormImageExplorer &f, QTreeView &) { f.SelectUp(); }},
+    {Qt::Key_Down, Qt::AltModifier, [](TFormImageExplorer &f, QTreeView &) { f.SelectDown(); }},
     {Qt::Key_K, Qt::ControlModifier,
-     [](TFormImageExplorer &f, QTreeView &, TTwThumbView &) {
+     [](TFormImageExplorer &f, QTreeView &) {
        f.EditSearch->setFocus();
        f.EditSearch->selectAll();
      }},
-    {Qt::Key_U, Qt::ControlModifier, [](TFormImageExplorer &f, QTreeView &, TTwThumbView &) { f.MoveOneFolderUp(); }},
-    {Qt::Key_W, Qt::ControlModifier, [](TFormImageExplorer &f, QTreeView &, TTwThumbView &) { f.close(); }},
+    {Qt::Key_U, Qt::ControlModifier, [](TFormImageExplorer &f, QTreeView &) { f.MoveOneFolderUp(); }},
+    {Qt::Key_W, Qt::ControlModifier, [](TFormImageExplorer &f, QTreeView &) { f.close(); }},
 };
 
 bool IsEnterKey(const QKeyEvent *aEvent)
@@ -217,7 +219,7 @@ bool TFormImageExplorer::WindowKey(QKeyEvent *aEvent)
   }
   for (const TWindowKey &k : kWindowKeys)
     if (k.Key == aEvent->key() && k.Modifiers == m) {
-      k.Run(*this, *FolderTree, *ThumbView);
+      k.Run(*this, *FolderTree);
       return true;
     }
   if (FileOpsKey(aEvent))
@@ -272,6 +274,10 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
     if (aWatched == ThumbView && fIsFullScreen)
       FullScreenMouseMove(static_cast<QMouseEvent *>(aEvent)->position().toPoint());
     break;
+  case QEvent::Close:
+    if (fFormShown && aWatched != this && aWatched->isWidgetType() && static_cast<QWidget *>(aWatched)->isWindow())
+      SaveOptionsSoon();
+    break;
   case QEvent::MouseButtonDblClick:
     if (aWatched == ToolbarFullScreen) {
       SetFullScreen(!fIsFullScreen);
@@ -285,17 +291,26 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
   case QEvent::KeyRelease:
     if (aWatched == static_cast<QObject *>(twImagePreview) && static_cast<QKeyEvent *>(aEvent)->key() == Qt::Key_Space
         && !static_cast<QKeyEvent *>(aEvent)->isAutoRepeat()) {
-      ThumbView->SelectNext();
+      SelectNext();
       lHandled = true;
     }
     break;
   case QEvent::Show:
+  case QEvent::Hide:
   case QEvent::LayoutRequest:
-    if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo)
+    if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo) {
       ArrangeInfoPanels();
+      // Their area is there while one of them is.
+      if (auto *lArea = findChild<QScrollArea *>(QStringLiteral("PanelInfoArea")))
+        lArea->setVisible(!PanelImageInfo->isHidden() || !PanelFolderInfo->isHidden());
+    }
     break;
   case QEvent::Resize:
-    if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo)
+    if (aWatched == centralWidget())
+      if (auto *lArea = findChild<QScrollArea *>(QStringLiteral("PanelInfoArea")))
+        lArea->setMaximumHeight(std::max(1, centralWidget()->height() / 2));
+    if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo
+        || (PanelImageInfo && aWatched == PanelImageInfo->parentWidget()->parentWidget()))
       ArrangeInfoPanels();
     if (aWatched == DockFolders && fFormShown && DockFolders->isVisible())
       FormSettings.ImageExplorerSidepanelWidth = DockFolders->width();

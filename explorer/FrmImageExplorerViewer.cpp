@@ -31,26 +31,38 @@ void TFormImageExplorer::CreateViewerCommands(QMenu *aImageMenu)
 
 void TFormImageExplorer::ShowViewer()
 {
-  const TThumbItem *lItem = ThumbView->FocusedItem();
-  if (!lItem || lItem->IsFolder || !QFileInfo(lItem->FullFileName()).isFile())
+  const TExplorerItem lItem = ItemView().Focused();
+  if (lItem.ID < 0 || lItem.IsFolder || !QFileInfo(lItem.FullFileName).isFile())
     return;
   if (!FormFullScreen)
     new TFormFullScreen(this);
   FormFullScreen->show();
   FormFullScreen->raise();
   FormFullScreen->activateWindow();
-  FormFullScreen->LoadSelectedFullImage(lItem->ID);
+  FormFullScreen->LoadSelectedFullImage(lItem.ID);
 }
 
+// The active viewer shows the picture at once; another one announces it,
+// and the preview timer has it load (ViewerLoadFocused).
 void TFormImageExplorer::ViewerFollowFocus()
 {
-  const TThumbItem *lItem = ThumbView->FocusedItem();
-  if (!FormFullScreen || !lItem || lItem->IsFolder)
+  if (!FormFullScreen)
+    return;
+  const TExplorerItemView &v = ItemView();
+  const TExplorerItem lItem = v.Focused();
+  if (lItem.ID < 0 || lItem.IsFolder)
     return;
   if (FormFullScreen->isActiveWindow())
-    FormFullScreen->LoadSelectedFullImage(lItem->ID);
+    FormFullScreen->LoadSelectedFullImage(lItem.ID);
   else
-    FormFullScreen->AnnounceLoadImage(lItem->Caption(), lItem->Index() + 1, ThumbView->Items().Count());
+    FormFullScreen->AnnounceLoadImage(lItem.Name, v.FocusedIndex() + 1, v.Count());
+}
+
+void TFormImageExplorer::ViewerLoadFocused()
+{
+  const TExplorerItem lItem = ItemView().Focused();
+  if (FormFullScreen && GetSelectedCount() == 1 && lItem.ID >= 0 && !lItem.IsFolder)
+    FormFullScreen->LoadSelectedFullImage(lItem.ID);
 }
 
 void TFormImageExplorer::CloseViewer()

@@ -6,6 +6,7 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoHelp.h"
 #include "core/KelnoUtils.h"
+#include "core/StickForm.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "database/DataModIE.h"
@@ -160,6 +161,8 @@ TFormRenameFiles::TFormRenameFiles(QWidget *aOwner, TFormImageExplorerIntf &aExp
 {
   setWindowTitle(QStringLiteral("Rename Files"));
   setSizeGripEnabled(true);
+  SetStickFormWindow(swFormRenameFiles, this);
+  InstallStickForm(this);
   auto *lLayout = new QVBoxLayout(this);
   PageControl = new QTabWidget(this);
   PageControl->addTab(CreateSimplePage(), QStringLiteral("Simple"));

@@ -238,11 +238,23 @@ bool TGridModel::setData(const QModelIndex &aIndex, const QVariant &aValue, int 
   if (aRole != Qt::EditRole)
     return false;
   const QString lName = aValue.toString();
-  if (lName == lRow.FileName || !OnRename || !OnRename(lRow, lName))
+  if (lName == lRow.FileName || !OnRename)
     return false;
-  fRows[aIndex.row()].FileName = lName;
-  emit dataChanged(index(aIndex.row(), 0), index(aIndex.row(), columnCount() - 1));
-  return true;
+  // The rename may ask (another extension) or report: it runs once the
+  // editor's commit, inside a focus change or a shortcut, is over. The row
+  // takes the name when the file has taken it.
+  QMetaObject::invokeMethod(
+      this, [this, lID = lRow.ID, lOld = lRow.FileName, lName] { RenameRow(lID, lOld, lName); }, Qt::QueuedConnection);
+  return false;
+}
+
+void TGridModel::RenameRow(int32_t aID, const QString &aOldName, const QString &aNewName)
+{
+  const int lRow = RowOfID(aID);
+  if (lRow < 0 || Row(lRow).FileName != aOldName || !OnRename(Row(lRow), aNewName))
+    return;
+  fRows[lRow].FileName = aNewName;
+  emit dataChanged(index(lRow, 0), index(lRow, columnCount() - 1));
 }
 
 Qt::ItemFlags TGridModel::flags(const QModelIndex &aIndex) const

@@ -56,7 +56,8 @@ public:
   int RowOfID(int32_t aID) const;
   QString FullFileName(int aRow) const;
 
-  // A new name for the Name cell: true when the file or folder took it.
+  // A new name for the Name cell, after the editor is closed: true when the
+  // file or folder took it.
   std::function<bool(const TGridData &aRow, const QString &aNewName)> OnRename;
   // A check box was clicked.
   std::function<void(const TGridData &aRow, bool aChecked)> OnChecked;
@@ -73,6 +74,7 @@ public:
 
 private:
   void TakeOrder();
+  void RenameRow(int32_t aID, const QString &aOldName, const QString &aNewName);
   bool Checked(const TGridData &aRow) const;
 
   void AddColumn(const TDBCustomField &aField);

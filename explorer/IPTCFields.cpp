@@ -115,6 +115,9 @@ void WriteIPTCField(TIPTCData &aData, const TIPTCField &aField, const QString &a
     if (!lWhen.isValid()) {
       aData.Remove(kDateCreated);
       aData.Remove(kTimeCreated);
+    } else if (aData.Find(kTimeCreated) < 0 && lWhen.time() == QTime(0, 0)) {
+      // A picture with only a date keeps having only a date, unless a time is set.
+      aData.SetString(kDateCreated, lWhen.date().toString(QStringLiteral("yyyyMMdd")));
     } else {
       SaveIPTCDateTimeCreate(aData, DateTimeToDouble(lWhen));
     }

@@ -173,7 +173,10 @@ TRenameNames::TRenameNames(const TRenameInput &aInput, int aRowCount) : fInput(a
 QString TRenameNames::NewName(int aIndex, const QString &aFullFileName) const
 {
   const QString lExt = ExtractFileExt(aFullFileName).mid(1);
-  const QString lName = fInput.Simple ? SimpleName(aIndex, lExt) : PatternName(aIndex, aFullFileName);
+  QString lName = fInput.Simple ? SimpleName(aIndex, lExt) : PatternName(aIndex, aFullFileName);
+  // A tag value such as "../x" would make a hidden file the view no longer shows.
+  while (lName.startsWith(QLatin1Char('.')))
+    lName.remove(0, 1);
   return LimitNameLength(lName, fCounterPos);
 }
 

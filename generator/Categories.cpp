@@ -134,6 +134,25 @@ bool SameName(const QString &aName, const QString &aSetting)
   return QDir::cleanPath(aName) == QDir::cleanPath(aSetting.trimmed());
 }
 
+bool IsAtOrBelow(const QString &aPath, const QString &aFolder)
+{
+  return !aFolder.isEmpty()
+         && (aPath == aFolder || aFolder == QLatin1String("/") || aPath.startsWith(aFolder + QLatin1Char('/')));
+}
+
+// The batch's own target folder when its galleries go to another folder
+// inside the source tree: it must never become a source itself, or each
+// rerun would make galleries of the last run's output. Empty otherwise.
+QString BatchTargetFolder(bool aMultiFolder)
+{
+  const TKelnoSettings &s = Settings;
+  if (!aMultiFolder || s.MFTargetFolderType != tftOther || s.MFTargetFolder.trimmed().isEmpty())
+    return QString();
+  const QString lTarget = QFileInfo(s.MFTargetFolder.trimmed()).canonicalFilePath();
+  const QString lRoot = QFileInfo(s.MFRootFolder).canonicalFilePath();
+  return lTarget != lRoot && IsAtOrBelow(lTarget, lRoot) ? lTarget : QString();
+}
+
 // Each accepted subfolder of aFolder, in the order the file system lists them.
 void ForEachAcceptedSubfolder(const QString &aFolder, bool aMultiFolder, bool aSelectedOnly,
                               const std::function<void(const QFileInfo &)> &aAccept)
@@ -143,6 +162,7 @@ void ForEachAcceptedSubfolder(const QString &aFolder, bool aMultiFolder, bool aS
     return;
   const TTargetFolderType lTargetType = aMultiFolder ? Settings.MFTargetFolderType : Settings.TargetFolderType;
   const QString lTargetSub = aMultiFolder ? Settings.MFTargetSubFolder : Settings.TargetSubFolder;
+  const QString lBatchTarget = BatchTargetFolder(aMultiFolder);
   const QFileInfoList lEntries =
       lDir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Unsorted);
   for (const QFileInfo &e : lEntries) {
@@ -152,7 +172,7 @@ void ForEachAcceptedSubfolder(const QString &aFolder, bool aMultiFolder, bool aS
       lAccepted = !IsKelnoFolder(lName);
     else if (lTargetType == tftSubFolder)
       lAccepted = !lTargetSub.startsWith(lName);
-    if (!lAccepted)
+    if (!lAccepted || IsAtOrBelow(e.canonicalFilePath(), lBatchTarget))
       continue;
     if (aSelectedOnly && DataModule1 && !DataModule1->LoadFolderSelected(e.absoluteFilePath()))
       continue;

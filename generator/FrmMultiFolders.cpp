@@ -76,7 +76,8 @@ QIcon StatusIcon(const QStyle *aStyle, TFolderStatus aStatus)
 }
 
 // A disabled window would take its child windows along (this one and the
-// run's progress window): only what the user works with is disabled.
+// run's progress window): only what the user works with is disabled, its
+// controls and the commands of its keys (those it had on come back on).
 void SetWindowEnabled(QWidget *aWindow, bool aEnabled)
 {
   auto *lMain = qobject_cast<QMainWindow *>(aWindow);
@@ -88,6 +89,16 @@ void SetWindowEnabled(QWidget *aWindow, bool aEnabled)
   for (QWidget *w : lMain->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
     if (!w->isWindow())
       w->setEnabled(aEnabled);
+  static const char kOffForBatch[] = "kelnoOffForBatch";
+  for (QAction *a : lMain->actions()) {
+    if (!aEnabled && a->isEnabled()) {
+      a->setEnabled(false);
+      a->setProperty(kOffForBatch, true);
+    } else if (aEnabled && a->property(kOffForBatch).toBool()) {
+      a->setEnabled(true);
+      a->setProperty(kOffForBatch, QVariant());
+    }
+  }
 }
 
 } // namespace
@@ -95,6 +106,21 @@ void SetWindowEnabled(QWidget *aWindow, bool aEnabled)
 TFormMultiFolders *FormMultiFoldersWindow()
 {
   return gWindow;
+}
+
+bool RefuseCloseWhileGalleryWorkRuns()
+{
+  TFormActionProgressIntf *lRun = FormActionProgress.load();
+  if (!lRun && !(FormMultiFolders && FormMultiFolders->Busy()))
+    return false;
+  QWidget *lFront = dynamic_cast<QWidget *>(lRun);
+  if (!lFront || !lFront->isVisible())
+    lFront = gWindow;
+  if (lFront && lFront->isVisible()) {
+    lFront->raise();
+    lFront->activateWindow();
+  }
+  return true;
 }
 
 TFormMultiFolders *ShowFormMultiFolders(QWidget *aOwner, bool aShow)
@@ -339,7 +365,8 @@ void TFormMultiFolders::hideEvent(QHideEvent *aEvent)
 
 void TFormMultiFolders::closeEvent(QCloseEvent *aEvent)
 {
-  if (fFolders.Processing()) {
+  // The batch's nested loops run on this window's stack.
+  if (fFolders.Busy()) {
     aEvent->ignore();
     return;
   }
@@ -348,8 +375,24 @@ void TFormMultiFolders::closeEvent(QCloseEvent *aEvent)
 
 // ---- settings panel
 
+namespace {
+
+// The settings a found tree belongs to.
+QString TreeSettingsKey()
+{
+  const TKelnoSettings &s = Settings;
+  return QStringList{s.MFRootFolder, QString::number(s.MFTargetFolderType), s.MFTargetSubFolder, s.MFTargetFolder}.join(
+      QChar(0));
+}
+
+} // namespace
+
 void TFormMultiFolders::SetGUI()
 {
+  // The batch and the search refill the designer on their way: the tree
+  // they work on stays.
+  if (fFolders.Busy())
+    return;
   const bool lOld = fSettingGUI;
   fSettingGUI = true;
   const QString lRoot = Settings.MFRootFolder;
@@ -360,6 +403,9 @@ void TFormMultiFolders::SetGUI()
       CBTargetFolderType->setCurrentIndex(i);
   fSettingGUI = lOld;
   SetTargetPanel();
+  // Another gallery's batch: the folders and targets found for the last one are gone.
+  if (TreeSettingsKey() != fTreeSettings)
+    fFolders.Clear();
 }
 
 void TFormMultiFolders::SetTargetPanel()
@@ -458,6 +504,7 @@ void TFormMultiFolders::ShowResults()
 
 void TFormMultiFolders::FindImages()
 {
+  fTreeSettings = TreeSettingsKey();
   fFolders.FindImages();
 }
 

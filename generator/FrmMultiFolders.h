@@ -28,7 +28,8 @@ public:
   ~TFormMultiFolders() override;
 
   TMultiFolders &Folders() { return fFolders; }
-  // The settings into the panel.
+  // The settings of the gallery now loaded into the panel; a tree found
+  // with other settings is emptied.
   void SetGUI();
   // Find Folders; the batch over all folders or the rows selected in the tree.
   void FindImages();
@@ -81,6 +82,8 @@ private:
   void ShowTreeMenu(const QPoint &aAt);
 
   TMultiFolders fFolders;
+  // The multi-folder settings the tree was found with.
+  QString fTreeSettings;
   QString fOriginalCaption;
   bool fSettingGUI = false;
   std::vector<QTreeWidgetItem *> fItems;
@@ -90,6 +93,10 @@ private:
 
 // The window when it exists.
 TFormMultiFolders *FormMultiFoldersWindow();
+// A gallery run or a multi-folder batch (or its folder search) holds the
+// windows it runs under: true then, after bringing its window to the front.
+// The designer, the explorer and the batch window refuse to close meanwhile.
+bool RefuseCloseWhileGalleryWorkRuns();
 // Made when missing (owned by aOwner), filled, and shown unless aShow is false.
 TFormMultiFolders *ShowFormMultiFolders(QWidget *aOwner, bool aShow);
 // The command line's batch: the window (hidden without a user interface)

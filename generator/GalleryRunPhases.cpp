@@ -21,6 +21,7 @@
 #include "generator/RunCommands.h"
 #include "generator/TitleTags.h"
 #include "generator/pictures/ThumbNail.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -161,6 +162,12 @@ void TGalleryRun::PerformTasksBefore()
       && !RunStep(watGetCategoryInfo, QStringLiteral("Collecting category information"),
                   QStringLiteral("Collecting subcategory info"), [this] { GetCategoriesInfo(RunFolders); }))
     return;
+  // The subcategory table links to the subfolders' own galleries; only the
+  // multi-folder run makes those.
+  if (lSub && !MultiFolderProcessing && CategoryCount() > 0 && InTaskSet(watCreateHTML))
+    AddWarningToLog(QStringLiteral("The pages link to the galleries of %1 subfolder(s), which this run does not make: "
+                                   "a subfolder's gallery is made by Multi-folder Processing.")
+                        .arg(CategoryCount()));
   if (MultiFolderProcessing || SelectedCount() > 0 || (lSub && CategoryCount() > 0))
     return;
   KelnoException(lSub ? QStringLiteral("No (checked) images or subcategories in source folder. Select a folder that "
@@ -291,6 +298,11 @@ void TGalleryRun::PerformTasksAfter()
   SetTotalText(QString());
   if (!fWebActions->CancelledByUser())
     PerformActions(false);
+  // Pages and pictures were renamed into place without waiting for the disk;
+  // one flush of the target covers the whole run.
+  const QString lTarget = GetTargetFolderName();
+  if (QFileInfo(lTarget).isDir() && !SyncFileSystemOf(lTarget))
+    KelnoLogWarning(QStringLiteral("The gallery in \"%1\" could not be written back to the disk.").arg(lTarget));
   // A cancelled or failed run reports no success and runs nothing more.
   if (fWebActions->CancelledByUser() || fExceptionRaised || fCancelled)
     return;

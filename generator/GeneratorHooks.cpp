@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/ImageServicesForward.h"
 #include "core/MultiFolderServices.h"
+#include "generator/Templates.h"
 #include "generator/TitleTags.h"
 
 namespace {
@@ -15,6 +16,7 @@ public:
     return ::ReplaceImageTitleTags(aText, aImageInfo, false, QString());
   }
   bool FramesUsed() const override { return Settings.GalleryStyle == gsFrames; }
+  bool IndexPageTakesDocType() const override { return IndexTemplateTakesDocType(); }
   QString PathFromRootFolder() const override { return RelPath_MFRootToIndex; }
 };
 

@@ -7,6 +7,7 @@
 #include "core/KelnoErrors.h"
 #include "core/TargetPaths.h"
 #include "core/twshared/TwFileUtils.h"
+#include "generator/HTMLEscape.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLLightbox.h"
@@ -55,13 +56,18 @@ int AutoFrameHeight()
   return CellExtra() * (lRows + 1) + lRows * s.ThumbMaxHeight + 2 * s.FrameMarginHeight + 20;
 }
 
+int IndexFrameWidth()
+{
+  return Settings.IndexFrameWidthAuto ? AutoFrameWidth() : Settings.IndexFrameWidth;
+}
+
 QString FramesetOpening()
 {
   const TKelnoSettings &s = Settings;
   QString lText = s.FrameBorderStyle == fbsNone
                       ? QStringLiteral("<frameset frameborder=\"0\" framespacing=\"0\" border=\"NO\"")
                       : QStringLiteral("<frameset");
-  const QString lWidth = QString::number(s.IndexFrameWidthAuto ? AutoFrameWidth() : s.IndexFrameWidth);
+  const QString lWidth = QString::number(IndexFrameWidth());
   const QString lHeight = QString::number(s.IndexFrameHeightAuto ? AutoFrameHeight() : s.IndexFrameHeight);
   switch (s.FramePosition) {
   case fpRight: return lText + QStringLiteral(" cols=\"*,") + lWidth + QStringLiteral("\">") + kCRLF;
@@ -72,7 +78,27 @@ QString FramesetOpening()
   }
 }
 
-QString FrameLine(bool aIndexFrame, const QString &aSource, const QString &aName)
+// A window narrower than twice an index frame at the side (a phone) would
+// leave the picture hardly any room: there the index frame takes at most two
+// fifths of the window.
+QString NarrowWindowScript(THTMLPagePass &aPass)
+{
+  const TKelnoSettings &s = Settings;
+  if (s.FramePosition != fpLeft && s.FramePosition != fpRight)
+    return QString();
+  const QString lCols = s.FramePosition == fpLeft ? QStringLiteral("w + ',*'") : QStringLiteral("'*,' + w");
+  return aPass.JavaScriptBeginTag
+         + CRLFLines({QStringLiteral("(function() {"), QStringLiteral("  function Fit() {"),
+                      QStringLiteral("    var f = document.getElementsByTagName('frameset')[0];"),
+                      QStringLiteral("    var w = %1, lWindow = window.innerWidth;").arg(IndexFrameWidth()),
+                      QStringLiteral("    if (lWindow < 2 * w) w = Math.round(lWindow * 0.4);"),
+                      QStringLiteral("    if (f) f.cols = ") + lCols + QLatin1Char(';'), QStringLiteral("  }"),
+                      QStringLiteral("  window.addEventListener('DOMContentLoaded', Fit);"),
+                      QStringLiteral("  window.addEventListener('resize', Fit);"), QStringLiteral("})();")})
+         + aPass.JavaScriptEndTag + kCRLF;
+}
+
+QString FrameLine(bool aIndexFrame, const QString &aSource, const QString &aName, const QString &aTitle)
 {
   const TKelnoSettings &s = Settings;
   QString lLine;
@@ -86,7 +112,8 @@ QString FrameLine(bool aIndexFrame, const QString &aSource, const QString &aName
     lLine += QStringLiteral(" scrolling=\"no\"");
   return lLine + QStringLiteral(" marginwidth=\"") + QString::number(s.FrameMarginWidth) + QStringLiteral("\" ")
          + QStringLiteral("marginheight=\"") + QString::number(s.FrameMarginHeight) + QStringLiteral("\" ")
-         + QStringLiteral("src=\"") + aSource + QStringLiteral("\" name=\"") + aName + QStringLiteral("\">") + kCRLF;
+         + QStringLiteral("src=\"") + aSource + QStringLiteral("\" name=\"") + aName + QStringLiteral("\" title=\"")
+         + aTitle + QStringLiteral("\">") + kCRLF;
 }
 
 // What the picture frame shows first.
@@ -173,17 +200,22 @@ void SaveHTMLTextFile(const QString &aFileName, const QString &aText)
 void CreateMainFramePage(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
+  // The language and window width of the other pages, which the templates give them.
   QString lText = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">") + kCRLF
-                  + QStringLiteral("<html>") + kCRLF + kCRLF + QStringLiteral("<head>") + kCRLF
-                  + CreateMETATags(aPass, false) + QStringLiteral("<title>") + Get_IndexPage_Caption()
-                  + QStringLiteral("</title>") + kCRLF + QStringLiteral("</head>") + kCRLF + kCRLF;
+                  + QStringLiteral("<html lang=\"en\">") + kCRLF + kCRLF + QStringLiteral("<head>") + kCRLF
+                  + CreateMETATags(aPass, false)
+                  + QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"")
+                  + aPass.HTML_Tag_End + kCRLF + QStringLiteral("<title>") + Get_IndexPage_Caption()
+                  + QStringLiteral("</title>") + kCRLF + NarrowWindowScript(aPass) + QStringLiteral("</head>") + kCRLF
+                  + kCRLF;
   lText += FramesetOpening();
   const QString lIndexFrame =
       FrameLine(true,
                 aPass.RelPath_IndexToImagePages
                     + URLEncodeCheck(s.IndexFrameFileNamePrefix + QLatin1Char('.') + s.IndexFileNameExtension),
-                QStringLiteral("kelno_index"));
-  const QString lPictureFrame = FrameLine(false, PictureFrameSource(aPass), QStringLiteral("kelno_main"));
+                QStringLiteral("kelno_index"), QStringLiteral("Index"));
+  const QString lPictureFrame =
+      FrameLine(false, PictureFrameSource(aPass), QStringLiteral("kelno_main"), QStringLiteral("Picture"));
   const bool lIndexFirst = s.FramePosition != fpRight && s.FramePosition != fpBottom;
   lText += lIndexFirst ? lIndexFrame + lPictureFrame : lPictureFrame + lIndexFrame;
   lText += QStringLiteral("  <noframes>") + kCRLF
@@ -199,7 +231,7 @@ void AddCDAutorunFiles()
     return PathInsideFolder(GetTargetFolderName(), aName, {{QStringLiteral("file"), aName}});
   };
   // As on the CD's readers: a launcher that cannot be copied does not stop the gallery.
-  CopyFileReplacing(Settings.KelnoCDRunFullFileName, lTarget(QStringLiteral("kelnorun.exe")));
+  CopyFileReplacing(Settings.KelnoCDRunFullFileName, lTarget(QStringLiteral("kelnorun.exe")), ssNoSync);
   const QString lText = QStringLiteral("[autorun]") + kCRLF + QStringLiteral("open=kelnorun.exe \"")
                         + GetDefaultGalleryFileName() + QLatin1Char('"');
   SaveBytesToFile(lTarget(QStringLiteral("autorun.inf")), "\xEF\xBB\xBF" + lText.toUtf8());

@@ -104,15 +104,25 @@ void Prepare_ImagePage_Navigation_Code(THTMLPagePass &aPass)
     m.Code = NavImage(aPass, m.On, m.Image, m.Label, false);
     m.Disabled = NavImage(aPass, m.On, m.Image, m.Label, true);
   }
-  aPass.Code_ImagePage_QuickList_Items.clear();
+  aPass.Code_ImagePage_QuickList.clear();
+  aPass.Code_ImagePage_QuickList_Lines.clear();
   if (!s.ImageNavQuickList)
     return;
+  // Every image page carries the whole list: it is made once, and a page
+  // only marks its own line (Replace_Dynamic_ImagePage_Tags).
+  // The list gets a label for screen readers, as the index pages' list does.
+  QString &lList = aPass.Code_ImagePage_QuickList;
+  lList = QStringLiteral("<form style=\"margin-bottom:0;\" name=\"form1\" action=\"\"><select name=\"imagelist\" "
+                         "class=\"imagequicklist\" aria-label=\"Picture\" onchange=\"gotonewpage(this)\">")
+          + kCRLF;
   for (int i = 0; i < PictureCount(); ++i) {
     const TKelnoImageInfo &lImage = *SelectedImages->Items(i);
-    aPass.Code_ImagePage_QuickList_Items.append(
-        QStringLiteral("  <option value=\"") + URLEncodeCheck(lImage.ImagePageFileName()) + QStringLiteral("\">")
-        + CreateTitle(lImage, s.ImageQuickListTitle, false, QString()) + QStringLiteral("</option>"));
+    aPass.Code_ImagePage_QuickList_Lines.push_back(lList.size());
+    lList += QStringLiteral("  <option value=\"") + URLEncodeCheck(lImage.ImagePageFileName()) + QStringLiteral("\">")
+             + CreateTitle(lImage, s.ImageQuickListTitle, false, QString()) + QStringLiteral("</option>") + kCRLF;
   }
+  aPass.Code_ImagePage_QuickList_Lines.push_back(lList.size());
+  lList += QStringLiteral("</select></form>");
 }
 
 void Prepare_Close_Window_Code(THTMLPagePass &aPass)
@@ -230,7 +240,10 @@ void Initialize_ImagePages_HTML(THTMLPagePass &aPass)
         &aPass.Code_ImagePage_Navigation_Next_Image_Disabled, &aPass.Code_ImagePage_Navigation_Last_Image_Disabled,
         &aPass.Code_ImagePage_Navigation_Close_Window, &aPass.Code_ImagePage_UserDefinedStylesheet_Link})
     lCode->clear();
-  aPass.Code_ImagePage_QuickList_Items.clear();
+  aPass.Code_ImagePage_QuickList.clear();
+  aPass.Code_ImagePage_QuickList_Lines.clear();
+  aPass.Code_ImagePage_StyleSheet.clear();
+  aPass.ImagePage_StyleSheet_Made = false;
   if (s.StyleSheetsLocationType == sslUserDefined) {
     const QString lLocation = s.StyleSheetsLocation.trimmed();
     const QString lCSS = lLocation.endsWith(QStringLiteral(".css"), Qt::CaseInsensitive)

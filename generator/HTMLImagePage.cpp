@@ -165,20 +165,24 @@ QString UpAddress(THTMLPagePass &aPass, bool &aCustom)
   return aCustom ? Settings.ImageNavUpLink : GetRelPath_IndexUp(aPass, 1, true);
 }
 
-QString QuickList(THTMLPagePass &aPass, int i)
+// Stands for the quick list while the page's tags are replaced: the list is
+// long (a line per picture) and holds nothing to replace.
+const QString kQuickListMark = QStringLiteral("\uE000imagepage.quicklist\uE000");
+
+// The list made once per pass, with picture i's line chosen.
+QString QuickList(const THTMLPagePass &aPass, int i)
 {
-  // The list gets a label for screen readers, as the index pages' list does.
-  QString lList =
-      QStringLiteral("<form style=\"margin-bottom:0;\" name=\"form1\" action=\"\"><select name=\"imagelist\" "
-                     "class=\"imagequicklist\" aria-label=\"Picture\" onchange=\"gotonewpage(this)\">")
-      + kCRLF;
-  for (int k = 0; k < aPass.Code_ImagePage_QuickList_Items.size(); ++k) {
-    QString lLine = aPass.Code_ImagePage_QuickList_Items[k];
-    if (k == i)
-      lLine.replace(QStringLiteral("<option"), QStringLiteral("<option selected=\"selected\""));
-    lList += lLine + kCRLF;
-  }
-  return lList + QStringLiteral("</select></form>");
+  const QString &lList = aPass.Code_ImagePage_QuickList;
+  const std::vector<qsizetype> &lLines = aPass.Code_ImagePage_QuickList_Lines;
+  if (i < 0 || size_t(i) + 1 >= lLines.size())
+    return lList;
+  const qsizetype lStart = lLines[size_t(i)], lEnd = lLines[size_t(i) + 1];
+  QString lLine = lList.mid(lStart, lEnd - lStart);
+  lLine.replace(QStringLiteral("<option"), QStringLiteral("<option selected=\"selected\""));
+  QString lResult;
+  lResult.reserve(lList.size() + lLine.size() - (lEnd - lStart));
+  lResult.append(QStringView(lList).left(lStart)).append(lLine).append(QStringView(lList).mid(lEnd));
+  return lResult;
 }
 
 // ---- the picture
@@ -409,7 +413,12 @@ QString Create_ImagePage_HeadCode(THTMLPagePass &aPass, int i)
   if (s.AddRSSFeedToImagePage)
     lHead += QStringLiteral("<link rel=\"alternate\" href=\"") + IndexPrefix(aPass) + URLEncodeCheck(RSSFeedFileName())
              + QStringLiteral("\" type=\"application/rss+xml\"") + aPass.HTML_Tag_End + kCRLF;
-  lHead += StyleSheetLinkOrText(aPass, Create_ImagePage_Style_Code(aPass));
+  // The same for every page: made, and its file written, once per pass.
+  if (!aPass.ImagePage_StyleSheet_Made) {
+    aPass.Code_ImagePage_StyleSheet = StyleSheetLinkOrText(aPass, Create_ImagePage_Style_Code(aPass));
+    aPass.ImagePage_StyleSheet_Made = true;
+  }
+  lHead += aPass.Code_ImagePage_StyleSheet;
   if (n > 0 && s.AddSlideShow && !aPass.AddSlideShowJavaScript) {
     const QString lRefresh = CreateSlideShowMETATag(aPass, i);
     if (!lRefresh.isEmpty())
@@ -475,7 +484,7 @@ void Create_ImagePage_Navigation_Code(THTMLPagePass &aPass, int i)
     if (m.On)
       m.Code = Create_Navigation_Code(m.Enabled, m.Label, m.Image, m.Disabled, m.URL, QString(), QString(), m.Shortcut);
   if (s.ImageNavQuickList)
-    aPass.Code_ImagePage_Navigation_Quicklist = QuickList(aPass, i);
+    aPass.Code_ImagePage_Navigation_Quicklist = kQuickListMark;
   if (s.ImageNavImage) {
     aPass.Code_ImagePage_Navigation_Count_Unformatted = QString::number(i + 1);
     aPass.Code_ImagePage_Navigation_Count =
@@ -546,5 +555,8 @@ QString Replace_Dynamic_ImagePage_Tags(THTMLPagePass &aPass, int i)
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.imageandtitle}"), lFrame);
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.image}"), aPass.Code_ImagePage_Image);
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.title}"), aPass.Code_ImagePage_Title);
-  return ReplaceImageTitleTags(lPage, lImage, true, QString());
+  lPage = ReplaceImageTitleTags(lPage, lImage, true, QString());
+  if (!aPass.Code_ImagePage_Navigation_Quicklist.isEmpty())
+    lPage.replace(kQuickListMark, QuickList(aPass, i));
+  return lPage;
 }

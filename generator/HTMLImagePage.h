@@ -11,6 +11,8 @@ QString Replace_Dynamic_ImagePage_Tags(THTMLPagePass &aPass, int aImageIndex);
 // The addresses of picture aImageIndex, relative to the image-pages folder.
 void Create_ImagePage_Globals(THTMLPagePass &aPass, int aImageIndex);
 QString Create_ImagePage_HeadCode(THTMLPagePass &aPass, int aImageIndex);
+// The quick list's code is a mark here, which Replace_Dynamic_ImagePage_Tags
+// fills last with the list made once per pass.
 void Create_ImagePage_Navigation_Code(THTMLPagePass &aPass, int aImageIndex);
 QString Replace_ImagePage_Navigation_Tags(THTMLPagePass &aPass, const QString &aPage);
 // Every navigation item and address of aPage removed with its element.

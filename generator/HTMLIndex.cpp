@@ -202,7 +202,8 @@ void Replace_Static_IndexPage_Tags(THTMLPagePass &aPass)
     c = RemoveTemplateSection(c, QStringLiteral("Subcategories"));
 }
 
-// The address of the first picture of page p, for the preload.
+// The address of the first picture of page p, for the preload. The index
+// pages of a frames gallery live in the image-pages folder.
 QString PreloadAddress(THTMLPagePass &aPass, int aPageNumber)
 {
   int lFirst = 0, lLast = 0;
@@ -210,9 +211,12 @@ QString PreloadAddress(THTMLPagePass &aPass, int aPageNumber)
   if (lFirst < 0 || lFirst >= SelectedCount())
     return QString();
   const TKelnoImageInfo &r = *SelectedImages->Items(lFirst);
+  const bool lFrames = aPass.IndexPage.FramesUsed;
   if (r.ThumbnailLinkType == tltImagePagesOriginal)
-    return aPass.RelPath_IndexToOriginalImages + URLEncodeCheck(r.NewOriginalFileName());
-  return aPass.RelPath_IndexToImages + URLEncodeCheck(r.NewImageFileName());
+    return (lFrames ? aPass.RelPath_ImagePagesToOriginalImages : aPass.RelPath_IndexToOriginalImages)
+           + URLEncodeCheck(r.NewOriginalFileName());
+  return (lFrames ? aPass.RelPath_ImagePagesToImages : aPass.RelPath_IndexToImages)
+         + URLEncodeCheck(r.NewImageFileName());
 }
 
 QString PageLoadCode(THTMLPagePass &aPass, int aPageNumber)

@@ -69,7 +69,10 @@ bool DoGenerateIndexNavigationCode(THTMLPagePass &aPass);
 QString AlignValue(THtmlAlign aAlign, bool aAllowJustify);
 // The style sheet text of the index pages.
 QString Create_IndexPage_StyleSheet(THTMLPagePass &aPass);
-// One thumbnail with its title and link; aWidth, aHeight above 0 for a sized tag.
-QString Create_IndexPage_ThumbnailAndTitle(THTMLPagePass &aPass, int aImageIndex, int aWidth, int aHeight);
+// One thumbnail with its title and link; aWidth, aHeight above 0 for a sized
+// tag. aPlaceOnPage counts from 0 on the page: the first row (the table's
+// column count) loads at once, the rest when the visitor scrolls near.
+QString Create_IndexPage_ThumbnailAndTitle(THTMLPagePass &aPass, int aImageIndex, int aWidth, int aHeight,
+                                           int aPlaceOnPage = 0);
 // Every thumbnail tag of page p replaced.
 QString Replace_Thumbnail_Tags(THTMLPagePass &aPass, const QString &aCode, int aPageNumber);

@@ -142,7 +142,7 @@ QString Create_IndexPage_Table_Code(THTMLPagePass &aPass, int aPageNumber)
     KelnoException(QStringLiteral("Index page number %1 contains no images").arg(aPageNumber));
   const bool lPrintLinks = Settings.IndexPage_AddLinkToPrintService;
   return CreateTable(aPass, lLast - lFirst + 1, false, [&](int i) {
-    QString lCell = Create_IndexPage_ThumbnailAndTitle(aPass, lFirst + i, 0, 0);
+    QString lCell = Create_IndexPage_ThumbnailAndTitle(aPass, lFirst + i, 0, 0, i);
     if (lPrintLinks && SelectedImages->Items(lFirst + i)->TrueImage())
       lCell += aPass.HTML_New_Line + Create_PrintServiceLink(aPass, lFirst + i, true);
     return lCell;

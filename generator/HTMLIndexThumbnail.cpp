@@ -104,7 +104,7 @@ TLinkTag Create_Thumbnail_Link_Tags(THTMLPagePass &aPass, int aImageIndex, const
 }
 
 QString Create_Thumbnail_Code(THTMLPagePass &aPass, int aImageIndex, const TKelnoImageInfo &r, const TLinkTag &aLink,
-                              int aWidth, int aHeight)
+                              int aWidth, int aHeight, bool aLazy)
 {
   const TKelnoSettings &s = Settings;
   if (s.IndexTextOnly)
@@ -123,10 +123,10 @@ QString Create_Thumbnail_Code(THTMLPagePass &aPass, int aImageIndex, const TKeln
                   + QStringLiteral("\" alt=\"") + lAlt + QLatin1Char('"');
   if (!lTooltip.isEmpty())
     lCode += QStringLiteral(" title=\"") + lTooltip + QLatin1Char('"');
-  lCode += QStringLiteral(" border=\"%1\" width=\"%2\" height=\"%3\" loading=\"lazy\"")
-               .arg(s.ThumbHTMLBorderWidth)
-               .arg(lWidth)
-               .arg(lHeight);
+  lCode +=
+      QStringLiteral(" border=\"%1\" width=\"%2\" height=\"%3\"").arg(s.ThumbHTMLBorderWidth).arg(lWidth).arg(lHeight);
+  if (aLazy)
+    lCode += QStringLiteral(" loading=\"lazy\"");
   if (s.IndexDisableRightClick)
     lCode += QStringLiteral(" onload=\"DisableRightClick(this);\"");
   const QString lInside = s.IndexPage_CustomHTML_Thumbnail_Inside.trimmed();
@@ -153,13 +153,17 @@ QString Create_Thumbnail_Title(const TKelnoImageInfo &r, const TLinkTag &aLink)
 
 } // namespace
 
-QString Create_IndexPage_ThumbnailAndTitle(THTMLPagePass &aPass, int aImageIndex, int aWidth, int aHeight)
+QString Create_IndexPage_ThumbnailAndTitle(THTMLPagePass &aPass, int aImageIndex, int aWidth, int aHeight,
+                                           int aPlaceOnPage)
 {
   const TKelnoImageInfo &r = *SelectedImages->Items(aImageIndex);
   const TLinkTag lLink = Create_Thumbnail_Link_Tags(aPass, aImageIndex, r);
-  const QString lCode = GetThumbnailAndTitleCode(
-      aPass, Create_Thumbnail_Title(r, lLink), Create_Thumbnail_Code(aPass, aImageIndex, r, lLink, aWidth, aHeight),
-      lLink.URL, QStringLiteral("thumbnail"), QStringLiteral("thumbnail_title"));
+  // The first row is the largest paint of the page: the browser must not hold it back.
+  const bool lLazy = aPlaceOnPage >= Settings.ThumbColumnCount;
+  const QString lCode =
+      GetThumbnailAndTitleCode(aPass, Create_Thumbnail_Title(r, lLink),
+                               Create_Thumbnail_Code(aPass, aImageIndex, r, lLink, aWidth, aHeight, lLazy), lLink.URL,
+                               QStringLiteral("thumbnail"), QStringLiteral("thumbnail_title"));
   return ReplaceImageTitleTags(lCode, r, true, QString());
 }
 
@@ -179,7 +183,8 @@ QString Replace_Thumbnail_Tags(THTMLPagePass &aPass, const QString &aCode, int a
     lResult += QStringView(aCode).mid(lFrom, m.capturedStart() - lFrom);
     if (lIndex <= lLast) {
       const TThumbnailTag lTag = ThumbnailTagOf(m);
-      lResult += Create_IndexPage_ThumbnailAndTitle(aPass, lIndex++, lTag.Width, lTag.Height);
+      lResult += Create_IndexPage_ThumbnailAndTitle(aPass, lIndex, lTag.Width, lTag.Height, lIndex - lFirst);
+      ++lIndex;
     } else {
       lResult += QStringLiteral("&nbsp;");
     }

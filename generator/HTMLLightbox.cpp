@@ -146,10 +146,12 @@ QString LinkLine(THTMLPagePass &aPass, const QString &aPath, const char *aFile, 
          + aPass.HTML_Tag_End + kCRLF;
 }
 
+// Deferred: the page paints before the packages run, and they still run in
+// their order, before the document counts as loaded.
 QString ScriptLine(const QString &aPath, const char *aFile)
 {
   return QStringLiteral("<script type=\"text/javascript\" src=\"") + aPath + QLatin1String(aFile)
-         + QStringLiteral("\"></script>") + kCRLF;
+         + QStringLiteral("\" defer=\"defer\"></script>") + kCRLF;
 }
 
 } // namespace
@@ -166,7 +168,8 @@ QString GetGalleryStyleHeadCode(THTMLPagePass &aPass)
            + ScriptLine(p, "jquery-1.4.3.min.js") + ScriptLine(p, "jquery.fancybox-1.3.4.pack.js")
            + ScriptLine(p, "jquery.easing-1.3.pack.js") + ScriptLine(p, "jquery.mousewheel-3.0.4.pack.js")
            + CRLFLines({QStringLiteral("<script type=\"text/javascript\">"), QString(),
-                        QStringLiteral("  $(document).ready(function() {"), QString(),
+                        // jQuery is not there yet while the head is read.
+                        QStringLiteral("  document.addEventListener(\"DOMContentLoaded\", function() {"), QString(),
                         QStringLiteral("\t\t\t$(\"a[rel=fancybox_kelno]\").fancybox({"),
                         QStringLiteral("\t\t\t\t'transitionIn'\t\t: 'elastic',"),
                         QStringLiteral("\t\t\t\t'transitionOut'\t\t: 'elastic',"),

@@ -31,7 +31,7 @@ bool IsFile(const QString &aName)
 // aSource over aTarget, the target's folder made; false when it failed.
 bool CopyReplacing(const QString &aSource, const QString &aTarget)
 {
-  if (!CopyFileReplacing(aSource, aTarget))
+  if (!CopyFileReplacing(aSource, aTarget, ssNoSync))
     return false;
   // Keeps the source's time, so the next run sees an unchanged copy.
   QFile lTarget(aTarget);

@@ -10,5 +10,6 @@ void THTMLPagePass::Clear()
   JavaScriptForEachImagePage = false;
   uFirstImagePage = false;
   uLastImagePage = false;
-  Code_ImagePage_QuickList_Items.clear();
+  Code_ImagePage_QuickList_Lines.clear();
+  ImagePage_StyleSheet_Made = false;
 }

@@ -82,6 +82,8 @@ struct TLinkTag {
   X(Code_ImagePage_Navigation_Next_Image) X(Code_ImagePage_Navigation_Last_Image)                                      \
   X(Code_ImagePage_Navigation_First_Image_Disabled) X(Code_ImagePage_Navigation_Previous_Image_Disabled)               \
   X(Code_ImagePage_Navigation_Next_Image_Disabled) X(Code_ImagePage_Navigation_Last_Image_Disabled)                    \
+  /* the quick list with no picture chosen; the style sheet's head lines */                                            \
+  X(Code_ImagePage_QuickList) X(Code_ImagePage_StyleSheet)                                                             \
   /* image pages, per page */                                                                                          \
   X(Code_ImagePage_Navigation_SlideShow_StartStop) X(Code_ImagePage_Navigation_Home)                                   \
   X(Code_ImagePage_Navigation_Home_URL) X(Code_ImagePage_Navigation_Up) X(Code_ImagePage_Navigation_Up_URL)            \
@@ -107,7 +109,10 @@ struct THTMLPagePass {
   bool JavaScriptForEachImagePage = false;
   bool uFirstImagePage = false;
   bool uLastImagePage = false;
-  QStringList Code_ImagePage_QuickList_Items;
+  // Where each picture's line of Code_ImagePage_QuickList starts, and where
+  // the list's end does.
+  std::vector<qsizetype> Code_ImagePage_QuickList_Lines;
+  bool ImagePage_StyleSheet_Made = false; // Code_ImagePage_StyleSheet is made, its file written
 
   // The facts of the index templates; also filled before the pages, when
   // the thumbnails are planned.

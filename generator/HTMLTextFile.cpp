@@ -115,7 +115,7 @@ QByteArray EncodeHTMLText(const QString &aText, const QString &aEncoding)
 void SaveBytesToFile(const QString &aFileName, const QByteArray &aBytes)
 {
   const QString lFolder = QFileInfo(aFileName).absolutePath();
-  TSaveFile lFile(aFileName);
+  TSaveFile lFile(aFileName, ssNoSync);
   if (!QDir().mkpath(lFolder) || !lFile.open(QIODevice::WriteOnly) || lFile.write(aBytes) != aBytes.size()
       || !CommitSaveFile(lFile)) {
     const QString lReason = lFile.errorString().isEmpty() ? QStringLiteral("Cannot create the folder %1").arg(lFolder)
@@ -126,13 +126,13 @@ void SaveBytesToFile(const QString &aFileName, const QByteArray &aBytes)
   SetFileNameCase(aFileName);
 }
 
-bool CopyFileReplacing(const QString &aSource, const QString &aTarget)
+bool CopyFileReplacing(const QString &aSource, const QString &aTarget, TSaveSync aSync)
 {
   QFile lSource(aSource);
   if (!lSource.open(QIODevice::ReadOnly))
     return false;
   const QByteArray lBytes = lSource.readAll();
-  TSaveFile lTarget(aTarget);
+  TSaveFile lTarget(aTarget, aSync);
   return QDir().mkpath(QFileInfo(aTarget).absolutePath()) && lTarget.open(QIODevice::WriteOnly)
          && lTarget.write(lBytes) == lBytes.size() && CommitSaveFile(lTarget);
 }

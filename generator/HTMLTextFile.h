@@ -2,6 +2,8 @@
 // Generated text in the page encoding, and the files of a gallery written
 // through a temporary name.
 
+#include "platform/SaveSync.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,7 +15,8 @@ QByteArray EncodeHTMLText(const QString &aText, const QString &aEncoding);
 
 // Writes the bytes through a temporary name in the same folder, making the
 // folder. KelnoException "Unable to save text file "<name>"" plus the reason.
+// Gallery output: the run flushes its target once at the end, not per file.
 void SaveBytesToFile(const QString &aFileName, const QByteArray &aBytes);
 
 // Copies aSource over aTarget through a temporary name; false when it failed.
-bool CopyFileReplacing(const QString &aSource, const QString &aTarget);
+bool CopyFileReplacing(const QString &aSource, const QString &aTarget, TSaveSync aSync);

@@ -28,6 +28,9 @@
 #include <QTemporaryFile>
 #include <QTime>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
 
 namespace {
 
@@ -95,6 +98,16 @@ bool StartsUpFolder(TFileLocationType aType, const QString &aLocation)
 {
   const QString l = aLocation.trimmed();
   return aType == flSubfolder && (l.startsWith(QLatin1String("..\\")) || l.startsWith(QLatin1String("../")));
+}
+
+// Why the entries of aFolder cannot be listed; empty when they can.
+QString FolderReadError(const QString &aFolder)
+{
+  DIR *lDir = ::opendir(QFile::encodeName(aFolder).constData());
+  if (!lDir)
+    return QString::fromLocal8Bit(std::strerror(errno));
+  ::closedir(lDir);
+  return QString();
 }
 
 bool AskProceed(const QString &aMessage)
@@ -256,6 +269,11 @@ void TMultiFolders::FindImages()
   }
   if (FormImageExplorer && !FormImageExplorer->SaveImageInfoChanges())
     return;
+  // The search keeps the windows busy up to the designer's refill.
+  struct TFinding {
+    bool &Flag;
+    ~TFinding() { Flag = false; }
+  } lFinding{fFinding = true};
   const QString lSource = GalleryFileService().SourceFolder();
   const QString lTarget = Settings.TargetFolder;
   struct TRestore {
@@ -429,6 +447,15 @@ void TMultiFolders::SetStatus(int aIndex, TFolderStatus aStatus)
 TMultiFolders::TFolderResult TMultiFolders::ProcessFolder(int aIndex, TActionTypeSet aTasks)
 {
   const TFolderData lNode = fNodes[size_t(aIndex)];
+  // Unreadable, it would pass for an empty folder and make an empty gallery.
+  const QString lUnreadable = FolderReadError(lNode.Folder);
+  if (!lUnreadable.isEmpty()) {
+    const QString lMessage = QStringLiteral("Error: Unable to read folder \"%1\": %2").arg(lNode.Folder, lUnreadable);
+    GalleryFileService().SetSourceFolder(lNode.Folder);
+    AddToLog(lMessage);
+    WriteMessageToLogFile(lMessage);
+    return frNoTarget;
+  }
   // The style first: loading it must not move the folders set below.
   TCustomStyleScope lStyle(lNode.StyleFullFileName);
   GalleryFileService().SetSourceFolder(lNode.Folder);

@@ -109,6 +109,7 @@ public:
   void UpdateFolderInfo(const TFolderInfo &aFolderInfo) override;
   void AddToLog(const QString &aText) override;
   void AddToFormCaption(const QString &aText) override { fView->AddToFormCaption(aText); }
+  bool Busy() const override { return fProcessing || fFinding; }
 
 private:
   int AddNode(const QString &aFolder, int aParent);
@@ -124,6 +125,7 @@ private:
   TMultiFoldersView fNoView;
   bool fInstalled = false;
   bool fProcessing = false;
+  bool fFinding = false;
   int fErrorCount = 0;
   std::vector<TFolderData> fNodes;
 };

@@ -13,6 +13,7 @@
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/Templates.h"
 #include "generator/pictures/ThumbNail.h"
 #include "platform/FileTransfer.h"
 
@@ -257,7 +258,7 @@ void Check_General_CreateHTML_Errors()
       KelnoException(QStringLiteral("Unable to create HTML. Gallery style is Lightbox, which does not work unless the "
                                     "Thumbnail Link type is set to \"Images\".You can set the Thumbnail Link type in "
                                     "the Advanced Index Page Options window."));
-    if (!s.HTMLDocType.contains(QLatin1String("XHTML"), Qt::CaseInsensitive))
+    if (IndexTemplateTakesDocType() && !DocTypeSuitsScriptedViewers(s.HTMLDocType))
       KelnoException(QStringLiteral("Unable to create HTML. Gallery style is Lightbox, which does not work unless the "
                                     "DocType is set to XHTML. You can set the Document type in the Zed Ired Ozizize "
                                     "Options window."));

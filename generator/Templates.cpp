@@ -151,6 +151,19 @@ QString GetIndexPageTemplateFullFileName()
   return lUser.isEmpty() ? Get_Template_FullFileName(kIndexPage) : lUser;
 }
 
+bool IndexTemplateTakesDocType()
+{
+  try {
+    InitTemplatePaths();
+    QFile lFile(GetIndexPageTemplateFullFileName());
+    if (!lFile.open(QIODevice::ReadOnly))
+      return true;
+    return DecodeText(lFile.readAll()).contains(QLatin1String("{indexpage.doctype}"), Qt::CaseInsensitive);
+  } catch (const std::exception &) {
+    return true;
+  }
+}
+
 QString GetImagePageTemplateFullFileName()
 {
   const QString lUser = SimpleTemplate(Settings.UseImageTemplate, Settings.TemplateImageFileName);
@@ -233,7 +246,7 @@ void ResetTemplateFileToDefault(const QString &aTemplateFile, TKelnoTemplateType
   default: lDefault = uDefaultTemplatePath + QFileInfo(lFile).fileName(); break;
   }
   if (FileExists(lDefault) && QFileInfo(lDefault).absoluteFilePath() != QFileInfo(lFile).absoluteFilePath())
-    CopyFileReplacing(lDefault, lFile); // a failed reset stays silent
+    CopyFileReplacing(lDefault, lFile, ssSync); // a failed reset stays silent
 }
 
 void ResetTemplateIfTagMissing(QString &aTemplate, const QString &aTag, const QString &aTemplateFileName)

@@ -27,6 +27,10 @@ void InitTemplatePaths();
 // "The template file %s could not be found." when that is missing too.
 QString Get_Template_FullFileName(const QString &aTemplateFileName);
 QString GetIndexPageTemplateFullFileName();
+// The index page template of the gallery holds "{indexpage.doctype}", so the
+// document type of the preferences is what its pages get; false when it
+// writes its own, and true when it cannot be read (the run reports that).
+bool IndexTemplateTakesDocType();
 QString GetImagePageTemplateFullFileName();
 // Reads a template file decoded by its byte-order mark (UTF-8 when valid,
 // else Windows-1252 without one).

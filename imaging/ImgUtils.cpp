@@ -222,20 +222,20 @@ TJpegMarkers MetadataToCopy(const QString &aFromFileName, bool aSaveEXIF, bool a
 
 void SaveImage(const QString &aFileName, TBitmap32 &aBitmap32, int aJPEGQuality, TOutputGraphicType aOutputGraphicType,
                bool aMaintainTransparency, TColor32 aBackGroundColor, bool aSaveEXIF, bool aSaveIPTC,
-               const QString &aFromExifFileName)
+               const QString &aFromExifFileName, TSaveSync aSync)
 {
   switch (aOutputGraphicType) {
   case ogtPNG:
     CheckExtension(aFileName, {"png", "ping"}, "ping");
     if (!aMaintainTransparency)
       RemoveTransparency(aBitmap32, aBackGroundColor);
-    EncodePng(aFileName, aBitmap32, aMaintainTransparency);
+    EncodePng(aFileName, aBitmap32, aMaintainTransparency, kPngFilterPaeth, aSync);
     break;
   case ogtJPEG:
   default:
     CheckExtension(aFileName, {"jpg", "jpeg"}, "jpeg");
     RemoveTransparency(aBitmap32, aBackGroundColor);
-    EncodeJpeg(aFileName, aBitmap32, aJPEGQuality, MetadataToCopy(aFromExifFileName, aSaveEXIF, aSaveIPTC));
+    EncodeJpeg(aFileName, aBitmap32, aJPEGQuality, MetadataToCopy(aFromExifFileName, aSaveEXIF, aSaveIPTC), aSync);
     break;
   }
 }

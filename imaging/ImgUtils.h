@@ -10,6 +10,7 @@
 #include "imaging/Bitmap32.h"
 #include "imaging/ImageTextPosition.h"
 #include "imaging/ImagingTypes.h"
+#include "platform/SaveSync.h"
 
 #include <QRect>
 #include <QString>
@@ -44,11 +45,12 @@ bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileIn
 // JPEG: always flattened onto aBackGroundColor; the EXIF (with Orientation 1,
 // as the pixels are already turned) and comments of aFromExifFileName go
 // along with aSaveEXIF, its IPTC with aSaveIPTC. PNG: Paeth filter, alpha
-// kept with aMaintainTransparency. Written to a temporary name, then renamed.
+// kept with aMaintainTransparency. Written to a temporary name, then renamed;
+// with ssNoSync without waiting for the disk (output a run makes again).
 
 void SaveImage(const QString &aFileName, TBitmap32 &aBitmap32, int aJPEGQuality, TOutputGraphicType aOutputGraphicType,
                bool aMaintainTransparency, TColor32 aBackGroundColor, bool aSaveEXIF, bool aSaveIPTC,
-               const QString &aFromExifFileName);
+               const QString &aFromExifFileName, TSaveSync aSync = ssSync);
 
 // Writes a picture of the window library as a 24-bit PNG; aPNGFilter takes
 // libpng's row filter bits (imaging/PngCodec.h), Paeth when none is given.

@@ -349,11 +349,12 @@ bool EncodeCore(TCompress &c, const TBitmap32 &aBitmap, int aQuality, const TJpe
 
 } // namespace
 
-void EncodeJpeg(const QString &aFileName, const TBitmap32 &aBitmap, int aQuality, const TJpegMarkers &aMarkers)
+void EncodeJpeg(const QString &aFileName, const TBitmap32 &aBitmap, int aQuality, const TJpegMarkers &aMarkers,
+                TSaveSync aSync)
 {
   if (aBitmap.Empty())
     throw EImagingError("Cannot save an empty picture as " + aFileName);
-  TSaveFile file(aFileName);
+  TSaveFile file(aFileName, aSync);
   if (!file.open(QIODevice::WriteOnly))
     throw EImagingError("Unable to write " + aFileName + ": " + file.errorString());
   auto c = std::make_unique<TCompress>();

@@ -1,6 +1,8 @@
 #pragma once
 // JPEG reading and writing through libjpeg-turbo.
 
+#include "platform/SaveSync.h"
+
 #include <QByteArray>
 #include <QList>
 #include <cstddef>
@@ -29,4 +31,5 @@ int ChooseJpegScaleDenom(int aWidth, int aHeight, int aMinWidth, int aMinHeight)
 void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeight, TBitmap32 &aBitmap);
 TJpegMarkers ReadJpegMarkers(const uint8_t *aData, size_t aSize);
 // Writes aBitmap (alpha ignored) with the markers, through a temporary file.
-void EncodeJpeg(const QString &aFileName, const TBitmap32 &aBitmap, int aQuality, const TJpegMarkers &aMarkers);
+void EncodeJpeg(const QString &aFileName, const TBitmap32 &aBitmap, int aQuality, const TJpegMarkers &aMarkers,
+                TSaveSync aSync = ssSync);

@@ -68,11 +68,11 @@ bool EncodeCore(TPngWrite &w, const TBitmap32 &aBitmap, bool aAlpha, int aFilter
 
 } // namespace
 
-void EncodePng(const QString &aFileName, const TBitmap32 &aBitmap, bool aAlpha, int aFilters)
+void EncodePng(const QString &aFileName, const TBitmap32 &aBitmap, bool aAlpha, int aFilters, TSaveSync aSync)
 {
   if (aBitmap.Empty())
     throw EImagingError("Cannot save an empty picture as " + aFileName);
-  TSaveFile file(aFileName);
+  TSaveFile file(aFileName, aSync);
   if (!file.open(QIODevice::WriteOnly))
     throw EImagingError("Unable to write " + aFileName + ": " + file.errorString());
   TPngWrite w;

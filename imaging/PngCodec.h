@@ -1,6 +1,8 @@
 #pragma once
 // PNG writing through libpng.
 
+#include "platform/SaveSync.h"
+
 class QString;
 class TBitmap32;
 
@@ -8,4 +10,5 @@ class TBitmap32;
 constexpr int kPngFilterPaeth = 0x80;
 
 // With aAlpha the alpha channel goes along (RGBA), else RGB.
-void EncodePng(const QString &aFileName, const TBitmap32 &aBitmap, bool aAlpha, int aFilters = kPngFilterPaeth);
+void EncodePng(const QString &aFileName, const TBitmap32 &aBitmap, bool aAlpha, int aFilters = kPngFilterPaeth,
+               TSaveSync aSync = ssSync);

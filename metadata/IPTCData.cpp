@@ -30,8 +30,10 @@ void TIPTCData::LoadFromIIM(const QByteArray &aBlock)
     if ((r.Record == 1 && r.Number == 90) || (r.Record == 2 && r.Number == 0))
       continue;
     TIPTCDataSet d{r.Record, r.Number, QString(), QByteArray()};
+    // Undeclared text is read as EXIF text is: phones write UTF-8 without
+    // saying so.
     if (r.Record == 2)
-      d.Text = UTF8Encoded ? QString::fromUtf8(r.Value) : DecodeWindows1252(r.Value);
+      d.Text = UTF8Encoded ? QString::fromUtf8(r.Value) : AnsiToString(r.Value);
     else
       d.Raw = r.Value;
     (r.Record == 2 ? Section2 : fOtherRecords).append(d);
@@ -73,7 +75,7 @@ QByteArray TIPTCData::CreateIIMBlock() const
 
 void TIPTCData::SaveToJpegData(QByteArray &aJpeg) const
 {
-  const QByteArray resources = ReplaceIPTCResource(JpegPhotoshopResources(aJpeg), IPTC8BIMResource(CreateIIMBlock()));
+  const QByteArray resources = ReplaceIPTCResource(JpegPhotoshopResources(aJpeg), CreateIIMBlock());
   PutJpegAPP13Segment(aJpeg, resources.isEmpty() ? QByteArray() : JpegAPP13Segment(resources));
 }
 

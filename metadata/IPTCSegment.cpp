@@ -3,12 +3,18 @@
 #include "metadata/ExifUtils.h"
 
 #include <QBuffer>
+#include <QCryptographicHash>
 #include <algorithm>
+#include <limits>
 
 namespace {
 
-constexpr int kMaxBlock = 65000;
 const char kPhotoshop[] = "Photoshop 3.0";
+// "Photoshop 3.0\0" after the length field.
+constexpr qsizetype kPhotoshopHeader = 2 + qsizetype(sizeof kPhotoshop);
+// The resource bytes one APP13 segment holds: its length field counts itself.
+constexpr qsizetype kMaxSegmentResources = 0xFFFF - kPhotoshopHeader;
+constexpr uint16_t kIPTCResource = 0x0404, kIPTCDigestResource = 0x0425;
 const char kDamaged[] = "Unable to save IPTC data. The Photoshop resources of the file are damaged.";
 
 QByteArray BigEndian(uint32_t aValue, int aSize)
@@ -17,11 +23,6 @@ QByteArray BigEndian(uint32_t aValue, int aSize)
   for (int i = 0; i < aSize; ++i)
     r[i] = char((aValue >> (8 * (aSize - 1 - i))) & 0xFF);
   return r;
-}
-
-bool IsPhotoshopSection(const TJpegSection &aSection)
-{
-  return aSection.Marker == 237 && TByteView(aSection.Data).StartsWith(2, kPhotoshop, sizeof kPhotoshop);
 }
 
 struct TResource {
@@ -63,6 +64,16 @@ QList<TResource> WalkResources(const QByteArray &aResources)
 }
 
 } // namespace
+
+bool IsPhotoshopSection(const TJpegSection &aSection)
+{
+  return aSection.Marker == 237 && TByteView(aSection.Data).StartsWith(2, kPhotoshop, sizeof kPhotoshop);
+}
+
+QByteArray PhotoshopSectionResources(const TJpegSection &aSection)
+{
+  return aSection.Data.mid(kPhotoshopHeader);
+}
 
 QList<TIIMDataset> ReadIIMDatasets(TByteView aBlock, bool aExtendedLengths)
 {
@@ -117,25 +128,44 @@ QByteArray IPTC8BIMResource(const QByteArray &aBlock)
   if (aBlock.isEmpty())
     return QByteArray();
   const QByteArray padded = aBlock.size() % 2 ? aBlock + '\0' : aBlock;
-  if (padded.size() > kMaxBlock)
-    throw EExifError("Unable to create IPTC segment. Segment is larger than 65000 bytes.");
   return QByteArray("8BIM\x04\x04\0\0", 8) + BigEndian(uint32_t(aBlock.size()), 4) + padded;
 }
 
 QByteArray JpegAPP13Segment(const QByteArray &a8BIMData)
 {
-  const QByteArray content = QByteArray(kPhotoshop, sizeof kPhotoshop) + a8BIMData;
-  if (content.size() > kMaxBlock)
-    throw EExifError("Cannot add JPEG IPTC header. Section is larger than 65000 bytes.");
-  return QByteArray("\xFF\xED", 2) + BigEndian(uint32_t(content.size() + 2), 2) + content;
+  QByteArray segments;
+  for (qsizetype at = 0; at < a8BIMData.size(); at += kMaxSegmentResources) {
+    const QByteArray content = QByteArray(kPhotoshop, sizeof kPhotoshop) + a8BIMData.mid(at, kMaxSegmentResources);
+    segments += QByteArray("\xFF\xED", 2) + BigEndian(uint32_t(content.size() + 2), 2) + content;
+  }
+  return segments;
 }
 
-QByteArray ReplaceIPTCResource(const QByteArray &aResources, const QByteArray &aNewResource)
+QByteArray ReplaceIPTCResource(const QByteArray &aResources, const QByteArray &aIIMBlock)
 {
-  for (const TResource &r : WalkResources(aResources))
-    if (r.Id == 0x0404)
-      return aResources.left(r.Start) + aNewResource + aResources.mid(r.End);
-  return aResources + aNewResource;
+  const QByteArray iptc = IPTC8BIMResource(aIIMBlock);
+  QByteArray result;
+  qsizetype at = 0;
+  bool placed = false;
+  for (const TResource &r : WalkResources(aResources)) {
+    result += aResources.mid(at, r.Start - at);
+    at = r.End;
+    if (r.Id == kIPTCResource) {
+      result += iptc;
+      placed = true;
+    } else if (r.Id != kIPTCDigestResource) {
+      result += aResources.mid(r.Start, r.End - r.Start);
+    } else if (!aIIMBlock.isEmpty()) {
+      // Other programs compare it with the IPTC to tell whether their XMP
+      // copy is current: it must describe the block written.
+      result += aResources.mid(r.Start, r.DataStart - 4 - r.Start) + BigEndian(16, 4)
+                + QCryptographicHash::hash(aIIMBlock, QCryptographicHash::Md5);
+    }
+  }
+  if (!placed)
+    result += iptc;
+  // Padding after the last resource stays last.
+  return result + aResources.mid(at);
 }
 
 QByteArray FindIPTCResourceData(const QByteArray &aResources)
@@ -147,20 +177,33 @@ QByteArray FindIPTCResourceData(const QByteArray &aResources)
 }
 
 bool Read_JFIF_EXIF_IPTC_Sections(QIODevice &aJpegStream, TJpegSection &aJFIFSection, TJpegSection &aEXIFSection,
-                                  TJpegSection &aIPTCSection)
+                                  QList<TJpegSection> &aIPTCSections)
 {
   ResetJpegSection(aJFIFSection);
   ResetJpegSection(aEXIFSection);
-  ResetJpegSection(aIPTCSection);
-  return WalkJPEGSections(aJpegStream, 21, [&](const TJpegSection &aSection) {
+  aIPTCSections.clear();
+  int counted = 0;
+  bool continuing = false;
+  // The segments that continue the Photoshop resources do not count.
+  return WalkJPEGSections(aJpegStream, std::numeric_limits<int>::max(), [&](const TJpegSection &aSection) {
     if (aSection.Data.size() != aSection.DataSize)
+      return false;
+    const bool photoshop = IsPhotoshopSection(aSection);
+    if (continuing && photoshop) {
+      aIPTCSections.append(aSection);
+      return true;
+    }
+    continuing = false;
+    if (++counted > 21)
       return false;
     if (aSection.Marker == 224)
       aJFIFSection = aSection;
     else if (aSection.Marker == 225)
       aEXIFSection = aSection;
-    else if (aIPTCSection.Marker == 0 && IsPhotoshopSection(aSection))
-      aIPTCSection = aSection;
+    else if (aIPTCSections.isEmpty() && photoshop) {
+      aIPTCSections.append(aSection);
+      continuing = true;
+    }
     return true;
   });
 }
@@ -170,28 +213,35 @@ QByteArray JpegPhotoshopResources(const QByteArray &aJpeg)
   QBuffer buffer;
   buffer.setData(aJpeg);
   buffer.open(QIODevice::ReadOnly);
-  TJpegSection jfif, exif, iptc;
+  TJpegSection jfif, exif;
+  QList<TJpegSection> iptc;
   Read_JFIF_EXIF_IPTC_Sections(buffer, jfif, exif, iptc);
-  return iptc.Marker ? iptc.Data.mid(2 + qsizetype(sizeof kPhotoshop)) : QByteArray();
+  QByteArray resources;
+  for (const TJpegSection &s : iptc)
+    resources += PhotoshopSectionResources(s);
+  return resources;
 }
 
-void PutJpegAPP13Segment(QByteArray &aJpeg, const QByteArray &aSegment)
+void PutJpegAPP13Segment(QByteArray &aJpeg, const QByteArray &aSegments)
 {
-  TJpegSection jfif, exif, iptc;
+  TJpegSection jfif, exif;
+  QList<TJpegSection> iptc;
   {
     QBuffer buffer(&aJpeg);
     buffer.open(QIODevice::ReadOnly);
     if (!Read_JFIF_EXIF_IPTC_Sections(buffer, jfif, exif, iptc))
       throw EExifError("Unable to save IPTC data. The data are not a Jpeg file.");
   }
-  if (iptc.Marker)
-    TExifInfo::ReplaceSection(aJpeg, iptc, aSegment);
-  else if (aSegment.isEmpty())
+  if (!iptc.isEmpty()) {
+    const TJpegSection &last = iptc.last();
+    TExifInfo::ReplaceDataInStream(aJpeg, iptc.first().StartPosition, aSegments,
+                                   last.StartPosition + last.DataSize + 2 - iptc.first().StartPosition);
+  } else if (aSegments.isEmpty())
     return;
   else if (exif.Marker)
-    TExifInfo::ReplaceDataInStream(aJpeg, exif.StartPosition + exif.DataSize + 2, aSegment, 0);
+    TExifInfo::ReplaceDataInStream(aJpeg, exif.StartPosition + exif.DataSize + 2, aSegments, 0);
   else if (jfif.Marker)
-    TExifInfo::ReplaceDataInStream(aJpeg, jfif.StartPosition + jfif.DataSize + 2, aSegment, 0);
+    TExifInfo::ReplaceDataInStream(aJpeg, jfif.StartPosition + jfif.DataSize + 2, aSegments, 0);
   else
-    TExifInfo::ReplaceDataInStream(aJpeg, 2, aSegment, 0);
+    TExifInfo::ReplaceDataInStream(aJpeg, 2, aSegments, 0);
 }

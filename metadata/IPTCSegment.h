@@ -26,25 +26,34 @@ QByteArray IIMDataset(uint8_t aRecord, uint8_t aDataSet, const QByteArray &aValu
 // The IIM dataset 1:90 that declares UTF-8 text.
 QByteArray IIMUtf8Declaration();
 // "8BIM", 04 04, an empty name, the size and aBlock padded to an even length;
-// empty for an empty block. Throws EExifError above 65000 bytes.
+// empty for an empty block.
 QByteArray IPTC8BIMResource(const QByteArray &aBlock);
-// The whole segment FF ED, length, "Photoshop 3.0" and a zero byte, then the
-// resources. Throws EExifError above 65000 bytes.
+// The APP13 segments that carry the resources: FF ED, length, "Photoshop 3.0"
+// and a zero byte, then the next part of the resources. Resources too large
+// for one segment continue in the segments right after it, as Photoshop
+// writes them.
 QByteArray JpegAPP13Segment(const QByteArray &a8BIMData);
 // The resources (as they follow "Photoshop 3.0\0") with the IPTC resource
-// replaced by aNewResource (empty removes it), or aNewResource appended when
-// there was none. Throws EExifError when the resources cannot be walked.
-QByteArray ReplaceIPTCResource(const QByteArray &aResources, const QByteArray &aNewResource);
+// holding aIIMBlock (an empty block removes it; added when there was none)
+// and the IPTC digest (0x0425) made the MD5 of the new block, or dropped with
+// the block. Throws EExifError when the resources cannot be walked.
+QByteArray ReplaceIPTCResource(const QByteArray &aResources, const QByteArray &aIIMBlock);
 // The IPTC resource's data among the resources; empty when there is none.
 QByteArray FindIPTCResourceData(const QByteArray &aResources);
 
+bool IsPhotoshopSection(const TJpegSection &aSection);
+// The resources a Photoshop APP13 segment carries (after "Photoshop 3.0\0").
+QByteArray PhotoshopSectionResources(const TJpegSection &aSection);
+
 // The last APP0, the last APP1 and the first Photoshop APP13 among the first
-// 21 segments, up to SOS or EOI. False when the stream is no JPEG.
+// 21 segments, up to SOS or EOI, with the Photoshop APP13 segments that
+// continue it (aIPTCSections, empty without one). False when the stream is no
+// JPEG.
 bool Read_JFIF_EXIF_IPTC_Sections(QIODevice &aJpegStream, TJpegSection &aJFIFSection, TJpegSection &aEXIFSection,
-                                  TJpegSection &aIPTCSection);
-// The resources of a JPEG image's Photoshop APP13 segment; empty without one.
+                                  QList<TJpegSection> &aIPTCSections);
+// The resources of a JPEG image's Photoshop APP13 segments; empty without one.
 QByteArray JpegPhotoshopResources(const QByteArray &aJpeg);
-// Puts aSegment in place of the Photoshop APP13 segment, or after the APP1,
-// after the APP0, or right after FF D8; an empty aSegment removes the old
-// one. Throws EExifError for data that are no JPEG.
-void PutJpegAPP13Segment(QByteArray &aJpeg, const QByteArray &aSegment);
+// Puts aSegments in place of the Photoshop APP13 segments, or after the APP1,
+// after the APP0, or right after FF D8; an empty aSegments removes the old
+// ones. Throws EExifError for data that are no JPEG.
+void PutJpegAPP13Segment(QByteArray &aJpeg, const QByteArray &aSegments);

@@ -1,6 +1,7 @@
 #include "metadata/IPTCUtils.h"
 
 #include "metadata/ExifUtils.h"
+#include "metadata/IPTCSegment.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,7 +50,16 @@ bool ReadIPTCFromFile(const QString &aFullFileName, TIPTC &aIPTC)
       TJpegSection section;
       if (!Get_IPTC_Section(file, section))
         return false;
-      aIPTC.Parse_JPEG_IPTC_Data(TByteView(section.Data));
+      // Large resources continue in the Photoshop segments right after.
+      QByteArray data = section.Data;
+      try {
+        for (TJpegSection next;
+             IsPhotoshopSection(section) && ReadJPEGSectionFromStream(file, next) && IsPhotoshopSection(next);)
+          data += PhotoshopSectionResources(next);
+      } catch (const std::exception &) {
+        // What follows the resources is not theirs to spoil.
+      }
+      aIPTC.Parse_JPEG_IPTC_Data(TByteView(data));
     } else if (IsTiffFileName(aFullFileName)) {
       TTiffHeader header;
       TTIFFTag tag;

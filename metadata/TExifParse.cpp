@@ -73,6 +73,7 @@ void TExifParse::PerformEXIFSegmentTasks(TTIFFTag &aTag)
   }
   case 34853:
     aTag.TiffType = ttGPS;
+    ReadGPSReferences(header, GetExifUnsignedLong(aTag.PData, header.MotorolaOrder));
     ProcessIFDDir(header, GetExifUnsignedLong(aTag.PData, header.MotorolaOrder), ttGPS);
     break;
   case 36864: fInfo.ExifVersion = int32_t(aTag.ValueInteger); break;
@@ -100,4 +101,31 @@ void TExifParse::PerformGPSSegmentTasks(TTIFFTag &aTag)
   fInfo.AddTag(aTag, false);
   aTag.Name = name;
   aTag.ValueString = text;
+}
+
+void TExifParse::ReadGPSReferences(const TTiffHeader &aHeader, uint64_t aIFDOffset)
+{
+  // Some writers store a reference after its coordinate; the coordinate's
+  // sign must not depend on the order.
+  const TByteView tiff = aHeader.Pointer;
+  const auto count = tiff.U16(aIFDOffset, fInfo.MotorolaOrder);
+  TTIFFTag tag(aHeader);
+  bool latitude = false, longitude = false;
+  for (uint32_t i = 0; count && i < *count && !(latitude && longitude); ++i) {
+    const uint64_t entry = aIFDOffset + 2 + 12 * uint64_t(i);
+    const auto number = tiff.U16(entry, fInfo.MotorolaOrder);
+    const auto values = tiff.U32(entry + 4, fInfo.MotorolaOrder);
+    if (!number || !values)
+      break;
+    // A reference is a letter: a long value is no reference worth copying.
+    if ((*number != 1 && *number != 3) || *values > 8)
+      continue;
+    (*number == 1 ? latitude : longitude) = true;
+    tag.Clear();
+    tag.TiffType = ttGPS;
+    if (!ReadTiffTag(tag, tiff, entry, fInfo.MotorolaOrder))
+      continue;
+    ReadTiffTableData(tag);
+    FormatEXIFTiffTag(tag, fGPS);
+  }
 }

@@ -40,6 +40,8 @@ public:
 private:
   void PerformEXIFSegmentTasks(TTIFFTag &aTag);
   void PerformGPSSegmentTasks(TTIFFTag &aTag);
+  // The latitude and longitude references of a GPS directory, wherever they stand in it.
+  void ReadGPSReferences(const TTiffHeader &aHeader, uint64_t aIFDOffset);
 
   TExifInfo &fInfo;
   TGPSData fGPS;

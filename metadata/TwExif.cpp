@@ -1,6 +1,7 @@
 #include "metadata/TwExif.h"
 
 #include "metadata/ExifUtils.h"
+#include "metadata/IPTCSegment.h"
 #include "metadata/IPTCUtils.h"
 #include "metadata/TExifParse.h"
 #include "metadata/TwIPTC.h"
@@ -38,6 +39,7 @@ void TExifInfo::Clear()
 {
   ResetJpegSection(fExifSection);
   ResetJpegSection(fIPTCSection);
+  fIPTCContinued.clear();
   ResetJpegSection(fCommentSection);
   if (fIPTCTiffTag)
     fIPTCTiffTag->Clear();
@@ -73,6 +75,7 @@ void TExifInfo::Assign(const TExifInfo &aSource)
     return;
   fExifSection = aSource.fExifSection;
   fIPTCSection = aSource.fIPTCSection;
+  fIPTCContinued = aSource.fIPTCContinued;
   fCommentSection = aSource.fCommentSection;
   if (fIPTCTiffTag && aSource.fIPTCTiffTag)
     fIPTCTiffTag->Assign(*aSource.fIPTCTiffTag);
@@ -98,12 +101,19 @@ bool TExifInfo::ReadSegments(QIODevice &aStream)
   if (!ReadJPEGMarker(aStream))
     return false;
   bool app1 = false, app13 = false, com = false;
+  bool continuing = false; // the last segment was the kept Photoshop APP13 or its continuation
   TJpegSection section;
-  for (bool more = true; more && !(app1 && app13 && com);) {
+  for (bool more = true; more && !(app1 && app13 && com && !continuing);) {
     // The end of the file ends the walk; a segment cut short still counts.
     more = ReadJPEGSectionFromStream(aStream, section);
     if ((!more && section.Data.isEmpty()) || section.Marker == 217 || section.Marker == 218)
       break;
+    const bool photoshop = IsPhotoshopSection(section);
+    if (continuing && photoshop) {
+      fIPTCContinued += PhotoshopSectionResources(section);
+      continue;
+    }
+    continuing = false;
     switch (section.Marker) {
     case 225:
       if (fExifSection.Marker == 0 && IsValidJPEGEXIFHeader(TByteView(section.Data)))
@@ -113,6 +123,8 @@ bool TExifInfo::ReadSegments(QIODevice &aStream)
     case 237:
       if (section.DataSize > 28) {
         fIPTCSection = section;
+        fIPTCContinued.clear();
+        continuing = photoshop;
         app13 = true;
       }
       break;
@@ -266,9 +278,10 @@ bool TExifInfo::LoadTiff(const QByteArray &aData, THeaderParseType aParseType)
 
 void TExifInfo::ParseIPTC()
 {
-  if (fFileType == ftJpeg)
-    IPTC->Parse_JPEG_IPTC_Data(TByteView(fIPTCSection.Data));
-  else if (fFileType == ftTiff && fIPTCTiffTag)
+  if (fFileType == ftJpeg) {
+    const QByteArray data = fIPTCSection.Data + fIPTCContinued;
+    IPTC->Parse_JPEG_IPTC_Data(TByteView(data));
+  } else if (fFileType == ftTiff && fIPTCTiffTag)
     IPTC->Parse_IPTC_Segment(TByteView(fIPTCTiffTag->RawData));
 }
 

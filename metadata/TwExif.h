@@ -116,6 +116,9 @@ private:
   TJpegSection fExifSection;
   TFileType fFileType = ftJpeg;
   TJpegSection fIPTCSection;
+  // The resources of the Photoshop APP13 segments right after fIPTCSection:
+  // large resources continue there.
+  QByteArray fIPTCContinued;
   std::unique_ptr<TTIFFTag> fIPTCTiffTag;
   QByteArray fTiffData; // the TIFF file while it is parsed
 };

@@ -26,6 +26,22 @@ template <size_t N> void CanonCodeText(TTIFFTag &aTag, const TCanonCode (&aCodes
   aTag.ValueString = QString::number(aTag.ValueInteger);
 }
 
+// Canon's APEX codes: 32 to a stop, the fractions 0x0C and 0x14 standing for
+// one and two thirds.
+bool IsCanonThird(int64_t aCode)
+{
+  const int64_t fraction = (aCode < 0 ? -aCode : aCode) & 0x1F;
+  return fraction == 0x0C || fraction == 0x14;
+}
+
+double CanonEv(int64_t aCode)
+{
+  const int64_t magnitude = aCode < 0 ? -aCode : aCode;
+  const int64_t fraction = magnitude & 0x1F;
+  const double steps = fraction == 0x0C ? 32.0 / 3 : fraction == 0x14 ? 64.0 / 3 : double(fraction);
+  return (aCode < 0 ? -1 : 1) * (double(magnitude - fraction) + steps) / 32;
+}
+
 void SetFloat(TTIFFTag &aTag, double aValue, const QString &aText)
 {
   aTag.SortType = estFloat;
@@ -72,12 +88,15 @@ void Canon_FocalUnits(TTIFFTag &aTag, TCanonState &, int)
 
 void Canon_Aperture(TTIFFTag &aTag, TCanonState &, int)
 {
-  const double apex = aTag.ValueInteger / 32.0;
-  const QString fNumber = ApertureText(apex);
+  const double apex = CanonEv(aTag.ValueInteger);
+  QString fNumber = ApertureText(apex);
   if (aTag.ValueInteger <= 0 || fNumber.isEmpty()) {
     SetFloat(aTag, 0, QString());
     return;
   }
+  // A third-stop aperture shows with two digits, as other readers show it (F3.2, F3.6).
+  if (IsCanonThird(aTag.ValueInteger))
+    fNumber = "F" + FormatFloatGeneral(APEXToFNumber(apex), 2);
   SetFloat(aTag, apex, fNumber + " (" + FormatFloatPattern(apex, "0.##") + " APEX)");
 }
 
@@ -96,9 +115,20 @@ void Canon_ISO(TTIFFTag &aTag, TCanonState &, int)
   aTag.ValueString = "ISO " + QString::number(aTag.ValueInteger);
 }
 
-void Canon_ExposureTime(TTIFFTag &aTag, TCanonState &, int)
+void Canon_ExposureTime(TTIFFTag &aTag, TCanonState &aState, int aSubIndex)
 {
   const int64_t v = aTag.ValueInteger;
+  // The 20D and the 350D store the actual exposure time on another scale.
+  constexpr int kShotExposureTime = 22;
+  if (aSubIndex == kShotExposureTime && (aState.CameraModel == can20D || aState.CameraModel == can350D)) {
+    const double t = std::pow(2.0, -CanonEv(int16_t(uint16_t(v)))) * 1000 / 32;
+    // As below: times no shutter gives stay empty.
+    if (t >= 1e-5 && t <= 1e5)
+      SetFloat(aTag, t, ExposureTimeText(t, "0.#") + " s");
+    else
+      SetFloat(aTag, 0, QString());
+    return;
+  }
   if (v == 0) {
     SetFloat(aTag, 1, "1 s");
   } else if (v < 65280) {

@@ -86,6 +86,9 @@ void ExifFormat_GPSCoordinate(TTIFFTag &aTag, TGPSData &aGPS)
 
 void ExifFormat_GPSTime(TTIFFTag &aTag, TGPSData &)
 {
+  // Some phones store the time as text: it is shown as stored.
+  if (!IsGPSCoordinateValue(aTag))
+    return;
   double v[3];
   ThreeRationals(aTag, v);
   aTag.ValueString = FormatFloatPattern(v[0], "00.#") + ":" + FormatFloatPattern(v[1], "00.#") + ":"

@@ -222,12 +222,6 @@ void ExifFormat_ShutterSpeed(TTIFFTag &aTag, TGPSData &)
     aTag.ValueString = ExposureTimeText(t, "0.##") + " sec";
 }
 
-void ExifFormat_Aperature(TTIFFTag &aTag, TGPSData &)
-{
-  if (aTag.ValueUDenominator)
-    aTag.ValueString = ApertureText(URational(aTag));
-}
-
 void ExifFormat_Brightness(TTIFFTag &aTag, TGPSData &)
 {
   if (aTag.ValueSNumerator == -2147483647)
@@ -372,6 +366,12 @@ void ExifFormat_Flash(TTIFFTag &aTag, TGPSData &)
 }
 
 } // namespace
+
+void ExifFormat_Aperature(TTIFFTag &aTag, TGPSData &)
+{
+  if (aTag.ValueUDenominator)
+    aTag.ValueString = ApertureText(URational(aTag));
+}
 
 void ExifFormat_UserComment(TTIFFTag &aTag, TGPSData &)
 {

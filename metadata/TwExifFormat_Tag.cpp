@@ -144,7 +144,9 @@ void FormatEXIFTiffTag(TTIFFTag &aTag, TGPSData &aGPS)
   }
   if (aTag.FormatFunction)
     aTag.FormatFunction(aTag, aGPS);
-  if (aTag.ValueString.isEmpty() && aTag.RawDataType != erdfString && aTag.FormatFunction != ExifFormat_UserComment) {
+  const bool emptyIsValue = aTag.FormatFunction == ExifFormat_UserComment
+                            || (aTag.FormatFunction == ExifFormat_Aperature && aTag.ValueUDenominator != 0);
+  if (aTag.ValueString.isEmpty() && aTag.RawDataType != erdfString && !emptyIsValue) {
     if (aTag.SortType == estInteger)
       aTag.ValueString = MultiIntegerTagToString(aTag);
     else if (aTag.SortType == estFloat)

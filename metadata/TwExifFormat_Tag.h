@@ -15,8 +15,8 @@ extern const TEXIFTableTag ExifTagTable[];
 extern const int ExifTagTableCount;
 extern const TEXIFTableTag GPSTable[];
 extern const int GPSTableCount;
-// Whether a GPS coordinate entry holds degrees, minutes and seconds
-// (RATIONAL values) rather than text.
+// Whether a GPS coordinate or time entry holds its three parts as RATIONAL
+// values rather than text.
 bool IsGPSCoordinateValue(const TTIFFTag &aTag);
 
 int LookupTagTableIndex(const TTIFFTag &aTag);
@@ -36,8 +36,10 @@ QString ApertureText(double aAPEX);
 // An exposure of aSeconds: "1/N" up to a quarter second, longer ones as
 // decimals with aPattern (0.8 s is no "1/1").
 QString ExposureTimeText(double aSeconds, const QString &aPattern);
-// The formatter whose empty text is the value (a comment with only blanks).
+// The formatters whose empty text is the value: a comment with only blanks,
+// an aperture no lens has (its number would read like an f-number).
 void ExifFormat_UserComment(TTIFFTag &aTag, TGPSData &aGPS);
+void ExifFormat_Aperature(TTIFFTag &aTag, TGPSData &aGPS);
 // A date text "yyyy:mm:dd hh:nn:ss"; false (no date) also when a field is no
 // number, so a camera's blank date does not end the parse.
 bool TryEXIFDateTimeToDateTime(const QByteArray &aText, double &aDateTime);

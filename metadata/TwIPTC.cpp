@@ -25,15 +25,21 @@ bool Read_8BIM_Header(TByteView aData, uint64_t &aPosition, T8BIMSegment &aSegme
       return false;
     aPosition = uint64_t(next);
   }
-  const auto size = aData.U16(aPosition + 10, true);
+  // Sizes above 65535 occur where the resources continue over several
+  // segments; a size the data cannot hold counts by its low 16 bits.
+  const auto size32 = aData.U32(aPosition + 8, true);
+  const auto size16 = aData.U16(aPosition + 10, true);
+  const std::optional<uint32_t> size = size32 && aData.Contains(aPosition + 12, *size32) ? size32
+                                       : size16 ? std::optional<uint32_t>(*size16)
+                                                : std::nullopt;
   if (!size || !aData.Contains(aPosition + 12, *size))
     return false;
   aSegment.Marker = aData.Bytes(aPosition, 4);
   aSegment.TypeID = aData.Bytes(aPosition + 4, 2);
   aSegment.SegmentOffset = int32_t(aPosition);
-  aSegment.DataSize = *size;
+  aSegment.DataSize = int32_t(*size);
   aSegment.Data = aData.Bytes(aPosition + 12, *size);
-  aSegment.SegmentSize = aSegment.DataSize + 12;
+  aSegment.SegmentSize = int32_t(*size + 12);
   return true;
 }
 
@@ -86,7 +92,7 @@ void TIPTC::Parse_IPTC_Segment(TByteView aData)
     tag.RecordNr = r.Record;
     tag.TagNo = r.Number;
     const QByteArray value = TrimBytes(r.Value);
-    tag.Data = fUtf8 ? QString::fromUtf8(value) : DecodeWindows1252(value);
+    tag.Data = fUtf8 ? QString::fromUtf8(value) : AnsiToString(value);
     // The record version is a binary number, not text.
     if (r.Record == 2 && r.Number == 0 && r.Value.size() == 2)
       tag.Data = QString::number(*TByteView(r.Value).U16(0, true));

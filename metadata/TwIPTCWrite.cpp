@@ -16,6 +16,7 @@
 namespace {
 
 constexpr int kMaxTagLength = 60000;
+constexpr qsizetype kMaxSegment = 65000;
 const QByteArray kRecordVersion("\x1C\x02\x00\x00\x02\x00\x02", 7);
 
 QStringList Lines(const QString &aText)
@@ -181,11 +182,16 @@ QByteArray TIPTC::Create_IPTC_Segment()
 
 QByteArray TIPTC::Create_IPTC_8BIM_Segment(const QByteArray &aIPTCSegment)
 {
+  if (aIPTCSegment.size() + aIPTCSegment.size() % 2 > kMaxSegment)
+    throw EExifError("Unable to create IPTC segment. Segment is larger than 65000 bytes.");
   return IPTC8BIMResource(aIPTCSegment);
 }
 
 QByteArray TIPTC::Add_JPEG_IPTC_Header(const QByteArray &a8BIMData)
 {
+  // This writer makes one segment.
+  if (a8BIMData.size() + 14 > kMaxSegment)
+    throw EExifError("Cannot add JPEG IPTC header. Section is larger than 65000 bytes.");
   return JpegAPP13Segment(a8BIMData);
 }
 

@@ -2,11 +2,15 @@
 // Opening files and addresses with the desktop's default programs.
 
 #include <QString>
+#include <functional>
 
 class QUrl;
 
 // Opens a local file or folder with its default program.
 bool OpenWithDefaultProgram(const QString &aFileName);
+// The same, watched where the desktop's opener can be (below): aFailed runs
+// later when no program took the file.
+bool OpenWithDefaultProgram(const QString &aFileName, const std::function<void()> &aFailed);
 
 // The address as a URL: with a scheme as written, without one guessed the
 // way a browser's address bar does ("www.example.com" -> http).
@@ -19,3 +23,11 @@ bool IsAllowedOutsideAddress(const QUrl &aUrl);
 // Opens an address with the default program of its scheme. With
 // aFromOutside only the schemes above are opened.
 bool OpenAddress(const QString &aAddress, bool aFromOutside);
+bool OpenAddress(const QString &aAddress, bool aFromOutside, const std::function<void()> &aFailed);
+
+// On a desktop session the watched forms start the desktop's opener
+// (xdg-open) themselves, which says when nothing answered; elsewhere (no
+// display, or xdg-open missing) they ask Qt, which only knows whether it
+// could ask. Tests switch it on with their own xdg-open.
+bool DesktopOpenerWatched();
+void SetDesktopOpenerWatched(bool aWatched);

@@ -11,6 +11,8 @@ struct TTransfer {
   const THttpDownload &Download;
   QSaveFile File;
   bool Cancelled = false;
+  bool TooLarge = false;
+  int64_t Written = 0;
   QString WriteError;
 };
 
@@ -18,6 +20,12 @@ size_t WriteBody(char *aData, size_t aSize, size_t aCount, void *aTransfer)
 {
   auto *t = static_cast<TTransfer *>(aTransfer);
   const qint64 lBytes = qint64(aSize * aCount);
+  // A body without a length, or longer than it said, stops at the bound.
+  if (t->Download.MaxBytes > 0 && t->Written + lBytes > t->Download.MaxBytes) {
+    t->TooLarge = true;
+    return 0;
+  }
+  t->Written += lBytes;
   if (t->File.write(aData, lBytes) != lBytes) {
     t->WriteError = t->File.errorString();
     return 0;
@@ -34,6 +42,11 @@ int Progress(void *aTransfer, curl_off_t aTotal, curl_off_t aReceived, curl_off_
 }
 
 } // namespace
+
+EHttpTooLarge::EHttpTooLarge(int64_t aMaxBytes)
+    : std::runtime_error(QStringLiteral("The download is larger than %1 bytes.").arg(aMaxBytes).toStdString())
+{
+}
 
 void HttpDownloadToFile(const THttpDownload &aDownload)
 {
@@ -56,9 +69,13 @@ void HttpDownloadToFile(const THttpDownload &aDownload)
   c.Set(CURLOPT_XFERINFOFUNCTION, &Progress);
   c.Set(CURLOPT_XFERINFODATA, static_cast<void *>(&t));
   c.Set(CURLOPT_NOPROGRESS, 0L);
+  if (aDownload.MaxBytes > 0)
+    c.Set(CURLOPT_MAXFILESIZE_LARGE, curl_off_t(aDownload.MaxBytes));
   const CURLcode lCode = c.Perform();
   if (t.Cancelled)
     throw EHttpCancelled();
+  if (t.TooLarge || lCode == CURLE_FILESIZE_EXCEEDED)
+    throw EHttpTooLarge(aDownload.MaxBytes);
   if (lCode != CURLE_OK)
     TCurlEasy::Fail(t.WriteError.isEmpty() ? c.ErrorText(lCode) : t.WriteError);
   long lStatus = 0;

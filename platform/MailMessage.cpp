@@ -1,5 +1,7 @@
 #include "platform/MailMessage.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <algorithm>
@@ -55,6 +57,35 @@ QByteArray Base64Lines(const QByteArray &aData)
   for (qsizetype i = 0; i < lCoded.size(); i += kBase64Line)
     lResult += lCoded.mid(i, kBase64Line) + "\r\n";
   return lResult;
+}
+
+[[noreturn]] void Fail(const QString &aMessage)
+{
+  throw std::runtime_error(aMessage.toStdString());
+}
+
+void Write(QIODevice &aOut, const QByteArray &aBytes)
+{
+  if (aOut.write(aBytes) != aBytes.size())
+    Fail(QStringLiteral("Cannot write the email message: ") + aOut.errorString());
+}
+
+// Whole lines of 57 bytes each make the coded lines of the whole.
+void WriteBase64File(QIODevice &aOut, const QString &aFileName)
+{
+  constexpr qint64 kBlock = kBase64Line / 4 * 3 * 1024;
+  QFile lFile(aFileName);
+  if (!lFile.open(QIODevice::ReadOnly))
+    Fail(QStringLiteral("Cannot read file \"%1\". %2").arg(aFileName, lFile.errorString()));
+  for (;;) {
+    const QByteArray lBlock = lFile.read(kBlock);
+    if (lBlock.isEmpty()) {
+      if (lFile.error() != QFileDevice::NoError)
+        Fail(QStringLiteral("Cannot read file \"%1\". %2").arg(aFileName, lFile.errorString()));
+      return;
+    }
+    Write(aOut, Base64Lines(lBlock));
+  }
 }
 
 // A plain quoted name where it is safe ASCII, else its RFC 2231 form.
@@ -113,6 +144,14 @@ QByteArray EncodeHeaderText(const QString &aText)
 
 QByteArray BuildMailMessage(const TMailMessage &aMessage, QByteArray aBoundary)
 {
+  QBuffer lBuffer;
+  lBuffer.open(QIODevice::WriteOnly);
+  WriteMailMessage(aMessage, lBuffer, aBoundary);
+  return lBuffer.data();
+}
+
+void WriteMailMessage(const TMailMessage &aMessage, QIODevice &aOut, QByteArray aBoundary)
+{
   if (aBoundary.isEmpty())
     aBoundary = "kelno-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + "-"
                 + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
@@ -141,13 +180,17 @@ QByteArray BuildMailMessage(const TMailMessage &aMessage, QByteArray aBoundary)
   m += "--" + aBoundary + "\r\n";
   m += "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n";
   m += Base64Lines(aMessage.Body.toUtf8());
+  Write(aOut, m);
   for (const TMailAttachment &a : aMessage.Attachments) {
-    m += "--" + aBoundary + "\r\n";
-    m += "Content-Type: " + OneLine(a.ContentType).toLatin1() + "\r\n";
-    m += "Content-Transfer-Encoding: base64\r\n";
-    m += "Content-Disposition: attachment;\r\n " + FileNameParameter(a.FileName) + "\r\n\r\n";
-    m += Base64Lines(a.Data);
+    QByteArray lHead = "--" + aBoundary + "\r\n";
+    lHead += "Content-Type: " + OneLine(a.ContentType).toLatin1() + "\r\n";
+    lHead += "Content-Transfer-Encoding: base64\r\n";
+    lHead += "Content-Disposition: attachment;\r\n " + FileNameParameter(a.FileName) + "\r\n\r\n";
+    Write(aOut, lHead);
+    if (a.SourceFile.isEmpty())
+      Write(aOut, Base64Lines(a.Data));
+    else
+      WriteBase64File(aOut, a.SourceFile);
   }
-  m += "--" + aBoundary + "--\r\n";
-  return m;
+  Write(aOut, "--" + aBoundary + "--\r\n");
 }

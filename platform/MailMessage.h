@@ -9,10 +9,15 @@
 #include <QString>
 #include <QStringList>
 
+class QIODevice;
+
 struct TMailAttachment {
   QString FileName; // the name the receiver sees
   QString ContentType;
   QByteArray Data;
+  // When set, the bytes are read from this file as the message is written,
+  // in place of Data.
+  QString SourceFile;
 };
 
 struct TMailMessage {
@@ -38,3 +43,7 @@ QByteArray EncodeHeaderText(const QString &aText);
 // The whole message, lines ending in CR LF. aBoundary separates the parts
 // and must not occur in them (random when empty).
 QByteArray BuildMailMessage(const TMailMessage &aMessage, QByteArray aBoundary = QByteArray());
+// The same written to aOut piece by piece, so attachments from files are
+// never held whole. Raises std::runtime_error when a file cannot be read or
+// aOut cannot be written.
+void WriteMailMessage(const TMailMessage &aMessage, QIODevice &aOut, QByteArray aBoundary = QByteArray());

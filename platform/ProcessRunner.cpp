@@ -39,6 +39,27 @@ bool StartProgramDetached(const QString &aProgram, const QStringList &aArguments
   return lProcess.startDetached();
 }
 
+bool StartProgramWatched(const QString &aProgram, const QStringList &aArguments, const std::function<void()> &aFailed)
+{
+  if (aProgram.isEmpty())
+    return false;
+  auto *lProcess = new QProcess(QCoreApplication::instance());
+  lProcess->setProcessChannelMode(QProcess::ForwardedChannels);
+  lProcess->setStandardInputFile(QProcess::nullDevice());
+  QObject::connect(lProcess, &QProcess::finished, lProcess,
+                   [lProcess, aFailed](int aExitCode, QProcess::ExitStatus aStatus) {
+                     lProcess->deleteLater();
+                     if ((aStatus != QProcess::NormalExit || aExitCode != 0) && aFailed)
+                       aFailed();
+                   });
+  lProcess->start(aProgram, aArguments, QIODevice::ReadOnly);
+  if (!lProcess->waitForStarted(-1)) {
+    delete lProcess;
+    return false;
+  }
+  return true;
+}
+
 int RunProgramForOutput(const QString &aProgram, const QStringList &aArguments, QByteArray &aOutput)
 {
   aOutput.clear();

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 // Runs aProgram with aArguments in the program's current folder and
 // environment and waits for it to end. Its output goes to ours; it reads no
@@ -16,6 +17,12 @@ int RunProgramAndWait(const QString &aProgram, const QStringList &aArguments);
 // Starts aProgram with aArguments and does not wait for it: it lives on after
 // we end. False when it could not be started.
 bool StartProgramDetached(const QString &aProgram, const QStringList &aArguments);
+
+// Starts one of the desktop's hand-off tools (xdg-open, xdg-email), which
+// end once a program has taken the work, and does not wait for it. When it
+// ends with a failure (nothing answered), aFailed runs later on this thread.
+// False when it could not be started.
+bool StartProgramWatched(const QString &aProgram, const QStringList &aArguments, const std::function<void()> &aFailed);
 
 // Runs aProgram with aArguments, waits for it and gives what it wrote to
 // standard output; -1 when it cannot start or does not end normally, else

@@ -2,23 +2,108 @@
 
 #include "platform/CurlEasy.h"
 
+#include <QElapsedTimer>
+#include <QIODevice>
 #include <QUrl>
-#include <cstring>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
 
 namespace {
 
 struct TReader {
-  const QByteArray &Data;
-  qsizetype Position = 0;
+  TReader(QIODevice &aData, const TSmtpTransfer &aTransfer) : Data(aData), Transfer(aTransfer) {}
+  QIODevice &Data;
+  const TSmtpTransfer &Transfer;
+  QString ReadError;
+  std::atomic<bool> Cancelled{false};
+  std::atomic<int> Socket{-1};
+  bool Stalled = false;
+  curl_off_t LastSent = -1;
+  QElapsedTimer SinceLastSent;
 };
 
 size_t ReadMessage(char *aBuffer, size_t aSize, size_t aCount, void *aReader)
 {
   auto *r = static_cast<TReader *>(aReader);
-  const size_t lCount = std::min(aSize * aCount, size_t(r->Data.size() - r->Position));
-  std::memcpy(aBuffer, r->Data.constData() + r->Position, lCount);
-  r->Position += qsizetype(lCount);
-  return lCount;
+  const qint64 lCount = r->Data.read(aBuffer, qint64(aSize * aCount));
+  if (lCount < 0) {
+    r->ReadError = r->Data.errorString();
+    return CURL_READFUNC_ABORT;
+  }
+  return size_t(lCount);
+}
+
+curl_socket_t OpenSocket(void *aReader, curlsocktype, curl_sockaddr *aAddress)
+{
+  const int lSocket = ::socket(aAddress->family, aAddress->socktype | SOCK_CLOEXEC, aAddress->protocol);
+  static_cast<TReader *>(aReader)->Socket = lSocket;
+  return lSocket < 0 ? CURL_SOCKET_BAD : lSocket;
+}
+
+// While the server thinks over the data, the library calls no progress
+// function: a cancel then shuts the connection down under it.
+class TCancelWatch {
+public:
+  explicit TCancelWatch(TReader &aReader) : fReader(aReader)
+  {
+    if (fReader.Transfer.Cancel)
+      fThread = std::thread([this] { Watch(); });
+  }
+  ~TCancelWatch()
+  {
+    {
+      std::lock_guard lLock(fLock);
+      fDone = true;
+    }
+    fWake.notify_all();
+    if (fThread.joinable())
+      fThread.join();
+  }
+
+private:
+  void Watch()
+  {
+    std::unique_lock lLock(fLock);
+    while (!fDone) {
+      if (fReader.Transfer.Cancel->load()) {
+        fReader.Cancelled = true;
+        const int lSocket = fReader.Socket;
+        if (lSocket >= 0)
+          ::shutdown(lSocket, SHUT_RDWR);
+        return;
+      }
+      fWake.wait_for(lLock, std::chrono::milliseconds(100));
+    }
+  }
+
+  TReader &fReader;
+  std::mutex fLock;
+  std::condition_variable fWake;
+  bool fDone = false;
+  std::thread fThread;
+};
+
+// The library's own low-speed rule would also cover the wait for the final
+// reply, in which nothing moves: here only sending that stands still counts.
+int TransferProgress(void *aReader, curl_off_t, curl_off_t, curl_off_t aTotal, curl_off_t aSent)
+{
+  auto *r = static_cast<TReader *>(aReader);
+  if (r->Transfer.Cancel && r->Transfer.Cancel->load()) {
+    r->Cancelled = true;
+    return 1;
+  }
+  if (aSent != r->LastSent) {
+    r->LastSent = aSent;
+    r->SinceLastSent.start();
+  } else if (aSent > 0 && aSent < aTotal && r->SinceLastSent.hasExpired(qint64(r->Transfer.StallSeconds) * 1000)) {
+    r->Stalled = true;
+    return 1;
+  }
+  return 0;
 }
 
 } // namespace
@@ -34,8 +119,14 @@ TSmtpServer SmtpServerFromName(const QString &aServerName)
   return lServer;
 }
 
-void SmtpSendMail(const TSmtpServer &aServer, const QString &aFrom, const QStringList &aRecipients,
-                  const QByteArray &aMessage)
+int SmtpReplySeconds(qint64 aBytes)
+{
+  // Two minutes, as for any reply, and a second for every megabyte on top.
+  return 120 + int(std::min<qint64>(aBytes >> 20, 24 * 3600));
+}
+
+void SmtpSendMail(const TSmtpServer &aServer, const QString &aFrom, const QStringList &aRecipients, QIODevice &aMessage,
+                  const TSmtpTransfer &aTransfer)
 {
   QUrl lUrl;
   lUrl.setScheme(QStringLiteral("smtp"));
@@ -60,12 +151,31 @@ void SmtpSendMail(const TSmtpServer &aServer, const QString &aFrom, const QStrin
     c.Set(CURLOPT_USERNAME, lUser.constData());
     c.Set(CURLOPT_PASSWORD, lPassword.constData());
   }
-  TReader lReader{aMessage};
+  const qint64 lSize = aMessage.size() - aMessage.pos();
+  TReader lReader(aMessage, aTransfer);
   c.Set(CURLOPT_UPLOAD, 1L);
-  c.Set(CURLOPT_INFILESIZE_LARGE, curl_off_t(aMessage.size()));
+  c.Set(CURLOPT_INFILESIZE_LARGE, curl_off_t(lSize));
   c.Set(CURLOPT_READFUNCTION, &ReadMessage);
   c.Set(CURLOPT_READDATA, static_cast<void *>(&lReader));
-  const CURLcode lCode = c.Perform();
+  c.Set(CURLOPT_LOW_SPEED_LIMIT, 0L);
+  c.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, long(SmtpReplySeconds(lSize)));
+  c.Set(CURLOPT_XFERINFOFUNCTION, &TransferProgress);
+  c.Set(CURLOPT_XFERINFODATA, static_cast<void *>(&lReader));
+  c.Set(CURLOPT_NOPROGRESS, 0L);
+  c.Set(CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
+  c.Set(CURLOPT_OPENSOCKETDATA, static_cast<void *>(&lReader));
+  CURLcode lCode = CURLE_OK;
+  {
+    TCancelWatch lWatch(lReader);
+    lCode = c.Perform();
+  }
+  if (lReader.Cancelled)
+    throw ESmtpCancelled();
+  if (lReader.Stalled)
+    TCurlEasy::Fail(
+        QStringLiteral("Sending the email failed: nothing could be sent for %1 seconds.").arg(aTransfer.StallSeconds));
+  if (!lReader.ReadError.isEmpty())
+    TCurlEasy::Fail(QStringLiteral("Sending the email failed: the message cannot be read: ") + lReader.ReadError);
   if (lCode != CURLE_OK)
     TCurlEasy::Fail(QStringLiteral("Sending the email failed: ") + c.ErrorText(lCode));
 }

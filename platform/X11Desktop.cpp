@@ -107,6 +107,20 @@ constexpr unsigned kUsedModifiers = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | 
 
 } // namespace
 
+bool DisplayReachable()
+{
+  if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    return true;
+  const QByteArray lName = qgetenv("DISPLAY");
+  if (lName.isEmpty())
+    return false;
+  Display *d = XOpenDisplay(lName.constData());
+  if (!d)
+    return false;
+  XCloseDisplay(d);
+  return true;
+}
+
 bool X11Available()
 {
   return XDisplay() != nullptr;

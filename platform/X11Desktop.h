@@ -12,6 +12,11 @@
 // True when the application runs on an X server.
 bool X11Available();
 
+// True when the display the environment names can be reached: a Wayland
+// display is taken at its word, an X server is asked. Used before the
+// application exists, since Qt ends the process when its display is gone.
+bool DisplayReachable();
+
 // The outer (framed) rectangle of the window that has the focus, in desktop
 // pixels; false when no such window can be found.
 bool X11ActiveWindowRect(QRect &aRect);

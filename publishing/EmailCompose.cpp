@@ -9,8 +9,10 @@
 #include "platform/SmtpClient.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace {
 
@@ -24,14 +26,6 @@ QStringList Addresses(const QString &aText)
   } catch (const std::invalid_argument &e) {
     throw EKelnoException(QString::fromUtf8(e.what()));
   }
-}
-
-QByteArray ReadAttachment(const QString &aFileName)
-{
-  QFile lFile(aFileName);
-  if (!lFile.open(QIODevice::ReadOnly))
-    throw EKelnoException(QStringLiteral("Cannot read file \"%1\". %2").arg(aFileName, lFile.errorString()));
-  return lFile.readAll();
 }
 
 } // namespace
@@ -91,12 +85,19 @@ QStringList MailProgramArguments(const QStringList &aAttachments, const TEmailCo
 
 void SendWithMailProgram(const QStringList &aAttachments, const TEmailCompose *aMessage)
 {
-  if (!StartProgramDetached(QStringLiteral("xdg-email"), MailProgramArguments(aAttachments, aMessage)))
+  // xdg-email ends once a mail program has the message; a failure means none answered.
+  const auto lNoAnswer = [] {
+    KelnoDialog(QStringLiteral("Unable to hand the message to the desktop's email program (xdg-email): no mail "
+                               "program answered.\n\nCheck that a mail program is installed and set as the "
+                               "desktop's default."),
+                mtError, MsgDlgButtons({mbOK}));
+  };
+  if (!StartProgramWatched(QStringLiteral("xdg-email"), MailProgramArguments(aAttachments, aMessage), lNoAnswer))
     throw EKelnoException(QStringLiteral("Unable to start the desktop's email program (xdg-email)."));
 }
 
 bool SendWithSMTPServer(const TEmailCompose &aMessage, const QStringList &aAttachments,
-                        const std::function<bool(QString &aPassword)> &aAskPassword)
+                        const std::function<bool(QString &aPassword)> &aAskPassword, const std::atomic<bool> *aCancel)
 {
   const TKelnoSettings &s = Settings;
   TSmtpServer lServer;
@@ -125,10 +126,25 @@ bool SendWithSMTPServer(const TEmailCompose &aMessage, const QStringList &aAttac
   m.Body = aMessage.Body;
   m.Mailer = QCoreApplication::applicationName();
   for (const QString &f : aAttachments)
-    m.Attachments << TMailAttachment{QFileInfo(f).fileName(), QStringLiteral("image/jpeg"), ReadAttachment(f)};
+    m.Attachments << TMailAttachment{QFileInfo(f).fileName(), QStringLiteral("image/jpeg"), QByteArray(), f};
   const QStringList lRecipients = m.To + m.Cc + Addresses(aMessage.Bcc);
+  const QString lFolder = aAttachments.isEmpty() ? QDir::tempPath() : QFileInfo(aAttachments.front()).absolutePath();
+  QTemporaryFile lFile(lFolder + QStringLiteral("/kelno-message-XXXXXX.eml"));
   try {
-    SmtpSendMail(lServer, m.FromAddress, lRecipients, BuildMailMessage(m));
+    if (!lFile.open())
+      throw std::runtime_error(
+          QStringLiteral("Cannot write the email message: %1").arg(lFile.errorString()).toStdString());
+    WriteMailMessage(m, lFile);
+    if (!lFile.flush() || !lFile.seek(0))
+      throw std::runtime_error(
+          QStringLiteral("Cannot write the email message: %1").arg(lFile.errorString()).toStdString());
+    if (aCancel && aCancel->load())
+      throw ESmtpCancelled();
+    TSmtpTransfer lTransfer;
+    lTransfer.Cancel = aCancel;
+    SmtpSendMail(lServer, m.FromAddress, lRecipients, lFile, lTransfer);
+  } catch (const ESmtpCancelled &) {
+    throw;
   } catch (const std::runtime_error &e) {
     throw EKelnoException(QString::fromUtf8(e.what()));
   }

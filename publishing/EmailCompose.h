@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 
 struct TEmailCompose {
@@ -25,6 +26,10 @@ void SendWithMailProgram(const QStringList &aAttachments, const TEmailCompose *a
 
 // Sends through the SMTP server of the program options. aAskPassword is
 // asked when authentication is on and no password is stored; false there
-// cancels (nothing is sent, no error).
+// cancels (nothing is sent, no error). The message goes through a temporary
+// file beside the first attachment, never whole in memory. aCancel, set
+// from any thread, stops the sending with ESmtpCancelled; safe to run on a
+// worker when aAskPassword asks no window.
 bool SendWithSMTPServer(const TEmailCompose &aMessage, const QStringList &aAttachments,
-                        const std::function<bool(QString &aPassword)> &aAskPassword);
+                        const std::function<bool(QString &aPassword)> &aAskPassword,
+                        const std::atomic<bool> *aCancel = nullptr);

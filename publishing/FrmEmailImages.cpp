@@ -12,6 +12,7 @@
 #include "core/twshared/TwUtils.h"
 #include "database/ThumbnailCache.h"
 #include "imaging/twImageViewer/twThumbView.h"
+#include "platform/SmtpClient.h"
 #include "publishing/FrmComposeEmail.h"
 
 #include <QAction>
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QInputDialog>
@@ -50,22 +52,21 @@ TFormPlace EmailPlace()
           &FormSettings.EmailWindowHeight};
 }
 
-// Runs aWork on a thread of its own while the windows keep painting; its
-// exception is raised here.
+// Runs aWork on a thread of its own while the windows stay live (the
+// progress window's Cancel among them); its exception is raised here.
 void RunAside(const std::function<void()> &aWork)
 {
   std::exception_ptr lError;
-  std::atomic<bool> lDone{false};
+  QEventLoop lLoop;
   std::thread lThread([&] {
     try {
       aWork();
     } catch (...) {
       lError = std::current_exception();
     }
-    lDone = true;
+    QMetaObject::invokeMethod(&lLoop, &QEventLoop::quit, Qt::QueuedConnection);
   });
-  while (!lDone)
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 50);
+  lLoop.exec();
   lThread.join();
   if (lError)
     std::rethrow_exception(lError);
@@ -298,6 +299,8 @@ bool TFormEmailImages::ComposeAndSend()
   }
   TFormProgress lProgress(this, true);
   lProgress.setWindowTitle(QStringLiteral("Preparing images for email"));
+  // The other windows wait while the progress window's Cancel stays live.
+  lProgress.setWindowModality(Qt::ApplicationModal);
   lProgress.show();
   struct TEnd {
     TFormEmailImages *Form;
@@ -374,12 +377,27 @@ bool TFormEmailImages::SendWithSMTP(TFormProgress &aProgress)
     return false;
   const TEmailCompose lMessage = fMessage;
   const QStringList lAttachments = fAttachments;
-  RunAside([&] {
-    SendWithSMTPServer(lMessage, lAttachments, [&lPassword](QString &aPassword) {
-      aPassword = lPassword;
-      return true;
+  std::atomic<bool> lCancel{false};
+  const QMetaObject::Connection lCancelled =
+      connect(aProgress.ButtonCancel, &QPushButton::clicked, this, [&lCancel] { lCancel = true; });
+  struct TDisconnect {
+    const QMetaObject::Connection &Connection;
+    ~TDisconnect() { QObject::disconnect(Connection); }
+  } lDisconnect{lCancelled};
+  try {
+    RunAside([&] {
+      SendWithSMTPServer(
+          lMessage, lAttachments,
+          [&lPassword](QString &aPassword) {
+            aPassword = lPassword;
+            return true;
+          },
+          &lCancel);
     });
-  });
+  } catch (const ESmtpCancelled &e) {
+    KelnoDialog(QString::fromUtf8(e.what()), mtWarning, MsgDlgButtons({mbOK}));
+    return false;
+  }
   SetProgress(aProgress, QStringLiteral("Email sent"), 100);
   return true;
 }

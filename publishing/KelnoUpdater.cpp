@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoIO.h"
 #include "core/TwFileVersion.h"
 #include "core/twshared/FrmProgress.h"
 #include "core/twshared/TwFileUtils.h"
@@ -52,7 +53,15 @@ bool TKelnoUpdater::NewKelnoVersionsAvailable(bool aSilent)
     CurrentVersioninfo = Settings.KelnoVersion;
     fDownloadFile.URL = UpdateFolderURL(Settings.UpdateHost) + QStringLiteral("versioninfo.xml");
     fDownloadFile.FileName = lFile;
+    fDownloadFile.MaxBytes = kMaxUpdateInfoSize;
     fDownloadFile.Execute(true);
+    if (fDownloadFile.TooLarge) {
+      const QString lMessage = QStringLiteral("The update information is too large");
+      if (!aSilent)
+        throw EKelnoException(lMessage);
+      WriteMessageToLogFile(lMessage, true);
+      return false;
+    }
     if (!fDownloadFile.DownloadCompleted) {
       if (!aSilent)
         InternalError(QStringLiteral("Unable to download update info file.\r\n") + fDownloadFile.ErrorText);
@@ -101,6 +110,13 @@ void TKelnoUpdater::DownloadAndInstallLatestVersion()
 {
   if (OnBeforeInstall && !OnBeforeInstall())
     return;
+  try {
+    fDownloadFile.MaxBytes = UpdatePackageMaxBytes(Offer);
+  } catch (const std::exception &e) {
+    KelnoDialog(QStringLiteral("Unable to download Kelno update.\r\n") + ErrorMessage(e), mtError,
+                MsgDlgButtons({mbOK}));
+    return;
+  }
   TFormProgress lProgress(QApplication::activeWindow(), true);
   lProgress.setWindowTitle(QStringLiteral("Downloading Kelno update"));
   fDownloadFile.URL = Offer.LatestVersionURL;

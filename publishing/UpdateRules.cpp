@@ -65,7 +65,14 @@ TFileVersionInfo TUpdateInfoXml::Version(const QString &aPath) const
 {
   Require(aPath);
   const auto lPart = [&](const char *aName) {
-    return OptionalText(*this, aPath + QLatin1Char('/') + QLatin1String(aName)).toInt();
+    const QString lPath = aPath + QLatin1Char('/') + QLatin1String(aName);
+    const QString lText = OptionalText(*this, lPath);
+    bool lOk = true;
+    const int lValue = lText.isEmpty() ? 0 : lText.toInt(&lOk);
+    // Read as 0 it would make any running program look newer: a beta.
+    if (!lOk || lValue < 0)
+      InternalError(QStringLiteral("Invalid update XML. Node \"%1\" is not a number.").arg(lPath));
+    return lValue;
   };
   return {lPart("major"), lPart("minor"), lPart("release"), lPart("build")};
 }
@@ -86,6 +93,7 @@ TUpdateOffer DecideUpdate(const TFileVersionInfo &aCurrent, const TUpdateInfoXml
       o.Available = true;
       o.LatestVersionURL = aFolderURL + QLatin1String(kReleasePackage);
       o.LatestSha256 = OptionalText(aXml, kRelease + QStringLiteral("/sha256"));
+      o.LatestSize = OptionalText(aXml, kRelease + QStringLiteral("/size")).toLongLong();
     }
     return o;
   }
@@ -100,6 +108,7 @@ TUpdateOffer DecideUpdate(const TFileVersionInfo &aCurrent, const TUpdateInfoXml
     o.Available = true;
     o.LatestVersionURL = aFolderURL + QLatin1String(kBetaPackage);
     o.LatestSha256 = OptionalText(aXml, kBeta + QStringLiteral("/sha256"));
+    o.LatestSize = OptionalText(aXml, kBeta + QStringLiteral("/size")).toLongLong();
   }
   return o;
 }
@@ -121,6 +130,13 @@ TFileVersionInfo PackageVersion(const QString &aFileName)
   QString lText = QString::fromUtf8(lOutput).trimmed();
   lText = lText.mid(lText.indexOf(QLatin1Char(':')) + 1);
   return ParseFileVersion(lText.section(QRegularExpression(QStringLiteral("[-~+]")), 0, 0));
+}
+
+int64_t UpdatePackageMaxBytes(const TUpdateOffer &aOffer)
+{
+  if (aOffer.LatestSize <= 0)
+    KelnoException(QStringLiteral("The update information gives no size for the package, so it is not downloaded."));
+  return aOffer.LatestSize;
 }
 
 void CheckUpdatePackage(const QString &aFileName, const QString &aSha256, const TFileVersionInfo &aVersion)

@@ -28,8 +28,8 @@ int64_t PerSecond(int64_t aBytes, int64_t aMilliseconds)
 // ---- the worker
 
 TDownloadThread::TDownloadThread(TDownloadFile *aOwner, const QString &aURL, const QString &aFileName,
-                                 bool aReportProgress)
-    : fDownloadFile(aOwner), fURL(aURL), fFileName(aFileName), fReportProgress(aReportProgress)
+                                 bool aReportProgress, int64_t aMaxBytes)
+    : fDownloadFile(aOwner), fURL(aURL), fFileName(aFileName), fReportProgress(aReportProgress), fMaxBytes(aMaxBytes)
 {
   fThread = std::thread([this] { Execute(); });
 }
@@ -44,12 +44,17 @@ TDownloadThread::~TDownloadThread()
 void TDownloadThread::Execute()
 {
   TDownloadFile *lOwner = fDownloadFile;
-  try {
-    Download();
-  } catch (const std::exception &e) {
+  const auto lReport = [lOwner](const std::exception &e, bool aTooLarge) {
     const QString lError = QString::fromUtf8(e.what());
     QMetaObject::invokeMethod(
-        lOwner, [lOwner, lError] { lOwner->Error(lError); }, Qt::QueuedConnection);
+        lOwner, [lOwner, lError, aTooLarge] { lOwner->Error(lError, aTooLarge); }, Qt::QueuedConnection);
+  };
+  try {
+    Download();
+  } catch (const EHttpTooLarge &e) {
+    lReport(e, true);
+  } catch (const std::exception &e) {
+    lReport(e, false);
   }
   QMetaObject::invokeMethod(
       lOwner, [lOwner] { lOwner->ThreadEnded(); }, Qt::QueuedConnection);
@@ -68,6 +73,7 @@ void TDownloadThread::Download()
   lDownload.FileName = fFileName;
   lDownload.UserAgent = QString::fromLatin1(kAgent);
   lDownload.Progress = [this](int64_t aReceived, int64_t aTotal) { return Progress(aReceived, aTotal); };
+  lDownload.MaxBytes = fMaxBytes;
   HttpDownloadToFile(lDownload);
   TDownloadFile *lOwner = fDownloadFile;
   const int64_t lReceived = fBytesReceived, lTotal = fBytesTotal;
@@ -127,9 +133,10 @@ void TDownloadFile::Execute(bool aWaitUntilDone)
   fDownloadThread.reset();
   fCancelled = false;
   DownloadCompleted = false;
+  TooLarge = false;
   ErrorText.clear();
   fThreadActive = true;
-  fDownloadThread = std::make_unique<TDownloadThread>(this, URL, FileName, bool(OnDownloadProgress));
+  fDownloadThread = std::make_unique<TDownloadThread>(this, URL, FileName, bool(OnDownloadProgress), MaxBytes);
   while (aWaitUntilDone && fThreadActive)
     QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
@@ -155,9 +162,10 @@ void TDownloadFile::Completed(int64_t aBytesReceived, int64_t aBytesPerSecond, i
     OnDownloadCompleted(this);
 }
 
-void TDownloadFile::Error(const QString &aErrorText)
+void TDownloadFile::Error(const QString &aErrorText, bool aTooLarge)
 {
   ErrorText = aErrorText;
+  TooLarge = aTooLarge;
   if (OnDownloadError)
     OnDownloadError(this, aErrorText);
 }

@@ -15,7 +15,8 @@ class TDownloadFile;
 // The worker of one download; joined by its owner.
 class TDownloadThread {
 public:
-  TDownloadThread(TDownloadFile *aOwner, const QString &aURL, const QString &aFileName, bool aReportProgress);
+  TDownloadThread(TDownloadFile *aOwner, const QString &aURL, const QString &aFileName, bool aReportProgress,
+                  int64_t aMaxBytes);
   ~TDownloadThread();
   void Terminate() { fTerminated = true; }
 
@@ -27,6 +28,7 @@ private:
   TDownloadFile *fDownloadFile;
   QString fURL, fFileName;
   bool fReportProgress;
+  int64_t fMaxBytes;
   std::atomic<bool> fTerminated{false};
   int64_t fTickBegin = 0, fLastProgressTick = 0, fLastProgressBytes = 0, fBytesReceived = 0, fBytesTotal = 0;
   std::thread fThread;
@@ -53,7 +55,11 @@ public:
 
   QString URL;
   QString FileName;
+  // The most bytes the file may have; 0 for no bound. A larger one stops
+  // the download with TooLarge set, and no file is left.
+  int64_t MaxBytes = 0;
   bool DownloadCompleted = false;
+  bool TooLarge = false;
   QString ErrorText;
   TProgressEvent OnDownloadProgress;
   TCompletedEvent OnDownloadCompleted;
@@ -67,7 +73,7 @@ private:
   friend class TDownloadThread;
   void Progress(int64_t aBytesReceived, int64_t aBytesPerSecond, int64_t aBytesTotal);
   void Completed(int64_t aBytesReceived, int64_t aBytesPerSecond, int64_t aBytesTotal);
-  void Error(const QString &aErrorText);
+  void Error(const QString &aErrorText, bool aTooLarge);
   void ThreadEnded();
 
   bool fCancelled = false;

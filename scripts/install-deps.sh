@@ -10,6 +10,8 @@ packages=(
   clang-format
   # user interface and pictures
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-image-formats-plugins
+  # movies played in the viewer: without these Qt's player crashes as it is made
+  gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-libav
   # the SVG icons of the toolbars, sharp at any scale
   libqt6svg6
   # screen capture: hot key, active window and cursor on X11

@@ -9,32 +9,10 @@ Run from the top of the clone: python3 scripts/make-effect-pictures.py
 
 import math
 import os
-import struct
-import zlib
+
+from picturefiles import clamp, write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "resources")
-
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a), 0..255 each."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(bytes(pixel(x, y)))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9))
-                + chunk(b"IEND", b""))
-
-
-def clamp(v):
-    return max(0, min(255, int(round(v))))
 
 
 def mask(shade):

@@ -8,8 +8,8 @@
 namespace {
 
 struct TRenameTexts {
-  QString Exists; // shown when another entry has the new name
-  const char *Failed;
+  QString Exists;     // shown when another entry has the new name
+  const char *Failed; // "file" or "folder"
   bool AskExtension;
 };
 
@@ -38,9 +38,14 @@ bool CheckedRename(const QString &aFrom, const QString &aTo, bool aSilent, const
                != mrYes)
       return false;
   }
-  if (lSameEntry ? RenameCaseOnly(aFrom, aTo) : RenameNoReplace(aFrom, aTo))
+  QString lError;
+  if (lSameEntry ? RenameCaseOnly(aFrom, aTo, &lError) : RenameNoReplace(aFrom, aTo, &lError))
     return true;
-  MessageDlg(QString::fromLatin1(aTexts.Failed), mtError, MsgDlgButtons({mbOK}));
+  // The reason comes as "name: reason"; both names are given here.
+  const QString lReason = lError.mid(lError.lastIndexOf(QLatin1String(": ")) + 2);
+  MessageDlg(QStringLiteral("Unable to rename %1 \"%2\" to \"%3\": %4.")
+                 .arg(QLatin1String(aTexts.Failed), aFrom, aTo, lReason),
+             mtError, MsgDlgButtons({mbOK}));
   return false;
 }
 
@@ -52,7 +57,7 @@ bool CheckAndRenameFile(const QString &aFromFileName, const QString &aToFileName
                        {QStringLiteral("Can not rename %1 . A file with the name you specified already exists. "
                                        "Specify a different filename.")
                             .arg(aFromFileName),
-                        "Unable to rename file.", true});
+                        "file", true});
 }
 
 bool CheckAndRenameFolder(const QString &aFromName, const QString &aToName)
@@ -60,7 +65,7 @@ bool CheckAndRenameFolder(const QString &aFromName, const QString &aToName)
   return CheckedRename(aFromName, aToName, false,
                        {QStringLiteral("Can not rename ") + aFromName
                             + QStringLiteral(". A folder with the name you specified already exists."),
-                        "Unable to rename folder.", false});
+                        "folder", false});
 }
 
 void SetFileNameCase(const QString &aFullFileName)

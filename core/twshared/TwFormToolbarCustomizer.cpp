@@ -15,11 +15,15 @@ TtwFormToolbarCustomizer::TtwFormToolbarCustomizer(const QList<QToolBar *> &aToo
 {
   setWindowTitle(tr("Customize"));
   auto *lLayout = new QVBoxLayout(this);
-  lLayout->addWidget(new QLabel(tr("&Toolbar:"), this));
+  auto *lToolbarLabel = new QLabel(tr("&Toolbar:"), this);
+  lToolbarLabel->setBuddy(fToolbars);
+  lLayout->addWidget(lToolbarLabel);
   for (QToolBar *t : fToolbarList)
     fToolbars->addItem(t->windowTitle());
   lLayout->addWidget(fToolbars);
-  lLayout->addWidget(new QLabel(tr("&Commands:"), this));
+  auto *lCommandsLabel = new QLabel(tr("&Commands:"), this);
+  lCommandsLabel->setBuddy(fCommands);
+  lLayout->addWidget(lCommandsLabel);
   lLayout->addWidget(fCommands);
   auto *lButtons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   lLayout->addWidget(lButtons);

@@ -79,6 +79,9 @@ QString TitleOf(TMsgDlgType aType)
 int TMessageBoxDialogService::Show(TDialogRequest &aRequest)
 {
   const QString lTitle = aRequest.Caption.isEmpty() ? TitleOf(aRequest.DlgType) : aRequest.Caption;
+  // An open pop-up menu would hold the mouse and keys the box waits for.
+  for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+    QApplication::activePopupWidget()->close();
   QMessageBox lBox(IconOf(aRequest.DlgType), lTitle, aRequest.Msg, QMessageBox::NoButton, QApplication::activeWindow());
   std::vector<std::pair<QAbstractButton *, TMsgDlgBtn>> lMap;
   for (const TButtonInfo &b : kButtons) {

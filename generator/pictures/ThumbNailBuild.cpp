@@ -241,7 +241,7 @@ void Create_ThumbNail_ThreadSafe(const TThumbNailRun &aRun, TBaseImageInfo &aIma
 
   QDir().mkpath(QFileInfo(aImageInfo.ThumbnailFullFileName).absolutePath());
   SaveImage(aImageInfo.ThumbnailFullFileName, lTarget, s.ThumbQuality, s.ThumbOutputGraphicType,
-            s.ThumbSaveTransparency, lBackground, false, false, QString());
+            s.ThumbSaveTransparency, lBackground, false, false, QString(), ssNoSync);
 }
 
 void Modify_Image_ThreadSafe(const TThumbNailRun &aRun, TKelnoImageInfo &aImageInfo, TBitmap32 &aBitmap)
@@ -285,5 +285,5 @@ void Modify_Image_ThreadSafe(const TThumbNailRun &aRun, TKelnoImageInfo &aImageI
   const bool lConvertOnly = !ImageWillBeModified(s, aImageInfo);
   SaveImage(aImageInfo.NewImageFullFileName, L, s.ImageQuality, s.ImageOutputGraphicType, s.ImageSaveTransparency,
             aRun.ImageBackground, s.ImageSaveExif && !lConvertOnly, s.ImageSaveIPTC && !lConvertOnly,
-            aImageInfo.FullFileName);
+            aImageInfo.FullFileName, ssNoSync);
 }

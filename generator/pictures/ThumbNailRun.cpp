@@ -304,7 +304,7 @@ void CopyOverTarget(const QString &aSource, const QString &aTarget)
   QFile lIn(aSource);
   if (!lIn.open(QIODevice::ReadOnly))
     KelnoException(QStringLiteral("Unable to read ") + Quoted(aSource) + QStringLiteral(": ") + lIn.errorString());
-  TSaveFile lOut(aTarget);
+  TSaveFile lOut(aTarget, ssNoSync);
   if (!lOut.open(QIODevice::WriteOnly))
     KelnoException(QStringLiteral("Unable to write ") + Quoted(aTarget) + QStringLiteral(": ") + lOut.errorString());
   QByteArray lBuffer(1 << 20, Qt::Uninitialized);

@@ -102,6 +102,27 @@ void TTwThumbView::Abort()
     fImageLoader->TerminateAllThreads();
 }
 
+bool TTwThumbView::ResumeLoading()
+{
+  if (fImageLoader->Active())
+    return false;
+  fImageLoader->ClearLoadActions();
+  int lQueued = 0;
+  for (int i = 0; i < fItems.Count(); ++i) {
+    const TThumbItem *lItem = fItems[i];
+    if (!lItem->Bitmap().Empty())
+      continue;
+    fImageLoader->Add(lItem->ID, lItem->IsFolder, lItem->FullFileName(), lItem->ImageWidth(), lItem->ImageHeight(),
+                      lItem->Rotation(), ltThumbnail, lItem->CacheBitmapFile());
+    ++lQueued;
+  }
+  if (lQueued == 0)
+    return false;
+  BuildFolderSizedBitmap();
+  fImageLoader->Execute();
+  return true;
+}
+
 void TTwThumbView::Clear()
 {
   SaveCaptionEdit();

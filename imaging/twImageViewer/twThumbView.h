@@ -83,6 +83,9 @@ public:
   QRect ThumbnailPanelRect(int aItemIndex) const;
   TThumbItem *CreateThumbItem() { return new TThumbItem(this); }
   bool IsEditing() const { return fCaptionEdit != nullptr; }
+  // Items a stopped load left without a thumbnail are loaded; false when
+  // there are none or loading runs.
+  bool ResumeLoading();
   void EditCaption();
   void CancelEdit();
   void CalcThumbviewBitmapSize(int aImageWidth, int aImageHeight, int &aThumbnailWidth, int &aThumbnailHeight) const;

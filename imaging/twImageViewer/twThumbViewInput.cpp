@@ -4,6 +4,7 @@
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include "core/twshared/TwAnimation.h"
+#include "core/twshared/TwRenameSelection.h"
 #include "core/twshared/TwUtils.h"
 #include "metadata/MetaFormat.h"
 
@@ -91,7 +92,7 @@ void TTwThumbView::EditCaption()
   fCaptionEdit->setText(fEditedItem->Caption());
   fCaptionEdit->show();
   fCaptionEdit->setFocus();
-  fCaptionEdit->selectAll();
+  fCaptionEdit->setSelection(0, RenameSelectionLength(fEditedItem->Caption(), fEditedItem->IsFolder));
 }
 
 void TTwThumbView::CancelEdit()

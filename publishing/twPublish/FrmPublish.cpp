@@ -60,6 +60,7 @@ TFormPublish::TFormPublish(QWidget *aOwner) : QMainWindow(aOwner, Qt::Window)
   FormPublish = this;
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Publish Files"));
+  SetHelpContext(this, kPublishHelpContext);
   fController = new TPublishController(this);
   CreateActions();
   CreateMenus();
@@ -154,9 +155,8 @@ void TFormPublish::CreateActions()
   ActionViewLog->setCheckable(true);
   ActionPublishLocation = New(QStringLiteral("Publish Location..."), QKeySequence(), [this] { EditPublishLocation(); });
   ActionPublishOptions = New(QStringLiteral("Publish Options..."), QKeySequence(), [this] { EditPublishOptions(); });
-  // The help pages are still to be written.
-  ActionPublishHelp = New(QStringLiteral("Publish Help..."), QKeySequence(), [] {});
-  ActionPublishHelp->setEnabled(false);
+  ActionPublishHelp =
+      New(QStringLiteral("Publish Help..."), QKeySequence(), [] { PublishShowHelp(kPublishHelpContext); });
   ActionClose = New(QStringLiteral("Close"), QKeySequence(), [this] { close(); });
   const QStyle *s = style();
   ActionFindAndCompare->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));

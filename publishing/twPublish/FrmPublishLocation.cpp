@@ -91,8 +91,9 @@ TFormPublishLocation::TFormPublishLocation(QWidget *aOwner) : QDialog(aOwner)
   QPushButton *lOK = lButtons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole);
   lButtons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
   ButtonTest = lButtons->addButton(QStringLiteral("&Test"), QDialogButtonBox::ActionRole);
-  // The help pages are still to be written.
-  lButtons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole)->setEnabled(false);
+  SetHelpContext(this, kPublishLocationHelpContext);
+  connect(lButtons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), &QPushButton::clicked, this,
+          [] { PublishShowHelp(kPublishLocationHelpContext); });
   lOK->setDefault(true);
   connect(lOK, &QPushButton::clicked, this, [this] { RunGuarded([this] { OKClick(); }); });
   connect(lButtons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -1,6 +1,7 @@
 #include "publishing/twPublish/FrmPublishOptions.h"
 
 #include "core/PublishLocation.h"
+#include "publishing/twPublish/PublishModule.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -57,8 +58,9 @@ TFormPublishOptions::TFormPublishOptions(QWidget *aOwner) : QDialog(aOwner)
   auto *lButtons = new QDialogButtonBox(this);
   lButtons->addButton(QStringLiteral("&OK"), QDialogButtonBox::AcceptRole)->setDefault(true);
   lButtons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-  // The help pages are still to be written.
-  lButtons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole)->setEnabled(false);
+  SetHelpContext(this, kPublishOptionsHelpContext);
+  connect(lButtons->addButton(QStringLiteral("&Help"), QDialogButtonBox::HelpRole), &QPushButton::clicked, this,
+          [] { PublishShowHelp(kPublishOptionsHelpContext); });
   connect(lButtons, &QDialogButtonBox::accepted, this, [this] {
     ControlsToVariables();
     accept();

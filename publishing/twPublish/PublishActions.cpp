@@ -400,6 +400,12 @@ bool TPublishActions::IsPublishing() const
   return !fThreadList.empty();
 }
 
+bool TPublishActions::Cancelled() const
+{
+  std::lock_guard lLock(fLock);
+  return fCancelled;
+}
+
 bool TPublishActions::LastActionFailed() const
 {
   std::lock_guard lLock(fLock);

@@ -70,6 +70,8 @@ public:
   int ConnectedCount() const;
   bool IsPublishing() const;
   bool LastActionFailed() const;
+  // The run was stopped: by the user, or by an action out of retries.
+  bool Cancelled() const;
   int ProgressUnits() const;
   int RetriesOnError() const { return fRetriesOnError; }
   int SendBufferSize() const { return fSendBufferSize; }

@@ -243,7 +243,9 @@ void TPublishController::FindLocalFiles()
   lTransaction.Commit();
 }
 
-// Hidden entries (a leading ".") are skipped; linked folders are not followed.
+// Hidden entries (a leading ".") are skipped; linked folders are not
+// followed, and a link to a file is sent only when that file lies inside the
+// folder: the user chose the folder, not what it points to.
 void TPublishController::ScanFolder(const QString &aFolder)
 {
   SetProgressText(QStringLiteral("Finding files in \"") + aFolder + QStringLiteral("/\""));
@@ -253,13 +255,33 @@ void TPublishController::ScanFolder(const QString &aFolder)
     StepScanProgress();
     if (lEntry.fileName().startsWith(QLatin1Char('.')))
       continue;
+    if (lEntry.isSymLink()) {
+      const bool lFolder = lEntry.isDir();
+      if (lEntry.isFile() && LinkStaysInside(lEntry)) {
+        fTable.AddPublishFile(lEntry.filePath(), lEntry.size(), QString(), false);
+        continue;
+      }
+      if (!lFolder || PublishIncludeSubfolders)
+        LogNotice(QStringLiteral("Left out \"%1\": a symbolic link %2.")
+                      .arg(EscapeControlCharacters(GetLocalRelativeFileLocation(lEntry.filePath(), fLocalRootFolder)),
+                           lFolder ? QStringLiteral("to a folder") : QStringLiteral("that leads out of the folder")));
+      continue;
+    }
     if (lEntry.isDir()) {
-      if (PublishIncludeSubfolders && !lEntry.isSymLink())
+      if (PublishIncludeSubfolders)
         ScanFolder(lEntry.filePath());
     } else if (lEntry.isFile()) {
       fTable.AddPublishFile(lEntry.filePath(), lEntry.size(), QString(), false);
     }
   }
+}
+
+bool TPublishController::LinkStaysInside(const QFileInfo &aLink) const
+{
+  const QString lRoot = QFileInfo(fLocalRootFolder).canonicalFilePath();
+  const QString lTarget = aLink.canonicalFilePath();
+  return !lRoot.isEmpty() && !lTarget.isEmpty()
+         && (lRoot == QLatin1String("/") || lTarget.startsWith(lRoot + QLatin1Char('/')));
 }
 
 void TPublishController::StepScanProgress()
@@ -400,9 +422,17 @@ void TPublishController::ProcessRemoteLogFile(TFtpClient &aFTP)
   if (lLog.IsEmpty())
     return;
   const std::unique_ptr<QIODevice> lText = lLog.Open();
-  fTable.LogXMLToFilesTable(*lText, fLocalRootFolder, [this](const QString &aName, const QString &aReason) {
-    LogNotice(QStringLiteral("Ignoring log entry \"%1\": %2.").arg(EscapeControlCharacters(aName), aReason));
-  });
+  try {
+    fTable.LogXMLToFilesTable(*lText, fLocalRootFolder, [this](const QString &aName, const QString &aReason) {
+      LogNotice(QStringLiteral("Ignoring log entry \"%1\": %2.").arg(EscapeControlCharacters(aName), aReason));
+    });
+  } catch (const ERemoteLogInvalid &e) {
+    // As no log, or every later publish would stop here until someone
+    // deleted it by hand: every file goes up and a sound log replaces it.
+    fRemoteLogFileMD5SUM.clear();
+    LogNotice(QStringLiteral("The remote file log \"%1\" cannot be read: %2 It is ignored and will be replaced.")
+                  .arg(PublishLogFileName, QString::fromUtf8(e.what())));
+  }
 }
 
 // --- the remote log ---------------------------------------------------------
@@ -612,7 +642,8 @@ void TPublishController::OnUpdatePublishStatus(const TPublishAction &aAction)
 {
   if (aAction.ErrorType == petError && !aAction.LastError.isEmpty())
     fFailures[aAction.FullFileName] = {aAction.ActionType, aAction.LastError};
-  else if (aAction.ErrorType == petWarning)
+  else if (aAction.ErrorType == petWarning && !fPublishActions.Cancelled())
+    // A retry cut off by the run's stop keeps the file's own failure.
     fFailures.erase(aAction.FullFileName);
   if (TNodeData *d = RowOf(aAction)) {
     if (aAction.ErrorType == petWarning)

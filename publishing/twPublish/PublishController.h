@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+class QFileInfo;
 class TFtpClient;
 
 enum TPublishState : int32_t { psNone = 0, psFindAndComparing = 1, psPublish = 2 };
@@ -131,6 +132,8 @@ signals:
 private:
   void FindLocalFiles();
   void ScanFolder(const QString &aFolder);
+  // The file a symbolic link names lies inside the published folder.
+  bool LinkStaysInside(const QFileInfo &aLink) const;
   void StepScanProgress();
   void FillList();
   void ReadServerState();

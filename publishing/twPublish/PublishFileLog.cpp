@@ -217,9 +217,9 @@ void TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
 {
   if (!aXml.readNextStartElement()) {
     if (aXml.hasError() && aXml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-      throw std::runtime_error(
+      throw ERemoteLogInvalid(
           QStringLiteral("Internal error: Invalid publish XML. ").append(aXml.errorString()).toStdString());
-    throw std::runtime_error("Internal error: Invalid publish XML. XML contains no root node.");
+    throw ERemoteLogInvalid("Internal error: Invalid publish XML. XML contains no root node.");
   }
   if (aXml.name() != PublishLogFile_FilesTag_ID)
     return;
@@ -254,7 +254,7 @@ void TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
       AddPublishFile(lFull, 0, lMD5, true);
   }
   if (aXml.hasError())
-    throw std::runtime_error(
+    throw ERemoteLogInvalid(
         QStringLiteral("Internal error: Invalid publish XML. ").append(aXml.errorString()).toStdString());
   lTransaction.Commit();
 }

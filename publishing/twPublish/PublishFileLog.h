@@ -55,8 +55,8 @@ public:
   QString FilesTableToXML(const QString &aLocalRoot);
   // Merges a log text, from a string or read piece by piece. Names that are
   // empty, absolute, climb out of the root or hold a control character are
-  // dropped and told to aDropped, each once, with the reason. Raises on a
-  // text that is no log, and then changes nothing.
+  // dropped and told to aDropped, each once, with the reason. Raises
+  // ERemoteLogInvalid on a text that is no log, and then changes nothing.
   using TDroppedEntry = std::function<void(const QString &aName, const QString &aReason)>;
   void LogXMLToFilesTable(const QString &aXMLText, const QString &aLocalRoot, const TDroppedEntry &aDropped = {});
   void LogXMLToFilesTable(QIODevice &aXMLText, const QString &aLocalRoot, const TDroppedEntry &aDropped = {});
@@ -67,6 +67,13 @@ private:
   void MergeLog(QXmlStreamReader &aXml, const QString &aLocalRoot, const TDroppedEntry &aDropped);
 
   TSQLiteDatabase fDb;
+};
+
+// A log text that is no log: not XML, cut off, or holding characters XML
+// cannot hold.
+class ERemoteLogInvalid : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
 };
 
 // A server log larger than TRemoteLogFile allows.

@@ -1,5 +1,6 @@
 #include "publishing/twPublish/PublishModule.h"
 
+#include "core/twshared/TwWindowHooks.h"
 #include "platform/FtpClient.h"
 
 #include <QStringList>
@@ -34,6 +35,12 @@ int PublishDialog(const QString &aMessage, TMsgDlgType aDialogType, TMsgDlgButto
   if (PublishHandleDialog)
     return PublishHandleDialog(aMessage, aDialogType, aButtons, aHelpContext);
   return MessageDlg(aMessage, aDialogType, aButtons, aHelpContext);
+}
+
+void PublishShowHelp(int32_t aHelpContext)
+{
+  if (TwWindowHooks().ShowHelp)
+    TwWindowHooks().ShowHelp(aHelpContext);
 }
 
 QString GetLocalRelativeFileLocation(const QString &aFileName, const QString &aLocalRootFolder)

@@ -44,6 +44,13 @@ public:
 // service's message box.
 int PublishDialog(const QString &aMessage, TMsgDlgType aDialogType, TMsgDlgButtons aButtons, int32_t aHelpContext = 0);
 
+// The help contexts of the publish window and its two dialogs.
+inline constexpr int32_t kPublishHelpContext = 9100;
+inline constexpr int32_t kPublishLocationHelpContext = 9110;
+inline constexpr int32_t kPublishOptionsHelpContext = 9120;
+// Opens the help page of aHelpContext through the program's help.
+void PublishShowHelp(int32_t aHelpContext);
+
 // "EFtpError" for FTP failures, "Exception" for the rest: the class name
 // the messages show.
 QString PublishExceptionClassName(const std::exception &aException);

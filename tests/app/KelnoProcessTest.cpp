@@ -115,6 +115,30 @@ TEST(KelnoProcess, AWindowedStartWithoutADisplayEndsCleanly)
   EXPECT_TRUE(QDir(lRun.Home.Path() + QStringLiteral("/tmp")).isEmpty());
 }
 
+// DISPLAY names an X server that is not running (a stale session, a closed
+// Xvfb): an unattended run works offscreen, a windowed start says why not.
+TEST(KelnoProcess, ADisplayThatIsGoneIsTakenAsNone)
+{
+  int lNumber = 90;
+  while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(lNumber))
+         || QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(lNumber)))
+    ++lNumber;
+  const QString lDisplay = QStringLiteral(":%1").arg(lNumber);
+
+  TKelnoRun lUnattended;
+  lUnattended.Environment[QStringLiteral("DISPLAY")] = lDisplay;
+  lUnattended.Run({QStringLiteral("-n")}, false);
+  EXPECT_EQ(lUnattended.ExitCode, 0) << lUnattended.Stderr.toStdString();
+  EXPECT_TRUE(lUnattended.LogLines().join(QLatin1Char('\n')).contains(QStringLiteral("nothing to do")))
+      << lUnattended.LogLines().join(QLatin1Char('\n')).toStdString();
+
+  TKelnoRun lWindowed;
+  lWindowed.Environment[QStringLiteral("DISPLAY")] = lDisplay;
+  lWindowed.Run({}, false);
+  EXPECT_EQ(lWindowed.ExitCode, 1);
+  EXPECT_TRUE(lWindowed.Stderr.contains(QStringLiteral("no display"))) << lWindowed.Stderr.toStdString();
+}
+
 // Nobody sees the question without windows, even when the user keeps no log.
 TEST(KelnoProcess, ADamagedDatabaseWithoutWindowsReachesTheLogAndStderr)
 {

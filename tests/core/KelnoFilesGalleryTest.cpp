@@ -226,16 +226,29 @@ TEST_F(KelnoGalleryTest, PasswordsKeepTheFilePrivate)
   EXPECT_FALSE(TTempFolder::Read(lStyle).contains("scrambled"));
 }
 
-TEST_F(KelnoGalleryTest, StyleListNamesTheStyleFiles)
+TEST_F(KelnoGalleryTest, StyleListNamesTheUsersStylesFirstThenTheShippedOnes)
 {
-  Settings.GalleryStylesPath = fFolder.Path() + QLatin1Char('/');
-  for (const char *lName : {"Blue.kls", "Dark sky.kls", "notes.txt", "Gallery.kln"})
+  QDir(fFolder.Path()).mkpath(QStringLiteral("shipped"));
+  QDir(fFolder.Path()).mkpath(QStringLiteral("user/Gallery"));
+  Settings.GalleryStylesPath = fFolder.File(QStringLiteral("shipped")) + QLatin1Char('/');
+  Settings.UserLayoutsPath = fFolder.File(QStringLiteral("user")) + QLatin1Char('/');
+  for (const char *lName : {"shipped/Blue.kls", "shipped/Dark sky.kls", "shipped/notes.txt", "shipped/Gallery.kln",
+                            "shipped/Mine.kls", "user/Gallery/Mine.kls", "user/Gallery/Autumn.kls"})
     fFolder.Write(QLatin1String(lName), "[Version]\r\n");
-  QDir(fFolder.Path()).mkdir(QStringLiteral("folder.kls"));
+  QDir(fFolder.Path()).mkdir(QStringLiteral("shipped/folder.kls"));
   QStringList lList{QStringLiteral("stale")};
   GetGalleryStyleList(lList);
-  lList.sort();
-  EXPECT_EQ(lList, (QStringList{"Blue", "Dark sky"}));
+  EXPECT_EQ(lList, (QStringList{"Autumn", "Mine", "Blue", "Dark sky"}));
+  EXPECT_EQ(GalleryStyleFileName(QStringLiteral("Mine")), fFolder.File(QStringLiteral("user/Gallery/Mine.kls")));
+  EXPECT_EQ(GalleryStyleFileName(QStringLiteral("Blue")), fFolder.File(QStringLiteral("shipped/Blue.kls")));
+  EXPECT_EQ(GalleryStyleFileName(QStringLiteral("Gone")), QString());
+  EXPECT_EQ(UserGalleryStylesPath(), fFolder.File(QStringLiteral("user/Gallery/")));
+
+  // The default style of a new gallery is found in either folder.
+  fFolder.Write(QStringLiteral("user/Gallery/Autumn.kls"), "[ThumbNail]\r\nThumbColumnCount=7\r\n");
+  Settings.DefaultGalleryStyle = QStringLiteral("Autumn");
+  NewGallery(true, QString());
+  EXPECT_EQ(Settings.ThumbColumnCount, 7);
 }
 
 TEST_F(KelnoGalleryTest, PicturesMovedAwayAreFoundInTheProgramFolders)

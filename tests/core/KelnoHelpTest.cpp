@@ -76,9 +76,9 @@ TEST_F(KelnoHelp, EveryHelpContextHasAPageLinkedFromTheIndex)
        {1450, 14600, 14700, 14750, 14760, 14800, 14900, 1550, 15100, 15150, 15200, 15300, 15400})
     EXPECT_NE(HelpPageFileName(lContext), QStringLiteral("index.html")) << lContext;
   // Preferences per tab, templates, multi-folder batches, the picture data
-  // windows, e-mail, frames and popup, navigation, slide show.
-  for (const int32_t lContext :
-       {2500, 2510, 2520, 2540, 2550, 9700, 9800, 6000, 2700, 9000, 11800, 11900, 8100, 6300, 1475, 1530})
+  // windows, e-mail, frames and popup, navigation, slide show, publishing.
+  for (const int32_t lContext : {2500, 2510, 2520, 2540, 2550, 9700, 9800, 6000, 2700, 9000, 11800, 11900, 8100, 6300,
+                                 1475, 1530, 9100, 9110, 9120})
     EXPECT_NE(HelpPageFileName(lContext), QStringLiteral("index.html")) << lContext;
   QStringList lPages{QStringLiteral("index.html")};
   for (const THelpPage &p : HelpPages()) {

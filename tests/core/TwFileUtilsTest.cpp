@@ -129,7 +129,14 @@ TEST(TwFileUtils, CheckedRenames)
   EXPECT_TRUE(CheckAndRenameFolder(t.File("one"), t.File("One")));
   lDialogs.Push(mrOk);
   EXPECT_FALSE(CheckAndRenameFolder(t.File("missing"), t.File("other")));
-  EXPECT_EQ(lDialogs.Asked.back().Msg, "Unable to rename folder.");
+  EXPECT_EQ(lDialogs.Asked.back().Msg, "Unable to rename folder \"" + t.File("missing") + "\" to \"" + t.File("other")
+                                           + "\": No such file or directory.");
+  // A name the file system cannot hold: both names and the reason.
+  const QString lLong = t.File(QString(256, QLatin1Char('n')) + ".jpg");
+  lDialogs.Push(mrOk);
+  EXPECT_FALSE(CheckAndRenameFile(t.File("a.png"), lLong, true));
+  EXPECT_EQ(lDialogs.Asked.back().Msg,
+            "Unable to rename file \"" + t.File("a.png") + "\" to \"" + lLong + "\": File name too long.");
 
   // SetFileNameCase leaves a sibling of the asked name alone.
   SetFileNameCase(t.File("a.jpg"));

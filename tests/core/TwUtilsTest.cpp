@@ -1,5 +1,7 @@
 #include "core/twshared/TwUtils.h"
 #include "common/TestUtil.h"
+#include "core/FormPlace.h"
+#include "core/twshared/TwRenameSelection.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -221,6 +223,30 @@ TEST(TwUtils, WindowPlacesOnSmallAndLargeScreens)
   EXPECT_EQ(PlaceFormRect(lNoScreen, fpCentred, {}), lNoScreen.Place);
 }
 
+// A place kept as the client area's corner comes back exactly, whatever the
+// window system's frame, so a window reopened again and again stays put; one
+// whose frame would lie above the screen (a place saved by an earlier
+// release) comes back below the screen's top.
+TEST(TwUtils, AStoredClientPlaceComesBackExactly)
+{
+  const QRect kLaptop(0, 24, 1366, 900 - 24);
+  TFormRect f;
+  f.Frame = QSize(2, 21);
+  const QPoint kOffset(1, 20);
+  f.Place = QRect(300, 200, 400, 300);
+  for (int lReopening = 0; lReopening < 20; ++lReopening)
+    f.Place = PlaceClientRect(f, kOffset, fpStored, {kLaptop});
+  EXPECT_EQ(f.Place, QRect(300, 200, 400, 300));
+  const struct {
+    QPoint Stored, Expected;
+  } kOffScreen[] = {{{-1, -20}, {1, 44}}, {{300, 30}, {300, 44}}, {{-5000, 100}, {1, 100}}};
+  for (const auto &c : kOffScreen) {
+    f.Place = QRect(c.Stored, QSize(400, 300));
+    EXPECT_EQ(PlaceClientRect(f, kOffset, fpStored, {kLaptop}).topLeft(), c.Expected)
+        << c.Stored.x() << "," << c.Stored.y();
+  }
+}
+
 TEST(TwUtils, PathsAndTexts)
 {
   EXPECT_EQ(IncludeTrailingSlash(""), "/");
@@ -305,3 +331,16 @@ TEST(TwUtils, GalleryInTheBrowser)
 }
 
 #include "TwUtilsTest.moc"
+
+// A rename starts with the name selected and the extension left alone.
+TEST(TwUtils, RenameSelectsTheNameWithoutItsExtension)
+{
+  const struct {
+    const char *Name;
+    bool Folder;
+    int Length;
+  } kCases[] = {{"beach.jpg", false, 5}, {"archive.tar.gz", false, 11}, {".hidden", false, 7},
+                {"noext", false, 5},     {"trip.2024", true, 9},        {"", false, 0}};
+  for (const auto &c : kCases)
+    EXPECT_EQ(RenameSelectionLength(QString::fromUtf8(c.Name), c.Folder), c.Length) << c.Name;
+}

@@ -11,6 +11,7 @@
 #include "designer/EffectPresets.h"
 #include "designer/EffectWindowPlace.h"
 #include "designer/FrmImageBorder.h"
+#include "designer/FrmImageEffectMulti.h"
 #include "designer/FrmImageEffectText.h"
 #include "designer/FrmThumbnailBorder.h"
 #include "designer/OptionWindows.h"
@@ -19,11 +20,14 @@
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "platform/SettingsStore.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QSplitter>
 #include <QToolButton>
@@ -368,4 +372,28 @@ TEST_F(FrmBorderTest, OneFrameAtATimeUnderItsOwnNameWithATagMenu)
   EXPECT_EQ(Chain().Items(0)->FormEdit, nullptr);
   EXPECT_EQ(w->CurrentOptionsForm()->objectName(), QStringLiteral("FormImageEffectText"));
   EXPECT_EQ(w->findChildren<TFormImageEffectText *>().size(), qsizetype(1));
+}
+
+// Every kind has its item, the nested chain too: only from there is the
+// border-type picker reached.
+TEST_F(FrmBorderTest, TheAddMenuMakesEveryKindAndEachShowsItsFrame)
+{
+  TFormThumbnailBorder *w = Open();
+  Chain().Clear();
+  w->SetGUI();
+  QStringList lCaptions;
+  for (QAction *a : w->ButtonAdd->menu()->actions()) {
+    if (a->isSeparator())
+      continue;
+    lCaptions << a->text();
+    const int lCount = Chain().Count();
+    a->trigger();
+    ASSERT_EQ(Chain().Count(), lCount + 1) << a->text().toStdString();
+    EXPECT_EQ(Chain().Items(lCount)->TypeName, a->text());
+    EXPECT_NE(w->CurrentOptionsForm(), nullptr) << a->text().toStdString();
+  }
+  EXPECT_TRUE(lCaptions.contains(QStringLiteral("Multi")));
+  auto *lMulti = qobject_cast<TFormImageEffectMulti *>(w->CurrentOptionsForm());
+  ASSERT_NE(lMulti, nullptr);
+  EXPECT_TRUE(lMulti->ButtonAdd->isEnabled());
 }

@@ -4,6 +4,7 @@
 
 #include "DesignerFixture.h"
 
+#include "core/FormPlace.h"
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "designer/FileLocationsRules.h"
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -185,4 +187,16 @@ TEST_F(FrmFileLocationsTest, HelpFollowsTheTabAndAnUnknownStyleSheetTypeIsReport
     w->PageControl->setCurrentIndex(i);
     EXPECT_EQ(w->CurrentHelpContext(), kContexts[i]) << i;
   }
+}
+
+// The tabs scroll only when the screen is too small for them, not at two
+// thirds of it as Qt sizes a new window.
+TEST_F(FrmFileLocationsTest, TheWindowTakesTheScreenItNeedsBeforeItScrolls)
+{
+  TFormFilesAdvanced *w = Open();
+  ASSERT_NE(w, nullptr);
+  QCoreApplication::processEvents();
+  const QSize lRoom = w->screen()->availableGeometry().size() - FormFrameSize(w);
+  ASSERT_GT(w->sizeHint().height(), lRoom.height() * 2 / 3) << "the test screen is too large to show the fault";
+  EXPECT_EQ(w->height(), std::min(w->sizeHint().height(), lRoom.height()));
 }

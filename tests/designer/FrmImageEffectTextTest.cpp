@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <gtest/gtest.h>
@@ -153,4 +154,18 @@ TEST_F(FrmImageEffectTextTest, ChosenFontsComeFirstInLaterFrames)
     TFontNameComboBox::UseRecentFont(QStringLiteral("F%1").arg(i));
   EXPECT_EQ(TFontNameComboBox::RecentFonts().size(), TFontNameComboBox::kRecentCount);
   EXPECT_EQ(TFontNameComboBox::RecentFonts().value(0), QStringLiteral("F5"));
+}
+
+// A new caption names Arial, which may not be installed: the list shows the
+// font its text is drawn in, and the stored name stays.
+TEST_F(FrmImageEffectTextTest, AFontNotInstalledShowsTheOneTheTextIsDrawnIn)
+{
+  fEffect.ImageText.Font.Name = QStringLiteral("No Such Font Family");
+  Fill();
+  const QString lDrawn = QFontInfo(ImageTextFont(fEffect.ImageText)).family();
+  ASSERT_FALSE(lDrawn.isEmpty());
+  EXPECT_EQ(fFrame->CBFontName->FontName(), lDrawn);
+  EXPECT_FALSE(fFrame->CBFontName->currentText().isEmpty());
+  EXPECT_EQ(fEffect.ImageText.Font.Name, QStringLiteral("No Such Font Family"));
+  EXPECT_EQ(fChanges, 0);
 }

@@ -4,12 +4,15 @@
 #include "DesignerFixture.h"
 
 #include "core/Globals.h"
+#include "core/twshared/TwFormToolbarCustomizer.h"
 #include "designer/OptionWindows.h"
 #include "platform/SettingsStore.h"
 #include "publishing/twPublish/FrmPublish.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -36,6 +39,46 @@ TEST_F(FrmMainOptionsTest, ToolbarCommandsAreKeptUnderToolbarsWeb)
   EXPECT_TRUE(lToolbar->actions().contains(fForm->ActionPublishFiles));
   EXPECT_FALSE(lToolbar->actions().contains(fForm->ActionCreateImages));
   EXPECT_TRUE(lToolbar->actions().contains(fForm->ActionCreateAll));
+}
+
+// The customizer lists each command of the toolbar ticked exactly when the
+// toolbar shows it; switching one off and on again shows it once.
+TEST_F(FrmMainOptionsTest, TheCustomizerMatchesTheToolbar)
+{
+  fForm->show();
+  auto *lToolbar = fForm->findChild<QToolBar *>(QStringLiteral("General"));
+  ASSERT_NE(lToolbar, nullptr);
+  const auto lButtons = [lToolbar] {
+    QCoreApplication::processEvents(); // the toolbar lays its buttons out
+    QStringList l;
+    for (QAction *a : lToolbar->actions())
+      if (!a->isSeparator() && lToolbar->widgetForAction(a) && lToolbar->widgetForAction(a)->isVisibleTo(lToolbar))
+        l << a->iconText();
+    return l;
+  };
+  const QStringList kShown = {QStringLiteral("Browse"), QStringLiteral("All"),  QStringLiteral("Thumbnails"),
+                              QStringLiteral("Images"), QStringLiteral("HTML"), QStringLiteral("Show")};
+  EXPECT_EQ(lButtons(), kShown);
+  TtwFormToolbarCustomizer lCustomizer({lToolbar}, fForm->ToolbarCommands(), fForm);
+  QListWidget *lList = lCustomizer.CommandList();
+  QStringList lTicked, lListed;
+  for (int i = 0; i < lList->count(); ++i) {
+    lListed << lList->item(i)->text();
+    if (lList->item(i)->checkState() == Qt::Checked)
+      lTicked << lList->item(i)->text();
+    EXPECT_FALSE(lList->item(i)->icon().isNull()) << lList->item(i)->text().toStdString();
+  }
+  EXPECT_EQ(lTicked, kShown);
+  const QStringList kOffered = kShown + QStringList{QStringLiteral("Multi-folder"), QStringLiteral("Publish")};
+  EXPECT_EQ(lListed, kOffered);
+  for (int i = 0; i < lList->count(); ++i) {
+    lList->item(i)->setCheckState(Qt::Unchecked);
+    lList->item(i)->setCheckState(Qt::Checked);
+  }
+  // Each once, in the order switched on.
+  EXPECT_EQ(lButtons(), kOffered);
+  for (QLabel *l : lCustomizer.findChildren<QLabel *>())
+    EXPECT_NE(l->buddy(), nullptr) << l->text().toStdString();
 }
 
 TEST_F(FrmMainOptionsTest, OpenPublishWindowIsRememberedAndReopened)

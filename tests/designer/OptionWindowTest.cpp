@@ -3,12 +3,16 @@
 
 #include "DesignerFixture.h"
 
+#include "core/FormOptions.h"
 #include "core/Globals.h"
 #include "core/KelnoFiles.h"
 #include "core/twshared/TwColorSpeedButton.h"
+#include "designer/FrmCropToFitOptions.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/OptionControls.h"
 #include "designer/OptionWindows.h"
+#include "generator/FrmMultiFolders.h"
+#include "platform/SettingsStore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,17 +78,19 @@ TEST_F(OptionWindowTest, ReopensWhereItWasHidden)
 {
   FormSettings.FormFontLeft = 40;
   FormSettings.FormFontTop = 50;
+  // The place kept is the client area's: the frame around it is the window
+  // system's and may be known only once the window is shown.
   TPlacedWindow *w = OpenPlaced(fForm);
-  EXPECT_EQ(w->pos(), QPoint(40, 50));
+  EXPECT_EQ(w->geometry().topLeft(), QPoint(40, 50));
   EXPECT_GE(w->Fills, 1);
-  w->move(120, 90);
+  w->setGeometry(QRect(QPoint(120, 90), w->size()));
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   ASSERT_EQ(gPlacedWindow, nullptr);
   EXPECT_EQ(FormSettings.FormFontLeft, 120);
   EXPECT_EQ(FormSettings.FormFontTop, 90);
   w = OpenPlaced(fForm);
-  EXPECT_EQ(w->pos(), QPoint(120, 90));
+  EXPECT_EQ(w->geometry().topLeft(), QPoint(120, 90));
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
@@ -125,13 +131,31 @@ TEST_F(OptionWindowTest, LoadingAnotherGalleryRefillsOpenWindowsWithoutAChange)
 
 TEST_F(OptionWindowTest, RememberedWindowsFollowTheirRows)
 {
-  // Every flag with a row is stored from its window; the others stay false.
-  for (bool TKelnoSettings::*f : RememberedWindowFlags())
+  // Every remembered window has its row, the multi-folder window among them.
+  EXPECT_EQ(RememberedWindowFlags().size(), 16u);
+  for (bool TKelnoSettings::*f : RememberedWindowFlags()) {
+    const auto lRows = OptionWindowRows();
+    EXPECT_TRUE(std::any_of(lRows.begin(), lRows.end(), [f](const TOptionWindowRow &r) { return r.Visible == f; }));
     Settings.*f = true;
+  }
+  // Each flag is stored from its window: none is open.
   StoreVisibleOptionWindows();
   for (bool TKelnoSettings::*f : RememberedWindowFlags())
     EXPECT_FALSE(Settings.*f);
-  EXPECT_EQ(RememberedWindowFlags().size(), 16u);
+
+  // The multi-folder window open at the close reopens with the designer.
+  fForm->ActionMultiFolderProcessing->trigger();
+  ASSERT_NE(FormMultiFoldersWindow(), nullptr);
+  StoreVisibleOptionWindows();
+  EXPECT_TRUE(Settings.FormMultiFoldersVisible);
+  EXPECT_FALSE(Settings.FormFontVisible);
+  FormMultiFoldersWindow()->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(FormMultiFoldersWindow(), nullptr);
+  ReopenRememberedOptionWindows(fForm);
+  ASSERT_NE(FormMultiFoldersWindow(), nullptr);
+  EXPECT_TRUE(FormMultiFoldersWindow()->isVisible());
+  EXPECT_EQ(FormMultiFoldersWindow()->parentWidget(), fForm);
 }
 
 // ---- shared controls
@@ -207,4 +231,24 @@ TEST_F(ColourEditTest, TypedNamesTurnUpperCaseAndPartialOnesAreReported)
   EXPECT_EQ(Settings.IndexBGColor, QStringLiteral("NAVY"));
   EXPECT_EQ(w.Pair.Button->HTMLColor(), QStringLiteral("#000080"));
   EXPECT_EQ(fDialogs.Asked.size(), 3u); // "N", "NA", "NAV"
+}
+
+// Placed for the size its layout gives it: a new window's default size does
+// not fit a small screen (or one at twice the scale) and sent it to the corner.
+TEST_F(OptionWindowTest, AWindowWithoutAPlaceOpensCentredOnTheDesigner)
+{
+  TSettingsStore lStore;
+  lStore.DeleteKey(QStringLiteral("Forms"));
+  lStore.Flush();
+  LoadFormOptions();
+  fForm->show();
+  fForm->setGeometry(40, 40, 700, 460);
+  QCoreApplication::processEvents();
+  TFormCropToFitOptions *w = OpenOptionWindow<TFormCropToFitOptions, FormCropToFitOptions>(fForm);
+  ASSERT_NE(w, nullptr);
+  QCoreApplication::processEvents();
+  const QPoint lOff = w->geometry().center() - fForm->frameGeometry().center();
+  EXPECT_LE(lOff.manhattanLength(), 2) << lOff.x() << "," << lOff.y();
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -240,12 +240,16 @@ TEST_F(ExplorerGrid, EditingANameRenamesTheFile)
 {
   TFormImageExplorer &e = OpenGrid();
   const QModelIndex i = e.GridModel->index(3, gcName);
-  EXPECT_TRUE(e.GridModel->setData(i, QStringLiteral("renamed.jpg"), Qt::EditRole));
-  EXPECT_TRUE(QFile::exists(fFolder + QStringLiteral("/renamed.jpg")));
+  // The file takes the name once the editor's commit is over.
+  e.GridModel->setData(i, QStringLiteral("renamed.jpg"), Qt::EditRole);
+  EXPECT_TRUE(WaitFor([&] { return QFile::exists(fFolder + QStringLiteral("/renamed.jpg")); }));
   EXPECT_FALSE(QFile::exists(fFolder + QStringLiteral("/p000.jpg")));
   EXPECT_EQ(Cell(3, gcName), QStringLiteral("renamed.jpg"));
   // A name taken already: refused, nothing lost.
-  EXPECT_FALSE(e.GridModel->setData(e.GridModel->index(4, gcName), QStringLiteral("renamed.jpg"), Qt::EditRole));
+  fDialogs.Push(mrOk);
+  e.GridModel->setData(e.GridModel->index(4, gcName), QStringLiteral("renamed.jpg"), Qt::EditRole);
+  ASSERT_TRUE(WaitFor([&] { return !fDialogs.Asked.empty(); }));
+  EXPECT_TRUE(fDialogs.Asked.back().Msg.contains(QStringLiteral("already exists")));
   EXPECT_TRUE(QFile::exists(fFolder + QStringLiteral("/p001.jpg")));
   EXPECT_EQ(Cell(4, gcName), QStringLiteral("p001.jpg"));
   EXPECT_FALSE(e.GridModel->flags(e.GridModel->index(4, gcTitle1)) & Qt::ItemIsEditable);

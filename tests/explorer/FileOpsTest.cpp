@@ -209,9 +209,9 @@ TEST_F(FileOps, AFolderRenamedInTheTreeTakesItsRecordsAlongAndIsShown)
   EXPECT_FALSE(e.FolderTreeModel->setData(lNode, QStringLiteral("../elsewhere"))) << "one name, in its folder";
   EXPECT_TRUE(QFileInfo(lOld).isDir());
 
-  ASSERT_TRUE(e.FolderTreeModel->setData(lNode, QStringLiteral("after")));
+  e.FolderTreeModel->setData(lNode, QStringLiteral("after")); // renamed once the editor's commit is over
   const QString lNew = fTemp.File(QStringLiteral("tree/after"));
-  EXPECT_TRUE(QFileInfo(lNew + QStringLiteral("/p000.jpg")).isFile());
+  EXPECT_TRUE(WaitFor([&] { return QFileInfo(lNew + QStringLiteral("/p000.jpg")).isFile(); }));
   EXPECT_FALSE(QFileInfo::exists(lOld));
   EXPECT_TRUE(fDatabase->FileExistsInDB(lNew + QStringLiteral("/p000.jpg")));
   EXPECT_FALSE(fDatabase->FileExistsInDB(lOld + QStringLiteral("/p000.jpg")));

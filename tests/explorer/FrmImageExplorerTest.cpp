@@ -283,7 +283,8 @@ TEST_F(ExplorerWindow, LeavingFullScreenRestoresTheStateBefore)
   EXPECT_FALSE(e.isMaximized());
   EXPECT_FALSE(e.isFullScreen());
   EXPECT_EQ(e.geometry(), lNormal);
-  EXPECT_EQ(QPoint(FormSettings.ImageExplorerLeft, FormSettings.ImageExplorerTop), e.pos()) << "stored as before";
+  EXPECT_EQ(QPoint(FormSettings.ImageExplorerLeft, FormSettings.ImageExplorerTop), lNormal.topLeft())
+      << "stored as before";
   EXPECT_FALSE(FormSettings.ImageExplorerFullScreen);
 }
 

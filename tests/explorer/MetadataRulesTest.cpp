@@ -89,6 +89,30 @@ TEST_F(MetadataRules, ReadingValuesTheListsDoNotOfferShowsNothingAndCreationTime
   EXPECT_NE(lBefore, lOnce) << "the object cycle the list lacks is dropped";
 }
 
+TEST_F(MetadataRules, ACreationDateIsWrittenWithATimeOnlyWhenThePictureHadOneOrOneIsSet)
+{
+  const struct {
+    const char *Name;
+    const char *StoredTime; // "" for none
+    QString Value;
+    bool TimeWritten;
+  } kCases[] = {
+      {"date only, a new date", "", "2021-03-04T00:00:00", false},
+      {"date only, a time set", "", "2021-03-04T10:11:12", true},
+      {"date and time, a new date", "154444", "2021-03-04T15:44:44", true},
+  };
+  const TIPTCField &lCreated = IPTCFields()[FieldIndex(55)];
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    TIPTCData d;
+    d.SetString(55, "20200102");
+    d.SetString(60, c.StoredTime);
+    WriteIPTCField(d, lCreated, c.Value);
+    EXPECT_EQ(d.GetString(55), "20210304");
+    EXPECT_EQ(d.Find(60) >= 0, c.TimeWritten);
+  }
+}
+
 TEST_F(MetadataRules, SeveralPicturesShareTheirCityAndATickedCaptionIsAllThatIsWritten)
 {
   Settings.IPTCUpdateFileModifiedTime = false;

@@ -8,9 +8,11 @@
 #include "explorer/FrmImageExif.h"
 #include "explorer/FrmJpegComment.h"
 #include "explorer/IPTCTemplates.h"
+#include "metadata/IPTCSegment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -79,6 +81,99 @@ TEST_F(MetadataWindows, OpeningAPictureAndClosingTheWindowAsksNothing)
   EXPECT_TRUE(Box(w, kCity)->isHidden());
   EXPECT_TRUE(w.close());
   EXPECT_TRUE(fDialogs.Asked.empty());
+}
+
+TEST_F(MetadataWindows, ATypedHeadlineLeavesEveryOtherDatasetAsStoredAndTheDigestCurrent)
+{
+  const QByteArray lCrLf("line one\r\nline two");
+  const QByteArray lVersion("\0\x04", 2);
+  const struct {
+    const char *Name;
+    QList<TIIMDataset> Stored;
+  } kCases[] = {
+      {"declared UTF-8, an urgency the list lacks, a date without a time",
+       {{1, 90, "\x1B%G"},
+        {2, 0, lVersion},
+        {2, 10, "9"},
+        {2, 55, "20200102"},
+        {2, 40, "Keep"},
+        {2, 25, "alt"},
+        {2, 120, lCrLf}}},
+      {"undeclared UTF-8, a time without a zone",
+       {{2, 0, lVersion},
+        {2, 80, "J\xC3\xBCrgen M\xC3\xBCller"},
+        {2, 55, "20200102"},
+        {2, 60, "154444"},
+        {2, 120, lCrLf},
+        {2, 65, "Camera \xC2\xA9"}}},
+  };
+  const auto lDataset = [](const TIIMDataset &d) {
+    return QByteArray(1, '\x1C') + char(d.Record) + char(d.Number) + char(d.Value.size() >> 8)
+           + char(d.Value.size() & 0xFF) + d.Value;
+  };
+  const auto lResource = [](uint16_t aId, const QByteArray &aData) {
+    return QByteArray("8BIM") + char(aId >> 8) + char(aId & 0xFF) + QByteArray(2, '\0')
+           + QByteArray::fromHex(QByteArray::number(qulonglong(aData.size()), 16).rightJustified(8, '0')) + aData
+           + QByteArray(aData.size() % 2, '\0');
+  };
+  TFormImageExplorer &e = OpenPictures({{}, {}});
+  for (int i = 0; i < 2; ++i) {
+    QByteArray lBlock;
+    for (const TIIMDataset &d : kCases[i].Stored)
+      lBlock += lDataset(d);
+    const QByteArray lPayload = QByteArray("Photoshop 3.0", 14) + lResource(0x0404, lBlock)
+                                + lResource(0x0425, QByteArray(16, 'x')); // a stale digest
+    QFile lFile(Pic(i));
+    ASSERT_TRUE(lFile.open(QIODevice::ReadOnly));
+    const QByteArray lJpeg = lFile.readAll();
+    lFile.close();
+    const QByteArray lSegment =
+        QByteArray("\xFF\xED", 2) + char((lPayload.size() + 2) >> 8) + char((lPayload.size() + 2) & 0xFF) + lPayload;
+    ASSERT_TRUE(lFile.open(QIODevice::WriteOnly));
+    lFile.write(lJpeg.left(2) + lSegment + lJpeg.mid(2));
+  }
+  // The user types a headline into each picture in turn and closes the window.
+  Select({0});
+  e.EditIPTCInfo();
+  ASSERT_TRUE(FormIPTC);
+  FormIPTC->SetFieldValue(FieldIndex(105), "Harbour");
+  Select({1});
+  e.EditIPTCInfo();
+  ASSERT_TRUE(FormIPTC);
+  FormIPTC->SetFieldValue(FieldIndex(105), "Harbour");
+  EXPECT_TRUE(FormIPTC->close());
+
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(kCases[i].Name);
+    QFile lFile(Pic(i));
+    ASSERT_TRUE(lFile.open(QIODevice::ReadOnly));
+    const QByteArray lResources = JpegPhotoshopResources(lFile.readAll());
+    const QByteArray lBlock = FindIPTCResourceData(lResources);
+    // The character set and the record version are the writer's own.
+    const auto lData = [](const QList<TIIMDataset> &aList) {
+      QList<QByteArray> lOut;
+      for (const TIIMDataset &d : aList)
+        if (!(d.Record == 1 && d.Number == 90) && !(d.Record == 2 && d.Number == 0))
+          lOut.append(QByteArray::number(d.Record) + ":" + QByteArray::number(d.Number) + "=" + d.Value);
+      return lOut;
+    };
+    QList<QByteArray> lExpected = lData(kCases[i].Stored);
+    lExpected.append("2:105=Harbour");
+    QList<QByteArray> lWritten = lData(ReadIIMDatasets(TByteView(lBlock), true));
+    std::sort(lExpected.begin(), lExpected.end());
+    std::sort(lWritten.begin(), lWritten.end());
+    EXPECT_EQ(lWritten, lExpected);
+    const QByteArray lDigest = QCryptographicHash::hash(lBlock, QCryptographicHash::Md5);
+    EXPECT_TRUE(lResources.endsWith(lResource(0x0425, lDigest)));
+    const QStringList lTool =
+        QString::fromUtf8(ToolOutput(QStringLiteral("exiftool"),
+                                     {"-s3", "-IPTCDigest", "-CurrentIPTCDigest", "-Warning", "-Headline", Pic(i)}))
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!lTool.isEmpty()) {
+      EXPECT_EQ(lTool, QStringList({QString::fromLatin1(lDigest.toHex()), QString::fromLatin1(lDigest.toHex()),
+                                    QStringLiteral("Harbour")}));
+    }
+  }
 }
 
 TEST_F(MetadataWindows, SeveralPicturesShowWhatTheyShareAndATypedCaptionIsWrittenToAll)

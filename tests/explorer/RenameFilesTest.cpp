@@ -184,6 +184,25 @@ TEST_F(Rename, MetadataTagsReadTheFile)
             QStringList{"Big iptc field=Headline sky.jpg"});
 }
 
+// A JPEG comment of "../../evil" must not make a hidden file the explorer no
+// longer shows: the made name loses its leading dots, as does a prefix.
+TEST_F(Rename, MadeNamesLoseTheirLeadingDots)
+{
+  QDir().mkpath(Folder());
+  TJpegMarkers lMarkers;
+  lMarkers.Comments << QByteArray("../../evil\nline2");
+  EncodeJpeg(QDir(Folder()).filePath(QStringLiteral("a.jpg")), TBitmap32(8, 8), 80, lMarkers);
+  const QStringList lNames = PatternNames(QStringLiteral("<JpegComment>.<extension>"), {"a.jpg"});
+  ASSERT_EQ(lNames.size(), 1);
+  EXPECT_FALSE(lNames[0].startsWith(QLatin1Char('.'))) << lNames[0].toStdString();
+  EXPECT_TRUE(lNames[0].endsWith(QLatin1String("evil line2.jpg"))) << lNames[0].toStdString();
+  TRenameInput lInput;
+  lInput.SimplePrefix = QStringLiteral("..hidden_");
+  QStringList lNew;
+  BuildNewNames(lInput, {QDir(Folder()).filePath(QStringLiteral("a.jpg"))}, lNew);
+  EXPECT_EQ(lNew, QStringList{QStringLiteral("hidden_1.jpg")});
+}
+
 TEST_F(Rename, ChecksRefuseBadNamesAndAskOnce)
 {
   Picture(QStringLiteral("a.jpg"), 0);

@@ -137,15 +137,6 @@ protected:
     fRun.reset();
     GeneratorFixture::TearDown();
   }
-  bool MakeMovie(const QString &aName)
-  {
-    const TToolResult r = RunTool(
-        QStringLiteral("ffmpeg"),
-        {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
-         QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=duration=2:size=160x120:rate=10"),
-         QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), fSource + QLatin1Char('/') + aName});
-    return r.ExitCode == 0;
-  }
   void RunGallery()
   {
     fRun = std::make_unique<TGalleryRun>(&fView, true);
@@ -495,4 +486,98 @@ TEST_F(GalleryPagesEndToEndTest, BoxStylesOpenTheirOverlay)
     EXPECT_EQ(Result(r.Out).toStdString(), "ok") << b.Overlay << "\n" << r.Out.toStdString();
     EXPECT_EQ(ConsoleErrors(r.Err), QStringList()) << r.Err.toStdString();
   }
+}
+
+// The generated index page of each box style, its scripts deferred: the
+// first click on a thumbnail opens the box over the page.
+TEST_F(GalleryPagesEndToEndTest, BoxStylesOpenOnTheFirstClickOfAThumbnail)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  const struct {
+    TGalleryStyle Style;
+    const char *Rel, *Overlay;
+  } lStyles[] = {
+      {gsLightbox, "lightbox[kelno]", "lbOverlay"},
+      {gsFancybox, "fancybox_kelno", "fancybox-wrap"},
+  };
+  TKelnoSettings &s = Settings;
+  // Program options, which a new gallery's settings do not reset.
+  struct TRestore {
+    bool XHTML = Settings.XHTMLCompliant;
+    QString DocType = Settings.HTMLDocType;
+    ~TRestore()
+    {
+      Settings.XHTMLCompliant = XHTML;
+      Settings.HTMLDocType = DocType;
+    }
+  } lRestore;
+  s.S_TN.LinkType = tltImages;
+  s.ImagePagesCreate = false;
+  s.XHTMLCompliant = true;
+  s.HTMLDocType = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                                 "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">");
+  QDir().mkpath(fTarget);
+  TWebServer lServer(fTarget);
+  ASSERT_TRUE(lServer.Listening());
+  for (const auto &b : lStyles) {
+    SCOPED_TRACE(b.Overlay);
+    s.GalleryStyle = b.Style;
+    RunGallery();
+    const QString lIndex = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html")));
+    EXPECT_EQ(lIndex.count(QStringLiteral("<script type=\"text/javascript\" src=")),
+              lIndex.count(QStringLiteral("defer=\"defer\"></script>")));
+    // One click, as soon as the page has settled; the box is looked for
+    // until it has had time to open.
+    const QString lCheck = QStringLiteral(R"(
+    w.jQuery.fx.off = true;
+    d.querySelector('a[rel="%1"]').click();
+    var lTries = 0;
+    (function Look() {
+      var o = d.getElementById('%2');
+      if (o && o.offsetWidth > 0 && w.getComputedStyle(o).display != 'none') return Done();
+      if (++lTries < 40) return setTimeout(Look, 250);
+      lWrong.push('no box after the first click');
+      Done();
+    })();)")
+                               .arg(QLatin1String(b.Rel), QLatin1String(b.Overlay));
+    const TToolResult r =
+        Chromium(lServer.Url(WriteHarness({{QStringLiteral("index.html"), kWindows[1], lCheck}})), 15000);
+    EXPECT_EQ(Result(r.Out).toStdString(), "ok") << r.Out.toStdString();
+    EXPECT_EQ(ConsoleErrors(r.Err), QStringList()) << r.Err.toStdString();
+  }
+}
+
+// The frameset page speaks the pages' language, fits a phone's window and
+// names its frames; on a phone the index frame at the side leaves the
+// picture most of the window, on a laptop it has its own width.
+TEST_F(GalleryPagesEndToEndTest, FramesetFitsAPhone)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  TKelnoSettings &s = Settings;
+  s.GalleryStyle = gsFrames;
+  s.FramePosition = fpLeft;
+  s.IndexFrameWidthAuto = false;
+  s.IndexFrameWidth = 388;
+  RunGallery();
+  const QString lCheck = QStringLiteral(R"(
+    if (d.documentElement.lang != 'en') lWrong.push('no language');
+    var v = d.querySelector('meta[name="viewport"]');
+    if (!v || v.content.indexOf('width=device-width') < 0) lWrong.push('no viewport');
+    var f = d.getElementsByTagName('frame');
+    if (f.length != 2) lWrong.push(f.length + ' frames');
+    for (var i = 0; i < f.length; ++i) if (!f[i].title) lWrong.push('frame ' + f[i].name + ' has no title');
+    var lIndex = Rect(d.getElementsByName('kelno_index')[0]).width;
+    var lPicture = Rect(d.getElementsByName('kelno_main')[0]).width;
+    if (w.innerWidth < 776 && lPicture < w.innerWidth / 2) lWrong.push('the picture frame is ' + lPicture + ' wide');
+    if (w.innerWidth >= 776 && Math.abs(lIndex - 388) > 2) lWrong.push('the index frame is ' + lIndex + ' wide');
+    Done();)");
+  QList<TFrameCheck> lFrames;
+  for (const TWindowSize &lWindow : kWindows)
+    lFrames.append({QStringLiteral("index.html"), lWindow, lCheck});
+  TWebServer lServer(fTarget);
+  ASSERT_TRUE(lServer.Listening());
+  const TToolResult r = Chromium(lServer.Url(WriteHarness(lFrames)), 5000);
+  EXPECT_EQ(Result(r.Out).toStdString(), "ok") << r.Out.toStdString();
 }

@@ -37,15 +37,17 @@ TEST_F(GalleryStylesTest, HeadLinksTheStyleFiles)
   EXPECT_EQ(
       GetGalleryStyleHeadCode(fPass),
       QStringLiteral("<link rel=\"stylesheet\" href=\"nav/slimbox2.css\" type=\"text/css\" media=\"screen\">\r\n\r\n"
-                     "<script type=\"text/javascript\" src=\"nav/jquery-1.3.min.js\"></script>\r\n"
-                     "<script type=\"text/javascript\" src=\"nav/slimbox2.js\"></script>\r\n"));
+                     "<script type=\"text/javascript\" src=\"nav/jquery-1.3.min.js\" defer=\"defer\"></script>\r\n"
+                     "<script type=\"text/javascript\" src=\"nav/slimbox2.js\" defer=\"defer\"></script>\r\n"));
   Settings.GalleryStyle = gsFancybox;
   const QString lFancybox = GetGalleryStyleHeadCode(fPass);
   EXPECT_TRUE(lFancybox.contains(
-      QStringLiteral("src=\"nav/jquery-1.4.3.min.js\"></script>\r\n<script type=\"text/javascript\" "
-                     "src=\"nav/jquery.fancybox-1.3.4.pack.js\"></script>\r\n<script type=\"text/javascript\" "
-                     "src=\"nav/jquery.easing-1.3.pack.js\"></script>\r\n<script type=\"text/javascript\" "
-                     "src=\"nav/jquery.mousewheel-3.0.4.pack.js\"></script>\r\n")));
+      QStringLiteral("src=\"nav/jquery-1.4.3.min.js\" defer=\"defer\"></script>\r\n<script type=\"text/javascript\" "
+                     "src=\"nav/jquery.fancybox-1.3.4.pack.js\" defer=\"defer\"></script>\r\n<script "
+                     "type=\"text/javascript\" src=\"nav/jquery.easing-1.3.pack.js\" defer=\"defer\"></script>\r\n"
+                     "<script type=\"text/javascript\" src=\"nav/jquery.mousewheel-3.0.4.pack.js\" "
+                     "defer=\"defer\"></script>\r\n<script type=\"text/javascript\">\r\n\r\n  "
+                     "document.addEventListener(\"DOMContentLoaded\", function() {\r\n")));
   EXPECT_TRUE(lFancybox.endsWith(QStringLiteral("\t\t\t$(\"a[rel=fancybox_kelno]\").fancybox({\r\n"
                                                 "\t\t\t\t'transitionIn'\t\t: 'elastic',\r\n"
                                                 "\t\t\t\t'transitionOut'\t\t: 'elastic',\r\n"

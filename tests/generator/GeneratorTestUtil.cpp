@@ -41,6 +41,8 @@ void GeneratorFixture::SetUp()
   Settings.OriginalTemplatesFolder = KelnoShippedDataPath() + QStringLiteral("DefaultTemplates");
   Settings.TemplatesFolder = KelnoShippedDataPath() + QStringLiteral("Templates");
   Settings.TemplatesPath = Settings.TemplatesFolder + QLatin1Char('/');
+  // Navigation as text unless a test uses the shipped button pictures.
+  Settings.ButtonsFolder = fTemp.File(QStringLiteral("no-buttons"));
   SetSource(fSource);
   fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
 }
@@ -75,6 +77,16 @@ void GalleryRunFixture::Run()
   TGalleryRun lRun(&lView, true);
   ASSERT_TRUE(PerformKelnoActionsWaitCompleted());
   ASSERT_FALSE(lRun.ExceptionRaised()) << lRun.LogLines.join(QLatin1Char('\n')).toStdString();
+}
+
+bool GeneratorFixture::MakeMovie(const QString &aName)
+{
+  const TToolResult r =
+      RunTool(QStringLiteral("ffmpeg"),
+              {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-f"),
+               QStringLiteral("lavfi"), QStringLiteral("-i"), QStringLiteral("testsrc=duration=2:size=160x120:rate=10"),
+               QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), fSource + QLatin1Char('/') + aName});
+  return r.ExitCode == 0;
 }
 
 QString GeneratorFixture::MakeFolder(const QString &aRelativeName)

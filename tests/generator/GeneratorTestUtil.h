@@ -24,6 +24,8 @@ protected:
   // A JPEG of w x h in the source folder (or a subfolder of it).
   QString MakePicture(const QString &aRelativeName, int aWidth = 64, int aHeight = 48);
   QString MakeFolder(const QString &aRelativeName);
+  // A two-second clip made by ffmpeg in the source folder; false without it.
+  bool MakeMovie(const QString &aName);
   // Points the gallery at aFolder as its source folder.
   void SetSource(const QString &aFolder);
 

@@ -125,16 +125,17 @@ TEST_F(HTMLGenerateTest, FramesetPageOfTheExample)
   LoadTemplates(fPass);
   const QByteArray lExpected = "\xEF\xBB\xBF"
                                "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">\r\n"
-                               "<html>\r\n\r\n"
+                               "<html lang=\"en\">\r\n\r\n"
                                "<head>\r\n"
                                "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
+                               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
                                "<title>Rome &amp; friends</title>\r\n"
                                "</head>\r\n\r\n"
                                "<frameset rows=\"242,*\">\r\n"
                                "  <frame frameborder=\"1\" noresize marginwidth=\"5\" marginheight=\"5\" "
-                               "src=\"imagepages/imageindex.html\" name=\"kelno_index\">\r\n"
+                               "src=\"imagepages/imageindex.html\" name=\"kelno_index\" title=\"Index\">\r\n"
                                "  <frame frameborder=\"1\" noresize marginwidth=\"5\" marginheight=\"5\" "
-                               "src=\"imagepages/image1.html\" name=\"kelno_main\">\r\n"
+                               "src=\"imagepages/image1.html\" name=\"kelno_main\" title=\"Picture\">\r\n"
                                "  <noframes>\r\n"
                                "    <p align=\"center\">Browser does not support frames.</p>\r\n"
                                "  </noframes>\r\n"
@@ -163,7 +164,8 @@ TEST_F(HTMLGenerateTest, FramesetVariants)
   const QString lPage = QString::fromUtf8(TTempFolder::Read(Gallery("index.html")));
   EXPECT_TRUE(lPage.contains(
       QStringLiteral("<frameset frameborder=\"0\" framespacing=\"0\" border=\"NO\" cols=\"*,346\">\r\n"
-                     "  <frame noresize marginwidth=\"5\" marginheight=\"5\" src=\"\" name=\"kelno_main\">\r\n"
+                     "  <frame noresize marginwidth=\"5\" marginheight=\"5\" src=\"\" name=\"kelno_main\" "
+                     "title=\"Picture\">\r\n"
                      "  <frame noresize scrolling=\"no\" marginwidth=\"5\"")))
       << lPage.toStdString();
 
@@ -176,7 +178,7 @@ TEST_F(HTMLGenerateTest, FramesetVariants)
   const QString lBottom = QString::fromUtf8(TTempFolder::Read(Gallery("index.html")));
   EXPECT_TRUE(lBottom.contains(
       QStringLiteral("rows=\"*,150\">\r\n  <frame frameborder=\"1\" marginwidth=\"5\" marginheight=\"5\" "
-                     "src=\"imagepages/image.html\" name=\"kelno_main\">")))
+                     "src=\"imagepages/image.html\" name=\"kelno_main\" title=\"Picture\">")))
       << lBottom.toStdString();
 }
 

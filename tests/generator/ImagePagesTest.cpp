@@ -115,6 +115,46 @@ TEST_F(ImagePagesTest, OnePictureQuickListAndLastPageLinks)
   EXPECT_TRUE(Page(2).contains(QStringLiteral("<a href=\"javascript:window.close();\"><img src=\"pic%203.jpg\"")));
 }
 
+// Every page carries the list of all pictures, its own chosen.
+TEST_F(ImagePagesTest, QuickListNamesEveryPictureAndChoosesItsOwn)
+{
+  Pictures(3);
+  Settings.ImageNavQuickList = true;
+  Settings.ImageQuickListTitle = QStringLiteral("<FileName>");
+  for (int i = 0; i < 3; ++i) {
+    QString lList = QStringLiteral("<form style=\"margin-bottom:0;\" name=\"form1\" action=\"\"><select "
+                                   "name=\"imagelist\" class=\"imagequicklist\" aria-label=\"Picture\" "
+                                   "onchange=\"gotonewpage(this)\">\r\n");
+    for (int k = 1; k <= 3; ++k)
+      lList += QStringLiteral("  <option %1value=\"image%2.html\">pic %2.jpg</option>\r\n")
+                   .arg(k == i + 1 ? QStringLiteral("selected=\"selected\" ") : QString())
+                   .arg(k);
+    lList += QStringLiteral("</select></form>");
+    const QString lPage = Page(i);
+    EXPECT_TRUE(lPage.contains(lList)) << i << lPage.toStdString();
+  }
+}
+
+// The style sheet is the same for every page: its file is written once per
+// pass, and every page links it.
+TEST_F(ImagePagesTest, StyleSheetFileIsWrittenOncePerPass)
+{
+  Pictures(3);
+  Settings.StyleSheetsLocationType = sslHTMLFolder;
+  const QString lSheet = Settings.TargetFolder + QLatin1Char('/') + GetImagePageStylesheetFileName();
+  const QString lLink = QStringLiteral("<link rel=\"stylesheet\" type=\"text/css\" href=\"")
+                        + GetImagePageStylesheetFileName() + QStringLiteral("\">");
+  LoadTemplates(fPass);
+  InitializeHTML(fPass);
+  EXPECT_TRUE(Replace_Dynamic_ImagePage_Tags(fPass, 0).contains(lLink));
+  ASSERT_TRUE(QFile::remove(lSheet));
+  for (int i : {1, 2})
+    EXPECT_TRUE(Replace_Dynamic_ImagePage_Tags(fPass, i).contains(lLink)) << i;
+  EXPECT_FALSE(QFile::exists(lSheet)) << "written again";
+  EXPECT_TRUE(Page(1).contains(lLink));
+  EXPECT_TRUE(QFile::exists(lSheet)) << "the next pass writes it";
+}
+
 TEST_F(ImagePagesTest, SinglePictureHasEveryMovingItemDisabled)
 {
   Pictures(1);

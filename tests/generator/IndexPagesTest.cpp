@@ -20,7 +20,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -392,6 +394,52 @@ TEST_F(IndexPagesTest, FramesGalleryIndexLivesWithTheImagePages)
   EXPECT_TRUE(lIndex.contains(QStringLiteral("<a href=\"image1.html\" target=\"kelno_main\">")));
   EXPECT_TRUE(lIndex.contains(QStringLiteral("src=\"../thumbnails/tn_pic1.jpg\"")));
   EXPECT_TRUE(QFileInfo::exists(Settings.TargetFolder + QStringLiteral("/imagepages/index.css")));
+}
+
+// The preload of a frames gallery's index, which lives with the image pages,
+// names a picture that is there.
+TEST_F(IndexPagesTest, FramesIndexPreloadsAnExistingPicture)
+{
+  Pictures(2);
+  Settings.GalleryStyle = gsFrames;
+  Settings.PreloadImages = true;
+  Settings.ImagesHTMLLocationType = flSubfolder;
+  Settings.ImagesHTMLLocation = QStringLiteral("imagepages");
+  Settings.ImagesLocationType = flSubfolder;
+  Settings.ImagesLocation = QStringLiteral("images");
+  Settings.S_TN.LinkType = tltImagePages;
+  for (int i = 0; i < 2; ++i)
+    fSelected.Items(i)->ThumbnailLinkType = tltImagePages;
+  fTemp.Write(QStringLiteral("gallery/images/pic 1.jpg"), "JPEG");
+  CreateHTML(fPass);
+  const QString lIndex = Page(QStringLiteral("imagepages/imageindex.html"));
+  const QRegularExpressionMatch m =
+      QRegularExpression(QStringLiteral("imagepreload\\.src = \"([^\"]+)\";")).match(lIndex);
+  ASSERT_TRUE(m.hasMatch()) << lIndex.toStdString();
+  const QString lPicture =
+      Settings.TargetFolder + QStringLiteral("/imagepages/") + QUrl::fromPercentEncoding(m.captured(1).toUtf8());
+  EXPECT_TRUE(QFileInfo::exists(lPicture)) << m.captured(1).toStdString();
+}
+
+// Only the first row of each page loads at once; the rest waits until the
+// visitor scrolls near.
+TEST_F(IndexPagesTest, FirstRowOfThumbnailsLoadsAtOnce)
+{
+  Pictures(23);
+  CreateHTML(fPass);
+  const QRegularExpression lThumbnail(QStringLiteral("<img src=\"[^\"]*tn_pic(\\d+)\\.jpg\"[^>]*>"));
+  const auto lEager = [&](const QString &aPage) {
+    QList<int> lNumbers;
+    for (auto it = lThumbnail.globalMatch(Page(aPage)); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      if (!m.captured(0).contains(QStringLiteral("loading=\"lazy\"")))
+        lNumbers << m.captured(1).toInt();
+    }
+    return lNumbers;
+  };
+  EXPECT_EQ(lEager(QStringLiteral("index.html")), (QList<int>{1, 2, 3}));
+  EXPECT_EQ(lEager(QStringLiteral("index2.html")), (QList<int>{13, 14, 15}));
+  EXPECT_EQ(CountOf(Page(QStringLiteral("index2.html")), QStringLiteral("loading=\"lazy\"")), 8);
 }
 
 // An XHTML template: every element the pages add is well-formed XML.

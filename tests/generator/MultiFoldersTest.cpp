@@ -7,7 +7,11 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 TEST_F(MultiFoldersTest, TheTreeCountsCheckedPicturesAndMirrorsTheSourceBelowTheTarget)
 {
@@ -259,4 +263,87 @@ TEST_F(MultiFoldersTest, AFailedRunEndsTheBatchAFolderWithoutTargetDoesNot)
   EXPECT_TRUE(m.LogLines.filter(QStringLiteral(" | Error: ")).size() >= 1) << m.LogLines.join('\n').toStdString();
   EXPECT_EQ(Settings.ThumbColumnCount, 3);
   EXPECT_FALSE(MultiFolderProcessing);
+}
+
+namespace {
+
+// Every file below aFolder by its path there.
+QStringList FilesBelow(const QString &aFolder)
+{
+  QStringList lFiles;
+  QDirIterator it(aFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    lFiles << it.next().mid(aFolder.size());
+  lFiles.sort();
+  return lFiles;
+}
+
+// Root may read every folder; for the life of this object the calling thread
+// (and the threads it starts) reads as any other user does.
+class TNoReadOverride {
+public:
+  TNoReadOverride()
+  {
+    if (syscall(SYS_capget, &fHeader, fSaved) != 0)
+      return;
+    __user_cap_data_struct lLowered[2] = {fSaved[0], fSaved[1]};
+    lLowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+    fLowered = syscall(SYS_capset, &fHeader, lLowered) == 0;
+  }
+  ~TNoReadOverride()
+  {
+    if (fLowered)
+      syscall(SYS_capset, &fHeader, fSaved);
+  }
+
+private:
+  __user_cap_header_struct fHeader{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct fSaved[2] = {};
+  bool fLowered = false;
+};
+
+} // namespace
+
+// A target inside the source tree is never a source: a rerun makes the same
+// galleries, not galleries of the last run's output.
+TEST_F(MultiFoldersTest, ATargetInsideTheSourceTreeIsLeftOutOfTheSearch)
+{
+  fWeb = Path(QStringLiteral("out"));
+  Settings.MFTargetFolder = fWeb;
+  fDialogs.Push(mrOk); // "The target folder is inside the source folder."
+  ASSERT_EQ(Find().ProcessFolders(TaskSetAll), brCompleted);
+  const QStringList lFirst = FilesBelow(fWeb);
+  ASSERT_FALSE(lFirst.isEmpty());
+  fDialogs.Push(mrOk);
+  TMultiFolders &m = Find();
+  EXPECT_EQ(m.Nodes().size(), 4u);
+  EXPECT_EQ(m.IndexOf(fWeb), -1);
+  ASSERT_EQ(m.ProcessFolders(TaskSetAll), brCompleted);
+  EXPECT_EQ(FilesBelow(fWeb), lFirst);
+}
+
+// A folder that cannot be read is an error of that folder, counted; the
+// batch goes on with the others.
+TEST_F(MultiFoldersTest, AnUnreadableFolderIsAnErrorOfThatFolder)
+{
+  MakePicture(QStringLiteral("locked/m.jpg"));
+  const QString lLocked = Path(QStringLiteral("locked"));
+  ASSERT_TRUE(QFile::setPermissions(lLocked, QFileDevice::Permissions()));
+  struct TUnlock {
+    QString Folder;
+    ~TUnlock()
+    {
+      QFile::setPermissions(Folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+  } lUnlock{lLocked};
+  TNoReadOverride lAsUser;
+  TMultiFolders &m = Find();
+  EXPECT_EQ(m.ProcessFolders(TaskSetAll), brFailed);
+  EXPECT_EQ(Node(QStringLiteral("locked")).Status, fsError);
+  for (const char *lFolder : {"", "2010", "2011", "2011/rome"})
+    EXPECT_EQ(Node(QLatin1String(lFolder)).Status, fsOK) << lFolder;
+  EXPECT_EQ(m.ErrorCount(), 1) << m.LogLines.join('\n').toStdString();
+  EXPECT_EQ(m.LogLines.filter(QStringLiteral(" | Error: Unable to read folder \"%1\": ").arg(lLocked)).size(), 1)
+      << m.LogLines.join('\n').toStdString();
+  EXPECT_FALSE(QFileInfo::exists(fWeb + QStringLiteral("/locked/index.html")));
 }

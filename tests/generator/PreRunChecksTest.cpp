@@ -259,3 +259,72 @@ TEST_F(PreRunChecksTest, OriginalIsCopiedWholeOrNotAtAll)
 }
 
 } // namespace
+
+namespace {
+
+// An index page template that leaves the document type to the program.
+void UseTemplateTakingTheDocType(const TTempFolder &aFolder)
+{
+  Settings.KelnoTemplatesType = attSimple;
+  Settings.UseIndexTemplate = true;
+  Settings.TemplateIndexFileName =
+      aFolder.Write(QStringLiteral("takes-doctype.html"),
+                    "{indexpage.doctype}\n<html lang=\"en\">\n<head>\n<title>{indexpage.htmltitle}</title>\n"
+                    "</head>\n<body>\n{indexpage.body}\n</body>\n</html>\n");
+}
+
+struct TDocTypeKeeper {
+  QString Saved = Settings.HTMLDocType;
+  ~TDocTypeKeeper() { Settings.HTMLDocType = Saved; }
+};
+
+} // namespace
+
+// Lightbox and Fancybox need the browser's standards mode: a template that
+// writes its own HTML5 document type has it whatever the preferences say.
+TEST_F(PreRunChecksTest, ScriptedViewersAskForADocTypeOnlyWhereTheTemplateTakesIt)
+{
+  const TDocTypeKeeper lKeeper;
+  const QString kRefused =
+      QStringLiteral("Unable to create HTML. Gallery style is Lightbox, which does not work unless "
+                     "the DocType is set to XHTML. You can set the Document type in the Zed Ired "
+                     "Ozizize Options window.");
+  const QString kHTML401 = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
+  const QString kXHTML = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                                        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">");
+  const struct {
+    bool TemplateTakesIt;
+    QString DocType;
+    bool Refused;
+  } kCases[] = {
+      {false, kHTML401, false},
+      {true, kHTML401, true},
+      {true, kXHTML, false},
+      {true, QStringLiteral("<!DOCTYPE html>"), false},
+  };
+  for (const TGalleryStyle lStyle : {gsLightbox, gsFancybox})
+    for (const auto &c : kCases) {
+      ResetAllGallerySettings();
+      Settings.GalleryStyle = lStyle;
+      Settings.S_TN.LinkType = tltImages;
+      if (c.TemplateTakesIt)
+        UseTemplateTakingTheDocType(fTemp);
+      Settings.HTMLDocType = c.DocType;
+      EXPECT_EQ(RaisedBy([] { Check_General_CreateHTML_Errors(); }), c.Refused ? kRefused : QString())
+          << lStyle << " " << c.TemplateTakesIt << " " << c.DocType.toStdString();
+    }
+}
+
+class DocTypeRunTest : public GalleryRunFixture {};
+
+TEST_F(DocTypeRunTest, TheDocTypeOfThePreferencesStandsWhereTheTemplateTakesIt)
+{
+  const TDocTypeKeeper lKeeper;
+  MakePicture(QStringLiteral("a.jpg"));
+  UseTemplateTakingTheDocType(fTemp);
+  Settings.HTMLDocType = QStringLiteral("<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" "
+                                        "\"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">");
+  Run();
+  const QString lPage = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html")));
+  EXPECT_TRUE(lPage.startsWith(Settings.HTMLDocType + QLatin1Char('\n'))) << lPage.left(200).toStdString();
+}

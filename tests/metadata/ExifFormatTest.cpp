@@ -75,8 +75,11 @@ TEST_F(ExifFormat, ValueTexts)
       {Entry(37380, erdfSRational, 1, Rat(uint32_t(-2), 3)), "-0.67 EV"},
       {Entry(33437, erdfURational, 1, Rat(45, 10)), "F4.5"},
       {Entry(37378, erdfURational, 1, Rat(5, 1)), "F5.66"},
-      // An aperture far past any lens shows its stored number, not 155 digits.
-      {Entry(37378, erdfURational, 1, Rat(1024, 1)), "1024"},
+      // An aperture far past any lens shows nothing: its stored number would
+      // read like an f-number.
+      {Entry(37378, erdfURational, 1, Rat(1024, 1)), ""},
+      {Entry(37381, erdfURational, 1, Rat(2147483648u, 1)), ""},
+      {Entry(37381, erdfURational, 1, Rat(6, 1)), "F8"},
       {Entry(37386, erdfURational, 1, Rat(2333, 100)), "23.33 mm"},
       {Entry(41988, erdfURational, 1, Rat(0, 1)), "Not used"},
       {Entry(37382, erdfURational, 1, Rat(4294967295u, 1)), "Infinity"},
@@ -101,6 +104,9 @@ TEST_F(ExifFormat, ValueTexts)
       {Entry(0xABCD, erdfUndefined, 3, "a\1b"), "a.b"},
       {Entry(0, erdfUByte, 4, QByteArray("\2\2\0\0", 4), ttGPS), "2.2"},
       {Entry(5, erdfUByte, 1, QByteArray(1, '\1'), ttGPS), "Below sea level"},
+      // A GPS time some phones store as text is shown as stored.
+      {Entry(7, erdfURational, 3, Rat(17, 1) + Rat(8, 1) + Rat(2950, 100), ttGPS), "17:08:29.5 UTC"},
+      {Entry(7, erdfString, 26, QByteArray("17,00000,8,00000,29,00000\0", 26), ttGPS), "17,00000,8,00000,29,00000"},
   };
   for (const TCase &c : cases)
     EXPECT_EQ(Format(c.Tag), QString::fromUtf8(c.Text)) << "tag " << c.Tag.TagNo;

@@ -227,6 +227,23 @@ TEST_F(ExifParse, GpsReferencesDoNotCarryOver)
   EXPECT_EQ(info.GetStringValue("GPSLatitudeDeg"), "52.371667");
 }
 
+TEST_F(ExifParse, GpsReferencesStoredAfterTheirCoordinatesStillSignThem)
+{
+  TTiffBuilder b;
+  const int gps = b.AddDir();
+  b.AddLink(0, 34853, gps);
+  b.AddRationals(gps, 2, {{39, 1}, {44, 1}, {2400, 100}});
+  b.AddRationals(gps, 4, {{104, 1}, {52, 1}, {1200, 100}});
+  b.AddAscii(gps, 1, "S");
+  b.AddAscii(gps, 3, "W");
+  TExifInfo info;
+  ASSERT_TRUE(info.LoadFromJpegData(JpegFile(ExifSegment(b.Build())), hptEXIF));
+  EXPECT_EQ(info.GetStringValue("GPSLatitudeDeg"), "-39.74");
+  EXPECT_EQ(info.GetStringValue("GPSLongitudeDeg"), "-104.87");
+  EXPECT_TRUE(info.GetStringValue("GPSLongitude").endsWith(" West"));
+  EXPECT_EQ(info.GetStringValue("GPSLongitudeRef"), "West");
+}
+
 TEST_F(ExifParse, TwoThreadsAtOnce)
 {
   const QByteArray south = JpegFile(ExifSegment(CameraTiff(false, 3, "S")));

@@ -3,6 +3,7 @@
 
 #include "MetaTestUtil.h"
 #include "common/TestUtil.h"
+#include "metadata/IPTCData.h"
 #include "metadata/IPTCUtils.h"
 #include "metadata/MetaFormat.h"
 #include "metadata/TwExif.h"
@@ -104,6 +105,29 @@ TEST(Iptc, Filing)
   const QByteArray versioned = Dataset(2, 0, QByteArray("\0\4", 2));
   version.Parse_IPTC_Segment(TByteView(versioned));
   EXPECT_EQ(version.ValueStringByTagName("ModelVersion"), "4");
+}
+
+TEST(Iptc, UndeclaredTextIsUtf8WhenValidElseWindows1252InBothReaders)
+{
+  const struct {
+    QByteArray Stored;
+    bool Declared;
+    const char *Text;
+  } kCases[] = {
+      {"J\xC3\xBCrgen M\xC3\xBCller", false, "Jürgen Müller"},
+      {"J\xFCrgen M\xFCller", false, "Jürgen Müller"},
+      {"J\xC3\xBCrgen", true, "Jürgen"},
+      {"plain", false, "plain"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Stored.toStdString());
+    const QByteArray block = (c.Declared ? Dataset(1, 90, "\x1B%G") : QByteArray())
+                             + Dataset(2, 0, QByteArray("\0\x04", 2)) + Dataset(2, 80, c.Stored);
+    EXPECT_EQ(Parse(Resource8BIM(0x0404, block)).ValueStringByTagName("Byline"), QString::fromUtf8(c.Text));
+    TIPTCData d;
+    d.LoadFromIIM(block);
+    EXPECT_EQ(d.GetString(80), QString::fromUtf8(c.Text));
+  }
 }
 
 TEST(Iptc, DatesAndTimes)

@@ -7,11 +7,13 @@
 #include "core/Globals.h"
 #include "metadata/Exifrotation.h"
 #include "metadata/IPTCSegment.h"
+#include "metadata/IPTCUtils.h"
 #include "metadata/MetaFormat.h"
 #include "metadata/TwExif.h"
 #include "metadata/TwIPTC.h"
 #include "metadata/twCCR.h"
 
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -76,8 +78,11 @@ TEST_F(IptcWrite, SavedDataReadByEveryReader)
   const QByteArray after = TTempFolder::Read(file);
   const QByteArray resources = JpegPhotoshopResources(after);
   EXPECT_TRUE(resources.startsWith(kBefore));
-  EXPECT_TRUE(resources.endsWith(kAfter));
-  EXPECT_TRUE(FindIPTCResourceData(resources).startsWith(Dataset(1, 90, "\x1B%G")));
+  // The IPTC digest describes the new block, so other programs do not take
+  // their XMP copy for out of date.
+  const QByteArray block = FindIPTCResourceData(resources);
+  EXPECT_TRUE(resources.endsWith(Resource8BIM(0x0425, QCryptographicHash::hash(block, QCryptographicHash::Md5))));
+  EXPECT_TRUE(block.startsWith(Dataset(1, 90, "\x1B%G")));
   EXPECT_EQ(Markers(after), (QList<int>{0xE0, 0xE1, 0xED}));
   EXPECT_EQ(Pixels(file), pixels);
   EXPECT_EQ(GetEXIFRotation(file), 270);
@@ -92,6 +97,11 @@ TEST_F(IptcWrite, SavedDataReadByEveryReader)
 
   const QJsonObject tool = ExifTool(file);
   if (!tool.isEmpty()) {
+    const QStringList digests =
+        QString::fromUtf8(RunProgram("exiftool", {"-s3", "-IPTCDigest", "-CurrentIPTCDigest", file})).split('\n');
+    ASSERT_GE(digests.size(), 2);
+    EXPECT_EQ(digests[0], digests[1]);
+    EXPECT_EQ(digests[0].toLatin1(), QCryptographicHash::hash(block, QCryptographicHash::Md5).toHex());
     EXPECT_EQ(tool["Caption-Abstract"].toString(), QString::fromUtf8("Caption ü"));
     EXPECT_EQ(tool["City"].toString(), QString::fromUtf8("Zürich"));
     EXPECT_EQ(tool["Keywords"].toArray(), (QJsonArray{"b", "a", "c"}));
@@ -151,12 +161,12 @@ TEST_F(IptcWrite, SegmentPlaceAndRemoval)
     SaveIPTCData(d, file);
     EXPECT_EQ(TTempFolder::Read(file), original);
   }
-  // Other resources keep the segment when the IPTC goes.
+  // Other resources keep the segment when the IPTC goes; its digest goes with it.
   const QString file = fFolder.Write("k.jpg", RealJpeg(PhotoshopSegment(Dataset(2, 5, "x"))));
   TIPTCData d = Load(file);
   d.Section2.clear();
   SaveIPTCData(d, file);
-  EXPECT_EQ(JpegPhotoshopResources(TTempFolder::Read(file)), kBefore + kAfter);
+  EXPECT_EQ(JpegPhotoshopResources(TTempFolder::Read(file)), kBefore);
 }
 
 TEST_F(IptcWrite, DamagedOrForeignFilesStayAsTheyWere)
@@ -182,6 +192,62 @@ TEST_F(IptcWrite, DamagedOrForeignFilesStayAsTheyWere)
   const QByteArray block = FindIPTCResourceData(JpegPhotoshopResources(TTempFolder::Read(other)));
   EXPECT_TRUE(block.startsWith(Dataset(1, 20, "envelope") + Dataset(2, 0, QByteArray("\0\x04", 2))));
   EXPECT_TRUE(block.contains(Dataset(2, 5, "renamed") + Dataset(3, 10, "record three")));
+}
+
+TEST_F(IptcWrite, ResourcesContinuedInTheNextSegmentAreReadAndWrittenWhole)
+{
+  const auto keywords = [](int aCount, const char *aText) {
+    QStringList list;
+    for (int i = 0; i < aCount; ++i)
+      list << QString("%1 %2").arg(aText).arg(i, 4, 10, QChar('0'));
+    return list;
+  };
+  QByteArray iim = Dataset(2, 0, QByteArray("\0\x04", 2));
+  for (const QString &k : keywords(60, "kw"))
+    iim += Dataset(2, 25, k.toUtf8());
+  const QByteArray resources = kBefore + Resource8BIM(0x0404, iim) + kAfter;
+  // Cut inside the IPTC resource, as Photoshop and exiftool split large ones.
+  const qsizetype cut = kBefore.size() + 100;
+  const QString file = fFolder.Write("split.jpg", RealJpeg(Segment(0xED, PhotoshopPayload(resources.left(cut)))
+                                                           + Segment(0xED, PhotoshopPayload(resources.mid(cut)))));
+  const auto expectKeywords = [&](const QStringList &aKeywords) {
+    EXPECT_EQ(Load(file).GetRepeatable(25), aKeywords);
+    TExifInfo info;
+    info.LoadFromFile(file, hptIPTC);
+    EXPECT_EQ(info.IPTC->GetMultiEntryString("Keywords", "\n").split('\n').size(), aKeywords.size());
+    TIPTCTag tag;
+    ASSERT_TRUE(ReadIPTCTagFromFile(file, "Keywords", tag));
+    EXPECT_EQ(tag.ValueString.split(", ").size(), aKeywords.size());
+    const QJsonObject tool = ExifTool(file);
+    if (!tool.isEmpty()) {
+      EXPECT_EQ(tool["Keywords"].toArray().size(), aKeywords.size());
+    }
+    const QByteArray exiv2 = RunProgram("exiv2", {"-pi", file});
+    if (!exiv2.isEmpty()) {
+      EXPECT_EQ(exiv2.count("Iptc.Application2.Keywords"), aKeywords.size());
+    }
+  };
+  expectKeywords(keywords(60, "kw"));
+
+  // A caption added: the resources come back whole, in one segment now.
+  TIPTCData d = Load(file);
+  d.SetString(120, "added");
+  SaveIPTCData(d, file);
+  QByteArray after = TTempFolder::Read(file);
+  EXPECT_EQ(Markers(after), (QList<int>{0xE0, 0xED}));
+  EXPECT_TRUE(JpegPhotoshopResources(after).startsWith(kBefore));
+  EXPECT_EQ(Load(file).GetString(120), "added");
+  expectKeywords(keywords(60, "kw"));
+
+  // Resources larger than a segment continue in the segments after it.
+  const QStringList many = keywords(2600, "a keyword of a rather long list number");
+  d.SetRepeatable(25, many);
+  SaveIPTCData(d, file);
+  after = TTempFolder::Read(file);
+  EXPECT_EQ(Markers(after), (QList<int>{0xE0, 0xED, 0xED}));
+  EXPECT_GT(FindIPTCResourceData(JpegPhotoshopResources(after)).size(), 65535);
+  expectKeywords(many);
+  EXPECT_EQ(Pixels(file), Pixels(fFolder.Write("plain.jpg", RealJpeg(QByteArray()))));
 }
 
 TEST(IptcData, FingerprintTellsEveryEdit)

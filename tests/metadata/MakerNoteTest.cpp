@@ -266,6 +266,7 @@ TEST_F(MakerNotes, CanonValueFormatters)
     int64_t Value;
     TCanonCameraModel Model;
     const char *Text;
+    int SubIndex = 0;
   } cases[] = {
       {Canon_ISO, 160, canUnknown, "ISO 100"},
       {Canon_ISO, 0, canUnknown, ""},
@@ -298,6 +299,16 @@ TEST_F(MakerNotes, CanonValueFormatters)
       {Canon_Aperture, 1025, canUnknown, ""},
       {Canon_Aperture, 32768, canUnknown, ""},
       {Canon_Aperture, 0, canUnknown, ""},
+      // The fractions 0x0C and 0x14 are thirds of a stop, shown as lenses mark them.
+      {Canon_Aperture, 0x74, canUnknown, "F3.6 (3.67 APEX)"},
+      {Canon_Aperture, 0x6C, canUnknown, "F3.2 (3.33 APEX)"},
+      {Canon_Aperture, 0xAC, canUnknown, "F6.3 (5.33 APEX)"},
+      {Canon_Aperture, 0x60, canUnknown, "F2.83 (3 APEX)"},
+      // The 20D and the 350D store the actual exposure time on their own scale.
+      {Canon_ExposureTime, 364, can350D, "1/83 s", 22},
+      {Canon_ExposureTime, 364, can20D, "1/83 s", 22},
+      {Canon_ExposureTime, 364, can350D, "1/2656 s", 5},
+      {Canon_ExposureTime, 364, can10D, "1/2656 s", 22},
       {Canon_AutoRotate, 65535, canUnknown, ""},
       {Canon_AutoRotate, 1, canUnknown, "Clockwise 90°"},
       {Canon_LensType, 131, canUnknown, "Sigma 17-35mm f2.8-4 EX Aspherical HSM "},
@@ -309,8 +320,8 @@ TEST_F(MakerNotes, CanonValueFormatters)
     tag.ValueInteger = c.Value;
     TCanonState state;
     state.CameraModel = c.Model;
-    c.Format(tag, state, 0);
-    EXPECT_EQ(tag.ValueString, QString::fromUtf8(c.Text)) << c.Value;
+    c.Format(tag, state, c.SubIndex);
+    EXPECT_EQ(tag.ValueString, QString::fromUtf8(c.Text)) << c.Value << " " << c.Model << " " << c.SubIndex;
   }
 }
 

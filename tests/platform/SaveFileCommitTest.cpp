@@ -5,6 +5,7 @@
 #include "common/TestUtil.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 TEST(SaveFileCommit, AFullDiskKeepsTheOriginalAndTheSystemsReason)
@@ -45,4 +46,59 @@ TEST(SaveFileCommit, AFullDiskKeepsTheOriginalAndTheSystemsReason)
   ASSERT_EQ(lSmall.write("new"), 3);
   EXPECT_TRUE(CommitSaveFile(lSmall)) << "what fits is still written";
   EXPECT_EQ(TTempFolder::Read(lFile), "new");
+}
+
+// With and without waiting for the disk: nothing stands under the final name
+// before the commit, the target keeps its permissions, a link is written
+// through, a file given up leaves the target as it was, and no temporary
+// file stays behind.
+TEST(SaveFileCommit, ReplacesTheTargetWholeThroughATemporaryName)
+{
+  const QFileDevice::Permissions kMode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+  const QFileDevice::Permissions kModeBits = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                             | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+  for (const TSaveSync lSync : {ssSync, ssNoSync}) {
+    SCOPED_TRACE(lSync == ssSync ? "sync" : "no sync");
+    TTempFolder lTemp;
+    const QString lFile = lTemp.Write(QStringLiteral("page.html"), "old");
+    ASSERT_TRUE(QFile::setPermissions(lFile, kMode));
+    const auto lSave = [lSync](const QString &aName, const QByteArray &aBytes, bool aCommit) {
+      TSaveFile lOut(aName, lSync);
+      if (!lOut.open(QIODevice::WriteOnly) || lOut.write(aBytes) != aBytes.size())
+        return false;
+      EXPECT_NE(TTempFolder::Read(aName), aBytes) << "written under the final name before the commit";
+      return !aCommit || CommitSaveFile(lOut);
+    };
+    ASSERT_TRUE(lSave(lFile, "new", true));
+    EXPECT_EQ(TTempFolder::Read(lFile), "new");
+    EXPECT_EQ(QFile::permissions(lFile) & kModeBits, kMode);
+
+    ASSERT_TRUE(lSave(lFile, "given up", false));
+    EXPECT_EQ(TTempFolder::Read(lFile), "new");
+
+    const QString lLink = lTemp.File(QStringLiteral("link.html"));
+    ASSERT_TRUE(QFile::link(lFile, lLink));
+    ASSERT_TRUE(lSave(lLink, "through the link", true));
+    EXPECT_TRUE(QFileInfo(lLink).isSymLink());
+    EXPECT_EQ(TTempFolder::Read(lFile), "through the link");
+
+    const QString lNew = lTemp.File(QStringLiteral("new.css"));
+    ASSERT_TRUE(lSave(lNew, "body {}", true));
+    EXPECT_EQ(TTempFolder::Read(lNew), "body {}");
+    EXPECT_EQ(QDir(lTemp.Path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({QStringLiteral("link.html"), QStringLiteral("new.css"), QStringLiteral("page.html")}));
+  }
+}
+
+// A folder where the file should go is no file to replace.
+TEST(SaveFileCommit, AFolderIsNotReplaced)
+{
+  TTempFolder lTemp;
+  const QString lFolder = lTemp.File(QStringLiteral("pages"));
+  ASSERT_TRUE(QDir().mkpath(lFolder));
+  TSaveFile lOut(lFolder, ssNoSync);
+  EXPECT_FALSE(lOut.open(QIODevice::WriteOnly));
+  EXPECT_FALSE(lOut.errorString().isEmpty());
+  EXPECT_TRUE(QFileInfo(lFolder).isDir());
 }

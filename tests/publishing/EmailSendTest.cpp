@@ -10,23 +10,29 @@
 #include "core/KelnoErrors.h"
 #include "platform/Digest.h"
 #include "platform/MailMessage.h"
+#include "platform/SmtpClient.h"
 #include "publishing/EmailCompose.h"
 
+#include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
 struct TSmtpRun {
   TTempFolder Out;
   std::unique_ptr<TScriptServer> Server;
-  TSmtpRun(bool aTls, bool aAuth)
+  TSmtpRun(bool aTls, bool aAuth, const QStringList &aExtra = {})
   {
-    QStringList lArguments{QStringLiteral("--out"), Out.Path()};
+    QStringList lArguments = QStringList{QStringLiteral("--out"), Out.Path()} + aExtra;
     if (aTls)
       lArguments << QStringLiteral("--cert") << TestCertificate(QStringLiteral("server.pem")) << QStringLiteral("--key")
                  << TestCertificate(QStringLiteral("server.key"));
@@ -188,6 +194,52 @@ TEST_F(EmailSendTest, UntrustedCertificatesAndBadAddressesAreRefused)
   EXPECT_FALSE(QFileInfo::exists(lRun.Message()));
 }
 
+// A server that checks the message before it answers the data: that wait
+// is no stall, only the answer tells that it was taken; and Cancel stops a
+// send that waits for it.
+TEST_F(EmailSendTest, SlowAnswerToTheDataIsNoFailureAndCancelStopsTheWait)
+{
+  TMailMessage m;
+  m.FromAddress = QStringLiteral("me@example.org");
+  m.To = QStringList{QStringLiteral("ann@example.org")};
+  m.Subject = QStringLiteral("Pictures");
+  m.Attachments << TMailAttachment{QStringLiteral("p.jpg"), QStringLiteral("image/jpeg"), QByteArray(),
+                                   Picture(QStringLiteral("p.jpg"), QByteArray(2 << 20, 'p'))};
+  QByteArray lBytes = BuildMailMessage(m);
+  const auto lSend = [&](const TSmtpRun &aRun, const TSmtpTransfer &aTransfer) {
+    TSmtpServer lServer;
+    lServer.Host = QStringLiteral("127.0.0.1");
+    lServer.Port = aRun.Server->Port();
+    QBuffer lMessage(&lBytes);
+    lMessage.open(QIODevice::ReadOnly);
+    SmtpSendMail(lServer, m.FromAddress, m.To, lMessage, aTransfer);
+  };
+  TSmtpTransfer lTransfer;
+  lTransfer.StallSeconds = 1;
+  {
+    TSmtpRun lRun(false, false, {QStringLiteral("--reply-delay"), QStringLiteral("4")});
+    EXPECT_NO_THROW(lSend(lRun, lTransfer));
+    const QJsonArray lAttachments = ParseMailFile(lRun.Message()).value("attachments").toArray();
+    ASSERT_EQ(lAttachments.size(), 1);
+    EXPECT_EQ(lAttachments[0].toObject().value("sha256").toString(), Sha256HexOfFile(m.Attachments.front().SourceFile));
+  }
+  {
+    TSmtpRun lRun(false, false, {QStringLiteral("--reply-delay"), QStringLiteral("120")});
+    std::atomic<bool> lCancel{false};
+    lTransfer.Cancel = &lCancel;
+    std::thread lPress([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      lCancel = true;
+    });
+    QElapsedTimer lWait;
+    lWait.start();
+    EXPECT_THROW(lSend(lRun, lTransfer), ESmtpCancelled);
+    lPress.join();
+    // Back long before the server would answer: not left hanging.
+    EXPECT_LT(lWait.elapsed(), 60000);
+  }
+}
+
 TEST_F(EmailSendTest, MailProgramGetsArgumentsAndTheFilesStay)
 {
   TTempFolder lBin;
@@ -216,4 +268,27 @@ TEST_F(EmailSendTest, MailProgramGetsArgumentsAndTheFilesStay)
   qputenv("PATH", lPath);
   for (const QString &f : lFiles)
     EXPECT_TRUE(QFileInfo::exists(f));
+}
+
+// A mail program that does not answer (xdg-email ends with a failure) is
+// told in a box, not passed over in silence.
+TEST_F(EmailSendTest, AMailProgramThatDoesNotAnswerIsTold)
+{
+  TTempFolder lBin;
+  const QString lTool = lBin.Write(QStringLiteral("xdg-email"), "#!/bin/sh\nexit 3\n");
+  QFile::setPermissions(lTool, QFile::permissions(lTool) | QFile::ExeOwner);
+  const QByteArray lPath = qgetenv("PATH");
+  qputenv("PATH", lBin.Path().toLocal8Bit() + ':' + lPath);
+  TScriptedDialogService lDialogs;
+  TScopedDialogService lScope(&lDialogs);
+  lDialogs.Push(mrOk);
+  SendWithMailProgram({Picture(QStringLiteral("p.jpg"), "1")}, nullptr);
+  QElapsedTimer lClock;
+  lClock.start();
+  while (lDialogs.Asked.empty() && lClock.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  qputenv("PATH", lPath);
+  ASSERT_EQ(lDialogs.Asked.size(), 1u);
+  EXPECT_TRUE(lDialogs.Asked[0].Msg.contains(QStringLiteral("no mail program answered")));
+  EXPECT_TRUE(lDialogs.Asked[0].Msg.contains(QStringLiteral("xdg-email")));
 }

@@ -1,10 +1,12 @@
 // The Email Images and compose windows on the offscreen platform: the list,
 // the hand-over to a recording mail program, and the compose checks.
 
+#include "MailTestServers.h"
 #include "common/RecordingProgram.h"
 #include "common/TestUtil.h"
 
 #include "core/Globals.h"
+#include "core/twshared/FrmProgress.h"
 #include "core/twshared/TwUtils.h"
 #include "database/sqlcall/SQLiteCall.h"
 #include "imaging/ImgUtils.h"
@@ -12,11 +14,13 @@
 #include "publishing/FrmEmailImages.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,4 +129,51 @@ TEST(FrmComposeEmail, SendNeedsRecipientSubjectAndAsksForABody)
     EXPECT_EQ(w.result() == QDialog::Accepted, c.Sent) << c.Asked;
     EXPECT_EQ(lDialogs.Asked.empty() ? QString() : lDialogs.Asked[0].Msg, QString::fromLatin1(c.Asked));
   }
+}
+
+// The message is sent aside with the windows live: the progress window's
+// Cancel stops a send whose server takes its time over the data.
+TEST(FrmEmailImages, CancelStopsASendThatWaitsForTheServer)
+{
+  const TKelnoSettings lSaved = Settings;
+  TTempFolder t, lOut;
+  TScriptServer lServer(QStringLiteral("smtp"),
+                        {QStringLiteral("--out"), lOut.Path(), QStringLiteral("--reply-delay"), QStringLiteral("120")});
+  Settings.EmailSendMethod = esmSMTP;
+  Settings.SMTPServerName = QStringLiteral("127.0.0.1:%1").arg(lServer.Port());
+  Settings.SMTPFromEmail = QStringLiteral("me@example.org");
+  Settings.SMTPRequireAuthentication = false;
+  TScriptedDialogService lDialogs;
+  lDialogs.Push(mrOk);
+  TScopedDialogService lScope(&lDialogs);
+  TSQLiteDatabase lDb;
+  lDb.Open(":memory:");
+  TFormEmailImages w(lDb);
+  w.AddFiles({Jpeg(t, QStringLiteral("a.jpg"), 300, 200)});
+  w.show();
+  QTimer::singleShot(0, &w, [&w] {
+    TFormComposeEmail *c = w.findChild<TFormComposeEmail *>();
+    ASSERT_NE(c, nullptr);
+    c->SetMessage({"ann@example.org", "", "", "Pictures", "Here they are."});
+    Button(c, QStringLiteral("Send"))->click();
+  });
+  // Pressed a while after the sending started, as a user would.
+  QElapsedTimer lSending;
+  QTimer lPress;
+  QObject::connect(&lPress, &QTimer::timeout, &w, [&] {
+    for (TFormProgress *p : w.findChildren<TFormProgress *>()) {
+      if (p->LabelCaption() != QLatin1String("Sending email to SMTP server"))
+        continue;
+      if (!lSending.isValid())
+        lSending.start();
+      else if (lSending.hasExpired(1500))
+        p->ButtonCancel->click();
+    }
+  });
+  lPress.start(100);
+  EXPECT_FALSE(w.ComposeAndSend());
+  lPress.stop();
+  ASSERT_EQ(lDialogs.Asked.size(), 1u);
+  EXPECT_EQ(lDialogs.Asked[0].Msg, QStringLiteral("Sending the email was cancelled."));
+  Settings = lSaved;
 }

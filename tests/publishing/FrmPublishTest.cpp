@@ -5,11 +5,14 @@
 #include "FtpTestServer.h"
 
 #include "core/KelnoDigestZip.h"
+#include "core/KelnoHelp.h"
 #include "core/PublishLocation.h"
 #include "core/twshared/TwUtils.h"
+#include "core/twshared/TwWindowHooks.h"
 #include "publishing/twPublish/FrmPublish.h"
 #include "publishing/twPublish/FrmPublishFiles.h"
 #include "publishing/twPublish/FrmPublishLocation.h"
+#include "publishing/twPublish/FrmPublishOptions.h"
 #include "publishing/twPublish/PublishModule.h"
 #include "publishing/twPublish/PublishPresets.h"
 
@@ -20,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
@@ -380,4 +384,29 @@ TEST_F(PublishLocationTest, PresetsStayInTheirFolderAndPrivate)
   d.DeletePreset();
   EXPECT_FALSE(QFileInfo::exists(lFile));
   EXPECT_EQ(PublishPresetNames(), QStringList{QStringLiteral("Shipped host")});
+}
+
+// "Publish Help...", the two dialogs' Help buttons and F1 in any of the three
+// open the publishing help page.
+TEST_F(FrmPublishTest, HelpOpensThePublishingPage)
+{
+  std::vector<int32_t> lShown;
+  const auto lKeep = TwWindowHooks().ShowHelp;
+  TwWindowHooks().ShowHelp = [&lShown](int32_t aHelpContext) { lShown.push_back(aHelpContext); };
+  ASSERT_TRUE(fForm->ActionPublishHelp->isEnabled());
+  fForm->ActionPublishHelp->trigger();
+  TFormPublishLocation lLocation;
+  TFormPublishOptions lOptions;
+  for (QDialog *d : std::initializer_list<QDialog *>{&lLocation, &lOptions}) {
+    const auto lButtons = d->findChildren<QPushButton *>();
+    const auto lHelp = std::find_if(lButtons.begin(), lButtons.end(),
+                                    [](const QPushButton *b) { return b->text() == QStringLiteral("&Help"); });
+    ASSERT_NE(lHelp, lButtons.end());
+    EXPECT_TRUE((*lHelp)->isEnabled());
+    (*lHelp)->click();
+  }
+  TwWindowHooks().ShowHelp = lKeep;
+  EXPECT_EQ(lShown, (std::vector<int32_t>{HelpContextOf(fForm), HelpContextOf(&lLocation), HelpContextOf(&lOptions)}));
+  for (const int32_t c : lShown)
+    EXPECT_EQ(HelpPageFileName(c), QStringLiteral("publish.html")) << c;
 }

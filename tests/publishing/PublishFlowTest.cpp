@@ -371,6 +371,95 @@ TEST_F(PublishFlow, LogEntryWithALineBreakIsDroppedAndPublishGoesOn)
   EXPECT_TRUE(lWritten.contains(QLatin1String("<filename>b.jpg")));
 }
 
+// A server log that cannot be read counts as no log, is named once, and is
+// replaced: publishing never stops on it.
+TEST_F(PublishFlow, DamagedServerLogIsIgnoredAndReplaced)
+{
+  const char *const kTexts[] = {
+      "<?xml version=\"1.0\"?>\r\n<kelno_files>\r\n<file><filename>a\x01.jpg</filename></file></kelno_files>",
+      "<?xml version=\"1.0\"?>\r\n<kelno_files>\r\n<file><filename>a.jpg</filen",
+      "this is no XML at all",
+  };
+  for (const char *lText : kTexts) {
+    SCOPED_TRACE(lText);
+    TTempFolder lLocal;
+    lLocal.Write(QStringLiteral("a.jpg"), "a");
+    TFtpTestServer lServer;
+    UseTestServer(lServer.Port(), lLocal.Path(), QStringLiteral("/www"));
+    const QString lRemote = lServer.Root() + QStringLiteral("/www");
+    ASSERT_TRUE(QDir().mkpath(lRemote));
+    QProcess lZip;
+    lZip.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral("-c"),
+                QStringLiteral("import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                               "    z.writestr('kelno_files.zxml', sys.argv[2].encode('latin-1'))"),
+                lRemote + QStringLiteral("/kelno_files.zxml"), QString::fromLatin1(lText)});
+    ASSERT_TRUE(lZip.waitForFinished(10000));
+    ASSERT_EQ(lZip.exitCode(), 0);
+    TPublishController c;
+    QStringList lNotices;
+    QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
+    ASSERT_NO_THROW(c.FindAndCompare());
+    ASSERT_EQ(lNotices.size(), 1);
+    EXPECT_TRUE(lNotices[0].startsWith(QLatin1String("The remote file log \"kelno_files.zxml\" cannot be read: ")))
+        << lNotices[0].toStdString();
+    EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsModified);
+    ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(
+        ReadLogWithZipfile(lRemote + QStringLiteral("/kelno_files.zxml")).contains(QLatin1String("<filename>a.jpg")));
+  }
+}
+
+// A link to a file outside the folder is not published, and each link left
+// out is named; a link to a file inside it is.
+TEST_F(PublishFlow, LinksOutOfTheFolderAreLeftOut)
+{
+  TTempFolder lOutside;
+  lOutside.Write(QStringLiteral("secret.txt"), "private");
+  fLocal.Write(QStringLiteral("a.jpg"), "a");
+  fLocal.Write(QStringLiteral("sub/b.jpg"), "b");
+  QFile::link(lOutside.File(QStringLiteral("secret.txt")), fLocal.File(QStringLiteral("sub/secret.txt")));
+  QFile::link(fLocal.File(QStringLiteral("a.jpg")), fLocal.File(QStringLiteral("sub/a-again.jpg")));
+  QFile::link(lOutside.Path(), fLocal.File(QStringLiteral("outside")));
+  Start();
+  TPublishController c;
+  QStringList lNotices;
+  QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
+  c.FindAndCompare();
+  const std::map<QString, TFilePublishType> lTypes = {
+      {"a.jpg", fpsModified}, {"sub/a-again.jpg", fpsModified}, {"sub/b.jpg", fpsModified}};
+  EXPECT_EQ(Types(c), lTypes);
+  EXPECT_EQ(lNotices, (QStringList{QStringLiteral("Left out \"outside\": a symbolic link to a folder."),
+                                   QStringLiteral("Left out \"sub/secret.txt\": a symbolic link that leads out of "
+                                                  "the folder.")}));
+  ASSERT_TRUE(PublishAndWait(c));
+  EXPECT_FALSE(QFileInfo::exists(fRemote + QStringLiteral("/sub/secret.txt")));
+  EXPECT_EQ(TTempFolder::Read(fRemote + QStringLiteral("/sub/a-again.jpg")), QByteArray("a"));
+}
+
+// A full server disk: every file that failed is named, not only the one
+// whose retries ran out first.
+TEST_F(PublishFlow, FullServerDiskNamesEachFailedFile)
+{
+  const QStringList lNames{QStringLiteral("a.bin"), QStringLiteral("b.bin"), QStringLiteral("c.bin"),
+                           QStringLiteral("d.bin")};
+  for (const QString &n : lNames)
+    fLocal.Write(n, QByteArray(8 << 20, 'x'));
+  Start({QStringLiteral("--full-disk"), lNames.join(QLatin1Char(','))});
+  PublishFTPSettings.ConnectionsCount = 4;
+  PublishFTPSettings.RetriesOnError = 1;
+  TPublishController c;
+  c.Actions().SetRetryTimeout(1);
+  QStringList lNotices;
+  QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
+  c.FindAndCompare();
+  EXPECT_FALSE(PublishAndWait(c));
+  for (const QString &n : lNames)
+    EXPECT_EQ(lNotices.filter(QStringLiteral("Unable to upload \"%1\". ").arg(n)).size(), 1)
+        << n.toStdString() << "\n"
+        << lNotices.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(PublishFlow, TwoConnectionsMakeEachFolderOnce)
 {
   for (int i = 0; i < 6; ++i)

@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoIO.h"
 #include "core/TwFileVersion.h"
 #include "platform/Digest.h"
 #include "publishing/KelnoUpdater.h"
@@ -170,4 +171,62 @@ TEST_F(UpdaterTest, ChecksOverHttpsAndStaysQuietWhenAsked)
   EXPECT_TRUE(ErrorOf([&] {
                 lUpdater.NewKelnoVersionsAvailable(false);
               }).startsWith(QLatin1String("Internal error: Unable to download update info file.\r\n")));
+}
+
+// An endless or oversized version file stops at its bound and leaves nothing
+// in the cache; a version that is not numbers is refused, not read as 0.
+TEST_F(UpdaterTest, VersionFileIsBoundedAndItsNumbersChecked)
+{
+  TTrustTestAuthority lTrust;
+  TTempFolder lRoot, lLog, lCache;
+  QDir().mkpath(lRoot.File(QStringLiteral("kelno/download")));
+  QDir().mkpath(lRoot.File(QStringLiteral("big/kelno/download")));
+  QDir().mkpath(lRoot.File(QStringLiteral("bad/kelno/download")));
+  lRoot.Write(QStringLiteral("big/kelno/download/versioninfo.xml"),
+              VersionXml("9.1.3", "9.2.1", "<sha256>abc</sha256>") + QByteArray(100 * 1024, ' '));
+  lRoot.Write(QStringLiteral("bad/kelno/download/versioninfo.xml"),
+              QByteArray("<latest><release9><version><major>9abc</major></version></release9></latest>"));
+  TScriptServer lServer(QStringLiteral("http"),
+                        {QStringLiteral("--root"), lRoot.Path(), QStringLiteral("--log"), lLog.File("log"),
+                         QStringLiteral("--cert"), TestCertificate(QStringLiteral("server.pem")),
+                         QStringLiteral("--key"), TestCertificate(QStringLiteral("server.key")),
+                         QStringLiteral("--endless"), QStringLiteral("/kelno/download/versioninfo.xml")});
+  Settings.KelnoLocalAppDataPath = lCache.Path();
+  Settings.KelnoVersion = V("9.1.2");
+  Settings.VersionIsBeta = false;
+  TKelnoUpdater lUpdater;
+  const auto lCacheEntries = [&] {
+    return QDir(lCache.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+  };
+  for (const char *lFolder : {"", "/big"}) {
+    SCOPED_TRACE(lFolder);
+    Settings.UpdateHost = QStringLiteral("127.0.0.1:%1%2").arg(lServer.Port()).arg(QLatin1String(lFolder));
+    EXPECT_EQ(ErrorOf([&] { lUpdater.NewKelnoVersionsAvailable(false); }),
+              QStringLiteral("The update information is too large"));
+    EXPECT_EQ(lCacheEntries(), QStringList());
+    QFile::remove(LogFileName());
+    EXPECT_FALSE(lUpdater.NewKelnoVersionsAvailable(true));
+    EXPECT_TRUE(QString::fromUtf8(TTempFolder::Read(LogFileName()))
+                    .contains(QLatin1String("The update information is too large")));
+    EXPECT_EQ(lCacheEntries(), QStringList());
+  }
+
+  Settings.UpdateHost = QStringLiteral("127.0.0.1:%1/bad").arg(lServer.Port());
+  EXPECT_EQ(ErrorOf([&] { lUpdater.NewKelnoVersionsAvailable(false); }),
+            QStringLiteral("Internal error: Invalid update XML. Node \"/latest/release9/version/major\" is not a "
+                           "number."));
+  EXPECT_FALSE(lUpdater.NewKelnoVersionsAvailable(true));
+  EXPECT_FALSE(Settings.VersionIsBeta);
+  EXPECT_FALSE(lUpdater.Offer.Available);
+}
+
+TEST(UpdateRules, PackageDownloadIsBoundedByItsAnnouncedSize)
+{
+  const TUpdateOffer lOffer =
+      DecideUpdate(V("9.1.2"), TUpdateInfoXml(VersionXml("9.1.3", nullptr, "<size>123456</size>")), kFolder);
+  EXPECT_EQ(UpdatePackageMaxBytes(lOffer), 123456);
+  for (const char *lSize : {"", "<size>lots</size>", "<size>-5</size>"}) {
+    const TUpdateOffer o = DecideUpdate(V("9.1.2"), TUpdateInfoXml(VersionXml("9.1.3", nullptr, lSize)), kFolder);
+    EXPECT_TRUE(ErrorOf([&] { UpdatePackageMaxBytes(o); }).contains(QLatin1String("no size"))) << lSize;
+  }
 }

@@ -7,7 +7,8 @@ Prints "PORT <n>" once it listens. Modes:
                 [--throttle BYTES_PER_SECOND] [--command-log FILE]
                 [--no-rename-over]
 --refuse answers every STOR of NAME with a 553 reply; --full-disk lets the
-upload of NAME start and fail on its first write as a full disk does.
+upload of NAME (or of each of several names apart by ",") start and fail on
+its first write as a full disk does.
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
 (USER, PASS, ACCT, SITE, OPEN) and records each line it receives."""
@@ -105,7 +106,7 @@ def run_ftp(args):
     class FileSystem(AbstractedFS):
         def open(self, filename, mode):
             f = super().open(filename, mode)
-            if args.full_disk and os.path.basename(filename) == args.full_disk and "w" in mode:
+            if args.full_disk and os.path.basename(filename) in args.full_disk.split(",") and "w" in mode:
                 return FullDiskFile(f)
             return f
 

@@ -6,11 +6,14 @@ Each server prints "PORT <n>" once it listens.
       a test authority (ca.pem), a server certificate for 127.0.0.1 signed by
       it (server.pem, server.key) and a self-signed one (self.pem, self.key)
   mail_servers.py smtp --out DIR [--cert C --key K] [--auth USER:PASSWORD]
-      stores each message as DIR/<n>.eml with its envelope in DIR/<n>.json;
-      every AUTH attempt is written to DIR/auth.log
-  mail_servers.py http --root DIR --log FILE [--cert C --key K]
+                       [--reply-delay SECONDS]
+      stores each message as DIR/<n>.eml with its envelope in DIR/<n>.json,
+      answering the data only after SECONDS; every AUTH attempt is written
+      to DIR/auth.log
+  mail_servers.py http --root DIR --log FILE [--cert C --key K] [--endless PATH]
       serves DIR; /nolength answers without Content-Length, /stall sends a
-      little and then waits; every path asked is a line of FILE
+      little and then waits, PATH sends without end; every path asked is a
+      line of FILE
   mail_servers.py parse FILE
       prints the message's header names, subject, recipients and attachments
       (name and SHA-256 of the decoded bytes) as JSON
@@ -67,6 +70,9 @@ def run_smtp(args):
 
     class Handler:
         async def handle_DATA(self, server, session, envelope):
+            if args.reply_delay:
+                import asyncio
+                await asyncio.sleep(args.reply_delay)
             count[0] += 1
             base = os.path.join(args.out, str(count[0]))
             with open(base + ".eml", "wb") as f:
@@ -121,6 +127,15 @@ def run_http(args):
                 self.end_headers()
                 self.wfile.write(b"x" * 5000)
                 return
+            if args.endless and self.path == args.endless:
+                self.send_response(200)
+                self.end_headers()
+                block = b"<latest>" * 8192
+                try:
+                    while True:
+                        self.wfile.write(block)
+                except OSError:
+                    return
             if self.path == "/stall":
                 self.send_response(200)
                 self.send_header("Content-Length", "1000000")
@@ -166,9 +181,11 @@ def main():
         if name == "smtp":
             p.add_argument("--out", required=True)
             p.add_argument("--auth")
+            p.add_argument("--reply-delay", type=float, default=0)
         else:
             p.add_argument("--root", required=True)
             p.add_argument("--log", required=True)
+            p.add_argument("--endless")
     p = sub.add_parser("parse")
     p.add_argument("file")
     args = parser.parse_args()

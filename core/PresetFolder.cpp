@@ -1,4 +1,4 @@
-#include "designer/PresetFolder.h"
+#include "core/PresetFolder.h"
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
@@ -41,19 +41,23 @@ TPresetFolder TPresetFolder::FromSettings(const QString &aKind)
   return TPresetFolder(SubFolder(Settings.UserLayoutsPath, aKind), SubFolder(Settings.LayoutsPath, aKind));
 }
 
-QStringList TPresetFolder::Names() const
+QStringList TPresetFolder::Names(bool aUserFirst) const
 {
   QStringList lNames;
   for (const QString &lFolder : {fUserFolder, fShippedFolder}) {
     if (lFolder.isEmpty())
       continue;
+    QStringList lFound;
     for (const QFileInfo &f : QDir(lFolder).entryInfoList({QStringLiteral("*") + kExtension}, QDir::Files)) {
       const QString lName = f.completeBaseName();
-      if (IsValidPresetName(lName) && !lNames.contains(lName))
-        lNames << lName;
+      if (IsValidPresetName(lName) && !lNames.contains(lName) && !lFound.contains(lName))
+        lFound << lName;
     }
+    lFound.sort(Qt::CaseInsensitive);
+    lNames << lFound;
   }
-  lNames.sort(Qt::CaseInsensitive);
+  if (!aUserFirst)
+    lNames.sort(Qt::CaseInsensitive);
   return lNames;
 }
 

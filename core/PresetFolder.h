@@ -19,8 +19,9 @@ public:
   // shipped LayoutsPath.
   static TPresetFolder FromSettings(const QString &aKind);
 
-  // Every preset once, sorted without regard to case.
-  QStringList Names() const;
+  // Every preset once, sorted without regard to case; with aUserFirst the
+  // user's own come first, each group sorted.
+  QStringList Names(bool aUserFirst = false) const;
   // The file a preset is read from; empty when there is none.
   QString FileOf(const QString &aName) const;
   // The user's file of the name (it may not exist); empty for an invalid name.

@@ -1,0 +1,107 @@
+// A whole gallery run on a folder of photograph-like JPEGs, with index
+// pages and one image page per picture (each with the quick list of every
+// picture): the pictures phase (thumbnails and images) and the pages phase
+// are timed apart. Prints one line per phase.
+//
+//   bench_pages                 makes 1,000 pictures of 1600 x 1200 and runs
+//   bench_pages DIR [OUT]       runs on DIR's JPEGs (made first when DIR has
+//                               none), writing the gallery to OUT
+
+#include "bench_pictures.h"
+
+#include "core/Globals.h"
+#include "core/ImageInfoList.h"
+#include "generator/Categories.h"
+#include "generator/GalleryRun.h"
+#include "generator/GeneratorHooks.h"
+#include "imaging/twImageborders/ImageEffectChain.h"
+#include "imaging/twImageborders/ImagingServices.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+constexpr int kPictures = 1000;
+
+// One run of the given tasks; its seconds, or -1 when it failed.
+double TimedRun(TActionTypeSet aTasks)
+{
+  TGalleryRunView lView;
+  TGalleryRun lRun(&lView, true);
+  lRun.TaskSet = aTasks;
+  QElapsedTimer lTimer;
+  lTimer.start();
+  if (!PerformKelnoActionsWaitCompleted() || lRun.ExceptionRaised()) {
+    std::fprintf(stderr, "%s\n", qPrintable(lRun.LogLines.join(QLatin1Char('\n'))));
+    return -1;
+  }
+  return lTimer.elapsed() / 1000.0;
+}
+
+qint64 FolderBytes(const QString &aFolder, const QString &aPattern, int &aCount)
+{
+  qint64 lBytes = 0;
+  aCount = 0;
+  for (const QFileInfo &f : QDir(aFolder).entryInfoList({aPattern}, QDir::Files)) {
+    lBytes += f.size();
+    ++aCount;
+  }
+  return lBytes;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  QTemporaryDir lScratch;
+  SetUpBenchHome(lScratch.path());
+  QGuiApplication app(argc, argv);
+  const QStringList lArgs = app.arguments();
+  const QString lSource = lArgs.size() > 1 ? lArgs[1] : lScratch.filePath(QStringLiteral("pictures"));
+  const QString lTarget = lArgs.size() > 2 ? lArgs[2] : lScratch.filePath(QStringLiteral("gallery"));
+  if (QDir(lSource).entryList({QStringLiteral("*.jpg")}, QDir::Files).isEmpty())
+    MakePictures(lSource, kPictures, 1600, 1200);
+  QDir(lTarget).removeRecursively();
+  QDir().mkpath(lTarget);
+
+  RegisterImageEffectChains();
+  InstallImagingServices();
+  ResetAllGallerySettings();
+  CreateImageLists();
+  CreateCategories();
+  InstallGeneratorImageServices();
+  TKelnoSettings &s = Settings;
+  s.OriginalTemplatesFolder = KelnoShippedDataPath() + QStringLiteral("DefaultTemplates");
+  s.TemplatesFolder = KelnoShippedDataPath() + QStringLiteral("Templates");
+  s.TemplatesPath = s.TemplatesFolder + QLatin1Char('/');
+  s.TargetFolderType = tftOther;
+  s.TargetFolder = lTarget;
+  s.ShowExtensiveErrorMessages = false;
+  s.AutoShowResults = false;
+  s.PlayNotificationSounds = false;
+  s.ImageCreationType = icOverwriteAll;
+  s.IndexCreatePages = true;
+  s.ImagePagesCreate = true;
+  s.S_TN.LinkType = tltImagePages;
+  s.ImagesHTMLLocationType = flSubfolder;
+  s.ImagesHTMLLocation = QStringLiteral("pages");
+  s.ImageNavQuickList = true;
+  s.StyleSheetsLocationType = sslHTMLFolder;
+  Images->SetSourceFolder(lSource);
+
+  const double lPictures = TimedRun(ActionBit(watCreateThumbnails) | ActionBit(watModifyImages));
+  const double lPages = TimedRun(ActionBit(watCreateHTML));
+  if (lPictures < 0 || lPages < 0)
+    return 1;
+  int lCount = 0;
+  const qint64 lBytes = FolderBytes(lTarget + QStringLiteral("/pages"), QStringLiteral("*.html"), lCount);
+  std::printf("bench_pages: %d pictures, pictures phase (thumbnails %d, images %d): %.2f s\n", SelectedImages->Count(),
+              s.ThumbMaxWidth, s.ImageResizeWidth, lPictures);
+  std::printf("bench_pages: pages phase: %.2f s, %d image pages of %lld KB on average\n", lPages, lCount,
+              lCount ? lBytes / lCount / 1024 : 0);
+  return 0;
+}

@@ -1,0 +1,282 @@
+// The explorer's commands do the same in the thumbnail view and in the
+// details grid: one table of commands, run in each view on a folder of real
+// JPEG files; the viewer that follows the explorer; a name edited in place
+// whose question waits until a shortcut is over; options on disk before the
+// end of the session.
+
+#include "ExplorerWindowFixture.h"
+#include "core/ProgramOptions.h"
+#include "explorer/FrmFullScreen.h"
+#include "explorer/GridModel.h"
+#include "imaging/twImageViewer/twImage.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+class ExplorerCommandsByView : public ExplorerWindow {
+protected:
+  // Deleted files go to the test's own trash.
+  ExplorerCommandsByView() : fOldDataHome(qgetenv("XDG_DATA_HOME"))
+  {
+    qputenv("XDG_DATA_HOME", fTemp.File(QStringLiteral("xdg-data")).toLocal8Bit());
+    QDir().mkpath(fTemp.File(QStringLiteral("xdg-data")));
+    Settings.EXIFAutoRotate = false;
+  }
+  ~ExplorerCommandsByView() override
+  {
+    delete FormFullScreen.data();
+    qputenv("XDG_DATA_HOME", fOldDataHome);
+  }
+  // Four pictures in the view asked for, the window active, the view focused
+  // on the second picture.
+  TFormImageExplorer &OpenIn(TImageViewType aView, const QString &aName)
+  {
+    Close();
+    TFormImageExplorer &e = Open();
+    Settings.ImageViewType = aView;
+    Settings.ShowSubFolders = false;
+    Show(Folder(aName, 4));
+    if (aView == ivtThumbs) {
+      EXPECT_TRUE(LoadDone());
+    }
+    QApplication::setActiveWindow(&e);
+    e.ItemView().Widget()->setFocus();
+    e.SelectGridItemByID(ID(1));
+    return e;
+  }
+  int32_t ID(int aIndex) const { return fExplorer->ItemView().Item(aIndex).ID; }
+  int Focused() const { return fExplorer->ItemView().FocusedIndex(); }
+  void Key(int aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier)
+  {
+    QWidget *lTarget = QApplication::focusWidget();
+    ASSERT_NE(lTarget, nullptr);
+    QKeyEvent lEvent(QEvent::KeyPress, aKey, aModifiers);
+    QApplication::sendEvent(lTarget, &lEvent);
+  }
+  int32_t ViewerID() const { return FormFullScreen ? FormFullScreen->Core().ImageInfo.IDFiles : -1; }
+
+  QByteArray fOldDataHome;
+};
+
+struct TCommandCase {
+  const char *Command;
+  std::function<void(TFormImageExplorer &e)> Check;
+};
+
+} // namespace
+
+TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
+{
+  const TCommandCase kCases[] = {
+      {"enabled with a picture selected",
+       [](TFormImageExplorer &e) {
+         e.UpdateStatusbar();
+         for (QAction *a :
+              {e.ActionOpen, e.ActionEdit, e.ActionDelete, e.ActionRename, e.ActionProperties, e.ActionRotateRight,
+               e.ActionRotateLeft, e.ActionDefaultFolderImage, e.ActionRefreshThumbnail})
+           EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+         EXPECT_TRUE(e.MenuLossless->isEnabled());
+         emit e.PopupItems->aboutToShow();
+         for (QAction *a : {e.ActionViewer, e.ActionEdit, e.ActionDefineCrop})
+           EXPECT_TRUE(a->isVisible()) << a->text().toStdString();
+         emit e.PopupItems->aboutToHide();
+       }},
+      {"preview",
+       [this](TFormImageExplorer &e) {
+         e.DockPreview->show();
+         e.ClearPreview();
+         e.SelectGridItemByID(ID(2));
+         EXPECT_TRUE(WaitFor([&] { return !e.twImagePreview->Bitmap().Empty(); }, 3000));
+         e.DockPreview->hide();
+         e.SelectGridItemByID(ID(1));
+       }},
+      {"Alt moves",
+       [this](TFormImageExplorer &e) {
+         const int lRow = std::min(e.ItemView().RowLength(), 3);
+         const struct {
+           int Key, Expected;
+         } kMoves[] = {{Qt::Key_Right, 2},   {Qt::Key_Left, 1}, {Qt::Key_End, 3},      {Qt::Key_Home, 0},
+                       {Qt::Key_Down, lRow}, {Qt::Key_Up, 0},   {Qt::Key_PageDown, 1}, {Qt::Key_PageUp, 0}};
+         for (const auto &m : kMoves) {
+           Key(m.Key, Qt::AltModifier);
+           EXPECT_EQ(Focused(), m.Expected) << m.Key;
+           EXPECT_EQ(e.GetSelectedCount(), 1) << m.Key;
+         }
+         e.SelectGridItemByID(ID(1));
+       }},
+      {"default action (Enter)",
+       [this](TFormImageExplorer &) {
+         Settings.ImageDefaultAction = daViewFullScreen;
+         Key(Qt::Key_Return);
+         EXPECT_TRUE(WaitFor([&] { return ViewerID() == ID(1); }));
+         delete FormFullScreen.data();
+       }},
+      {"viewer (F12)",
+       [this](TFormImageExplorer &e) {
+         e.ActionViewer->trigger();
+         EXPECT_TRUE(WaitFor([&] { return ViewerID() == ID(1); }));
+         delete FormFullScreen.data();
+       }},
+      {"Rotate (Ctrl+R)",
+       [this](TFormImageExplorer &e) {
+         e.ActionRotateRight->trigger();
+         ASSERT_TRUE(DataModIE->LoadMemImageInfo(ID(1), true));
+         EXPECT_EQ(DataModIE->MemImageInfo.Rotation, 9000);
+       }},
+      {"Properties",
+       [this](TFormImageExplorer &e) {
+         // No session bus: no file manager answers, and the small box shows.
+         const QByteArray lBus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+         qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/kelno-test-bus");
+         fDialogs.Push(mrOk);
+         e.ActionProperties->trigger();
+         qputenv("DBUS_SESSION_BUS_ADDRESS", lBus);
+         ASSERT_FALSE(fDialogs.Asked.empty());
+         EXPECT_EQ(fDialogs.Asked.back().Caption, QStringLiteral("p001.jpg Properties"));
+       }},
+      {"Rename (F2)",
+       [](TFormImageExplorer &e) {
+         e.ActionRename->trigger();
+         EXPECT_TRUE(e.ItemView().Editing());
+         auto *lEditor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+         ASSERT_NE(lEditor, nullptr);
+         EXPECT_EQ(lEditor->text(), QStringLiteral("p001.jpg"));
+         QKeyEvent lEscape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+         QApplication::sendEvent(lEditor, &lEscape);
+         EXPECT_TRUE(WaitFor([&] { return !e.ItemView().Editing(); }));
+         e.ItemView().Widget()->setFocus();
+       }},
+      {"Delete",
+       [this](TFormImageExplorer &e) {
+         const QString lFile = e.GetFocusedFileName();
+         const int32_t lNext = ID(2);
+         fDialogs.Push(mrYes);
+         e.ActionDelete->trigger();
+         EXPECT_FALSE(QFileInfo::exists(lFile));
+         EXPECT_EQ(e.GetItemsCount(), 3) << "its item leaves the view";
+         EXPECT_EQ(e.GetFocusedIDFromGUI(), lNext) << "the next one takes its place";
+         EXPECT_TRUE(e.StatusItems[TFormImageExplorer::siCount]->text().startsWith(QStringLiteral("3 items")));
+         // The other view shows the same three.
+         const TImageViewType lOther = Settings.ImageViewType == ivtGrid ? ivtThumbs : ivtGrid;
+         e.ChangeImageViewType(lOther, dsClassic);
+         EXPECT_EQ(e.GetItemsCount(), 3);
+         EXPECT_EQ(e.GetFocusedIDFromGUI(), lNext);
+       }},
+  };
+  for (const TImageViewType lView : {ivtThumbs, ivtGrid}) {
+    TFormImageExplorer &e = OpenIn(lView, lView == ivtGrid ? QStringLiteral("grid") : QStringLiteral("thumbs"));
+    for (const TCommandCase &c : kCases) {
+      SCOPED_TRACE(std::string(c.Command) + (lView == ivtGrid ? " in the grid" : " in the thumbnails"));
+      // A viewer shown before took the activation.
+      QApplication::setActiveWindow(&e);
+      e.ItemView().Widget()->setFocus();
+      ASSERT_EQ(Focused(), 1);
+      c.Check(e);
+    }
+  }
+}
+
+TEST_F(ExplorerCommandsByView, AViewerBehindTheExplorerFollowsItAndEveryRefreshClosesIt)
+{
+  for (const TImageViewType lView : {ivtThumbs, ivtGrid}) {
+    SCOPED_TRACE(lView == ivtGrid ? "grid" : "thumbnails");
+    TFormImageExplorer &e = OpenIn(lView, lView == ivtGrid ? QStringLiteral("g") : QStringLiteral("t"));
+    e.ActionViewer->trigger();
+    ASSERT_TRUE(WaitFor([&] { return ViewerID() == ID(1); }));
+    QApplication::setActiveWindow(&e);
+    e.ItemView().Widget()->setFocus();
+    ASSERT_FALSE(FormFullScreen->isActiveWindow());
+    Key(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_TRUE(FormFullScreen->LabelFileName->text().startsWith(QStringLiteral("Loading: p002.jpg")));
+    EXPECT_TRUE(WaitFor([&] { return ViewerID() == ID(2); })) << "the preview timer has it load";
+    EXPECT_EQ(FormFullScreen->LabelFileName->text(), QStringLiteral("p002.jpg"));
+    e.ActionRefreshThumbnail->trigger(); // shows the folder again from the model
+    EXPECT_TRUE(WaitFor([&] { return !FormFullScreen; }));
+  }
+}
+
+// Alt+V while a name is edited in the grid: the editor commits as the menu
+// takes the focus, inside the menu bar's shortcut; the question about the
+// extension waits until that is over.
+TEST_F(ExplorerCommandsByView, AQuestionOfANameEditedInPlaceWaitsUntilTheShortcutIsOver)
+{
+  TFormImageExplorer &e = OpenIn(ivtGrid, QStringLiteral("rename"));
+  const QString lFolder = e.CurrentFolder().FullName;
+  e.Grid->edit(e.GridModel->index(1, gcName));
+  auto *lEditor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+  ASSERT_NE(lEditor, nullptr);
+  lEditor->setText(QStringLiteral("harbour"));
+  fDialogs.Push(mrYes);
+  QTest::keyClick(lEditor, Qt::Key_V, Qt::AltModifier);
+  if (e.ItemView().Editing())
+    e.EditSearch->setFocus(); // no menu took the focus here: the same commit by a focus change
+  EXPECT_TRUE(fDialogs.Asked.empty()) << "nothing asked inside the commit";
+  ASSERT_TRUE(WaitFor([&] { return !fDialogs.Asked.empty(); }));
+  EXPECT_TRUE(fDialogs.Asked[0].Msg.contains(QStringLiteral("extension")));
+  EXPECT_TRUE(WaitFor([&] { return QFileInfo::exists(lFolder + QStringLiteral("/harbour")); }));
+  EXPECT_FALSE(QFileInfo::exists(lFolder + QStringLiteral("/p001.jpg")));
+  EXPECT_EQ(e.GridModel->Row(1).FileName, QStringLiteral("harbour"));
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMenu *>(w))
+      w->close();
+}
+
+TEST_F(ExplorerCommandsByView, OptionsAreOnDiskOnceAWindowCloses)
+{
+  TFormImageExplorer &e = OpenIn(ivtThumbs, QStringLiteral("options"));
+  e.ChangeImageViewType(ivtGrid, dsClassic);
+  e.ActionViewer->trigger();
+  ASSERT_TRUE(WaitFor([&] { return FormFullScreen && FormFullScreen->isVisible(); }));
+  FormFullScreen->close();
+  const auto lStored = [] {
+    const TKelnoSettings lSession = Settings;
+    LoadImageExplorerOptions();
+    const TImageViewType r = Settings.ImageViewType;
+    Settings = lSession;
+    return r;
+  };
+  EXPECT_TRUE(WaitFor([&] { return lStored() == ivtGrid; }, 3000)) << "written while the program runs";
+}
+
+// However loading is stopped (a refresh, a view change, the folder box
+// choosing the folder shown, a window that stops it and shows nothing new),
+// every thumbnail comes.
+TEST_F(ExplorerCommandsByView, AStoppedLoadNeverLeavesThumbnailsLoading)
+{
+  const QString lFolder = fTemp.File(QStringLiteral("big"));
+  MakeJpegs(lFolder, 24, 1200, 900);
+  TFormImageExplorer &e = Open();
+  Settings.ImageViewType = ivtThumbs;
+  Show(lFolder);
+  const struct {
+    const char *What;
+    std::function<void()> Stop;
+  } kStops[] = {
+      {"stopped, nothing shown again", [&] { e.FreeAndWaitForThreads(0); }},
+      {"the folder shown chosen in the folder box", [&] { emit e.CBFolderHistory->textActivated(lFolder); }},
+      {"grid, files changed, F5, sorted by an EXIF field, thumbnails",
+       [&] {
+         e.ChangeImageViewType(ivtGrid, dsClassic);
+         MakeJpegs(lFolder, 24, 1000, 750);
+         e.RefreshView();
+         e.SortImages(istEXIF, QStringLiteral("Model"));
+         e.ChangeImageViewType(ivtThumbs, dsClassic);
+       }},
+  };
+  for (const auto &s : kStops) {
+    SCOPED_TRACE(s.What);
+    e.RefreshSelectedThumbnails(); // loads again
+    s.Stop();
+    EXPECT_TRUE(LoadDone());
+  }
+}
