@@ -31,10 +31,6 @@ void Put32(QByteArray &a, uint32_t v)
   qToLittleEndian(v, b);
   a.append(b, 4);
 }
-// GCC 12 under AddressSanitizer loses the callers' size checks and warns
-// that these may read QByteArray's one-byte shared empty buffer.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
 uint32_t Get32(const QByteArray &a, int aOffset)
 {
   return qFromLittleEndian<uint32_t>(a.constData() + aOffset);
@@ -43,7 +39,6 @@ uint16_t Get16(const QByteArray &a, int aOffset)
 {
   return qFromLittleEndian<uint16_t>(a.constData() + aOffset);
 }
-#pragma GCC diagnostic pop
 
 QByteArray Header(int aWidth, int aHeight)
 {
