@@ -36,5 +36,8 @@ int main(int argc, char **argv)
   QApplication lApp(argc, argv);
   InstallTwSharedWindows();
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int lResult = RUN_ALL_TESTS();
+  // What a test left to deleteLater goes now; the leak checker would count it.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  return lResult;
 }
