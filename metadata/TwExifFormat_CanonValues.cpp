@@ -122,8 +122,8 @@ void Canon_ExposureTime(TTIFFTag &aTag, TCanonState &aState, int aSubIndex)
   constexpr int kShotExposureTime = 22;
   if (aSubIndex == kShotExposureTime && (aState.CameraModel == can20D || aState.CameraModel == can350D)) {
     const double t = std::pow(2.0, -CanonEv(int16_t(uint16_t(v)))) * 1000 / 32;
-    // As below: times no shutter gives stay empty.
-    if (t >= 1e-5 && t <= 1e5)
+    // As below: times no shutter gives stay empty; 0 is no time recorded.
+    if (v != 0 && t >= 1e-5 && t <= 1e5)
       SetFloat(aTag, t, ExposureTimeText(t, "0.#") + " s");
     else
       SetFloat(aTag, 0, QString());

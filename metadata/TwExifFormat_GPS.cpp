@@ -9,16 +9,12 @@
 
 namespace {
 
-// Three unsigned rationals, each 0 when its denominator is 0.
+// Three rationals, unsigned or signed, each 0 when it has no denominator.
 void ThreeRationals(const TTIFFTag &aTag, double (&aValues)[3])
 {
   const TByteView raw(aTag.RawData);
-  for (int i = 0; i < 3; ++i) {
-    uint32_t n = 0, d = 0;
-    if (raw.Contains(uint64_t(i) * 8, 8))
-      GetExifUnsignedRational(raw.From(uint64_t(i) * 8), aTag, n, d);
-    aValues[i] = d ? double(n) / d : 0.0;
-  }
+  for (int i = 0; i < 3; ++i)
+    aValues[i] = raw.Contains(uint64_t(i) * 8, 8) ? GetExifFloat(raw.From(uint64_t(i) * 8), aTag) : 0.0;
 }
 
 void ExifFormat_GPSVersionID(TTIFFTag &aTag, TGPSData &)
@@ -115,7 +111,7 @@ void ExifFormat_GPSAltitudeRef(TTIFFTag &aTag, TGPSData &)
 
 bool IsGPSCoordinateValue(const TTIFFTag &aTag)
 {
-  return aTag.RawDataType == erdfURational;
+  return aTag.RawDataType == erdfURational || aTag.RawDataType == erdfSRational;
 }
 
 const TEXIFTableTag GPSTable[] = {

@@ -15,8 +15,8 @@ extern const TEXIFTableTag ExifTagTable[];
 extern const int ExifTagTableCount;
 extern const TEXIFTableTag GPSTable[];
 extern const int GPSTableCount;
-// Whether a GPS coordinate or time entry holds its three parts as RATIONAL
-// values rather than text.
+// Whether a GPS coordinate or time entry holds its three parts as RATIONAL or
+// SRATIONAL values rather than text.
 bool IsGPSCoordinateValue(const TTIFFTag &aTag);
 
 int LookupTagTableIndex(const TTIFFTag &aTag);

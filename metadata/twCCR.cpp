@@ -48,7 +48,8 @@ void SaveIPTCData(TIPTCData &aIPTCData, const QString &aFileName)
 void SaveIPTCDateTimeCreate(TIPTCData &aIPTCData, double aValue)
 {
   const int offset = QTimeZone::systemTimeZone().standardTimeOffset(QDateTime::currentDateTimeUtc()) / 60;
-  aIPTCData.SetDateTimeCreated(aValue, offset > 0, std::abs(offset) / 60, std::abs(offset) % 60);
+  // UTC itself is written "+0000": "-0000" says the offset is unknown.
+  aIPTCData.SetDateTimeCreated(aValue, offset >= 0, std::abs(offset) / 60, std::abs(offset) % 60);
 }
 
 int FindIPTCTagID(const QString &aTagName)

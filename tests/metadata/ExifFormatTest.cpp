@@ -107,6 +107,7 @@ TEST_F(ExifFormat, ValueTexts)
       // A GPS time some phones store as text is shown as stored.
       {Entry(7, erdfURational, 3, Rat(17, 1) + Rat(8, 1) + Rat(2950, 100), ttGPS), "17:08:29.5 UTC"},
       {Entry(7, erdfString, 26, QByteArray("17,00000,8,00000,29,00000\0", 26), ttGPS), "17,00000,8,00000,29,00000"},
+      {Entry(7, erdfSRational, 3, Rat(17, 1) + Rat(8, 1) + Rat(29, 1), ttGPS), "17:08:29 UTC"},
   };
   for (const TCase &c : cases)
     EXPECT_EQ(Format(c.Tag), QString::fromUtf8(c.Text)) << "tag " << c.Tag.TagNo;
@@ -164,8 +165,8 @@ TEST_F(ExifFormat, UnicodeCommentFollowsTheByteOrder)
   EXPECT_EQ(GetEXIFUserComment(be, true), "hi");
 }
 
-// Degrees, minutes and seconds only from RATIONAL values; a coordinate
-// stored otherwise (some phones write text) shows as stored.
+// Degrees, minutes and seconds only from RATIONAL and SRATIONAL values; a
+// coordinate stored otherwise (some phones write text) shows as stored.
 TEST_F(ExifFormat, GpsCoordinates)
 {
   const QByteArray dms = Rat(52, 1) + Rat(22, 1) + Rat(1800, 100);
@@ -182,8 +183,9 @@ TEST_F(ExifFormat, GpsCoordinates)
       {"text", Entry(2, erdfString, 10, QByteArray("52.371667\0", 10), ttGPS), "52.371667", 0},
       {"text with minutes", Entry(4, erdfString, 13, QByteArray("13,24.5000E \0", 13), ttGPS), "13,24.5000E", 0},
       {"undefined bytes", Entry(2, erdfUndefined, 8, "52 22 18", ttGPS), "52 22 18", 0},
-      // Like any entry of signed rationals: all values, the first as its number.
-      {"signed rationals", Entry(2, erdfSRational, 3, dms, ttGPS), "52, 22, 18", 52},
+      {"signed rationals", Entry(2, erdfSRational, 3, dms, ttGPS), "52° 22' 18.00'' South", -52.371666},
+      {"signed rationals without a denominator", Entry(4, erdfSRational, 3, Rat(13, 1) + Rat(24, 0) + Rat(0, 1), ttGPS),
+       "13° 0' 0.00'' West", -13},
   };
   for (const auto &c : cases) {
     TGPSData gps;

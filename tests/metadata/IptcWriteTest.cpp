@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 
 namespace {
@@ -294,9 +295,15 @@ TEST(IptcData, LookupsAndDateTimeCreated)
   d.SetDateTimeCreated(DateTimeToDouble(QDateTime(QDate(2007, 12, 31), QTime(14, 30, 5))), false, 5, 30);
   EXPECT_EQ(d.GetString(55), "20071231");
   EXPECT_EQ(d.GetString(60), "143005-0530");
-  SaveIPTCDateTimeCreate(d, DateTimeToDouble(QDateTime(QDate(2007, 12, 31), QTime(14, 30, 5))));
-  EXPECT_TRUE(d.GetString(60).startsWith("143005"));
-  EXPECT_EQ(d.GetString(60).size(), 11);
+  // The machine's standard offset, UTC itself ahead by nothing.
+  const QByteArray zone = qgetenv("TZ");
+  const auto restore = qScopeGuard([&] { zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone); });
+  for (const auto &[tz, time] : {std::pair{"UTC", "143005+0000"}, std::pair{"Asia/Kolkata", "143005+0530"},
+                                 std::pair{"America/New_York", "143005-0500"}}) {
+    qputenv("TZ", tz);
+    SaveIPTCDateTimeCreate(d, DateTimeToDouble(QDateTime(QDate(2007, 12, 31), QTime(14, 30, 5))));
+    EXPECT_EQ(d.GetString(60), time) << tz;
+  }
 }
 
 TEST(IptcTemplates, SavedAndReadBack)

@@ -306,6 +306,7 @@ TEST_F(MakerNotes, CanonValueFormatters)
       {Canon_Aperture, 0x60, canUnknown, "F2.83 (3 APEX)"},
       // The 20D and the 350D store the actual exposure time on their own scale.
       {Canon_ExposureTime, 364, can350D, "1/83 s", 22},
+      {Canon_ExposureTime, 0, can350D, "", 22},
       {Canon_ExposureTime, 364, can20D, "1/83 s", 22},
       {Canon_ExposureTime, 364, can350D, "1/2656 s", 5},
       {Canon_ExposureTime, 364, can10D, "1/2656 s", 22},
