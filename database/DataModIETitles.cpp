@@ -90,7 +90,8 @@ void TDataModIE::SaveTitlesToIPTC(const QString &aFullFileName, const TImagePane
   lData.LoadFromGraphic(aFullFileName);
   for (const TTitleField &f : kTitleFields) {
     const int lDataSet = TitleStorageDataSet(Settings.*f.Storage);
-    if (aImagePanel.*f.Checked && lDataSet >= 0)
+    // A title is shown trimmed: shown as it was, it is no edit and its bytes stay.
+    if (aImagePanel.*f.Checked && lDataSet >= 0 && aImagePanel.*f.Text != lData.GetString(lDataSet).trimmed())
       lData.SetString(lDataSet, aImagePanel.*f.Text);
   }
   SaveIPTCData(lData, aFullFileName);

@@ -10,8 +10,8 @@
 
 namespace {
 
-// IIM's standard length field holds 15 bits.
-constexpr qsizetype kMaxValue = 32767;
+// A text fits IIM's standard 15-bit length field.
+constexpr qsizetype kMaxText = 32767;
 
 bool FitsWindows1252(const QString &aText)
 {
@@ -24,18 +24,12 @@ void TIPTCData::LoadFromIIM(const QByteArray &aBlock)
 {
   Clear();
   const QList<TIIMDataset> datasets = ReadIIMDatasets(TByteView(aBlock), true);
-  UTF8Encoded = IIMDeclaresUtf8(datasets);
+  UTF8Encoded = fStoredUtf8 = IIMDeclaresUtf8(datasets);
   for (const TIIMDataset &r : datasets) {
     // The character set and the record version are written anew.
     if ((r.Record == 1 && r.Number == 90) || (r.Record == 2 && r.Number == 0))
       continue;
-    TIPTCDataSet d{r.Record, r.Number, QString(), QByteArray()};
-    // Undeclared text is read as EXIF text is: phones write UTF-8 without
-    // saying so.
-    if (r.Record == 2)
-      d.Text = UTF8Encoded ? QString::fromUtf8(r.Value) : AnsiToString(r.Value);
-    else
-      d.Raw = r.Value;
+    const TIPTCDataSet d{r.Record, r.Number, r.Record == 2 ? IIMText(r.Value) : QString(), r.Value, true};
     (r.Record == 2 ? Section2 : fOtherRecords).append(d);
   }
 }
@@ -50,20 +44,33 @@ void TIPTCData::LoadFromGraphic(const QString &aFileName)
   LoadFromJpegData(ReadWholeFile(aFileName));
 }
 
+QByteArray TIPTCData::DataSetValue(const TIPTCDataSet &aDataSet, bool aUtf8) const
+{
+  // Stored bytes stay while their text is untouched, unless the block changes
+  // its character set and they would read as other letters in the new one.
+  if (aDataSet.Stored && aDataSet.Text == IIMText(aDataSet.Raw)) {
+    const bool readsSame = aUtf8 ? IsValidUtf8(aDataSet.Raw) : DecodeWindows1252(aDataSet.Raw) == aDataSet.Text;
+    if (aUtf8 == fStoredUtf8 || readsSame || IsBinaryIIMDataSet(aDataSet.Record, aDataSet.Number))
+      return aDataSet.Raw;
+  }
+  return (aUtf8 ? aDataSet.Text.toUtf8() : EncodeWindows1252(aDataSet.Text)).left(kMaxText);
+}
+
 QByteArray TIPTCData::CreateIIMBlock() const
 {
   const bool utf8 = UTF8Encoded || !std::all_of(Section2.begin(), Section2.end(), [](const TIPTCDataSet &d) {
-                      return FitsWindows1252(d.Text);
+                      return IsBinaryIIMDataSet(d.Record, d.Number) || FitsWindows1252(d.Text);
                     });
   QByteArray record2;
   for (const TIPTCDataSet &d : Section2) {
-    if (d.Number == 0 || d.Text.isEmpty())
+    // An empty dataset the file holds stays; an empty new one is none.
+    if (d.Number == 0 || (d.Text.isEmpty() && !d.Stored))
       continue;
-    record2 += IIMDataset(2, d.Number, (utf8 ? d.Text.toUtf8() : EncodeWindows1252(d.Text)).left(kMaxValue));
+    record2 += IIMDataset(2, d.Number, DataSetValue(d, utf8));
   }
   QByteArray before, after;
   for (const TIPTCDataSet &d : fOtherRecords)
-    (d.Record < 2 ? before : after) += IIMDataset(d.Record, d.Number, d.Raw.left(kMaxValue));
+    (d.Record < 2 ? before : after) += IIMDataset(d.Record, d.Number, d.Raw);
   if (record2.isEmpty() && before.isEmpty() && after.isEmpty())
     return QByteArray();
   if (utf8 && !record2.isEmpty())
@@ -127,15 +134,26 @@ QStringList TIPTCData::GetRepeatable(int aNumber) const
 void TIPTCData::SetRepeatable(int aNumber, const QStringList &aEntries)
 {
   const int at = Find(aNumber);
+  QList<TIPTCDataSet> old;
+  for (const TIPTCDataSet &d : Section2)
+    if (d.Number == aNumber)
+      old.append(d);
   Remove(aNumber);
   qsizetype insert = at < 0 ? Section2.size() : at;
-  for (const QString &e : aEntries)
-    Section2.insert(insert++, TIPTCDataSet{2, uint8_t(aNumber), e, QByteArray()});
+  for (const QString &e : aEntries) {
+    const auto same = std::find_if(old.begin(), old.end(), [&](const TIPTCDataSet &d) { return d.Text == e; });
+    if (same == old.end()) {
+      Section2.insert(insert++, TIPTCDataSet{2, uint8_t(aNumber), e, QByteArray(), false});
+    } else {
+      Section2.insert(insert++, *same);
+      old.erase(same);
+    }
+  }
 }
 
 void TIPTCData::Add(int aNumber, const QString &aText)
 {
-  Section2.append(TIPTCDataSet{2, uint8_t(aNumber), aText, QByteArray()});
+  Section2.append(TIPTCDataSet{2, uint8_t(aNumber), aText, QByteArray(), false});
 }
 
 void TIPTCData::Remove(int aNumber)

@@ -1,7 +1,8 @@
 #pragma once
 // The IPTC data every edit goes through: all IIM datasets of a JPEG file,
 // record 2 as texts, other records as their bytes, written back with every
-// other Photoshop resource of the file kept byte for byte.
+// other Photoshop resource of the file kept byte for byte. A dataset whose
+// text nobody changed is written back as it was stored.
 
 #include <QByteArray>
 #include <QList>
@@ -11,8 +12,9 @@
 struct TIPTCDataSet {
   uint8_t Record = 2;
   uint8_t Number = 0;
-  QString Text;   // record 2
-  QByteArray Raw; // other records
+  QString Text;        // record 2: the text shown and edited
+  QByteArray Raw;      // the value as stored in the file
+  bool Stored = false; // read from the file, so Raw holds its bytes
 };
 
 class TIPTCData {
@@ -21,6 +23,7 @@ public:
   {
     Section2.clear();
     fOtherRecords.clear();
+    fStoredUtf8 = false;
   }
   void Assign(const TIPTCData &aSource) { *this = aSource; }
   // Reads the IPTC of a JPEG file; a file without any gives empty data.
@@ -44,7 +47,8 @@ public:
   // Sets the first dataset of that number; an empty text removes them all.
   void SetString(int aNumber, const QString &aText);
   QStringList GetRepeatable(int aNumber) const;
-  // The entries replace those of that number, where the first one stood.
+  // The entries replace those of that number, where the first one stood; an
+  // entry that was there already keeps its stored bytes.
   void SetRepeatable(int aNumber, const QStringList &aEntries);
   void Add(int aNumber, const QString &aText);
   void Remove(int aNumber);
@@ -55,5 +59,8 @@ public:
   QList<TIPTCDataSet> Section2;
 
 private:
+  QByteArray DataSetValue(const TIPTCDataSet &aDataSet, bool aUtf8) const;
+
   QList<TIPTCDataSet> fOtherRecords;
+  bool fStoredUtf8 = false; // the file's block declared UTF-8
 };

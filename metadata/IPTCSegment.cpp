@@ -113,9 +113,21 @@ bool IIMDeclaresUtf8(const QList<TIIMDataset> &aDatasets)
   return false;
 }
 
+QString IIMText(const QByteArray &aValue)
+{
+  return AnsiToString(aValue);
+}
+
+bool IsBinaryIIMDataSet(uint8_t aRecord, uint8_t aDataSet)
+{
+  return aRecord == 2 && aDataSet >= 200 && aDataSet <= 202;
+}
+
 QByteArray IIMDataset(uint8_t aRecord, uint8_t aDataSet, const QByteArray &aValue)
 {
-  return QByteArray(1, '\x1C') + char(aRecord) + char(aDataSet) + BigEndian(uint32_t(aValue.size()), 2) + aValue;
+  const uint32_t size = uint32_t(aValue.size());
+  const QByteArray length = size <= 0x7FFF ? BigEndian(size, 2) : BigEndian(0x8004, 2) + BigEndian(size, 4);
+  return QByteArray(1, '\x1C') + char(aRecord) + char(aDataSet) + length + aValue;
 }
 
 QByteArray IIMUtf8Declaration()

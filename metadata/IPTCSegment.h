@@ -20,8 +20,15 @@ struct TIIMDataset {
 QList<TIIMDataset> ReadIIMDatasets(TByteView aBlock, bool aExtendedLengths);
 // Whether dataset 1:90 declares UTF-8.
 bool IIMDeclaresUtf8(const QList<TIIMDataset> &aDatasets);
+// The text of a dataset's value: UTF-8 when valid, else Windows-1252,
+// whatever the block declares, since programs add datasets to a block
+// without looking at its declaration.
+QString IIMText(const QByteArray &aValue);
+// The preview datasets 2:200 to 2:202 hold bytes, not text.
+bool IsBinaryIIMDataSet(uint8_t aRecord, uint8_t aDataSet);
 
-// 1C, record, dataset, the length as two bytes big-endian, the value.
+// 1C, record, dataset, the length as two bytes big-endian, the value; a value
+// longer than 32767 bytes gets the extended length (80 04 and four bytes).
 QByteArray IIMDataset(uint8_t aRecord, uint8_t aDataSet, const QByteArray &aValue);
 // The IIM dataset 1:90 that declares UTF-8 text.
 QByteArray IIMUtf8Declaration();

@@ -92,7 +92,7 @@ void TIPTC::Parse_IPTC_Segment(TByteView aData)
     tag.RecordNr = r.Record;
     tag.TagNo = r.Number;
     const QByteArray value = TrimBytes(r.Value);
-    tag.Data = fUtf8 ? QString::fromUtf8(value) : AnsiToString(value);
+    tag.Data = IIMText(value);
     // The record version is a binary number, not text.
     if (r.Record == 2 && r.Number == 0 && r.Value.size() == 2)
       tag.Data = QString::number(*TByteView(r.Value).U16(0, true));

@@ -103,14 +103,19 @@ TEST_F(FolderModelTitlesTest, HeadlineStorageWritesDataset105)
 }
 
 // A caption of several lines comes into the title as it is and goes back to
-// the file with its line breaks; only a column of the grid shows one line.
+// the file with its line breaks; only a column of the grid shows one line. A
+// headline shown trimmed keeps the blanks the file holds.
 TEST_F(FolderModelTitlesTest, ACaptionWithLineBreaksRoundTrips)
 {
   const QString lCaption = QStringLiteral("Harbour at dawn\r\nSecond line");
-  if (!Exiv2(Pic("a.jpg"), {QStringLiteral("set Iptc.Application2.Caption ") + lCaption}))
+  const QString lHeadline = QStringLiteral("Iptc.Application2.Headline                   String     10  Harbour   ");
+  if (!Exiv2(Pic("a.jpg"), {QStringLiteral("set Iptc.Application2.Caption ") + lCaption,
+                            QStringLiteral("set Iptc.Application2.Headline String \"Harbour   \"")}))
     GTEST_SKIP() << "exiv2 is not installed";
   ASSERT_TRUE(Exiv2Print(Pic("a.jpg"), "-pi").contains(lCaption));
+  ASSERT_TRUE(Exiv2Print(Pic("a.jpg"), "-pi").contains(lHeadline));
   Settings.Title1Storage = tsIPTCCaption;
+  Settings.Title2Storage = tsIPTCHeadline;
   Temp.Write(QStringLiteral("gridiptccolumns.txt"), "Caption\n");
   TDataModIE &m = NewModel();
   Build();
@@ -120,8 +125,10 @@ TEST_F(FolderModelTitlesTest, ACaptionWithLineBreaksRoundTrips)
   EXPECT_EQ(m.CustomDBFields.ValueByDBFieldName(QStringLiteral("XICaption")),
             QStringLiteral("Harbour at dawn Second line"));
   // Saving the picture's titles (a new link) writes the caption back unchanged.
-  m.SaveTitles({lID}, Panel(m.MemImageInfo.Title1, QString(), QStringLiteral("http://example.org/")));
+  EXPECT_EQ(m.MemImageInfo.Title2, QStringLiteral("Harbour"));
+  m.SaveTitles({lID}, Panel(m.MemImageInfo.Title1, m.MemImageInfo.Title2, QStringLiteral("http://example.org/")));
   EXPECT_TRUE(Exiv2Print(Pic("a.jpg"), "-pi").contains(lCaption)) << qPrintable(Exiv2Print(Pic("a.jpg"), "-pi"));
+  EXPECT_TRUE(Exiv2Print(Pic("a.jpg"), "-pi").contains(lHeadline)) << qPrintable(Exiv2Print(Pic("a.jpg"), "-pi"));
   Build();
   ASSERT_TRUE(m.LoadMemImageInfo(IDOf("a.jpg"), true));
   EXPECT_EQ(m.MemImageInfo.Title1, lCaption);

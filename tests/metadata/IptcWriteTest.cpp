@@ -5,6 +5,7 @@
 #include "WriterTestUtil.h"
 #include "common/TestUtil.h"
 #include "core/Globals.h"
+#include "core/twshared/twTextCodec.h"
 #include "metadata/Exifrotation.h"
 #include "metadata/IPTCSegment.h"
 #include "metadata/IPTCUtils.h"
@@ -249,6 +250,90 @@ TEST_F(IptcWrite, ResourcesContinuedInTheNextSegmentAreReadAndWrittenWhole)
   EXPECT_GT(FindIPTCResourceData(JpegPhotoshopResources(after)).size(), 65535);
   expectKeywords(many);
   EXPECT_EQ(Pixels(file), Pixels(fFolder.Write("plain.jpg", RealJpeg(QByteArray()))));
+}
+
+// What the IPTC window, the multi-file save, titles and templates leave
+// untouched goes back as it was stored: text in a set its block does not
+// declare, preview bytes, empty datasets.
+TEST_F(IptcWrite, UntouchedDatasetsKeepTheirBytes)
+{
+  const QByteArray preview("\x00\x01\xFF\xFE\x80\x81\x1C\x02\x05\x00", 10);
+  // 40000 bytes need the extended length: 80 04 and four bytes.
+  const QByteArray bigPreview(40000, '\xAB');
+  const QByteArray bigDataset = QByteArray("\x1C\x02\xCA\x80\x04\x00\x00\x9C\x40", 9) + bigPreview; // 0x9C40 = 40000
+  const QByteArray utf8 = Dataset(1, 90, "\x1B%G");
+  const QByteArray stored = Dataset(2, 90, "K\xF6ln") + Dataset(2, 25, "eins") + Dataset(2, 25, "M\xFCnchen")
+                            + Dataset(2, 202, preview) + Dataset(2, 5, "") + Dataset(2, 120, "line\r\nline ");
+  const auto sameTexts = [](TIPTCData &d) {
+    d.SetString(90, d.GetString(90));
+    d.SetRepeatable(25, d.GetRepeatable(25));
+    d.SetString(120, d.GetString(120));
+  };
+  const struct {
+    const char *Name;
+    QByteArray Block;
+    bool SaveUtf8;
+    std::function<void(TIPTCData &)> Edit;
+    QList<QByteArray> Written; // besides the stored datasets
+    bool Converted;            // the Latin-1 texts written as UTF-8
+  } cases[] = {
+      {"headline typed, Latin-1 in a UTF-8 block",
+       utf8 + stored,
+       true,
+       [](TIPTCData &d) { d.SetString(105, "Harbour"); },
+       {"2:105=Harbour"},
+       false},
+      {"fields set to the texts they show", utf8 + stored, true, sameTexts, {}, false},
+      {"keywords reordered and one added",
+       utf8 + stored,
+       true,
+       [](TIPTCData &d) {
+         d.SetRepeatable(25, {d.GetRepeatable(25)[1], "neu", "eins"});
+       },
+       {"2:25=neu"},
+       false},
+      {"an undeclared block declared UTF-8 now: its Latin-1 texts converted",
+       stored + bigDataset,
+       true,
+       [](TIPTCData &d) { d.SetString(105, "Harbour"); },
+       {"2:105=Harbour"},
+       true},
+      {"an undeclared block staying so", stored, false, sameTexts, {}, false},
+  };
+  const auto datasets = [](const QByteArray &aBlock) {
+    QList<QByteArray> list;
+    for (const TIIMDataset &d : ReadIIMDatasets(TByteView(aBlock), true))
+      if (!(d.Record == 1 && d.Number == 90) && !(d.Record == 2 && d.Number == 0))
+        list.append(QByteArray::number(d.Record) + ":" + QByteArray::number(d.Number) + "=" + d.Value);
+    std::sort(list.begin(), list.end());
+    return list;
+  };
+  QStringList trueToTheirSet;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = fFolder.Write(QString("k%1.jpg").arg(&c - cases), RealJpeg(PhotoshopSegment(c.Block)));
+    TIPTCData d = Load(file);
+    EXPECT_EQ(d.GetString(90), QString::fromUtf8("Köln"));
+    c.Edit(d);
+    Settings.IPTCSaveAsUTF8 = c.SaveUtf8;
+    SaveIPTCData(d, file);
+
+    const QByteArray block = FindIPTCResourceData(JpegPhotoshopResources(TTempFolder::Read(file)));
+    QList<QByteArray> expected = datasets(c.Block) + c.Written;
+    for (QByteArray &e : expected)
+      if (c.Converted && (e.startsWith("2:90=") || e.startsWith("2:25=")))
+        e = e.left(5) + DecodeWindows1252(e.mid(5)).toUtf8();
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(datasets(block), expected);
+    EXPECT_EQ(block.contains("\x1B%G"), c.SaveUtf8);
+    if (c.Converted || !c.SaveUtf8)
+      trueToTheirSet << file;
+  }
+  // Where a block says its set truly, the tools read the city as meant.
+  for (const QJsonValue &v :
+       QJsonDocument::fromJson(RunProgram("exiftool", QStringList{"-j", "-City"} + trueToTheirSet)).array())
+    EXPECT_EQ(v.toObject()["City"].toString(), QString::fromUtf8("Köln"))
+        << v.toObject()["SourceFile"].toString().toStdString();
 }
 
 TEST(IptcData, FingerprintTellsEveryEdit)
