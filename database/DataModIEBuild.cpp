@@ -15,6 +15,7 @@
 #include "imaging/Parallel.h"
 #include "metadata/ExifUtils.h"
 #include "metadata/Exifrotation.h"
+#include "metadata/IPTCSegment.h"
 #include "metadata/IPTCUtils.h"
 #include "metadata/KelnoExif.h"
 #include "metadata/twCCR.h"
@@ -234,21 +235,17 @@ void TDataModIE::ReadMetadata(TIEFileRow &r, QIODevice *aJPEG)
   const bool lWantExif = fExifInfoRequired || lRotate;
   QByteArray lExif;
   uint64_t lTiffStart = 0;
-  TJpegSection lIPTCSection;
+  QByteArray lIPTCData;
   if (aJPEG) {
     // One pass gives both segments.
     TJpegSection lExifSection;
-    try {
-      Get_JPEG_Sections(*aJPEG, {{225, &lExifSection}, {237, &lIPTCSection}});
-    } catch (const std::exception &) {
-      // a damaged segment: what came before it still counts
-    }
+    Get_EXIF_And_IPTC_Data(*aJPEG, lExifSection, lIPTCData);
     if (lWantExif && lExifSection.Marker == 225 && IsValidJPEGEXIFHeader(TByteView(lExifSection.Data))) {
       lExif = lExifSection.Data;
       lTiffStart = 8;
     }
     if (!fIPTCInfoRequired)
-      lIPTCSection = TJpegSection();
+      lIPTCData.clear();
   } else if (lWantExif) {
     try {
       if (!ReadEXIFTiffOfFile(r.FullFileName, lExif, lTiffStart))
@@ -259,11 +256,11 @@ void TDataModIE::ReadMetadata(TIEFileRow &r, QIODevice *aJPEG)
   }
   if (!lExif.isEmpty())
     ReadEXIFData(TByteView(lExif).From(lTiffStart), lRotate, r.DB.Rotation, r.ImageAge, r.Columns);
-  if (lIPTCSection.Marker != 237)
+  if (lIPTCData.isEmpty())
     return;
   TIPTC lIPTC;
   try {
-    lIPTC.Parse_JPEG_IPTC_Data(TByteView(lIPTCSection.Data));
+    lIPTC.Parse_JPEG_IPTC_Data(TByteView(lIPTCData));
   } catch (const std::exception &) {
     return;
   }

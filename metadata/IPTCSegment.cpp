@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <algorithm>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -188,36 +189,83 @@ QByteArray FindIPTCResourceData(const QByteArray &aResources)
   return QByteArray();
 }
 
+bool TPhotoshopRun::Take(const TJpegSection &aSection)
+{
+  fOpen = IsPhotoshopSection(aSection) && (fOpen || Sections.isEmpty());
+  if (fOpen)
+    Sections.append(aSection);
+  return fOpen;
+}
+
+QByteArray TPhotoshopRun::Continued() const
+{
+  QByteArray resources;
+  for (qsizetype i = 1; i < Sections.size(); ++i)
+    resources += PhotoshopSectionResources(Sections[i]);
+  return resources;
+}
+
+QByteArray TPhotoshopRun::Data() const
+{
+  return Found() ? Sections.first().Data + Continued() : QByteArray();
+}
+
+namespace {
+
+// The first 21 segments before the picture data (those continuing the
+// Photoshop run do not count): the run takes its own, aOther sees every
+// other until it returns false. A segment cut short ends the walk.
+bool WalkLeadingSections(QIODevice &aJpegStream, TPhotoshopRun &aRun,
+                         const std::function<bool(const TJpegSection &)> &aOther)
+{
+  int counted = 0;
+  return WalkJPEGSections(aJpegStream, std::numeric_limits<int>::max(), [&](const TJpegSection &aSection) {
+    if (aSection.Data.size() != aSection.DataSize)
+      return false;
+    if (aRun.Open() && aRun.Take(aSection))
+      return true;
+    if (++counted > 21 || !aOther(aSection))
+      return false;
+    aRun.Take(aSection);
+    return true;
+  });
+}
+
+} // namespace
+
+void Get_EXIF_And_IPTC_Data(QIODevice &aJpegStream, TJpegSection &aExifSection, QByteArray &aIPTCData)
+{
+  ResetJpegSection(aExifSection);
+  TPhotoshopRun run;
+  try {
+    WalkLeadingSections(aJpegStream, run, [&](const TJpegSection &aSection) {
+      if (aExifSection.Marker == 225 && run.Found())
+        return false;
+      if (aSection.Marker == 225 && aExifSection.Marker == 0)
+        aExifSection = aSection;
+      return true;
+    });
+  } catch (const EExifError &) {
+    // A damaged segment ends the walk.
+  }
+  aIPTCData = run.Data();
+}
+
 bool Read_JFIF_EXIF_IPTC_Sections(QIODevice &aJpegStream, TJpegSection &aJFIFSection, TJpegSection &aEXIFSection,
                                   QList<TJpegSection> &aIPTCSections)
 {
   ResetJpegSection(aJFIFSection);
   ResetJpegSection(aEXIFSection);
-  aIPTCSections.clear();
-  int counted = 0;
-  bool continuing = false;
-  // The segments that continue the Photoshop resources do not count.
-  return WalkJPEGSections(aJpegStream, std::numeric_limits<int>::max(), [&](const TJpegSection &aSection) {
-    if (aSection.Data.size() != aSection.DataSize)
-      return false;
-    const bool photoshop = IsPhotoshopSection(aSection);
-    if (continuing && photoshop) {
-      aIPTCSections.append(aSection);
-      return true;
-    }
-    continuing = false;
-    if (++counted > 21)
-      return false;
+  TPhotoshopRun run;
+  const bool jpeg = WalkLeadingSections(aJpegStream, run, [&](const TJpegSection &aSection) {
     if (aSection.Marker == 224)
       aJFIFSection = aSection;
     else if (aSection.Marker == 225)
       aEXIFSection = aSection;
-    else if (aIPTCSections.isEmpty() && photoshop) {
-      aIPTCSections.append(aSection);
-      continuing = true;
-    }
     return true;
   });
+  aIPTCSections = run.Sections;
+  return jpeg;
 }
 
 QByteArray JpegPhotoshopResources(const QByteArray &aJpeg)

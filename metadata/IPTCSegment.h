@@ -52,10 +52,36 @@ bool IsPhotoshopSection(const TJpegSection &aSection);
 // The resources a Photoshop APP13 segment carries (after "Photoshop 3.0\0").
 QByteArray PhotoshopSectionResources(const TJpegSection &aSection);
 
-// The last APP0, the last APP1 and the first Photoshop APP13 among the first
-// 21 segments, up to SOS or EOI, with the Photoshop APP13 segments that
-// continue it (aIPTCSections, empty without one). False when the stream is no
-// JPEG.
+// The IPTC of a JPEG file, for every reader and the writer alike: the first
+// Photoshop APP13 segment and the Photoshop APP13 segments right after it,
+// which continue its resources. Later Photoshop segments are not read.
+class TPhotoshopRun {
+public:
+  // Takes the segments of a walk in order; true when aSection joins the run.
+  bool Take(const TJpegSection &aSection);
+  bool Found() const { return !Sections.isEmpty(); }
+  // The next segment may still continue the run.
+  bool Open() const { return fOpen; }
+  // The first segment's Data followed by the resources of the others, as
+  // TIPTC::Parse_JPEG_IPTC_Data reads them; empty without a run.
+  QByteArray Data() const;
+  // The resources of the segments after the first.
+  QByteArray Continued() const;
+
+  QList<TJpegSection> Sections;
+
+private:
+  bool fOpen = false;
+};
+
+// One pass over the first 21 segments before the picture data: the first
+// APP1 (aExifSection, reset without one) and the Photoshop run's Data
+// (aIPTCData). A damaged segment ends the walk; what came before it counts.
+void Get_EXIF_And_IPTC_Data(QIODevice &aJpegStream, TJpegSection &aExifSection, QByteArray &aIPTCData);
+
+// The last APP0, the last APP1 and the Photoshop run among the first 21
+// segments (the segments continuing the run do not count), up to SOS or EOI
+// (aIPTCSections, empty without one). False when the stream is no JPEG.
 bool Read_JFIF_EXIF_IPTC_Sections(QIODevice &aJpegStream, TJpegSection &aJFIFSection, TJpegSection &aEXIFSection,
                                   QList<TJpegSection> &aIPTCSections);
 // The resources of a JPEG image's Photoshop APP13 segments; empty without one.

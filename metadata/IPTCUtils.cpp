@@ -47,18 +47,11 @@ bool ReadIPTCFromFile(const QString &aFullFileName, TIPTC &aIPTC)
     if (!file.open(QIODevice::ReadOnly))
       return false;
     if (ext == "jpg" || ext == "jpeg") {
-      TJpegSection section;
-      if (!Get_IPTC_Section(file, section))
+      TJpegSection exif;
+      QByteArray data;
+      Get_EXIF_And_IPTC_Data(file, exif, data);
+      if (data.isEmpty())
         return false;
-      // Large resources continue in the Photoshop segments right after.
-      QByteArray data = section.Data;
-      try {
-        for (TJpegSection next;
-             IsPhotoshopSection(section) && ReadJPEGSectionFromStream(file, next) && IsPhotoshopSection(next);)
-          data += PhotoshopSectionResources(next);
-      } catch (const std::exception &) {
-        // What follows the resources is not theirs to spoil.
-      }
       aIPTC.Parse_JPEG_IPTC_Data(TByteView(data));
     } else if (IsTiffFileName(aFullFileName)) {
       TTiffHeader header;

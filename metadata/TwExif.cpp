@@ -100,34 +100,23 @@ bool TExifInfo::ReadSegments(QIODevice &aStream)
 {
   if (!ReadJPEGMarker(aStream))
     return false;
-  bool app1 = false, app13 = false, com = false;
-  bool continuing = false; // the last segment was the kept Photoshop APP13 or its continuation
+  bool app1 = false, com = false;
+  TPhotoshopRun run;
   TJpegSection section;
-  for (bool more = true; more && !(app1 && app13 && com && !continuing);) {
+  for (bool more = true; more && !(app1 && run.Found() && com && !run.Open());) {
     // The end of the file ends the walk; a segment cut short still counts.
     more = ReadJPEGSectionFromStream(aStream, section);
     if ((!more && section.Data.isEmpty()) || section.Marker == 217 || section.Marker == 218)
       break;
-    const bool photoshop = IsPhotoshopSection(section);
-    if (continuing && photoshop) {
-      fIPTCContinued += PhotoshopSectionResources(section);
+    if (run.Open() && run.Take(section))
       continue;
-    }
-    continuing = false;
     switch (section.Marker) {
     case 225:
       if (fExifSection.Marker == 0 && IsValidJPEGEXIFHeader(TByteView(section.Data)))
         fExifSection = section;
       app1 = true;
       break;
-    case 237:
-      if (section.DataSize > 28) {
-        fIPTCSection = section;
-        fIPTCContinued.clear();
-        continuing = photoshop;
-        app13 = true;
-      }
-      break;
+    case 237: run.Take(section); break;
     case 254:
       // The first one: the comment writer edits that one too.
       if (!com)
@@ -136,6 +125,10 @@ bool TExifInfo::ReadSegments(QIODevice &aStream)
       break;
     default: break;
     }
+  }
+  if (run.Found()) {
+    fIPTCSection = run.Sections.first();
+    fIPTCContinued = run.Continued();
   }
   return ContainsEXIFInformation();
 }

@@ -336,6 +336,79 @@ TEST_F(IptcWrite, UntouchedDatasetsKeepTheirBytes)
         << v.toObject()["SourceFile"].toString().toStdString();
 }
 
+// Of several Photoshop APP13 segments the first, with those right after it,
+// is the IPTC for the window, the gallery, the folder model and both tools.
+TEST_F(IptcWrite, EveryReaderTakesTheFirstPhotoshopSegments)
+{
+  const auto headline = [](const char *aText) {
+    return kBefore + Resource8BIM(0x0404, Dataset(2, 105, aText) + Dataset(2, 120, "cap")) + kAfter;
+  };
+  const QByteArray eins = headline("Eins"), zwei = Segment(0xED, PhotoshopPayload(headline("Zwei")));
+  const QByteArray com = Segment(0xFE, "a comment");
+  const qsizetype cut = kBefore.size() + 20;
+  const struct {
+    const char *Name;
+    QByteArray Segments;
+  } cases[] = {
+      {"a comment between", Segment(0xED, PhotoshopPayload(eins)) + com + zwei},
+      {"another kind of APP13 first", Segment(0xED, QByteArray("Adobe_CM\0", 9) + QByteArray(40, 'x'))
+                                          + Segment(0xED, PhotoshopPayload(eins)) + com + zwei},
+      {"the first continued in the next",
+       Segment(0xED, PhotoshopPayload(eins.left(cut))) + Segment(0xED, PhotoshopPayload(eins.mid(cut))) + com + zwei},
+  };
+  const auto readers = [](const QString &aFile) {
+    QStringList seen;
+    seen << Load(aFile).GetString(105);
+    TExifInfo info;
+    info.LoadFromFile(aFile, hptEXIFIPTC);
+    info.ParseIPTC();
+    seen << info.IPTC->ValueStringByTagName("Headline");
+    TIPTCTag tag;
+    seen << (ReadIPTCTagFromFile(aFile, "Headline", tag) ? tag.ValueString : QString());
+    QFile f(aFile);
+    f.open(QIODevice::ReadOnly);
+    TJpegSection exif;
+    QByteArray data;
+    Get_EXIF_And_IPTC_Data(f, exif, data);
+    TIPTC iptc;
+    iptc.Parse_JPEG_IPTC_Data(TByteView(data));
+    seen << iptc.ValueStringByTagName("Headline");
+    seen.removeDuplicates();
+    return seen;
+  };
+  // What exiftool and exiv2 read in all the files; empty without them.
+  const auto tools = [](const QStringList &aFiles) {
+    QStringList seen;
+    for (const QJsonValue &v :
+         QJsonDocument::fromJson(RunProgram("exiftool", QStringList{"-j", "-Headline"} + aFiles)).array())
+      seen << v.toObject()["Headline"].toString();
+    const QByteArray exiv2 = RunProgram("exiv2", QStringList{"-Pv", "-K", "Iptc.Application2.Headline"} + aFiles);
+    for (const QByteArray &line : exiv2.trimmed().split('\n')) // the file's name, then the value
+      if (!line.isEmpty())
+        seen << QString::fromUtf8(line.simplified().split(' ').last());
+    seen.removeDuplicates();
+    return seen;
+  };
+  QStringList files;
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.Name);
+    files << fFolder.Write(QString("r%1.jpg").arg(&c - cases), RealJpeg(c.Segments));
+    EXPECT_EQ(readers(files.last()), QStringList{"Eins"});
+  }
+  const QStringList before = tools(files);
+  EXPECT_TRUE(before.isEmpty() || before == QStringList{"Eins"}) << before.join(", ").toStdString();
+  for (const QString &file : files) {
+    SCOPED_TRACE(file.toStdString());
+    TIPTCData d = Load(file);
+    d.SetString(105, "Drei");
+    SaveIPTCData(d, file);
+    EXPECT_EQ(readers(file), QStringList{"Drei"});
+    EXPECT_TRUE(TTempFolder::Read(file).contains(zwei)) << "the later segment is not the writer's";
+  }
+  const QStringList after = tools(files);
+  EXPECT_TRUE(after.isEmpty() || after == QStringList{"Drei"}) << after.join(", ").toStdString();
+}
+
 TEST(IptcData, FingerprintTellsEveryEdit)
 {
   const auto data = [](std::initializer_list<std::pair<int, const char *>> aSets) {
