@@ -97,6 +97,15 @@ void TFormJpegComment::SetMemo(const QString &aText)
   cxMemoComment->setPlainText(aText);
 }
 
+void TFormJpegComment::ShowComment(const QString &aComment)
+{
+  SetMemo(aComment);
+  // As the memo holds it: its line ends are not the file's, and only what the
+  // user types is an edit.
+  fJPEGComment = cxMemoComment->toPlainText();
+  cxMemoComment->setEnabled(true);
+}
+
 void TFormJpegComment::ShowMessage(const QString &aMessage)
 {
   SetMemo(aMessage);
@@ -124,9 +133,7 @@ void TFormJpegComment::EditJpegComment(const QString &aFullFileName)
     return;
   }
   try {
-    fJPEGComment = LoadJpegComment(aFullFileName);
-    SetMemo(fJPEGComment);
-    cxMemoComment->setEnabled(true);
+    ShowComment(LoadJpegComment(aFullFileName));
     if (isActiveWindow())
       cxMemoComment->setFocus();
   } catch (const std::exception &e) {
@@ -168,9 +175,7 @@ void TFormJpegComment::LoadMultiFile(const QStringList &aImageFileNames)
                 + (lFiles.ReadOnlyDropped ? QStringLiteral(" One or more files are read-only.") : QString()));
     return;
   }
-  fJPEGComment = SharedJpegComment(lFiles.Files);
-  SetMemo(fJPEGComment);
-  cxMemoComment->setEnabled(true);
+  ShowComment(SharedJpegComment(lFiles.Files));
 }
 
 void TFormJpegComment::DisableJpegComment(const QString &aMessage)

@@ -31,6 +31,7 @@ public:
 private:
   void ShowMessage(const QString &aMessage);
   void SetMemo(const QString &aText);
+  void ShowComment(const QString &aComment);
   bool SaveSingleFile(bool aAllowCancel);
   bool SaveMultiFile(bool aAllowCancel);
   void LoadMultiFile(const QStringList &aImageFileNames);
@@ -39,7 +40,7 @@ private:
   QStringList fImageFileNames;
   bool fMultiFileEdit = false;
   QString fOriginalCaption;
-  QString fJPEGComment;
+  QString fJPEGComment; // the comment as the memo showed it
   bool fSettingGUI = false;
 };
 

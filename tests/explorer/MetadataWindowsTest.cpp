@@ -83,30 +83,46 @@ TEST_F(MetadataWindows, OpeningAPictureAndClosingTheWindowAsksNothing)
   EXPECT_TRUE(fDialogs.Asked.empty());
 }
 
+// Read, then written: a typed headline through the IPTC window, then the
+// comment window opened and closed without an edit.
 TEST_F(MetadataWindows, ATypedHeadlineLeavesEveryOtherDatasetAsStoredAndTheDigestCurrent)
 {
   const QByteArray lCrLf("line one\r\nline two");
   const QByteArray lVersion("\0\x04", 2);
+  const QByteArray lPreview("\x00\x01\xFF\xFE\x80\x81\x1C\x02\x05\x00", 10);
   const struct {
     const char *Name;
     QList<TIIMDataset> Stored;
+    QByteArray Comment; // the COM segment's text, none when empty
   } kCases[] = {
-      {"declared UTF-8, an urgency the list lacks, a date without a time",
+      {"declared UTF-8, an urgency the list lacks, a date without a time, a CR LF comment",
        {{1, 90, "\x1B%G"},
         {2, 0, lVersion},
         {2, 10, "9"},
         {2, 55, "20200102"},
         {2, 40, "Keep"},
         {2, 25, "alt"},
-        {2, 120, lCrLf}}},
-      {"undeclared UTF-8, a time without a zone",
+        {2, 120, lCrLf}},
+       lCrLf},
+      {"undeclared UTF-8, a time without a zone, a Latin-1 comment on two lines",
        {{2, 0, lVersion},
         {2, 80, "J\xC3\xBCrgen M\xC3\xBCller"},
         {2, 55, "20200102"},
         {2, 60, "154444"},
         {2, 120, lCrLf},
-        {2, 65, "Camera \xC2\xA9"}}},
+        {2, 65, "Camera \xC2\xA9"}},
+       "Caf\xE9\r\nBar"},
+      {"a Latin-1 city in a block declared UTF-8",
+       {{1, 90, "\x1B%G"}, {2, 0, lVersion}, {2, 90, "K\xF6ln"}, {2, 25, "eins"}},
+       QByteArray()},
+      {"preview bytes and an empty object name, undeclared",
+       {{2, 0, lVersion}, {2, 202, lPreview}, {2, 5, ""}, {2, 90, "Oslo"}},
+       "a comment\rwith a lone CR"},
+      {"preview bytes and an empty object name, declared UTF-8",
+       {{1, 90, "\x1B%G"}, {2, 0, lVersion}, {2, 5, ""}, {2, 202, lPreview}},
+       QByteArray()},
   };
+  constexpr int kCount = int(std::size(kCases));
   const auto lDataset = [](const TIIMDataset &d) {
     return QByteArray(1, '\x1C') + char(d.Record) + char(d.Number) + char(d.Value.size() >> 8)
            + char(d.Value.size() & 0xFF) + d.Value;
@@ -116,38 +132,40 @@ TEST_F(MetadataWindows, ATypedHeadlineLeavesEveryOtherDatasetAsStoredAndTheDiges
            + QByteArray::fromHex(QByteArray::number(qulonglong(aData.size()), 16).rightJustified(8, '0')) + aData
            + QByteArray(aData.size() % 2, '\0');
   };
-  TFormImageExplorer &e = OpenPictures({{}, {}});
-  for (int i = 0; i < 2; ++i) {
+  const auto lSegment = [](uchar aMarker, const QByteArray &aPayload) {
+    return QByteArray(1, '\xFF') + char(aMarker) + char((aPayload.size() + 2) >> 8) + char((aPayload.size() + 2) & 0xFF)
+           + aPayload;
+  };
+  const auto lRead = [](const QString &aFile) {
+    QFile lFile(aFile);
+    return lFile.open(QIODevice::ReadOnly) ? lFile.readAll() : QByteArray();
+  };
+  TFormImageExplorer &e =
+      OpenPictures(QList<std::map<int, QString>>(kCount), [] { Settings.JPEGCommentConfirmSaving = false; });
+  for (int i = 0; i < kCount; ++i) {
     QByteArray lBlock;
     for (const TIIMDataset &d : kCases[i].Stored)
       lBlock += lDataset(d);
     const QByteArray lPayload = QByteArray("Photoshop 3.0", 14) + lResource(0x0404, lBlock)
                                 + lResource(0x0425, QByteArray(16, 'x')); // a stale digest
+    const QByteArray lJpeg = lRead(Pic(i));
+    const QByteArray lComment = kCases[i].Comment.isEmpty() ? QByteArray() : lSegment(0xFE, kCases[i].Comment);
     QFile lFile(Pic(i));
-    ASSERT_TRUE(lFile.open(QIODevice::ReadOnly));
-    const QByteArray lJpeg = lFile.readAll();
-    lFile.close();
-    const QByteArray lSegment =
-        QByteArray("\xFF\xED", 2) + char((lPayload.size() + 2) >> 8) + char((lPayload.size() + 2) & 0xFF) + lPayload;
     ASSERT_TRUE(lFile.open(QIODevice::WriteOnly));
-    lFile.write(lJpeg.left(2) + lSegment + lJpeg.mid(2));
+    lFile.write(lJpeg.left(2) + lSegment(0xED, lPayload) + lComment + lJpeg.mid(2));
   }
   // The user types a headline into each picture in turn and closes the window.
-  Select({0});
-  e.EditIPTCInfo();
-  ASSERT_TRUE(FormIPTC);
-  FormIPTC->SetFieldValue(FieldIndex(105), "Harbour");
-  Select({1});
-  e.EditIPTCInfo();
-  ASSERT_TRUE(FormIPTC);
-  FormIPTC->SetFieldValue(FieldIndex(105), "Harbour");
+  for (int i = 0; i < kCount; ++i) {
+    Select({i});
+    e.EditIPTCInfo();
+    ASSERT_TRUE(FormIPTC);
+    FormIPTC->SetFieldValue(FieldIndex(105), "Harbour");
+  }
   EXPECT_TRUE(FormIPTC->close());
 
-  for (int i = 0; i < 2; ++i) {
+  for (int i = 0; i < kCount; ++i) {
     SCOPED_TRACE(kCases[i].Name);
-    QFile lFile(Pic(i));
-    ASSERT_TRUE(lFile.open(QIODevice::ReadOnly));
-    const QByteArray lResources = JpegPhotoshopResources(lFile.readAll());
+    const QByteArray lResources = JpegPhotoshopResources(lRead(Pic(i)));
     const QByteArray lBlock = FindIPTCResourceData(lResources);
     // The character set and the record version are the writer's own.
     const auto lData = [](const QList<TIIMDataset> &aList) {
@@ -173,7 +191,17 @@ TEST_F(MetadataWindows, ATypedHeadlineLeavesEveryOtherDatasetAsStoredAndTheDiges
       EXPECT_EQ(lTool, QStringList({QString::fromLatin1(lDigest.toHex()), QString::fromLatin1(lDigest.toHex()),
                                     QStringLiteral("Harbour")}));
     }
+
+    // The comment window shows the comment and, unedited, writes nothing.
+    const QByteArray lBefore = lRead(Pic(i));
+    Select({i});
+    e.EditJpegComment();
+    ASSERT_TRUE(FormJpegComment);
+    EXPECT_EQ(FormJpegComment->cxMemoComment->toPlainText().isEmpty(), kCases[i].Comment.isEmpty());
+    EXPECT_TRUE(FormJpegComment->close());
+    EXPECT_EQ(lRead(Pic(i)), lBefore);
   }
+  EXPECT_TRUE(fDialogs.Asked.empty());
 }
 
 TEST_F(MetadataWindows, SeveralPicturesShowWhatTheyShareAndATypedCaptionIsWrittenToAll)
