@@ -3,9 +3,9 @@
 // unnamed file or a hidden name of ours, nothing stays behind, not even
 // after the writer is killed.
 
-#include "platform/HiddenTemporary.h"
 #include "platform/SaveFileCommit.h"
 #include "common/TestUtil.h"
+#include "platform/HiddenTemporary.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,9 +13,8 @@
 #include <QProcess>
 #include <QThread>
 #include <cstdio>
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -29,16 +28,6 @@ public:
 QStringList Entries(const QString &aFolder)
 {
   return QDir(aFolder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-}
-
-// Sets a file's time a minute back, as a leftover of a while ago has.
-void Age(const QString &aFile)
-{
-  struct timespec lTimes[2];
-  ::clock_gettime(CLOCK_REALTIME, &lTimes[0]);
-  lTimes[0].tv_sec -= 60;
-  lTimes[1] = lTimes[0];
-  ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(aFile).constData(), lTimes, AT_SYMLINK_NOFOLLOW), 0);
 }
 
 } // namespace
@@ -187,7 +176,8 @@ TEST(SaveFileCommit, AKilledWriterLeavesNothingThatStays)
     QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
     lEnv.insert(QStringLiteral("KELNO_SAVE_CHILD"), QLatin1String(lUnnamed ? "1|" : "0|") + lFile);
     lChild.setProcessEnvironment(lEnv);
-    lChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=SaveFileCommit.ChildWriting")});
+    lChild.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=SaveFileCommit.ChildWriting")});
     QByteArray lOutput;
     while (!lOutput.contains("WRITING") && lChild.waitForReadyRead(20000))
       lOutput += lChild.readAllStandardOutput();
@@ -197,7 +187,7 @@ TEST(SaveFileCommit, AKilledWriterLeavesNothingThatStays)
     if (!lUnnamed) {
       ASSERT_EQ(lLeft.size(), 1);
       EXPECT_TRUE(IsHiddenTemporaryName(lLeft[0])) << lLeft[0].toStdString();
-      Age(lTemp.File(lLeft[0]));
+      ASSERT_TRUE(AgeFile(lTemp.File(lLeft[0])));
       EXPECT_EQ(RemoveStaleTemporaries(lTemp.Path()), QStringList()) << "its writer still holds it";
     }
     lChild.kill();
@@ -218,30 +208,27 @@ TEST(HiddenTemporaries, OnlyStaleFilesUnderOurNamesGo)
     bool Aged;
     bool Removed;
   } kCases[] = {
-      {".a.jpg.kelno-Ab12Cd", true, true},
-      {".kelno-Zz99zz", true, true},
-      {".b.jpg.kelno-Ab12Cd", false, false},
-      {".c.jpg.kelno-Ab12C", true, false},
-      {".kelno-rename-Ab12Cd", true, false},
-      {"d.jpg.Ab12Cd", true, false},
+      {".a.jpg.kelno-Ab12Cd", true, true}, {".kelno-Zz99zz", true, true},         {".b.jpg.kelno-Ab12Cd", false, false},
+      {".c.jpg.kelno-Ab12C", true, false}, {".kelno-rename-Ab12Cd", true, false}, {"d.jpg.Ab12Cd", true, false},
       {"e.kelno-Ab12Cd", true, false},
   };
   QStringList lRemoved, lKept;
   for (const auto &k : kCases) {
     const QString lName = QString::fromLatin1(k.Name);
     lTemp.Write(lName, "x");
-    if (k.Aged)
-      Age(lTemp.File(lName));
+    if (k.Aged) {
+      ASSERT_TRUE(AgeFile(lTemp.File(lName)));
+    }
     (k.Removed ? lRemoved : lKept) << lName;
   }
   // Ours and old, but held by a writer: it stays.
   const THiddenTemporary lHeld = CreateHiddenTemporary(lTemp.File(QStringLiteral("f.jpg")));
   ASSERT_GE(lHeld.Fd, 0);
-  Age(lHeld.Name);
+  ASSERT_TRUE(AgeFile(lHeld.Name));
   lKept << QFileInfo(lHeld.Name).fileName();
   // A folder under such a name is no file of ours.
   ASSERT_TRUE(QDir().mkpath(lTemp.File(QStringLiteral(".g.kelno-Ab12Cd"))));
-  Age(lTemp.File(QStringLiteral(".g.kelno-Ab12Cd")));
+  ASSERT_TRUE(AgeFile(lTemp.File(QStringLiteral(".g.kelno-Ab12Cd"))));
   lKept << QStringLiteral(".g.kelno-Ab12Cd");
 
   QStringList lGone = RemoveStaleTemporaries(lTemp.Path());
