@@ -17,6 +17,7 @@
 #include "explorer/GridModel.h"
 #include "imaging/html_image.h"
 #include "imaging/twImageViewer/twThumbView.h"
+#include "platform/HiddenTemporary.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -93,8 +94,12 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
       lDesigner && SameFolder(lFolder, aFolder) && !CommandLineProcessing)
     lDesigner->SetSourceFolder(lFolder);
 
-  if (aRefreshType == rtAll && DataModIE)
-    DataModIE->FindFilesAndFolders(fCurrentFolder);
+  if (aRefreshType == rtAll) {
+    // What a save cut off by a crash left beside the pictures.
+    RemoveStaleTemporaries(fCurrentFolder.FullName);
+    if (DataModIE)
+      DataModIE->FindFilesAndFolders(fCurrentFolder);
+  }
   if (!lGrid)
     ShowThumbs();
   // A stored sort the controls cannot show is reported; the folder still shows.

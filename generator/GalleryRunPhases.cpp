@@ -21,6 +21,7 @@
 #include "generator/RunCommands.h"
 #include "generator/TitleTags.h"
 #include "generator/pictures/ThumbNail.h"
+#include "platform/HiddenTemporary.h"
 #include "platform/SaveFileCommit.h"
 
 #include <QDir>
@@ -30,6 +31,7 @@
 #include <QTime>
 #include <QTimer>
 #include <new>
+#include <set>
 
 namespace {
 
@@ -61,6 +63,22 @@ QString ErrorText(std::exception_ptr aError)
   } catch (...) {
     return QStringLiteral("Unknown exception");
   }
+}
+
+// What saves cut off by a crash left in the folders the run writes to; a
+// folder publish would upload them.
+void RemoveStaleTemporariesOfRun(const TRunFolders &aFolders)
+{
+  if (GetTargetFolderName().isEmpty())
+    return;
+  std::set<QString> lFolders;
+  for (const QString &f :
+       {GetTargetFolderName(), aFolders.Thumbnail_Folder, aFolders.Images_Folder, aFolders.NewOrigImages_Folder,
+        aFolders.Path_Movies, GetImagePagesLocalPath(), GetKelnoImagesFolderName()})
+    if (!f.isEmpty())
+      lFolders.insert(QDir::cleanPath(f));
+  for (const QString &f : lFolders)
+    RemoveStaleTemporaries(f);
 }
 
 } // namespace
@@ -157,6 +175,7 @@ void TGalleryRun::PerformTasksBefore()
   if (!RunStep(watGetImageInfo, QStringLiteral("Collecting image information"), QStringLiteral("Collecting image info"),
                [this, &lSource] { FindImagesAndLoadImagesInfo(RunFolders, lSource); }))
     return;
+  RemoveStaleTemporariesOfRun(RunFolders);
   const bool lSub = Settings.SubcategoriesGenerate;
   if (lSub
       && !RunStep(watGetCategoryInfo, QStringLiteral("Collecting category information"),

@@ -1,5 +1,7 @@
 #include "platform/FileTransfer.h"
 
+#include "platform/HiddenTemporary.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -92,7 +94,7 @@ private:
   void File(const QString &aSource, const QString &aTarget, const struct stat &aStat);
   bool CopyFile(const QString &aSource, const QString &aTarget, const struct stat &aStat, bool aReplace);
   bool CopyData(int aIn, int aOut, const QString &aSource);
-  bool CopyLink(const QString &aSource, const QString &aTarget, const QString &aTemp, bool aReplace);
+  bool CopyLink(const QString &aSource, const QString &aTarget, bool aReplace);
   bool PutInPlace(const QString &aTemp, const QString &aTarget, bool aReplace);
   bool Advance(int64_t aBytes, const QString &aCurrent);
   void Error(const QString &aPath, const QString &aText) { Outcome.Errors << aPath + QLatin1String(": ") + aText; }
@@ -213,22 +215,26 @@ void TTransfer::File(const QString &aSource, const QString &aTarget, const struc
 
 bool TTransfer::CopyFile(const QString &aSource, const QString &aTarget, const struct stat &aStat, bool aReplace)
 {
-  const QFileInfo lTargetInfo(aTarget);
-  const QString lTemp =
-      lTargetInfo.absolutePath() + QStringLiteral("/.") + lTargetInfo.fileName() + QStringLiteral(".kelno-XXXXXX");
   if (S_ISLNK(aStat.st_mode))
-    return CopyLink(aSource, aTarget, lTemp, aReplace);
+    return CopyLink(aSource, aTarget, aReplace);
   if (!S_ISREG(aStat.st_mode))
     return Error(aSource, QStringLiteral("not a regular file")), false;
 
   TFd lIn(::open(Native(aSource).constData(), O_RDONLY | O_CLOEXEC));
   if (lIn.Get() < 0)
     return Error(aSource, SystemText(errno)), false;
-  QByteArray lName = Native(lTemp);
-  TFd lOut(::mkostemp(lName.data(), O_CLOEXEC));
+  const THiddenTemporary lHidden = CreateHiddenTemporary(aTarget);
+  TFd lOut(lHidden.Fd);
   if (lOut.Get() < 0)
     return Error(aTarget, SystemText(errno)), false;
-  const QString lTempName = QFile::decodeName(lName);
+  // Holds the file's lock until it is in place: it carries the source's old
+  // time, and a look at the folder must not take it for a leftover.
+  TFd lHold(::fcntl(lOut.Get(), F_DUPFD_CLOEXEC, 0));
+  if (lHold.Get() < 0) {
+    Error(aTarget, SystemText(errno));
+    ::unlink(Native(lHidden.Name).constData());
+    return false;
+  }
   bool lOk = CopyData(lIn.Get(), lOut.Get(), aSource);
   if (lOk) {
     const struct timespec lTimes[2] = {aStat.st_atim, aStat.st_mtim};
@@ -241,29 +247,27 @@ bool TTransfer::CopyFile(const QString &aSource, const QString &aTarget, const s
     }
   }
   if (lOk)
-    return PutInPlace(lTempName, aTarget, aReplace);
-  ::unlink(lName.constData());
+    return PutInPlace(lHidden.Name, aTarget, aReplace);
+  ::unlink(Native(lHidden.Name).constData());
   return false;
 }
 
 // The link itself is copied, as it reads (relative links stay relative).
-bool TTransfer::CopyLink(const QString &aSource, const QString &aTarget, const QString &aTemp, bool aReplace)
+bool TTransfer::CopyLink(const QString &aSource, const QString &aTarget, bool aReplace)
 {
   std::vector<char> lLink(PATH_MAX + 1);
   const ssize_t n = ::readlink(Native(aSource).constData(), lLink.data(), lLink.size() - 1);
   if (n < 0)
     return Error(aSource, SystemText(errno)), false;
   lLink[size_t(n)] = 0;
-  QByteArray lName = Native(aTemp);
-  {
-    TFd lPlace(::mkstemp(lName.data()));
-    if (lPlace.Get() < 0)
-      return Error(aTarget, SystemText(errno)), false;
+  for (int lTry = 0; lTry < 100; ++lTry) {
+    const QString lName = HiddenTemporaryName(aTarget);
+    if (::symlink(lLink.data(), Native(lName).constData()) == 0)
+      return PutInPlace(lName, aTarget, aReplace) && Advance(0, aTarget);
+    if (errno != EEXIST)
+      break;
   }
-  ::unlink(lName.constData());
-  if (::symlink(lLink.data(), lName.constData()) != 0)
-    return Error(aTarget, SystemText(errno)), false;
-  return PutInPlace(QFile::decodeName(lName), aTarget, aReplace) && Advance(0, aTarget);
+  return Error(aTarget, SystemText(errno)), false;
 }
 
 bool TTransfer::CopyData(int aIn, int aOut, const QString &aSource)

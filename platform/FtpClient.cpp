@@ -20,7 +20,8 @@
 namespace {
 
 constexpr int kPollSliceMs = 100; // how often a wait looks for an abort
-constexpr int kMaxLine = 64 * 1024;
+// No sound reply comes near this, however many lines it has.
+constexpr qsizetype kMaxReply = 256 * 1024;
 
 QString ErrnoText()
 {
@@ -80,6 +81,11 @@ TAddress LocalOf(int aFd)
   a.Length = sizeof(a.Storage);
   getsockname(aFd, reinterpret_cast<sockaddr *>(&a.Storage), &a.Length);
   return a;
+}
+
+QString ReplyTo(const QString &aCommand)
+{
+  return QStringLiteral("reply to ") + aCommand;
 }
 
 // A name with a line break would smuggle a second command onto the line.
@@ -165,21 +171,31 @@ void TFtpClient::CloseControl()
   fBuffer.clear();
 }
 
-void TFtpClient::WaitFor(int aFd, short aEvents)
+std::chrono::steady_clock::time_point TFtpClient::Due() const
 {
-  const auto lDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(Settings.TimeoutMs);
+  return std::chrono::steady_clock::now() + std::chrono::milliseconds(Settings.TimeoutMs);
+}
+
+bool TFtpClient::WaitUntil(int aFd, short aEvents, std::chrono::steady_clock::time_point aDue)
+{
   for (;;) {
     if (fAborted)
       Fail(QString());
     pollfd p{aFd, aEvents, 0};
     const int r = poll(&p, 1, kPollSliceMs);
     if (r > 0)
-      return;
+      return true;
     if (r < 0 && errno != EINTR)
       Fail(QStringLiteral("Network error: ") + ErrnoText());
-    if (std::chrono::steady_clock::now() >= lDue)
-      Fail(QStringLiteral("Timed out after %1 seconds without server response").arg(Settings.TimeoutMs / 1000));
+    if (std::chrono::steady_clock::now() >= aDue)
+      return false;
   }
+}
+
+void TFtpClient::WaitFor(int aFd, short aEvents)
+{
+  if (!WaitUntil(aFd, aEvents, Due()))
+    Fail(QStringLiteral("Timed out after %1 seconds without server response").arg(Settings.TimeoutMs / 1000));
 }
 
 bool TFtpClient::Send(int aFd, const char *aData, int64_t aLength)
@@ -246,27 +262,35 @@ void TFtpClient::OpenControl(const QString &aHost, int aPort)
   freeaddrinfo(lList);
   if (fControl < 0)
     Fail(QStringLiteral("Cannot connect to %1:%2: %3").arg(aHost).arg(aPort).arg(lError));
+  fServer = aPort == 21 ? aHost : aHost + QLatin1Char(':') + QString::number(aPort);
   SetNoDelay(fControl);
-  const TReply lGreeting = ReadReply();
+  const TReply lGreeting = ReadReply(QStringLiteral("greeting"));
   if (lGreeting.Code / 100 != 2)
     FailReply(QString(), lGreeting);
   Status(QStringLiteral("Connected."));
 }
 
-QByteArray TFtpClient::ReadLine()
+// One line of the reply that aBudget describes: it must arrive whole before
+// the reply's deadline and within what is left of its size.
+QByteArray TFtpClient::ReadLine(TReplyBudget &aBudget)
 {
   for (;;) {
     const qsizetype lEnd = fBuffer.indexOf('\n');
+    if (lEnd >= aBudget.Left || (lEnd < 0 && fBuffer.size() >= aBudget.Left))
+      Fail(QStringLiteral("The server %1 sent a %2 longer than %3 KB.")
+               .arg(fServer, aBudget.What)
+               .arg(kMaxReply / 1024));
     if (lEnd >= 0) {
       QByteArray lLine = fBuffer.left(lEnd);
       fBuffer.remove(0, lEnd + 1);
+      aBudget.Left -= lEnd + 1;
       if (lLine.endsWith('\r'))
         lLine.chop(1);
       return lLine;
     }
-    if (fBuffer.size() > kMaxLine)
-      Fail(QStringLiteral("Reply line too long"));
-    WaitFor(fControl, POLLIN);
+    if (!WaitUntil(fControl, POLLIN, aBudget.Due))
+      Fail(QStringLiteral("The server %1 sent no complete %2 within %3 seconds.")
+               .arg(fServer, aBudget.What, QString::number(Settings.TimeoutMs / 1000.0)));
     char lChunk[4096];
     const ssize_t n = recv(fControl, lChunk, sizeof(lChunk), 0);
     if (n == 0) {
@@ -283,10 +307,14 @@ QByteArray TFtpClient::ReadLine()
   }
 }
 
-TFtpClient::TReply TFtpClient::ReadReply()
+// A reply of any number of lines ends only when its last line comes: the
+// whole of it has one deadline and one size limit, so a server that never
+// ends it costs neither time nor memory without bound.
+TFtpClient::TReply TFtpClient::ReadReply(const QString &aWhat)
 {
+  TReplyBudget lBudget{Due(), kMaxReply, aWhat};
   TReply r;
-  QByteArray lLine = ReadLine();
+  QByteArray lLine = ReadLine(lBudget);
   if (lLine.size() < 3 || !std::isdigit(static_cast<unsigned char>(lLine[0])))
     Fail(QStringLiteral("Invalid server reply: ") + QString::fromUtf8(lLine.left(200)));
   r.Code = lLine.left(3).toInt();
@@ -294,7 +322,7 @@ TFtpClient::TReply TFtpClient::ReadReply()
   if (lLine.size() > 3 && lLine[3] == '-') {
     const QByteArray lLast = lLine.left(3) + ' ';
     do {
-      lLine = ReadLine();
+      lLine = ReadLine(lBudget);
       lText << QString::fromUtf8(lLine.startsWith(lLast) ? lLine.mid(4) : lLine);
     } while (!lLine.startsWith(lLast));
   }
@@ -314,7 +342,7 @@ TFtpClient::TReply TFtpClient::Command(const QString &aCommand, bool aSecret)
     Status(aCommand.section(QLatin1Char(' '), 0, 0) + QStringLiteral(" ****"));
   const QByteArray lLine = aCommand.toUtf8() + "\r\n";
   SendAll(fControl, lLine.constData(), lLine.size());
-  return ReadReply();
+  return ReadReply(ReplyTo(aSecret ? aCommand.section(QLatin1Char(' '), 0, 0) : aCommand));
 }
 
 TFtpClient::TReply TFtpClient::Expect(const QString &aCommand, int aFirstDigit, bool aSecret)
@@ -553,7 +581,7 @@ QString TFtpClient::Store(const QString &aRemoteName, int64_t aSize, const std::
       lData.Close();
       TReply lEnd;
       try {
-        lEnd = ReadReply();
+        lEnd = ReadReply(ReplyTo(lCommand));
       } catch (const EFtpError &) {
         Fail(lBroken);
       }
@@ -567,7 +595,7 @@ QString TFtpClient::Store(const QString &aRemoteName, int64_t aSize, const std::
   }
   shutdown(lData.Fd(), SHUT_WR);
   lData.Close();
-  const TReply lEnd = ReadReply();
+  const TReply lEnd = ReadReply(ReplyTo(lCommand));
   if (lEnd.Code / 100 != 2)
     FailReply(lCommand, lEnd);
   if (OnWorkEnd)
@@ -625,7 +653,7 @@ QByteArray TFtpClient::Get(const QString &aRemoteName, int64_t aMaxSize)
       OnWork(false, lResult.size());
   }
   lData.Close();
-  const TReply lEnd = ReadReply();
+  const TReply lEnd = ReadReply(ReplyTo(lCommand));
   if (lEnd.Code / 100 != 2)
     FailReply(lCommand, lEnd);
   if (OnWorkEnd)

@@ -2,12 +2,15 @@
 // A small blocking FTP client over a plain socket: the login modes of FTP
 // proxies (SITE, OPEN, user@host forms), passive and active data
 // connections, binary transfers with progress events and a time-out on
-// every wait. One client belongs to one thread; only Abort may be called
-// from another.
+// every wait. A reply has a deadline and a size limit of its own; passing
+// either ends the connection with an error naming the server and what the
+// reply answered. One client belongs to one thread; only Abort may be
+// called from another.
 
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -49,7 +52,7 @@ struct TFtpConnectionSettings {
   QString User;
   QString Password;
   bool Passive = true;
-  int TimeoutMs = 30000; // connect, read and transfer
+  int TimeoutMs = 30000; // connect, read and transfer; also the most a whole reply may take
   TFtpProxyMode ProxyMode = fpmNone;
   QString ProxyHost;
   int ProxyPort = 0;
@@ -113,8 +116,18 @@ private:
   void LoginAs(const QString &aUser, const QString &aPassword, const QString &aAccount, bool aProxy);
   TReply Command(const QString &aCommand, bool aSecret = false);
   TReply Expect(const QString &aCommand, int aFirstDigit, bool aSecret = false);
-  TReply ReadReply();
-  QByteArray ReadLine();
+  // What one reply may still take: its deadline, its bytes, and what it
+  // answers ("reply to PWD", "greeting") for the error.
+  struct TReplyBudget {
+    std::chrono::steady_clock::time_point Due;
+    qsizetype Left;
+    QString What;
+  };
+  TReply ReadReply(const QString &aWhat);
+  QByteArray ReadLine(TReplyBudget &aBudget);
+  std::chrono::steady_clock::time_point Due() const;
+  // False when aDue passed first.
+  bool WaitUntil(int aFd, short aEvents, std::chrono::steady_clock::time_point aDue);
   void WaitFor(int aFd, short aEvents);
   // False when the peer broke the connection; other failures raise.
   bool Send(int aFd, const char *aData, int64_t aLength);
@@ -132,6 +145,7 @@ private:
   std::atomic<int> fData{-1};
   std::atomic<bool> fAborted{false};
   QByteArray fBuffer;
+  QString fServer; // host, and port when not 21: errors name it
   int fSendBufferSize = 8192;
   int fLastReplyCode = 0;
   QString fLastReplyText;

@@ -1,15 +1,14 @@
 #include "platform/HttpDownload.h"
 
 #include "platform/CurlEasy.h"
-
-#include <QSaveFile>
+#include "platform/SaveFileCommit.h"
 
 namespace {
 
 struct TTransfer {
   explicit TTransfer(const THttpDownload &aDownload) : Download(aDownload), File(aDownload.FileName) {}
   const THttpDownload &Download;
-  QSaveFile File;
+  TSaveFile File;
   bool Cancelled = false;
   bool TooLarge = false;
   int64_t Written = 0;
@@ -82,6 +81,6 @@ void HttpDownloadToFile(const THttpDownload &aDownload)
   curl_easy_getinfo(c.Handle(), CURLINFO_RESPONSE_CODE, &lStatus);
   if (lStatus < 200 || lStatus > 299)
     TCurlEasy::Fail(QStringLiteral("The server answered with status %1.").arg(lStatus));
-  if (!t.File.commit())
+  if (!CommitSaveFile(t.File))
     TCurlEasy::Fail(QStringLiteral("Cannot write file \"%1\": %2").arg(aDownload.FileName, t.File.errorString()));
 }

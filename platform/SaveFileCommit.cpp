@@ -1,14 +1,19 @@
 #include "platform/SaveFileCommit.h"
 
+#include "platform/HiddenTemporary.h"
+
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+std::atomic<bool> gUnnamedAllowed{true};
 
 QString SystemReason(int aError)
 {
@@ -24,16 +29,50 @@ QString ResolvedTarget(const QString &aFileName)
   return lInfo.isSymLink() ? aFileName : lInfo.filePath();
 }
 
-QString RandomSuffix()
+// An unnamed file is given its name through /proc; without it, or on a file
+// system that has no unnamed files, -1.
+int OpenUnnamed(const QString &aTarget)
 {
-  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  QString lSuffix(QLatin1Char('.'));
-  for (int i = 0; i < 6; ++i)
-    lSuffix += QLatin1Char(kLetters[QRandomGenerator::global()->bounded(int(sizeof(kLetters) - 1))]);
-  return lSuffix;
+  static const bool kProcMounted = ::access("/proc/self/fd", X_OK) == 0;
+  if (!kProcMounted || !gUnnamedAllowed)
+    return -1;
+  return ::open(QFile::encodeName(QFileInfo(aTarget).absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC,
+                0666);
+}
+
+bool Link(int aFd, const QString &aName)
+{
+  const QByteArray lSource = "/proc/self/fd/" + QByteArray::number(aFd);
+  return ::linkat(AT_FDCWD, lSource.constData(), AT_FDCWD, QFile::encodeName(aName).constData(), AT_SYMLINK_FOLLOW)
+         == 0;
+}
+
+// A new file takes the name at once; one that replaces another is linked
+// under a hidden name first, as a link never replaces, and renamed over it.
+bool LinkIntoPlace(int aFd, const QString &aTarget)
+{
+  if (Link(aFd, aTarget))
+    return true;
+  for (int lTry = 0; errno == EEXIST && lTry < 100; ++lTry) {
+    const QString lStep = HiddenTemporaryName(aTarget);
+    if (!Link(aFd, lStep))
+      continue;
+    if (std::rename(QFile::encodeName(lStep).constData(), QFile::encodeName(aTarget).constData()) == 0)
+      return true;
+    const int lError = errno;
+    ::unlink(QFile::encodeName(lStep).constData());
+    errno = lError;
+    return false;
+  }
+  return false;
 }
 
 } // namespace
+
+void SetUnnamedSaveFiles(bool aAllowed)
+{
+  gUnnamedAllowed = aAllowed;
+}
 
 TSaveFile::TSaveFile(const QString &aFileName, TSaveSync aSync) : QFile(aFileName), fTarget(aFileName), fSync(aSync) {}
 
@@ -47,8 +86,11 @@ void TSaveFile::Discard()
   if (isOpen())
     close();
   if (!fTemporary.isEmpty())
-    QFile::remove(fTemporary);
+    ::unlink(QFile::encodeName(fTemporary).constData());
   fTemporary.clear();
+  if (fHold >= 0)
+    ::close(fHold);
+  fHold = -1;
 }
 
 bool TSaveFile::open(OpenMode aMode)
@@ -58,28 +100,39 @@ bool TSaveFile::open(OpenMode aMode)
     return false;
   }
   fTarget = ResolvedTarget(fTarget);
-  const QFileInfo lExisting(fTarget);
-  if (lExisting.exists() && !lExisting.isFile()) {
+  setFileName(fTarget);
+  struct stat lExisting;
+  const bool lExists = ::stat(QFile::encodeName(fTarget).constData(), &lExisting) == 0;
+  if (lExists && !S_ISREG(lExisting.st_mode)) {
     setErrorString(QStringLiteral("Not a file"));
     return false;
   }
-  // A name nobody else holds, beside the target so that the rename stays
-  // inside one file system.
-  for (int lTry = 0; lTry < 100; ++lTry) {
-    const QString lTemporary = fTarget + RandomSuffix();
-    setFileName(lTemporary);
-    if (QFile::open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
-      fTemporary = lTemporary;
-      fReason.clear();
-      if (lExisting.exists())
-        setPermissions(lExisting.permissions());
-      return true;
+  // Beside the target, so that it stays on one file system.
+  int lFd = OpenUnnamed(fTarget);
+  if (lFd < 0) {
+    const THiddenTemporary lHidden = CreateHiddenTemporary(fTarget);
+    if (lHidden.Fd < 0) {
+      setErrorString(SystemReason(errno));
+      return false;
     }
-    if (!QFileInfo::exists(lTemporary))
-      break;
+    lFd = lHidden.Fd;
+    fTemporary = lHidden.Name;
   }
-  setFileName(fTarget);
-  return false;
+  fHold = ::fcntl(lFd, F_DUPFD_CLOEXEC, 0);
+  QString lReason;
+  if (fHold < 0 || (lExists && ::fchmod(lFd, lExisting.st_mode & 07777) != 0))
+    lReason = SystemReason(errno);
+  else if (!QFile::open(lFd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
+    lReason = errorString();
+  if (!lReason.isEmpty()) {
+    if (!isOpen())
+      ::close(lFd);
+    Discard();
+    setErrorString(lReason);
+    return false;
+  }
+  fReason.clear();
+  return true;
 }
 
 qint64 TSaveFile::writeData(const char *aData, qint64 aLength)
@@ -97,9 +150,23 @@ qint64 TSaveFile::writeData(const char *aData, qint64 aLength)
   return lDone;
 }
 
+// The file is closed: the held handle keeps it, and its lock, until here.
+bool TSaveFile::PutInPlace(QString &aReason)
+{
+  const bool lPlaced =
+      fTemporary.isEmpty()
+          ? LinkIntoPlace(fHold, fTarget)
+          : std::rename(QFile::encodeName(fTemporary).constData(), QFile::encodeName(fTarget).constData()) == 0;
+  if (!lPlaced)
+    aReason = SystemReason(errno);
+  else
+    fTemporary.clear();
+  return lPlaced;
+}
+
 bool CommitSaveFile(TSaveFile &aFile)
 {
-  if (!aFile.isOpen() || aFile.fTemporary.isEmpty())
+  if (!aFile.isOpen() || aFile.fHold < 0)
     return false;
   QString lReason = aFile.fReason;
   if (lReason.isEmpty() && !aFile.flush())
@@ -108,20 +175,17 @@ bool CommitSaveFile(TSaveFile &aFile)
   if (lReason.isEmpty() && aFile.fSync == ssSync && ::fdatasync(aFile.handle()) != 0 && errno != EINVAL)
     lReason = SystemReason(errno);
   aFile.close();
+  // A file opened by its handle forgets its name when closed.
+  aFile.setFileName(aFile.fTarget);
   if (lReason.isEmpty() && aFile.error() != QFileDevice::NoError)
     lReason = aFile.errorString();
-  if (lReason.isEmpty()
-      && std::rename(QFile::encodeName(aFile.fTemporary).constData(), QFile::encodeName(aFile.fTarget).constData())
-             != 0)
-    lReason = SystemReason(errno);
+  if (lReason.isEmpty())
+    aFile.PutInPlace(lReason);
+  aFile.Discard();
   if (!lReason.isEmpty()) {
-    aFile.Discard();
-    aFile.setFileName(aFile.fTarget);
     aFile.setErrorString(lReason);
     return false;
   }
-  aFile.fTemporary.clear();
-  aFile.setFileName(aFile.fTarget);
   return true;
 }
 

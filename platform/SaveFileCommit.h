@@ -1,6 +1,12 @@
 #pragma once
-// A file written to a temporary name beside it and renamed into place, which
-// tells why it could not be written.
+// A file written beside its target and put in place whole once complete,
+// which tells why it could not be written.
+//
+// Where the file system allows, the file has no name until it is complete
+// (an unnamed temporary file, linked into place), so a process that dies
+// while it writes leaves nothing behind. Elsewhere it is written under a
+// hidden name of ours (platform/HiddenTemporary.h), which a later look at
+// the folder removes once it is stale.
 //
 // Qt 6.4 loses the system's reason on a nearly full disk: a write that fits
 // only in part comes back short with no error set, and the next one fails as
@@ -9,7 +15,7 @@
 // space left on device"); that reason stays the file's error text, also after
 // CommitSaveFile gave up.
 //
-// The rename alone already keeps a cut file from ever standing under the
+// Putting it in place whole already keeps a cut file from ever standing under the
 // final name. Waiting for the disk as well is for what cannot be made again:
 // the user's own files, databases, settings. Output that the next run makes
 // anew (a gallery's pages and pictures) skips that wait; the run flushes its
@@ -36,15 +42,22 @@ protected:
 private:
   friend bool CommitSaveFile(TSaveFile &aFile);
   void Discard();
-  QString fTarget, fTemporary;
+  bool PutInPlace(QString &aReason);
+  QString fTarget;
+  QString fTemporary; // the hidden name; empty for an unnamed file
+  int fHold = -1;     // a second handle: keeps the file (and its lock) after close
   TSaveSync fSync;
   QString fReason; // of the first failed write
 };
 
-// Renames the file into place only when every byte was written (and, with
-// ssSync, reached the disk); otherwise removes the temporary file and keeps
+// Puts the file in place only when every byte was written (and, with
+// ssSync, reached the disk); otherwise drops the temporary file and keeps
 // the reason in errorString().
 bool CommitSaveFile(TSaveFile &aFile);
+
+// On by default where the system offers unnamed files; off, every file goes
+// through a hidden name (for the tests of that way).
+void SetUnnamedSaveFiles(bool aAllowed);
 
 // Writes back everything of the file system that holds aPath (one call for a
 // whole run's output). False when the system refused.

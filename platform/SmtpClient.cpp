@@ -6,6 +6,7 @@
 #include <QIODevice>
 #include <QUrl>
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -24,6 +25,8 @@ struct TReader {
   bool Stalled = false;
   curl_off_t LastSent = -1;
   QElapsedTimer SinceLastSent;
+  QByteArray Reply;     // the lines of the reply coming in
+  QByteArray LastReply; // the last whole reply
 };
 
 size_t ReadMessage(char *aBuffer, size_t aSize, size_t aCount, void *aReader)
@@ -35,6 +38,34 @@ size_t ReadMessage(char *aBuffer, size_t aSize, size_t aCount, void *aReader)
     return CURL_READFUNC_ABORT;
   }
   return size_t(lCount);
+}
+
+// The server's own words: the library says only "Weird server reply" when
+// the data is refused.
+int KeepReplies(CURL *, curl_infotype aType, char *aData, size_t aSize, void *aReader)
+{
+  constexpr qsizetype kMaxReply = 2048;
+  if (aType != CURLINFO_HEADER_IN)
+    return 0;
+  auto *r = static_cast<TReader *>(aReader);
+  QByteArray lLine = QByteArray(aData, qsizetype(std::min<size_t>(aSize, kMaxReply))).trimmed();
+  for (char &c : lLine)
+    if (uchar(c) < 0x20 || c == 0x7f)
+      c = ' '; // shown in a message: no controls from outside
+  if (r->Reply.size() < kMaxReply)
+    r->Reply += (r->Reply.isEmpty() ? "" : " ") + lLine;
+  // "250-..." goes on, "250 ..." ends the reply.
+  if (lLine.size() < 4 || lLine[3] != '-') {
+    r->LastReply = r->Reply.left(kMaxReply);
+    r->Reply.clear();
+  }
+  return 0;
+}
+
+bool IsRefusal(const QByteArray &aReply)
+{
+  return aReply.size() >= 3 && (aReply[0] == '4' || aReply[0] == '5') && std::isdigit(uchar(aReply[1]))
+         && std::isdigit(uchar(aReply[2]));
 }
 
 curl_socket_t OpenSocket(void *aReader, curlsocktype, curl_sockaddr *aAddress)
@@ -164,6 +195,10 @@ void SmtpSendMail(const TSmtpServer &aServer, const QString &aFrom, const QStrin
   c.Set(CURLOPT_NOPROGRESS, 0L);
   c.Set(CURLOPT_OPENSOCKETFUNCTION, &OpenSocket);
   c.Set(CURLOPT_OPENSOCKETDATA, static_cast<void *>(&lReader));
+  // The replies go to KeepReplies only, never to a log or the terminal.
+  c.Set(CURLOPT_DEBUGFUNCTION, &KeepReplies);
+  c.Set(CURLOPT_DEBUGDATA, static_cast<void *>(&lReader));
+  c.Set(CURLOPT_VERBOSE, 1L);
   CURLcode lCode = CURLE_OK;
   {
     TCancelWatch lWatch(lReader);
@@ -176,6 +211,9 @@ void SmtpSendMail(const TSmtpServer &aServer, const QString &aFrom, const QStrin
         QStringLiteral("Sending the email failed: nothing could be sent for %1 seconds.").arg(aTransfer.StallSeconds));
   if (!lReader.ReadError.isEmpty())
     TCurlEasy::Fail(QStringLiteral("Sending the email failed: the message cannot be read: ") + lReader.ReadError);
+  if (lCode != CURLE_OK && IsRefusal(lReader.LastReply))
+    TCurlEasy::Fail(QStringLiteral("Sending the email failed. The server answered: ")
+                    + QString::fromUtf8(lReader.LastReply));
   if (lCode != CURLE_OK)
     TCurlEasy::Fail(QStringLiteral("Sending the email failed: ") + c.ErrorText(lCode));
 }

@@ -2,9 +2,18 @@
 
 #include "core/KelnoErrors.h"
 #include "core/twshared/FrmProgress.h"
+#include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QPushButton>
+
+int64_t PictureDownloadMaxMB()
+{
+  int32_t lMB = kPictureDownloadMaxMB;
+  const TSettingsStore lStore;
+  lStore.ReadInteger(QStringLiteral("Image Explorer"), QStringLiteral("PictureDownloadMaxMB"), lMB);
+  return lMB > 0 ? lMB : kPictureDownloadMaxMB;
+}
 
 void RunDownloadInProgressWindow(TDownloadFile &aDownload, TFormProgress &aProgress)
 {
@@ -33,9 +42,13 @@ bool TFileDownloader::Download(const QString &aURL, const QString &aFile)
   lProgress.setWindowTitle(QStringLiteral("Downloading ") + aFile);
   fDownloadFile.URL = aURL;
   fDownloadFile.FileName = aFile;
+  fDownloadFile.MaxBytes = MaxBytes;
   RunDownloadInProgressWindow(fDownloadFile, lProgress);
   Completed = fDownloadFile.DownloadCompleted;
-  Error = fDownloadFile.ErrorText;
+  Error = fDownloadFile.TooLarge
+              ? QStringLiteral("It is larger than %1 MB, the limit for downloaded pictures, so it was not kept.")
+                    .arg(MaxBytes >> 20)
+              : fDownloadFile.ErrorText;
   if (!Completed && !fDownloadFile.Cancelled())
     KelnoDialog(QStringLiteral("Unable to download file \"%1\".\r\n%2").arg(aFile, Error), mtError,
                 MsgDlgButtons({mbOK}));
@@ -51,5 +64,6 @@ void TFileDownloader::Cancel()
 bool DownloadFileProgress(const QString &aURL, const QString &aFile)
 {
   TFileDownloader lDownloader;
+  lDownloader.MaxBytes = PictureDownloadMaxMB() << 20;
   return lDownloader.Download(aURL, aFile);
 }

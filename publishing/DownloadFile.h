@@ -4,6 +4,7 @@
 #include "publishing/twDownload.h"
 
 #include <QString>
+#include <cstdint>
 
 class QWidget;
 class TFormProgress;
@@ -18,6 +19,8 @@ public:
   bool Download(const QString &aURL, const QString &aFile);
   void Cancel();
 
+  // The most bytes the file may have; 0 for no bound.
+  int64_t MaxBytes = 0;
   QString Error;
   bool Completed = false;
 
@@ -25,5 +28,11 @@ private:
   TDownloadFile fDownloadFile;
 };
 
-// Downloads aURL into aFile with a progress window; true when completed.
+// The most a picture whose address is dropped or pasted into the explorer
+// may have: the option "PictureDownloadMaxMB" of "Image Explorer", else this.
+inline constexpr int32_t kPictureDownloadMaxMB = 1024;
+int64_t PictureDownloadMaxMB();
+
+// Downloads the picture at aURL into aFile with a progress window, at most
+// PictureDownloadMaxMB(); true when completed.
 bool DownloadFileProgress(const QString &aURL, const QString &aFile);

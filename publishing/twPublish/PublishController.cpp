@@ -413,19 +413,14 @@ void TPublishController::ProcessRemoteLogFile(TFtpClient &aFTP)
       Log(QStringLiteral("No log file on the server."));
       return;
     }
-  } catch (const ERemoteLogTooLarge &e) {
-    // As no log: every file goes up again and a sound log replaces it.
-    LogNotice(QString::fromUtf8(e.what()) + QStringLiteral(" It is ignored."));
-    return;
-  }
-  fRemoteLogFileMD5SUM = lLog.MD5();
-  if (lLog.IsEmpty())
-    return;
-  const std::unique_ptr<QIODevice> lText = lLog.Open();
-  try {
+    fRemoteLogFileMD5SUM = lLog.MD5();
+    const std::unique_ptr<QIODevice> lText = lLog.Open();
     fTable.LogXMLToFilesTable(*lText, fLocalRootFolder, [this](const QString &aName, const QString &aReason) {
       LogNotice(QStringLiteral("Ignoring log entry \"%1\": %2.").arg(EscapeControlCharacters(aName), aReason));
     });
+  } catch (const ERemoteLogTooLarge &e) {
+    // As no log: every file goes up again and a sound log replaces it.
+    LogNotice(QString::fromUtf8(e.what()) + QStringLiteral(" It is ignored."));
   } catch (const ERemoteLogInvalid &e) {
     // As no log, or every later publish would stop here until someone
     // deleted it by hand: every file goes up and a sound log replaces it.
@@ -540,7 +535,7 @@ void TPublishController::Publish()
   SetState(psPublish);
   fCancelled = false;
   fLastRunSucceeded = false;
-  fFailures.clear();
+  fOutcome.Start({});
   StartProgress();
   SetProgressText(QStringLiteral("Initializing publish..."));
   try {
@@ -563,16 +558,19 @@ void TPublishController::QueueAndStart()
   const TFTPSettings lSettings = ConnectionSettings();
   CheckFTPConnectionErrors(lSettings.Host, lSettings.User, lSettings.Password);
   fPublishActions.Clear();
+  QStringList lQueued;
   for (size_t i = 0; i < fRows.size(); ++i) {
     const TNodeData &d = fRows[i];
     if (!d.Checked || !d.Visible())
       continue;
     fPublishActions.Add(d.FullFileName, d.ProgressWeight, int64_t(i),
                         d.PublishType == fpsDeleteFromServer ? paDelete : paUpload);
+    lQueued << d.FullFileName;
     fTotalProgressWeight += d.ProgressWeight;
     // Until its action completes, the log must not vouch for the old content.
     fTable.SetRemoteMD5sum(d.FullFileName, QString());
   }
+  fOutcome.Start(lQueued);
   // A run killed half-way leaves this log on the server, not the old one.
   Log(QStringLiteral("===== Updating remote log file ====="));
   if (!PutLogFile(false)) {
@@ -641,10 +639,10 @@ void TPublishController::OnPublishingProgress(const TPublishAction &aAction)
 void TPublishController::OnUpdatePublishStatus(const TPublishAction &aAction)
 {
   if (aAction.ErrorType == petError && !aAction.LastError.isEmpty())
-    fFailures[aAction.FullFileName] = {aAction.ActionType, aAction.LastError};
+    fOutcome.Failed(aAction.FullFileName, aAction.ActionType, aAction.LastError);
   else if (aAction.ErrorType == petWarning && !fPublishActions.Cancelled())
     // A retry cut off by the run's stop keeps the file's own failure.
-    fFailures.erase(aAction.FullFileName);
+    fOutcome.Warned(aAction.FullFileName);
   if (TNodeData *d = RowOf(aAction)) {
     if (aAction.ErrorType == petWarning)
       d->PublishType = fpsWarning;
@@ -657,7 +655,7 @@ void TPublishController::OnUpdatePublishStatus(const TPublishAction &aAction)
 
 void TPublishController::OnPublishActionCompleted(const TPublishAction &aAction)
 {
-  fFailures.erase(aAction.FullFileName);
+  fOutcome.Completed(aAction.FullFileName);
   if (aAction.ActionType == paDelete)
     fTable.MarkAsDeletedInMemTable(aAction.FullFileName);
   else if (fTable.FileInDB(aAction.FullFileName))
@@ -670,18 +668,6 @@ void TPublishController::OnPublishActionCompleted(const TPublishAction &aAction)
     emit RowChanged(int(aAction.VirtualNode));
   }
   SetProgressFromFTPUpdate();
-}
-
-QStringList TPublishController::FailureTexts() const
-{
-  QStringList lTexts;
-  for (const auto &[lFile, lFailure] : fFailures) {
-    const QString lName = EscapeControlCharacters(GetLocalRelativeFileLocation(lFile, fLocalRootFolder));
-    lTexts << (lFailure.first == paDelete ? QStringLiteral("Unable to delete \"%1\" from server. %2")
-                                          : QStringLiteral("Unable to upload \"%1\". %2"))
-                  .arg(lName, lFailure.second);
-  }
-  return lTexts;
 }
 
 void TPublishController::SetProgressFromFTPUpdate()
@@ -702,7 +688,7 @@ void TPublishController::OnPublishingCompleted(bool aErrorOccured, bool aCancell
     PublishDialog(QStringLiteral("Publishing cancelled by user."), mtWarning, kOK);
   } else if (aErrorOccured) {
     Log(QStringLiteral("===== Files upload failed! ====="));
-    const QStringList lFailures = FailureTexts();
+    const QStringList lFailures = fOutcome.Texts(fLocalRootFolder);
     for (const QString &f : lFailures)
       LogNotice(f);
     // An unattended run has just logged them, one a line.

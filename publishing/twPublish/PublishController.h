@@ -6,13 +6,12 @@
 
 #include "publishing/twPublish/PublishActions.h"
 #include "publishing/twPublish/PublishFileLog.h"
+#include "publishing/twPublish/PublishRunOutcome.h"
 #include "publishing/twPublish/PublishTimeEstimate.h"
 
 #include <QObject>
 #include <QStringList>
 #include <functional>
-#include <map>
-#include <utility>
 #include <vector>
 
 class QFileInfo;
@@ -103,8 +102,6 @@ public:
   QString ProgressText() const { return fProgressText; }
   // The last run ended with every action done.
   bool LastRunSucceeded() const { return fLastRunSucceeded; }
-  // Each file whose last attempt of the run failed, with the reason.
-  QStringList FailureTexts() const;
 
   // TPublishActionsEvents
   void OnPublishActionStart(const TPublishAction &aAction) override;
@@ -168,6 +165,5 @@ private:
   int fScanSteps = 0;
   QString fProgressText;
   TPublishTimeEstimate fEstimate;
-  // Full name -> the action and its last error.
-  std::map<QString, std::pair<TPublishActionType, QString>> fFailures;
+  TPublishRunOutcome fOutcome;
 };

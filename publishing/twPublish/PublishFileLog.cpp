@@ -57,6 +57,14 @@ QString LogNameFault(const QString &aName)
   return lLeaves() ? QStringLiteral("the name leaves the folder") : QString();
 }
 
+std::string InvalidXml(const QXmlStreamReader &aXml)
+{
+  QString lError = aXml.errorString().trimmed();
+  if (lError.endsWith(QLatin1Char('.')))
+    lError.chop(1);
+  return QStringLiteral("it is no valid XML (line %1: %2).").arg(aXml.lineNumber()).arg(lError).toStdString();
+}
+
 QString ReadChildText(QXmlStreamReader &aXml)
 {
   return aXml.readElementText(QXmlStreamReader::IncludeChildElements);
@@ -217,12 +225,13 @@ void TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
 {
   if (!aXml.readNextStartElement()) {
     if (aXml.hasError() && aXml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
-      throw ERemoteLogInvalid(
-          QStringLiteral("Internal error: Invalid publish XML. ").append(aXml.errorString()).toStdString());
-    throw ERemoteLogInvalid("Internal error: Invalid publish XML. XML contains no root node.");
+      throw ERemoteLogInvalid(InvalidXml(aXml));
+    throw ERemoteLogInvalid("it holds no XML element.");
   }
   if (aXml.name() != PublishLogFile_FilesTag_ID)
-    return;
+    throw ERemoteLogInvalid(QStringLiteral("its first element is <%1>, not <%2>.")
+                                .arg(aXml.name().toString().left(100), PublishLogFile_FilesTag_ID)
+                                .toStdString());
   TSQLiteTransaction lTransaction(fDb);
   QSet<QString> lDropped;
   while (aXml.readNextStartElement()) {
@@ -254,8 +263,7 @@ void TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
       AddPublishFile(lFull, 0, lMD5, true);
   }
   if (aXml.hasError())
-    throw ERemoteLogInvalid(
-        QStringLiteral("Internal error: Invalid publish XML. ").append(aXml.errorString()).toStdString());
+    throw ERemoteLogInvalid(InvalidXml(aXml));
   lTransaction.Commit();
 }
 
@@ -286,24 +294,28 @@ bool TRemoteLogFile::Download(TFtpClient &aFTP)
     throw std::runtime_error("Cannot write the log file to the temporary folder");
   lFile.close();
   lArchive.clear();
+  std::unique_ptr<TZipReader> lReader;
   try {
-    auto lReader = std::make_unique<TZipReader>(lZip);
-    const auto &lEntries = lReader->Entries();
-    const auto lIsFile = [](const TZipEntry &aEntry) { return !aEntry.IsDirectory; };
-    if (std::count_if(lEntries.begin(), lEntries.end(), lIsFile) != 1)
-      return false;
-    const size_t lEntry = size_t(std::find_if(lEntries.begin(), lEntries.end(), lIsFile) - lEntries.begin());
+    lReader = std::make_unique<TZipReader>(lZip);
+  } catch (const std::exception &) {
+    throw ERemoteLogInvalid("it is not a zip archive that can be read.");
+  }
+  const auto &lEntries = lReader->Entries();
+  const auto lIsFile = [](const TZipEntry &aEntry) { return !aEntry.IsDirectory; };
+  const auto lFiles = std::count_if(lEntries.begin(), lEntries.end(), lIsFile);
+  if (lFiles != 1)
+    throw ERemoteLogInvalid(QStringLiteral("its archive holds %1 files, not one.").arg(lFiles).toStdString());
+  const size_t lEntry = size_t(std::find_if(lEntries.begin(), lEntries.end(), lIsFile) - lEntries.begin());
+  try {
     if (!Digest(*lReader->OpenEntry(lEntry, kMaxTextSize)))
-      return false;
-    fReader = std::move(lReader);
-    fEntry = lEntry;
+      throw ERemoteLogInvalid("its text cannot be unzipped.");
   } catch (const EZipTooLarge &) {
     LogTooLarge(QStringLiteral("it unzips to more than %1 MB.").arg(kMaxTextSize >> 20));
-  } catch (const ERemoteLogTooLarge &) {
-    throw;
-  } catch (const std::exception &) {
-    return false;
   }
+  if (fEmpty)
+    throw ERemoteLogInvalid("it is empty.");
+  fReader = std::move(lReader);
+  fEntry = lEntry;
   return true;
 }
 

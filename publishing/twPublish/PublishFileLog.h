@@ -69,8 +69,9 @@ private:
   TSQLiteDatabase fDb;
 };
 
-// A log text that is no log: not XML, cut off, or holding characters XML
-// cannot hold.
+// A log that is no log: no archive of one file, empty, not XML, cut off,
+// holding characters XML cannot hold, or with another first element. The
+// message is the reason, as it follows "cannot be read: ".
 class ERemoteLogInvalid : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
@@ -97,13 +98,14 @@ public:
   ~TRemoteLogFile();
 
   // Reads the log from the client's current folder. False when the server
-  // has none (reply 550) or it is no archive of one file; an archive above
-  // kMaxArchiveSize, a text that declares or holds more than kMaxTextSize or
-  // a run above kMaxRunSize raises ERemoteLogTooLarge; other failures raise.
+  // has none (reply 550). A damaged log (no archive of one file, a text that
+  // cannot be unzipped or is empty) raises ERemoteLogInvalid; an archive
+  // above kMaxArchiveSize, a text that declares or holds more than
+  // kMaxTextSize or a run above kMaxRunSize raises ERemoteLogTooLarge; other
+  // failures raise.
   bool Download(TFtpClient &aFTP);
   // Of the text without its byte-order mark (as MD5SumFromString of it).
   QString MD5() const { return fMD5; }
-  bool IsEmpty() const { return fEmpty; }
   // The text from its start; valid while this object lives.
   std::unique_ptr<QIODevice> Open() const;
 

@@ -6,8 +6,11 @@
 #include <QStorageInfo>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <time.h>
 
 TTempFolder::TTempFolder() : fDir(QDir::tempPath() + QStringLiteral("/kelno-XXXXXX"))
 {
@@ -23,6 +26,15 @@ QString TTempFolder::Write(const QString &aName, const QByteArray &aContent) con
   if (!lFile.open(QIODevice::WriteOnly) || lFile.write(aContent) != aContent.size())
     throw std::runtime_error("cannot write a test file");
   return lName;
+}
+
+bool AgeFile(const QString &aFile, int aSeconds)
+{
+  struct timespec lTimes[2];
+  ::clock_gettime(CLOCK_REALTIME, &lTimes[0]);
+  lTimes[0].tv_sec -= aSeconds;
+  lTimes[1] = lTimes[0];
+  return ::utimensat(AT_FDCWD, QFile::encodeName(aFile).constData(), lTimes, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 QByteArray TTempFolder::Read(const QString &aFileName)

@@ -22,6 +22,11 @@ private:
   QTemporaryDir fDir;
 };
 
+// Sets the modification time of a file, folder or link (not what it points
+// to) aSeconds back, as a file left there a while ago has; false when the
+// system refused.
+bool AgeFile(const QString &aFile, int aSeconds = 60);
+
 // A small file system of its own (a tmpfs of aKilobytes), filled until only
 // about aFreeBytes are left: writes there fail with "No space left on
 // device". Mounting needs the right to (root, or CAP_SYS_ADMIN); without it

@@ -59,6 +59,23 @@ TEST_F(ExplorerWindow, OpensTheCommandLineFolderAndShowsItsPictures)
     EXPECT_FALSE(e.ThumbView->Items()[i]->Bitmap().Empty());
 }
 
+// What a save cut off by a crash left beside the pictures goes when the
+// folder is shown; the folder's other hidden files stay.
+TEST_F(ExplorerWindow, ShowingAFolderRemovesStaleSaveLeftovers)
+{
+  const QString lFolder = Folder(QStringLiteral("left"), 2);
+  const QString lLeftover = fTemp.Write(QStringLiteral("left/.p000.jpg.kelno-Ab12Cd"), QByteArray(1000, 'x'));
+  const QString lOwn = fTemp.Write(QStringLiteral("left/.notes"), "mine");
+  ASSERT_TRUE(AgeFile(lLeftover));
+  ASSERT_TRUE(AgeFile(lOwn));
+  TFormImageExplorer &e = Open();
+  Show(lFolder);
+  EXPECT_EQ(e.CurrentFolder().FullName, lFolder);
+  EXPECT_FALSE(QFileInfo::exists(lLeftover));
+  EXPECT_TRUE(QFileInfo::exists(lOwn));
+  EXPECT_EQ(e.ThumbView->Items().Count(), 2);
+}
+
 TEST_F(ExplorerWindow, OneItemShowsNoSizeAndAnEmptyFolderNoItems)
 {
   TFormImageExplorer &e = Open();

@@ -217,6 +217,27 @@ TEST_F(GalleryRunTest, WholeRunBuildsThumbnailsAndImagesOnWorkers)
   EXPECT_EQ(FormActionProgress.load(), &r);
 }
 
+// What saves cut off by a crash left in the run's folders goes with the next
+// run: a folder publish would upload it.
+TEST_F(GalleryRunTest, ARunRemovesWhatCutOffSavesLeftInItsFolders)
+{
+  MakePicture(QStringLiteral("p0.jpg"), 300, 200);
+  const QStringList lLeftovers{GetThumbnailFolderName() + QStringLiteral("/.p0.jpg.kelno-Ab12Cd"),
+                               GetImagesFolderName() + QStringLiteral("/.p0.jpg.kelno-Cd34Ef"),
+                               fTarget + QStringLiteral("/.index.html.kelno-Gh56Ij")};
+  for (const QString &f : lLeftovers) {
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(f).absolutePath()));
+    QFile lFile(f);
+    ASSERT_TRUE(lFile.open(QIODevice::WriteOnly) && lFile.write("cut") == 3);
+    lFile.close();
+    ASSERT_TRUE(AgeFile(f));
+  }
+  TGalleryRun &r = RunToEnd(ActionBit(watCreateThumbnails) | ActionBit(watModifyImages));
+  EXPECT_FALSE(r.ExceptionRaised());
+  for (const QString &f : lLeftovers)
+    EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+}
+
 // Workers share the run's mask, frame and logo pictures and draw captions
 // and watermarks at once; four of them must give what one gives. Also run
 // under ThreadSanitizer.

@@ -4,9 +4,12 @@
 #include "MailTestServers.h"
 
 #include "core/KelnoErrors.h"
+#include "platform/SettingsStore.h"
+#include "publishing/DownloadFile.h"
 #include "publishing/twDownload.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <gtest/gtest.h>
@@ -17,9 +20,10 @@ struct THttpRun {
   TTempFolder Root;
   TTempFolder LogFolder;
   std::unique_ptr<TScriptServer> Server;
-  explicit THttpRun(const QString &aCertificate = QString())
+  explicit THttpRun(const QString &aCertificate = QString(), const QStringList &aExtra = {})
   {
-    QStringList lArguments{QStringLiteral("--root"), Root.Path(), QStringLiteral("--log"), Log()};
+    QStringList lArguments =
+        QStringList{QStringLiteral("--root"), Root.Path(), QStringLiteral("--log"), Log()} + aExtra;
     if (!aCertificate.isEmpty())
       lArguments << QStringLiteral("--cert") << TestCertificate(aCertificate + QStringLiteral(".pem"))
                  << QStringLiteral("--key") << TestCertificate(aCertificate + QStringLiteral(".key"));
@@ -163,4 +167,37 @@ TEST(Download, OneAtATimeAndCancelLeavesNothing)
   const TOutcome o = Fetch(lRun.Url(QStringLiteral("http"), QStringLiteral("/stall")), t.File("stall2.bin"), true);
   EXPECT_FALSE(o.Completed);
   EXPECT_FALSE(QFileInfo::exists(t.File("stall2.bin")));
+}
+
+// A picture address dropped or pasted into the explorer: the download stops
+// at the limit of the options, says so, and keeps nothing; below the limit
+// the picture arrives.
+TEST(Download, APicturesAddressStopsAtItsLimitAndSaysSo)
+{
+  {
+    TSettingsStore lStore;
+    lStore.WriteInteger(QStringLiteral("Image Explorer"), QStringLiteral("PictureDownloadMaxMB"), 1);
+    lStore.Flush();
+  }
+  TTempFolder t;
+  THttpRun lRun(QString(), {QStringLiteral("--endless"), QStringLiteral("/endless.jpg")});
+  lRun.Root.Write(QStringLiteral("small.jpg"), QByteArray(70000, 's'));
+  TScriptedDialogService lDialogs;
+  lDialogs.Push(mrOk);
+  TScopedDialogService lScope(&lDialogs);
+  const QString lEndless = t.File(QStringLiteral("endless.jpg"));
+  EXPECT_FALSE(DownloadFileProgress(lRun.Url(QStringLiteral("http"), QStringLiteral("/endless.jpg")), lEndless));
+  ASSERT_EQ(lDialogs.Asked.size(), 1u);
+  EXPECT_EQ(lDialogs.Asked[0].Msg,
+            QStringLiteral("Unable to download file \"%1\".\r\nIt is larger than 1 MB, the limit for downloaded "
+                           "pictures, so it was not kept.")
+                .arg(lEndless));
+  EXPECT_EQ(QDir(t.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList());
+  EXPECT_TRUE(DownloadFileProgress(lRun.Url(QStringLiteral("http"), QStringLiteral("/small.jpg")),
+                                   t.File(QStringLiteral("small.jpg"))));
+  EXPECT_EQ(TTempFolder::Read(t.File(QStringLiteral("small.jpg"))).size(), 70000);
+  TSettingsStore lStore;
+  lStore.DeleteValue(QStringLiteral("Image Explorer"), QStringLiteral("PictureDownloadMaxMB"));
+  lStore.Flush();
 }

@@ -194,6 +194,22 @@ TEST_F(EmailSendTest, UntrustedCertificatesAndBadAddressesAreRefused)
   EXPECT_FALSE(QFileInfo::exists(lRun.Message()));
 }
 
+// A server that refuses the message once it has the data: the user reads the
+// server's own reply.
+TEST_F(EmailSendTest, ARefusedMessageShowsTheServersReply)
+{
+  const QString lReply = QStringLiteral("554 5.7.1 Refused: this looks like spam");
+  TSmtpRun lRun(false, false, {QStringLiteral("--refuse-data"), lReply});
+  UseServer(lRun.Server->Port());
+  const QStringList lFiles{Picture(QStringLiteral("p.jpg"), "\xFF\xD8 data")};
+  try {
+    SendWithSMTPServer({"ann@example.org", "", "", "S", "B"}, lFiles, kNoPassword);
+    ADD_FAILURE() << "a refused message counted as sent";
+  } catch (const EKelnoException &e) {
+    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Sending the email failed. The server answered: ") + lReply);
+  }
+}
+
 // A server that checks the message before it answers the data: that wait
 // is no stall, only the answer tells that it was taken; and Cancel stops a
 // send that waits for it.

@@ -59,6 +59,46 @@ TEST(FtpClient, TransfersInBothDataModesAndReportsReplyCodes)
   EXPECT_FALSE(lWrong.Connected());
 }
 
+// A reply that never ends, fast or a line at a time, ends the connection at
+// the reply's size limit or deadline with an error naming the server and
+// what the reply answered; the same client then works with a sound server.
+TEST(FtpClient, EndlessRepliesEndTheConnectionAtTheirBounds)
+{
+  const struct {
+    const char *Mode;
+    const char *Error;
+  } kCases[] = {
+      {"endless-pwd", "sent a reply to PWD longer than 256 KB."},
+      {"endless-greeting", "sent a greeting longer than 256 KB."},
+      {"slow-greeting", "sent no complete greeting within 1.5 seconds."},
+  };
+  TFtpTestServer lSound;
+  for (const auto &k : kCases) {
+    SCOPED_TRACE(k.Mode);
+    TFtpTestServer lHostile({QStringLiteral("--hostile"), QString::fromLatin1(k.Mode)});
+    TFtpClient c;
+    c.Settings.Host = QStringLiteral("127.0.0.1");
+    c.Settings.Port = lHostile.Port();
+    c.Settings.User = QStringLiteral("ann");
+    c.Settings.Password = QStringLiteral("secret");
+    c.Settings.TimeoutMs = 1500;
+    try {
+      c.Connect();
+      c.CurrentDir();
+      ADD_FAILURE() << "the reply was taken";
+    } catch (const EFtpError &e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()),
+                QStringLiteral("The server 127.0.0.1:%1 %2").arg(lHostile.Port()).arg(QLatin1String(k.Error)));
+      EXPECT_EQ(e.ReplyCode(), 0);
+    }
+    EXPECT_FALSE(c.Connected());
+    c.Settings.Port = lSound.Port();
+    c.Connect();
+    EXPECT_EQ(c.CurrentDir(), QStringLiteral("/"));
+    c.Disconnect();
+  }
+}
+
 TEST(FtpClient, LogsInThroughEachProxyType)
 {
   struct TCase {

@@ -131,7 +131,6 @@ TEST_F(PublishFileLog, GoesUpZippedAndComesBackOnlyAsOneEntry)
   UploadRemoteLog(c, lLog); // replaces the old one, though the server will not rename over it
   ASSERT_TRUE(lRemote.Download(c));
   EXPECT_EQ(lRemote.MD5(), MD5SumFromString(lLog));
-  EXPECT_FALSE(lRemote.IsEmpty());
   EXPECT_EQ(lRemote.Open()->readAll(), QByteArray("\xEF\xBB\xBF") + lLog.toUtf8());
   TPublishFilesTable t;
   t.LogXMLToFilesTable(*lRemote.Open(), kRoot);
@@ -147,18 +146,28 @@ TEST_F(PublishFileLog, GoesUpZippedAndComesBackOnlyAsOneEntry)
                 + QCryptographicHash::hash(lBytes, QCryptographicHash::Md5).toHex());
   EXPECT_FALSE(QFileInfo::exists(lServer.Root() + QStringLiteral("/kelno_files.zxml.upload")));
 
+  // A damaged log is no log, and says why: an empty text, more or fewer
+  // entries than one.
+  const auto lReason = [&] {
+    try {
+      lRemote.Download(c);
+    } catch (const ERemoteLogInvalid &e) {
+      return QString::fromUtf8(e.what());
+    }
+    return QStringLiteral("read as a log");
+  };
   UploadRemoteLog(c, QString());
-  ASSERT_TRUE(lRemote.Download(c));
-  EXPECT_TRUE(lRemote.IsEmpty());
-  EXPECT_EQ(lRemote.MD5(), MD5SumFromString(QString()));
-
-  for (const QStringList &lEntries : {QStringList{"file", "a", "1", "file", "b", "2"}, QStringList{}}) {
+  EXPECT_EQ(lReason(), QStringLiteral("it is empty."));
+  const std::pair<QStringList, const char *> kArchives[] = {
+      {{"file", "a", "1", "file", "b", "2"}, "its archive holds 2 files, not one."},
+      {{}, "its archive holds 0 files, not one."}};
+  for (const auto &[lEntries, lExpected] : kArchives) {
     QProcess lMake;
     lMake.start(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral(KELNO_TEST_DATA "/make_zip.py"),
                                                                 lServer.Root() + QStringLiteral("/kelno_files.zxml")}
                                                         + lEntries);
     ASSERT_TRUE(lMake.waitForFinished(10000));
-    EXPECT_FALSE(lRemote.Download(c));
+    EXPECT_EQ(lReason(), QLatin1String(lExpected));
   }
   lServerOwner.reset();
   EXPECT_THROW(lRemote.Download(c), EFtpError); // the line dropped: no "no log"

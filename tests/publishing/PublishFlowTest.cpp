@@ -371,38 +371,58 @@ TEST_F(PublishFlow, LogEntryWithALineBreakIsDroppedAndPublishGoesOn)
   EXPECT_TRUE(lWritten.contains(QLatin1String("<filename>b.jpg")));
 }
 
-// A server log that cannot be read counts as no log, is named once, and is
-// replaced: publishing never stops on it.
-TEST_F(PublishFlow, DamagedServerLogIsIgnoredAndReplaced)
+// A server log that cannot be read counts as no log, is named once in a plain
+// warning with the reason, and is replaced: publishing never stops on it.
+TEST_F(PublishFlow, DamagedServerLogIsNamedIgnoredAndReplaced)
 {
-  const char *const kTexts[] = {
-      "<?xml version=\"1.0\"?>\r\n<kelno_files>\r\n<file><filename>a\x01.jpg</filename></file></kelno_files>",
-      "<?xml version=\"1.0\"?>\r\n<kelno_files>\r\n<file><filename>a.jpg</filen",
-      "this is no XML at all",
+  const char *const kLog = "<?xml version=\"1.0\"?>\r\n<kelno_files>\r\n<file><filename>a.jpg</filename>"
+                           "<md5sum>0</md5sum></file></kelno_files>";
+  const struct {
+    const char *Kind; // how the server's file is made: "zip", "raw" (no archive), "two" (two entries)
+    const char *Text;
+    const char *Reason; // how the reason begins
+  } kCases[] = {
+      {"zip", "<?xml version=\"1.0\"?>\r\n<kelno_files>\r\n<file><filename>a\x01.jpg</filename></file></kelno_files>",
+       "it is no valid XML ("},
+      {"zip", "<?xml version=\"1.0\"?>\r\n<kelno_files>\r\n<file><filename>a.jpg</filen", "it is no valid XML ("},
+      {"zip", "this is no XML at all", "it "},
+      {"zip", "", "it is empty."},
+      {"zip", "<?xml version=\"1.0\"?><html><body/></html>", "its first element is <html>, not <kelno_files>."},
+      {"raw", "PK but no archive", "it is not a zip archive that can be read."},
+      {"two", kLog, "its archive holds 2 files, not one."},
   };
-  for (const char *lText : kTexts) {
-    SCOPED_TRACE(lText);
-    TTempFolder lLocal;
-    lLocal.Write(QStringLiteral("a.jpg"), "a");
-    TFtpTestServer lServer;
-    UseTestServer(lServer.Port(), lLocal.Path(), QStringLiteral("/www"));
-    const QString lRemote = lServer.Root() + QStringLiteral("/www");
+  fLocal.Write(QStringLiteral("a.jpg"), "a");
+  Start({}, QStringLiteral("/www0"));
+  int lFolder = 0;
+  for (const auto &k : kCases) {
+    SCOPED_TRACE(k.Text);
+    const QString lRemoteFolder = QStringLiteral("/www%1").arg(++lFolder);
+    UseTestServer(fServer->Port(), fLocal.Path(), lRemoteFolder);
+    const QString lRemote = fServer->Root() + lRemoteFolder;
     ASSERT_TRUE(QDir().mkpath(lRemote));
-    QProcess lZip;
-    lZip.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
-                               "    z.writestr('kelno_files.zxml', sys.argv[2].encode('latin-1'))"),
-                lRemote + QStringLiteral("/kelno_files.zxml"), QString::fromLatin1(lText)});
-    ASSERT_TRUE(lZip.waitForFinished(10000));
-    ASSERT_EQ(lZip.exitCode(), 0);
+    QProcess lMake;
+    lMake.start(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("import sys, zipfile\npath, kind, text = sys.argv[1], sys.argv[2], "
+                                "sys.argv[3].encode('latin-1')\nif kind == 'raw':\n    open(path, 'wb').write(text)\n"
+                                "else:\n    with zipfile.ZipFile(path, 'w') as z:\n"
+                                "        z.writestr('kelno_files.zxml', text)\n"
+                                "        if kind == 'two':\n            z.writestr('more.zxml', text)"),
+                 lRemote + QStringLiteral("/kelno_files.zxml"), QString::fromLatin1(k.Kind),
+                 QString::fromLatin1(k.Text)});
+    ASSERT_TRUE(lMake.waitForFinished(10000));
+    ASSERT_EQ(lMake.exitCode(), 0);
     TPublishController c;
     QStringList lNotices;
     QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
     ASSERT_NO_THROW(c.FindAndCompare());
     ASSERT_EQ(lNotices.size(), 1);
-    EXPECT_TRUE(lNotices[0].startsWith(QLatin1String("The remote file log \"kelno_files.zxml\" cannot be read: ")))
+    const QString lStart =
+        QStringLiteral("The remote file log \"kelno_files.zxml\" cannot be read: ") + QLatin1String(k.Reason);
+    EXPECT_TRUE(lNotices[0].startsWith(lStart)) << lNotices[0].toStdString();
+    EXPECT_TRUE(lNotices[0].endsWith(QLatin1String(" It is ignored and will be replaced.")))
         << lNotices[0].toStdString();
+    EXPECT_FALSE(lNotices[0].contains(QLatin1String("Internal error")));
     EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsModified);
     ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(
@@ -458,6 +478,76 @@ TEST_F(PublishFlow, FullServerDiskNamesEachFailedFile)
     EXPECT_EQ(lNotices.filter(QStringLiteral("Unable to upload \"%1\". ").arg(n)).size(), 1)
         << n.toStdString() << "\n"
         << lNotices.join(QLatin1Char('\n')).toStdString();
+}
+
+// One failed file stops a run of one connection: the files it never came to
+// are counted, and the first of them named.
+TEST_F(PublishFlow, AStoppedRunNamesTheFilesItNeverCameTo)
+{
+  fLocal.Write(QStringLiteral("a.bin"), QByteArray(1 << 20, 'x'));
+  QStringList lNotTried;
+  for (int i = 1; i <= 12; ++i) {
+    const QString lName = QStringLiteral("b%1.bin").arg(i, 2, 10, QLatin1Char('0'));
+    fLocal.Write(lName, "b");
+    if (i <= 10)
+      lNotTried << QLatin1Char('"') + lName + QLatin1Char('"');
+  }
+  Start({QStringLiteral("--full-disk"), QStringLiteral("a.bin")});
+  PublishFTPSettings.ConnectionsCount = 1;
+  PublishFTPSettings.RetriesOnError = 0;
+  TPublishController c;
+  QStringList lNotices;
+  QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
+  c.FindAndCompare();
+  EXPECT_FALSE(PublishAndWait(c));
+  ASSERT_EQ(lNotices.size(), 2) << lNotices.join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(lNotices[0].startsWith(QLatin1String("Unable to upload \"a.bin\". "))) << lNotices[0].toStdString();
+  EXPECT_EQ(lNotices[1], QStringLiteral("Publishing stopped before 12 more files, among them %1.")
+                             .arg(lNotTried.join(QStringLiteral(", "))));
+}
+
+// Replies that never end fail the publish with the server and the command
+// named, whether the log upload or a worker meets them; the next publish
+// to a sound server goes through.
+TEST_F(PublishFlow, EndlessRepliesFailThePublishAndTheNextOneWorks)
+{
+  fLocal.Write(QStringLiteral("a.jpg"), "a");
+  Start({}, QStringLiteral("/www"));
+  const int lSound = fServer->Port();
+  TPublishController c;
+  c.FindAndCompare();
+
+  TFtpTestServer lEndless({QStringLiteral("--hostile"), QStringLiteral("endless-pwd")});
+  PublishFTPSettings.Port = lEndless.Port();
+  EXPECT_FALSE(PublishAndWait(c));
+  EXPECT_EQ(fDialogs.Asked.last(),
+            QStringLiteral("Unable to publish log file. EFtpError: The server 127.0.0.1:%1 sent a reply to PWD longer "
+                           "than 256 KB.")
+                .arg(lEndless.Port()));
+
+  TFtpTestServer lSlow({QStringLiteral("--hostile"), QStringLiteral("slow-greeting")});
+  TFTPSettings lSlowSettings = PublishFTPSettings;
+  lSlowSettings.Port = lSlow.Port();
+  lSlowSettings.Password = QStringLiteral("secret");
+  lSlowSettings.Timeout = 2;
+  lSlowSettings.ConnectionsCount = 1;
+  c.Actions().Add(fLocal.File(QStringLiteral("a.jpg")), 10, 0, paUpload);
+  c.Actions().Execute(lSlowSettings, fLocal.Path(), c.ServerRootPath());
+  c.WaitForPublishFinish();
+  EXPECT_FALSE(c.LastRunSucceeded());
+  EXPECT_EQ(
+      fDialogs.Asked
+          .filter(
+              QStringLiteral("The server 127.0.0.1:%1 sent no complete greeting within 2 seconds.").arg(lSlow.Port()))
+          .size(),
+      1)
+      << fDialogs.Asked.join(QLatin1Char('|')).toStdString();
+  EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Publishing files failed."));
+
+  PublishFTPSettings.Port = lSound;
+  c.FindAndCompare();
+  ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
 }
 
 TEST_F(PublishFlow, TwoConnectionsMakeEachFolderOnce)

@@ -11,12 +11,17 @@ upload of NAME (or of each of several names apart by ",") start and fail on
 its first write as a full disk does.
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
-(USER, PASS, ACCT, SITE, OPEN) and records each line it receives."""
+(USER, PASS, ACCT, SITE, OPEN) and records each line it receives.
+  ftp_server.py --hostile endless-pwd|endless-greeting|slow-greeting
+A hostile server: after a normal login its reply to PWD never ends; or its
+greeting never ends; or its greeting comes one line every 0.3 seconds. Each
+stops by itself after at most 30 seconds."""
 import argparse
 import errno
 import os
 import socketserver
 import sys
+import time
 
 
 def log_line(path, line):
@@ -49,6 +54,42 @@ def run_proxy(args):
 
     socketserver.TCPServer.allow_reuse_address = True
     with socketserver.ThreadingTCPServer(("127.0.0.1", 0), Handler) as server:
+        print("PORT %d" % server.server_address[1], flush=True)
+        server.serve_forever()
+
+
+def run_hostile(args):
+    class Handler(socketserver.StreamRequestHandler):
+        def send(self, text):
+            self.wfile.write((text + "\r\n").encode())
+            self.wfile.flush()
+
+        def endless(self, code, pause):
+            self.send(code + "-This reply has no end")
+            ends = time.monotonic() + 30
+            while time.monotonic() < ends:
+                self.send(" more of the same " * 8)
+                time.sleep(pause)
+
+        def handle(self):
+            try:
+                if args.hostile == "endless-greeting":
+                    return self.endless("220", 0)
+                if args.hostile == "slow-greeting":
+                    return self.endless("220", 0.3)
+                self.send("220 ready")
+                answers = {"USER": "331 password please", "PASS": "230 logged in", "TYPE": "200 binary"}
+                for raw in self.rfile:
+                    verb = raw.decode("utf-8", "replace").split(" ", 1)[0].strip().upper()
+                    if verb == "PWD":
+                        return self.endless("257", 0)
+                    self.send(answers.get(verb, "502 not here"))
+            except OSError:
+                pass  # the client gave up, as it should
+
+    socketserver.TCPServer.allow_reuse_address = True
+    with socketserver.ThreadingTCPServer(("127.0.0.1", 0), Handler) as server:
+        server.daemon_threads = True
         print("PORT %d" % server.server_address[1], flush=True)
         server.serve_forever()
 
@@ -136,9 +177,12 @@ def main():
     p.add_argument("--no-rename-over", action="store_true")
     p.add_argument("--proxy", action="store_true")
     p.add_argument("--want-acct", action="store_true")
+    p.add_argument("--hostile", choices=["endless-pwd", "endless-greeting", "slow-greeting"])
     args = p.parse_args()
     sys.stdout.reconfigure(line_buffering=True)
-    if args.proxy:
+    if args.hostile:
+        run_hostile(args)
+    elif args.proxy:
         run_proxy(args)
     else:
         run_ftp(args)

@@ -6,10 +6,11 @@ Each server prints "PORT <n>" once it listens.
       a test authority (ca.pem), a server certificate for 127.0.0.1 signed by
       it (server.pem, server.key) and a self-signed one (self.pem, self.key)
   mail_servers.py smtp --out DIR [--cert C --key K] [--auth USER:PASSWORD]
-                       [--reply-delay SECONDS]
+                       [--reply-delay SECONDS] [--refuse-data REPLY]
       stores each message as DIR/<n>.eml with its envelope in DIR/<n>.json,
       answering the data only after SECONDS; every AUTH attempt is written
-      to DIR/auth.log
+      to DIR/auth.log; with --refuse-data the data is answered with REPLY
+      and nothing is stored
   mail_servers.py http --root DIR --log FILE [--cert C --key K] [--endless PATH]
       serves DIR; /nolength answers without Content-Length, /stall sends a
       little and then waits, PATH sends without end; every path asked is a
@@ -73,6 +74,8 @@ def run_smtp(args):
             if args.reply_delay:
                 import asyncio
                 await asyncio.sleep(args.reply_delay)
+            if args.refuse_data:
+                return args.refuse_data
             count[0] += 1
             base = os.path.join(args.out, str(count[0]))
             with open(base + ".eml", "wb") as f:
@@ -182,6 +185,7 @@ def main():
             p.add_argument("--out", required=True)
             p.add_argument("--auth")
             p.add_argument("--reply-delay", type=float, default=0)
+            p.add_argument("--refuse-data")
         else:
             p.add_argument("--root", required=True)
             p.add_argument("--log", required=True)
