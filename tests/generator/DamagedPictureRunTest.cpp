@@ -9,6 +9,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
+#include <QScopeGuard>
+#include <utility>
 
 class DamagedPictureRunTest : public GalleryRunFixture {};
 
@@ -59,7 +61,9 @@ TEST_F(DamagedPictureRunTest, APictureThatCannotBeMadeIsLeftOutOfThePages)
   QFile lEmpty(fSource + QStringLiteral("/empty.jpg"));
   ASSERT_TRUE(lEmpty.open(QIODevice::WriteOnly));
   lEmpty.close();
-  Settings.WarnOnGalleryCreationExceptions = false;
+  // Each failure goes on without a question, as in an unattended run.
+  const bool lWarn = std::exchange(Settings.WarnOnGalleryCreationExceptions, false);
+  const auto lRestore = qScopeGuard([lWarn] { Settings.WarnOnGalleryCreationExceptions = lWarn; });
 
   TGalleryRunView lView;
   TGalleryRun lRun(&lView, true);
