@@ -102,3 +102,9 @@ QString PathInsideFolder(const QString &aFolder, const QString &aRelative, std::
 {
   return Joined(aFolder, NameInsideFolder(aFolder, aRelative, aSources));
 }
+
+bool RealPathInsideFolder(const QString &aPath, const QString &aFolder)
+{
+  const QString lReal = QFileInfo(aPath).canonicalFilePath(), lRoot = QFileInfo(aFolder).canonicalFilePath();
+  return !lReal.isEmpty() && !lRoot.isEmpty() && IsAtOrBelow(lReal, lRoot);
+}

@@ -26,3 +26,6 @@ QString NameInsideFolder(const QString &aFolder, const QString &aRelative, std::
 // aFolder + "/" + that name; aFolder itself for an empty name, the name
 // alone without a folder.
 QString PathInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources);
+// The real place of aPath (symbolic links followed) lies in aFolder's real
+// place; false when either does not exist.
+bool RealPathInsideFolder(const QString &aPath, const QString &aFolder);

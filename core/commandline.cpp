@@ -114,7 +114,11 @@ void ParseCommandLineArguments(const QStringList &aArguments)
         CommandLineOptions |= CommandLineBit(coSourceFolder);
         ++i;
       } else {
-        LogError(QStringLiteral("No valid source folder specified for -source command line option."));
+        // The gallery file's own source folder is used instead: no failure yet.
+        WriteMessageToLogFile(QStringLiteral("Warning: No valid source folder specified for -source command line "
+                                             "option: \"%1\" is no folder; the gallery file's source folder is used.")
+                                  .arg(CommandLineSourceFolder),
+                              true);
         CommandLineMissingSourceFolder = CommandLineSourceFolder;
         CommandLineSourceFolder.clear();
         // The missing folder is this option's value, not an option of its own.

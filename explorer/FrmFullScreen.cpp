@@ -7,6 +7,7 @@
 #include "core/twshared/TwElidedLabelUI.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwFlagGuard.h"
+#include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "database/DataModIE.h"
 #include "designer/TitlePopupMenu.h"
@@ -115,14 +116,7 @@ TFormFullScreen::TFormFullScreen(TFormImageExplorer *aExplorer, TImageCacheLoade
   twImage->OnZoom = [this](TtwImage *, int) { ShowZoom(); };
   // Pictures come screen-sized; a zoom past the screen takes the file's pixels.
   fCore.SetScreenSize(LargestScreen());
-  twImage->OnFullSizeNeeded = [this](TtwImage *) {
-    RunGuarded([this] {
-      TWaitCursor lWait;
-      TBitmap32 lFull;
-      fCore.LoadFullSize(lFull);
-      twImage->ReplaceWithFullSize(lFull);
-    });
-  };
+  twImage->OnFullSizeNeeded = [this](TtwImage *) { RunGuarded([this] { LoadLargestSize(); }); };
   twImage->OnMovieClick = [this](TtwImage *) { RunGuarded([this] { StartMovie(); }); };
   twImage->OnDblClick = [this](TtwImage *) { ActionFullScreen->trigger(); };
   twImage->OnResize = [this](TtwImage *) { PlaceControls(); };
@@ -441,6 +435,27 @@ void TFormFullScreen::ShowMessage(const QString &aCaption, const QString &aMessa
   LabelMessage->setText(aMessage);
   LabelMessage->setVisible(!aMessage.isEmpty());
   PlaceControls();
+}
+
+void TFormFullScreen::LoadLargestSize()
+{
+  TBitmap32 lLarger;
+  bool lWhole = false;
+  {
+    TWaitCursor lWait;
+    lWhole = fCore.LoadLargestSize(lLarger);
+  }
+  twImage->ReplaceWithFullSize(lLarger);
+  if (lWhole)
+    return;
+  // The view stays at the most its pixels show.
+  const TFullImageInfo &i = fCore.ImageInfo;
+  KelnoDialog(QStringLiteral("The picture is too large to show at this size (%1 x %2 pixels). It is shown at up to "
+                             "%3%, the largest size that fits.")
+                  .arg(i.Width)
+                  .arg(i.Height)
+                  .arg(qMax(1, MulDiv(twImage->Bitmap().Width(), 100, i.Width))),
+              mtInformation, MsgDlgButtons({mbOK}));
 }
 
 void TFormFullScreen::ShowZoom()

@@ -56,6 +56,9 @@ public:
   void SetFullScreen(bool aFullScreen);
   void NextMonitor();
   void ShowMessage(const QString &aCaption, const QString &aMessage);
+  // More pixels for a zoom past the screen: the whole picture, or as many
+  // as fit, saying so.
+  void LoadLargestSize();
 
   // ---- movies (FrmFullScreenMovie.cpp)
   bool MovieOpen() const { return fMovieOpen; }

@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -152,6 +153,16 @@ QLineEdit *LabelledEdit(QGridLayout *aGrid, int aRow, const QString &aCaption, Q
   aGrid->addWidget(aLabel, aRow, 0);
   aGrid->addWidget(lEdit, aRow, 1);
   return lEdit;
+}
+
+// A row that cannot be renamed shows why, in red, and keeps an empty new
+// name: the file is left as it is.
+void ShowNewName(QTreeWidgetItem &aItem, const QString &aName, const QString &aError)
+{
+  aItem.setData(1, Qt::UserRole, aName);
+  aItem.setText(1, aError.isEmpty() ? aName : aError);
+  aItem.setToolTip(1, aError);
+  aItem.setData(1, Qt::ForegroundRole, aError.isEmpty() ? QVariant() : QVariant(QBrush(Qt::red)));
 }
 
 } // namespace
@@ -435,7 +446,9 @@ void TFormRenameFiles::SetEnabledStates()
     l->setEnabled(s.RenameDoStringEdit);
   RadioLowerCase->setEnabled(s.RenameDoSetCase);
   RadioTitleCase->setEnabled(s.RenameDoSetCase);
-  ButtonOK->setEnabled(ListReport->topLevelItemCount() > 0 && !ListReport->topLevelItem(0)->text(1).isEmpty());
+  // A row whose name cannot be made does not hold up the others.
+  const QStringList lNewNames = NewNames();
+  ButtonOK->setEnabled(std::any_of(lNewNames.begin(), lNewNames.end(), [](const QString &n) { return !n.isEmpty(); }));
 }
 
 void TFormRenameFiles::ListFiles()
@@ -472,20 +485,20 @@ void TFormRenameFiles::Preview()
     if (DataModIE)
       DataModIE->GetTitlesFromMemTable(aFile, aTitle1, aTitle2, aLink);
   };
-  QStringList lNewNames;
+  QStringList lNewNames, lErrors;
   const auto lShow = qScopeGuard([&] {
     for (int i = 0; i < ListReport->topLevelItemCount(); ++i)
-      ListReport->topLevelItem(i)->setText(1, lNewNames.value(i));
+      ShowNewName(*ListReport->topLevelItem(i), lNewNames.value(i), lErrors.value(i));
     StatusBar->setText(QStringLiteral("%1 files").arg(fFullFileNames.size()));
   });
-  BuildNewNames(lInput, fFullFileNames, lNewNames);
+  BuildNewNames(lInput, fFullFileNames, lNewNames, &lErrors);
 }
 
 QStringList TFormRenameFiles::NewNames() const
 {
   QStringList l;
   for (int i = 0; i < ListReport->topLevelItemCount(); ++i)
-    l << ListReport->topLevelItem(i)->text(1);
+    l << ListReport->topLevelItem(i)->data(1, Qt::UserRole).toString();
   return l;
 }
 

@@ -22,6 +22,20 @@ bool Error(const QString &aMessage)
   return false;
 }
 
+// Rows with an empty name keep their files' names, so they clash with none.
+bool NamesUnique(const QStringList &aNewNames)
+{
+  QSet<QString> lSeen;
+  for (const QString &n : aNewNames) {
+    if (n.isEmpty())
+      continue;
+    if (lSeen.contains(n))
+      return false;
+    lSeen.insert(n);
+  }
+  return true;
+}
+
 // The pattern-page checks: an action, unique names, the extension kept.
 TRenameCheck CheckPattern(const TRenameRows &aRows, bool aAnyAction, const QString &aPattern)
 {
@@ -29,7 +43,7 @@ TRenameCheck CheckPattern(const TRenameRows &aRows, bool aAnyAction, const QStri
     Error(QStringLiteral("No action selected. Select an action checkbox first."));
     return rcStop;
   }
-  if (QSet<QString>(aRows.NewNames.begin(), aRows.NewNames.end()).size() != aRows.NewNames.size()) {
+  if (!NamesUnique(aRows.NewNames)) {
     if (KelnoDialog(QStringLiteral("Cannot rename files. Some of the new filenames are not unique. Adding a counter "
                                    "usually fixes this problem.\n\nDo you want to add a counter?"),
                     mtWarning, MsgDlgButtons({mbYes, mbNo}))
@@ -51,9 +65,20 @@ TRenameCheck CheckPattern(const TRenameRows &aRows, bool aAnyAction, const QStri
              : rcStop;
 }
 
+// The current names of the rows that get a new one: a row left as it is
+// keeps its name, so a new name equal to it is taken.
+QSet<QString> NamesGoing(const TRenameRows &aRows)
+{
+  QSet<QString> lGoing;
+  for (qsizetype i = 0; i < aRows.Names.size(); ++i)
+    if (!aRows.NewNames.value(i).isEmpty())
+      lGoing.insert(aRows.Names[i]);
+  return lGoing;
+}
+
 bool NamesAllowed(const TRenameRows &aRows)
 {
-  const QSet<QString> lOld(aRows.Names.begin(), aRows.Names.end());
+  const QSet<QString> lOld = NamesGoing(aRows);
   for (const QString &n : aRows.NewNames) {
     if (n.isEmpty())
       continue; // left as it is
@@ -133,7 +158,7 @@ private:
 
   bool SecondPass()
   {
-    const QSet<QString> lOld(fRows.Names.begin(), fRows.Names.end());
+    const QSet<QString> lOld = NamesGoing(fRows);
     const int n = int(fRows.Names.size());
     for (int i = 0; i < n; ++i) {
       const QString &lName = fRows.Names[i], &lNewName = fRows.NewNames[i];

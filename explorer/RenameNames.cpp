@@ -170,14 +170,24 @@ TRenameNames::TRenameNames(const TRenameInput &aInput, int aRowCount) : fInput(a
   }
 }
 
-QString TRenameNames::NewName(int aIndex, const QString &aFullFileName) const
+QString TRenameNames::NewName(int aIndex, const QString &aFullFileName, QString *aError) const
 {
-  const QString lExt = ExtractFileExt(aFullFileName).mid(1);
-  QString lName = fInput.Simple ? SimpleName(aIndex, lExt) : PatternName(aIndex, aFullFileName);
-  // A tag value such as "../x" would make a hidden file the view no longer shows.
-  while (lName.startsWith(QLatin1Char('.')))
-    lName.remove(0, 1);
-  return LimitNameLength(lName, fCounterPos);
+  const QString lName =
+      fInput.Simple ? SimpleName(aIndex, ExtractFileExt(aFullFileName).mid(1)) : PatternName(aIndex, aFullFileName);
+  if (lName.isEmpty())
+    return lName;
+  // A tag value such as "../x" would make a hidden file the view no longer
+  // shows; the extension keeps its dot.
+  const QString lExt = ExtractFileExt(lName);
+  QString lStem = lName.left(lName.size() - lExt.size());
+  while (lStem.startsWith(QLatin1Char('.')))
+    lStem.remove(0, 1);
+  if (lStem.isEmpty()) {
+    if (aError)
+      *aError = QStringLiteral("Left as it is: \"%1\" has no name before the extension").arg(lName);
+    return QString();
+  }
+  return LimitNameLength(lStem + lExt, fCounterPos);
 }
 
 QString TRenameNames::SimpleName(int aIndex, const QString &aExtension) const
@@ -255,10 +265,13 @@ QString TRenameNames::ReplaceFileTags(QString aName, int aIndex, const QString &
   return aName;
 }
 
-void BuildNewNames(const TRenameInput &aInput, const QStringList &aFullFileNames, QStringList &aNewNames)
+void BuildNewNames(const TRenameInput &aInput, const QStringList &aFullFileNames, QStringList &aNewNames,
+                   QStringList *aErrors)
 {
   aNewNames = QStringList(aFullFileNames.size(), QString());
+  if (aErrors)
+    *aErrors = aNewNames;
   const TRenameNames lNames(aInput, int(aFullFileNames.size()));
   for (qsizetype i = 0; i < aFullFileNames.size(); ++i)
-    aNewNames[i] = lNames.NewName(int(i), aFullFileNames[i]);
+    aNewNames[i] = lNames.NewName(int(i), aFullFileNames[i], aErrors ? &(*aErrors)[i] : nullptr);
 }

@@ -39,8 +39,10 @@ public:
   TRenameNames(const TRenameInput &aInput, int aRowCount);
 
   // The new name of row aIndex (0-based) for the file aFullFileName; empty
-  // when no step applies. Throws on a malformed tag.
-  QString NewName(int aIndex, const QString &aFullFileName) const;
+  // when no step applies. Leading dots go from the part before the
+  // extension; when nothing is left of that part the name is empty too and
+  // aError (when given) says why. Throws on a malformed tag.
+  QString NewName(int aIndex, const QString &aFullFileName, QString *aError = nullptr) const;
 
   int NoDigits() const { return fNoDigits; }
   // 1-based position of the counter in the prefix or pattern; 0 for none.
@@ -68,6 +70,8 @@ QString LimitNameLength(const QString &aName, int aCounterPos, int aMaxLength = 
 // The pattern with "<counter>" in front of its extension.
 QString AddCounterToPattern(const QString &aPattern);
 
-// Fills aNewNames row by row (empty first); a failure leaves the rows after
-// it empty and is passed on.
-void BuildNewNames(const TRenameInput &aInput, const QStringList &aFullFileNames, QStringList &aNewNames);
+// Fills aNewNames row by row (empty first), and aErrors (when given) with
+// each row's reason for an empty name, empty where there is none; a failure
+// leaves the rows after it empty and is passed on.
+void BuildNewNames(const TRenameInput &aInput, const QStringList &aFullFileNames, QStringList &aNewNames,
+                   QStringList *aErrors = nullptr);

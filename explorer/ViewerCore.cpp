@@ -80,9 +80,16 @@ void TViewerCore::TakePicture(TViewerPicture &aPicture)
   fImageCache->SaveTo(ImageInfo.FullFileName, ImageInfo.Rotation, aPicture.Bitmap);
 }
 
-void TViewerCore::LoadFullSize(TBitmap32 &aBitmap) const
+bool TViewerCore::LoadLargestSize(TBitmap32 &aBitmap) const
 {
-  fLoader(aBitmap, ImageInfo.FullFileName, ImageInfo.Rotation, QSize());
+  if (BitmapSizeAllowed(ImageInfo.Width, ImageInfo.Height)) {
+    fLoader(aBitmap, ImageInfo.FullFileName, ImageInfo.Rotation, QSize());
+    return true;
+  }
+  const QSize lLargest = LargestLoadableSize(ImageInfo.FullFileName, ImageInfo.Rotation);
+  if (!lLargest.isEmpty())
+    fLoader(aBitmap, ImageInfo.FullFileName, ImageInfo.Rotation, lLargest);
+  return false;
 }
 
 std::vector<TCacheFiles> TViewerCore::CacheList() const

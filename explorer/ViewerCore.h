@@ -56,8 +56,10 @@ public:
   // Pictures are decoded for a screen of this size (device pixels); empty:
   // at full size.
   void SetScreenSize(QSize aScreen) { fImageCache->SetScreenSize(aScreen); }
-  // The picture shown at full size, for a zoom past the screen.
-  void LoadFullSize(TBitmap32 &aBitmap) const;
+  // The picture shown at full size, for a zoom past the screen; false when
+  // that is more than a picture may hold, and aBitmap then has the largest
+  // size that fits (or stays empty when none does).
+  bool LoadLargestSize(TBitmap32 &aBitmap) const;
 
   // "3 / 10": the index plus one and the folder model's file count.
   static QString IndexText(int aIndex, int aTotal);

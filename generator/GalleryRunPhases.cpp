@@ -50,6 +50,21 @@ QString SourceFolder()
   return Images ? Images->SourceFolder() : QString();
 }
 
+// A picture whose thumbnail or image could not be made would be a broken
+// link: the pages leave it out, as they leave out a file that cannot be read.
+void LeaveOutUnmadePictures(const QSet<QString> &aUnmade)
+{
+  for (int i = 0; i < SelectedCount();) {
+    const QString lFile = SelectedImages->Items(i)->FullFileName;
+    if (!aUnmade.contains(lFile)) {
+      ++i;
+      continue;
+    }
+    SelectedImages->Delete(i, false);
+    KelnoLogWarning(QStringLiteral("The picture \"%1\" could not be made and is left out of the pages.").arg(lFile));
+  }
+}
+
 QString ErrorText(std::exception_ptr aError)
 {
   try {
@@ -296,6 +311,7 @@ void TGalleryRun::PerformTasksLinear()
     return;
   const int lRow = RowOf(watCreateHTML);
   SetActionState(lRow, tsExecuting);
+  LeaveOutUnmadePictures(fWebActions->FailedPictures());
   GetNewImagesInfo();
   WriteMessageToLogFile(QStringLiteral("Creating HTML pages"));
   StartDebugTimer();

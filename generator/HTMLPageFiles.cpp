@@ -148,6 +148,14 @@ void CopyIncludeFiles(const QString &aIncludeFiles, const QString &aToFolder)
     const QString lSource = lTemplatePath + lName, lTarget = lTo + lName;
     if (lName.isEmpty() || !IsFile(lSource))
       continue;
+    // A link out of the set would bring an outside file into the gallery, ready to publish.
+    if (!RealPathInsideFolder(lSource, lTemplatePath)) {
+      KelnoLogWarning(
+          QStringLiteral(
+              "The include file \"%1\" is left out: a symbolic link takes it out of the template set \"%2\".")
+              .arg(lSource, QDir::cleanPath(lTemplatePath)));
+      continue;
+    }
     if (!CopyReplacing(lSource, lTarget))
       KelnoDialog(CopyFailed(lSource, lTarget), mtError, MsgDlgButtons({mbOK}));
   }

@@ -105,10 +105,17 @@ void CheckGUIErrors(const TRunFolders &aFolders)
   Check_Thumbnail_Images_Errors(aFolders);
   CheckHTMLFileNamingErrors();
   CheckOutputPathErrors();
-  if (s.ThumbColumnCount <= 0)
-    throw std::logic_error("Internal error: Number of columns in index table must be 1 or higher.");
-  if (!s.SingleIndexPage && s.ThumbRowCount <= 0)
-    throw std::logic_error("Internal error: Number of rows in index table must be 1 or higher.");
+  // A gallery file written by hand can hold any number here.
+  const auto lCheckTableSize = [](const char *aWhat, const char *aCaption, const char *aKey, int aValue) {
+    if (aValue <= 0)
+      KelnoException(QStringLiteral("Number of %1 in index table must be 1 or higher: the index page's \"%2\" "
+                                    "setting (%3 in the gallery file) is %4.")
+                         .arg(QLatin1String(aWhat), QLatin1String(aCaption), QLatin1String(aKey))
+                         .arg(aValue));
+  };
+  lCheckTableSize("columns", "Columns", "ThumbColumnCount", s.ThumbColumnCount);
+  if (!s.SingleIndexPage)
+    lCheckTableSize("rows", "Rows", "ThumbRowCount", s.ThumbRowCount);
   const struct {
     TFileLocationType Type;
     const QString &Location;

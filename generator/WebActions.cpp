@@ -132,6 +132,7 @@ void TWebActions::Clear()
   ActionsDone.fill(0);
   TotalCount = 0;
   TotalDoneCount = 0;
+  fFailedPictures.clear();
 }
 
 int TWebActions::QueuedCount() const
@@ -320,6 +321,8 @@ void TWebActions::OnException(TThreadAction &aThread)
                                                                     : nullptr;
   if (lWhat && lInfo)
     lMessage = QLatin1String(lWhat) + QLatin1Char('"') + lInfo->FullFileName + QStringLiteral("\". ") + lMessage;
+  if (lInfo && (a.ActionType == watCreateThumbnails || a.ActionType == watModifyImages))
+    fFailedPictures.insert(lInfo->FullFileName);
   // A run being cancelled asks nothing more.
   if (fCancelled) {
     KelnoLogError(lMessage);

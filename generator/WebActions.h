@@ -11,6 +11,7 @@
 #include "imaging/Bitmap32.h"
 
 #include <QMultiHash>
+#include <QSet>
 #include <QString>
 #include <array>
 #include <atomic>
@@ -94,6 +95,9 @@ public:
   int LiveThreadCount() const { return int(fListThreads.size()); }
   // Workers made in the last run (IDs 1 to n).
   int CreatedThreadCount() const { return fCreatedThreads; }
+  // The pictures (full file names) whose thumbnail or image failed since
+  // the queue was last cleared.
+  const QSet<QString> &FailedPictures() const { return fFailedPictures; }
 
   TArray ActionsCount{}, ActionsDone{};
   int32_t TotalCount = 0, TotalDoneCount = 0;
@@ -128,6 +132,7 @@ private:
   std::vector<std::unique_ptr<TWebAction>> fListActions;
   // The queued thumbnail and image actions by picture.
   QMultiHash<QString, const TWebAction *> fPictureSteps;
+  QSet<QString> fFailedPictures;
   std::vector<std::unique_ptr<TThreadAction>> fListThreads;
   std::vector<std::unique_ptr<TThreadAction>> fEnded;
   TActionBody fActionBody;

@@ -6,10 +6,15 @@
 #include <algorithm>
 #include <cstring>
 
+bool BitmapSizeAllowed(int64_t aWidth, int64_t aHeight)
+{
+  return aWidth >= 0 && aHeight >= 0 && aWidth <= kMaxBitmapSide && aHeight <= kMaxBitmapSide
+         && aWidth * aHeight <= kMaxBitmapPixels;
+}
+
 void CheckBitmapSize(int64_t aWidth, int64_t aHeight)
 {
-  if (aWidth < 0 || aHeight < 0 || aWidth > kMaxBitmapSide || aHeight > kMaxBitmapSide
-      || aWidth * aHeight > kMaxBitmapPixels)
+  if (!BitmapSizeAllowed(aWidth, aHeight))
     throw EImagingError("Picture size " + std::to_string(aWidth) + " x " + std::to_string(aHeight)
                         + " is out of range.");
 }

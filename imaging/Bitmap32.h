@@ -87,6 +87,7 @@ constexpr int kMaxBitmapSide = 65500;
 constexpr int64_t kMaxBitmapPixels = int64_t(1) << 28;
 // Raises EImagingError for sizes below 0 or beyond the limits.
 void CheckBitmapSize(int64_t aWidth, int64_t aHeight);
+bool BitmapSizeAllowed(int64_t aWidth, int64_t aHeight);
 
 class TBitmap32 {
 public:

@@ -118,6 +118,23 @@ int LoadScaleDenom(const QString &aFilename, int aRotation, int aMinHeight, int 
   }
 }
 
+QSize LargestLoadableSize(const QString &aFilename, int aRotation)
+{
+  int lHeight = 0, lWidth = 0;
+  GetImageSize(aFilename, 0, lHeight, lWidth);
+  if (lWidth <= 0 || lHeight <= 0)
+    return QSize();
+  for (int lDenom : {1, 2, 4, 8}) {
+    const int w = (lWidth + lDenom - 1) / lDenom, h = (lHeight + lDenom - 1) / lDenom;
+    // Only a JPEG decodes reduced, and only by these steps.
+    if (lDenom > 1 && LoadScaleDenom(aFilename, 0, h, w) != lDenom)
+      break;
+    if (BitmapSizeAllowed(w, h))
+      return SwapsSides(aRotation) ? QSize(h, w) : QSize(w, h);
+  }
+  return QSize();
+}
+
 void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation)
 {
   if (PictureKindOfName(aFilename) != pkWebPage)

@@ -34,6 +34,10 @@ void LoadImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation, 
 // The reduction LoadImage32 decodes the file at for these minimums: 8, 4
 // or 2 for a JPEG that allows it, else 1. From the header only; never raises.
 int LoadScaleDenom(const QString &aFilename, int aRotation, int aMinHeight, int aMinWidth);
+// The largest turned size LoadImage32 gives for the file within the picture
+// limits of Bitmap32.h: its own size, else a JPEG's weakest reduction that
+// fits; empty when none fits or the size is unknown. From the header only.
+QSize LargestLoadableSize(const QString &aFilename, int aRotation);
 // Renders a web page or shortcut (imaging/html_image.h) on the user-interface
 // thread, waited for from other threads; does nothing for other files.
 void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotation);

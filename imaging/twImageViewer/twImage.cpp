@@ -165,6 +165,7 @@ void TtwImage::LoadSecondStep()
   fBitmap = std::move(fPendingBitmap);
   fPendingBitmap = TBitmap32();
   fFullSize = fPendingFullSize;
+  fMorePixelsAsked = false;
   RemoveTransparency(fBitmap, WinColorToColor32(TransparentColor));
   // A new picture starts from its top-left corner; laNone keeps the place,
   // for a picture replaced by an edited copy of itself.
@@ -247,13 +248,24 @@ int TtwImage::FullZoom(int aZoom) const
 
 int TtwImage::PrepareZoom(int aFullZoom)
 {
+  const auto lBitmapZoom = [&] { return MulDiv(aFullZoom, fFullSize.width(), fBitmap.Width()); };
   if (!Reduced())
     return aFullZoom;
-  const int lZoom = MulDiv(aFullZoom, fFullSize.width(), fBitmap.Width());
-  if (lZoom * devicePixelRatioF() <= 100 || !OnFullSizeNeeded)
-    return lZoom;
+  if (lBitmapZoom() * devicePixelRatioF() <= 100 || !OnFullSizeNeeded)
+    return lBitmapZoom();
+  AskForMorePixels();
+  if (!Reduced())
+    return aFullZoom;
+  // All the pixels there are: one of them on each screen pixel at most.
+  return std::min(lBitmapZoom(), std::max(1, int(100 / devicePixelRatioF())));
+}
+
+void TtwImage::AskForMorePixels()
+{
+  if (!Reduced() || !OnFullSizeNeeded || fMorePixelsAsked)
+    return;
+  fMorePixelsAsked = true;
   OnFullSizeNeeded(this);
-  return Reduced() ? lZoom : aFullZoom;
 }
 
 void TtwImage::FireZoom(int aZoom)
@@ -264,7 +276,7 @@ void TtwImage::FireZoom(int aZoom)
 
 void TtwImage::ReplaceWithFullSize(const TBitmap32 &aFull)
 {
-  if (!Reduced() || !UsableBitmap(aFull))
+  if (!Reduced() || !UsableBitmap(aFull) || aFull.Width() <= fBitmap.Width())
     return;
   const QSize lOld = PictureSize(), lNew{aFull.Width(), aFull.Height()};
   const auto lX = [&](int x) { return MulDiv(x, lNew.width(), lOld.width()); };
@@ -277,7 +289,8 @@ void TtwImage::ReplaceWithFullSize(const TBitmap32 &aFull)
   fRectangle->fImageRect = lRect(fRectangle->fImageRect);
   fZoomAnchorValid = false;
   fBitmap = aFull;
-  fFullSize = {};
+  if (fBitmap.Width() >= fFullSize.width())
+    fFullSize = {};
   RemoveTransparency(fBitmap, WinColorToColor32(TransparentColor));
   ValidateScrollPos();
   UpdateScrollBars();
@@ -391,8 +404,7 @@ void TtwImage::SetScrollBars(bool aValue)
 
 void TtwImage::ZoomOnSelection()
 {
-  if (Reduced() && OnFullSizeNeeded)
-    OnFullSizeNeeded(this); // a selection zooms in past the screen
+  AskForMorePixels(); // a selection zooms in past the screen
   const TRect s = NormalizeRect(fSelection->fImageRect);
   const int sw = RectWidth(s), sh = RectHeight(s);
   if (!HasPicture() || sw <= 0 || sh <= 0)

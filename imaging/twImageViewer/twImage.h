@@ -37,7 +37,9 @@ public:
   // and a zoom that needs more pixels asks OnFullSizeNeeded for them first.
   // Taken by value: a caller that hands its picture over saves a full copy per step.
   void Load(TBitmap32 aBitmap32, TLoadAnimation aLoadAnimation, bool aIsMovie, QSize aFullSize = {});
-  // The reduced picture's full-size pixels; view and zoom stay where they are.
+  // More pixels of the reduced picture: its full size, or the most it can
+  // have (it then stays reduced, and zooms stop where its pixels end). View
+  // and zoom stay where they are.
   void ReplaceWithFullSize(const TBitmap32 &aFull);
   bool Reduced() const;
   // Decodes the file at full size, turned by aRotation; a missing file does
@@ -135,6 +137,8 @@ private:
   // The bitmap's zoom for aFullZoom, after fetching the full size when the
   // reduced bitmap has too few pixels for it.
   int PrepareZoom(int aFullZoom);
+  // OnFullSizeNeeded, once per picture.
+  void AskForMorePixels();
   void FireZoom(int aZoom);
   void SetZoomStep(int aZoom);
   void AnimateZoomTo(int aTarget);
@@ -169,6 +173,8 @@ private:
 
   TBitmap32 fBitmap, fPendingBitmap;
   QSize fFullSize, fPendingFullSize;
+  // OnFullSizeNeeded was asked for the picture shown: it gave all it could.
+  bool fMorePixelsAsked = false;
   bool fPendingIsMovie = false, fIsMovie = false;
   TLoadAnimation fLoadAnimationType = laNone;
   bool fLoading = false;

@@ -2,7 +2,7 @@
 // target folder: each is refused before anything is written, naming the
 // setting, nothing outside the target changes and the run fails. Values that
 // stay inside make a gallery as usual. A "-source" folder that does not exist
-// is named as such.
+// is named as such, and the gallery file's own source folder stands in.
 
 #include "KelnoRun.h"
 
@@ -120,20 +120,43 @@ TEST(KelnoOutputPaths, NamesThatStayInsideMakeTheGallery)
   EXPECT_EQ(QDir(lTarget + QStringLiteral("/pages/sub")).entryList({QStringLiteral("*.html")}).size(), 1);
 }
 
+// A gallery file that names its own source folder stands in for a missing
+// "-source" folder: a warning, and the gallery is made. Without one the run
+// fails, naming the missing folder. The log and the exit code agree.
 TEST(KelnoOutputPaths, AMissingSourceFolderIsNamed)
 {
-  TKelnoRun r;
-  const QString lMissing = r.Home.File(QStringLiteral("nope"));
-  const QString lGallery = r.Home.Write(QStringLiteral("gallery.kln"), "[Version]\r\nMajor=8\r\n");
-  r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lMissing, QStringLiteral("-target"),
-         r.Home.File(QStringLiteral("out")), lGallery},
-        false);
-  EXPECT_EQ(r.ExitCode, 1);
-  const QStringList lLog = r.LogLines();
-  EXPECT_EQ(lLog.filter(QStringLiteral("Dialog [Clicked OK]: Source folder \"") + lMissing
-                        + QStringLiteral("\" does not exist. Select a source folder with images."))
-                .size(),
-            1)
-      << lLog.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(lLog.filter(QStringLiteral("No source folder specified")).isEmpty());
+  const struct {
+    const char *Name;
+    bool OwnSource;
+    int ExitCode;
+  } kCases[] = {{"the gallery's own source", true, 0}, {"no source at all", false, 1}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    TKelnoRun r;
+    const QString lMissing = r.Home.File(QStringLiteral("nope")), lTarget = r.Home.File(QStringLiteral("out"));
+    const QString lPhotos = r.Home.File(QStringLiteral("photos"));
+    QDir().mkpath(lPhotos);
+    MakePhoto(lPhotos + QStringLiteral("/p.jpg"));
+    QByteArray lContent = "[Version]\r\nMajor=8\r\n";
+    if (c.OwnSource)
+      lContent += "[General]\r\nSourceFolder=" + lPhotos.toUtf8() + "\r\n";
+    const QString lGallery = r.Home.Write(QStringLiteral("gallery.kln"), lContent);
+    r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lMissing, QStringLiteral("-target"),
+           lTarget, lGallery},
+          false);
+    const QStringList lLog = r.LogLines();
+    const QString lAll = lLog.join(QLatin1Char('\n'));
+    EXPECT_EQ(r.ExitCode, c.ExitCode) << lAll.toStdString();
+    EXPECT_EQ(!lLog.filter(QStringLiteral(" Error: ")).isEmpty(), c.ExitCode != 0) << lAll.toStdString();
+    EXPECT_TRUE(lAll.contains(QStringLiteral("Warning: No valid source folder specified for -source command line "
+                                             "option: \"%1\" is no folder; the gallery file's source folder is used.")
+                                  .arg(lMissing)))
+        << lAll.toStdString();
+    EXPECT_EQ(QFileInfo(lTarget + QStringLiteral("/images/p.jpg")).isFile(), c.OwnSource);
+    EXPECT_EQ(lAll.contains(QStringLiteral("Dialog [Clicked OK]: Source folder \"") + lMissing
+                            + QStringLiteral("\" does not exist. Select a source folder with images.")),
+              !c.OwnSource)
+        << lAll.toStdString();
+    EXPECT_FALSE(lAll.contains(QStringLiteral("No source folder specified")));
+  }
 }

@@ -1,6 +1,8 @@
-// Shared main of the test programs: every test runs with HOME and the XDG
-// folders in a temporary folder, and with a QApplication on the offscreen
-// platform, so no test touches the user's files or needs a display.
+// Shared main of the test programs: every test runs with HOME, the XDG
+// folders and TMPDIR in a temporary folder of its own (removed at the end),
+// and with a QApplication on the offscreen platform, so no test touches the
+// user's files, sees another test process's temporary files or needs a
+// display.
 
 #include "core/twshared/TwWindowHooksUI.h"
 
@@ -24,7 +26,8 @@ int main(int argc, char **argv)
                   {"XDG_DATA_HOME", "/.local/share"},
                   {"XDG_CACHE_HOME", "/.cache"},
                   {"XDG_STATE_HOME", "/.local/state"},
-                  {"XDG_RUNTIME_DIR", "/runtime"}};
+                  {"XDG_RUNTIME_DIR", "/runtime"},
+                  {"TMPDIR", "/tmp"}};
   for (const auto &f : kFolders) {
     const QString lPath = lRoot + QLatin1String(f.Sub);
     QDir().mkpath(lPath);

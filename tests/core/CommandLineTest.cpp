@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -21,15 +22,17 @@ constexpr TCommandLineOptions Bits(std::initializer_list<TCommandLineOption> aOp
 }
 
 // Forced lines of the parser; the timestamp is cut off.
-QStringList LoggedErrors()
+// The log's lines without their time stamps.
+QStringList LoggedMessages()
 {
   QFile lFile(LogFileName());
-  QStringList lErrors;
+  QStringList lMessages;
   if (!lFile.open(QIODevice::ReadOnly))
-    return lErrors;
+    return lMessages;
+  static const QRegularExpression kMessage(QStringLiteral("(Error|Warning): .*"));
   for (const QString &lLine : QString::fromUtf8(lFile.readAll()).split(QStringLiteral("\r\n")))
-    lErrors << lLine.mid(lLine.indexOf(QStringLiteral("Error: ")));
-  return lErrors;
+    lMessages << kMessage.match(lLine).captured();
+  return lMessages;
 }
 
 class TRecordingFiles : public TGalleryFileService {
@@ -104,7 +107,9 @@ private:
 TEST_F(CommandLineTest, ParserTable)
 {
   const QString kUnknown = QStringLiteral("Error: Unknown command line option ");
-  const QString kNoSource = QStringLiteral("Error: No valid source folder specified for -source command line option.");
+  // The gallery file's own source folder stands in: a warning, and no failed exit.
+  const QString kNoSource = QStringLiteral("Warning: No valid source folder specified for -source command line "
+                                           "option: \"%1\" is no folder; the gallery file's source folder is used.");
   const QString kNoTarget = QStringLiteral("Error: No target folder specified for -target command line option.");
   const struct {
     std::initializer_list<const char *> Args;
@@ -121,8 +126,8 @@ TEST_F(CommandLineTest, ParserTable)
       {{"-t", "$p"}, Bits({coThumbnails}), false, "", "$p", {}},
       {{"-T", "--ALL", "$s"}, Bits({coThumbnails, coImages, coHTML}), true, "$s", "", {}},
       {{"-i", "-h", "-m", "-p", "$g"}, Bits({coImages, coHTML, coMultiFolder, coPublish}), true, "$g", "", {}},
-      {{"-source", "$m", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource}},
-      {{"-source", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource}},
+      {{"-source", "$m", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource.arg("$m")}},
+      {{"-source", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource.arg("-a")}},
       {{"-source", "$p", "-p", "$g"}, Bits({coSourceFolder, coPublish}), true, "$g", "", {}},
       {{"-TARGET", "/any/new/folder", "-h", "$g"}, Bits({coTargetFolder, coHTML}), true, "$g", "", {}},
       {{"-target", "  ", "-h", "$g"}, Bits({coHTML}), true, "$g", "", {kNoTarget, kUnknown + "  "}},
@@ -145,7 +150,10 @@ TEST_F(CommandLineTest, ParserTable)
     QStringList lExpectedLog;
     for (const QString &lLine : c.Log)
       lExpectedLog << Expand(lLine.toLatin1().constData());
-    EXPECT_EQ(LoggedErrors(), lExpectedLog) << qPrintable(lWhat);
+    EXPECT_EQ(LoggedMessages(), lExpectedLog) << qPrintable(lWhat);
+    // A run without work ends in failure exactly when the log says "Error".
+    EXPECT_EQ(CommandLineHadErrors, !lExpectedLog.filter(QRegularExpression(QStringLiteral("^Error: "))).isEmpty())
+        << qPrintable(lWhat);
   }
 }
 

@@ -184,23 +184,62 @@ TEST_F(Rename, MetadataTagsReadTheFile)
             QStringList{"Big iptc field=Headline sky.jpg"});
 }
 
-// A JPEG comment of "../../evil" must not make a hidden file the explorer no
-// longer shows: the made name loses its leading dots, as does a prefix.
-TEST_F(Rename, MadeNamesLoseTheirLeadingDots)
+// A made name that starts with a dot would be a hidden file the explorer no
+// longer shows: the leading dots go from the part before the extension, and
+// a name with nothing left there leaves its file as it is, saying why.
+TEST_F(Rename, LeadingDotsGoFromTheStemAndAnEmptyStemLeavesTheFile)
 {
   QDir().mkpath(Folder());
-  TJpegMarkers lMarkers;
-  lMarkers.Comments << QByteArray("../../evil\nline2");
-  EncodeJpeg(QDir(Folder()).filePath(QStringLiteral("a.jpg")), TBitmap32(8, 8), 80, lMarkers);
-  const QStringList lNames = PatternNames(QStringLiteral("<JpegComment>.<extension>"), {"a.jpg"});
-  ASSERT_EQ(lNames.size(), 1);
-  EXPECT_FALSE(lNames[0].startsWith(QLatin1Char('.'))) << lNames[0].toStdString();
-  EXPECT_TRUE(lNames[0].endsWith(QLatin1String("evil line2.jpg"))) << lNames[0].toStdString();
+  const struct {
+    const char *File, *Comment; // nullptr: no comment
+    const char *Name;           // the new name, "" for none
+  } kCases[] = {
+      {"a.jpg", "../../evil\nline2", "evil line2.jpg"},
+      {"b.jpg", ".hidden", "hidden.jpg"},
+      {"c.jpg", nullptr, ""},
+      {"d.jpg", "...", ""},
+      {"e.jpg", "Sea", "Sea.jpg"},
+  };
+  QStringList lFiles;
+  for (const auto &c : kCases) {
+    TJpegMarkers lMarkers;
+    if (c.Comment)
+      lMarkers.Comments << QByteArray(c.Comment);
+    lFiles << QDir(Folder()).filePath(QLatin1String(c.File));
+    EncodeJpeg(lFiles.last(), TBitmap32(8, 8), 80, lMarkers);
+  }
   TRenameInput lInput;
+  lInput.Simple = false;
+  lInput.Recipe.DoRenameFiles = true;
+  lInput.Recipe.FileName = QStringLiteral("<JpegComment>.<extension>");
+  QStringList lNew, lErrors;
+  BuildNewNames(lInput, lFiles, lNew, &lErrors);
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    const auto &c = kCases[i];
+    SCOPED_TRACE(c.File);
+    EXPECT_EQ(lNew[i], QLatin1String(c.Name));
+    EXPECT_EQ(lErrors[i].startsWith(QLatin1String("Left as it is: \"")), !*c.Name) << lErrors[i].toStdString();
+  }
+  lInput.Simple = true;
   lInput.SimplePrefix = QStringLiteral("..hidden_");
-  QStringList lNew;
-  BuildNewNames(lInput, {QDir(Folder()).filePath(QStringLiteral("a.jpg"))}, lNew);
+  BuildNewNames(lInput, {lFiles[0]}, lNew);
   EXPECT_EQ(lNew, QStringList{QStringLiteral("hidden_1.jpg")});
+
+  // The rows left as they are clash with no other, and renaming passes them by.
+  TRenameRows lRows = Rows({"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}, {"", "", "", "", "Sea.jpg"});
+  Dialogs.Push(mrYes);
+  ASSERT_EQ(CheckNewNames(lRows, true, true, lInput.Recipe.FileName), rcProceed);
+  EXPECT_TRUE(RenameFileRows(lRows, Module.get()));
+  EXPECT_EQ(FilesOnDisk(), (QStringList{"Sea.jpg", "a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
+  // A new name taken by a file left as it is is refused before anything moves.
+  Dialogs.Asked.clear();
+  Dialogs.Push(mrOk);
+  lRows = Rows({"Sea.jpg", "c.jpg"}, {"c.jpg", ""});
+  EXPECT_EQ(CheckNewNames(lRows, false, true, QString()), rcStop);
+  ASSERT_FALSE(Dialogs.Asked.empty());
+  EXPECT_EQ(Dialogs.Asked[0].Msg,
+            QStringLiteral("Cannot rename files. %1 already exists.").arg(QDir(Folder()).filePath("c.jpg")));
+  EXPECT_EQ(FilesOnDisk(), (QStringList{"Sea.jpg", "a.jpg", "b.jpg", "c.jpg", "d.jpg"}));
 }
 
 TEST_F(Rename, ChecksRefuseBadNamesAndAskOnce)

@@ -3,6 +3,7 @@
 // editor, monitors), and a movie played to its end.
 
 #include "ExplorerWindowFixture.h"
+#include "common/TestJpegs.h"
 #include "core/KelnoUtils.h"
 #include "explorer/FrmDefineThumbnail.h"
 #include "explorer/FrmFullScreen.h"
@@ -314,6 +315,44 @@ TEST_F(Viewer, PicturesComeScreenSizedAndOnlyAZoomPastTheScreenReadsTheFile)
   EXPECT_EQ(v.Zoom(), 100);
   EXPECT_EQ(fLoader.Count(lFull), 1);
   EXPECT_EQ(fViewer->ComboZoom->currentText(), QStringLiteral("100%"));
+}
+
+// 16400 x 16400 pixels are a little more than a picture may hold; half that
+// fits. A zoom to 100 % shows it at that half, says so once, and goes no
+// further.
+TEST_F(Viewer, AZoomPastWhatAPictureMayHoldStaysAtTheLargestSizeThatFits)
+{
+  const QString lFile = fTemp.Write(QStringLiteral("huge/big.jpg"), UniformGreyJpeg(16400, 16400));
+  Open();
+  Show(QFileInfo(lFile).absolutePath());
+  ASSERT_TRUE(LoadDone());
+  const int32_t lID = fExplorer->ThumbView->Items()[0]->ID;
+  fExplorer->SelectGridItemByID(lID);
+  fViewer = new TFormFullScreen(fExplorer.get(), fLoader.Loader());
+  fViewer->Core().SetScreenSize({800, 600});
+  fViewer->resize(700, 500);
+  fViewer->show();
+  fViewer->activateWindow();
+  ASSERT_TRUE(WaitFor([&] { return fViewer->isActiveWindow(); }));
+  fViewer->LoadSelectedFullImage(lID);
+  TtwImage &v = *fViewer->twImage;
+  v.WaitForAnimations();
+  EXPECT_EQ(v.Bitmap().Width(), 600);
+
+  fDialogs.Push(mrOk);
+  v.ZoomOnWindowCenter(100);
+  v.WaitForAnimations();
+  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  EXPECT_EQ(fDialogs.Asked[0].Msg, QStringLiteral("The picture is too large to show at this size (16400 x 16400 "
+                                                  "pixels). It is shown at up to 50%, the largest size that fits."));
+  EXPECT_EQ(v.Bitmap().Width(), 8200);
+  EXPECT_EQ(v.Zoom(), 50);
+  EXPECT_EQ(fViewer->ComboZoom->currentText(), QStringLiteral("50%"));
+  v.ZoomIn(zcWindow, false);
+  v.WaitForAnimations();
+  EXPECT_EQ(v.Zoom(), 50);
+  EXPECT_EQ(fDialogs.Asked.size(), 1u) << "said once";
+  EXPECT_EQ(fLoader.Count(lFile + QStringLiteral(" at full size")), 0) << "never tried whole";
 }
 
 TEST_F(Viewer, AMovieReachesItsEndAndTheStillFrameComesBack)

@@ -1,11 +1,16 @@
 // A damaged picture in a whole gallery run: it is used as far as it reads,
-// and the decoder's warning reaches the run's list, naming the file.
+// and the decoder's warning reaches the run's list, naming the file. A
+// picture that cannot be made at all stays out of the pages.
 
 #include "GeneratorTestUtil.h"
+#include "common/TestJpegs.h"
 #include "core/Globals.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QImageReader>
+#include <QScopeGuard>
+#include <utility>
 
 class DamagedPictureRunTest : public GalleryRunFixture {};
 
@@ -40,4 +45,39 @@ TEST_F(DamagedPictureRunTest, ATruncatedJpegIsKeptAndWarnedAbout)
     EXPECT_EQ(lReader.format(), "jpeg") << lOutput.toStdString();
     EXPECT_TRUE(lReader.size().isValid()) << lOutput.toStdString();
   }
+}
+
+// A header claiming 60000 x 60000 pixels that its bytes cannot hold: neither
+// thumbnail nor image can be made, so no page links to it, as none links to
+// an empty file; the log names it.
+TEST_F(DamagedPictureRunTest, APictureThatCannotBeMadeIsLeftOutOfThePages)
+{
+  MakePicture(QStringLiteral("whole.jpg"), 400, 300);
+  const QString lClaim = MakePicture(QStringLiteral("claim.jpg"), 64, 48);
+  const QByteArray lClaimed = WithClaimedJpegSize(TTempFolder::Read(lClaim), 60000, 60000);
+  QFile lFile(lClaim);
+  ASSERT_TRUE(lFile.open(QIODevice::WriteOnly) && lFile.write(lClaimed) == lClaimed.size());
+  lFile.close();
+  QFile lEmpty(fSource + QStringLiteral("/empty.jpg"));
+  ASSERT_TRUE(lEmpty.open(QIODevice::WriteOnly));
+  lEmpty.close();
+  // Each failure goes on without a question, as in an unattended run.
+  const bool lWarn = std::exchange(Settings.WarnOnGalleryCreationExceptions, false);
+  const auto lRestore = qScopeGuard([lWarn] { Settings.WarnOnGalleryCreationExceptions = lWarn; });
+
+  TGalleryRunView lView;
+  TGalleryRun lRun(&lView, true);
+  ASSERT_TRUE(PerformKelnoActionsWaitCompleted());
+  const QString lLog = lRun.LogLines.join(QLatin1Char('\n'));
+  EXPECT_FALSE(lRun.ExceptionRaised()) << lLog.toStdString();
+  EXPECT_TRUE(lLog.contains(
+      QStringLiteral("Warning: The picture \"%1\" could not be made and is left out of the pages.").arg(lClaim)))
+      << lLog.toStdString();
+  QString lPages;
+  for (QDirIterator it(Settings.TargetFolder, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+       it.hasNext();)
+    lPages += QString::fromUtf8(TTempFolder::Read(it.next()));
+  EXPECT_TRUE(lPages.contains(QLatin1String("whole.jpg"))) << lPages.left(3000).toStdString();
+  for (const char *lLeftOut : {"claim.jpg", "empty.jpg"})
+    EXPECT_FALSE(lPages.contains(QLatin1String(lLeftOut))) << lLeftOut;
 }

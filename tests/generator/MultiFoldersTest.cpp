@@ -194,6 +194,37 @@ TEST_F(MultiFoldersTest, ChecksBeforeABatch)
   EXPECT_FALSE(QFileInfo::exists(fSource + QStringLiteral("/index.html")));
 }
 
+namespace {
+
+// Notes the temporary files written through the gallery file service while
+// it lives, passing every call on.
+class TTemporaryFilesSeen : public TGalleryFileService {
+public:
+  TTemporaryFilesSeen() : fNext(&GalleryFileService()) { SetGalleryFileService(this); }
+  ~TTemporaryFilesSeen() override { SetGalleryFileService(fNext); }
+  void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged) override
+  {
+    fNext->OpenKelnoFile(aFileName, aIsStyle, aCheckFileChanged);
+  }
+  void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile) override
+  {
+    if (aIsTempFile)
+      Files << aFileName;
+    fNext->SaveKelnoFile(aFileName, aIsStyle, aIsTempFile);
+  }
+  QString SourceFolder() const override { return fNext->SourceFolder(); }
+  void SetSourceFolder(const QString &aFolder) override { fNext->SetSourceFolder(aFolder); }
+  void LoadSourceFolderImages() override { fNext->LoadSourceFolderImages(); }
+  void ClearImages() override { fNext->ClearImages(); }
+
+  QStringList Files;
+
+private:
+  TGalleryFileService *fNext;
+};
+
+} // namespace
+
 TEST_F(MultiFoldersTest, ABatchMakesOneGalleryPerCheckedFolderEachWithItsOwnStyle)
 {
   Settings.GalleryTitle = QStringLiteral("Total <FolderImageTotalCount>");
@@ -204,6 +235,7 @@ TEST_F(MultiFoldersTest, ABatchMakesOneGalleryPerCheckedFolderEachWithItsOwnStyl
   SetFolder(QStringLiteral("2011/rome"), true, lStyle);
   SetFolder(QStringLiteral("2010"), false);
   TMultiFolders &m = Find();
+  TTemporaryFilesSeen lSeen;
   ASSERT_EQ(m.ProcessFolders(TaskSetAll), brCompleted) << m.LogLines.join(QLatin1Char('\n')).toStdString();
 
   const struct {
@@ -236,7 +268,11 @@ TEST_F(MultiFoldersTest, ABatchMakesOneGalleryPerCheckedFolderEachWithItsOwnStyl
   EXPECT_TRUE(RelPath_MFRootToIndex.isEmpty());
   EXPECT_EQ(GalleryFileService().SourceFolder(), fSource);
   EXPECT_EQ(m.StatusText.left(18), QStringLiteral("Processing ready ("));
-  EXPECT_TRUE(QDir::temp().entryList({QStringLiteral("TempDefaultStyle-*")}).isEmpty());
+  // The settings kept aside while Rome's style was in force are gone.
+  const QStringList lKept = lSeen.Files.filter(QStringLiteral("/TempDefaultStyle-"));
+  ASSERT_FALSE(lKept.isEmpty()) << lSeen.Files.join(QLatin1Char(' ')).toStdString();
+  for (const QString &f : lKept)
+    EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
 }
 
 TEST_F(MultiFoldersTest, AFailedRunEndsTheBatchAFolderWithoutTargetDoesNot)

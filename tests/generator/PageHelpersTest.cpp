@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoIO.h"
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLPageHelpers.h"
 #include "generator/HTMLPagePass.h"
@@ -193,7 +194,50 @@ TEST_F(PageHelpersTest, UserAndIncludeFiles)
     EXPECT_THROW(CopyIncludeFiles(QString::fromLatin1(lLine), lTo), EKelnoException) << lLine;
   EXPECT_FALSE(QFileInfo::exists(fTemp.File(QStringLiteral("secret.txt"))));
   EXPECT_FALSE(QFileInfo::exists(lTo + QStringLiteral("/etc/hostname")));
-  (void)lSet;
+}
+
+// A symbolic link in the template set may lead to another file of the set,
+// but a file reached outside the set stays out of the gallery, and the log
+// names it.
+TEST_F(PageHelpersTest, IncludeFilesStayInsideTheTemplateSet)
+{
+  const QString lSet = fTemp.File(QStringLiteral("Templates/Set"));
+  fTemp.Write(QStringLiteral("Templates/Set/css/site.css"), "site");
+  fTemp.Write(QStringLiteral("Templates/private/key.txt"), "secret");
+  const QString lKey = fTemp.File(QStringLiteral("Templates/private/key.txt"));
+  const struct {
+    const char *Link;
+    QString Target;
+    const char *Listed; // the include file's line
+    const char *Copied; // nullptr: left out
+  } kLinks[] = {
+      {"alias.css", QStringLiteral("css/site.css"), "alias.css", "site"},
+      {"key.txt", QStringLiteral("../private/key.txt"), "key.txt", nullptr},
+      {"linked", QStringLiteral("../private"), "linked/key.txt", nullptr},
+      {"abs.txt", lKey, "abs.txt", nullptr},
+  };
+  QStringList lLines{QStringLiteral("css/site.css")};
+  for (const auto &l : kLinks) {
+    ASSERT_TRUE(QFile::link(l.Target, lSet + QLatin1Char('/') + QLatin1String(l.Link)));
+    lLines << QLatin1String(l.Listed);
+  }
+  Settings.KelnoTemplatesType = attAdvanced;
+  Settings.TemplateName = QStringLiteral("Set");
+  Settings.LogActions = true;
+  const QString lTo = fTemp.File(QStringLiteral("out"));
+  CopyIncludeFiles(lLines.join(QLatin1Char('\n')), lTo);
+  const QString lLog = QString::fromUtf8(TTempFolder::Read(LogFileName()));
+  for (const auto &l : kLinks) {
+    SCOPED_TRACE(l.Listed);
+    EXPECT_EQ(TTempFolder::Read(lTo + QLatin1Char('/') + QLatin1String(l.Listed)),
+              QByteArray(l.Copied ? l.Copied : ""));
+    EXPECT_EQ(lLog.contains(QStringLiteral("Warning: The include file \"%1/%2\" is left out: a symbolic link takes it "
+                                           "out of the template set \"%1\".")
+                                .arg(lSet, QLatin1String(l.Listed))),
+              !l.Copied)
+        << lLog.toStdString();
+  }
+  EXPECT_EQ(TTempFolder::Read(lTo + QStringLiteral("/css/site.css")), QByteArray("site"));
 }
 
 TEST_F(PageHelpersTest, SlideShowRefresh)

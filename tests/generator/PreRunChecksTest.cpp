@@ -98,6 +98,12 @@ TEST_F(PreRunChecksTest, SettingsChecksRaiseTheirMessages)
        QStringLiteral("A thumbnail file name prefix or suffix must be specified if thumbnails and images are located "
                       "in the same subfolder.\n\nChange the thumbnails subfolder location or specify a thumbnail "
                       "prefix or suffix.")},
+      {"no columns in the index table", [] { Settings.ThumbColumnCount = 0; },
+       QStringLiteral("Number of columns in index table must be 1 or higher: the index page's \"Columns\" setting "
+                      "(ThumbColumnCount in the gallery file) is 0.")},
+      {"fewer than no rows in the index table", [] { Settings.ThumbRowCount = -2; },
+       QStringLiteral("Number of rows in index table must be 1 or higher: the index page's \"Rows\" setting "
+                      "(ThumbRowCount in the gallery file) is -2.")},
       {"navigation subfolder without a name", [] { Settings.NavImagesLocation = QStringLiteral(" "); },
        QStringLiteral("No subfolder specified for navigation images. Specify a subfolder in the file locations "
                       "window.")},

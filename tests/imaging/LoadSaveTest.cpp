@@ -1,4 +1,5 @@
 #include "ImagingTestUtil.h"
+#include "common/TestJpegs.h"
 #include "common/TestUtil.h"
 
 #include "imaging/ImagingError.h"
@@ -261,6 +262,29 @@ TEST(ImageSize, HeadersOnly)
     GetImageSize(c.File, c.Rotation, h, w);
     EXPECT_EQ(std::pair(w, h), std::pair(c.Width, c.Height)) << c.File.toStdString();
   }
+}
+
+// Pictures beyond what a bitmap may hold load at the weakest reduction that
+// fits; the sizes come from the header alone, so the claims need no pixels.
+TEST(ImageSize, LargestLoadableSizeFitsThePictureLimits)
+{
+  TTempFolder folder;
+  const QByteArray grey = UniformGreyJpeg(64, 48);
+  struct TCase {
+    QString File;
+    int Rotation;
+    QSize Largest;
+  } cases[] = {
+      {folder.Write("small.jpg", grey), 0, {64, 48}},
+      {folder.Write("over.jpg", WithClaimedJpegSize(grey, 16400, 16400)), 0, {8200, 8200}},
+      {folder.Write("quarter.jpg", WithClaimedJpegSize(grey, 40000, 40000)), 0, {10000, 10000}},
+      {folder.Write("turned.jpg", WithClaimedJpegSize(grey, 30000, 20000)), 9000, {10000, 15000}},
+      {folder.Write("widest.jpg", WithClaimedJpegSize(grey, 65500, 65500)), 0, {16375, 16375}},
+      {SavePicture(folder.File("wide.png"), PatternImage(70, 20, true), "PNG"), 9000, {20, 70}},
+      {folder.File("gone.jpg"), 0, {}},
+  };
+  for (const auto &c : cases)
+    EXPECT_EQ(LargestLoadableSize(c.File, c.Rotation), c.Largest) << c.File.toStdString();
 }
 
 TEST(ImageFileInfo, PixelFormatsAndErrors)

@@ -1,0 +1,12 @@
+#pragma once
+// JPEG files made byte by byte for tests that need sizes no encoder makes
+// quickly, or headers that lie about their size.
+
+#include <QByteArray>
+
+// A real grey baseline JPEG of aWidth x aHeight: one component whose every
+// 8x8 block costs two bits, so even a picture of hundreds of megapixels is
+// about a megabyte and written at once.
+QByteArray UniformGreyJpeg(int aWidth, int aHeight);
+// aJpeg with its frame header claiming aWidth x aHeight (at most 65535 each).
+QByteArray WithClaimedJpegSize(QByteArray aJpeg, int aWidth, int aHeight);
