@@ -588,6 +588,8 @@ TEST_F(GalleryPagesEndToEndTest, FramesetFitsAPhone)
   s.IndexFrameWidthAuto = false;
   s.IndexFrameWidth = 388;
   s.ImageNavQuickList = true;
+  // Entries as long as a camera's file names make the list wider than the frame.
+  s.ImageQuickListTitle = QStringLiteral("<FileIndex> of the holiday: <FileName> <FileName>");
   RunGallery();
   const QString lCheck = QStringLiteral(R"(
     if (d.documentElement.lang != 'en') lWrong.push('no language');
@@ -692,7 +694,7 @@ TEST_F(GalleryPagesEndToEndTest, MosaicPagesNameOnlyPicturesThatExist)
   } kRuns[] = {{ActionBit(watCreateHTML), false}, {TaskSetAll, true}};
   for (const auto &c : kRuns) {
     RunGallery(c.Tasks);
-    EXPECT_EQ(MissingLocalFiles(fTarget), QStringList());
+    EXPECT_EQ(MissingLocalFiles(fTarget).join(QStringLiteral("; ")).toStdString(), "");
     const QString lIndex = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html")));
     EXPECT_EQ(lIndex.contains(QStringLiteral("_320x320.jpg\"")), c.LargeTile) << lIndex.toStdString();
   }
