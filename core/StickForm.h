@@ -72,6 +72,8 @@ void SetStickFormWindow(TStickFormWindow aSlot, QWidget *aWindow);
 // windows and Sender's monitor.
 void StickForm(QWidget *Sender, TWindowPos &aWindowPos);
 
-// Lets aWindow snap whenever the user moves or resizes it, where the window
-// system lets programs place their windows.
+// Lets aWindow snap whenever it is moved or resized on the screen, where the
+// window system lets programs place their windows; the program's own placing
+// before it shows snaps nothing. Each time it opens, its title bar is kept on
+// the screen.
 void InstallStickForm(QWidget *aWindow);

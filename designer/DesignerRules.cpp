@@ -72,7 +72,10 @@ QString TemplatesStatusText(TKelnoTemplatesType aType, const QString &aTemplateN
 {
   switch (aType) {
   case attSimple: return QStringLiteral("Simple templates used");
-  case attAdvanced: return QStringLiteral("Advanced templates used: ") + aTemplateName;
+  case attAdvanced:
+    // Without a set the pages silently come from the defaults otherwise.
+    return aTemplateName.isEmpty() ? QStringLiteral("Advanced templates chosen, no set: default templates used")
+                                   : QStringLiteral("Advanced templates used: ") + aTemplateName;
   default: return QString();
   }
 }

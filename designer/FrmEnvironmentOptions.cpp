@@ -227,6 +227,14 @@ QWidget *TFormEnvironmentOptions::CreateHTMLTab()
   CBDocType->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   lForm->addRow(QStringLiteral("Document encoding:"), CBEncoding);
   lForm->addRow(QStringLiteral("Document type:"), CBDocType);
+  // Without this a user changes the setting and sees no change in the pages.
+  auto *lDocTypeNote =
+      new QLabel(QStringLiteral("Written only where a template asks for it ({indexpage.doctype}, "
+                                "{imagepage.doctype}); the templates Kelno ships declare HTML5 themselves."),
+                 TabHTML);
+  lDocTypeNote->setObjectName(QStringLiteral("LabelDocTypeNote"));
+  lDocTypeNote->setWordWrap(true);
+  lForm->addRow(QString(), lDocTypeNote);
   lLayout->addLayout(lForm);
   CBXHTMLCompliant = new QCheckBox(QStringLiteral("Use XHTML tag endings (e.g. />)"), TabHTML);
   lLayout->addWidget(CBXHTMLCompliant);

@@ -52,6 +52,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 namespace {
 
@@ -59,9 +60,10 @@ const char kKelnoFilter[] = "Kelno files (*.kln);;All files (*)";
 const char kStyleOpenFilter[] =
     "Kelno styles & Kelno files (*.kls *.kln);;Kelno styles (*.kls);;Kelno files (*.kln);;All files (*)";
 
-// A file dialog with the default extension the gallery files use.
+// A file dialog with the default extension the gallery files use; aPlaces
+// are folders its side bar offers besides the usual ones.
 QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const QString &aFilter, const QString &aSuffix,
-                    const QString &aFolder, const QString &aProposed = QString())
+                    const QString &aFolder, const QString &aProposed = QString(), const QStringList &aPlaces = {})
 {
   QFileDialog lDialog(aParent, aTitle, aFolder, aFilter);
   lDialog.setAcceptMode(aSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -69,6 +71,11 @@ QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const Q
   lDialog.setDefaultSuffix(aSuffix);
   if (!aProposed.isEmpty())
     lDialog.selectFile(aProposed);
+  QList<QUrl> lSidebar = lDialog.sidebarUrls();
+  for (const QString &lPlace : aPlaces)
+    if (QFileInfo(lPlace).isDir() && !lSidebar.contains(QUrl::fromLocalFile(lPlace)))
+      lSidebar << QUrl::fromLocalFile(lPlace);
+  lDialog.setSidebarUrls(lSidebar);
   return lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty() ? lDialog.selectedFiles().first()
                                                                                    : QString();
 }
@@ -261,9 +268,11 @@ void TFormKelnoMain::CreateToolbar()
   lShowMenu->addAction(QStringLiteral("Default Browser..."), ActionShowResults, &QAction::trigger);
   lShowMenu->addSeparator();
   AddLaterItems(lShowMenu, {"Edit Browser List..."});
+  // The button takes its text from the action whenever the action changes
+  // (a batch disables and enables it), so the short name is the action's own.
+  ActionShowResults->setIconText(QStringLiteral("Show"));
   auto *lShow = new QToolButton(t);
   lShow->setDefaultAction(ActionShowResults);
-  lShow->setText(QStringLiteral("Show"));
   lShow->setMenu(lShowMenu);
   lShow->setPopupMode(QToolButton::MenuButtonPopup);
   lShow->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -361,10 +370,13 @@ void TFormKelnoMain::ActionSaveAsExecute()
 void TFormKelnoMain::ActionOpenStyleExecute()
 {
   TWaitCursor lCursor;
-  const QString lFolder = DialogStartFolder({Settings.LastStyleFolder, WithoutTrailingSlash(UserGalleryStylesPath()),
-                                             WithoutTrailingSlash(Settings.GalleryStylesPath)});
+  // A new user's own styles folder is empty: the shipped styles come first then.
+  const QString lOwn = WithoutTrailingSlash(UserGalleryStylesPath());
+  const QString lShipped = WithoutTrailingSlash(Settings.GalleryStylesPath);
+  const bool lOwnStyles = !lOwn.isEmpty() && !QDir(lOwn).entryList({QStringLiteral("*.kls")}, QDir::Files).isEmpty();
+  const QString lFolder = DialogStartFolder({Settings.LastStyleFolder, lOwnStyles ? lOwn : QString(), lShipped, lOwn});
   const QString lFile = AskFileName(this, false, QStringLiteral("Open Kelno Style"), QLatin1String(kStyleOpenFilter),
-                                    QStringLiteral("kls"), lFolder);
+                                    QStringLiteral("kls"), lFolder, QString(), {lOwn, lShipped});
   if (!lFile.isEmpty())
     OpenStyleFile(lFile);
 }

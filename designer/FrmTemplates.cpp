@@ -191,12 +191,17 @@ QWidget *TFormTemplates::CreateAdvancedPage()
   for (QPushButton *b : {ButtonSetEdit, ButtonSetDelete, ButtonSetNew, ButtonSetRename})
     lGrid->addWidget(b, lRow++, 1);
   lGrid->setRowStretch(5, 1);
+  LabelNoSetChosen =
+      new QLabel(QStringLiteral("No template set chosen: the pages are made with the default templates."), lGroup);
+  LabelNoSetChosen->setWordWrap(true);
+  lGrid->addWidget(LabelNoSetChosen, 6, 0, 1, 2);
   lLayout->addWidget(lGroup);
   connect(ListTemplateSets, &QListWidget::itemClicked, this, [this](QListWidgetItem *aItem) {
     if (!aItem)
       return;
     Settings.TemplateName = aItem->text();
     EnableAdvancedButtons();
+    ShowNoSetChosen();
     UpdateDesignerStatusBar();
   });
   connect(ButtonSetEdit, &QPushButton::clicked, this, [this] { RunGuarded([this] { ButtonEditSetClick(); }); });
@@ -230,6 +235,15 @@ void TFormTemplates::LoadTemplates()
   const QList<QListWidgetItem *> lFound = ListTemplateSets->findItems(Settings.TemplateName, Qt::MatchExactly);
   if (!lFound.isEmpty())
     ListTemplateSets->setCurrentItem(lFound.first());
+  ShowNoSetChosen();
+}
+
+void TFormTemplates::ShowNoSetChosen()
+{
+  // A set deleted or renamed outside stays chosen by name; it is gone all the same.
+  const bool lChosen = !Settings.TemplateName.isEmpty()
+                       && !ListTemplateSets->findItems(Settings.TemplateName, Qt::MatchExactly).isEmpty();
+  LabelNoSetChosen->setVisible(!lChosen);
 }
 
 void TFormTemplates::EnableSimpleTemplatesGUI()

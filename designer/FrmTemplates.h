@@ -38,6 +38,8 @@ public:
   QPushButton *ButtonSetDelete = nullptr;
   QPushButton *ButtonSetNew = nullptr;
   QPushButton *ButtonSetRename = nullptr;
+  // Shown while no listed set is chosen: the pages then come from the defaults.
+  QLabel *LabelNoSetChosen = nullptr;
 
   void ButtonNewClick();
   void ButtonDeleteClick();
@@ -57,6 +59,7 @@ private:
   void LoadTemplates();
   void EnableSimpleTemplatesGUI();
   void EnableAdvancedButtons();
+  void ShowNoSetChosen();
   void EnableTemplatesGUI();
   void BrowseTemplate(int aPage);
   // The name the user types into an input box; empty on Cancel.

@@ -3,6 +3,7 @@
 #include "core/DesignerServices.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoIO.h"
 #include "core/MultiFolderServices.h"
 #include "core/twshared/TwUtils.h"
 #include "generator/pictures/ThumbNail.h"
@@ -115,6 +116,12 @@ void TGalleryRun::AddErrorToLog(const QString &aMessage)
 void TGalleryRun::AddWarningToLog(const QString &aMessage)
 {
   AddToLog(QStringLiteral("Warning: ") + aMessage);
+}
+
+void TGalleryRun::LogWarning(const QString &aMessage)
+{
+  WriteMessageToLogFile(QStringLiteral("Warning: ") + aMessage);
+  AddWarningToLog(aMessage);
 }
 
 void TGalleryRun::ProcessMessages()

@@ -141,6 +141,9 @@ private:
   bool RunStep(TWebActionType aType, const QString &aLog, const QString &aDebug, const std::function<void()> &aStep);
   void ReportRunException(std::exception_ptr aError);
   void AfterCancelled();
+  // A warning of the run itself: shown in the window and kept in the log,
+  // where an unattended user finds it.
+  void LogWarning(const QString &aMessage);
   void AfterActionsStopped(const QString &aDoneText);
   void CloseIfNoErrors();
   void SetTotalText(const QString &aText);

@@ -199,9 +199,9 @@ void TGalleryRun::PerformTasksBefore()
   // The subcategory table links to the subfolders' own galleries; only the
   // multi-folder run makes those.
   if (lSub && !MultiFolderProcessing && CategoryCount() > 0 && InTaskSet(watCreateHTML))
-    AddWarningToLog(QStringLiteral("The pages link to the galleries of %1 subfolder(s), which this run does not make: "
-                                   "a subfolder's gallery is made by Multi-folder Processing.")
-                        .arg(CategoryCount()));
+    LogWarning(QStringLiteral("The pages link to the galleries of %1 subfolder(s), which this run does not make: "
+                              "a subfolder's gallery is made by Multi-folder Processing.")
+                   .arg(CategoryCount()));
   if (MultiFolderProcessing || SelectedCount() > 0 || (lSub && CategoryCount() > 0))
     return;
   KelnoException(lSub ? QStringLiteral("No (checked) images or subcategories in source folder. Select a folder that "
@@ -388,7 +388,7 @@ void TGalleryRun::AfterCancelled()
   if (fCancelReported)
     return;
   fCancelReported = true;
-  AddWarningToLog(QStringLiteral("Cancelled by user."));
+  LogWarning(QStringLiteral("Cancelled by user."));
   AfterActionsStopped(QStringLiteral("Cancelled by user"));
 }
 

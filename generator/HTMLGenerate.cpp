@@ -200,11 +200,12 @@ void SaveHTMLTextFile(const QString &aFileName, const QString &aText)
 void CreateMainFramePage(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  // The language and window width of the other pages, which the templates give them.
+  // The language, window width and icon of the other pages, which the templates give them.
   QString lText = QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Frameset//EN\">") + kCRLF
                   + QStringLiteral("<html lang=\"en\">") + kCRLF + kCRLF + QStringLiteral("<head>") + kCRLF
                   + CreateMETATags(aPass, false)
                   + QStringLiteral("<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"")
+                  + aPass.HTML_Tag_End + kCRLF + QStringLiteral("<link rel=\"icon\" href=\"data:,\"")
                   + aPass.HTML_Tag_End + kCRLF + QStringLiteral("<title>") + Get_IndexPage_Caption()
                   + QStringLiteral("</title>") + kCRLF + NarrowWindowScript(aPass) + QStringLiteral("</head>") + kCRLF
                   + kCRLF;

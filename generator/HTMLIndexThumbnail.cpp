@@ -16,7 +16,9 @@
 #include "generator/HTMLUtils.h"
 #include "generator/TitleTags.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
 #include <algorithm>
@@ -103,6 +105,16 @@ TLinkTag Create_Thumbnail_Link_Tags(THTMLPagePass &aPass, int aImageIndex, const
   return t;
 }
 
+// Only the thumbnail task makes a sized thumbnail: a page made on its own
+// shows the plain one that is there rather than a sized one that is not yet.
+bool SizedThumbnailShown(const TKelnoImageInfo &r, int aWidth, int aHeight)
+{
+  if (r.ThumbnailFullFileName.isEmpty() || !QFileInfo::exists(r.ThumbnailFullFileName))
+    return true;
+  const QString lSized = Get_Tag_Thumbnail_FileName(r.ThumbnailFileName(), aWidth, aHeight);
+  return QFileInfo::exists(QFileInfo(r.ThumbnailFullFileName).dir().filePath(QFileInfo(lSized).fileName()));
+}
+
 QString Create_Thumbnail_Code(THTMLPagePass &aPass, int aImageIndex, const TKelnoImageInfo &r, const TLinkTag &aLink,
                               int aWidth, int aHeight, bool aLazy)
 {
@@ -111,7 +123,7 @@ QString Create_Thumbnail_Code(THTMLPagePass &aPass, int aImageIndex, const TKeln
     return QString();
   QString lFile = r.ThumbnailFileName();
   int lWidth = r.TNWidth, lHeight = r.TNHeight;
-  if (aWidth > 0 || aHeight > 0) {
+  if ((aWidth > 0 || aHeight > 0) && SizedThumbnailShown(r, aWidth, aHeight)) {
     lFile = Get_Tag_Thumbnail_FileName(lFile, aWidth, aHeight);
     Get_Tag_Thumbnail_Size(aImageIndex, aWidth, aHeight, lWidth, lHeight);
   }

@@ -184,6 +184,9 @@ void TMultiFolders::Clear()
     return;
   fNodes.clear();
   fView->TreeChanged();
+  // The count of what was found goes with the tree.
+  StatusText.clear();
+  fView->StatusTextChanged();
 }
 
 int TMultiFolders::IndexOf(const QString &aFolder) const

@@ -19,6 +19,8 @@ TEST(DesignerRules, StatusTexts)
   EXPECT_EQ(TemplatesStatusText(attNone, QStringLiteral("x")), QString());
   EXPECT_EQ(TemplatesStatusText(attSimple, QStringLiteral("x")), QStringLiteral("Simple templates used"));
   EXPECT_EQ(TemplatesStatusText(attAdvanced, QStringLiteral("Blue")), QStringLiteral("Advanced templates used: Blue"));
+  EXPECT_EQ(TemplatesStatusText(attAdvanced, QString()),
+            QStringLiteral("Advanced templates chosen, no set: default templates used"));
 }
 
 TEST(DesignerRules, TargetFolderText)

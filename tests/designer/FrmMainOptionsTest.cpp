@@ -1,5 +1,6 @@
 // The designer's leftovers: its toolbar kept between sessions, the publish
-// window among the windows that reopen, the debug key, the tabs' help.
+// window among the windows that reopen, the debug key, the tabs' help, where
+// Open Style starts.
 
 #include "DesignerFixture.h"
 
@@ -10,14 +11,20 @@
 #include "publishing/twPublish/FrmPublish.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
 
 using FrmMainOptionsTest = DesignerFixture;
 
@@ -79,6 +86,55 @@ TEST_F(FrmMainOptionsTest, TheCustomizerMatchesTheToolbar)
   EXPECT_EQ(lButtons(), kOffered);
   for (QLabel *l : lCustomizer.findChildren<QLabel *>())
     EXPECT_NE(l->buddy(), nullptr) << l->text().toStdString();
+}
+
+// A batch disables and enables Show Results; the button keeps its short name.
+TEST_F(FrmMainOptionsTest, TheShowButtonKeepsItsName)
+{
+  fForm->show();
+  QToolButton *lShow = nullptr;
+  for (QToolButton *b : fForm->findChildren<QToolButton *>())
+    if (b->defaultAction() == fForm->ActionShowResults)
+      lShow = b;
+  ASSERT_NE(lShow, nullptr);
+  fForm->ActionShowResults->setEnabled(false);
+  fForm->ActionShowResults->setEnabled(true);
+  EXPECT_EQ(lShow->text(), QStringLiteral("Show"));
+}
+
+// A new user's own styles folder is empty: Open Style starts among the
+// shipped styles, and its side bar offers both folders.
+TEST_F(FrmMainOptionsTest, OpenStyleStartsWhereStylesAre)
+{
+  TSettingsKept lKept; // the folders are program options
+  Settings.UserLayoutsPath = fTemp.File(QStringLiteral("user/Layouts")) + QLatin1Char('/');
+  Settings.GalleryStylesPath = fTemp.File(QStringLiteral("shipped/Gallery")) + QLatin1Char('/');
+  Settings.LastStyleFolder.clear();
+  fTemp.Write(QStringLiteral("shipped/Gallery/Standard.kls"), "[Version]\r\n");
+  QDir().mkpath(fTemp.File(QStringLiteral("user/Layouts/Gallery")));
+  const QString lOwn = fTemp.File(QStringLiteral("user/Layouts/Gallery"));
+  const QString lShipped = fTemp.File(QStringLiteral("shipped/Gallery"));
+  const struct {
+    const char *OwnStyle; // written into the user's folder when set
+    QString Expected;
+  } kCases[] = {{nullptr, lShipped}, {"Mine.kls", lOwn}};
+  for (const auto &c : kCases) {
+    if (c.OwnStyle)
+      fTemp.Write(QStringLiteral("user/Layouts/Gallery/") + QLatin1String(c.OwnStyle), "[Version]\r\n");
+    QString lStart;
+    QList<QUrl> lSidebar;
+    QTimer::singleShot(0, [&] {
+      auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+      ASSERT_NE(d, nullptr);
+      lStart = d->directory().absolutePath();
+      lSidebar = d->sidebarUrls();
+      d->reject();
+    });
+    fForm->ActionOpenStyle->trigger();
+    EXPECT_EQ(lStart, c.Expected);
+    EXPECT_TRUE(lSidebar.contains(QUrl::fromLocalFile(lOwn)));
+    EXPECT_TRUE(lSidebar.contains(QUrl::fromLocalFile(lShipped)));
+  }
 }
 
 TEST_F(FrmMainOptionsTest, OpenPublishWindowIsRememberedAndReopened)

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -154,11 +155,13 @@ TEST_F(FrmTemplatesTest, SetsAreMadeFromTheInputBoxAndAForeignNameDeletesNothing
   EXPECT_EQ(w->ListTemplateSets->item(0)->text(), QStringLiteral("Fresh"));
   EXPECT_TRUE(QFileInfo(UserTemplatesPath() + QStringLiteral("Fresh/indexpage.html")).isFile());
   EXPECT_FALSE(w->ButtonSetDelete->isEnabled());
+  EXPECT_FALSE(w->LabelNoSetChosen->isHidden()) << "no set chosen: the window says the defaults are used";
 
   // A set name from someone else's gallery file.
   Settings.TemplateName = QStringLiteral("../outside");
   w->SetGUI();
   ASSERT_TRUE(w->ButtonSetDelete->isEnabled());
+  EXPECT_FALSE(w->LabelNoSetChosen->isHidden());
   fDialogs.Push(mrYes); // the question
   fDialogs.Push(mrOk);  // the refusal
   w->ButtonSetDelete->click();
@@ -170,10 +173,12 @@ TEST_F(FrmTemplatesTest, SetsAreMadeFromTheInputBoxAndAForeignNameDeletesNothing
   // Clicking a set chooses it; deleting it keeps the name.
   w->ListTemplateSets->itemClicked(w->ListTemplateSets->item(0));
   EXPECT_EQ(Settings.TemplateName, QStringLiteral("Fresh"));
+  EXPECT_TRUE(w->LabelNoSetChosen->isHidden());
   fDialogs.Push(mrYes);
   w->ButtonSetDelete->click();
   EXPECT_FALSE(QFileInfo::exists(UserTemplatesPath() + QStringLiteral("Fresh")));
   EXPECT_EQ(Settings.TemplateName, QStringLiteral("Fresh"));
+  EXPECT_FALSE(w->LabelNoSetChosen->isHidden()) << "the chosen set is gone";
   EXPECT_TRUE(w->ButtonSetDelete->isEnabled());
   EXPECT_EQ(w->ListTemplateSets->count(), 1);
 }

@@ -8,6 +8,7 @@
 #include "core/KelnoFiles.h"
 #include "core/twshared/TwColorSpeedButton.h"
 #include "designer/FrmCropToFitOptions.h"
+#include "designer/FrmHTMLPageOptions.h"
 #include "designer/FrmRunOptions.h"
 #include "designer/OptionControls.h"
 #include "designer/OptionWindows.h"
@@ -22,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -251,4 +253,48 @@ TEST_F(OptionWindowTest, AWindowWithoutAPlaceOpensCentredOnTheDesigner)
   EXPECT_LE(lOff.manhattanLength(), 2) << lOff.x() << "," << lOff.y();
   w->close();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Closed and opened again and again, the HTML Design window comes back where
+// it was left, even a few pixels from the designer's edge: the snap waits
+// until the window is on the screen, and then snaps what is moved there. A
+// place above the screen opens with the title bar on it.
+TEST_F(OptionWindowTest, HTMLDesignReopensWhereItWasLeft)
+{
+  fForm->show();
+  // Narrow, so the window beside it fits a small screen.
+  fForm->setGeometry(20, 40, 200, 400);
+  QCoreApplication::processEvents();
+  const int lDesignerRight = fForm->frameGeometry().right() + 1;
+  const int lWorkTop = fForm->screen()->availableGeometry().top();
+  const auto Open = [this] {
+    TFormHTMLPageOptions *w = OpenOptionWindow<TFormHTMLPageOptions, FormHTMLPageOptions>(fForm);
+    QCoreApplication::processEvents();
+    return w;
+  };
+  const auto Close = [](TFormHTMLPageOptions *w) {
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  };
+  FormSettings.FormHTMLPageOptionsLeft = lDesignerRight + 6;
+  FormSettings.FormHTMLPageOptionsTop = 150;
+  QPoint lFirst;
+  for (int i = 0; i < 3; ++i) {
+    TFormHTMLPageOptions *w = Open();
+    ASSERT_NE(w, nullptr);
+    if (i == 0)
+      lFirst = w->geometry().topLeft();
+    EXPECT_EQ(w->geometry().topLeft(), lFirst) << "opening " << i + 1;
+    Close(w);
+  }
+  TFormHTMLPageOptions *w = Open();
+  w->move(lDesignerRight + 8, 150);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->frameGeometry().left(), lDesignerRight) << "moved on the screen, it snaps";
+  Close(w);
+
+  FormSettings.FormHTMLPageOptionsTop = lWorkTop - 300;
+  w = Open();
+  EXPECT_GE(w->frameGeometry().top(), lWorkTop);
+  Close(w);
 }

@@ -16,12 +16,14 @@
 #include "generator/HTMLTextFile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
@@ -97,6 +99,29 @@ struct TWindowSize {
 const TWindowSize kWindows[] = {{390, 844}, {1366, 900}};
 const TWindowSize &kPhone = kWindows[0];
 
+// What the pages under aFolder link or show from the gallery itself and is
+// not there: "page: address" for each.
+QStringList MissingLocalFiles(const QString &aFolder)
+{
+  static const QRegularExpression kAddress(QStringLiteral("(?:src|href)=\"([^\"#?]+)[^\"]*\""));
+  static const QRegularExpression kScheme(QStringLiteral("^[a-zA-Z][a-zA-Z0-9+.-]*:"));
+  QStringList lMissing;
+  QDirIterator it(aFolder, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString lPage = it.next();
+    const QString lHtml = QString::fromUtf8(TTempFolder::Read(lPage));
+    for (const QRegularExpressionMatch &m : kAddress.globalMatch(lHtml)) {
+      const QString lAddress = m.captured(1);
+      if (kScheme.match(lAddress).hasMatch())
+        continue;
+      const QString lFile = QFileInfo(lPage).dir().filePath(QUrl::fromPercentEncoding(lAddress.toUtf8()));
+      if (!QFileInfo::exists(lFile))
+        lMissing << QDir(aFolder).relativeFilePath(lPage) + QStringLiteral(": ") + lAddress;
+    }
+  }
+  return lMissing;
+}
+
 // A gallery page shown in a window of a size, and a script over d and w, the
 // page's document and window, that collects what is wrong in lWrong and then
 // calls Done().
@@ -137,9 +162,10 @@ protected:
     fRun.reset();
     GeneratorFixture::TearDown();
   }
-  void RunGallery()
+  void RunGallery(TActionTypeSet aTasks = TaskSetAll)
   {
     fRun = std::make_unique<TGalleryRun>(&fView, true);
+    fRun->TaskSet = aTasks;
     ASSERT_TRUE(PerformKelnoActionsWaitCompleted());
     ASSERT_FALSE(fRun->ExceptionRaised()) << fRun->LogLines.join(QStringLiteral("\n")).toStdString();
   }
@@ -548,9 +574,10 @@ TEST_F(GalleryPagesEndToEndTest, BoxStylesOpenOnTheFirstClickOfAThumbnail)
   }
 }
 
-// The frameset page speaks the pages' language, fits a phone's window and
-// names its frames; on a phone the index frame at the side leaves the
-// picture most of the window, on a laptop it has its own width.
+// The frameset page speaks the pages' language, fits a phone's window, names
+// its frames and its icon; on a phone the index frame at the side leaves the
+// picture most of the window, on a laptop it has its own width, and the
+// picture's quick list fits its frame.
 TEST_F(GalleryPagesEndToEndTest, FramesetFitsAPhone)
 {
   if (!HaveTool("chromium"))
@@ -560,9 +587,13 @@ TEST_F(GalleryPagesEndToEndTest, FramesetFitsAPhone)
   s.FramePosition = fpLeft;
   s.IndexFrameWidthAuto = false;
   s.IndexFrameWidth = 388;
+  s.ImageNavQuickList = true;
+  // Entries as long as a camera's file names make the list wider than the frame.
+  s.ImageQuickListTitle = QStringLiteral("<FileIndex> of the holiday: <FileName> <FileName>");
   RunGallery();
   const QString lCheck = QStringLiteral(R"(
     if (d.documentElement.lang != 'en') lWrong.push('no language');
+    if (!d.querySelector('link[rel="icon"]')) lWrong.push('no icon');
     var v = d.querySelector('meta[name="viewport"]');
     if (!v || v.content.indexOf('width=device-width') < 0) lWrong.push('no viewport');
     var f = d.getElementsByTagName('frame');
@@ -572,6 +603,10 @@ TEST_F(GalleryPagesEndToEndTest, FramesetFitsAPhone)
     var lPicture = Rect(d.getElementsByName('kelno_main')[0]).width;
     if (w.innerWidth < 776 && lPicture < w.innerWidth / 2) lWrong.push('the picture frame is ' + lPicture + ' wide');
     if (w.innerWidth >= 776 && Math.abs(lIndex - 388) > 2) lWrong.push('the index frame is ' + lIndex + ' wide');
+    var p = d.getElementsByName('kelno_main')[0].contentWindow, q = p.document.querySelector('select');
+    if (!q) lWrong.push('no quick list');
+    else if (q.getBoundingClientRect().left < 0 || q.getBoundingClientRect().right > p.innerWidth)
+      lWrong.push('the quick list is cut off in a frame ' + p.innerWidth + ' wide');
     Done();)");
   QList<TFrameCheck> lFrames;
   for (const TWindowSize &lWindow : kWindows)
@@ -582,6 +617,9 @@ TEST_F(GalleryPagesEndToEndTest, FramesetFitsAPhone)
   EXPECT_EQ(Result(r.Out).toStdString(), "ok") << r.Out.toStdString();
 }
 
+// The Mosaic set on a page that holds twelve tiles: a tile for each picture
+// only, and the tiles' text as readable as the page's whatever colours HTML
+// Design gives the page.
 TEST_F(GalleryPagesEndToEndTest, MosaicShowsATileForEachPictureOnly)
 {
   if (!HaveTool("chromium"))
@@ -591,17 +629,73 @@ TEST_F(GalleryPagesEndToEndTest, MosaicShowsATileForEachPictureOnly)
   Settings.ThumbColumnCount = 4;
   Settings.KelnoTemplatesType = attAdvanced;
   Settings.TemplateName = QStringLiteral("Mosaic");
-  RunGallery();
+  const struct {
+    const char *Folder;
+    const char *Background, *Text, *Link, *Visited;
+  } kDesigns[] = {
+      {"", "", "", "", ""},
+      {"light", "#FFFFFF", "#000000", "#0000FF", "#800080"},
+  };
+  QStringList lPages;
+  for (const auto &c : kDesigns) {
+    const QString lFolder = QLatin1String(c.Folder);
+    Settings.TargetFolder = lFolder.isEmpty() ? fTarget : fTarget + QLatin1Char('/') + lFolder;
+    Settings.IndexBGColor = QLatin1String(c.Background);
+    Settings.IndextextColor = QLatin1String(c.Text);
+    Settings.IndexlinkColor = QLatin1String(c.Link);
+    Settings.IndexvlinkColor = QLatin1String(c.Visited);
+    RunGallery();
+    lPages << (lFolder.isEmpty() ? QString() : lFolder + QLatin1Char('/')) + QStringLiteral("index.html");
+  }
   const QString lCheck = QStringLiteral(R"(
     var lShown = 0;
     d.querySelectorAll('ul.mosaic > li').forEach(function(t) { if (Rect(t).height > 0) ++lShown; });
     if (lShown != 3) lWrong.push(lShown + ' tiles shown');
+    function Rgba(c) { var m = c.match(/[\d.]+/g).map(Number); if (m.length < 4) m.push(1); return m; }
+    function Backdrop(e) {
+      var lLayers = [], c = [255, 255, 255];
+      for (var x = e; x; x = x.parentElement) lLayers.unshift(Rgba(w.getComputedStyle(x).backgroundColor));
+      lLayers.forEach(function(b) { c = c.map(function(v, i) { return b[i] * b[3] + v * (1 - b[3]); }); });
+      return c;
+    }
+    function Luminance(c) {
+      var l = c.map(function(v) { v /= 255; return v <= 0.03928 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4); });
+      return 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+    }
+    d.querySelectorAll('ul.mosaic > li *').forEach(function(e) {
+      var lText = [].some.call(e.childNodes, function(n) { return n.nodeType == 3 && n.textContent.trim(); });
+      if (!lText) return;
+      var a = Luminance(Rgba(w.getComputedStyle(e).color).slice(0, 3)), b = Luminance(Backdrop(e));
+      var lRatio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+      if (lRatio < 4.5) lWrong.push('"' + e.textContent.trim() + '" has a contrast of ' + lRatio.toFixed(1));
+    });
     Done();)");
   QList<TFrameCheck> lFrames;
   for (const TWindowSize &lWindow : kWindows)
-    lFrames.append({QStringLiteral("index.html"), lWindow, lCheck});
+    for (const QString &lPage : lPages)
+      lFrames.append({lPage, lWindow, lCheck});
   TWebServer lServer(fTarget);
   ASSERT_TRUE(lServer.Listening());
   const TToolResult r = Chromium(lServer.Url(WriteHarness(lFrames)), 5000);
   EXPECT_EQ(Result(r.Out).toStdString(), "ok") << r.Out.toStdString();
+}
+
+// Create HTML alone makes no thumbnails: the Mosaic pages made after another
+// set's gallery show the thumbnails that are there, and once Create All has
+// made the large tile's own, they show that.
+TEST_F(GalleryPagesEndToEndTest, MosaicPagesNameOnlyPicturesThatExist)
+{
+  RunGallery();
+  Settings.KelnoTemplatesType = attAdvanced;
+  Settings.TemplateName = QStringLiteral("Mosaic");
+  const struct {
+    TActionTypeSet Tasks;
+    bool LargeTile;
+  } kRuns[] = {{ActionBit(watCreateHTML), false}, {TaskSetAll, true}};
+  for (const auto &c : kRuns) {
+    RunGallery(c.Tasks);
+    EXPECT_EQ(MissingLocalFiles(fTarget).join(QStringLiteral("; ")).toStdString(), "");
+    const QString lIndex = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html")));
+    EXPECT_EQ(lIndex.contains(QStringLiteral("_320x320.jpg\"")), c.LargeTile) << lIndex.toStdString();
+  }
 }

@@ -129,6 +129,7 @@ TEST_F(HTMLGenerateTest, FramesetPageOfTheExample)
                                "<head>\r\n"
                                "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\r\n"
                                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
+                               "<link rel=\"icon\" href=\"data:,\">\r\n"
                                "<title>Rome &amp; friends</title>\r\n"
                                "</head>\r\n\r\n"
                                "<frameset rows=\"242,*\">\r\n"

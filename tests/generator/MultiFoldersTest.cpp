@@ -100,6 +100,7 @@ TEST_F(MultiFoldersTest, ChangingAnyFolderSettingEmptiesTheTree)
     ASSERT_FALSE(m.Nodes().empty());
     lChange(m);
     EXPECT_TRUE(m.Nodes().empty());
+    EXPECT_EQ(m.StatusText, QString()) << "no count of pictures that are no longer listed";
     EXPECT_THROW(m.CheckMultiFormGUIErrors(), EKelnoException);
     Settings.MFRootFolder = fSource;
     Settings.MFTargetFolderType = tftOther;

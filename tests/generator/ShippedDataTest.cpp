@@ -1,6 +1,6 @@
 // What a new user finds shipped: the pictures the settings of a new gallery
 // name, which a default gallery's pages show from the gallery's own copy, and
-// gallery styles to start from, each making a gallery.
+// gallery styles to start from, each making a gallery whose pages have a title.
 
 #include "GeneratorTestUtil.h"
 #include "core/Globals.h"
@@ -8,6 +8,7 @@
 #include "generator/HTMLIndex.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
@@ -86,6 +87,15 @@ TEST_F(ShippedDataTest, EveryShippedStyleIsListedAndMakesAGallery)
     QDir(fTarget).removeRecursively();
     Run();
     EXPECT_TRUE(QFileInfo(GetDefaultGalleryFullFileName()).isFile()) << GetDefaultGalleryFullFileName().toStdString();
+    // Each page has a title for the browser's tab and names its icon, so
+    // the browser asks for no "/favicon.ico".
+    static const QRegularExpression kTitle(QStringLiteral("<title>\\s*[^<\\s][^<]*</title>"));
+    QDirIterator it(fTarget, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString lPage = QString::fromUtf8(TTempFolder::Read(it.next()));
+      EXPECT_TRUE(kTitle.match(lPage).hasMatch()) << it.filePath().toStdString();
+      EXPECT_TRUE(lPage.contains(QStringLiteral("<link rel=\"icon\" href=\"data:,\""))) << it.filePath().toStdString();
+    }
   }
   EXPECT_EQ(lGalleryStyles, (QSet<int>{gsStandard, gsFrames, gsPopup, gsLightbox, gsFancybox}));
 }
