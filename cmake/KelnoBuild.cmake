@@ -18,10 +18,23 @@ if(KELNO_WERROR)
   add_compile_options(-Werror)
 endif()
 
+set(KELNO_SANITIZE_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
 if(KELNO_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  if(NOT KELNO_SANITIZE_ONLY)
+    add_compile_options(${KELNO_SANITIZE_FLAGS})
+  endif()
   add_link_options(-fsanitize=address,undefined)
 endif()
+
+# With KELNO_SANITIZE_ONLY, only the targets it lists are instrumented; the
+# others are compiled exactly as in a plain build, so a compiler cache serves
+# them and a sanitizer run over a few libraries costs little more than they do.
+# The compiler warns falsely about instrumented code: its warnings stay warnings.
+function(kelno_sanitize_target name)
+  if(KELNO_SANITIZE AND name IN_LIST KELNO_SANITIZE_ONLY)
+    target_compile_options(${name} PRIVATE ${KELNO_SANITIZE_FLAGS} -Wno-error)
+  endif()
+endfunction()
 if(KELNO_TSAN)
   if(KELNO_SANITIZE)
     message(FATAL_ERROR "ThreadSanitizer and AddressSanitizer cannot be combined")
@@ -58,6 +71,7 @@ function(kelno_library name)
   else()
     target_precompile_headers(${name} PRIVATE ${KELNO_PCH_CORE})
   endif()
+  kelno_sanitize_target(${name})
 endfunction()
 
 # Adds the folders that hold a CMakeLists.txt, in the order given.
