@@ -1,5 +1,6 @@
 # make test            install what is missing, build, run the tests
 # make test SANITIZE=1 the same with AddressSanitizer and UBSan
+#   SANITIZE_ONLY="a;b"  instrument only the targets a and b
 # make test TSAN=1     the same with ThreadSanitizer
 # make test WERROR=1   the same, with compiler warnings as errors (CI)
 # make format          apply .clang-format; make format-check only reports
@@ -16,6 +17,9 @@ BUILD_DIR ?= build-tsan
 CMAKE_FLAGS += -DKELNO_TSAN=ON
 else
 BUILD_DIR ?= build
+endif
+ifneq ($(SANITIZE_ONLY),)
+CMAKE_FLAGS += "-DKELNO_SANITIZE_ONLY=$(SANITIZE_ONLY)"
 endif
 ifeq ($(WERROR),1)
 CMAKE_FLAGS += -DKELNO_WERROR=ON

@@ -23,11 +23,11 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int32_t kHelpContext = 12400;
+constexpr int32_t kDBExportHelp = 12400;
 } // namespace
 
 TFormDBExport::TFormDBExport(QWidget *aOwner)
-    : TFormDBWizard(aOwner, QStringLiteral("Export Database Data"), kHelpContext)
+    : TFormDBWizard(aOwner, QStringLiteral("Export Database Data"), kDBExportHelp)
 {
   // Step 1
   QVBoxLayout *lPage = AddPage(QStringLiteral("Step 1 of 3: What do you want to export?"));

@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int32_t kHelpContext = 12500;
+constexpr int32_t kDBImportHelp = 12500;
 constexpr int kChooserRow = 0;
 
 // Draws a 2-pixel black line under the row just before the start row.
@@ -46,7 +46,7 @@ private:
 } // namespace
 
 TFormDBImport::TFormDBImport(QWidget *aOwner)
-    : TFormDBWizard(aOwner, QStringLiteral("Import Into Database"), kHelpContext)
+    : TFormDBWizard(aOwner, QStringLiteral("Import Into Database"), kDBImportHelp)
 {
   // Step 1
   QVBoxLayout *lPage = AddPage(QStringLiteral("Step 1 of 3: What do you want to import?"));

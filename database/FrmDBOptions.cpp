@@ -23,7 +23,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int32_t kHelpContext = 12000;
+constexpr int32_t kDBOptionsHelp = 12000;
 constexpr int kMaxCacheSizeMB = 5000;
 
 // Steps of 10 MB, page steps of 50 MB.
@@ -88,8 +88,8 @@ TFormDBOptions::TFormDBOptions(QWidget *aOwner, TThumbnailCache *aThumbnailCache
   connect(ButtonClean, &QPushButton::clicked, this, [this] { RunGuarded([this] { ButtonCleanClick(); }); });
   connect(ButtonClearCache, &QPushButton::clicked, this, [this] { RunGuarded([this] { ButtonClearCacheClick(); }); });
   connect(ButtonClose, &QPushButton::clicked, this, [this] { RunGuarded([this] { ButtonCloseClick(); }); });
-  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kHelpContext); });
-  SetHelpContext(this, kHelpContext);
+  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kDBOptionsHelp); });
+  SetHelpContext(this, kDBOptionsHelp);
   connect(CheckBoxRemoveNonExisting, &QCheckBox::toggled, this, [this](bool aOn) {
     if (!fSettingGui)
       Settings.DBCleanRemoveNonExistImg = aOn;

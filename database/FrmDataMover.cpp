@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int32_t kHelpContext = 17500;
+constexpr int32_t kDataMoverHelp = 17500;
 const char *const kFileSetCaptions[] = {"Selected files", "All files", "Checked files", "All files in Kelno database"};
 
 QComboBox *TypeCombo(QWidget *aParent)
@@ -108,8 +108,8 @@ TFormDataMover::TFormDataMover(QWidget *aOwner) : QDialog(aOwner)
       accept();
   });
   connect(lCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kHelpContext); });
-  SetHelpContext(this, kHelpContext);
+  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kDataMoverHelp); });
+  SetHelpContext(this, kDataMoverHelp);
 }
 
 void TFormDataMover::showEvent(QShowEvent *aEvent)

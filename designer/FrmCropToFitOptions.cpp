@@ -16,7 +16,7 @@ TFormCropToFitOptions *FormCropToFitOptions = nullptr;
 
 namespace {
 
-constexpr int32_t kHelpContext = 17200;
+constexpr int32_t kCropToFitOptionsHelp = 17200;
 
 // The example, painted at the screen's resolution.
 class TCropExample : public QFrame {
@@ -43,7 +43,7 @@ protected:
 } // namespace
 
 TFormCropToFitOptions::TFormCropToFitOptions(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("Crop To Fit Options"), kHelpContext)
+    : TOptionWindow(aOpener, QStringLiteral("Crop To Fit Options"), kCropToFitOptionsHelp)
 {
   setObjectName(QStringLiteral("FormCropToFitOptions"));
   auto *lRow = new QHBoxLayout;

@@ -36,7 +36,7 @@ namespace {
 using F = TFormEnvironmentOptions;
 using S = TKelnoSettings;
 
-constexpr int32_t kHelpContext = 2500;
+constexpr int32_t kEnvironmentOptionsHelp = 2500;
 
 struct TCheckRow {
   QWidget *F::*Page;
@@ -125,7 +125,7 @@ TFormEnvironmentOptions::TFormEnvironmentOptions(QWidget *aOwner) : QDialog(aOwn
 {
   setObjectName(QStringLiteral("FormEnvironmentOptions"));
   setWindowTitle(QStringLiteral("Zed Ired Ozizize Options"));
-  SetHelpContext(this, kHelpContext);
+  SetHelpContext(this, kEnvironmentOptionsHelp);
   auto *lLayout = new QVBoxLayout(this);
   PageControl = new QTabWidget(this);
   lLayout->addWidget(PageControl);

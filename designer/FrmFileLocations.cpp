@@ -31,7 +31,7 @@ namespace {
 
 using S = TKelnoSettings;
 
-constexpr int32_t kHelpContext = 1150;
+constexpr int32_t kFileLocationsHelp = 1150;
 constexpr int32_t kFileNamesHelp = 13400, kFoldersHelp = 13500, kUserFilesHelp = 13550;
 
 const char *const kFolderButtons[] = {"Target folder", "Subfolder", "User defined"};
@@ -65,7 +65,7 @@ QComboBox *ExtensionCombo(QWidget *aParent)
 } // namespace
 
 TFormFilesAdvanced::TFormFilesAdvanced(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("Advanced Files Options"), kHelpContext)
+    : TOptionWindow(aOpener, QStringLiteral("Advanced Files Options"), kFileLocationsHelp)
 {
   setObjectName(QStringLiteral("FormFilesAdvanced"));
   setSizeGripEnabled(true);

@@ -20,7 +20,7 @@ TFormFont *FormFont = nullptr;
 
 namespace {
 
-constexpr int32_t kHelpContext = 15800;
+constexpr int32_t kFontHelp = 15800;
 
 QWidget *ColorRow(QWidget *aParent, TColorEditPair *aPair)
 {
@@ -36,7 +36,7 @@ QWidget *ColorRow(QWidget *aParent, TColorEditPair *aPair)
 
 } // namespace
 
-TFormFont::TFormFont(QWidget *aOpener) : TOptionWindow(aOpener, QStringLiteral("Font and Style Options"), kHelpContext)
+TFormFont::TFormFont(QWidget *aOpener) : TOptionWindow(aOpener, QStringLiteral("Font and Style Options"), kFontHelp)
 {
   setObjectName(QStringLiteral("FormFont"));
   auto *lLayout = new QVBoxLayout(this);

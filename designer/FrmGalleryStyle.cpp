@@ -24,7 +24,7 @@ namespace {
 
 using S = TKelnoSettings;
 
-constexpr int32_t kHelpContext = 6300;
+constexpr int32_t kGalleryStyleHelp = 6300;
 
 QComboBox *ListCombo(QWidget *aParent, const QStringList &aItems)
 {
@@ -36,7 +36,7 @@ QComboBox *ListCombo(QWidget *aParent, const QStringList &aItems)
 } // namespace
 
 TFormGalleryStyle::TFormGalleryStyle(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("Frames Options"), kHelpContext)
+    : TOptionWindow(aOpener, QStringLiteral("Frames Options"), kGalleryStyleHelp)
 {
   setObjectName(QStringLiteral("FormGalleryStyle"));
   PageControl = new QTabWidget(this);

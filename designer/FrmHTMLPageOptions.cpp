@@ -13,12 +13,12 @@ TFormHTMLPageOptions *FormHTMLPageOptions = nullptr;
 
 namespace {
 
-constexpr int32_t kHelpContext = 6200;
+constexpr int32_t kHTMLPageOptionsHelp = 6200;
 
 } // namespace
 
 TFormHTMLPageOptions::TFormHTMLPageOptions(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("HTML Design"), kHelpContext)
+    : TOptionWindow(aOpener, QStringLiteral("HTML Design"), kHTMLPageOptionsHelp)
 {
   setObjectName(QStringLiteral("FormHTMLPageOptions"));
   fTitleTagPopupMenu = new TTitlePopupMenu(this, nullptr, true, false);

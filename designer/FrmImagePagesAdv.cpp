@@ -27,7 +27,7 @@ namespace {
 
 using S = TKelnoSettings;
 
-constexpr int32_t kHelpContext = 1550;
+constexpr int32_t kImagePagesAdvHelp = 1550;
 
 const TComboRows kAlignRows = {{haDefault, "Default"}, {haLeft, "Left"}, {haCenter, "Center"}, {haRight, "Right"}};
 const TComboRows kLinkRows = {{iltNone, "[None]"},
@@ -41,7 +41,7 @@ const TComboRows kLinkRows = {{iltNone, "[None]"},
 } // namespace
 
 TFormImagePagesAdv::TFormImagePagesAdv(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("Advanced Image Pages Options"), kHelpContext)
+    : TOptionWindow(aOpener, QStringLiteral("Advanced Image Pages Options"), kImagePagesAdvHelp)
 {
   setObjectName(QStringLiteral("FormImagePagesAdv"));
   PageControl = new QTabWidget(this);

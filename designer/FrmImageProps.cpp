@@ -13,7 +13,7 @@ namespace {
 
 using S = TKelnoSettings;
 
-constexpr int32_t kHelpContext = 1330;
+constexpr int32_t kImagePropsHelp = 1330;
 
 const TImageProcessingKind kImages = {"Images Processing",
                                       "Only reduce images",
@@ -35,7 +35,7 @@ const TImageProcessingKind kImages = {"Images Processing",
 } // namespace
 
 TFormImageProps::TFormImageProps(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("Advanced Image Options"), kHelpContext)
+    : TOptionWindow(aOpener, QStringLiteral("Advanced Image Options"), kImagePropsHelp)
 {
   setObjectName(QStringLiteral("FormImageProps"));
   Processing = new TImageProcessingControls(this, kImages, fSettingGUI, [this] { return fSettingGUI; });

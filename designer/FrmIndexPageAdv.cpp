@@ -27,7 +27,7 @@ namespace {
 
 using S = TKelnoSettings;
 
-constexpr int32_t kHelpContext = 1450;
+constexpr int32_t kIndexPageAdvHelp = 1450;
 constexpr int kMaxPixels = 100000;
 
 const TComboRows kAlignRows = {{haDefault, "Default"}, {haLeft, "Left"}, {haCenter, "Center"}, {haRight, "Right"}};
@@ -60,7 +60,7 @@ const TComboRows kLinkSourceRows = {
 } // namespace
 
 TFormIndexPageAdv::TFormIndexPageAdv(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("Advanced Index Page Options"), kHelpContext)
+    : TOptionWindow(aOpener, QStringLiteral("Advanced Index Page Options"), kIndexPageAdvHelp)
 {
   setObjectName(QStringLiteral("FormIndexPageAdv"));
   PageControl = new QTabWidget(this);

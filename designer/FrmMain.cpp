@@ -45,7 +45,7 @@
 namespace {
 
 constexpr char kCaption[] = "Zed Ired Ozizize";
-constexpr int32_t kHelpContext = 1050;
+constexpr int32_t kMainHelp = 1050;
 
 QWidget *ExplorerWindow()
 {
@@ -89,7 +89,7 @@ TFormKelnoMain::TFormKelnoMain(QWidget *aOwner) : QMainWindow(aOwner)
   setObjectName(QStringLiteral("FormKelnoMain"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QLatin1String(kCaption));
-  SetHelpContext(this, kHelpContext);
+  SetHelpContext(this, kMainHelp);
   fOriginalCaption = windowTitle();
   PageControl = new QTabWidget(this);
   PageControl->addTab(CreateFilesTab(), QStringLiteral("Files"));

@@ -35,7 +35,7 @@ namespace {
 
 using S = TKelnoSettings;
 
-constexpr int32_t kHelpContext = 1475;
+constexpr int32_t kNavigationHelp = 1475;
 constexpr int32_t kDefaultNavSpacing = 3;
 
 struct TShortcutRow {
@@ -58,7 +58,7 @@ TPresetFolder NavigationPresets()
 } // namespace
 
 TFormNavigation::TFormNavigation(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("Navigation Options"), kHelpContext)
+    : TOptionWindow(aOpener, QStringLiteral("Navigation Options"), kNavigationHelp)
 {
   setObjectName(QStringLiteral("FormNavigation"));
   AskPresetName = [this](QString &aName) {

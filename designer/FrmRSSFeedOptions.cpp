@@ -15,12 +15,12 @@ TFormRSSFeedOptions *FormRSSFeedOptions = nullptr;
 
 namespace {
 
-constexpr int32_t kHelpContext = 17400;
+constexpr int32_t kRSSFeedOptionsHelp = 17400;
 
 } // namespace
 
 TFormRSSFeedOptions::TFormRSSFeedOptions(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("RSS Feed Options"), kHelpContext)
+    : TOptionWindow(aOpener, QStringLiteral("RSS Feed Options"), kRSSFeedOptionsHelp)
 {
   setObjectName(QStringLiteral("FormRSSFeedOptions"));
   SetApplicationOwned();

@@ -21,11 +21,11 @@ TFormRunOptions *FormRunOptions = nullptr;
 
 namespace {
 
-constexpr int32_t kHelpContext = 12700;
+constexpr int32_t kRunOptionsHelp = 12700;
 
 } // namespace
 
-TFormRunOptions::TFormRunOptions(QWidget *aOpener) : TOptionWindow(aOpener, QStringLiteral("Run Options"), kHelpContext)
+TFormRunOptions::TFormRunOptions(QWidget *aOpener) : TOptionWindow(aOpener, QStringLiteral("Run Options"), kRunOptionsHelp)
 {
   setObjectName(QStringLiteral("FormRunOptions"));
   auto *lLayout = new QVBoxLayout(this);

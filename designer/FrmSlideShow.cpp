@@ -23,12 +23,12 @@ namespace {
 
 using S = TKelnoSettings;
 
-constexpr int32_t kHelpContext = 1530;
+constexpr int32_t kSlideShowHelp = 1530;
 
 } // namespace
 
 TFormSlideShow::TFormSlideShow(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("Slideshow Options"), kHelpContext)
+    : TOptionWindow(aOpener, QStringLiteral("Slideshow Options"), kSlideShowHelp)
 {
   setObjectName(QStringLiteral("FormSlideShow"));
   PageControl = new QTabWidget(this);

@@ -34,7 +34,7 @@ namespace {
 
 using S = TKelnoSettings;
 
-constexpr int32_t kHelpContext = 6000;
+constexpr int32_t kTemplatesHelp = 6000;
 const char kTemplateFilter[] = "Kelno templates (*.html *.htm *.php *.asp);;All files (*)";
 
 // The two page templates of the simple kind.
@@ -103,7 +103,7 @@ void EditHTMLFile(const QString &aFullFileName, QWidget *aOwner)
 }
 
 TFormTemplates::TFormTemplates(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("HTML Templates"), kHelpContext)
+    : TOptionWindow(aOpener, QStringLiteral("HTML Templates"), kTemplatesHelp)
 {
   setObjectName(QStringLiteral("FormTemplates"));
   auto *lLayout = new QVBoxLayout(this);

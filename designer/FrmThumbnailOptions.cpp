@@ -23,7 +23,7 @@ namespace {
 
 using S = TKelnoSettings;
 
-constexpr int32_t kHelpContext = 1250;
+constexpr int32_t kThumbnailOptionsHelp = 1250;
 
 const TImageProcessingKind kThumbnails = {"Image processing",
                                           "Only reduce thumbnails",
@@ -55,7 +55,7 @@ void OpenMovieEffects(QWidget *aOwner)
 } // namespace
 
 TFormThumbnailOptions::TFormThumbnailOptions(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("Advanced Thumbnail Options"), kHelpContext)
+    : TOptionWindow(aOpener, QStringLiteral("Advanced Thumbnail Options"), kThumbnailOptionsHelp)
 {
   setObjectName(QStringLiteral("FormThumbnailOptions"));
   Processing = new TImageProcessingControls(this, kThumbnails, fSettingGUI, [this] { return Quiet(); });

@@ -30,7 +30,7 @@ TFormTitles *FormTitles = nullptr;
 
 namespace {
 
-constexpr int32_t kHelpContext = 1650;
+constexpr int32_t kTitlesHelp = 1650;
 constexpr int kTitleTypeRole = Qt::UserRole;
 
 TSQLiteDatabase &TagDatabase()
@@ -52,7 +52,7 @@ QLabel *TitlePanel(QWidget *aParent)
 } // namespace
 
 TFormTitles::TFormTitles(QWidget *aOpener)
-    : TOptionWindow(aOpener, QStringLiteral("Advanced Title Options"), kHelpContext)
+    : TOptionWindow(aOpener, QStringLiteral("Advanced Title Options"), kTitlesHelp)
 {
   setObjectName(QStringLiteral("FormTitles"));
   auto *lLayout = new QVBoxLayout(this);

@@ -34,7 +34,7 @@
 
 namespace {
 
-constexpr int32_t kHelpContext = 8600;
+constexpr int32_t kIEOptionsHelp = 8600;
 // Where the image editor is looked for when none is set yet.
 constexpr char kProgramsFolder[] = "/usr/bin";
 
@@ -83,8 +83,8 @@ TFormIEOptions::TFormIEOptions(QWidget *aOwner, TIEOptionsPage aPage) : QDialog(
   ButtonOK->setDefault(true);
   connect(ButtonOK, &QPushButton::clicked, this, [this] { RunGuarded([this] { OKClick(); }); });
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kHelpContext); });
-  SetHelpContext(this, kHelpContext);
+  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kIEOptionsHelp); });
+  SetHelpContext(this, kIEOptionsHelp);
 
   auto *l = new QVBoxLayout(this);
   l->addWidget(PageControl);

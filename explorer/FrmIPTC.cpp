@@ -29,7 +29,7 @@ QPointer<TFormIPTC> FormIPTC;
 
 namespace {
 
-constexpr int32_t kHelpContext = 9000;
+constexpr int32_t kIPTCHelp = 9000;
 const QString kDateFormat = QStringLiteral("yyyy-MM-dd");
 const QString kDateTimeFormat = QStringLiteral("yyyy-MM-ddTHH:mm:ss");
 // The date edits' lowest value stands for no date.
@@ -79,7 +79,7 @@ TFormIPTC::TFormIPTC(TFormImageExplorer *aExplorer)
 {
   fOriginalCaption = QStringLiteral("IPTC Image Information");
   setWindowTitle(fOriginalCaption);
-  SetHelpContext(this, kHelpContext);
+  SetHelpContext(this, kIPTCHelp);
   auto *lLayout = new QVBoxLayout(this);
   LabelFormCaption = NewBoldLabel(this, 15, false);
   LabelDescription = NewBoldLabel(this, 13, true);
@@ -102,7 +102,7 @@ TFormIPTC::TFormIPTC(TFormImageExplorer *aExplorer)
   lHelp->setAutoDefault(false);
   lRow->insertWidget(lRow->count() - 1, lHelp);
   connect(ButtonTemplates, &QPushButton::clicked, this, [this] { RunGuarded([this] { ShowTemplates(); }); });
-  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kHelpContext); });
+  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kIPTCHelp); });
   lLayout->addWidget(lButtons);
   // Room for the multi-file boxes, shown or not.
   setFixedSize(sizeHint());

@@ -27,7 +27,7 @@ QPointer<TFormImageExif> FormImageExif;
 
 namespace {
 
-constexpr int32_t kHelpContext = 11800;
+constexpr int32_t kImageExifHelp = 11800;
 constexpr int kColumnWidth = 150;
 constexpr int kMinColumnWidth = 50;
 
@@ -46,7 +46,7 @@ TFormImageExif::TFormImageExif(TFormImageExplorer *aExplorer)
   setObjectName(QStringLiteral("FormImageExif"));
   fOriginalCaption = QStringLiteral("Image Exif Information");
   setWindowTitle(fOriginalCaption);
-  SetHelpContext(this, kHelpContext);
+  SetHelpContext(this, kImageExifHelp);
   auto *lLayout = new QVBoxLayout(this);
   lLayout->setContentsMargins(0, 0, 0, 0);
   lLayout->setSpacing(0);

@@ -31,7 +31,7 @@
 
 namespace {
 
-constexpr int32_t kHelpContext = 8000;
+constexpr int32_t kImageExplorerHelp = 8000;
 
 // A socket in the user's own runtime folder, so other users' instances never meet it.
 QString InstanceServerName()
@@ -74,7 +74,7 @@ void RunSteps(const char *aWhat, std::initializer_list<std::pair<const char *, s
 TFormImageExplorer::TFormImageExplorer(QWidget *aParent) : QMainWindow(aParent)
 {
   setObjectName(QStringLiteral("FormImageExplorer"));
-  SetHelpContext(this, kHelpContext);
+  SetHelpContext(this, kImageExplorerHelp);
   FormCreate();
 }
 

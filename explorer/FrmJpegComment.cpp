@@ -21,7 +21,7 @@ QPointer<TFormJpegComment> FormJpegComment;
 
 namespace {
 
-constexpr int32_t kHelpContext = 11900;
+constexpr int32_t kJpegCommentHelp = 11900;
 
 // The question of both saves; Yes, No or Cancel, the box switching the
 // question off.
@@ -44,7 +44,7 @@ TFormJpegComment::TFormJpegComment(TFormImageExplorer *aExplorer)
 {
   fOriginalCaption = QStringLiteral("Jpeg Comment");
   setWindowTitle(fOriginalCaption);
-  SetHelpContext(this, kHelpContext);
+  SetHelpContext(this, kJpegCommentHelp);
   auto *lLayout = new QVBoxLayout(this);
   lLayout->setContentsMargins(6, 4, 6, 4);
 
@@ -57,7 +57,7 @@ TFormJpegComment::TFormJpegComment(TFormImageExplorer *aExplorer)
                     [this] { RunGuarded([this] { ShowOptionsWindow(this, true); }); });
   QMenu *lHelp = MenuBar->addMenu(QStringLiteral("Help"));
   QAction *lHelpAction =
-      lHelp->addAction(QStringLiteral("JPEG Comment Help"), this, [] { ShowKelnoHelp(kHelpContext); });
+      lHelp->addAction(QStringLiteral("JPEG Comment Help"), this, [] { ShowKelnoHelp(kJpegCommentHelp); });
   lHelpAction->setShortcut(QKeySequence(Qt::Key_F1));
   lLayout->setMenuBar(MenuBar);
 

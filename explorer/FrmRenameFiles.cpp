@@ -41,7 +41,7 @@
 
 namespace {
 
-constexpr int32_t kHelpContext = 11550;
+constexpr int32_t kRenameFilesHelp = 11550;
 const QString kPresetFilter = QStringLiteral("Kelno rename files (*.krn);;All files (*)");
 
 // The last format chosen of each kind.
@@ -216,8 +216,8 @@ TFormRenameFiles::TFormRenameFiles(QWidget *aOwner, TFormImageExplorerIntf &aExp
       accept();
   });
   connect(lCancel, &QPushButton::clicked, this, &QDialog::reject);
-  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kHelpContext); });
-  SetHelpContext(this, kHelpContext);
+  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kRenameFilesHelp); });
+  SetHelpContext(this, kRenameFilesHelp);
 }
 
 QWidget *TFormRenameFiles::CreateSimplePage()

@@ -36,7 +36,7 @@
 
 namespace {
 
-constexpr int32_t kHelpContext = 2700;
+constexpr int32_t kMultiFoldersHelp = 2700;
 TFormMultiFolders *gWindow = nullptr;
 
 enum TColumn { colSource = 0, colImages = 1, colTarget = 2, colStyle = 3 };
@@ -160,7 +160,7 @@ TFormMultiFolders::TFormMultiFolders(QWidget *aOwner) : QMainWindow(aOwner, Qt::
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QStringLiteral("Multi-folder Processing"));
   fOriginalCaption = windowTitle();
-  SetHelpContext(this, kHelpContext);
+  SetHelpContext(this, kMultiFoldersHelp);
   CreateActions();
 
   auto *lCentral = new QWidget(this);
@@ -315,7 +315,7 @@ void TFormMultiFolders::CreateMenus()
   QMenu *lView = b->addMenu(QStringLiteral("&View"));
   lView->addActions({ActionFindFolders, ActionShowResults});
   b->addMenu(QStringLiteral("&Help"))->addAction(QStringLiteral("Multi-folder Processing Help..."), this, [] {
-    ShowKelnoHelp(kHelpContext);
+    ShowKelnoHelp(kMultiFoldersHelp);
   });
 
   QToolBar *t = addToolBar(QStringLiteral("Multi-folder"));

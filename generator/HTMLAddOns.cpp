@@ -1,4 +1,5 @@
 #include "generator/HTMLAddOns.h"
+#include "generator/HTMLUtils.h"
 
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 QString JSString(const QString &aText)
 {

@@ -22,7 +22,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 int SelectedCount()
 {

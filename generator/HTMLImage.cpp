@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 int PictureCount()
 {

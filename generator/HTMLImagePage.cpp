@@ -22,7 +22,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 // Where the classic plug-in object sends browsers without the player.
 const char kMediaPlayerDownloadPage[] = "https://www.microsoft.com/windows/windowsmedia/download/";
 

@@ -1,4 +1,5 @@
 #include "generator/HTMLImageScripts.h"
+#include "generator/HTMLUtils.h"
 
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
@@ -13,7 +14,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 int PictureCount()
 {

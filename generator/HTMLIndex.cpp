@@ -31,7 +31,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 int SelectedCount()
 {

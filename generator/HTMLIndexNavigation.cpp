@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 struct TPictureItem {
   bool TKelnoSettings::*Switch;

@@ -2,6 +2,7 @@
 // tables, links, text styles and the layout of thumbnails and their titles.
 
 #include "generator/HTMLIndex.h"
+#include "generator/HTMLUtils.h"
 
 #include "core/CSSStyle.h"
 #include "core/Globals.h"
@@ -11,7 +12,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 QString Line(const QString &aDeclaration)
 {

@@ -1,4 +1,5 @@
 #include "generator/HTMLIndexTable.h"
+#include "generator/HTMLUtils.h"
 
 #include "generator/HTMLAddOns.h"
 
@@ -20,7 +21,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 int Columns()
 {

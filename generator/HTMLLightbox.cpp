@@ -1,4 +1,5 @@
 #include "generator/HTMLLightbox.h"
+#include "generator/HTMLUtils.h"
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
@@ -16,7 +17,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 // A piece of a package's sources and what the gallery needs in its place.
 struct TSourceFix {

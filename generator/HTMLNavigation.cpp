@@ -1,4 +1,5 @@
 #include "generator/HTMLNavigation.h"
+#include "generator/HTMLUtils.h"
 
 #include "generator/HTMLAddOns.h"
 #include "generator/HTMLPopup.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 QString Attribute(const QString &aName, const QString &aValue)
 {

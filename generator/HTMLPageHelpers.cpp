@@ -19,7 +19,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 QString FromTarget(const QString &aTo, TFileLocationType aToType)
 {

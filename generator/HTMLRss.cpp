@@ -18,7 +18,6 @@
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 const char kMediaRSSNamespace[] = "http://search.yahoo.com/mrss/";
 
 bool Frames()

@@ -16,7 +16,6 @@ const TMIMETypeExtension MIMEExtensionsTable[16] = {
 
 namespace {
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 // The switches every section pattern and REReplace run with.
 QRegularExpression SectionRegExp(const QString &aPattern)

@@ -10,6 +10,8 @@
 // The delimiters of angle tags; every search for a tag's end uses EndTagCharacter.
 inline constexpr QChar BeginTagCharacter = u'<';
 inline constexpr QChar EndTagCharacter = u'>';
+// Pages, style sheets and feeds are written with Windows line ends.
+inline const QString kCRLF = QStringLiteral("\r\n");
 
 struct TMIMETypeExtension {
   const char *Extension; // lower case, without the dot

@@ -1,4 +1,5 @@
 #include "generator/Templates.h"
+#include "generator/HTMLUtils.h"
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
@@ -40,7 +41,6 @@ const struct {
     {&THTMLPagePass::TP_imagepage_imageandtitle_right, "imagepage_imageandtitle_right.html"},
 };
 
-const QString kCRLF = QStringLiteral("\r\n");
 
 QString WithSlash(const QString &aFolder)
 {

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kHelpContext = 13300;
+constexpr int32_t kDateFormatHelp = 13300;
 
 struct TDateFormatKind {
   const char *Caption;
@@ -78,7 +78,7 @@ TFormDateFormat::TFormDateFormat(QWidget *aParent) : QDialog(aParent)
   connect(ButtonOK, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonCancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(ButtonHelp, &QPushButton::clicked, this, &TFormDateFormat::ButtonHelpClick);
-  SetHelpContext(this, kHelpContext);
+  SetHelpContext(this, kDateFormatHelp);
 }
 
 QStringList TFormDateFormat::PresetFormats(TDateFormatType aType)
@@ -115,5 +115,5 @@ void TFormDateFormat::ShowExample()
 
 void TFormDateFormat::ButtonHelpClick()
 {
-  ShowKelnoHelp(kHelpContext);
+  ShowKelnoHelp(kDateFormatHelp);
 }
