@@ -20,6 +20,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -71,10 +73,9 @@ void TFormImageExplorer::CreateGrid()
   GridModel = new TGridModel(this);
   GridModel->FileIcon = DesktopIcon({"image-x-generic", "text-x-generic"});
   GridModel->FolderIcon = DesktopIcon({"folder"});
-  GridModel->OnRename = [this](const TGridData &aRow, const QString &aName) {
-    const QString lFolder = fCurrentFolder.FullName + QLatin1Char('/');
+  GridModel->OnRename = [this](const TGridData &aRow, const QString &aFullName, const QString &aName) {
     bool lRenamed = false;
-    RunGuarded([&] { lRenamed = Rename(aRow.ID, lFolder + aRow.FileName, lFolder + aName); });
+    RunGuarded([&] { lRenamed = Rename(aRow.ID, aFullName, QDir(QFileInfo(aFullName).path()).filePath(aName)); });
     return lRenamed;
   };
   GridModel->OnChecked = [this](const TGridData &aRow, bool aChecked) {
@@ -329,6 +330,21 @@ bool TFormImageExplorer::GridWheel(QWheelEvent *aEvent)
   else
     SelectPrevious();
   return true;
+}
+
+// A key that moves the focus onto a row selects it, as in the thumbnails,
+// also when the focus is there already (Home on the first row after a click
+// on empty space): the focused row is selected before the grid moves.
+void TFormImageExplorer::GridMoveKey(const QKeyEvent *aEvent)
+{
+  static constexpr int kMoves[] = {Qt::Key_Home, Qt::Key_End,    Qt::Key_Up,
+                                   Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
+  if (!Grid->hasFocus() || (aEvent->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier
+      || std::find(std::begin(kMoves), std::end(kMoves), aEvent->key()) == std::end(kMoves))
+    return;
+  const int lRow = fGridItems->FocusedIndex();
+  if (lRow >= 0 && !fGridItems->IsSelected(lRow))
+    fGridItems->SelectOnly(lRow);
 }
 
 bool TFormImageExplorer::FileViewHasFocus() const
