@@ -10,12 +10,16 @@
 #include "database/FrmDBImport.h"
 #include "database/FrmDBOptions.h"
 #include "database/FrmDBWindows.h"
+#include "database/DataModuleHooksUI.h"
 #include "database/FrmDataMover.h"
 #include "database/ThumbnailCache.h"
 #include "metadata/IPTCData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,7 +106,7 @@ TEST_F(DBWindowsTest, CleanAndClearCacheStopTheExplorerFirst)
   Db().ExecSQL("INSERT INTO Files (FullFilename) VALUES('/nowhere/a.jpg');"); // holds nothing: cleaned
   TFormDBOptions lForm(nullptr, &lCache);
   lForm.show();
-  EXPECT_TRUE(lForm.LabelDBSize->text().endsWith(QStringLiteral(" | 1 files")));
+  EXPECT_TRUE(lForm.LabelDBSize->text().endsWith(QStringLiteral(" | 1 file")));
   lForm.ButtonClean->click();
   EXPECT_EQ(lExplorer.Kills, 1);
   EXPECT_EQ(Count("Files"), 0);
@@ -110,6 +114,49 @@ TEST_F(DBWindowsTest, CleanAndClearCacheStopTheExplorerFirst)
   lForm.ButtonClearCache->click();
   EXPECT_EQ(lExplorer.Kills, 2);
   EXPECT_TRUE(lForm.DoRefreshView);
+}
+
+// The filters of backup and restore, in the file dialog they are shown in:
+// the names it lists from a folder of backups and others.
+TEST_F(DBWindowsTest, TheBackupDialogsListTheirBackups)
+{
+  std::vector<TDBFileDialogRequest> lAsked;
+  DataModuleHooks().AskFileName = [&](const TDBFileDialogRequest &r) {
+    lAsked.push_back(r);
+    return QString();
+  };
+  Module->BackupDatabase();
+  Module->RestoreDatabase();
+  ASSERT_EQ(lAsked.size(), 2u);
+  const QString lFolder = Temp.File(QStringLiteral("backups"));
+  QDir().mkpath(lFolder);
+  for (const char *lName : {"old.klz", "new.klk", "notes.txt", "klk"})
+    Temp.Write(QStringLiteral("backups/") + QLatin1String(lName), "x");
+  const struct {
+    const char *What;
+    QStringList Listed;
+  } kCases[] = {{"backup", {QStringLiteral("new.klk")}}, {"restore", {QStringLiteral("new.klk"), QStringLiteral("old.klz")}}};
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    SCOPED_TRACE(kCases[i].What);
+    QFileDialog lDialog;
+    lDialog.setOption(QFileDialog::DontUseNativeDialog);
+    lDialog.setNameFilter(DBFileDialogFilter(lAsked[i].Filter));
+    lDialog.setDirectory(lFolder);
+    auto *lModel = lDialog.findChild<QFileSystemModel *>();
+    ASSERT_NE(lModel, nullptr);
+    bool lLoaded = false;
+    QObject::connect(lModel, &QFileSystemModel::directoryLoaded, [&] { lLoaded = true; });
+    QElapsedTimer lClock;
+    lClock.start();
+    while (!lLoaded && lClock.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QStringList lListed;
+    const QModelIndex lRoot = lModel->index(lFolder);
+    for (int r = 0; r < lModel->rowCount(lRoot); ++r)
+      lListed << lModel->fileName(lModel->index(r, 0, lRoot));
+    lListed.sort();
+    EXPECT_EQ(lListed, kCases[i].Listed);
+  }
 }
 
 TEST_F(DBWindowsTest, EmptyingAsksForTheTickedItemsOnly)
