@@ -95,6 +95,7 @@ TFormEmailImages::TFormEmailImages(TSQLiteDatabase &aDatabase) : QMainWindow(nul
   fImageCount = fList.Count();
   SetStickFormWindow(swFormEmailImages, this);
   InstallStickForm(this);
+  CloseOnEscape(this);
   RefreshWindow();
 }
 
