@@ -5,7 +5,7 @@
 #include "core/KelnoErrors.h"
 #include "core/StickForm.h"
 #include "core/twshared/TwSizeGripPanel.h"
-#include "core/twshared/TwUtils.h"
+#include "core/twshared/TwCloseOnEscapeUI.h"
 #include "explorer/FrmIPTC.h"
 
 #include <QAction>

@@ -5,7 +5,7 @@
 #include "core/KelnoErrors.h"
 #include "core/ProgramOptions.h"
 #include "core/StickForm.h"
-#include "core/twshared/TwUtils.h"
+#include "core/twshared/TwCloseOnEscapeUI.h"
 #include "explorer/FrmImageExplorer.h"
 #include "metadata/FrmSelectEXIFFields.h"
 #include "metadata/TwExif.h"

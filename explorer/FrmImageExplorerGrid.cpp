@@ -31,6 +31,8 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QWheelEvent>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 

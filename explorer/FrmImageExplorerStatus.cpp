@@ -11,14 +11,15 @@
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QDateTime>
-#include <algorithm>
 #include <QFileInfo>
+#include <QFrame>
 #include <QImageReader>
 #include <QLabel>
 #include <QLocale>
 #include <QSet>
 #include <QSlider>
 #include <QStatusBar>
+#include <algorithm>
 
 void TFormImageExplorer::ClearStatusbar(const QString &aMessage)
 {

@@ -2,7 +2,7 @@
 
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwSizeGripPanel.h"
-#include "core/twshared/TwUtils.h"
+#include "core/twshared/TwCloseOnEscapeUI.h"
 #include "explorer/FrmIEOptions.h"
 #include "explorer/FrmImageExplorer.h"
 

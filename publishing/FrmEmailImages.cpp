@@ -9,6 +9,7 @@
 #include "core/StickForm.h"
 #include "core/twshared/FrmProgress.h"
 #include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwCloseOnEscapeUI.h"
 #include "core/twshared/TwUtils.h"
 #include "database/ThumbnailCache.h"
 #include "imaging/twImageViewer/twThumbView.h"

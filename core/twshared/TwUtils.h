@@ -74,8 +74,6 @@ QRect FitRectInWorkArea(const QRect &aWindow, bool aSizeable, const QRect &aWork
                         bool aFitOnMonitor);
 // Not of a fixed size.
 bool FormIsSizeable(const QWidget *aForm);
-// Escape anywhere in the window closes it, as it closes a dialog.
-void CloseOnEscape(QWidget *aWindow);
 // The screens' available areas, the window's own screen first.
 QList<QRect> FormWorkAreas(const QWidget *aForm);
 // Without aMonitor the screen the window mostly lies on is used, else its own.

@@ -1,6 +1,5 @@
 #include "core/twshared/TwUtils.h"
 
-#include <QAction>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -58,12 +57,4 @@ void SetValidFormPosition(QWidget *aForm, QScreen *aMonitor, bool aFitOnMonitor)
     aForm->resize(lNew.size());
   if (lNew.topLeft() != lOld.topLeft())
     aForm->move(lNew.topLeft());
-}
-
-void CloseOnEscape(QWidget *aWindow)
-{
-  auto *lEscape = new QAction(aWindow);
-  lEscape->setShortcut(QKeySequence(Qt::Key_Escape));
-  QObject::connect(lEscape, &QAction::triggered, aWindow, &QWidget::close);
-  aWindow->addAction(lEscape);
 }
