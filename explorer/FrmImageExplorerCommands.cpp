@@ -125,6 +125,10 @@ void TFormImageExplorer::CreateCommands()
   fToolbarRotate = new TDropDownAction(this, ActionRotateRight->icon(), lRotateMenu, QStringLiteral("Rotate"));
   ToolbarGeneral->addAction(fToolbarRotate);
 
+  // Both read "Folders": the toolbars store them by these names.
+  ActionViewSubFolders->setObjectName(QStringLiteral("ActionViewSubFolders"));
+  ActionViewFolders->setObjectName(QStringLiteral("ActionViewFolders"));
+
   // The folder toolbar: the side panels first, a caption before the filter.
   QAction *lFirst = ToolbarFolder->actions().value(0);
   ToolbarFolder->insertAction(lFirst, ActionViewFolders);

@@ -12,7 +12,8 @@ class QListWidget;
 class QListWidgetItem;
 class QToolBar;
 
-// The captions of aCommands that aToolbar holds, as they are stored.
+// The captions of aCommands that aToolbar holds, as they are stored (the
+// object name instead, for a command given one: two may share a caption).
 QStringList ToolbarButtonCaptions(const QToolBar &aToolbar, const QList<QAction *> &aCommands);
 // aToolbar holds exactly those of aCommands whose caption aShown lists; the
 // ones it lacked go to its end.
