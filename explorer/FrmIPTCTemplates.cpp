@@ -4,8 +4,8 @@
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/StickForm.h"
-#include "core/twshared/TwSizeGripPanel.h"
 #include "core/twshared/TwCloseOnEscapeUI.h"
+#include "core/twshared/TwSizeGripPanel.h"
 #include "explorer/FrmIPTC.h"
 
 #include <QAction>

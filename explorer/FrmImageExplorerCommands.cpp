@@ -211,11 +211,11 @@ void TFormImageExplorer::EnablePopupItems()
 
 QList<QAction *> TFormImageExplorer::ToolbarCommands() const
 {
-  return {ActionFolderUp,        ActionRefresh,      fToolbarLayout,    ActionViewSubFolders,
-          fToolbarWebPages,      ActionViewer,       fToolbarEmail,     ActionViewImageInfoPanel,
-          ActionViewFolderInfoPanel, fToolbarRotate, ActionDefineCrop,  fActionRenameButton,
-          ActionRotateRight,     ActionRotateLeft,   ActionRotate180,   ActionRotateReset,
-          ActionViewFolders,     ActionViewBookmarks, ActionViewPreview, ActionFullScreen};
+  return {
+      ActionFolderUp,    ActionRefresh,       fToolbarLayout,           ActionViewSubFolders,      fToolbarWebPages,
+      ActionViewer,      fToolbarEmail,       ActionViewImageInfoPanel, ActionViewFolderInfoPanel, fToolbarRotate,
+      ActionDefineCrop,  fActionRenameButton, ActionRotateRight,        ActionRotateLeft,          ActionRotate180,
+      ActionRotateReset, ActionViewFolders,   ActionViewBookmarks,      ActionViewPreview,         ActionFullScreen};
 }
 
 void TFormImageExplorer::CustomizeToolbars()

@@ -150,8 +150,8 @@ void TFormImageExplorer::ArrangeStatusItems()
 {
   QStatusBar *lBar = statusBar();
   constexpr int kGap = 6; // between two items of the bar
-  const QSet<const QWidget *> lShared{StatusItems[siName], StatusItems[siFileInfo], StatusItems[siImageInfo],
-                                      fStatusSeparators[0], fStatusSeparators[1], fStatusSeparators[2]};
+  const QSet<const QWidget *> lShared{StatusItems[siName],  StatusItems[siFileInfo], StatusItems[siImageInfo],
+                                      fStatusSeparators[0], fStatusSeparators[1],    fStatusSeparators[2]};
   int lRoom = lBar->contentsRect().width() - StatusItems[siName]->minimumWidth() - kGap;
   for (const QWidget *w : lBar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
     if (!w->isHidden() && !lShared.contains(w))

@@ -1,8 +1,8 @@
 #include "explorer/FrmMetadataWindow.h"
 
 #include "core/KelnoErrors.h"
-#include "core/twshared/TwSizeGripPanel.h"
 #include "core/twshared/TwCloseOnEscapeUI.h"
+#include "core/twshared/TwSizeGripPanel.h"
 #include "explorer/FrmIEOptions.h"
 #include "explorer/FrmImageExplorer.h"
 

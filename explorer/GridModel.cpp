@@ -243,9 +243,8 @@ bool TGridModel::setData(const QModelIndex &aIndex, const QVariant &aValue, int 
   if (lName == lRow.FileName || !IsPlainName(lName) || !OnRename)
     return false;
   // The row takes the name when the file has taken it.
-  fPendingRename.Post(this, [this, lID = lRow.ID, lFullName = FullFileName(aIndex.row()), lName] {
-    RenameRow(lID, lFullName, lName);
-  });
+  fPendingRename.Post(
+      this, [this, lID = lRow.ID, lFullName = FullFileName(aIndex.row()), lName] { RenameRow(lID, lFullName, lName); });
   return false;
 }
 
@@ -255,8 +254,9 @@ void TGridModel::RenameRow(int32_t aID, const QString &aFullName, const QString 
 {
   const int lRow = RowOfID(aID);
   if (lRow < 0 || FullFileName(lRow) != aFullName) {
-    KelnoDialog(QStringLiteral("\"%1\" was not renamed to \"%2\": the folder shown has changed.").arg(aFullName, aNewName),
-                mtWarning, MsgDlgButtons({mbOK}));
+    KelnoDialog(
+        QStringLiteral("\"%1\" was not renamed to \"%2\": the folder shown has changed.").arg(aFullName, aNewName),
+        mtWarning, MsgDlgButtons({mbOK}));
     return;
   }
   if (!OnRename(Row(lRow), aFullName, aNewName))

@@ -5,7 +5,8 @@
 void TPendingRename::Post(QObject *aContext, std::function<void()> aRename)
 {
   fRename = std::move(aRename);
-  QMetaObject::invokeMethod(aContext, [this] { Apply(); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      aContext, [this] { Apply(); }, Qt::QueuedConnection);
 }
 
 void TPendingRename::Apply()

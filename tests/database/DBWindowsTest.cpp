@@ -4,13 +4,13 @@
 #include "DatabaseFixture.h"
 #include "core/ExplorerServices.h"
 #include "core/twshared/TwUtils.h"
+#include "database/DataModuleHooksUI.h"
 #include "database/DataMover.h"
 #include "database/FEmptyDatabase.h"
 #include "database/FrmDBExport.h"
 #include "database/FrmDBImport.h"
 #include "database/FrmDBOptions.h"
 #include "database/FrmDBWindows.h"
-#include "database/DataModuleHooksUI.h"
 #include "database/FrmDataMover.h"
 #include "database/ThumbnailCache.h"
 #include "metadata/IPTCData.h"
@@ -135,7 +135,8 @@ TEST_F(DBWindowsTest, TheBackupDialogsListTheirBackups)
   const struct {
     const char *What;
     QStringList Listed;
-  } kCases[] = {{"backup", {QStringLiteral("new.klk")}}, {"restore", {QStringLiteral("new.klk"), QStringLiteral("old.klz")}}};
+  } kCases[] = {{"backup", {QStringLiteral("new.klk")}},
+                {"restore", {QStringLiteral("new.klk"), QStringLiteral("old.klz")}}};
   for (size_t i = 0; i < std::size(kCases); ++i) {
     SCOPED_TRACE(kCases[i].What);
     QFileDialog lDialog;

@@ -6,10 +6,10 @@
 
 #include "ExplorerWindowFixture.h"
 #include "core/ProgramOptions.h"
-#include "platform/SettingsStore.h"
 #include "explorer/FrmFullScreen.h"
 #include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twImage.h"
+#include "platform/SettingsStore.h"
 
 #include <QAction>
 #include <QComboBox>
