@@ -148,7 +148,8 @@ TEST_F(DBWindowsTest, TheBackupDialogsListTheirBackups)
     auto *lModel = lDialog.findChild<QFileSystemModel *>();
     ASSERT_NE(lModel, nullptr);
     bool lLoaded = false;
-    QObject::connect(lModel, &QFileSystemModel::directoryLoaded, [&] { lLoaded = true; });
+    QObject::connect(lModel, &QFileSystemModel::directoryLoaded,
+                     [&](const QString &aLoaded) { lLoaded = lLoaded || aLoaded == lFolder; });
     QElapsedTimer lClock;
     lClock.start();
     while (!lLoaded && lClock.elapsed() < 5000)
