@@ -78,8 +78,9 @@ protected:
   void ShowAgain(TFormImageExplorer &e, const QString &aFolder)
   {
     e.ChangeImageFolder(aFolder, false);
-    if (Settings.ImageViewType == ivtThumbs)
+    if (Settings.ImageViewType == ivtThumbs) {
       EXPECT_TRUE(LoadDone());
+    }
     e.ItemView().Widget()->setFocus();
     e.SelectGridItemByID(ID(1));
   }
