@@ -501,7 +501,6 @@ private:
   void LoadGridLayout();
   void SaveGridLayout();
   bool GridWheel(QWheelEvent *aEvent);
-  void GridMoveKey(const QKeyEvent *aEvent);
   // The thumbnail view or the grid has the focus, and no name is edited.
   bool FileViewHasFocus() const;
   QList<int> GridSelectedRows() const;
@@ -548,6 +547,7 @@ private:
   // selection (FrmImageExplorerSelection.cpp)
   bool StepToImage(void (TFormImageExplorer::*aStep)(), bool (TFormImageExplorer::*aAtEnd)() const);
   void StepFocus(int aStep);
+  void MoveKeySelectsFocused(const QKeyEvent *aEvent);
   std::unique_ptr<TThumbItemView> fThumbItems;
   std::unique_ptr<TGridItemView> fGridItems;
   // panels (FrmImageExplorerPanels.cpp) and preview (FrmImageExplorerPreview.cpp)

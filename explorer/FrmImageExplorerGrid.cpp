@@ -31,8 +31,6 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QWheelEvent>
-#include <algorithm>
-#include <iterator>
 
 namespace {
 
@@ -332,21 +330,6 @@ bool TFormImageExplorer::GridWheel(QWheelEvent *aEvent)
   else
     SelectPrevious();
   return true;
-}
-
-// A key that moves the focus onto a row selects it, as in the thumbnails,
-// also when the focus is there already (Home on the first row after a click
-// on empty space): the focused row is selected before the grid moves.
-void TFormImageExplorer::GridMoveKey(const QKeyEvent *aEvent)
-{
-  static constexpr int kMoves[] = {Qt::Key_Home, Qt::Key_End,    Qt::Key_Up,
-                                   Qt::Key_Down, Qt::Key_PageUp, Qt::Key_PageDown};
-  if (!Grid->hasFocus() || (aEvent->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier
-      || std::find(std::begin(kMoves), std::end(kMoves), aEvent->key()) == std::end(kMoves))
-    return;
-  const int lRow = fGridItems->FocusedIndex();
-  if (lRow >= 0 && !fGridItems->IsSelected(lRow))
-    fGridItems->SelectOnly(lRow);
 }
 
 bool TFormImageExplorer::FileViewHasFocus() const

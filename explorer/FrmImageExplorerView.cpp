@@ -226,7 +226,7 @@ bool TFormImageExplorer::WindowKey(QKeyEvent *aEvent)
     }
   if (FileOpsKey(aEvent))
     return true;
-  GridMoveKey(aEvent);
+  MoveKeySelectsFocused(aEvent);
   if (aEvent->key() == Qt::Key_Escape && fIsFullScreen && !qobject_cast<QLineEdit *>(QApplication::focusWidget())
       && m != Qt::ControlModifier && m != Qt::AltModifier && m != (Qt::ControlModifier | Qt::AltModifier)) {
     SetFullScreen(false);

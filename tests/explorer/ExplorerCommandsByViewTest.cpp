@@ -194,6 +194,7 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
       {"Rename, then another folder clicked",
        [this](TFormImageExplorer &e) {
          const QString lShown = e.CurrentFolder().FullName, lOther = Folder(QStringLiteral("other"), 4);
+         const size_t lAsked = fDialogs.Asked.size();
          e.ActionRename->trigger();
          auto *lEditor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
          ASSERT_NE(lEditor, nullptr);
@@ -203,7 +204,7 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
          EXPECT_FALSE(QFileInfo::exists(lShown + QStringLiteral("/p001.jpg")));
          EXPECT_TRUE(QFileInfo::exists(lOther + QStringLiteral("/p001.jpg")));
          EXPECT_FALSE(QFileInfo::exists(lOther + QStringLiteral("/moved.jpg")));
-         EXPECT_TRUE(fDialogs.Asked.empty());
+         EXPECT_EQ(fDialogs.Asked.size(), lAsked) << "nothing to ask";
          ShowAgain(e, lShown);
        }},
       {"Folder renamed in the tree, then another folder clicked",
