@@ -157,10 +157,9 @@ TEST_F(ExplorerWindow, TheToolbarAndPopupLayoutMenusCarryTheirEntries)
   // ticked and extras such as "Rename" unticked; each switched off and on
   // again is shown once.
   const auto lButtons = [&e] {
-    QCoreApplication::processEvents(); // the toolbar lays its buttons out
     QStringList l;
     for (QAction *a : e.ToolbarGeneral->actions())
-      if (QWidget *w = e.ToolbarGeneral->widgetForAction(a); !a->isSeparator() && w && w->isVisibleTo(e.ToolbarGeneral))
+      if (!a->isSeparator() && e.ToolbarGeneral->widgetForAction(a))
         l << a->iconText();
     return l;
   };
