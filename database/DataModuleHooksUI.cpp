@@ -5,10 +5,21 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+QString DBFileDialogFilter(const QString &aFilter)
+{
+  const QString lDescription = aFilter.section(QLatin1Char('|'), 0, 0);
+  const QStringList lPatterns = aFilter.section(QLatin1Char('|'), 1, 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+  if (lPatterns.isEmpty())
+    return lDescription;
+  // Qt takes the patterns from the description's parentheses, apart by blanks.
+  const qsizetype lOpen = lDescription.lastIndexOf(QLatin1Char('('));
+  const QString lText = (lOpen > 0 ? lDescription.left(lOpen) : lDescription).trimmed();
+  return lText + QStringLiteral(" (") + lPatterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
 QString AskDBFileName(const TDBFileDialogRequest &aRequest)
 {
-  // "Description (*.a)|*.a" -> the description, which carries the patterns.
-  const QString lFilter = aRequest.Filter.section(QLatin1Char('|'), 0, 0);
+  const QString lFilter = DBFileDialogFilter(aRequest.Filter);
   // A bare proposed name goes into the folder that fits, not the working directory.
   const QFileInfo lProposed(aRequest.FileName);
   const QString lStart = lProposed.isAbsolute()        ? aRequest.FileName

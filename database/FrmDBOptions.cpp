@@ -37,6 +37,12 @@ public:
   }
 };
 
+// "1 file", "2 files".
+QString Counted(int64_t aCount, const char *aNoun)
+{
+  return QString::number(aCount) + QLatin1Char(' ') + QLatin1String(aNoun) + QLatin1String(aCount == 1 ? "" : "s");
+}
+
 } // namespace
 
 TFormDBOptions::TFormDBOptions(QWidget *aOwner, TThumbnailCache *aThumbnailCache)
@@ -138,16 +144,15 @@ void TFormDBOptions::UpdateDBSize()
     LabelDBSize->setText(QStringLiteral("Database does not exist."));
     return;
   }
-  LabelDBSize->setText(QStringLiteral("Database size: %1 | %2 files")
-                           .arg(FormatFileSize(lFile.size()))
-                           .arg(DataModule1->FileTableRecordCount()));
+  LabelDBSize->setText(QStringLiteral("Database size: %1 | %2")
+                           .arg(FormatFileSize(lFile.size()), Counted(DataModule1->FileTableRecordCount(), "file")));
 }
 
 void TFormDBOptions::UpdateCacheSize()
 {
   const int64_t lSize = fThumbnailCache ? fThumbnailCache->CacheSize() : 0;
   const int64_t lCount = fThumbnailCache ? fThumbnailCache->RecordCount() : 0;
-  LabelCacheSize->setText(QStringLiteral("Cache size: %1 | %2 images").arg(FormatFileSize(lSize)).arg(lCount));
+  LabelCacheSize->setText(QStringLiteral("Cache size: %1 | %2").arg(FormatFileSize(lSize), Counted(lCount, "image")));
 }
 
 void TFormDBOptions::ButtonCleanClick()

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoHelp.h"
+#include "core/twshared/TwFormToolbarCustomizer.h"
 #include "core/twshared/twdialogs.h"
 #include "designer/FrmAbout.h"
 #include "designer/FrmEnvironmentOptions.h"
@@ -106,14 +107,7 @@ void TFormKelnoMain::LoadToolbarLayout()
     restoreState(QByteArray::fromBase64(lState.toLatin1()));
   if (!lToolbar || lStore.ReadString(QLatin1String(kToolbarsKey), kCommandsValue, lCommands) != TSettingsStore::rrOk)
     return;
-  const QStringList lShown = lCommands.split(kCommandSeparator, Qt::SkipEmptyParts);
-  for (QAction *a : ToolbarCommands()) {
-    const bool lOn = lShown.contains(a->text());
-    if (lOn && !lToolbar->actions().contains(a))
-      lToolbar->addAction(a);
-    else if (!lOn)
-      lToolbar->removeAction(a);
-  }
+  ShowToolbarButtons(*lToolbar, ToolbarCommands(), lCommands.split(kCommandSeparator, Qt::SkipEmptyParts));
 }
 
 void TFormKelnoMain::SaveToolbarLayout()
@@ -121,10 +115,7 @@ void TFormKelnoMain::SaveToolbarLayout()
   auto *lToolbar = findChild<QToolBar *>(QStringLiteral("General"));
   if (fFirstShow || !lToolbar)
     return;
-  QStringList lShown;
-  for (QAction *a : ToolbarCommands())
-    if (lToolbar->actions().contains(a))
-      lShown << a->text();
+  const QStringList lShown = ToolbarButtonCaptions(*lToolbar, ToolbarCommands());
   try {
     TSettingsStore lStore;
     lStore.WriteString(QLatin1String(kToolbarsKey), QStringLiteral("State"),

@@ -1,20 +1,10 @@
 #include "explorer/FolderTreeModel.h"
 
+#include "core/twshared/TwRenameSelection.h"
 #include "explorer/ExplorerDropRules.h"
 
 #include <QDir>
 #include <QFileInfo>
-
-namespace {
-
-// One name that stays in the parent folder.
-bool IsFolderName(const QString &aName)
-{
-  return !aName.isEmpty() && !aName.contains(QLatin1Char('/')) && aName != QLatin1String(".")
-         && aName != QLatin1String("..");
-}
-
-} // namespace
 
 Qt::ItemFlags TFolderTreeModel::flags(const QModelIndex &aIndex) const
 {
@@ -38,13 +28,11 @@ bool TFolderTreeModel::setData(const QModelIndex &aIndex, const QVariant &aValue
   if (aRole != Qt::EditRole || !(flags(aIndex) & Qt::ItemIsEditable))
     return false;
   const QString lName = aValue.toString();
-  if (!IsFolderName(lName) || lName == fileName(aIndex))
+  if (!IsPlainName(lName) || lName == fileName(aIndex))
     return false;
   const QString lOld = filePath(aIndex);
   const QString lNew = QDir(QFileInfo(lOld).path()).filePath(lName);
-  // Renaming may report a refusal: it runs once the editor's commit, inside
-  // a focus change or a shortcut, is over; the tree sees the new name on disk.
-  QMetaObject::invokeMethod(
-      this, [this, lOld, lNew] { OnRename(lOld, lNew); }, Qt::QueuedConnection);
+  // The tree sees the new name on disk.
+  fPendingRename.Post(this, [this, lOld, lNew] { OnRename(lOld, lNew); });
   return false;
 }

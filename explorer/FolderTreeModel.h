@@ -3,6 +3,8 @@
 // An edited name goes to OnRename (old and new full path), which does the
 // renaming and its checks; the model itself never renames anything.
 
+#include "explorer/PendingRename.h"
+
 #include <QFileSystemModel>
 #include <functional>
 
@@ -16,4 +18,9 @@ public:
   Qt::ItemFlags flags(const QModelIndex &aIndex) const override;
   QVariant data(const QModelIndex &aIndex, int aRole = Qt::DisplayRole) const override;
   bool setData(const QModelIndex &aIndex, const QVariant &aValue, int aRole = Qt::EditRole) override;
+  // A name committed and not yet renamed is renamed now.
+  void ApplyPendingRename() { fPendingRename.Apply(); }
+
+private:
+  TPendingRename fPendingRename;
 };

@@ -599,10 +599,15 @@ bool TFormDefineThumbnail::CropKey(QKeyEvent *aEvent)
   const Qt::KeyboardModifiers m = aEvent->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
   const int k = aEvent->key();
   if (k == Qt::Key_Escape && m == Qt::NoModifier) {
-    if (twImage->Selection()->Visible() || twImage->MouseAction() == imaSelect
-        || twImage->MouseAction() == imaSelectionResize)
+    if (twImage->MouseAction() == imaSelect || twImage->MouseAction() == imaSelectionResize)
       return false; // the view cancels its drag
-    close();
+    // A selection shown goes first, wherever the focus is; the next Escape closes.
+    if (twImage->Selection()->Visible()) {
+      twImage->Selection()->SetVisible(false);
+      twImage->update();
+    } else {
+      close();
+    }
     return true;
   }
   const bool lPrevious = (k == Qt::Key_PageUp && m == Qt::NoModifier) || (k == Qt::Key_Left && m == Qt::AltModifier);

@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/StickForm.h"
+#include "core/twshared/TwCloseOnEscapeUI.h"
 #include "core/twshared/TwSizeGripPanel.h"
 #include "explorer/FrmIPTC.h"
 
@@ -94,10 +95,7 @@ TFormIPTCTemplates::TFormIPTCTemplates(TFormIPTC *aIPTCWindow)
   connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
   lBottomLayout->addWidget(ButtonClose);
   lLayout->addWidget(lBottom, 3, 0, 1, 2);
-  auto *lEscape = new QAction(this);
-  lEscape->setShortcut(QKeySequence(Qt::Key_Escape));
-  connect(lEscape, &QAction::triggered, this, &QWidget::close);
-  addAction(lEscape);
+  CloseOnEscape(this);
   lLayout->setRowStretch(1, 1);
 
   connect(ListBoxTemplates, &QListWidget::itemClicked, this, [this] { RunGuarded([this] { SelectionClicked(); }); });

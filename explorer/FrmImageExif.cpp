@@ -5,6 +5,7 @@
 #include "core/KelnoErrors.h"
 #include "core/ProgramOptions.h"
 #include "core/StickForm.h"
+#include "core/twshared/TwCloseOnEscapeUI.h"
 #include "explorer/FrmImageExplorer.h"
 #include "metadata/FrmSelectEXIFFields.h"
 #include "metadata/TwExif.h"
@@ -97,6 +98,7 @@ TFormImageExif::TFormImageExif(TFormImageExplorer *aExplorer)
   ListView->setContextMenuPolicy(Qt::ActionsContextMenu);
   SetStayOnTop(FormSettings.ImageExifStayOnTop);
 
+  CloseOnEscape(this);
   connect(ActionCopy, &QAction::triggered, this, [this] { CopyToClipboard(); });
   connect(ActionHideUnknown, &QAction::toggled, this, [this] { RunGuarded([this] { FillList(); }); });
   connect(ActionStayOnTop, &QAction::toggled, this, [this](bool aOn) { SetStayOnTop(aOn); });

@@ -150,8 +150,8 @@ void TFormImageExplorer::FormDestroy()
 }
 
 // The options on disk follow the session, not only its end: a crash loses
-// at most what changed since the last folder shown, window closed or
-// switch to another window.
+// at most what changed since the last folder shown, panel or toolbar
+// changed, window closed or switch to another window.
 void TFormImageExplorer::SaveOptionsSoon()
 {
   if (!fSaveOptionsTimer) {
@@ -167,6 +167,7 @@ void TFormImageExplorer::SaveOptionsNow()
 {
   RunSteps("saving", {{"GUI options", SaveGUIOptions},
                       {"environment options", SaveEnvironmentOptions},
+                      {"toolbar layout", [this] { SaveToolbarLayout(); }},
                       {"grid columns", [this] { SaveGridLayout(); }},
                       {"explorer options", SaveImageExplorerOptions},
                       {"window places", SaveFormOptions}});
@@ -325,6 +326,7 @@ bool TFormImageExplorer::FormCloseQuery()
   // run or multi-folder batch.
   if (RefuseCloseWhileGalleryWorkRuns())
     return false;
+  FinishNameEdits();
   if (!ImageInfo->SaveChanges())
     return false;
   SaveWindowVisibilities();

@@ -35,6 +35,7 @@ class QCheckBox;
 class QComboBox;
 class QDockWidget;
 class QDrag;
+class QFrame;
 class QFileSystemModel;
 class QKeyEvent;
 class QWheelEvent;
@@ -301,6 +302,8 @@ public:
   QToolBar *ToolbarGeneral = nullptr;
   QToolBar *ToolbarFolder = nullptr;
   QToolBar *ToolbarFullScreen = nullptr;
+  // Every command the customizer offers for the toolbars.
+  QList<QAction *> ToolbarCommands() const;
   QMenu *MenuDebug = nullptr;
   QMenu *MenuSidebar = nullptr;
   QMenu *MenuNewIfYounger = nullptr;
@@ -485,6 +488,9 @@ private:
   void FolderHistoryTyped(const QString &aText);
   // status bar (FrmImageExplorerStatus.cpp)
   void ShowFocusedItemInfo(TThumbItem *aItem);
+  void ArrangeStatusItems();
+  // Between the status items: after the count, the name, the file information.
+  QFrame *fStatusSeparators[3] = {};
   void UpdateGridStatusbar();
   // the details grid (FrmImageExplorerGrid.cpp)
   void CreateGrid();
@@ -531,12 +537,17 @@ private:
   bool FileOpsKey(QKeyEvent *aEvent);
   void ThumbViewCaptionEdited(TThumbItem *aItem, QString &aText);
   bool FolderTreeRename(const QString &aOldPath, const QString &aNewPath);
+  // Names edited in place are answered before the view shows another folder
+  // or the window closes: open editors commit, and their renames run now.
+  void FinishNameEdits();
+  bool fFinishingNameEdits = false;
   void ShowFolderPopup(const QPoint &aPos);
   bool PopupFolderInFileManager();
   void SelectAfterDelete(int aRememberedIndex);
   // selection (FrmImageExplorerSelection.cpp)
   bool StepToImage(void (TFormImageExplorer::*aStep)(), bool (TFormImageExplorer::*aAtEnd)() const);
   void StepFocus(int aStep);
+  void MoveKeySelectsFocused(const QKeyEvent *aEvent);
   std::unique_ptr<TThumbItemView> fThumbItems;
   std::unique_ptr<TGridItemView> fGridItems;
   // panels (FrmImageExplorerPanels.cpp) and preview (FrmImageExplorerPreview.cpp)
@@ -552,6 +563,7 @@ private:
   void BrowseCustomStyle();
   void ArrangeInfoPanels();
   void LimitInfoPanelArea();
+  void ScrollPanelIntoView(QWidget *aPanel);
   void PlaceFolderPanelBelowImagePanel();
   void SetStorageHints();
   void CreatePreview();
@@ -572,6 +584,12 @@ private:
   QAction *ActionEmailImages = nullptr;
   std::shared_ptr<TKelnoUpdater> fKelnoUpdater;
   void CustomizeToolbars();
+  static QString ToolbarButtonsValue(const QToolBar &aToolbar);
+  // The toolbars' own buttons for shared commands and the drop-downs.
+  QAction *fToolbarWebPages = nullptr;
+  QAction *fToolbarEmail = nullptr;
+  QAction *fToolbarLayout = nullptr;
+  QAction *fToolbarRotate = nullptr;
   void CreateThumbnailSizeMenu();
   // The customizer's extra "Rename" button.
   QAction *fActionRenameButton = nullptr;

@@ -47,6 +47,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 namespace {
 
@@ -66,17 +67,32 @@ template <class TWindow, class... TArgs> std::unique_ptr<TWindow> RunModal(TArgs
   return w;
 }
 
-// A toolbar button that opens aMenu.
-QToolButton *DropDown(QToolBar *aBar, const QIcon &aIcon, QMenu *aMenu, const QString &aCaption)
-{
-  auto *b = new QToolButton(aBar);
-  b->setText(aCaption);
-  b->setIcon(aIcon);
-  b->setMenu(aMenu);
-  b->setPopupMode(QToolButton::InstantPopup);
-  b->setToolButtonStyle(Qt::ToolButtonFollowStyle);
-  return b;
-}
+// A toolbar command that opens aMenu: each toolbar it is put on gets its
+// own button, so the customizer can take it off and put it back.
+class TDropDownAction : public QWidgetAction {
+public:
+  TDropDownAction(QObject *aOwner, const QIcon &aIcon, QMenu *aMenu, const QString &aCaption)
+      : QWidgetAction(aOwner), fMenu(aMenu)
+  {
+    setIcon(aIcon);
+    setText(aCaption);
+  }
+
+protected:
+  QWidget *createWidget(QWidget *aParent) override
+  {
+    auto *b = new QToolButton(aParent);
+    b->setText(text());
+    b->setIcon(icon());
+    b->setMenu(fMenu);
+    b->setPopupMode(QToolButton::InstantPopup);
+    b->setToolButtonStyle(Qt::ToolButtonFollowStyle);
+    return b;
+  }
+
+private:
+  QMenu *fMenu;
+};
 
 } // namespace
 
@@ -97,15 +113,21 @@ void TFormImageExplorer::CreateCommands()
   lLayoutMenu->addMenu(MenuNewImages);
   ToolbarGeneral->removeAction(ActionViewThumbs);
   ToolbarGeneral->removeAction(ActionViewGrid);
-  ToolbarGeneral->insertWidget(
-      ActionViewSubFolders, DropDown(ToolbarGeneral, ActionViewThumbs->icon(), lLayoutMenu, QStringLiteral("Layout")));
+  fToolbarLayout = new TDropDownAction(this, ActionViewThumbs->icon(), lLayoutMenu, QStringLiteral("Layout"));
+  ToolbarGeneral->insertAction(ActionViewSubFolders, fToolbarLayout);
   ToolbarGeneral->addAction(ActionViewer); // after "Web Pages"
-  ToolbarGeneral->addAction(CreateStandIn(ActionEmailImages, ToolbarGeneral, QStringLiteral("Email")));
+  fToolbarEmail = CreateStandIn(ActionEmailImages, this, QStringLiteral("Email"));
+  ToolbarGeneral->addAction(fToolbarEmail);
   ToolbarGeneral->addAction(ActionViewImageInfoPanel);
   ToolbarGeneral->addAction(ActionViewFolderInfoPanel);
   auto *lRotateMenu = new QMenu(this);
   lRotateMenu->addActions({ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset});
-  ToolbarGeneral->addWidget(DropDown(ToolbarGeneral, ActionRotateRight->icon(), lRotateMenu, QStringLiteral("Rotate")));
+  fToolbarRotate = new TDropDownAction(this, ActionRotateRight->icon(), lRotateMenu, QStringLiteral("Rotate"));
+  ToolbarGeneral->addAction(fToolbarRotate);
+
+  // Both read "Folders": the toolbars store them by these names.
+  ActionViewSubFolders->setObjectName(QStringLiteral("ActionViewSubFolders"));
+  ActionViewFolders->setObjectName(QStringLiteral("ActionViewFolders"));
 
   // The folder toolbar: the side panels first, a caption before the filter.
   QAction *lFirst = ToolbarFolder->actions().value(0);
@@ -187,16 +209,20 @@ void TFormImageExplorer::EnablePopupItems()
     a->setEnabled(a->isEnabled() && lSelected);
 }
 
+QList<QAction *> TFormImageExplorer::ToolbarCommands() const
+{
+  return {
+      ActionFolderUp,    ActionRefresh,       fToolbarLayout,           ActionViewSubFolders,      fToolbarWebPages,
+      ActionViewer,      fToolbarEmail,       ActionViewImageInfoPanel, ActionViewFolderInfoPanel, fToolbarRotate,
+      ActionDefineCrop,  fActionRenameButton, ActionRotateRight,        ActionRotateLeft,          ActionRotate180,
+      ActionRotateReset, ActionViewFolders,   ActionViewBookmarks,      ActionViewPreview,         ActionFullScreen};
+}
+
 void TFormImageExplorer::CustomizeToolbars()
 {
-  TtwFormToolbarCustomizer lDialog({ToolbarGeneral, ToolbarFolder},
-                                   {ActionWebPages, ActionViewer, ActionDefineCrop, fActionRenameButton,
-                                    ActionViewSubFolders, ActionViewImageInfoPanel, ActionViewFolderInfoPanel,
-                                    ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset,
-                                    ActionViewFolders, ActionViewBookmarks, ActionViewPreview, ActionRefresh,
-                                    ActionFolderUp, ActionFullScreen},
-                                   this);
+  TtwFormToolbarCustomizer lDialog({ToolbarGeneral, ToolbarFolder}, ToolbarCommands(), this);
   lDialog.exec();
+  SaveOptionsSoon();
 }
 
 void TFormImageExplorer::CreateToolsMenu()

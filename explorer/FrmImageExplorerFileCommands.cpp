@@ -240,6 +240,12 @@ bool TFormImageExplorer::FileOpsKey(QKeyEvent *aEvent)
   if (!FileViewHasFocus() || !lPlainOrShift)
     return false;
   switch (aEvent->key()) {
+  case Qt::Key_F2:
+    // The name of the focused item, whichever of the grid's cells was clicked.
+    if (m != Qt::NoModifier)
+      return false;
+    ItemView().EditFocusedName();
+    return true;
   case Qt::Key_Delete:
     if (ItemSelected())
       DeleteSelectedFiles(m == Qt::ShiftModifier);

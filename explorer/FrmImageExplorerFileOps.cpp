@@ -10,8 +10,11 @@
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "explorer/ExplorerRules.h"
+#include "explorer/FolderTreeModel.h"
+#include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
+#include <QAbstractItemDelegate>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -126,9 +129,14 @@ bool TFormImageExplorer::Rename(int32_t aID, const QString &aFromName, const QSt
     }
   });
   // The view's item takes the new name when this returns; the status bar
-  // shows it (and its date) after that.
+  // and the image panel's heading show it (and its date) after that.
   QMetaObject::invokeMethod(
-      this, [this] { RunGuarded([this] { UpdateStatusbar(); }); }, Qt::QueuedConnection);
+      this,
+      [this] {
+        RunGuarded([this] { UpdateStatusbar(); });
+        DelayedPanelsAndWindowsUpdate();
+      },
+      Qt::QueuedConnection);
   return true;
 }
 
@@ -144,7 +152,8 @@ void TFormImageExplorer::ThumbViewCaptionEdited(TThumbItem *aItem, QString &aTex
 }
 
 // A folder renamed in the folder tree: the records follow, and the folder
-// is shown once the tree's editor is done.
+// is shown once the tree's editor is done, unless the rename was answered
+// on the way to another folder.
 bool TFormImageExplorer::FolderTreeRename(const QString &aOldPath, const QString &aNewPath)
 {
   bool lRenamed = false;
@@ -155,9 +164,30 @@ bool TFormImageExplorer::FolderTreeRename(const QString &aOldPath, const QString
     if (DataModule1)
       DataModule1->MoveFolderInDB(aOldPath, aNewPath);
   });
-  QMetaObject::invokeMethod(
-      this, [this, aNewPath] { RunGuarded([&] { ChangeImageFolder(aNewPath, true); }); }, Qt::QueuedConnection);
+  if (IsPathInside(fCurrentFolder.FullName, aOldPath))
+    fCurrentFolder.FullName = aNewPath + fCurrentFolder.FullName.mid(aOldPath.size());
+  if (!fFinishingNameEdits)
+    QMetaObject::invokeMethod(
+        this, [this, aNewPath] { RunGuarded([&] { ChangeImageFolder(aNewPath, true); }); }, Qt::QueuedConnection);
   return true;
+}
+
+void TFormImageExplorer::FinishNameEdits()
+{
+  if (fFinishingNameEdits)
+    return;
+  TFlagGuard lFinishing(fFinishingNameEdits);
+  ThumbView->SaveCaptionEdit();
+  // An editor is a child of its view's viewport; the view commits it as
+  // leaving it would.
+  for (QAbstractItemView *v : {static_cast<QAbstractItemView *>(Grid), static_cast<QAbstractItemView *>(FolderTree)})
+    for (QWidget *lEditor : v->viewport()->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+      if (lEditor->isVisible()) {
+        emit v->itemDelegate()->commitData(lEditor);
+        emit v->itemDelegate()->closeEditor(lEditor);
+      }
+  GridModel->ApplyPendingRename();
+  static_cast<TFolderTreeModel *>(FolderTreeModel)->ApplyPendingRename();
 }
 
 // ---- new folder

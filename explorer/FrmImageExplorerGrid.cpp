@@ -20,6 +20,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -71,10 +73,9 @@ void TFormImageExplorer::CreateGrid()
   GridModel = new TGridModel(this);
   GridModel->FileIcon = DesktopIcon({"image-x-generic", "text-x-generic"});
   GridModel->FolderIcon = DesktopIcon({"folder"});
-  GridModel->OnRename = [this](const TGridData &aRow, const QString &aName) {
-    const QString lFolder = fCurrentFolder.FullName + QLatin1Char('/');
+  GridModel->OnRename = [this](const TGridData &aRow, const QString &aFullName, const QString &aName) {
     bool lRenamed = false;
-    RunGuarded([&] { lRenamed = Rename(aRow.ID, lFolder + aRow.FileName, lFolder + aName); });
+    RunGuarded([&] { lRenamed = Rename(aRow.ID, aFullName, QDir(QFileInfo(aFullName).path()).filePath(aName)); });
     return lRenamed;
   };
   GridModel->OnChecked = [this](const TGridData &aRow, bool aChecked) {

@@ -3,11 +3,13 @@
 
 #include "explorer/FrmImageExplorer.h"
 
+#include "core/CommandStandIn.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
 #include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwElidedLabelUI.h"
+#include "core/twshared/TwFormToolbarCustomizer.h"
 #include "explorer/ExplorerRules.h"
 #include "imaging/twImageViewer/twThumbView.h"
 #include "platform/SettingsStore.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDockWidget>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -215,8 +218,8 @@ void TFormImageExplorer::CreateToolbars()
   ToolbarGeneral->addSeparator();
   // Texts beside or under the icons, as the desktop has it.
   ToolbarGeneral->setToolButtonStyle(Qt::ToolButtonFollowStyle);
-  auto *lWebPages = ToolbarGeneral->addAction(ActionWebPages->icon(), QStringLiteral("Web Pages"));
-  connect(lWebPages, &QAction::triggered, ActionWebPages, &QAction::trigger);
+  fToolbarWebPages = CreateStandIn(ActionWebPages, this, QStringLiteral("Web Pages"));
+  ToolbarGeneral->addAction(fToolbarWebPages);
 
   ToolbarFolder = addToolBar(QStringLiteral("Folder"));
   ToolbarFolder->setObjectName(QStringLiteral("ToolbarFolder"));
@@ -338,6 +341,11 @@ void TFormImageExplorer::CreateDocks()
     (*d.Dock)->setObjectName(QLatin1String(d.Name));
     addDockWidget(Qt::LeftDockWidgetArea, *d.Dock);
     (*d.Dock)->setVisible(false);
+    // Which side panels are shown is kept as soon as it changes.
+    connect(*d.Dock, &QDockWidget::visibilityChanged, this, [this] {
+      if (fFormShown)
+        SaveOptionsSoon();
+    });
   }
   CreateFolderTree();
   DockFolders->setWidget(FolderTree);
@@ -353,22 +361,28 @@ constexpr int kStatusNameChars = 16;
 void TFormImageExplorer::CreateStatusBar()
 {
   for (int i = 0; i < 5; ++i) {
-    // Long names and details end in "…", the whole text in their tooltip.
-    StatusItems[i] = i == siCount || i == siStatus ? new QLabel(this) : new TTwElidedLabel(this);
+    // A long name ends in "…", the whole of it in its tooltip; the other
+    // items read whole (ArrangeStatusItems).
+    StatusItems[i] = i == siName ? new TTwElidedLabel(this) : new QLabel(this);
     StatusItems[i]->setObjectName(QStringLiteral("StatusItem%1").arg(i));
     StatusItems[i]->setTextFormat(Qt::PlainText); // file names may look like markup
     if (i == siStatus) {
       statusBar()->addPermanentWidget(StatusItems[i]);
-    } else {
-      statusBar()->addWidget(StatusItems[i]);
-      // On a narrow window the item details give way; the counts stay
-      // whole and the name keeps enough to be told apart.
-      if (i == siName)
-        StatusItems[i]->setMinimumWidth(StatusItems[i]->fontMetrics().averageCharWidth() * kStatusNameChars);
-      else if (i != siCount)
-        StatusItems[i]->setMinimumWidth(1);
+      continue;
     }
+    if (i > siCount) {
+      auto *lSeparator = new QFrame(this);
+      lSeparator->setFrameShape(QFrame::VLine);
+      lSeparator->setFrameShadow(QFrame::Sunken);
+      fStatusSeparators[i - 1] = lSeparator;
+      statusBar()->addWidget(lSeparator);
+    }
+    // The name takes the width the others leave, and keeps enough to be told apart.
+    statusBar()->addWidget(StatusItems[i], i == siName ? 1 : 0);
+    if (i == siName)
+      StatusItems[i]->setMinimumWidth(StatusItems[i]->fontMetrics().averageCharWidth() * kStatusNameChars);
   }
+  statusBar()->installEventFilter(this);
   TrackBarThumbSize = new QSlider(Qt::Horizontal, this);
   TrackBarThumbSize->setObjectName(QStringLiteral("TrackBarThumbSize"));
   TrackBarThumbSize->setRange(kThumbSizeMin, kThumbSizeMax);
@@ -382,7 +396,8 @@ void TFormImageExplorer::CreateStatusBar()
   ClearStatusbar(QString());
 }
 
-// The layout is stored as the window's own state blob, in text form.
+// The toolbars' and panels' places as the window's state, and which of the
+// customizer's commands each toolbar holds, by caption.
 void TFormImageExplorer::LoadToolbarLayout()
 {
   TSettingsStore lStore;
@@ -392,14 +407,29 @@ void TFormImageExplorer::LoadToolbarLayout()
   if (!lStored || !restoreState(QByteArray::fromBase64(lState.toLatin1())))
     DockFolders->setVisible(true); // a first start shows the folder tree
   ToolbarFullScreen->setVisible(false);
+  for (QToolBar *t : {ToolbarGeneral, ToolbarFolder}) {
+    QString lButtons;
+    if (lStore.ReadString(QLatin1String(kExplorerToolbarsKey), ToolbarButtonsValue(*t), lButtons)
+        == TSettingsStore::rrOk)
+      ShowToolbarButtons(*t, ToolbarCommands(), lButtons.split(QLatin1Char(';'), Qt::SkipEmptyParts));
+  }
 }
 
 void TFormImageExplorer::SaveToolbarLayout()
 {
-  if (!fFormShown)
+  // Full screen hides the toolbars for the time being only.
+  if (!fFormShown || fFullScreenToolbarsHidden)
     return;
   TSettingsStore lStore;
   lStore.WriteString(QLatin1String(kExplorerToolbarsKey), QStringLiteral("State"),
                      QString::fromLatin1(saveState().toBase64()));
+  for (QToolBar *t : {ToolbarGeneral, ToolbarFolder})
+    lStore.WriteString(QLatin1String(kExplorerToolbarsKey), ToolbarButtonsValue(*t),
+                       ToolbarButtonCaptions(*t, ToolbarCommands()).join(QLatin1Char(';')));
   lStore.Flush();
+}
+
+QString TFormImageExplorer::ToolbarButtonsValue(const QToolBar &aToolbar)
+{
+  return aToolbar.objectName() + QStringLiteral("Buttons");
 }

@@ -526,8 +526,10 @@ void TFormImageExplorer::SetImageInfoPanelVisible(bool aVisible)
 {
   Settings.ImageInfoPanelVisible = aVisible;
   ActionViewImageInfoPanel->setChecked(aVisible);
+  SaveOptionsSoon();
   if (aVisible) {
     UpdatePanelsAndWindows();
+    ScrollPanelIntoView(PanelImageInfo);
     return;
   }
   ImageInfo->SaveChanges();
@@ -538,11 +540,28 @@ void TFormImageExplorer::SetFolderInfoPanelVisible(bool aVisible)
 {
   Settings.FolderInfoPanelVisible = aVisible;
   ActionViewFolderInfoPanel->setChecked(aVisible);
+  SaveOptionsSoon();
   if (aVisible && !PanelImageInfo->isHidden())
     PlaceFolderPanelBelowImagePanel();
   if (!aVisible)
     ImageInfo->SaveFolderChanges();
   PanelFolderInfo->setVisible(aVisible);
+  if (aVisible)
+    ScrollPanelIntoView(PanelFolderInfo);
+}
+
+// A panel switched on comes into sight, though the panels' area may have
+// been scrolled to the other one; once the area has laid it out.
+void TFormImageExplorer::ScrollPanelIntoView(QWidget *aPanel)
+{
+  QMetaObject::invokeMethod(
+      this,
+      [this, aPanel] {
+        auto *lArea = findChild<QScrollArea *>(QStringLiteral("PanelInfoArea"));
+        if (lArea && !aPanel->isHidden())
+          lArea->ensureWidgetVisible(aPanel, 0, 0);
+      },
+      Qt::QueuedConnection);
 }
 
 void TFormImageExplorer::UpdatePanelsAndWindows()

@@ -48,6 +48,8 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
 {
   if (SettingGUI)
     return;
+  // A rename typed before this refresh is renamed in the folder it was typed in.
+  FinishNameEdits();
   TerminateShow = false;
   TRefreshGuard lGuard(SettingGUI);
   const qint64 lStart = fClock.elapsed();

@@ -10,7 +10,9 @@
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QTreeView>
+#include <algorithm>
 #include <numeric>
 
 // ---- focus and selection
@@ -264,4 +266,22 @@ bool TFormImageExplorer::SelectLastImage()
     return SelectPreviousImage();
   DBLocateFocusedItem();
   return true;
+}
+
+// A key that moves the focus onto an item selects it, also when the focus
+// is there already (Home on the first item after a click on empty space):
+// the focused item is selected before the view moves.
+void TFormImageExplorer::MoveKeySelectsFocused(const QKeyEvent *aEvent)
+{
+  static constexpr int kMoves[] = {Qt::Key_Home,   Qt::Key_End,      Qt::Key_Up,   Qt::Key_Down,
+                                   Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Left, Qt::Key_Right};
+  // Left and Right scroll the grid sideways.
+  const int lMoves = GridShown() ? 6 : 8;
+  if (!FileViewHasFocus() || (aEvent->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier
+      || std::find(kMoves, kMoves + lMoves, aEvent->key()) == kMoves + lMoves)
+    return;
+  TExplorerItemView &v = ItemView();
+  const int lFocused = v.FocusedIndex();
+  if (lFocused >= 0 && !v.IsSelected(lFocused))
+    v.SelectOnly(lFocused);
 }

@@ -12,10 +12,14 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFrame>
 #include <QImageReader>
 #include <QLabel>
 #include <QLocale>
+#include <QSet>
 #include <QSlider>
+#include <QStatusBar>
+#include <algorithm>
 
 void TFormImageExplorer::ClearStatusbar(const QString &aMessage)
 {
@@ -24,6 +28,7 @@ void TFormImageExplorer::ClearStatusbar(const QString &aMessage)
     StatusItems[i]->clear();
     StatusItems[i]->setVisible(false);
   }
+  ArrangeStatusItems();
 }
 
 void TFormImageExplorer::UpdateStatusbar()
@@ -133,8 +138,34 @@ void TFormImageExplorer::ShowFocusedItemInfo(TThumbItem *aItem)
     }
   }
   const QString lTexts[] = {lName, lFileInfo, lImageInfo};
-  for (int i = 0; i < 3; ++i) {
+  for (int i = 0; i < 3; ++i)
     StatusItems[siName + i]->setText(lTexts[i]);
-    StatusItems[siName + i]->setVisible(!lTexts[i].isEmpty());
+  ArrangeStatusItems();
+}
+
+// The counts read whole, and so does each detail of the focused item, or it
+// gives way whole when the bar is too narrow: the picture's size first, then
+// the file's. The name takes the rest and ends in "…" when it must.
+void TFormImageExplorer::ArrangeStatusItems()
+{
+  QStatusBar *lBar = statusBar();
+  constexpr int kGap = 6; // between two items of the bar
+  const QSet<const QWidget *> lShared{StatusItems[siName],  StatusItems[siFileInfo], StatusItems[siImageInfo],
+                                      fStatusSeparators[0], fStatusSeparators[1],    fStatusSeparators[2]};
+  int lRoom = lBar->contentsRect().width() - StatusItems[siName]->minimumWidth() - kGap;
+  for (const QWidget *w : lBar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+    if (!w->isHidden() && !lShared.contains(w))
+      lRoom -= std::clamp(w->sizeHint().width(), w->minimumWidth(), w->maximumWidth()) + kGap;
+  StatusItems[siName]->setVisible(!StatusItems[siName]->text().isEmpty());
+  for (const int i : {siFileInfo, siImageInfo}) {
+    QLabel *lItem = StatusItems[i];
+    const int lNeeds = lItem->sizeHint().width() + fStatusSeparators[i - 1]->sizeHint().width() + 2 * kGap;
+    const bool lShown = !lItem->text().isEmpty() && lNeeds <= lRoom;
+    lItem->setVisible(lShown);
+    // A detail that gives way takes the ones after it along.
+    lRoom = lShown ? lRoom - lNeeds : -1;
   }
+  for (int i = siName; i <= siImageInfo; ++i)
+    fStatusSeparators[i - 1]->setVisible(!StatusItems[i - 1]->isHidden() && !StatusItems[i - 1]->text().isEmpty()
+                                         && !StatusItems[i]->isHidden());
 }

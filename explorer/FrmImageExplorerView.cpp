@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSlider>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -225,6 +226,7 @@ bool TFormImageExplorer::WindowKey(QKeyEvent *aEvent)
     }
   if (FileOpsKey(aEvent))
     return true;
+  MoveKeySelectsFocused(aEvent);
   if (aEvent->key() == Qt::Key_Escape && fIsFullScreen && !qobject_cast<QLineEdit *>(QApplication::focusWidget())
       && m != Qt::ControlModifier && m != Qt::AltModifier && m != (Qt::ControlModifier | Qt::AltModifier)) {
     SetFullScreen(false);
@@ -298,6 +300,8 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
     break;
   case QEvent::Show:
   case QEvent::Hide:
+  case QEvent::ShowToParent: // also while their hidden area keeps them from being shown
+  case QEvent::HideToParent:
   case QEvent::LayoutRequest:
     if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo) {
       ArrangeInfoPanels();
@@ -309,6 +313,8 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
   case QEvent::Resize:
     if (aWatched == centralWidget())
       LimitInfoPanelArea();
+    if (aWatched == statusBar())
+      ArrangeStatusItems();
     if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo
         || (PanelImageInfo && aWatched == PanelImageInfo->parentWidget()->parentWidget()))
       ArrangeInfoPanels();

@@ -1,6 +1,7 @@
 #include "explorer/FrmMetadataWindow.h"
 
 #include "core/KelnoErrors.h"
+#include "core/twshared/TwCloseOnEscapeUI.h"
 #include "core/twshared/TwSizeGripPanel.h"
 #include "explorer/FrmIEOptions.h"
 #include "explorer/FrmImageExplorer.h"
@@ -59,10 +60,7 @@ QWidget *TMetadataWindow::CreateButtonRow(bool aSizeGrip)
   connect(ButtonOptions, &QPushButton::clicked, this,
           [this] { RunGuarded([this] { ShowOptionsWindow(this, true); }); });
   connect(ButtonClose, &QPushButton::clicked, this, &QWidget::close);
-  auto *lEscape = new QAction(this);
-  lEscape->setShortcut(QKeySequence(Qt::Key_Escape));
-  connect(lEscape, &QAction::triggered, this, &QWidget::close);
-  addAction(lEscape);
+  CloseOnEscape(this);
   return lRow;
 }
 

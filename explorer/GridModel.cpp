@@ -1,5 +1,7 @@
 #include "explorer/GridModel.h"
 
+#include "core/KelnoErrors.h"
+#include "core/twshared/TwRenameSelection.h"
 #include "database/DBCustomFields.h"
 #include "database/DataModIE.h"
 #include "database/SQLiteQt.h"
@@ -238,20 +240,26 @@ bool TGridModel::setData(const QModelIndex &aIndex, const QVariant &aValue, int 
   if (aRole != Qt::EditRole)
     return false;
   const QString lName = aValue.toString();
-  if (lName == lRow.FileName || !OnRename)
+  if (lName == lRow.FileName || !IsPlainName(lName) || !OnRename)
     return false;
-  // The rename may ask (another extension) or report: it runs once the
-  // editor's commit, inside a focus change or a shortcut, is over. The row
-  // takes the name when the file has taken it.
-  QMetaObject::invokeMethod(
-      this, [this, lID = lRow.ID, lOld = lRow.FileName, lName] { RenameRow(lID, lOld, lName); }, Qt::QueuedConnection);
+  // The row takes the name when the file has taken it.
+  fPendingRename.Post(
+      this, [this, lID = lRow.ID, lFullName = FullFileName(aIndex.row()), lName] { RenameRow(lID, lFullName, lName); });
   return false;
 }
 
-void TGridModel::RenameRow(int32_t aID, const QString &aOldName, const QString &aNewName)
+// IDs are numbered anew in every folder: the row must still be the file the
+// name was typed for, or nothing is renamed.
+void TGridModel::RenameRow(int32_t aID, const QString &aFullName, const QString &aNewName)
 {
   const int lRow = RowOfID(aID);
-  if (lRow < 0 || Row(lRow).FileName != aOldName || !OnRename(Row(lRow), aNewName))
+  if (lRow < 0 || FullFileName(lRow) != aFullName) {
+    KelnoDialog(
+        QStringLiteral("\"%1\" was not renamed to \"%2\": the folder shown has changed.").arg(aFullName, aNewName),
+        mtWarning, MsgDlgButtons({mbOK}));
+    return;
+  }
+  if (!OnRename(Row(lRow), aFullName, aNewName))
     return;
   fRows[lRow].FileName = aNewName;
   emit dataChanged(index(lRow, 0), index(lRow, columnCount() - 1));

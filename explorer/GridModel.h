@@ -8,6 +8,7 @@
 #include "database/DBCustomFields.h"
 #include "database/DataModIE.h"
 #include "explorer/GridColumns.h"
+#include "explorer/PendingRename.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -56,9 +57,13 @@ public:
   int RowOfID(int32_t aID) const;
   QString FullFileName(int aRow) const;
 
-  // A new name for the Name cell, after the editor is closed: true when the
-  // file or folder took it.
-  std::function<bool(const TGridData &aRow, const QString &aNewName)> OnRename;
+  // A new name for the Name cell, after the editor is closed, with the full
+  // name the row had when the edit was committed: true when the file or
+  // folder took it.
+  std::function<bool(const TGridData &aRow, const QString &aFullName, const QString &aNewName)> OnRename;
+  // A name committed and not yet renamed is renamed now, while the rows are
+  // still the ones it was typed in.
+  void ApplyPendingRename() { fPendingRename.Apply(); }
   // A check box was clicked.
   std::function<void(const TGridData &aRow, bool aChecked)> OnChecked;
   // The full name is marked cut: its row is drawn ghosted.
@@ -74,7 +79,7 @@ public:
 
 private:
   void TakeOrder();
-  void RenameRow(int32_t aID, const QString &aOldName, const QString &aNewName);
+  void RenameRow(int32_t aID, const QString &aFullName, const QString &aNewName);
   bool Checked(const TGridData &aRow) const;
 
   void AddColumn(const TDBCustomField &aField);
@@ -89,4 +94,5 @@ private:
   int fFolderRows = 0;
   int fFileRows = 0; // rows passing the filter
   mutable QHash<int, TGridData> fRows;
+  TPendingRename fPendingRename;
 };

@@ -133,5 +133,6 @@ QString TViewerCore::IndexText(int aIndex, int aTotal)
 
 QString TViewerCore::IndexText() const
 {
-  return IndexText(ImageInfo.Index, DataModIE ? DataModIE->FileCount : 0);
+  // Of the pictures shown: a filter leaves out some of the folder's.
+  return IndexText(ImageInfo.Index, DataModIE ? int(DataModIE->FileSortIDs.size()) : 0);
 }

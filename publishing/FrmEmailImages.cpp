@@ -8,6 +8,7 @@
 #include "core/KelnoUtils.h"
 #include "core/StickForm.h"
 #include "core/twshared/FrmProgress.h"
+#include "core/twshared/TwCloseOnEscapeUI.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
 #include "database/ThumbnailCache.h"
@@ -95,6 +96,7 @@ TFormEmailImages::TFormEmailImages(TSQLiteDatabase &aDatabase) : QMainWindow(nul
   fImageCount = fList.Count();
   SetStickFormWindow(swFormEmailImages, this);
   InstallStickForm(this);
+  CloseOnEscape(this);
   RefreshWindow();
 }
 

@@ -8,6 +8,35 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+namespace {
+
+QString StoredName(const QAction *a)
+{
+  return a->objectName().isEmpty() ? a->text() : a->objectName();
+}
+
+} // namespace
+
+QStringList ToolbarButtonCaptions(const QToolBar &aToolbar, const QList<QAction *> &aCommands)
+{
+  QStringList lShown;
+  for (QAction *a : aCommands)
+    if (aToolbar.actions().contains(a))
+      lShown << StoredName(a);
+  return lShown;
+}
+
+void ShowToolbarButtons(QToolBar &aToolbar, const QList<QAction *> &aCommands, const QStringList &aShown)
+{
+  for (QAction *a : aCommands) {
+    const bool lOn = aShown.contains(StoredName(a));
+    if (lOn && !aToolbar.actions().contains(a))
+      aToolbar.addAction(a);
+    else if (!lOn)
+      aToolbar.removeAction(a);
+  }
+}
+
 TtwFormToolbarCustomizer::TtwFormToolbarCustomizer(const QList<QToolBar *> &aToolbars,
                                                    const QList<QAction *> &aCommands, QWidget *aParent)
     : QDialog(aParent), fToolbarList(aToolbars), fCommandList(aCommands), fToolbars(new QComboBox(this)),

@@ -4,12 +4,20 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 
 class QAction;
 class QComboBox;
 class QListWidget;
 class QListWidgetItem;
 class QToolBar;
+
+// The captions of aCommands that aToolbar holds, as they are stored (the
+// object name instead, for a command given one: two may share a caption).
+QStringList ToolbarButtonCaptions(const QToolBar &aToolbar, const QList<QAction *> &aCommands);
+// aToolbar holds exactly those of aCommands whose caption aShown lists; the
+// ones it lacked go to its end.
+void ShowToolbarButtons(QToolBar &aToolbar, const QList<QAction *> &aCommands, const QStringList &aShown);
 
 class TtwFormToolbarCustomizer : public QDialog {
 public:

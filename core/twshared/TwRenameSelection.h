@@ -1,5 +1,5 @@
 #pragma once
-// What a rename in place selects at first.
+// What a rename in place selects at first, and which names it takes.
 
 #include <QString>
 
@@ -9,4 +9,12 @@ inline int RenameSelectionLength(const QString &aName, bool aIsFolder)
 {
   const int lDot = int(aName.lastIndexOf(QLatin1Char('.')));
   return aIsFolder || lDot <= 0 ? int(aName.size()) : lDot;
+}
+
+// A name typed in place names one entry beside the old one: no "/", and
+// neither "." nor "..".
+inline bool IsPlainName(const QString &aName)
+{
+  return !aName.isEmpty() && !aName.contains(QLatin1Char('/')) && aName != QLatin1String(".")
+         && aName != QLatin1String("..");
 }

@@ -126,8 +126,7 @@ void TTwThumbView::SaveCaptionEdit()
   TThumbItem *lItem = fEditedItem;
   QString lText = fCaptionEdit->text();
   // A caption is a file name: one that would point elsewhere is refused.
-  if (lItem && !lText.isEmpty() && !lText.contains(QLatin1Char('/')) && lText != QLatin1String(".")
-      && lText != QLatin1String("..")) {
+  if (lItem && IsPlainName(lText)) {
     if (OnEdited)
       OnEdited(this, lItem, lText);
     if (fEditedItem == lItem && !lText.isEmpty() && !lText.contains(QLatin1Char('/'))) {

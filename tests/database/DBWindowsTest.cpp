@@ -4,6 +4,7 @@
 #include "DatabaseFixture.h"
 #include "core/ExplorerServices.h"
 #include "core/twshared/TwUtils.h"
+#include "database/DataModuleHooksUI.h"
 #include "database/DataMover.h"
 #include "database/FEmptyDatabase.h"
 #include "database/FrmDBExport.h"
@@ -16,6 +17,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,7 +108,7 @@ TEST_F(DBWindowsTest, CleanAndClearCacheStopTheExplorerFirst)
   Db().ExecSQL("INSERT INTO Files (FullFilename) VALUES('/nowhere/a.jpg');"); // holds nothing: cleaned
   TFormDBOptions lForm(nullptr, &lCache);
   lForm.show();
-  EXPECT_TRUE(lForm.LabelDBSize->text().endsWith(QStringLiteral(" | 1 files")));
+  EXPECT_TRUE(lForm.LabelDBSize->text().endsWith(QStringLiteral(" | 1 file")));
   lForm.ButtonClean->click();
   EXPECT_EQ(lExplorer.Kills, 1);
   EXPECT_EQ(Count("Files"), 0);
@@ -110,6 +116,51 @@ TEST_F(DBWindowsTest, CleanAndClearCacheStopTheExplorerFirst)
   lForm.ButtonClearCache->click();
   EXPECT_EQ(lExplorer.Kills, 2);
   EXPECT_TRUE(lForm.DoRefreshView);
+}
+
+// The filters of backup and restore, in the file dialog they are shown in:
+// the names it lists from a folder of backups and others.
+TEST_F(DBWindowsTest, TheBackupDialogsListTheirBackups)
+{
+  std::vector<TDBFileDialogRequest> lAsked;
+  DataModuleHooks().AskFileName = [&](const TDBFileDialogRequest &r) {
+    lAsked.push_back(r);
+    return QString();
+  };
+  Module->BackupDatabase();
+  Module->RestoreDatabase();
+  ASSERT_EQ(lAsked.size(), 2u);
+  const QString lFolder = Temp.File(QStringLiteral("backups"));
+  QDir().mkpath(lFolder);
+  for (const char *lName : {"old.klz", "new.klk", "notes.txt", "klk"})
+    Temp.Write(QStringLiteral("backups/") + QLatin1String(lName), "x");
+  const struct {
+    const char *What;
+    QStringList Listed;
+  } kCases[] = {{"backup", {QStringLiteral("new.klk")}},
+                {"restore", {QStringLiteral("new.klk"), QStringLiteral("old.klz")}}};
+  for (size_t i = 0; i < std::size(kCases); ++i) {
+    SCOPED_TRACE(kCases[i].What);
+    QFileDialog lDialog;
+    lDialog.setOption(QFileDialog::DontUseNativeDialog);
+    lDialog.setNameFilter(DBFileDialogFilter(lAsked[i].Filter));
+    lDialog.setDirectory(lFolder);
+    auto *lModel = lDialog.findChild<QFileSystemModel *>();
+    ASSERT_NE(lModel, nullptr);
+    bool lLoaded = false;
+    QObject::connect(lModel, &QFileSystemModel::directoryLoaded,
+                     [&](const QString &aLoaded) { lLoaded = lLoaded || aLoaded == lFolder; });
+    QElapsedTimer lClock;
+    lClock.start();
+    while (!lLoaded && lClock.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QStringList lListed;
+    const QModelIndex lRoot = lModel->index(lFolder);
+    for (int r = 0; r < lModel->rowCount(lRoot); ++r)
+      lListed << lModel->fileName(lModel->index(r, 0, lRoot));
+    lListed.sort();
+    EXPECT_EQ(lListed, kCases[i].Listed);
+  }
 }
 
 TEST_F(DBWindowsTest, EmptyingAsksForTheTickedItemsOnly)

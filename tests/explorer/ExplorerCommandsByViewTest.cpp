@@ -9,16 +9,19 @@
 #include "explorer/FrmFullScreen.h"
 #include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twImage.h"
+#include "platform/SettingsStore.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeView>
 
 namespace {
@@ -64,6 +67,23 @@ protected:
     QApplication::sendEvent(lTarget, &lEvent);
   }
   int32_t ViewerID() const { return FormFullScreen ? FormFullScreen->Core().ImageInfo.IDFiles : -1; }
+  // A click on aFolder's node: the tree takes the focus, then the node.
+  static void ClickFolder(TFormImageExplorer &e, const QString &aFolder)
+  {
+    e.FolderTree->setFocus();
+    e.FolderTree->setCurrentIndex(e.FolderTreeModel->index(aFolder));
+    EXPECT_TRUE(WaitFor([&] { return e.CurrentFolder().FullName == aFolder; }));
+  }
+  // aFolder shown again, the second item focused in the view.
+  void ShowAgain(TFormImageExplorer &e, const QString &aFolder)
+  {
+    e.ChangeImageFolder(aFolder, false);
+    if (Settings.ImageViewType == ivtThumbs) {
+      EXPECT_TRUE(LoadDone());
+    }
+    e.ItemView().Widget()->setFocus();
+    e.SelectGridItemByID(ID(1));
+  }
 
   QByteArray fOldDataHome;
 };
@@ -144,9 +164,11 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
          ASSERT_FALSE(fDialogs.Asked.empty());
          EXPECT_EQ(fDialogs.Asked.back().Caption, QStringLiteral("p001.jpg Properties"));
        }},
-      {"Rename (F2)",
-       [](TFormImageExplorer &e) {
-         e.ActionRename->trigger();
+      {"Rename (F2), from any of the grid's cells",
+       [this](TFormImageExplorer &e) {
+         if (Settings.ImageViewType == ivtGrid)
+           e.Grid->selectionModel()->setCurrentIndex(e.GridModel->index(1, gcSize), QItemSelectionModel::NoUpdate);
+         Key(Qt::Key_F2);
          EXPECT_TRUE(e.ItemView().Editing());
          auto *lEditor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
          ASSERT_NE(lEditor, nullptr);
@@ -155,6 +177,52 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
          QApplication::sendEvent(lEditor, &lEscape);
          EXPECT_TRUE(WaitFor([&] { return !e.ItemView().Editing(); }));
          e.ItemView().Widget()->setFocus();
+       }},
+      {"Home after a click on empty space",
+       [this](TFormImageExplorer &e) {
+         e.SelectGridItemByID(ID(0));
+         QWidget *lArea = Settings.ImageViewType == ivtGrid ? e.Grid->viewport() : e.ThumbView;
+         QTest::mouseClick(lArea, Qt::LeftButton, {}, QPoint(lArea->width() - 4, lArea->height() - 4));
+         ASSERT_EQ(e.GetSelectedCount(), 0);
+         Key(Qt::Key_Home);
+         EXPECT_EQ(Focused(), 0);
+         EXPECT_EQ(e.GetSelectedCount(), 1) << "the key selects the row it is on";
+         e.SelectGridItemByID(ID(1));
+       }},
+      // The same names in another folder: clicking it there answers the edit
+      // in the folder it was typed in.
+      {"Rename, then another folder clicked",
+       [this](TFormImageExplorer &e) {
+         const QString lShown = e.CurrentFolder().FullName, lOther = Folder(QStringLiteral("other"), 4);
+         const size_t lAsked = fDialogs.Asked.size();
+         e.ActionRename->trigger();
+         auto *lEditor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+         ASSERT_NE(lEditor, nullptr);
+         lEditor->setText(QStringLiteral("moved.jpg"));
+         ClickFolder(e, lOther);
+         EXPECT_TRUE(QFileInfo::exists(lShown + QStringLiteral("/moved.jpg")));
+         EXPECT_FALSE(QFileInfo::exists(lShown + QStringLiteral("/p001.jpg")));
+         EXPECT_TRUE(QFileInfo::exists(lOther + QStringLiteral("/p001.jpg")));
+         EXPECT_FALSE(QFileInfo::exists(lOther + QStringLiteral("/moved.jpg")));
+         EXPECT_EQ(fDialogs.Asked.size(), lAsked) << "nothing to ask";
+         ShowAgain(e, lShown);
+       }},
+      {"Folder renamed in the tree, then another folder clicked",
+       [this](TFormImageExplorer &e) {
+         const QString lShown = e.CurrentFolder().FullName, lOther = Folder(QStringLiteral("other"), 4);
+         const QString lRenamed = lShown + QStringLiteral("-renamed");
+         e.FolderTree->setFocus();
+         e.ActionRename->trigger();
+         auto *lEditor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+         ASSERT_NE(lEditor, nullptr);
+         lEditor->setText(QFileInfo(lRenamed).fileName());
+         ClickFolder(e, lOther);
+         EXPECT_TRUE(QFileInfo(lRenamed).isDir());
+         EXPECT_FALSE(QFileInfo::exists(lShown));
+         EXPECT_TRUE(QFileInfo::exists(lOther + QStringLiteral("/p001.jpg")));
+         QCoreApplication::processEvents();
+         EXPECT_EQ(e.CurrentFolder().FullName, lOther) << "the folder clicked stays shown";
+         ShowAgain(e, lRenamed);
        }},
       {"Delete",
        [this](TFormImageExplorer &e) {
@@ -246,6 +314,38 @@ TEST_F(ExplorerCommandsByView, OptionsAreOnDiskOnceAWindowCloses)
     return r;
   };
   EXPECT_TRUE(WaitFor([&] { return lStored() == ivtGrid; }, 3000)) << "written while the program runs";
+
+  // A panel, a side panel and a toolbar button, on disk as soon as they
+  // change, and back in the next session.
+  const auto lOnDisk = [](const QString &aValue) {
+    QString lValue;
+    TSettingsStore().ReadString(QLatin1String(kExplorerToolbarsKey), aValue, lValue);
+    return lValue;
+  };
+  const auto lFolderInfoStored = [] {
+    const TKelnoSettings lSession = Settings;
+    LoadImageExplorerOptions();
+    const bool r = Settings.FolderInfoPanelVisible;
+    Settings = lSession;
+    return r;
+  };
+  ASSERT_FALSE(Settings.FolderInfoPanelVisible);
+  e.ToolbarGeneral->addAction(e.ActionDefineCrop);
+  e.ActionViewFolderInfoPanel->trigger();
+  e.ActionViewPreview->trigger();
+  ASSERT_TRUE(e.DockPreview->isVisible());
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        return lFolderInfoStored() && lOnDisk(QStringLiteral("State")) == QString::fromLatin1(e.saveState().toBase64())
+               && lOnDisk(QStringLiteral("ToolbarGeneralButtons")).contains(e.ActionDefineCrop->text());
+      },
+      3000));
+  Close();
+  TFormImageExplorer &lNext = Open();
+  Show();
+  EXPECT_TRUE(lNext.DockPreview->isVisible());
+  EXPECT_TRUE(lNext.ToolbarGeneral->actions().contains(lNext.ActionDefineCrop));
+  EXPECT_TRUE(lNext.ActionViewFolderInfoPanel->isChecked());
 }
 
 // However loading is stopped (a refresh, a view change, the folder box

@@ -220,13 +220,14 @@ TEST_F(ExplorerInfoPanels, PanelsPlacedAndItemMenuFollowsTheSelection)
   const QString lFolder = Folder(QStringLiteral("mixed"), 2);
   Folder(QStringLiteral("mixed/sub"), 0);
   TFormImageExplorer &e = Open();
-  Settings.FolderInfoPanelVisible = true;
   Settings.ShowSubFolders = true;
   Show(lFolder);
-  EXPECT_GT(e.PanelFolderInfo->y(), e.PanelImageInfo->y()) << "the folder panel stands below";
-  EXPECT_EQ(e.PanelFolderInfo->y(), e.PanelImageInfo->geometry().bottom() + 2) << "1 pixel apart";
-
   ASSERT_TRUE(e.ThumbView->Items()[0]->IsFolder);
+  EXPECT_TRUE(WaitFor([&] { return e.PanelImageInfo->isVisible(); }, 2000)) << "shown with a folder focused at start";
+  e.ActionViewFolderInfoPanel->trigger();
+  EXPECT_TRUE(WaitFor([&] { return e.PanelFolderInfo->y() == e.PanelImageInfo->geometry().bottom() + 2; }, 2000))
+      << "the folder panel stands 1 pixel below";
+
   fExplorer->ThumbView->UnSelectAll();
   fExplorer->ThumbView->SelectThumbs(0, Qt::NoModifier);
   const auto lVisible = [&](const QString &aCaption) {

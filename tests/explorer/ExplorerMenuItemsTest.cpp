@@ -153,14 +153,31 @@ TEST_F(ExplorerWindow, TheToolbarAndPopupLayoutMenusCarryTheirEntries)
   emit lSizes->aboutToShow();
   EXPECT_TRUE(Entry(lSizes, QLatin1String(p[2].Caption))->isChecked());
 
-  // The customizer, from the toolbar's own menu, offers the extra "Rename".
-  QString lCommands;
+  // The customizer, from the toolbar's own menu, lists the toolbar's buttons
+  // ticked and extras such as "Rename" unticked; each switched off and on
+  // again is shown once.
+  const auto lButtons = [&e] {
+    QStringList l;
+    for (QAction *a : e.ToolbarGeneral->actions())
+      if (!a->isSeparator() && e.ToolbarGeneral->widgetForAction(a))
+        l << a->iconText();
+    return l;
+  };
+  QStringList lShown = lButtons(), lListed, lTicked;
   QTimer::singleShot(0, [&] {
     QTimer::singleShot(0, [&] {
       auto *lDialog = dynamic_cast<TtwFormToolbarCustomizer *>(QApplication::activeModalWidget());
       ASSERT_NE(lDialog, nullptr);
-      for (int i = 0; i < lDialog->CommandList()->count(); ++i)
-        lCommands += lDialog->CommandList()->item(i)->text() + QLatin1Char('|');
+      QListWidget *lList = lDialog->CommandList();
+      for (int i = 0; i < lList->count(); ++i) {
+        lListed << lList->item(i)->text();
+        if (lList->item(i)->checkState() == Qt::Checked)
+          lTicked << lList->item(i)->text();
+      }
+      for (int i = 0; i < lList->count(); ++i) {
+        lList->item(i)->setCheckState(Qt::Unchecked);
+        lList->item(i)->setCheckState(Qt::Checked);
+      }
       lDialog->close();
     });
     auto *lMenu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
@@ -169,7 +186,11 @@ TEST_F(ExplorerWindow, TheToolbarAndPopupLayoutMenusCarryTheirEntries)
     lMenu->close();
   });
   emit e.ToolbarGeneral->customContextMenuRequested(QPoint(1, 1));
-  EXPECT_TRUE(lCommands.contains(QStringLiteral("|Rename|"))) << lCommands.toStdString();
+  EXPECT_TRUE(lListed.contains(QStringLiteral("Rename")));
+  lShown.sort();
+  lTicked.sort();
+  EXPECT_EQ(lTicked, lShown);
+  EXPECT_EQ(lButtons(), lListed);
 }
 
 // The item pop-up hides what does not fit the item under it, in itself only:

@@ -394,10 +394,18 @@ TEST_F(ExplorerWindow, GridBackgroundAndStatusTexts)
   lNameItem->resize(120, lNameItem->height());
   EXPECT_TRUE(lNameItem->ShownText().endsWith(QStringLiteral("…")));
   EXPECT_TRUE(lName.startsWith(lNameItem->ShownText().chopped(1)));
-  // A narrow window squeezes the details, not the name to a letter or two.
-  e.resize(e.minimumSizeHint().width(), e.height());
-  QCoreApplication::processEvents();
-  EXPECT_GE(lNameItem->ShownText().size(), 10) << lNameItem->ShownText().toStdString();
+  // A narrow window squeezes the details, not the name to a letter or two;
+  // a detail reads whole or gives way whole, with its separator.
+  for (const int lWidth : {1600, e.minimumSizeHint().width()}) {
+    e.resize(lWidth, e.height());
+    QCoreApplication::processEvents();
+    EXPECT_GE(lNameItem->ShownText().size(), 10) << lNameItem->ShownText().toStdString();
+    for (const int i : {TFormImageExplorer::siFileInfo, TFormImageExplorer::siImageInfo}) {
+      const QLabel *lDetail = e.StatusItems[i];
+      EXPECT_TRUE(lDetail->isHidden() || lDetail->width() >= lDetail->sizeHint().width()) << lWidth;
+      EXPECT_EQ(lDetail->isHidden(), lWidth != 1600) << lWidth;
+    }
+  }
 }
 
 TEST_F(ExplorerWindow, CtrlUAtTheRootStaysThere)

@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMediaPlayer>
 #include <QMenu>
 #include <QMenuBar>
@@ -123,6 +124,13 @@ TEST_F(Viewer, TransitionsFollowTheStepsAndTheSamePictureIsNotReloaded)
   // The read-ahead holds the current picture and the one before the last.
   ASSERT_EQ(lCore.Cache().CacheItems().Count(), 2);
   EXPECT_EQ(QFileInfo(lCore.Cache().CacheItems().Items(1).FileName).fileName(), QStringLiteral("p002.jpg"));
+  // Under a filter the count is of the pictures it leaves, not the folder's.
+  fExplorer->EditSearch->setText(QStringLiteral("p000"));
+  fExplorer->FilterFiles();
+  ASSERT_EQ(lOrder.size(), 1);
+  TViewerPicture lPicture;
+  ASSERT_TRUE(lCore.LoadSelectedFullImage(lOrder[0], lPicture));
+  EXPECT_EQ(lCore.IndexText(), QStringLiteral("1 / 1"));
 }
 
 TEST_F(Viewer, RotatingTwiceTurnsTheCachedPictureAndSteppingBackDecodesNothing)
