@@ -25,7 +25,8 @@ constexpr int32_t kRunOptionsHelp = 12700;
 
 } // namespace
 
-TFormRunOptions::TFormRunOptions(QWidget *aOpener) : TOptionWindow(aOpener, QStringLiteral("Run Options"), kRunOptionsHelp)
+TFormRunOptions::TFormRunOptions(QWidget *aOpener)
+    : TOptionWindow(aOpener, QStringLiteral("Run Options"), kRunOptionsHelp)
 {
   setObjectName(QStringLiteral("FormRunOptions"));
   auto *lLayout = new QVBoxLayout(this);

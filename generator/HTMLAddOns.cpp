@@ -15,7 +15,6 @@
 
 namespace {
 
-
 QString JSString(const QString &aText)
 {
   return QLatin1Char('\'') + JavaScriptStringEscape(aText) + QLatin1Char('\'');

@@ -22,7 +22,6 @@
 
 namespace {
 
-
 int SelectedCount()
 {
   return SelectedImages ? SelectedImages->Count() : 0;

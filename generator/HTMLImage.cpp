@@ -30,7 +30,6 @@
 
 namespace {
 
-
 int PictureCount()
 {
   return SelectedImages ? SelectedImages->Count() : 0;

@@ -14,7 +14,6 @@
 
 namespace {
 
-
 int PictureCount()
 {
   return SelectedImages ? SelectedImages->Count() : 0;

@@ -31,7 +31,6 @@
 
 namespace {
 
-
 int SelectedCount()
 {
   return SelectedImages ? SelectedImages->Count() : 0;

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 struct TPictureItem {
   bool TKelnoSettings::*Switch;
   QString TKelnoSettings::*Image;

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 QString Line(const QString &aDeclaration)
 {
   return QStringLiteral("  ") + aDeclaration + kCRLF;

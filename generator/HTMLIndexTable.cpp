@@ -21,7 +21,6 @@
 
 namespace {
 
-
 int Columns()
 {
   return std::max(1, Settings.ThumbColumnCount);

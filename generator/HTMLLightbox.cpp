@@ -17,7 +17,6 @@
 
 namespace {
 
-
 // A piece of a package's sources and what the gallery needs in its place.
 struct TSourceFix {
   const char *From;

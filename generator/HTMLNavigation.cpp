@@ -18,7 +18,6 @@
 
 namespace {
 
-
 QString Attribute(const QString &aName, const QString &aValue)
 {
   return QLatin1Char(' ') + aName + QStringLiteral("=\"") + aValue + QLatin1Char('"');

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 QString FromTarget(const QString &aTo, TFileLocationType aToType)
 {
   return GetRelUrlPath(QString(), aTo, flTargetFolder, aToType);

@@ -16,7 +16,6 @@ const TMIMETypeExtension MIMEExtensionsTable[16] = {
 
 namespace {
 
-
 // The switches every section pattern and REReplace run with.
 QRegularExpression SectionRegExp(const QString &aPattern)
 {

@@ -41,7 +41,6 @@ const struct {
     {&THTMLPagePass::TP_imagepage_imageandtitle_right, "imagepage_imageandtitle_right.html"},
 };
 
-
 QString WithSlash(const QString &aFolder)
 {
   return aFolder.endsWith(QLatin1Char('/')) ? aFolder : aFolder + QLatin1Char('/');
