@@ -57,6 +57,9 @@ function(kelno_unity name)
     return()
   endif()
   set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  # A batch includes its files as headers, and GCC warns of a file-local base
+  # class in a header, which here is no header.
+  target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   get_target_property(_sources ${name} SOURCES)
   foreach(_src IN LISTS _sources)
     get_filename_component(_abs ${_src} ABSOLUTE)
