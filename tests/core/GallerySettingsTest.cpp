@@ -434,7 +434,7 @@ void ChangeEverything(TKelnoSettings &s)
   }
 }
 
-class TRecordingFiles : public TGalleryFileService {
+class TRecordingGalleryFiles : public TGalleryFileService {
 public:
   void SetSourceFolder(const QString &aFolder) override { SourceFolders << aFolder; }
   QStringList SourceFolders;
@@ -497,7 +497,7 @@ TEST_F(GallerySettingsTest, EverySettingAppearsOnceAndOwnsItsMember)
 
 TEST_F(GallerySettingsTest, ResetKeepsPrintServiceDisabledNavStyleAndRegistryRunOptions)
 {
-  TRecordingFiles lFiles;
+  TRecordingGalleryFiles lFiles;
   SetGalleryFileService(&lFiles);
   ChangeEverything(Settings);
   Settings.PrintService = psPhotoColor;
