@@ -48,8 +48,7 @@ TEST_F(DamagedPictureRunTest, ATruncatedJpegIsKeptAndWarnedAbout)
 }
 
 // A header claiming 60000 x 60000 pixels that its bytes cannot hold: neither
-// thumbnail nor image can be made, so no page links to it, as none links to
-// an empty file; the log names it.
+// thumbnail nor image can be made, so no page links to it; the log names it.
 TEST_F(DamagedPictureRunTest, APictureThatCannotBeMadeIsLeftOutOfThePages)
 {
   MakePicture(QStringLiteral("whole.jpg"), 400, 300);
@@ -78,6 +77,7 @@ TEST_F(DamagedPictureRunTest, APictureThatCannotBeMadeIsLeftOutOfThePages)
        it.hasNext();)
     lPages += QString::fromUtf8(TTempFolder::Read(it.next()));
   EXPECT_TRUE(lPages.contains(QLatin1String("whole.jpg"))) << lPages.left(3000).toStdString();
-  for (const char *lLeftOut : {"claim.jpg", "empty.jpg"})
-    EXPECT_FALSE(lPages.contains(QLatin1String(lLeftOut))) << lLeftOut;
+  EXPECT_FALSE(lPages.contains(QLatin1String("claim.jpg")));
+  // The empty file shows its file icon: no page points at a missing picture.
+  EXPECT_EQ(MissingLocalFiles(Settings.TargetFolder).join(QStringLiteral("; ")).toStdString(), "");
 }

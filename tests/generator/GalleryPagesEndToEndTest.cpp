@@ -99,29 +99,6 @@ struct TWindowSize {
 const TWindowSize kWindows[] = {{390, 844}, {1366, 900}};
 const TWindowSize &kPhone = kWindows[0];
 
-// What the pages under aFolder link or show from the gallery itself and is
-// not there: "page: address" for each.
-QStringList MissingLocalFiles(const QString &aFolder)
-{
-  static const QRegularExpression kAddress(QStringLiteral("(?:src|href)=\"([^\"#?]+)[^\"]*\""));
-  static const QRegularExpression kScheme(QStringLiteral("^[a-zA-Z][a-zA-Z0-9+.-]*:"));
-  QStringList lMissing;
-  QDirIterator it(aFolder, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString lPage = it.next();
-    const QString lHtml = QString::fromUtf8(TTempFolder::Read(lPage));
-    for (const QRegularExpressionMatch &m : kAddress.globalMatch(lHtml)) {
-      const QString lAddress = m.captured(1);
-      if (kScheme.match(lAddress).hasMatch())
-        continue;
-      const QString lFile = QFileInfo(lPage).dir().filePath(QUrl::fromPercentEncoding(lAddress.toUtf8()));
-      if (!QFileInfo::exists(lFile))
-        lMissing << QDir(aFolder).relativeFilePath(lPage) + QStringLiteral(": ") + lAddress;
-    }
-  }
-  return lMissing;
-}
-
 // A gallery page shown in a window of a size, and a script over d and w, the
 // page's document and window, that collects what is wrong in lWrong and then
 // calls Done().

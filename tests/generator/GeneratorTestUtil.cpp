@@ -11,12 +11,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+#include <QUrl>
 
 void GeneratorFixture::SetUp()
 {
@@ -152,4 +156,25 @@ QString JavaScriptSyntaxError(const QString &aScript)
   const TToolResult r =
       RunTool(QStringLiteral("node"), {QStringLiteral("--check"), QStringLiteral("-")}, aScript.toUtf8());
   return r.ExitCode == 0 ? QString() : r.Err + QStringLiteral("\n") + aScript;
+}
+
+QStringList MissingLocalFiles(const QString &aFolder)
+{
+  static const QRegularExpression kAddress(QStringLiteral("(?:src|href)=\"([^\"#?]+)[^\"]*\""));
+  static const QRegularExpression kScheme(QStringLiteral("^[a-zA-Z][a-zA-Z0-9+.-]*:"));
+  QStringList lMissing;
+  QDirIterator it(aFolder, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString lPage = it.next();
+    const QString lHtml = QString::fromUtf8(TTempFolder::Read(lPage));
+    for (const QRegularExpressionMatch &m : kAddress.globalMatch(lHtml)) {
+      const QString lAddress = m.captured(1);
+      if (kScheme.match(lAddress).hasMatch())
+        continue;
+      const QString lFile = QFileInfo(lPage).dir().filePath(QUrl::fromPercentEncoding(lAddress.toUtf8()));
+      if (!QFileInfo::exists(lFile))
+        lMissing << QDir(aFolder).relativeFilePath(lPage) + QStringLiteral(": ") + lAddress;
+    }
+  }
+  return lMissing;
 }

@@ -59,6 +59,9 @@ bool HaveTool(const char *aName);
 // node's own parser on a script; its complaint, empty when the script is
 // well-formed JavaScript (or node is missing).
 QString JavaScriptSyntaxError(const QString &aScript);
+// What the pages under aFolder link or show from the gallery itself and is
+// not there: "page: address" for each.
+QStringList MissingLocalFiles(const QString &aFolder);
 
 // A gallery set up in a temporary folder for the page generator's tests: the
 // settings are restored afterwards, the template folders point into the
