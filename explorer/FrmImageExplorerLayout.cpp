@@ -35,6 +35,18 @@
 
 namespace {
 
+// Asks for the height its panels need now: a plain scroll area keeps the size
+// they first asked for, which left a panel filled in later cut in half.
+class TPanelScrollArea : public QScrollArea {
+public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override
+  {
+    const int f = 2 * frameWidth();
+    return widget() ? widget()->sizeHint() + QSize(f, f) : QScrollArea::sizeHint();
+  }
+};
+
 QAction *Checkable(QAction *a, bool aChecked)
 {
   a->setCheckable(true);
@@ -117,7 +129,7 @@ void TFormImageExplorer::CreateCentralArea()
   Grid->setVisible(false);
   // The information panels scroll in an area of their own that leaves the
   // pictures at least their first row (LimitInfoPanelArea).
-  auto *lPanelArea = new QScrollArea(lClient);
+  auto *lPanelArea = new TPanelScrollArea(lClient);
   lPanelArea->setObjectName(QStringLiteral("PanelInfoArea"));
   lPanelArea->setFrameShape(QFrame::NoFrame);
   lPanelArea->setWidgetResizable(true);

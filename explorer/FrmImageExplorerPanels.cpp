@@ -25,12 +25,14 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeView>
@@ -504,7 +506,13 @@ void TFormImageExplorer::LimitInfoPanelArea()
   int lRest = centralWidget()->height() - lSpacing;
   if (!MemoDebug->isHidden())
     lRest -= MemoDebug->height() + lSpacing;
-  const int lFirstRow = ThumbView->ItemHeight() + ThumbView->height() - ThumbView->ClientRect().height();
+  // In the grid the first row is a line of text below the header.
+  const QScrollBar *lBar = Grid->horizontalScrollBar();
+  const int lFirstRow = Grid->isHidden()
+                            ? ThumbView->ItemHeight() + ThumbView->height() - ThumbView->ClientRect().height()
+                            : Grid->header()->sizeHint().height()
+                                  + std::max(Grid->sizeHintForRow(0), Grid->fontMetrics().height())
+                                  + 2 * Grid->frameWidth() + (lBar->isHidden() ? 0 : lBar->sizeHint().height());
   lArea->setMaximumHeight(std::max({1, centralWidget()->height() / 3, lRest - lFirstRow}));
 }
 

@@ -47,6 +47,9 @@ void TFormImageExplorer::ChangeImageViewType(TImageViewType aViewType, TThumbvie
   const bool lViewFocused = ThumbView->hasFocus() || Grid->hasFocus();
   SetGUI(fCurrentFolder.FullName, rtGUIOnly);
   SelectItemByID(lID);
+  // The panels' room depends on the view's first row, once it is laid out.
+  QMetaObject::invokeMethod(
+      this, [this] { LimitInfoPanelArea(); }, Qt::QueuedConnection);
   // The focus stays with the file view, not the next control in line.
   if (lViewFocused)
     (aViewType == ivtGrid ? static_cast<QWidget *>(Grid) : ThumbView)->setFocus();
@@ -306,12 +309,14 @@ bool TFormImageExplorer::eventFilter(QObject *aWatched, QEvent *aEvent)
     if (aWatched == PanelImageInfo || aWatched == PanelFolderInfo) {
       ArrangeInfoPanels();
       // Their area is there while one of them is.
-      if (auto *lArea = findChild<QScrollArea *>(QStringLiteral("PanelInfoArea")))
+      if (auto *lArea = findChild<QScrollArea *>(QStringLiteral("PanelInfoArea"))) {
         lArea->setVisible(!PanelImageInfo->isHidden() || !PanelFolderInfo->isHidden());
+        lArea->updateGeometry();
+      }
     }
     break;
   case QEvent::Resize:
-    if (aWatched == centralWidget())
+    if (aWatched == centralWidget() || aWatched == Grid || aWatched == ThumbView)
       LimitInfoPanelArea();
     if (aWatched == statusBar())
       ArrangeStatusItems();

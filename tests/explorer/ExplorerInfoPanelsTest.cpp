@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollArea>
 
 namespace {
 
@@ -246,6 +247,23 @@ TEST_F(ExplorerInfoPanels, PanelsPlacedAndItemMenuFollowsTheSelection)
   EXPECT_TRUE(lVisible(QStringLiteral("Edit")));
   EXPECT_TRUE(lVisible(QStringLiteral("Rotate")));
   EXPECT_FALSE(lVisible(QStringLiteral("Sort Folders")));
+}
+
+// Over the grid the panels leave the header and a row: in a window with that
+// room the image panel shows whole, its row of links included, also once the
+// panel has been filled in after it was first laid out.
+TEST_F(ExplorerInfoPanels, TheImagePanelShowsWholeOverTheGrid)
+{
+  TFormImageExplorer &e = OpenPictures(12);
+  e.resize(900, 480);
+  e.ActionViewGrid->trigger();
+  if (!e.ActionViewImageInfoPanel->isChecked())
+    e.ActionViewImageInfoPanel->trigger();
+  Select({0});
+  auto *lArea = e.findChild<QScrollArea *>(QStringLiteral("PanelInfoArea"));
+  ASSERT_TRUE(lArea);
+  EXPECT_TRUE(WaitFor([&] { return lArea->viewport()->height() >= e.PanelImageInfo->sizeHint().height(); }, 2000))
+      << lArea->viewport()->height() << " < " << e.PanelImageInfo->sizeHint().height();
 }
 
 TEST(ExplorerPanelRules, StorageHintsAndEditWidths)
