@@ -28,11 +28,11 @@ TBitmap32 FlatBitmap(int aWidth, int aHeight, TColor32 aColor)
   return b;
 }
 
-TToolResult RunTool(const QString &aProgram, const QStringList &aArgs)
+TToolOutput RunTool(const QString &aProgram, const QStringList &aArgs)
 {
   QProcess p;
   p.start(aProgram, aArgs);
-  TToolResult r;
+  TToolOutput r;
   if (!p.waitForFinished(60000))
     return r;
   r.ExitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

@@ -13,8 +13,8 @@ QImage PatternImage(int aWidth, int aHeight, bool aAlpha = false);
 QString SavePicture(const QString &aFileName, const QImage &aImage, const char *aFormat, int aQuality = 90);
 TBitmap32 FlatBitmap(int aWidth, int aHeight, TColor32 aColor);
 
-struct TToolResult {
+struct TToolOutput {
   int ExitCode = -1;
   QByteArray Out;
 };
-TToolResult RunTool(const QString &aProgram, const QStringList &aArgs);
+TToolOutput RunTool(const QString &aProgram, const QStringList &aArgs);

@@ -31,7 +31,7 @@ const QString &BigJpeg()
 
 QJsonObject ExifToolJson(const QString &aFileName)
 {
-  TToolResult r = RunTool("exiftool", {"-j", "-n", "-G1", aFileName});
+  TToolOutput r = RunTool("exiftool", {"-j", "-n", "-G1", aFileName});
   return QJsonDocument::fromJson(r.Out).array().at(0).toObject();
 }
 
@@ -358,7 +358,7 @@ TEST(SaveImage, PngKeepsOrFlattensTransparency)
     b.SetPixel(5, 5, 0x80FF0000);
     const QString out = folder.File(keep ? "keep.png" : "flat.PNG");
     SaveImage(out, b, 80, ogtPNG, keep, 0xFF0000FF, false, false, "");
-    TToolResult check = RunTool("pngcheck", {"-vv", out});
+    TToolOutput check = RunTool("pngcheck", {"-vv", out});
     EXPECT_EQ(check.ExitCode, 0) << check.Out.toStdString();
     EXPECT_TRUE(check.Out.contains("4 4 4 4 4 4 4 4 4 4 (10 out of 10)")) << check.Out.toStdString();
     QImage back(out);
@@ -373,7 +373,7 @@ TEST(SaveImage, WindowBitmapsAsPngWithTheirFilter)
   TTempFolder folder;
   const QString out = folder.File("capture.png");
   SaveBitmapAsPNG(out, PatternImage(12, 3, true), 0x10); // "sub" on every row
-  TToolResult check = RunTool("pngcheck", {"-vv", out});
+  TToolOutput check = RunTool("pngcheck", {"-vv", out});
   EXPECT_EQ(check.ExitCode, 0);
   EXPECT_TRUE(check.Out.contains("24-bit RGB")) << check.Out.toStdString();
   EXPECT_TRUE(check.Out.contains("1 1 1 (3 out of 3)")) << check.Out.toStdString();

@@ -49,7 +49,7 @@ QStringList MetadataSegments(const QString &aFileName)
 QString TaggedJpeg(const TTempFolder &aFolder, const QString &aName)
 {
   const QString lName = SavePicture(aFolder.File(aName), PatternImage(70, 45), "JPG", 90);
-  const TToolResult r = RunTool("exiftool", {"-q", "-overwrite_original", "-Orientation#=6", "-Artist=Ann Example",
+  const TToolOutput r = RunTool("exiftool", {"-q", "-overwrite_original", "-Orientation#=6", "-Artist=Ann Example",
                                              "-IPTC:Keywords=harbour", "-Comment=Evening light", lName});
   EXPECT_EQ(r.ExitCode, 0);
   return lName;

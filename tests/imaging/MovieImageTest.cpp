@@ -36,7 +36,7 @@ QString RawFrames(const TTempFolder &aFolder, int aFrames)
 QString MakeMovie(const TTempFolder &aFolder, const QString &aName, const QStringList &aArgs)
 {
   const QString lFile = aFolder.File(aName);
-  TToolResult r = RunTool(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + aArgs + QStringList{lFile});
+  TToolOutput r = RunTool(QStringLiteral("ffmpeg"), QStringList{"-v", "error", "-y"} + aArgs + QStringList{lFile});
   EXPECT_EQ(r.ExitCode, 0) << "ffmpeg could not make " << aName.toStdString();
   return lFile;
 }

@@ -65,7 +65,7 @@ TImageEffect &ThumbNailFixture::AddEffect(TEffectChainHolder &aChain, std::uniqu
 
 QString IdentifySize(const QString &aFileName)
 {
-  const TToolResult r =
+  const TToolOutput r =
       RunTool(QStringLiteral("identify"), {QStringLiteral("-format"), QStringLiteral("%m %wx%h"), aFileName});
   return r.ExitCode == 0 ? QString::fromUtf8(r.Out).trimmed() : QString();
 }
