@@ -84,6 +84,21 @@ protected:
     fViewer->twImage->WaitForAnimations();
     return *fViewer;
   }
+  // The viewer on picture aID of the folder shown, for a screen of 800 x 600
+  // in a window of 700 x 500; false when it did not become active.
+  bool OpenSmallViewer(int32_t aID)
+  {
+    fExplorer->SelectGridItemByID(aID);
+    fViewer = new TFormFullScreen(fExplorer.get(), fLoader.Loader());
+    fViewer->Core().SetScreenSize({800, 600});
+    fViewer->resize(700, 500);
+    fViewer->show();
+    fViewer->activateWindow();
+    if (!WaitFor([&] { return fViewer->isActiveWindow(); }))
+      return false;
+    fViewer->LoadSelectedFullImage(aID);
+    return true;
+  }
   int Index() const { return fViewer->Core().ImageInfo.Index; }
 
   TCountingLoader fLoader;
@@ -297,14 +312,7 @@ TEST_F(Viewer, PicturesComeScreenSizedAndOnlyAZoomPastTheScreenReadsTheFile)
   Show(lFolder);
   ASSERT_TRUE(LoadDone());
   const TThumbItems &lItems = fExplorer->ThumbView->Items();
-  fExplorer->SelectGridItemByID(lItems[0]->ID);
-  fViewer = new TFormFullScreen(fExplorer.get(), fLoader.Loader());
-  fViewer->Core().SetScreenSize({800, 600});
-  fViewer->resize(700, 500);
-  fViewer->show();
-  fViewer->activateWindow();
-  ASSERT_TRUE(WaitFor([&] { return fViewer->isActiveWindow(); }));
-  fViewer->LoadSelectedFullImage(lItems[0]->ID);
+  ASSERT_TRUE(OpenSmallViewer(lItems[0]->ID));
   fViewer->NextImage();
   TtwImage &v = *fViewer->twImage;
   v.WaitForAnimations();
@@ -335,14 +343,7 @@ TEST_F(Viewer, AZoomPastWhatAPictureMayHoldStaysAtTheLargestSizeThatFits)
   Show(QFileInfo(lFile).absolutePath());
   ASSERT_TRUE(LoadDone());
   const int32_t lID = fExplorer->ThumbView->Items()[0]->ID;
-  fExplorer->SelectGridItemByID(lID);
-  fViewer = new TFormFullScreen(fExplorer.get(), fLoader.Loader());
-  fViewer->Core().SetScreenSize({800, 600});
-  fViewer->resize(700, 500);
-  fViewer->show();
-  fViewer->activateWindow();
-  ASSERT_TRUE(WaitFor([&] { return fViewer->isActiveWindow(); }));
-  fViewer->LoadSelectedFullImage(lID);
+  ASSERT_TRUE(OpenSmallViewer(lID));
   TtwImage &v = *fViewer->twImage;
   v.WaitForAnimations();
   EXPECT_EQ(v.Bitmap().Width(), 600);
