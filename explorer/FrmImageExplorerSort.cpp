@@ -106,8 +106,13 @@ void TFormImageExplorer::CreateSortControls()
         SetReversedSorting(!fCurrentFolder.ImageSort.Reversed);
     });
   });
-  statusBar()->insertPermanentWidget(siStatus + 1, ButtonSortImages);
-  statusBar()->insertPermanentWidget(siStatus + 2, ButtonSortReversed);
+  // Between the status text and the thumbnail size.
+  statusBar()->removeWidget(TrackBarThumbSize);
+  for (QWidget *w : {static_cast<QWidget *>(ButtonSortImages), static_cast<QWidget *>(ButtonSortReversed),
+                     static_cast<QWidget *>(TrackBarThumbSize)}) {
+    statusBar()->addPermanentWidget(w);
+    w->show();
+  }
 
   connect(Grid->header(), &QHeaderView::sectionClicked, this,
           [this](int aColumn) { RunGuarded([&] { GridHeaderClicked(aColumn); }); });
