@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -124,6 +125,11 @@ void TFormImageExplorer::FormDestroy()
   // text as chosen and show a folder in a window half destroyed.
   if (CBFolderHistory)
     CBFolderHistory->blockSignals(true);
+  // The side panels hide as the window goes and would report it to a window
+  // that is no more.
+  for (QDockWidget *d : {DockFolders, DockBookmarks, DockPreview})
+    if (d)
+      disconnect(d, nullptr, this, nullptr);
   // The designer goes first: it may still refer to the explorer.
   delete FormKelnoMainWindow();
   if (FormImageExplorer == this)
