@@ -129,6 +129,7 @@ void TTwThumbView::Clear()
   fAnimationScroll->Cancel();
   fAnimationInfo->Cancel();
   fClearing = true;
+  ++fClearCount;
   fFocusedItem = fEditedItem = fItemUnderMouse = fItemLastHint = fLastTaken = nullptr;
   fItems.Clear();
   fClearing = false;
@@ -348,34 +349,42 @@ void TTwThumbView::SelectThumbs(int aItemIndex, Qt::KeyboardModifiers aShiftStat
 {
   if (aItemIndex < 0 || aItemIndex >= fItems.Count())
     return;
+  // The owner's answer to a selection change, and a smooth scroll's first
+  // step, let events run; one of them may read the folder again.
+  const uint64_t lClearCount = fClearCount;
+  const auto lCleared = [&] { return fClearCount != lClearCount; };
   const bool lCtrl = aShiftState & Qt::ControlModifier;
   // Without an anchor a range starts at the item itself.
   if ((aShiftState & Qt::ShiftModifier) && fFirstSelIndex >= 0 && fFirstSelIndex < fItems.Count()) {
     if (!lCtrl)
       UnSelectAll();
+    if (lCleared())
+      return;
     const int lFrom = std::min(fFirstSelIndex, aItemIndex), lTo = std::max(fFirstSelIndex, aItemIndex);
     for (int i = lFrom; i <= lTo; ++i)
       fItems[i]->SetSelected(true);
   } else {
     fFirstSelIndex = aItemIndex;
-    TThumbItem *lItem = fItems[aItemIndex];
     if (lCtrl) {
-      lItem->SetSelected(!lItem->Selected());
+      fItems[aItemIndex]->SetSelected(!fItems[aItemIndex]->Selected());
     } else {
       for (int i = 0; i < fItems.Count(); ++i)
         if (i != aItemIndex && fItems[i]->Selected()) {
           fItems[i]->SetSelected(false);
           if (OnSelectItem)
             OnSelectItem(this, fItems[i], false);
+          if (lCleared())
+            return;
         }
-      lItem->SetSelected(true);
+      fItems[aItemIndex]->SetSelected(true);
     }
   }
-  TThumbItem *lItem = fItems[aItemIndex];
-  SetFocusedItem(lItem);
+  SetFocusedItem(fItems[aItemIndex]);
   ScrollInView(aItemIndex, false, true);
+  if (lCleared())
+    return;
   if (OnSelectItem)
-    OnSelectItem(this, lItem, lItem->Selected());
+    OnSelectItem(this, fItems[aItemIndex], fItems[aItemIndex]->Selected());
 }
 
 void TTwThumbView::SetSelectedNoEvent(TThumbItem *aItem, bool aValue)

@@ -288,4 +288,7 @@ private:
   TAnimation *fAnimationInfo;
   QScrollBar *fScrollBar;
   bool fClearing = false;
+  // Counts the times the items were cleared, so that a step that let events
+  // run can tell whether the items it holds are still there.
+  uint64_t fClearCount = 0;
 };
