@@ -191,6 +191,8 @@ struct TKelnoSettings {
   int32_t ImageExplorerThumbnailWidth = 180;
   bool ImageExplorerWarnSavingMultipleTitles = true;
   bool ImageExplorerShowCropRectangles = true;
+  // The most a picture address dropped or pasted into the explorer downloads.
+  int32_t PictureDownloadMaxMB = 1024;
   TTitleStorage Title1Storage = tsIPTCCaption;
   TTitleStorage Title2Storage = tsIPTCHeadline;
   TTitleStorage LinkStorage = tsIPTCSource;

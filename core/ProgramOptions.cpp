@@ -83,6 +83,10 @@ bool ExistingFolder(const K &, QVariant &v)
 {
   return QDir(v.toString()).exists() && !v.toString().isEmpty();
 }
+bool Positive(const K &, QVariant &v)
+{
+  return v.toInt() > 0;
+}
 bool CacheSizeLimit(const K &, QVariant &v)
 {
   v = std::min(v.toInt(), kMaxCacheSizeMB);
@@ -183,6 +187,7 @@ const TRow kRows[] = {
     OPT(kExplorer, ImageExplorerShowCropRectangles, true),
     OPT(kExplorer, ImageExplorerThumbnailHeight, 180),
     OPT(kExplorer, ImageExplorerThumbnailWidth, 180),
+    Accept(OPT(kExplorer, PictureDownloadMaxMB, 1024), Positive),
     OPT(kExplorer, Title1Storage, int(tsIPTCCaption)),
     OPT(kExplorer, Title2Storage, int(tsIPTCHeadline)),
     OPT(kExplorer, LinkStorage, int(tsIPTCSource)),

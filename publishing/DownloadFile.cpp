@@ -1,19 +1,11 @@
 #include "publishing/DownloadFile.h"
 
+#include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/FrmProgress.h"
-#include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QPushButton>
-
-int64_t PictureDownloadMaxMB()
-{
-  int32_t lMB = kPictureDownloadMaxMB;
-  const TSettingsStore lStore;
-  lStore.ReadInteger(QStringLiteral("Image Explorer"), QStringLiteral("PictureDownloadMaxMB"), lMB);
-  return lMB > 0 ? lMB : kPictureDownloadMaxMB;
-}
 
 void RunDownloadInProgressWindow(TDownloadFile &aDownload, TFormProgress &aProgress)
 {
@@ -64,6 +56,6 @@ void TFileDownloader::Cancel()
 bool DownloadFileProgress(const QString &aURL, const QString &aFile)
 {
   TFileDownloader lDownloader;
-  lDownloader.MaxBytes = PictureDownloadMaxMB() << 20;
+  lDownloader.MaxBytes = int64_t(Settings.PictureDownloadMaxMB) << 20;
   return lDownloader.Download(aURL, aFile);
 }

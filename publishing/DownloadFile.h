@@ -28,11 +28,6 @@ private:
   TDownloadFile fDownloadFile;
 };
 
-// The most a picture whose address is dropped or pasted into the explorer
-// may have: the option "PictureDownloadMaxMB" of "Image Explorer", else this.
-inline constexpr int32_t kPictureDownloadMaxMB = 1024;
-int64_t PictureDownloadMaxMB();
-
 // Downloads the picture at aURL into aFile with a progress window, at most
-// PictureDownloadMaxMB(); true when completed.
+// the option PictureDownloadMaxMB; true when completed.
 bool DownloadFileProgress(const QString &aURL, const QString &aFile);

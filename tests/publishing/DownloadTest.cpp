@@ -3,8 +3,8 @@
 
 #include "MailTestServers.h"
 
+#include "core/Globals.h"
 #include "core/KelnoErrors.h"
-#include "platform/SettingsStore.h"
 #include "publishing/DownloadFile.h"
 #include "publishing/twDownload.h"
 
@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -174,11 +176,8 @@ TEST(Download, OneAtATimeAndCancelLeavesNothing)
 // the picture arrives.
 TEST(Download, APicturesAddressStopsAtItsLimitAndSaysSo)
 {
-  {
-    TSettingsStore lStore;
-    lStore.WriteInteger(QStringLiteral("Image Explorer"), QStringLiteral("PictureDownloadMaxMB"), 1);
-    lStore.Flush();
-  }
+  const int32_t lLimit = std::exchange(Settings.PictureDownloadMaxMB, 1);
+  const auto lRestore = qScopeGuard([lLimit] { Settings.PictureDownloadMaxMB = lLimit; });
   TTempFolder t;
   THttpRun lRun(QString(), {QStringLiteral("--endless"), QStringLiteral("/endless.jpg")});
   lRun.Root.Write(QStringLiteral("small.jpg"), QByteArray(70000, 's'));
@@ -197,7 +196,4 @@ TEST(Download, APicturesAddressStopsAtItsLimitAndSaysSo)
   EXPECT_TRUE(DownloadFileProgress(lRun.Url(QStringLiteral("http"), QStringLiteral("/small.jpg")),
                                    t.File(QStringLiteral("small.jpg"))));
   EXPECT_EQ(TTempFolder::Read(t.File(QStringLiteral("small.jpg"))).size(), 70000);
-  TSettingsStore lStore;
-  lStore.DeleteValue(QStringLiteral("Image Explorer"), QStringLiteral("PictureDownloadMaxMB"));
-  lStore.Flush();
 }
