@@ -362,24 +362,47 @@ TEST_F(MetadataWindows, ACommentTypedForThreePicturesIsWrittenIntoAllAfterYes)
   EXPECT_EQ(w.cxMemoComment->toPlainText(), "");
 }
 
-TEST_F(MetadataWindows, BlanksAtTheEndsOfACommentAreNoEditAndAPngHasNoComment)
+// The memo's text is the edit, blanks at its ends too; the comment read back
+// is what the writer stores (trimmed).
+TEST_F(MetadataWindows, BlanksAtTheEndsOfACommentAreAnEditAndAPngHasNoComment)
 {
   TFormImageExplorer &e = OpenPictures({{}}, [] { Settings.JPEGCommentConfirmSaving = true; });
-  SaveJpegComment(Pic(0), "Holiday");
   QImage lImage(16, 16, QImage::Format_RGB32);
   lImage.fill(Qt::green);
   ASSERT_TRUE(lImage.save(fFolder + "/p001.png"));
   e.RefreshView();
   ASSERT_TRUE(WaitFor([&] { return e.ThumbView->Items().Count() == 2; }));
-  Select({0});
-  e.EditJpegComment();
-  TFormJpegComment &w = *FormJpegComment;
-  EXPECT_EQ(w.cxMemoComment->toPlainText(), "Holiday");
-  w.cxMemoComment->setPlainText("  Holiday \n");
-  Select({1});
-  EXPECT_TRUE(fDialogs.Asked.empty());
-  EXPECT_FALSE(w.cxMemoComment->isEnabled());
-  EXPECT_EQ(w.cxMemoComment->toPlainText(), "Jpeg comment not available. File is not a Jpeg File.");
+  // The memo keeps an ideographic space; the writer trims only blanks and
+  // control characters.
+  const QString lWide = QStringLiteral("Holiday") + QChar(0x3000);
+  const struct {
+    const char *Name;
+    QString Typed;
+    bool Asked;
+    QString Stored;
+  } kCases[] = {
+      {"untouched", QStringLiteral("Holiday"), false, QStringLiteral("Holiday")},
+      {"blanks and a line break added at the ends", QStringLiteral("  Holiday \n"), true, QStringLiteral("Holiday")},
+      {"an ideographic space added at the end", lWide, true, lWide},
+      {"the ideographic space taken away", QStringLiteral("Holiday"), true, QStringLiteral("Holiday")},
+  };
+  SaveJpegComment(Pic(0), "Holiday");
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    fDialogs.Asked.clear();
+    Select({0});
+    e.EditJpegComment();
+    TFormJpegComment &w = *FormJpegComment;
+    if (c.Typed != w.cxMemoComment->toPlainText())
+      w.cxMemoComment->setPlainText(c.Typed);
+    if (c.Asked)
+      fDialogs.Push(mrYes);
+    Select({1});
+    EXPECT_EQ(fDialogs.Asked.size(), size_t(c.Asked));
+    EXPECT_EQ(LoadJpegComment(Pic(0)), c.Stored);
+    EXPECT_FALSE(w.cxMemoComment->isEnabled());
+    EXPECT_EQ(w.cxMemoComment->toPlainText(), "Jpeg comment not available. File is not a Jpeg File.");
+  }
 }
 
 TEST_F(MetadataWindows, TheCommentWindowOpensOnlyForASelection)
