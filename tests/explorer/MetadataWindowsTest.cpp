@@ -10,6 +10,7 @@
 #include "explorer/IPTCTemplates.h"
 #include "metadata/IPTCSegment.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -414,6 +415,28 @@ TEST_F(MetadataWindows, TheCommentWindowOpensOnlyForASelection)
   e.EditIPTCInfo();
   ASSERT_TRUE(FormIPTC);
   EXPECT_TRUE(FormIPTC->isVisible()) << "shown as it is";
+}
+
+// Each window is a tool window of the explorer, which the window manager
+// keeps above it while it is open (the keyboard they take when a command opens
+// them is the window manager's to give: checked under openbox).
+TEST_F(MetadataWindows, EachCommandOpensAToolWindowOfTheExplorer)
+{
+  TFormImageExplorer &e = OpenPictures({{}});
+  Select({0});
+  const std::pair<QAction *, std::function<QWidget *()>> kCommands[] = {
+      {e.ActionEXIFInfo, [] { return FormImageExif.data(); }},
+      {e.ActionIPTCInfo, [] { return FormIPTC.data(); }},
+      {e.ActionJpegComment, [] { return FormJpegComment.data(); }}};
+  for (const auto &[lAction, lWindow] : kCommands) {
+    SCOPED_TRACE(lAction->text().toStdString());
+    lAction->trigger();
+    QWidget *w = lWindow();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowType(), Qt::Tool);
+    EXPECT_EQ(w->parentWidget(), &e);
+  }
 }
 
 // ---- EXIF
