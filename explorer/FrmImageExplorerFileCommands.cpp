@@ -218,7 +218,10 @@ void TFormImageExplorer::EnableFileCommands()
   for (QAction *a : {ActionDelete, ActionRename})
     a->setEnabled(lTree ? FolderTree->currentIndex().isValid() : lSelected);
   ActionMoviePosterFrame->setEnabled(v.SelectedCount() == 1 && lFocused.IsMovie);
-  for (QAction *a : {ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset})
+  // The IPTC and comment windows edit the selected pictures: with none they
+  // would offer fields that belong to no file.
+  for (QAction *a :
+       {ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset, ActionIPTCInfo, ActionJpegComment})
     a->setEnabled(lPictures);
   MenuLossless->setEnabled(lPictures);
   ActionDefaultFolderImage->setEnabled(lFocused.ID >= 0 && !lFocused.IsFolder);

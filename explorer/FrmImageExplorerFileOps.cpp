@@ -3,6 +3,7 @@
 
 #include "explorer/FrmImageExplorer.h"
 
+#include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwFlagGuard.h"
@@ -164,8 +165,11 @@ bool TFormImageExplorer::FolderTreeRename(const QString &aOldPath, const QString
     if (DataModule1)
       DataModule1->MoveFolderInDB(aOldPath, aNewPath);
   });
-  if (IsPathInside(fCurrentFolder.FullName, aOldPath))
-    fCurrentFolder.FullName = aNewPath + fCurrentFolder.FullName.mid(aOldPath.size());
+  // The folder shown and the one the next start opens follow it, also when
+  // the rename is answered on the way out (Ctrl+Q) and nothing is shown again.
+  for (QString *lPath : {&fCurrentFolder.FullName, &Settings.LastImageExplorerFolder})
+    if (IsPathInside(*lPath, aOldPath))
+      *lPath = aNewPath + lPath->mid(aOldPath.size());
   if (!fFinishingNameEdits)
     QMetaObject::invokeMethod(
         this, [this, aNewPath] { RunGuarded([&] { ChangeImageFolder(aNewPath, true); }); }, Qt::QueuedConnection);

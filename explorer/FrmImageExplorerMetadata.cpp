@@ -17,14 +17,35 @@
 #include <QLabel>
 #include <QMenu>
 
+namespace {
+
+// A metadata window the user asked for takes the keyboard: the window
+// manager gives none to a tool window as it appears. One that only follows
+// the selection leaves it where it is.
+void TakeKeyboard(QWidget *aWindow)
+{
+  if (!aWindow || !aWindow->isVisible())
+    return;
+  aWindow->raise();
+  aWindow->activateWindow();
+}
+
+} // namespace
+
 void TFormImageExplorer::CreateMetadataCommands(QMenu *aImageMenu)
 {
-  ActionEXIFInfo =
-      AddCommand(this, QStringLiteral("EXIF Information..."), Qt::CTRL | Qt::Key_E, [this] { ShowEXIFInfo(); });
-  ActionIPTCInfo =
-      AddCommand(this, QStringLiteral("IPTC Information..."), Qt::CTRL | Qt::Key_I, [this] { EditIPTCInfo(); });
-  ActionJpegComment =
-      AddCommand(this, QStringLiteral("JPEG Comment..."), Qt::CTRL | Qt::Key_J, [this] { EditJpegComment(); });
+  ActionEXIFInfo = AddCommand(this, QStringLiteral("EXIF Information..."), Qt::CTRL | Qt::Key_E, [this] {
+    ShowEXIFInfo();
+    TakeKeyboard(FormImageExif);
+  });
+  ActionIPTCInfo = AddCommand(this, QStringLiteral("IPTC Information..."), Qt::CTRL | Qt::Key_I, [this] {
+    EditIPTCInfo();
+    TakeKeyboard(FormIPTC);
+  });
+  ActionJpegComment = AddCommand(this, QStringLiteral("JPEG Comment..."), Qt::CTRL | Qt::Key_J, [this] {
+    EditJpegComment();
+    TakeKeyboard(FormJpegComment);
+  });
   aImageMenu->addActions({ActionEXIFInfo, ActionIPTCInfo, ActionJpegComment});
 }
 

@@ -197,7 +197,7 @@ bool TFormJpegComment::SaveSingleFile(bool aAllowCancel)
 {
   const QString lText = cxMemoComment->toPlainText();
   if (fFullFileName.isEmpty() || !QFileInfo(fFullFileName).isFile() || !IsJpegFile(fFullFileName)
-      || !cxMemoComment->isEnabled() || lText.trimmed() == fJPEGComment.trimmed())
+      || !cxMemoComment->isEnabled() || lText == fJPEGComment)
     return true;
   if (Settings.JPEGCommentConfirmSaving) {
     const int lAnswer =

@@ -14,7 +14,7 @@
 
 TMetadataWindow::TMetadataWindow(TFormImageExplorer *aExplorer, const char *aObjectName, TStickFormWindow aSlot,
                                  TFormPlace aPlace)
-    : QWidget(aExplorer, Qt::Window), fExplorer(aExplorer), fPlace(aPlace)
+    : QWidget(aExplorer, Qt::Tool), fExplorer(aExplorer), fPlace(aPlace)
 {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QLatin1String(aObjectName));

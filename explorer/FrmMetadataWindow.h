@@ -1,6 +1,6 @@
 #pragma once
 // What the IPTC and JPEG comment windows share: a tool window of the
-// explorer that follows its selection, saves its edit before the selection
+// explorer (kept above it while open) that follows its selection, saves its edit before the selection
 // moves ("< Previous", "Next >", Alt with Page Up/Left/Up or Page
 // Down/Right/Down), keeps its place, snaps while moved and asks before it
 // closes over an edit.

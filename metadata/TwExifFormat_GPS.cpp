@@ -52,6 +52,9 @@ void ExifFormat_GPSLongitudeRef(TTIFFTag &aTag, TGPSData &aGPS)
   aGPS.LonRef = aTag.ValueString;
 }
 
+// The side of the globe comes from the reference and the distance from the
+// value, signed or not, as other readers take them; a value without a
+// reference keeps its own sign.
 void ExifFormat_GPSCoordinate(TTIFFTag &aTag, TGPSData &aGPS)
 {
   // Some phones store the coordinate as text: it is shown as stored, never
@@ -61,23 +64,26 @@ void ExifFormat_GPSCoordinate(TTIFFTag &aTag, TGPSData &aGPS)
   double v[3];
   ThreeRationals(aTag, v);
   aTag.SortType = estFloat;
-  aTag.ValueFloat = v[0] + v[1] / 60 + v[2] / 3600;
-  const double d = std::trunc(aTag.ValueFloat);
-  const double m = std::trunc((aTag.ValueFloat - d) * 60);
-  const double s = (aTag.ValueFloat - d - m / 60) * 3600;
-  aTag.ValueString =
+  const double lSigned = v[0] + v[1] / 60 + v[2] / 3600;
+  const double lMagnitude = std::abs(lSigned);
+  const double d = std::trunc(lMagnitude);
+  const double m = std::trunc((lMagnitude - d) * 60);
+  const double s = (lMagnitude - d - m / 60) * 3600;
+  const QString lText =
       FormatFloatPattern(d, "0") + "° " + FormatFloatPattern(m, "0") + "' " + FormatFloatPattern(s, "0.00") + "''";
   const QString *ref = nullptr;
-  const char *negative = nullptr;
+  const char *negative = nullptr, *positive = nullptr;
   if (aTag.TagNo == 2)
-    ref = &aGPS.LatRef, negative = "South";
+    ref = &aGPS.LatRef, negative = "South", positive = "North";
   else if (aTag.TagNo == 4)
-    ref = &aGPS.LonRef, negative = "West";
-  if (!ref)
-    return;
-  if (*ref == negative)
-    aTag.ValueFloat = -aTag.ValueFloat;
-  aTag.ValueString += " " + *ref;
+    ref = &aGPS.LonRef, negative = "West", positive = "East";
+  // A reference that names the side carries the sign; otherwise the value
+  // and the text do.
+  const bool lSideNamed = ref && (*ref == negative || *ref == positive);
+  aTag.ValueFloat = !lSideNamed ? lSigned : *ref == negative ? -lMagnitude : lMagnitude;
+  aTag.ValueString = (aTag.ValueFloat < 0 && !lSideNamed ? "-" : "") + lText;
+  if (ref)
+    aTag.ValueString += " " + *ref;
 }
 
 void ExifFormat_GPSTime(TTIFFTag &aTag, TGPSData &)

@@ -1,12 +1,13 @@
 // The explorer's commands do the same in the thumbnail view and in the
 // details grid: one table of commands, run in each view on a folder of real
-// JPEG files; the viewer that follows the explorer; a name edited in place
-// whose question waits until a shortcut is over; options on disk before the
-// end of the session.
+// JPEG files (the last one ends the session); the viewer that follows the
+// explorer; a name edited in place whose question waits until a shortcut is
+// over; options on disk before the end of the session.
 
 #include "ExplorerWindowFixture.h"
 #include "core/ProgramOptions.h"
 #include "explorer/FrmFullScreen.h"
+#include "explorer/FrmIPTC.h"
 #include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twImage.h"
 #include "platform/SettingsStore.h"
@@ -101,9 +102,9 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
       {"enabled with a picture selected",
        [](TFormImageExplorer &e) {
          e.UpdateStatusbar();
-         for (QAction *a :
-              {e.ActionOpen, e.ActionEdit, e.ActionDelete, e.ActionRename, e.ActionProperties, e.ActionRotateRight,
-               e.ActionRotateLeft, e.ActionDefaultFolderImage, e.ActionRefreshThumbnail})
+         for (QAction *a : {e.ActionOpen, e.ActionEdit, e.ActionDelete, e.ActionRename, e.ActionProperties,
+                            e.ActionRotateRight, e.ActionRotateLeft, e.ActionDefaultFolderImage,
+                            e.ActionRefreshThumbnail, e.ActionIPTCInfo, e.ActionJpegComment})
            EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
          EXPECT_TRUE(e.MenuLossless->isEnabled());
          emit e.PopupItems->aboutToShow();
@@ -189,6 +190,21 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
          EXPECT_EQ(e.GetSelectedCount(), 1) << "the key selects the row it is on";
          e.SelectGridItemByID(ID(1));
        }},
+      {"Ctrl+I without a picture selected",
+       [this](TFormImageExplorer &e) {
+         QWidget *lArea = Settings.ImageViewType == ivtGrid ? e.Grid->viewport() : e.ThumbView;
+         QTest::mouseClick(lArea, Qt::LeftButton, {}, QPoint(lArea->width() - 4, lArea->height() - 4));
+         ASSERT_EQ(e.GetSelectedCount(), 0);
+         EXPECT_TRUE(WaitFor([&] { return !e.ActionIPTCInfo->isEnabled() && !e.ActionJpegComment->isEnabled(); }));
+         QTest::keyClick(lArea, Qt::Key_I, Qt::ControlModifier);
+         EXPECT_FALSE(FormIPTC) << "no fields that belong to no file";
+         delete FormIPTC.data();
+         e.SelectGridItemByID(ID(1));
+         EXPECT_TRUE(WaitFor([&] { return e.ActionIPTCInfo->isEnabled() && e.ActionJpegComment->isEnabled(); }));
+         QTest::keyClick(lArea, Qt::Key_I, Qt::ControlModifier);
+         EXPECT_TRUE(FormIPTC) << "the key reaches the command";
+         delete FormIPTC.data();
+       }},
       // The same names in another folder: clicking it there answers the edit
       // in the folder it was typed in.
       {"Rename, then another folder clicked",
@@ -239,6 +255,24 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
          e.ChangeImageViewType(lOther, dsClassic);
          EXPECT_EQ(e.GetItemsCount(), 3);
          EXPECT_EQ(e.GetFocusedIDFromGUI(), lNext);
+       }},
+      // Last: it ends the session.
+      {"Folder renamed in the tree, then Exit",
+       [this](TFormImageExplorer &e) {
+         const QString lRenamed = e.CurrentFolder().FullName + QStringLiteral("-quit");
+         e.FolderTree->setFocus();
+         e.ActionRename->trigger();
+         auto *lEditor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+         ASSERT_NE(lEditor, nullptr);
+         lEditor->setText(QFileInfo(lRenamed).fileName());
+         // What Exit (Ctrl+Q) does, with the editor open.
+         EXPECT_TRUE(e.close());
+         ASSERT_TRUE(QFileInfo(lRenamed).isDir());
+         ASSERT_FALSE(e.isVisible());
+         Close();
+         Open();
+         Show();
+         EXPECT_EQ(fExplorer->CurrentFolder().FullName, lRenamed) << "the next start opens the renamed folder";
        }},
   };
   for (const TImageViewType lView : {ivtThumbs, ivtGrid}) {

@@ -10,6 +10,7 @@
 #include "explorer/IPTCTemplates.h"
 #include "metadata/IPTCSegment.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -362,24 +363,47 @@ TEST_F(MetadataWindows, ACommentTypedForThreePicturesIsWrittenIntoAllAfterYes)
   EXPECT_EQ(w.cxMemoComment->toPlainText(), "");
 }
 
-TEST_F(MetadataWindows, BlanksAtTheEndsOfACommentAreNoEditAndAPngHasNoComment)
+// The memo's text is the edit, blanks at its ends too; the comment read back
+// is what the writer stores (trimmed).
+TEST_F(MetadataWindows, BlanksAtTheEndsOfACommentAreAnEditAndAPngHasNoComment)
 {
   TFormImageExplorer &e = OpenPictures({{}}, [] { Settings.JPEGCommentConfirmSaving = true; });
-  SaveJpegComment(Pic(0), "Holiday");
   QImage lImage(16, 16, QImage::Format_RGB32);
   lImage.fill(Qt::green);
   ASSERT_TRUE(lImage.save(fFolder + "/p001.png"));
   e.RefreshView();
   ASSERT_TRUE(WaitFor([&] { return e.ThumbView->Items().Count() == 2; }));
-  Select({0});
-  e.EditJpegComment();
-  TFormJpegComment &w = *FormJpegComment;
-  EXPECT_EQ(w.cxMemoComment->toPlainText(), "Holiday");
-  w.cxMemoComment->setPlainText("  Holiday \n");
-  Select({1});
-  EXPECT_TRUE(fDialogs.Asked.empty());
-  EXPECT_FALSE(w.cxMemoComment->isEnabled());
-  EXPECT_EQ(w.cxMemoComment->toPlainText(), "Jpeg comment not available. File is not a Jpeg File.");
+  // The memo keeps an ideographic space; the writer trims only blanks and
+  // control characters.
+  const QString lWide = QStringLiteral("Holiday") + QChar(0x3000);
+  const struct {
+    const char *Name;
+    QString Typed;
+    bool Asked;
+    QString Stored;
+  } kCases[] = {
+      {"untouched", QStringLiteral("Holiday"), false, QStringLiteral("Holiday")},
+      {"blanks and a line break added at the ends", QStringLiteral("  Holiday \n"), true, QStringLiteral("Holiday")},
+      {"an ideographic space added at the end", lWide, true, lWide},
+      {"the ideographic space taken away", QStringLiteral("Holiday"), true, QStringLiteral("Holiday")},
+  };
+  SaveJpegComment(Pic(0), "Holiday");
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    fDialogs.Asked.clear();
+    Select({0});
+    e.EditJpegComment();
+    TFormJpegComment &w = *FormJpegComment;
+    if (c.Typed != w.cxMemoComment->toPlainText())
+      w.cxMemoComment->setPlainText(c.Typed);
+    if (c.Asked)
+      fDialogs.Push(mrYes);
+    Select({1});
+    EXPECT_EQ(fDialogs.Asked.size(), size_t(c.Asked));
+    EXPECT_EQ(LoadJpegComment(Pic(0)), c.Stored);
+    EXPECT_FALSE(w.cxMemoComment->isEnabled());
+    EXPECT_EQ(w.cxMemoComment->toPlainText(), "Jpeg comment not available. File is not a Jpeg File.");
+  }
 }
 
 TEST_F(MetadataWindows, TheCommentWindowOpensOnlyForASelection)
@@ -391,6 +415,28 @@ TEST_F(MetadataWindows, TheCommentWindowOpensOnlyForASelection)
   e.EditIPTCInfo();
   ASSERT_TRUE(FormIPTC);
   EXPECT_TRUE(FormIPTC->isVisible()) << "shown as it is";
+}
+
+// Each window is a tool window of the explorer, which the window manager
+// keeps above it while it is open (the keyboard they take when a command opens
+// them is the window manager's to give: checked under openbox).
+TEST_F(MetadataWindows, EachCommandOpensAToolWindowOfTheExplorer)
+{
+  TFormImageExplorer &e = OpenPictures({{}});
+  Select({0});
+  const std::pair<QAction *, std::function<QWidget *()>> kCommands[] = {
+      {e.ActionEXIFInfo, [] { return FormImageExif.data(); }},
+      {e.ActionIPTCInfo, [] { return FormIPTC.data(); }},
+      {e.ActionJpegComment, [] { return FormJpegComment.data(); }}};
+  for (const auto &[lAction, lWindow] : kCommands) {
+    SCOPED_TRACE(lAction->text().toStdString());
+    lAction->trigger();
+    QWidget *w = lWindow();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->windowType(), Qt::Tool);
+    EXPECT_EQ(w->parentWidget(), &e);
+  }
 }
 
 // ---- EXIF

@@ -43,6 +43,10 @@ QByteArray Rat(uint32_t n, uint32_t d)
 {
   return LE.U32(n) + LE.U32(d);
 }
+QByteArray SRat(int32_t n, int32_t d)
+{
+  return Rat(uint32_t(n), uint32_t(d));
+}
 QByteArray Short(uint16_t v)
 {
   return LE.U16(v);
@@ -170,11 +174,13 @@ TEST_F(ExifFormat, UnicodeCommentFollowsTheByteOrder)
 TEST_F(ExifFormat, GpsCoordinates)
 {
   const QByteArray dms = Rat(52, 1) + Rat(22, 1) + Rat(1800, 100);
+  const QByteArray negative = SRat(-40, 1) + SRat(-26, 1) + SRat(-4614, 100);
   const struct {
     const char *Name;
     TTIFFTag Tag;
     const char *Text;
     double Value;
+    bool Referenced = true; // the directory holds the references S and W
   } cases[] = {
       {"rational latitude", Entry(2, erdfURational, 3, dms, ttGPS), "52° 22' 18.00'' South", -52.371666},
       {"rational longitude", Entry(4, erdfURational, 3, Rat(13, 1) + Rat(24, 1) + Rat(0, 1), ttGPS),
@@ -186,11 +192,24 @@ TEST_F(ExifFormat, GpsCoordinates)
       {"signed rationals", Entry(2, erdfSRational, 3, dms, ttGPS), "52° 22' 18.00'' South", -52.371666},
       {"signed rationals without a denominator", Entry(4, erdfSRational, 3, Rat(13, 1) + Rat(24, 0) + Rat(0, 1), ttGPS),
        "13° 0' 0.00'' West", -13},
+      // Signed values take their distance from the value and their side from
+      // the reference, as exiftool reads them; without one they keep their sign.
+      {"negative signed latitude, south", Entry(2, erdfSRational, 3, negative, ttGPS), "40° 26' 46.14'' South",
+       -40.44615},
+      {"negative signed longitude, west", Entry(4, erdfSRational, 3, negative, ttGPS), "40° 26' 46.14'' West",
+       -40.44615},
+      {"negative signed latitude without a reference", Entry(2, erdfSRational, 3, negative, ttGPS), "-40° 26' 46.14'' ",
+       -40.44615, false},
+      {"negative signed destination", Entry(22, erdfSRational, 3, negative, ttGPS), "-40° 26' 46.14''", -40.44615},
+      {"parts of both signs, south", Entry(2, erdfSRational, 3, SRat(40, 1) + SRat(-26, 1) + SRat(0, 1), ttGPS),
+       "39° 34' 0.00'' South", -39.566666},
   };
   for (const auto &c : cases) {
     TGPSData gps;
-    Format(Entry(1, erdfString, 2, QByteArray("S\0", 2), ttGPS), &gps);
-    Format(Entry(3, erdfString, 2, QByteArray("W\0", 2), ttGPS), &gps);
+    if (c.Referenced) {
+      Format(Entry(1, erdfString, 2, QByteArray("S\0", 2), ttGPS), &gps);
+      Format(Entry(3, erdfString, 2, QByteArray("W\0", 2), ttGPS), &gps);
+    }
     TTIFFTag tag = c.Tag;
     ReadTiffTableData(tag);
     FormatEXIFTiffTag(tag, gps);
