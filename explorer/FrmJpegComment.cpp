@@ -197,7 +197,7 @@ bool TFormJpegComment::SaveSingleFile(bool aAllowCancel)
 {
   const QString lText = cxMemoComment->toPlainText();
   if (fFullFileName.isEmpty() || !QFileInfo(fFullFileName).isFile() || !IsJpegFile(fFullFileName)
-      || !cxMemoComment->isEnabled() || lText == fJPEGComment)
+      || !cxMemoComment->isEnabled() || StoredJpegComment(lText) == fJPEGComment)
     return true;
   if (Settings.JPEGCommentConfirmSaving) {
     const int lAnswer =
@@ -211,7 +211,7 @@ bool TFormJpegComment::SaveSingleFile(bool aAllowCancel)
     }
   }
   SaveJpegComment(fFullFileName, lText);
-  fJPEGComment = lText;
+  fJPEGComment = StoredJpegComment(lText);
   return true;
 }
 

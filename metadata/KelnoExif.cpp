@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "metadata/ExifUtils.h"
 #include "metadata/Exifrotation.h"
 #include "metadata/TwExif.h"
 #include "metadata/TwIPTC.h"
@@ -195,6 +196,12 @@ QString LoadJpegCommentSafe(const QString &aFullFileName, TJPEGCommentSafeOnErro
       return "Error: Unable to read JPEG comment. " + QString::fromUtf8(e.what());
     return QString();
   }
+}
+
+QString StoredJpegComment(const QString &aJpegComment)
+{
+  // UTF-8 keeps characters up to 32 as single bytes: trimming bytes trims them.
+  return QString::fromUtf8(TrimBytes(aJpegComment.toUtf8()));
 }
 
 void SaveJpegComment(const QString &aFullFileName, const QString &aJpegComment)

@@ -32,6 +32,9 @@ QString LoadJpegComment(const QString &aFullFileName);
 QString LoadJpegCommentSafe(const QString &aFullFileName, TJPEGCommentSafeOnError aReturnType);
 // Reports a failure to the user and does not pass it on.
 void SaveJpegComment(const QString &aFullFileName, const QString &aJpegComment);
+// The comment as SaveJpegComment stores it: without the blanks and control
+// characters at its ends.
+QString StoredJpegComment(const QString &aJpegComment);
 
 // Whether a lossless rotation is written into the EXIF orientation too. The
 // first answer the user gives decides for the rest of the run.

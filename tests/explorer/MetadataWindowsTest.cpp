@@ -363,9 +363,9 @@ TEST_F(MetadataWindows, ACommentTypedForThreePicturesIsWrittenIntoAllAfterYes)
   EXPECT_EQ(w.cxMemoComment->toPlainText(), "");
 }
 
-// The memo's text is the edit, blanks at its ends too; the comment read back
-// is what the writer stores (trimmed).
-TEST_F(MetadataWindows, BlanksAtTheEndsOfACommentAreAnEditAndAPngHasNoComment)
+// An edit is what changes the stored comment: blanks and line breaks at its
+// ends are never stored, other spaces are.
+TEST_F(MetadataWindows, WhatTheCommentStoresIsTheEditAndAPngHasNoComment)
 {
   TFormImageExplorer &e = OpenPictures({{}}, [] { Settings.JPEGCommentConfirmSaving = true; });
   QImage lImage(16, 16, QImage::Format_RGB32);
@@ -383,7 +383,7 @@ TEST_F(MetadataWindows, BlanksAtTheEndsOfACommentAreAnEditAndAPngHasNoComment)
     QString Stored;
   } kCases[] = {
       {"untouched", QStringLiteral("Holiday"), false, QStringLiteral("Holiday")},
-      {"blanks and a line break added at the ends", QStringLiteral("  Holiday \n"), true, QStringLiteral("Holiday")},
+      {"blanks and a line break added at the ends", QStringLiteral("  Holiday \n"), false, QStringLiteral("Holiday")},
       {"an ideographic space added at the end", lWide, true, lWide},
       {"the ideographic space taken away", QStringLiteral("Holiday"), true, QStringLiteral("Holiday")},
   };
