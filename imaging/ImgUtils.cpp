@@ -15,24 +15,22 @@
 
 namespace {
 
-// The file's bytes, mapped where the file system allows it.
+// The file's bytes, read into memory: a mapping would crash the program with
+// SIGBUS when another program cut the file short while we read it.
+// aPrefix > 0 reads at most that many bytes from the start.
 class TFileBytes {
 public:
-  explicit TFileBytes(const QString &aFileName) : fFile(aFileName)
+  explicit TFileBytes(const QString &aFileName, qint64 aPrefix = 0) : fFile(aFileName)
   {
     if (!fFile.open(QIODevice::ReadOnly))
       throw EImagingError("Unable to open " + aFileName + ": " + fFile.errorString());
-    qint64 size = fFile.size();
-    if (size > 0)
-      fData = fFile.map(0, size);
-    if (fData) {
-      fSize = size_t(size);
-      return;
-    }
-    fCopy = fFile.readAll();
+    fCopy = aPrefix > 0 ? fFile.read(aPrefix) : fFile.readAll();
     fData = reinterpret_cast<uchar *>(fCopy.data());
     fSize = size_t(fCopy.size());
+    fWhole = fFile.atEnd();
   }
+  // The bytes read are the whole file.
+  bool Whole() const { return fWhole; }
   const uint8_t *Data() const { return fData; }
   size_t Size() const { return fSize; }
 
@@ -41,7 +39,12 @@ private:
   QByteArray fCopy;
   uchar *fData = nullptr;
   size_t fSize = 0;
+  bool fWhole = false;
 };
+
+// The headers of the usual pictures lie in their first bytes: the rest of a
+// large file is read only when they do not.
+constexpr qint64 kHeaderPrefixBytes = 1 << 20;
 
 bool SwapsSides(int aRotation)
 {
@@ -63,10 +66,33 @@ void LoadMovieImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotat
   TakeTurned(aBitmap32, movie.Bitmap(), aRotation);
 }
 
+// Runs aRead on the file's first bytes, and again on the whole file when
+// they were not all of it and aRead threw or found nothing there: the header
+// may go on past them.
+template <typename TRead> auto ReadFromHead(const QString &aFileName, TRead aRead)
+{
+  {
+    const TFileBytes lHead(aFileName, kHeaderPrefixBytes);
+    if (lHead.Whole())
+      return aRead(lHead);
+    try {
+      if (auto lResult = aRead(lHead))
+        return lResult;
+    } catch (const std::exception &) {
+    }
+  }
+  return aRead(TFileBytes(aFileName));
+}
+
 bool ReadHeader(const QString &aFileName, TPictureHeader &aHeader)
 {
-  TFileBytes bytes(aFileName);
-  return ReadPictureHeader(bytes.Data(), bytes.Size(), IsRawFileName(aFileName), aHeader);
+  bool lKnown = false;
+  const auto lRead = [&](const TFileBytes &aBytes) {
+    lKnown = ReadPictureHeader(aBytes.Data(), aBytes.Size(), IsRawFileName(aFileName), aHeader);
+    return lKnown && aHeader.Width > 0 && aHeader.Height > 0;
+  };
+  ReadFromHead(aFileName, lRead);
+  return lKnown;
 }
 
 } // namespace
@@ -108,11 +134,14 @@ int LoadScaleDenom(const QString &aFilename, int aRotation, int aMinHeight, int 
   if (SwapsSides(aRotation))
     std::swap(aMinHeight, aMinWidth);
   try {
-    TFileBytes bytes(aFilename);
-    if (PictureKindOfData(bytes.Data(), bytes.Size(), kind == pkRaw) != pkJpeg)
-      return 1;
-    const TJpegHeader header = ReadJpegHeader(bytes.Data(), bytes.Size());
-    return ChooseJpegScaleDenom(header.Width, header.Height, aMinWidth, aMinHeight);
+    // -1: no JPEG, whose scale is 1; its first bytes tell.
+    const int lDenom = ReadFromHead(aFilename, [&](const TFileBytes &aBytes) {
+      if (PictureKindOfData(aBytes.Data(), aBytes.Size(), kind == pkRaw) != pkJpeg)
+        return -1;
+      const TJpegHeader header = ReadJpegHeader(aBytes.Data(), aBytes.Size());
+      return ChooseJpegScaleDenom(header.Width, header.Height, aMinWidth, aMinHeight);
+    });
+    return lDenom > 0 ? lDenom : 1;
   } catch (const std::exception &) {
     return 1;
   }

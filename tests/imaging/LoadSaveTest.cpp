@@ -246,11 +246,16 @@ TEST(ImageSize, HeadersOnly)
   TTempFolder folder;
   const QString portrait = SavePicture(folder.File("portrait.jpg"), PatternImage(30, 50), "JPG");
   const QString png = SavePicture(folder.File("wide.png"), PatternImage(70, 20, true), "PNG");
+  // Comments of 3 MB before the frame header: the size lies past the first bytes read.
+  QByteArray padded = TTempFolder::Read(portrait);
+  const QByteArray comment = QByteArray("\xFF\xFE\xFF\xFF", 4) + QByteArray(0xFFFD, 'c');
+  padded.insert(2, comment.repeated(48));
   struct TCase {
     QString File;
     int Rotation, Width, Height;
   } cases[] = {
       {portrait, 0, 30, 50},
+      {folder.Write("padded.jpg", padded), 0, 30, 50},
       {portrait, 27000, 50, 30},
       {png, 9000, 20, 70},
       {folder.File("gone.jpg"), 0, -1, -1},
