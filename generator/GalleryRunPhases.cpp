@@ -8,6 +8,7 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
+#include "core/LeftoverTemporaries.h"
 #include "core/TargetPaths.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
@@ -21,7 +22,6 @@
 #include "generator/RunCommands.h"
 #include "generator/TitleTags.h"
 #include "generator/pictures/ThumbNail.h"
-#include "platform/HiddenTemporary.h"
 #include "platform/SaveFileCommit.h"
 
 #include <QDir>
@@ -93,7 +93,7 @@ void RemoveStaleTemporariesOfRun(const TRunFolders &aFolders)
     if (!f.isEmpty())
       lFolders.insert(QDir::cleanPath(f));
   for (const QString &f : lFolders)
-    RemoveStaleTemporaries(f);
+    RemoveLeftoverTemporaries(f);
 }
 
 } // namespace
