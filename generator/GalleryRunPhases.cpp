@@ -69,12 +69,11 @@ QString ErrorText(std::exception_ptr aError)
 {
   try {
     std::rethrow_exception(aError);
-  } catch (const std::bad_alloc &e) {
+  } catch (const std::bad_alloc &) {
     return QStringLiteral("Out of memory or resources. Try to close other applications to free up memory and "
-                          "resources.\n\nException ")
-           + ClassName(typeid(e)) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+                          "resources.");
   } catch (const std::exception &e) {
-    return ClassName(typeid(e)) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+    return QString::fromUtf8(e.what());
   } catch (...) {
     return QStringLiteral("Unknown exception");
   }

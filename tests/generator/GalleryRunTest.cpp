@@ -397,8 +397,11 @@ TEST_F(GalleryRunTest, FailingCheckEndsTheRunWithError)
   EXPECT_TRUE(r.ExceptionRaised());
   EXPECT_EQ(r.TotalText, QStringLiteral("Error"));
   ASSERT_EQ(fDialogs.Asked.size(), 1u);
-  EXPECT_TRUE(fDialogs.Asked[0].Msg.contains(QStringLiteral("The index file name prefix must be different")));
-  EXPECT_EQ(r.LogLines.size(), 2) << "once from the check, once from the run";
+  // The user reads the message itself, with no name of a failure's kind.
+  EXPECT_TRUE(fDialogs.Asked[0].Msg.startsWith(QStringLiteral("The index file name prefix must be different")))
+      << fDialogs.Asked[0].Msg.toStdString();
+  ASSERT_EQ(r.LogLines.size(), 2) << "once from the check, once from the run";
+  EXPECT_EQ(r.LogLines[0], r.LogLines[1]);
 }
 
 // The folder name reaches the command as one argument, whatever it holds.
