@@ -9,7 +9,6 @@
 #include "imaging/twImageborders/ImagingServices.h"
 #include "metadata/TwExifMakerData.h"
 
-#include <QFile>
 #include <cstdio>
 #include <iterator>
 
@@ -42,16 +41,8 @@ void UnregisterPictureClasses()
 // The settings' chains are emptied by FinalizeGlobals.
 void NothingToFinalize() {}
 
-void DeleteNewKelnoFile()
-{
-  if (!NewKelnoFile.isEmpty())
-    QFile::remove(NewKelnoFile);
-  NewKelnoFile.clear();
-}
-
 const TModuleStep kSteps[] = {
     {"window places", LoadFormOptions, SaveFormOptions},
-    {"new gallery baseline", EnsureNewKelnoFile, DeleteNewKelnoFile},
     {"picture classes", RegisterPictureClasses, UnregisterPictureClasses},
     {"effect chains", RegisterImageEffectChains, NothingToFinalize},
     {"imaging services", InstallImagingServices, NothingToFinalize},

@@ -18,6 +18,11 @@ void TGalleryFileService::SaveKelnoFile(const QString &aFileName, bool aIsStyle,
   ::SaveKelnoFile(aFileName, aIsStyle, aIsTempFile);
 }
 
+void TGalleryFileService::SaveNewGalleryBaseline()
+{
+  ::SaveNewGalleryBaseline();
+}
+
 TGalleryFileService &GalleryFileService()
 {
   return *gService;

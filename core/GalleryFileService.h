@@ -15,6 +15,8 @@ public:
   virtual void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged);
   // Writes the settings as a gallery or style file.
   virtual void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile);
+  // Takes the settings as the baseline of an unnamed gallery.
+  virtual void SaveNewGalleryBaseline();
   // The source folder of the gallery's image list.
   virtual QString SourceFolder() const { return fSourceFolder; }
   // Sets the source folder of the gallery's image list (without loading it).

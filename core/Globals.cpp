@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
 TKelnoSettings::TKelnoSettings()
 {
@@ -20,23 +19,13 @@ std::atomic<bool> DebugMode{false};
 std::atomic<bool> CommandLineProcessing{false};
 std::atomic<bool> MultiFolderProcessing{false};
 QString KelnoFileName = QString::fromLatin1(kUnnamedKelnoFile);
-QString NewKelnoFile;
+QByteArray NewKelnoFile;
 bool KelnoFileUnnamed = true;
 
 void SetUnnamedGallery()
 {
   KelnoFileName = QString::fromLatin1(kUnnamedKelnoFile);
   KelnoFileUnnamed = true;
-}
-
-void EnsureNewKelnoFile()
-{
-  if (!NewKelnoFile.isEmpty())
-    return;
-  QTemporaryFile lFile(QDir::tempPath() + QStringLiteral("/NewKelnoFile.XXXXXX.tmp"));
-  lFile.setAutoRemove(false);
-  if (lFile.open())
-    NewKelnoFile = lFile.fileName();
 }
 
 TListInfoText *ImageExplorerInfoTexts = nullptr;
@@ -159,7 +148,6 @@ void InitializeGlobals()
   // created with it.
   QDir().mkpath(Settings.KelnoCommonDataPath);
   QDir().mkpath(Settings.KelnoLocalAppDataPath);
-  EnsureNewKelnoFile();
 }
 
 void FinalizeGlobals()
@@ -171,8 +159,6 @@ void FinalizeGlobals()
   Settings.ThumbnailEffectsMovies.Set(nullptr);
   Settings.ThumbnailEffectsSubCategories.Set(nullptr);
   Settings.ImageEffects.Set(nullptr);
-  if (!NewKelnoFile.isEmpty())
-    QFile::remove(NewKelnoFile);
   NewKelnoFile.clear();
 }
 

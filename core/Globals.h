@@ -14,6 +14,7 @@
 #include "core/ImagingDefs.h"
 #include "core/UserDefs.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -271,15 +272,15 @@ extern std::atomic<bool> DebugMode;
 extern std::atomic<bool> CommandLineProcessing;
 extern std::atomic<bool> MultiFolderProcessing;
 extern QString KelnoFileName; // "Unnamed" for a gallery never saved
-extern QString NewKelnoFile;  // baseline of an unnamed gallery
+// The settings of an unnamed gallery as first set up, as its file would hold
+// them: the baseline of its change test. Kept in memory, so a program that
+// dies leaves no file of it behind.
+extern QByteArray NewKelnoFile;
 inline constexpr char kUnnamedKelnoFile[] = "Unnamed";
 // Whether the gallery has no file yet; KelnoFileName then only names it.
 extern bool KelnoFileUnnamed;
 // KelnoFileName := "Unnamed" and KelnoFileUnnamed := true.
 void SetUnnamedGallery();
-// Gives NewKelnoFile a unique temporary file (owner-only) when it has none;
-// InitializeGlobals calls it, FinalizeGlobals deletes the file.
-void EnsureNewKelnoFile();
 
 // ---- shared objects (InitializeGlobals / FinalizeGlobals)
 extern TListInfoText *ImageExplorerInfoTexts;

@@ -6,9 +6,7 @@
 #include "core/twshared/TwDateTime.h"
 #include "core/twshared/TwFileUtils.h"
 
-#include <cxxabi.h>
 #include <memory>
-#include <typeinfo>
 
 TImageInfoList *Images = nullptr;
 TImageInfoList *SelectedImages = nullptr;
@@ -122,18 +120,6 @@ QString TImageInfoList::FullNameOf(const TBaseImageInfo &aItem) const
   return IncludeTrailingSlash(SourceFolder()) + aItem.FileName;
 }
 
-namespace {
-
-QString ClassName(const std::exception &e)
-{
-  int lStatus = 0;
-  std::unique_ptr<char, void (*)(void *)> lName(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &lStatus),
-                                                std::free);
-  return QString::fromLatin1(lStatus == 0 && lName ? lName.get() : typeid(e).name());
-}
-
-} // namespace
-
 TKelnoImageInfo *TImageInfoList::AddImage(const QFileInfo &aSearchRec)
 {
   const QString lFullName = IncludeTrailingSlash(SourceFolder()) + aSearchRec.fileName();
@@ -152,8 +138,8 @@ TKelnoImageInfo *TImageInfoList::AddImage(const QFileInfo &aSearchRec)
     fItems.append(lItem.get());
     return lItem.release();
   } catch (const std::exception &e) {
-    throw std::runtime_error(QStringLiteral("Internal Error: Unable to add image \"%1 \"to TImageInfoList.\r\n%2: %3")
-                                 .arg(lFullName, ClassName(e), QString::fromUtf8(e.what()))
+    throw std::runtime_error(QStringLiteral("Internal Error: Unable to add image \"%1 \"to TImageInfoList. %2")
+                                 .arg(lFullName, QString::fromUtf8(e.what()))
                                  .toStdString());
   }
 }

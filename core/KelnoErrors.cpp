@@ -74,12 +74,11 @@ void EndCommandLineRun()
     TerminateHandler()(kExitCodeTerminated);
 }
 
-void ShowDetailError(const QString &aMessage, const QString &aClass)
+// The user reads the message; which kind of failure it was is no help to them.
+void ShowDetailError(const QString &aMessage)
 {
-  WriteMessageToLogFile(QStringLiteral("Error: ") + aMessage + QStringLiteral(" (") + aClass + QLatin1Char(')'), true);
-  MessageDlg(aMessage + QStringLiteral("\n\nException class: ") + aClass + QStringLiteral("\nLog file: ")
-                 + LogFileName(),
-             mtError, MsgDlgButtons({mbOK}));
+  WriteMessageToLogFile(QStringLiteral("Error: ") + aMessage, true);
+  MessageDlg(aMessage + QStringLiteral("\n\nLog file: ") + LogFileName(), mtError, MsgDlgButtons({mbOK}));
 }
 
 // A failure while reporting a failure must not escape the guard.
@@ -202,9 +201,9 @@ bool RunGuarded(const std::function<void()> &aBody)
   } catch (const EKelnoException &e) {
     ShowSafely([&] { MessageDlg(e.Message(), mtError, MsgDlgButtons({mbOK})); });
   } catch (const std::exception &e) {
-    ShowSafely([&] { ShowDetailError(QString::fromUtf8(e.what()), ClassName(typeid(e))); });
+    ShowSafely([&] { ShowDetailError(QString::fromUtf8(e.what())); });
   } catch (...) {
-    ShowSafely([] { ShowDetailError(QStringLiteral("Unknown exception"), QStringLiteral("unknown")); });
+    ShowSafely([] { ShowDetailError(QStringLiteral("Unknown exception")); });
   }
   return false;
 }

@@ -55,6 +55,15 @@ TKelnoFileDialogs &KelnoFileDialogs()
 
 namespace {
 
+// The bytes a gallery file of the current settings holds.
+QByteArray GalleryFileContent()
+{
+  TMemIniFile64 lIni = NewIniFile(QString());
+  WriteKelnoSettings(lIni, false);
+  lIni.SetEncoding(teUTF8);
+  return lIni.FileContent();
+}
+
 // Throws std::runtime_error when the file cannot be written.
 void WriteKelnoFile(const QString &aFileName, bool aIsStyle)
 {
@@ -111,19 +120,22 @@ void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChang
 bool KelnoFileHasChanged()
 {
   try {
-    TMemIniFile64 lIni = NewIniFile(QString());
-    WriteKelnoSettings(lIni, false);
-    lIni.SetEncoding(teUTF8);
-    EnsureNewKelnoFile();
-    const QString lCompareWith = !KelnoFileUnnamed && QFileInfo(KelnoFileName).isFile() ? KelnoFileName : NewKelnoFile;
-    QFile lFile(lCompareWith);
+    const QByteArray lContent = GalleryFileContent();
+    if (KelnoFileUnnamed || !QFileInfo(KelnoFileName).isFile())
+      return lContent != NewKelnoFile;
+    QFile lFile(KelnoFileName);
     if (!lFile.open(QIODevice::ReadOnly))
       throw std::runtime_error(lFile.errorString().toStdString());
-    return lFile.readAll() != lIni.FileContent();
+    return lFile.readAll() != lContent;
   } catch (const std::exception &e) {
     ShowExtensiveError(QStringLiteral("Unable to check if file has changed (KelnFileHasChanged)"), ErrorText(e));
     return true;
   }
+}
+
+void SaveNewGalleryBaseline()
+{
+  NewKelnoFile = GalleryFileContent();
 }
 
 bool KelnoFileSaveChangesAsk()
@@ -176,8 +188,7 @@ void NewGallery(bool aLoadDefaultStyle, const QString &aNewSourceFolder)
     FormKelnoMain->AddToFormCaption(KelnoFileName);
   }
   try {
-    EnsureNewKelnoFile();
-    WriteKelnoFile(NewKelnoFile, false);
+    SaveNewGalleryBaseline();
   } catch (const std::exception &e) {
     ShowExtensiveError(QStringLiteral("Unable to save temp new file (NewFile)"), ErrorText(e));
   }

@@ -22,6 +22,8 @@ bool SaveKelnoFileWithDialog();
 // Whether the settings differ from the current gallery file, or from the
 // baseline of an unnamed gallery. Never raises: a failure counts as changed.
 bool KelnoFileHasChanged();
+// Takes the settings as the baseline of an unnamed gallery (NewKelnoFile).
+void SaveNewGalleryBaseline();
 // When the gallery changed, asks whether to save it; false means cancelled.
 bool KelnoFileSaveChangesAsk();
 // Starts a new unnamed gallery from the default style or the one the user

@@ -114,9 +114,10 @@ void ParseCommandLineArguments(const QStringList &aArguments)
         CommandLineOptions |= CommandLineBit(coSourceFolder);
         ++i;
       } else {
-        // The gallery file's own source folder is used instead: no failure yet.
+        // The gallery file's own source folder may stand in: no failure yet.
+        // Which one, or none, is told once the file is open.
         WriteMessageToLogFile(QStringLiteral("Warning: No valid source folder specified for -source command line "
-                                             "option: \"%1\" is no folder; the gallery file's source folder is used.")
+                                             "option: \"%1\" is no folder.")
                                   .arg(CommandLineSourceFolder),
                               true);
         CommandLineMissingSourceFolder = CommandLineSourceFolder;
@@ -181,6 +182,20 @@ QString CommandLineFileProblem()
   return QString();
 }
 
+namespace {
+
+// Without one, the run's check names the missing "-source" folder.
+void TellSourceFolderInstead()
+{
+  const QString lOwn = GalleryFileService().SourceFolder().trimmed();
+  if (!lOwn.isEmpty())
+    WriteMessageToLogFile(QStringLiteral("Warning: The gallery file's source folder \"%1\" is used instead of \"%2\".")
+                              .arg(lOwn, CommandLineMissingSourceFolder),
+                          true);
+}
+
+} // namespace
+
 bool OpenCommandLineFile()
 {
   const QString lMessage = CommandLineFileProblem();
@@ -196,12 +211,14 @@ bool OpenCommandLineFile()
     SetUnnamedGallery();
     ResetAllGallerySettings();
     GalleryFileService().OpenKelnoFile(lFileName, true, false);
-    GalleryFileService().SaveKelnoFile(NewKelnoFile, false, true);
+    GalleryFileService().SaveNewGalleryBaseline();
     lLoaded = true;
   }
   CommandLineGalleryFileName.clear();
   if (HasOption(CommandLineOptions, coSourceFolder) && QFileInfo(CommandLineSourceFolder).isDir())
     GalleryFileService().SetSourceFolder(CommandLineSourceFolder);
+  else if (lLoaded && !CommandLineMissingSourceFolder.isEmpty())
+    TellSourceFolderInstead();
   if (HasOption(CommandLineOptions, coTargetFolder)) {
     Settings.TargetFolderType = tftOther;
     Settings.TargetFolder = CommandLineTargetFolder;

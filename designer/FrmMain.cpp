@@ -451,10 +451,8 @@ void TFormKelnoMain::SetSourceFolder(const QString &aFolder)
     const bool lUnnamedUnchanged = KelnoFileUnnamed && !KelnoFileHasChanged();
     EditSourceFolder->setText(WithoutTrailingSlash(aFolder));
     // Following the explorer is no change of a gallery nobody touched yet.
-    if (lUnnamedUnchanged) {
-      EnsureNewKelnoFile();
-      GalleryFileService().SaveKelnoFile(NewKelnoFile, false, true);
-    }
+    if (lUnnamedUnchanged)
+      GalleryFileService().SaveNewGalleryBaseline();
   }
   SetIESourceButtonGUI(false);
 }

@@ -5,6 +5,7 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/LeftoverTemporaries.h"
 #include "core/commandline.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
@@ -17,7 +18,6 @@
 #include "explorer/GridModel.h"
 #include "imaging/html_image.h"
 #include "imaging/twImageViewer/twThumbView.h"
-#include "platform/HiddenTemporary.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -98,7 +98,7 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
 
   if (aRefreshType == rtAll) {
     // What a save cut off by a crash left beside the pictures.
-    RemoveStaleTemporaries(fCurrentFolder.FullName);
+    RemoveLeftoverTemporaries(fCurrentFolder.FullName);
     if (DataModIE)
       DataModIE->FindFilesAndFolders(fCurrentFolder);
   }

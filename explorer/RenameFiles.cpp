@@ -241,7 +241,13 @@ TRenameCheck CheckNewNames(const TRenameRows &aRows, bool aAdvanced, bool aAnyAc
   }
   if (!NamesAllowed(aRows))
     return rcStop;
-  return KelnoDialog(QStringLiteral("Are you sure you want to rename %1 files?").arg(aRows.Names.size()),
+  // Rows left as they are, or given their own name again, are not renamed.
+  qsizetype lRenamed = 0;
+  for (qsizetype i = 0; i < aRows.Names.size(); ++i)
+    lRenamed += !aRows.NewNames.value(i).isEmpty() && aRows.NewNames.value(i) != aRows.Names[i];
+  return KelnoDialog(QStringLiteral("Are you sure you want to rename %1 %2?")
+                         .arg(lRenamed)
+                         .arg(lRenamed == 1 ? QStringLiteral("file") : QStringLiteral("files")),
                      mtConfirmation, MsgDlgButtons({mbYes, mbNo}))
                  == mrYes
              ? rcProceed

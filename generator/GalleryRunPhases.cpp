@@ -8,6 +8,7 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
+#include "core/LeftoverTemporaries.h"
 #include "core/TargetPaths.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
@@ -21,7 +22,6 @@
 #include "generator/RunCommands.h"
 #include "generator/TitleTags.h"
 #include "generator/pictures/ThumbNail.h"
-#include "platform/HiddenTemporary.h"
 #include "platform/SaveFileCommit.h"
 
 #include <QDir>
@@ -69,12 +69,11 @@ QString ErrorText(std::exception_ptr aError)
 {
   try {
     std::rethrow_exception(aError);
-  } catch (const std::bad_alloc &e) {
+  } catch (const std::bad_alloc &) {
     return QStringLiteral("Out of memory or resources. Try to close other applications to free up memory and "
-                          "resources.\n\nException ")
-           + ClassName(typeid(e)) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+                          "resources.");
   } catch (const std::exception &e) {
-    return ClassName(typeid(e)) + QStringLiteral(": ") + QString::fromUtf8(e.what());
+    return QString::fromUtf8(e.what());
   } catch (...) {
     return QStringLiteral("Unknown exception");
   }
@@ -93,7 +92,7 @@ void RemoveStaleTemporariesOfRun(const TRunFolders &aFolders)
     if (!f.isEmpty())
       lFolders.insert(QDir::cleanPath(f));
   for (const QString &f : lFolders)
-    RemoveStaleTemporaries(f);
+    RemoveLeftoverTemporaries(f);
 }
 
 } // namespace

@@ -192,12 +192,15 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
     Fail("Unable to read the JPEG picture", d.Err);
   // A Huffman-coded scan spends at least one bit on every 8x8 block, so a
   // header declaring far more pixels than the data can hold belongs to a
-  // broken or hostile file: refuse it before allocating its buffer.
+  // broken or hostile file: refuse it before allocating its buffer. Only
+  // what follows the start of the scan is picture data; comments or other
+  // segments before it buy no pixels.
   constexpr uint64_t kMaxPixelsPerByte = 8 * 64 * 4;
-  if (!d.Info.arith_code && uint64_t(d.Info.image_width) * d.Info.image_height > uint64_t(aSize) * kMaxPixelsPerByte)
+  const uint64_t scanBytes = d.Info.src->bytes_in_buffer;
+  if (!d.Info.arith_code && uint64_t(d.Info.image_width) * d.Info.image_height > scanBytes * kMaxPixelsPerByte)
     throw EImagingError("Unable to read the JPEG picture: its declared size of " + std::to_string(d.Info.image_width)
-                        + " x " + std::to_string(d.Info.image_height) + " does not fit its " + std::to_string(aSize)
-                        + " bytes");
+                        + " x " + std::to_string(d.Info.image_height) + " does not fit its " + std::to_string(scanBytes)
+                        + " bytes of picture data");
   int denom = ChooseJpegScaleDenom(int(d.Info.image_width), int(d.Info.image_height), aMinWidth, aMinHeight);
   TBitmap32 result;
   result.SetSizeUncleared(ScaledSide(int(d.Info.image_width), denom), ScaledSide(int(d.Info.image_height), denom));

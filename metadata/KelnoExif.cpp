@@ -8,9 +8,6 @@
 #include "metadata/TwIPTC.h"
 
 #include <QFileInfo>
-#include <cxxabi.h>
-#include <memory>
-#include <typeinfo>
 
 namespace {
 
@@ -73,14 +70,6 @@ QString Cell(const QString &aText)
 QString Table(const QString &aRows, bool aHTMLStyle)
 {
   return (aHTMLStyle ? "<table>" + aRows + "</table>" : aRows).trimmed();
-}
-
-QString ExceptionClassName(const std::exception &e)
-{
-  int status = 0;
-  std::unique_ptr<char, void (*)(void *)> name(abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status),
-                                               std::free);
-  return QString::fromLatin1(status == 0 && name ? name.get() : typeid(e).name());
 }
 
 } // namespace
@@ -213,8 +202,7 @@ void SaveJpegComment(const QString &aFullFileName, const QString &aJpegComment)
     info.SetEditUpdateFileModifiedTime(Settings.JpegCommentUpdateFileModifiedTime);
     info.SaveJpegComment(aFullFileName, aJpegComment);
   } catch (const std::exception &e) {
-    KelnoDialog("Unable to save JPEG comment to \"" + aFullFileName + "\".\r\n\r\n" + ExceptionClassName(e) + ": "
-                    + QString::fromUtf8(e.what()),
+    KelnoDialog("Unable to save JPEG comment to \"" + aFullFileName + "\".\r\n\r\n" + QString::fromUtf8(e.what()),
                 mtError, MsgDlgButtons({mbOK}));
   }
 }

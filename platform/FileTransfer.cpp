@@ -246,13 +246,18 @@ bool TTransfer::CopyFile(const QString &aSource, const QString &aTarget, const s
       lOk = false;
     }
   }
-  if (lOk)
-    return PutInPlace(lHidden.Name, aTarget, aReplace);
-  ::unlink(Native(lHidden.Name).constData());
-  return false;
+  if (!lOk) {
+    ::unlink(Native(lHidden.Name).constData());
+    return false;
+  }
+  if (!PutInPlace(lHidden.Name, aTarget, aReplace))
+    return false;
+  UnmarkTemporary(lHold.Get());
+  return true;
 }
 
-// The link itself is copied, as it reads (relative links stay relative).
+// The link itself is copied, as it reads (relative links stay relative). A
+// link can carry no mark: one left under the hidden name by a crash stays.
 bool TTransfer::CopyLink(const QString &aSource, const QString &aTarget, bool aReplace)
 {
   std::vector<char> lLink(PATH_MAX + 1);

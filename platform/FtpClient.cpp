@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <cctype>
 #include <cerrno>
@@ -96,7 +98,64 @@ QString CheckArgument(const QString &aArgument)
   return aArgument;
 }
 
+std::atomic<int64_t> gLowSpeedBytes{TFtpLowSpeedLimit().Bytes};
+std::atomic<int> gLowSpeedSeconds{TFtpLowSpeedLimit().Seconds};
+
+QString AmountText(int64_t aBytes)
+{
+  return aBytes % 1024 == 0 ? QStringLiteral("%1 KB").arg(aBytes / 1024) : QStringLiteral("%1 bytes").arg(aBytes);
+}
+
 } // namespace
+
+TFtpLowSpeedLimit DefaultFtpLowSpeedLimit()
+{
+  return {gLowSpeedBytes.load(), gLowSpeedSeconds.load()};
+}
+
+void SetDefaultFtpLowSpeedLimit(const TFtpLowSpeedLimit &aLimit)
+{
+  gLowSpeedBytes = aLimit.Bytes;
+  gLowSpeedSeconds = aLimit.Seconds;
+}
+
+// What a transfer moved in the current window of its low-speed limit, and
+// what to say when that is too little.
+class TFtpClient::TTransferPace {
+public:
+  TTransferPace(const TFtpLowSpeedLimit &aLimit, const QString &aServer, const QString &aVerb, const QString &aFile)
+      : fLimit(aLimit), fEnd(NextEnd()),
+        fFailure(QStringLiteral("The server %1 %2 less than %3 of \"%4\" in %5 seconds.")
+                     .arg(aServer, aVerb, AmountText(aLimit.Bytes), aFile)
+                     .arg(aLimit.Seconds))
+  {
+  }
+  void Moved(int64_t aBytes) { fMoved += aBytes; }
+  std::chrono::steady_clock::time_point End() const { return fEnd; }
+  const QString &Failure() const { return fFailure; }
+  // False when a window ended with too little moved; a window that ended
+  // with enough starts the next.
+  bool Keeps()
+  {
+    if (std::chrono::steady_clock::now() < fEnd)
+      return true;
+    if (fMoved < fLimit.Bytes)
+      return false;
+    fMoved = 0;
+    fEnd = NextEnd();
+    return true;
+  }
+
+private:
+  std::chrono::steady_clock::time_point NextEnd() const
+  {
+    return std::chrono::steady_clock::now() + std::chrono::seconds(std::max(1, fLimit.Seconds));
+  }
+  TFtpLowSpeedLimit fLimit;
+  std::chrono::steady_clock::time_point fEnd;
+  int64_t fMoved = 0;
+  QString fFailure;
+};
 
 // One data connection: closed when it goes out of scope.
 class TFtpClient::TDataChannel {
@@ -156,6 +215,13 @@ void TFtpClient::Fail(const QString &aMessage, int aReplyCode)
   throw EFtpError(aMessage, aReplyCode);
 }
 
+void TFtpClient::FailUnreached(const QString &aMessage)
+{
+  if (fAborted)
+    throw EFtpError(QStringLiteral("Transfer aborted"), 0);
+  throw EFtpUnreached(aMessage);
+}
+
 void TFtpClient::FailReply(const QString &aCommand, const TReply &aReply)
 {
   Q_UNUSED(aCommand);
@@ -195,13 +261,34 @@ bool TFtpClient::WaitUntil(int aFd, short aEvents, std::chrono::steady_clock::ti
 void TFtpClient::WaitFor(int aFd, short aEvents)
 {
   if (!WaitUntil(aFd, aEvents, Due()))
-    Fail(QStringLiteral("Timed out after %1 seconds without server response").arg(Settings.TimeoutMs / 1000));
+    FailTimedOut();
 }
 
-bool TFtpClient::Send(int aFd, const char *aData, int64_t aLength)
+void TFtpClient::WaitForTransfer(int aFd, short aEvents, TTransferPace &aPace)
+{
+  const auto lDue = Due();
+  for (;;) {
+    if (!aPace.Keeps())
+      Fail(aPace.Failure());
+    if (WaitUntil(aFd, aEvents, std::min(lDue, aPace.End())))
+      return;
+    if (std::chrono::steady_clock::now() >= lDue)
+      FailTimedOut();
+  }
+}
+
+void TFtpClient::FailTimedOut()
+{
+  Fail(QStringLiteral("Timed out after %1 seconds without server response").arg(Settings.TimeoutMs / 1000));
+}
+
+bool TFtpClient::Send(int aFd, const char *aData, int64_t aLength, TTransferPace *aPace)
 {
   while (aLength > 0) {
-    WaitFor(aFd, POLLOUT);
+    if (aPace)
+      WaitForTransfer(aFd, POLLOUT, *aPace);
+    else
+      WaitFor(aFd, POLLOUT);
     const ssize_t n = send(aFd, aData, static_cast<size_t>(aLength), MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EAGAIN || errno == EINTR)
@@ -210,6 +297,8 @@ bool TFtpClient::Send(int aFd, const char *aData, int64_t aLength)
         return false;
       Fail(QStringLiteral("Network error: ") + ErrnoText());
     }
+    if (aPace)
+      aPace->Moved(n);
     aData += n;
     aLength -= n;
   }
@@ -231,7 +320,8 @@ void TFtpClient::OpenControl(const QString &aHost, int aPort)
   addrinfo *lList = nullptr;
   const int lGai = getaddrinfo(aHost.toUtf8().constData(), QByteArray::number(aPort).constData(), &lHints, &lList);
   if (lGai != 0)
-    Fail(QStringLiteral("Cannot resolve host \"%1\": %2").arg(aHost, QString::fromLocal8Bit(gai_strerror(lGai))));
+    FailUnreached(
+        QStringLiteral("Cannot resolve host \"%1\": %2").arg(aHost, QString::fromLocal8Bit(gai_strerror(lGai))));
   QString lError;
   for (addrinfo *a = lList; a && fControl < 0; a = a->ai_next) {
     const int lFd = socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol);
@@ -240,10 +330,11 @@ void TFtpClient::OpenControl(const QString &aHost, int aPort)
     SetNonBlocking(lFd);
     if (connect(lFd, a->ai_addr, a->ai_addrlen) == 0 || errno == EINPROGRESS) {
       try {
-        WaitFor(lFd, POLLOUT);
-        int lErr = 0;
-        socklen_t lLen = sizeof(lErr);
-        getsockopt(lFd, SOL_SOCKET, SO_ERROR, &lErr, &lLen);
+        int lErr = ETIMEDOUT;
+        if (WaitUntil(lFd, POLLOUT, Due())) {
+          socklen_t lLen = sizeof(lErr);
+          getsockopt(lFd, SOL_SOCKET, SO_ERROR, &lErr, &lLen);
+        }
         if (lErr == 0) {
           fControl = lFd;
           break;
@@ -261,7 +352,7 @@ void TFtpClient::OpenControl(const QString &aHost, int aPort)
   }
   freeaddrinfo(lList);
   if (fControl < 0)
-    Fail(QStringLiteral("Cannot connect to %1:%2: %3").arg(aHost).arg(aPort).arg(lError));
+    FailUnreached(QStringLiteral("Cannot connect to %1:%2: %3").arg(aHost).arg(aPort).arg(lError));
   fServer = aPort == 21 ? aHost : aHost + QLatin1Char(':') + QString::number(aPort);
   SetNoDelay(fControl);
   const TReply lGreeting = ReadReply(QStringLiteral("greeting"));
@@ -326,7 +417,9 @@ TFtpClient::TReply TFtpClient::ReadReply(const QString &aWhat)
       lText << QString::fromUtf8(lLine.startsWith(lLast) ? lLine.mid(4) : lLine);
     } while (!lLine.startsWith(lLast));
   }
-  r.Text = QString::number(r.Code) + QLatin1Char(' ') + lText.join(QLatin1Char(' ')).trimmed();
+  // The text goes into one line of the log and of a message.
+  r.Text = QString::number(r.Code) + QLatin1Char(' ')
+           + lText.join(QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')).trimmed();
   fLastReplyCode = r.Code;
   fLastReplyText = r.Text;
   if (r.Code == 421)
@@ -562,6 +655,7 @@ QString TFtpClient::Store(const QString &aRemoteName, int64_t aSize, const std::
   const QString lCommand = QStringLiteral("STOR ") + CheckArgument(aRemoteName);
   TReply lStart;
   TDataChannel lData = OpenTransfer(lCommand, lStart);
+  TTransferPace lPace(Settings.LowSpeed, fServer, QStringLiteral("took"), aRemoteName);
   QCryptographicHash lHash(QCryptographicHash::Md5);
   if (OnWorkBegin)
     OnWorkBegin(true, aSize);
@@ -574,7 +668,7 @@ QString TFtpClient::Store(const QString &aRemoteName, int64_t aSize, const std::
     if (n == 0)
       break;
     lHash.addData(QByteArrayView(lChunk.constData(), n));
-    if (!Send(lData.Fd(), lChunk.constData(), n)) {
+    if (!Send(lData.Fd(), lChunk.constData(), n, &lPace)) {
       // The server broke the transfer off (a full disk, a quota); its reply
       // on the control connection says why.
       const QString lBroken = QStringLiteral("Network error: ") + ErrnoText();
@@ -627,6 +721,7 @@ QByteArray TFtpClient::Get(const QString &aRemoteName, int64_t aMaxSize)
   const QString lCommand = QStringLiteral("RETR ") + CheckArgument(aRemoteName);
   TReply lStart;
   TDataChannel lData = OpenTransfer(lCommand, lStart);
+  TTransferPace lPace(Settings.LowSpeed, fServer, QStringLiteral("sent"), aRemoteName);
   static const QRegularExpression kSize(QStringLiteral("\\((\\d+) bytes\\)"));
   const auto m = kSize.match(lStart.Text);
   if (OnWorkBegin)
@@ -634,7 +729,7 @@ QByteArray TFtpClient::Get(const QString &aRemoteName, int64_t aMaxSize)
   QByteArray lResult;
   char lChunk[65536];
   for (;;) {
-    WaitFor(lData.Fd(), POLLIN);
+    WaitForTransfer(lData.Fd(), POLLIN, lPace);
     const ssize_t n = recv(lData.Fd(), lChunk, sizeof(lChunk), 0);
     if (n < 0) {
       if (errno == EAGAIN || errno == EINTR)
@@ -649,6 +744,7 @@ QByteArray TFtpClient::Get(const QString &aRemoteName, int64_t aMaxSize)
       throw EFtpTooLarge(QStringLiteral("File \"%1\" is larger than %2 bytes").arg(aRemoteName).arg(aMaxSize));
     }
     lResult.append(lChunk, n);
+    lPace.Moved(n);
     if (OnWork)
       OnWork(false, lResult.size());
   }

@@ -4,8 +4,9 @@
 // connections, binary transfers with progress events and a time-out on
 // every wait. A reply has a deadline and a size limit of its own; passing
 // either ends the connection with an error naming the server and what the
-// reply answered. One client belongs to one thread; only Abort may be
-// called from another.
+// reply answered. A transfer has a low-speed limit: one that moves less than
+// it in its time ends the same way, naming the server and the file. One
+// client belongs to one thread; only Abort may be called from another.
 
 #include <QByteArray>
 #include <QString>
@@ -35,6 +36,13 @@ public:
   explicit EFtpTooLarge(const QString &aMessage) : EFtpError(aMessage, 0) {}
 };
 
+// No server answered: its name is unknown, or nothing at its address took
+// the connection.
+class EFtpUnreached : public EFtpError {
+public:
+  explicit EFtpUnreached(const QString &aMessage) : EFtpError(aMessage, 0) {}
+};
+
 // Ordinals as the stored proxy types.
 enum TFtpProxyMode : int32_t {
   fpmNone = 0,
@@ -46,6 +54,16 @@ enum TFtpProxyMode : int32_t {
   fpmTransparent = 6     // plain login through a transparent proxy
 };
 
+// A server that sends or takes a byte now and then would hold a transfer for
+// ever, each byte well within the time-out: fewer than Bytes in Seconds end it.
+struct TFtpLowSpeedLimit {
+  int64_t Bytes = 1024;
+  int Seconds = 60;
+};
+// The limit new connection settings start with (tests lower it).
+TFtpLowSpeedLimit DefaultFtpLowSpeedLimit();
+void SetDefaultFtpLowSpeedLimit(const TFtpLowSpeedLimit &aLimit);
+
 struct TFtpConnectionSettings {
   QString Host;
   int Port = 21;
@@ -53,6 +71,7 @@ struct TFtpConnectionSettings {
   QString Password;
   bool Passive = true;
   int TimeoutMs = 30000; // connect, read and transfer; also the most a whole reply may take
+  TFtpLowSpeedLimit LowSpeed = DefaultFtpLowSpeedLimit();
   TFtpProxyMode ProxyMode = fpmNone;
   QString ProxyHost;
   int ProxyPort = 0;
@@ -110,6 +129,7 @@ private:
     QString Text;
   };
   class TDataChannel;
+  class TTransferPace;
 
   void OpenControl(const QString &aHost, int aPort);
   void Login();
@@ -129,10 +149,14 @@ private:
   // False when aDue passed first.
   bool WaitUntil(int aFd, short aEvents, std::chrono::steady_clock::time_point aDue);
   void WaitFor(int aFd, short aEvents);
+  // On a data connection: also fails when the transfer crawls.
+  void WaitForTransfer(int aFd, short aEvents, TTransferPace &aPace);
   // False when the peer broke the connection; other failures raise.
-  bool Send(int aFd, const char *aData, int64_t aLength);
+  bool Send(int aFd, const char *aData, int64_t aLength, TTransferPace *aPace = nullptr);
   void SendAll(int aFd, const char *aData, int64_t aLength);
   [[noreturn]] void Fail(const QString &aMessage, int aReplyCode = 0);
+  [[noreturn]] void FailTimedOut();
+  [[noreturn]] void FailUnreached(const QString &aMessage);
   [[noreturn]] void FailReply(const QString &aCommand, const TReply &aReply);
   void Status(const QString &aText);
   void CloseControl();

@@ -11,11 +11,14 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr char kMark[] = ".kelno-";
+constexpr char kNameMark[] = ".kelno-";
+// No person types it and no other program sets it.
+constexpr char kFileMark[] = "user.kelno.temporary";
 constexpr int kRandomLetters = 6;
 // The longest folder entry the usual file systems allow.
 constexpr qsizetype kMaxNameBytes = 255;
@@ -42,18 +45,19 @@ bool Unheld(int aFd, time_t aAge)
   return errno != EWOULDBLOCK && aAge >= kStaleWithoutLocksSeconds;
 }
 
+bool Marked(int aFd)
+{
+  return ::fgetxattr(aFd, kFileMark, nullptr, 0) >= 0;
+}
+
+// A symbolic link carries no mark of ours, so it never goes.
 bool RemoveIfStale(const QByteArray &aPath)
 {
   struct stat st;
-  if (::lstat(aPath.constData(), &st) != 0)
+  if (::lstat(aPath.constData(), &st) != 0 || !S_ISREG(st.st_mode))
     return false;
   const time_t lAge = std::time(nullptr) - st.st_mtime;
   if (lAge < kStaleSeconds)
-    return false;
-  // A link stands under our name only between two calls of one step.
-  if (S_ISLNK(st.st_mode))
-    return ::unlink(aPath.constData()) == 0;
-  if (!S_ISREG(st.st_mode))
     return false;
   const int lFd = ::open(aPath.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (lFd < 0)
@@ -62,7 +66,7 @@ bool RemoveIfStale(const QByteArray &aPath)
   // Still the same file under the name, and held by us now: no writer can
   // come back to it.
   const bool lRemoved = ::fstat(lFd, &lOpened) == 0 && lOpened.st_ino == st.st_ino && lOpened.st_dev == st.st_dev
-                        && Unheld(lFd, lAge) && ::unlink(aPath.constData()) == 0;
+                        && Marked(lFd) && Unheld(lFd, lAge) && ::unlink(aPath.constData()) == 0;
   ::close(lFd);
   return lRemoved;
 }
@@ -72,9 +76,9 @@ bool RemoveIfStale(const QByteArray &aPath)
 QString HiddenTemporaryName(const QString &aTarget)
 {
   const QFileInfo lTarget(aTarget);
-  QString lName = QLatin1Char('.') + lTarget.fileName() + QLatin1String(kMark) + RandomLetters();
+  QString lName = QLatin1Char('.') + lTarget.fileName() + QLatin1String(kNameMark) + RandomLetters();
   if (QFile::encodeName(lName).size() > kMaxNameBytes)
-    lName = QLatin1String(kMark) + RandomLetters();
+    lName = QLatin1String(kNameMark) + RandomLetters();
   return lTarget.absolutePath() + QLatin1Char('/') + lName;
 }
 
@@ -86,12 +90,23 @@ THiddenTemporary CreateHiddenTemporary(const QString &aTarget)
     if (lFd >= 0) {
       // Where the file system refuses locks the file's age alone tells.
       ::flock(lFd, LOCK_EX | LOCK_NB);
+      MarkTemporary(lFd);
       return {lFd, lName};
     }
     if (errno != EEXIST)
       return {};
   }
   return {};
+}
+
+bool MarkTemporary(int aFd)
+{
+  return ::fsetxattr(aFd, kFileMark, "1", 1, 0) == 0;
+}
+
+void UnmarkTemporary(int aFd)
+{
+  ::fremovexattr(aFd, kFileMark);
 }
 
 bool IsHiddenTemporaryName(const QString &aFileName)

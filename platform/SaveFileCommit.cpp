@@ -53,18 +53,28 @@ bool LinkIntoPlace(int aFd, const QString &aTarget)
 {
   if (Link(aFd, aTarget))
     return true;
+  if (errno != EEXIST)
+    return false;
+  // Left under the hidden name by a crash, it is known for ours.
+  MarkTemporary(aFd);
+  errno = EEXIST;
+  bool lPlaced = false;
   for (int lTry = 0; errno == EEXIST && lTry < 100; ++lTry) {
     const QString lStep = HiddenTemporaryName(aTarget);
     if (!Link(aFd, lStep))
       continue;
-    if (std::rename(QFile::encodeName(lStep).constData(), QFile::encodeName(aTarget).constData()) == 0)
-      return true;
-    const int lError = errno;
-    ::unlink(QFile::encodeName(lStep).constData());
-    errno = lError;
-    return false;
+    lPlaced = std::rename(QFile::encodeName(lStep).constData(), QFile::encodeName(aTarget).constData()) == 0;
+    if (!lPlaced) {
+      const int lError = errno;
+      ::unlink(QFile::encodeName(lStep).constData());
+      errno = lError;
+    }
+    break;
   }
-  return false;
+  const int lError = errno;
+  UnmarkTemporary(aFd);
+  errno = lError;
+  return lPlaced;
 }
 
 } // namespace
@@ -157,11 +167,14 @@ bool TSaveFile::PutInPlace(QString &aReason)
       fTemporary.isEmpty()
           ? LinkIntoPlace(fHold, fTarget)
           : std::rename(QFile::encodeName(fTemporary).constData(), QFile::encodeName(fTarget).constData()) == 0;
-  if (!lPlaced)
+  if (!lPlaced) {
     aReason = SystemReason(errno);
-  else
-    fTemporary.clear();
-  return lPlaced;
+    return false;
+  }
+  if (!fTemporary.isEmpty())
+    UnmarkTemporary(fHold);
+  fTemporary.clear();
+  return true;
 }
 
 bool CommitSaveFile(TSaveFile &aFile)

@@ -6,10 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cxxabi.h>
-#include <memory>
 #include <stdexcept>
-#include <typeinfo>
 
 namespace {
 
@@ -107,15 +104,6 @@ bool Transfer(const QStringList &aFrom, const QStringList &aTo, bool aMove, TFil
   return lOutcome.Complete();
 }
 
-QString ClassName(const std::exception &e)
-{
-  int lStatus = 0;
-  char *lName = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &lStatus);
-  const QString lResult = QString::fromLatin1(lStatus == 0 && lName ? lName : typeid(e).name());
-  std::free(lName);
-  return lResult;
-}
-
 } // namespace
 
 bool FileOperation(const QString &aFrom, const QString &aTo, TFileOperation aFileOperation,
@@ -139,7 +127,7 @@ bool FileOperation(const QString &aFrom, const QString &aTo, TFileOperation aFil
                                 QStringLiteral("To: ") + lTo.replace(QChar(0), QLatin1Char('0')),
                                 QStringLiteral("FileOperation: ") + QString::number(int(aFileOperation)),
                                 QStringLiteral("Flags: ") + QString::number(aOptions),
-                                ClassName(e) + QStringLiteral(": ") + QString::fromUtf8(e.what())};
+                                QString::fromUtf8(e.what())};
     throw std::runtime_error(lLines.join(QStringLiteral("\r\n")).toStdString());
   }
 }

@@ -54,7 +54,7 @@ bool CheckedRename(const QString &aFrom, const QString &aTo, bool aSilent, const
 bool CheckAndRenameFile(const QString &aFromFileName, const QString &aToFileName, bool aSilent)
 {
   return CheckedRename(aFromFileName, aToFileName, aSilent,
-                       {QStringLiteral("Can not rename %1 . A file with the name you specified already exists. "
+                       {QStringLiteral("Can not rename %1. A file with the name you specified already exists. "
                                        "Specify a different filename.")
                             .arg(aFromFileName),
                         "file", true});

@@ -29,6 +29,14 @@ void SetFTPConnectionProperties(TFtpClient &aFTP, const TFTPSettings &aFTPSettin
   }
 }
 
+QString ConnectFailureText(const std::exception &aError)
+{
+  const QString lReason = QString::fromUtf8(aError.what()).trimmed();
+  if (dynamic_cast<const EFtpUnreached *>(&aError))
+    return QStringLiteral("Make sure you are connected to the Internet. ") + lReason;
+  return lReason;
+}
+
 void CheckFTPConnectionErrors(const QString &aHost, const QString &aUser, const QString &aPassword)
 {
   if (aHost.trimmed().isEmpty())
@@ -62,9 +70,8 @@ bool TestFTPConnection(const TFTPSettings &aFTPSettings, TConnectionTestProgress
   try {
     lFTP.Connect();
   } catch (const std::exception &e) {
-    PublishException(QStringLiteral("Unable to connect to host \"") + aFTPSettings.Host
-                     + QStringLiteral("\". Make sure ") + QStringLiteral("you are connected to the Internet.")
-                     + QStringLiteral("\r\n") + QString::fromUtf8(e.what()));
+    PublishException(
+        QStringLiteral("Unable to connect to host \"%1\". %2").arg(aFTPSettings.Host, ConnectFailureText(e)));
   }
   if (!lStep(QStringLiteral("Connected to ") + aFTPSettings.Host, 40, 0)) {
     lFTP.Abort();
@@ -134,15 +141,15 @@ void ForceSelectServerFolder(TFtpClient &aFTP, const QString &aNewFolder, QStrin
     try {
       aFTP.MakeDir(lNames[lLevel - 1]);
     } catch (const std::exception &e) {
-      throw std::runtime_error(QStringLiteral("Unable to create remote folder \"%1\". \r\n%2: %3")
-                                   .arg(lPath, PublishExceptionClassName(e), QString::fromUtf8(e.what()))
+      throw std::runtime_error(QStringLiteral("Unable to create remote folder \"%1\". %2")
+                                   .arg(lPath, QString::fromUtf8(e.what()))
                                    .toStdString());
     }
     try {
       aFTP.ChangeDir(lPath);
     } catch (const std::exception &e) {
-      throw std::runtime_error(QStringLiteral("Unable to select remote folder \"%1\". \r\n%2: %3")
-                                   .arg(lPath, PublishExceptionClassName(e), QString::fromUtf8(e.what()))
+      throw std::runtime_error(QStringLiteral("Unable to select remote folder \"%1\". %2")
+                                   .arg(lPath, QString::fromUtf8(e.what()))
                                    .toStdString());
     }
     aCurrentFolder = lPath;

@@ -26,6 +26,10 @@ public:
   virtual void Pause(int aMilliseconds) = 0;
 };
 
+// Why connecting failed, as one line: where no server answered at all, the
+// user is asked to check the connection to the Internet first.
+QString ConnectFailureText(const std::exception &aError);
+
 // Connects, shows the steps and disconnects. False when cancelled; raises
 // when the connection fails.
 bool TestFTPConnection(const TFTPSettings &aFTPSettings, TConnectionTestProgress *aProgress = nullptr);

@@ -376,8 +376,7 @@ void TPublishController::ReadServerState()
     lFTP.Connect();
   } catch (const std::exception &e) {
     PublishException(
-        QStringLiteral("Unable to connect to FTP host \"") + PublishFTPSettings.Host + QStringLiteral("\".\r\n\r\n")
-        + QStringLiteral("Make sure you are connected to the Internet.\r\n") + QString::fromUtf8(e.what()));
+        QStringLiteral("Unable to connect to FTP host \"%1\". %2").arg(PublishFTPSettings.Host, ConnectFailureText(e)));
   }
   SetProgress(45);
   const QString lLogin = lFTP.CurrentDir();
@@ -389,9 +388,8 @@ void TPublishController::ReadServerState()
     } catch (const EFtpError &e) {
       if (e.ReplyCode() == 550)
         return;
-      PublishException(QStringLiteral("Unable to change remote directory to \"") + fServerRootPath
-                       + QStringLiteral("\".\r\n\r\n") + PublishExceptionClassName(e) + QStringLiteral(": ")
-                       + QString::fromUtf8(e.what()));
+      PublishException(QStringLiteral("Unable to change remote directory to \"%1\". %2")
+                           .arg(fServerRootPath, QString::fromUtf8(e.what())));
     }
   }
   fRemoteFolderExists = true;
@@ -457,8 +455,7 @@ bool TPublishController::PutLogFile(bool aSilentException)
     Log(QStringLiteral("Log file uploaded succesfully."));
     return true;
   } catch (const std::exception &e) {
-    const QString lMessage = QStringLiteral("Unable to publish log file. ") + PublishExceptionClassName(e)
-                             + QStringLiteral(": ") + QString::fromUtf8(e.what());
+    const QString lMessage = QStringLiteral("Unable to publish log file. ") + QString::fromUtf8(e.what());
     Log(lMessage);
     if (!aSilentException)
       PublishDialog(lMessage, mtError, kOK);

@@ -44,10 +44,12 @@ bool HasControlCharacter(const QString &aName)
 // Why a log name cannot be used; empty when it can.
 QString LogNameFault(const QString &aName)
 {
+  if (aName.isEmpty())
+    return QStringLiteral("the entry names no file");
   if (HasControlCharacter(aName))
     return QStringLiteral("the name holds a control character");
   const auto lLeaves = [&] {
-    if (aName.isEmpty() || aName.startsWith(QLatin1Char('/')) || (aName.size() > 1 && aName[1] == QLatin1Char(':')))
+    if (aName.startsWith(QLatin1Char('/')) || (aName.size() > 1 && aName[1] == QLatin1Char(':')))
       return true;
     const QStringList lParts = aName.split(QLatin1Char('/'));
     return std::any_of(lParts.begin(), lParts.end(), [](const QString &p) {
@@ -248,6 +250,10 @@ void TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
       else
         aXml.skipCurrentElement();
     }
+    // A log cut off or garbled inside an entry is refused as a whole below;
+    // the half-read entry says nothing of its own.
+    if (aXml.hasError())
+      break;
     lName.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString lFault = LogNameFault(lName);
     if (!lFault.isEmpty()) {

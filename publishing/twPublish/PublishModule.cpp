@@ -1,7 +1,6 @@
 #include "publishing/twPublish/PublishModule.h"
 
 #include "core/twshared/TwWindowHooks.h"
-#include "platform/FtpClient.h"
 
 #include <QStringList>
 
@@ -67,11 +66,6 @@ QString GetRemoteFolder(const QString &aLocalFullFileName, const QString &aLocal
   if (!lRoot.endsWith(QLatin1Char('/')))
     lRoot += QLatin1Char('/');
   return lRoot + lRelative.left(lLast);
-}
-
-QString PublishExceptionClassName(const std::exception &aException)
-{
-  return dynamic_cast<const EFtpError *>(&aException) ? QStringLiteral("EFtpError") : QStringLiteral("Exception");
 }
 
 QString GetServerRootPath(const QString &aLoginFolder, const QString &aRemoteFolder)

@@ -51,10 +51,6 @@ inline constexpr int32_t kPublishOptionsHelpContext = 9120;
 // Opens the help page of aHelpContext through the program's help.
 void PublishShowHelp(int32_t aHelpContext);
 
-// "EFtpError" for FTP failures, "Exception" for the rest: the class name
-// the messages show.
-QString PublishExceptionClassName(const std::exception &aException);
-
 // The part of aFileName after aLocalRootFolder and the separator that follows
 // it; compared by whole path components. A file outside the root: the name
 // itself. An empty root raises.

@@ -6,13 +6,18 @@
 
 #include <gtest/gtest.h>
 
-#include <QFileInfo>
+#include <QDir>
 
+// Nothing of the start stays in the temporary folder, so a program that dies
+// leaves nothing there either.
 TEST(KelnoModules, StartRegistersAndStopUndoes)
 {
+  const auto lTemporaries = [] {
+    return QDir::temp().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  };
+  const QStringList lBefore = lTemporaries();
   InitializeModules();
-  const QString lBaseline = NewKelnoFile;
-  EXPECT_TRUE(QFileInfo(lBaseline).isFile());
+  EXPECT_EQ(lTemporaries(), lBefore);
   int lCount = 0;
   const TPictureClassExtension *lClasses = PictureClassExtensions(lCount);
   for (int i = 0; i < lCount; ++i)
@@ -29,8 +34,6 @@ TEST(KelnoModules, StartRegistersAndStopUndoes)
   // Window places written at the end are read back at the next start.
   FormSettings.MainFormLeft = 321;
   FinalizeModules();
-  EXPECT_FALSE(QFileInfo::exists(lBaseline));
-  EXPECT_TRUE(NewKelnoFile.isEmpty());
   EXPECT_TRUE(RegisteredFileFormats().empty());
 
   FormSettings.MainFormLeft = 0;

@@ -121,8 +121,9 @@ TEST(KelnoOutputPaths, NamesThatStayInsideMakeTheGallery)
 }
 
 // A gallery file that names its own source folder stands in for a missing
-// "-source" folder: a warning, and the gallery is made. Without one the run
-// fails, naming the missing folder. The log and the exit code agree.
+// "-source" folder: warnings that say so, and the gallery is made. Without
+// one the run fails, naming the missing folder, and no line claims another
+// folder is used. The log and the exit code agree.
 TEST(KelnoOutputPaths, AMissingSourceFolderIsNamed)
 {
   const struct {
@@ -149,9 +150,15 @@ TEST(KelnoOutputPaths, AMissingSourceFolderIsNamed)
     EXPECT_EQ(r.ExitCode, c.ExitCode) << lAll.toStdString();
     EXPECT_EQ(!lLog.filter(QStringLiteral(" Error: ")).isEmpty(), c.ExitCode != 0) << lAll.toStdString();
     EXPECT_TRUE(lAll.contains(QStringLiteral("Warning: No valid source folder specified for -source command line "
-                                             "option: \"%1\" is no folder; the gallery file's source folder is used.")
+                                             "option: \"%1\" is no folder.")
                                   .arg(lMissing)))
         << lAll.toStdString();
+    EXPECT_EQ(
+        lAll.contains(QStringLiteral("Warning: The gallery file's source folder \"%1\" is used instead of \"%2\".")
+                          .arg(lPhotos, lMissing)),
+        c.OwnSource)
+        << lAll.toStdString();
+    EXPECT_EQ(lAll.contains(QStringLiteral(" is used")), c.OwnSource) << lAll.toStdString();
     EXPECT_EQ(QFileInfo(lTarget + QStringLiteral("/images/p.jpg")).isFile(), c.OwnSource);
     EXPECT_EQ(lAll.contains(QStringLiteral("Dialog [Clicked OK]: Source folder \"") + lMissing
                             + QStringLiteral("\" does not exist. Select a source folder with images.")),

@@ -98,12 +98,33 @@ TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
           << lLast[i].toStdString() << "\n  expected to end with: " << lExpected.toStdString();
     }
 
-    // Start-up opened the database; shutdown saved the options and left no baseline file behind.
+    // Start-up opened the database; shutdown saved the options and left nothing in the temporary folder.
     EXPECT_TRUE(QFileInfo::exists(lRun.DataFile("kelno.sqlite")));
     EXPECT_TRUE(QFileInfo::exists(lFolder + QStringLiteral("/.config/Tarnwick/Kelno Image Zed Ired Ozizize.ini")));
-    EXPECT_TRUE(QDir(lFolder + QStringLiteral("/tmp")).entryList({QStringLiteral("NewKelnoFile*")}).isEmpty());
+    EXPECT_TRUE(QDir(lFolder + QStringLiteral("/tmp")).isEmpty());
     EXPECT_FALSE(QFileInfo::exists(lFolder + QStringLiteral("/runtime/TarnwickKelno")));
   }
+}
+
+// A program killed once its windows stand leaves nothing in the temporary
+// folder: one file a crash would be one file for good.
+TEST(KelnoProcess, AKilledProgramLeavesNothingInTheTemporaryFolder)
+{
+  TKelnoRun lRun;
+  QProcess lProcess;
+  lRun.Start(lProcess, {}, true);
+  ASSERT_TRUE(lProcess.waitForStarted());
+  // The explorer opens the image database once the start is done.
+  for (int i = 0; i < 600 && !QFileInfo::exists(lRun.DataFile("kelno.sqlite")); ++i)
+    lProcess.waitForFinished(100);
+  ASSERT_EQ(lProcess.state(), QProcess::Running) << lProcess.readAllStandardError().toStdString();
+  ASSERT_TRUE(QFileInfo::exists(lRun.DataFile("kelno.sqlite")));
+  lProcess.waitForFinished(1000); // the designer's new gallery comes after the explorer
+  lProcess.kill();
+  ASSERT_TRUE(lProcess.waitForFinished(10000));
+  EXPECT_EQ(
+      QDir(lRun.Home.File(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+      QStringList());
 }
 
 TEST(KelnoProcess, AWindowedStartWithoutADisplayEndsCleanly)

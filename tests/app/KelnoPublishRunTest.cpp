@@ -96,8 +96,13 @@ TEST(KelnoPublishRun, RefusedLoginEndsWithTheReason)
   ASSERT_GE(lLog.size(), 3);
   const int lTerminating = int(lLog.indexOf(QRegularExpression(QStringLiteral(".*Terminating Kelno$"))));
   ASSERT_GT(lTerminating, 0) << lLog.join('\n').toStdString();
-  EXPECT_TRUE(lLog[lTerminating - 1].contains(QStringLiteral("Error: Unable to connect to FTP host \"127.0.0.1\"")))
+  // The server answered: its reply, on the line itself, and no word of the Internet.
+  EXPECT_TRUE(
+      lLog[lTerminating - 1].contains(QStringLiteral("Error: Unable to connect to FTP host \"127.0.0.1\". 530 ")))
       << lLog.join('\n').toStdString();
+  EXPECT_FALSE(lLog[lTerminating - 1].contains(QStringLiteral("\\r"))
+               || lLog[lTerminating - 1].contains(QStringLiteral("Make sure")))
+      << lLog[lTerminating - 1].toStdString();
   EXPECT_FALSE(lLog.join('\n').contains(QStringLiteral("wrong")));
   EXPECT_TRUE(Tree(lServer.Root()).isEmpty());
 }

@@ -43,6 +43,18 @@ struct TKelnoRun {
 
   void Run(const QStringList &aArguments, bool aWithWindows)
   {
+    QProcess lProcess;
+    Start(lProcess, aArguments, aWithWindows);
+    ASSERT_TRUE(lProcess.waitForFinished(60000)) << "Kelno did not end";
+    ASSERT_EQ(lProcess.exitStatus(), QProcess::NormalExit);
+    ExitCode = lProcess.exitCode();
+    Stdout = QString::fromLocal8Bit(lProcess.readAllStandardOutput());
+    Stderr = QString::fromLocal8Bit(lProcess.readAllStandardError());
+  }
+
+  // Starts the program in aProcess without waiting for it.
+  void Start(QProcess &aProcess, const QStringList &aArguments, bool aWithWindows)
+  {
     QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
     for (const char *lName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
       lEnv.remove(QLatin1String(lName));
@@ -65,16 +77,10 @@ struct TKelnoRun {
     for (auto it = Environment.cbegin(); it != Environment.cend(); ++it)
       lEnv.insert(it.key(), it.value());
     QFile::setPermissions(Home.File(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcess lProcess;
-    lProcess.setProcessEnvironment(lEnv);
-    lProcess.setWorkingDirectory(Home.Path());
+    aProcess.setProcessEnvironment(lEnv);
+    aProcess.setWorkingDirectory(Home.Path());
     const QStringList lCommand = Launcher + QStringList{Program} + aArguments;
-    lProcess.start(lCommand.first(), lCommand.mid(1));
-    ASSERT_TRUE(lProcess.waitForFinished(60000)) << "Kelno did not end";
-    ASSERT_EQ(lProcess.exitStatus(), QProcess::NormalExit);
-    ExitCode = lProcess.exitCode();
-    Stdout = QString::fromLocal8Bit(lProcess.readAllStandardOutput());
-    Stderr = QString::fromLocal8Bit(lProcess.readAllStandardError());
+    aProcess.start(lCommand.first(), lCommand.mid(1));
   }
 
   QString DataFile(const char *aName) const { return Home.Path() + QLatin1String(kDataFolder) + QLatin1String(aName); }

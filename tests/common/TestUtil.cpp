@@ -1,5 +1,7 @@
 #include "common/TestUtil.h"
 
+#include "platform/HiddenTemporary.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -11,6 +13,7 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 TTempFolder::TTempFolder() : fDir(QDir::tempPath() + QStringLiteral("/kelno-XXXXXX"))
 {
@@ -35,6 +38,45 @@ bool AgeFile(const QString &aFile, int aSeconds)
   lTimes[0].tv_sec -= aSeconds;
   lTimes[1] = lTimes[0];
   return ::utimensat(AT_FDCWD, QFile::encodeName(aFile).constData(), lTimes, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+QStringList WriteLookAlikeFiles(const QString &aFolder)
+{
+  QStringList lFiles;
+  for (const char *lName :
+       {".kelno-backup", ".notes.kelno-backup", ".site.kelno-config", ".IMG_0001.jpg.kelno-edited", ".kelno-Photos"}) {
+    const QString lFile = aFolder + QLatin1Char('/') + QLatin1String(lName);
+    QFile lOut(lFile);
+    if (!lOut.open(QIODevice::WriteOnly) || lOut.write("mine") != 4)
+      throw std::runtime_error("cannot write a test file");
+    lOut.close();
+    if (!AgeFile(lFile, 3600))
+      throw std::runtime_error("cannot age a test file");
+    lFiles << lFile;
+  }
+  return lFiles;
+}
+
+QString WriteKilledSaveLeftover(const QString &aTarget)
+{
+  const THiddenTemporary lHidden = CreateHiddenTemporary(aTarget);
+  if (lHidden.Fd < 0 || ::write(lHidden.Fd, "cut", 3) != 3)
+    throw std::runtime_error("cannot write a temporary file");
+  ::close(lHidden.Fd);
+  if (!AgeFile(lHidden.Name))
+    throw std::runtime_error("cannot age a test file");
+  return lHidden.Name;
+}
+
+bool KeepsTemporaryMarks(const QString &aFolder)
+{
+  const THiddenTemporary lProbe = CreateHiddenTemporary(aFolder + QStringLiteral("/probe"));
+  if (lProbe.Fd < 0)
+    return false;
+  const bool lKept = MarkTemporary(lProbe.Fd);
+  ::close(lProbe.Fd);
+  ::unlink(QFile::encodeName(lProbe.Name).constData());
+  return lKept;
 }
 
 QByteArray TTempFolder::Read(const QString &aFileName)

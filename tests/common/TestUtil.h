@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
 #include <vector>
@@ -26,6 +27,17 @@ private:
 // to) aSeconds back, as a file left there a while ago has; false when the
 // system refused.
 bool AgeFile(const QString &aFile, int aSeconds = 60);
+
+// The user's own hidden files beside aFolder's pictures whose names merely
+// look like our temporary ones, an hour old; their full names.
+QStringList WriteLookAlikeFiles(const QString &aFolder);
+// What a save killed half-way leaves beside aTarget where the unnamed way is
+// not taken: a temporary file of ours that nobody holds, a minute old; its
+// full name.
+QString WriteKilledSaveLeftover(const QString &aTarget);
+// Whether aFolder's file system keeps the mark of our temporary files; where
+// it does not, nothing is provably ours and no leftover goes.
+bool KeepsTemporaryMarks(const QString &aFolder);
 
 // A small file system of its own (a tmpfs of aKilobytes), filled until only
 // about aFreeBytes are left: writes there fail with "No space left on

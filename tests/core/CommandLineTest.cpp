@@ -49,6 +49,7 @@ public:
   {
     Calls << QStringLiteral("save %1 style=%2 temp=%3").arg(aFileName).arg(aIsStyle).arg(aIsTempFile);
   }
+  void SaveNewGalleryBaseline() override { Calls << QStringLiteral("baseline"); }
   void SetSourceFolder(const QString &aFolder) override { Calls << QStringLiteral("source ") + aFolder; }
   QStringList Calls;
 };
@@ -107,9 +108,9 @@ private:
 TEST_F(CommandLineTest, ParserTable)
 {
   const QString kUnknown = QStringLiteral("Error: Unknown command line option ");
-  // The gallery file's own source folder stands in: a warning, and no failed exit.
+  // The gallery file's own source folder may stand in: a warning, and no failed exit.
   const QString kNoSource = QStringLiteral("Warning: No valid source folder specified for -source command line "
-                                           "option: \"%1\" is no folder; the gallery file's source folder is used.");
+                                           "option: \"%1\" is no folder.");
   const QString kNoTarget = QStringLiteral("Error: No target folder specified for -target command line option.");
   const struct {
     std::initializer_list<const char *> Args;
@@ -177,14 +178,12 @@ TEST_F(CommandLineTest, StyleOpensAsANewUnnamedGalleryWithItsBaseline)
   TRecordingFiles lFiles;
   SetGalleryFileService(&lFiles);
   KelnoFileName = QStringLiteral("/old/gallery.kln");
-  NewKelnoFile = Folder.File(QStringLiteral("NewKelnoFile.tmp"));
   Settings.ThumbMaxWidth = 321;
   ParseCommandLineArguments(Args({"-n", "$s"}));
   EXPECT_TRUE(OpenCommandLineFile());
   EXPECT_EQ(KelnoFileName, QStringLiteral("Unnamed"));
   EXPECT_EQ(Settings.ThumbMaxWidth, 100); // reset before the style was read
-  EXPECT_EQ(lFiles.Calls,
-            (QStringList{"source ", "open Blue.KLS style=1 check=0", "save " + NewKelnoFile + " style=0 temp=1"}));
+  EXPECT_EQ(lFiles.Calls, (QStringList{"source ", "open Blue.KLS style=1 check=0", "baseline"}));
 }
 
 TEST_F(CommandLineTest, MissingFilesEndInKelnoException)

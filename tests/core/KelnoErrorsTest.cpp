@@ -195,8 +195,8 @@ TEST_F(KelnoErrorsTest, GuardTurnsExceptionsIntoBoxes)
   ASSERT_EQ(lScript.Asked.size(), 2u);
   EXPECT_EQ(lScript.Asked[0].Msg, QStringLiteral("plain"));
   EXPECT_EQ(lScript.Asked[0].DlgType, mtError);
-  EXPECT_TRUE(lScript.Asked[1].Msg.startsWith(QStringLiteral("index 7\n\n")));
-  EXPECT_TRUE(lScript.Asked[1].Msg.contains(QStringLiteral("std::out_of_range")));
+  // The message alone, and where the log is; never the kind of failure.
+  EXPECT_EQ(lScript.Asked[1].Msg, QStringLiteral("index 7\n\nLog file: ") + LogFileName());
   // The unexpected one is logged even with logging off.
-  EXPECT_EQ(LogMessages(), QStringList{QStringLiteral("Error: index 7 (std::out_of_range)")});
+  EXPECT_EQ(LogMessages(), QStringList{QStringLiteral("Error: index 7")});
 }

@@ -104,7 +104,7 @@ TEST(TwFileUtils, CheckedRenames)
   ASSERT_EQ(lDialogs.Asked.size(), 1u);
   EXPECT_EQ(lDialogs.Asked[0].Msg,
             "Can not rename " + lUpper
-                + " . A file with the name you specified already exists. Specify a different filename.");
+                + ". A file with the name you specified already exists. Specify a different filename.");
   EXPECT_EQ(TTempFolder::Read(lUpper), "upper");
   EXPECT_EQ(TTempFolder::Read(lLower), "lower");
 

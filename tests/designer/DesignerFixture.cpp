@@ -23,11 +23,10 @@ void DesignerFixture::SetUp()
   SetUnnamedGallery();
   GalleryFileService().ClearImages();
   GalleryFileService().SetSourceFolder(QString());
-  EnsureNewKelnoFile();
   Settings.GalleryStylesPath = fTemp.File(QStringLiteral("styles")) + QLatin1Char('/');
   Settings.OpenLastUsedFile = false;
   Settings.ShowExtensiveErrorMessages = false;
-  SaveKelnoFile(NewKelnoFile, false, true); // the untouched new gallery
+  SaveNewGalleryBaseline(); // the untouched new gallery
   SaveMRUSettings({});
   fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
   fForm = new TFormKelnoMain;

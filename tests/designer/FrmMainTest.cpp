@@ -57,7 +57,7 @@ TEST_F(FrmMainTest, SetGUIShowsTheSettingsAndWritesNothingBack)
   s.TargetFolder = fTemp.File(QStringLiteral("out"));
   GalleryFileService().SetSourceFolder(lSource);
   GalleryFileService().LoadSourceFolderImages();
-  SaveKelnoFile(NewKelnoFile, false, true);
+  SaveNewGalleryBaseline();
 
   fForm->SetGUI();
   TFormKelnoMain &f = *fForm;

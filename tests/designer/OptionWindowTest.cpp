@@ -114,7 +114,7 @@ TEST_F(OptionWindowTest, LoadingAnotherGalleryRefillsOpenWindowsWithoutAChange)
 {
   const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
   Settings.SaveRunOptionsInGalleryFiles = true;
-  SaveKelnoFile(NewKelnoFile, false, true); // the new gallery with its run options
+  SaveNewGalleryBaseline(); // the new gallery with its run options
   const TKelnoSettings lNewGallery = Settings;
   Settings.RunBefore = QStringLiteral("echo before");
   Settings.GalleryTitle = QStringLiteral("Loaded");

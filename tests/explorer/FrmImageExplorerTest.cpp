@@ -60,19 +60,21 @@ TEST_F(ExplorerWindow, OpensTheCommandLineFolderAndShowsItsPictures)
 }
 
 // What a save cut off by a crash left beside the pictures goes when the
-// folder is shown; the folder's other hidden files stay.
+// folder is shown, named in the log; the folder's other hidden files stay,
+// also those whose names look like ours.
 TEST_F(ExplorerWindow, ShowingAFolderRemovesStaleSaveLeftovers)
 {
   const QString lFolder = Folder(QStringLiteral("left"), 2);
-  const QString lLeftover = fTemp.Write(QStringLiteral("left/.p000.jpg.kelno-Ab12Cd"), QByteArray(1000, 'x'));
+  const QString lLeftover = WriteKilledSaveLeftover(lFolder + QStringLiteral("/p000.jpg"));
   const QString lOwn = fTemp.Write(QStringLiteral("left/.notes"), "mine");
-  ASSERT_TRUE(AgeFile(lLeftover));
   ASSERT_TRUE(AgeFile(lOwn));
+  const QStringList lLookAlikes = WriteLookAlikeFiles(lFolder);
   TFormImageExplorer &e = Open();
   Show(lFolder);
   EXPECT_EQ(e.CurrentFolder().FullName, lFolder);
-  EXPECT_FALSE(QFileInfo::exists(lLeftover));
-  EXPECT_TRUE(QFileInfo::exists(lOwn));
+  EXPECT_EQ(QFileInfo::exists(lLeftover), !KeepsTemporaryMarks(lFolder));
+  for (const QString &f : lLookAlikes + QStringList{lOwn})
+    EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
   EXPECT_EQ(e.ThumbView->Items().Count(), 2);
 }
 

@@ -289,6 +289,9 @@ TEST_F(Rename, ChecksRefuseBadNamesAndAskOnce)
        "Cannot rename files. A filename cannot contain the following characters: \\/:;*%?\"<>|"},
       {false, false, "", {"other.jpg", "2.jpg"}, {mrOk}, rcStop, "Cannot rename files. "},
       {false, false, "", {"b.jpg", "a.jpg"}, {mrNo}, rcStop, "Are you sure you want to rename 2 files?"},
+      // Only the files that get another name count.
+      {false, false, "", {"a.jpg", "c.jpg"}, {mrNo}, rcStop, "Are you sure you want to rename 1 file?"},
+      {false, false, "", {"A.jpg", ""}, {mrNo}, rcStop, "Are you sure you want to rename 1 file?"},
       {true,
        true,
        "<counter>.<EXTENSION>",

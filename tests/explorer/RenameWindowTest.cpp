@@ -38,6 +38,7 @@ TEST_F(ExplorerWindow, ARenameThatWouldLoseTheNameShowsWhyAndLeavesThatFile)
   fDialogs.Push(mrYes);
   EXPECT_TRUE(lForm.OKClick());
   ASSERT_EQ(fDialogs.Asked.size(), 1u);
-  EXPECT_EQ(fDialogs.Asked[0].Msg, QStringLiteral("Are you sure you want to rename 2 files?"));
+  // The file left as it is is not counted.
+  EXPECT_EQ(fDialogs.Asked[0].Msg, QStringLiteral("Are you sure you want to rename 1 file?"));
   EXPECT_EQ(QDir(lFolder).entryList(QDir::Files | QDir::Hidden, QDir::Name), (QStringList{"Sea.jpg", "b.jpg"}));
 }

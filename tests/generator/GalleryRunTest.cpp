@@ -6,6 +6,7 @@
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
+#include "core/KelnoIO.h"
 #include "generator/RunCommands.h"
 #include "generator/TitleTags.h"
 #include "generator/pictures/ThumbNail.h"
@@ -218,24 +219,32 @@ TEST_F(GalleryRunTest, WholeRunBuildsThumbnailsAndImagesOnWorkers)
 }
 
 // What saves cut off by a crash left in the run's folders goes with the next
-// run: a folder publish would upload it.
+// run: a folder publish would upload it. The user's own hidden files stay,
+// also those whose names look like ours.
 TEST_F(GalleryRunTest, ARunRemovesWhatCutOffSavesLeftInItsFolders)
 {
   MakePicture(QStringLiteral("p0.jpg"), 300, 200);
-  const QStringList lLeftovers{GetThumbnailFolderName() + QStringLiteral("/.p0.jpg.kelno-Ab12Cd"),
-                               GetImagesFolderName() + QStringLiteral("/.p0.jpg.kelno-Cd34Ef"),
-                               fTarget + QStringLiteral("/.index.html.kelno-Gh56Ij")};
-  for (const QString &f : lLeftovers) {
+  QStringList lLeftovers;
+  for (const QString &f :
+       {GetThumbnailFolderName() + QStringLiteral("/p0.jpg"), GetImagesFolderName() + QStringLiteral("/p0.jpg"),
+        fTarget + QStringLiteral("/index.html")}) {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(f).absolutePath()));
-    QFile lFile(f);
-    ASSERT_TRUE(lFile.open(QIODevice::WriteOnly) && lFile.write("cut") == 3);
-    lFile.close();
-    ASSERT_TRUE(AgeFile(f));
+    lLeftovers << WriteKilledSaveLeftover(f);
   }
+  const QStringList lLookAlikes = WriteLookAlikeFiles(fTarget);
   TGalleryRun &r = RunToEnd(ActionBit(watCreateThumbnails) | ActionBit(watModifyImages));
   EXPECT_FALSE(r.ExceptionRaised());
-  for (const QString &f : lLeftovers)
-    EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+  const bool lOurs = KeepsTemporaryMarks(fTarget);
+  const QString lLog = QString::fromUtf8(TTempFolder::Read(LogFileName()));
+  for (const QString &f : lLeftovers) {
+    EXPECT_EQ(QFileInfo::exists(f), !lOurs) << f.toStdString();
+    EXPECT_EQ(lLog.contains(QStringLiteral("Removed \"%1\", left behind by a save that was cut off.").arg(f)), lOurs)
+        << lLog.toStdString();
+  }
+  for (const QString &f : lLookAlikes) {
+    EXPECT_TRUE(QFileInfo::exists(f)) << f.toStdString();
+    EXPECT_FALSE(lLog.contains(QFileInfo(f).fileName())) << lLog.toStdString();
+  }
 }
 
 // Workers share the run's mask, frame and logo pictures and draw captions
@@ -388,8 +397,11 @@ TEST_F(GalleryRunTest, FailingCheckEndsTheRunWithError)
   EXPECT_TRUE(r.ExceptionRaised());
   EXPECT_EQ(r.TotalText, QStringLiteral("Error"));
   ASSERT_EQ(fDialogs.Asked.size(), 1u);
-  EXPECT_TRUE(fDialogs.Asked[0].Msg.contains(QStringLiteral("The index file name prefix must be different")));
-  EXPECT_EQ(r.LogLines.size(), 2) << "once from the check, once from the run";
+  // The user reads the message itself, with no name of a failure's kind.
+  EXPECT_TRUE(fDialogs.Asked[0].Msg.startsWith(QStringLiteral("The index file name prefix must be different")))
+      << fDialogs.Asked[0].Msg.toStdString();
+  ASSERT_EQ(r.LogLines.size(), 2) << "once from the check, once from the run";
+  EXPECT_EQ(r.LogLines[0], r.LogLines[1]);
 }
 
 // The folder name reaches the command as one argument, whatever it holds.

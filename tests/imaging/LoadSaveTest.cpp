@@ -150,29 +150,66 @@ TEST(LoadImage, AFileCutInTheScanKeepsWhatItHolds)
       ASSERT_EQ(partial.Pixel(x, y), full.Pixel(x, y)) << x << "," << y;
 }
 
+// A header declaring far more pixels than the picture data can hold is
+// refused at once, also when comment segments pad the file to megabytes; the
+// same padding around a sound picture keeps it loading.
 TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory)
 {
   TTempFolder folder;
-  QByteArray data =
+  const QByteArray small =
       TTempFolder::Read(SavePicture(folder.File("small.jpg"), FlatBitmap(16, 16, 0xFF808080).Image(), "JPG"));
-  const qsizetype sof = data.indexOf(QByteArray("\xFF\xC0", 2));
-  ASSERT_GT(sof, 0);
-  for (int i : {5, 7}) { // height, width: 65000
-    data[sof + i] = char(0xFD);
-    data[sof + i + 1] = char(0xE8);
+  ASSERT_GT(small.indexOf(QByteArray("\xFF\xC0", 2)), 0);
+  ASSERT_GT(small.indexOf(QByteArray("\xFF\xDA", 2)), 0);
+  const auto declaring = [](QByteArray data, int side) {
+    const qsizetype sof = data.indexOf(QByteArray("\xFF\xC0", 2));
+    for (int i : {5, 7}) { // height, width
+      data[sof + i] = char(side >> 8);
+      data[sof + i + 1] = char(side & 0xFF);
+    }
+    return data;
+  };
+  // The scan ends as it starts: what the decoder does not get stays blank.
+  const auto emptyScan = [](const QByteArray &data) {
+    const qsizetype sos = data.indexOf(QByteArray("\xFF\xDA", 2));
+    const int length = (uchar(data[sos + 2]) << 8) | uchar(data[sos + 3]);
+    return data.left(sos + 2 + length) + QByteArray("\xFF\xD9", 2);
+  };
+  const auto padded = [](QByteArray data, int megabytes) {
+    QByteArray comment("\xFF\xFE\xFF\xFF", 4); // the largest segment
+    comment += QByteArray(0xFFFF - 2, 'c');
+    for (qsizetype total = 0; total < qsizetype(megabytes) << 20; total += comment.size())
+      data.insert(2, comment); // right after the start of image
+    return data;
+  };
+  const struct {
+    const char *Name;
+    QByteArray Data;
+    bool Loads;
+  } kCases[] = {
+      {"a bare header", declaring(small, 65000), false},
+      {"an empty scan padded with 5 MB of comments", padded(emptyScan(declaring(small, 60000)), 5), false},
+      {"a sound picture padded likewise", padded(small, 5), true},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = folder.Write("picture.jpg", c.Data);
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    QElapsedTimer timer;
+    timer.start();
+    for (int minimum : {0, 200}) {
+      TBitmap32 b;
+      if (c.Loads) {
+        LoadImage32(b, file, 0, minimum, minimum);
+        EXPECT_EQ(std::pair(b.Width(), b.Height()), std::pair(16, 16));
+      } else {
+        EXPECT_THROW(LoadImage32(b, file, 0, minimum, minimum), EImagingError) << minimum;
+      }
+    }
+    EXPECT_LT(timer.elapsed(), 500);
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024); // kilobytes
   }
-  const QString huge = folder.Write("huge.jpg", data);
-  rusage before{}, after{};
-  getrusage(RUSAGE_SELF, &before);
-  QElapsedTimer timer;
-  timer.start();
-  for (int minimum : {0, 200}) {
-    TBitmap32 b;
-    EXPECT_THROW(LoadImage32(b, huge, minimum, minimum, 0), EImagingError);
-  }
-  EXPECT_LT(timer.elapsed(), 500);
-  getrusage(RUSAGE_SELF, &after);
-  EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024); // kilobytes
 }
 
 TEST(LoadImage, EmbeddedColourProfilesBecomeSRgb)

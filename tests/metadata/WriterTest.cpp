@@ -161,8 +161,8 @@ TEST_F(Writers, CommentWriterRefusesWhatIsNoJpeg)
   SaveJpegComment(fFolder.File("b.jpg"), "text");
   ASSERT_EQ(dialogs.Asked.size(), 1u);
   EXPECT_EQ(dialogs.Asked[0].Msg, "Unable to save JPEG comment to \"" + fFolder.File("b.jpg")
-                                      + "\".\r\n\r\nEExifError: Unable to save JPEG comment data. File \""
-                                      + fFolder.File("b.jpg") + "\" is not a Jpeg file.");
+                                      + "\".\r\n\r\nUnable to save JPEG comment data. File \"" + fFolder.File("b.jpg")
+                                      + "\" is not a Jpeg file.");
   SaveJpegComment(fFolder.File("missing.jpg"), "text");
   EXPECT_EQ(dialogs.Asked.size(), 1u);
   EXPECT_FALSE(QFileInfo::exists(fFolder.File("missing.jpg")));

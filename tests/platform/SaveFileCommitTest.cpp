@@ -165,13 +165,17 @@ TEST(SaveFileCommit, ChildWriting)
 
 // A writer killed half-way: an unnamed file leaves nothing; a hidden one is
 // kept while its writer lives, however old, and goes at the first look at
-// the folder once the writer is gone. The original stays as it was.
+// the folder once the writer is gone. The original stays as it was, and so
+// do the user's own hidden files whose names look like ours.
 TEST(SaveFileCommit, AKilledWriterLeavesNothingThatStays)
 {
   for (const bool lUnnamed : {true, false}) {
     SCOPED_TRACE(lUnnamed ? "unnamed" : "hidden name");
     TTempFolder lTemp;
     const QString lFile = lTemp.Write(QStringLiteral("IMG_0001.jpg"), "original");
+    QStringList lUsers;
+    for (const QString &f : WriteLookAlikeFiles(lTemp.Path()))
+      lUsers << QFileInfo(f).fileName();
     QProcess lChild;
     QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
     lEnv.insert(QStringLiteral("KELNO_SAVE_CHILD"), QLatin1String(lUnnamed ? "1|" : "0|") + lFile);
@@ -184,6 +188,8 @@ TEST(SaveFileCommit, AKilledWriterLeavesNothingThatStays)
     ASSERT_TRUE(lOutput.contains("WRITING")) << lOutput.constData();
     QStringList lLeft = Entries(lTemp.Path());
     lLeft.removeOne(QStringLiteral("IMG_0001.jpg"));
+    for (const QString &u : lUsers)
+      lLeft.removeOne(u);
     if (!lUnnamed) {
       ASSERT_EQ(lLeft.size(), 1);
       EXPECT_TRUE(IsHiddenTemporaryName(lLeft[0])) << lLeft[0].toStdString();
@@ -192,50 +198,62 @@ TEST(SaveFileCommit, AKilledWriterLeavesNothingThatStays)
     }
     lChild.kill();
     lChild.waitForFinished();
+    if (!lLeft.isEmpty() && !KeepsTemporaryMarks(lTemp.Path())) {
+      EXPECT_EQ(RemoveStaleTemporaries(lTemp.Path()), QStringList()) << "nothing is provably ours";
+      GTEST_SKIP() << "the file system of " << lTemp.Path().toStdString() << " keeps no user attributes";
+    }
     EXPECT_EQ(RemoveStaleTemporaries(lTemp.Path()), lLeft);
-    EXPECT_EQ(Entries(lTemp.Path()), QStringList{QStringLiteral("IMG_0001.jpg")});
+    QStringList lStaying = lUsers + QStringList{QStringLiteral("IMG_0001.jpg")};
+    lStaying.sort();
+    EXPECT_EQ(Entries(lTemp.Path()), lStaying);
     EXPECT_EQ(TTempFolder::Read(lFile), "original");
   }
 }
 
-// Only our own names go, and only once stale: a fresh file may be a writer's
-// that has not taken its lock yet; names like ours but not ours stay.
-TEST(HiddenTemporaries, OnlyStaleFilesUnderOurNamesGo)
+// Only stale files that we made go: a fresh one may be a writer's that has
+// not taken its lock yet, and one held is being written. The user's own
+// files stay, however much their names look like ours, and so do links and
+// folders under our names.
+TEST(HiddenTemporaries, OnlyStaleFilesWeMadeGo)
 {
   TTempFolder lTemp;
-  const struct {
-    const char *Name;
-    bool Aged;
-    bool Removed;
-  } kCases[] = {
-      {".a.jpg.kelno-Ab12Cd", true, true}, {".kelno-Zz99zz", true, true},         {".b.jpg.kelno-Ab12Cd", false, false},
-      {".c.jpg.kelno-Ab12C", true, false}, {".kelno-rename-Ab12Cd", true, false}, {"d.jpg.Ab12Cd", true, false},
-      {"e.kelno-Ab12Cd", true, false},
-  };
-  QStringList lRemoved, lKept;
-  for (const auto &k : kCases) {
-    const QString lName = QString::fromLatin1(k.Name);
-    lTemp.Write(lName, "x");
-    if (k.Aged) {
-      ASSERT_TRUE(AgeFile(lTemp.File(lName)));
-    }
-    (k.Removed ? lRemoved : lKept) << lName;
+  QStringList lKept;
+  for (const QString &f : WriteLookAlikeFiles(lTemp.Path()))
+    lKept << QFileInfo(f).fileName();
+  for (const char *lName : {".a.jpg.kelno-Ab12Cd", ".kelno-Zz99zz", "e.kelno-Ab12Cd", ".kelno-rename-Ab12Cd"}) {
+    lTemp.Write(QString::fromLatin1(lName), "x");
+    ASSERT_TRUE(AgeFile(lTemp.File(QString::fromLatin1(lName)), 3600));
+    lKept << QString::fromLatin1(lName);
   }
-  // Ours and old, but held by a writer: it stays.
+  // Ours and old, but held by a writer; ours and fresh.
   const THiddenTemporary lHeld = CreateHiddenTemporary(lTemp.File(QStringLiteral("f.jpg")));
   ASSERT_GE(lHeld.Fd, 0);
   ASSERT_TRUE(AgeFile(lHeld.Name));
-  lKept << QFileInfo(lHeld.Name).fileName();
-  // A folder under such a name is no file of ours.
-  ASSERT_TRUE(QDir().mkpath(lTemp.File(QStringLiteral(".g.kelno-Ab12Cd"))));
-  ASSERT_TRUE(AgeFile(lTemp.File(QStringLiteral(".g.kelno-Ab12Cd"))));
-  lKept << QStringLiteral(".g.kelno-Ab12Cd");
+  const QString lFresh = WriteKilledSaveLeftover(lTemp.File(QStringLiteral("g.jpg")));
+  ASSERT_TRUE(AgeFile(lFresh, 0));
+  lKept << QFileInfo(lHeld.Name).fileName() << QFileInfo(lFresh).fileName();
+  // A link and a folder under our names.
+  ASSERT_TRUE(QFile::link(QStringLiteral("f.jpg"), lTemp.File(QStringLiteral(".h.jpg.kelno-Ab12Cd"))));
+  ASSERT_TRUE(QDir().mkpath(lTemp.File(QStringLiteral(".i.kelno-Ab12Cd"))));
+  for (const char *lName : {".h.jpg.kelno-Ab12Cd", ".i.kelno-Ab12Cd"}) {
+    ASSERT_TRUE(AgeFile(lTemp.File(QString::fromLatin1(lName)), 3600));
+    lKept << QString::fromLatin1(lName);
+  }
+  // Ours, stale and left by a writer that is gone.
+  QStringList lLeftovers;
+  for (const char *lTarget : {"p.jpg", "index.html"})
+    lLeftovers << QFileInfo(WriteKilledSaveLeftover(lTemp.File(QString::fromLatin1(lTarget)))).fileName();
+  lLeftovers.sort();
+  lKept.sort();
 
+  if (!KeepsTemporaryMarks(lTemp.Path())) {
+    EXPECT_EQ(RemoveStaleTemporaries(lTemp.Path()), QStringList()) << "nothing is provably ours";
+    ::close(lHeld.Fd);
+    GTEST_SKIP() << "the file system of " << lTemp.Path().toStdString() << " keeps no user attributes";
+  }
   QStringList lGone = RemoveStaleTemporaries(lTemp.Path());
   lGone.sort();
-  lRemoved.sort();
-  EXPECT_EQ(lGone, lRemoved);
-  lKept.sort();
+  EXPECT_EQ(lGone, lLeftovers);
   EXPECT_EQ(Entries(lTemp.Path()), lKept);
   ::close(lHeld.Fd);
 }

@@ -6,6 +6,7 @@
 #include "platform/Digest.h"
 #include "publishing/twPublish/PublishConnection.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,30 +62,41 @@ TEST(FtpClient, TransfersInBothDataModesAndReportsReplyCodes)
 
 // A reply that never ends, fast or a line at a time, ends the connection at
 // the reply's size limit or deadline with an error naming the server and
-// what the reply answered; the same client then works with a sound server.
+// what the reply answered; a transfer that crawls, either way, ends at the
+// low-speed limit naming the server and the file. The same client then works
+// with a sound server.
 TEST(FtpClient, EndlessRepliesEndTheConnectionAtTheirBounds)
 {
+  using TStep = std::function<void(TFtpClient &)>;
+  const TStep lPwd = [](TFtpClient &c) { c.CurrentDir(); };
   const struct {
     const char *Mode;
+    TStep Step;
+    int TimeoutMs; // a crawl passes each wait's time-out
     const char *Error;
   } kCases[] = {
-      {"endless-pwd", "sent a reply to PWD longer than 256 KB."},
-      {"endless-greeting", "sent a greeting longer than 256 KB."},
-      {"slow-greeting", "sent no complete greeting within 1.5 seconds."},
+      {"endless-pwd", lPwd, 1500, "sent a reply to PWD longer than 256 KB."},
+      {"endless-greeting", lPwd, 1500, "sent a greeting longer than 256 KB."},
+      {"slow-greeting", lPwd, 1500, "sent no complete greeting within 1.5 seconds."},
+      {"crawling-data", [](TFtpClient &c) { c.Get(QStringLiteral("kelno_files.zxml")); }, 5000,
+       "sent less than 1 KB of \"kelno_files.zxml\" in 2 seconds."},
+      {"crawling-data", [](TFtpClient &c) { c.PutData(QByteArray(16 << 20, 'x'), QStringLiteral("big.bin")); }, 5000,
+       "took less than 1 KB of \"big.bin\" in 2 seconds."},
   };
   TFtpTestServer lSound;
   for (const auto &k : kCases) {
-    SCOPED_TRACE(k.Mode);
+    SCOPED_TRACE(k.Error);
     TFtpTestServer lHostile({QStringLiteral("--hostile"), QString::fromLatin1(k.Mode)});
     TFtpClient c;
     c.Settings.Host = QStringLiteral("127.0.0.1");
     c.Settings.Port = lHostile.Port();
     c.Settings.User = QStringLiteral("ann");
     c.Settings.Password = QStringLiteral("secret");
-    c.Settings.TimeoutMs = 1500;
+    c.Settings.TimeoutMs = k.TimeoutMs;
+    c.Settings.LowSpeed.Seconds = 2;
     try {
       c.Connect();
-      c.CurrentDir();
+      k.Step(c);
       ADD_FAILURE() << "the reply was taken";
     } catch (const EFtpError &e) {
       EXPECT_EQ(QString::fromUtf8(e.what()),

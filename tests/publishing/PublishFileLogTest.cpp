@@ -74,6 +74,7 @@ TEST_F(PublishFileLog, WritesTheExactBytesAndReadsThemBack)
 TEST_F(PublishFileLog, DropsNamesThatLeaveTheFolderOrHoldControlCharactersOnceAndRefusesNonLogs)
 {
   const QString kLeaves = QStringLiteral("the name leaves the folder");
+  const QString kNoName = QStringLiteral("the entry names no file");
   const QString kControl = QStringLiteral("the name holds a control character");
   const struct {
     const char *Xml; // the file name as the log holds it
@@ -83,7 +84,7 @@ TEST_F(PublishFileLog, DropsNamesThatLeaveTheFolderOrHoldControlCharactersOnceAn
       {"..\\x", QStringLiteral("../x"), kLeaves},
       {"/etc/passwd", QStringLiteral("/etc/passwd"), kLeaves},
       {"C:\\boot.ini", QStringLiteral("C:/boot.ini"), kLeaves},
-      {"", QString(), kLeaves},
+      {"", QString(), kNoName},
       {"a\\..\\..\\y", QStringLiteral("a/../../y"), kLeaves},
       {"bad&#13;&#10;name.jpg", QStringLiteral("bad\r\nname.jpg"), kControl},
       {"bad&#13;&#10;name.jpg", QString(), QString()}, // the same entry again: told once
@@ -108,8 +109,19 @@ TEST_F(PublishFileLog, DropsNamesThatLeaveTheFolderOrHoldControlCharactersOnceAn
   EXPECT_EQ(lDropped, lExpected);
   EXPECT_EQ(t.GetFileCount(), 1);
   EXPECT_EQ(t.GetRow(kRoot + QStringLiteral("/ok/x..y.jpg")).RemoteMD5, QStringLiteral("6"));
-  for (const QString &lBad : {QString(), QStringLiteral("not xml"), QStringLiteral("<kelno_files><file>")})
-    EXPECT_THROW(t.LogXMLToFilesTable(lBad, kRoot), std::runtime_error) << lBad.toStdString();
+  // A damaged log is refused whole, and an entry it cut off is no entry of its own.
+  for (const QString &lBad : {QString(), QStringLiteral("not xml"), QStringLiteral("<kelno_files><file>"),
+                              QStringLiteral("<kelno_files><file><filename>a.jpg"),
+                              QStringLiteral("<kelno_files><file><md5sum>6</md5sum>")}) {
+    lDropped.clear();
+    EXPECT_THROW(t.LogXMLToFilesTable(lBad, kRoot,
+                                      [&](const QString &aName, const QString &aReason) {
+                                        lDropped << aName + QStringLiteral(" | ") + aReason;
+                                      }),
+                 std::runtime_error)
+        << lBad.toStdString();
+    EXPECT_EQ(lDropped, QStringList()) << lBad.toStdString();
+  }
 }
 
 TEST_F(PublishFileLog, GoesUpZippedAndComesBackOnlyAsOneEntry)

@@ -222,7 +222,7 @@ TEST_F(PublishFlow, FailsWhenRetriesRunOutOrTheLoginIsRefused)
   c.Publish();
   EXPECT_FALSE(c.IsPublishing());
   EXPECT_EQ(fServer->Commands().filter(QStringLiteral("STOR ")).size(), lStores);
-  EXPECT_TRUE(fDialogs.Asked.last().startsWith(QStringLiteral("Unable to publish log file. EFtpError: 530")))
+  EXPECT_TRUE(fDialogs.Asked.last().startsWith(QStringLiteral("Unable to publish log file. 530")))
       << fDialogs.Asked.join(QLatin1Char('|')).toStdString() << c.LogLines().join(QLatin1Char('\n')).toStdString();
 }
 
@@ -298,7 +298,7 @@ TEST_F(PublishFlow, RemoteFolderWithDotComponentsIsRefused)
   c.FindAndCompare();
   PublishRemoteFolder = kFolders[0];
   EXPECT_FALSE(PublishAndWait(c));
-  EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Unable to publish log file. Exception: ") + lRefusal(kFolders[0]));
+  EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Unable to publish log file. ") + lRefusal(kFolders[0]));
   for (const QString &lCommand : fServer->Commands()) {
     EXPECT_FALSE(lCommand.startsWith(QLatin1String("MKD")) || lCommand.startsWith(QLatin1String("STOR"))
                  || lCommand.contains(QLatin1String("..")))
@@ -506,10 +506,24 @@ TEST_F(PublishFlow, AStoppedRunNamesTheFilesItNeverCameTo)
                              .arg(lNotTried.join(QStringLiteral(", "))));
 }
 
+// The low-speed limit of transfers, lowered for a test, and back after it.
+class TLowSpeedLimit {
+public:
+  explicit TLowSpeedLimit(int aSeconds) : fPrevious(DefaultFtpLowSpeedLimit())
+  {
+    SetDefaultFtpLowSpeedLimit({fPrevious.Bytes, aSeconds});
+  }
+  ~TLowSpeedLimit() { SetDefaultFtpLowSpeedLimit(fPrevious); }
+
+private:
+  TFtpLowSpeedLimit fPrevious;
+};
+
 // Replies that never end fail the publish with the server and the command
-// named, whether the log upload or a worker meets them; the next publish
+// named, whether the log upload or a worker meets them; so do transfers that
+// crawl, either way, with the server and the file named. The next publish
 // to a sound server goes through.
-TEST_F(PublishFlow, EndlessRepliesFailThePublishAndTheNextOneWorks)
+TEST_F(PublishFlow, HostileServersFailThePublishAndTheNextOneWorks)
 {
   fLocal.Write(QStringLiteral("a.jpg"), "a");
   Start({}, QStringLiteral("/www"));
@@ -521,7 +535,7 @@ TEST_F(PublishFlow, EndlessRepliesFailThePublishAndTheNextOneWorks)
   PublishFTPSettings.Port = lEndless.Port();
   EXPECT_FALSE(PublishAndWait(c));
   EXPECT_EQ(fDialogs.Asked.last(),
-            QStringLiteral("Unable to publish log file. EFtpError: The server 127.0.0.1:%1 sent a reply to PWD longer "
+            QStringLiteral("Unable to publish log file. The server 127.0.0.1:%1 sent a reply to PWD longer "
                            "than 256 KB.")
                 .arg(lEndless.Port()));
 
@@ -543,6 +557,30 @@ TEST_F(PublishFlow, EndlessRepliesFailThePublishAndTheNextOneWorks)
       1)
       << fDialogs.Asked.join(QLatin1Char('|')).toStdString();
   EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Publishing files failed."));
+
+  {
+    TLowSpeedLimit lLimit(1);
+    TFtpTestServer lCrawling({QStringLiteral("--hostile"), QStringLiteral("crawling-data")});
+    const QString lServer = QStringLiteral("The server 127.0.0.1:%1 ").arg(lCrawling.Port());
+    // The log goes up, and its reading back crawls.
+    PublishFTPSettings.Port = lCrawling.Port();
+    EXPECT_FALSE(PublishAndWait(c));
+    EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Unable to publish log file. ") + lServer
+                                         + QStringLiteral("sent less than 1 KB of \"kelno_files.zxml\" in 1 seconds."));
+    // A worker's upload crawls once the server's buffers are full.
+    fLocal.Write(QStringLiteral("big.bin"), QByteArray(16 << 20, 'b'));
+    TFTPSettings lCrawlSettings = lSlowSettings;
+    lCrawlSettings.Port = lCrawling.Port();
+    lCrawlSettings.Timeout = 30;
+    lCrawlSettings.RetriesOnError = 0;
+    c.Actions().Add(fLocal.File(QStringLiteral("big.bin")), 10, 0, paUpload);
+    c.Actions().Execute(lCrawlSettings, fLocal.Path(), c.ServerRootPath());
+    c.WaitForPublishFinish();
+    EXPECT_FALSE(c.LastRunSucceeded());
+    EXPECT_FALSE(
+        c.LogLines().filter(lServer + QStringLiteral("took less than 1 KB of \"big.bin\" in 1 seconds.")).isEmpty())
+        << c.LogLines().join(QLatin1Char('\n')).toStdString();
+  }
 
   PublishFTPSettings.Port = lSound;
   c.FindAndCompare();

@@ -8,7 +8,11 @@
 #include "publishing/twPublish/PublishTimeEstimate.h"
 
 #include <QCoreApplication>
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,13 +55,45 @@ TEST(PublishRules, ConnectionTestAndMissingLoginData)
   s.User = QStringLiteral("ann");
   s.Password = QStringLiteral("secret");
   EXPECT_TRUE(TestFTPConnection(s));
-  s.Password = QStringLiteral("wrong");
-  try {
-    TestFTPConnection(s);
-    FAIL() << "a wrong password passed the test";
-  } catch (const std::runtime_error &e) {
-    EXPECT_TRUE(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Unable to connect to host \"127.0.0.1\".")));
+  // One line each; the Internet is named only when no server answered.
+  const int lNobody = [] {
+    const int lFd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in lAddress{};
+    lAddress.sin_family = AF_INET;
+    lAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t lLength = sizeof(lAddress);
+    ::bind(lFd, reinterpret_cast<sockaddr *>(&lAddress), lLength);
+    ::getsockname(lFd, reinterpret_cast<sockaddr *>(&lAddress), &lLength);
+    ::close(lFd);
+    return int(ntohs(lAddress.sin_port));
+  }();
+  const struct {
+    int Port;
+    const char *Password;
+    QString Message; // the beginning
+  } kFailures[] = {
+      {lServer.Port(), "wrong", QStringLiteral("Unable to connect to host \"127.0.0.1\". 530 ")},
+      {lNobody, "secret",
+       QStringLiteral("Unable to connect to host \"127.0.0.1\". Make sure you are connected to the Internet. Cannot "
+                      "connect to 127.0.0.1:%1: Connection refused")
+           .arg(lNobody)},
+  };
+  for (const auto &f : kFailures) {
+    TFTPSettings lFailing = s;
+    lFailing.Port = f.Port;
+    lFailing.Password = QLatin1String(f.Password);
+    try {
+      TestFTPConnection(lFailing);
+      ADD_FAILURE() << "the test passed";
+    } catch (const std::runtime_error &e) {
+      const QString lMessage = QString::fromUtf8(e.what());
+      EXPECT_TRUE(lMessage.startsWith(f.Message)) << lMessage.toStdString();
+      EXPECT_EQ(lMessage.count(QStringLiteral("Make sure")), f.Port == lNobody ? 1 : 0) << lMessage.toStdString();
+      EXPECT_FALSE(lMessage.contains(QLatin1Char('\r')) || lMessage.contains(QLatin1Char('\n')))
+          << lMessage.toStdString();
+    }
   }
+  s.Password = QStringLiteral("wrong");
   // No queued action: no worker, nothing reported.
   TPublishController c;
   bool lReported = false;

@@ -12,13 +12,17 @@ its first write as a full disk does.
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
 (USER, PASS, ACCT, SITE, OPEN) and records each line it receives.
-  ftp_server.py --hostile endless-pwd|endless-greeting|slow-greeting
+  ftp_server.py --hostile endless-pwd|endless-greeting|slow-greeting|crawling-data
 A hostile server: after a normal login its reply to PWD never ends; or its
-greeting never ends; or its greeting comes one line every 0.3 seconds. Each
-stops by itself after at most 30 seconds."""
+greeting never ends; or its greeting comes one line every 0.3 seconds; or
+it answers every command and its passive data connections crawl: a download
+gets a byte a second, an upload is read at a byte a second after its first
+64 KB (a small file goes through). Each stops by itself after at most 30
+seconds."""
 import argparse
 import errno
 import os
+import socket
 import socketserver
 import sys
 import time
@@ -71,6 +75,37 @@ def run_hostile(args):
                 self.send(" more of the same " * 8)
                 time.sleep(pause)
 
+        def passive(self):
+            self.listener = socket.socket()
+            self.listener.bind(("127.0.0.1", 0))
+            self.listener.listen(1)
+            self.listener.settimeout(30)
+            port = self.listener.getsockname()[1]
+            self.send("227 Entering Passive Mode (127,0,0,1,%d,%d)" % (port >> 8, port & 255))
+
+        def crawl(self, verb):
+            self.send("150 Opening data connection")
+            data, _ = self.listener.accept()
+            self.listener.close()
+            ends = time.monotonic() + 30
+            try:
+                if verb == "RETR":
+                    while time.monotonic() < ends:
+                        data.sendall(b"x")
+                        time.sleep(1)
+                else:
+                    taken = 0
+                    while time.monotonic() < ends:
+                        chunk = data.recv(65536 if taken < 65536 else 1)
+                        if not chunk:
+                            break
+                        taken += len(chunk)
+                        if taken > 65536:
+                            time.sleep(1)
+            finally:
+                data.close()
+            self.send("226 Transfer complete")
+
         def handle(self):
             try:
                 if args.hostile == "endless-greeting":
@@ -79,11 +114,20 @@ def run_hostile(args):
                     return self.endless("220", 0.3)
                 self.send("220 ready")
                 answers = {"USER": "331 password please", "PASS": "230 logged in", "TYPE": "200 binary"}
+                if args.hostile == "crawling-data":
+                    answers.update({"PWD": '257 "/" is current', "CWD": "250 here", "MKD": '257 "made"',
+                                    "RNFR": "350 go on", "RNTO": "250 renamed", "DELE": "250 deleted",
+                                    "QUIT": "221 bye"})
                 for raw in self.rfile:
                     verb = raw.decode("utf-8", "replace").split(" ", 1)[0].strip().upper()
-                    if verb == "PWD":
+                    if verb == "PWD" and args.hostile == "endless-pwd":
                         return self.endless("257", 0)
-                    self.send(answers.get(verb, "502 not here"))
+                    if verb == "PASV" and args.hostile == "crawling-data":
+                        self.passive()
+                    elif verb in ("RETR", "STOR") and args.hostile == "crawling-data":
+                        self.crawl(verb)
+                    else:
+                        self.send(answers.get(verb, "502 not here"))
             except OSError:
                 pass  # the client gave up, as it should
 
@@ -177,7 +221,7 @@ def main():
     p.add_argument("--no-rename-over", action="store_true")
     p.add_argument("--proxy", action="store_true")
     p.add_argument("--want-acct", action="store_true")
-    p.add_argument("--hostile", choices=["endless-pwd", "endless-greeting", "slow-greeting"])
+    p.add_argument("--hostile", choices=["endless-pwd", "endless-greeting", "slow-greeting", "crawling-data"])
     args = p.parse_args()
     sys.stdout.reconfigure(line_buffering=True)
     if args.hostile:
