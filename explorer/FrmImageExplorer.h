@@ -463,6 +463,7 @@ private:
   void RestoreWindowPlace();
   void StoreWindowPlace();
   void SetSidePanelWidth();
+  void FitWindowToInfoPanels();
   void ShowToolbars(bool aShow);
   void FullScreenMouseMove(const QPoint &aPos);
   // refresh (FrmImageExplorerRefresh.cpp)
@@ -641,6 +642,8 @@ private:
   QString fLoadedPreviewFile;
   int64_t fTotalFileSize = 0;
   bool fFormShown = false;
+  // The window had no place of its own when first shown.
+  bool fFirstPlacement = false;
   bool fShowAtStart = true;
   bool fIsFullScreen = false;
   Qt::WindowStates fStateBeforeFullScreen;
