@@ -226,6 +226,9 @@ void TFormImageExplorer::WMFormShown()
     CommandLineFolder.clear();
   }
   ChangeImageFolder(lFolder, true);
+  if (fFirstPlacement)
+    QMetaObject::invokeMethod(
+        this, [this] { FitWindowToInfoPanels(); }, Qt::QueuedConnection);
   // The caption follows the check's beta flag.
   CheckForUpdatesAtStart();
   SetCaption();
@@ -281,6 +284,7 @@ void TFormImageExplorer::showEvent(QShowEvent *aEvent)
 
 void TFormImageExplorer::FormShow()
 {
+  fFirstPlacement = !FormPlaceKnown(&FormSettings.ImageExplorerLeft, &FormSettings.ImageExplorerTop);
   RestoreWindowPlace();
   LoadToolbarLayout();
   if (DataModIE) {

@@ -61,6 +61,7 @@ class TThumbnailCache;
 class TTwThumbView;
 class TGridModel;
 class TFrameBookmarks;
+struct TStatusCounts;
 enum TLosslessJpegTransform : int32_t;
 
 // Private window messages, posted to run once the current event is handled.
@@ -462,6 +463,7 @@ private:
   void RestoreWindowPlace();
   void StoreWindowPlace();
   void SetSidePanelWidth();
+  void FitWindowToInfoPanels();
   void ShowToolbars(bool aShow);
   void FullScreenMouseMove(const QPoint &aPos);
   // refresh (FrmImageExplorerRefresh.cpp)
@@ -492,12 +494,17 @@ private:
   // Between the status items: after the count, the name, the file information.
   QFrame *fStatusSeparators[3] = {};
   void UpdateGridStatusbar();
+  void ShowStatusCounts(const TStatusCounts &aCounts);
   // the details grid (FrmImageExplorerGrid.cpp)
   void CreateGrid();
   void CreateGridCommands(QMenu *aView);
   bool GridShown() const;
-  int64_t TotalFileSizeOfModel() const;
+  // Counts and sizes of what is shown (FrmImageExplorerStatus.cpp).
+  void ForEachShownFile(const std::function<void(int64_t aSize, bool aChecked)> &aFile) const;
+  int64_t ShownFileSize() const;
+  int CheckedItemsCount() const;
   void ReorderGrid();
+  void KeepShownSelection(const QList<TExplorerItem> &aSelected, const TExplorerItem &aFocused);
   void LoadGridLayout();
   void SaveGridLayout();
   bool GridWheel(QWheelEvent *aEvent);
@@ -606,7 +613,6 @@ private:
   void SaveItemChecked(int32_t aID, bool aIsImage, bool aChecked);
   void ShowStoredCheckMarks();
   void CheckSelectedGridRows(TCheckType aCheckType);
-  int CheckedItemsCount() const;
   // sorting (FrmImageExplorerSort.cpp)
   void CreateSortControls();
   void ImageSortCommand(TImagesSortType aSortType, const QString &aFieldName);
@@ -636,6 +642,8 @@ private:
   QString fLoadedPreviewFile;
   int64_t fTotalFileSize = 0;
   bool fFormShown = false;
+  // The window had no place of its own when first shown.
+  bool fFirstPlacement = false;
   bool fShowAtStart = true;
   bool fIsFullScreen = false;
   Qt::WindowStates fStateBeforeFullScreen;

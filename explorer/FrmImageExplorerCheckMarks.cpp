@@ -152,15 +152,6 @@ void TFormImageExplorer::SetFolderChecked(const QString &aFolder, bool aSelected
   }
 }
 
-int TFormImageExplorer::CheckedItemsCount() const
-{
-  int n = 0;
-  const TThumbItems &lItems = ThumbView->Items();
-  for (int i = 0; i < lItems.Count(); ++i)
-    n += lItems[i]->Checked() ? 1 : 0;
-  return n;
-}
-
 // The view's check boxes, and "Edit" with the check mark commands and "Select All".
 void TFormImageExplorer::CreateCheckMarkControls()
 {
@@ -181,13 +172,8 @@ void TFormImageExplorer::CreateCheckMarkControls()
   ActionUnmark = lCommand(lCheckbox, "Unmark", Qt::CTRL | Qt::Key_N, [this] { CheckSelectedImages(ctUncheck); });
   ActionInvert = lCommand(lCheckbox, "Invert", {}, [this] { CheckSelectedImages(ctInvert); });
   ActionSelectAll = lCommand(lEdit, "Select All", QKeySequence::SelectAll, [this] {
-    if (GridShown()) {
-      Grid->selectAll();
-      Grid->setFocus();
-      return;
-    }
-    ThumbView->SelectAll();
-    ThumbView->setFocus();
+    ItemView().SelectAll();
+    ItemView().Widget()->setFocus();
   });
   // Greyed while nothing is selected; the keys stay live otherwise and do nothing then.
   connect(lEdit, &QMenu::aboutToShow, this, [this] {

@@ -78,7 +78,7 @@ void TFormImageExplorer::DeleteSelectedFiles(bool aNoUndo)
         TFlagGuard lSetting(SettingGUI);
         v.Remove(lGoneIDs);
       }
-      fTotalFileSize = GridShown() ? TotalFileSizeOfModel() : ThumbView->TotalFileSize();
+      fTotalFileSize = GridShown() ? ShownFileSize() : ThumbView->TotalFileSize();
       SelectAfterDelete(lRemembered - lGoneBefore);
     }
     UpdateStatusbar();

@@ -183,25 +183,25 @@ void TFormImageExplorer::FillGrid(bool aSort)
   GridModel->Fill(DataModIE, Settings.ShowSubFolders);
   for (int r = GridModel->FirstHiddenRow(); r < GridModel->rowCount(); ++r)
     Grid->setRowHidden(r, {}, true);
-  fTotalFileSize = TotalFileSizeOfModel();
+  fTotalFileSize = ShownFileSize();
   if (GridModel->rowCount() > 0) {
     TFlagGuard lSetting(SettingGUI);
     fGridItems->SelectOnly(0);
   }
 }
 
-// The files' sizes, filtered ones too, in one statement.
-int64_t TFormImageExplorer::TotalFileSizeOfModel() const
-{
-  return DataModIE ? DataModIE->GetIntegerFromMemTable(QStringLiteral("SELECT SUM(Size) FROM Files;")) : 0;
-}
-
-// The rows follow the model's order; hidden rows stay the ones the filter left out.
+// The rows follow the model's order; hidden rows stay the ones the filter
+// left out, and none of them stays selected.
 void TFormImageExplorer::ReorderGrid()
 {
   GridModel->Reorder();
   for (int r = 0; r < GridModel->rowCount(); ++r)
     Grid->setRowHidden(r, {}, GridModel->RowHidden(r));
+  fTotalFileSize = ShownFileSize();
+  const QModelIndexList lSelected = Grid->selectionModel()->selectedRows();
+  if (std::any_of(lSelected.cbegin(), lSelected.cend(),
+                  [this](const QModelIndex &i) { return GridModel->RowHidden(i.row()); }))
+    fGridItems->Select(fGridItems->SelectedIndexes(), fGridItems->FocusedIndex());
 }
 
 int TFormImageExplorer::GetFileIndexFromNode(int aRow) const
@@ -357,9 +357,5 @@ bool TFormImageExplorer::IPTCUsed() const
 
 QList<int> TFormImageExplorer::GridSelectedRows() const
 {
-  QList<int> r;
-  for (const QModelIndex &i : Grid->selectionModel()->selectedRows())
-    r << i.row();
-  std::sort(r.begin(), r.end());
-  return r;
+  return fGridItems->SelectedIndexes();
 }

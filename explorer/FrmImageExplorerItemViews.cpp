@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QTreeView>
 #include <algorithm>
+#include <numeric>
 
 QList<TExplorerItem> TExplorerItemView::SelectedItems() const
 {
@@ -83,12 +84,39 @@ int TThumbItemView::IndexOfID(int32_t aID) const
   return t ? t->Index() : -1;
 }
 
+int TThumbItemView::IndexOfItem(int32_t aID, bool aIsFolder) const
+{
+  const TThumbItems &lItems = fView.Items();
+  for (int i = 0; i < lItems.Count(); ++i)
+    if (lItems[i]->ID == aID && lItems[i]->IsFolder == aIsFolder)
+      return i;
+  return -1;
+}
+
 void TThumbItemView::SelectOnly(int aIndex)
 {
   if (aIndex < 0 || aIndex >= Count())
     return;
   fView.SelectThumbs(aIndex, Qt::NoModifier);
   fView.ScrollInView(aIndex, false, false);
+}
+
+void TThumbItemView::Select(const QList<int> &aIndexes, int aFocused)
+{
+  const TThumbItems &lItems = fView.Items();
+  const QSet<int> lChosen(aIndexes.cbegin(), aIndexes.cend());
+  for (int i = 0; i < lItems.Count(); ++i)
+    lItems[i]->SetSelected(lChosen.contains(i));
+  const bool lFocus = aFocused >= 0 && aFocused < Count();
+  fView.SetFocusedItem(lFocus ? lItems[aFocused] : nullptr);
+  if (lFocus)
+    fView.ScrollInView(aFocused, false, false);
+  fView.update();
+}
+
+void TThumbItemView::SelectAll()
+{
+  fView.SelectAll();
 }
 
 int TThumbItemView::RowLength() const
@@ -150,7 +178,7 @@ bool TGridItemView::IsSelected(int aIndex) const
 
 int TGridItemView::SelectedCount() const
 {
-  return int(fGrid.selectionModel()->selectedRows().size());
+  return int(SelectedIndexes().size());
 }
 
 QList<int> TGridItemView::SelectedIndexes() const
@@ -175,6 +203,12 @@ int TGridItemView::IndexOfID(int32_t aID) const
   return r < Count() ? r : -1;
 }
 
+int TGridItemView::IndexOfItem(int32_t aID, bool aIsFolder) const
+{
+  const int r = fModel.RowOfItem(aID, aIsFolder);
+  return r < Count() ? r : -1;
+}
+
 void TGridItemView::SelectOnly(int aIndex)
 {
   if (aIndex < 0 || aIndex >= fModel.rowCount())
@@ -182,6 +216,31 @@ void TGridItemView::SelectOnly(int aIndex)
   const QModelIndex i = fModel.index(aIndex, 0);
   fGrid.selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
   fGrid.scrollTo(i);
+}
+
+// Rows the filter hides are never selected: the ones given are taken as
+// they are, the others are let go.
+void TGridItemView::Select(const QList<int> &aIndexes, int aFocused)
+{
+  QItemSelection lSelection;
+  for (int r : aIndexes)
+    if (r >= 0 && r < Count())
+      lSelection.select(fModel.index(r, 0), fModel.index(r, 0));
+  QItemSelectionModel *s = fGrid.selectionModel();
+  if (aFocused >= 0 && aFocused < Count()) {
+    s->setCurrentIndex(fModel.index(aFocused, 0), QItemSelectionModel::NoUpdate);
+    fGrid.scrollTo(fModel.index(aFocused, 0));
+  } else {
+    s->clearCurrentIndex();
+  }
+  s->select(lSelection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void TGridItemView::SelectAll()
+{
+  QList<int> lAll(Count());
+  std::iota(lAll.begin(), lAll.end(), 0);
+  Select(lAll, HasFocused() ? FocusedIndex() : 0);
 }
 
 // A name editor is a child of the grid's viewport, shown while it edits.

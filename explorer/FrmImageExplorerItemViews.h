@@ -37,8 +37,15 @@ public:
   // -1 when nothing is focused.
   virtual int FocusedIndex() const = 0;
   virtual int IndexOfID(int32_t aID) const = 0;
+  // Folders and files are numbered apart: an ID names an item with its kind.
+  virtual int IndexOfItem(int32_t aID, bool aIsFolder) const = 0;
   // aIndex becomes focused and the only selected item, scrolled into view.
   virtual void SelectOnly(int aIndex) = 0;
+  // The items at aIndexes become the selection and aFocused the focused
+  // item (-1: none).
+  virtual void Select(const QList<int> &aIndexes, int aFocused) = 0;
+  // Every item shown.
+  virtual void SelectAll() = 0;
   // How far the moves one row up or down step.
   virtual int RowLength() const = 0;
   // A name is being edited in the view.
@@ -66,7 +73,10 @@ public:
   QList<int> SelectedIndexes() const override;
   int FocusedIndex() const override;
   int IndexOfID(int32_t aID) const override;
+  int IndexOfItem(int32_t aID, bool aIsFolder) const override;
   void SelectOnly(int aIndex) override;
+  void Select(const QList<int> &aIndexes, int aFocused) override;
+  void SelectAll() override;
   int RowLength() const override;
   bool Editing() const override;
   void EditFocusedName() override;
@@ -89,7 +99,10 @@ public:
   QList<int> SelectedIndexes() const override;
   int FocusedIndex() const override;
   int IndexOfID(int32_t aID) const override;
+  int IndexOfItem(int32_t aID, bool aIsFolder) const override;
   void SelectOnly(int aIndex) override;
+  void Select(const QList<int> &aIndexes, int aFocused) override;
+  void SelectAll() override;
   int RowLength() const override { return 1; }
   bool Editing() const override;
   void EditFocusedName() override;

@@ -13,9 +13,12 @@
 #include <QDockWidget>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <algorithm>
 
 namespace {
 
@@ -69,6 +72,24 @@ void TFormImageExplorer::resizeEvent(QResizeEvent *aEvent)
   QMainWindow::resizeEvent(aEvent);
   if (fFormShown && isVisible() && !isFullScreen())
     StoreWindowPlace();
+}
+
+// A first window is tall enough for the information panels to show whole
+// beside the pictures' first row, as far as the screen allows: they scroll
+// only in a window the user made smaller.
+void TFormImageExplorer::FitWindowToInfoPanels()
+{
+  auto *lArea = findChild<QScrollArea *>(QStringLiteral("PanelInfoArea"));
+  if (!lArea || lArea->isHidden() || windowState() != Qt::WindowNoState || !screen())
+    return;
+  const QRect lScreen = screen()->availableGeometry();
+  const QRect lFrame = frameGeometry();
+  const int lGrow = std::min(lArea->sizeHint().height() - lArea->height(), lScreen.height() - lFrame.height());
+  if (lGrow <= 0)
+    return;
+  // It grows about its middle and stays on the screen.
+  const int lTop = std::clamp(lFrame.top() - lGrow / 2, lScreen.top(), lScreen.bottom() + 1 - lFrame.height() - lGrow);
+  setGeometry(QRect(geometry().topLeft() + QPoint(0, lTop - lFrame.top()), size() + QSize(0, lGrow)));
 }
 
 void TFormImageExplorer::SetSidePanelWidth()

@@ -306,8 +306,12 @@ void TFormImageExplorer::SaveLookedUpSizes()
 {
   std::vector<TDataModIE::TPictureSize> lSizes;
   lSizes.swap(fLookedUpSizes);
-  if (DataModIE && !lSizes.empty())
-    ThumbCacheStep("open", "ThumbViewImageLoading", [&] { DataModIE->SaveWidthHeights(lSizes); });
+  if (!DataModIE || lSizes.empty())
+    return;
+  ThumbCacheStep("open", "ThumbViewImageLoading", [&] { DataModIE->SaveWidthHeights(lSizes); });
+  // Texts drawn before the model knew the sizes read "0x0".
+  if (ThumbView->ShowInfoText())
+    ThumbView->RefreshInfoText();
 }
 
 void TFormImageExplorer::ThumbViewImageLoaded(TThumbItem *aItem)

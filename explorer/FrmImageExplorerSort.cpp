@@ -25,6 +25,7 @@
 #include <QStatusBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <algorithm>
 
 namespace {
 
@@ -274,15 +275,41 @@ void TFormImageExplorer::SetSortGUI()
 
 // ---- filter
 
+// What the filter hides is let go; what stays shown stays selected. The
+// panels, the preview and the viewer follow at once: an edit typed now
+// goes to a picture the user sees.
 void TFormImageExplorer::FilterFiles()
 {
   TWaitCursor lWait;
   ImageInfo->SaveChanges();
+  const QList<TExplorerItem> lSelected = ItemView().SelectedItems();
+  const TExplorerItem lFocused = ItemView().Focused();
   fSearchFilter = EditSearch->text();
   UpdateSortedIDs();
-  if (Settings.ImageViewType != ivtGrid)
-    ShowThumbs();
-  else
-    ReorderGrid();
-  UpdateStatusbar();
+  {
+    TFlagGuard lSetting(SettingGUI);
+    if (GridShown())
+      ReorderGrid();
+    else
+      ShowThumbs();
+    KeepShownSelection(lSelected, lFocused);
+  }
+  UpdatePanelsAndWindows();
+  ViewerFollowFocus();
+}
+
+// As when a view is filled, the first item is selected when nothing of the
+// selection is left.
+void TFormImageExplorer::KeepShownSelection(const QList<TExplorerItem> &aSelected, const TExplorerItem &aFocused)
+{
+  TExplorerItemView &v = ItemView();
+  QList<int> lShown;
+  for (const TExplorerItem &i : aSelected)
+    if (const int n = v.IndexOfItem(i.ID, i.IsFolder); n >= 0)
+      lShown << n;
+  std::sort(lShown.begin(), lShown.end());
+  const int lFocused = v.IndexOfItem(aFocused.ID, aFocused.IsFolder);
+  if (lShown.isEmpty() && v.Count() > 0)
+    lShown << std::max(lFocused, 0);
+  v.Select(lShown, lFocused >= 0 ? lFocused : lShown.value(0, -1));
 }

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/twshared/TwUtils.h"
 #include "database/DataModIE.h"
+#include "database/SQLiteQt.h"
 #include "explorer/ExplorerRules.h"
 #include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twThumbView.h"
@@ -21,6 +22,36 @@
 #include <QStatusBar>
 #include <algorithm>
 
+// ---- the items shown: a filter hides files, never folders
+
+void TFormImageExplorer::ForEachShownFile(const std::function<void(int64_t aSize, bool aChecked)> &aFile) const
+{
+  if (!DataModIE)
+    return;
+  const bool lFiltered = !fSearchFilter.trimmed().isEmpty();
+  for (TSQLiteQuery q = DataModIE->SQLiteDatabase->Query("SELECT ID, Size, Selected FROM Files;"); !q.Eof(); q.Next())
+    if (!lFiltered || DataModIE->FileInFilter(int32_t(q.FieldAsInt(0))))
+      aFile(q.FieldAsInt(1), q.FieldAsInt(2) == 1);
+}
+
+int64_t TFormImageExplorer::ShownFileSize() const
+{
+  int64_t r = 0;
+  ForEachShownFile([&r](int64_t aSize, bool) { r += aSize; });
+  return r;
+}
+
+int TFormImageExplorer::CheckedItemsCount() const
+{
+  if (!DataModIE)
+    return 0;
+  int r = Settings.ShowSubFolders ? DataModIE->FoldersCheckedCount : 0;
+  if (fSearchFilter.trimmed().isEmpty())
+    return r + DataModIE->ImagesCheckedCount;
+  ForEachShownFile([&r](int64_t, bool aChecked) { r += aChecked ? 1 : 0; });
+  return r;
+}
+
 void TFormImageExplorer::ClearStatusbar(const QString &aMessage)
 {
   StatusItems[siCount]->setText(aMessage.isEmpty() ? QStringLiteral("No Items") : aMessage);
@@ -29,6 +60,16 @@ void TFormImageExplorer::ClearStatusbar(const QString &aMessage)
     StatusItems[i]->setVisible(false);
   }
   ArrangeStatusItems();
+}
+
+// The counts read whole, and take no more room than they need: a label's
+// size hint never falls below its minimum width, so that goes first.
+void TFormImageExplorer::ShowStatusCounts(const TStatusCounts &aCounts)
+{
+  QLabel *lItem = StatusItems[siCount];
+  lItem->setText(StatusCountText(aCounts));
+  lItem->setMinimumWidth(0);
+  lItem->setMinimumWidth(lItem->sizeHint().width());
 }
 
 void TFormImageExplorer::UpdateStatusbar()
@@ -52,13 +93,8 @@ void TFormImageExplorer::UpdateStatusbar()
   c.Selected = ThumbView->SelectedCount();
   c.SelectedSize = ThumbView->SelectedFileSize();
   c.ShowSelectedSize = Settings.ImageViewType == ivtThumbs;
-  // The model counts the files a filter hides too.
-  if (!fSearchFilter.trimmed().isEmpty())
-    c.Checked = CheckedItemsCount();
-  else if (DataModIE)
-    c.Checked = DataModIE->ImagesCheckedCount + (Settings.ShowSubFolders ? DataModIE->FoldersCheckedCount : 0);
-  StatusItems[siCount]->setText(StatusCountText(c));
-  StatusItems[siCount]->setMinimumWidth(StatusItems[siCount]->sizeHint().width());
+  c.Checked = CheckedItemsCount();
+  ShowStatusCounts(c);
   ShowFocusedItemInfo(ThumbView->FocusedItem());
 }
 
@@ -70,10 +106,8 @@ void TFormImageExplorer::UpdateGridStatusbar()
   c.TotalSize = fTotalFileSize;
   c.Selected = GetSelectedCount();
   c.ShowSelectedSize = false;
-  if (DataModIE)
-    c.Checked = DataModIE->ImagesCheckedCount + (Settings.ShowSubFolders ? DataModIE->FoldersCheckedCount : 0);
-  StatusItems[siCount]->setText(StatusCountText(c));
-  StatusItems[siCount]->setMinimumWidth(StatusItems[siCount]->sizeHint().width());
+  c.Checked = CheckedItemsCount();
+  ShowStatusCounts(c);
   const int lRow = fGridItems->FocusedIndex();
   if (lRow < 0 || !DataModIE) {
     ShowFocusedItemInfo(nullptr);

@@ -159,6 +159,14 @@ int TGridModel::RowOfID(int32_t aID) const
   return aID < 0 ? -1 : int(fIDs.indexOf(aID));
 }
 
+int TGridModel::RowOfItem(int32_t aID, bool aIsFolder) const
+{
+  const auto lFrom = fIDs.cbegin() + (aIsFolder ? 0 : fFolderRows);
+  const auto lTo = aIsFolder ? fIDs.cbegin() + fFolderRows : fIDs.cend();
+  const auto it = std::find(lFrom, lTo, aID);
+  return aID < 0 || it == lTo ? -1 : int(it - fIDs.cbegin());
+}
+
 QString TGridModel::FullFileName(int aRow) const
 {
   const TGridData &r = Row(aRow);

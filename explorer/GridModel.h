@@ -55,6 +55,8 @@ public:
   int GetFileIndexFromNode(int aRow) const;
   const TGridData &Row(int aRow) const;
   int RowOfID(int32_t aID) const;
+  // Folders and files are numbered apart.
+  int RowOfItem(int32_t aID, bool aIsFolder) const;
   QString FullFileName(int aRow) const;
 
   // A new name for the Name cell, after the editor is closed, with the full

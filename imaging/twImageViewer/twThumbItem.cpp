@@ -25,8 +25,11 @@ void TThumbItem::Changed()
     fOwner->ItemChanged(this);
 }
 
+// The info text tells the item's name: a new one makes it stale.
 void TThumbItem::SetCaption(const QString &aValue)
 {
+  if (aValue != fCaption)
+    InfoTextNeeded = true;
   fCaption = aValue;
   Changed();
 }

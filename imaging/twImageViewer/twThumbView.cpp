@@ -127,7 +127,7 @@ void TTwThumbView::Clear()
 {
   SaveCaptionEdit();
   fAnimationScroll->Cancel();
-  fAnimationInfo->Cancel();
+  FinishInfoAnimation();
   fClearing = true;
   ++fClearCount;
   fFocusedItem = fEditedItem = fItemUnderMouse = fItemLastHint = fLastTaken = nullptr;
@@ -219,12 +219,18 @@ void TTwThumbView::RefreshInfoText()
   update();
 }
 
+// The info text tells the item's number: a new one makes it stale.
 void TTwThumbView::RefreshImageIndexNumbers()
 {
   int lNumber = 0;
-  for (int i = 0; i < fItems.Count(); ++i)
-    if (!fItems[i]->IsFolder)
-      fItems[i]->ImageIndex = ++lNumber;
+  for (int i = 0; i < fItems.Count(); ++i) {
+    TThumbItem *lItem = fItems[i];
+    if (lItem->IsFolder)
+      continue;
+    if (lItem->ImageIndex != ++lNumber)
+      lItem->RefreshInfoText();
+    lItem->ImageIndex = lNumber;
+  }
 }
 
 void TTwThumbView::SortItems(const std::function<bool(const TThumbItem &, const TThumbItem &)> &aLess)

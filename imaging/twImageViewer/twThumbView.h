@@ -243,6 +243,7 @@ private:
   void LeftButtonOnItem(int aIndex, const QPoint &aPos, Qt::KeyboardModifiers aModifiers);
   void UpdateHint(int aIndex);
   void AnimateInfo(int aTo);
+  void FinishInfoAnimation();
   int FocusedIndex() const { return fFocusedItem ? fFocusedItem->Index() : -1; }
   void SetSelectedNoEvent(TThumbItem *aItem, bool aValue);
   void FreeCaptionEdit();

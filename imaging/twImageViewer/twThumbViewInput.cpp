@@ -195,6 +195,17 @@ void TTwThumbView::AnimateInfo(int aTo)
   });
 }
 
+// The info column stands as switched at once, without the rest of its slide.
+void TTwThumbView::FinishInfoAnimation()
+{
+  if (!fAnimationInfo->Running())
+    return;
+  fAnimationInfo->Cancel();
+  fInfoSizePercentage = fShowInfoText ? 100 : 0;
+  CalculateItemSize();
+  BuildItemBackgrounds();
+}
+
 // ---- scrolling
 
 void TTwThumbView::ScrollTo(int aPosition, bool aSmooth)

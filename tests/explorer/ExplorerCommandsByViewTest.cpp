@@ -6,6 +6,7 @@
 
 #include "ExplorerWindowFixture.h"
 #include "core/ProgramOptions.h"
+#include "core/twshared/TwUtils.h"
 #include "explorer/FrmFullScreen.h"
 #include "explorer/FrmIPTC.h"
 #include "explorer/GridModel.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeView>
@@ -66,6 +68,11 @@ protected:
     ASSERT_NE(lTarget, nullptr);
     QKeyEvent lEvent(QEvent::KeyPress, aKey, aModifiers);
     QApplication::sendEvent(lTarget, &lEvent);
+  }
+  static QByteArray FileBytes(const QString &aFile)
+  {
+    QFile f(aFile);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   int32_t ViewerID() const { return FormFullScreen ? FormFullScreen->Core().ImageInfo.IDFiles : -1; }
   // A click on aFolder's node: the tree takes the focus, then the node.
@@ -239,6 +246,63 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
          QCoreApplication::processEvents();
          EXPECT_EQ(e.CurrentFolder().FullName, lOther) << "the folder clicked stays shown";
          ShowAgain(e, lRenamed);
+       }},
+      // p002 and p003 have "Kite" in Title 2; p001 and p002 are selected.
+      {"a filter lets go of what it hides",
+       [this](TFormImageExplorer &e) {
+         Settings.Title1Storage = tsIPTCCaption;
+         Settings.Title2Storage = tsKelnoDatabase;
+         for (int i : {2, 3}) {
+           TImagePanel p;
+           p.Title2 = QStringLiteral("Kite");
+           p.CheckedMultiTitle2 = true;
+           DataModIE->SaveTitles({ID(i)}, p);
+         }
+         const int32_t lHidden = ID(1), lShown = ID(2);
+         const QString lFolder = e.CurrentFolder().FullName;
+         const QByteArray lHiddenBytes = FileBytes(lFolder + QStringLiteral("/p001.jpg"));
+         const int64_t lSize2 = QFileInfo(lFolder + QStringLiteral("/p002.jpg")).size();
+         const int64_t lSize3 = QFileInfo(lFolder + QStringLiteral("/p003.jpg")).size();
+         e.ItemView().Select({1, 2}, 1);
+         e.EditSearch->setText(QStringLiteral("Kite"));
+         QTest::keyClick(e.EditSearch, Qt::Key_Return);
+         ASSERT_EQ(e.GetItemsCount(), 2);
+         EXPECT_EQ(e.GetSelectedImagesIDs(), QList<int32_t>{lShown}) << "what stays shown stays selected";
+         EXPECT_EQ(e.GetFocusedIDFromGUI(), lShown);
+         EXPECT_EQ(e.ImageInfo->SelectedFileIDs(), QList<int32_t>{lShown}) << "the panel follows at once";
+         EXPECT_EQ(e.LabelImageInfo->text(), QStringLiteral("Image Info - p002.jpg"));
+         QString lCounts = QStringLiteral("2 items (%1), 1 selected").arg(FormatFileSize(lSize2 + lSize3));
+         if (Settings.ImageViewType == ivtThumbs)
+           lCounts += QStringLiteral(" (%1)").arg(FormatFileSize(lSize2));
+         EXPECT_EQ(e.StatusItems[TFormImageExplorer::siCount]->text().toStdString(), lCounts.toStdString());
+
+         // A title typed now goes to the picture shown, never to the hidden one.
+         e.MemoTitle1->setPlainText(QStringLiteral("hiddenT1"));
+         EXPECT_TRUE(e.ImageInfo->SaveChanges());
+         EXPECT_EQ(FileBytes(lFolder + QStringLiteral("/p001.jpg")), lHiddenBytes);
+         ASSERT_TRUE(DataModIE->LoadMemImageInfo(lShown, true));
+         EXPECT_EQ(DataModIE->MemImageInfo.Title1, QStringLiteral("hiddenT1"));
+
+         // Select All and Unmark take only the pictures shown.
+         QTest::keyClick(e.ItemView().Widget(), Qt::Key_A, Qt::ControlModifier);
+         EXPECT_EQ(e.GetSelectedCount(), 2);
+         if (Settings.ImageViewType == ivtGrid) {
+           EXPECT_EQ(e.Grid->selectionModel()->selectedRows().size(), 2) << "no hidden row in the grid's own selection";
+         }
+         e.ActionUnmark->trigger();
+         ASSERT_TRUE(DataModIE->LoadMemImageInfo(lHidden, true));
+         EXPECT_TRUE(DataModIE->MemImageInfo.Selected) << "the hidden picture keeps its check mark";
+         EXPECT_TRUE(e.StatusItems[TFormImageExplorer::siCount]->text().endsWith(QStringLiteral(", 0 checked")))
+             << e.StatusItems[TFormImageExplorer::siCount]->text().toStdString();
+
+         // The filter ends: the hidden picture comes back unselected.
+         e.EditSearch->selectAll();
+         QTest::keyClick(e.EditSearch, Qt::Key_Backspace);
+         ASSERT_EQ(e.GetItemsCount(), 4);
+         EXPECT_FALSE(e.ItemView().IsSelected(1));
+         e.ActionSelectAll->trigger();
+         e.ActionMark->trigger();
+         e.SelectGridItemByID(ID(1));
        }},
       {"Delete",
        [this](TFormImageExplorer &e) {

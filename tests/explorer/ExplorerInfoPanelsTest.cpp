@@ -11,10 +11,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QMap>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QRect>
 #include <QScrollArea>
+#include <QStandardPaths>
 
 namespace {
 
@@ -264,6 +267,71 @@ TEST_F(ExplorerInfoPanels, TheImagePanelShowsWholeOverTheGrid)
   ASSERT_TRUE(lArea);
   EXPECT_TRUE(WaitFor([&] { return lArea->viewport()->height() >= e.PanelImageInfo->sizeHint().height(); }, 2000))
       << lArea->viewport()->height() << " < " << e.PanelImageInfo->sizeHint().height();
+}
+
+// The first window of a new user, under a window manager at one and twice
+// the scale of a 2560x1600 screen: the image panel shows whole, the window
+// on the screen.
+TEST(ExplorerFirstWindow, ShowsTheImagePanelWholeAtOneAndTwiceTheScale)
+{
+  const QString lXvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+  const QString lOpenbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+  if (lXvfb.isEmpty() || lOpenbox.isEmpty())
+    GTEST_SKIP() << "Xvfb or openbox is not installed";
+  QProcess lServer;
+  lServer.start(lXvfb, {"-displayfd", "1", "-screen", "0", "2560x1600x24", "-nolisten", "tcp"});
+  ASSERT_TRUE(lServer.waitForStarted(10000));
+  QByteArray lDisplay;
+  while (!lDisplay.contains('\n') && lServer.waitForReadyRead(10000))
+    lDisplay += lServer.readAllStandardOutput();
+  lDisplay = lDisplay.trimmed();
+  ASSERT_FALSE(lDisplay.isEmpty()) << "Xvfb named no display";
+  QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
+  lEnv.insert("DISPLAY", ":" + QString::fromLatin1(lDisplay));
+  lEnv.insert("QT_QPA_PLATFORM", "xcb");
+  QProcess lManager;
+  lManager.setProcessEnvironment(lEnv);
+  lManager.start(lOpenbox, {});
+  ASSERT_TRUE(lManager.waitForStarted(10000));
+  lManager.waitForFinished(1000); // it takes the screen meanwhile
+  TTempFolder lPictures;
+  MakeJpegs(lPictures.Path(), 6, 640, 400);
+
+  for (const char *lScale : {"1", "2"}) {
+    SCOPED_TRACE(std::string("scale ") + lScale);
+    TTempFolder lHome; // a new user each time
+    QProcessEnvironment lUser = lEnv;
+    for (const char *v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+      lUser.insert(QLatin1String(v), lHome.Path());
+    lUser.insert("QT_SCALE_FACTOR", QLatin1String(lScale));
+    QProcess lProbe;
+    lProbe.setProcessEnvironment(lUser);
+    lProbe.start(QStringLiteral(EXPLORER_PROBE), {lPictures.Path()});
+    const bool lFinished = lProbe.waitForFinished(60000);
+    if (!lFinished)
+      lProbe.kill();
+    const QString lOut = QString::fromUtf8(lProbe.readAllStandardOutput());
+    ASSERT_TRUE(lFinished && lProbe.exitCode() == 0)
+        << lOut.toStdString() << lProbe.readAllStandardError().toStdString();
+    QMap<QString, QList<int>> lFacts;
+    for (const QString &l : lOut.split('\n', Qt::SkipEmptyParts)) {
+      QStringList f = l.split(' ');
+      const QString lName = f.takeFirst();
+      for (const QString &n : f)
+        lFacts[lName] << n.toInt();
+    }
+    ASSERT_EQ(lFacts.value("panels").size(), 2) << lOut.toStdString();
+    EXPECT_GE(lFacts["panels"][0], lFacts["panels"][1]) << "the panel is cut: " << lOut.toStdString();
+    ASSERT_EQ(lFacts.value("frame").size(), 4) << lOut.toStdString();
+    ASSERT_EQ(lFacts.value("screen").size(), 4) << lOut.toStdString();
+    const QRect lFrame(lFacts["frame"][0], lFacts["frame"][1], lFacts["frame"][2], lFacts["frame"][3]);
+    const QRect lScreen(lFacts["screen"][0], lFacts["screen"][1], lFacts["screen"][2], lFacts["screen"][3]);
+    EXPECT_TRUE(lScreen.contains(lFrame)) << lOut.toStdString();
+  }
+  lManager.terminate();
+  lManager.waitForFinished(5000);
+  lServer.terminate();
+  lServer.waitForFinished(5000);
 }
 
 TEST(ExplorerPanelRules, StorageHintsAndEditWidths)

@@ -3,6 +3,7 @@
 // (stored, in EXIF, lossless), edit, properties, default folder picture.
 
 #include "ExplorerWindowFixture.h"
+#include "core/ListInfoText.h"
 #include "core/twshared/TwUtils.h"
 #include "database/SQLiteQt.h"
 #include "imaging/LosslessJpeg.h"
@@ -405,3 +406,78 @@ TEST_F(FileOps, DeleteImageByNameAndCropIconsForTheViewerAndCropWindow)
 }
 
 } // namespace
+
+// Each text drawn tells its item's number, name and size, whatever happened
+// to the folder; and the info shown at the start is drawn.
+TEST_F(FileOps, ThumbnailInfoStaysTrueAfterAStartF5ARenameAndADelete)
+{
+  const auto lDrawn = [this] {
+    fExplorer->ThumbView->grab(); // paints, asking for the texts it lacks
+    QStringList l;
+    const TThumbItems &lItems = fExplorer->ThumbView->Items();
+    for (int i = 0; i < lItems.Count(); ++i)
+      l << lItems[i]->InfoText;
+    return l.join(QLatin1Char('|')).toStdString();
+  };
+  const auto lTrue = [this] {
+    QStringList l;
+    const TThumbItems &lItems = fExplorer->ThumbView->Items();
+    for (int i = 0; i < lItems.Count(); ++i)
+      l << QStringLiteral("%1: %2\n64x48").arg(i + 1).arg(lItems[i]->Caption());
+    return l.join(QLatin1Char('|')).toStdString();
+  };
+  const struct {
+    const char *What;
+    bool InfoAtStart; // else switched on by Ctrl+T
+    std::function<void(TFormImageExplorer &e)> Do;
+  } kCases[] = {
+      {"a start", true, [](TFormImageExplorer &) {}},
+      // The sizes come from the thumbnail cache; the texts are drawn before
+      // the model learns them.
+      {"F5", false,
+       [&](TFormImageExplorer &e) {
+         e.RefreshView();
+         lDrawn();
+         Loaded();
+       }},
+      {"a rename", false,
+       [&](TFormImageExplorer &e) {
+         Select({1});
+         e.ThumbView->EditCaption();
+         auto *lEdit = e.ThumbView->findChild<QLineEdit *>();
+         ASSERT_NE(lEdit, nullptr);
+         lEdit->setText(QStringLiteral("kite.jpg"));
+         e.ThumbView->SaveCaptionEdit();
+         ASSERT_EQ(e.ThumbView->Items()[1]->Caption(), QStringLiteral("kite.jpg"));
+       }},
+      {"a delete", false,
+       [&](TFormImageExplorer &e) {
+         Select({0});
+         fDialogs.Push(mrYes);
+         e.DeleteSelectedFiles(false);
+         ASSERT_EQ(e.ThumbView->Items().Count(), 3);
+       }},
+  };
+  int lFolder = 0;
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.What);
+    Close();
+    TFormImageExplorer &e = Open();
+    Settings.ShowThumbnailInfoText = c.InfoAtStart;
+    ImageExplorerInfoTexts->Reset();
+    ImageExplorerInfoTexts->AddInfoText(QStringLiteral("Number, name, size"))
+        ->SetText(QStringLiteral("<FileIndex>: <filename>\r\n<ImageWidth>x<ImageHeight>"));
+    ImageExplorerInfoTexts->SetSelectedIndex(2);
+    Show(Folder(QStringLiteral("info%1").arg(++lFolder), 4));
+    Loaded();
+    e.resize(2000, 1500); // every item in sight
+    if (!c.InfoAtStart) {
+      e.ActionShowInfoText->trigger();
+      ASSERT_TRUE(WaitFor([&] { return e.ThumbView->InfoSizePercentage() == 100; }));
+    }
+    lDrawn();
+    c.Do(e);
+    EXPECT_EQ(e.ThumbView->InfoSizePercentage(), 100) << "the info is drawn";
+    EXPECT_EQ(lDrawn(), lTrue());
+  }
+}

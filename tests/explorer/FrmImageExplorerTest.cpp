@@ -408,6 +408,14 @@ TEST_F(ExplorerWindow, GridBackgroundAndStatusTexts)
       EXPECT_EQ(lDetail->isHidden(), lWidth != 1600) << lWidth;
     }
   }
+  // The counts take the room of their text, also when it gets shorter (the
+  // grid tells no selected size): no blank before the name.
+  e.resize(1600, e.height());
+  e.ChangeImageViewType(ivtGrid, dsClassic);
+  QCoreApplication::processEvents();
+  const QLabel *lCounts = e.StatusItems[TFormImageExplorer::siCount];
+  EXPECT_LT(lCounts->width(), lCounts->fontMetrics().horizontalAdvance(lCounts->text() + QStringLiteral("  ")))
+      << lCounts->text().toStdString();
 }
 
 TEST_F(ExplorerWindow, CtrlUAtTheRootStaysThere)
