@@ -28,8 +28,8 @@ inline void MakePhoto(const QString &aFileName, int aWidth, int aHeight)
   ASSERT_TRUE(lImage.save(aFileName, "JPG", 90));
 }
 
-// A home of its own for each run, and no display: the program must choose
-// the offscreen platform itself.
+// A home of its own for each run, and no display unless Environment names
+// one: the program must choose the offscreen platform itself.
 struct TKelnoRun {
   TTempFolder Home;
   // The program of the build tree unless another is set; Launcher (a program
@@ -42,6 +42,18 @@ struct TKelnoRun {
   QMap<QString, QString> Environment; // set for the program after the folders
 
   void Run(const QStringList &aArguments, bool aWithWindows)
+  {
+    QProcess lProcess;
+    Start(lProcess, aArguments, aWithWindows);
+    ASSERT_TRUE(lProcess.waitForFinished(60000)) << "Kelno did not end";
+    ASSERT_EQ(lProcess.exitStatus(), QProcess::NormalExit);
+    ExitCode = lProcess.exitCode();
+    Stdout = QString::fromLocal8Bit(lProcess.readAllStandardOutput());
+    Stderr = QString::fromLocal8Bit(lProcess.readAllStandardError());
+  }
+
+  // Starts the program in aProcess without waiting for it.
+  void Start(QProcess &aProcess, const QStringList &aArguments, bool aWithWindows)
   {
     QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
     for (const char *lName : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
@@ -65,16 +77,10 @@ struct TKelnoRun {
     for (auto it = Environment.cbegin(); it != Environment.cend(); ++it)
       lEnv.insert(it.key(), it.value());
     QFile::setPermissions(Home.File(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcess lProcess;
-    lProcess.setProcessEnvironment(lEnv);
-    lProcess.setWorkingDirectory(Home.Path());
+    aProcess.setProcessEnvironment(lEnv);
+    aProcess.setWorkingDirectory(Home.Path());
     const QStringList lCommand = Launcher + QStringList{Program} + aArguments;
-    lProcess.start(lCommand.first(), lCommand.mid(1));
-    ASSERT_TRUE(lProcess.waitForFinished(60000)) << "Kelno did not end";
-    ASSERT_EQ(lProcess.exitStatus(), QProcess::NormalExit);
-    ExitCode = lProcess.exitCode();
-    Stdout = QString::fromLocal8Bit(lProcess.readAllStandardOutput());
-    Stderr = QString::fromLocal8Bit(lProcess.readAllStandardError());
+    aProcess.start(lCommand.first(), lCommand.mid(1));
   }
 
   QString DataFile(const char *aName) const { return Home.Path() + QLatin1String(kDataFolder) + QLatin1String(aName); }

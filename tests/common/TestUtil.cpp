@@ -1,9 +1,12 @@
 #include "common/TestUtil.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +14,17 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <time.h>
+
+bool WaitUntil(const std::function<bool()> &aDone, int aTimeoutMs)
+{
+  QElapsedTimer lTimer;
+  lTimer.start();
+  while (!aDone() && lTimer.elapsed() < aTimeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  return aDone();
+}
 
 TTempFolder::TTempFolder() : fDir(QDir::tempPath() + QStringLiteral("/kelno-XXXXXX"))
 {

@@ -7,7 +7,11 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <vector>
+
+// Processes events until aDone or the time-out; the result of aDone.
+bool WaitUntil(const std::function<bool()> &aDone, int aTimeoutMs = 30000);
 
 // A temporary folder per test.
 class TTempFolder {
