@@ -13,7 +13,7 @@
 #include "core/KelnoUtils.h"
 #include "core/MultiFolderServices.h"
 #include "core/commandline.h"
-#include "core/twshared/TwDesktopIcons.h"
+#include "core/twshared/TwDesktopIconsUI.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwFormToolbarCustomizer.h"
 #include "core/twshared/TwUtils.h"
@@ -159,18 +159,12 @@ void TFormKelnoMain::CreateActions()
   ActionNavigationOptions = New(QStringLiteral("Navigation Options..."), QString(), QKeySequence(),
                                 [this] { ShowFormNavigation(this, false); });
   const QStyle *s = style();
-  // The style's pictures of these two come in small sizes only, which a
-  // screen with more pixels per point shows at half size.
-  const auto lScalable = [s](std::initializer_list<const char *> aNames, QStyle::StandardPixmap aFallback) {
-    const QIcon lIcon = DesktopIcon(aNames);
-    return lIcon.isNull() ? s->standardIcon(aFallback) : lIcon;
-  };
-  ActionViewImageExplorer->setIcon(lScalable({"folder", "folder-open"}, QStyle::SP_DirOpenIcon));
+  ActionViewImageExplorer->setIcon(ScalableIcon(s, {"folder", "folder-open"}, QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
   ActionCreateThumbnails->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
   ActionCreateImages->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
   ActionCreateHTML->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-  ActionShowResults->setIcon(lScalable({"applications-internet", "web-browser"}, QStyle::SP_ComputerIcon));
+  ActionShowResults->setIcon(ScalableIcon(s, {"applications-internet", "web-browser"}, QStyle::SP_ComputerIcon));
   ActionMultiFolderProcessing->setIcon(s->standardIcon(QStyle::SP_DirLinkIcon));
   ActionMultiFolderProcessing->setIconText(QStringLiteral("Multi-folder"));
   ActionViewImageExplorer->setIconText(QStringLiteral("Browse"));
