@@ -27,14 +27,14 @@ void Common(TKelnoSettings &s)
 }
 
 // Both frame styles show one index page in a frame, without titles that
-// would crowd it; the browser still names the pages as in the other styles.
+// would crowd it. The browser names the pages after the gallery's title as
+// in the other styles, and after the default title while it has none.
 void Framed(TKelnoSettings &s, TFramePosition aPosition, int32_t aColumns)
 {
   s.GalleryStyle = gsFrames;
   s.FramePosition = aPosition;
   s.ThumbColumnCount = aColumns;
   s.SingleIndexPage = true;
-  s.IndexPageCaption = s.GalleryTitle;
   s.GalleryTitle = s.ThumbnailTitle = QString();
 }
 

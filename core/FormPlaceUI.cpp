@@ -2,7 +2,9 @@
 
 #include "core/twshared/TwUtils.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QStyle>
 #include <QWidget>
 
@@ -39,8 +41,27 @@ QRect PlaceClientRect(const TFormRect &aForm, QPoint aFrameOffset, TFormPlaceKin
   return PlaceFormRect(lFrame, aKind, aWorkAreas).translated(aFrameOffset);
 }
 
+namespace {
+
+// Layouts finish part of their work in posted requests (a tab bar lays out
+// its tabs once shown). They are done here, deepest first, so the window is
+// placed at the size it keeps rather than resized while the window system
+// is still showing it.
+void FinishLayouts(QWidget *aForm)
+{
+  const QList<QWidget *> lChildren = aForm->findChildren<QWidget *>();
+  for (auto it = lChildren.crbegin(); it != lChildren.crend(); ++it)
+    QCoreApplication::sendPostedEvents(*it, QEvent::LayoutRequest);
+  QCoreApplication::sendPostedEvents(aForm, QEvent::LayoutRequest);
+  if (aForm->layout())
+    aForm->layout()->activate();
+}
+
+} // namespace
+
 void RestoreFormPlace(QWidget *aForm, const TFormPlace &aPlace)
 {
+  FinishLayouts(aForm);
   QSize lSize = aForm->size();
   if (aPlace.Width && aPlace.Height && *aPlace.Width > aPlace.MinSide && *aPlace.Height > aPlace.MinSide)
     lSize = QSize(*aPlace.Width, *aPlace.Height);

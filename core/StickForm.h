@@ -72,8 +72,9 @@ void SetStickFormWindow(TStickFormWindow aSlot, QWidget *aWindow);
 // windows and Sender's monitor.
 void StickForm(QWidget *Sender, TWindowPos &aWindowPos);
 
-// Lets aWindow snap whenever it is moved or resized on the screen, where the
-// window system lets programs place their windows; the program's own placing
-// before it shows snaps nothing. Each time it opens, its title bar is kept on
-// the screen.
+// Lets aWindow snap when the user moves or resizes it on the screen, where
+// the window system lets programs place their windows. The program's own
+// placing and the window system's own answers snap nothing; the snap comes
+// once the user's move has come to rest. Each time it opens, its title bar
+// is kept on the screen.
 void InstallStickForm(QWidget *aWindow);

@@ -3,8 +3,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -17,55 +17,34 @@ TRect ToTRect(const QRect &r)
 
 QPointer<QWidget> gWindows[kStickFormWindowCount];
 
-// Applies snapping after the window system moved or resized the window:
-// the nearest we get to correcting the proposal before it is applied.
-// Only moves of a window on the screen snap: the program's own placing
-// before that (the pending moves of a first showing, the remembered place)
-// would be snapped from a frame the window system has not drawn yet, and
-// such a snap pulled a window to the screen's corner, its title bar above it.
+// How long a window's place must stay the same before it counts as settled.
+// The window system answers a showing, a reparenting or a request of ours
+// with a burst of configure events, some of them reporting a place the
+// window only passes through (its corner inside the new frame, the frame
+// before it is placed); the burst is over well within this time.
+constexpr int kSettleMilliseconds = 250;
+
+// Snapping on a window system that tells the program of a move only once
+// it has been made. Only a move the user made snaps: the window is on the
+// screen with its frame, its place has settled somewhere else than where
+// it last settled, the frame is the same, and neither the program's own
+// placing nor the window system's answer to it led there. Nothing else
+// moves the window: a configure event taken for a move snapped a window
+// from a passing place to the screen's corner, its title bar above it.
 class TStickFormFilter : public QObject {
 public:
-  explicit TStickFormFilter(QWidget *aWindow) : QObject(aWindow), fForm(aWindow) {}
-
-protected:
-  bool eventFilter(QObject *aObject, QEvent *aEvent) override
+  explicit TStickFormFilter(QWidget *aWindow) : QObject(aWindow), fForm(aWindow)
   {
-    if (aObject != fForm) {
-      if (aEvent->type() == QEvent::Expose && fWindow && fWindow->isExposed() && !fShownOnScreen) {
-        fShownOnScreen = true;
-        KeepTitleBarOnScreen();
-      }
-      return false;
-    }
-    if (aEvent->type() == QEvent::Show)
-      WatchWindowSystemWindow();
-    else if (aEvent->type() == QEvent::Hide)
-      fShownOnScreen = false;
-    if (fApplying || (aEvent->type() != QEvent::Move && aEvent->type() != QEvent::Resize))
-      return false;
-    // A maximized or full-screen window has the place the window system gave it.
-    if (!fForm->testAttribute(Qt::WA_Mapped) || (fForm->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
-      return false;
-    const QRect lFrame = fForm->frameGeometry();
-    QSize lBefore = lFrame.size();
-    if (aEvent->type() == QEvent::Resize)
-      lBefore += static_cast<QResizeEvent *>(aEvent)->oldSize() - static_cast<QResizeEvent *>(aEvent)->size();
-    TWindowPos lPos{lFrame.x(), lFrame.y(), lFrame.width(), lFrame.height(), 0};
-    const TWindowPos lProposed = lPos;
-    StickWindowPos(lPos, lBefore.width(), lBefore.height(), Targets(fForm), WorkArea(fForm));
-    if (lPos == lProposed)
-      return false;
-    const QSize lFrameExtra = lFrame.size() - fForm->size();
-    Apply(QSize(lPos.cx - lFrameExtra.width(), lPos.cy - lFrameExtra.height()), QPoint(lPos.x, lPos.y));
-    return false;
+    fSettle.setSingleShot(true);
+    fSettle.setInterval(kSettleMilliseconds);
+    connect(&fSettle, &QTimer::timeout, this, &TStickFormFilter::Settled);
   }
 
-public:
   // Installed on a window that is on the screen already: it has its place.
   void AlreadyShown()
   {
     WatchWindowSystemWindow();
-    fShownOnScreen = true;
+    fSettle.start();
   }
   static std::vector<TRect> Targets(const QWidget *aSender)
   {
@@ -81,7 +60,75 @@ public:
     return lScreen ? ToTRect(lScreen->availableGeometry()) : TRect{};
   }
 
+protected:
+  bool eventFilter(QObject *aObject, QEvent *aEvent) override
+  {
+    if (aObject == fWindow) {
+      if (aEvent->type() == QEvent::Expose && fWindow->isExposed())
+        fSettle.start();
+      return false;
+    }
+    switch (aEvent->type()) {
+    case QEvent::Show:
+      WatchWindowSystemWindow();
+      fOnScreen = false;
+      break;
+    case QEvent::Hide:
+      fSettle.stop();
+      fOnScreen = false;
+      break;
+    case QEvent::Move:
+    case QEvent::Resize:
+      if (fApplying)
+        break;
+      // The program's own move or resize reaches the window at once; the
+      // window system's comes later, as a spontaneous event.
+      if (!aEvent->spontaneous())
+        fOwnPlace = true;
+      if (fForm->isVisible())
+        fSettle.start();
+      break;
+    case QEvent::WindowStateChange:
+      fOwnPlace = true;
+      fSettle.start();
+      break;
+    default: break;
+    }
+    return false;
+  }
+
 private:
+  void Settled()
+  {
+    if (!fForm->isVisible() || !fWindow || !fWindow->isExposed())
+      return;
+    // A maximized or full-screen window has the place the window system gave it.
+    if (fForm->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) {
+      fOwnPlace = true;
+      return;
+    }
+    const QRect lFrame = fForm->frameGeometry();
+    const QSize lMargins = lFrame.size() - fForm->size();
+    const bool lShowing = !fOnScreen;
+    const bool lUserMoved = fOnScreen && !fOwnPlace && lMargins == fMargins && lFrame != fPlace;
+    const QSize lBefore = fPlace.size();
+    fOnScreen = true;
+    fOwnPlace = false;
+    fPlace = lFrame;
+    fMargins = lMargins;
+    if (lShowing)
+      KeepTitleBarOnScreen();
+    else if (lUserMoved)
+      Snap(lBefore);
+  }
+  void Snap(const QSize &aBefore)
+  {
+    TWindowPos lPos{fPlace.x(), fPlace.y(), fPlace.width(), fPlace.height(), 0};
+    const TWindowPos lProposed = lPos;
+    StickWindowPos(lPos, aBefore.width(), aBefore.height(), Targets(fForm), WorkArea(fForm));
+    if (lPos != lProposed)
+      Apply(QSize(lPos.cx - fMargins.width(), lPos.cy - fMargins.height()), QPoint(lPos.x, lPos.y));
+  }
   // The window system's window exists from the first showing on; it may be
   // made anew when the widget's kind of window changes.
   void WatchWindowSystemWindow()
@@ -96,17 +143,15 @@ private:
       fWindow->installEventFilter(this);
   }
   // Whatever placed it, a window opens with its title bar where it can be
-  // taken hold of.
+  // taken hold of: its frame is known now.
   void KeepTitleBarOnScreen()
   {
-    if (fForm->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
-      return;
-    const QRect lFrame = fForm->frameGeometry();
     const TRect lWorkArea = WorkArea(fForm);
-    if (lWorkArea.Bottom > lWorkArea.Top && lFrame.top() < lWorkArea.Top)
-      Apply(fForm->size(), QPoint(lFrame.x(), lWorkArea.Top));
+    if (lWorkArea.Bottom > lWorkArea.Top && fPlace.top() < lWorkArea.Top)
+      Apply(fForm->size(), QPoint(fPlace.x(), lWorkArea.Top));
   }
-  // aFramePosition: where the frame's corner goes.
+  // aFramePosition: where the frame's corner goes. What the window system
+  // makes of it is taken as it comes.
   void Apply(const QSize &aSize, const QPoint &aFramePosition)
   {
     fApplying = true;
@@ -114,13 +159,20 @@ private:
       fForm->resize(aSize);
     fForm->move(aFramePosition);
     fApplying = false;
+    fOwnPlace = true;
   }
 
   QWidget *fForm;
   QPointer<QWindow> fWindow;
+  QTimer fSettle;
   bool fApplying = false;
-  // Shown on the screen since the last showing: its place is its own.
-  bool fShownOnScreen = false;
+  // Settled on the screen since the last showing.
+  bool fOnScreen = false;
+  // The program placed the window since its place last settled.
+  bool fOwnPlace = false;
+  // Where the frame last settled, and the frame's margins then.
+  QRect fPlace;
+  QSize fMargins;
 };
 
 } // namespace

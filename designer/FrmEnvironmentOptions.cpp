@@ -230,7 +230,8 @@ QWidget *TFormEnvironmentOptions::CreateHTMLTab()
   // Without this a user changes the setting and sees no change in the pages.
   auto *lDocTypeNote =
       new QLabel(QStringLiteral("Written only where a template asks for it ({indexpage.doctype}, "
-                                "{imagepage.doctype}); the templates Kelno ships declare HTML5 themselves."),
+                                "{imagepage.doctype}); the templates Kelno ships declare HTML5 themselves; "
+                                "the frameset page of a frames gallery declares HTML 4.01 Frameset."),
                  TabHTML);
   lDocTypeNote->setObjectName(QStringLiteral("LabelDocTypeNote"));
   lDocTypeNote->setWordWrap(true);

@@ -13,7 +13,7 @@
 #include "core/KelnoUtils.h"
 #include "core/MultiFolderServices.h"
 #include "core/commandline.h"
-#include "core/twshared/TwDesktopIcons.h"
+#include "core/twshared/TwDesktopIconsUI.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwFormToolbarCustomizer.h"
 #include "core/twshared/TwUtils.h"
@@ -40,6 +40,7 @@
 #include "generator/PreRunChecks.h"
 #include "platform/DesktopOpen.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
@@ -49,10 +50,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <algorithm>
 
 namespace {
 
@@ -60,10 +63,47 @@ const char kKelnoFilter[] = "Kelno files (*.kln);;All files (*)";
 const char kStyleOpenFilter[] =
     "Kelno styles & Kelno files (*.kls *.kln);;Kelno styles (*.kls);;Kelno files (*.kln);;All files (*)";
 
+// A folder the file dialog's side bar offers, under a name of its own.
+struct TSidebarPlace {
+  QString Folder;
+  QString Name;
+};
+
+// The side bar names a folder after its last part, so the shipped styles and
+// the user's would both be "Gallery". Where the dialog is Qt's own, its side
+// bar is a list whose rows hold their folder's address; it names a row again
+// whenever the folder changes, and the name is put back then.
+void NameSidebarPlaces(QFileDialog &aDialog, const QList<TSidebarPlace> &aPlaces)
+{
+  constexpr int kUrlRole = Qt::UserRole + 1;
+  const auto *lSidebar = aDialog.findChild<QAbstractItemView *>(QStringLiteral("sidebar"));
+  QAbstractItemModel *lModel = lSidebar ? lSidebar->model() : nullptr;
+  if (!lModel)
+    return;
+  const auto lName = [lModel, aPlaces] {
+    for (int r = 0; r < lModel->rowCount(); ++r) {
+      const QModelIndex lRow = lModel->index(r, 0);
+      for (const TSidebarPlace &p : aPlaces)
+        if (lRow.data(kUrlRole).toUrl() == QUrl::fromLocalFile(p.Folder) && lRow.data().toString() != p.Name)
+          lModel->setData(lRow, p.Name);
+    }
+  };
+  lName();
+  QObject::connect(lModel, &QAbstractItemModel::dataChanged, &aDialog, lName);
+  // Wide enough for the names.
+  auto *lSplitter = aDialog.findChild<QSplitter *>(QStringLiteral("splitter"));
+  const int lWidth = lSidebar->sizeHintForColumn(0) + 2 * lSidebar->frameWidth() + 8;
+  if (lSplitter && lSplitter->count() == 2 && lSplitter->sizes().constFirst() < lWidth) {
+    const int lTotal = lSplitter->sizes().constFirst() + lSplitter->sizes().constLast();
+    lSplitter->setSizes({lWidth, std::max(lTotal - lWidth, lWidth)});
+  }
+}
+
 // A file dialog with the default extension the gallery files use; aPlaces
 // are folders its side bar offers besides the usual ones.
 QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const QString &aFilter, const QString &aSuffix,
-                    const QString &aFolder, const QString &aProposed = QString(), const QStringList &aPlaces = {})
+                    const QString &aFolder, const QString &aProposed = QString(),
+                    const QList<TSidebarPlace> &aPlaces = {})
 {
   QFileDialog lDialog(aParent, aTitle, aFolder, aFilter);
   lDialog.setAcceptMode(aSave ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -72,10 +112,11 @@ QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const Q
   if (!aProposed.isEmpty())
     lDialog.selectFile(aProposed);
   QList<QUrl> lSidebar = lDialog.sidebarUrls();
-  for (const QString &lPlace : aPlaces)
-    if (QFileInfo(lPlace).isDir() && !lSidebar.contains(QUrl::fromLocalFile(lPlace)))
-      lSidebar << QUrl::fromLocalFile(lPlace);
+  for (const TSidebarPlace &lPlace : aPlaces)
+    if (QFileInfo(lPlace.Folder).isDir() && !lSidebar.contains(QUrl::fromLocalFile(lPlace.Folder)))
+      lSidebar << QUrl::fromLocalFile(lPlace.Folder);
   lDialog.setSidebarUrls(lSidebar);
+  NameSidebarPlaces(lDialog, aPlaces);
   return lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty() ? lDialog.selectedFiles().first()
                                                                                    : QString();
 }
@@ -159,18 +200,12 @@ void TFormKelnoMain::CreateActions()
   ActionNavigationOptions = New(QStringLiteral("Navigation Options..."), QString(), QKeySequence(),
                                 [this] { ShowFormNavigation(this, false); });
   const QStyle *s = style();
-  // The style's pictures of these two come in small sizes only, which a
-  // screen with more pixels per point shows at half size.
-  const auto lScalable = [s](std::initializer_list<const char *> aNames, QStyle::StandardPixmap aFallback) {
-    const QIcon lIcon = DesktopIcon(aNames);
-    return lIcon.isNull() ? s->standardIcon(aFallback) : lIcon;
-  };
-  ActionViewImageExplorer->setIcon(lScalable({"folder", "folder-open"}, QStyle::SP_DirOpenIcon));
+  ActionViewImageExplorer->setIcon(ScalableIcon(s, {"folder", "folder-open"}, QStyle::SP_DirOpenIcon));
   ActionCreateAll->setIcon(s->standardIcon(QStyle::SP_MediaPlay));
   ActionCreateThumbnails->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
   ActionCreateImages->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
   ActionCreateHTML->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-  ActionShowResults->setIcon(lScalable({"applications-internet", "web-browser"}, QStyle::SP_ComputerIcon));
+  ActionShowResults->setIcon(ScalableIcon(s, {"applications-internet", "web-browser"}, QStyle::SP_ComputerIcon));
   ActionMultiFolderProcessing->setIcon(s->standardIcon(QStyle::SP_DirLinkIcon));
   ActionMultiFolderProcessing->setIconText(QStringLiteral("Multi-folder"));
   ActionViewImageExplorer->setIconText(QStringLiteral("Browse"));
@@ -375,8 +410,9 @@ void TFormKelnoMain::ActionOpenStyleExecute()
   const QString lShipped = WithoutTrailingSlash(Settings.GalleryStylesPath);
   const bool lOwnStyles = !lOwn.isEmpty() && !QDir(lOwn).entryList({QStringLiteral("*.kls")}, QDir::Files).isEmpty();
   const QString lFolder = DialogStartFolder({Settings.LastStyleFolder, lOwnStyles ? lOwn : QString(), lShipped, lOwn});
-  const QString lFile = AskFileName(this, false, QStringLiteral("Open Kelno Style"), QLatin1String(kStyleOpenFilter),
-                                    QStringLiteral("kls"), lFolder, QString(), {lOwn, lShipped});
+  const QString lFile = AskFileName(
+      this, false, QStringLiteral("Open Kelno Style"), QLatin1String(kStyleOpenFilter), QStringLiteral("kls"), lFolder,
+      QString(), {{lOwn, QStringLiteral("My styles")}, {lShipped, QStringLiteral("Shipped styles")}});
   if (!lFile.isEmpty())
     OpenStyleFile(lFile);
 }

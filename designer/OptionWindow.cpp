@@ -102,13 +102,13 @@ void TOptionWindow::showEvent(QShowEvent *aEvent)
 {
   if (layout() && layout()->sizeConstraint() == QLayout::SetDefaultConstraint)
     layout()->setSizeConstraint(QLayout::SetFixedSize);
-  // The place is worked out for the size the layout gives, not the default
-  // size of a new window, which a small screen (or one at twice the scale)
-  // cannot hold: such a window went to the corner.
-  if (layout())
-    layout()->activate();
-  RestoreFormPlace(this, FormPlace());
+  // The controls are filled first: what they show and hide sets the size,
+  // and the place is worked out for that size, not the default size of a
+  // new window, which a small screen (or one at twice the scale) cannot
+  // hold. A window that changed its size while the window system was still
+  // showing it could land in the screen's corner.
   SetGUI();
+  RestoreFormPlace(this, FormPlace());
   QDialog::showEvent(aEvent);
 }
 

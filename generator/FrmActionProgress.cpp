@@ -304,12 +304,14 @@ void TFormActionProgress::ProgressPanelShown()
   FitProgressPanel();
 }
 
+// The window's layout gives the panel its height from the bars shown; the
+// panel itself sized to its hint would shrink the total bar to a stub that
+// cut its text, until something else laid the window out again.
 void TFormActionProgress::FitProgressPanel()
 {
   fThreadsPanel->setVisible(fThreadsPanel->Count() > 0);
   if (fThreadsPanel->Count() > 0)
     fThreadsPanel->FitHeight();
-  fProgressPanel->adjustSize();
 }
 
 void TFormActionProgress::ThreadBarAdded(int32_t aThreadID, uint32_t aColor)

@@ -10,6 +10,7 @@
 #include "core/StickForm.h"
 #include "core/commandline.h"
 #include "core/twshared/FrmProgress.h"
+#include "core/twshared/TwDesktopIconsUI.h"
 #include "core/twshared/twdialogs.h"
 #include "generator/FrmActionProgress.h"
 #include "generator/GalleryRun.h"
@@ -290,7 +291,8 @@ void TFormMultiFolders::CreateActions()
   ActionCreate[1]->setIcon(s->standardIcon(QStyle::SP_FileDialogListView));
   ActionCreate[2]->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
   ActionCreate[3]->setIcon(s->standardIcon(QStyle::SP_FileIcon));
-  ActionShowResults->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+  // The designer's picture, as large as its neighbours.
+  ActionShowResults->setIcon(ScalableIcon(s, {"applications-internet", "web-browser"}, QStyle::SP_ComputerIcon));
 }
 
 void TFormMultiFolders::CreateMenus()

@@ -3,6 +3,7 @@
 #include "generator/HTMLAddOns.h"
 #include "generator/HTMLLightbox.h"
 
+#include "core/GallerySettings.h"
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
@@ -471,7 +472,13 @@ bool IsNoImagesGallery()
 QString Get_IndexPage_Caption()
 {
   // Plain text once the tags are gone, and a folder's name may hold any character.
-  return HTMLAttributeText(RemoveHTMLTags(Replace_SourceFolder_Tags(Settings.IndexPageCaption, false)));
+  QString lCaption = RemoveHTMLTags(Replace_SourceFolder_Tags(Settings.IndexPageCaption, false));
+  // A page has a title in the browser's tab even when the gallery has none
+  // (the frame styles keep it off their narrow frame): the default one.
+  const TSettingDef *lDefault = FindGallerySetting(QStringLiteral("GalleryTitle"));
+  if (lCaption.trimmed().isEmpty() && lDefault)
+    lCaption = QString::fromUtf8(lDefault->DefaultText);
+  return HTMLAttributeText(lCaption);
 }
 
 QString Create_IndexPage_TitleHTML(const QString &aTitle, const QString &aClassName)

@@ -33,8 +33,9 @@ packages=(
   libimage-exiftool-perl exiv2 libjpeg-turbo-progs tidy libxml2-utils
   golang-github-rwcarlsen-goexif-dev pngcheck imagemagick
   openssl
-  # tests: screen captures on a display of their own, keys pressed there
-  xvfb xdotool
+  # tests: screen captures on a display of their own, keys pressed there;
+  # window placing under a real window manager
+  xvfb xdotool openbox x11-utils
   # generated galleries loaded in a browser, their scripts checked
   chromium nodejs
   # benchmark comparison

@@ -28,8 +28,8 @@ inline void MakePhoto(const QString &aFileName, int aWidth, int aHeight)
   ASSERT_TRUE(lImage.save(aFileName, "JPG", 90));
 }
 
-// A home of its own for each run, and no display: the program must choose
-// the offscreen platform itself.
+// A home of its own for each run, and no display unless Environment names
+// one: the program must choose the offscreen platform itself.
 struct TKelnoRun {
   TTempFolder Home;
   // The program of the build tree unless another is set; Launcher (a program

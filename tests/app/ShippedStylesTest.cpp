@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 
 TEST(ShippedStylesTest, ShippedFilesAreWhatTheToolWrites)
 {
@@ -31,4 +32,19 @@ TEST(ShippedStylesTest, ShippedFilesAreWhatTheToolWrites)
     EXPECT_EQ(TTempFolder::Read(lOut + QLatin1Char('/') + lName),
               TTempFolder::Read(lShipped + QLatin1Char('/') + lName))
         << lName.toStdString() << " differs: scripts/make-styles.sh writes it again";
+}
+
+// Every style names its index pages after the gallery's title, the frame
+// styles too, whose frames show no title: the browser's tab does.
+TEST(ShippedStylesTest, EveryStyleNamesItsPagesAfterTheGallery)
+{
+  const QString lShipped = QStringLiteral(KELNO_SOURCE_TREE "/resources/Layouts/Gallery/");
+  const QStringList lNames = QDir(lShipped).entryList({QStringLiteral("*.kls")}, QDir::Files, QDir::Name);
+  for (const char *lFrameStyle : {"Frames.kls", "Frames Top.kls"})
+    EXPECT_TRUE(lNames.contains(QLatin1String(lFrameStyle))) << lFrameStyle;
+  for (const QString &lName : lNames) {
+    const QSettings lStyle(lShipped + lName, QSettings::IniFormat);
+    EXPECT_EQ(lStyle.value(QStringLiteral("HTML/IndexPageCaption")).toString(), QStringLiteral("<GalleryTitle>"))
+        << lName.toStdString();
+  }
 }

@@ -2,10 +2,13 @@
 
 #include "platform/HiddenTemporary.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <QThread>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -14,6 +17,17 @@
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+
+bool WaitUntil(const std::function<bool()> &aDone, int aTimeoutMs)
+{
+  QElapsedTimer lTimer;
+  lTimer.start();
+  while (!aDone() && lTimer.elapsed() < aTimeoutMs) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(1);
+  }
+  return aDone();
+}
 
 TTempFolder::TTempFolder() : fDir(QDir::tempPath() + QStringLiteral("/kelno-XXXXXX"))
 {

@@ -8,7 +8,11 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <vector>
+
+// Processes events until aDone or the time-out; the result of aDone.
+bool WaitUntil(const std::function<bool()> &aDone, int aTimeoutMs = 30000);
 
 // A temporary folder per test.
 class TTempFolder {

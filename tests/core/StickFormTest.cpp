@@ -1,9 +1,12 @@
 #include "core/StickForm.h"
 
+#include "common/TestUtil.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -68,9 +71,14 @@ TEST(StickForm, AHiddenProgramWindowStillAttracts)
   EXPECT_EQ(p.x, lMain0.x() + lMain0.width());
 
   InstallStickForm(&lMoving);
+  // The program's own move stays where the program put it.
   lMoving.move(lMain0.x() + lMain0.width() + 9, 150);
-  QApplication::processEvents();
-  EXPECT_EQ(lMoving.frameGeometry().x(), lMain0.x() + lMain0.width());
+  WaitUntil([] { return false; }, 600);
+  EXPECT_EQ(lMoving.frameGeometry().x(), lMain0.x() + lMain0.width() + 9);
+  // A move the window system reports, as when the user drags the window, snaps.
+  lMoving.windowHandle()->setFramePosition({lMain0.x() + lMain0.width() + 8, 150});
+  EXPECT_TRUE(WaitUntil([&] { return lMoving.frameGeometry().x() == lMain0.x() + lMain0.width(); }, 5000))
+      << lMoving.frameGeometry().x();
   SetStickFormWindow(swFormKelnoMain, nullptr);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/SettingsStore.h"
 #include "publishing/twPublish/FrmPublish.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -103,7 +105,7 @@ TEST_F(FrmMainOptionsTest, TheShowButtonKeepsItsName)
 }
 
 // A new user's own styles folder is empty: Open Style starts among the
-// shipped styles, and its side bar offers both folders.
+// shipped styles, and its side bar offers both folders, named apart.
 TEST_F(FrmMainOptionsTest, OpenStyleStartsWhereStylesAre)
 {
   TSettingsKept lKept; // the folders are program options
@@ -122,18 +124,22 @@ TEST_F(FrmMainOptionsTest, OpenStyleStartsWhereStylesAre)
     if (c.OwnStyle)
       fTemp.Write(QStringLiteral("user/Layouts/Gallery/") + QLatin1String(c.OwnStyle), "[Version]\r\n");
     QString lStart;
-    QList<QUrl> lSidebar;
+    QMap<QUrl, QString> lSidebar; // folder, name
     QTimer::singleShot(0, [&] {
       auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
       ASSERT_NE(d, nullptr);
       lStart = d->directory().absolutePath();
-      lSidebar = d->sidebarUrls();
+      // Once the folders' names have been read in.
+      WaitUntil([] { return false; }, 300);
+      const QAbstractItemModel *lPlaces = d->findChild<QAbstractItemView *>(QStringLiteral("sidebar"))->model();
+      for (int r = 0; r < lPlaces->rowCount(); ++r)
+        lSidebar[lPlaces->index(r, 0).data(Qt::UserRole + 1).toUrl()] = lPlaces->index(r, 0).data().toString();
       d->reject();
     });
     fForm->ActionOpenStyle->trigger();
     EXPECT_EQ(lStart, c.Expected);
-    EXPECT_TRUE(lSidebar.contains(QUrl::fromLocalFile(lOwn)));
-    EXPECT_TRUE(lSidebar.contains(QUrl::fromLocalFile(lShipped)));
+    EXPECT_EQ(lSidebar.value(QUrl::fromLocalFile(lOwn)), QStringLiteral("My styles"));
+    EXPECT_EQ(lSidebar.value(QUrl::fromLocalFile(lShipped)), QStringLiteral("Shipped styles"));
   }
 }
 

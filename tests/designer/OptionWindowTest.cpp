@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -256,9 +257,9 @@ TEST_F(OptionWindowTest, AWindowWithoutAPlaceOpensCentredOnTheDesigner)
 }
 
 // Closed and opened again and again, the HTML Design window comes back where
-// it was left, even a few pixels from the designer's edge: the snap waits
-// until the window is on the screen, and then snaps what is moved there. A
-// place above the screen opens with the title bar on it.
+// it was left, even a few pixels from the designer's edge: its own placing
+// never snaps, a move the window system reports does. A place above the
+// screen opens with the title bar on it.
 TEST_F(OptionWindowTest, HTMLDesignReopensWhereItWasLeft)
 {
   fForm->show();
@@ -288,9 +289,11 @@ TEST_F(OptionWindowTest, HTMLDesignReopensWhereItWasLeft)
     Close(w);
   }
   TFormHTMLPageOptions *w = Open();
-  w->move(lDesignerRight + 8, 150);
-  QCoreApplication::processEvents();
-  EXPECT_EQ(w->frameGeometry().left(), lDesignerRight) << "moved on the screen, it snaps";
+  // Once it has settled on the screen.
+  WaitUntil([] { return false; }, 600);
+  w->windowHandle()->setFramePosition({lDesignerRight + 8, 150});
+  EXPECT_TRUE(WaitUntil([&] { return w->frameGeometry().left() == lDesignerRight; }, 5000))
+      << "moved on the screen, it snaps: " << w->frameGeometry().left();
   Close(w);
 
   FormSettings.FormHTMLPageOptionsTop = lWorkTop - 300;

@@ -5,6 +5,7 @@
 #include "GeneratorTestUtil.h"
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
+#include "core/twshared/twProgressBar.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -93,3 +94,25 @@ TEST_F(FrmActionProgressTest, EscDuringTheRunAsksBeforeCancelling)
 }
 
 } // namespace
+
+// The total bar spans the window whatever the workers' bars do, so its text
+// ("Creating thumbnails and images...") is never cut short.
+TEST_F(FrmActionProgressTest, TheTotalBarKeepsTheWindowsWidthAsWorkersComeAndGo)
+{
+  TFormActionProgress lWindow;
+  lWindow.show();
+  lWindow.ProgressPanelShown();
+  QCoreApplication::processEvents();
+  const auto *lBar = lWindow.findChild<TtwProgressBar *>();
+  ASSERT_NE(lBar, nullptr);
+  const int lWidth = lBar->width();
+  EXPECT_GT(lWidth, lWindow.width() / 2);
+  const std::function<void()> kSteps[] = {[&] { lWindow.ThreadBarAdded(1, 0xFF99FF99); },
+                                          [&] { lWindow.ThreadBarRemoved(1); }, [&] { lWindow.ThreadBarsCleared(); },
+                                          [&] { lWindow.ProgressPanelShown(); }};
+  for (const auto &lStep : kSteps) {
+    lStep();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lBar->width(), lWidth);
+  }
+}

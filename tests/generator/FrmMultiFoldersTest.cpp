@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolBar>
 #include <QTreeWidget>
 
 TEST_F(MultiFoldersTest, TheWindowShowsTheTreeAndItsPanelFollowsTheTargetType)
@@ -61,4 +62,18 @@ TEST_F(MultiFoldersTest, TheWindowShowsTheTreeAndItsPanelFollowsTheTargetType)
   delete w;
   EXPECT_EQ(FormMultiFolders, nullptr);
   EXPECT_EQ(FormMultiFoldersWindow(), nullptr);
+}
+
+// Every button of the toolbar shows its picture at the toolbar's size, so
+// their texts stand in one line.
+TEST_F(MultiFoldersTest, TheToolbarsPicturesAreOfOneSize)
+{
+  TFormMultiFolders w;
+  const QToolBar *t = w.findChild<QToolBar *>(QStringLiteral("MultiFolderToolbar"));
+  ASSERT_NE(t, nullptr);
+  for (const QAction *a : t->actions()) {
+    if (!a->isSeparator()) {
+      EXPECT_EQ(a->icon().actualSize(t->iconSize()), t->iconSize()) << a->text().toStdString();
+    }
+  }
 }

@@ -9,17 +9,14 @@
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/ImagingServices.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QThread>
 #include <QUrl>
 
 void GeneratorFixture::SetUp()
@@ -111,17 +108,6 @@ QString GeneratorFixture::MakePicture(const QString &aRelativeName, int aWidth, 
   p.end();
   EXPECT_TRUE(lImage.save(lPath, "JPG")) << lPath.toStdString();
   return lPath;
-}
-
-bool WaitUntil(const std::function<bool()> &aDone, int aTimeoutMs)
-{
-  QElapsedTimer lTimer;
-  lTimer.start();
-  while (!aDone() && lTimer.elapsed() < aTimeoutMs) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::msleep(1);
-  }
-  return aDone();
 }
 
 TToolResult RunTool(const QString &aProgram, const QStringList &aArguments, const QByteArray &aInput, int aTimeoutMs)

@@ -45,9 +45,6 @@ protected:
   void Run();
 };
 
-// Processes events until aDone or the time-out; the result of aDone.
-bool WaitUntil(const std::function<bool()> &aDone, int aTimeoutMs = 30000);
-
 // An outside checker run to its end.
 struct TToolResult {
   int ExitCode = -1; // -1: it did not start or did not end in time

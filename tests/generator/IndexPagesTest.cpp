@@ -331,6 +331,26 @@ TEST_F(IndexPagesTest, UpLinkCaptionAndCredit)
   EXPECT_TRUE(lPage.contains(QStringLiteral("// Generated with Kelno Image Zed Ired Ozizize")));
 }
 
+// The browser's tab names the gallery; a gallery without a title (as the
+// frame styles make it) gets the default one rather than an empty title.
+TEST_F(IndexPagesTest, TheTitleFollowsTheGalleryAndIsNeverEmpty)
+{
+  Pictures(1);
+  const struct {
+    const char *GalleryTitle;
+    const char *Title;
+  } kCases[] = {{"Summer Trip 2026", "Summer Trip 2026"}, {"", "Image gallery"}, {" ", "Image gallery"}};
+  for (const auto &c : kCases) {
+    Settings.IndexPageCaption = QStringLiteral("<GalleryTitle>");
+    Settings.GalleryTitle = QLatin1String(c.GalleryTitle);
+    CreateHTML(fPass);
+    const QString lPage = Page(QStringLiteral("index.html"));
+    EXPECT_TRUE(lPage.contains(QStringLiteral("<title>") + QLatin1String(c.Title) + QStringLiteral("</title>")))
+        << c.GalleryTitle << "\n"
+        << lPage.toStdString();
+  }
+}
+
 TEST_F(IndexPagesTest, OldIndexTemplateIsUpgradedOnce)
 {
   fTemp.Write(QStringLiteral("DefaultTemplates/indexpage.html"),

@@ -1,6 +1,7 @@
 // What a new user finds shipped: the pictures the settings of a new gallery
 // name, which a default gallery's pages show from the gallery's own copy, and
-// gallery styles to start from, each making a gallery whose pages have a title.
+// gallery styles to start from, each making a gallery whose pages have a
+// title, the gallery's own on its index pages.
 
 #include "GeneratorTestUtil.h"
 #include "core/Globals.h"
@@ -82,18 +83,23 @@ TEST_F(ShippedDataTest, EveryShippedStyleIsListedAndMakesAGallery)
     Settings.DefaultGalleryStyle = lStyle;
     NewGallery(true, fSource);
     lGalleryStyles.insert(Settings.GalleryStyle);
+    Settings.GalleryTitle = QStringLiteral("Summer Trip 2026");
     SetSource(fSource);
     Settings.ImageCreationType = icOverwriteAll;
     QDir(fTarget).removeRecursively();
     Run();
     EXPECT_TRUE(QFileInfo(GetDefaultGalleryFullFileName()).isFile()) << GetDefaultGalleryFullFileName().toStdString();
-    // Each page has a title for the browser's tab and names its icon, so
-    // the browser asks for no "/favicon.ico".
+    // Each page has a title for the browser's tab (the index pages and the
+    // frameset the gallery's) and names its icon, so the browser asks for no
+    // "/favicon.ico".
     static const QRegularExpression kTitle(QStringLiteral("<title>\\s*[^<\\s][^<]*</title>"));
     QDirIterator it(fTarget, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const QString lPage = QString::fromUtf8(TTempFolder::Read(it.next()));
       EXPECT_TRUE(kTitle.match(lPage).hasMatch()) << it.filePath().toStdString();
+      if (it.fileName().contains(QStringLiteral("index"))) {
+        EXPECT_TRUE(lPage.contains(QStringLiteral("<title>Summer Trip 2026</title>"))) << it.filePath().toStdString();
+      }
       EXPECT_TRUE(lPage.contains(QStringLiteral("<link rel=\"icon\" href=\"data:,\""))) << it.filePath().toStdString();
     }
   }

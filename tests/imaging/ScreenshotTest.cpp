@@ -2,6 +2,7 @@
 // real captures on a display of their own (Xvfb, skipped when missing).
 
 #include "common/TestUtil.h"
+#include "common/XServer.h"
 
 #include "core/ExplorerServices.h"
 #include "core/Globals.h"
@@ -104,23 +105,14 @@ TEST(Screenshot, TheWindowsCaptions)
 
 TEST(Screenshot, CapturesUnderXvfbByTimerAndHotKeyGiveUniqueFilesOfTheScreensSize)
 {
-  const QString lXvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-  if (lXvfb.isEmpty())
-    GTEST_SKIP() << "Xvfb is not installed";
-  QProcess lServer;
-  lServer.start(lXvfb, {"-displayfd", "1", "-screen", "0", "640x480x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(lServer.waitForStarted(10000));
-  QByteArray lDisplay;
-  while (!lDisplay.contains('\n') && lServer.waitForReadyRead(10000))
-    lDisplay += lServer.readAllStandardOutput();
-  lDisplay = lDisplay.trimmed();
-  ASSERT_FALSE(lDisplay.isEmpty()) << "Xvfb named no display";
+  const TXServer lServer(QStringLiteral("640x480x24"));
+  if (!lServer.Missing().isEmpty())
+    GTEST_SKIP() << lServer.Missing().toStdString();
+  ASSERT_FALSE(lServer.Display().isEmpty()) << "Xvfb named no display";
 
   TTempFolder lFolder;
   QProcess lProbe;
-  QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
-  lEnv.insert("DISPLAY", ":" + QString::fromLatin1(lDisplay));
-  lEnv.insert("QT_QPA_PLATFORM", "xcb");
+  const QProcessEnvironment lEnv = lServer.Environment();
   lProbe.setProcessEnvironment(lEnv);
   // Ctrl+Shift+P pressed on that display once the hot key is armed, where
   // xdotool is at hand.
@@ -141,8 +133,6 @@ TEST(Screenshot, CapturesUnderXvfbByTimerAndHotKeyGiveUniqueFilesOfTheScreensSiz
   const bool lFinished = lProbe.waitForFinished(60000);
   if (!lFinished)
     lProbe.kill();
-  lServer.terminate();
-  lServer.waitForFinished(5000);
   ASSERT_TRUE(lFinished);
   const QString lOut = QString::fromUtf8(lOutput + lProbe.readAllStandardOutput());
   ASSERT_EQ(lProbe.exitCode(), 0) << lOut.toStdString() << lProbe.readAllStandardError().toStdString();
