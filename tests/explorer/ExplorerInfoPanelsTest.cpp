@@ -4,6 +4,7 @@
 // saves into the image database; the panels' hints, widths and pop-ups.
 
 #include "ExplorerWindowFixture.h"
+#include "common/XServer.h"
 
 #include "database/SQLiteQt.h"
 #include "explorer/ExplorerPanelRules.h"
@@ -17,7 +18,6 @@
 #include <QProcess>
 #include <QRect>
 #include <QScrollArea>
-#include <QStandardPaths>
 
 namespace {
 
@@ -274,26 +274,11 @@ TEST_F(ExplorerInfoPanels, TheImagePanelShowsWholeOverTheGrid)
 // on the screen.
 TEST(ExplorerFirstWindow, ShowsTheImagePanelWholeAtOneAndTwiceTheScale)
 {
-  const QString lXvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-  const QString lOpenbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
-  if (lXvfb.isEmpty() || lOpenbox.isEmpty())
-    GTEST_SKIP() << "Xvfb or openbox is not installed";
-  QProcess lServer;
-  lServer.start(lXvfb, {"-displayfd", "1", "-screen", "0", "2560x1600x24", "-nolisten", "tcp"});
-  ASSERT_TRUE(lServer.waitForStarted(10000));
-  QByteArray lDisplay;
-  while (!lDisplay.contains('\n') && lServer.waitForReadyRead(10000))
-    lDisplay += lServer.readAllStandardOutput();
-  lDisplay = lDisplay.trimmed();
-  ASSERT_FALSE(lDisplay.isEmpty()) << "Xvfb named no display";
-  QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
-  lEnv.insert("DISPLAY", ":" + QString::fromLatin1(lDisplay));
-  lEnv.insert("QT_QPA_PLATFORM", "xcb");
-  QProcess lManager;
-  lManager.setProcessEnvironment(lEnv);
-  lManager.start(lOpenbox, {});
-  ASSERT_TRUE(lManager.waitForStarted(10000));
-  lManager.waitForFinished(1000); // it takes the screen meanwhile
+  const TXServer lServer(QStringLiteral("2560x1600x24"), true);
+  if (!lServer.Missing().isEmpty())
+    GTEST_SKIP() << lServer.Missing().toStdString();
+  ASSERT_FALSE(lServer.Display().isEmpty()) << "no X server with a window manager";
+  const QProcessEnvironment lEnv = lServer.Environment();
   TTempFolder lPictures;
   MakeJpegs(lPictures.Path(), 6, 640, 400);
 
@@ -328,10 +313,6 @@ TEST(ExplorerFirstWindow, ShowsTheImagePanelWholeAtOneAndTwiceTheScale)
     const QRect lScreen(lFacts["screen"][0], lFacts["screen"][1], lFacts["screen"][2], lFacts["screen"][3]);
     EXPECT_TRUE(lScreen.contains(lFrame)) << lOut.toStdString();
   }
-  lManager.terminate();
-  lManager.waitForFinished(5000);
-  lServer.terminate();
-  lServer.waitForFinished(5000);
 }
 
 TEST(ExplorerPanelRules, StorageHintsAndEditWidths)
