@@ -23,6 +23,10 @@ QPointer<QWidget> gWindows[kStickFormWindowCount];
 // window only passes through (its corner inside the new frame, the frame
 // before it is placed); the burst is over well within this time.
 constexpr int kSettleMilliseconds = 250;
+// How often a snap the window manager held back is asked for again, once a
+// settle time each: about as long as a user holds a window still before
+// letting go of it.
+constexpr int kSnapTries = 40;
 
 // Snapping on a window system that tells the program of a move only once
 // it has been made. Only a move the user made snaps: the window is on the
@@ -108,6 +112,8 @@ private:
       return;
     }
     const QRect lFrame = fForm->frameGeometry();
+    if (RetrySnap(lFrame))
+      return;
     const QSize lMargins = lFrame.size() - fForm->size();
     const bool lShowing = !fOnScreen;
     const bool lUserMoved = fOnScreen && !fOwnPlace && lMargins == fMargins && lFrame != fPlace;
@@ -126,8 +132,33 @@ private:
     TWindowPos lPos{fPlace.x(), fPlace.y(), fPlace.width(), fPlace.height(), 0};
     const TWindowPos lProposed = lPos;
     StickWindowPos(lPos, aBefore.width(), aBefore.height(), Targets(fForm), WorkArea(fForm));
-    if (lPos != lProposed)
-      Apply(QSize(lPos.cx - fMargins.width(), lPos.cy - fMargins.height()), QPoint(lPos.x, lPos.y));
+    if (lPos == lProposed)
+      return;
+    fSnapFrom = fPlace.topLeft();
+    fSnapTo = QPoint(lPos.x, lPos.y);
+    fSnapSize = QSize(lPos.cx - fMargins.width(), lPos.cy - fMargins.height());
+    fSnapTries = kSnapTries;
+    Apply(fSnapSize, fSnapTo);
+  }
+  // A window manager may keep the window where the user's drag put it, over
+  // our snap: while the mouse button is still held, or once more as the drag
+  // ends. As long as the window stays where the user left it, the snap is
+  // asked for again; a move of the user's elsewhere ends that.
+  bool RetrySnap(const QRect &aFrame)
+  {
+    if (fSnapTries <= 0)
+      return false;
+    if (aFrame.topLeft() != fSnapFrom) {
+      // Where the snap put it (to the pixel a scaled screen allows), or
+      // where the user took it since.
+      fOwnPlace = (aFrame.topLeft() - fSnapTo).manhattanLength() <= 2;
+      fSnapTries = 0;
+      return false;
+    }
+    --fSnapTries;
+    fPlace = aFrame;
+    Apply(fSnapSize, fSnapTo);
+    return true;
   }
   // The window system's window exists from the first showing on; it may be
   // made anew when the widget's kind of window changes.
@@ -160,6 +191,8 @@ private:
     fForm->move(aFramePosition);
     fApplying = false;
     fOwnPlace = true;
+    // The answer may never come: the place is looked at again all the same.
+    fSettle.start();
   }
 
   QWidget *fForm;
@@ -173,6 +206,11 @@ private:
   // Where the frame last settled, and the frame's margins then.
   QRect fPlace;
   QSize fMargins;
+  // A snap asked for and not yet seen: from where, to where, at what size,
+  // and how many more times it is asked for.
+  QPoint fSnapFrom, fSnapTo;
+  QSize fSnapSize;
+  int fSnapTries = 0;
 };
 
 } // namespace

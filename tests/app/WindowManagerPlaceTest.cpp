@@ -94,9 +94,14 @@ public:
     Xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(lTitleBar.x()),
              QString::number(lTitleBar.y())});
     Xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-    for (const QPoint &lStroke : {aBy / 2, aBy - aBy / 2})
+    for (const QPoint &lStroke : {aBy / 2, aBy - aBy / 2}) {
       Xdotool({QStringLiteral("mousemove_relative"), QStringLiteral("--sync"), QStringLiteral("--"),
                QString::number(lStroke.x()), QString::number(lStroke.y())});
+      // Slow enough for the window to settle halfway.
+      QThread::msleep(400);
+    }
+    // A user often holds the window still a moment before letting go.
+    QThread::msleep(1000);
     Xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
   }
 
