@@ -9,9 +9,6 @@
 #include <QThread>
 #include <cstdio>
 #include <cstdlib>
-#include <cxxabi.h>
-#include <memory>
-#include <typeinfo>
 
 namespace {
 
@@ -92,14 +89,6 @@ template <typename F> void ShowSafely(F aShow)
 }
 
 } // namespace
-
-QString ClassName(const std::type_info &aType)
-{
-  int lStatus = 0;
-  std::unique_ptr<char, void (*)(void *)> lName(abi::__cxa_demangle(aType.name(), nullptr, nullptr, &lStatus),
-                                                std::free);
-  return QString::fromUtf8(lStatus == 0 && lName ? lName.get() : aType.name());
-}
 
 void KelnoLogWarning(const QString &aMessage, bool aForceLog)
 {

@@ -8,7 +8,6 @@
 #include <QString>
 #include <functional>
 #include <stdexcept>
-#include <typeinfo>
 
 // An error that has been logged and is shown to the user as a plain message.
 class EKelnoException : public std::runtime_error {
@@ -24,9 +23,6 @@ public:
 // As KelnoException with "Internal error: " in front, but raises a plain
 // std::logic_error so it reaches the detail box.
 [[noreturn]] void InternalError(const QString &aMessage);
-
-// The readable class name of an exception's type.
-QString ClassName(const std::type_info &aType);
 
 // After an error during gallery creation: go on? True means go on.
 bool KelnoExceptionProceed(const QString &aMessage, const QString &aQuestion);

@@ -66,11 +66,6 @@ int AskSave(const QString &aQuestion, bool aAllowCancel)
   return lAnswer;
 }
 
-QString FailureText(const std::exception &e)
-{
-  return ClassName(typeid(e)) + QStringLiteral(": ") + QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 TFormIPTC::TFormIPTC(TFormImageExplorer *aExplorer)
@@ -492,7 +487,8 @@ bool TFormIPTC::SaveSingleFile(bool aAllowCancel)
     SaveIPTCData(IPTCData, fFullFileName);
     fUniqueIPTCID = lID;
   } catch (const std::exception &e) {
-    KelnoDialog(QStringLiteral("Unable to save IPTC information to %1.\n\n").arg(fFullFileName) + FailureText(e),
+    KelnoDialog(QStringLiteral("Unable to save IPTC information to %1.\n\n").arg(fFullFileName)
+                    + QString::fromUtf8(e.what()),
                 mtError, MsgDlgButtons({mbOK}));
     fUniqueIPTCID = GetUniqueCCR_IPTC_ID(IPTCData);
   }
@@ -523,7 +519,7 @@ bool TFormIPTC::SaveMultiFile(bool aAllowCancel)
     fUniqueIPTCID = GetUniqueCCR_IPTC_ID(IPTCData);
     lProgress->SetPosition(100);
   } catch (const std::exception &e) {
-    KelnoDialog(QStringLiteral("Unable to save IPTC information to files.\n\n") + FailureText(e), mtError,
+    KelnoDialog(QStringLiteral("Unable to save IPTC information to files.\n\n") + QString::fromUtf8(e.what()), mtError,
                 MsgDlgButtons({mbOK}));
   }
   AfterSave();
