@@ -20,25 +20,21 @@ namespace {
 // aPrefix > 0 reads at most that many bytes from the start.
 class TFileBytes {
 public:
-  explicit TFileBytes(const QString &aFileName, qint64 aPrefix = 0) : fFile(aFileName)
+  explicit TFileBytes(const QString &aFileName, qint64 aPrefix = 0)
   {
-    if (!fFile.open(QIODevice::ReadOnly))
-      throw EImagingError("Unable to open " + aFileName + ": " + fFile.errorString());
-    fCopy = aPrefix > 0 ? fFile.read(aPrefix) : fFile.readAll();
-    fData = reinterpret_cast<uchar *>(fCopy.data());
-    fSize = size_t(fCopy.size());
-    fWhole = fFile.atEnd();
+    QFile lFile(aFileName);
+    if (!lFile.open(QIODevice::ReadOnly))
+      throw EImagingError("Unable to open " + aFileName + ": " + lFile.errorString());
+    fBytes = aPrefix > 0 ? lFile.read(aPrefix) : lFile.readAll();
+    fWhole = lFile.atEnd();
   }
   // The bytes read are the whole file.
   bool Whole() const { return fWhole; }
-  const uint8_t *Data() const { return fData; }
-  size_t Size() const { return fSize; }
+  const uint8_t *Data() const { return reinterpret_cast<const uint8_t *>(fBytes.constData()); }
+  size_t Size() const { return size_t(fBytes.size()); }
 
 private:
-  QFile fFile;
-  QByteArray fCopy;
-  uchar *fData = nullptr;
-  size_t fSize = 0;
+  QByteArray fBytes;
   bool fWhole = false;
 };
 
