@@ -20,7 +20,9 @@ bool StartProgramDetached(const QString &aProgram, const QStringList &aArguments
 
 // Starts one of the desktop's hand-off tools (xdg-open, xdg-email), which
 // end once a program has taken the work, and does not wait for it. When it
-// ends with a failure (nothing answered), aFailed runs later on this thread.
+// ends with a failure (nothing answered), aFailed runs later on this thread,
+// unless the application has begun to quit by then. One still running when
+// we quit is left running: it may be the user's browser or mail by then.
 // False when it could not be started.
 bool StartProgramWatched(const QString &aProgram, const QStringList &aArguments, const std::function<void()> &aFailed);
 
