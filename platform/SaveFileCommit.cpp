@@ -8,12 +8,14 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 std::atomic<bool> gUnnamedAllowed{true};
+std::function<void(const QString &)> gStepHook;
 
 QString SystemReason(int aError)
 {
@@ -55,7 +57,10 @@ bool LinkIntoPlace(int aFd, const QString &aTarget)
     return true;
   if (errno != EEXIST)
     return false;
-  // Left under the hidden name by a crash, it is known for ours.
+  // Left under the hidden name by a crash, it is known for ours; held, as
+  // every file under our hidden names is while its writer lives, so that no
+  // clean-up takes it meanwhile, however long ago it was last written.
+  ::flock(aFd, LOCK_EX | LOCK_NB);
   MarkTemporary(aFd);
   errno = EEXIST;
   bool lPlaced = false;
@@ -63,6 +68,8 @@ bool LinkIntoPlace(int aFd, const QString &aTarget)
     const QString lStep = HiddenTemporaryName(aTarget);
     if (!Link(aFd, lStep))
       continue;
+    if (gStepHook)
+      gStepHook(lStep);
     lPlaced = std::rename(QFile::encodeName(lStep).constData(), QFile::encodeName(aTarget).constData()) == 0;
     if (!lPlaced) {
       const int lError = errno;
@@ -82,6 +89,11 @@ bool LinkIntoPlace(int aFd, const QString &aTarget)
 void SetUnnamedSaveFiles(bool aAllowed)
 {
   gUnnamedAllowed = aAllowed;
+}
+
+void SetSaveStepHook(std::function<void(const QString &)> aHook)
+{
+  gStepHook = std::move(aHook);
 }
 
 TSaveFile::TSaveFile(const QString &aFileName, TSaveSync aSync) : QFile(aFileName), fTarget(aFileName), fSync(aSync) {}

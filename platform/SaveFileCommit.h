@@ -24,6 +24,7 @@
 #include "platform/SaveSync.h"
 
 #include <QFile>
+#include <functional>
 
 class TSaveFile : public QFile {
 public:
@@ -58,6 +59,10 @@ bool CommitSaveFile(TSaveFile &aFile);
 // On by default where the system offers unnamed files; off, every file goes
 // through a hidden name (for the tests of that way).
 void SetUnnamedSaveFiles(bool aAllowed);
+
+// For tests: runs with the hidden name an unnamed file that replaces another
+// takes for a moment, between taking it and the rename over the target.
+void SetSaveStepHook(std::function<void(const QString &aStep)> aHook);
 
 // Writes back everything of the file system that holds aPath (one call for a
 // whole run's output). False when the system refused.

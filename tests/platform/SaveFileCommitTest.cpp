@@ -257,3 +257,32 @@ TEST(HiddenTemporaries, OnlyStaleFilesWeMadeGo)
   EXPECT_EQ(Entries(lTemp.Path()), lKept);
   ::close(lHeld.Fd);
 }
+
+// A save that replaces a file passes through a hidden name of ours for a
+// moment. However old its last write, another process's clean-up must not
+// take it from under the save.
+TEST(HiddenTemporaries, ASavePassingThroughAHiddenNameIsHeld)
+{
+  TTempFolder lTemp;
+  if (!KeepsTemporaryMarks(lTemp.Path()))
+    GTEST_SKIP() << "the file system of " << lTemp.Path().toStdString() << " keeps no user attributes";
+  const QString lTarget = lTemp.Write(QStringLiteral("s.jpg"), "old");
+  TSaveFile lOut(lTarget);
+  ASSERT_TRUE(lOut.open(QIODevice::WriteOnly));
+  ASSERT_EQ(lOut.write("new"), 3);
+  QString lStep;
+  QStringList lGone;
+  SetSaveStepHook([&](const QString &aStep) {
+    lStep = aStep;
+    AgeFile(aStep, 3600);
+    lGone = RemoveStaleTemporaries(lTemp.Path());
+  });
+  const bool lSaved = CommitSaveFile(lOut);
+  SetSaveStepHook({});
+  if (lStep.isEmpty())
+    GTEST_SKIP() << "no unnamed files here: every save goes through a held hidden file";
+  EXPECT_EQ(lGone, QStringList());
+  EXPECT_TRUE(lSaved) << lOut.errorString().toStdString();
+  EXPECT_EQ(TTempFolder::Read(lTarget), "new");
+  EXPECT_EQ(Entries(lTemp.Path()), QStringList{QStringLiteral("s.jpg")});
+}
