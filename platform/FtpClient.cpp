@@ -157,6 +157,18 @@ private:
   QString fFailure;
 };
 
+// Names the file a transfer moves while it runs, for the errors.
+class TFtpClient::TTransferFile {
+public:
+  TTransferFile(TFtpClient &aOwner, const QString &aFile) : fOwner(aOwner) { fOwner.fTransferFile = aFile; }
+  ~TTransferFile() { fOwner.fTransferFile.clear(); }
+  TTransferFile(const TTransferFile &) = delete;
+  TTransferFile &operator=(const TTransferFile &) = delete;
+
+private:
+  TFtpClient &fOwner;
+};
+
 // One data connection: closed when it goes out of scope.
 class TFtpClient::TDataChannel {
 public:
@@ -279,7 +291,11 @@ void TFtpClient::WaitForTransfer(int aFd, short aEvents, TTransferPace &aPace)
 
 void TFtpClient::FailTimedOut()
 {
-  Fail(QStringLiteral("Timed out after %1 seconds without server response").arg(Settings.TimeoutMs / 1000));
+  QString lMessage = QStringLiteral("The server %1 did not respond within %2 seconds")
+                         .arg(fServer, QString::number(Settings.TimeoutMs / 1000.0));
+  if (!fTransferFile.isEmpty())
+    lMessage += QStringLiteral(" while transferring \"%1\"").arg(fTransferFile);
+  Fail(lMessage + QLatin1Char('.'));
 }
 
 bool TFtpClient::Send(int aFd, const char *aData, int64_t aLength, TTransferPace *aPace)
@@ -386,7 +402,7 @@ QByteArray TFtpClient::ReadLine(TReplyBudget &aBudget)
     const ssize_t n = recv(fControl, lChunk, sizeof(lChunk), 0);
     if (n == 0) {
       CloseControl();
-      Fail(QStringLiteral("Connection closed by server"), 421);
+      Fail(QStringLiteral("The server %1 closed the connection.").arg(fServer), 421);
     }
     if (n < 0) {
       if (errno == EAGAIN || errno == EINTR)
@@ -653,6 +669,7 @@ TFtpClient::TDataChannel TFtpClient::OpenTransfer(const QString &aCommand, TRepl
 QString TFtpClient::Store(const QString &aRemoteName, int64_t aSize, const std::function<qint64(char *, qint64)> &aRead)
 {
   const QString lCommand = QStringLiteral("STOR ") + CheckArgument(aRemoteName);
+  const TTransferFile lTransfer(*this, aRemoteName);
   TReply lStart;
   TDataChannel lData = OpenTransfer(lCommand, lStart);
   TTransferPace lPace(Settings.LowSpeed, fServer, QStringLiteral("took"), aRemoteName);
@@ -719,6 +736,7 @@ QString TFtpClient::PutData(const QByteArray &aData, const QString &aRemoteName)
 QByteArray TFtpClient::Get(const QString &aRemoteName, int64_t aMaxSize)
 {
   const QString lCommand = QStringLiteral("RETR ") + CheckArgument(aRemoteName);
+  const TTransferFile lTransfer(*this, aRemoteName);
   TReply lStart;
   TDataChannel lData = OpenTransfer(lCommand, lStart);
   TTransferPace lPace(Settings.LowSpeed, fServer, QStringLiteral("sent"), aRemoteName);

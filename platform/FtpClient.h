@@ -130,6 +130,7 @@ private:
   };
   class TDataChannel;
   class TTransferPace;
+  class TTransferFile;
 
   void OpenControl(const QString &aHost, int aPort);
   void Login();
@@ -169,7 +170,8 @@ private:
   std::atomic<int> fData{-1};
   std::atomic<bool> fAborted{false};
   QByteArray fBuffer;
-  QString fServer; // host, and port when not 21: errors name it
+  QString fServer;       // host, and port when not 21: errors name it
+  QString fTransferFile; // the remote file of the transfer under way
   int fSendBufferSize = 8192;
   int fLastReplyCode = 0;
   QString fLastReplyText;

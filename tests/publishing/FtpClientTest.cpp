@@ -63,7 +63,8 @@ TEST(FtpClient, TransfersInBothDataModesAndReportsReplyCodes)
 // A reply that never ends, fast or a line at a time, ends the connection at
 // the reply's size limit or deadline with an error naming the server and
 // what the reply answered; a transfer that crawls, either way, ends at the
-// low-speed limit naming the server and the file. The same client then works
+// low-speed limit, or at the time-out when each wait is longer, naming the
+// server and the file; a server that hangs up is named too. The same client then works
 // with a sound server.
 TEST(FtpClient, EndlessRepliesEndTheConnectionAtTheirBounds)
 {
@@ -74,6 +75,7 @@ TEST(FtpClient, EndlessRepliesEndTheConnectionAtTheirBounds)
     TStep Step;
     int TimeoutMs; // a crawl passes each wait's time-out
     const char *Error;
+    int ReplyCode = 0;
   } kCases[] = {
       {"endless-pwd", lPwd, 1500, "sent a reply to PWD longer than 256 KB."},
       {"endless-greeting", lPwd, 1500, "sent a greeting longer than 256 KB."},
@@ -82,6 +84,11 @@ TEST(FtpClient, EndlessRepliesEndTheConnectionAtTheirBounds)
        "sent less than 1 KB of \"kelno_files.zxml\" in 2 seconds."},
       {"crawling-data", [](TFtpClient &c) { c.PutData(QByteArray(16 << 20, 'x'), QStringLiteral("big.bin")); }, 5000,
        "took less than 1 KB of \"big.bin\" in 2 seconds."},
+      {"crawling-data", [](TFtpClient &c) { c.Get(QStringLiteral("kelno_files.zxml")); }, 500,
+       "did not respond within 0.5 seconds while transferring \"kelno_files.zxml\"."},
+      {"crawling-data", [](TFtpClient &c) { c.PutData(QByteArray(16 << 20, 'x'), QStringLiteral("big.bin")); }, 500,
+       "did not respond within 0.5 seconds while transferring \"big.bin\"."},
+      {"closing-pwd", lPwd, 1500, "closed the connection.", 421},
   };
   TFtpTestServer lSound;
   for (const auto &k : kCases) {
@@ -101,7 +108,7 @@ TEST(FtpClient, EndlessRepliesEndTheConnectionAtTheirBounds)
     } catch (const EFtpError &e) {
       EXPECT_EQ(QString::fromUtf8(e.what()),
                 QStringLiteral("The server 127.0.0.1:%1 %2").arg(lHostile.Port()).arg(QLatin1String(k.Error)));
-      EXPECT_EQ(e.ReplyCode(), 0);
+      EXPECT_EQ(e.ReplyCode(), k.ReplyCode);
     }
     EXPECT_FALSE(c.Connected());
     c.Settings.Port = lSound.Port();

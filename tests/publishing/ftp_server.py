@@ -12,8 +12,9 @@ its first write as a full disk does.
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
 (USER, PASS, ACCT, SITE, OPEN) and records each line it receives.
-  ftp_server.py --hostile endless-pwd|endless-greeting|slow-greeting|crawling-data
-A hostile server: after a normal login its reply to PWD never ends; or its
+  ftp_server.py --hostile endless-pwd|endless-greeting|slow-greeting|crawling-data|closing-pwd
+A hostile server: after a normal login its reply to PWD never ends, or it
+hangs up instead of answering PWD; or its
 greeting never ends; or its greeting comes one line every 0.3 seconds; or
 it answers every command and its passive data connections crawl: a download
 gets a byte a second, an upload is read at a byte a second after its first
@@ -122,6 +123,8 @@ def run_hostile(args):
                     verb = raw.decode("utf-8", "replace").split(" ", 1)[0].strip().upper()
                     if verb == "PWD" and args.hostile == "endless-pwd":
                         return self.endless("257", 0)
+                    if verb == "PWD" and args.hostile == "closing-pwd":
+                        return
                     if verb == "PASV" and args.hostile == "crawling-data":
                         self.passive()
                     elif verb in ("RETR", "STOR") and args.hostile == "crawling-data":
@@ -221,7 +224,8 @@ def main():
     p.add_argument("--no-rename-over", action="store_true")
     p.add_argument("--proxy", action="store_true")
     p.add_argument("--want-acct", action="store_true")
-    p.add_argument("--hostile", choices=["endless-pwd", "endless-greeting", "slow-greeting", "crawling-data"])
+    p.add_argument("--hostile", choices=["endless-pwd", "endless-greeting", "slow-greeting", "crawling-data",
+                                              "closing-pwd"])
     args = p.parse_args()
     sys.stdout.reconfigure(line_buffering=True)
     if args.hostile:
