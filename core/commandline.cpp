@@ -184,11 +184,12 @@ QString CommandLineFileProblem()
 
 namespace {
 
-// Without one, the run's check names the missing "-source" folder.
+// Without one, the run's check names the missing "-source" folder; with one
+// that is missing too, it names that one.
 void TellSourceFolderInstead()
 {
   const QString lOwn = GalleryFileService().SourceFolder().trimmed();
-  if (!lOwn.isEmpty())
+  if (!lOwn.isEmpty() && QFileInfo(lOwn).isDir())
     WriteMessageToLogFile(QStringLiteral("Warning: The gallery file's source folder \"%1\" is used instead of \"%2\".")
                               .arg(lOwn, CommandLineMissingSourceFolder),
                           true);

@@ -122,15 +122,18 @@ TEST(KelnoOutputPaths, NamesThatStayInsideMakeTheGallery)
 
 // A gallery file that names its own source folder stands in for a missing
 // "-source" folder: warnings that say so, and the gallery is made. Without
-// one the run fails, naming the missing folder, and no line claims another
-// folder is used. The log and the exit code agree.
+// one, or with one that is missing too, the run fails, naming the folder it
+// looked for, and no line claims another folder is used. The log and the
+// exit code agree.
 TEST(KelnoOutputPaths, AMissingSourceFolderIsNamed)
 {
   const struct {
     const char *Name;
-    bool OwnSource;
+    const char *OwnSource; // below the home folder; none when empty
     int ExitCode;
-  } kCases[] = {{"the gallery's own source", true, 0}, {"no source at all", false, 1}};
+  } kCases[] = {{"the gallery's own source", "photos", 0},
+                {"no source at all", "", 1},
+                {"the gallery's own source missing too", "gone", 1}};
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Name);
     TKelnoRun r;
@@ -138,9 +141,11 @@ TEST(KelnoOutputPaths, AMissingSourceFolderIsNamed)
     const QString lPhotos = r.Home.File(QStringLiteral("photos"));
     QDir().mkpath(lPhotos);
     MakePhoto(lPhotos + QStringLiteral("/p.jpg"));
+    const QString lOwn = *c.OwnSource ? r.Home.File(QLatin1String(c.OwnSource)) : QString();
+    const bool lUsed = !lOwn.isEmpty() && QFileInfo(lOwn).isDir();
     QByteArray lContent = "[Version]\r\nMajor=8\r\n";
-    if (c.OwnSource)
-      lContent += "[General]\r\nSourceFolder=" + lPhotos.toUtf8() + "\r\n";
+    if (!lOwn.isEmpty())
+      lContent += "[General]\r\nSourceFolder=" + lOwn.toUtf8() + "\r\n";
     const QString lGallery = r.Home.Write(QStringLiteral("gallery.kln"), lContent);
     r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lMissing, QStringLiteral("-target"),
            lTarget, lGallery},
@@ -156,13 +161,13 @@ TEST(KelnoOutputPaths, AMissingSourceFolderIsNamed)
     EXPECT_EQ(
         lAll.contains(QStringLiteral("Warning: The gallery file's source folder \"%1\" is used instead of \"%2\".")
                           .arg(lPhotos, lMissing)),
-        c.OwnSource)
+        lUsed)
         << lAll.toStdString();
-    EXPECT_EQ(lAll.contains(QStringLiteral(" is used")), c.OwnSource) << lAll.toStdString();
-    EXPECT_EQ(QFileInfo(lTarget + QStringLiteral("/images/p.jpg")).isFile(), c.OwnSource);
-    EXPECT_EQ(lAll.contains(QStringLiteral("Dialog [Clicked OK]: Source folder \"") + lMissing
+    EXPECT_EQ(lAll.contains(QStringLiteral(" is used")), lUsed) << lAll.toStdString();
+    EXPECT_EQ(QFileInfo(lTarget + QStringLiteral("/images/p.jpg")).isFile(), lUsed);
+    EXPECT_EQ(lAll.contains(QStringLiteral("Dialog [Clicked OK]: Source folder \"") + (lOwn.isEmpty() ? lMissing : lOwn)
                             + QStringLiteral("\" does not exist. Select a source folder with images.")),
-              !c.OwnSource)
+              !lUsed)
         << lAll.toStdString();
     EXPECT_FALSE(lAll.contains(QStringLiteral("No source folder specified")));
   }
