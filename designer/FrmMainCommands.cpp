@@ -121,6 +121,15 @@ QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const Q
                                                                                    : QString();
 }
 
+// The style folders as the style dialogs' side bars name them: both folders
+// are called "Gallery", and a file dialog keeps what one side bar offered
+// for the next.
+QList<TSidebarPlace> StylePlaces()
+{
+  return {{WithoutTrailingSlash(UserGalleryStylesPath()), QStringLiteral("My styles")},
+          {WithoutTrailingSlash(Settings.GalleryStylesPath), QStringLiteral("Shipped styles")}};
+}
+
 } // namespace
 
 // ---- actions, menus, toolbar
@@ -410,9 +419,8 @@ void TFormKelnoMain::ActionOpenStyleExecute()
   const QString lShipped = WithoutTrailingSlash(Settings.GalleryStylesPath);
   const bool lOwnStyles = !lOwn.isEmpty() && !QDir(lOwn).entryList({QStringLiteral("*.kls")}, QDir::Files).isEmpty();
   const QString lFolder = DialogStartFolder({Settings.LastStyleFolder, lOwnStyles ? lOwn : QString(), lShipped, lOwn});
-  const QString lFile = AskFileName(
-      this, false, QStringLiteral("Open Kelno Style"), QLatin1String(kStyleOpenFilter), QStringLiteral("kls"), lFolder,
-      QString(), {{lOwn, QStringLiteral("My styles")}, {lShipped, QStringLiteral("Shipped styles")}});
+  const QString lFile = AskFileName(this, false, QStringLiteral("Open Kelno Style"), QLatin1String(kStyleOpenFilter),
+                                    QStringLiteral("kls"), lFolder, QString(), StylePlaces());
   if (!lFile.isEmpty())
     OpenStyleFile(lFile);
 }
@@ -432,7 +440,7 @@ void TFormKelnoMain::ActionSaveStyleExecute()
   QDir().mkpath(lStyles);
   const QString lFile = AskFileName(this, true, QStringLiteral("Save Style"), QStringLiteral("Kelno styles (*.kls)"),
                                     QStringLiteral("kls"), DialogStartFolder({WithoutTrailingSlash(lStyles)}),
-                                    QStringLiteral("Unnamed style"));
+                                    QStringLiteral("Unnamed style"), StylePlaces());
   if (!lFile.isEmpty())
     SaveStyleFile(lFile);
 }

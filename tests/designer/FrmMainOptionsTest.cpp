@@ -105,8 +105,9 @@ TEST_F(FrmMainOptionsTest, TheShowButtonKeepsItsName)
 }
 
 // A new user's own styles folder is empty: Open Style starts among the
-// shipped styles, and its side bar offers both folders, named apart.
-TEST_F(FrmMainOptionsTest, OpenStyleStartsWhereStylesAre)
+// shipped styles; Save Style starts in the user's folder. The side bars
+// offer both folders, named apart.
+TEST_F(FrmMainOptionsTest, StyleDialogsStartWhereStylesAre)
 {
   TSettingsKept lKept; // the folders are program options
   Settings.UserLayoutsPath = fTemp.File(QStringLiteral("user/Layouts")) + QLatin1Char('/');
@@ -117,10 +118,14 @@ TEST_F(FrmMainOptionsTest, OpenStyleStartsWhereStylesAre)
   const QString lOwn = fTemp.File(QStringLiteral("user/Layouts/Gallery"));
   const QString lShipped = fTemp.File(QStringLiteral("shipped/Gallery"));
   const struct {
+    QAction *Action;
     const char *OwnStyle; // written into the user's folder when set
     QString Expected;
-  } kCases[] = {{nullptr, lShipped}, {"Mine.kls", lOwn}};
+  } kCases[] = {{fForm->ActionSaveStyle, nullptr, lOwn},
+                {fForm->ActionOpenStyle, nullptr, lShipped},
+                {fForm->ActionOpenStyle, "Mine.kls", lOwn}};
   for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Action->text().toStdString() + " " + (c.OwnStyle ? c.OwnStyle : "-"));
     if (c.OwnStyle)
       fTemp.Write(QStringLiteral("user/Layouts/Gallery/") + QLatin1String(c.OwnStyle), "[Version]\r\n");
     QString lStart;
@@ -136,7 +141,7 @@ TEST_F(FrmMainOptionsTest, OpenStyleStartsWhereStylesAre)
         lSidebar[lPlaces->index(r, 0).data(Qt::UserRole + 1).toUrl()] = lPlaces->index(r, 0).data().toString();
       d->reject();
     });
-    fForm->ActionOpenStyle->trigger();
+    c.Action->trigger();
     EXPECT_EQ(lStart, c.Expected);
     EXPECT_EQ(lSidebar.value(QUrl::fromLocalFile(lOwn)), QStringLiteral("My styles"));
     EXPECT_EQ(lSidebar.value(QUrl::fromLocalFile(lShipped)), QStringLiteral("Shipped styles"));
