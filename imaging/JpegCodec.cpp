@@ -162,6 +162,70 @@ bool DecodeCore(TDecompress &d, int aDenom, TBitmap32 &aBitmap, std::vector<uint
   return true;
 }
 
+constexpr uint8_t kStartOfScan = 0xDA;
+
+// Where the marker that ends entropy-coded data starts, from aFrom on; aSize
+// when there is none. Stuffed zeros and restart markers belong to the data.
+size_t NextMarker(const uint8_t *aData, size_t aSize, size_t aFrom)
+{
+  for (size_t i = aFrom; i + 1 < aSize; ++i) {
+    const auto *fill = static_cast<const uint8_t *>(std::memchr(aData + i, 0xFF, aSize - 1 - i));
+    if (!fill)
+      break;
+    i = size_t(fill - aData);
+    const uint8_t code = aData[i + 1];
+    if (code != 0 && code != 0xFF && (code < JPEG_RST0 || code > JPEG_RST0 + 7))
+      return i;
+  }
+  return aSize;
+}
+
+// The bytes of entropy-coded data in aData, which starts with the first
+// scan's: the scans' data up to the end-of-image marker, without the
+// segments between the scans of a progressive file (tables, comments) and
+// without what follows the end of the image.
+uint64_t EntropyCodedBytes(const uint8_t *aData, size_t aSize)
+{
+  uint64_t count = 0;
+  size_t scan = 0;
+  for (;;) {
+    size_t marker = NextMarker(aData, aSize, scan);
+    count += marker - scan;
+    for (;;) {
+      if (marker + 4 > aSize || aData[marker + 1] == JPEG_EOI)
+        return count;
+      const size_t next = marker + 2 + ((size_t(aData[marker + 2]) << 8) | aData[marker + 3]);
+      if (aData[marker + 1] == kStartOfScan) {
+        scan = std::min(next, aSize);
+        break;
+      }
+      marker = NextMarker(aData, aSize, std::min(next, aSize));
+    }
+  }
+}
+
+// A header declaring far more pixels than the picture data can hold belongs
+// to a broken or hostile file: it is refused before its buffer is allocated.
+// Only the scans' data buys pixels. A Huffman-coded scan spends at least one bit on every 8x8 block. An
+// arithmetic coder spends far less on a block it predicts, and its data may
+// stop short (the decoder reads zeros past the end, so the encoder drops the
+// zero bytes its data would end with): a flat picture takes a few bytes
+// whatever its size. Its bound lets a flat picture of some 50 megapixels in
+// three bytes through, and refuses a small picture's data under a header
+// claiming thousands of megapixels.
+void CheckDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *aData, size_t aSize)
+{
+  constexpr uint64_t kHuffmanPixelsPerByte = 8 * 64 * 4;
+  constexpr uint64_t kArithmeticPixelsPerByte = uint64_t(1) << 24;
+  const size_t scanStart = aSize - aInfo.src->bytes_in_buffer; // jpeg_read_header stops there
+  const uint64_t scanBytes = EntropyCodedBytes(aData + scanStart, aSize - scanStart);
+  const uint64_t pixelsPerByte = aInfo.arith_code ? kArithmeticPixelsPerByte : kHuffmanPixelsPerByte;
+  if (uint64_t(aInfo.image_width) * aInfo.image_height > scanBytes * pixelsPerByte)
+    throw EImagingError("Unable to read the JPEG picture: its declared size of " + std::to_string(aInfo.image_width)
+                        + " x " + std::to_string(aInfo.image_height) + " does not fit its " + std::to_string(scanBytes)
+                        + " bytes of picture data");
+}
+
 } // namespace
 
 TJpegHeader ReadJpegHeader(const uint8_t *aData, size_t aSize)
@@ -190,17 +254,7 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
   QByteArray profile;
   if (!ProfileCore(d, profile))
     Fail("Unable to read the JPEG picture", d.Err);
-  // A Huffman-coded scan spends at least one bit on every 8x8 block, so a
-  // header declaring far more pixels than the data can hold belongs to a
-  // broken or hostile file: refuse it before allocating its buffer. Only
-  // what follows the start of the scan is picture data; comments or other
-  // segments before it buy no pixels.
-  constexpr uint64_t kMaxPixelsPerByte = 8 * 64 * 4;
-  const uint64_t scanBytes = d.Info.src->bytes_in_buffer;
-  if (!d.Info.arith_code && uint64_t(d.Info.image_width) * d.Info.image_height > scanBytes * kMaxPixelsPerByte)
-    throw EImagingError("Unable to read the JPEG picture: its declared size of " + std::to_string(d.Info.image_width)
-                        + " x " + std::to_string(d.Info.image_height) + " does not fit its " + std::to_string(scanBytes)
-                        + " bytes of picture data");
+  CheckDeclaredSize(d.Info, aData, aSize);
   int denom = ChooseJpegScaleDenom(int(d.Info.image_width), int(d.Info.image_height), aMinWidth, aMinHeight);
   TBitmap32 result;
   result.SetSizeUncleared(ScaledSide(int(d.Info.image_width), denom), ScaledSide(int(d.Info.image_height), denom));

@@ -51,7 +51,7 @@ QByteArray UniformGreyJpeg(int aWidth, int aHeight)
 
 QByteArray WithClaimedJpegSize(QByteArray aJpeg, int aWidth, int aHeight)
 {
-  for (const char lMarker : {char(0xC0), char(0xC1), char(0xC2)}) {
+  for (const char lMarker : {char(0xC0), char(0xC1), char(0xC2), char(0xC9), char(0xCA)}) {
     const qsizetype lFrame = aJpeg.indexOf(QByteArray(1, char(0xFF)) + lMarker);
     if (lFrame < 0 || lFrame + 9 > aJpeg.size())
       continue;

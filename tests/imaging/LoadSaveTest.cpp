@@ -150,45 +150,91 @@ TEST(LoadImage, AFileCutInTheScanKeepsWhatItHolds)
       ASSERT_EQ(partial.Pixel(x, y), full.Pixel(x, y)) << x << "," << y;
 }
 
+namespace {
+
+// aJpeg coded again from its coefficients, as jpegtran does: in arithmetic
+// or Huffman coding, progressive or sequential.
+QByteArray Recoded(const QByteArray &aJpeg, bool aArithmetic, bool aProgressive)
+{
+  jpeg_decompress_struct in;
+  jpeg_compress_struct out;
+  jpeg_error_mgr inErr, outErr;
+  in.err = jpeg_std_error(&inErr);
+  out.err = jpeg_std_error(&outErr);
+  jpeg_create_decompress(&in);
+  jpeg_create_compress(&out);
+  jpeg_mem_src(&in, reinterpret_cast<const unsigned char *>(aJpeg.constData()), (unsigned long)aJpeg.size());
+  jpeg_read_header(&in, TRUE);
+  jvirt_barray_ptr *coefficients = jpeg_read_coefficients(&in);
+  unsigned char *buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&out, &buffer, &size);
+  jpeg_copy_critical_parameters(&in, &out);
+  out.arith_code = aArithmetic ? TRUE : FALSE;
+  if (aProgressive)
+    jpeg_simple_progression(&out);
+  jpeg_write_coefficients(&out, coefficients);
+  jpeg_finish_compress(&out);
+  jpeg_finish_decompress(&in);
+  QByteArray result(reinterpret_cast<const char *>(buffer), qsizetype(size));
+  jpeg_destroy_compress(&out);
+  jpeg_destroy_decompress(&in);
+  free(buffer);
+  return result;
+}
+
+} // namespace
+
 // A header declaring far more pixels than the picture data can hold is
-// refused at once, also when comment segments pad the file to megabytes; the
+// refused at once, in either coding, also when comment segments pad the file
+// to megabytes, before the picture, between its scans or after its end; the
 // same padding around a sound picture keeps it loading.
 TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory)
 {
   TTempFolder folder;
   const QByteArray small =
       TTempFolder::Read(SavePicture(folder.File("small.jpg"), FlatBitmap(16, 16, 0xFF808080).Image(), "JPG"));
-  ASSERT_GT(small.indexOf(QByteArray("\xFF\xC0", 2)), 0);
   ASSERT_GT(small.indexOf(QByteArray("\xFF\xDA", 2)), 0);
-  const auto declaring = [](QByteArray data, int side) {
-    const qsizetype sof = data.indexOf(QByteArray("\xFF\xC0", 2));
-    for (int i : {5, 7}) { // height, width
-      data[sof + i] = char(side >> 8);
-      data[sof + i + 1] = char(side & 0xFF);
-    }
-    return data;
-  };
   // The scan ends as it starts: what the decoder does not get stays blank.
   const auto emptyScan = [](const QByteArray &data) {
     const qsizetype sos = data.indexOf(QByteArray("\xFF\xDA", 2));
     const int length = (uchar(data[sos + 2]) << 8) | uchar(data[sos + 3]);
     return data.left(sos + 2 + length) + QByteArray("\xFF\xD9", 2);
   };
-  const auto padded = [](QByteArray data, int megabytes) {
+  // Comments inserted at `at`, by default right after the start of image.
+  const auto padded = [](QByteArray data, int megabytes, qsizetype at = 2) {
     QByteArray comment("\xFF\xFE\xFF\xFF", 4); // the largest segment
     comment += QByteArray(0xFFFF - 2, 'c');
     for (qsizetype total = 0; total < qsizetype(megabytes) << 20; total += comment.size())
-      data.insert(2, comment); // right after the start of image
+      data.insert(at, comment);
     return data;
   };
+  const QByteArray arithmetic = Recoded(small, true, false);
+  const QByteArray progressive = Recoded(small, false, true);
+  const qsizetype secondScan =
+      progressive.indexOf(QByteArray("\xFF\xDA", 2), progressive.indexOf(QByteArray("\xFF\xDA", 2)) + 2);
+  ASSERT_GT(secondScan, 0);
+  // Flat: a few bytes of arithmetic-coded data, far more pixels a byte than Huffman coding packs.
+  const QByteArray flatArithmetic =
+      Recoded(TTempFolder::Read(SavePicture(folder.File("flat.jpg"), FlatBitmap(384, 384, 0xFF808080).Image(), "JPG")),
+              true, false);
   const struct {
     const char *Name;
     QByteArray Data;
     bool Loads;
+    int Side = 16;
   } kCases[] = {
-      {"a bare header", declaring(small, 65000), false},
-      {"an empty scan padded with 5 MB of comments", padded(emptyScan(declaring(small, 60000)), 5), false},
+      {"a bare header", WithClaimedJpegSize(small, 65000, 65000), false},
+      {"an empty scan padded with 5 MB of comments", padded(emptyScan(WithClaimedJpegSize(small, 60000, 60000)), 5),
+       false},
       {"a sound picture padded likewise", padded(small, 5), true},
+      {"5 MB after the end of the image", WithClaimedJpegSize(small, 60000, 60000) + QByteArray(5 << 20, 'x'), false},
+      {"a small arithmetic-coded picture", WithClaimedJpegSize(arithmetic, 60000, 60000), false},
+      {"a sound arithmetic-coded picture", arithmetic, true},
+      {"a sound flat arithmetic-coded picture", flatArithmetic, true, 384},
+      {"1 MB of comments between the scans of a progressive picture",
+       padded(WithClaimedJpegSize(progressive, 8000, 8000), 1, secondScan), false},
+      {"a sound progressive picture padded likewise", padded(progressive, 1, secondScan), true},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Name);
@@ -201,7 +247,7 @@ TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory)
       TBitmap32 b;
       if (c.Loads) {
         LoadImage32(b, file, 0, minimum, minimum);
-        EXPECT_EQ(std::pair(b.Width(), b.Height()), std::pair(16, 16));
+        EXPECT_EQ(std::pair(b.Width(), b.Height()), std::pair(c.Side, c.Side));
       } else {
         EXPECT_THROW(LoadImage32(b, file, 0, minimum, minimum), EImagingError) << minimum;
       }
