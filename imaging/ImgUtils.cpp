@@ -11,36 +11,52 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <utility>
 
 namespace {
 
 // The file's bytes, read into memory: a mapping would crash the program with
 // SIGBUS when another program cut the file short while we read it.
-// aPrefix > 0 reads at most that many bytes from the start.
+// aPrefix > 0 reads at most that many bytes from the start, and ReadMore
+// goes on from there; the file is closed once read to its end.
 class TFileBytes {
 public:
-  explicit TFileBytes(const QString &aFileName, qint64 aPrefix = 0)
+  explicit TFileBytes(const QString &aFileName, qint64 aPrefix = 0) : fFile(aFileName)
   {
-    QFile lFile(aFileName);
-    if (!lFile.open(QIODevice::ReadOnly))
-      throw EImagingError("Unable to open " + aFileName + ": " + lFile.errorString());
-    fBytes = aPrefix > 0 ? lFile.read(aPrefix) : lFile.readAll();
-    fWhole = lFile.atEnd();
+    if (!fFile.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+      throw EImagingError("Unable to open " + aFileName + ": " + fFile.errorString());
+    ReadMore(aPrefix);
+  }
+  // Appends at most aCount further bytes; all the rest when aCount is 0.
+  void ReadMore(qint64 aCount)
+  {
+    if (aCount <= 0) {
+      fBytes.append(fFile.readAll());
+    } else {
+      const qsizetype lOld = fBytes.size();
+      fBytes.resize(lOld + qsizetype(aCount));
+      const qint64 lRead = fFile.read(fBytes.data() + lOld, aCount);
+      fBytes.resize(lOld + qsizetype(std::max<qint64>(lRead, 0)));
+      if (lRead <= 0) // a read error ends the file as much as its end does
+        fFile.close();
+    }
+    if (fFile.atEnd())
+      fFile.close();
   }
   // The bytes read are the whole file.
-  bool Whole() const { return fWhole; }
+  bool Whole() const { return !fFile.isOpen(); }
   const uint8_t *Data() const { return reinterpret_cast<const uint8_t *>(fBytes.constData()); }
   size_t Size() const { return size_t(fBytes.size()); }
 
 private:
+  QFile fFile;
   QByteArray fBytes;
-  bool fWhole = false;
 };
 
-// The headers of the usual pictures lie in their first bytes: the rest of a
-// large file is read only when they do not.
-constexpr qint64 kHeaderPrefixBytes = 1 << 20;
+// The headers of the usual pictures lie in their first bytes: more of a
+// file is read only when its header goes on past them.
+constexpr qint64 kHeaderFirstBytes = 64 * 1024;
 
 bool SwapsSides(int aRotation)
 {
@@ -62,13 +78,13 @@ void LoadMovieImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotat
   TakeTurned(aBitmap32, movie.Bitmap(), aRotation);
 }
 
-// Runs aRead on the file's first bytes, and again on the whole file when
-// they were not all of it and aRead threw or found nothing there: the header
-// may go on past them.
+// Runs aRead on the file's first bytes, and again on twice as many while
+// they are not all of it and aRead threw or found nothing there: the header
+// may go on past them. Each step reads only the bytes it adds.
 template <typename TRead> auto ReadFromHead(const QString &aFileName, TRead aRead)
 {
-  {
-    const TFileBytes lHead(aFileName, kHeaderPrefixBytes);
+  TFileBytes lHead(aFileName, kHeaderFirstBytes);
+  for (;;) {
     if (lHead.Whole())
       return aRead(lHead);
     try {
@@ -76,8 +92,8 @@ template <typename TRead> auto ReadFromHead(const QString &aFileName, TRead aRea
         return lResult;
     } catch (const std::exception &) {
     }
+    lHead.ReadMore(qint64(lHead.Size()));
   }
-  return aRead(TFileBytes(aFileName));
 }
 
 bool ReadHeader(const QString &aFileName, TPictureHeader &aHeader)

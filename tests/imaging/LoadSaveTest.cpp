@@ -29,6 +29,18 @@ const QString &BigJpeg()
   return name;
 }
 
+// The bytes this process has read through read() so far; -1 where the
+// kernel does not count them.
+qint64 BytesReadSoFar()
+{
+  QFile io("/proc/self/io");
+  if (io.open(QIODevice::ReadOnly))
+    for (const QByteArray &line : io.readAll().split('\n'))
+      if (line.startsWith("rchar:"))
+        return line.mid(6).trimmed().toLongLong();
+  return -1;
+}
+
 QJsonObject ExifToolJson(const QString &aFileName)
 {
   TToolOutput r = RunTool("exiftool", {"-j", "-n", "-G1", aFileName});
@@ -349,6 +361,17 @@ TEST(ImageSize, HeadersOnly)
     int h = 0, w = 0;
     GetImageSize(c.File, c.Rotation, h, w);
     EXPECT_EQ(std::pair(w, h), std::pair(c.Width, c.Height)) << c.File.toStdString();
+  }
+  // A camera picture's header is read from its first 64 KB; the padded one
+  // reads on in growing steps, each byte once.
+  if (BytesReadSoFar() < 0)
+    GTEST_SKIP() << "no read counts here";
+  for (const auto &[file, most] : {std::pair(BigJpeg(), qint64(64 * 1024)), std::pair(cases[1].File, padded.size())}) {
+    const qint64 before = BytesReadSoFar();
+    int h = 0, w = 0;
+    GetImageSize(file, 0, h, w);
+    EXPECT_GT(w, 0);
+    EXPECT_LE(BytesReadSoFar() - before, most + 4096) << file.toStdString(); // with the count's own reading
   }
 }
 
