@@ -206,13 +206,13 @@ uint64_t EntropyCodedBytes(const uint8_t *aData, size_t aSize)
 
 // A header declaring far more pixels than the picture data can hold belongs
 // to a broken or hostile file: it is refused before its buffer is allocated.
-// Only the scans' data buys pixels. A Huffman-coded scan spends at least one bit on every 8x8 block. An
-// arithmetic coder spends far less on a block it predicts, and its data may
-// stop short (the decoder reads zeros past the end, so the encoder drops the
-// zero bytes its data would end with): a flat picture takes a few bytes
-// whatever its size. Its bound lets a flat picture of some 50 megapixels in
-// three bytes through, and refuses a small picture's data under a header
-// claiming thousands of megapixels.
+// Only the scans' data buys pixels. A Huffman-coded scan spends at least one
+// bit on every 8x8 block. An arithmetic coder spends far less on a block it
+// predicts, and its data may stop short (the decoder reads zeros past the
+// end, so the encoder drops the zero bytes its data would end with): a flat
+// picture takes a few bytes whatever its size. Its bound lets a flat picture
+// of some 50 megapixels in three bytes through, and refuses a small
+// picture's data under a header claiming thousands of megapixels.
 void CheckDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *aData, size_t aSize)
 {
   constexpr uint64_t kHuffmanPixelsPerByte = 8 * 64 * 4;
