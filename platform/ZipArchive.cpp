@@ -112,28 +112,89 @@ void ZipWriteSingleFile(const QString &aArchive, const QString &aSourceFile, con
   lArchive.release(); // closed
 }
 
+QByteArray ZipSingleEntry(const QByteArray &aContent, const QString &aEntryName)
+{
+  zip_error_t lError;
+  zip_error_init(&lError);
+  // The archive is written into a buffer source kept beyond its close.
+  zip_source_t *lBuffer = zip_source_buffer_create(nullptr, 0, 0, &lError);
+  zip_t *lArchive = lBuffer ? zip_open_from_source(lBuffer, ZIP_TRUNCATE, &lError) : nullptr;
+  if (!lArchive) {
+    zip_source_free(lBuffer);
+    const QString lReason = QString::fromUtf8(zip_error_strerror(&lError));
+    zip_error_fini(&lError);
+    Throw(QStringLiteral("Cannot make an archive: %1").arg(lReason));
+  }
+  zip_error_fini(&lError);
+  zip_source_keep(lBuffer);
+  const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> lKept(lBuffer, zip_source_free);
+  TZipHandle lHandle(lArchive);
+  zip_source_t *lContent = zip_source_buffer(lArchive, aContent.constData(), zip_uint64_t(aContent.size()), 0);
+  if (!lContent || zip_file_add(lArchive, aEntryName.toUtf8().constData(), lContent, ZIP_FL_ENC_UTF_8) < 0) {
+    zip_source_free(lContent);
+    Throw(
+        QStringLiteral("Cannot add \"%1\" to archive: %2").arg(aEntryName, QString::fromUtf8(zip_strerror(lArchive))));
+  }
+  if (zip_close(lArchive) < 0)
+    Throw(QStringLiteral("Cannot make an archive: %1").arg(QString::fromUtf8(zip_strerror(lArchive))));
+  lHandle.release(); // closed
+  QByteArray lBytes;
+  zip_stat_t lStat;
+  if (zip_source_stat(lBuffer, &lStat) != 0 || !(lStat.valid & ZIP_STAT_SIZE) || zip_source_open(lBuffer) != 0)
+    Throw(QStringLiteral("Cannot read the archive made"));
+  lBytes.resize(qsizetype(lStat.size));
+  const zip_int64_t lRead = zip_source_read(lBuffer, lBytes.data(), lStat.size);
+  zip_source_close(lBuffer);
+  if (lRead != zip_int64_t(lStat.size))
+    Throw(QStringLiteral("Cannot read the archive made"));
+  return lBytes;
+}
+
 TZipReader::TZipReader(const QString &aArchive) : fFileName(aArchive)
 {
   TZipHandle lArchive = OpenArchive(aArchive, ZIP_RDONLY);
-  const zip_int64_t lCount = zip_get_num_entries(lArchive.get(), 0);
+  ReadEntries(lArchive.get());
+  fArchive = lArchive.release();
+}
+
+TZipReader::TZipReader(const QByteArray &aBytes, const QString &aName) : fFileName(aName), fBytes(aBytes)
+{
+  zip_error_t lError;
+  zip_error_init(&lError);
+  zip_source_t *lSource = zip_source_buffer_create(fBytes.constData(), zip_uint64_t(fBytes.size()), 0, &lError);
+  zip_t *lArchive = lSource ? zip_open_from_source(lSource, ZIP_RDONLY, &lError) : nullptr;
+  if (!lArchive) {
+    zip_source_free(lSource);
+    const QString lReason = QString::fromUtf8(zip_error_strerror(&lError));
+    zip_error_fini(&lError);
+    Throw(QStringLiteral("Cannot open archive \"%1\": %2").arg(aName, lReason));
+  }
+  zip_error_fini(&lError);
+  TZipHandle lHandle(lArchive);
+  ReadEntries(lArchive);
+  fArchive = lHandle.release();
+}
+
+void TZipReader::ReadEntries(zip *aArchive)
+{
+  const zip_int64_t lCount = zip_get_num_entries(aArchive, 0);
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(std::max<zip_int64_t>(lCount, 0)); ++i) {
-    const char *lName = zip_get_name(lArchive.get(), i, ZIP_FL_ENC_GUESS);
+    const char *lName = zip_get_name(aArchive, i, ZIP_FL_ENC_GUESS);
     if (!lName)
       Fail(QStringLiteral("cannot read entry %1").arg(i));
     TZipEntry lEntry;
     lEntry.Name = QString::fromUtf8(lName);
     zip_uint8_t lSystem = 0;
     zip_uint32_t lAttributes = 0;
-    zip_file_get_external_attributes(lArchive.get(), i, 0, &lSystem, &lAttributes);
+    zip_file_get_external_attributes(aArchive, i, 0, &lSystem, &lAttributes);
     const mode_t lMode = lSystem == ZIP_OPSYS_UNIX ? static_cast<mode_t>(lAttributes >> 16) : 0;
     lEntry.IsLink = S_ISLNK(lMode);
     lEntry.IsDirectory = !lEntry.IsLink && (S_ISDIR(lMode) || lEntry.Name.endsWith('/') || lEntry.Name.endsWith('\\'));
     zip_stat_t lStat;
-    if (zip_stat_index(lArchive.get(), i, 0, &lStat) == 0 && (lStat.valid & ZIP_STAT_SIZE))
+    if (zip_stat_index(aArchive, i, 0, &lStat) == 0 && (lStat.valid & ZIP_STAT_SIZE))
       lEntry.Size = static_cast<qint64>(std::min<zip_uint64_t>(lStat.size, INT64_MAX));
     fEntries.push_back(lEntry);
   }
-  fArchive = lArchive.release();
 }
 
 TZipReader::~TZipReader()

@@ -2,6 +2,7 @@
 // Zip archives. Entry names come from outside: extraction keeps every file
 // inside the folder it is given and refuses links.
 
+#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 #include <memory>
@@ -28,6 +29,10 @@ struct TZipEntry {
 // aArchive is replaced only once the new one is complete, so aArchive may be
 // aSourceFile itself. Throws std::runtime_error.
 void ZipWriteSingleFile(const QString &aArchive, const QString &aSourceFile, const QString &aEntryName);
+
+// An archive holding aContent as its one entry aEntryName, made in memory.
+// Throws std::runtime_error.
+QByteArray ZipSingleEntry(const QByteArray &aContent, const QString &aEntryName);
 
 // One entry, read piece by piece: nothing holds it whole. Reading past its
 // limit fails (read gives -1) and LimitPassed tells so.
@@ -57,6 +62,8 @@ class TZipReader {
 public:
   // Throws std::runtime_error when the archive cannot be read.
   explicit TZipReader(const QString &aArchive);
+  // Reads the archive aBytes, which aName names in messages.
+  TZipReader(const QByteArray &aBytes, const QString &aName);
   ~TZipReader();
   TZipReader(const TZipReader &) = delete;
   TZipReader &operator=(const TZipReader &) = delete;
@@ -80,6 +87,7 @@ public:
   void ExtractAll(const QString &aFolder, qint64 aMaxTotalSize = kMaxExtractedSize);
 
 private:
+  void ReadEntries(zip *aArchive);
   // aBudget, when given, is lowered by the bytes written; running out fails
   // with EZipTooLarge.
   void ExtractEntry(size_t aIndex, const QString &aTarget, qint64 *aBudget);
@@ -87,5 +95,6 @@ private:
 
   zip *fArchive = nullptr;
   QString fFileName;
+  QByteArray fBytes; // the archive read from memory: libzip reads it in place
   std::vector<TZipEntry> fEntries;
 };

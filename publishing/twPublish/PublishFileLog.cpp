@@ -1,5 +1,4 @@
 #include "publishing/twPublish/PublishFileLog.h"
-#include "platform/SaveFileCommit.h"
 
 #include "core/KelnoDigestZip.h"
 #include "database/SQLiteQt.h"
@@ -8,10 +7,8 @@
 #include "publishing/twPublish/PublishModule.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <algorithm>
 
@@ -291,18 +288,10 @@ bool TRemoteLogFile::Download(TFtpClient &aFTP)
       return false;
     throw;
   }
-  fDir = std::make_unique<QTemporaryDir>();
-  if (!fDir->isValid())
-    throw std::runtime_error("Cannot make a temporary folder for the log file");
-  const QString lZip = fDir->filePath(QStringLiteral("log.zip"));
-  QFile lFile(lZip);
-  if (!lFile.open(QIODevice::WriteOnly) || lFile.write(lArchive) != lArchive.size() || !lFile.flush())
-    throw std::runtime_error("Cannot write the log file to the temporary folder");
-  lFile.close();
-  lArchive.clear();
   std::unique_ptr<TZipReader> lReader;
   try {
-    lReader = std::make_unique<TZipReader>(lZip);
+    // Read where it is: a kill leaves no copy of the log behind.
+    lReader = std::make_unique<TZipReader>(lArchive, PublishLogFileName);
   } catch (const std::exception &) {
     throw ERemoteLogInvalid("it is not a zip archive that can be read.");
   }
@@ -380,20 +369,7 @@ std::unique_ptr<QIODevice> TRemoteLogFile::Open() const
 
 void UploadRemoteLog(TFtpClient &aFTP, const QString &aText)
 {
-  QTemporaryDir lDir;
-  if (!lDir.isValid())
-    throw std::runtime_error("Cannot make a temporary folder for the log file");
-  const QString lPlain = lDir.filePath(PublishLogFileName);
-  TSaveFile lFile(lPlain);
-  if (!lFile.open(QIODevice::WriteOnly) || lFile.write("\xEF\xBB\xBF") != 3 || lFile.write(aText.toUtf8()) < 0
-      || !CommitSaveFile(lFile))
-    throw std::runtime_error(QStringLiteral("Cannot write \"%1\"").arg(lPlain).toStdString());
-  const QString lZip = lDir.filePath(QStringLiteral("log.zip"));
-  ZipFile(lPlain, lZip);
-  QFile lZipFile(lZip);
-  if (!lZipFile.open(QIODevice::ReadOnly))
-    throw std::runtime_error("Cannot read the zipped log file");
-  const QByteArray lArchive = lZipFile.readAll();
+  const QByteArray lArchive = ZipSingleEntry("\xEF\xBB\xBF" + aText.toUtf8(), PublishLogFileName);
   const QString lTemporary = PublishLogFileName + QStringLiteral(".upload");
   aFTP.PutData(lArchive, lTemporary);
   try {

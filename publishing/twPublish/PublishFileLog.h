@@ -13,7 +13,6 @@
 #include <vector>
 
 class QIODevice;
-class QTemporaryDir;
 class QXmlStreamReader;
 class TFtpClient;
 class TZipEntryStream;
@@ -83,9 +82,9 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-// The server's log: the archive is kept in a temporary folder and its text
-// is read from it piece by piece, never whole, so a zip bomb costs neither
-// memory nor disk.
+// The server's log: the archive (at most kMaxArchiveSize) is kept in memory
+// and its text is read from it piece by piece, never whole, so a zip bomb
+// costs neither memory nor disk, and a kill leaves no copy behind.
 class TRemoteLogFile {
 public:
   // A log of a million files is far smaller.
@@ -113,7 +112,6 @@ private:
   // Sets the digest; false when the text cannot be read.
   bool Digest(TZipEntryStream &aText);
 
-  std::unique_ptr<QTemporaryDir> fDir;
   std::unique_ptr<TZipReader> fReader;
   size_t fEntry = 0;
   QString fMD5;
