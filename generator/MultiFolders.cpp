@@ -6,7 +6,9 @@
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
+#include "core/IniFiles64.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoFiles.h"
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
 #include "core/twshared/TwFileUtils.h"
@@ -25,12 +27,12 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
-#include <QTemporaryFile>
 #include <QTime>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
+#include <memory>
 
 namespace {
 
@@ -56,41 +58,33 @@ private:
 };
 
 // A folder's own style in force while it lives: the current settings are
-// kept in a temporary style file and read back at the end.
+// kept aside in memory and put back at the end. Nobody else reads them, so
+// they need no file a kill would leave behind.
 class TCustomStyleScope {
 public:
   explicit TCustomStyleScope(const QString &aStyleFileName)
   {
     if (aStyleFileName.isEmpty() || !QFileInfo(aStyleFileName).isFile())
       return;
-    QTemporaryFile lFile(QDir::tempPath() + QStringLiteral("/TempDefaultStyle-XXXXXX.tmp"));
-    lFile.setAutoRemove(false);
-    if (!lFile.open())
-      KelnoException(QStringLiteral("Unable to create a temporary file: ") + lFile.errorString());
-    fTempDefaultStyleFileName = lFile.fileName();
-    lFile.close();
-    GalleryFileService().SaveKelnoFile(fTempDefaultStyleFileName, true, true);
-    fUsingCustomStyle = true;
+    fDefaultStyle = std::make_unique<TMemIniFile64>();
+    WriteKelnoSettings(*fDefaultStyle, true);
     GalleryFileService().OpenKelnoFile(aStyleFileName, true, false);
   }
   ~TCustomStyleScope()
   {
-    if (!fUsingCustomStyle)
+    if (!fDefaultStyle)
       return;
     try {
-      GalleryFileService().OpenKelnoFile(fTempDefaultStyleFileName, true, false);
-    } catch (...) {
-      // logged by the reader; the file is kept for the user
-      return;
+      ReadKelnoSettings(*fDefaultStyle, true);
+    } catch (const std::exception &e) {
+      KelnoLogError(QString::fromUtf8(e.what())); // a destructor cannot raise
     }
-    QFile::remove(fTempDefaultStyleFileName);
   }
   TCustomStyleScope(const TCustomStyleScope &) = delete;
   TCustomStyleScope &operator=(const TCustomStyleScope &) = delete;
 
 private:
-  bool fUsingCustomStyle = false;
-  QString fTempDefaultStyleFileName;
+  std::unique_ptr<TMemIniFile64> fDefaultStyle; // set while the folder's style is in force
 };
 
 // Up-folder starts of the subfolder locations: Windows and Linux spelling.

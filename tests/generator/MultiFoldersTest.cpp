@@ -269,11 +269,9 @@ TEST_F(MultiFoldersTest, ABatchMakesOneGalleryPerCheckedFolderEachWithItsOwnStyl
   EXPECT_TRUE(RelPath_MFRootToIndex.isEmpty());
   EXPECT_EQ(GalleryFileService().SourceFolder(), fSource);
   EXPECT_EQ(m.StatusText.left(18), QStringLiteral("Processing ready ("));
-  // The settings kept aside while Rome's style was in force are gone.
-  const QStringList lKept = lSeen.Files.filter(QStringLiteral("/TempDefaultStyle-"));
-  ASSERT_FALSE(lKept.isEmpty()) << lSeen.Files.join(QLatin1Char(' ')).toStdString();
-  for (const QString &f : lKept)
-    EXPECT_FALSE(QFileInfo::exists(f)) << f.toStdString();
+  // The settings kept aside while Rome's style was in force never went into
+  // a file, which a kill would have left behind.
+  EXPECT_EQ(lSeen.Files, QStringList());
 }
 
 TEST_F(MultiFoldersTest, AFailedRunEndsTheBatchAFolderWithoutTargetDoesNot)
