@@ -45,11 +45,6 @@ bool Unheld(int aFd, time_t aAge)
   return errno != EWOULDBLOCK && aAge >= kStaleWithoutLocksSeconds;
 }
 
-bool Marked(int aFd)
-{
-  return ::fgetxattr(aFd, kFileMark, nullptr, 0) >= 0;
-}
-
 // A symbolic link carries no mark of ours, so it never goes.
 bool RemoveIfStale(const QByteArray &aPath)
 {
@@ -66,7 +61,7 @@ bool RemoveIfStale(const QByteArray &aPath)
   // Still the same file under the name, and held by us now: no writer can
   // come back to it.
   const bool lRemoved = ::fstat(lFd, &lOpened) == 0 && lOpened.st_ino == st.st_ino && lOpened.st_dev == st.st_dev
-                        && Marked(lFd) && Unheld(lFd, lAge) && ::unlink(aPath.constData()) == 0;
+                        && IsMarkedTemporary(lFd) && Unheld(lFd, lAge) && ::unlink(aPath.constData()) == 0;
   ::close(lFd);
   return lRemoved;
 }
@@ -107,6 +102,11 @@ bool MarkTemporary(int aFd)
 void UnmarkTemporary(int aFd)
 {
   ::fremovexattr(aFd, kFileMark);
+}
+
+bool IsMarkedTemporary(int aFd)
+{
+  return ::fgetxattr(aFd, kFileMark, nullptr, 0) >= 0;
 }
 
 bool IsHiddenTemporaryName(const QString &aFileName)

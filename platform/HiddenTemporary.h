@@ -32,6 +32,8 @@ QString HiddenTemporaryName(const QString &aTarget);
 // none, so it never passes for a leftover under any later name.
 bool MarkTemporary(int aFd);
 void UnmarkTemporary(int aFd);
+// True when the open file or folder aFd carries the mark.
+bool IsMarkedTemporary(int aFd);
 
 bool IsHiddenTemporaryName(const QString &aFileName);
 

@@ -6,15 +6,21 @@
 #include "database/DataModule1.h"
 #include "database/SQLiteQt.h"
 #include "imaging/ImgUtils.h"
+#include "platform/HeldFolder.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
 
 namespace {
 
 constexpr int32_t kJpegQuality = 90;
+const QString kEmailFolder = QStringLiteral("kelno_email");
+// A mail program reads the attachments only as its user sends the message:
+// what a killed program handed over stays a day.
+constexpr int kAbandonedEmailFolderSeconds = 24 * 3600;
 constexpr double kBytesPerPixel = 0.275;
 
 TEmailFile RowFile(const TSQLiteQuery &q)
@@ -28,6 +34,13 @@ TEmailFile RowFile(const TSQLiteQuery &q)
   f.Height = int32_t(q.FieldAsInt(q.FieldIndex("Height")));
   f.Width = int32_t(q.FieldAsInt(q.FieldIndex("Width")));
   return f;
+}
+
+// "kelno_email", "kelno_email2", ... as GetUniqueFolderName makes them.
+bool IsEmailFolderName(const QString &aName)
+{
+  static const QRegularExpression kName(QLatin1Char('^') + kEmailFolder + QStringLiteral("([1-9][0-9]*)?$"));
+  return kName.match(aName).hasMatch();
 }
 
 } // namespace
@@ -135,14 +148,18 @@ TEmailFile ReadEmailFile(const QString &aFullFileName)
   return f;
 }
 
-QString CreateEmailTempFolder()
+std::unique_ptr<THeldFolder> CreateEmailTempFolder()
 {
+  const QString lTemp = GetWindowsTempPath();
+  for (const QString &lName : QDir(lTemp).entryList({kEmailFolder + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks))
+    if (IsEmailFolderName(lName))
+      RemoveAbandonedFolder(lTemp + lName, kAbandonedEmailFolderSeconds);
   // A name taken meanwhile by someone else is skipped, never shared.
   for (int lTry = 0; lTry < 100; ++lTry) {
-    const QString lFolder = GetUniqueFolderName(GetWindowsTempPath(), QStringLiteral("kelno_email"));
-    if (QDir().mkdir(lFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    auto lFolder = std::make_unique<THeldFolder>(GetUniqueFolderName(lTemp, kEmailFolder));
+    if (lFolder->Held())
       return lFolder;
-    if (!QFileInfo::exists(lFolder))
+    if (!QFileInfo::exists(lFolder->Path()))
       break;
   }
   InternalError(QStringLiteral("Unable to create temp images folder."));

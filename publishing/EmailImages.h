@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
+class THeldFolder;
 class TSQLiteDatabase;
 
 struct TEmailImageSizeRow {
@@ -53,9 +55,12 @@ private:
 // as shown and its file size.
 TEmailFile ReadEmailFile(const QString &aFullFileName);
 
-// A new private (owner-only) folder "kelno_email", "kelno_email2", ... in
-// the temporary folder; raises the internal error when none can be made.
-QString CreateEmailTempFolder();
+// A new private folder "kelno_email", "kelno_email2", ... in the temporary
+// folder, held while the object lives and removed with its files when it
+// dies (platform/HeldFolder.h); raises the internal error when none can be
+// made. The folders a killed program left go first, once a day old: a mail
+// program reads the attachments only as its user sends the message.
+std::unique_ptr<THeldFolder> CreateEmailTempFolder();
 
 // Makes the attachment of one picture in aFolder: reduced into the box as a
 // JPEG of quality 90 without metadata when larger, a JPEG copied unchanged,

@@ -13,6 +13,7 @@
 #include "core/twshared/TwUtils.h"
 #include "database/ThumbnailCache.h"
 #include "imaging/twImageViewer/twThumbView.h"
+#include "platform/HeldFolder.h"
 #include "platform/SmtpClient.h"
 #include "publishing/FrmComposeEmail.h"
 
@@ -105,8 +106,6 @@ TFormEmailImages::~TFormEmailImages()
   SetStickFormWindow(swFormEmailImages, nullptr);
   if (ThumbView)
     ThumbView->Abort();
-  for (const QString &f : fKeptFolders)
-    KillFolder(f, false);
   if (FormEmailImages == this)
     FormEmailImages = nullptr;
 }
@@ -323,9 +322,7 @@ bool TFormEmailImages::ComposeAndSend()
 
 void TFormEmailImages::EndSendRun()
 {
-  if (!fTempImageFolder.isEmpty() && !fKeptFolders.contains(fTempImageFolder))
-    KillFolder(fTempImageFolder, false);
-  fTempImageFolder.clear();
+  fTempImageFolder.reset();
   fList.Clear();
   fImageCount = 0;
   RefreshWindow();
@@ -344,14 +341,15 @@ bool TFormEmailImages::PrepareImages(TFormProgress &aProgress)
     ~TCursor() { QApplication::restoreOverrideCursor(); }
   } lCursor;
   fTempImageFolder = CreateEmailTempFolder();
-  fAttachments = PrepareEmailImages(
-      fList.Files(), FormSettings.EmailImageSize, fTempImageFolder, [&aProgress](const QString &aLabel, int aPosition) {
-        SetProgress(aProgress, aLabel, aPosition);
-        if (!aProgress.Canceled())
-          return true;
-        KelnoDialog(QStringLiteral("Email images aborted by user."), mtError, MsgDlgButtons({mbOK}));
-        return false;
-      });
+  fAttachments =
+      PrepareEmailImages(fList.Files(), FormSettings.EmailImageSize, fTempImageFolder->Path(),
+                         [&aProgress](const QString &aLabel, int aPosition) {
+                           SetProgress(aProgress, aLabel, aPosition);
+                           if (!aProgress.Canceled())
+                             return true;
+                           KelnoDialog(QStringLiteral("Email images aborted by user."), mtError, MsgDlgButtons({mbOK}));
+                           return false;
+                         });
   return !fAttachments.isEmpty();
 }
 
@@ -360,7 +358,7 @@ void TFormEmailImages::SendWithMAPI(TFormProgress &aProgress)
   SetProgress(aProgress, QStringLiteral("Sending email to default email application"), 85);
   const bool lComposed = Settings.EmailSendMethod == esmMAPISend;
   SendWithMailProgram(fAttachments, lComposed ? &fMessage : nullptr);
-  fKeptFolders << fTempImageFolder;
+  fKeptFolders.push_back(std::move(fTempImageFolder));
   SetProgress(aProgress, QStringLiteral("Email sent"), 100);
 }
 

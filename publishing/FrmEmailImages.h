@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QLabel;
@@ -72,10 +73,10 @@ private:
   TEmailFileList fList;
   TFormComposeEmail *fCompose = nullptr;
   QStringList fAttachments;
-  QString fTempImageFolder;
+  std::unique_ptr<THeldFolder> fTempImageFolder;
   // Folders handed to the mail program: it reads them later, so they go
   // when the program ends.
-  QStringList fKeptFolders;
+  std::vector<std::unique_ptr<THeldFolder>> fKeptFolders;
   TEmailCompose fMessage;
   int32_t fImageCount = 0;
   QList<QAction *> fHelpPanelActions;

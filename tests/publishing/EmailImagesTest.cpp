@@ -9,13 +9,17 @@
 #include "core/twshared/TwUtils.h"
 #include "database/sqlcall/SQLiteCall.h"
 #include "imaging/ImgUtils.h"
+#include "platform/HeldFolder.h"
+#include "platform/HiddenTemporary.h"
 #include "publishing/EmailCompose.h"
 #include "publishing/EmailImages.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -110,7 +114,8 @@ TEST_F(EmailImagesTest, NamesWithQuotesStayData)
 
 TEST_F(EmailImagesTest, AttachmentsAreReducedCopiedOrConverted)
 {
-  const QString lFolder = CreateEmailTempFolder();
+  const std::unique_ptr<THeldFolder> lHeld = CreateEmailTempFolder();
+  const QString lFolder = lHeld->Path();
   const QString lJpeg = MakePicture(fTemp.File("one/photo.jpg"), 400, 300);
   struct TCase {
     QString Source;
@@ -137,18 +142,64 @@ TEST_F(EmailImagesTest, AttachmentsAreReducedCopiedOrConverted)
     EXPECT_EQ(TTempFolder::Read(lTarget) == TTempFolder::Read(c.Source), c.SameBytes) << c.Name.toStdString();
     EXPECT_TRUE(TTempFolder::Read(lTarget).startsWith("\xFF\xD8")) << c.Name.toStdString();
   }
-  KillFolder(lFolder, false);
 }
 
-TEST_F(EmailImagesTest, TempFoldersArePrivateAndNeverShared)
+TEST_F(EmailImagesTest, TempFoldersArePrivateNeverSharedAndGoWithTheirFiles)
 {
-  const QString a = CreateEmailTempFolder();
-  const QString b = CreateEmailTempFolder();
-  EXPECT_NE(a, b);
-  EXPECT_TRUE(QFileInfo(a).fileName().startsWith(QLatin1String("kelno_email")));
-  EXPECT_EQ(QFileInfo(a).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
-  KillFolder(a, false);
-  KillFolder(b, false);
+  std::unique_ptr<THeldFolder> a = CreateEmailTempFolder();
+  const std::unique_ptr<THeldFolder> b = CreateEmailTempFolder();
+  EXPECT_NE(a->Path(), b->Path());
+  EXPECT_TRUE(QFileInfo(a->Path()).fileName().startsWith(QLatin1String("kelno_email")));
+  EXPECT_EQ(QFileInfo(a->Path()).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+  const QString lFolder = a->Path();
+  MakePicture(lFolder + QStringLiteral("/photo.jpg"), 20, 20);
+  a.reset();
+  EXPECT_FALSE(QFileInfo::exists(lFolder));
+}
+
+// What a killed send left (its holder gone) goes with the next mail once a
+// mail program can no longer want it; nothing that is not provably ours goes.
+TEST_F(EmailImagesTest, TheNextMailRemovesWhatAKilledSendLeft)
+{
+  const QString lTemp = QDir::tempPath() + QLatin1Char('/');
+  if (!KeepsTemporaryMarks(lTemp))
+    GTEST_SKIP() << "the temporary folder keeps no marks: nothing is provably ours";
+  constexpr int kDays = 2 * 24 * 3600;
+  struct TLeftover {
+    const char *Name;
+    bool Marked;
+    int Age;
+    bool Gone;
+  };
+  const TLeftover kLeftovers[] = {
+      {"kelno_email2", true, kDays, true},   {"kelno_email17", true, kDays, true},
+      {"kelno_email3", true, 3600, false},   // the mail program may still read it
+      {"kelno_email4", false, kDays, false}, // a folder of the user's with that name
+      {"kelno_emails", true, kDays, false},  // no name of ours
+  };
+  // A send of this program's, as old as the others, is held.
+  const std::unique_ptr<THeldFolder> lHeld = CreateEmailTempFolder();
+  MakePicture(lHeld->Path() + QStringLiteral("/photo.jpg"), 20, 20);
+  ASSERT_TRUE(AgeFile(lHeld->Path(), kDays));
+  for (const TLeftover &l : kLeftovers) {
+    const QString lFolder = lTemp + QLatin1String(l.Name);
+    ASSERT_TRUE(QDir().mkdir(lFolder));
+    if (l.Marked) {
+      const int lFd = ::open(QFile::encodeName(lFolder).constData(), O_RDONLY | O_DIRECTORY);
+      ASSERT_TRUE(MarkTemporary(lFd));
+      ::close(lFd);
+    }
+    MakePicture(lFolder + QStringLiteral("/photo.jpg"), 20, 20);
+    ASSERT_TRUE(AgeFile(lFolder, l.Age));
+  }
+  const std::unique_ptr<THeldFolder> lNext = CreateEmailTempFolder();
+  for (const TLeftover &l : kLeftovers) {
+    EXPECT_EQ(QFileInfo::exists(lTemp + QLatin1String(l.Name) + QStringLiteral("/photo.jpg")), !l.Gone) << l.Name;
+  }
+  EXPECT_TRUE(QFileInfo::exists(lHeld->Path() + QStringLiteral("/photo.jpg")));
+  for (const TLeftover &l : kLeftovers)
+    if (!l.Gone)
+      KillFolder(lTemp + QLatin1String(l.Name), false);
 }
 
 TEST_F(EmailImagesTest, PreparationReportsEachStepAndCancels)
@@ -156,7 +207,8 @@ TEST_F(EmailImagesTest, PreparationReportsEachStepAndCancels)
   QList<TEmailFile> lFiles;
   for (const char *n : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"})
     lFiles << ReadEmailFile(MakePicture(fTemp.File(QString::fromLatin1(n)), 20, 20));
-  const QString lFolder = CreateEmailTempFolder();
+  const std::unique_ptr<THeldFolder> lHeld = CreateEmailTempFolder();
+  const QString lFolder = lHeld->Path();
   QList<int> lPositions;
   QStringList lLabels;
   const QStringList lDone = PrepareEmailImages(lFiles, eisSmall, lFolder, [&](const QString &aLabel, int aPosition) {
@@ -170,12 +222,11 @@ TEST_F(EmailImagesTest, PreparationReportsEachStepAndCancels)
   EXPECT_EQ(lLabels.value(1), QStringLiteral("Preparing \"b.jpg\" (2 of 4)"));
   // Cancelled at the third picture: two made, nothing handed back.
   int lCalls = 0;
-  const QString lOther = CreateEmailTempFolder();
+  const std::unique_ptr<THeldFolder> lOtherHeld = CreateEmailTempFolder();
+  const QString lOther = lOtherHeld->Path();
   EXPECT_TRUE(
       PrepareEmailImages(lFiles, eisSmall, lOther, [&](const QString &, int) { return ++lCalls < 4; }).isEmpty());
   EXPECT_EQ(QDir(lOther).entryList(QDir::Files).size(), 2);
-  KillFolder(lFolder, false);
-  KillFolder(lOther, false);
 }
 
 TEST_F(EmailImagesTest, ComposeFilesKeepTheirLines)
