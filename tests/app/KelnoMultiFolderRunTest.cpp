@@ -10,20 +10,6 @@
 
 namespace {
 
-// The folders' records, written into the run's image database before the
-// program starts.
-void SaveFolderRecords(const QString &aDatabaseFile, const std::vector<TFolderInfo> &aFolders)
-{
-  const TKelnoSettings lSaved = Settings;
-  Settings.DatabaseFile = aDatabaseFile;
-  {
-    TDataModule1 lModule;
-    for (const TFolderInfo &f : aFolders)
-      lModule.SaveFolderInfo(f);
-  }
-  Settings = lSaved;
-}
-
 int ThumbnailSide(const QString &aGallery)
 {
   int lSide = 0;

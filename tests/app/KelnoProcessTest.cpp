@@ -1,12 +1,19 @@
 // The real program, started the way a user or a script starts it.
 
 #include "KelnoRun.h"
+#include "common/RecordingProgram.h"
+#include "common/XServer.h"
+#include "publishing/FtpTestServer.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -106,25 +113,201 @@ TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
   }
 }
 
-// A program killed once its windows stand leaves nothing in the temporary
-// folder: one file a crash would be one file for good.
+namespace {
+
+// What a row keeps alive until its check (a server).
+using TKept = std::shared_ptr<void>;
+
+struct TKillCase {
+  const char *Name;
+  // Starts the program and returns once it stands where the row kills it.
+  TKept (*Reach)(TKelnoRun &, QProcess &, const TXServer &);
+  // After the kill: what clears up, where the next run does.
+  void (*Next)(TKelnoRun &, const TXServer &) = nullptr;
+  bool NeedsDisplay = false; // a real X server, to be worked with the keyboard
+};
+
+// True once aDone holds, while the program runs.
+bool WaitWhileRunning(QProcess &aProcess, const std::function<bool()> &aDone)
+{
+  for (int i = 0; i < 600 && !aDone(); ++i)
+    if (aProcess.waitForFinished(100))
+      break;
+  return aDone();
+}
+
+TKept KillAtTheStart(TKelnoRun &r, QProcess &aProcess, const TXServer &)
+{
+  r.Start(aProcess, {}, true);
+  // The explorer opens the image database once the start is done.
+  EXPECT_TRUE(WaitWhileRunning(aProcess, [&] { return QFileInfo::exists(r.DataFile("kelno.sqlite")); }))
+      << aProcess.readAllStandardError().toStdString();
+  aProcess.waitForFinished(1000); // the designer's new gallery comes after the explorer
+  return {};
+}
+
+// The server holds the upload of the new log unanswered, so the program
+// stands there, long after it read the old one.
+TKept KillWhilePublishingTheLog(TKelnoRun &r, QProcess &aProcess, const TXServer &)
+{
+  auto lServer = std::make_shared<TFtpTestServer>(QStringList{"--stall", "kelno_files.zxml.upload"});
+  const QString lLog = lServer->Root() + QStringLiteral("/www/gallery/kelno_files.zxml");
+  QDir().mkpath(QFileInfo(lLog).path());
+  const QString lPlain = r.Home.Write(QStringLiteral("kelno_files.zxml"),
+                                      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<kelno_files>\r\n</kelno_files>");
+  ZipFile(lPlain, lLog);
+  QFile::remove(lPlain);
+  r.Start(aProcess, PublishRunArguments(r, GalleryWithServer(r, lServer->Port(), QStringLiteral("secret"))), false);
+  EXPECT_TRUE(WaitWhileRunning(aProcess, [&] {
+    return lServer->Commands().contains(QStringLiteral("STOR kelno_files.zxml.upload"));
+  })) << r.LogLines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(lServer->Commands().contains(QStringLiteral("RETR kelno_files.zxml")));
+  return lServer;
+}
+
+// The folder's own style runs a command before its gallery that waits as
+// long as the program lives.
+TKept KillInAFoldersOwnStyle(TKelnoRun &r, QProcess &aProcess, const TXServer &)
+{
+  const QString lRoot = r.Home.File(QStringLiteral("photos"));
+  for (const char *p : {"harbour.jpg", "2010/tower.jpg"}) {
+    QDir().mkpath(QFileInfo(lRoot + QLatin1Char('/') + QLatin1String(p)).path());
+    MakePhoto(lRoot + QLatin1Char('/') + QLatin1String(p), 64, 48);
+  }
+  const QString lStarted = r.Home.File(QStringLiteral("before-started"));
+  const QString lBefore =
+      r.Home.Write(QStringLiteral("before.sh"),
+                   QStringLiteral("#!/bin/sh\n: > '%1'\nwhile kill -0 $PPID 2>/dev/null; do sleep 0.1; done\n")
+                       .arg(lStarted)
+                       .toUtf8());
+  QFile::setPermissions(lBefore, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  TFolderInfo l2010;
+  l2010.FullName = lRoot + QStringLiteral("/2010");
+  l2010.Selected = true;
+  l2010.StyleFullFileName = r.Home.Write(
+      QStringLiteral("own.kls"),
+      QStringLiteral("[Version]\r\nKelnoVersionMajor=8\r\n\r\n[Run]\r\nRunBefore=%1\r\n").arg(lBefore).toUtf8());
+  QDir().mkpath(r.DataFile(""));
+  SaveFolderRecords(r.DataFile("kelno.sqlite"), {l2010});
+  const QString lGallery = r.Home.Write(
+      QStringLiteral("gallery.kln"),
+      QStringLiteral("[Version]\r\nKelnoVersionMajor=8\r\n\r\n[HTML]\r\nMFSourceFolder=%1\r\nMFTargetFolderType=2\r\n"
+                     "MFTargetFolder=%2\r\n")
+          .arg(lRoot, r.Home.File(QStringLiteral("web")))
+          .toUtf8());
+  r.Start(aProcess, {QStringLiteral("-n"), QStringLiteral("-m"), QStringLiteral("-a"), lGallery}, true);
+  EXPECT_TRUE(WaitWhileRunning(aProcess, [&] { return QFileInfo::exists(lStarted); }))
+      << r.LogLines().join(QLatin1Char('\n')).toStdString();
+  return {};
+}
+
+const QString kExplorer = QStringLiteral("^Kelno Image Explorer .* - .*/photos");
+
+// The first window named like aName, once the program shows one.
+std::optional<QString> WaitForWindow(const TXServer &aX, QProcess &aProcess, const QString &aName)
+{
+  std::optional<QString> lWindow;
+  WaitWhileRunning(aProcess, [&] {
+    const std::optional<QString> lFound =
+        aX.Tool(QStringLiteral("xdotool"),
+                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), aName});
+    const QString lFirst = lFound ? lFound->section(QLatin1Char('\n'), 0, 0).trimmed() : QString();
+    if (!lFirst.isEmpty())
+      lWindow = lFirst;
+    return lWindow.has_value();
+  });
+  return lWindow;
+}
+
+// Presses aKeys in the window named like aName once it shows.
+bool PressIn(const TXServer &aX, QProcess &aProcess, const QString &aName, const QString &aKeys)
+{
+  const std::optional<QString> lWindow = WaitForWindow(aX, aProcess, aName);
+  return lWindow
+         && aX.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), *lWindow})
+         && aX.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), aKeys});
+}
+
+// The explorer on "photos", its first picture selected; the mail program is
+// a stand-in that writes down what it was given.
+void StartTheExplorer(TKelnoRun &r, QProcess &aProcess, const TXServer &aX)
+{
+  RecordingProgram(r.Home, QStringLiteral("xdg-email"), r.Home.File(QStringLiteral("mailed.txt")));
+  r.Environment = {
+      {QStringLiteral("DISPLAY"), aX.Display()},
+      {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+      {QStringLiteral("PATH"), r.Home.Path() + QLatin1Char(':') + QString::fromLocal8Bit(qgetenv("PATH"))}};
+  r.Start(aProcess, {r.Home.File(QStringLiteral("photos"))}, false);
+}
+
+// As a user does: Email Images (F8), Compose (Alt+O), and the mail program
+// has the pictures.
+bool MailThePictures(TKelnoRun &r, QProcess &aProcess, const TXServer &aX)
+{
+  const QString lMailed = r.Home.File(QStringLiteral("mailed.txt"));
+  QFile::remove(lMailed);
+  return PressIn(aX, aProcess, kExplorer, QStringLiteral("F8"))
+         && PressIn(aX, aProcess, QStringLiteral("^Email Images"), QStringLiteral("alt+o"))
+         && WaitWhileRunning(aProcess, [&] { return QFileInfo::exists(lMailed); });
+}
+
+// Killed with the pictures handed to the mail program, which reads them
+// later: they stay while it may want them.
+TKept KillWhileMailing(TKelnoRun &r, QProcess &aProcess, const TXServer &aX)
+{
+  QDir().mkpath(r.Home.File(QStringLiteral("photos")));
+  MakePhoto(r.Home.File(QStringLiteral("photos/harbour.jpg")), 64, 48);
+  StartTheExplorer(r, aProcess, aX);
+  EXPECT_TRUE(MailThePictures(r, aProcess, aX)) << aProcess.readAllStandardError().toStdString();
+  return {};
+}
+
+// A day later the next mail clears up, and that program ends as users end it.
+void MailAgainADayLater(TKelnoRun &r, const TXServer &aX)
+{
+  const QFileInfoList lLeft =
+      QDir(r.Home.File(QStringLiteral("tmp"))).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
+  EXPECT_EQ(lLeft.size(), 1) << "the mail program may still read the pictures";
+  for (const QFileInfo &f : lLeft)
+    EXPECT_TRUE(AgeFile(f.absoluteFilePath(), 2 * 24 * 3600));
+  QProcess lProcess;
+  StartTheExplorer(r, lProcess, aX);
+  EXPECT_TRUE(MailThePictures(r, lProcess, aX)) << lProcess.readAllStandardError().toStdString();
+  EXPECT_TRUE(PressIn(aX, lProcess, kExplorer, QStringLiteral("ctrl+q")));
+  EXPECT_TRUE(lProcess.waitForFinished(30000));
+}
+
+} // namespace
+
+// A program killed where it keeps something aside leaves nothing in the
+// temporary folder for good: one file a crash would be one file for good.
 TEST(KelnoProcess, AKilledProgramLeavesNothingInTheTemporaryFolder)
 {
-  TKelnoRun lRun;
-  QProcess lProcess;
-  lRun.Start(lProcess, {}, true);
-  ASSERT_TRUE(lProcess.waitForStarted());
-  // The explorer opens the image database once the start is done.
-  for (int i = 0; i < 600 && !QFileInfo::exists(lRun.DataFile("kelno.sqlite")); ++i)
-    lProcess.waitForFinished(100);
-  ASSERT_EQ(lProcess.state(), QProcess::Running) << lProcess.readAllStandardError().toStdString();
-  ASSERT_TRUE(QFileInfo::exists(lRun.DataFile("kelno.sqlite")));
-  lProcess.waitForFinished(1000); // the designer's new gallery comes after the explorer
-  lProcess.kill();
-  ASSERT_TRUE(lProcess.waitForFinished(10000));
-  EXPECT_EQ(
-      QDir(lRun.Home.File(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-      QStringList());
+  const TKillCase kCases[] = {
+      {"once its windows stand", KillAtTheStart},
+      {"while publishing, after the server's log was read", KillWhilePublishingTheLog},
+      {"in a multi-folder run, while a folder's own style is in force", KillInAFoldersOwnStyle},
+      {"with the pictures of a mail handed to the mail program", KillWhileMailing, MailAgainADayLater, true},
+  };
+  const TXServer lX(QStringLiteral("1280x1024x24"), true);
+  for (const TKillCase &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    if (c.NeedsDisplay && lX.Display().isEmpty()) {
+      std::printf("Skipped \"%s\": no X server (%s)\n", c.Name, qPrintable(lX.Missing()));
+      continue;
+    }
+    TKelnoRun lRun;
+    QProcess lProcess;
+    const TKept lKept = c.Reach(lRun, lProcess, lX);
+    ASSERT_EQ(lProcess.state(), QProcess::Running) << lProcess.readAllStandardError().toStdString();
+    lProcess.kill();
+    ASSERT_TRUE(lProcess.waitForFinished(10000));
+    if (c.Next)
+      c.Next(lRun, lX);
+    EXPECT_EQ(
+        QDir(lRun.Home.File(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
+  }
 }
 
 TEST(KelnoProcess, AWindowedStartWithoutADisplayEndsCleanly)

@@ -6,8 +6,6 @@
 #include "KelnoRun.h"
 #include "publishing/FtpTestServer.h"
 
-#include "core/KelnoDigestZip.h"
-
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
@@ -24,35 +22,6 @@ QSet<QString> Tree(const QString &aRoot)
   while (it.hasNext())
     lFiles << it.next().mid(aRoot.size() + 1);
   return lFiles;
-}
-
-QString GalleryWithServer(TKelnoRun &r, int aPort, const QString &aPassword)
-{
-  QDir().mkpath(r.Home.File(QStringLiteral("photos")));
-  for (const char *lName : {"harbour.jpg", "tower.jpg"}) {
-    QImage lImage(320, 240, QImage::Format_RGB32);
-    lImage.fill(QColor(30, 120, 200));
-    EXPECT_TRUE(lImage.save(r.Home.File(QStringLiteral("photos/") + QLatin1String(lName)), "JPG"));
-  }
-  const QString lText = QStringLiteral("\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n\r\n"
-                                       "[Publish]\r\nPublishType=0\r\nLocationTitle=Test server\r\n"
-                                       "RemoteFolder=/www/gallery\r\nURL=http://127.0.0.1/gallery/\r\n"
-                                       "FTPServer=127.0.0.1\r\nPort=%1\r\nUser=ann\r\nPassword=%2\r\nPassive=1\r\n")
-                            .arg(aPort)
-                            .arg(K8EncodeString(aPassword));
-  return r.Home.Write(QStringLiteral("gallery.kln"), lText.toUtf8());
-}
-
-QStringList RunArguments(TKelnoRun &r, const QString &aGallery)
-{
-  return {QStringLiteral("-n"),
-          QStringLiteral("-a"),
-          QStringLiteral("-p"),
-          QStringLiteral("-source"),
-          r.Home.File(QStringLiteral("photos")),
-          QStringLiteral("-target"),
-          r.Home.File(QStringLiteral("web")),
-          aGallery};
 }
 
 } // namespace
@@ -114,7 +83,7 @@ TEST(KelnoPublishRun, RefusedUploadEndsWithTheFileAndTheServersReply)
   const QString lGallery = GalleryWithServer(r, lServer.Port(), QStringLiteral("secret"));
   r.Home.Write(QStringLiteral(".config/Tarnwick/Kelno Image Zed Ired Ozizize.ini"),
                "[Publish]\nPublishRetriesOnError=0\n");
-  r.Run(RunArguments(r, lGallery), false);
+  r.Run(PublishRunArguments(r, lGallery), false);
   EXPECT_NE(r.ExitCode, 0);
   const QStringList lLog = r.LogLines();
   const QString lText = lLog.join('\n');
@@ -137,7 +106,7 @@ TEST(KelnoPublishRun, ZipBombedServerLogIsRefusedAndReplaced)
   TFtpTestServer lServer({}, lRoot.Path());
   TKelnoRun r;
   const QString lGallery = GalleryWithServer(r, lServer.Port(), QStringLiteral("secret"));
-  r.Run(RunArguments(r, lGallery), false);
+  r.Run(PublishRunArguments(r, lGallery), false);
   const QStringList lLog = r.LogLines();
   ASSERT_EQ(r.ExitCode, 0) << lLog.join('\n').toStdString();
   EXPECT_EQ(lLog.filter(QStringLiteral("The remote file log is too large")).size(), 1) << lLog.join('\n').toStdString();

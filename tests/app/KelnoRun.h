@@ -3,6 +3,9 @@
 // folder of its own, which is also its working folder.
 
 #include "common/TestUtil.h"
+#include "core/Globals.h"
+#include "core/KelnoDigestZip.h"
+#include "database/DataModule1.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <vector>
 
 inline constexpr char kDataFolder[] = "/.local/share/Tarnwick/Kelno Image Zed Ired Ozizize/";
 inline constexpr char kCacheFolder[] = "/.cache/Tarnwick/Kelno Image Zed Ired Ozizize/";
@@ -91,3 +95,49 @@ struct TKelnoRun {
     return QString::fromUtf8(TTempFolder::Read(DataFile("kelno.log"))).split(QStringLiteral("\r\n"));
   }
 };
+
+// The folders' records, written into a run's image database before the
+// program starts.
+inline void SaveFolderRecords(const QString &aDatabaseFile, const std::vector<TFolderInfo> &aFolders)
+{
+  const TKelnoSettings lSaved = Settings;
+  Settings.DatabaseFile = aDatabaseFile;
+  {
+    TDataModule1 lModule;
+    for (const TFolderInfo &f : aFolders)
+      lModule.SaveFolderInfo(f);
+  }
+  Settings = lSaved;
+}
+
+// Two pictures in "photos" and "gallery.kln" publishing to the FTP server on
+// aPort of 127.0.0.1 as user "ann"; the gallery file's name.
+inline QString GalleryWithServer(TKelnoRun &r, int aPort, const QString &aPassword)
+{
+  QDir().mkpath(r.Home.File(QStringLiteral("photos")));
+  for (const char *lName : {"harbour.jpg", "tower.jpg"}) {
+    QImage lImage(320, 240, QImage::Format_RGB32);
+    lImage.fill(QColor(30, 120, 200));
+    EXPECT_TRUE(lImage.save(r.Home.File(QStringLiteral("photos/") + QLatin1String(lName)), "JPG"));
+  }
+  const QString lText = QStringLiteral("\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n\r\n"
+                                       "[Publish]\r\nPublishType=0\r\nLocationTitle=Test server\r\n"
+                                       "RemoteFolder=/www/gallery\r\nURL=http://127.0.0.1/gallery/\r\n"
+                                       "FTPServer=127.0.0.1\r\nPort=%1\r\nUser=ann\r\nPassword=%2\r\nPassive=1\r\n")
+                            .arg(aPort)
+                            .arg(K8EncodeString(aPassword));
+  return r.Home.Write(QStringLiteral("gallery.kln"), lText.toUtf8());
+}
+
+// "-n -a -p" of aGallery from "photos" into "web".
+inline QStringList PublishRunArguments(TKelnoRun &r, const QString &aGallery)
+{
+  return {QStringLiteral("-n"),
+          QStringLiteral("-a"),
+          QStringLiteral("-p"),
+          QStringLiteral("-source"),
+          r.Home.File(QStringLiteral("photos")),
+          QStringLiteral("-target"),
+          r.Home.File(QStringLiteral("web")),
+          aGallery};
+}
