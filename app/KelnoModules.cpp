@@ -8,6 +8,7 @@
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/ImagingServices.h"
 #include "metadata/TwExifMakerData.h"
+#include "publishing/EmailImages.h"
 
 #include <cstdio>
 #include <iterator>
@@ -49,6 +50,7 @@ const TModuleStep kSteps[] = {
     {"database services", InstallDatabaseImageServices, NothingToFinalize},
     {"page generator services", InstallGeneratorImageServices, NothingToFinalize},
     {"maker notes", InstallMakerNoteDecoders, NothingToFinalize},
+    {"mail folders left behind", RemoveAbandonedEmailFolders, NothingToFinalize},
 };
 
 void RunStep(const TModuleStep &aStep, void (*aFunction)(), const char *aWhat)

@@ -70,6 +70,13 @@ THeldFolder::~THeldFolder()
   ::close(fFd);
 }
 
+void THeldFolder::Leave()
+{
+  if (fFd >= 0)
+    ::close(fFd);
+  fFd = -1;
+}
+
 bool RemoveAbandonedFolder(const QString &aFolder, int aMinAgeSeconds)
 {
   const QByteArray lPath = QFile::encodeName(aFolder);

@@ -16,12 +16,15 @@ public:
   // Makes aFolder (owner-only) and holds it; Held() is false when it could
   // not be made.
   explicit THeldFolder(const QString &aFolder);
-  // Removes the files in it and the folder.
+  // Removes the files in it and the folder, unless it was let go.
   ~THeldFolder();
   THeldFolder(const THeldFolder &) = delete;
   THeldFolder &operator=(const THeldFolder &) = delete;
 
   bool Held() const { return fFd >= 0; }
+  // Lets the folder go as it is, for a program that may still read it: it
+  // stays marked, so a later look removes it once abandoned.
+  void Leave();
   const QString &Path() const { return fPath; }
 
 private:

@@ -148,12 +148,18 @@ TEmailFile ReadEmailFile(const QString &aFullFileName)
   return f;
 }
 
-std::unique_ptr<THeldFolder> CreateEmailTempFolder()
+void RemoveAbandonedEmailFolders()
 {
   const QString lTemp = GetWindowsTempPath();
   for (const QString &lName : QDir(lTemp).entryList({kEmailFolder + QLatin1Char('*')}, QDir::Dirs | QDir::NoSymLinks))
     if (IsEmailFolderName(lName))
       RemoveAbandonedFolder(lTemp + lName, kAbandonedEmailFolderSeconds);
+}
+
+std::unique_ptr<THeldFolder> CreateEmailTempFolder()
+{
+  const QString lTemp = GetWindowsTempPath();
+  RemoveAbandonedEmailFolders();
   // A name taken meanwhile by someone else is skipped, never shared.
   for (int lTry = 0; lTry < 100; ++lTry) {
     auto lFolder = std::make_unique<THeldFolder>(GetUniqueFolderName(lTemp, kEmailFolder));

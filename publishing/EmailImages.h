@@ -62,6 +62,10 @@ TEmailFile ReadEmailFile(const QString &aFullFileName);
 // program reads the attachments only as its user sends the message.
 std::unique_ptr<THeldFolder> CreateEmailTempFolder();
 
+// Removes the folders above that no running program holds once a day old:
+// left by a killed program, or handed to a mail program before a quit.
+void RemoveAbandonedEmailFolders();
+
 // Makes the attachment of one picture in aFolder: reduced into the box as a
 // JPEG of quality 90 without metadata when larger, a JPEG copied unchanged,
 // anything else turned into a JPEG. Its name is the picture's, made unique

@@ -106,6 +106,8 @@ TFormEmailImages::~TFormEmailImages()
   SetStickFormWindow(swFormEmailImages, nullptr);
   if (ThumbView)
     ThumbView->Abort();
+  for (const std::unique_ptr<THeldFolder> &f : fKeptFolders)
+    f->Leave();
   if (FormEmailImages == this)
     FormEmailImages = nullptr;
 }

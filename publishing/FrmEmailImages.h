@@ -74,8 +74,9 @@ private:
   TFormComposeEmail *fCompose = nullptr;
   QStringList fAttachments;
   std::unique_ptr<THeldFolder> fTempImageFolder;
-  // Folders handed to the mail program: it reads them later, so they go
-  // when the program ends.
+  // Folders handed to the mail program: it reads them when its user sends
+  // the message, maybe after we quit, so they stay; a later start removes
+  // them once a day old.
   std::vector<std::unique_ptr<THeldFolder>> fKeptFolders;
   TEmailCompose fMessage;
   int32_t fImageCount = 0;

@@ -1,5 +1,6 @@
 // The real program, started the way a user or a script starts it.
 
+#include "KelnoOnX.h"
 #include "KelnoRun.h"
 #include "common/RecordingProgram.h"
 #include "common/XServer.h"
@@ -127,15 +128,6 @@ struct TKillCase {
   bool NeedsDisplay = false; // a real X server, to be worked with the keyboard
 };
 
-// True once aDone holds, while the program runs.
-bool WaitWhileRunning(QProcess &aProcess, const std::function<bool()> &aDone)
-{
-  for (int i = 0; i < 600 && !aDone(); ++i)
-    if (aProcess.waitForFinished(100))
-      break;
-  return aDone();
-}
-
 TKept KillAtTheStart(TKelnoRun &r, QProcess &aProcess, const TXServer &)
 {
   r.Start(aProcess, {}, true);
@@ -203,31 +195,6 @@ TKept KillInAFoldersOwnStyle(TKelnoRun &r, QProcess &aProcess, const TXServer &)
 
 const QString kExplorer = QStringLiteral("^Kelno Image Explorer .* - .*/photos");
 
-// The first window named like aName, once the program shows one.
-std::optional<QString> WaitForWindow(const TXServer &aX, QProcess &aProcess, const QString &aName)
-{
-  std::optional<QString> lWindow;
-  WaitWhileRunning(aProcess, [&] {
-    const std::optional<QString> lFound =
-        aX.Tool(QStringLiteral("xdotool"),
-                {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), aName});
-    const QString lFirst = lFound ? lFound->section(QLatin1Char('\n'), 0, 0).trimmed() : QString();
-    if (!lFirst.isEmpty())
-      lWindow = lFirst;
-    return lWindow.has_value();
-  });
-  return lWindow;
-}
-
-// Presses aKeys in the window named like aName once it shows.
-bool PressIn(const TXServer &aX, QProcess &aProcess, const QString &aName, const QString &aKeys)
-{
-  const std::optional<QString> lWindow = WaitForWindow(aX, aProcess, aName);
-  return lWindow
-         && aX.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), *lWindow})
-         && aX.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), aKeys});
-}
-
 // The explorer on "photos", its first picture selected; the mail program is
 // a stand-in that writes down what it was given.
 void StartTheExplorer(TKelnoRun &r, QProcess &aProcess, const TXServer &aX)
@@ -262,8 +229,8 @@ TKept KillWhileMailing(TKelnoRun &r, QProcess &aProcess, const TXServer &aX)
   return {};
 }
 
-// A day later the next mail clears up, and that program ends as users end it.
-void MailAgainADayLater(TKelnoRun &r, const TXServer &aX)
+// A day later the next start clears up, and that program ends as users end it.
+void StartAgainADayLater(TKelnoRun &r, const TXServer &aX)
 {
   const QFileInfoList lLeft =
       QDir(r.Home.File(QStringLiteral("tmp"))).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot);
@@ -272,7 +239,6 @@ void MailAgainADayLater(TKelnoRun &r, const TXServer &aX)
     EXPECT_TRUE(AgeFile(f.absoluteFilePath(), 2 * 24 * 3600));
   QProcess lProcess;
   StartTheExplorer(r, lProcess, aX);
-  EXPECT_TRUE(MailThePictures(r, lProcess, aX)) << lProcess.readAllStandardError().toStdString();
   EXPECT_TRUE(PressIn(aX, lProcess, kExplorer, QStringLiteral("ctrl+q")));
   EXPECT_TRUE(lProcess.waitForFinished(30000));
 }
@@ -287,7 +253,7 @@ TEST(KelnoProcess, AKilledProgramLeavesNothingInTheTemporaryFolder)
       {"once its windows stand", KillAtTheStart},
       {"while publishing, after the server's log was read", KillWhilePublishingTheLog},
       {"in a multi-folder run, while a folder's own style is in force", KillInAFoldersOwnStyle},
-      {"with the pictures of a mail handed to the mail program", KillWhileMailing, MailAgainADayLater, true},
+      {"with the pictures of a mail handed to the mail program", KillWhileMailing, StartAgainADayLater, true},
   };
   const TXServer lX(QStringLiteral("1280x1024x24"), true);
   for (const TKillCase &c : kCases) {

@@ -1,28 +1,14 @@
 // Programs Kelno starts for the user (the browser with the help, the mail
-// program) belong to the user once started: quitting Kelno leaves them be.
+// program with the pictures) belong to the user once started: quitting
+// Kelno leaves them be, and leaves them what they were given.
 
+#include "KelnoOnX.h"
 #include "KelnoRun.h"
-#include "common/XServer.h"
 
-#include <QElapsedTimer>
 #include <QStandardPaths>
-#include <QThread>
 #include <csignal>
-#include <functional>
 
 namespace {
-
-bool WaitFor(const std::function<bool()> &aDone, int aTimeout = 60000)
-{
-  QElapsedTimer lTimer;
-  lTimer.start();
-  while (!aDone()) {
-    if (lTimer.elapsed() > aTimeout)
-      return false;
-    QThread::msleep(100);
-  }
-  return true;
-}
 
 // Alive and not merely waiting to be reaped.
 bool Running(qint64 aPid)
@@ -34,9 +20,10 @@ bool Running(qint64 aPid)
 
 } // namespace
 
-// A desktop opener that starts a browser which was not running stays until
-// the browser ends. Quitting then must end Kelno cleanly and leave it running.
-TEST(StartedPrograms, QuittingLeavesAHelpPageOpenerRunning)
+// A desktop opener that starts a browser which was not running, or a mail
+// program's composer, stays until the user is done with it. Quitting then
+// must end Kelno cleanly and leave it running with its files.
+TEST(StartedPrograms, QuittingLeavesThemRunningWithTheirFiles)
 {
   if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
     GTEST_SKIP() << "xdotool is not installed";
@@ -44,46 +31,56 @@ TEST(StartedPrograms, QuittingLeavesAHelpPageOpenerRunning)
   if (!lServer.Missing().isEmpty())
     GTEST_SKIP() << lServer.Missing().toStdString();
   ASSERT_FALSE(lServer.Display().isEmpty()) << "Xvfb or openbox did not start";
+  const QString kExplorer = QStringLiteral("^Kelno Image Explorer .* - .*/photos");
 
-  TKelnoRun lRun;
-  const QString lRecord = lRun.Home.File(QStringLiteral("opener.pid"));
-  const QString lOpener = lRun.Home.Write(
-      QStringLiteral("bin/xdg-open"),
-      QStringLiteral("#!/bin/sh\necho $$ > '%1.new'\nmv '%1.new' '%1'\nexec sleep 120\n").arg(lRecord).toUtf8());
-  QFile::setPermissions(lOpener, QFile::permissions(lOpener) | QFile::ExeOwner);
-  lRun.Environment = {{QStringLiteral("DISPLAY"), lServer.Display()},
-                      {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
-                      {QStringLiteral("PATH"), lRun.Home.File(QStringLiteral("bin")) + QLatin1Char(':')
-                                                   + QString::fromLocal8Bit(qgetenv("PATH"))}};
-  QProcess lKelno;
-  lRun.Start(lKelno, {}, false);
-  ASSERT_TRUE(lKelno.waitForStarted());
-
-  QString lWindow;
-  ASSERT_TRUE(WaitFor([&] {
-    const std::optional<QString> lFound =
-        lServer.Tool(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                 QStringLiteral("--name"), QStringLiteral("^Kelno Image Explorer")});
-    lWindow = lFound ? lFound->section(QLatin1Char('\n'), 0, 0).trimmed() : QString();
-    return !lWindow.isEmpty();
-  })) << "the explorer did not come up";
-  const auto lKey = [&](const QString &aKey) {
-    lServer.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), lWindow});
-    lServer.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), aKey});
+  const struct {
+    const char *Program;
+    // The windows and keys that hand it its work, one after the other.
+    QList<std::pair<QString, QString>> Keys;
+  } kCases[] = {
+      {"xdg-open", {{kExplorer, QStringLiteral("F1")}}},
+      {"xdg-email", {{kExplorer, QStringLiteral("F8")}, {QStringLiteral("^Email Images"), QStringLiteral("alt+o")}}},
   };
-  lKey(QStringLiteral("F1"));
-  ASSERT_TRUE(WaitFor([&] { return QFileInfo::exists(lRecord); })) << "the help page was not handed to the opener";
-  const qint64 lOpenerPid = TTempFolder::Read(lRecord).trimmed().toLongLong();
-  ASSERT_GT(lOpenerPid, 0);
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Program);
+    TKelnoRun lRun;
+    QDir().mkpath(lRun.Home.File(QStringLiteral("photos")));
+    MakePhoto(lRun.Home.File(QStringLiteral("photos/harbour.jpg")), 64, 48);
+    // Its process number, then its arguments, one a line.
+    const QString lRecord = lRun.Home.File(QStringLiteral("given.txt"));
+    const QString lProgram = lRun.Home.Write(
+        QStringLiteral("bin/") + QLatin1String(c.Program),
+        QStringLiteral("#!/bin/sh\n{ echo $$; for a; do printf '%s\\n' \"$a\"; done; } > '%1.new'\nmv '%1.new' '%1'\n"
+                       "exec sleep 120\n")
+            .arg(lRecord)
+            .toUtf8());
+    QFile::setPermissions(lProgram, QFile::permissions(lProgram) | QFile::ExeOwner);
+    lRun.Environment = {{QStringLiteral("DISPLAY"), lServer.Display()},
+                        {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+                        {QStringLiteral("PATH"), lRun.Home.File(QStringLiteral("bin")) + QLatin1Char(':')
+                                                     + QString::fromLocal8Bit(qgetenv("PATH"))}};
+    QProcess lKelno;
+    lRun.Start(lKelno, {lRun.Home.File(QStringLiteral("photos"))}, false);
+    for (const auto &[lWindow, lKeys] : c.Keys)
+      ASSERT_TRUE(PressIn(lServer, lKelno, lWindow, lKeys)) << lKeys.toStdString();
+    ASSERT_TRUE(WaitWhileRunning(lKelno, [&] { return QFileInfo::exists(lRecord); }))
+        << "nothing was handed to " << c.Program;
+    QStringList lGiven = QString::fromUtf8(TTempFolder::Read(lRecord)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const qint64 lPid = lGiven.takeFirst().toLongLong();
+    const QStringList lFiles = lGiven.filter(QRegularExpression(QStringLiteral("^/")));
+    ASSERT_FALSE(lFiles.isEmpty()) << lGiven.join(' ').toStdString();
 
-  lKey(QStringLiteral("ctrl+q"));
-  const bool lEnded = lKelno.waitForFinished(60000);
-  const bool lOpenerLeft = Running(lOpenerPid);
-  ::kill(pid_t(lOpenerPid), SIGKILL);
-  ASSERT_TRUE(lEnded) << "Kelno did not quit";
-  const QString lErrors = QString::fromLocal8Bit(lKelno.readAllStandardError());
-  EXPECT_EQ(lKelno.exitStatus(), QProcess::NormalExit) << lErrors.toStdString();
-  EXPECT_EQ(lKelno.exitCode(), 0) << lErrors.toStdString();
-  EXPECT_TRUE(lOpenerLeft) << "quitting took the opener with it";
-  EXPECT_FALSE(lErrors.contains(QLatin1String("QProcess"))) << lErrors.toStdString();
+    ASSERT_TRUE(PressIn(lServer, lKelno, kExplorer, QStringLiteral("ctrl+q")));
+    const bool lEnded = lKelno.waitForFinished(60000);
+    const bool lLeft = Running(lPid);
+    ::kill(pid_t(lPid), SIGKILL);
+    ASSERT_TRUE(lEnded) << "Kelno did not quit";
+    const QString lErrors = QString::fromLocal8Bit(lKelno.readAllStandardError());
+    EXPECT_EQ(lKelno.exitStatus(), QProcess::NormalExit) << lErrors.toStdString();
+    EXPECT_EQ(lKelno.exitCode(), 0) << lErrors.toStdString();
+    EXPECT_TRUE(lLeft) << "quitting took the program with it";
+    EXPECT_FALSE(lErrors.contains(QLatin1String("QProcess"))) << lErrors.toStdString();
+    for (const QString &f : lFiles)
+      EXPECT_TRUE(QFileInfo::exists(f)) << "taken from the program: " << f.toStdString();
+  }
 }

@@ -73,14 +73,16 @@ TEST(FrmEmailImages, ListsPicturesAndHandsThemToTheMailProgram)
     ASSERT_EQ(lArguments.size(), 5) << lArguments.join(' ').toStdString();
     EXPECT_EQ(lArguments[1], QStringLiteral("--attach"));
     lFolder = QFileInfo(lArguments[2]).path();
-    // The mail program reads them later: they stay while the program runs.
+    // The mail program reads them as its user sends the message, maybe after
+    // we quit: they stay.
     EXPECT_TRUE(QFileInfo::exists(lArguments[2]));
     EXPECT_TRUE(QFileInfo::exists(lArguments[4]));
     EXPECT_EQ(w.ImageCount(), 0);
     EXPECT_EQ(w.List().Count(), 0);
     EXPECT_FALSE(w.isVisible());
   }
-  EXPECT_FALSE(QFileInfo::exists(lFolder));
+  EXPECT_TRUE(QFileInfo::exists(lFolder + QStringLiteral("/a.jpg")));
+  QDir(lFolder).removeRecursively();
   qputenv("PATH", lPath);
   Settings = lSaved;
 }
