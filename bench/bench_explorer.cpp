@@ -67,7 +67,7 @@ private:
     const int lVisible =
         std::min(lItems.Count(), (fView.ClientRect().height() / fView.ItemHeight()) * fView.ColCount());
     for (int i = 0; i < lVisible; ++i)
-      if (lItems[i]->Bitmap().Empty())
+      if (!lItems[i]->HasThumbnail())
         return false;
     return true;
   }
@@ -152,7 +152,7 @@ TRun OpenWindow(const QString &aStartFolder, const QString &aFolder)
     r.FirstScreenMs = lProbe.Ms;
     r.Items = lExplorer->ThumbView->Items().Count();
     for (int i = 0; i < r.Items; ++i)
-      r.Empty += lExplorer->ThumbView->Items()[i]->Bitmap().Empty();
+      r.Empty += !lExplorer->ThumbView->Items()[i]->HasThumbnail();
     if (qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG"))
       std::fprintf(stderr, "%s\n%d of %d thumbnails not loaded\n", qPrintable(lExplorer->MemoDebug->toPlainText()),
                    r.Empty, r.Items);

@@ -75,7 +75,7 @@ void ServeEventsFor(int aMs)
   ServeEventsWhile([&] { return lClock.elapsed() < aMs; });
 }
 
-// Every cell on the screen has its thumbnail.
+// Every cell on the screen has its thumbnail in memory.
 bool ScreenComplete(const TTwThumbView &aView)
 {
   const TThumbItems &lItems = aView.Items();
@@ -86,7 +86,7 @@ bool ScreenComplete(const TTwThumbView &aView)
                                                          / aView.ItemHeight() * aView.ColCount()
                                                      + aView.ColCount() - 1);
   for (int i = lFirst; i <= lLast; ++i)
-    if (lItems[i]->Bitmap().Empty())
+    if (lItems[i]->HeldBytes() == 0)
       return false;
   return true;
 }
@@ -128,7 +128,7 @@ int ShowFolder(const QString &aFolder, const QString &aHome)
   const TMemory lShown = ReadMemory();
   int lEmpty = 0;
   for (int i = 0; i < lView.Items().Count(); ++i)
-    lEmpty += lView.Items()[i]->Bitmap().Empty();
+    lEmpty += !lView.Items()[i]->HasThumbnail();
   // To the end and back, a screen at a time, each drawn complete.
   const int lScreen = std::max(1, lView.ClientRect().height() / lView.ItemHeight()) * lView.ColCount();
   for (int i = 0; i < lView.Items().Count(); i += lScreen) {

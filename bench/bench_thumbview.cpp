@@ -40,7 +40,7 @@ protected:
       return;
     const int lVisible = std::min(Items().Count(), (ClientRect().height() / ItemHeight()) * ColCount());
     for (int i = 0; i < lVisible; ++i)
-      if (Items()[i]->Bitmap().Empty())
+      if (!Items()[i]->HasThumbnail())
         return;
     FirstScreenMs = Clock.elapsed();
   }

@@ -264,6 +264,7 @@ void TThumbnailCache::SaveThumbnailToCache(TThumbCacheItem &aThumbItem)
                      ":Rotation, :CacheAccessed, :FileSize);");
   fCacheSize += lFileSize - lOldSize;
   fFolderRead = false;
+  aThumbItem.CacheBitmapSaved(lBitmapFile);
   TrimCache();
 }
 

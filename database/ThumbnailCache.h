@@ -32,6 +32,9 @@ public:
   // An item that reads its bitmap later, off this thread, takes the file of
   // a hit here and answers true; false has the cache read it at once.
   virtual bool DeferCacheBitmap(const QString &aBitmapFile) { return false; }
+  // The thumbnail now stands in aBitmapFile: an item that lets its pixels go
+  // may read them back from there.
+  virtual void CacheBitmapSaved(const QString &aBitmapFile) {}
 };
 
 class TThumbnailCache {

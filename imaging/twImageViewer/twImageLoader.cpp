@@ -19,6 +19,10 @@
 namespace {
 
 constexpr int kThumbnailMinSize = 350;
+// Reports posted and not yet served that make workers wait before their
+// next picture: when the user-interface thread falls behind, what they
+// carry would pile up in memory.
+constexpr int kMaxUnservedReports = 16;
 
 // Every worker ever started, until it has been joined.
 struct TThreadRegistry {
@@ -42,9 +46,10 @@ struct TImageLoaderCore {
   TLoadActions Actions;
   std::vector<TThreadLoad *> Threads; // the running pool (the registry owns them)
   TImageLoader *Receiver = nullptr;   // null once the loader is gone
-  TBitmap32 FolderBitmap;             // the viewer's, as the pool started
+  int UnservedReports = 0;
+  TBitmap32 FolderBitmap; // the viewer's, as the pool started
   uint32_t IconBackground = 0xFFF0F0F0;
-  TThumbnailFit Fit; // the viewer's, as the pool started
+  TThumbnailFit Fit; // the viewer's, as the pool started or it last changed
   TImageLoader::TLoadBody Body;
   // Rung by new actions, finished movies and stops.
   TWorkerWakeUp Wake;
@@ -97,10 +102,10 @@ TImageLoader::~TImageLoader()
 }
 
 void TImageLoader::Add(int32_t aID, bool aIsFolder, const QString &aFilename, int32_t aWidth, int32_t aHeight,
-                       int32_t aRotation, TLoadActionType aLoadType, const QString &aCacheFile)
+                       int32_t aRotation, TLoadActionType aLoadType, const QString &aCacheFile, bool aFirst)
 {
   std::lock_guard<std::mutex> lGuard(fCore->Lock);
-  fCore->Actions.Add(aID, aIsFolder, aFilename, aWidth, aHeight, aRotation, aLoadType, aCacheFile);
+  fCore->Actions.Add(aID, aIsFolder, aFilename, aWidth, aHeight, aRotation, aLoadType, aCacheFile, aFirst);
   fCore->Wake.Notify();
 }
 
@@ -151,6 +156,13 @@ bool TImageLoader::Active() const
 {
   std::lock_guard<std::mutex> lGuard(fCore->Lock);
   return !fCore->Threads.empty();
+}
+
+void TImageLoader::FitChanged()
+{
+  const TThumbnailFit lFit = ftwImageViewer.ThumbnailFit();
+  std::lock_guard<std::mutex> lGuard(fCore->Lock);
+  fCore->Fit = lFit;
 }
 
 int TImageLoader::LiveThreadCount() const
@@ -277,6 +289,10 @@ void TThreadLoad::Loop()
     if (Terminated())
       return;
     Sync_ActionCompleted();
+    fCore->Wake.WaitWhile([this] {
+      std::lock_guard<std::mutex> lGuard(fCore->Lock);
+      return !fTerminated && fCore->UnservedReports >= kMaxUnservedReports;
+    });
     const bool lTaken = fCore->Wake.NextAction(
         [this] {
           Sync_GetNextLoadItem();
@@ -391,7 +407,15 @@ void TThreadLoad::Sync_OnImageLoaded(bool aThumbnail)
   if (fTerminated)
     return;
   TImageLoader *r = fCore->Receiver;
-  fCore->Post([r, g = fGeneration, a, lBitmap, lPaint, aThumbnail] {
+  if (!r)
+    return;
+  ++fCore->UnservedReports;
+  fCore->Post([r, c = fCore, g = fGeneration, a, lBitmap, lPaint, aThumbnail] {
+    {
+      std::lock_guard<std::mutex> lGuard(c->Lock);
+      --c->UnservedReports;
+    }
+    c->Wake.Notify();
     r->Deliver(g, [&](TtwImageViewerBase &v) {
       if (aThumbnail && !a.CacheFile.isEmpty())
         v.CachedThumbnailAvailable(a.ID, *lBitmap, a.Width, a.Height);

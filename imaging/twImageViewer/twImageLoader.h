@@ -2,10 +2,10 @@
 // The thumbnail grid's background picture loader: a first-in first-out
 // queue (movies one at a time, a waiting movie first) worked off by one
 // worker per processor. Workers take actions under the list lock and post
-// their results to the user-interface thread; nothing of a stopped pool
-// reaches the viewer. Stopping never waits: stopped workers finish their
-// current picture and end; JoinEndedThreads waits for them (at the latest
-// when the application quits).
+// their results to the user-interface thread, a few ahead of it at most;
+// nothing of a stopped pool reaches the viewer. Stopping never waits:
+// stopped workers finish their current picture and end; JoinEndedThreads
+// waits for them (at the latest when the application quits).
 
 #include "core/WorkerThread.h"
 #include "imaging/Bitmap32.h"
@@ -32,7 +32,7 @@ public:
   TImageLoader &operator=(const TImageLoader &) = delete;
 
   void Add(int32_t aID, bool aIsFolder, const QString &aFilename, int32_t aWidth, int32_t aHeight, int32_t aRotation,
-           TLoadActionType aLoadType, const QString &aCacheFile = QString());
+           TLoadActionType aLoadType, const QString &aCacheFile = QString(), bool aFirst = false);
   void ClearLoadActions();
   int QueuedCount() const;
   // Starts min(queued, processors) workers, at least one; an empty queue
@@ -40,6 +40,9 @@ public:
   void Execute();
   // A worker is loading something.
   bool Active() const;
+  // The viewer's ThumbnailFit changed: thumbnails from now on are scaled to
+  // the new one.
+  void FitChanged();
   // Stops every worker and reports LoadingCompleted.
   void TerminateAllThreads();
 

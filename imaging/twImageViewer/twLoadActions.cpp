@@ -6,7 +6,7 @@
 #include <algorithm>
 
 void TLoadActions::Add(int32_t aID, bool aIsFolder, const QString &aFilename, int32_t aWidth, int32_t aHeight,
-                       int32_t aRotation, TLoadActionType aLoadType, const QString &aCacheFile)
+                       int32_t aRotation, TLoadActionType aLoadType, const QString &aCacheFile, bool aFirst)
 {
   TLoadAction a;
   a.ID = aID;
@@ -20,7 +20,10 @@ void TLoadActions::Add(int32_t aID, bool aIsFolder, const QString &aFilename, in
   a.SingleThread = IsMovieImageFile(aFilename);
   if (a.SingleThread)
     ++fSingleThreadActionCount;
-  fActions.push_back(std::move(a));
+  if (aFirst)
+    fActions.push_front(std::move(a));
+  else
+    fActions.push_back(std::move(a));
 }
 
 void TLoadActions::Clear()

@@ -1,6 +1,7 @@
 #pragma once
 // The picture loader's queue: first in, first out, except that movies load
-// one at a time and a waiting movie goes first whenever none is loading.
+// one at a time and a waiting movie goes first whenever none is loading, and
+// that an action may be put before the others (a thumbnail to be shown now).
 
 #include <QString>
 #include <cstdint>
@@ -28,7 +29,7 @@ struct TLoadAction {
 class TLoadActions {
 public:
   void Add(int32_t aID, bool aIsFolder, const QString &aFilename, int32_t aWidth, int32_t aHeight, int32_t aRotation,
-           TLoadActionType aLoadType, const QString &aCacheFile = QString());
+           TLoadActionType aLoadType, const QString &aCacheFile = QString(), bool aFirst = false);
   void Clear();
   int Count() const { return int(fActions.size()); }
   // Moves the next action into aAction; false (and aAction cleared) when

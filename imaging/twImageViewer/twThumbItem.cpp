@@ -6,6 +6,7 @@
 #include "imaging/twImageViewer/twThumbnailReduce.h"
 #include "imaging/twgr32.h"
 
+#include <QTransform>
 #include <algorithm>
 #include <utility>
 
@@ -75,6 +76,11 @@ void TThumbItem::SetCut(bool aValue)
   if (fCut == aValue)
     return;
   fCut = aValue;
+  // Whitened as it stands; the uncut look is made or read back anew.
+  if (fCut && !fPaintCut && !fPaintImage.isNull()) {
+    WhitenPaintImage(fPaintImage);
+    fPaintCut = true;
+  }
   Changed();
 }
 
@@ -97,14 +103,24 @@ void TThumbItem::CropRectsChanged()
   Changed();
 }
 
+QSize TThumbItem::ThumbnailSize() const
+{
+  return fBitmap.Empty() ? fThumbnailSize : QSize(fBitmap.Width(), fBitmap.Height());
+}
+
+// A held Bitmap() is newer than any drawn image.
+bool TThumbItem::PaintImageCurrent(const QSize &aSize, qreal aScale) const
+{
+  return fBitmap.Empty() && !fPaintImage.isNull() && fPaintCut == fCut
+         && fPaintImage.size() == DeviceSize(aSize, aScale) && fPaintImage.devicePixelRatio() == aScale;
+}
+
 const QImage &TThumbItem::PaintImage(const QSize &aSize, qreal aScale)
 {
-  const QImage &lSource = std::as_const(fBitmap).Image(); // const: keeps the cache key
-  if (fPaintKey != lSource.cacheKey() || fPaintImage.size() != DeviceSize(aSize, aScale) || fPaintCut != fCut
-      || fPaintImage.devicePixelRatio() != aScale) {
-    fPaintImage = ThumbnailPaintImage(lSource, aSize, fCut, aScale);
-    fPaintKey = lSource.cacheKey();
+  if (!fBitmap.Empty() && !PaintImageCurrent(aSize, aScale)) {
+    fPaintImage = ThumbnailPaintImage(std::as_const(fBitmap).Image(), aSize, fCut, aScale);
     fPaintCut = fCut;
+    ReleaseBitmap();
   }
   return fPaintImage;
 }
@@ -112,8 +128,29 @@ const QImage &TThumbItem::PaintImage(const QSize &aSize, qreal aScale)
 void TThumbItem::SetPaintImage(QImage &&aImage)
 {
   fPaintImage = std::move(aImage);
-  fPaintKey = std::as_const(fBitmap).Image().cacheKey();
-  fPaintCut = false;
+  fPaintCut = fCut;
+  if (fCut)
+    WhitenPaintImage(fPaintImage);
+  ReleaseBitmap();
+}
+
+void TThumbItem::ReleaseBitmap()
+{
+  if (fBitmap.Empty())
+    return;
+  fThumbnailSize = ThumbnailSize();
+  fBitmap = TBitmap32();
+}
+
+void TThumbItem::ReleasePixels()
+{
+  ReleaseBitmap();
+  fPaintImage = QImage();
+}
+
+int64_t TThumbItem::HeldBytes() const
+{
+  return fBitmap.Image().sizeInBytes() + fPaintImage.sizeInBytes();
 }
 
 int TThumbItem::Top() const
@@ -133,10 +170,19 @@ void TThumbItem::Rotate(int32_t aRotation)
   for (TRect *r : {&fCropRect, &fCropRect2})
     if (ValidCropRect(*r))
       *r = RotateRectInImage(*r, fImageWidth, fImageHeight, lTurn);
-  if (!fBitmap.Empty())
+  if (!fBitmap.Empty()) {
     RotateBitmap32(fBitmap, lTurn);
-  if (lTurn != 18000)
+  } else if (!fPaintImage.isNull()) {
+    const qreal lScale = fPaintImage.devicePixelRatio();
+    fPaintImage = fPaintImage.transformed(QTransform().rotate(lTurn / 100));
+    fPaintImage.setDevicePixelRatio(lScale);
+  }
+  if (lTurn != 18000) {
     std::swap(fImageWidth, fImageHeight);
+    fThumbnailSize.transpose();
+  }
+  // What the cache holds is of the old turn.
+  fReadBackFile.clear();
   fRotation = aRotation;
   CropRectsChanged();
 }
@@ -144,7 +190,7 @@ void TThumbItem::Rotate(int32_t aRotation)
 void TThumbItem::CalcPaintCropRects(int aThumbnailWidth, int aThumbnailHeight)
 {
   const auto lScale = [&](const TRect &r) {
-    if (!ValidCropRect(r) || fImageWidth <= 0 || fImageHeight <= 0 || fBitmap.Empty())
+    if (!ValidCropRect(r) || fImageWidth <= 0 || fImageHeight <= 0 || !HasThumbnail())
       return TRect();
     return TRect{MulDiv(r.Left, aThumbnailWidth, fImageWidth), MulDiv(r.Top, aThumbnailHeight, fImageHeight),
                  MulDiv(r.Right, aThumbnailWidth, fImageWidth), MulDiv(r.Bottom, aThumbnailHeight, fImageHeight)};

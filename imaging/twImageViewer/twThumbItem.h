@@ -38,8 +38,16 @@ public:
   void SetCaption(const QString &aValue);
   QString FullFileName() const override { return fFullFileName; }
   void SetFullFileName(const QString &aValue) { fFullFileName = aValue; }
+  // The thumbnail as the loader delivered it (a shorter side of up to 350):
+  // held from its delivery, while the owner stores it, until the drawn
+  // image is made of it; empty after that.
   TBitmap32 &Bitmap() { return fBitmap; }
   const TBitmap32 &Bitmap() const { return fBitmap; }
+  // A thumbnail was delivered. Its pixels may have been let go since: the
+  // grid reads it back when the item is drawn again.
+  bool HasThumbnail() const { return !ThumbnailSize().isEmpty(); }
+  // The delivered thumbnail's size, which places it in its cell.
+  QSize ThumbnailSize() const;
 
   int32_t ImageWidth() const override { return fImageWidth; }
   int32_t ImageHeight() const override { return fImageHeight; }
@@ -54,12 +62,16 @@ public:
   // user-interface thread.
   bool DeferCacheBitmap(const QString &aBitmapFile) override
   {
-    fCacheBitmapFile = aBitmapFile;
+    fCacheBitmapFile = fReadBackFile = aBitmapFile;
     return true;
   }
+  void CacheBitmapSaved(const QString &aBitmapFile) override { fReadBackFile = aBitmapFile; }
   // The cached bitmap still to be read; "" when none.
   const QString &CacheBitmapFile() const { return fCacheBitmapFile; }
   void ClearCacheBitmapFile() { fCacheBitmapFile.clear(); }
+  // The cache file the thumbnail is read back from once its pixels were let
+  // go; "" when none: the picture itself is loaded again.
+  const QString &ReadBackFile() const { return fReadBackFile; }
 
   int64_t FileSize() const { return fFileSize; }
   void SetFileSize(int64_t aValue);
@@ -88,11 +100,18 @@ public:
   bool IsImage = true;
   bool IsMovie = false;
   bool ShowBorder = true;
-  // The thumbnail as last drawn (scaled, whitened when cut), redone when
-  // the thumbnail, the drawn size or the cut mark changes.
+  // The thumbnail as drawn at aSize (device pixels at aScale), whitened
+  // when cut: made of Bitmap() while that is held, which is let go then;
+  // else the one kept, which may be stale or null (PaintImageCurrent).
   const QImage &PaintImage(const QSize &aSize, qreal aScale = 1);
-  // The current thumbnail as drawn, scaled elsewhere (not cut).
+  bool PaintImageCurrent(const QSize &aSize, qreal aScale = 1) const;
+  // The delivered thumbnail as drawn, scaled elsewhere (not cut): Bitmap()
+  // is let go.
   void SetPaintImage(QImage &&aImage);
+  // Lets the thumbnail's pixels go; it stays HasThumbnail.
+  void ReleasePixels();
+  // The bytes of pixels held.
+  int64_t HeldBytes() const;
   QString InfoText;
   bool InfoTextNeeded = true;
 
@@ -110,15 +129,20 @@ public:
 
 private:
   friend class TThumbItems;
+  friend class TTwThumbView;
   void Changed();
   void CropRectsChanged();
+  // Bitmap() goes; its size stays.
+  void ReleaseBitmap();
 
   TTwThumbView *fOwner;
   int fIndex = -1;
   QString fCaption;
   QString fFullFileName;
   QString fCacheBitmapFile;
+  QString fReadBackFile;
   TBitmap32 fBitmap;
+  QSize fThumbnailSize; // of the delivered thumbnail, once let go
   int32_t fImageWidth = 0;
   int32_t fImageHeight = 0;
   int64_t fFileSize = 0;
@@ -133,8 +157,11 @@ private:
   bool fFocused = false;
   bool fCut = false;
   QImage fPaintImage;
-  qint64 fPaintKey = 0;
   bool fPaintCut = false;
+  // The grid's: the bytes it counts for the item, and the loader run in
+  // which it asked for the thumbnail to be read back.
+  int64_t fCountedBytes = 0;
+  uint64_t fReadBackRun = 0;
 };
 
 // The grid's cells in display order; owns them.

@@ -72,6 +72,8 @@ void TTwThumbView::LoadImages()
     bool lDoLoad = true;
     if (OnImageLoading)
       OnImageLoading(this, lItem, lDoLoad);
+    if (lItem)
+      CountPixels(*lItem);
     if (lDoLoad && lItem)
       fImageLoader->Add(lItem->ID, lItem->IsFolder, lItem->FullFileName(), lItem->ImageWidth(), lItem->ImageHeight(),
                         lItem->Rotation(), ltThumbnail, lItem->CacheBitmapFile());
@@ -93,6 +95,14 @@ void TTwThumbView::LoadImages()
     BeforeLoadImages(this);
   BuildItemBackgrounds();
   BuildFolderSizedBitmap();
+  TrimThumbnails();
+  LoadFolderItems();
+}
+
+void TTwThumbView::LoadFolderItems()
+{
+  fLoadingFolder = true;
+  ++fLoaderRun;
   fImageLoader->Execute();
 }
 
@@ -104,13 +114,14 @@ void TTwThumbView::Abort()
 
 bool TTwThumbView::ResumeLoading()
 {
-  if (fImageLoader->Active())
+  if (fLoadingFolder)
     return false;
+  Abort(); // read-backs give way; their cells ask again when drawn
   fImageLoader->ClearLoadActions();
   int lQueued = 0;
   for (int i = 0; i < fItems.Count(); ++i) {
     const TThumbItem *lItem = fItems[i];
-    if (!lItem->Bitmap().Empty())
+    if (lItem->HasThumbnail())
       continue;
     fImageLoader->Add(lItem->ID, lItem->IsFolder, lItem->FullFileName(), lItem->ImageWidth(), lItem->ImageHeight(),
                       lItem->Rotation(), ltThumbnail, lItem->CacheBitmapFile());
@@ -119,7 +130,7 @@ bool TTwThumbView::ResumeLoading()
   if (lQueued == 0)
     return false;
   BuildFolderSizedBitmap();
-  fImageLoader->Execute();
+  LoadFolderItems();
   return true;
 }
 
@@ -165,9 +176,16 @@ void TTwThumbView::CachedThumbnailAvailable(int32_t aImageIndex, TBitmap32 &aBit
 void TTwThumbView::ThumbnailPaintImageAvailable(int32_t aImageIndex, QImage &aImage)
 {
   TThumbItem *lItem = fLastTaken && fLastTaken->ID == aImageIndex ? fLastTaken : FindByID(aImageIndex);
-  if (lItem && !lItem->Bitmap().Empty()
-      && aImage.size() == ThumbnailFit().PaintSize(lItem->Bitmap().Width(), lItem->Bitmap().Height()))
+  if (!lItem || lItem->Bitmap().Empty())
+    return;
+  const QSize lDrawn = DrawnSize(*lItem);
+  const qreal lScale = devicePixelRatioF();
+  if (aImage.size() == DeviceSize(lDrawn, lScale) && aImage.devicePixelRatio() == lScale)
     lItem->SetPaintImage(std::move(aImage));
+  else
+    lItem->PaintImage(lDrawn, lScale); // scaled for another size: made here
+  CountPixels(*lItem);
+  TrimThumbnails();
 }
 
 TThumbItem *TTwThumbView::TakeThumbnail(int32_t aImageIndex, TBitmap32 &aBitmap, int32_t aWidth, int32_t aHeight)
@@ -182,12 +200,16 @@ TThumbItem *TTwThumbView::TakeThumbnail(int32_t aImageIndex, TBitmap32 &aBitmap,
   lItem->ClearCacheBitmapFile();
   lItem->SetImageWidth(aWidth);
   lItem->SetImageHeight(aHeight);
+  CountPixels(*lItem);
   return lItem;
 }
 
 void TTwThumbView::LoadingCompleted()
 {
-  if (AfterLoadImages && !fClearing)
+  ++fLoaderRun;
+  if (std::exchange(fReadBacksAsked, false))
+    update();
+  if (std::exchange(fLoadingFolder, false) && AfterLoadImages && !fClearing)
     AfterLoadImages(this);
 }
 
@@ -304,6 +326,7 @@ void TTwThumbView::ItemFreed(TThumbItem *aItem)
   for (TThumbItem **p : {&fFocusedItem, &fEditedItem, &fItemUnderMouse, &fItemLastHint, &fLastTaken})
     if (*p == aItem)
       *p = nullptr;
+  fHeldBytes -= aItem->fCountedBytes;
 }
 
 void TTwThumbView::ItemsChanged()
@@ -492,6 +515,7 @@ void TTwThumbView::DoItemResize()
   CalculateItemSize();
   CalcRowsCols();
   BuildItemBackgrounds();
+  fImageLoader->FitChanged();
   update();
 }
 
@@ -603,6 +627,12 @@ int TTwThumbView::ItemAtPos(int X, int Y) const
   const int lRow = (Y + fTopPixelVisible) / fItemHeight;
   const int lIndex = lColumn + lRow * fColCount;
   return lRow < fRowCount && lIndex < fItems.Count() ? lIndex : -1;
+}
+
+QSize TTwThumbView::DrawnSize(const TThumbItem &aItem) const
+{
+  const QSize lThumbnail = aItem.ThumbnailSize();
+  return ThumbnailFit().DrawnSize(lThumbnail.width(), lThumbnail.height());
 }
 
 void TTwThumbView::CalcThumbviewBitmapSize(int aImageWidth, int aImageHeight, int &aThumbnailWidth,

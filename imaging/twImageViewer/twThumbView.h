@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class TAnimation;
 class TTwThumbView;
@@ -170,6 +172,13 @@ public:
   int InfoSizePercentage() const { return fInfoSizePercentage; }
   bool SmoothScoll() const { return fSmoothScroll; }
   void SetSmoothScroll(bool aValue) { fSmoothScroll = aValue; }
+  // The bytes of thumbnail pixels kept. Past them, those of the cells
+  // farthest out of view are let go, and read back (from the owner's cache
+  // when it stored them) once such a cell is drawn again; the cells on the
+  // screen keep theirs.
+  int64_t ThumbnailMemory() const { return fThumbnailMemory; }
+  void SetThumbnailMemory(int64_t aBytes);
+  int64_t HeldThumbnailBytes() const { return fHeldBytes; }
   // The area the cells are laid out in.
   QRect ClientRect() const;
 
@@ -203,6 +212,23 @@ protected:
 private:
   // Puts an arrived thumbnail into its item; null when the item is gone.
   TThumbItem *TakeThumbnail(int32_t aImageIndex, TBitmap32 &aBitmap, int32_t aWidth, int32_t aHeight);
+  // Starts the loader on a folder's items.
+  void LoadFolderItems();
+  // The size aItem's thumbnail is drawn at.
+  QSize DrawnSize(const TThumbItem &aItem) const;
+
+  // Thumbnail memory (twThumbViewMemory.cpp).
+  // The first and the last item on the screen; none when last < first.
+  std::pair<int, int> ScreenItems() const;
+  // Counts the change in the pixels aItem holds.
+  void CountPixels(TThumbItem &aItem);
+  // Lets the pixels go of the cells farthest out of view while more are
+  // held than ThumbnailMemory.
+  void TrimThumbnails();
+  // aItem, drawn without its current thumbnail, has it read back once the
+  // paint is done (ReadBackThumbnails).
+  void ReadBack(TThumbItem &aItem);
+  void ReadBackThumbnails();
 
   // Geometry.
   void CalculateItemSize();
@@ -292,4 +318,12 @@ private:
   // Counts the times the items were cleared, so that a step that let events
   // run can tell whether the items it holds are still there.
   uint64_t fClearCount = 0;
+  int64_t fThumbnailMemory = int64_t(32) << 20;
+  int64_t fHeldBytes = 0;
+  // Bumped whenever the loader starts or stops: a read-back asked in an
+  // earlier run that never came is asked again.
+  uint64_t fLoaderRun = 1;
+  bool fLoadingFolder = false;          // the run loads a folder's items, not read-backs only
+  bool fReadBacksAsked = false;         // in this run
+  std::vector<TThumbItem *> fReadBacks; // of the paint under way
 };

@@ -159,6 +159,8 @@ void TTwThumbView::paintEvent(QPaintEvent *aEvent)
     Frame(p, rect(), palette().color(QPalette::Dark));
     Frame(p, rect().adjusted(1, 1, -1, -1), palette().color(QPalette::Shadow));
   }
+  ReadBackThumbnails();
+  TrimThumbnails();
 }
 
 void TTwThumbView::PaintCell(QPainter &p, int aIndex)
@@ -193,9 +195,10 @@ void TTwThumbView::PaintCell(QPainter &p, int aIndex)
 
 QRect TTwThumbView::ThumbRectInPanel(const TThumbItem &aItem, const QRect &aPanel) const
 {
-  int w, h;
-  CalcThumbviewBitmapSize(aItem.Bitmap().Width(), aItem.Bitmap().Height(), w, h);
-  return QRect(aPanel.left() + (aPanel.width() - w) / 2, aPanel.top() + (aPanel.height() - h) / 2, w, h);
+  const QSize lSize = DrawnSize(aItem);
+  return QRect(QPoint(aPanel.left() + (aPanel.width() - lSize.width()) / 2,
+                      aPanel.top() + (aPanel.height() - lSize.height()) / 2),
+               lSize);
 }
 
 void TTwThumbView::PaintClassicCell(QPainter &p, TThumbItem &aItem, const QRect &aPanel, bool aHovered)
@@ -208,7 +211,7 @@ void TTwThumbView::PaintClassicCell(QPainter &p, TThumbItem &aItem, const QRect 
   const QRect lInner = aPanel.adjusted(m, m, -m, -m);
   p.drawText(lInner, Qt::AlignHCenter | Qt::AlignBottom,
              p.fontMetrics().elidedText(aItem.Caption(), Qt::ElideRight, lInner.width()));
-  if (aItem.Bitmap().Empty()) {
+  if (!aItem.HasThumbnail()) {
     p.setPen(QColor::fromRgba(kLoadingGrey));
     p.drawText(lInner, Qt::AlignCenter, QStringLiteral("Loading..."));
   } else {
@@ -225,7 +228,7 @@ void TTwThumbView::PaintClassicCell(QPainter &p, TThumbItem &aItem, const QRect 
 
 void TTwThumbView::PaintImageOnlyCell(QPainter &p, TThumbItem &aItem, const QRect &aPanel, bool aHovered)
 {
-  if (aItem.Bitmap().Empty()) {
+  if (!aItem.HasThumbnail()) {
     p.setPen(QColor::fromRgba(kLoadingGrey));
     p.drawText(aPanel, Qt::AlignCenter, QStringLiteral("Loading..."));
   } else {
@@ -248,7 +251,7 @@ void TTwThumbView::PaintImageOnlyCell(QPainter &p, TThumbItem &aItem, const QRec
                    QString::number(aItem.ImageIndex));
       p.drawText(lInner.translated(lOffset, lOffset), Qt::AlignHCenter | Qt::AlignBottom, lCaption);
     }
-    if (!aItem.Bitmap().Empty())
+    if (aItem.HasThumbnail())
       PaintCropRects(p, aItem, ThumbRectInPanel(aItem, aPanel));
     PaintCheckBox(p, aItem, aPanel);
   }
@@ -258,7 +261,18 @@ void TTwThumbView::PaintImageOnlyCell(QPainter &p, TThumbItem &aItem, const QRec
 
 void TTwThumbView::PaintThumbnail(QPainter &p, TThumbItem &aItem, const QRect &aTarget)
 {
-  DrawImageInBands(p, aTarget.topLeft(), aItem.PaintImage(aTarget.size(), devicePixelRatioF()));
+  const qreal lScale = devicePixelRatioF();
+  const QImage &lImage = aItem.PaintImage(aTarget.size(), lScale);
+  CountPixels(aItem);
+  if (aItem.PaintImageCurrent(aTarget.size(), lScale)) {
+    DrawImageInBands(p, aTarget.topLeft(), lImage);
+  } else {
+    // Let go, or drawn for another size or cut mark: the one kept stands in
+    // until the thumbnail is read back.
+    ReadBack(aItem);
+    if (!lImage.isNull())
+      p.drawImage(QRectF(aTarget), lImage);
+  }
   if (aItem.IsMovie && !fMovieBitmap.Empty())
     p.drawImage(aTarget.center() - QPoint(fMovieBitmap.Width() / 2, fMovieBitmap.Height() / 2), fMovieBitmap.Image());
 }

@@ -72,6 +72,20 @@ QSize DeviceSize(const QSize &aSize, qreal aScale)
   return QSize(std::max(qRound(aSize.width() * aScale), 1), std::max(qRound(aSize.height() * aScale), 1));
 }
 
+namespace {
+
+// aBitmap as painting takes it, whitened when cut.
+QImage PaintImageOf(TBitmap32 &&aBitmap, bool aCut, qreal aScale)
+{
+  if (aCut)
+    WhitenImage(aBitmap, 60);
+  QImage lImage = std::move(aBitmap.Image()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  lImage.setDevicePixelRatio(aScale);
+  return lImage;
+}
+
+} // namespace
+
 QImage ThumbnailPaintImage(const QImage &aSource, const QSize &aSize, bool aCut, qreal aScale)
 {
   // Our own area filter, not Qt's smooth scaling: that hands pictures of
@@ -81,11 +95,15 @@ QImage ThumbnailPaintImage(const QImage &aSource, const QSize &aSize, bool aCut,
   const QSize lSize = DeviceSize(aSize, aScale);
   TBitmap32 lScaled(lSize.width(), lSize.height());
   StretchTransfer(lScaled, lSource, g32rBox);
-  if (aCut)
-    WhitenImage(lScaled, 60);
-  QImage lImage = lScaled.Image().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-  lImage.setDevicePixelRatio(aScale);
-  return lImage;
+  return PaintImageOf(std::move(lScaled), aCut, aScale);
+}
+
+void WhitenPaintImage(QImage &aImage)
+{
+  const qreal lScale = aImage.devicePixelRatio();
+  TBitmap32 lBitmap;
+  lBitmap.TakeImage(std::move(aImage));
+  aImage = PaintImageOf(std::move(lBitmap), true, lScale);
 }
 
 void DrawImageInBands(QPainter &aPainter, const QPoint &aAt, const QImage &aImage, int aWidth)

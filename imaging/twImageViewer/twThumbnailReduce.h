@@ -31,6 +31,8 @@ QSize DeviceSize(const QSize &aSize, qreal aScale);
 // aSource scaled to aSize (at aScale device pixels to the pixel) for
 // drawing, whitened when cut.
 QImage ThumbnailPaintImage(const QImage &aSource, const QSize &aSize, bool aCut, qreal aScale = 1);
+// A paint image made uncut, whitened as a cut one is.
+void WhitenPaintImage(QImage &aImage);
 
 class QPainter;
 class QPoint;

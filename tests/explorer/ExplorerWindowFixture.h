@@ -92,7 +92,7 @@ protected:
     return WaitFor([&] {
       const TThumbItems &lItems = fExplorer->ThumbView->Items();
       for (int i = 0; i < lItems.Count(); ++i)
-        if (lItems[i]->Bitmap().Empty())
+        if (!lItems[i]->HasThumbnail())
           return false;
       return true;
     });

@@ -56,7 +56,7 @@ TEST_F(ExplorerWindow, OpensTheCommandLineFolderAndShowsItsPictures)
   EXPECT_TRUE(e.windowTitle().endsWith(QStringLiteral(" - ") + e.CurrentFolder().FullName));
   EXPECT_TRUE(LoadDone());
   for (int i = 0; i < 3; ++i)
-    EXPECT_FALSE(e.ThumbView->Items()[i]->Bitmap().Empty());
+    EXPECT_TRUE(e.ThumbView->Items()[i]->HasThumbnail());
 }
 
 // What a save cut off by a crash left beside the pictures goes when the

@@ -60,6 +60,13 @@ protected:
     QKeyEvent lEvent(QEvent::KeyPress, aKey, aMods);
     QApplication::sendEvent(&fView, &lEvent);
   }
+  // aItem's thumbnail as the grid draws it.
+  QImage Drawn(TThumbItem &aItem)
+  {
+    int w = 0, h = 0;
+    fView.CalcThumbviewBitmapSize(aItem.ThumbnailSize().width(), aItem.ThumbnailSize().height(), w, h);
+    return aItem.PaintImage(QSize(w, h));
+  }
   QList<int> SelectedIndexes() const
   {
     QList<int> r;
@@ -255,6 +262,16 @@ TEST_F(ThumbViewTest, RotationTurnsThumbnailCropAndSize)
   EXPECT_EQ(i.ImageHeight(), 400);
   EXPECT_EQ(i.Bitmap().Width(), 20);
   EXPECT_EQ(i.CropRect(), (TRect{150, 0, 200, 100}));
+  // Once drawn, the thumbnail turns as drawn: as one still held turns.
+  TThumbItem lHeld(nullptr);
+  lHeld.Bitmap() = i.Bitmap();
+  i.PaintImage(QSize(20, 40));
+  ASSERT_TRUE(i.Bitmap().Empty());
+  i.Rotate(36000 + 9000);
+  lHeld.Rotate(9000);
+  EXPECT_EQ(i.ThumbnailSize(), QSize(40, 20));
+  ASSERT_TRUE(i.PaintImageCurrent(QSize(40, 20)));
+  EXPECT_EQ(i.PaintImage(QSize(40, 20)), lHeld.PaintImage(QSize(40, 20)));
   try {
     i.Rotate(4500);
     FAIL();
@@ -345,9 +362,9 @@ TEST_F(ThumbViewTest, LoadsAFolderOfPicturesInTheBackground)
   EXPECT_EQ(lLoaded, 5);
   for (int i = 0; i < 5; ++i) {
     EXPECT_EQ(fView.Items()[i]->ImageWidth(), 600 + 40 * i);
-    EXPECT_EQ(fView.Items()[i]->Bitmap().Height(), 350);
+    EXPECT_EQ(fView.Items()[i]->ThumbnailSize().height(), 350);
   }
-  EXPECT_EQ(fView.Items()[5]->Bitmap().Width(), 30);
+  EXPECT_EQ(fView.Items()[5]->ThumbnailSize().width(), 30);
   // A late thumbnail for an item no longer shown is ignored.
   TBitmap32 lLate = FlatBitmap(5, 5, 0xFF0000FF);
   fView.ThumbnailAvailable(999, QString(), lLate, 5, 5);
@@ -357,7 +374,7 @@ TEST_F(ThumbViewTest, LoadsAFolderOfPicturesInTheBackground)
   const QRect lPanel = fView.ThumbnailPanelRect(0);
   TThumbItem &lFirst = *fView.Items()[0];
   int w = 0, h = 0;
-  fView.CalcThumbviewBitmapSize(lFirst.Bitmap().Width(), lFirst.Bitmap().Height(), w, h);
+  fView.CalcThumbviewBitmapSize(lFirst.ThumbnailSize().width(), lFirst.ThumbnailSize().height(), w, h);
   // The thumbnail stands centred in its panel, pixel for pixel as drawn.
   const QPoint lCorner(lPanel.left() + (lPanel.width() - w) / 2, lPanel.top() + (lPanel.height() - h) / 2);
   const QImage &lDrawn = lFirst.PaintImage(QSize(w, h));
@@ -401,14 +418,16 @@ TEST_F(ThumbViewTest, WarmOpenReadsCachedThumbnailsOnTheWorkers)
   EXPECT_EQ(lDecoded, 3);
   EXPECT_EQ(lDeferred, 0);
   std::vector<QImage> lCold;
-  for (int i = 0; i < 3; ++i)
-    lCold.push_back(fView.Items()[i]->Bitmap().Image().copy());
+  for (int i = 0; i < 3; ++i) {
+    lCold.push_back(Drawn(*fView.Items()[i]));
+    EXPECT_FALSE(lCold.back().isNull()) << i;
+  }
 
   ASSERT_TRUE(lOpen()); // warm: nothing decoded, nothing stored again
   EXPECT_EQ(lDeferred, 3);
   EXPECT_EQ(lDecoded, 0);
   for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(fView.Items()[i]->Bitmap().Image(), lCold[size_t(i)]) << i;
+    EXPECT_EQ(Drawn(*fView.Items()[i]), lCold[size_t(i)]) << i;
     EXPECT_EQ(fView.Items()[i]->ImageWidth(), 700 + 40 * i);
     EXPECT_TRUE(fView.Items()[i]->CacheBitmapFile().isEmpty());
   }
@@ -431,7 +450,76 @@ TEST_F(ThumbViewTest, WarmOpenReadsCachedThumbnailsOnTheWorkers)
   EXPECT_EQ(lDeferred, 3);
   EXPECT_EQ(lDecoded, 2);
   for (int i = 0; i < 3; ++i)
-    EXPECT_EQ(fView.Items()[i]->Bitmap().Image(), lCold[size_t(i)]) << i;
+    EXPECT_EQ(Drawn(*fView.Items()[i]), lCold[size_t(i)]) << i;
+  fView.OnImageLoading = nullptr;
+  fView.OnImageLoaded = nullptr;
+}
+
+// Past its thumbnail memory the grid lets go the thumbnails of cells out of
+// view; scrolled back, they are read back from the cache, not decoded, and
+// the screen looks as it did.
+TEST_F(ThumbViewTest, ThumbnailsLetGoAreReadBackFromTheCache)
+{
+  QTemporaryDir lDir;
+  QStringList lFiles;
+  for (int i = 0; i < 30; ++i)
+    lFiles << SavePicture(lDir.filePath(QStringLiteral("p%1.jpg").arg(i)), PatternImage(600 + 10 * i, 400), "JPG", 80);
+  TThumbnailCache lCache(lDir.filePath(QStringLiteral("CacheDB.SQLite")), lDir.filePath(QStringLiteral("cache")));
+  fView.OnFindFiles = [&](TTwThumbView *aSender, TThumbItems &aItems) {
+    for (int i = 0; i < lFiles.size(); ++i) {
+      TThumbItem *lItem = aSender->CreateThumbItem();
+      lItem->ID = i + 1;
+      lItem->SetFullFileName(lFiles[i]);
+      lItem->SetCaption(QFileInfo(lFiles[i]).fileName());
+      aItems.Add(lItem);
+    }
+  };
+  int lDecoded = 0, lAfter = 0;
+  fView.OnImageLoading = [&](TTwThumbView *, TThumbItem *&aItem, bool &aDoLoad) {
+    lCache.LoadThumbnailFromCache(*aItem);
+    aDoLoad = aItem->Bitmap().Empty();
+  };
+  fView.OnImageLoaded = [&](TTwThumbView *, TThumbItem *aItem) {
+    lCache.SaveThumbnailToCache(*aItem);
+    ++lDecoded;
+  };
+  fView.AfterLoadImages = [&](TTwThumbView *) { ++lAfter; };
+  fView.SetThumbnailMemory(0); // only the screen's are kept
+  fView.RefreshView();
+  ASSERT_TRUE(WaitFor([&] { return lAfter == 1; }));
+  const int lLast = fView.Items().Count() - 1;
+  const auto lOnScreen = [&] {
+    QList<int> r;
+    for (int i = 0; i <= lLast; ++i)
+      if (fView.ItemRect(i).intersects(fView.ClientRect()))
+        r << i;
+    return r;
+  };
+  // Drawn, and drawn again once every cell on the screen holds its thumbnail.
+  const auto lShot = [&] {
+    fView.grab();
+    EXPECT_TRUE(WaitFor([&] {
+      for (int i : lOnScreen())
+        if (fView.Items()[i]->HeldBytes() == 0)
+          return false;
+      return true;
+    }));
+    return fView.grab().toImage();
+  };
+  const QList<int> lTop = lOnScreen();
+  ASSERT_LT(lTop.last(), lLast);
+  const QImage lBefore = lShot();
+  EXPECT_EQ(fView.Items()[lLast]->HeldBytes(), 0);
+  EXPECT_TRUE(fView.Items()[lLast]->HasThumbnail());
+
+  fView.ScrollInView(lLast, false, false);
+  lShot();
+  EXPECT_FALSE(lOnScreen().contains(lTop.first()));
+  EXPECT_EQ(fView.Items()[lTop.first()]->HeldBytes(), 0);
+  fView.ScrollInView(0, false, false);
+  EXPECT_EQ(lShot(), lBefore);
+  EXPECT_EQ(lDecoded, lFiles.size());
+  EXPECT_EQ(lAfter, 1); // read-backs are no load of the folder
   fView.OnImageLoading = nullptr;
   fView.OnImageLoaded = nullptr;
 }
