@@ -81,13 +81,12 @@ bool ScreenComplete(const TTwThumbView &aView)
   const TThumbItems &lItems = aView.Items();
   if (lItems.Count() == 0 || aView.ItemHeight() <= 0)
     return false;
-  const int lFirst = aView.TopPixelVisible() / aView.ItemHeight() * aView.ColCount();
-  const int lLast = std::min(lItems.Count() - 1, (aView.TopPixelVisible() + aView.ClientRect().height())
-                                                         / aView.ItemHeight() * aView.ColCount()
-                                                     + aView.ColCount() - 1);
-  for (int i = lFirst; i <= lLast; ++i)
+  for (int i = aView.TopPixelVisible() / aView.ItemHeight() * aView.ColCount(); i < lItems.Count(); ++i) {
+    if (!aView.ItemRect(i).intersects(aView.ClientRect()))
+      break;
     if (lItems[i]->HeldBytes() == 0)
       return false;
+  }
   return true;
 }
 
