@@ -3,8 +3,8 @@
 // (Xvfb with openbox): a folder of 200 and one of 1,000, each in a process
 // of its own with a fresh home (an empty thumbnail cache), and the growth a
 // picture between them; then the same after the view was scrolled to its
-// end and back. The larger folder's pictures are hard links to the smaller
-// one's. Prints one line.
+// end and back. Each figure is the median of three processes. The larger
+// folder's pictures are hard links to the smaller one's. Prints one line.
 //
 //   bench_explorer_memory [SCRATCH]
 //   bench_explorer_memory --show DIR HOME   one window (run by the above)
@@ -26,9 +26,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -38,6 +40,7 @@ constexpr int kWindowWidth = 1280, kWindowHeight = 900;
 constexpr int kGridThumbnailSize = 100;
 constexpr int kCacheSizeMB = 5000;
 constexpr int kTimeoutMs = 600000;
+constexpr int kRuns = 3;
 
 // VmRSS and VmHWM of this process, in KB.
 struct TMemory {
@@ -189,6 +192,31 @@ TFolderRun RunFolder(const TXServer &aServer, const QString &aFolder, const QStr
   return r;
 }
 
+// kRuns windows on aFolder: the median figures, the highest peak; the
+// first run that did not show every thumbnail, if one did not.
+TFolderRun RunFolders(const TXServer &aServer, const QString &aFolder, const QString &aHome, int aCount)
+{
+  std::vector<TFolderRun> lRuns;
+  for (int i = 0; i < kRuns; ++i) {
+    lRuns.push_back(RunFolder(aServer, aFolder, aHome));
+    if (lRuns.back().Items != aCount || lRuns.back().Empty)
+      return lRuns.back();
+  }
+  const auto lMedian = [&](qint64 TFolderRun::*aField) {
+    std::vector<qint64> v;
+    for (const TFolderRun &r : lRuns)
+      v.push_back(r.*aField);
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  TFolderRun r = lRuns.front();
+  r.ResidentKB = lMedian(&TFolderRun::ResidentKB);
+  r.ScrolledKB = lMedian(&TFolderRun::ScrolledKB);
+  for (const TFolderRun &lRun : lRuns)
+    r.PeakKB = std::max(r.PeakKB, lRun.PeakKB);
+  return r;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -210,8 +238,8 @@ int main(int argc, char **argv)
     std::printf("bench_explorer_memory: no X server (%s)\n", qPrintable(lServer.Missing()));
     return 1;
   }
-  const TFolderRun s = RunFolder(lServer, lSmall, lScratch + QStringLiteral("/home-small"));
-  const TFolderRun l = RunFolder(lServer, lLarge, lScratch + QStringLiteral("/home-large"));
+  const TFolderRun s = RunFolders(lServer, lSmall, lScratch + QStringLiteral("/home-small"), kSmall);
+  const TFolderRun l = RunFolders(lServer, lLarge, lScratch + QStringLiteral("/home-large"), kLarge);
   QDir(lScratch).removeRecursively();
   if (s.Items != kSmall || l.Items != kLarge || s.Empty || l.Empty) {
     std::printf("bench_explorer_memory: the window showed %d and %d pictures (%d and %d without a thumbnail)\n",
@@ -219,10 +247,10 @@ int main(int argc, char **argv)
     return 1;
   }
   const auto lPerPicture = [&](qint64 aSmall, qint64 aLarge) { return double(aLarge - aSmall) / (kLarge - kSmall); };
-  std::printf("explorer memory: %dx%d pictures, thumbnails made, on Xvfb: %d pictures %.0f MB resident (peak %.0f "
-              "MB), %d pictures %.0f MB (peak %.0f MB): %.0f KB more a picture (bar 300); after scrolling to the end "
-              "and back %.0f MB and %.0f MB: %.0f KB a picture\n",
-              kPictureWidth, kPictureHeight, kSmall, s.ResidentKB / 1024.0, s.PeakKB / 1024.0, kLarge,
+  std::printf("explorer memory: %dx%d pictures, thumbnails made, on Xvfb, median of %d: %d pictures %.0f MB "
+              "resident (peak %.0f MB), %d pictures %.0f MB (peak %.0f MB): %.0f KB more a picture (bar 300); after "
+              "scrolling to the end and back %.0f MB and %.0f MB: %.0f KB a picture\n",
+              kPictureWidth, kPictureHeight, kRuns, kSmall, s.ResidentKB / 1024.0, s.PeakKB / 1024.0, kLarge,
               l.ResidentKB / 1024.0, l.PeakKB / 1024.0, lPerPicture(s.ResidentKB, l.ResidentKB), s.ScrolledKB / 1024.0,
               l.ScrolledKB / 1024.0, lPerPicture(s.ScrolledKB, l.ScrolledKB));
   return 0;
