@@ -6,6 +6,14 @@
 #include <QDir>
 #include <QFileInfo>
 
+// Connected before any view is given the model, so the flag is up before a
+// view hears of the rows going.
+TFolderTreeModel::TFolderTreeModel(QObject *aParent) : QFileSystemModel(aParent)
+{
+  connect(this, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this] { fRemovingRows = true; });
+  connect(this, &QAbstractItemModel::rowsRemoved, this, [this] { fRemovingRows = false; });
+}
+
 Qt::ItemFlags TFolderTreeModel::flags(const QModelIndex &aIndex) const
 {
   Qt::ItemFlags lFlags = QFileSystemModel::flags(aIndex);

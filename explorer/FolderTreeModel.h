@@ -10,7 +10,7 @@
 
 class TFolderTreeModel : public QFileSystemModel {
 public:
-  using QFileSystemModel::QFileSystemModel;
+  explicit TFolderTreeModel(QObject *aParent = nullptr);
   std::function<bool(const QString &aOldPath, const QString &aNewPath)> OnRename;
   // The folder is marked cut: its node is drawn ghosted.
   std::function<bool(const QString &aPath)> IsCut;
@@ -20,7 +20,12 @@ public:
   bool setData(const QModelIndex &aIndex, const QVariant &aValue, int aRole = Qt::EditRole) override;
   // A name committed and not yet renamed is renamed now.
   void ApplyPendingRename() { fPendingRename.Apply(); }
+  // Nodes are being dropped as the model catches up with the disk (a folder
+  // renamed or gone, or a listing older than a rename); a view moves its
+  // current node off them meanwhile, which no user chose.
+  bool RemovingRows() const { return fRemovingRows; }
 
 private:
   TPendingRename fPendingRename;
+  bool fRemovingRows = false;
 };

@@ -97,6 +97,15 @@ void TFormImageExplorer::FolderTreeSelectionChanged()
 {
   if (!fFormShown || SettingGUI)
     return;
+  // The model dropped the node under the tree's current one as it caught up
+  // with the disk: no folder the user chose. A folder shown that is still
+  // there (its rename followed at once, also one answered on the way out)
+  // stays, and the tree comes back to it once the rows are gone.
+  if (static_cast<TFolderTreeModel *>(FolderTreeModel)->RemovingRows() && QFileInfo(fCurrentFolder.FullName).isDir()) {
+    QMetaObject::invokeMethod(
+        this, [this] { BrowseFolderTree(fCurrentFolder.FullName); }, Qt::QueuedConnection);
+    return;
+  }
   const QString lPath = FolderTreeModel->filePath(FolderTree->currentIndex());
   if (!lPath.isEmpty() && !SameFolder(lPath, fCurrentFolder.FullName))
     ChangeImageFolder(lPath, false);

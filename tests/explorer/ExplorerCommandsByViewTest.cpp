@@ -323,7 +323,7 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
       // Last: it ends the session.
       {"Folder renamed in the tree, then Exit",
        [this](TFormImageExplorer &e) {
-         const QString lRenamed = e.CurrentFolder().FullName + QStringLiteral("-quit");
+         const QString lShown = e.CurrentFolder().FullName, lRenamed = lShown + QStringLiteral("-quit");
          e.FolderTree->setFocus();
          e.ActionRename->trigger();
          auto *lEditor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
@@ -333,6 +333,9 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
          EXPECT_TRUE(e.close());
          ASSERT_TRUE(QFileInfo(lRenamed).isDir());
          ASSERT_FALSE(e.isVisible());
+         // Events are still handled on the way out (the loop, the loader's
+         // threads being joined): the tree's model sees the old name go.
+         EXPECT_TRUE(WaitFor([&] { return !e.FolderTreeModel->index(lShown).isValid(); }));
          Close();
          Open();
          Show();
