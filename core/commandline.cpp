@@ -6,6 +6,7 @@
 #include "core/KelnoIO.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 TCommandLineOptions CommandLineOptions = 0;
@@ -141,7 +142,9 @@ void ParseCommandLineArguments(const QStringList &aArguments)
       if (IsGalleryOrStyleFile(lArgument))
         CommandLineGalleryFileName = lArgument;
       else if (QFileInfo(lArgument).isDir())
-        CommandLineFolder = lArgument;
+        // Remembered as the last folder shown, so it must mean the same from
+        // wherever the next start is made.
+        CommandLineFolder = QDir::cleanPath(QDir::current().absoluteFilePath(lArgument));
     } else {
       LogError(QStringLiteral("Unknown command line option ") + lArgument);
     }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
 
@@ -125,6 +126,7 @@ TEST_F(CommandLineTest, ParserTable)
       {{"-d", "$g"}, Bits({coNoClose}), false, "$g", "", {}},
       {{"-l", "$g"}, Bits({coShowLog}), false, "$g", "", {}},
       {{"-t", "$p"}, Bits({coThumbnails}), false, "", "$p", {}},
+      {{"./pictures/"}, 0, false, "", "$p", {}}, // relative to the folder the program starts in
       {{"-T", "--ALL", "$s"}, Bits({coThumbnails, coImages, coHTML}), true, "$s", "", {}},
       {{"-i", "-h", "-m", "-p", "$g"}, Bits({coImages, coHTML, coMultiFolder, coPublish}), true, "$g", "", {}},
       {{"-source", "$m", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource.arg("$m")}},
@@ -138,6 +140,9 @@ TEST_F(CommandLineTest, ParserTable)
       {{"-x", "-h"}, Bits({coHTML}), false, "", "", {kUnknown + "-x"}},
       {{}, 0, false, "", "", {}},
   };
+  const QString lStartedIn = QDir::currentPath();
+  QDir::setCurrent(Folder.Path());
+  const auto lBack = qScopeGuard([&] { QDir::setCurrent(lStartedIn); });
   for (const auto &c : kCases) {
     QFile::remove(LogFileName());
     CommandLineFolder.clear();
