@@ -218,10 +218,10 @@ void TFormImageExplorer::EnableFileCommands()
   for (QAction *a : {ActionDelete, ActionRename})
     a->setEnabled(lTree ? FolderTree->currentIndex().isValid() : lSelected);
   ActionMoviePosterFrame->setEnabled(v.SelectedCount() == 1 && lFocused.IsMovie);
-  // The IPTC and comment windows edit the selected pictures: with none they
-  // would offer fields that belong to no file.
-  for (QAction *a :
-       {ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset, ActionIPTCInfo, ActionJpegComment})
+  // The EXIF, IPTC and comment windows show the selected pictures: with none
+  // they would show an empty window or offer fields that belong to no file.
+  for (QAction *a : {ActionRotateRight, ActionRotateLeft, ActionRotate180, ActionRotateReset, ActionEXIFInfo,
+                     ActionIPTCInfo, ActionJpegComment})
     a->setEnabled(lPictures);
   MenuLossless->setEnabled(lPictures);
   ActionDefaultFolderImage->setEnabled(lFocused.ID >= 0 && !lFocused.IsFolder);

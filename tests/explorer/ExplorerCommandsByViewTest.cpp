@@ -9,6 +9,8 @@
 #include "core/twshared/TwUtils.h"
 #include "explorer/FrmFullScreen.h"
 #include "explorer/FrmIPTC.h"
+#include "explorer/FrmImageExif.h"
+#include "explorer/FrmJpegComment.h"
 #include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twImage.h"
 #include "platform/SettingsStore.h"
@@ -111,7 +113,7 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
          e.UpdateStatusbar();
          for (QAction *a : {e.ActionOpen, e.ActionEdit, e.ActionDelete, e.ActionRename, e.ActionProperties,
                             e.ActionRotateRight, e.ActionRotateLeft, e.ActionDefaultFolderImage,
-                            e.ActionRefreshThumbnail, e.ActionIPTCInfo, e.ActionJpegComment})
+                            e.ActionRefreshThumbnail, e.ActionEXIFInfo, e.ActionIPTCInfo, e.ActionJpegComment})
            EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
          EXPECT_TRUE(e.MenuLossless->isEnabled());
          emit e.PopupItems->aboutToShow();
@@ -197,20 +199,30 @@ TEST_F(ExplorerCommandsByView, EveryCommandWorksInBothViews)
          EXPECT_EQ(e.GetSelectedCount(), 1) << "the key selects the row it is on";
          e.SelectGridItemByID(ID(1));
        }},
-      {"Ctrl+I without a picture selected",
+      {"Ctrl+E, Ctrl+I and Ctrl+J without a picture selected",
        [this](TFormImageExplorer &e) {
+         const struct {
+           QAction *Action;
+           Qt::Key Key;
+           std::function<QWidget *()> Window;
+         } kCommands[] = {{e.ActionEXIFInfo, Qt::Key_E, [] { return FormImageExif.data(); }},
+                          {e.ActionIPTCInfo, Qt::Key_I, [] { return FormIPTC.data(); }},
+                          {e.ActionJpegComment, Qt::Key_J, [] { return FormJpegComment.data(); }}};
          QWidget *lArea = Settings.ImageViewType == ivtGrid ? e.Grid->viewport() : e.ThumbView;
-         QTest::mouseClick(lArea, Qt::LeftButton, {}, QPoint(lArea->width() - 4, lArea->height() - 4));
-         ASSERT_EQ(e.GetSelectedCount(), 0);
-         EXPECT_TRUE(WaitFor([&] { return !e.ActionIPTCInfo->isEnabled() && !e.ActionJpegComment->isEnabled(); }));
-         QTest::keyClick(lArea, Qt::Key_I, Qt::ControlModifier);
-         EXPECT_FALSE(FormIPTC) << "no fields that belong to no file";
-         delete FormIPTC.data();
-         e.SelectGridItemByID(ID(1));
-         EXPECT_TRUE(WaitFor([&] { return e.ActionIPTCInfo->isEnabled() && e.ActionJpegComment->isEnabled(); }));
-         QTest::keyClick(lArea, Qt::Key_I, Qt::ControlModifier);
-         EXPECT_TRUE(FormIPTC) << "the key reaches the command";
-         delete FormIPTC.data();
+         for (const auto &c : kCommands) {
+           SCOPED_TRACE(c.Action->text().toStdString());
+           QTest::mouseClick(lArea, Qt::LeftButton, {}, QPoint(lArea->width() - 4, lArea->height() - 4));
+           ASSERT_EQ(e.GetSelectedCount(), 0);
+           EXPECT_TRUE(WaitFor([&] { return !c.Action->isEnabled(); }));
+           QTest::keyClick(lArea, c.Key, Qt::ControlModifier);
+           EXPECT_FALSE(c.Window()) << "no window of no file";
+           delete c.Window();
+           e.SelectGridItemByID(ID(1));
+           EXPECT_TRUE(WaitFor([&] { return c.Action->isEnabled(); }));
+           QTest::keyClick(lArea, c.Key, Qt::ControlModifier);
+           EXPECT_TRUE(c.Window()) << "the key reaches the command";
+           delete c.Window();
+         }
        }},
       // The same names in another folder: clicking it there answers the edit
       // in the folder it was typed in.
