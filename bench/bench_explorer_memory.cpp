@@ -150,19 +150,6 @@ int ShowFolder(const QString &aFolder, const QString &aHome)
   std::_Exit(0);
 }
 
-bool LinkPictures(const QString &aFrom, int aFromCount, const QString &aTo, int aCount)
-{
-  QDir().mkpath(aTo);
-  for (int i = 0; i < aCount; ++i) {
-    const QByteArray lFrom =
-        QStringLiteral("%1/p%2.jpg").arg(aFrom).arg(i % aFromCount, 4, 10, QLatin1Char('0')).toLocal8Bit();
-    const QByteArray lTo = QStringLiteral("%1/p%2.jpg").arg(aTo).arg(i, 4, 10, QLatin1Char('0')).toLocal8Bit();
-    if (::link(lFrom.constData(), lTo.constData()) != 0)
-      return false;
-  }
-  return true;
-}
-
 struct TFolderRun {
   int Items = 0, Empty = 0;
   qint64 ResidentKB = -1, PeakKB = -1, ScrolledKB = -1;

@@ -34,19 +34,6 @@ namespace {
 constexpr int kSmall = 200, kLarge = 20000, kRounds = 15;
 constexpr int kWindowWidth = 1280, kWindowHeight = 900;
 
-bool LinkPhotos(const QString &aFrom, int aFromCount, const QString &aTo, int aCount)
-{
-  QDir().mkpath(aTo);
-  for (int i = 0; i < aCount; ++i) {
-    const QByteArray lFrom =
-        QStringLiteral("%1/photo%2.jpg").arg(aFrom).arg(i % aFromCount, 4, 10, QLatin1Char('0')).toLocal8Bit();
-    const QByteArray lTo = QStringLiteral("%1/photo%2.jpg").arg(aTo).arg(i, 5, 10, QLatin1Char('0')).toLocal8Bit();
-    if (::link(lFrom.constData(), lTo.constData()) != 0)
-      return false;
-  }
-  return true;
-}
-
 // The window thread's processor time: the machine's other load moves it
 // less than the wall clock, and the folder tree's own reading of the folder,
 // on a thread of its own, stays out.
@@ -155,7 +142,8 @@ int main(int argc, char **argv)
   LoadFormOptions();
   const QString lSmall = lScratch + QStringLiteral("/small"), lLarge = lScratch + QStringLiteral("/large");
   QDir().mkpath(lSmall);
-  if (!MakeCameraPhotos(lSmall, kSmall, lSamples) || !LinkPhotos(lSmall, kSmall, lLarge, kLarge)) {
+  if (!MakeCameraPhotos(lSmall, kSmall, lSamples)
+      || !LinkPictures(lSmall, kSmall, lLarge, kLarge, QStringLiteral("photo"), 5)) {
     std::printf("bench_grid: no camera EXIF samples in %s, or no room\n", qPrintable(lSamples));
     return 1;
   }

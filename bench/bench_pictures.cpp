@@ -10,6 +10,7 @@
 #include <cmath>
 #include <random>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 void MakePictures(const QString &aFolder, int aCount, int aWidth, int aHeight)
@@ -62,4 +63,19 @@ void SetUpBenchHome(const QString &aScratch)
     lFile.close();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + lConfig.toLocal8Bit());
   }
+}
+
+bool LinkPictures(const QString &aFrom, int aFromCount, const QString &aTo, int aCount, const QString &aPrefix,
+                  int aDigits)
+{
+  QDir().mkpath(aTo);
+  for (int i = 0; i < aCount; ++i) {
+    const QByteArray lFrom =
+        QStringLiteral("%1/%2%3.jpg").arg(aFrom, aPrefix).arg(i % aFromCount, 4, 10, QLatin1Char('0')).toLocal8Bit();
+    const QByteArray lTo =
+        QStringLiteral("%1/%2%3.jpg").arg(aTo, aPrefix).arg(i, aDigits, 10, QLatin1Char('0')).toLocal8Bit();
+    if (::link(lFrom.constData(), lTo.constData()) != 0)
+      return false;
+  }
+  return true;
 }

@@ -10,3 +10,8 @@ void MakePictures(const QString &aFolder, int aCount, int aWidth, int aHeight);
 // HOME and the XDG folders inside aScratch, and (on the offscreen platform)
 // a 1920 x 1200 screen. Call before the application object.
 void SetUpBenchHome(const QString &aScratch);
+// A large folder from a few files: aTo/<aPrefix>N.jpg for N below aCount
+// (aDigits digits), each a hard link to aFrom/<aPrefix>M.jpg, M = N modulo
+// aFromCount (four digits). False when a link could not be made.
+bool LinkPictures(const QString &aFrom, int aFromCount, const QString &aTo, int aCount,
+                  const QString &aPrefix = QStringLiteral("p"), int aDigits = 4);

@@ -55,6 +55,20 @@ protected:
     QResizeEvent lEvent(fView.size(), fView.size());
     QApplication::sendEvent(&fView, &lEvent);
   }
+  // The grid lists aFiles as a folder's pictures, numbered from aFirstID.
+  void ListFiles(const QStringList &aFiles, int32_t aFirstID = 1)
+  {
+    fView.OnFindFiles = [aFiles, aFirstID](TTwThumbView *aSender, TThumbItems &aItems) {
+      for (int i = 0; i < aFiles.size(); ++i) {
+        TThumbItem *lItem = aSender->CreateThumbItem();
+        lItem->ID = aFirstID + i;
+        lItem->SetFullFileName(aFiles[i]);
+        lItem->SetCaption(QFileInfo(aFiles[i]).fileName());
+        lItem->SetModified(45000.25);
+        aItems.Add(lItem);
+      }
+    };
+  }
   void Key(int aKey, Qt::KeyboardModifiers aMods = Qt::NoModifier)
   {
     QKeyEvent lEvent(QEvent::KeyPress, aKey, aMods);
@@ -337,15 +351,7 @@ TEST_F(ThumbViewTest, LoadsAFolderOfPicturesInTheBackground)
   QStringList lFiles;
   for (int i = 0; i < 6; ++i)
     lFiles << SavePicture(lDir.filePath(QStringLiteral("p%1.jpg").arg(i)), PatternImage(600 + 40 * i, 400), "JPG", 80);
-  fView.OnFindFiles = [&](TTwThumbView *aSender, TThumbItems &aItems) {
-    for (int i = 0; i < lFiles.size(); ++i) {
-      TThumbItem *lItem = aSender->CreateThumbItem();
-      lItem->ID = 100 + i;
-      lItem->SetFullFileName(lFiles[i]);
-      lItem->SetCaption(QFileInfo(lFiles[i]).fileName());
-      aItems.Add(lItem);
-    }
-  };
+  ListFiles(lFiles, 100);
   int lSkipped = 0, lLoaded = 0, lAfter = 0;
   fView.OnImageLoading = [&](TTwThumbView *, TThumbItem *&aItem, bool &aDoLoad) {
     if (aItem->ID == 105) { // as a cache hit would
@@ -389,15 +395,7 @@ TEST_F(ThumbViewTest, WarmOpenReadsCachedThumbnailsOnTheWorkers)
   for (int i = 0; i < 3; ++i)
     lFiles << SavePicture(lDir.filePath(QStringLiteral("p%1.jpg").arg(i)), PatternImage(700 + 40 * i, 500), "JPG", 80);
   TThumbnailCache lCache(lDir.filePath(QStringLiteral("CacheDB.SQLite")), lDir.filePath(QStringLiteral("cache")));
-  fView.OnFindFiles = [&](TTwThumbView *aSender, TThumbItems &aItems) {
-    for (int i = 0; i < lFiles.size(); ++i) {
-      TThumbItem *lItem = aSender->CreateThumbItem();
-      lItem->ID = i + 1;
-      lItem->SetFullFileName(lFiles[i]);
-      lItem->SetModified(45000.25);
-      aItems.Add(lItem);
-    }
-  };
+  ListFiles(lFiles);
   int lDeferred = 0, lDecoded = 0, lAfter = 0;
   fView.OnImageLoading = [&](TTwThumbView *, TThumbItem *&aItem, bool &aDoLoad) {
     lCache.LoadThumbnailFromCache(*aItem);
@@ -465,15 +463,7 @@ TEST_F(ThumbViewTest, ThumbnailsLetGoAreReadBackFromTheCache)
   for (int i = 0; i < 30; ++i)
     lFiles << SavePicture(lDir.filePath(QStringLiteral("p%1.jpg").arg(i)), PatternImage(600 + 10 * i, 400), "JPG", 80);
   TThumbnailCache lCache(lDir.filePath(QStringLiteral("CacheDB.SQLite")), lDir.filePath(QStringLiteral("cache")));
-  fView.OnFindFiles = [&](TTwThumbView *aSender, TThumbItems &aItems) {
-    for (int i = 0; i < lFiles.size(); ++i) {
-      TThumbItem *lItem = aSender->CreateThumbItem();
-      lItem->ID = i + 1;
-      lItem->SetFullFileName(lFiles[i]);
-      lItem->SetCaption(QFileInfo(lFiles[i]).fileName());
-      aItems.Add(lItem);
-    }
-  };
+  ListFiles(lFiles);
   int lDecoded = 0, lAfter = 0;
   fView.OnImageLoading = [&](TTwThumbView *, TThumbItem *&aItem, bool &aDoLoad) {
     lCache.LoadThumbnailFromCache(*aItem);
