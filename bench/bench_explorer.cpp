@@ -11,6 +11,7 @@
 // KELNO_BENCH_STOP_AT_FIRST_SCREEN=1 ends the program at the first screen,
 // so a profile holds only the way there.
 
+#include "bench_explorer_window.h"
 #include "bench_pictures.h"
 #include "core/FormOptions.h"
 #include "core/Globals.h"
@@ -76,7 +77,6 @@ private:
 };
 
 constexpr int kGridThumbnailSize = 100;
-constexpr int kWindowWidth = 1280, kWindowHeight = 900;
 constexpr int kCacheSizeMB = 5000;
 
 struct TRun {
@@ -116,16 +116,9 @@ TRun OpenWindow(const QString &aStartFolder, const QString &aFolder)
 {
   TRun r;
   QElapsedTimer lClock;
-  // The window takes its stored place when shown: the grid alone's size,
-  // not the smallest window its controls allow.
-  FormSettings.ImageExplorerLeft = FormSettings.ImageExplorerTop = 0;
-  FormSettings.ImageExplorerWidth = kWindowWidth;
-  FormSettings.ImageExplorerHeight = kWindowHeight;
-  FormSettings.ImageExplorerMaximized = FormSettings.ImageExplorerFullScreen = false;
   {
-    auto lExplorer = std::make_unique<TFormImageExplorer>();
-    auto lDatabase = std::make_unique<TDataModule1>();
-    auto lModel = std::make_unique<TDataModIE>();
+    TBenchExplorer w;
+    TFormImageExplorer *lExplorer = w.Explorer.get();
     // The options are loaded when the window is created. The thumbnails take
     // the grid's own default size, so the figure compares with the grid alone.
     Settings.LastImageExplorerFolder = aStartFolder;
@@ -156,8 +149,6 @@ TRun OpenWindow(const QString &aStartFolder, const QString &aFolder)
     if (qEnvironmentVariableIsSet("KELNO_BENCH_DEBUG"))
       std::fprintf(stderr, "%s\n%d of %d thumbnails not loaded\n", qPrintable(lExplorer->MemoDebug->toPlainText()),
                    r.Empty, r.Items);
-    lModel.reset();
-    lDatabase.reset();
   }
   return r;
 }

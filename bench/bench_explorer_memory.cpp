@@ -9,6 +9,7 @@
 //   bench_explorer_memory [SCRATCH]
 //   bench_explorer_memory --show DIR HOME   one window (run by the above)
 
+#include "bench_explorer_window.h"
 #include "bench_pictures.h"
 #include "common/XServer.h"
 #include "core/FormOptions.h"
@@ -36,7 +37,6 @@ namespace {
 
 constexpr int kSmall = 200, kLarge = 1000;
 constexpr int kPictureWidth = 1200, kPictureHeight = 800;
-constexpr int kWindowWidth = 1280, kWindowHeight = 900;
 constexpr int kGridThumbnailSize = 100;
 constexpr int kCacheSizeMB = 5000;
 constexpr int kTimeoutMs = 600000;
@@ -106,13 +106,8 @@ int ShowFolder(const QString &aFolder, const QString &aHome)
   LoadImageDBOptions();
   Settings.MaxCacheSizeMB = kCacheSizeMB;
   SaveImageDBOptions();
-  FormSettings.ImageExplorerLeft = FormSettings.ImageExplorerTop = 0;
-  FormSettings.ImageExplorerWidth = kWindowWidth;
-  FormSettings.ImageExplorerHeight = kWindowHeight;
-  FormSettings.ImageExplorerMaximized = FormSettings.ImageExplorerFullScreen = false;
-  auto lExplorer = std::make_unique<TFormImageExplorer>();
-  auto lDatabase = std::make_unique<TDataModule1>();
-  auto lModel = std::make_unique<TDataModIE>();
+  TBenchExplorer w;
+  TFormImageExplorer *lExplorer = w.Explorer.get();
   Settings.LastImageExplorerFolder = aFolder;
   lExplorer->SetThumbnailSize(kGridThumbnailSize);
   TTwThumbView &lView = *lExplorer->ThumbView;

@@ -7,6 +7,7 @@
 //
 //   bench_grid [SCRATCH] [samples folder]
 
+#include "bench_explorer_window.h"
 #include "bench_folder_model.h"
 #include "bench_pictures.h"
 #include "core/FormOptions.h"
@@ -32,7 +33,6 @@
 namespace {
 
 constexpr int kSmall = 200, kLarge = 20000, kRounds = 15;
-constexpr int kWindowWidth = 1280, kWindowHeight = 900;
 
 // The window thread's processor time: the machine's other load moves it
 // less than the wall clock, and the folder tree's own reading of the folder,
@@ -61,14 +61,8 @@ struct TGridRun {
 TGridRun RunGrid(const QString &aFolder, int aCount)
 {
   TGridRun r;
-  FormSettings.ImageExplorerLeft = FormSettings.ImageExplorerTop = 0;
-  FormSettings.ImageExplorerWidth = kWindowWidth;
-  FormSettings.ImageExplorerHeight = kWindowHeight;
-  FormSettings.ImageExplorerMaximized = FormSettings.ImageExplorerFullScreen = false;
-  auto lExplorer = std::make_unique<TFormImageExplorer>();
-  auto lDatabase = std::make_unique<TDataModule1>();
-  auto lModel = std::make_unique<TDataModIE>();
-  TFormImageExplorer &e = *lExplorer;
+  TBenchExplorer w;
+  TFormImageExplorer &e = *w.Explorer;
   Settings.ImageViewType = ivtGrid;
   Settings.ShowSubFolders = false;
   Settings.LastImageExplorerFolder = aFolder;
@@ -110,8 +104,6 @@ TGridRun RunGrid(const QString &aFolder, int aCount)
   r.ShowedEnd = g.isVisible() && g.viewport()->rect().contains(g.visualRect(lLast));
   r.Rows = e.GridModel->rowCount();
   r.Columns = e.GridModel->MetadataColumnCount();
-  lModel.reset();
-  lDatabase.reset();
   return r;
 }
 
