@@ -111,7 +111,7 @@ private:
       fOwnPlace = true;
       return;
     }
-    const QRect lFrame = fForm->frameGeometry();
+    const QRect lFrame = fForm->geometry().marginsAdded(fWindow->frameMargins());
     if (RetrySnap(lFrame))
       return;
     const QSize lMargins = lFrame.size() - fForm->size();
@@ -185,10 +185,9 @@ private:
   // makes of it is taken as it comes.
   void Apply(const QSize &aSize, const QPoint &aFramePosition)
   {
+    const QMargins lFrame = fWindow->frameMargins();
     fApplying = true;
-    if (aSize != fForm->size())
-      fForm->resize(aSize);
-    fForm->move(aFramePosition);
+    fForm->setGeometry(QRect(aFramePosition + QPoint(lFrame.left(), lFrame.top()), aSize));
     fApplying = false;
     fOwnPlace = true;
     // The answer may never come: the place is looked at again all the same.
@@ -196,6 +195,13 @@ private:
   }
 
   QWidget *fForm;
+  // The window system's window: its frame's margins are asked of it, not of
+  // the widget. The widget keeps a copy, taken only when a configure event
+  // moves or resizes the window; on a busy machine one can come before the
+  // window manager has framed the window, and the copy stays without
+  // margins until the window moves again. A place settled with those
+  // margins made the user's next move seem to change the frame: it did not
+  // snap.
   QPointer<QWindow> fWindow;
   QTimer fSettle;
   bool fApplying = false;
