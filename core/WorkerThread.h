@@ -53,6 +53,7 @@ public:
   void Start(std::function<void()> aBody);
   void Join();
   bool Joinable() const { return fThread.joinable(); }
+  std::thread::id Id() const { return fThread.get_id(); }
 
 private:
   std::thread fThread;

@@ -1,5 +1,6 @@
 #include "core/twshared/TwFileUtils.h"
 
+#include "core/twshared/TwUserInterfaceThread.h"
 #include "core/twshared/TwWindowHooks.h"
 
 #include <QCoreApplication>
@@ -9,7 +10,6 @@
 #include <QMimeDatabase>
 #include <QMutex>
 #include <QPainter>
-#include <QThread>
 
 namespace {
 
@@ -36,7 +36,7 @@ QImage FileIcon(const QString &aFullFileName)
       return *it;
   }
   QImage lIcon;
-  QCoreApplication *lApp = QCoreApplication::instance();
+  const QCoreApplication *lApp = QCoreApplication::instance();
   // Icons and pixmaps exist on the user-interface thread of a program with windows only.
   const auto &lMakeIcon = TwWindowHooks().MakeFileIcon;
   if (!lMakeIcon || !lApp || !lApp->inherits("QApplication")) {
@@ -44,11 +44,7 @@ QImage FileIcon(const QString &aFullFileName)
     lIcon.fill(Qt::transparent);
     return lIcon;
   }
-  if (QThread::currentThread() == lApp->thread())
-    lIcon = lMakeIcon(lInfo);
-  else
-    QMetaObject::invokeMethod(
-        lApp, [lMakeIcon, lInfo] { return lMakeIcon(lInfo); }, Qt::BlockingQueuedConnection, &lIcon);
+  RunOnUserInterfaceThread([&] { lIcon = lMakeIcon(lInfo); });
   QMutexLocker lLock(&gIconLock);
   gIcons.insert(lKey, lIcon);
   return lIcon;
