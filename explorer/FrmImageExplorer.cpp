@@ -139,7 +139,10 @@ void TFormImageExplorer::FormDestroy()
   if (isVisible() || (!fFormShown && FormPlaceKnown(&FormSettings.ImageExplorerLeft, &FormSettings.ImageExplorerTop)))
     StoreWindowPlace();
   if (ThumbView) {
-    // Close did not wait for the loader; its workers end before the view they report to.
+    // Close did not wait for the loader; its workers end before the view they
+    // report to and the globals they read. The join runs no events: nothing
+    // queued may reach the window half destroyed (a resumed loading, a
+    // folder the tree's model drops).
     ThumbView->CancelEdit();
     ThumbView->Abort();
     TImageLoader::JoinAllThreads();

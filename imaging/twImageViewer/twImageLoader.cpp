@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -223,21 +224,22 @@ void TImageLoader::JoinAllThreads()
       std::lock_guard<std::mutex> lGuard(Registry().Lock);
       lThreads = Registry().Threads;
     }
-    bool lRunning = false;
+    std::vector<std::thread::id> lRunning;
     for (auto &t : lThreads) {
       {
+        // The whole pool stops, so its loader no longer lists workers freed here.
         std::lock_guard<std::mutex> lCore(t->fCore->Lock);
-        t->fTerminated = true;
-        t->fCore->Wake.Notify();
+        t->fCore->StopThreads();
       }
       std::lock_guard<std::mutex> lGuard(Registry().Lock);
-      lRunning = lRunning || !t->fDone;
+      if (!t->fDone)
+        lRunning.push_back(t->fThread.Id());
     }
-    if (!lRunning)
+    if (lRunning.empty())
       break;
     // A stopped worker may wait for this thread (a web page, a file icon).
-    if (QCoreApplication::instance() && OnUserInterfaceThread())
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // Serving it would run events in a window that may be half destroyed.
+    RefuseUserInterfaceCalls(lRunning);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   ReapEndedThreads();

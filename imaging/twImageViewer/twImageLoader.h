@@ -4,7 +4,7 @@
 // worker per processor. Workers take actions under the list lock and post
 // their results to the user-interface thread, a few ahead of it at most;
 // nothing of a stopped pool reaches the viewer. Stopping never waits:
-// stopped workers finish their current picture and end; JoinEndedThreads
+// stopped workers finish their current picture and end; JoinAllThreads
 // waits for them (at the latest when the application quits).
 
 #include "core/WorkerThread.h"
@@ -56,9 +56,10 @@ public:
 
   // Joins the workers that have ended; never waits.
   static void ReapEndedThreads();
-  // Stops the workers of every loader and waits for them to end, serving
-  // their calls onto this thread meanwhile. Runs by itself when the
-  // application quits.
+  // Stops the workers of every loader and waits for them to end. It runs no
+  // events, so a window may call it as it is destroyed: what the workers ask
+  // of this thread meanwhile is refused. Runs by itself when the application
+  // quits.
   static void JoinAllThreads();
 
 private:

@@ -8,12 +8,14 @@
 #include "core/KelnoErrors.h"
 #include "core/commandline.h"
 #include "core/twshared/TwElidedLabelUI.h"
+#include "core/twshared/TwUserInterfaceThread.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "database/ThumbnailCache.h"
 #include "designer/FrmMain.h"
 #include "generator/pictures/ThumbNail.h"
 #include "imaging/JpegCodec.h"
+#include "imaging/twImageViewer/twImageLoader.h"
 #include "imaging/twImageViewer/twThumbView.h"
 #include "platform/SettingsStore.h"
 
@@ -35,8 +37,11 @@
 #include <QStatusBar>
 #include <QTreeView>
 #include <QWheelEvent>
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -460,6 +465,38 @@ TEST_F(ExplorerWindow, ClosingWhileManyPicturesLoadReturnsAtOnce)
   EXPECT_FALSE(e.ThumbView->ImageLoader().Active());
   Close(); // joins the workers; none may report into the dead view
   QCoreApplication::processEvents();
+}
+
+// The window is destroyed while its loader's workers are busy, each waiting
+// for the user-interface thread as a web page's snapshot does, with the
+// loading's resumption queued: the destructor joins them and runs no event,
+// so nothing queued reaches the window half destroyed.
+TEST_F(ExplorerWindow, DestroyedWhileItsWorkersWaitForItRunsNoEvent)
+{
+  const QString lFolder = Folder(QStringLiteral("busy"), 4);
+  TFormImageExplorer &e = Open();
+  std::atomic<bool> lAsk{false}, lServed{false};
+  std::atomic<int> lStarted{0}, lAsking{0};
+  e.ThumbView->ImageLoader().SetLoadBody([&](TThreadLoad &t) {
+    ++lStarted;
+    while (!lAsk && !t.Terminated())
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ++lAsking;
+    RunOnUserInterfaceThread([&] { lServed = true; });
+  });
+  Show(lFolder);
+  ASSERT_TRUE(WaitFor([&] { return lStarted > 0; }));
+  lAsk = true;
+  while (lAsking == 0)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  e.FreeAndWaitForThreads(0);
+  bool lReached = false;
+  QMetaObject::invokeMethod(
+      &e, [&] { lReached = true; }, Qt::QueuedConnection);
+  Close();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(lReached);
+  EXPECT_FALSE(lServed);
 }
 
 class ExplorerCacheReset : public ExplorerWindow, public ::testing::WithParamInterface<std::pair<int, bool>> {};

@@ -1,7 +1,9 @@
 // The background picture loader with real workers: pool sizes, movie order,
-// thumbnail sizes from real files, failures, and silence after a stop.
+// thumbnail sizes from real files, failures, silence after a stop, and the
+// join that runs no events.
 
 #include "ImagingTestUtil.h"
+#include "core/twshared/TwUserInterfaceThread.h"
 #include "imaging/twImageViewer/twImageLoader.h"
 #include "imaging/twImageViewer/twImageViewerBase.h"
 
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -244,4 +247,42 @@ TEST_F(ImageLoaderTest, ALoaderThatIsGoneHearsNothing)
   ServeFor(150);
   EXPECT_EQ(lViewer->ArrivalCount, lSeen);
   TImageLoader::JoinAllThreads(); // the stopped workers end and are joined
+}
+
+// A window joins the workers as it is destroyed, where no event may run: a
+// worker waiting for this thread (a web page, a file icon) is refused, and
+// the pool the workers left is over for its loader too.
+TEST_F(ImageLoaderTest, JoiningRefusesWhatWorkersAskOfThisThreadAndEndsTheirPool)
+{
+  TImageLoader lLoader(fViewer);
+  lLoader.ProcessorCount = 2;
+  std::atomic<int> lAsking{0};
+  std::atomic<bool> lServed{false}, lRefused{false};
+  lLoader.SetLoadBody([&](TThreadLoad &t) {
+    ++lAsking;
+    try {
+      RunOnUserInterfaceThread([&] { lServed = true; });
+    } catch (const std::exception &) {
+      lRefused = true;
+      throw;
+    }
+    t.fBitmap32.SetSize(2, 2);
+  });
+  for (int i = 1; i <= 4; ++i)
+    lLoader.Add(i, false, QStringLiteral("/p/%1.jpg").arg(i), 2, 2, 0, ltThumbnail);
+  lLoader.Execute();
+  while (lAsking < 2)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  bool lEventRan = false;
+  QMetaObject::invokeMethod(
+      &fViewer, [&] { lEventRan = true; }, Qt::QueuedConnection);
+  TImageLoader::JoinAllThreads();
+  EXPECT_FALSE(lServed);
+  EXPECT_TRUE(lRefused);
+  EXPECT_FALSE(lEventRan);
+  EXPECT_FALSE(lLoader.Active());
+  EXPECT_EQ(lLoader.LiveThreadCount(), 0);
+  ServeFor(50);
+  EXPECT_FALSE(lServed);
+  EXPECT_TRUE(lEventRan);
 }
