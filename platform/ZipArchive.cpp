@@ -40,6 +40,21 @@ TZipHandle OpenArchive(const QString &aFileName, int aFlags)
   return TZipHandle(lArchive);
 }
 
+// An archive over the buffer source aSource, which it then owns; a failure
+// is told as aWhat and its reason.
+TZipHandle OpenBufferArchive(zip_source_t *aSource, int aFlags, zip_error_t &aError, const QString &aWhat)
+{
+  zip_t *lArchive = aSource ? zip_open_from_source(aSource, aFlags, &aError) : nullptr;
+  if (!lArchive) {
+    zip_source_free(aSource);
+    const QString lReason = QString::fromUtf8(zip_error_strerror(&aError));
+    zip_error_fini(&aError);
+    Throw(aWhat + QStringLiteral(": ") + lReason);
+  }
+  zip_error_fini(&aError);
+  return TZipHandle(lArchive);
+}
+
 // The components of an entry name below the extraction folder; false when
 // the name would leave it. Backslashes count as separators too, as archives
 // made on Windows sometimes use them.
@@ -118,17 +133,10 @@ QByteArray ZipSingleEntry(const QByteArray &aContent, const QString &aEntryName)
   zip_error_init(&lError);
   // The archive is written into a buffer source kept beyond its close.
   zip_source_t *lBuffer = zip_source_buffer_create(nullptr, 0, 0, &lError);
-  zip_t *lArchive = lBuffer ? zip_open_from_source(lBuffer, ZIP_TRUNCATE, &lError) : nullptr;
-  if (!lArchive) {
-    zip_source_free(lBuffer);
-    const QString lReason = QString::fromUtf8(zip_error_strerror(&lError));
-    zip_error_fini(&lError);
-    Throw(QStringLiteral("Cannot make an archive: %1").arg(lReason));
-  }
-  zip_error_fini(&lError);
+  TZipHandle lHandle = OpenBufferArchive(lBuffer, ZIP_TRUNCATE, lError, QStringLiteral("Cannot make an archive"));
+  zip_t *lArchive = lHandle.get();
   zip_source_keep(lBuffer);
   const std::unique_ptr<zip_source_t, decltype(&zip_source_free)> lKept(lBuffer, zip_source_free);
-  TZipHandle lHandle(lArchive);
   zip_source_t *lContent = zip_source_buffer(lArchive, aContent.constData(), zip_uint64_t(aContent.size()), 0);
   if (!lContent || zip_file_add(lArchive, aEntryName.toUtf8().constData(), lContent, ZIP_FL_ENC_UTF_8) < 0) {
     zip_source_free(lContent);
@@ -162,17 +170,10 @@ TZipReader::TZipReader(const QByteArray &aBytes, const QString &aName) : fFileNa
   zip_error_t lError;
   zip_error_init(&lError);
   zip_source_t *lSource = zip_source_buffer_create(fBytes.constData(), zip_uint64_t(fBytes.size()), 0, &lError);
-  zip_t *lArchive = lSource ? zip_open_from_source(lSource, ZIP_RDONLY, &lError) : nullptr;
-  if (!lArchive) {
-    zip_source_free(lSource);
-    const QString lReason = QString::fromUtf8(zip_error_strerror(&lError));
-    zip_error_fini(&lError);
-    Throw(QStringLiteral("Cannot open archive \"%1\": %2").arg(aName, lReason));
-  }
-  zip_error_fini(&lError);
-  TZipHandle lHandle(lArchive);
-  ReadEntries(lArchive);
-  fArchive = lHandle.release();
+  TZipHandle lArchive =
+      OpenBufferArchive(lSource, ZIP_RDONLY, lError, QStringLiteral("Cannot open archive \"%1\"").arg(aName));
+  ReadEntries(lArchive.get());
+  fArchive = lArchive.release();
 }
 
 void TZipReader::ReadEntries(zip *aArchive)
