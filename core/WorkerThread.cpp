@@ -7,6 +7,8 @@
 
 namespace {
 
+thread_local const std::atomic<bool> *tStopFlag = nullptr;
+
 void LowerThreadPriority()
 {
   const pid_t lTid = pid_t(::syscall(SYS_gettid));
@@ -32,6 +34,29 @@ QString ExceptionText(std::exception_ptr aError)
 QString WorkerErrorText(std::exception_ptr aError)
 {
   return (QStringLiteral("Error: ") + ExceptionText(aError).trimmed()).trimmed();
+}
+
+// ---- stopping long steps
+
+TWorkStopScope::TWorkStopScope(const std::atomic<bool> &aStop) : fOuter(tStopFlag)
+{
+  tStopFlag = &aStop;
+}
+
+TWorkStopScope::~TWorkStopScope()
+{
+  tStopFlag = fOuter;
+}
+
+bool WorkStopRequested()
+{
+  return tStopFlag && tStopFlag->load(std::memory_order_relaxed);
+}
+
+void CheckWorkStopped()
+{
+  if (WorkStopRequested())
+    throw EWorkStopped();
 }
 
 // ---- TWorkerWakeUp

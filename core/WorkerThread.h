@@ -1,15 +1,17 @@
 #pragma once
 // What the worker pools share: a thread one step below normal priority that
 // is joined before the worker's other members die, the text of a failure,
-// and the wake-up an idle worker waits on. Each pool keeps its own queue and
-// reports, since their orders and messages differ.
+// the wake-up an idle worker waits on, and the stop its long steps heed. Each
+// pool keeps its own queue and reports, since their orders and messages differ.
 
 #include <QString>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 // The message of an exception; "Unknown exception" for one that is not a
@@ -17,6 +19,32 @@
 QString ExceptionText(std::exception_ptr aError);
 // "Error: " and the message, trimmed: what ended a worker.
 QString WorkerErrorText(std::exception_ptr aError);
+
+// A long step (a decode) gives up with this once its worker is told to stop:
+// no failure, nothing to report.
+class EWorkStopped : public std::runtime_error {
+public:
+  EWorkStopped() : std::runtime_error("The work was stopped.") {}
+};
+
+// While one lives, long steps on its thread ask aStop between rows whether
+// to give up (WorkStopRequested), so that quitting, leaving a folder or
+// closing a window never waits for a picture still being decoded. A worker
+// names its stop flag around its whole loop; nests, the innermost counts.
+class TWorkStopScope {
+public:
+  explicit TWorkStopScope(const std::atomic<bool> &aStop);
+  ~TWorkStopScope();
+  TWorkStopScope(const TWorkStopScope &) = delete;
+  TWorkStopScope &operator=(const TWorkStopScope &) = delete;
+
+private:
+  const std::atomic<bool> *fOuter;
+};
+// The stop flag of this thread's worker is set; false where no worker runs.
+bool WorkStopRequested();
+// Raises EWorkStopped when WorkStopRequested.
+void CheckWorkStopped();
 
 // Whatever a waiting worker may wait for (a new action, a stop, a resume)
 // calls Notify. A worker reads Count() before it looks and waits with it,

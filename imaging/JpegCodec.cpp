@@ -3,9 +3,14 @@
 
 #include "imaging/Bitmap32.h"
 #include "imaging/ColourProfiles.h"
+#include "imaging/DecodeMemory.h"
 #include "imaging/ImagingError.h"
+#include "imaging/JpegLimits.h"
+
+#include "core/WorkerThread.h"
 
 #include <algorithm>
+#include <atomic>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +30,7 @@ struct TJpegError {
   char Message[JMSG_LENGTH_MAX] = "";
   char Warning[JMSG_LENGTH_MAX] = ""; // the first, as djpeg shows it
   bool DataEnded = false;             // the file ended before the picture did
+  bool Stopped = false;               // the worker was told to stop
 };
 
 void ErrorExit(j_common_ptr aInfo)
@@ -63,21 +69,47 @@ void InitError(TJpegError &aErr)
 // Whole-picture buffers (progressive files) beyond this raise instead of growing.
 constexpr long kMaxDecoderMemory = 1L << 30;
 
+std::atomic<void (*)()> gStepHook{nullptr};
+
+// Called by the decoder between its steps (each row it gives, each part of
+// a scan it takes in): here a decode gives up when its worker is told to
+// stop, or when the file holds more scans than any encoder writes.
+void MonitorDecode(j_common_ptr aInfo)
+{
+  if (auto *hook = gStepHook.load(std::memory_order_relaxed))
+    hook();
+  auto *err = reinterpret_cast<TJpegError *>(aInfo->err);
+  if (WorkStopRequested()) {
+    err->Stopped = true;
+    std::snprintf(err->Message, sizeof err->Message, "the work was stopped");
+    ErrorExit(aInfo);
+  }
+  if (aInfo->is_decompressor && reinterpret_cast<j_decompress_ptr>(aInfo)->input_scan_number > kMaxJpegScans) {
+    std::snprintf(err->Message, sizeof err->Message, "it holds more than %d scans", kMaxJpegScans);
+    ErrorExit(aInfo);
+  }
+}
+
 struct TDecompress {
   TJpegError Err;
   jpeg_decompress_struct Info;
+  jpeg_progress_mgr Progress{};
   TDecompress()
   {
     InitError(Err);
     Info.err = &Err.Manager;
     jpeg_create_decompress(&Info);
     Info.mem->max_memory_to_use = kMaxDecoderMemory;
+    Progress.progress_monitor = MonitorDecode;
+    Info.progress = &Progress;
   }
   ~TDecompress() { jpeg_destroy_decompress(&Info); }
 };
 
 [[noreturn]] void Fail(const char *aWhat, const TJpegError &aErr)
 {
+  if (aErr.Stopped)
+    throw EWorkStopped();
   throw EImagingError(std::string(aWhat) + ": " + aErr.Message);
 }
 
@@ -126,16 +158,33 @@ bool ProfileCore(TDecompress &d, QByteArray &aProfile)
   return true;
 }
 
-bool DecodeCore(TDecompress &d, int aDenom, TBitmap32 &aBitmap, std::vector<uint8_t> &aRow)
+bool IsCmyk(const jpeg_decompress_struct &aInfo)
+{
+  return aInfo.jpeg_color_space == JCS_CMYK || aInfo.jpeg_color_space == JCS_YCCK;
+}
+
+// Sets the output up at 1/aDenom and gives its size and the bytes the
+// decode will hold.
+bool PlanCore(TDecompress &d, int aDenom, uint64_t &aBytes)
 {
   if (setjmp(d.Err.Jump))
     return false;
   jpeg_decompress_struct &info = d.Info;
-  bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
-  info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+  info.out_color_space = IsCmyk(info) ? JCS_CMYK : JCS_EXT_BGRA;
   info.scale_num = 1;
   info.scale_denom = unsigned(aDenom);
   info.dct_method = JDCT_ISLOW;
+  jpeg_calc_output_dimensions(&info);
+  aBytes = JpegDecodeBytes(info);
+  return true;
+}
+
+bool DecodeCore(TDecompress &d, TBitmap32 &aBitmap, std::vector<uint8_t> &aRow)
+{
+  if (setjmp(d.Err.Jump))
+    return false;
+  jpeg_decompress_struct &info = d.Info;
+  const bool cmyk = info.out_color_space == JCS_CMYK;
   jpeg_start_decompress(&info);
   if (aBitmap.Width() != int(info.output_width) || aBitmap.Height() != int(info.output_height))
     return false; // sized by the caller from jpeg_calc_output_dimensions
@@ -160,70 +209,6 @@ bool DecodeCore(TDecompress &d, int aDenom, TBitmap32 &aBitmap, std::vector<uint
   }
   jpeg_finish_decompress(&info);
   return true;
-}
-
-constexpr uint8_t kStartOfScan = 0xDA;
-
-// Where the marker that ends entropy-coded data starts, from aFrom on; aSize
-// when there is none. Stuffed zeros and restart markers belong to the data.
-size_t NextMarker(const uint8_t *aData, size_t aSize, size_t aFrom)
-{
-  for (size_t i = aFrom; i + 1 < aSize; ++i) {
-    const auto *fill = static_cast<const uint8_t *>(std::memchr(aData + i, 0xFF, aSize - 1 - i));
-    if (!fill)
-      break;
-    i = size_t(fill - aData);
-    const uint8_t code = aData[i + 1];
-    if (code != 0 && code != 0xFF && (code < JPEG_RST0 || code > JPEG_RST0 + 7))
-      return i;
-  }
-  return aSize;
-}
-
-// The bytes of entropy-coded data in aData, which starts with the first
-// scan's: the scans' data up to the end-of-image marker, without the
-// segments between the scans of a progressive file (tables, comments) and
-// without what follows the end of the image.
-uint64_t EntropyCodedBytes(const uint8_t *aData, size_t aSize)
-{
-  uint64_t count = 0;
-  size_t scan = 0;
-  for (;;) {
-    size_t marker = NextMarker(aData, aSize, scan);
-    count += marker - scan;
-    for (;;) {
-      if (marker + 4 > aSize || aData[marker + 1] == JPEG_EOI)
-        return count;
-      const size_t next = marker + 2 + ((size_t(aData[marker + 2]) << 8) | aData[marker + 3]);
-      if (aData[marker + 1] == kStartOfScan) {
-        scan = std::min(next, aSize);
-        break;
-      }
-      marker = NextMarker(aData, aSize, std::min(next, aSize));
-    }
-  }
-}
-
-// A header declaring far more pixels than the picture data can hold belongs
-// to a broken or hostile file: it is refused before its buffer is allocated.
-// Only the scans' data buys pixels. A Huffman-coded scan spends at least one
-// bit on every 8x8 block. An arithmetic coder spends far less on a block it
-// predicts, and its data may stop short (the decoder reads zeros past the
-// end, so the encoder drops the zero bytes its data would end with): a flat
-// picture takes a few bytes whatever its size. Its bound lets a flat picture
-// of some 50 megapixels in three bytes through, and refuses a small
-// picture's data under a header claiming thousands of megapixels.
-void CheckDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *aData, size_t aSize)
-{
-  constexpr uint64_t kHuffmanPixelsPerByte = 8 * 64 * 4;
-  constexpr uint64_t kArithmeticPixelsPerByte = uint64_t(1) << 24;
-  const size_t scanStart = aSize - aInfo.src->bytes_in_buffer; // jpeg_read_header stops there
-  const uint64_t scanBytes = EntropyCodedBytes(aData + scanStart, aSize - scanStart);
-  const uint64_t pixelsPerByte = aInfo.arith_code ? kArithmeticPixelsPerByte : kHuffmanPixelsPerByte;
-  if (uint64_t(aInfo.image_width) * aInfo.image_height > scanBytes * pixelsPerByte)
-    throw EImagingError("Unable to read the JPEG picture: its declared size of " + std::to_string(aInfo.image_width)
-                        + " x " + std::to_string(aInfo.image_height) + " does not fit its " + std::to_string(scanBytes)
-                        + " bytes of picture data");
 }
 
 } // namespace
@@ -254,12 +239,16 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
   QByteArray profile;
   if (!ProfileCore(d, profile))
     Fail("Unable to read the JPEG picture", d.Err);
-  CheckDeclaredSize(d.Info, aData, aSize);
+  CheckJpegDeclaredSize(d.Info, aData, aSize);
   int denom = ChooseJpegScaleDenom(int(d.Info.image_width), int(d.Info.image_height), aMinWidth, aMinHeight);
+  uint64_t bytes = 0;
+  if (!PlanCore(d, denom, bytes))
+    Fail("Unable to read the JPEG picture", d.Err);
+  const TDecodeMemory memory(bytes);
   TBitmap32 result;
   result.SetSizeUncleared(ScaledSide(int(d.Info.image_width), denom), ScaledSide(int(d.Info.image_height), denom));
   std::vector<uint8_t> row;
-  if (!DecodeCore(d, denom, result, row)) {
+  if (!DecodeCore(d, result, row)) {
     if (!d.Err.Message[0])
       std::strcpy(d.Err.Message, "unexpected output size");
     Fail("Unable to read the JPEG picture", d.Err);
@@ -270,6 +259,11 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
     ConvertToSRgb(result.Image(), profile);
   TBitmapLock lock(aBitmap);
   aBitmap.SwapPixels(result);
+}
+
+void SetJpegDecodeStepHook(void (*aHook)())
+{
+  gStepHook.store(aHook);
 }
 
 namespace {

@@ -1,10 +1,12 @@
 #include "imaging/PictureReaders.h"
 
 #include "core/ImageFileTypes.h"
+#include "core/WorkerThread.h"
 
 #include "core/twshared/TwFileUtils.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/ColourProfiles.h"
+#include "imaging/DecodeMemory.h"
 #include "imaging/ImagingError.h"
 #include "imaging/JpegCodec.h"
 
@@ -55,9 +57,16 @@ std::unique_ptr<LibRaw> OpenRaw(const uint8_t *aData, size_t aSize)
   return raw;
 }
 
+// libraw asks between the stages of its work whether to go on.
+int RawProgress(void *, LibRaw_progress, int, int)
+{
+  return WorkStopRequested() ? 1 : 0;
+}
+
 void DecodeRaw(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeight, TBitmap32 &aBitmap)
 {
   auto raw = OpenRaw(aData, aSize);
+  raw->set_progress_handler(RawProgress, nullptr);
   auto &sizes = raw->imgdata.sizes;
   CheckBitmapSize(sizes.width, sizes.height);
   raw->imgdata.params.output_bps = 8;
@@ -67,6 +76,8 @@ void DecodeRaw(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeight
   int rc = raw->unpack();
   if (rc == LIBRAW_SUCCESS)
     rc = raw->dcraw_process();
+  if (rc == LIBRAW_CANCELLED_BY_CALLBACK)
+    throw EWorkStopped();
   if (rc != LIBRAW_SUCCESS)
     throw EImagingError(std::string("Unable to read the camera raw picture: ") + libraw_strerror(rc));
   libraw_processed_image_t *image = raw->dcraw_make_mem_image(&rc);
@@ -95,9 +106,13 @@ void DecodeRaster(const uint8_t *aData, size_t aSize, TBitmap32 &aBitmap)
   QSize size = reader.size();
   if (size.isValid())
     CheckBitmapSize(size.width(), size.height());
+  // Qt's readers cannot be stopped partway: a stop is heeded before and after.
+  CheckWorkStopped();
+  const TDecodeMemory memory(size.isValid() ? uint64_t(size.width()) * uint64_t(size.height()) * 4 : 0);
   QImage image;
   if (!reader.read(&image))
     throw EImagingError("Unable to read the picture: " + reader.errorString());
+  CheckWorkStopped();
   ConvertToSRgb(image, image.colorSpace());
   TBitmap32 result;
   result.TakeImage(std::move(image));

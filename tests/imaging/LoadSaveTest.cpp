@@ -1,4 +1,5 @@
 #include "ImagingTestUtil.h"
+#include "JpegCodings.h"
 #include "common/TestJpegs.h"
 #include "common/TestUtil.h"
 
@@ -162,45 +163,11 @@ TEST(LoadImage, AFileCutInTheScanKeepsWhatItHolds)
       ASSERT_EQ(partial.Pixel(x, y), full.Pixel(x, y)) << x << "," << y;
 }
 
-namespace {
-
-// aJpeg coded again from its coefficients, as jpegtran does: in arithmetic
-// or Huffman coding, progressive or sequential.
-QByteArray Recoded(const QByteArray &aJpeg, bool aArithmetic, bool aProgressive)
-{
-  jpeg_decompress_struct in;
-  jpeg_compress_struct out;
-  jpeg_error_mgr inErr, outErr;
-  in.err = jpeg_std_error(&inErr);
-  out.err = jpeg_std_error(&outErr);
-  jpeg_create_decompress(&in);
-  jpeg_create_compress(&out);
-  jpeg_mem_src(&in, reinterpret_cast<const unsigned char *>(aJpeg.constData()), (unsigned long)aJpeg.size());
-  jpeg_read_header(&in, TRUE);
-  jvirt_barray_ptr *coefficients = jpeg_read_coefficients(&in);
-  unsigned char *buffer = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&out, &buffer, &size);
-  jpeg_copy_critical_parameters(&in, &out);
-  out.arith_code = aArithmetic ? TRUE : FALSE;
-  if (aProgressive)
-    jpeg_simple_progression(&out);
-  jpeg_write_coefficients(&out, coefficients);
-  jpeg_finish_compress(&out);
-  jpeg_finish_decompress(&in);
-  QByteArray result(reinterpret_cast<const char *>(buffer), qsizetype(size));
-  jpeg_destroy_compress(&out);
-  jpeg_destroy_decompress(&in);
-  free(buffer);
-  return result;
-}
-
-} // namespace
-
 // A header declaring far more pixels than the picture data can hold is
-// refused at once, in either coding, also when comment segments pad the file
+// refused at once, in every coding, also when comment segments pad the file
 // to megabytes, before the picture, between its scans or after its end; the
-// same padding around a sound picture keeps it loading.
+// same padding around a sound picture keeps it loading. A file that goes on
+// scanning the same picture is refused at its hundred-and-first scan.
 TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory)
 {
   TTempFolder folder;
@@ -221,15 +188,25 @@ TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory)
       data.insert(at, comment);
     return data;
   };
-  const QByteArray arithmetic = Recoded(small, true, false);
-  const QByteArray progressive = Recoded(small, false, true);
+  const TJpegCoding &kHuffman = kJpegCodings[0], &kProgressive = kJpegCodings[1], &kArithmetic = kJpegCodings[2],
+                    &kProgressiveArithmetic = kJpegCodings[3];
+  const QByteArray arithmetic = Recoded(small, kArithmetic);
+  const QByteArray progressive = Recoded(small, kProgressive);
   const qsizetype secondScan =
       progressive.indexOf(QByteArray("\xFF\xDA", 2), progressive.indexOf(QByteArray("\xFF\xDA", 2)) + 2);
   ASSERT_GT(secondScan, 0);
   // Flat: a few bytes of arithmetic-coded data, far more pixels a byte than Huffman coding packs.
   const QByteArray flatArithmetic =
       Recoded(TTempFolder::Read(SavePicture(folder.File("flat.jpg"), FlatBitmap(384, 384, 0xFF808080).Image(), "JPG")),
-              true, false);
+              kArithmetic);
+  // Noise, so that every byte is picture data: some 2 KB, and some 280 KB,
+  // which paid for 2,048 pixels a byte but not for 512.
+  const QByteArray noiseArithmetic = Recoded(SkyJpeg(32, 32, skNoise, kHuffman, false, 95), kArithmetic);
+  const QByteArray noiseProgressive = SkyJpeg(480, 480, skNoise, kProgressive, false, 95);
+  ASSERT_GT(noiseProgressive.size() * 2048, 21000LL * 21000);
+  // Enough data for every pixel once, not for a hundred passes over them.
+  const QByteArray hundredScans = WithLastScanRepeated(SkyJpeg(256, 256, skNoise, kProgressive, false, 95), 90);
+  ASSERT_GT(hundredScans.size() * 512, 15800LL * 15800);
   const struct {
     const char *Name;
     QByteArray Data;
@@ -247,6 +224,15 @@ TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory)
       {"1 MB of comments between the scans of a progressive picture",
        padded(WithClaimedJpegSize(progressive, 8000, 8000), 1, secondScan), false},
       {"a sound progressive picture padded likewise", padded(progressive, 1, secondScan), true},
+      {"arithmetic-coded noise claiming 60000 x 60000", WithClaimedJpegSize(noiseArithmetic, 60000, 60000), false},
+      {"a grey progressive arithmetic-coded picture claiming 22000 x 22000",
+       WithClaimedJpegSize(SkyJpeg(16, 16, skFlat, kProgressiveArithmetic, true), 22000, 22000), false},
+      {"progressive noise claiming 21000 x 21000", WithClaimedJpegSize(noiseProgressive, 21000, 21000), false},
+      {"progressive noise whose last scan repeats 3,000 times, claiming 15800 x 15800",
+       WithClaimedJpegSize(WithLastScanRepeated(SkyJpeg(64, 64, skNoise, kProgressive), 3000), 15800, 15800), false},
+      {"progressive noise in 100 scans claiming 15800 x 15800", WithClaimedJpegSize(hundredScans, 15800, 15800), false},
+      {"a progressive picture whose last scan repeats 100 times", WithLastScanRepeated(progressive, 100), false},
+      {"one whose last scan repeats 90 times", WithLastScanRepeated(progressive, 90), true},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Name);
@@ -267,6 +253,44 @@ TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory)
     EXPECT_LT(timer.elapsed(), 500);
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024); // kilobytes
+  }
+}
+
+// No sound picture is refused, whatever its coding: skies of 24 megapixels,
+// flat and gradient, colour and grey (a flat one takes some 200 bytes in
+// arithmetic coding), textured pictures, and pictures above the ordinary size
+// whose data pays for them, as a scan of 24000 x 24000.
+TEST(LoadImage, SoundPicturesOfEveryCodingLoad)
+{
+  struct TCase {
+    std::string Name;
+    QByteArray Data;
+    int Width, Height;
+  };
+  std::vector<TCase> cases;
+  const auto add = [&](const char *aWhat, const TJpegCoding &aCoding, int aWidth, int aHeight, TSky aSky, bool aGrey) {
+    cases.push_back(
+        {std::string(aWhat) + ", " + aCoding.Name, SkyJpeg(aWidth, aHeight, aSky, aCoding, aGrey), aWidth, aHeight});
+  };
+  for (const TJpegCoding &coding : kJpegCodings) {
+    add("a flat sky", coding, 6000, 4000, skFlat, false);
+    if (coding.Arithmetic) // a few hundred bytes, in either order
+      add("a grey flat sky", coding, 6000, 4000, skFlat, true);
+    add("a gradient sky", coding, 6000, 4000, skGradient, false);
+    add("a textured picture", coding, 2000, 1500, skNoise, false);
+  }
+  add("a gradient above the ordinary size", kJpegCodings[0], 8000, 7000, skGradient, false);
+  add("a gradient above the ordinary size", kJpegCodings[1], 8000, 7000, skGradient, false);
+  cases.push_back({"a grey scan of 24000 x 24000", UniformGreyJpeg(24000, 24000), 24000, 24000});
+  TTempFolder folder;
+  for (const TCase &c : cases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = folder.Write("picture.jpg", c.Data);
+    TBitmap32 b;
+    ASSERT_NO_THROW(LoadImage32(b, file, 0, 200, 200));
+    const int denom = ChooseJpegScaleDenom(c.Width, c.Height, 200, 200);
+    EXPECT_EQ(std::pair(b.Width(), b.Height()),
+              std::pair((c.Width + denom - 1) / denom, (c.Height + denom - 1) / denom));
   }
 }
 

@@ -1,0 +1,126 @@
+#include "imaging/JpegLimits.h"
+
+#include "imaging/ImagingError.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Pictures up to this size decode whatever their bytes: a flat sky of
+// 24 megapixels takes some 200 bytes in arithmetic coding, so bytes cannot
+// tell a bomb from a sky, and the cost of a picture this size is bounded.
+constexpr uint64_t kOrdinaryPixels = 50'000'000;
+
+// Above it, the pixels one byte of picture data may pay for, by coding.
+// Huffman coding spends at least a bit on each 8x8 block of the first scan,
+// which no complete picture can go below; flat skies take 85 to 250. An
+// arithmetic coder spends far less on what it predicts: flat colour skies
+// take 170 to 340 in progressive coding, gradients about 1,000 in
+// sequential; a larger picture of nearly nothing in that coding is refused.
+struct TCodingBound {
+  bool Arithmetic;
+  uint64_t PixelsPerByte;
+};
+constexpr TCodingBound kCodingBounds[] = {{false, 8 * 64}, {true, 1024}};
+// A progressive encoder's usual scans; the bounds above hold up to these.
+constexpr int kUsualScans = 10;
+
+constexpr uint8_t kStartOfScan = 0xDA;
+constexpr uint8_t kEndOfImage = 0xD9;
+constexpr uint8_t kRestart0 = 0xD0;
+
+// Where the marker that ends entropy-coded data starts, from aFrom on; aSize
+// when there is none. Stuffed zeros and restart markers belong to the data.
+size_t NextMarker(const uint8_t *aData, size_t aSize, size_t aFrom)
+{
+  for (size_t i = aFrom; i + 1 < aSize; ++i) {
+    const auto *fill = static_cast<const uint8_t *>(std::memchr(aData + i, 0xFF, aSize - 1 - i));
+    if (!fill)
+      break;
+    i = size_t(fill - aData);
+    const uint8_t code = aData[i + 1];
+    if (code != 0 && code != 0xFF && (code < kRestart0 || code > kRestart0 + 7))
+      return i;
+  }
+  return aSize;
+}
+
+struct TScans {
+  uint64_t Bytes = 0; // of entropy-coded data
+  int Count = 0;
+};
+
+// The scans in aData, which starts with the first scan's data: their number,
+// and the bytes of their data up to the end-of-image marker, without the
+// segments between the scans of a progressive file (tables, comments) and
+// without what follows the end of the image.
+TScans CountScans(const uint8_t *aData, size_t aSize)
+{
+  TScans scans{0, 1};
+  size_t scan = 0;
+  for (;;) {
+    size_t marker = NextMarker(aData, aSize, scan);
+    scans.Bytes += marker - scan;
+    for (;;) {
+      if (marker + 4 > aSize || aData[marker + 1] == kEndOfImage)
+        return scans;
+      const size_t next = marker + 2 + ((size_t(aData[marker + 2]) << 8) | aData[marker + 3]);
+      if (aData[marker + 1] == kStartOfScan) {
+        ++scans.Count;
+        scan = std::min(next, aSize);
+        break;
+      }
+      marker = NextMarker(aData, aSize, std::min(next, aSize));
+    }
+  }
+}
+
+uint64_t PixelsPerByte(bool aArithmetic)
+{
+  for (const TCodingBound &b : kCodingBounds)
+    if (b.Arithmetic == aArithmetic)
+      return b.PixelsPerByte;
+  return 0;
+}
+
+uint64_t RoundUp(uint64_t aValue, uint64_t aStep)
+{
+  return aStep ? (aValue + aStep - 1) / aStep * aStep : aValue;
+}
+
+} // namespace
+
+void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *aData, size_t aSize)
+{
+  const size_t scanStart = aSize - aInfo.src->bytes_in_buffer; // jpeg_read_header stops there
+  const TScans scans = CountScans(aData + scanStart, aSize - scanStart);
+  if (scans.Count > kMaxJpegScans)
+    throw EImagingError("Unable to read the JPEG picture: it holds more than " + std::to_string(kMaxJpegScans)
+                        + " scans");
+  const uint64_t pixels = uint64_t(aInfo.image_width) * aInfo.image_height;
+  if (pixels <= kOrdinaryPixels)
+    return;
+  // Each scan passes over the whole picture again: scans beyond those of a
+  // usual progressive file must be paid for as well.
+  const uint64_t passes = std::max(scans.Count, kUsualScans);
+  if (pixels * passes > scans.Bytes * PixelsPerByte(aInfo.arith_code) * kUsualScans)
+    throw EImagingError("Unable to read the JPEG picture: its declared size of " + std::to_string(aInfo.image_width)
+                        + " x " + std::to_string(aInfo.image_height) + " in " + std::to_string(scans.Count)
+                        + " scans does not fit its " + std::to_string(scans.Bytes) + " bytes of picture data");
+}
+
+uint64_t JpegDecodeBytes(const jpeg_decompress_struct &aInfo)
+{
+  uint64_t bytes = uint64_t(aInfo.output_width) * aInfo.output_height * 4;
+  // As the decoder asks for its whole-picture buffer: a file whose first
+  // scan leaves out components or coefficients has more scans to come.
+  if (aInfo.progressive_mode || aInfo.comps_in_scan < aInfo.num_components)
+    for (int c = 0; c < aInfo.num_components; ++c) {
+      const jpeg_component_info &comp = aInfo.comp_info[c];
+      bytes += RoundUp(comp.width_in_blocks, uint64_t(comp.h_samp_factor))
+               * RoundUp(comp.height_in_blocks, uint64_t(comp.v_samp_factor)) * sizeof(JBLOCK);
+    }
+  return bytes;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// What decoding a JPEG may cost, judged from its headers before a pixel is
+// decoded. A picture of ordinary size decodes whatever its bytes; above that
+// the file's picture data must pay for the pixels its header declares, as
+// any sound file does, and for every pass over them beyond a usual
+// progressive file's. The number of scans is capped, so that a small file
+// cannot make the decoder pass over the same picture again and again.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+// Progressive encoders write about ten scans; fifty would be a rare file.
+constexpr int kMaxJpegScans = 100;
+
+// Raises EImagingError when the file holds too many scans, or when the
+// declared size is more than the picture data in aData (the whole file) can
+// hold. After jpeg_read_header.
+void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *aData, size_t aSize);
+// The bytes a decode at the output size chosen (jpeg_calc_output_dimensions)
+// holds: the picture, and for a file of several scans the coefficients of
+// the whole picture, which the decoder keeps until the last scan.
+uint64_t JpegDecodeBytes(const jpeg_decompress_struct &aInfo);
