@@ -1,6 +1,7 @@
 #include "database/imagecache.h"
 
 #include "core/KelnoErrors.h"
+#include "core/WorkerThread.h"
 #include "core/twshared/TwFileUtils.h"
 #include "imaging/ImgUtils.h"
 
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <exception>
@@ -80,6 +82,8 @@ public:
 protected:
   void run() override
   {
+    // Closing the viewer gives up the picture being decoded.
+    const TWorkStopScope lStop(fStop);
     while (!Stopped()) {
       fFileName.clear();
       fRotation = 0;
@@ -90,7 +94,7 @@ protected:
         return;
       if (fFileName.isEmpty()) {
         std::unique_lock lLock(fMutex);
-        fWake.wait_for(lLock, std::chrono::milliseconds(100), [this] { return fStop; });
+        fWake.wait_for(lLock, std::chrono::milliseconds(100), [this] { return fStop.load(); });
       } else {
         LoadImage();
       }
@@ -98,11 +102,7 @@ protected:
   }
 
 private:
-  bool Stopped()
-  {
-    std::lock_guard lLock(fMutex);
-    return fStop;
-  }
+  bool Stopped() const { return fStop; }
 
   // Runs aBody on the owner's thread and waits; false once told to stop, as
   // the owner may then be going away.
@@ -138,7 +138,7 @@ private:
   QSize fScreen;
   std::mutex fMutex;
   std::condition_variable fWake;
-  bool fStop = false;
+  std::atomic<bool> fStop{false}; // set under fMutex, so a waiting loader never misses it
 };
 
 void ImageCacheDefaultLoader(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation, QSize aScreen)

@@ -377,6 +377,8 @@ bool TThreadAction::Sync(const std::function<void()> &aCall)
 
 void TThreadAction::Execute()
 {
+  // A cancelled run gives up the picture being decoded.
+  const TWorkStopScope lStop(fTerminated);
   try {
     Loop();
   } catch (...) {
@@ -443,6 +445,8 @@ void TThreadAction::DoWork()
     else
       fOwner.DefaultActionBody(*this);
     return;
+  } catch (const EWorkStopped &) {
+    return; // the run is being cancelled: no failure of this picture
   } catch (...) {
     fLastError = ExceptionText(std::current_exception());
   }

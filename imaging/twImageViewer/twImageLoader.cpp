@@ -267,6 +267,8 @@ bool TThreadLoad::Terminated() const
 
 void TThreadLoad::Execute()
 {
+  // A stopped worker gives up the picture it is decoding.
+  const TWorkStopScope lStop(fTerminated);
   try {
     Loop();
   } catch (...) {
@@ -354,6 +356,8 @@ void TThreadLoad::LoadImage()
                                + std::to_string(fBitmap32.Height()));
     if (LoadAction.LoadType == ltThumbnail)
       ReduceToLoaderThumbnail(fBitmap32);
+  } catch (const EWorkStopped &) {
+    return; // nothing to show or to keep
   } catch (...) {
     LoadAction.LastError = QStringLiteral("Error loading image: ") + ExceptionText(std::current_exception());
     FileIcon();

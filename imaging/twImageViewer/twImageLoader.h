@@ -12,6 +12,7 @@
 #include "imaging/twImageViewer/twLoadActions.h"
 
 #include <QObject>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -115,7 +116,8 @@ private:
 
   std::shared_ptr<TImageLoaderCore> fCore;
   const uint64_t fGeneration;
-  bool fTerminated = false; // under the core's lock
-  bool fDone = false;       // under the registry's lock
-  TWorkerThread fThread;    // last: joined first
+  // Set under the core's lock; read by the decode between rows.
+  std::atomic<bool> fTerminated{false};
+  bool fDone = false;    // under the registry's lock
+  TWorkerThread fThread; // last: joined first
 };

@@ -2,6 +2,8 @@
 // with the real loader on a JPEG file.
 
 #include "database/imagecache.h"
+#include "common/DecodeGate.h"
+#include "common/TestJpegs.h"
 #include "common/TestUtil.h"
 #include "imaging/ImgUtils.h"
 
@@ -242,4 +244,19 @@ TEST(ImageCache, RealLoaderReadsPicturesReducedToTheScreen)
   QString lError;
   ASSERT_TRUE(lCache.LoadFrom(lFile, lShown, lError));
   EXPECT_EQ(lShown.Width(), 400);
+}
+
+// Closing the viewer gives up the picture its read-ahead is decoding at the
+// next row: the window closes at once, whatever the picture costs.
+TEST(ImageCache, ClosingGivesUpTheDecodeUnderWay)
+{
+  TTempFolder lTemp;
+  const QString lFile = lTemp.Write("big.jpg", UniformGreyJpeg(640, 480));
+  TDecodeGate lGate;
+  auto lCache = std::make_unique<TImageCache>();
+  lCache->LoadIntoCache({{lFile, 0}});
+  ASSERT_TRUE(lGate.WaitUntilHeld());
+  lCache.reset();
+  EXPECT_TRUE(lGate.SawStop());
+  EXPECT_EQ(lGate.StepsAfterStop(), 0);
 }

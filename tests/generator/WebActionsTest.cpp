@@ -3,9 +3,12 @@
 
 #include "generator/WebActions.h"
 #include "GeneratorTestUtil.h"
+#include "common/DecodeGate.h"
+#include "common/TestJpegs.h"
 #include "core/Globals.h"
 #include "generator/Categories.h"
 #include "generator/pictures/ThumbNail.h"
+#include "imaging/ImgUtils.h"
 #include "imaging/PictureSourceCache.h"
 
 #include <QCoreApplication>
@@ -240,3 +243,26 @@ TEST_F(WebActionsFixture, StressRunDoesEachActionOnceAndCompletesOnce)
 }
 
 } // namespace
+
+// Cancelling a run gives up a picture a worker is decoding at the next row,
+// as a cancelled run's failure: no question, and the run ends at once.
+TEST_F(WebActionsFixture, CancelGivesUpTheDecodeUnderWay)
+{
+  TTempFolder lTemp;
+  const QString lFile = lTemp.Write("big.jpg", UniformGreyJpeg(640, 480));
+  Settings.ThreadCountAuto = false;
+  Settings.ThreadCount = 1;
+  Pool.SetActionBody([&lFile](TThreadAction &) {
+    TBitmap32 lBitmap;
+    LoadImage32(lBitmap, lFile, 0, 0, 0);
+  });
+  TDecodeGate lGate;
+  Queue(1);
+  Pool.Execute();
+  ASSERT_TRUE(lGate.WaitUntilHeld());
+  Pool.CancelActions(true);
+  ASSERT_TRUE(WaitUntil([this] { return Events.Completions > 0; }));
+  EXPECT_TRUE(lGate.SawStop());
+  EXPECT_EQ(lGate.StepsAfterStop(), 0);
+  EXPECT_TRUE(Dialogs.Asked.empty());
+}

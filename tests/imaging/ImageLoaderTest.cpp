@@ -3,6 +3,9 @@
 // join that runs no events.
 
 #include "ImagingTestUtil.h"
+#include "common/DecodeGate.h"
+#include "common/TestJpegs.h"
+#include "common/TestUtil.h"
 #include "core/twshared/TwUserInterfaceThread.h"
 #include "imaging/twImageViewer/twImageLoader.h"
 #include "imaging/twImageViewer/twImageViewerBase.h"
@@ -285,4 +288,36 @@ TEST_F(ImageLoaderTest, JoiningRefusesWhatWorkersAskOfThisThreadAndEndsTheirPool
   ServeFor(50);
   EXPECT_FALSE(lServed);
   EXPECT_TRUE(lEventRan);
+}
+
+// Leaving the folder, closing the window and quitting stop the workers; a
+// picture one of them is decoding is given up at the next row, and nothing
+// of it reaches the viewer (whose thumbnails would go to the cache).
+TEST_F(ImageLoaderTest, ADecodeUnderWayGivesUpWhenItsWorkersStop)
+{
+  TTempFolder lFolder;
+  const QString lFile = lFolder.Write("big.jpg", UniformGreyJpeg(640, 480));
+  const struct {
+    const char *Name;
+    std::function<void(std::unique_ptr<TImageLoader> &)> Stop;
+  } kCases[] = {
+      {"leaving the folder", [](std::unique_ptr<TImageLoader> &l) { l->TerminateAllThreads(); }},
+      {"closing the window", [](std::unique_ptr<TImageLoader> &l) { l.reset(); }},
+      {"quitting", [](std::unique_ptr<TImageLoader> &) { TImageLoader::JoinAllThreads(); }},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    TRecordingViewer lViewer;
+    auto lLoader = std::make_unique<TImageLoader>(lViewer);
+    TDecodeGate lGate;
+    lLoader->Add(1, false, lFile, 640, 480, 0, ltThumbnail);
+    lLoader->Execute();
+    ASSERT_TRUE(lGate.WaitUntilHeld());
+    c.Stop(lLoader);
+    TImageLoader::JoinAllThreads();
+    EXPECT_TRUE(lGate.SawStop());
+    EXPECT_EQ(lGate.StepsAfterStop(), 0);
+    ServeFor(20);
+    EXPECT_EQ(lViewer.ArrivalCount, 0);
+  }
 }
