@@ -107,8 +107,9 @@ void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *a
   const uint64_t passes = std::max(scans.Count, kUsualScans);
   if (pixels * passes > scans.Bytes * PixelsPerByte(aInfo.arith_code) * kUsualScans)
     throw EImagingError("Unable to read the JPEG picture: its declared size of " + std::to_string(aInfo.image_width)
-                        + " x " + std::to_string(aInfo.image_height) + " in " + std::to_string(scans.Count)
-                        + " scans does not fit its " + std::to_string(scans.Bytes) + " bytes of picture data");
+                        + " x " + std::to_string(aInfo.image_height)
+                        + (scans.Count > 1 ? " in " + std::to_string(scans.Count) + " scans" : std::string())
+                        + " does not fit its " + std::to_string(scans.Bytes) + " bytes of picture data");
 }
 
 uint64_t JpegDecodeBytes(const jpeg_decompress_struct &aInfo)
