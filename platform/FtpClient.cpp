@@ -289,13 +289,18 @@ void TFtpClient::WaitForTransfer(int aFd, short aEvents, TTransferPace &aPace)
   }
 }
 
+QString TFtpClient::DuringTransfer() const
+{
+  if (fTransferFile.isEmpty())
+    return QStringLiteral(".");
+  return QStringLiteral(" while transferring \"%1\".").arg(fTransferFile);
+}
+
 void TFtpClient::FailTimedOut()
 {
-  QString lMessage = QStringLiteral("The server %1 did not respond within %2 seconds")
-                         .arg(fServer, QString::number(Settings.TimeoutMs / 1000.0));
-  if (!fTransferFile.isEmpty())
-    lMessage += QStringLiteral(" while transferring \"%1\"").arg(fTransferFile);
-  Fail(lMessage + QLatin1Char('.'));
+  Fail(QStringLiteral("The server %1 did not respond within %2 seconds")
+           .arg(fServer, QString::number(Settings.TimeoutMs / 1000.0))
+       + DuringTransfer());
 }
 
 bool TFtpClient::Send(int aFd, const char *aData, int64_t aLength, TTransferPace *aPace)
@@ -402,7 +407,7 @@ QByteArray TFtpClient::ReadLine(TReplyBudget &aBudget)
     const ssize_t n = recv(fControl, lChunk, sizeof(lChunk), 0);
     if (n == 0) {
       CloseControl();
-      Fail(QStringLiteral("The server %1 closed the connection.").arg(fServer), 421);
+      Fail(QStringLiteral("The server %1 closed the connection").arg(fServer) + DuringTransfer(), 421);
     }
     if (n < 0) {
       if (errno == EAGAIN || errno == EINTR)

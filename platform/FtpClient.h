@@ -157,6 +157,8 @@ private:
   void SendAll(int aFd, const char *aData, int64_t aLength);
   [[noreturn]] void Fail(const QString &aMessage, int aReplyCode = 0);
   [[noreturn]] void FailTimedOut();
+  // The end of an error that ends a transfer: " while transferring "FILE"." or ".".
+  QString DuringTransfer() const;
   [[noreturn]] void FailUnreached(const QString &aMessage);
   [[noreturn]] void FailReply(const QString &aCommand, const TReply &aReply);
   void Status(const QString &aText);

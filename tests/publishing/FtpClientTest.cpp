@@ -89,6 +89,8 @@ TEST(FtpClient, EndlessRepliesEndTheConnectionAtTheirBounds)
       {"crawling-data", [](TFtpClient &c) { c.PutData(QByteArray(16 << 20, 'x'), QStringLiteral("big.bin")); }, 500,
        "did not respond within 0.5 seconds while transferring \"big.bin\"."},
       {"closing-pwd", lPwd, 1500, "closed the connection.", 421},
+      {"closing-data", [](TFtpClient &c) { c.Get(QStringLiteral("kelno_files.zxml")); }, 1500,
+       "closed the connection while transferring \"kelno_files.zxml\".", 421},
   };
   TFtpTestServer lSound;
   for (const auto &k : kCases) {

@@ -13,14 +13,15 @@ so the client stands still there.
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
 (USER, PASS, ACCT, SITE, OPEN) and records each line it receives.
-  ftp_server.py --hostile endless-pwd|endless-greeting|slow-greeting|crawling-data|closing-pwd
+  ftp_server.py --hostile endless-pwd|endless-greeting|slow-greeting|crawling-data|closing-pwd|closing-data
 A hostile server: after a normal login its reply to PWD never ends, or it
 hangs up instead of answering PWD; or its
 greeting never ends; or its greeting comes one line every 0.3 seconds; or
 it answers every command and its passive data connections crawl: a download
 gets a byte a second, an upload is read at a byte a second after its first
-64 KB (a small file goes through). Each stops by itself after at most 30
-seconds."""
+64 KB (a small file goes through); or it answers every command and hangs up
+in the middle of a download, data and control connection alike. Each stops
+by itself after at most 30 seconds."""
 import argparse
 import errno
 import os
@@ -108,6 +109,13 @@ def run_hostile(args):
                 data.close()
             self.send("226 Transfer complete")
 
+        def hang_up_midway(self):
+            self.send("150 Opening data connection")
+            data, _ = self.listener.accept()
+            self.listener.close()
+            data.sendall(b"x" * 1000)
+            data.close()
+
         def handle(self):
             try:
                 if args.hostile == "endless-greeting":
@@ -116,7 +124,7 @@ def run_hostile(args):
                     return self.endless("220", 0.3)
                 self.send("220 ready")
                 answers = {"USER": "331 password please", "PASS": "230 logged in", "TYPE": "200 binary"}
-                if args.hostile == "crawling-data":
+                if args.hostile in ("crawling-data", "closing-data"):
                     answers.update({"PWD": '257 "/" is current', "CWD": "250 here", "MKD": '257 "made"',
                                     "RNFR": "350 go on", "RNTO": "250 renamed", "DELE": "250 deleted",
                                     "QUIT": "221 bye"})
@@ -126,10 +134,12 @@ def run_hostile(args):
                         return self.endless("257", 0)
                     if verb == "PWD" and args.hostile == "closing-pwd":
                         return
-                    if verb == "PASV" and args.hostile == "crawling-data":
+                    if verb == "PASV" and args.hostile in ("crawling-data", "closing-data"):
                         self.passive()
                     elif verb in ("RETR", "STOR") and args.hostile == "crawling-data":
                         self.crawl(verb)
+                    elif verb == "RETR" and args.hostile == "closing-data":
+                        return self.hang_up_midway()
                     else:
                         self.send(answers.get(verb, "502 not here"))
             except OSError:
@@ -229,7 +239,7 @@ def main():
     p.add_argument("--proxy", action="store_true")
     p.add_argument("--want-acct", action="store_true")
     p.add_argument("--hostile", choices=["endless-pwd", "endless-greeting", "slow-greeting", "crawling-data",
-                                              "closing-pwd"])
+                                              "closing-pwd", "closing-data"])
     args = p.parse_args()
     sys.stdout.reconfigure(line_buffering=True)
     if args.hostile:
