@@ -86,11 +86,10 @@ QString NothingAnsweredMessage(const QString &aTarget, const QString &aWhat, con
 bool OpenOrReport(const QString &aTarget, bool aIsFile, const QString &aWhat, const QString &aProgram)
 {
   const QString lMessage = NothingAnsweredMessage(aTarget, aWhat, aProgram);
-  const auto lReport = [lMessage] { MessageDlg(lMessage, mtError, MsgDlgButtons({mbOK})); };
-  const bool lStarted = aIsFile ? OpenWithDefaultProgram(aTarget, lReport) : OpenAddress(aTarget, false, lReport);
-  if (!lStarted)
-    lReport();
-  return lStarted;
+  const TDesktopOpening lOpen = [aTarget, aIsFile](const std::function<void()> &aFailed) {
+    return aIsFile ? OpenWithDefaultProgram(aTarget, aFailed) : OpenAddress(aTarget, false, aFailed);
+  };
+  return OpenFirstAnswering({lOpen}, [lMessage] { MessageDlg(lMessage, mtError, MsgDlgButtons({mbOK})); });
 }
 
 void PlaySoundNotification()

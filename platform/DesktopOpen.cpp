@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QUrl>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -14,16 +15,37 @@ namespace {
 std::optional<bool> gOpenerWatched;
 
 // Hands aUrl to the desktop; aFailed (when set) hears of an opener that
-// found nothing.
-bool OpenUrl(const QUrl &aUrl, const std::function<void()> &aFailed)
+// found nothing. The watched opener is handed aArgument: a file's path, or
+// an address (a file's too) as a URL, so a second try with the file's
+// address is not the first one again.
+bool OpenUrl(const QUrl &aUrl, const QString &aArgument, const std::function<void()> &aFailed)
 {
   if (aFailed && DesktopOpenerWatched())
-    return StartProgramWatched(QStringLiteral("xdg-open"), {aUrl.isLocalFile() ? aUrl.toLocalFile() : aUrl.toString()},
-                               aFailed);
+    return StartProgramWatched(QStringLiteral("xdg-open"), {aArgument}, aFailed);
   return QDesktopServices::openUrl(aUrl);
 }
 
+using TOpenings = std::shared_ptr<const std::vector<TDesktopOpening>>;
+
+// Each opening's failure, heard of later, goes on with the next one.
+bool OpenFrom(const TOpenings &aOpenings, size_t aFirst, const std::function<void()> &aFailed)
+{
+  for (size_t i = aFirst; i < aOpenings->size(); ++i) {
+    const auto lNext = [aOpenings, i, aFailed] { OpenFrom(aOpenings, i + 1, aFailed); };
+    if ((*aOpenings)[i](lNext))
+      return true;
+  }
+  if (aFailed)
+    aFailed();
+  return false;
+}
+
 } // namespace
+
+bool OpenFirstAnswering(std::vector<TDesktopOpening> aOpenings, std::function<void()> aFailed)
+{
+  return OpenFrom(std::make_shared<const std::vector<TDesktopOpening>>(std::move(aOpenings)), 0, aFailed);
+}
 
 bool DesktopOpenerWatched()
 {
@@ -48,7 +70,8 @@ bool OpenWithDefaultProgram(const QString &aFileName, const std::function<void()
 {
   if (aFileName.isEmpty() || !QFileInfo::exists(aFileName))
     return false;
-  return OpenUrl(QUrl::fromLocalFile(QFileInfo(aFileName).absoluteFilePath()), aFailed);
+  const QString lPath = QFileInfo(aFileName).absoluteFilePath();
+  return OpenUrl(QUrl::fromLocalFile(lPath), lPath, aFailed);
 }
 
 QUrl AddressToUrl(const QString &aAddress)
@@ -84,5 +107,5 @@ bool OpenAddress(const QString &aAddress, bool aFromOutside, const std::function
   const QUrl lUrl = AddressToUrl(aAddress);
   if (!lUrl.isValid() || (aFromOutside && !IsAllowedOutsideAddress(lUrl)))
     return false;
-  return OpenUrl(lUrl, aFailed);
+  return OpenUrl(lUrl, lUrl.toString(QUrl::FullyEncoded), aFailed);
 }

@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 class QUrl;
 
@@ -24,6 +25,15 @@ bool IsAllowedOutsideAddress(const QUrl &aUrl);
 // aFromOutside only the schemes above are opened.
 bool OpenAddress(const QString &aAddress, bool aFromOutside);
 bool OpenAddress(const QString &aAddress, bool aFromOutside, const std::function<void()> &aFailed);
+
+// One way of handing something to the desktop, as the watched forms above
+// take it: false when it could not start; aFailed, when it is watched, runs
+// later if nothing took the work.
+using TDesktopOpening = std::function<bool(const std::function<void()> &aFailed)>;
+// Tries aOpenings in turn, each next one once the one before could not start
+// or, watched, found nothing. aFailed runs when all have failed: at once
+// when none could start (the result is false), or later.
+bool OpenFirstAnswering(std::vector<TDesktopOpening> aOpenings, std::function<void()> aFailed);
 
 // On a desktop session the watched forms start the desktop's opener
 // (xdg-open) themselves, which says when nothing answered; elsewhere (no

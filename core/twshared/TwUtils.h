@@ -122,4 +122,7 @@ void RemoveReadOnlyAndHidden(const QString &AFullFileName);
 
 // Addresses are outside input: only http, https, ftp, mailto and file open.
 bool OpenURLInDefaultBrowser(const QString &aURL);
+// A gallery's start page in the default browser, else its file address; an
+// error box when it is missing or nothing opens it. True once handed over:
+// a desktop's opener that finds no browser is told of only later.
 bool ShowWithWindowsDefaultBrowser(const QString &aIndexFileName);

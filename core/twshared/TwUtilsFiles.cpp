@@ -110,12 +110,16 @@ bool ShowWithWindowsDefaultBrowser(const QString &aIndexFileName)
                mtError, MsgDlgButtons({mbOK}));
     return false;
   }
-  if (OpenWithDefaultProgram(aIndexFileName) || OpenAddress(FileToUrl(aIndexFileName), true))
-    return true;
-  MessageDlg(QStringLiteral("Windows is unable to open ") + lQuoted + QStringLiteral(" in the default browser.")
-                 + QStringLiteral(" This can caused by an unknown file extension or an incorrectly")
-                 + QStringLiteral(" installed browser.") + QStringLiteral("\n\n")
-                 + QStringLiteral("Try to use the \"Show\" drop down menu by adding your browser to the browser list."),
-             mtError, MsgDlgButtons({mbOK}));
-  return false;
+  const QString lMessage =
+      QStringLiteral("Kelno is unable to open ") + lQuoted + QStringLiteral(" in the default browser.")
+      + QStringLiteral(" This can be caused by an unknown file extension or an incorrectly")
+      + QStringLiteral(" installed browser.") + QStringLiteral("\n\n")
+      + QStringLiteral("Try to use the \"Show\" drop down menu by adding your browser to the browser list.");
+  const QString lUrl = FileToUrl(aIndexFileName);
+  // The desktop's opener may say only later that no browser answered.
+  return OpenFirstAnswering({[aIndexFileName](const std::function<void()> &aFailed) {
+                               return OpenWithDefaultProgram(aIndexFileName, aFailed);
+                             },
+                             [lUrl](const std::function<void()> &aFailed) { return OpenAddress(lUrl, true, aFailed); }},
+                            [lMessage] { MessageDlg(lMessage, mtError, MsgDlgButtons({mbOK})); });
 }

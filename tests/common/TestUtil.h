@@ -73,6 +73,14 @@ public:
   void Push(int aResult, bool aCheckState = false) { fAnswers.push_back({aResult, aCheckState}); }
   int Show(TDialogRequest &aRequest) override;
   std::vector<TDialogRequest> Asked;
+  // The texts of what was asked, in order.
+  QStringList Messages() const
+  {
+    QStringList lTexts;
+    for (const TDialogRequest &r : Asked)
+      lTexts << r.Msg;
+    return lTexts;
+  }
 
 private:
   std::deque<TAnswer> fAnswers;

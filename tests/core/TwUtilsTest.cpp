@@ -1,4 +1,5 @@
 #include "core/twshared/TwUtils.h"
+#include "common/RecordingProgram.h"
 #include "common/TestUtil.h"
 #include "core/FormPlace.h"
 #include "core/twshared/TwRenameSelection.h"
@@ -331,6 +332,40 @@ TEST(TwUtils, GalleryInTheBrowser)
 }
 
 #include "TwUtilsTest.moc"
+
+// The desktop's opener tells only later that no browser answered: the page
+// is handed on as a file address, and when that finds none either, a box
+// says so, once.
+TEST(TwUtils, GalleryThatNoBrowserOpensIsTold)
+{
+  TTempFolder t;
+  const QString lPage = t.Write("my gallery/index.html", "<html/>");
+  const QString lUrl = QStringLiteral("file://") + t.Path() + QStringLiteral("/my%20gallery/index.html");
+  const QString lNoBrowser =
+      "Kelno is unable to open \"" + lPage
+      + "\" in the default browser. This can be caused by an unknown file extension or an incorrectly installed "
+        "browser.\n\nTry to use the \"Show\" drop down menu by adding your browser to the browser list.";
+  const struct {
+    int ExitCode;
+    QStringList Handed;
+    QStringList Said;
+  } kCases[] = {
+      {0, {lPage}, {}},
+      {1, {lPage, lUrl}, {lNoBrowser}},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.ExitCode);
+    TTempFolder lHome;
+    const TWatchedOpenerStandIn lOpener(lHome, c.ExitCode);
+    TScriptedDialogService lDialogs;
+    TScopedDialogService lScope(&lDialogs);
+    lDialogs.Push(mrOk);
+    EXPECT_TRUE(ShowWithWindowsDefaultBrowser(lPage));
+    ASSERT_TRUE(WaitUntil([&] { return lOpener.Settled(size_t(c.Handed.size())); }));
+    EXPECT_EQ(lOpener.Handed(), c.Handed);
+    EXPECT_EQ(lDialogs.Messages(), c.Said);
+  }
+}
 
 // A rename starts with the name selected and the extension left alone.
 TEST(TwUtils, RenameSelectsTheNameWithoutItsExtension)
