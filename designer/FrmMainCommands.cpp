@@ -3,6 +3,7 @@
 
 #include "designer/FrmMain.h"
 
+#include "core/DesktopHandOff.h"
 #include "core/ExplorerServices.h"
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
@@ -544,7 +545,7 @@ void TFormKelnoMain::Refresh()
 void TFormKelnoMain::ActionBrowseTargetFolderExecute()
 {
   if (QFileInfo(Settings.TargetFolder).isDir())
-    OpenWithDefaultProgram(Settings.TargetFolder);
+    OpenOrReport(Settings.TargetFolder, true, QStringLiteral("the target folder"), QStringLiteral("file manager"));
 }
 
 void TFormKelnoMain::EmptyTargetFolder()

@@ -16,13 +16,25 @@
 #include "imaging/FrmSelectMovieFrame.h"
 #include "imaging/html_image.h"
 #include "imaging/twImageViewer/twThumbView.h"
-#include "platform/DesktopOpen.h"
 #include "platform/FileManager.h"
 #include "platform/ProcessRunner.h"
 
 #include <QFileInfo>
 
 // ---- default action, open, edit, properties
+
+namespace {
+
+// A folder goes to the file manager, a file to the program for its kind;
+// a box says so when none answers.
+bool OpenExplorerItemOrReport(const QString &aPath)
+{
+  const bool lFolder = QFileInfo(aPath).isDir();
+  return OpenOrReport(aPath, true, lFolder ? QStringLiteral("the folder") : QStringLiteral("the file"),
+                      lFolder ? QStringLiteral("file manager") : QStringLiteral("program for this kind of file"));
+}
+
+} // namespace
 
 void TFormImageExplorer::ExecDefaultAction()
 {
@@ -48,7 +60,7 @@ void TFormImageExplorer::OpenSelectedFiles()
   QStringList lNames;
   GetSelectedFileList(lNames, true, true);
   for (const QString &n : lNames)
-    OpenWithDefaultProgram(n);
+    OpenExplorerItemOrReport(n);
 }
 
 void TFormImageExplorer::EditSelectedFiles()
@@ -98,8 +110,7 @@ void TFormImageExplorer::ShowSelectedProperties()
 
 bool TFormImageExplorer::PopupFolderInFileManager()
 {
-  return QFileInfo(fPopupFolder).isDir()
-         && OpenOrReport(fPopupFolder, true, QStringLiteral("the folder"), QStringLiteral("file manager"));
+  return QFileInfo(fPopupFolder).isDir() && OpenExplorerItemOrReport(fPopupFolder);
 }
 
 // ---- thumbnails, default picture, poster frame

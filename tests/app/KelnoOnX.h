@@ -35,11 +35,13 @@ inline std::optional<QString> WaitForWindow(const TXServer &aX, QProcess &aProce
   return lWindow;
 }
 
-// Presses aKeys in the window named like aName once it shows.
+// Presses aKeys (one after the other, apart by spaces) in the window named
+// like aName once it shows.
 inline bool PressIn(const TXServer &aX, QProcess &aProcess, const QString &aName, const QString &aKeys)
 {
   const std::optional<QString> lWindow = WaitForWindow(aX, aProcess, aName);
   return lWindow
          && aX.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), *lWindow})
-         && aX.Tool(QStringLiteral("xdotool"), {QStringLiteral("key"), aKeys});
+         && aX.Tool(QStringLiteral("xdotool"),
+                    QStringList{QStringLiteral("key")} + aKeys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }

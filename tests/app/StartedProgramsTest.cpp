@@ -4,6 +4,7 @@
 
 #include "KelnoOnX.h"
 #include "KelnoRun.h"
+#include "common/RecordingProgram.h"
 
 #include <QStandardPaths>
 #include <csignal>
@@ -83,4 +84,57 @@ TEST(StartedPrograms, QuittingLeavesThemRunningWithTheirFiles)
     for (const QString &f : lFiles)
       EXPECT_TRUE(QFileInfo::exists(f)) << "taken from the program: " << f.toStdString();
   }
+}
+
+// A desktop opener that finds no program ends with a failure, after Kelno
+// has moved on; the box that says so comes then, over the window the user
+// works in.
+TEST(StartedPrograms, OpenersThatFindNothingAreTold)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    GTEST_SKIP() << "xdotool is not installed";
+  const TXServer lServer(QStringLiteral("1280x1024x24"), true);
+  if (!lServer.Missing().isEmpty())
+    GTEST_SKIP() << lServer.Missing().toStdString();
+  ASSERT_FALSE(lServer.Display().isEmpty()) << "Xvfb or openbox did not start";
+  const QString kDesigner = QStringLiteral("^Zed Ired Ozizize - g\\.kln");
+
+  TKelnoRun lRun;
+  const QString lTarget = lRun.Home.File(QStringLiteral("web"));
+  const QString lPage = lRun.Home.Write(QStringLiteral("web/index.html"), "<html></html>");
+  const QString lGallery = lRun.Home.Write(
+      QStringLiteral("g.kln"),
+      QStringLiteral("[Version]\r\nMajor=8\r\n\r\n[General]\r\nTargetFolderType=2\r\nTargetFolder=%1\r\n")
+          .arg(lTarget)
+          .toUtf8());
+  const struct {
+    QString Window;
+    QString Keys;
+    // What the opener was handed, one run after the other.
+    QStringList Handed;
+  } kCases[] = {
+      // Show Results: the page, then its address.
+      {kDesigner, QStringLiteral("F12"), {lPage, QStringLiteral("file://") + lPage}},
+      // Tools > Browse Target Folder..., the third entry.
+      {kDesigner, QStringLiteral("alt+t Down Down Return"), {lTarget}},
+  };
+  const TOpenerStandIn lOpener(lRun.Home, 1);
+  lRun.Environment = {
+      {QStringLiteral("DISPLAY"), lServer.Display()},
+      {QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+      {QStringLiteral("PATH"), lOpener.Folder() + QLatin1Char(':') + QString::fromLocal8Bit(qgetenv("PATH"))}};
+  QProcess lKelno;
+  lRun.Start(lKelno, {lGallery}, false);
+  qsizetype lRuns = 0;
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Keys.toStdString());
+    ASSERT_TRUE(PressIn(lServer, lKelno, c.Window, c.Keys));
+    lRuns += c.Handed.size();
+    ASSERT_TRUE(WaitWhileRunning(lKelno, [&] { return lOpener.Settled(size_t(lRuns)); })) << "the opener was not run";
+    EXPECT_EQ(lOpener.Handed().mid(lRuns - c.Handed.size()), c.Handed);
+    ASSERT_TRUE(PressIn(lServer, lKelno, QStringLiteral("^Error"), QStringLiteral("Return"))) << "no box said so";
+  }
+  EXPECT_EQ(lKelno.state(), QProcess::Running);
+  lKelno.kill();
+  lKelno.waitForFinished(10000);
 }

@@ -3,6 +3,7 @@
 
 #include "DesignerFixture.h"
 
+#include "common/RecordingProgram.h"
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
@@ -253,6 +254,36 @@ TEST_F(FrmMainTest, EmptyTargetFolderSendsItsContentToTheTrashUnlessItHoldsTheSo
   fForm->EmptyTargetFolder();
   EXPECT_TRUE(QDir(lTarget).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
   EXPECT_TRUE(QDir(lTarget).exists());
+}
+
+// The target folder goes to the desktop's file manager; when none answers,
+// a box says so once the desktop's opener has looked.
+TEST_F(FrmMainTest, BrowseTargetFolderSaysWhenNoFileManagerAnswers)
+{
+  const QString lTarget = fTemp.File(QStringLiteral("web site"));
+  QDir().mkpath(lTarget);
+  Settings.TargetFolder = lTarget;
+  const struct {
+    int ExitCode;
+    QStringList Said;
+  } kCases[] = {
+      {0, {}},
+      {1,
+       {QStringLiteral("Unable to open the target folder \"%1\": no file manager answered.\n\nCheck that a file "
+                       "manager is installed and set as the desktop's default.")
+            .arg(lTarget)}},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.ExitCode);
+    TTempFolder lHome;
+    const TWatchedOpenerStandIn lOpener(lHome, c.ExitCode);
+    fDialogs.Asked.clear();
+    fDialogs.Push(mrOk);
+    fForm->ActionBrowseTargetFolder->trigger();
+    ASSERT_TRUE(WaitUntil([&] { return lOpener.Settled(1); }));
+    EXPECT_EQ(lOpener.Handed(), QStringList{lTarget});
+    EXPECT_EQ(fDialogs.Messages(), c.Said);
+  }
 }
 
 TEST_F(FrmMainTest, AGalleryFileNamedAloneOpensInTheDesigner)

@@ -343,34 +343,41 @@ TEST_F(ExplorerWindow, ClearingTheFilterShowsAllFilesAtOnce)
   EXPECT_EQ(e.GetItemsCount(), 3);
 }
 
-// Help, the web site and the folder's file manager hand off to the
-// desktop; when nothing answers a box says what could not be opened.
+// Help, the web site, the folder's file manager and the pictures' own
+// programs are handed off to the desktop; when nothing answers a box says
+// what could not be opened.
 TEST_F(ExplorerWindow, HandOffsThatNobodyAnswersAreTold)
 {
   TFormImageExplorer &e = Open();
-  Show(Folder(QStringLiteral("handoff"), 0));
+  Show(Folder(QStringLiteral("handoff"), 1));
+  ASSERT_TRUE(LoadDone());
+  Select({0});
   const QString lOpener = fTemp.Write(QStringLiteral("bin/xdg-open"), "#!/bin/sh\nexit 3\n");
   QFile::setPermissions(lOpener, QFile::permissions(lOpener) | QFile::ExeOwner);
   const QByteArray lPath = qgetenv("PATH");
   qputenv("PATH", fTemp.File(QStringLiteral("bin")).toLocal8Bit() + ':' + lPath);
   SetDesktopOpenerWatched(true);
   Settings.KelnoHelpFile = fTemp.Write(QStringLiteral("help/index.html"), "<html></html>");
+  const QString lPicture = fTemp.File(QStringLiteral("handoff/p000.jpg"));
   const struct {
     std::vector<const char *> Path;
-    const char *Said;
-  } kCases[] = {{{"&Help", "Kelno &Web Site..."}, "Unable to open the Kelno web site"},
-                {{"&Help", "Kelno Support Forum..."}, "Unable to open the Kelno support forum"},
-                {{"&Help", "Kelno &Help..."}, "Unable to open the help page"}};
+    QString Said;
+    const char *Answered = "no web browser answered";
+  } kCases[] = {
+      {{"&Help", "Kelno &Web Site..."}, "Unable to open the Kelno web site"},
+      {{"&Help", "Kelno Support Forum..."}, "Unable to open the Kelno support forum"},
+      {{"&Help", "Kelno &Help..."}, "Unable to open the help page"},
+      {{"&File", "Open"}, "Unable to open the file \"" + lPicture + "\"", "no program for this kind of file answered"}};
   for (const auto &c : kCases) {
-    SCOPED_TRACE(c.Said);
+    SCOPED_TRACE(c.Said.toStdString());
     fDialogs.Asked.clear();
     fDialogs.Push(mrOk);
     QAction *a = MenuPath(e, c.Path);
     ASSERT_NE(a, nullptr);
     a->trigger();
     ASSERT_TRUE(WaitFor([&] { return !fDialogs.Asked.empty(); }));
-    EXPECT_TRUE(fDialogs.Asked[0].Msg.startsWith(QLatin1String(c.Said))) << fDialogs.Asked[0].Msg.toStdString();
-    EXPECT_TRUE(fDialogs.Asked[0].Msg.contains(QStringLiteral("no web browser answered")));
+    EXPECT_TRUE(fDialogs.Asked[0].Msg.startsWith(c.Said)) << fDialogs.Asked[0].Msg.toStdString();
+    EXPECT_TRUE(fDialogs.Asked[0].Msg.contains(QLatin1String(c.Answered))) << fDialogs.Asked[0].Msg.toStdString();
   }
   SetDesktopOpenerWatched(false);
   qputenv("PATH", lPath);
