@@ -13,18 +13,15 @@ namespace {
 // tell a bomb from a sky, and the cost of a picture this size is bounded.
 constexpr uint64_t kOrdinaryPixels = 50'000'000;
 
-// Above it, the pixels one byte of picture data may pay for, by coding.
-// Huffman coding spends at least a bit on each 8x8 block of the first scan,
-// which no complete picture can go below; flat skies take 85 to 250. An
-// arithmetic coder spends far less on what it predicts: flat colour skies
-// take 170 to 340 in progressive coding, gradients about 1,000 in
-// sequential; a larger picture of nearly nothing in that coding is refused.
-struct TCodingBound {
-  bool Arithmetic;
-  uint64_t PixelsPerByte;
-};
-constexpr TCodingBound kCodingBounds[] = {{false, 8 * 64}, {true, 1024}};
-// A progressive encoder's usual scans; the bounds above hold up to these.
+// Above it, the pixels one byte of picture data may pay for, in either
+// coding. Huffman coding spends at least a bit on each 8x8 block of the first
+// scan, which no complete picture goes below; flat skies take 85 to 250. An
+// arithmetic coder spends far less on what it predicts, and decoding what it
+// makes of garbage costs a full block each: flat colour skies take 170 to 340
+// pixels a byte in progressive coding and pass, while a larger picture of
+// nearly nothing in sequential coding (a flat or graded sky) is refused.
+constexpr uint64_t kPixelsPerByte = 8 * 64;
+// A progressive encoder's usual scans; the bound above holds up to these.
 constexpr int kUsualScans = 10;
 
 constexpr uint8_t kStartOfScan = 0xDA;
@@ -77,14 +74,6 @@ TScans CountScans(const uint8_t *aData, size_t aSize)
   }
 }
 
-uint64_t PixelsPerByte(bool aArithmetic)
-{
-  for (const TCodingBound &b : kCodingBounds)
-    if (b.Arithmetic == aArithmetic)
-      return b.PixelsPerByte;
-  return 0;
-}
-
 uint64_t RoundUp(uint64_t aValue, uint64_t aStep)
 {
   return aStep ? (aValue + aStep - 1) / aStep * aStep : aValue;
@@ -105,7 +94,7 @@ void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *a
   // Each scan passes over the whole picture again: scans beyond those of a
   // usual progressive file must be paid for as well.
   const uint64_t passes = std::max(scans.Count, kUsualScans);
-  if (pixels * passes > scans.Bytes * PixelsPerByte(aInfo.arith_code) * kUsualScans)
+  if (pixels * passes > scans.Bytes * kPixelsPerByte * kUsualScans)
     throw EImagingError("Unable to read the JPEG picture: its declared size of " + std::to_string(aInfo.image_width)
                         + " x " + std::to_string(aInfo.image_height)
                         + (scans.Count > 1 ? " in " + std::to_string(scans.Count) + " scans" : std::string())
