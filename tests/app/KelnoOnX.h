@@ -6,8 +6,17 @@
 
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <functional>
 #include <optional>
+
+// Why a test that presses keys on aX cannot run here; empty when it can.
+inline QString CannotPressKeysOn(const TXServer &aX)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
+    return QStringLiteral("xdotool is not installed");
+  return aX.Missing();
+}
 
 // True once aDone holds, while the program runs (a minute at most).
 inline bool WaitWhileRunning(QProcess &aProcess, const std::function<bool()> &aDone)

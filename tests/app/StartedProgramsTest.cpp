@@ -6,7 +6,6 @@
 #include "KelnoRun.h"
 #include "common/RecordingProgram.h"
 
-#include <QStandardPaths>
 #include <csignal>
 
 namespace {
@@ -26,11 +25,9 @@ bool Running(qint64 aPid)
 // must end Kelno cleanly and leave it running with its files.
 TEST(StartedPrograms, QuittingLeavesThemRunningWithTheirFiles)
 {
-  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-    GTEST_SKIP() << "xdotool is not installed";
   const TXServer lServer(QStringLiteral("1280x1024x24"), true);
-  if (!lServer.Missing().isEmpty())
-    GTEST_SKIP() << lServer.Missing().toStdString();
+  if (const QString lWhy = CannotPressKeysOn(lServer); !lWhy.isEmpty())
+    GTEST_SKIP() << lWhy.toStdString();
   ASSERT_FALSE(lServer.Display().isEmpty()) << "Xvfb or openbox did not start";
   const QString kExplorer = QStringLiteral("^Kelno Image Explorer .* - .*/photos");
 
@@ -91,11 +88,9 @@ TEST(StartedPrograms, QuittingLeavesThemRunningWithTheirFiles)
 // works in.
 TEST(StartedPrograms, OpenersThatFindNothingAreTold)
 {
-  if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-    GTEST_SKIP() << "xdotool is not installed";
   const TXServer lServer(QStringLiteral("1280x1024x24"), true);
-  if (!lServer.Missing().isEmpty())
-    GTEST_SKIP() << lServer.Missing().toStdString();
+  if (const QString lWhy = CannotPressKeysOn(lServer); !lWhy.isEmpty())
+    GTEST_SKIP() << lWhy.toStdString();
   ASSERT_FALSE(lServer.Display().isEmpty()) << "Xvfb or openbox did not start";
   const QString kDesigner = QStringLiteral("^Zed Ired Ozizize - g\\.kln");
 
