@@ -72,12 +72,6 @@ TDecodeMemory::~TDecodeMemory()
   b.Released.notify_all();
 }
 
-uint64_t TDecodeMemory::Budget()
-{
-  std::lock_guard<std::mutex> lGuard(SharedBudget().Lock);
-  return SharedBudget().Total;
-}
-
 void TDecodeMemory::SetBudget(uint64_t aBytes)
 {
   {

@@ -20,7 +20,6 @@ public:
   TDecodeMemory &operator=(const TDecodeMemory &) = delete;
 
   static constexpr uint64_t kDefaultBudget = uint64_t(512) << 20;
-  static uint64_t Budget();
   // For tests: another budget, what is reserved and waiting now, and the
   // most ever reserved at once since the last reset.
   static void SetBudget(uint64_t aBytes);

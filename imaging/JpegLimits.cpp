@@ -46,7 +46,7 @@ size_t NextMarker(const uint8_t *aData, size_t aSize, size_t aFrom)
 
 struct TScans {
   uint64_t Bytes = 0; // of entropy-coded data
-  int Count = 0;
+  int Count = 1;      // the first, whose header the decoder has read
 };
 
 // The scans in aData, which starts with the first scan's data: their number,
@@ -55,7 +55,7 @@ struct TScans {
 // without what follows the end of the image.
 TScans CountScans(const uint8_t *aData, size_t aSize)
 {
-  TScans scans{0, 1};
+  TScans scans;
   size_t scan = 0;
   for (;;) {
     size_t marker = NextMarker(aData, aSize, scan);
@@ -76,7 +76,7 @@ TScans CountScans(const uint8_t *aData, size_t aSize)
 
 uint64_t RoundUp(uint64_t aValue, uint64_t aStep)
 {
-  return aStep ? (aValue + aStep - 1) / aStep * aStep : aValue;
+  return (aValue + aStep - 1) / aStep * aStep;
 }
 
 } // namespace
