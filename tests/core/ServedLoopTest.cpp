@@ -1,0 +1,102 @@
+// A nested loop that must stay serves only its own window: keys and clicks
+// elsewhere are dropped, and a window asked to close meanwhile closes once
+// the loop is over.
+
+#include "core/twshared/TwServedLoopUI.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Counts the keys that reach it.
+class TKeyCounter : public QWidget {
+public:
+  int Keys = 0;
+
+protected:
+  void keyPressEvent(QKeyEvent *) override { ++Keys; }
+};
+
+void PostKey(QWidget *aTarget)
+{
+  QCoreApplication::postEvent(aTarget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+}
+
+} // namespace
+
+TEST(ServedLoop, OnlyTheServedWindowAndItsDialogsTakeInput)
+{
+  TKeyCounter lServed, lOther;
+  auto *lDialog = new TKeyCounter;
+  lDialog->setParent(&lServed, Qt::Dialog);
+  lServed.show();
+  lOther.show();
+  lDialog->show();
+  PostKey(&lServed);
+  PostKey(&lOther);
+  PostKey(lDialog);
+  {
+    TServedLoop lLoop(&lServed);
+    EXPECT_TRUE(TServedLoop::Active());
+    lLoop.ProcessEvents();
+  }
+  EXPECT_FALSE(TServedLoop::Active());
+  EXPECT_EQ(lServed.Keys, 1);
+  EXPECT_EQ(lOther.Keys, 0) << "a key elsewhere must not run in the middle of the waiting frame";
+  EXPECT_EQ(lDialog->Keys, 1);
+
+  // Once the loop is over, every window takes its keys again.
+  PostKey(&lOther);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(lOther.Keys, 1);
+}
+
+TEST(ServedLoop, AWindowClosedDuringTheLoopClosesAfterIt)
+{
+  TKeyCounter lServed;
+  auto *lOther = new QWidget;
+  lOther->setAttribute(Qt::WA_DeleteOnClose);
+  const QPointer<QWidget> lWatch(lOther);
+  lServed.show();
+  lOther->show();
+  QTimer::singleShot(0, lOther, [lOther] { lOther->close(); });
+  {
+    TServedLoop lOuter(nullptr);
+    {
+      TServedLoop lInner(&lServed);
+      for (int i = 0; i < 5; ++i)
+        lInner.ProcessEvents();
+    }
+    // Still held: the outer loop is not over.
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(lWatch);
+    EXPECT_TRUE(lWatch->isVisible());
+  }
+  ASSERT_TRUE(lWatch);
+  for (int i = 0; i < 5 && lWatch; ++i) {
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_FALSE(lWatch) << "the close asked for during the loop must happen after it";
+}
+
+TEST(ServedLoop, TheServedWindowClosingIsSeenByTheWaitingFrame)
+{
+  auto *lServed = new QWidget;
+  lServed->setAttribute(Qt::WA_DeleteOnClose);
+  lServed->show();
+  TServedLoop lLoop(lServed);
+  QTimer::singleShot(0, lServed, [lServed] { lServed->close(); });
+  for (int i = 0; i < 5 && !lLoop.ServedGone(); ++i) {
+    lLoop.ProcessEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+  EXPECT_TRUE(lLoop.ServedGone());
+}
