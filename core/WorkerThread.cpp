@@ -8,6 +8,8 @@
 namespace {
 
 thread_local const std::atomic<bool> *tStopFlag = nullptr;
+thread_local uint64_t tStopScopeId = 0;
+std::atomic<uint64_t> gStopScopes{0};
 
 void LowerThreadPriority()
 {
@@ -38,14 +40,21 @@ QString WorkerErrorText(std::exception_ptr aError)
 
 // ---- stopping long steps
 
-TWorkStopScope::TWorkStopScope(const std::atomic<bool> &aStop) : fOuter(tStopFlag)
+TWorkStopScope::TWorkStopScope(const std::atomic<bool> &aStop) : fOuter(tStopFlag), fOuterId(tStopScopeId)
 {
   tStopFlag = &aStop;
+  tStopScopeId = ++gStopScopes;
 }
 
 TWorkStopScope::~TWorkStopScope()
 {
   tStopFlag = fOuter;
+  tStopScopeId = fOuterId;
+}
+
+uint64_t CurrentWorkStopScope()
+{
+  return tStopScopeId;
 }
 
 bool WorkStopRequested()

@@ -40,9 +40,13 @@ public:
 
 private:
   const std::atomic<bool> *fOuter;
+  uint64_t fOuterId;
 };
 // The stop flag of this thread's worker is set; false where no worker runs.
 bool WorkStopRequested();
+// Tells the innermost TWorkStopScope of this thread from every other one made
+// anywhere (0: none), so that steps can be told apart by the work they are of.
+uint64_t CurrentWorkStopScope();
 // Raises EWorkStopped when WorkStopRequested.
 void CheckWorkStopped();
 

@@ -1,20 +1,11 @@
 #include "database/imagecache.h"
 
 #include "core/KelnoErrors.h"
-#include "core/WorkerThread.h"
 #include "core/twshared/TwFileUtils.h"
 #include "imaging/ImgUtils.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QMetaObject>
-#include <QPointer>
-#include <QThread>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <exception>
 
 // ---- entries
 
@@ -63,84 +54,6 @@ int TCacheItems::IndexOf(const QString &aFileName) const
   return -1;
 }
 
-// ---- the loader thread
-
-class TImageCacheLoadThread : public QThread {
-public:
-  TImageCacheLoadThread(TImageCache *aOwner, TImageCacheLoader aLoader) : fOwner(aOwner), fLoader(std::move(aLoader)) {}
-
-  void Stop()
-  {
-    {
-      std::lock_guard lLock(fMutex);
-      fStop = true;
-    }
-    fWake.notify_all();
-  }
-  void Wake() { fWake.notify_all(); }
-
-protected:
-  void run() override
-  {
-    // Closing the viewer gives up the picture being decoded.
-    const TWorkStopScope lStop(fStop);
-    while (!Stopped()) {
-      fFileName.clear();
-      fRotation = 0;
-      if (!Sync([this] {
-            fOwner->GetNextCacheItem(fFileName, fRotation);
-            fScreen = fOwner->ScreenSize();
-          }))
-        return;
-      if (fFileName.isEmpty()) {
-        std::unique_lock lLock(fMutex);
-        fWake.wait_for(lLock, std::chrono::milliseconds(100), [this] { return fStop.load(); });
-      } else {
-        LoadImage();
-      }
-    }
-  }
-
-private:
-  bool Stopped() const { return fStop; }
-
-  // Runs aBody on the owner's thread and waits; false once told to stop, as
-  // the owner may then be going away.
-  template <typename F> bool Sync(F aBody)
-  {
-    if (Stopped())
-      return false;
-    QMetaObject::invokeMethod(fOwner, aBody, Qt::BlockingQueuedConnection);
-    return true;
-  }
-
-  void LoadImage()
-  {
-    TBitmap32 lBitmap;
-    QString lError;
-    try {
-      fLoader(lBitmap, fFileName, fRotation, fScreen);
-      if (lBitmap.Width() <= 0 || lBitmap.Height() <= 0)
-        InternalError(QStringLiteral("Illegal image size"));
-    } catch (const std::exception &e) {
-      lError = QString::fromUtf8(e.what());
-    } catch (...) {
-      // Nothing may leave the thread.
-      lError = QStringLiteral("Unknown error");
-    }
-    Sync([&] { fOwner->OnCompleted(fFileName, lBitmap, lError); });
-  }
-
-  TImageCache *fOwner;
-  TImageCacheLoader fLoader;
-  QString fFileName; // the picture being loaded, empty when idle
-  int32_t fRotation = 0;
-  QSize fScreen;
-  std::mutex fMutex;
-  std::condition_variable fWake;
-  std::atomic<bool> fStop{false}; // set under fMutex, so a waiting loader never misses it
-};
-
 void ImageCacheDefaultLoader(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation, QSize aScreen)
 {
   if (IsHTMLImageFile(aFileName)) {
@@ -167,33 +80,33 @@ void ImageCacheDefaultLoader(TBitmap32 &aBitmap, const QString &aFileName, int32
 
 // ---- the cache
 
-TImageCache::TImageCache(TImageCacheLoader aLoader)
+namespace {
+
+// The picture decoded for an entry, checked as the viewer needs it.
+TPictureFetcher::TDecode CheckedLoader(TImageCacheLoader aLoader)
 {
-  fThreadLoadImage =
-      std::make_unique<TImageCacheLoadThread>(this, aLoader ? std::move(aLoader) : ImageCacheDefaultLoader);
-  fThreadLoadImage->start();
+  return [aLoader](TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation, QSize aSize) {
+    aLoader(aBitmap, aFileName, aRotation, aSize);
+    if (aBitmap.Width() <= 0 || aBitmap.Height() <= 0)
+      InternalError(QStringLiteral("Illegal image size"));
+  };
+}
+
+} // namespace
+
+TImageCache::TImageCache(TImageCacheLoader aLoader)
+    : fFetcher(std::make_unique<TPictureFetcher>(CheckedLoader(aLoader ? std::move(aLoader) : ImageCacheDefaultLoader),
+                                                 [this](TPictureFetcher::TResult &r) { FetchDone(r); }))
+{
 }
 
 TImageCache::~TImageCache()
 {
-  *fAlive = false;
-  Cancel();
-  fThreadLoadImage->Stop();
-  // The loader may be inside a blocking call onto this thread: serve it.
-  while (!fThreadLoadImage->wait(10)) {
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
-    QCoreApplication::sendPostedEvents(QCoreApplication::instance(), QEvent::MetaCall); // web pages
-  }
-  fThreadLoadImage.reset();
+  fCancelled = true;
+  fFetcher.reset(); // gives up the decode under way; its result never comes
   if (OnCacheLoaded)
     OnCacheLoaded(this, fCacheItems.Count() > 0 ? &fCacheItems.Items(0) : nullptr);
   fCacheItems.Clear();
-}
-
-void TImageCache::WakeLoader()
-{
-  if (fThreadLoadImage)
-    fThreadLoadImage->Wake();
 }
 
 TCacheItem *TImageCache::Find(const QString &aFullFileName)
@@ -210,6 +123,13 @@ TCacheItem *TImageCache::FindInQueue()
   return nullptr;
 }
 
+void TImageCache::Abandon(TCacheItem &aItem)
+{
+  if (aItem.Status == csLoading)
+    fFetcher->Abandon(aItem.Ticket);
+  aItem.Ticket = 0;
+}
+
 void TImageCache::LoadIntoCache(const std::vector<TCacheFiles> &aCacheFiles)
 {
   const auto lWanted = [&aCacheFiles](const QString &aName) {
@@ -219,38 +139,39 @@ void TImageCache::LoadIntoCache(const std::vector<TCacheFiles> &aCacheFiles)
     return false;
   };
   for (int i = fCacheItems.Count() - 1; i >= 0; --i)
-    if (!lWanted(fCacheItems.Items(i).FileName))
+    if (!lWanted(fCacheItems.Items(i).FileName)) {
+      Abandon(fCacheItems.Items(i));
       fCacheItems.Delete(i);
+    }
   for (const TCacheFiles &f : aCacheFiles)
     if (!Find(f.FileName))
       fCacheItems.AddItem(f.FileName, f.Rotation);
-  WakeLoader();
+  // The picture wanted now goes before a read-ahead under way.
+  fWantedFirst = aCacheFiles.empty() ? QString() : aCacheFiles.front().FileName;
+  if (!aCacheFiles.empty() && Find(fWantedFirst)->Status == csInQueue)
+    for (int i = 0; i < fCacheItems.Count(); ++i) {
+      TCacheItem &lOther = fCacheItems.Items(i);
+      if (lOther.Status == csLoading) {
+        Abandon(lOther);
+        lOther.Status = csInQueue;
+      }
+    }
+  Dispatch();
 }
 
 bool TImageCache::LoadFrom(const QString &aFullFileName, TBitmap32 &aBitmap, QString &aErrorText)
 {
   aErrorText.clear();
-  TCacheItem *lItem = Find(aFullFileName);
+  const TCacheItem *lItem = Find(aFullFileName);
   if (!lItem)
     return false;
-  const std::shared_ptr<bool> lAlive = fAlive;
-  fWaitingforCache = true;
-  while (!fCancelled && (lItem->Status == csInQueue || lItem->Status == csLoading)) {
-    // Sleeps until an event arrives: the loader's calls are events too.
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (!*lAlive)
-      return false; // the cache went away during the events
-    lItem = Find(aFullFileName);
-    if (!lItem) {
-      fWaitingforCache = false;
-      return false;
-    }
-  }
-  fWaitingforCache = false;
-  if (lItem->Status == csError)
+  if (lItem->Status == csError) {
     aErrorText = lItem->Error;
-  else
-    aBitmap = lItem->Bitmap;
+    return true;
+  }
+  if (lItem->Status != csInCache)
+    return false;
+  aBitmap = lItem->Bitmap;
   return true;
 }
 
@@ -259,6 +180,7 @@ bool TImageCache::SaveTo(const QString &aFullFileName, int32_t aRotation, const 
   TCacheItem *lItem = Find(aFullFileName);
   if (!lItem)
     lItem = &fCacheItems.AddItem(aFullFileName, aRotation);
+  Abandon(*lItem);
   lItem->Rotation = aRotation;
   lItem->Bitmap = aBitmap;
   lItem->Error.clear();
@@ -276,31 +198,87 @@ void TImageCache::Rotate(const QString &aFullFileName, int32_t aRotation)
   if (aRotation != 9000 && aRotation != 18000 && aRotation != 27000)
     InternalError(QStringLiteral("Illegal rotation angle %1 in RotateLoadedImage.Rotate ").arg(aRotation));
   if (lItem->Status == csInQueue || lItem->Status == csLoading) {
-    // Not decoded yet: load it turned, and drop a load already under way.
+    // Not decoded yet: load it turned, and give up a load already under way.
+    Abandon(*lItem);
     lItem->Rotation = (lItem->Rotation + aRotation) % 36000;
     lItem->Status = csInQueue;
-    WakeLoader();
+    Dispatch();
     return;
   }
   RotateBitmap32(lItem->Bitmap, aRotation);
 }
 
+void TImageCache::LoadFullSize(const QString &aFullFileName, int32_t aRotation, QSize aSize)
+{
+  CancelFullSize();
+  fFullSize = TFullSizeRequest{aFullFileName, aRotation, aSize, 0};
+  Dispatch();
+}
+
+void TImageCache::CancelFullSize()
+{
+  if (fFullSize && fFullSize->Ticket)
+    fFetcher->Abandon(fFullSize->Ticket);
+  fFullSize.reset();
+}
+
 void TImageCache::GetNextCacheItem(QString &aFileName, int32_t &aRotation)
 {
-  if (TCacheItem *lItem = FindInQueue()) {
+  TCacheItem *lItem = Find(fWantedFirst);
+  if (!lItem || lItem->Status != csInQueue)
+    lItem = FindInQueue();
+  if (lItem) {
     lItem->Status = csLoading;
     aFileName = lItem->FileName;
     aRotation = lItem->Rotation;
   }
 }
 
+void TImageCache::Dispatch()
+{
+  if (fCancelled || !fFetcher->Idle())
+    return;
+  if (fFullSize && !fFullSize->Ticket) {
+    fFullSize->Ticket = fFetcher->Fetch(fFullSize->FileName, fFullSize->Rotation, fFullSize->Size);
+    return;
+  }
+  QString lName;
+  int32_t lRotation = 0;
+  GetNextCacheItem(lName, lRotation);
+  if (!lName.isEmpty())
+    Find(lName)->Ticket = fFetcher->Fetch(lName, lRotation, fScreenSize);
+}
+
+void TImageCache::FetchDone(TPictureFetcher::TResult &aResult)
+{
+  if (fFullSize && fFullSize->Ticket == aResult.Ticket) {
+    const TFullSizeRequest lRequest = *fFullSize;
+    fFullSize.reset();
+    Dispatch();
+    if (!aResult.Stopped && OnFullSizeLoaded)
+      OnFullSizeLoaded(lRequest.FileName, lRequest.Rotation, aResult.Bitmap, aResult.Error);
+    return;
+  }
+  TCacheItem *lItem = Find(aResult.FileName);
+  // Only the load the entry waits for counts: the viewer may have stored or
+  // turned its own picture meanwhile, or the entry may be a new one.
+  const bool lAwaited = lItem && lItem->Status == csLoading && lItem->Ticket == aResult.Ticket;
+  if (lAwaited && aResult.Stopped)
+    lItem->Status = csInQueue;
+  else if (lAwaited)
+    OnCompleted(aResult.FileName, aResult.Bitmap, aResult.Error);
+  Dispatch();
+  if (lAwaited && !aResult.Stopped && OnItemLoaded)
+    if (TCacheItem *lReady = Find(aResult.FileName))
+      OnItemLoaded(*lReady);
+}
+
 void TImageCache::OnCompleted(const QString &aFileName, TBitmap32 &aBitmap, const QString &aError)
 {
   TCacheItem *lItem = Find(aFileName);
-  // Only the load the entry waits for counts: the viewer may have stored or
-  // turned its own picture meanwhile, or the entry may be a new one.
   if (!lItem || lItem->Status != csLoading)
     return;
+  lItem->Ticket = 0;
   if (!aError.isEmpty()) {
     lItem->Bitmap = TBitmap32();
     lItem->Status = csError;
@@ -313,13 +291,18 @@ void TImageCache::OnCompleted(const QString &aFileName, TBitmap32 &aBitmap, cons
 
 void TImageCache::Clear()
 {
+  for (int i = 0; i < fCacheItems.Count(); ++i)
+    Abandon(fCacheItems.Items(i));
   fCacheItems.Clear();
+}
+
+bool TImageCache::Idle()
+{
+  return fFetcher->Idle() && !fFullSize && (fCancelled || !FindInQueue());
 }
 
 void TImageCache::Cancel()
 {
-  // A LoadFrom can only be waiting below us on this very thread, inside its
-  // own event processing: it notices the cancel when the events return, so
-  // waiting for it here would never end.
   fCancelled = true;
+  fFetcher->AbandonAll();
 }

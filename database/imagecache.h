@@ -1,19 +1,19 @@
 #pragma once
 // The full-screen viewer's read-ahead cache: while one picture is shown, a
 // loader thread decodes the ones the user is likely to step to next. The
-// entries are touched on the user-interface thread only; the loader reaches
-// them through blocking calls onto that thread.
+// entries are touched on the user-interface thread only; the loader's
+// results come back to it as queued calls.
 
 #include "imaging/Bitmap32.h"
+#include "imaging/PictureFetcher.h"
 
 #include <QObject>
 #include <QSize>
 #include <QString>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <vector>
 
 enum TCacheStatus : int32_t { csInQueue = 0, csLoading = 1, csInCache = 2, csCancelled = 3, csError = 4 };
@@ -34,6 +34,7 @@ public:
   int32_t Rotation = 0;
   TCacheStatus Status = csInQueue;
   QString Error;
+  uint64_t Ticket = 0; // the loader's request while csLoading
 };
 
 // The owning list of entries in insertion order.
@@ -61,52 +62,78 @@ using TImageCacheLoader =
 // files reduced while decoding), web pages through LoadHTMLImage32.
 void ImageCacheDefaultLoader(TBitmap32 &aBitmap, const QString &aFileName, int32_t aRotation, QSize aScreen);
 
-class TImageCacheLoadThread;
-
+// Nothing here waits: the viewer asks, and is told when a picture arrives.
+// The loader decodes one picture at a time on its own thread, the entries in
+// list order (the picture shown is the first), a whole picture asked for a
+// zoom before them; an entry dropped or turned while it is being decoded is
+// given up at the next row.
 class TImageCache : public QObject {
 public:
   // Starts the loader thread (ImageCacheDefaultLoader when none is given).
   explicit TImageCache(TImageCacheLoader aLoader = {});
-  // Cancels, stops the loader (serving its pending calls meanwhile), frees the entries.
+  // Gives up the decode under way without waiting for it, frees the entries.
   ~TImageCache() override;
 
   // Makes the cache hold exactly these files; kept entries keep their state.
+  // The first is wanted now: a decode of another entry under way makes room.
   void LoadIntoCache(const std::vector<TCacheFiles> &aCacheFiles);
-  // False when the file is not in the cache (or was dropped while waiting).
-  // Otherwise waits for its load and returns True with either the bitmap
-  // copied into aBitmap or, after a failed load, the message in aErrorText.
+  // True when the file's entry is ready: its bitmap copied into aBitmap or,
+  // after a failed load, the message in aErrorText. False when the file is
+  // not in the cache or still waiting for the loader (OnItemLoaded tells).
   bool LoadFrom(const QString &aFullFileName, TBitmap32 &aBitmap, QString &aErrorText);
   // Stores a picture the viewer loaded itself; a load of it still running is dropped.
   bool SaveTo(const QString &aFullFileName, int32_t aRotation, const TBitmap32 &aBitmap);
-  // Turns a cached picture by a quarter-turn step (9000, 18000, 27000).
+  // Turns a cached picture by a quarter-turn step (9000, 18000, 27000); one
+  // not decoded yet is decoded turned.
   void Rotate(const QString &aFullFileName, int32_t aRotation);
+  // The picture at up to aSize (empty: its full size), before the entries;
+  // OnFullSizeLoaded brings it. A new request replaces one not answered yet.
+  void LoadFullSize(const QString &aFullFileName, int32_t aRotation, QSize aSize);
+  void CancelFullSize();
 
   TCacheItem *Find(const QString &aFullFileName);
   TCacheItem *FindInQueue();
-  // Hands out the first queued entry and marks it loading; outputs untouched when none.
+  // Hands out the queued entry to load next and marks it loading: the file
+  // LoadIntoCache named first, else the first in list order; outputs
+  // untouched when none.
   void GetNextCacheItem(QString &aFileName, int32_t &aRotation);
   // The size the read-ahead decodes for (device pixels); empty: full size.
   void SetScreenSize(QSize aScreen) { fScreenSize = aScreen; }
   QSize ScreenSize() const { return fScreenSize; }
   void Clear();
-  // No LoadFrom waits any more once this is called.
+  // The loader has nothing to do: no request under way, none waiting.
+  bool Idle();
+  // Loads nothing more once this is called.
   void Cancel();
 
   const TCacheItems &CacheItems() const { return fCacheItems; }
   // Called when the loader thread has ended, with the first entry (or none).
   std::function<void(TImageCache *aSender, TCacheItem *aFirst)> OnCacheLoaded;
+  // An entry became ready (csInCache or csError) from the loader.
+  std::function<void(TCacheItem &aItem)> OnItemLoaded;
+  // The whole picture asked for with LoadFullSize; an empty bitmap with the
+  // message when it failed.
+  std::function<void(const QString &aFullFileName, int32_t aRotation, const TBitmap32 &aBitmap, const QString &aError)>
+      OnFullSizeLoaded;
 
 private:
-  friend class TImageCacheLoadThread;
+  struct TFullSizeRequest {
+    QString FileName;
+    int32_t Rotation = 0;
+    QSize Size;
+    uint64_t Ticket = 0; // 0: not handed to the loader yet
+  };
   // The loader's result, on the user-interface thread.
   void OnCompleted(const QString &aFileName, TBitmap32 &aBitmap, const QString &aError);
-  void WakeLoader();
+  void FetchDone(TPictureFetcher::TResult &aResult);
+  // Hands the loader its next picture when it is idle.
+  void Dispatch();
+  void Abandon(TCacheItem &aItem);
 
   TCacheItems fCacheItems;
   QSize fScreenSize;
+  QString fWantedFirst; // the picture the viewer wants now
   bool fCancelled = false;
-  bool fWaitingforCache = false;
-  // Set while the object lives; a wait that outlives it sees the flag cleared.
-  std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
-  std::unique_ptr<TImageCacheLoadThread> fThreadLoadImage;
+  std::optional<TFullSizeRequest> fFullSize;
+  std::unique_ptr<TPictureFetcher> fFetcher;
 };

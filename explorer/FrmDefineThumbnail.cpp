@@ -6,7 +6,6 @@
 #include "core/StickForm.h"
 #include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwFlagGuard.h"
-#include "core/twshared/TwWaitCursor.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "explorer/FrmImageExplorer.h"
@@ -306,7 +305,6 @@ bool TFormDefineThumbnail::ValidInImage(const TRect &aRect) const
 
 void TFormDefineThumbnail::LoadImageExplorerSelectedFullImage()
 {
-  TWaitCursor lWait;
   LabelNoPreview->hide();
   fExplorer->DBLocateFocusedItem();
   if (!DataModIE)
@@ -315,27 +313,39 @@ void TFormDefineThumbnail::LoadImageExplorerSelectedFullImage()
   const int32_t lRotation = DataModIE->MemImageInfo.Rotation;
   if (!QFileInfo(lName).isFile())
     return;
+  // Nothing is stored for a picture until it is shown.
+  fLoaded = false;
   fFullFileName = lName;
   fFileID = fExplorer->GetFocusedIDFromGUI();
   const bool lSeveral = fExplorer->GetItemsCount() > 1;
   ActionPrevious->setEnabled(lSeveral);
   ActionNext->setEnabled(lSeveral);
+  LabelFileName->setText(QStringLiteral("Loading: ") + QFileInfo(lName).fileName());
+  if (!fFetcher)
+    fFetcher = std::make_unique<TPictureFetcher>(TPictureFetcher::DecodeWhole, [this](TPictureFetcher::TResult &r) {
+      if (r.Ticket == fFetchTicket && !r.Stopped)
+        RunGuarded([&] { PictureArrived(r); });
+    });
+  fFetcher->AbandonAll();
+  fFetchTicket = fFetcher->Fetch(lName, lRotation, QSize());
+}
+
+void TFormDefineThumbnail::PictureArrived(TPictureFetcher::TResult &aResult)
+{
+  const QString lName = aResult.FileName;
   LabelFileName->setText(QFileInfo(lName).fileName());
-  TBitmap32 lBitmap;
-  try {
-    LoadImage32(lBitmap, lName, lRotation, 0, 0);
-  } catch (const std::exception &) {
-    fLoaded = false;
+  if (!aResult.Error.isEmpty()) {
     twImage->Clear();
     twImage->OnResize(twImage);
     LabelNoPreview->show();
     return;
   }
+  TBitmap32 &lBitmap = aResult.Bitmap;
   fLoaded = true;
   fImageWidth = lBitmap.Width();
   fImageHeight = lBitmap.Height();
   fImageAspectRatio = fImageHeight > 0 ? double(fImageWidth) / fImageHeight : 1.0;
-  twImage->Load(lBitmap, laNone, false);
+  twImage->Load(std::move(lBitmap), laNone, false);
   twImage->ZoomFitNoAnimation();
   for (const TCropType k : {ctThumbnail, ctImage})
     fCrop[k] = DataModule1 ? DataModule1->LoadThumbnailRect(lName, k) : TRect();

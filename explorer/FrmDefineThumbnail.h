@@ -6,9 +6,11 @@
 
 #include "core/UserDefs.h"
 #include "core/twshared/TwUtils.h"
+#include "imaging/PictureFetcher.h"
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -36,6 +38,8 @@ public:
   void StepImage(bool aForward);
 
   TCropType CropType() const { return fCropType; }
+  // A picture asked for is still being decoded.
+  bool PictureComing() const { return fFetcher && !fFetcher->Idle(); }
   TRect ThumbnailRect() const { return fCrop[ctThumbnail]; }
   TRect ImageRect() const { return fCrop[ctImage]; }
   TRect SelectionCropRect() const { return fSelectionCropRect; }
@@ -82,13 +86,17 @@ private:
   void ClearCrop(TCropType aKind);
   void CopyCrop(TCropType aTo);
   bool ValidInImage(const TRect &aRect) const;
+  // The whole picture LoadImageExplorerSelectedFullImage asked for, decoded.
+  void PictureArrived(TPictureFetcher::TResult &aResult);
   void ZoomChosen(const QString &aText);
 
   TFormImageExplorer *fExplorer;
   TCropType fCropType = ctThumbnail;
   bool fFormShown = false;
   bool fSettingGUI = false;
-  bool fLoaded = false; // the picture shown loaded: only then is anything saved
+  bool fLoaded = false;                      // the picture shown loaded: only then is anything saved
+  std::unique_ptr<TPictureFetcher> fFetcher; // decodes the pictures off this thread
+  uint64_t fFetchTicket = 0;
   QString fFullFileName;
   int32_t fFileID = -1;
   int fImageWidth = 0, fImageHeight = 0;

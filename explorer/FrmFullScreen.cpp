@@ -8,7 +8,6 @@
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwFlagGuard.h"
 #include "core/twshared/TwUtils.h"
-#include "core/twshared/TwWaitCursor.h"
 #include "database/DataModIE.h"
 #include "designer/TitlePopupMenu.h"
 #include "explorer/FrmImageExplorer.h"
@@ -116,7 +115,11 @@ TFormFullScreen::TFormFullScreen(TFormImageExplorer *aExplorer, TImageCacheLoade
   twImage->OnZoom = [this](TtwImage *, int) { ShowZoom(); };
   // Pictures come screen-sized; a zoom past the screen takes the file's pixels.
   fCore.SetScreenSize(LargestScreen());
-  twImage->OnFullSizeNeeded = [this](TtwImage *) { RunGuarded([this] { LoadLargestSize(); }); };
+  twImage->OnFullSizeNeeded = [this](TtwImage *) { RunGuarded([this] { fCore.LoadLargestSize(); }); };
+  fCore.OnLargestSizeArrived = [this](const TBitmap32 &aBitmap, bool aWhole) {
+    RunGuarded([&] { LargestSizeArrived(aBitmap, aWhole); });
+  };
+  fCore.OnPictureArrived = [this](TViewerPicture &aPicture) { RunGuarded([&] { ShowPicture(aPicture); }); };
   twImage->OnMovieClick = [this](TtwImage *) { RunGuarded([this] { StartMovie(); }); };
   twImage->OnDblClick = [this](TtwImage *) { ActionFullScreen->trigger(); };
   twImage->OnResize = [this](TtwImage *) { PlaceControls(); };
@@ -393,22 +396,31 @@ void TFormFullScreen::CreateMenus()
 void TFormFullScreen::LoadSelectedFullImage(int32_t aFileID)
 {
   TViewerPicture lPicture;
-  {
-    TWaitCursor lWait;
-    if (!fCore.LoadSelectedFullImage(aFileID, lPicture))
-      return;
-  }
+  const TViewerStep lStep = fCore.LoadSelectedFullImage(aFileID, lPicture);
+  if (lStep == vsNothing)
+    return;
   StopMovie();
-  const TFullImageInfo &i = fCore.ImageInfo;
-  LabelFileName->setText(i.FileName);
   LabelIndex->setText(fCore.IndexText());
   LoadEditor();
-  if (!lPicture.Error.isEmpty()) {
-    twImage->Clear();
-    ShowMessage(QStringLiteral("No preview available"), lPicture.Error);
+  if (lStep == vsShown) {
+    ShowPicture(lPicture);
     return;
   }
-  twImage->Load(std::move(lPicture.Bitmap), lPicture.Animation, lPicture.IsMovie, lPicture.FullSize);
+  // Over the last picture until this one comes: the names say which is which.
+  const QString lLoading = QStringLiteral("Loading: ") + fCore.ImageInfo.FileName;
+  LabelFileName->setText(lLoading);
+  ShowMessage(lLoading, QString());
+}
+
+void TFormFullScreen::ShowPicture(TViewerPicture &aPicture)
+{
+  LabelFileName->setText(fCore.ImageInfo.FileName);
+  if (!aPicture.Error.isEmpty()) {
+    twImage->Clear();
+    ShowMessage(QStringLiteral("No preview available"), aPicture.Error);
+    return;
+  }
+  twImage->Load(std::move(aPicture.Bitmap), aPicture.Animation, aPicture.IsMovie, aPicture.FullSize);
   ShowZoom();
   LabelCaption->hide();
   LabelMessage->hide();
@@ -437,25 +449,22 @@ void TFormFullScreen::ShowMessage(const QString &aCaption, const QString &aMessa
   PlaceControls();
 }
 
-void TFormFullScreen::LoadLargestSize()
+void TFormFullScreen::LargestSizeArrived(const TBitmap32 &aBitmap, bool aWhole)
 {
-  TBitmap32 lLarger;
-  bool lWhole = false;
-  {
-    TWaitCursor lWait;
-    lWhole = fCore.LoadLargestSize(lLarger);
-  }
-  twImage->ReplaceWithFullSize(lLarger);
-  if (lWhole)
+  twImage->ReplaceWithFullSize(aBitmap);
+  if (aWhole)
     return;
-  // The view stays at the most its pixels show.
+  // The view stays at the most its pixels show; said once the zoom is over,
+  // from the main loop, as the box waits for its answer.
   const TFullImageInfo &i = fCore.ImageInfo;
-  KelnoDialog(QStringLiteral("The picture is too large to show at this size (%1 x %2 pixels). It is shown at up to "
-                             "%3%, the largest size that fits.")
-                  .arg(i.Width)
-                  .arg(i.Height)
-                  .arg(qMax(1, MulDiv(twImage->Bitmap().Width(), 100, i.Width))),
-              mtInformation, MsgDlgButtons({mbOK}));
+  const QString lText =
+      QStringLiteral("The picture is too large to show at this size (%1 x %2 pixels). It is shown at up to "
+                     "%3%, the largest size that fits.")
+          .arg(i.Width)
+          .arg(i.Height)
+          .arg(qMax(1, MulDiv(twImage->Bitmap().Width(), 100, qMax(1, i.Width))));
+  QTimer::singleShot(0, this,
+                     [lText] { RunGuarded([&] { KelnoDialog(lText, mtInformation, MsgDlgButtons({mbOK})); }); });
 }
 
 void TFormFullScreen::ShowZoom()
@@ -504,8 +513,10 @@ void TFormFullScreen::RotateShown(int32_t aDeltaRotation, bool aReset)
   const int32_t lID = fCore.ImageInfo.IDFiles;
   if (lID < 0)
     return;
+  // The explorer may ask or report in a box: this window may close meanwhile.
+  const QPointer<TFormFullScreen> lSelf(this);
   fExplorer->RotateImage(lID, aDeltaRotation, aReset);
-  if (aReset)
+  if (aReset && lSelf)
     LoadSelectedFullImage(lID);
 }
 
@@ -513,8 +524,10 @@ void TFormFullScreen::DeleteShown()
 {
   if (fCore.ImageInfo.IDFiles < 0)
     return;
+  // The explorer asks first: this window may close meanwhile.
+  const QPointer<TFormFullScreen> lSelf(this);
   fExplorer->DeleteImageByName(fCore.ImageInfo.FullFileName);
-  if (DataModIE && DataModIE->FileCount == 0)
+  if (lSelf && DataModIE && DataModIE->FileCount == 0)
     close();
 }
 

@@ -56,9 +56,6 @@ public:
   void SetFullScreen(bool aFullScreen);
   void NextMonitor();
   void ShowMessage(const QString &aCaption, const QString &aMessage);
-  // More pixels for a zoom past the screen: the whole picture, or as many
-  // as fit, saying so.
-  void LoadLargestSize();
 
   // ---- movies (FrmFullScreenMovie.cpp)
   bool MovieOpen() const { return fMovieOpen; }
@@ -133,6 +130,11 @@ private:
   void CreateMovieControls(QWidget *aParent);
   void CreateMenus();
   void FormFirstShow();
+  // The picture the core brought, now or later: into the view, or its failure over it.
+  void ShowPicture(TViewerPicture &aPicture);
+  // More pixels for a zoom past the screen: the whole picture, or as many
+  // as fit, saying so.
+  void LargestSizeArrived(const TBitmap32 &aBitmap, bool aWhole);
   bool ViewerKey(QKeyEvent *aEvent);
   bool ArrowKey(QKeyEvent *aEvent, bool aForward);
   void LoadEditor();

@@ -4,13 +4,18 @@
 #include "database/DataModIE.h"
 #include "imaging/ImgUtils.h"
 
-#include <exception>
+#include <QMetaObject>
 
 namespace {
 
+QString ShownKey(const QString &aFolder, const QString &aFileName, int32_t aRotation)
+{
+  return aFolder + QLatin1Char('\n') + aFileName + QLatin1Char('\n') + QString::number(aRotation);
+}
+
 QString ShownKey(const TMemImageInfo &r)
 {
-  return r.Folder + QLatin1Char('\n') + r.FileName + QLatin1Char('\n') + QString::number(r.Rotation);
+  return ShownKey(r.Folder, r.FileName, r.Rotation);
 }
 
 TLoadAnimation Transition(int aOldIndex, int aNewIndex)
@@ -29,17 +34,22 @@ TLoadAnimation Transition(int aOldIndex, int aNewIndex)
 TViewerCore::TViewerCore(TImageCacheLoader aLoader)
     : fLoader(aLoader ? aLoader : ImageCacheDefaultLoader), fImageCache(std::make_unique<TImageCache>(fLoader))
 {
+  fImageCache->OnItemLoaded = [this](TCacheItem &aItem) { ItemLoaded(aItem); };
+  fImageCache->OnFullSizeLoaded = [this](const QString &aFileName, int32_t aRotation, const TBitmap32 &aBitmap,
+                                         const QString &aError) {
+    FullSizeLoaded(aFileName, aRotation, aBitmap, aError);
+  };
 }
 
 TViewerCore::~TViewerCore() = default;
 
-bool TViewerCore::LoadSelectedFullImage(int32_t aFileID, TViewerPicture &aPicture)
+TViewerStep TViewerCore::LoadSelectedFullImage(int32_t aFileID, TViewerPicture &aPicture)
 {
   if (!DataModIE || !DataModIE->LoadMemImageInfo(aFileID, false))
-    return false;
+    return vsNothing;
   const TMemImageInfo &r = DataModIE->MemImageInfo;
   if (ShownKey(r) == fShownKey)
-    return false;
+    return vsNothing;
   fShownKey = ShownKey(r);
   const int lIndex = DataModIE->FileSortIndex(aFileID);
   aPicture = TViewerPicture();
@@ -52,15 +62,41 @@ bool TViewerCore::LoadSelectedFullImage(int32_t aFileID, TViewerPicture &aPictur
   ImageInfo.Rotation = r.Rotation;
   ImageInfo.Height = r.Height;
   ImageInfo.Width = r.Width;
-  aPicture.IsMovie = IsMovieImageFile(r.FullFilename);
-  const std::vector<TCacheFiles> lCacheList = CacheList();
-  try {
-    TakePicture(aPicture);
-  } catch (const std::exception &e) {
-    aPicture.Bitmap = TBitmap32();
-    aPicture.Error = QString::fromUtf8(e.what());
+  // A whole picture asked for the one before is of no use any more.
+  fImageCache->CancelFullSize();
+  // The picture wanted now is the first: the loader takes it before the others.
+  fImageCache->LoadIntoCache(CacheList());
+  const TCacheItem *lItem = fImageCache->Find(ImageInfo.FullFileName);
+  if (lItem && (lItem->Status == csInCache || lItem->Status == csError)) {
+    fWaiting = false;
+    TakePicture(*lItem, aPicture);
+    return vsShown;
   }
-  // A size the folder model does not know yet is the file's.
+  fWaiting = true;
+  fWaitingAnimation = aPicture.Animation;
+  return vsLoading;
+}
+
+void TViewerCore::ItemLoaded(const TCacheItem &aItem)
+{
+  if (!fWaiting || aItem.FileName != ImageInfo.FullFileName)
+    return;
+  fWaiting = false;
+  TViewerPicture lPicture;
+  lPicture.Animation = fWaitingAnimation;
+  TakePicture(aItem, lPicture);
+  if (OnPictureArrived)
+    OnPictureArrived(lPicture);
+}
+
+void TViewerCore::TakePicture(const TCacheItem &aItem, TViewerPicture &aPicture)
+{
+  aPicture.IsMovie = IsMovieImageFile(ImageInfo.FullFileName);
+  if (aItem.Status == csError)
+    aPicture.Error = aItem.Error;
+  else
+    aPicture.Bitmap = aItem.Bitmap;
+  // A size the folder model does not know yet is the file's (its header).
   if (ImageInfo.Width <= 0 || ImageInfo.Height <= 0)
     GetImageSize(ImageInfo.FullFileName, ImageInfo.Rotation, ImageInfo.Height, ImageInfo.Width);
   if ((ImageInfo.Width <= 0 || ImageInfo.Height <= 0) && !aPicture.Bitmap.Empty()) {
@@ -68,28 +104,39 @@ bool TViewerCore::LoadSelectedFullImage(int32_t aFileID, TViewerPicture &aPictur
     ImageInfo.Height = aPicture.Bitmap.Height();
   }
   aPicture.FullSize = QSize(ImageInfo.Width, ImageInfo.Height);
-  fImageCache->LoadIntoCache(lCacheList);
-  return true;
 }
 
-void TViewerCore::TakePicture(TViewerPicture &aPicture)
+void TViewerCore::LoadLargestSize()
 {
-  if (fImageCache->LoadFrom(ImageInfo.FullFileName, aPicture.Bitmap, aPicture.Error))
+  if (fWaiting || ImageInfo.FullFileName.isEmpty())
     return;
-  fLoader(aPicture.Bitmap, ImageInfo.FullFileName, ImageInfo.Rotation, fImageCache->ScreenSize());
-  fImageCache->SaveTo(ImageInfo.FullFileName, ImageInfo.Rotation, aPicture.Bitmap);
+  fLargestWhole = BitmapSizeAllowed(ImageInfo.Width, ImageInfo.Height);
+  QSize lSize; // empty: the whole picture
+  if (!fLargestWhole) {
+    lSize = LargestLoadableSize(ImageInfo.FullFileName, ImageInfo.Rotation);
+    if (lSize.isEmpty()) {
+      // Nothing larger fits: said once the zoom that asked has returned.
+      QMetaObject::invokeMethod(
+          fImageCache.get(),
+          [this] {
+            if (OnLargestSizeArrived)
+              OnLargestSizeArrived(TBitmap32(), false);
+          },
+          Qt::QueuedConnection);
+      return;
+    }
+  }
+  fImageCache->LoadFullSize(ImageInfo.FullFileName, ImageInfo.Rotation, lSize);
 }
 
-bool TViewerCore::LoadLargestSize(TBitmap32 &aBitmap) const
+void TViewerCore::FullSizeLoaded(const QString &aFileName, int32_t aRotation, const TBitmap32 &aBitmap,
+                                 const QString &aError)
 {
-  if (BitmapSizeAllowed(ImageInfo.Width, ImageInfo.Height)) {
-    fLoader(aBitmap, ImageInfo.FullFileName, ImageInfo.Rotation, QSize());
-    return true;
-  }
-  const QSize lLargest = LargestLoadableSize(ImageInfo.FullFileName, ImageInfo.Rotation);
-  if (!lLargest.isEmpty())
-    fLoader(aBitmap, ImageInfo.FullFileName, ImageInfo.Rotation, lLargest);
-  return false;
+  // The picture may have changed or turned meanwhile.
+  if (fWaiting || aFileName != ImageInfo.FullFileName || aRotation != ImageInfo.Rotation)
+    return;
+  if (OnLargestSizeArrived)
+    OnLargestSizeArrived(aError.isEmpty() ? aBitmap : TBitmap32(), fLargestWhole && aError.isEmpty());
 }
 
 std::vector<TCacheFiles> TViewerCore::CacheList() const
@@ -117,13 +164,14 @@ int32_t TViewerCore::RotateLoadedImage(int32_t aFileID, int32_t aRotation)
   const int32_t lDelta = ((aRotation - ImageInfo.Rotation) % 36000 + 36000) % 36000;
   if (lDelta != 9000 && lDelta != 18000 && lDelta != 27000)
     return 0;
+  fImageCache->CancelFullSize();
   fImageCache->Rotate(ImageInfo.FullFileName, lDelta);
   if (lDelta != 18000)
     std::swap(ImageInfo.Width, ImageInfo.Height);
   ImageInfo.Rotation = aRotation;
-  fShownKey =
-      ImageInfo.Folder + QLatin1Char('\n') + ImageInfo.FileName + QLatin1Char('\n') + QString::number(aRotation);
-  return lDelta;
+  fShownKey = ShownKey(ImageInfo.Folder, ImageInfo.FileName, aRotation);
+  // A picture still coming is decoded turned; the one in the view is another.
+  return fWaiting ? 0 : lDelta;
 }
 
 QString TViewerCore::IndexText(int aIndex, int aTotal)

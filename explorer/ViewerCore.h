@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,13 @@ struct TFullImageInfo {
   int32_t Rotation = 0;          // hundredths of a degree
 };
 
+// What a picture change comes to.
+enum TViewerStep : int32_t {
+  vsNothing = 0, // nothing to show anew
+  vsShown = 1,   // the picture was at hand: the view shows it now
+  vsLoading = 2  // the read-ahead decodes it: OnPictureArrived brings it
+};
+
 // What the view shows after a picture change.
 struct TViewerPicture {
   TLoadAnimation Animation = laZoom;
@@ -36,6 +44,8 @@ struct TViewerPicture {
   bool IsMovie = false;
 };
 
+// Nothing here waits: every decode runs on the read-ahead's loader, and a
+// picture that is not at hand comes later, if it is still the one wanted.
 class TViewerCore {
 public:
   // aLoader decodes a picture turned, reduced to the screen size or at full
@@ -44,22 +54,29 @@ public:
   explicit TViewerCore(TImageCacheLoader aLoader = {});
   ~TViewerCore();
 
-  // Makes the folder model's picture aFileID the one shown. False when there
-  // is nothing to show anew: the ID is unknown, or name, folder and rotation
-  // are those shown. Waiting for a read-ahead still loading processes events.
-  bool LoadSelectedFullImage(int32_t aFileID, TViewerPicture &aPicture);
+  // Makes the folder model's picture aFileID the one shown. vsNothing when
+  // the ID is unknown, or name, folder and rotation are those shown (or
+  // coming); vsShown with aPicture filled when the read-ahead had it;
+  // vsLoading when it comes later through OnPictureArrived.
+  TViewerStep LoadSelectedFullImage(int32_t aFileID, TViewerPicture &aPicture);
+  // The picture ImageInfo names is still being decoded.
+  bool Waiting() const { return fWaiting; }
+  // The picture a vsLoading step asked for, decoded (or failed).
+  std::function<void(TViewerPicture &aPicture)> OnPictureArrived;
   // The explorer stored aRotation for aFileID: the quarter-turn step the
-  // shown picture must turn by, 0 when it is not the one shown or unchanged.
+  // view's picture must turn by; 0 when it is not the one shown, unchanged,
+  // or still coming (it then comes turned).
   int32_t RotateLoadedImage(int32_t aFileID, int32_t aRotation);
   // The next load of the same picture decodes or takes it from the cache again.
   void ForgetShown() { fShownKey.clear(); }
   // Pictures are decoded for a screen of this size (device pixels); empty:
   // at full size.
   void SetScreenSize(QSize aScreen) { fImageCache->SetScreenSize(aScreen); }
-  // The picture shown at full size, for a zoom past the screen; false when
-  // that is more than a picture may hold, and aBitmap then has the largest
-  // size that fits (or stays empty when none does).
-  bool LoadLargestSize(TBitmap32 &aBitmap) const;
+  // Asks for the picture shown at full size, for a zoom past the screen;
+  // OnLargestSizeArrived brings it, or the largest size that fits with
+  // aWhole false (an empty bitmap when none does).
+  void LoadLargestSize();
+  std::function<void(const TBitmap32 &aBitmap, bool aWhole)> OnLargestSizeArrived;
 
   // "3 / 10": the index plus one and the folder model's file count.
   static QString IndexText(int aIndex, int aTotal);
@@ -71,9 +88,15 @@ public:
 private:
   // The current file first, then the next and the previous in display order.
   std::vector<TCacheFiles> CacheList() const;
-  void TakePicture(TViewerPicture &aPicture);
+  // aPicture gets the entry's picture or failure, and the picture's size.
+  void TakePicture(const TCacheItem &aItem, TViewerPicture &aPicture);
+  void ItemLoaded(const TCacheItem &aItem);
+  void FullSizeLoaded(const QString &aFileName, int32_t aRotation, const TBitmap32 &aBitmap, const QString &aError);
 
   TImageCacheLoader fLoader;
   std::unique_ptr<TImageCache> fImageCache;
-  QString fShownKey; // name, folder and rotation shown
+  QString fShownKey; // name, folder and rotation shown or coming
+  bool fWaiting = false;
+  TLoadAnimation fWaitingAnimation = laZoom;
+  bool fLargestWhole = true; // what LoadLargestSize asked for
 };

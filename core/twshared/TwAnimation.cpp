@@ -1,6 +1,5 @@
 #include "core/twshared/TwAnimation.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <cmath>
@@ -45,7 +44,6 @@ void TAnimation::Start(int32_t aFrom, int32_t aTo, TAnimateEvent aOnAnimate, TAn
   fNowTick = fStartTick;
   fEndTick = fStartTick + fDuration;
   Timer->start();
-  QCoreApplication::processEvents();
 }
 
 void TAnimation::Stop()
@@ -68,10 +66,19 @@ void TAnimation::Cancel()
   Timer->stop();
 }
 
-void TAnimation::WaitFor()
+void TAnimation::Finish()
 {
-  while (!fCancelled && Running())
-    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  if (!Running())
+    return;
+  EndAnimation();
+}
+
+void TAnimation::EndAnimation()
+{
+  Value = ToValue;
+  Timer->stop();
+  if (OnAnimationDone)
+    OnAnimationDone();
 }
 
 bool TAnimation::Running() const
@@ -116,10 +123,7 @@ void TAnimation::DoTimer()
   // The animation's clock counts intervals, not elapsed time.
   fNowTick += uint32_t(Timer->interval());
   if (int32_t(fNowTick - fEndTick) > 0) {
-    Value = ToValue;
-    Timer->stop();
-    if (OnAnimationDone)
-      OnAnimationDone();
+    EndAnimation();
     return;
   }
   const double p = fDuration == 0 ? 1.0 : double(fNowTick - fStartTick) / fDuration;

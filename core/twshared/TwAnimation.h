@@ -37,8 +37,10 @@ public:
   void Stop();
   // Leaves the value where it is; calls nothing.
   void Cancel();
-  // Processes the application's events until cancelled or finished.
-  void WaitFor();
+  // Ends a running animation at once as its last frame would: the end
+  // value, then the done callback. Where one thing must follow another
+  // (the next picture after a transition) this takes the place of waiting.
+  void Finish();
 
   bool Cancelled() const { return fCancelled; }
   bool Running() const;
@@ -63,6 +65,7 @@ public:
 
 private:
   void DoTimer();
+  void EndAnimation();
   void UpdateInterval();
 
   bool fCancelled = false;

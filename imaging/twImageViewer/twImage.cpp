@@ -2,6 +2,7 @@
 
 #include "core/twshared/TwAnimation.h"
 #include "imaging/ImgUtils.h"
+#include "imaging/PictureFetcher.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -102,9 +103,11 @@ TRect TtwImage::ImageToScreen(const TRect &aRect) const
 
 void TtwImage::Load(TBitmap32 aBitmap32, TLoadAnimation aLoadAnimation, bool aIsMovie, QSize aFullSize)
 {
-  WaitForAnimations();
-  if (fZoomAnimation->Cancelled() || fLoadAnimation->Cancelled())
+  if (fClosed)
     return;
+  // A picture that comes during a transition ends it: the new one starts
+  // from where the old one ends, and nothing waits.
+  FinishAnimations();
   fPendingBitmap = std::move(aBitmap32);
   fPendingFullSize = aFullSize;
   fPendingIsMovie = aIsMovie;
@@ -120,6 +123,8 @@ void TtwImage::Load(TBitmap32 aBitmap32, TLoadAnimation aLoadAnimation, bool aIs
   case laSlidePrevious:
     fLoading = true;
     fLoadProgress = 0;
+    // The first frame is the slide's start, not where the last slide ended.
+    UpdatePaintInfo();
     fLoadAnimation->SetDuration(500);
     fLoadAnimation->MotionType = amtQuintic;
     fLoadAnimation->Easing = aeEaseOut;
@@ -136,12 +141,12 @@ void TtwImage::Load(TBitmap32 aBitmap32, TLoadAnimation aLoadAnimation, bool aIs
         });
     break;
   case laZoom:
+    // The old picture zooms away, then the new one comes.
     fLoadAnimation->SetDuration(300);
     fLoadAnimation->MotionType = amtQuadratic;
     fLoadAnimation->Easing = aeEaseIn;
     fLoadAnimation->Start(
         fZoom, kZoomMin, [this](int32_t v) { SetZoomStep(v); }, [this] { LoadSecondStep(); });
-    fLoadAnimation->WaitFor();
     break;
   default: LoadSecondStep(); break;
   }
@@ -166,6 +171,7 @@ void TtwImage::LoadSecondStep()
   fPendingBitmap = TBitmap32();
   fFullSize = fPendingFullSize;
   fMorePixelsAsked = false;
+  fMorePixelsPending = false;
   RemoveTransparency(fBitmap, WinColorToColor32(TransparentColor));
   // A new picture starts from its top-left corner; laNone keeps the place,
   // for a picture replaced by an edited copy of itself.
@@ -188,13 +194,18 @@ void TtwImage::LoadFromFile(const QString &aFullFileName, int aRotation)
 {
   if (!QFileInfo(aFullFileName).isFile())
     return;
-  try {
-    TBitmap32 lBitmap;
-    LoadImage32(lBitmap, aFullFileName, aRotation, 0, 0);
-    Load(lBitmap, laZoom, false);
-  } catch (...) {
-    Clear();
-  }
+  if (!fFetcher)
+    fFetcher = std::make_unique<TPictureFetcher>(TPictureFetcher::DecodeWhole, [this](TPictureFetcher::TResult &r) {
+      if (r.Ticket != fFetchTicket || r.Stopped)
+        return;
+      if (r.Error.isEmpty())
+        Load(std::move(r.Bitmap), laZoom, false);
+      else
+        Clear();
+    });
+  // The newest request takes the place of one still waiting.
+  fFetcher->Abandon(fFetchTicket);
+  fFetchTicket = fFetcher->Fetch(aFullFileName, aRotation, QSize());
 }
 
 void TtwImage::Clear()
@@ -211,7 +222,7 @@ void TtwImage::Clear()
 
 void TtwImage::Rotate(int aDeltaRotation)
 {
-  WaitForAnimations();
+  FinishAnimations();
   if (!HasPicture() || (aDeltaRotation != 9000 && aDeltaRotation != 18000 && aDeltaRotation != 27000))
     return;
   RotateBitmap32(fBitmap, aDeltaRotation);
@@ -222,16 +233,24 @@ void TtwImage::Rotate(int aDeltaRotation)
   Repaint();
 }
 
-void TtwImage::WaitForAnimations()
+void TtwImage::FinishAnimations()
 {
-  fLoadAnimation->WaitFor();
-  fZoomAnimation->WaitFor();
+  fLoadAnimation->Finish(); // a zoom transition's end starts the fit
+  fZoomAnimation->Finish();
+}
+
+bool TtwImage::Animating() const
+{
+  return fLoadAnimation->Running() || fZoomAnimation->Running();
 }
 
 void TtwImage::CancelAnimations()
 {
+  fClosed = true;
   fLoadAnimation->Cancel();
   fZoomAnimation->Cancel();
+  if (fFetcher)
+    fFetcher->AbandonAll();
 }
 
 // Zooming ----------------------------------------------------------------
@@ -256,8 +275,16 @@ int TtwImage::PrepareZoom(int aFullZoom)
   AskForMorePixels();
   if (!Reduced())
     return aFullZoom;
+  // Until the pixels come, the reduced ones are shown enlarged.
+  if (fMorePixelsPending)
+    return lBitmapZoom();
+  return std::min(lBitmapZoom(), MostPixelsZoom());
+}
+
+int TtwImage::MostPixelsZoom() const
+{
   // All the pixels there are: one of them on each screen pixel at most.
-  return std::min(lBitmapZoom(), std::max(1, int(100 / devicePixelRatioF())));
+  return std::max(1, int(100 / devicePixelRatioF()));
 }
 
 void TtwImage::AskForMorePixels()
@@ -265,6 +292,7 @@ void TtwImage::AskForMorePixels()
   if (!Reduced() || !OnFullSizeNeeded || fMorePixelsAsked)
     return;
   fMorePixelsAsked = true;
+  fMorePixelsPending = true;
   OnFullSizeNeeded(this);
 }
 
@@ -276,8 +304,22 @@ void TtwImage::FireZoom(int aZoom)
 
 void TtwImage::ReplaceWithFullSize(const TBitmap32 &aFull)
 {
-  if (!Reduced() || !UsableBitmap(aFull) || aFull.Width() <= fBitmap.Width())
-    return;
+  fMorePixelsPending = false;
+  if (Reduced() && UsableBitmap(aFull) && aFull.Width() > fBitmap.Width())
+    TakeMorePixels(aFull);
+  // Short of the whole picture, a zoom stops where its pixels end.
+  if (Reduced() && fZoomTarget > MostPixelsZoom()) {
+    fZoomAnimation->Cancel();
+    fZoomTarget = MostPixelsZoom();
+    SetZoomStep(fZoomTarget);
+  }
+  ValidateScrollPos();
+  UpdateScrollBars();
+  Repaint();
+}
+
+void TtwImage::TakeMorePixels(const TBitmap32 &aFull)
+{
   const QSize lOld = PictureSize(), lNew{aFull.Width(), aFull.Height()};
   const auto lX = [&](int x) { return MulDiv(x, lNew.width(), lOld.width()); };
   const auto lY = [&](int y) { return MulDiv(y, lNew.height(), lOld.height()); };
@@ -285,6 +327,11 @@ void TtwImage::ReplaceWithFullSize(const TBitmap32 &aFull)
   fScrollPos = {lX(fScrollPos.x()), lY(fScrollPos.y())};
   fZoom = std::max(1, MulDiv(fZoom, lOld.width(), lNew.width()));
   fZoomTarget = std::max(1, MulDiv(fZoomTarget, lOld.width(), lNew.width()));
+  // A zoom under way goes on in the new picture's terms.
+  if (fZoomAnimation->Running()) {
+    fZoomAnimation->FromValue = std::max(1, MulDiv(fZoomAnimation->FromValue, lOld.width(), lNew.width()));
+    fZoomAnimation->ToValue = fZoomTarget;
+  }
   fSelection->fImageRect = lRect(fSelection->fImageRect);
   fRectangle->fImageRect = lRect(fRectangle->fImageRect);
   fZoomAnchorValid = false;
@@ -292,12 +339,11 @@ void TtwImage::ReplaceWithFullSize(const TBitmap32 &aFull)
   if (fBitmap.Width() >= fFullSize.width())
     fFullSize = {};
   RemoveTransparency(fBitmap, WinColorToColor32(TransparentColor));
-  ValidateScrollPos();
-  UpdateScrollBars();
 }
 
 void TtwImage::SetZoom(int aValue)
 {
+  fLoadAnimation->Finish();
   const int lZoom = PrepareZoom(aValue);
   fZoomTarget = lZoom;
   SetZoomStep(lZoom);
@@ -326,12 +372,14 @@ void TtwImage::SetZoomStep(int aZoom)
 void TtwImage::AnimateZoomTo(int aTarget)
 {
   fZoomAnchorValid = false;
+  // The end is read when it comes: more pixels arriving meanwhile restate it.
   fZoomAnimation->Start(
-      fZoom, aTarget, [this](int32_t v) { SetZoomStep(v); }, [this, aTarget] { SetZoomStep(aTarget); });
+      fZoom, aTarget, [this](int32_t v) { SetZoomStep(v); }, [this] { SetZoomStep(fZoomAnimation->ToValue); });
 }
 
 void TtwImage::ZoomStep(TZoomCenter aZoomCenter, int aNewTarget)
 {
+  fLoadAnimation->Finish(); // a zoom by the user ends a transition
   const int lTarget = PrepareZoom(aNewTarget);
   if (lTarget == fZoomTarget)
     return;
@@ -352,6 +400,7 @@ void TtwImage::ZoomOut(TZoomCenter aZoomCenter, bool aSmallStep)
 
 void TtwImage::ZoomOnWindowCenter(int aNewZoom)
 {
+  fLoadAnimation->Finish();
   fZoomCenter = zcWindow;
   fZoomTarget = PrepareZoom(aNewZoom);
   AnimateZoomTo(fZoomTarget);
@@ -359,6 +408,7 @@ void TtwImage::ZoomOnWindowCenter(int aNewZoom)
 
 void TtwImage::ZoomFit()
 {
+  fLoadAnimation->Finish();
   fZoomCenter = zcWindow;
   if (!HasPicture()) {
     fAutoFit = true;
@@ -370,8 +420,8 @@ void TtwImage::ZoomFit()
   fZoomAnchorValid = false;
   fZoomAnimation->Start(
       fZoom, lFit, [this](int32_t v) { SetZoomStep(v); },
-      [this, lFit] {
-        SetZoomStep(lFit);
+      [this] {
+        SetZoomStep(fZoomAnimation->ToValue);
         fAutoFit = true;
         UpdateScrollBars();
       });

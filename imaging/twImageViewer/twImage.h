@@ -16,6 +16,7 @@
 #include <memory>
 
 class TAnimation;
+class TPictureFetcher;
 #include <QStringList>
 
 enum TZoomCenter : int32_t { zcWindow = 0, zcCursor = 1 };
@@ -31,19 +32,21 @@ public:
   explicit TtwImage(QWidget *aParent = nullptr);
   ~TtwImage() override;
 
-  // Shows a copy of aBitmap32 with a transition; for laZoom returns once the
-  // old picture has zoomed away. aFullSize, when larger, is the size of the
+  // Shows aBitmap32 with a transition and returns: for laZoom the old picture
+  // zooms away first. A transition still running ends at once. aFullSize, when larger, is the size of the
   // picture aBitmap32 stands for, reduced: zooms are then told in its terms,
   // and a zoom that needs more pixels asks OnFullSizeNeeded for them first.
   // Taken by value: a caller that hands its picture over saves a full copy per step.
   void Load(TBitmap32 aBitmap32, TLoadAnimation aLoadAnimation, bool aIsMovie, QSize aFullSize = {});
-  // More pixels of the reduced picture: its full size, or the most it can
-  // have (it then stays reduced, and zooms stop where its pixels end). View
-  // and zoom stay where they are.
+  // The answer to OnFullSizeNeeded: more pixels of the reduced picture, its
+  // full size, or the most it can have (it then stays reduced, and zooms stop
+  // where its pixels end; an empty bitmap: none more). View and zoom stay
+  // where they are.
   void ReplaceWithFullSize(const TBitmap32 &aFull);
   bool Reduced() const;
-  // Decodes the file at full size, turned by aRotation; a missing file does
-  // nothing, a failure clears the view.
+  // Decodes the file at full size, turned by aRotation, on a worker, and
+  // shows it when it arrives; a missing file does nothing, a failure clears
+  // the view. A newer call gives up an older one.
   void LoadFromFile(const QString &aFullFileName, int aRotation);
   void Clear();
   void Rotate(int aDeltaRotation);
@@ -52,9 +55,11 @@ public:
   void ZoomOnWindowCenter(int aNewZoom);
   void ZoomFit();
   void ZoomFitNoAnimation();
-  void WaitForAnimations();
+  // Ends the transition and the zoom under way at once.
+  void FinishAnimations();
+  bool Animating() const;
   // Stops both animations for good (the window is closing): Load then does
-  // nothing.
+  // nothing, and a picture being read for LoadFromFile is given up.
   void CancelAnimations();
   static void GetZoomValues(QStringList &aZoomValues);
   // Flattens onto aBackgroundColor (ARGB): every pixel ends opaque.
@@ -139,6 +144,9 @@ private:
   int PrepareZoom(int aFullZoom);
   // OnFullSizeNeeded, once per picture.
   void AskForMorePixels();
+  // The zoom at which each pixel of the bitmap covers one screen pixel.
+  int MostPixelsZoom() const;
+  void TakeMorePixels(const TBitmap32 &aFull);
   void FireZoom(int aZoom);
   void SetZoomStep(int aZoom);
   void AnimateZoomTo(int aTarget);
@@ -175,6 +183,10 @@ private:
   QSize fFullSize, fPendingFullSize;
   // OnFullSizeNeeded was asked for the picture shown: it gave all it could.
   bool fMorePixelsAsked = false;
+  bool fMorePixelsPending = false; // asked, not answered yet
+  bool fClosed = false;
+  std::unique_ptr<TPictureFetcher> fFetcher; // LoadFromFile's worker
+  uint64_t fFetchTicket = 0;
   bool fPendingIsMovie = false, fIsMovie = false;
   TLoadAnimation fLoadAnimationType = laNone;
   bool fLoading = false;

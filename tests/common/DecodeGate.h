@@ -46,6 +46,12 @@ public:
     }
     return State().Held;
   }
+  // A decode is held now or was.
+  bool Held() const
+  {
+    std::lock_guard<std::mutex> lGuard(State().Lock);
+    return State().Held;
+  }
   // The held decode went on once its worker was told to stop.
   bool SawStop() const
   {
@@ -63,11 +69,13 @@ private:
     std::mutex Lock;
     std::condition_variable Changed;
     bool Held = false, SawStop = false, Released = false;
+    uint64_t Scope = 0;
     int StepsAfterStop = 0;
     std::thread::id Decoder;
     static void Reset()
     {
       State().Held = State().SawStop = State().Released = false;
+      State().Scope = 0;
       State().StepsAfterStop = 0;
       State().Decoder = {};
     }
@@ -82,12 +90,15 @@ private:
     TState &s = State();
     std::unique_lock<std::mutex> lGuard(s.Lock);
     if (s.Held) {
-      if (s.Decoder == std::this_thread::get_id() && s.SawStop)
+      // A worker that gives up one picture may go on with the next under a
+      // stop scope of its own: only the held one's steps count.
+      if (s.Decoder == std::this_thread::get_id() && s.Scope == CurrentWorkStopScope() && s.SawStop)
         ++s.StepsAfterStop;
       return;
     }
     s.Held = true;
     s.Decoder = std::this_thread::get_id();
+    s.Scope = CurrentWorkStopScope();
     s.Changed.notify_all();
     // The stop flag rings no condition of ours: look at it now and then.
     while (!WorkStopRequested() && !s.Released)

@@ -51,6 +51,15 @@ TEST(TAnimation, EasingValues)
   EXPECT_GE(TAnimation::GetMotionFunctionValue(amtBounce, -1.0), -10.0) << "returns for a position below 0";
 }
 
+// The application's events until the animation has ended.
+void RunToTheEnd(const TAnimation &a)
+{
+  QElapsedTimer t;
+  t.start();
+  while (a.Running() && t.elapsed() < 10000)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
 TEST(TAnimation, ADefaultTweenCountsIntervalsToTheEndThenReportsDoneOnce)
 {
   TAnimation a;
@@ -59,7 +68,8 @@ TEST(TAnimation, ADefaultTweenCountsIntervalsToTheEndThenReportsDoneOnce)
   int lDone = 0;
   a.Start(
       0, 100, [&](int32_t v) { lValues.push_back(v); }, [&] { ++lDone; });
-  a.WaitFor();
+  EXPECT_TRUE(lValues.empty()) << "starting runs nothing of the application's";
+  RunToTheEnd(a);
   ASSERT_EQ(lValues.size(), 25u);
   for (size_t k = 0; k < lValues.size(); ++k)
     EXPECT_EQ(lValues[k], int(4 * (k + 1)));
@@ -75,7 +85,7 @@ TEST(TAnimation, ClockMotionHoldsAtOneTenthBetweenHalfAndSeventyPercent)
   a.MotionType = amtClock;
   std::vector<int> lValues;
   a.Start(0, 1000, [&](int32_t v) { lValues.push_back(v); });
-  a.WaitFor();
+  RunToTheEnd(a);
   ASSERT_EQ(lValues.size(), 25u);
   // Ticks 13 to 17 are 52 % to 68 % of the way.
   for (int k = 13; k <= 17; ++k)
@@ -111,10 +121,28 @@ TEST(TAnimation, StopJumpsToTheEndAndCancelLeavesTheValue)
   }
   a.Cancel();
   const int lLast = a.Value;
-  a.WaitFor(); // returns at once
+  a.Finish(); // a cancelled animation has nothing to finish
   EXPECT_TRUE(a.Cancelled());
   EXPECT_EQ(a.Value, lLast);
   EXPECT_EQ(lDone, 0);
+}
+
+TEST(TAnimation, FinishEndsAtOnceAsTheLastFrameWould)
+{
+  TAnimation a;
+  int lDone = 0, lValueAtDone = -1;
+  a.Start(
+      0, 100, [](int32_t) {},
+      [&] {
+        ++lDone;
+        lValueAtDone = a.Value;
+      });
+  a.Finish();
+  EXPECT_FALSE(a.Running());
+  EXPECT_EQ(lDone, 1);
+  EXPECT_EQ(lValueAtDone, 100);
+  a.Finish();
+  EXPECT_EQ(lDone, 1) << "only a running animation finishes";
 }
 
 TEST(TAnimation, FramesPerSecondSetTheInterval)

@@ -1,38 +1,51 @@
-// The viewer's read-ahead cache with a loader the tests control, and once
-// with the real loader on a JPEG file.
+// The viewer's read-ahead cache with a loader the tests hold and release,
+// and with the real loader on JPEG files.
 
 #include "database/imagecache.h"
 #include "common/DecodeGate.h"
 #include "common/TestJpegs.h"
 #include "common/TestUtil.h"
+#include "core/WorkerThread.h"
 #include "imaging/ImgUtils.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QTimer>
-#include <atomic>
+#include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <stdexcept>
-#include <thread>
 
 namespace {
 
-// Records the order of loads; a picture is 2 x 1 pixels, or what the script says.
+// Records the loads in order; a picture is 2 x 1 pixels, or what the name
+// says. While Hold is set a load waits until released or given up, so a
+// test decides what is under way.
 struct TScriptedLoader {
   std::mutex Lock;
-  QStringList Loaded;
-  std::atomic<int> DelayMs{0};
+  std::condition_variable Changed;
+  QStringList Loaded, Stopped;
+  bool Hold = false;
+  int Released = 0; // loads let go so far
+
+  // A cache that goes does not wait for its loader: this waits for it
+  // before the script goes.
+  ~TScriptedLoader() { TPictureFetcher::JoinEndedWorkers(); }
 
   TImageCacheLoader Loader()
   {
     return [this](TBitmap32 &aBitmap, const QString &aName, int32_t aRotation, QSize) {
       {
-        std::lock_guard l(Lock);
+        std::unique_lock l(Lock);
+        const int lMine = Loaded.size();
         Loaded << aName;
+        Changed.notify_all();
+        while (Hold && Released <= lMine && !WorkStopRequested())
+          Changed.wait_for(l, std::chrono::milliseconds(2));
+        if (WorkStopRequested()) {
+          Stopped << aName;
+          throw EWorkStopped();
+        }
       }
-      std::this_thread::sleep_for(std::chrono::milliseconds(DelayMs.load()));
       if (aName.startsWith(QLatin1String("broken")))
         throw std::runtime_error("Cannot read " + aName.toStdString());
       if (aName.startsWith(QLatin1String("empty")))
@@ -42,10 +55,21 @@ struct TScriptedLoader {
       RotateBitmap32(aBitmap, aRotation);
     };
   }
+  void Release()
+  {
+    std::lock_guard l(Lock);
+    ++Released;
+    Changed.notify_all();
+  }
   QStringList Order()
   {
     std::lock_guard l(Lock);
     return Loaded;
+  }
+  QStringList StoppedOnes()
+  {
+    std::lock_guard l(Lock);
+    return Stopped;
   }
 };
 
@@ -70,6 +94,8 @@ TEST(ImageCache, KeepsRequestedFilesInOrderAndLoadsTheFirstQueuedFirst)
 {
   TScriptedLoader lScript;
   TImageCache lCache(lScript.Loader());
+  QStringList lArrived;
+  lCache.OnItemLoaded = [&](TCacheItem &i) { lArrived << i.FileName; };
   lCache.SaveTo(QStringLiteral("B"), 0, Bitmap(3, 3));
   lCache.SaveTo(QStringLiteral("D"), 0, Bitmap(4, 4));
   lCache.LoadIntoCache({{QStringLiteral("A"), 0}, {QStringLiteral("B"), 9000}, {QStringLiteral("C"), 0}});
@@ -80,10 +106,13 @@ TEST(ImageCache, KeepsRequestedFilesInOrderAndLoadsTheFirstQueuedFirst)
 
   TBitmap32 lShown;
   QString lError;
+  EXPECT_FALSE(lCache.LoadFrom(QStringLiteral("C"), lShown, lError)) << "not decoded yet: nothing waits";
+  ASSERT_TRUE(WaitUntil([&] { return lCache.Idle(); }));
+  EXPECT_EQ(lScript.Order(), (QStringList{"A", "C"}));
+  EXPECT_EQ(lArrived, (QStringList{"A", "C"}));
   ASSERT_TRUE(lCache.LoadFrom(QStringLiteral("C"), lShown, lError));
   EXPECT_EQ(lError, QString());
   EXPECT_EQ(lShown.Width(), 2);
-  EXPECT_EQ(lScript.Order(), (QStringList{"A", "C"}));
   ASSERT_TRUE(lCache.LoadFrom(QStringLiteral("B"), lShown, lError));
   EXPECT_EQ(lShown.Width(), 3);
   // Names compare exactly.
@@ -95,6 +124,7 @@ TEST(ImageCache, FailedLoadsGiveTheirMessageAndLeaveTheBitmap)
   TScriptedLoader lScript;
   TImageCache lCache(lScript.Loader());
   lCache.LoadIntoCache({{QStringLiteral("broken.jpg"), 0}, {QStringLiteral("empty.jpg"), 0}});
+  ASSERT_TRUE(WaitUntil([&] { return lCache.Idle(); }));
   const struct {
     const char *Name;
     const char *Error;
@@ -125,72 +155,92 @@ TEST(ImageCache, RotationTurnsCachedPicturesAndRejectsOtherSteps)
   }
 }
 
-TEST(ImageCache, LoadFinishingAfterTheViewerStoredOrTurnedDoesNotOverwrite)
+// What happens to a decode under way when the viewer changes its mind: the
+// viewer's own picture stays, a turned or dropped entry's decode is given up,
+// and the picture wanted now goes before a read-ahead.
+TEST(ImageCache, ADecodeUnderWayGivesWayToWhatTheViewerWantsNow)
 {
   TScriptedLoader lScript;
-  lScript.DelayMs = 150;
+  lScript.Hold = true;
   TImageCache lCache(lScript.Loader());
   lCache.LoadIntoCache({{QStringLiteral("A"), 0}, {QStringLiteral("B"), 0}});
-  // Wait until A is being loaded, then store the viewer's own picture.
-  QElapsedTimer t;
-  t.start();
-  while (lCache.Find(QStringLiteral("A"))->Status != csLoading && t.elapsed() < 5000)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  ASSERT_EQ(lCache.Find(QStringLiteral("A"))->Status, csLoading);
+  ASSERT_TRUE(WaitUntil([&] { return lScript.Order().size() == 1; }));
+  // The viewer stored its own A meanwhile: the load's result must not replace it.
   lCache.SaveTo(QStringLiteral("A"), 0, Bitmap(7, 7));
-  // B is turned while still waiting: it loads turned.
+  ASSERT_TRUE(WaitUntil([&] { return lScript.Order().size() == 2; })) << "A given up, B next";
+  EXPECT_EQ(lScript.StoppedOnes(), QStringList{"A"});
+  // B turned while it is decoded: decoded again, turned.
   lCache.Rotate(QStringLiteral("B"), 9000);
-
+  ASSERT_TRUE(WaitUntil([&] { return lScript.Order().size() == 3; }));
+  EXPECT_EQ(lScript.StoppedOnes(), (QStringList{"A", "B"}));
+  // A new step wants C first: B (a read-ahead now) makes way, and comes after.
+  lCache.LoadIntoCache({{QStringLiteral("C"), 0}, {QStringLiteral("A"), 0}, {QStringLiteral("B"), 0}});
+  ASSERT_TRUE(WaitUntil([&] { return lScript.Order().size() == 4; }));
+  lScript.Release();
+  lScript.Release();
+  lScript.Release();
+  lScript.Release();
+  lScript.Release();
+  ASSERT_TRUE(WaitUntil([&] { return lCache.Idle(); }));
+  EXPECT_EQ(lScript.Order(), (QStringList{"A", "B", "B", "C", "B"}));
   TBitmap32 lShown;
   QString lError;
-  ASSERT_TRUE(lCache.LoadFrom(QStringLiteral("B"), lShown, lError));
-  EXPECT_EQ(lShown.Width(), 1);
   ASSERT_TRUE(lCache.LoadFrom(QStringLiteral("A"), lShown, lError));
   EXPECT_EQ(lShown.Width(), 7);
+  ASSERT_TRUE(lCache.LoadFrom(QStringLiteral("B"), lShown, lError));
+  EXPECT_EQ(lShown.Width(), 1) << "turned";
+
+  // An entry dropped while it is decoded is given up as well.
+  lCache.LoadIntoCache({{QStringLiteral("D"), 0}});
+  ASSERT_TRUE(WaitUntil([&] { return lScript.Order().size() == 6; }));
+  lCache.LoadIntoCache({{QStringLiteral("E"), 0}});
+  ASSERT_TRUE(WaitUntil([&] { return lScript.Order().size() == 7; }));
+  EXPECT_EQ(lScript.StoppedOnes().last(), QStringLiteral("D"));
+  EXPECT_EQ(Names(lCache), QStringList{"E"});
 }
 
-TEST(ImageCache, EntryDroppedDuringTheWaitEndsTheWait)
+TEST(ImageCache, AWholePictureGoesBeforeTheReadAhead)
 {
   TScriptedLoader lScript;
-  lScript.DelayMs = 100;
+  lScript.Hold = true;
   TImageCache lCache(lScript.Loader());
+  QStringList lWhole;
+  lCache.OnFullSizeLoaded = [&](const QString &aName, int32_t, const TBitmap32 &aBitmap, const QString &) {
+    lWhole << aName + QStringLiteral(" %1").arg(aBitmap.Width());
+  };
   lCache.LoadIntoCache({{QStringLiteral("A"), 0}, {QStringLiteral("B"), 0}});
-  QTimer::singleShot(20, &lCache, [&lCache] { lCache.LoadIntoCache({{QStringLiteral("A"), 0}}); });
-  TBitmap32 lShown;
-  QString lError;
-  EXPECT_FALSE(lCache.LoadFrom(QStringLiteral("B"), lShown, lError));
-  EXPECT_EQ(Names(lCache), QStringList{"A"});
+  ASSERT_TRUE(WaitUntil([&] { return lScript.Order().size() == 1; }));
+  lCache.LoadFullSize(QStringLiteral("A"), 9000, QSize());
+  for (int i = 0; i < 3; ++i)
+    lScript.Release();
+  ASSERT_TRUE(WaitUntil([&] { return lCache.Idle(); }));
+  EXPECT_EQ(lScript.Order(), (QStringList{"A", "A", "B"}));
+  EXPECT_EQ(lWhole, QStringList{"A 1"});
 }
 
-TEST(ImageCache, DestroyedWhileLoadFromWaits)
+TEST(ImageCache, GoneOrCancelledItDecodesAndReportsNothingMore)
 {
   TScriptedLoader lScript;
-  lScript.DelayMs = 200;
-  auto *lCache = new TImageCache(lScript.Loader());
-  lCache->LoadIntoCache({{QStringLiteral("A"), 0}});
-  QObject lContext;
-  QTimer::singleShot(30, &lContext, [&lCache] {
-    delete lCache;
-    lCache = nullptr;
-  });
-  TBitmap32 lShown = Bitmap(5, 5);
-  QString lError;
-  EXPECT_FALSE(lCache->LoadFrom(QStringLiteral("A"), lShown, lError));
-  EXPECT_EQ(lCache, nullptr);
-  EXPECT_EQ(lShown.Width(), 5);
-}
+  lScript.Hold = true;
+  int lArrived = 0;
+  {
+    TImageCache lCache(lScript.Loader());
+    lCache.OnItemLoaded = [&](TCacheItem &) { ++lArrived; };
+    lCache.LoadIntoCache({{QStringLiteral("A"), 0}, {QStringLiteral("B"), 0}});
+    ASSERT_TRUE(WaitUntil([&] { return lScript.Order().size() == 1; }));
+  } // closing never waits for the decode under way
+  TPictureFetcher::JoinEndedWorkers();
+  EXPECT_EQ(lScript.StoppedOnes(), QStringList{"A"});
 
-TEST(ImageCache, CancelEndsWaitingWithTheEmptyBitmap)
-{
-  TScriptedLoader lScript;
-  lScript.DelayMs = 200;
   TImageCache lCache(lScript.Loader());
-  lCache.LoadIntoCache({{QStringLiteral("A"), 0}});
-  QTimer::singleShot(20, &lCache, [&lCache] { lCache.Cancel(); });
-  TBitmap32 lShown = Bitmap(5, 5);
-  QString lError;
-  EXPECT_TRUE(lCache.LoadFrom(QStringLiteral("A"), lShown, lError));
-  EXPECT_TRUE(lShown.Empty());
+  lCache.OnItemLoaded = [&](TCacheItem &) { ++lArrived; };
+  lCache.LoadIntoCache({{QStringLiteral("C"), 0}, {QStringLiteral("D"), 0}});
+  ASSERT_TRUE(WaitUntil([&] { return lScript.Order().size() == 2; }));
+  lCache.Cancel();
+  ASSERT_TRUE(WaitUntil([&] { return lCache.Idle(); }));
+  QCoreApplication::processEvents();
+  EXPECT_EQ(lScript.Order(), (QStringList{"A", "C"}));
+  EXPECT_EQ(lArrived, 0);
 }
 
 TEST(ImageCache, RealLoaderDecodesAJpegTurned)
@@ -202,6 +252,7 @@ TEST(ImageCache, RealLoaderDecodesAJpegTurned)
   ASSERT_TRUE(lImage.save(lFile, "JPEG"));
   TImageCache lCache;
   lCache.LoadIntoCache({{lFile, 9000}, {lTemp.File(QStringLiteral("missing.jpg")), 0}});
+  ASSERT_TRUE(WaitUntil([&] { return lCache.Idle(); }));
   TBitmap32 lShown;
   QString lError;
   ASSERT_TRUE(lCache.LoadFrom(lFile, lShown, lError));
@@ -240,6 +291,7 @@ TEST(ImageCache, RealLoaderReadsPicturesReducedToTheScreen)
   TImageCache lCache;
   lCache.SetScreenSize({400, 400});
   lCache.LoadIntoCache({{lFile, 0}});
+  ASSERT_TRUE(WaitUntil([&] { return lCache.Idle(); }));
   TBitmap32 lShown;
   QString lError;
   ASSERT_TRUE(lCache.LoadFrom(lFile, lShown, lError));
@@ -257,6 +309,7 @@ TEST(ImageCache, ClosingGivesUpTheDecodeUnderWay)
   lCache->LoadIntoCache({{lFile, 0}});
   ASSERT_TRUE(lGate.WaitUntilHeld());
   lCache.reset();
+  TPictureFetcher::JoinEndedWorkers();
   EXPECT_TRUE(lGate.SawStop());
   EXPECT_EQ(lGate.StepsAfterStop(), 0);
 }

@@ -36,6 +36,7 @@ protected:
     fExplorer->SelectGridItemByID(fExplorer->ThumbView->Items()[0]->ID);
     fExplorer->ShowDefineCrop();
     fCrop = FormDefineThumbnail.data();
+    EXPECT_TRUE(Shown(*fCrop));
     return *fCrop;
   }
   TRect Stored(const QString &aFile, TCropType aKind) { return DataModule1->LoadThumbnailRect(aFile, aKind); }
@@ -45,6 +46,12 @@ protected:
     g.Top->setValue(r.Top);
     g.Width->setValue(r.Right - r.Left);
     g.Height->setValue(r.Bottom - r.Top);
+  }
+
+  // The picture asked for is decoded and shown.
+  bool Shown(const TFormDefineThumbnail &w)
+  {
+    return WaitFor([&] { return !w.PictureComing(); });
   }
 
   QPointer<TFormDefineThumbnail> fCrop;
@@ -73,6 +80,7 @@ TEST_F(CropWindow, StoredCropsChooseTheKindAndTheAspect)
     fExplorer->SelectGridItemByID(fExplorer->ThumbView->Items()[0]->ID);
     fExplorer->ShowDefineCrop();
     TFormDefineThumbnail &w = *FormDefineThumbnail;
+    ASSERT_TRUE(Shown(w));
     EXPECT_EQ(w.CropType(), c.Kind) << c.Thumbnail.Right;
     EXPECT_TRUE(w.RadioKind[c.Kind]->isChecked());
     EXPECT_EQ(w.CBLockAR->isChecked(), c.Lock) << c.Thumbnail.Right;
@@ -110,6 +118,7 @@ TEST_F(CropWindow, SwitchingToBothWritesBothAndASelectionOutsideSavesNoCrop)
   w.CBLockAR->setChecked(false);
   Type(w.Groups[ctThumbnail], {1500, 0, 1900, 300});
   w.StepImage(true);
+  ASSERT_TRUE(Shown(w));
   EXPECT_EQ(Stored(lFirst, ctThumbnail), TRect());
   EXPECT_EQ(Stored(lFirst, ctImage), (TRect{100, 200, 500, 500}));
   EXPECT_EQ(w.ThumbnailRect(), TRect()) << "the next picture has none";

@@ -23,6 +23,7 @@
 #include <QVideoWidget>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -81,7 +82,7 @@ protected:
     fViewer->activateWindow();
     EXPECT_TRUE(WaitFor([&] { return fViewer->isActiveWindow(); }));
     fViewer->LoadSelectedFullImage(fIDs.value(aFirst));
-    fViewer->twImage->WaitForAnimations();
+    EXPECT_TRUE(Settle());
     return *fViewer;
   }
   // The viewer on picture aID of the folder shown, for a screen of 800 x 600
@@ -100,6 +101,17 @@ protected:
     return true;
   }
   int Index() const { return fViewer->Core().ImageInfo.Index; }
+  // The picture asked for has come, the loader has nothing left to do, and
+  // the view's transition and zoom have ended.
+  bool Settle(int aMs = 10000)
+  {
+    return WaitFor(
+        [&] {
+          return fViewer && !fViewer->Core().Waiting() && fViewer->Core().Cache().Idle()
+                 && !fViewer->twImage->Animating();
+        },
+        aMs);
+  }
 
   TCountingLoader fLoader;
   QPointer<TFormFullScreen> fViewer;
@@ -114,26 +126,38 @@ TEST_F(Viewer, TransitionsFollowTheStepsAndTheSamePictureIsNotReloaded)
   const QList<int32_t> &lOrder = DataModIE->FileSortIDs;
   ASSERT_EQ(lOrder.size(), 4);
   TViewerCore lCore(fLoader.Loader());
+  std::optional<TViewerPicture> lArrived;
+  lCore.OnPictureArrived = [&](TViewerPicture &p) { lArrived = p; };
+  // Each step waits until the read-ahead has nothing left to do, so what is
+  // at hand is known.
   const struct {
     int Index;
-    bool Shown;
+    TViewerStep Step;
     TLoadAnimation Animation;
   } kSteps[] = {
-      {0, true, laZoom},          // the first picture shown
-      {1, true, laSlideNext},     // one forward
-      {0, true, laSlidePrevious}, // one back
-      {3, true, laZoom},          // End
-      {3, false, laZoom},         // the same again: nothing
+      {0, vsLoading, laZoom},        // the first picture shown: decoded first
+      {1, vsShown, laSlideNext},     // one forward: read ahead
+      {0, vsShown, laSlidePrevious}, // one back: kept
+      {3, vsLoading, laZoom},        // End: not read ahead
+      {3, vsNothing, laZoom},        // the same again: nothing
   };
   for (const auto &s : kSteps) {
     TViewerPicture lPicture;
-    EXPECT_EQ(lCore.LoadSelectedFullImage(lOrder[s.Index], lPicture), s.Shown) << s.Index;
-    if (s.Shown) {
+    lArrived.reset();
+    EXPECT_EQ(lCore.LoadSelectedFullImage(lOrder[s.Index], lPicture), s.Step) << s.Index;
+    if (s.Step == vsLoading) {
+      EXPECT_TRUE(lCore.Waiting());
+      ASSERT_TRUE(WaitFor([&] { return lArrived.has_value(); })) << s.Index;
+      lPicture = *lArrived;
+      EXPECT_FALSE(lCore.Waiting());
+    }
+    if (s.Step != vsNothing) {
       EXPECT_EQ(lPicture.Animation, s.Animation) << s.Index;
       EXPECT_EQ(lCore.ImageInfo.Index, s.Index);
       EXPECT_TRUE(lPicture.Error.isEmpty()) << lPicture.Error.toStdString();
       EXPECT_EQ(lPicture.Bitmap.Width(), 64);
     }
+    ASSERT_TRUE(WaitFor([&] { return lCore.Cache().Idle(); }));
   }
   EXPECT_EQ(lCore.IndexText(), QStringLiteral("4 / 4"));
   // The read-ahead holds the current picture and the one before the last.
@@ -144,7 +168,7 @@ TEST_F(Viewer, TransitionsFollowTheStepsAndTheSamePictureIsNotReloaded)
   fExplorer->FilterFiles();
   ASSERT_EQ(lOrder.size(), 1);
   TViewerPicture lPicture;
-  ASSERT_TRUE(lCore.LoadSelectedFullImage(lOrder[0], lPicture));
+  ASSERT_NE(lCore.LoadSelectedFullImage(lOrder[0], lPicture), vsNothing);
   EXPECT_EQ(lCore.IndexText(), QStringLiteral("1 / 1"));
 }
 
@@ -165,10 +189,10 @@ TEST_F(Viewer, RotatingTwiceTurnsTheCachedPictureAndSteppingBackDecodesNothing)
   EXPECT_EQ(v.Core().ImageInfo.Rotation, 18000);
 
   v.NextImage();
-  v.twImage->WaitForAnimations();
+  EXPECT_TRUE(Settle());
   EXPECT_EQ(Index(), 1);
   v.PreviousImage();
-  v.twImage->WaitForAnimations();
+  EXPECT_TRUE(Settle());
   EXPECT_EQ(Index(), 0);
   EXPECT_EQ(fLoader.Count(lFile), 1) << "shown from the read-ahead, turned";
   const TBitmap32 &lBack = v.twImage->Bitmap();
@@ -191,7 +215,7 @@ TEST_F(Viewer, KeysStepTheFolderButLeaveEditingAndDrawingAlone)
   Key(v.twImage, Qt::Key_PageDown);
   EXPECT_EQ(Index(), 2);
   Key(v.twImage, Qt::Key_PageUp);
-  v.twImage->WaitForAnimations();
+  EXPECT_TRUE(Settle());
   EXPECT_EQ(Index(), 1);
 
   // In the title editor Left moves the caret; Alt+Left steps.
@@ -203,7 +227,7 @@ TEST_F(Viewer, KeysStepTheFolderButLeaveEditingAndDrawingAlone)
   EXPECT_EQ(v.MemoEdit->textCursor().position(), 2);
   EXPECT_EQ(Index(), 1);
   Key(v.MemoEdit, Qt::Key_Left, Qt::AltModifier);
-  v.twImage->WaitForAnimations();
+  EXPECT_TRUE(Settle());
   EXPECT_EQ(Index(), 0);
 
   // One monitor: no "Next Monitor", and F10 moves nothing.
@@ -315,18 +339,18 @@ TEST_F(Viewer, PicturesComeScreenSizedAndOnlyAZoomPastTheScreenReadsTheFile)
   ASSERT_TRUE(OpenSmallViewer(lItems[0]->ID));
   fViewer->NextImage();
   TtwImage &v = *fViewer->twImage;
-  v.WaitForAnimations();
+  EXPECT_TRUE(Settle());
   const QString lSecond = lItems[1]->FullFileName(), lFull = lSecond + QStringLiteral(" at full size");
   EXPECT_EQ(v.Bitmap().Width(), 800);
   EXPECT_EQ(fLoader.Count(lSecond), 1) << "read ahead once";
   const int lFit = v.Zoom();
   EXPECT_LT(lFit, 50) << "zooms are the file's";
   v.ZoomOut(zcWindow, false);
-  v.WaitForAnimations();
+  EXPECT_TRUE(Settle());
   EXPECT_LT(v.Zoom(), lFit);
   EXPECT_EQ(fLoader.Count(lFull), 0) << "zooming out needs no more pixels";
   v.ZoomOnWindowCenter(100);
-  v.WaitForAnimations();
+  EXPECT_TRUE(Settle());
   EXPECT_EQ(v.Bitmap().Width(), 1600);
   EXPECT_EQ(v.Zoom(), 100);
   EXPECT_EQ(fLoader.Count(lFull), 1);
@@ -345,20 +369,21 @@ TEST_F(Viewer, AZoomPastWhatAPictureMayHoldStaysAtTheLargestSizeThatFits)
   const int32_t lID = fExplorer->ThumbView->Items()[0]->ID;
   ASSERT_TRUE(OpenSmallViewer(lID));
   TtwImage &v = *fViewer->twImage;
-  v.WaitForAnimations();
+  EXPECT_TRUE(Settle());
   EXPECT_EQ(v.Bitmap().Width(), 600);
 
   fDialogs.Push(mrOk);
   v.ZoomOnWindowCenter(100);
-  v.WaitForAnimations();
-  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  // 8200 x 8200 pixels take a while on a busy machine.
+  EXPECT_TRUE(Settle(120000));
+  ASSERT_TRUE(WaitFor([&] { return !fDialogs.Asked.empty(); })) << "said once the zoom is over";
   EXPECT_EQ(fDialogs.Asked[0].Msg, QStringLiteral("The picture is too large to show at this size (16400 x 16400 "
                                                   "pixels). It is shown at up to 50%, the largest size that fits."));
   EXPECT_EQ(v.Bitmap().Width(), 8200);
   EXPECT_EQ(v.Zoom(), 50);
   EXPECT_EQ(fViewer->ComboZoom->currentText(), QStringLiteral("50%"));
   v.ZoomIn(zcWindow, false);
-  v.WaitForAnimations();
+  EXPECT_TRUE(Settle());
   EXPECT_EQ(v.Zoom(), 50);
   EXPECT_EQ(fDialogs.Asked.size(), 1u) << "said once";
   EXPECT_EQ(fLoader.Count(lFile + QStringLiteral(" at full size")), 0) << "never tried whole";

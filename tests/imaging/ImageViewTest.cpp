@@ -30,6 +30,12 @@ template <typename F> bool WaitUntil(F aDone, int aMilliseconds = 5000)
   return true;
 }
 
+// The transition and zoom under way run to their end, frame by frame.
+void RunAnimations(TtwImage &aView)
+{
+  EXPECT_TRUE(WaitUntil([&] { return !aView.Animating(); }, 10000));
+}
+
 TBitmap32 Pattern(int aWidth, int aHeight)
 {
   TBitmap32 b;
@@ -105,12 +111,12 @@ TEST_F(ImageViewTest, AnimatedZoomReachesTheTargetAndRepeatedStepsAccumulate)
   fView.ZoomIn(zcWindow, false);
   fView.ZoomIn(zcWindow, false); // while the first runs: 150, then 200
   EXPECT_EQ(fView.ZoomTarget(), 200);
-  fView.WaitForAnimations();
+  RunAnimations(fView);
   EXPECT_EQ(fView.Zoom(), 200);
   ASSERT_FALSE(lReported.empty());
   EXPECT_EQ(lReported.back(), 200);
   fView.ZoomOut(zcWindow, true);
-  fView.WaitForAnimations();
+  RunAnimations(fView);
   EXPECT_EQ(fView.Zoom(), 175);
 }
 
@@ -122,7 +128,7 @@ TEST_F(ImageViewTest, ZoomingKeepsThePicturePointUnderTheCursor)
   Mouse(fView, QEvent::MouseMove, lCursor, Qt::NoButton);
   const QPoint lBefore = fView.ScreenToImage(lCursor);
   fView.ZoomIn(zcCursor, false);
-  fView.WaitForAnimations();
+  RunAnimations(fView);
   ASSERT_EQ(fView.Zoom(), 150);
   const QPoint lAfter = fView.ScreenToImage(lCursor);
   EXPECT_LE(std::abs(lAfter.x() - lBefore.x()), 1);
@@ -133,7 +139,7 @@ TEST_F(ImageViewTest, ZoomingKeepsThePicturePointUnderTheCursor)
   const QPoint lCentre(fView.viewport()->width() / 2, fView.viewport()->height() / 2);
   const QPoint lCentreBefore = fView.ScreenToImage(lCentre);
   fView.ZoomOut(zcCursor, false);
-  fView.WaitForAnimations();
+  RunAnimations(fView);
   const QPoint lCentreAfter = fView.ScreenToImage(lCentre);
   EXPECT_LE(std::abs(lCentreAfter.x() - lCentreBefore.x()), 1);
   EXPECT_LE(std::abs(lCentreAfter.y() - lCentreBefore.y()), 1);
@@ -175,7 +181,7 @@ TEST_F(ImageViewTest, MiddleClickFitsAtHundredPercentElseZoomsToHundredAroundThe
   Mouse(fView, QEvent::MouseMove, lCursor, Qt::NoButton);
   const QPoint lBefore = fView.ScreenToImage(lCursor);
   Mouse(fView, QEvent::MouseButtonPress, lCursor, Qt::MiddleButton);
-  fView.WaitForAnimations();
+  RunAnimations(fView);
   EXPECT_EQ(fView.Zoom(), 100);
   EXPECT_FALSE(fView.AutoFit());
   const QPoint lAfter = fView.ScreenToImage(lCursor);
@@ -184,7 +190,7 @@ TEST_F(ImageViewTest, MiddleClickFitsAtHundredPercentElseZoomsToHundredAroundThe
   Mouse(fView, QEvent::MouseButtonRelease, lCursor, Qt::MiddleButton);
 
   Mouse(fView, QEvent::MouseButtonPress, lCursor, Qt::MiddleButton);
-  fView.WaitForAnimations();
+  RunAnimations(fView);
   EXPECT_TRUE(fView.AutoFit());
   EXPECT_EQ(fView.Zoom(), FitZoomValue({1600, 1200}, fView.viewport()->size(), true));
 }
@@ -428,7 +434,7 @@ TEST_F(ImageViewTest, KeysZoomAndScroll)
   const auto lPress = [this](int aKey, Qt::KeyboardModifiers aModifiers = Qt::NoModifier) {
     QKeyEvent e(QEvent::KeyPress, aKey, aModifiers);
     QCoreApplication::sendEvent(&fView, &e);
-    fView.WaitForAnimations();
+    RunAnimations(fView);
     QCoreApplication::processEvents(); // the scroll keys act once posted
   };
   const struct {
@@ -467,7 +473,9 @@ TEST_F(ImageViewTest, FilesRotationAndThePlayButton)
   fView.LoadFromFile(lFolder.File("missing.png"), 0);
   EXPECT_TRUE(fView.Bitmap().Empty());
   fView.LoadFromFile(lPicture, 9000);
-  fView.WaitForAnimations();
+  EXPECT_TRUE(fView.Bitmap().Empty()) << "read on a worker";
+  ASSERT_TRUE(WaitUntil([&] { return !fView.Bitmap().Empty(); }));
+  RunAnimations(fView);
   EXPECT_EQ(fView.Bitmap().Width(), 40);
   EXPECT_EQ(fView.Bitmap().Height(), 60);
   EXPECT_TRUE(fView.AutoFit());
@@ -475,7 +483,7 @@ TEST_F(ImageViewTest, FilesRotationAndThePlayButton)
   EXPECT_EQ(fView.Bitmap().Width(), 60);
   // A file the reader cannot take clears the view.
   fView.LoadFromFile(lFolder.Write("broken.png", "not a picture"), 0);
-  EXPECT_TRUE(fView.Bitmap().Empty());
+  EXPECT_TRUE(WaitUntil([&] { return fView.Bitmap().Empty(); }));
 
   // A movie frame shows the play button; a click on it is reported.
   Show(FlatBitmap(200, 100, kBlue));

@@ -157,36 +157,39 @@ TEST_F(ThumbViewTest, ShiftRangesFromTheAnchor)
   EXPECT_EQ(fView.FirstSelIndex(), 5);
 }
 
-// An owner may read the folder again while a selection change is under way:
-// in its answer to an item left, or in events a smooth scroll's first step
-// lets run. The selection then stops and touches none of the old items.
+// An owner may read the folder again while a selection change is under way,
+// in its answer to an item left: the selection then stops and touches none
+// of the old items. A smooth scroll's first step runs no events, so nothing
+// queued meanwhile comes in the middle of the change.
 TEST_F(ThumbViewTest, ASelectionStopsWhenTheItemsAreReadAgainUnderIt)
 {
   const auto lReadAgain = [this] {
     fView.Clear();
     Fill(3);
   };
-  const struct {
-    const char *Case;
-    bool InTheAnswer;
-  } kCases[] = {{"answer", true}, {"scroll", false}};
-  for (const auto &c : kCases) {
-    fView.Clear();
-    Fill(60);
-    fView.SelectThumbs(2, Qt::NoModifier);
-    bool lReadOnce = false;
-    fView.OnSelectItem = [&](TTwThumbView *, TThumbItem *, bool) {
-      if (c.InTheAnswer && !std::exchange(lReadOnce, true))
-        lReadAgain();
-    };
-    fView.SetSmoothScroll(!c.InTheAnswer);
-    if (!c.InTheAnswer)
-      QMetaObject::invokeMethod(&fView, lReadAgain, Qt::QueuedConnection);
-    fView.SelectThumbs(55, Qt::NoModifier);
-    EXPECT_EQ(fView.Items().Count(), 3) << c.Case;
-    EXPECT_EQ(SelectedIndexes(), QList<int>()) << c.Case;
-    fView.OnSelectItem = nullptr;
-  }
+  fView.Clear();
+  Fill(60);
+  fView.SelectThumbs(2, Qt::NoModifier);
+  bool lReadOnce = false;
+  fView.OnSelectItem = [&](TTwThumbView *, TThumbItem *, bool) {
+    if (!std::exchange(lReadOnce, true))
+      lReadAgain();
+  };
+  fView.SelectThumbs(55, Qt::NoModifier);
+  EXPECT_EQ(fView.Items().Count(), 3);
+  EXPECT_EQ(SelectedIndexes(), QList<int>());
+  fView.OnSelectItem = nullptr;
+
+  fView.Clear();
+  Fill(60);
+  fView.SelectThumbs(2, Qt::NoModifier);
+  fView.SetSmoothScroll(true);
+  QMetaObject::invokeMethod(&fView, lReadAgain, Qt::QueuedConnection);
+  fView.SelectThumbs(55, Qt::NoModifier);
+  EXPECT_EQ(SelectedIndexes(), QList<int>{55}) << "the change ran whole";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(fView.Items().Count(), 3);
+  EXPECT_EQ(SelectedIndexes(), QList<int>());
   fView.SetSmoothScroll(false);
 }
 

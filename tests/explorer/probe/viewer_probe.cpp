@@ -1,0 +1,186 @@
+// The explorer and its viewer on the display it is given (started by the
+// viewer tests under Xvfb and a window manager, which press the keys), on
+// the folder of its first argument: pictures named pNNN.jpg of one flat
+// colour each (ProbeColour). It takes commands on its standard input, one a
+// line, and answers on its standard output:
+//   arm      once every thumbnail is shown, holds the next picture decode at
+//            its first step until its worker is told to stop; answers
+//            "armed", later "held" once one is
+//   settle   answers "settled" once the viewer has the picture it names, its
+//            loader has nothing left to do and its transition has ended
+//   report   facts, one a line, then "end":
+//            viewer <0|1>            the viewer exists
+//            named <index> <label>   the picture the viewer names, its title label
+//            shown <index>           the picture in the view, by its colour (-1: none)
+//            stopped <saw> <steps>   the held decode saw its stop; rows decoded after it
+//            cache <good> <bad>      read-ahead entries holding their file's picture, or another
+// It ends with exit code 0 when the explorer closes (Ctrl+Q).
+
+#include "ViewerProbeColours.h"
+#include "common/DecodeGate.h"
+#include "core/Globals.h"
+#include "core/twshared/TwWindowHooksUI.h"
+#include "database/DataModIE.h"
+#include "database/DataModule1.h"
+#include "explorer/FrmFullScreen.h"
+#include "explorer/FrmImageExplorer.h"
+#include "imaging/twImageViewer/twImage.h"
+#include "imaging/twImageViewer/twThumbView.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+QTextStream &Out()
+{
+  static QTextStream sOut(stdout);
+  return sOut;
+}
+
+void Say(const QString &aLine)
+{
+  Out() << aLine << '\n';
+  Out().flush();
+}
+
+// The picture of the file's name: pNNN.jpg is picture NNN.
+int IndexOfFile(const QString &aFileName)
+{
+  bool lOk = false;
+  const int i = QFileInfo(aFileName).completeBaseName().mid(1).toInt(&lOk);
+  return lOk ? i : -1;
+}
+
+// The picture a bitmap shows, by the colour at its centre; -1 for none.
+int IndexOfBitmap(const TBitmap32 &aBitmap)
+{
+  if (aBitmap.Empty())
+    return -1;
+  return ProbeColourIndex(aBitmap.Pixel(aBitmap.Width() / 2, aBitmap.Height() / 2));
+}
+
+class TProbe : public QObject {
+public:
+  explicit TProbe(const QString &aFolder)
+  {
+    Settings.LastImageExplorerFolder = aFolder;
+    fExplorer->show();
+    connect(&fStdin, &QSocketNotifier::activated, this, [this] { ReadCommands(); });
+    connect(&fTick, &QTimer::timeout, this, [this] { Tick(); });
+    fTick.start(5);
+  }
+
+private:
+  void ReadCommands()
+  {
+    char lBuffer[256];
+    const ssize_t n = ::read(STDIN_FILENO, lBuffer, sizeof lBuffer);
+    if (n <= 0) {
+      fStdin.setEnabled(false);
+      return;
+    }
+    fPending += QString::fromUtf8(lBuffer, int(n));
+    for (int i; (i = fPending.indexOf(QLatin1Char('\n'))) >= 0;) {
+      const QString lCommand = fPending.left(i).trimmed();
+      fPending.remove(0, i + 1);
+      Command(lCommand);
+    }
+  }
+
+  void Command(const QString &aCommand)
+  {
+    if (aCommand == QLatin1String("arm")) {
+      fArming = true;
+    } else if (aCommand == QLatin1String("settle")) {
+      fSettling = true;
+    } else if (aCommand == QLatin1String("report")) {
+      Report();
+    }
+  }
+
+  bool Settled() const
+  {
+    return FormFullScreen && !FormFullScreen->Core().Waiting() && FormFullScreen->Core().Cache().Idle()
+           && !FormFullScreen->twImage->Animating();
+  }
+
+  // The explorer's own decodes are over: the next is the viewer's.
+  bool ThumbnailsShown() const
+  {
+    const TThumbItems &lItems = fExplorer->ThumbView->Items();
+    for (int i = 0; i < lItems.Count(); ++i)
+      if (!lItems[i]->HasThumbnail())
+        return false;
+    return lItems.Count() > 0;
+  }
+
+  void Tick()
+  {
+    if (fArming && ThumbnailsShown()) {
+      fArming = false;
+      fGate = std::make_unique<TDecodeGate>();
+      fHeldSaid = false;
+      Say(QStringLiteral("armed"));
+    }
+    if (fGate && !fHeldSaid && fGate->Held()) {
+      fHeldSaid = true;
+      Say(QStringLiteral("held"));
+    }
+    if (fSettling && Settled()) {
+      fSettling = false;
+      Say(QStringLiteral("settled"));
+    }
+    if (fShown && !fExplorer->isVisible())
+      QCoreApplication::exit(0);
+    fShown = fShown || fExplorer->isVisible();
+  }
+
+  void Report()
+  {
+    TFormFullScreen *v = FormFullScreen.data();
+    Say(QStringLiteral("viewer %1").arg(v ? 1 : 0));
+    if (v) {
+      Say(QStringLiteral("named %1 %2")
+              .arg(IndexOfFile(v->Core().ImageInfo.FullFileName))
+              .arg(v->LabelFileName->text()));
+      Say(QStringLiteral("shown %1").arg(IndexOfBitmap(v->twImage->Bitmap())));
+      int lGood = 0, lBad = 0;
+      const TCacheItems &lItems = v->Core().Cache().CacheItems();
+      for (int i = 0; i < lItems.Count(); ++i)
+        if (lItems.Items(i).Status == csInCache)
+          ++(IndexOfBitmap(lItems.Items(i).Bitmap) == IndexOfFile(lItems.Items(i).FileName) ? lGood : lBad);
+      Say(QStringLiteral("cache %1 %2").arg(lGood).arg(lBad));
+    }
+    if (fGate)
+      Say(QStringLiteral("stopped %1 %2").arg(fGate->SawStop() ? 1 : 0).arg(fGate->StepsAfterStop()));
+    Say(QStringLiteral("end"));
+  }
+
+  std::unique_ptr<TFormImageExplorer> fExplorer = std::make_unique<TFormImageExplorer>();
+  std::unique_ptr<TDataModule1> fDatabase = std::make_unique<TDataModule1>();
+  std::unique_ptr<TDataModIE> fModel = std::make_unique<TDataModIE>();
+  QSocketNotifier fStdin{STDIN_FILENO, QSocketNotifier::Read};
+  QTimer fTick;
+  QString fPending;
+  std::unique_ptr<TDecodeGate> fGate;
+  bool fArming = false, fHeldSaid = false, fSettling = false, fShown = false;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  QApplication lApp(argc, argv);
+  if (argc < 2)
+    return 2;
+  InstallTwSharedWindows();
+  TProbe lProbe(QString::fromLocal8Bit(argv[1]));
+  return lApp.exec();
+}
