@@ -40,6 +40,7 @@ struct TRow {
   const char *Name;
   const char *Costly; // the file before the photos
   int CostlyCount, PhotoCount;
+  int Processors = 0; // 0: this machine's
 };
 
 const TRow kRows[] = {
@@ -47,6 +48,7 @@ const TRow kRows[] = {
     {"explorer: 11 over the budget and a photo", "over.jpg", 11, 1},
     {"explorer: 2 grey scans 24000x24000, 3 photos", "scan.jpg", 2, 3},
     {"explorer: 2 progressive 8000x7000, 3 photos", "progressive.jpg", 2, 3},
+    {"the same on two processors", "progressive.jpg", 2, 3, 2},
 };
 
 constexpr qint64 kGiveUpMs = 120000;
@@ -91,12 +93,15 @@ int LoadAsExplorer(int argc, char **argv)
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication lApp(argc, argv);
   const QStringList lArgs = lApp.arguments();
-  const int lPhotos = lArgs.value(2).toInt();
-  const QStringList lFiles = lArgs.mid(3);
+  const int lProcessors = lArgs.value(2).toInt();
+  const int lPhotos = lArgs.value(3).toInt();
+  const QStringList lFiles = lArgs.mid(4);
   const int lFirstPhoto = int(lFiles.size()) - lPhotos + 1;
   TTimingViewer lViewer(lFirstPhoto);
   lViewer.PhotoCount = lPhotos;
   TImageLoader lLoader(lViewer);
+  if (lProcessors > 0)
+    lLoader.ProcessorCount = lProcessors;
   int lID = 0;
   for (const QString &f : lFiles) {
     // As the explorer knows them from its database.
@@ -133,7 +138,7 @@ void RunExplorerRows(const QString &aDir, void (*aRunChild)(const char *, const 
 {
   aRunChild("making the explorer's files", {QStringLiteral("--make-explorer"), aDir});
   for (const TRow &r : kRows) {
-    QStringList lArgs{QStringLiteral("--explorer"), QString::number(r.PhotoCount)};
+    QStringList lArgs{QStringLiteral("--explorer"), QString::number(r.Processors), QString::number(r.PhotoCount)};
     // Copies under names of their own, costly ones first by name.
     for (int i = 0; i < r.CostlyCount + r.PhotoCount; ++i) {
       const bool lCostly = i < r.CostlyCount;

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-// Runs a row as a child: `--explorer N FILE...`, the last N files being the
-// photos. Sets up its own application, as the loader reports to a window.
+// Runs a row as a child: `--explorer PROCESSORS N FILE...`, the last N files
+// being the photos; PROCESSORS 0 for this machine's. Sets up its own application, as the loader reports to a window.
 int LoadAsExplorer(int argc, char **argv);
 // Makes the rows' files in aDir.
 int MakeExplorerFiles(const QString &aDir);
