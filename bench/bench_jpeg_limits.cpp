@@ -3,12 +3,13 @@
 // beside sound pictures of every coding. Each file is decoded in a process of
 // its own, which reports its time; the peak memory is the process's. Then
 // four workers decoding hostile files of ordinary size and a sound picture at
-// once, and the time a decode under way takes to give up when stopped.
-// Prints one line a case.
+// once, and the time a decode under way takes to give up when stopped; then
+// the explorer's case (bench_jpeg_limits_explorer.h). Prints one line a case.
 //
 //   bench_jpeg_limits            makes the files in a temporary folder
 //   bench_jpeg_limits DIR        makes them in DIR, which is kept
 
+#include "bench_jpeg_limits_explorer.h"
 #include "common/TestJpegs.h"
 #include "imaging/JpegCodings.h"
 
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <future>
 #include <iterator>
 #include <spawn.h>
@@ -203,6 +205,8 @@ int StopOne(const QString &aFile)
 
 int main(int argc, char **argv)
 {
+  if (argc > 1 && std::strcmp(argv[1], "--explorer") == 0)
+    return LoadAsExplorer(argc, argv);
   QCoreApplication lApp(argc, argv);
   const QStringList lArgs = lApp.arguments();
   if (lArgs.size() == 3 && lArgs[1] == QLatin1String("--decode"))
@@ -213,6 +217,8 @@ int main(int argc, char **argv)
     return DecodeTogether(lArgs.mid(2));
   if (lArgs.size() == 3 && lArgs[1] == QLatin1String("--make"))
     return MakeFiles(lArgs[2]);
+  if (lArgs.size() == 3 && lArgs[1] == QLatin1String("--make-explorer"))
+    return MakeExplorerFiles(lArgs[2]);
   QTemporaryDir lTemp;
   const QString lDir = lArgs.size() > 1 ? lArgs[1] : lTemp.path();
   QDir().mkpath(lDir);
@@ -230,5 +236,6 @@ int main(int argc, char **argv)
   RunChild("four workers at once: the photo, the three bombs", QStringList{QStringLiteral("--together")} + lTogether);
   RunChild("stopping the arithmetic bomb 200 ms into its decode",
            {QStringLiteral("--stop"), lFiles[int(kCaseCount) - 3]});
+  RunExplorerRows(lDir, RunChild);
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "imaging/JpegLimits.h"
 
+#include "imaging/DecodeMemory.h"
 #include "imaging/ImagingError.h"
+#include "imaging/PictureCost.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,18 +10,17 @@
 
 namespace {
 
-// Pictures up to this size decode whatever their bytes: a flat sky of
-// 24 megapixels takes some 200 bytes in arithmetic coding, so bytes cannot
-// tell a bomb from a sky, and the cost of a picture this size is bounded.
-constexpr uint64_t kOrdinaryPixels = 50'000'000;
-
-// Above it, the pixels one byte of picture data may pay for, in either
-// coding. Huffman coding spends at least a bit on each 8x8 block of the first
-// scan, which no complete picture goes below; flat skies take 85 to 250. An
-// arithmetic coder spends far less on what it predicts, and decoding what it
-// makes of garbage costs a full block each: flat colour skies take 170 to 340
-// pixels a byte in progressive coding and pass, while a larger picture of
-// nearly nothing in sequential coding (a flat or graded sky) is refused.
+// Pictures of ordinary size (imaging/PictureCost.h) decode whatever their
+// bytes: a flat sky of 24 megapixels takes some 200 bytes in arithmetic
+// coding, so bytes cannot tell a bomb from a sky, and the cost of a picture
+// this size is bounded. Above it, the pixels one byte of picture data may pay
+// for, in either coding. Huffman coding spends at least a bit on each 8x8
+// block of the first scan, which no complete picture goes below; flat skies
+// take 85 to 250. An arithmetic coder spends far less on what it predicts,
+// and decoding what it makes of garbage costs a full block each: flat colour
+// skies take 170 to 340 pixels a byte in progressive coding and pass, while a
+// larger picture of nearly nothing in sequential coding (a flat or graded
+// sky) is refused.
 constexpr uint64_t kPixelsPerByte = 8 * 64;
 // A progressive encoder's usual scans; the bound above holds up to these.
 constexpr int kUsualScans = 10;
@@ -79,6 +80,40 @@ uint64_t RoundUp(uint64_t aValue, uint64_t aStep)
   return (aValue + aStep - 1) / aStep * aStep;
 }
 
+std::string Megabytes(uint64_t aBytes)
+{
+  return std::to_string((aBytes + (1 << 20) - 1) >> 20) + " MB";
+}
+
+// Above the ordinary size the file's picture data must pay for the pixels.
+void CheckPaidFor(const jpeg_decompress_struct &aInfo, const TScans &aScans)
+{
+  const uint64_t pixels = uint64_t(aInfo.image_width) * aInfo.image_height;
+  if (pixels <= uint64_t(kOrdinaryPixels))
+    return;
+  // Each scan passes over the whole picture again: scans beyond those of a
+  // usual progressive file must be paid for as well.
+  const uint64_t passes = std::max(aScans.Count, kUsualScans);
+  if (pixels * passes > aScans.Bytes * kPixelsPerByte * kUsualScans)
+    throw EImagingError("Unable to read the JPEG picture: its declared size of " + std::to_string(aInfo.image_width)
+                        + " x " + std::to_string(aInfo.image_height)
+                        + (aScans.Count > 1 ? " in " + std::to_string(aScans.Count) + " scans" : std::string())
+                        + " does not fit its " + std::to_string(aScans.Bytes) + " bytes of picture data");
+}
+
+// The coefficients are held whole before a picture of several scans shows a
+// row, whatever the scale: more than large decodes may hold together would
+// hold every other decode back, or add up past the decode memory.
+void CheckCoefficientsFit(const jpeg_decompress_struct &aInfo)
+{
+  const uint64_t bytes = JpegCoefficientBytes(aInfo);
+  const uint64_t most = TDecodeMemory::LargeShare();
+  if (bytes > most)
+    throw EImagingError("Unable to read the JPEG picture: its " + std::to_string(aInfo.image_width) + " x "
+                        + std::to_string(aInfo.image_height) + " pixels in several scans would hold " + Megabytes(bytes)
+                        + " while decoding, more than the " + Megabytes(most) + " a decode may hold");
+}
+
 } // namespace
 
 void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *aData, size_t aSize)
@@ -88,29 +123,26 @@ void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *a
   if (scans.Count > kMaxJpegScans)
     throw EImagingError("Unable to read the JPEG picture: it holds more than " + std::to_string(kMaxJpegScans)
                         + " scans");
-  const uint64_t pixels = uint64_t(aInfo.image_width) * aInfo.image_height;
-  if (pixels <= kOrdinaryPixels)
-    return;
-  // Each scan passes over the whole picture again: scans beyond those of a
-  // usual progressive file must be paid for as well.
-  const uint64_t passes = std::max(scans.Count, kUsualScans);
-  if (pixels * passes > scans.Bytes * kPixelsPerByte * kUsualScans)
-    throw EImagingError("Unable to read the JPEG picture: its declared size of " + std::to_string(aInfo.image_width)
-                        + " x " + std::to_string(aInfo.image_height)
-                        + (scans.Count > 1 ? " in " + std::to_string(scans.Count) + " scans" : std::string())
-                        + " does not fit its " + std::to_string(scans.Bytes) + " bytes of picture data");
+  CheckPaidFor(aInfo, scans);
+  CheckCoefficientsFit(aInfo);
+}
+
+uint64_t JpegCoefficientBytes(const jpeg_decompress_struct &aInfo)
+{
+  // As the decoder asks for its whole-picture buffer: a file whose first
+  // scan leaves out components or coefficients has more scans to come.
+  if (!aInfo.progressive_mode && aInfo.comps_in_scan >= aInfo.num_components)
+    return 0;
+  uint64_t bytes = 0;
+  for (int c = 0; c < aInfo.num_components; ++c) {
+    const jpeg_component_info &comp = aInfo.comp_info[c];
+    bytes += RoundUp(comp.width_in_blocks, uint64_t(comp.h_samp_factor))
+             * RoundUp(comp.height_in_blocks, uint64_t(comp.v_samp_factor)) * sizeof(JBLOCK);
+  }
+  return bytes;
 }
 
 uint64_t JpegDecodeBytes(const jpeg_decompress_struct &aInfo)
 {
-  uint64_t bytes = uint64_t(aInfo.output_width) * aInfo.output_height * 4;
-  // As the decoder asks for its whole-picture buffer: a file whose first
-  // scan leaves out components or coefficients has more scans to come.
-  if (aInfo.progressive_mode || aInfo.comps_in_scan < aInfo.num_components)
-    for (int c = 0; c < aInfo.num_components; ++c) {
-      const jpeg_component_info &comp = aInfo.comp_info[c];
-      bytes += RoundUp(comp.width_in_blocks, uint64_t(comp.h_samp_factor))
-               * RoundUp(comp.height_in_blocks, uint64_t(comp.v_samp_factor)) * sizeof(JBLOCK);
-    }
-  return bytes;
+  return uint64_t(aInfo.output_width) * aInfo.output_height * 4 + JpegCoefficientBytes(aInfo);
 }

@@ -65,6 +65,7 @@ struct TImageLoaderCore {
     for (auto t = Threads.rbegin(); t != Threads.rend(); ++t)
       (*t)->fTerminated = true;
     Threads.clear();
+    Actions.WorkersStopped();
     Wake.Notify();
   }
   // Posts a report to the user-interface thread.
@@ -140,6 +141,9 @@ void TImageLoader::Execute()
   fCore->IconBackground = ftwImageViewer.palette().color(QPalette::Button).rgba();
   fCore->Fit = ftwImageViewer.ThumbnailFit();
   fThreadCount = ProcessorCount;
+  // Half the workers at most load costly pictures, so that ordinary ones
+  // added meanwhile (read back for cells in view) find one free.
+  fCore->Actions.SetCostlyLanes(fThreadCount / 2);
   const int lCount = std::max(1, std::min(n, fThreadCount));
   for (int i = 1; i <= lCount; ++i) {
     auto lThread = std::make_shared<TThreadLoad>(fCore, i, fGeneration);
@@ -286,17 +290,17 @@ void TThreadLoad::Loop()
 {
   Sync_GetNextLoadItem();
   while (!Terminated()) {
-    if (LoadAction.Width < 1 || LoadAction.Height < 1)
-      GetImageSize(LoadAction.Filename, LoadAction.Rotation, LoadAction.Height, LoadAction.Width);
-    if (LoadAction.LoadType == ltFullImage || LoadAction.LoadType == ltThumbnail)
-      LoadImage();
-    if (Terminated())
-      return;
-    Sync_ActionCompleted();
-    fCore->Wake.WaitWhile([this] {
-      std::lock_guard<std::mutex> lGuard(fCore->Lock);
-      return !fTerminated && fCore->UnservedReports >= kMaxUnservedReports;
-    });
+    if (Sync_Measured()) {
+      if (LoadAction.LoadType == ltFullImage || LoadAction.LoadType == ltThumbnail)
+        LoadImage();
+      if (Terminated())
+        return;
+      Sync_ActionCompleted();
+      fCore->Wake.WaitWhile([this] {
+        std::lock_guard<std::mutex> lGuard(fCore->Lock);
+        return !fTerminated && fCore->UnservedReports >= kMaxUnservedReports;
+      });
+    }
     const bool lTaken = fCore->Wake.NextAction(
         [this] {
           Sync_GetNextLoadItem();
@@ -316,6 +320,14 @@ void TThreadLoad::Sync_GetNextLoadItem()
   fCore->Actions.GetNextAction(LoadAction);
   if (LoadAction.LoadType == ltWaiting && fCore->AllThreadsWaiting())
     fCore->FinishPool(fGeneration);
+}
+
+bool TThreadLoad::Sync_Measured()
+{
+  if (LoadAction.Width < 1 || LoadAction.Height < 1)
+    GetImageSize(LoadAction.Filename, LoadAction.Rotation, LoadAction.Height, LoadAction.Width);
+  std::lock_guard<std::mutex> lGuard(fCore->Lock);
+  return !fTerminated && fCore->Actions.Measured(LoadAction);
 }
 
 void TThreadLoad::Sync_ActionCompleted()
@@ -457,8 +469,10 @@ void TThreadLoad::OnThreadDone()
   std::lock_guard<std::mutex> lGuard(fCore->Lock);
   if (fTerminated)
     return;
-  // Ended by an error of its own: the others go on without it.
+  // Ended by an error of its own: the others go on without it, and without
+  // waiting for what it was loading.
   fTerminated = true;
+  fCore->Actions.ActionCompleted(LoadAction);
   auto &lThreads = fCore->Threads;
   lThreads.erase(std::remove(lThreads.begin(), lThreads.end(), this), lThreads.end());
   if (fCore->AllThreadsWaiting())

@@ -1,6 +1,7 @@
 #pragma once
 // The thumbnail grid's background picture loader: a first-in first-out
-// queue (movies one at a time, a waiting movie first) worked off by one
+// queue (movies one at a time, a waiting movie first, pictures costly to
+// decode after the others and on half the workers at most) worked off by one
 // worker per processor. Workers take actions under the list lock and post
 // their results to the user-interface thread, a few ahead of it at most;
 // nothing of a stopped pool reaches the viewer. Stopping never waits:
@@ -106,6 +107,9 @@ private:
   void Execute();
   void Loop();
   void Sync_GetNextLoadItem();
+  // Reads the size when the owner did not know it; false when the picture
+  // proves costly while the costly lanes are taken, and waits in the queue.
+  bool Sync_Measured();
   void Sync_ActionCompleted();
   // Posts the result: as a thumbnail, or as a full picture.
   void Sync_OnImageLoaded(bool aThumbnail);

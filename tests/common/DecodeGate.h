@@ -1,25 +1,33 @@
 #pragma once
-// Holds the first JPEG decode that starts while the gate lives at its first
-// step, until the worker it runs on is told to stop, and counts the steps
-// that decode takes after that: one that heeds the stop takes none. So a
-// test stops a decode partway without timing anything. Header only, for the
-// test programs that link the imaging library.
+// Holds JPEG decodes at their first step until the worker each runs on is
+// told to stop: the first decode that starts while the gate lives, or every
+// one that holds a given amount of decode memory and no other. It counts the
+// steps the first held decode takes after the stop: one that heeds the stop
+// takes none. So a test stops a decode partway, or keeps a costly one going,
+// without timing anything. Header only, for the test programs that link the
+// imaging library.
 
 #include "core/WorkerThread.h"
+#include "imaging/DecodeMemory.h"
 #include "imaging/JpegCodec.h"
 
 #include <QCoreApplication>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
+#include <set>
 #include <thread>
 
 class TDecodeGate {
 public:
-  TDecodeGate()
+  // With aHoldFrom above 0, holds every decode whose thread holds at least
+  // aHoldFrom bytes of decode memory.
+  explicit TDecodeGate(uint64_t aHoldFrom = 0)
   {
     std::lock_guard<std::mutex> lGuard(State().Lock);
     TState::Reset();
+    State().HoldFrom = aHoldFrom;
     SetJpegDecodeStepHook(Step);
   }
   ~TDecodeGate()
@@ -32,27 +40,28 @@ public:
   TDecodeGate(const TDecodeGate &) = delete;
   TDecodeGate &operator=(const TDecodeGate &) = delete;
 
-  // A decode is held; false when none came within a minute. Serves this
-  // thread's events meanwhile, as workers may wait for them on their way.
-  bool WaitUntilHeld()
+  // aCount decodes are held; false when they were not within a minute.
+  // Serves this thread's events meanwhile, as workers may wait for them on
+  // their way.
+  bool WaitUntilHeld(int aCount = 1)
   {
     const auto lEnd = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     std::unique_lock<std::mutex> lGuard(State().Lock);
-    while (!State().Held && std::chrono::steady_clock::now() < lEnd) {
+    while (State().Held < aCount && std::chrono::steady_clock::now() < lEnd) {
       lGuard.unlock();
       QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
       lGuard.lock();
       State().Changed.wait_for(lGuard, std::chrono::milliseconds(2));
     }
-    return State().Held;
+    return State().Held >= aCount;
   }
-  // A decode is held now or was.
-  bool Held() const
+  // Decodes held so far.
+  int Held() const
   {
     std::lock_guard<std::mutex> lGuard(State().Lock);
     return State().Held;
   }
-  // The held decode went on once its worker was told to stop.
+  // The first held decode went on once its worker was told to stop.
   bool SawStop() const
   {
     std::lock_guard<std::mutex> lGuard(State().Lock);
@@ -68,16 +77,22 @@ private:
   struct TState {
     std::mutex Lock;
     std::condition_variable Changed;
-    bool Held = false, SawStop = false, Released = false;
-    uint64_t Scope = 0;
+    uint64_t HoldFrom = 0;
+    int Held = 0;
+    bool SawStop = false, Released = false;
     int StepsAfterStop = 0;
-    std::thread::id Decoder;
+    std::thread::id Decoder;         // the first held
+    uint64_t Scope = 0;              // its stop scope
+    std::set<std::thread::id> Holds; // every thread held once
     static void Reset()
     {
-      State().Held = State().SawStop = State().Released = false;
-      State().Scope = 0;
+      State().HoldFrom = 0;
+      State().Held = 0;
+      State().SawStop = State().Released = false;
       State().StepsAfterStop = 0;
       State().Decoder = {};
+      State().Scope = 0;
+      State().Holds.clear();
     }
   };
   static TState &State()
@@ -85,24 +100,34 @@ private:
     static TState lState;
     return lState;
   }
+  static bool ToHold(const TState &s)
+  {
+    if (s.HoldFrom == 0)
+      return s.Held == 0;
+    return TDecodeMemory::HeldByThisThread() >= s.HoldFrom && !s.Holds.count(std::this_thread::get_id());
+  }
   static void Step()
   {
     TState &s = State();
     std::unique_lock<std::mutex> lGuard(s.Lock);
-    if (s.Held) {
+    const auto lMe = std::this_thread::get_id();
+    if (!ToHold(s)) {
       // A worker that gives up one picture may go on with the next under a
       // stop scope of its own: only the held one's steps count.
-      if (s.Decoder == std::this_thread::get_id() && s.Scope == CurrentWorkStopScope() && s.SawStop)
+      if (s.Decoder == lMe && s.Scope == CurrentWorkStopScope() && s.SawStop)
         ++s.StepsAfterStop;
       return;
     }
-    s.Held = true;
-    s.Decoder = std::this_thread::get_id();
-    s.Scope = CurrentWorkStopScope();
+    if (++s.Held == 1) {
+      s.Decoder = lMe;
+      s.Scope = CurrentWorkStopScope();
+    }
+    s.Holds.insert(lMe);
     s.Changed.notify_all();
     // The stop flag rings no condition of ours: look at it now and then.
     while (!WorkStopRequested() && !s.Released)
       s.Changed.wait_for(lGuard, std::chrono::milliseconds(2));
-    s.SawStop = WorkStopRequested();
+    if (s.Decoder == lMe)
+      s.SawStop = WorkStopRequested();
   }
 };

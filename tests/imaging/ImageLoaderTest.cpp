@@ -1,12 +1,13 @@
 // The background picture loader with real workers: pool sizes, movie order,
-// thumbnail sizes from real files, failures, silence after a stop, and the
-// join that runs no events.
+// costly pictures after and beside ordinary ones, thumbnail sizes from real
+// files, failures, silence after a stop, and the join that runs no events.
 
 #include "ImagingTestUtil.h"
 #include "common/DecodeGate.h"
 #include "common/TestJpegs.h"
 #include "common/TestUtil.h"
 #include "core/twshared/TwUserInterfaceThread.h"
+#include "imaging/DecodeMemory.h"
 #include "imaging/twImageViewer/twImageLoader.h"
 #include "imaging/twImageViewer/twImageViewerBase.h"
 
@@ -78,7 +79,11 @@ void ServeFor(int aMilliseconds)
 
 class ImageLoaderTest : public ::testing::Test {
 protected:
-  void TearDown() override { TImageLoader::JoinAllThreads(); }
+  void TearDown() override
+  {
+    TImageLoader::JoinAllThreads();
+    TDecodeMemory::SetBudget(TDecodeMemory::kDefaultBudget);
+  }
   TRecordingViewer fViewer;
 };
 
@@ -137,6 +142,56 @@ TEST_F(ImageLoaderTest, MoviesLoadOneAtATimeAndFirst)
   // The second movie waits for the first.
   EXPECT_LT(lLog.indexOf(QStringLiteral("-M1")), lLog.indexOf(QStringLiteral("+M2")));
   EXPECT_EQ(fViewer.Arrivals.size(), 5u);
+}
+
+// Pictures above the ordinary size hold a worker and decode memory for long.
+// Held at their first decode step here, they keep neither the workers nor
+// the memory from the ordinary pictures queued after them, whether their
+// size is known as they are queued or read on the way.
+TEST_F(ImageLoaderTest, OrdinaryPicturesNeverWaitForCostlyOnes)
+{
+  TTempFolder lFolder;
+  const QString lCostly = lFolder.Write("costly.jpg", UniformGreyJpeg(8000, 8000));
+  const QString lOrdinary = SavePicture(lFolder.File("ordinary.jpg"), PatternImage(400, 300), "JPG", 80);
+  // Their thumbnail decodes: an eighth of the costly one, the ordinary ones whole.
+  constexpr uint64_t kCostlyBytes = 1000 * 1000 * 4, kOrdinaryBytes = 400 * 300 * 4;
+  // No ordinary decode fits beside the costly one, but in the quarter kept
+  // for small decodes.
+  constexpr uint64_t kBudget = kCostlyBytes + kOrdinaryBytes / 2;
+  static_assert(kBudget / 4 >= kOrdinaryBytes);
+  const struct {
+    const char *Name;
+    int Costly;
+    bool SizesKnown;
+  } kRows[] = {
+      {"two known as costly: they wait for the ordinary ones", 2, true},
+      {"one found costly on the way: the ordinary ones pass it in the decode memory", 1, false},
+      {"two found costly on the way: they take one worker of the two", 2, false},
+  };
+  for (const auto &r : kRows) {
+    SCOPED_TRACE(r.Name);
+    TDecodeMemory::SetBudget(kBudget);
+    TRecordingViewer lViewer;
+    TImageLoader lLoader(lViewer);
+    lLoader.ProcessorCount = 2;
+    TDecodeGate lGate(kCostlyBytes);
+    int lID = 0;
+    const auto add = [&](const QString &aFile, int aWidth, int aHeight) {
+      lLoader.Add(++lID, false, aFile, r.SizesKnown ? aWidth : -1, r.SizesKnown ? aHeight : -1, 0, ltThumbnail);
+    };
+    for (int i = 0; i < r.Costly; ++i)
+      add(lCostly, 8000, 8000);
+    for (int i = 0; i < 3; ++i)
+      add(lOrdinary, 400, 300);
+    lLoader.Execute();
+    EXPECT_TRUE(WaitFor([&] { return lViewer.ArrivalCount == 3; }));
+    EXPECT_TRUE(lGate.WaitUntilHeld());
+    for (int i = r.Costly + 1; i <= lID; ++i)
+      EXPECT_TRUE(lViewer.Arrivals.count(i) && lViewer.Arrivals.at(i).Error.isEmpty()) << i;
+    EXPECT_EQ(lViewer.ArrivalCount, 3);
+    lLoader.TerminateAllThreads();
+    TImageLoader::JoinAllThreads();
+  }
 }
 
 TEST_F(ImageLoaderTest, RealFilesComeAsThumbnailsWithTheirFullSize)

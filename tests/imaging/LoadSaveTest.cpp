@@ -207,6 +207,10 @@ TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory)
   // Enough data for every pixel once, not for a hundred passes over them.
   const QByteArray hundredScans = WithLastScanRepeated(SkyJpeg(256, 256, skNoise, kProgressive, false, 95), 90);
   ASSERT_GT(hundredScans.size() * 512, 15800LL * 15800);
+  // Grey noise that pays for 20480 x 19530 pixels, whose coefficients would
+  // take some 800 MB, more than the whole decode memory.
+  const QByteArray greyNoise = SkyJpeg(1100, 1000, skNoise, kProgressive, true, 92);
+  ASSERT_GT(greyNoise.size() * 512, 20480LL * 19530);
   const struct {
     const char *Name;
     QByteArray Data;
@@ -231,6 +235,7 @@ TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory)
       {"progressive noise whose last scan repeats 3,000 times, claiming 15800 x 15800",
        WithClaimedJpegSize(WithLastScanRepeated(SkyJpeg(64, 64, skNoise, kProgressive), 3000), 15800, 15800), false},
       {"progressive noise in 100 scans claiming 15800 x 15800", WithClaimedJpegSize(hundredScans, 15800, 15800), false},
+      {"grey progressive noise claiming 20480 x 19530", WithClaimedJpegSize(greyNoise, 20480, 19530), false},
       {"a progressive picture whose last scan repeats 100 times", WithLastScanRepeated(progressive, 100), false},
       {"one whose last scan repeats 90 times", WithLastScanRepeated(progressive, 90), true},
   };

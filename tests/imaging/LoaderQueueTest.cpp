@@ -35,6 +35,37 @@ TEST(LoadActions, OneMovieAtATimeAndMoviesFirst)
   EXPECT_EQ(q.Count(), 0);
 }
 
+// Pictures above 50 megapixels come after the ordinary ones, one lane each;
+// one whose size is read only once taken goes back when the lanes are full.
+TEST(LoadActions, CostlyPicturesComeLastAndKeepToTheirLanes)
+{
+  TLoadActions q;
+  q.SetCostlyLanes(1);
+  int lID = 0;
+  for (const auto &[lName, lSide] :
+       {std::pair{"/p/C1.jpg", 8000}, std::pair{"/p/P1.jpg", 400}, std::pair{"/p/C2.jpg", 8000},
+        std::pair{"/p/U.jpg", -1}, std::pair{"/p/P2.jpg", 400}})
+    q.Add(++lID, false, QString::fromLatin1(lName), lSide, lSide, 0, ltThumbnail);
+  EXPECT_EQ(Take(q), QStringLiteral("/p/P1.jpg"));
+  TLoadAction lUnknown;
+  ASSERT_TRUE(q.GetNextAction(lUnknown));
+  EXPECT_EQ(lUnknown.Filename, QStringLiteral("/p/U.jpg"));
+  EXPECT_EQ(Take(q), QStringLiteral("/p/P2.jpg"));
+  TLoadAction lCostly;
+  ASSERT_TRUE(q.GetNextAction(lCostly));
+  EXPECT_EQ(lCostly.Filename, QStringLiteral("/p/C1.jpg"));
+  EXPECT_EQ(Take(q), QStringLiteral("-")); // C2 waits for the lane
+  lUnknown.Width = lUnknown.Height = 9000;
+  EXPECT_FALSE(q.Measured(lUnknown));
+  EXPECT_EQ(lUnknown.LoadType, ltWaiting);
+  q.ActionCompleted(lCostly);
+  EXPECT_EQ(Take(q), QStringLiteral("/p/U.jpg")); // back at the front
+  EXPECT_EQ(Take(q), QStringLiteral("-"));
+  q.WorkersStopped(); // what stopped workers held is free again
+  EXPECT_EQ(Take(q), QStringLiteral("/p/C2.jpg"));
+  EXPECT_EQ(q.Count(), 0);
+}
+
 TEST(LoadActions, ClearForgetsMoviesAndAnIdleRequestIsWaiting)
 {
   TLoadActions q;
