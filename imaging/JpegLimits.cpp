@@ -80,13 +80,9 @@ uint64_t RoundUp(uint64_t aValue, uint64_t aStep)
   return (aValue + aStep - 1) / aStep * aStep;
 }
 
-std::string Megabytes(uint64_t aBytes)
-{
-  return std::to_string((aBytes + (1 << 20) - 1) >> 20) + " MB";
-}
-
-// Above the ordinary size the file's picture data must pay for the pixels.
-void CheckPaidFor(const jpeg_decompress_struct &aInfo, const TScans &aScans)
+// Above the ordinary size the file's picture data must pay for the pixels:
+// aPixelsPerByte of them a byte at most.
+void CheckPaidFor(const jpeg_decompress_struct &aInfo, const TScans &aScans, uint64_t aPixelsPerByte)
 {
   const uint64_t pixels = uint64_t(aInfo.image_width) * aInfo.image_height;
   if (pixels <= uint64_t(kOrdinaryPixels))
@@ -94,25 +90,19 @@ void CheckPaidFor(const jpeg_decompress_struct &aInfo, const TScans &aScans)
   // Each scan passes over the whole picture again: scans beyond those of a
   // usual progressive file must be paid for as well.
   const uint64_t passes = std::max(aScans.Count, kUsualScans);
-  if (pixels * passes > aScans.Bytes * kPixelsPerByte * kUsualScans)
+  if (pixels * passes > aScans.Bytes * aPixelsPerByte * kUsualScans)
     throw EImagingError("Unable to read the JPEG picture: its declared size of " + std::to_string(aInfo.image_width)
                         + " x " + std::to_string(aInfo.image_height)
                         + (aScans.Count > 1 ? " in " + std::to_string(aScans.Count) + " scans" : std::string())
                         + " does not fit its " + std::to_string(aScans.Bytes) + " bytes of picture data");
 }
 
-// The coefficients are held whole before a picture of several scans shows a
-// row, whatever the scale: more than large decodes may hold together would
-// hold every other decode back, or add up past the decode memory.
-void CheckCoefficientsFit(const jpeg_decompress_struct &aInfo)
-{
-  const uint64_t bytes = JpegCoefficientBytes(aInfo);
-  const uint64_t most = TDecodeMemory::LargeShare();
-  if (bytes > most)
-    throw EImagingError("Unable to read the JPEG picture: its " + std::to_string(aInfo.image_width) + " x "
-                        + std::to_string(aInfo.image_height) + " pixels in several scans would hold " + Megabytes(bytes)
-                        + " while decoding, more than the " + Megabytes(most) + " a decode may hold");
-}
+// The pixels a byte may pay for in a file of several scans whose
+// coefficients, held whole while decoding, take more than large decodes may
+// hold: such a decode holds every other large one back. Photographs of that
+// size (100 megapixels and more) spend well under 20 pixels a byte, so they
+// still load; files of noise declaring four hundred megapixels in 800 KB do not.
+constexpr uint64_t kLargeHoldPixelsPerByte = 64;
 
 } // namespace
 
@@ -123,8 +113,8 @@ void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *a
   if (scans.Count > kMaxJpegScans)
     throw EImagingError("Unable to read the JPEG picture: it holds more than " + std::to_string(kMaxJpegScans)
                         + " scans");
-  CheckPaidFor(aInfo, scans);
-  CheckCoefficientsFit(aInfo);
+  const bool lHoldsMuch = JpegCoefficientBytes(aInfo) > TDecodeMemory::LargeShare();
+  CheckPaidFor(aInfo, scans, lHoldsMuch ? kLargeHoldPixelsPerByte : kPixelsPerByte);
 }
 
 uint64_t JpegCoefficientBytes(const jpeg_decompress_struct &aInfo)

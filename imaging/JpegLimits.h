@@ -4,9 +4,9 @@
 // the file's picture data must pay for the pixels its header declares, as
 // any sound file does, and for every pass over them beyond a usual
 // progressive file's. The number of scans is capped, so that a small file
-// cannot make the decoder pass over the same picture again and again, and
-// the coefficients a file of several scans makes the decoder hold must fit
-// what large decodes may hold (imaging/DecodeMemory.h).
+// cannot make the decoder pass over the same picture again and again; a file
+// of several scans whose coefficients take more than large decodes may hold
+// (imaging/DecodeMemory.h) must pay for its pixels at a photograph's rate.
 
 #include <cstddef>
 #include <cstdint>
@@ -17,10 +17,9 @@
 // Progressive encoders write about ten scans; fifty would be a rare file.
 constexpr int kMaxJpegScans = 100;
 
-// Raises EImagingError when the file holds too many scans, when the declared
-// size is more than the picture data in aData (the whole file) can hold, or
-// when its coefficients would take more than a decode may hold. After
-// jpeg_read_header.
+// Raises EImagingError when the file holds too many scans, or when the
+// declared size is more than the picture data in aData (the whole file) can
+// hold. After jpeg_read_header.
 void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *aData, size_t aSize);
 // The bytes a decode at the output size chosen (jpeg_calc_output_dimensions)
 // holds: the picture, and for a file of several scans the coefficients of

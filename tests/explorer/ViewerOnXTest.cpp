@@ -95,9 +95,9 @@ TEST(ViewerOnX, KeysDuringAHeldDecodeNeitherCrashNorShowAnotherPicture)
     // waiting for the viewer to settle; none: the held decode is the first
     // picture the viewer opens on.
     QStringList Before;
-    const char *Start;  // in the viewer: starts the decode that is held
-    const char *Held;   // in the viewer while the decode is held
-    bool Closes;        // the held keys close the viewer
+    const char *Start; // in the viewer: starts the decode that is held
+    const char *Held;  // in the viewer while the decode is held
+    bool Closes;       // the held keys close the viewer
   } kRows[] = {
       {"Escape as the viewer opens", {}, nullptr, "Escape", true},
       {"Ctrl+W as the viewer opens", {}, nullptr, "ctrl+w", true},

@@ -17,7 +17,9 @@ inline int ProbeColourIndex(TColor32 aColour)
 {
   for (int i = 0; i < 64; ++i) {
     const TColor32 c = ProbeColour(i);
-    const auto lNear = [&](int aShift) { return std::abs(int((c >> aShift) & 0xFF) - int((aColour >> aShift) & 0xFF)) < 20; };
+    const auto lNear = [&](int aShift) {
+      return std::abs(int((c >> aShift) & 0xFF) - int((aColour >> aShift) & 0xFF)) < 20;
+    };
     if (lNear(16) && lNear(8) && lNear(0))
       return i;
   }
