@@ -10,9 +10,9 @@
 // while no large one waits, small ones may use the rest too. Large ones hold
 // at most the rest together and are served in the order they asked, so one
 // is not starved by another. One larger than that (a picture of some 100
-// megapixels decoded whole; a JPEG's coefficients never are, as
-// imaging/JpegLimits.h refuses them) goes alone in its lane, the small ones
-// keeping their share beside it. The user-interface thread never waits for
+// megapixels decoded whole, or a progressive photograph of more than some
+// 130, whose coefficients are held whole) goes alone in its lane, the small
+// ones keeping their share beside it. The user-interface thread never waits for
 // the workers: its reservation counts, and it goes on.
 
 #include <cstdint>
