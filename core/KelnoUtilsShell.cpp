@@ -76,11 +76,11 @@ bool OpenKelnoWebSite()
                       QStringLiteral("web browser"));
 }
 
-QString NothingAnsweredMessage(const QString &aTarget, const QString &aWhat, const QString &aProgram)
+void OpenEachOrReport(const QStringList &aFiles, const std::function<QString(const QStringList &)> &aMessage)
 {
-  return QStringLiteral("Unable to open %1 \"%2\": no %3 answered.\n\nCheck that a %3 is installed and set as the "
-                        "desktop's default.")
-      .arg(aWhat, aTarget, aProgram);
+  OpenEachWithDefaultProgram(aFiles, [aMessage](const QStringList &aNotOpened) {
+    MessageDlg(aMessage(aNotOpened), mtError, MsgDlgButtons({mbOK}));
+  });
 }
 
 bool OpenOrReport(const QString &aTarget, bool aIsFile, const QString &aWhat, const QString &aProgram)
@@ -119,7 +119,7 @@ void ShowLogFile()
   const QString lLog = Settings.LogFullFileName;
   if (lLog.isEmpty() || !QFileInfo(lLog).isFile())
     KelnoException(QStringLiteral("Unable to show log file. File \"%1\" not found.").arg(lLog));
-  OpenWithDefaultProgram(lLog);
+  OpenOrReport(lLog, true, QStringLiteral("the log file"), QStringLiteral("program for this kind of file"));
 }
 
 void ResetToolbarsIfBuildOlderThan(int32_t aMinBuild)

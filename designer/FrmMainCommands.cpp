@@ -39,7 +39,6 @@
 #include "generator/GalleryRun.h"
 #include "generator/HTMLIndex.h"
 #include "generator/PreRunChecks.h"
-#include "platform/DesktopOpen.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -287,8 +286,12 @@ void TFormKelnoMain::CreateMenus()
   lHelp->addAction(QStringLiteral("Getting Started..."), this, [this] { ShowKelnoHelp(HelpContextOf(this)); });
   lHelp->addSeparator();
   lHelp->addAction(QStringLiteral("Kelno Website..."), this, [this] { Guarded([] { OpenKelnoWebSite(); }); });
-  lHelp->addAction(QStringLiteral("Kelno Online Support Forum..."), this,
-                   [] { OpenAddress(QLatin1String(kKelnoSupportForumPage), false); });
+  lHelp->addAction(QStringLiteral("Kelno Online Support Forum..."), this, [this] {
+    Guarded([] {
+      OpenOrReport(QString::fromLatin1(kKelnoSupportForumPage), false, QStringLiteral("the Kelno support forum"),
+                   QStringLiteral("web browser"));
+    });
+  });
   lHelp->addSeparator();
   lHelp->addAction(QStringLiteral("About..."), this, [this] { Guarded([this] { ShowAbout(); }); });
 

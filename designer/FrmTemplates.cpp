@@ -1,6 +1,7 @@
 #include "designer/FrmTemplates.h"
 
 #include "core/DesignerServices.h"
+#include "core/DesktopHandOff.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
@@ -8,7 +9,6 @@
 #include "designer/FrmEnvironmentOptions.h"
 #include "designer/TemplateSets.h"
 #include "generator/Templates.h"
-#include "platform/DesktopOpen.h"
 #include "platform/ProcessRunner.h"
 #include "platform/TextEditorOpen.h"
 
@@ -369,5 +369,5 @@ void TFormTemplates::ButtonEditSetClick()
                       .arg(lShown),
                   mtConfirmation, MsgDlgButtons({mbOK, mbCancel}))
       == mrOk)
-    OpenWithDefaultProgram(lShown);
+    OpenOrReport(lShown, true, QStringLiteral("the template set's folder"), QStringLiteral("file manager"));
 }

@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
@@ -25,13 +26,31 @@
 
 namespace {
 
-// A folder goes to the file manager, a file to the program for its kind;
-// a box says so when none answers.
-bool OpenExplorerItemOrReport(const QString &aPath)
+// What the box calls the items of one kind, and what should have answered.
+struct TItemWords {
+  bool Folder;
+  const char *One;
+  const char *Several;
+  const char *Program;
+};
+constexpr TItemWords kItemWords[] = {{false, "the file", "the files", "program for this kind of file"},
+                                     {true, "the folder", "the folders", "file manager"}};
+
+// A folder goes to the file manager, a file to the program for its kind:
+// one box names the items that nothing took, the files, then the folders.
+QString ExplorerItemsNotOpened(const QStringList &aPaths)
 {
-  const bool lFolder = QFileInfo(aPath).isDir();
-  return OpenOrReport(aPath, true, lFolder ? QStringLiteral("the folder") : QStringLiteral("the file"),
-                      lFolder ? QStringLiteral("file manager") : QStringLiteral("program for this kind of file"));
+  QStringList lTexts;
+  for (const TItemWords &w : kItemWords) {
+    QStringList lItems;
+    for (const QString &p : aPaths)
+      if (QFileInfo(p).isDir() == w.Folder)
+        lItems << p;
+    if (!lItems.isEmpty())
+      lTexts << NothingAnsweredMessage(lItems, QLatin1String(lItems.size() == 1 ? w.One : w.Several),
+                                       QLatin1String(w.Program));
+  }
+  return lTexts.join(QStringLiteral("\n\n"));
 }
 
 } // namespace
@@ -59,8 +78,7 @@ void TFormImageExplorer::OpenSelectedFiles()
 {
   QStringList lNames;
   GetSelectedFileList(lNames, true, true);
-  for (const QString &n : lNames)
-    OpenExplorerItemOrReport(n);
+  OpenEachOrReport(lNames, ExplorerItemsNotOpened);
 }
 
 void TFormImageExplorer::EditSelectedFiles()
@@ -110,7 +128,10 @@ void TFormImageExplorer::ShowSelectedProperties()
 
 bool TFormImageExplorer::PopupFolderInFileManager()
 {
-  return QFileInfo(fPopupFolder).isDir() && OpenExplorerItemOrReport(fPopupFolder);
+  if (!QFileInfo(fPopupFolder).isDir())
+    return false;
+  OpenEachOrReport({fPopupFolder}, ExplorerItemsNotOpened);
+  return true;
 }
 
 // ---- thumbnails, default picture, poster frame

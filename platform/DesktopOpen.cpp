@@ -14,16 +14,59 @@ namespace {
 
 std::optional<bool> gOpenerWatched;
 
-// Hands aUrl to the desktop; aFailed (when set) hears of an opener that
-// found nothing. The watched opener is handed aArgument: a file's path, or
-// an address (a file's too) as a URL, so a second try with the file's
-// address is not the first one again.
-bool OpenUrl(const QUrl &aUrl, const QString &aArgument, const std::function<void()> &aFailed)
+using TEnded = std::function<void(bool aFailed)>;
+
+// Hands aUrl to the desktop; aEnded (when set) hears whether the opener
+// found nothing: later when it is watched, else at once with Qt's word. The
+// watched opener is handed aArgument: a file's path, or an address (a
+// file's too) as a URL, so a second try with the file's address is not the
+// first one again. False, and aEnded hears nothing, when it could not start.
+bool OpenUrl(const QUrl &aUrl, const QString &aArgument, const TEnded &aEnded)
 {
-  if (aFailed && DesktopOpenerWatched())
-    return StartProgramWatched(QStringLiteral("xdg-open"), {aArgument}, aFailed);
-  return QDesktopServices::openUrl(aUrl);
+  if (aEnded && DesktopOpenerWatched())
+    return StartProgramWatchedToEnd(QStringLiteral("xdg-open"), {aArgument}, aEnded);
+  if (!QDesktopServices::openUrl(aUrl))
+    return false;
+  if (aEnded)
+    aEnded(false);
+  return true;
 }
+
+bool OpenFile(const QString &aFileName, const TEnded &aEnded)
+{
+  if (aFileName.isEmpty() || !QFileInfo::exists(aFileName))
+    return false;
+  const QString lPath = QFileInfo(aFileName).absoluteFilePath();
+  return OpenUrl(QUrl::fromLocalFile(lPath), lPath, aEnded);
+}
+
+// Several files handed over at once, until each has been taken or not.
+class TOpeningEach {
+public:
+  TOpeningEach(const QStringList &aFiles, std::function<void(const QStringList &)> aNotOpened)
+      : fFiles(aFiles), fFailed(size_t(aFiles.size()), false), fLeft(size_t(aFiles.size())),
+        fNotOpened(std::move(aNotOpened))
+  {
+  }
+  void Ended(size_t aIndex, bool aFailed)
+  {
+    fFailed[aIndex] = aFailed;
+    if (--fLeft > 0)
+      return;
+    QStringList lNotOpened;
+    for (size_t i = 0; i < fFailed.size(); ++i)
+      if (fFailed[i])
+        lNotOpened << fFiles[qsizetype(i)];
+    if (!lNotOpened.isEmpty() && fNotOpened)
+      fNotOpened(lNotOpened);
+  }
+
+private:
+  QStringList fFiles;
+  std::vector<bool> fFailed;
+  size_t fLeft;
+  std::function<void(const QStringList &)> fNotOpened;
+};
 
 using TOpenings = std::shared_ptr<const std::vector<TDesktopOpening>>;
 
@@ -68,10 +111,17 @@ bool OpenWithDefaultProgram(const QString &aFileName)
 
 bool OpenWithDefaultProgram(const QString &aFileName, const std::function<void()> &aFailed)
 {
-  if (aFileName.isEmpty() || !QFileInfo::exists(aFileName))
-    return false;
-  const QString lPath = QFileInfo(aFileName).absoluteFilePath();
-  return OpenUrl(QUrl::fromLocalFile(lPath), lPath, aFailed);
+  return OpenFile(aFileName, WhenFailed(aFailed));
+}
+
+void OpenEachWithDefaultProgram(const QStringList &aFiles, std::function<void(const QStringList &)> aNotOpened)
+{
+  const auto lEach = std::make_shared<TOpeningEach>(aFiles, std::move(aNotOpened));
+  for (qsizetype i = 0; i < aFiles.size(); ++i) {
+    const TEnded lEnded = [lEach, i](bool aFailed) { lEach->Ended(size_t(i), aFailed); };
+    if (!OpenFile(aFiles[i], lEnded))
+      lEnded(true);
+  }
 }
 
 QUrl AddressToUrl(const QString &aAddress)
@@ -107,5 +157,5 @@ bool OpenAddress(const QString &aAddress, bool aFromOutside, const std::function
   const QUrl lUrl = AddressToUrl(aAddress);
   if (!lUrl.isValid() || (aFromOutside && !IsAllowedOutsideAddress(lUrl)))
     return false;
-  return OpenUrl(lUrl, lUrl.toString(QUrl::FullyEncoded), aFailed);
+  return OpenUrl(lUrl, lUrl.toString(QUrl::FullyEncoded), WhenFailed(aFailed));
 }

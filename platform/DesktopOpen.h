@@ -2,6 +2,7 @@
 // Opening files and addresses with the desktop's default programs.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -12,6 +13,10 @@ bool OpenWithDefaultProgram(const QString &aFileName);
 // The same, watched where the desktop's opener can be (below): aFailed runs
 // later when no program took the file.
 bool OpenWithDefaultProgram(const QString &aFileName, const std::function<void()> &aFailed);
+// Each of aFiles the same way; once every one has been taken or not,
+// aNotOpened hears of those that nothing took (in aFiles' order), when
+// there are any.
+void OpenEachWithDefaultProgram(const QStringList &aFiles, std::function<void(const QStringList &)> aNotOpened);
 
 // The address as a URL: with a scheme as written, without one guessed the
 // way a browser's address bar does ("www.example.com" -> http).

@@ -25,9 +25,9 @@ constexpr int kPollSliceMs = 100; // how often a wait looks for an abort
 // No sound reply comes near this, however many lines it has.
 constexpr qsizetype kMaxReply = 256 * 1024;
 
-QString ErrnoText()
+QString ErrnoText(int aErrno = errno)
 {
-  return QString::fromLocal8Bit(strerror(errno));
+  return QString::fromLocal8Bit(strerror(aErrno));
 }
 
 void SetNonBlocking(int aFd)
@@ -296,6 +296,16 @@ QString TFtpClient::DuringTransfer() const
   return QStringLiteral(" while transferring \"%1\".").arg(fTransferFile);
 }
 
+void TFtpClient::FailBroken(int aErrno)
+{
+  Fail(QStringLiteral("The server %1 broke the connection (%2)").arg(fServer, ErrnoText(aErrno)) + DuringTransfer());
+}
+
+void TFtpClient::FailTransferReply(const TReply &aReply)
+{
+  Fail(QStringLiteral("The server %1 replied \"%2\"").arg(fServer, aReply.Text) + DuringTransfer(), aReply.Code);
+}
+
 void TFtpClient::FailTimedOut()
 {
   Fail(QStringLiteral("The server %1 did not respond within %2 seconds")
@@ -316,7 +326,7 @@ bool TFtpClient::Send(int aFd, const char *aData, int64_t aLength, TTransferPace
         continue;
       if (errno == EPIPE || errno == ECONNRESET)
         return false;
-      Fail(QStringLiteral("Network error: ") + ErrnoText());
+      FailBroken(errno);
     }
     if (aPace)
       aPace->Moved(n);
@@ -329,7 +339,7 @@ bool TFtpClient::Send(int aFd, const char *aData, int64_t aLength, TTransferPace
 void TFtpClient::SendAll(int aFd, const char *aData, int64_t aLength)
 {
   if (!Send(aFd, aData, aLength))
-    Fail(QStringLiteral("Network error: ") + ErrnoText());
+    FailBroken(errno);
 }
 
 void TFtpClient::OpenControl(const QString &aHost, int aPort)
@@ -412,8 +422,9 @@ QByteArray TFtpClient::ReadLine(TReplyBudget &aBudget)
     if (n < 0) {
       if (errno == EAGAIN || errno == EINTR)
         continue;
+      const int lError = errno;
       CloseControl();
-      Fail(QStringLiteral("Network error: ") + ErrnoText());
+      FailBroken(lError);
     }
     fBuffer.append(lChunk, n);
   }
@@ -693,17 +704,17 @@ QString TFtpClient::Store(const QString &aRemoteName, int64_t aSize, const std::
     if (!Send(lData.Fd(), lChunk.constData(), n, &lPace)) {
       // The server broke the transfer off (a full disk, a quota); its reply
       // on the control connection says why.
-      const QString lBroken = QStringLiteral("Network error: ") + ErrnoText();
+      const int lBroken = errno;
       lData.Close();
       TReply lEnd;
       try {
         lEnd = ReadReply(ReplyTo(lCommand));
       } catch (const EFtpError &) {
-        Fail(lBroken);
+        FailBroken(lBroken);
       }
       if (lEnd.Code / 100 == 2)
-        Fail(lBroken);
-      FailReply(lCommand, lEnd);
+        FailBroken(lBroken);
+      FailTransferReply(lEnd);
     }
     lDone += n;
     if (OnWork)
@@ -713,7 +724,7 @@ QString TFtpClient::Store(const QString &aRemoteName, int64_t aSize, const std::
   lData.Close();
   const TReply lEnd = ReadReply(ReplyTo(lCommand));
   if (lEnd.Code / 100 != 2)
-    FailReply(lCommand, lEnd);
+    FailTransferReply(lEnd);
   if (OnWorkEnd)
     OnWorkEnd(true);
   return QString::fromLatin1(lHash.result().toHex());
@@ -757,7 +768,7 @@ QByteArray TFtpClient::Get(const QString &aRemoteName, int64_t aMaxSize)
     if (n < 0) {
       if (errno == EAGAIN || errno == EINTR)
         continue;
-      Fail(QStringLiteral("Network error: ") + ErrnoText());
+      FailBroken(errno);
     }
     if (n == 0)
       break;
@@ -774,7 +785,7 @@ QByteArray TFtpClient::Get(const QString &aRemoteName, int64_t aMaxSize)
   lData.Close();
   const TReply lEnd = ReadReply(ReplyTo(lCommand));
   if (lEnd.Code / 100 != 2)
-    FailReply(lCommand, lEnd);
+    FailTransferReply(lEnd);
   if (OnWorkEnd)
     OnWorkEnd(false);
   return lResult;

@@ -5,8 +5,10 @@
 // every wait. A reply has a deadline and a size limit of its own; passing
 // either ends the connection with an error naming the server and what the
 // reply answered. A transfer has a low-speed limit: one that moves less than
-// it in its time ends the same way, naming the server and the file. One
-// client belongs to one thread; only Abort may be called from another.
+// it in its time ends the same way, naming the server and the file, as does
+// whatever else cuts a transfer short (a reset, a hang-up, a reply that
+// breaks it off). One client belongs to one thread; only Abort may be called
+// from another.
 
 #include <QByteArray>
 #include <QString>
@@ -159,6 +161,10 @@ private:
   [[noreturn]] void FailTimedOut();
   // The end of an error that ends a transfer: " while transferring "FILE"." or ".".
   QString DuringTransfer() const;
+  // A connection broken under us (reset, a broken pipe), with the system's word for it.
+  [[noreturn]] void FailBroken(int aErrno);
+  // A transfer's closing reply that is no success: the server broke it off.
+  [[noreturn]] void FailTransferReply(const TReply &aReply);
   [[noreturn]] void FailUnreached(const QString &aMessage);
   [[noreturn]] void FailReply(const QString &aCommand, const TReply &aReply);
   void Status(const QString &aText);

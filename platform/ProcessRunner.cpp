@@ -88,16 +88,19 @@ pid_t SpawnProgram(const QString &aProgram, const QStringList &aArguments)
   return lPid;
 }
 
-// Hears of aPid's end through a process descriptor, reaps it and, when it
-// failed, runs aFailed. Watching stops when the application starts quitting:
-// what still runs then is the user's, and is left running.
-void WatchProgram(pid_t aPid, const std::function<void()> &aFailed)
+// Hears of aPid's end through a process descriptor, reaps it and tells
+// aEnded whether it failed. Watching stops when the application starts
+// quitting: what still runs then is the user's, and is left running. Where
+// no end can be heard of, aEnded hears at once of none that failed.
+void WatchProgram(pid_t aPid, const std::function<void(bool aFailed)> &aEnded)
 {
   QCoreApplication *lApp = QCoreApplication::instance();
   const int lDescriptor = int(syscall(SYS_pidfd_open, aPid, 0));
   if (!lApp || lDescriptor < 0) {
     if (lDescriptor >= 0)
       close(lDescriptor);
+    if (aEnded)
+      aEnded(false);
     return;
   }
   auto *lNotifier = new QSocketNotifier(qintptr(lDescriptor), QSocketNotifier::Read, lApp);
@@ -107,7 +110,7 @@ void WatchProgram(pid_t aPid, const std::function<void()> &aFailed)
     close(lDescriptor);
   };
   QObject::connect(lApp, &QCoreApplication::aboutToQuit, lNotifier, lStop);
-  QObject::connect(lNotifier, &QSocketNotifier::activated, lNotifier, [aPid, aFailed, lStop] {
+  QObject::connect(lNotifier, &QSocketNotifier::activated, lNotifier, [aPid, aEnded, lStop] {
     lStop();
     int lStatus = 0;
     pid_t lReaped;
@@ -116,21 +119,37 @@ void WatchProgram(pid_t aPid, const std::function<void()> &aFailed)
     while (lReaped < 0 && errno == EINTR);
     // Reaped elsewhere (children ignored), nothing is known of how it ended.
     const bool lFailed = lReaped == aPid && !(WIFEXITED(lStatus) && WEXITSTATUS(lStatus) == 0);
-    if (lFailed && aFailed && !QCoreApplication::closingDown())
-      aFailed();
+    if (aEnded && !QCoreApplication::closingDown())
+      aEnded(lFailed);
   });
 }
 
 } // namespace
 
+std::function<void(bool aFailed)> WhenFailed(const std::function<void()> &aFailed)
+{
+  if (!aFailed)
+    return {};
+  return [aFailed](bool aEndFailed) {
+    if (aEndFailed)
+      aFailed();
+  };
+}
+
 bool StartProgramWatched(const QString &aProgram, const QStringList &aArguments, const std::function<void()> &aFailed)
+{
+  return StartProgramWatchedToEnd(aProgram, aArguments, WhenFailed(aFailed));
+}
+
+bool StartProgramWatchedToEnd(const QString &aProgram, const QStringList &aArguments,
+                              const std::function<void(bool aFailed)> &aEnded)
 {
   if (aProgram.isEmpty())
     return false;
   const pid_t lPid = SpawnProgram(aProgram, aArguments);
   if (lPid <= 0)
     return false;
-  WatchProgram(lPid, aFailed);
+  WatchProgram(lPid, aEnded);
   return true;
 }
 

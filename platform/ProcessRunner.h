@@ -25,6 +25,12 @@ bool StartProgramDetached(const QString &aProgram, const QStringList &aArguments
 // we quit is left running: it may be the user's browser or mail by then.
 // False when it could not be started.
 bool StartProgramWatched(const QString &aProgram, const QStringList &aArguments, const std::function<void()> &aFailed);
+// The same, telling aEnded how it ended either way (where its end cannot be
+// heard of, at once as no failure).
+bool StartProgramWatchedToEnd(const QString &aProgram, const QStringList &aArguments,
+                              const std::function<void(bool aFailed)> &aEnded);
+// An aEnded that runs aFailed after a failure only; none for none.
+std::function<void(bool aFailed)> WhenFailed(const std::function<void()> &aFailed);
 
 // Runs aProgram with aArguments, waits for it and gives what it wrote to
 // standard output; -1 when it cannot start or does not end normally, else

@@ -120,8 +120,16 @@ bool FilesAreEqual(const QString &file1, const QString &file2);
 // Makes the file writable for its owner; errors are ignored.
 void RemoveReadOnlyAndHidden(const QString &AFullFileName);
 
-// Addresses are outside input: only http, https, ftp, mailto and file open.
+// Addresses are outside input: only http, https, ftp, mailto and file open;
+// false, and nothing is said, for an empty address or another scheme. When
+// no browser takes the address, at once or once the desktop's opener has
+// looked, an error box says so.
 bool OpenURLInDefaultBrowser(const QString &aURL);
+// The text of the box that says no program took aTarget (aWhat: "the help
+// page", ...; aProgram: the kind of program that did not answer), or the
+// several aTargets.
+QString NothingAnsweredMessage(const QString &aTarget, const QString &aWhat, const QString &aProgram);
+QString NothingAnsweredMessage(const QStringList &aTargets, const QString &aWhat, const QString &aProgram);
 // A gallery's start page in the default browser, else its file address; an
 // error box when it is missing or nothing opens it. True once handed over:
 // a desktop's opener that finds no browser is told of only later.

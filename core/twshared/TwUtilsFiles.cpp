@@ -96,9 +96,27 @@ void RemoveReadOnlyAndHidden(const QString &AFullFileName)
   QFile::setPermissions(AFullFileName, QFile::permissions(AFullFileName) | QFileDevice::WriteOwner);
 }
 
+QString NothingAnsweredMessage(const QString &aTarget, const QString &aWhat, const QString &aProgram)
+{
+  return NothingAnsweredMessage(QStringList{aTarget}, aWhat, aProgram);
+}
+
+QString NothingAnsweredMessage(const QStringList &aTargets, const QString &aWhat, const QString &aProgram)
+{
+  const QString lQuoted = QLatin1Char('"') + aTargets.join(QStringLiteral("\", \"")) + QLatin1Char('"');
+  return QStringLiteral("Unable to open %1 %2: no %3 answered.\n\nCheck that a %3 is installed and set as the "
+                        "desktop's default.")
+      .arg(aWhat, lQuoted, aProgram);
+}
+
 bool OpenURLInDefaultBrowser(const QString &aURL)
 {
-  return !aURL.isEmpty() && OpenAddress(aURL, true);
+  const QString lURL = aURL.trimmed();
+  if (lURL.isEmpty() || !IsAllowedOutsideAddress(AddressToUrl(lURL)))
+    return false;
+  const QString lMessage = NothingAnsweredMessage(lURL, QStringLiteral("the address"), QStringLiteral("web browser"));
+  return OpenFirstAnswering({[lURL](const std::function<void()> &aFailed) { return OpenAddress(lURL, true, aFailed); }},
+                            [lMessage] { MessageDlg(lMessage, mtError, MsgDlgButtons({mbOK})); });
 }
 
 bool ShowWithWindowsDefaultBrowser(const QString &aIndexFileName)

@@ -403,7 +403,7 @@ void TFormPublish::SetGUI()
 void TFormPublish::ShowWebsite()
 {
   if (IsWebsiteAddress(PublishURL)) {
-    OpenAddress(PublishURL.trimmed(), true);
+    OpenURLInDefaultBrowser(PublishURL);
     return;
   }
   if (PublishDialog(QStringLiteral("Unable to show website. You need to enter the URL. Do you want to enter it now?"),

@@ -85,7 +85,7 @@ TEST(StartedPrograms, QuittingLeavesThemRunningWithTheirFiles)
 
 // A desktop opener that finds no program ends with a failure, after Kelno
 // has moved on; the box that says so comes then, over the window the user
-// works in.
+// works in: for every page, folder and file Kelno hands to the desktop.
 TEST(StartedPrograms, OpenersThatFindNothingAreTold)
 {
   const TXServer lServer(QStringLiteral("1280x1024x24"), true);
@@ -97,21 +97,41 @@ TEST(StartedPrograms, OpenersThatFindNothingAreTold)
   TKelnoRun lRun;
   const QString lTarget = lRun.Home.File(QStringLiteral("web"));
   const QString lPage = lRun.Home.Write(QStringLiteral("web/index.html"), "<html></html>");
+  const QString lData = QString::fromLatin1(kDataFolder).mid(1);
+  const QString lSet =
+      QFileInfo(lRun.Home.Write(lData + QStringLiteral("Templates/Mine/indexpage.html"), "<html/>")).absolutePath();
+  const QString lLog = lRun.Home.Write(lData + QStringLiteral("kelno.log"), "a line\n");
   const QString lGallery = lRun.Home.Write(
-      QStringLiteral("g.kln"),
-      QStringLiteral("[Version]\r\nMajor=8\r\n\r\n[General]\r\nTargetFolderType=2\r\nTargetFolder=%1\r\n")
-          .arg(lTarget)
-          .toUtf8());
+      QStringLiteral("g.kln"), QStringLiteral("[Version]\r\nMajor=8\r\n\r\n[General]\r\nTargetFolderType=2\r\n"
+                                              "TargetFolder=%1\r\n\r\n[Template]\r\n"
+                                              "KelnoTemplatesType=2\r\nTemplateName=Mine\r\n")
+                                   .arg(lTarget)
+                                   .toUtf8());
   const struct {
-    QString Window;
-    QString Keys;
+    // The windows and keys that hand it over, one after the other.
+    QList<std::pair<QString, QString>> Keys;
     // What the opener was handed, one run after the other.
     QStringList Handed;
   } kCases[] = {
       // Show Results: the page, then its address.
-      {kDesigner, QStringLiteral("F12"), {lPage, QStringLiteral("file://") + lPage}},
+      {{{kDesigner, QStringLiteral("F12")}}, {lPage, QStringLiteral("file://") + lPage}},
       // Tools > Browse Target Folder..., the third entry.
-      {kDesigner, QStringLiteral("alt+t Down Down Return"), {lTarget}},
+      {{{kDesigner, QStringLiteral("alt+t Down Down Return")}}, {lTarget}},
+      // Help > Kelno Online Support Forum..., the fourth entry (the menu is
+      // reached from Tools: alt+h is the window's Help button too).
+      {{{kDesigner, QStringLiteral("alt+t Right Down Down Down Return")}},
+       {QString::fromLatin1(kKelnoSupportForumPage)}},
+      // HTML Templates: the chosen set's "Edit...", and OK to open its folder.
+      {{{kDesigner, QStringLiteral("ctrl+t")},
+        {QStringLiteral("^HTML Templates"), QStringLiteral("Tab Tab space")},
+        {QStringLiteral("^Confirm"), QStringLiteral("Return")}},
+       {lSet}},
+      // Tools > Options..., the last entry: "View Log..." on its last page,
+      // "Other", after the page's two check boxes.
+      {{{kDesigner, QStringLiteral("alt+t Up Return")},
+        {QStringLiteral("^Zed Ired Ozizize Options"),
+         QStringLiteral("Right Right Right Right Right Tab Tab Tab space")}},
+       {lLog}},
   };
   const TOpenerStandIn lOpener(lRun.Home, 1);
   lRun.Environment = {
@@ -122,8 +142,9 @@ TEST(StartedPrograms, OpenersThatFindNothingAreTold)
   lRun.Start(lKelno, {lGallery}, false);
   qsizetype lRuns = 0;
   for (const auto &c : kCases) {
-    SCOPED_TRACE(c.Keys.toStdString());
-    ASSERT_TRUE(PressIn(lServer, lKelno, c.Window, c.Keys));
+    SCOPED_TRACE(c.Handed.last().toStdString());
+    for (const auto &[lWindow, lKeys] : c.Keys)
+      ASSERT_TRUE(PressIn(lServer, lKelno, lWindow, lKeys)) << lKeys.toStdString();
     lRuns += c.Handed.size();
     ASSERT_TRUE(WaitWhileRunning(lKelno, [&] { return lOpener.Settled(size_t(lRuns)); })) << "the opener was not run";
     EXPECT_EQ(lOpener.Handed().mid(lRuns - c.Handed.size()), c.Handed);

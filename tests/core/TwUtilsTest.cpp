@@ -367,6 +367,41 @@ TEST(TwUtils, GalleryThatNoBrowserOpensIsTold)
   }
 }
 
+// An address from outside (a picture's link, the published site's) goes to
+// the browser only with a web scheme; when no browser answers, one box says
+// so once the desktop's opener has looked.
+TEST(TwUtils, AddressThatNoBrowserOpensIsTold)
+{
+  const QString lForum = QStringLiteral("https://example.org/forum");
+  const struct {
+    QString Address;
+    int ExitCode;
+    bool Handed;
+    QStringList Said;
+  } kCases[] = {
+      {lForum, 0, true, {}},
+      {QStringLiteral(" ") + lForum + QStringLiteral(" "),
+       1,
+       true,
+       {"Unable to open the address \"" + lForum
+        + "\": no web browser answered.\n\nCheck that a web browser is installed and set as the desktop's default."}},
+      {QStringLiteral("javascript:alert(1)"), 1, false, {}},
+      {QString(), 1, false, {}},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Address.toStdString());
+    TTempFolder lHome;
+    const TWatchedOpenerStandIn lOpener(lHome, c.ExitCode);
+    TScriptedDialogService lDialogs;
+    TScopedDialogService lScope(&lDialogs);
+    lDialogs.Push(mrOk);
+    EXPECT_EQ(OpenURLInDefaultBrowser(c.Address), c.Handed);
+    ASSERT_TRUE(WaitUntil([&] { return lOpener.Settled(c.Handed ? 1 : 0); }));
+    EXPECT_EQ(lOpener.Handed(), c.Handed ? QStringList{lForum} : QStringList());
+    EXPECT_EQ(lDialogs.Messages(), c.Said);
+  }
+}
+
 // A rename starts with the name selected and the extension left alone.
 TEST(TwUtils, RenameSelectsTheNameWithoutItsExtension)
 {

@@ -4,6 +4,7 @@
 // behave as typed.
 
 #include "ExplorerWindowFixture.h"
+#include "common/RecordingProgram.h"
 #include "core/CommandStandIn.h"
 #include "core/FormOptions.h"
 #include "core/Globals.h"
@@ -13,7 +14,6 @@
 #include "explorer/ExplorerRules.h"
 #include "explorer/FrmImageExif.h"
 #include "imaging/twImageViewer/twThumbView.h"
-#include "platform/DesktopOpen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -344,43 +344,52 @@ TEST_F(ExplorerWindow, ClearingTheFilterShowsAllFilesAtOnce)
 }
 
 // Help, the web site, the folder's file manager and the pictures' own
-// programs are handed off to the desktop; when nothing answers a box says
-// what could not be opened.
+// programs are handed off to the desktop; when nothing answers one box says
+// what could not be opened, once every opener has looked: with two pictures
+// selected, one box names both.
 TEST_F(ExplorerWindow, HandOffsThatNobodyAnswersAreTold)
 {
   TFormImageExplorer &e = Open();
-  Show(Folder(QStringLiteral("handoff"), 1));
+  Show(Folder(QStringLiteral("handoff"), 2));
   ASSERT_TRUE(LoadDone());
-  Select({0});
-  const QString lOpener = fTemp.Write(QStringLiteral("bin/xdg-open"), "#!/bin/sh\nexit 3\n");
-  QFile::setPermissions(lOpener, QFile::permissions(lOpener) | QFile::ExeOwner);
-  const QByteArray lPath = qgetenv("PATH");
-  qputenv("PATH", fTemp.File(QStringLiteral("bin")).toLocal8Bit() + ':' + lPath);
-  SetDesktopOpenerWatched(true);
+  const TWatchedOpenerStandIn lOpener(fTemp, 3);
   Settings.KelnoHelpFile = fTemp.Write(QStringLiteral("help/index.html"), "<html></html>");
-  const QString lPicture = fTemp.File(QStringLiteral("handoff/p000.jpg"));
+  const QString lFirst = fTemp.File(QStringLiteral("handoff/p000.jpg"));
+  const QString lSecond = fTemp.File(QStringLiteral("handoff/p001.jpg"));
+  const char *kNoProgram = "no program for this kind of file answered";
   const struct {
     std::vector<const char *> Path;
     QString Said;
     const char *Answered = "no web browser answered";
+    bool BothPictures = false; // else the first alone is selected
   } kCases[] = {
       {{"&Help", "Kelno &Web Site..."}, "Unable to open the Kelno web site"},
       {{"&Help", "Kelno Support Forum..."}, "Unable to open the Kelno support forum"},
       {{"&Help", "Kelno &Help..."}, "Unable to open the help page"},
-      {{"&File", "Open"}, "Unable to open the file \"" + lPicture + "\"", "no program for this kind of file answered"}};
+      {{"&File", "Open"}, "Unable to open the file \"" + lFirst + "\":", kNoProgram},
+      {{"&File", "Open"}, "Unable to open the files \"" + lFirst + "\", \"" + lSecond + "\":", kNoProgram, true},
+  };
+  size_t lRuns = 0;
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Said.toStdString());
+    if (c.BothPictures)
+      Select({0, 1});
+    else
+      Select({0});
     fDialogs.Asked.clear();
     fDialogs.Push(mrOk);
     QAction *a = MenuPath(e, c.Path);
     ASSERT_NE(a, nullptr);
     a->trigger();
-    ASSERT_TRUE(WaitFor([&] { return !fDialogs.Asked.empty(); }));
+    lRuns += c.BothPictures ? 2 : 1;
+    ASSERT_TRUE(WaitFor([&] { return lOpener.Settled(lRuns); }));
+    ASSERT_EQ(fDialogs.Asked.size(), 1u);
     EXPECT_TRUE(fDialogs.Asked[0].Msg.startsWith(c.Said)) << fDialogs.Asked[0].Msg.toStdString();
     EXPECT_TRUE(fDialogs.Asked[0].Msg.contains(QLatin1String(c.Answered))) << fDialogs.Asked[0].Msg.toStdString();
   }
-  SetDesktopOpenerWatched(false);
-  qputenv("PATH", lPath);
+  QStringList lBoth = lOpener.Handed().mid(qsizetype(lRuns) - 2);
+  lBoth.sort(); // each opener writes when it runs
+  EXPECT_EQ(lBoth, QStringList({lFirst, lSecond}));
 }
 
 // The EXIF window opens, the first time, wide enough for its values: both

@@ -64,33 +64,39 @@ TEST(FtpClient, TransfersInBothDataModesAndReportsReplyCodes)
 // the reply's size limit or deadline with an error naming the server and
 // what the reply answered; a transfer that crawls, either way, ends at the
 // low-speed limit, or at the time-out when each wait is longer, naming the
-// server and the file; a server that hangs up is named too. The same client then works
-// with a sound server.
+// server and the file; a server that hangs up is named too, and so is
+// whatever else cuts a transfer short, with the file. A reply that broke a
+// transfer off leaves the dialogue in step; anything else ends the
+// connection. The same client then works with a sound server.
 TEST(FtpClient, EndlessRepliesEndTheConnectionAtTheirBounds)
 {
   using TStep = std::function<void(TFtpClient &)>;
   const TStep lPwd = [](TFtpClient &c) { c.CurrentDir(); };
+  const TStep lGetLog = [](TFtpClient &c) { c.Get(QStringLiteral("kelno_files.zxml")); };
+  const TStep lPutBig = [](TFtpClient &c) { c.PutData(QByteArray(16 << 20, 'x'), QStringLiteral("big.bin")); };
   const struct {
     const char *Mode;
     TStep Step;
     int TimeoutMs; // a crawl passes each wait's time-out
     const char *Error;
     int ReplyCode = 0;
+    bool InStep = false;
   } kCases[] = {
       {"endless-pwd", lPwd, 1500, "sent a reply to PWD longer than 256 KB."},
       {"endless-greeting", lPwd, 1500, "sent a greeting longer than 256 KB."},
       {"slow-greeting", lPwd, 1500, "sent no complete greeting within 1.5 seconds."},
-      {"crawling-data", [](TFtpClient &c) { c.Get(QStringLiteral("kelno_files.zxml")); }, 5000,
-       "sent less than 1 KB of \"kelno_files.zxml\" in 2 seconds."},
-      {"crawling-data", [](TFtpClient &c) { c.PutData(QByteArray(16 << 20, 'x'), QStringLiteral("big.bin")); }, 5000,
-       "took less than 1 KB of \"big.bin\" in 2 seconds."},
-      {"crawling-data", [](TFtpClient &c) { c.Get(QStringLiteral("kelno_files.zxml")); }, 500,
-       "did not respond within 0.5 seconds while transferring \"kelno_files.zxml\"."},
-      {"crawling-data", [](TFtpClient &c) { c.PutData(QByteArray(16 << 20, 'x'), QStringLiteral("big.bin")); }, 500,
-       "did not respond within 0.5 seconds while transferring \"big.bin\"."},
+      {"crawling-data", lGetLog, 5000, "sent less than 1 KB of \"kelno_files.zxml\" in 2 seconds."},
+      {"crawling-data", lPutBig, 5000, "took less than 1 KB of \"big.bin\" in 2 seconds."},
+      {"crawling-data", lGetLog, 500, "did not respond within 0.5 seconds while transferring \"kelno_files.zxml\"."},
+      {"crawling-data", lPutBig, 500, "did not respond within 0.5 seconds while transferring \"big.bin\"."},
       {"closing-pwd", lPwd, 1500, "closed the connection.", 421},
-      {"closing-data", [](TFtpClient &c) { c.Get(QStringLiteral("kelno_files.zxml")); }, 1500,
-       "closed the connection while transferring \"kelno_files.zxml\".", 421},
+      {"closing-data", lGetLog, 1500, "closed the connection while transferring \"kelno_files.zxml\".", 421},
+      {"aborting-download", lGetLog, 1500,
+       "replied \"426 Connection closed; transfer aborted.\" while transferring \"kelno_files.zxml\".", 426, true},
+      {"resetting-download", lGetLog, 1500,
+       "broke the connection (Connection reset by peer) while transferring \"kelno_files.zxml\"."},
+      {"aborting-upload", lPutBig, 1500,
+       "replied \"426 Connection closed; transfer aborted.\" while transferring \"big.bin\".", 426, true},
   };
   TFtpTestServer lSound;
   for (const auto &k : kCases) {
@@ -112,7 +118,11 @@ TEST(FtpClient, EndlessRepliesEndTheConnectionAtTheirBounds)
                 QStringLiteral("The server 127.0.0.1:%1 %2").arg(lHostile.Port()).arg(QLatin1String(k.Error)));
       EXPECT_EQ(e.ReplyCode(), k.ReplyCode);
     }
-    EXPECT_FALSE(c.Connected());
+    EXPECT_EQ(c.Connected(), k.InStep);
+    if (c.Connected()) {
+      EXPECT_EQ(c.CurrentDir(), QStringLiteral("/"));
+      c.Disconnect();
+    }
     c.Settings.Port = lSound.Port();
     c.Connect();
     EXPECT_EQ(c.CurrentDir(), QStringLiteral("/"));

@@ -233,11 +233,12 @@ TEST_F(PublishFlow, FailedUploadsNameTheFileAndTheServersReply)
     const char *File;
     int Size;
     const char *Reply;
+    bool BrokenOff = false; // the reply ended a transfer under way
   } kCases[] = {
       {"--refuse", "b.jpg", 10, "553 Refused on purpose."},
       // Large enough that the server breaks the transfer off while it runs;
       // the reply is pyftpdlib's own for a failed write.
-      {"--full-disk", "big.bin", 24 << 20, "426 None; transfer aborted."},
+      {"--full-disk", "big.bin", 24 << 20, "426 None; transfer aborted.", true},
   };
   for (const auto &k : kCases) {
     SCOPED_TRACE(k.Option);
@@ -254,8 +255,13 @@ TEST_F(PublishFlow, FailedUploadsNameTheFileAndTheServersReply)
     QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
     c.FindAndCompare();
     EXPECT_FALSE(PublishAndWait(c));
-    const QString lReason =
-        QStringLiteral("Unable to upload \"%1\". Error: %2").arg(QLatin1String(k.File), QLatin1String(k.Reply));
+    const QString lReply = QLatin1String(k.Reply);
+    const QString lError = k.BrokenOff
+                               ? QStringLiteral("The server 127.0.0.1:%1 replied \"%2\" while transferring \"%3\".")
+                                     .arg(lServer.Port())
+                                     .arg(lReply, QLatin1String(k.File))
+                               : lReply;
+    const QString lReason = QStringLiteral("Unable to upload \"%1\". Error: %2").arg(QLatin1String(k.File), lError);
     EXPECT_EQ(lNotices, QStringList{lReason});
     EXPECT_EQ(c.LogLines().filter(lReason).size(), 1) << c.LogLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Publishing files failed.\r\n\r\n") + lReason);

@@ -13,20 +13,26 @@ so the client stands still there.
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
 (USER, PASS, ACCT, SITE, OPEN) and records each line it receives.
-  ftp_server.py --hostile endless-pwd|endless-greeting|slow-greeting|crawling-data|closing-pwd|closing-data
+  ftp_server.py --hostile endless-pwd|endless-greeting|slow-greeting|crawling-data|closing-pwd|closing-data|
+                          aborting-download|resetting-download|aborting-upload
 A hostile server: after a normal login its reply to PWD never ends, or it
 hangs up instead of answering PWD; or its
 greeting never ends; or its greeting comes one line every 0.3 seconds; or
 it answers every command and its passive data connections crawl: a download
 gets a byte a second, an upload is read at a byte a second after its first
 64 KB (a small file goes through); or it answers every command and hangs up
-in the middle of a download, data and control connection alike. Each stops
-by itself after at most 30 seconds."""
+in the middle of a download, data and control connection alike. The last
+three answer every command too, and break a transfer off partway with the
+control connection kept: a download's data connection is closed and a 426
+reply follows; or it is reset; or an upload's is closed after its first
+64 KB and a 426 reply follows. Each stops by itself after at most 30
+seconds."""
 import argparse
 import errno
 import os
 import socket
 import socketserver
+import struct
 import sys
 import time
 
@@ -116,6 +122,26 @@ def run_hostile(args):
             data.sendall(b"x" * 1000)
             data.close()
 
+        # Ends the transfer partway with the control connection kept.
+        def break_off(self, verb):
+            self.send("150 Opening data connection")
+            data, _ = self.listener.accept()
+            self.listener.close()
+            if verb == "STOR":
+                taken = 0
+                while taken < 65536:
+                    chunk = data.recv(65536 - taken)
+                    if not chunk:
+                        break
+                    taken += len(chunk)
+            else:
+                data.sendall(b"x" * 1000)
+            if args.hostile == "resetting-download":
+                data.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            data.close()
+            if args.hostile != "resetting-download":
+                self.send("426 Connection closed; transfer aborted.")
+
         def handle(self):
             try:
                 if args.hostile == "endless-greeting":
@@ -124,7 +150,9 @@ def run_hostile(args):
                     return self.endless("220", 0.3)
                 self.send("220 ready")
                 answers = {"USER": "331 password please", "PASS": "230 logged in", "TYPE": "200 binary"}
-                if args.hostile in ("crawling-data", "closing-data"):
+                breaking = {"aborting-download": "RETR", "resetting-download": "RETR", "aborting-upload": "STOR"}
+                transfers = args.hostile in ("crawling-data", "closing-data") or args.hostile in breaking
+                if transfers:
                     answers.update({"PWD": '257 "/" is current', "CWD": "250 here", "MKD": '257 "made"',
                                     "RNFR": "350 go on", "RNTO": "250 renamed", "DELE": "250 deleted",
                                     "QUIT": "221 bye"})
@@ -134,8 +162,10 @@ def run_hostile(args):
                         return self.endless("257", 0)
                     if verb == "PWD" and args.hostile == "closing-pwd":
                         return
-                    if verb == "PASV" and args.hostile in ("crawling-data", "closing-data"):
+                    if verb == "PASV" and transfers:
                         self.passive()
+                    elif verb == breaking.get(args.hostile):
+                        self.break_off(verb)
                     elif verb in ("RETR", "STOR") and args.hostile == "crawling-data":
                         self.crawl(verb)
                     elif verb == "RETR" and args.hostile == "closing-data":
@@ -239,7 +269,8 @@ def main():
     p.add_argument("--proxy", action="store_true")
     p.add_argument("--want-acct", action="store_true")
     p.add_argument("--hostile", choices=["endless-pwd", "endless-greeting", "slow-greeting", "crawling-data",
-                                              "closing-pwd", "closing-data"])
+                                              "closing-pwd", "closing-data", "aborting-download",
+                                              "resetting-download", "aborting-upload"])
     args = p.parse_args()
     sys.stdout.reconfigure(line_buffering=True)
     if args.hostile:
