@@ -1,0 +1,34 @@
+#include "publishing/AsideStep.h"
+
+#include <QMetaObject>
+
+TAsideStep::TAsideStep(QObject *aContext, TWork aWork, TEnded aEnded)
+{
+  const std::weak_ptr<const bool> lAlive = fAlive;
+  fThread.Start([this, aContext, lAlive, aWork = std::move(aWork), aEnded = std::move(aEnded)] {
+    std::exception_ptr lError;
+    {
+      TWorkStopScope lScope(fStop);
+      try {
+        aWork(fStop);
+      } catch (...) {
+        lError = std::current_exception();
+      }
+    }
+    // The context outlives this call: whoever owns the step lives in it,
+    // and the step joins the worker as it goes.
+    QMetaObject::invokeMethod(
+        aContext,
+        [lAlive, aEnded, lError] {
+          if (!lAlive.expired())
+            aEnded(lError);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+TAsideStep::~TAsideStep()
+{
+  fStop = true;
+  fThread.Join();
+}
