@@ -1,6 +1,9 @@
 #include "publishing/AsideStep.h"
 
+#include "core/twshared/TwUserInterfaceThread.h"
+
 #include <QMetaObject>
+#include <chrono>
 
 TAsideStep::TAsideStep(QObject *aContext, TWork aWork, TEnded aEnded)
 {
@@ -24,11 +27,18 @@ TAsideStep::TAsideStep(QObject *aContext, TWork aWork, TEnded aEnded)
             aEnded(lError);
         },
         Qt::QueuedConnection);
+    fDone = true;
   });
 }
 
 TAsideStep::~TAsideStep()
 {
   fStop = true;
+  // A stopped step may wait for this thread (a web page drawn as a
+  // picture); serving it would run events in a window being destroyed.
+  while (!fDone) {
+    RefuseUserInterfaceCalls({fThread.Id()});
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   fThread.Join();
 }

@@ -3,7 +3,8 @@
 // mail, talking to its SMTP server) runs on a worker of its own; its end
 // comes back as a queued call to the window that started it. Nothing waits
 // for it: destroying the step stops it (a decode gives up between rows, a
-// transfer at its next callback), joins the worker and drops its end.
+// transfer at its next callback, a call it waits for on the user-interface
+// thread is refused), joins the worker and drops its end.
 
 #include "core/WorkerThread.h"
 
@@ -30,6 +31,7 @@ public:
 
 private:
   std::atomic<bool> fStop{false};
+  std::atomic<bool> fDone{false};
   // Its end is delivered only while this lives.
   std::shared_ptr<const bool> fAlive = std::make_shared<const bool>(true);
   TWorkerThread fThread; // last: joined before the members above go
