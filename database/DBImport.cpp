@@ -6,7 +6,6 @@
 #include "database/DataModuleHooks.h"
 #include "database/SQLiteQt.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -235,7 +234,6 @@ void TDBImporter::ImportDataIntoDatabase(const TDBImportData &aData, const TDBIm
         continue;
       lProgress->SetLabel(QStringLiteral("Importing line %1").arg(i));
       lProgress->SetPosition((i + 1) * 100 / n);
-      QCoreApplication::processEvents();
       if (lProgress->Cancelled() && !lCancelAsked) {
         lCancelAsked = true;
         if (KelnoDialog(QStringLiteral("Are you sure you want to cancel the data import?"), mtConfirmation,

@@ -170,8 +170,9 @@ QString WriteDroppedAddress(const QString &aFolder, const QString &aURL, const Q
 {
   const QString lName = URLFileName(aURL);
   if (IsWebAddress(QUrl(aURL)) && !lName.isEmpty() && IsImage(lName, false)) {
-    const QString lTarget = GetUniqueFileName(InFolder(aFolder, lName));
-    return aDownload && aDownload(aURL, lTarget) ? lTarget : QString();
+    if (aDownload)
+      aDownload(aURL, GetUniqueFileName(InFolder(aFolder, lName)));
+    return QString();
   }
   if (HasControlCharacters(aURL))
     throw EKelnoException(QStringLiteral("The dropped address holds control characters; no shortcut was written."));

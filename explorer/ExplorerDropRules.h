@@ -55,10 +55,10 @@ QString URLFileName(const QString &aURL);
 // The shortcut's name for a dropped link.
 QString ShortcutFileName(const QString &aTitle);
 
-// Writes what a dropped address becomes in aFolder: a picture through
-// aDownload (address, target file; true when it arrived), else a ".url"
-// shortcut. The new file's full name; "" when nothing was written.
-using TDownloadFunc = std::function<bool(const QString &aURL, const QString &aFile)>;
+// Writes what a dropped address becomes in aFolder: a picture's address
+// starts aDownload (address, target file), and the file comes later; any
+// other a ".url" shortcut. The shortcut's full name; "" for a download.
+using TDownloadFunc = std::function<void(const QString &aURL, const QString &aFile)>;
 QString WriteDroppedAddress(const QString &aFolder, const QString &aURL, const QString &aTitle,
                             const TDownloadFunc &aDownload);
 // Saves a dropped picture as "image.png" (made unique) in aFolder; its name.

@@ -355,10 +355,10 @@ bool TFormImageExplorer::FormCloseQuery()
 void TFormImageExplorer::FormClose()
 {
   TWaitCursor lWait;
-  if (SettingGUI) {
+  // A refresh running below this close (in a question it asked) reads the
+  // flag once it is back, and gives up.
+  if (SettingGUI)
     TerminateShow = true;
-    QCoreApplication::processEvents();
-  }
   FreeAndWaitForThreads(0);
 }
 

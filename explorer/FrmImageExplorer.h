@@ -410,12 +410,15 @@ public:
                                  bool aGrid) const;
   // A drop onto the thumbnail view or the grid; (0, 0) is a paste.
   void FileViewDrop(const QMimeData &aData, TDropEffect aEffect, const QPoint &aPoint, bool aGrid);
+  void DroppedPictureArrived(const QString &aFolder, const QString &aFile, bool aArrived);
   // Files dropped onto a folder-tree node.
   void FolderTreeDrop(const QStringList &aNames, const QString &aDropFolder, TDropEffect aEffect);
   // The full names marked cut by the last Cut.
   bool IsCutMarked(const QString &aFullName) const { return fCutMarks.contains(aFullName); }
-  // Downloads a dropped picture's address; tests replace it.
-  TDownloadFunc DownloadDroppedFile;
+  // Starts the download of a dropped picture's address into a file, and
+  // calls aArrived once it is over; tests replace it.
+  std::function<void(const QString &aURL, const QString &aFile, std::function<void(bool aArrived)> aArrived)>
+      DownloadDroppedFile;
 
   // Counted for the debug lines and the tests: when the last load run started
   // and how long the last refresh took to show its first screen.

@@ -35,15 +35,16 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QDockWidget>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -93,6 +94,36 @@ protected:
 private:
   QMenu *fMenu;
 };
+
+// Counts 0 to 100 in a progress window, a step each 30 ms from the main
+// loop: nothing waits, and the window's Cancel (or Escape) is a click like
+// any other. A cancel is shown once; the count goes on.
+void TestProgressBar(QWidget *aOwner)
+{
+  auto *lProgress = new TFormProgress(aOwner, true);
+  lProgress->setObjectName(QStringLiteral("TestProgressBar"));
+  lProgress->show();
+  auto *lTimer = new QTimer(lProgress);
+  struct TCount {
+    int Step = 0;
+    bool CancelShown = false;
+  };
+  auto lCount = std::make_shared<TCount>();
+  const QPointer<TFormProgress> lWindow(lProgress);
+  QObject::connect(lTimer, &QTimer::timeout, lProgress, [lWindow, lCount] {
+    if (lCount->Step > 100) {
+      lWindow->deleteLater();
+      return;
+    }
+    lWindow->SetState(QStringLiteral("Update Test %1").arg(lCount->Step), lCount->Step);
+    ++lCount->Step;
+    if (lWindow->Canceled() && !lCount->CancelShown) {
+      lCount->CancelShown = true;
+      KelnoDialog(QStringLiteral("Canceled"), mtInformation, MsgDlgButtons({mbOK}));
+    }
+  });
+  lTimer->start(30);
+}
 
 } // namespace
 
@@ -310,24 +341,7 @@ void TFormImageExplorer::CreateHelpMenu()
 
 void TFormImageExplorer::CreateDebugMenu()
 {
-  AddGuarded(MenuDebug, this, QStringLiteral("Test Progressbar"), {}, [this] {
-    TFormProgress lProgress(this, true);
-    lProgress.show();
-    bool lCancelShown = false;
-    for (int i = 0; i <= 100; ++i) {
-      lProgress.SetLabelCaption(QStringLiteral("Update Test %1").arg(i));
-      lProgress.SetPosition(i);
-      lProgress.UpdateNow();
-      QElapsedTimer t;
-      t.start();
-      while (t.elapsed() < 30)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 30 - int(t.elapsed()));
-      if (lProgress.Canceled() && !lCancelShown) {
-        lCancelShown = true;
-        KelnoDialog(QStringLiteral("Canceled"), mtInformation, MsgDlgButtons({mbOK}));
-      }
-    }
-  });
+  AddGuarded(MenuDebug, this, QStringLiteral("Test Progressbar"), {}, [this] { TestProgressBar(this); });
   AddGuarded(MenuDebug, this, QStringLiteral("Create Memory Leak"), {}, [] {
     // Deliberately never freed: checks the leak report.
     static_cast<void>(new QByteArray(1024, 'x'));

@@ -73,7 +73,9 @@ void TFormImageExplorer::CreateDragDrop()
   });
   GridModel->IsCut = [this](const QString &aName) { return IsCutMarked(aName); };
   static_cast<TFolderTreeModel *>(FolderTreeModel)->IsCut = GridModel->IsCut;
-  DownloadDroppedFile = DownloadFileProgress;
+  DownloadDroppedFile = [this](const QString &aURL, const QString &aFile, std::function<void(bool)> aArrived) {
+    DownloadFileProgress(aURL, aFile, this, std::move(aArrived));
+  };
 
   ActionCut = AddCommand(this, QStringLiteral("Cut"), QKeySequence::Cut, [this] { ActionCopyCutExecute(true); });
   ActionCopy = AddCommand(this, QStringLiteral("Copy"), QKeySequence::Copy, [this] { ActionCopyCutExecute(false); });
@@ -299,7 +301,11 @@ void TFormImageExplorer::FileViewDrop(const QMimeData &aData, TDropEffect aEffec
   const QString lFolder = fCurrentFolder.FullName;
   QString lNewFile;
   if (d.Files.isEmpty() && !d.URL.isEmpty()) {
-    lNewFile = WriteDroppedAddress(lFolder, d.URL, d.Title, DownloadDroppedFile);
+    lNewFile = WriteDroppedAddress(lFolder, d.URL, d.Title, [this, lFolder](const QString &aURL, const QString &aFile) {
+      DownloadDroppedFile(aURL, aFile, [this, lFolder, aFile](bool aArrived) {
+        RunGuarded([&] { DroppedPictureArrived(lFolder, aFile, aArrived); });
+      });
+    });
     SetGUI(lFolder, rtAll);
   } else if (!d.Files.isEmpty() && FolderOfFile(d.Files.first()) == lFolder) {
     int32_t lDropID = -1;
@@ -337,6 +343,17 @@ void TFormImageExplorer::FileViewDrop(const QMimeData &aData, TDropEffect aEffec
   }
   if (!lNewFile.isEmpty())
     SelectImage(lNewFile);
+  ThumbView->RefreshInfoText();
+}
+
+// The folder may have been left while the picture came; then it is shown
+// there when the user comes back.
+void TFormImageExplorer::DroppedPictureArrived(const QString &aFolder, const QString &aFile, bool aArrived)
+{
+  if (!aArrived || fCurrentFolder.FullName != aFolder)
+    return;
+  SetGUI(aFolder, rtAll);
+  SelectImage(aFile);
   ThumbView->RefreshInfoText();
 }
 

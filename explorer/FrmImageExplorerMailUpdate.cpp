@@ -69,10 +69,9 @@ void TFormImageExplorer::CreateUpdateCommand(QMenu *aHelp)
     return true;
   };
   fKelnoUpdater->OnCloseKelno = [this] { CloseKelno(); };
-  aHelp->addAction(AddCommand(this, QStringLiteral("Check for Update..."), {}, [this] {
-    fKelnoUpdater->CheckForNewVersion(false);
-    SetCaption();
-  }));
+  // The updater is ours: what it calls back, it calls while we live.
+  aHelp->addAction(AddCommand(this, QStringLiteral("Check for Update..."), {},
+                              [this] { fKelnoUpdater->CheckForNewVersion(false, [this] { SetCaption(); }); }));
 }
 
 void TFormImageExplorer::CheckForUpdatesAtStart()
@@ -80,8 +79,10 @@ void TFormImageExplorer::CheckForUpdatesAtStart()
   if (!fKelnoUpdater || CommandLineProcessing)
     return;
   StatusItems[siStatus]->setText(QStringLiteral("Checking for updates..."));
-  fKelnoUpdater->CheckForNewVersion(true);
-  StatusItems[siStatus]->clear();
+  fKelnoUpdater->CheckForNewVersion(true, [this] {
+    SetCaption();
+    StatusItems[siStatus]->clear();
+  });
 }
 
 void TFormImageExplorer::CancelUpdate()

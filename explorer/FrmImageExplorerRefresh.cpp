@@ -198,10 +198,10 @@ void TFormImageExplorer::ResumeThumbnailLoading()
 
 void TFormImageExplorer::KillAllProcesses()
 {
-  if (SettingGUI) {
+  // A running refresh is below this call on the stack: it gives up once it
+  // is back and reads the flag; running events here could not hasten that.
+  if (SettingGUI)
     TerminateShow = true;
-    QCoreApplication::processEvents();
-  }
   FreeAndWaitForThreads(0);
 }
 

@@ -5,46 +5,60 @@
 #include "core/twshared/FrmProgress.h"
 
 #include <QApplication>
-#include <QPushButton>
+#include <utility>
 
-void RunDownloadInProgressWindow(TDownloadFile &aDownload, TFormProgress &aProgress)
+void StartDownloadInProgressWindow(TDownloadFile &aDownload, TFormProgress &aProgress)
 {
-  aProgress.SetLabelCaption(QStringLiteral("Initializing..."));
-  aProgress.SetPosition(0);
+  aProgress.SetState(QStringLiteral("Initializing..."), 0);
   aProgress.show();
   // Cancel stops the transfer at once, not only at the next progress event.
-  QObject::connect(aProgress.ButtonCancel, &QPushButton::clicked, &aProgress,
+  QObject::connect(&aProgress, &TFormProgress::CancelRequested, &aProgress,
                    [&aDownload] { aDownload.SetCancelled(true); });
-  aDownload.OnDownloadProgress = [&aProgress](TDownloadFile *aSender, int64_t aReceived, int64_t aPerSecond,
-                                              int64_t aTotal) {
-    if (aProgress.Canceled())
-      aSender->SetCancelled(true);
-    aProgress.SetLabelCaption(DownloadProgressLabel(aReceived, aPerSecond, aTotal));
-    if (aTotal > 0)
-      aProgress.SetPosition(int(aReceived * 100 / aTotal));
+  const QPointer<TFormProgress> lProgress(&aProgress);
+  aDownload.OnDownloadProgress = [lProgress](TDownloadFile *, int64_t aReceived, int64_t aPerSecond, int64_t aTotal) {
+    if (lProgress)
+      lProgress->SetState(DownloadProgressLabel(aReceived, aPerSecond, aTotal),
+                          aTotal > 0 ? int(aReceived * 100 / aTotal) : lProgress->Position());
   };
-  aDownload.Execute(true);
-  aDownload.OnDownloadProgress = nullptr;
+  aDownload.Execute();
 }
 
-bool TFileDownloader::Download(const QString &aURL, const QString &aFile)
+TFileDownloader::TFileDownloader(QObject *aOwner) : QObject(aOwner) {}
+
+TFileDownloader::~TFileDownloader()
+{
+  // Its owner, the active window, may have taken it already.
+  delete fProgress.data();
+}
+
+void TFileDownloader::Download(const QString &aURL, const QString &aFile, TDoneEvent aDone)
 {
   Completed = false;
-  TFormProgress lProgress(QApplication::activeWindow(), true);
-  lProgress.setWindowTitle(QStringLiteral("Downloading ") + aFile);
+  fDone = std::move(aDone);
+  fProgress = new TFormProgress(QApplication::activeWindow(), true);
+  fProgress->setWindowTitle(QStringLiteral("Downloading ") + aFile);
   fDownloadFile.URL = aURL;
   fDownloadFile.FileName = aFile;
   fDownloadFile.MaxBytes = MaxBytes;
-  RunDownloadInProgressWindow(fDownloadFile, lProgress);
+  fDownloadFile.OnDownloadEnded = [this, aFile](TDownloadFile *) { Ended(aFile); };
+  StartDownloadInProgressWindow(fDownloadFile, *fProgress);
+}
+
+void TFileDownloader::Ended(const QString &aFile)
+{
+  fDownloadFile.OnDownloadProgress = nullptr;
+  delete fProgress.data();
   Completed = fDownloadFile.DownloadCompleted;
   Error = fDownloadFile.TooLarge
               ? QStringLiteral("It is larger than %1 MB, the limit for downloaded pictures, so it was not kept.")
                     .arg(MaxBytes >> 20)
               : fDownloadFile.ErrorText;
+  const QPointer<TFileDownloader> lSelf(this);
   if (!Completed && !fDownloadFile.Cancelled())
     KelnoDialog(QStringLiteral("Unable to download file \"%1\".\r\n%2").arg(aFile, Error), mtError,
                 MsgDlgButtons({mbOK}));
-  return Completed;
+  if (lSelf && fDone)
+    std::exchange(fDone, nullptr)(Completed);
 }
 
 void TFileDownloader::Cancel()
@@ -53,9 +67,14 @@ void TFileDownloader::Cancel()
     fDownloadFile.SetCancelled(true);
 }
 
-bool DownloadFileProgress(const QString &aURL, const QString &aFile)
+void DownloadFileProgress(const QString &aURL, const QString &aFile, QObject *aContext,
+                          std::function<void(bool aCompleted)> aDone)
 {
-  TFileDownloader lDownloader;
-  lDownloader.MaxBytes = int64_t(Settings.PictureDownloadMaxMB) << 20;
-  return lDownloader.Download(aURL, aFile);
+  auto *lDownloader = new TFileDownloader(aContext);
+  lDownloader->MaxBytes = int64_t(Settings.PictureDownloadMaxMB) << 20;
+  lDownloader->Download(aURL, aFile, [lDownloader, aDone = std::move(aDone)](bool aCompleted) {
+    lDownloader->deleteLater();
+    if (aDone)
+      aDone(aCompleted);
+  });
 }

@@ -1,23 +1,34 @@
 #pragma once
-// A download shown in a progress window with Cancel.
+// A download shown in a progress window with Cancel. Nothing waits for it:
+// its end comes back as a call on the window that asked for it.
 
 #include "publishing/twDownload.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 class QWidget;
 class TFormProgress;
 
-// Runs aDownload to its end, waiting, with aProgress showing its state and
-// passing a pressed Cancel on.
-void RunDownloadInProgressWindow(TDownloadFile &aDownload, TFormProgress &aProgress);
+// Shows aDownload in aProgress and starts it: the label and bar follow its
+// progress, and Cancel (a click, Escape, the window's close) stops it.
+void StartDownloadInProgressWindow(TDownloadFile &aDownload, TFormProgress &aProgress);
 
-class TFileDownloader {
+class TFileDownloader : public QObject {
 public:
-  // True when the file arrived; a failure is shown (not after a cancel).
-  bool Download(const QString &aURL, const QString &aFile);
+  // Called once the download is over (after the box that names a failure,
+  // none after a cancel); the downloader may be freed in it.
+  using TDoneEvent = std::function<void(bool aCompleted)>;
+
+  explicit TFileDownloader(QObject *aOwner = nullptr);
+  ~TFileDownloader() override;
+
+  void Download(const QString &aURL, const QString &aFile, TDoneEvent aDone);
   void Cancel();
+  bool Downloading() const { return fDownloadFile.Downloading(); }
 
   // The most bytes the file may have; 0 for no bound.
   int64_t MaxBytes = 0;
@@ -25,9 +36,15 @@ public:
   bool Completed = false;
 
 private:
+  void Ended(const QString &aFile);
+
   TDownloadFile fDownloadFile;
+  QPointer<TFormProgress> fProgress;
+  TDoneEvent fDone;
 };
 
 // Downloads the picture at aURL into aFile with a progress window, at most
-// the option PictureDownloadMaxMB; true when completed.
-bool DownloadFileProgress(const QString &aURL, const QString &aFile);
+// the option PictureDownloadMaxMB; aDone(completed) runs on aContext when it
+// is over, and never once aContext is gone (which stops the download).
+void DownloadFileProgress(const QString &aURL, const QString &aFile, QObject *aContext,
+                          std::function<void(bool aCompleted)> aDone);

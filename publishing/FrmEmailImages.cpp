@@ -15,6 +15,7 @@
 #include "imaging/twImageViewer/twThumbView.h"
 #include "platform/HeldFolder.h"
 #include "platform/SmtpClient.h"
+#include "publishing/AsideStep.h"
 #include "publishing/FrmComposeEmail.h"
 
 #include <QAction>
@@ -22,7 +23,6 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QInputDialog>
@@ -32,12 +32,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QVBoxLayout>
 #include <atomic>
 #include <exception>
-#include <thread>
+#include <utility>
 
 TFormEmailImages *FormEmailImages = nullptr;
 
@@ -52,34 +53,6 @@ TFormPlace EmailPlace()
 {
   return {&FormSettings.EmailWindowLeft, &FormSettings.EmailWindowTop, &FormSettings.EmailWindowWidth,
           &FormSettings.EmailWindowHeight};
-}
-
-// Runs aWork on a thread of its own while the windows stay live (the
-// progress window's Cancel among them); its exception is raised here.
-void RunAside(const std::function<void()> &aWork)
-{
-  std::exception_ptr lError;
-  QEventLoop lLoop;
-  std::thread lThread([&] {
-    try {
-      aWork();
-    } catch (...) {
-      lError = std::current_exception();
-    }
-    QMetaObject::invokeMethod(&lLoop, &QEventLoop::quit, Qt::QueuedConnection);
-  });
-  lLoop.exec();
-  lThread.join();
-  if (lError)
-    std::rethrow_exception(lError);
-}
-
-void SetProgress(TFormProgress &aProgress, const QString &aLabel, int aPosition)
-{
-  if (!aLabel.isEmpty())
-    aProgress.SetLabelCaption(aLabel);
-  aProgress.SetPosition(aPosition);
-  aProgress.UpdateNow();
 }
 
 } // namespace
@@ -103,6 +76,9 @@ TFormEmailImages::TFormEmailImages(TSQLiteDatabase &aDatabase) : QMainWindow(nul
 
 TFormEmailImages::~TFormEmailImages()
 {
+  // Quitting waits for no picture: the step gives up at its next row.
+  fStep.reset();
+  RestoreWaitCursor();
   SetStickFormWindow(swFormEmailImages, nullptr);
   if (ThumbView)
     ThumbView->Abort();
@@ -289,119 +265,188 @@ void TFormEmailImages::LoadingThumbnail(TThumbItem *aItem, bool &aDoLoad)
   }
 }
 
-// ---- sending
+// ---- sending: each step that takes time runs aside and ends in a queued
+// call here, so no key or close ever runs in the middle of a step.
 
 bool TFormEmailImages::ComposeAndSend()
 {
+  if (fProgress)
+    return false; // one run at a time
   const TEmailSendMethod lMethod = Settings.EmailSendMethod;
   if (lMethod == esmMAPISend || lMethod == esmSMTP) {
     fCompose->SetImagesAttachedCount(fImageCount);
-    if (fCompose->exec() != QDialog::Accepted)
+    const QPointer<TFormEmailImages> lSelf(this);
+    if (fCompose->exec() != QDialog::Accepted || !lSelf)
       return false;
     fMessage = fCompose->Message();
   }
-  TFormProgress lProgress(this, true);
-  lProgress.setWindowTitle(QStringLiteral("Preparing images for email"));
-  // The other windows wait while the progress window's Cancel stays live.
-  lProgress.setWindowModality(Qt::ApplicationModal);
-  lProgress.show();
-  struct TEnd {
-    TFormEmailImages *Form;
-    ~TEnd() { Form->EndSendRun(); }
-  } lEnd{this};
-  if (!PrepareImages(lProgress))
+  fAttachments.clear();
+  if (fList.Count() <= 0) {
+    EndSendRun(false, [] {
+      KelnoDialog(QStringLiteral("Cannot compose email. No images selected."), mtError, MsgDlgButtons({mbOK}));
+    });
     return false;
-  if (lMethod == esmSMTP) {
-    if (!SendWithSMTP(lProgress))
-      return false;
-  } else {
-    SendWithMAPI(lProgress);
   }
-  fCompose->Clear();
-  close();
+  fProgress = std::make_unique<TFormProgress>(this, true);
+  fProgress->setWindowTitle(QStringLiteral("Preparing images for email"));
+  // The other windows wait while the progress window's Cancel stays live.
+  fProgress->setWindowModality(Qt::ApplicationModal);
+  connect(fProgress.get(), &TFormProgress::CancelRequested, this, [this] {
+    if (fStep)
+      fStep->Stop();
+  });
+  fProgress->show();
+  try {
+    fTempImageFolder = CreateEmailTempFolder();
+  } catch (...) {
+    EndSendRun(false);
+    throw;
+  }
+  StartPrepareImages();
   return true;
 }
 
-void TFormEmailImages::EndSendRun()
+void TFormEmailImages::StartPrepareImages()
 {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  fWaitCursor = true;
+  const QPointer<TFormProgress> lProgress(fProgress.get());
+  auto lAttachments = std::make_shared<QStringList>();
+  fStep = std::make_unique<TAsideStep>(
+      this,
+      [this, lProgress, lAttachments, lFiles = fList.Files(), lSize = FormSettings.EmailImageSize,
+       lFolder = fTempImageFolder->Path()](const std::atomic<bool> &aStop) {
+        *lAttachments = PrepareEmailImages(lFiles, lSize, lFolder, [&](const QString &aLabel, int aPosition) {
+          QMetaObject::invokeMethod(
+              this,
+              [lProgress, aLabel, aPosition] {
+                if (lProgress)
+                  lProgress->SetState(aLabel, aPosition);
+              },
+              Qt::QueuedConnection);
+          return !aStop;
+        });
+      },
+      [this, lAttachments](std::exception_ptr aError) { ImagesPrepared(*lAttachments, aError); });
+}
+
+void TFormEmailImages::ImagesPrepared(const QStringList &aAttachments, std::exception_ptr aError)
+{
+  const bool lCancelled = fStep->Stopped();
+  fStep.reset();
+  RestoreWaitCursor();
+  if (lCancelled || aAttachments.isEmpty()) {
+    // A stop the decode heeded is the same cancel.
+    EndSendRun(false, [lCancelled, aError] {
+      if (lCancelled)
+        KelnoDialog(QStringLiteral("Email images aborted by user."), mtError, MsgDlgButtons({mbOK}));
+      else if (aError)
+        RunGuarded([aError] { std::rethrow_exception(aError); });
+    });
+    return;
+  }
+  fAttachments = aAttachments;
+  fProgress->SetState(QString(), 80);
+  if (Settings.EmailSendMethod == esmSMTP) {
+    StartSendWithSMTP();
+    return;
+  }
+  std::exception_ptr lError;
+  try {
+    SendWithMAPI();
+  } catch (...) {
+    lError = std::current_exception();
+  }
+  EndSendRun(!lError, [lError] {
+    if (lError)
+      RunGuarded([lError] { std::rethrow_exception(lError); });
+  });
+}
+
+void TFormEmailImages::SendWithMAPI()
+{
+  fProgress->SetState(QStringLiteral("Sending email to default email application"), 85);
+  const bool lComposed = Settings.EmailSendMethod == esmMAPISend;
+  SendWithMailProgram(fAttachments, lComposed ? &fMessage : nullptr);
+  fKeptFolders.push_back(std::move(fTempImageFolder));
+  fProgress->SetState(QStringLiteral("Email sent"), 100);
+}
+
+void TFormEmailImages::StartSendWithSMTP()
+{
+  fProgress->SetState(QStringLiteral("Sending email to SMTP server"), 85);
+  QString lPassword;
+  if (Settings.SMTPRequireAuthentication && Settings.SMTPPassword.trimmed().isEmpty()) {
+    bool lOk = false;
+    const QPointer<TFormEmailImages> lSelf(this);
+    lPassword =
+        QInputDialog::getText(fProgress.get(), QStringLiteral("Password"),
+                              QStringLiteral("Enter SMTP server password:"), QLineEdit::Password, QString(), &lOk);
+    if (!lSelf)
+      return;
+    if (!lOk || !fProgress) {
+      EndSendRun(false);
+      return;
+    }
+  }
+  fStep = std::make_unique<TAsideStep>(
+      this,
+      [lMessage = fMessage, lAttachments = fAttachments, lPassword](const std::atomic<bool> &aStop) {
+        SendWithSMTPServer(
+            lMessage, lAttachments,
+            [lPassword](QString &aPassword) {
+              aPassword = lPassword;
+              return true;
+            },
+            &aStop);
+      },
+      [this](std::exception_ptr aError) { SentWithSMTP(aError); });
+}
+
+void TFormEmailImages::SentWithSMTP(std::exception_ptr aError)
+{
+  fStep.reset();
+  if (!aError) {
+    fProgress->SetState(QStringLiteral("Email sent"), 100);
+    EndSendRun(true);
+    return;
+  }
+  EndSendRun(false, [aError] {
+    try {
+      std::rethrow_exception(aError);
+    } catch (const ESmtpCancelled &e) {
+      KelnoDialog(QString::fromUtf8(e.what()), mtWarning, MsgDlgButtons({mbOK}));
+    } catch (...) {
+      RunGuarded([aError] { std::rethrow_exception(aError); });
+    }
+  });
+}
+
+void TFormEmailImages::RestoreWaitCursor()
+{
+  if (std::exchange(fWaitCursor, false))
+    QApplication::restoreOverrideCursor();
+}
+
+void TFormEmailImages::EndSendRun(bool aSent, const std::function<void()> &aReport)
+{
+  fStep.reset();
+  RestoreWaitCursor();
+  fProgress.reset();
   fTempImageFolder.reset();
   fList.Clear();
   fImageCount = 0;
   RefreshWindow();
-}
-
-bool TFormEmailImages::PrepareImages(TFormProgress &aProgress)
-{
-  fAttachments.clear();
-  const int32_t n = fList.Count();
-  if (n <= 0) {
-    KelnoDialog(QStringLiteral("Cannot compose email. No images selected."), mtError, MsgDlgButtons({mbOK}));
-    return false;
+  if (aSent) {
+    fCompose->Clear();
+    close();
   }
-  QApplication::setOverrideCursor(Qt::WaitCursor);
-  struct TCursor {
-    ~TCursor() { QApplication::restoreOverrideCursor(); }
-  } lCursor;
-  fTempImageFolder = CreateEmailTempFolder();
-  fAttachments =
-      PrepareEmailImages(fList.Files(), FormSettings.EmailImageSize, fTempImageFolder->Path(),
-                         [&aProgress](const QString &aLabel, int aPosition) {
-                           SetProgress(aProgress, aLabel, aPosition);
-                           if (!aProgress.Canceled())
-                             return true;
-                           KelnoDialog(QStringLiteral("Email images aborted by user."), mtError, MsgDlgButtons({mbOK}));
-                           return false;
-                         });
-  return !fAttachments.isEmpty();
-}
-
-void TFormEmailImages::SendWithMAPI(TFormProgress &aProgress)
-{
-  SetProgress(aProgress, QStringLiteral("Sending email to default email application"), 85);
-  const bool lComposed = Settings.EmailSendMethod == esmMAPISend;
-  SendWithMailProgram(fAttachments, lComposed ? &fMessage : nullptr);
-  fKeptFolders.push_back(std::move(fTempImageFolder));
-  SetProgress(aProgress, QStringLiteral("Email sent"), 100);
-}
-
-bool TFormEmailImages::SendWithSMTP(TFormProgress &aProgress)
-{
-  SetProgress(aProgress, QStringLiteral("Sending email to SMTP server"), 85);
-  const auto lAskPassword = [this](QString &aPassword) {
-    bool lOk = false;
-    aPassword = QInputDialog::getText(this, QStringLiteral("Password"), QStringLiteral("Enter SMTP server password:"),
-                                      QLineEdit::Password, QString(), &lOk);
-    return lOk;
-  };
-  QString lPassword;
-  const bool lNeedsPassword = Settings.SMTPRequireAuthentication && Settings.SMTPPassword.trimmed().isEmpty();
-  if (lNeedsPassword && !lAskPassword(lPassword))
-    return false;
-  const TEmailCompose lMessage = fMessage;
-  const QStringList lAttachments = fAttachments;
-  std::atomic<bool> lCancel{false};
-  const QMetaObject::Connection lCancelled =
-      connect(aProgress.ButtonCancel, &QPushButton::clicked, this, [&lCancel] { lCancel = true; });
-  struct TDisconnect {
-    const QMetaObject::Connection &Connection;
-    ~TDisconnect() { QObject::disconnect(Connection); }
-  } lDisconnect{lCancelled};
-  try {
-    RunAside([&] {
-      SendWithSMTPServer(
-          lMessage, lAttachments,
-          [&lPassword](QString &aPassword) {
-            aPassword = lPassword;
-            return true;
-          },
-          &lCancel);
-    });
-  } catch (const ESmtpCancelled &e) {
-    KelnoDialog(QString::fromUtf8(e.what()), mtWarning, MsgDlgButtons({mbOK}));
-    return false;
-  }
-  SetProgress(aProgress, QStringLiteral("Email sent"), 100);
-  return true;
+  // The report is a box: the program may have gone on to quit meanwhile.
+  const QPointer<TFormEmailImages> lSelf(this);
+  if (aReport)
+    aReport();
+  if (lSelf)
+    emit SendRunEnded(aSent);
 }
 
 // ---- window events

@@ -6,6 +6,7 @@
 #include "publishing/EmailImages.h"
 
 #include <QMainWindow>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -14,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class TFormComposeEmail;
+class TAsideStep;
 class TFormProgress;
 class TThumbnailCache;
 class TThumbItem;
@@ -29,6 +31,9 @@ public:
   // Adds the explorer's selected files and shows the first one added.
   void AddSelectedImages();
   void AddFiles(const QStringList &aFullFileNames);
+  // Starts a send run: composing (modal), then the pictures prepared and
+  // sent aside behind a progress window; false when none started. The run
+  // ends with SendRunEnded.
   bool ComposeAndSend();
   void RefreshWindow();
 
@@ -49,6 +54,10 @@ public:
   QLabel *StatusCount = nullptr;
   QPushButton *ButtonCompose = nullptr;
 
+signals:
+  // Whatever the end: sent, cancelled or failed (the box said so).
+  void SendRunEnded(bool aSent);
+
 protected:
   void showEvent(QShowEvent *aEvent) override;
   void closeEvent(QCloseEvent *aEvent) override;
@@ -64,11 +73,14 @@ private:
   void RemoveSelected();
   void SetHelpPanelVisible(bool aVisible);
   void UpdateEstimate();
-  bool PrepareImages(TFormProgress &aProgress);
-  void SendWithMAPI(TFormProgress &aProgress);
-  // False when the password was not given.
-  bool SendWithSMTP(TFormProgress &aProgress);
-  void EndSendRun();
+  void StartPrepareImages();
+  void ImagesPrepared(const QStringList &aAttachments, std::exception_ptr aError);
+  void SendWithMAPI();
+  void StartSendWithSMTP();
+  void SentWithSMTP(std::exception_ptr aError);
+  void RestoreWaitCursor();
+  // Empties the list and the temporary folder; aReport (a box) comes after.
+  void EndSendRun(bool aSent, const std::function<void()> &aReport = {});
 
   TEmailFileList fList;
   TFormComposeEmail *fCompose = nullptr;
@@ -81,6 +93,10 @@ private:
   TEmailCompose fMessage;
   int32_t fImageCount = 0;
   QList<QAction *> fHelpPanelActions;
+  std::unique_ptr<TFormProgress> fProgress; // while a send run lasts
+  bool fWaitCursor = false;
+  // Last: stopped and joined before the folder it writes into goes.
+  std::unique_ptr<TAsideStep> fStep;
 };
 
 extern TFormEmailImages *FormEmailImages;

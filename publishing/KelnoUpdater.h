@@ -6,19 +6,31 @@
 #include "publishing/UpdateRules.h"
 #include "publishing/twDownload.h"
 
+#include <QPointer>
+#include <exception>
 #include <functional>
+#include <memory>
 
+class QWidget;
+class TFormProgress;
+
+// Nothing here waits: the version file and the package download aside, and
+// each step goes on from the download's end.
 class TKelnoUpdater {
 public:
   TKelnoUpdater();
+  ~TKelnoUpdater();
 
   // Silent: shows nothing unless a newer version is offered; failures of
-  // finding out stay quiet.
-  void CheckForNewVersion(bool aSilent);
+  // finding out stay quiet. aDone runs once the check, its window and an
+  // install it started are over, and never once the updater is gone.
+  void CheckForNewVersion(bool aSilent, std::function<void()> aDone = {});
   // Stops a running download.
   void Cancel();
-  // Reads the version file; true when a newer version is offered (Offer).
-  bool NewKelnoVersionsAvailable(bool aSilent);
+  // Fetches and reads the version file, then aThen(newer version offered
+  // (Offer), failure). A silent check reports no failure: it is false.
+  using TAvailableEvent = std::function<void(bool aNew, std::exception_ptr aError)>;
+  void NewKelnoVersionsAvailable(bool aSilent, TAvailableEvent aThen);
 
   TFileVersionInfo CurrentVersioninfo;
   TUpdateOffer Offer;
@@ -31,7 +43,13 @@ public:
   std::function<bool(const QString &aPackage)> OnOpenPackage;
 
 private:
-  void DownloadAndInstallLatestVersion();
+  bool ReadVersionFile(bool aSilent, const QString &aFile);
+  void ShowOffer(bool aNew, const std::function<void()> &aDone);
+  void DownloadAndInstallLatestVersion(QWidget *aOwner, const std::function<void()> &aDone);
+  void InstallDownloadedPackage();
 
   TDownloadFile fDownloadFile;
+  QPointer<TFormProgress> fProgress;
+  // Steps that come back from a box check it: the updater may be gone.
+  std::shared_ptr<const bool> fAlive = std::make_shared<const bool>(true);
 };

@@ -4,9 +4,7 @@
 #include "core/twshared/TwUtils.h"
 #include "platform/HttpDownload.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
-#include <QEventLoop>
 
 namespace {
 
@@ -126,7 +124,7 @@ QString TDownloadFile::CheckedAddress(const QString &aURL)
   return lProtocol + QLatin1String("://") + lServer + lPath;
 }
 
-void TDownloadFile::Execute(bool aWaitUntilDone)
+void TDownloadFile::Execute()
 {
   if (fThreadActive)
     throw EKelnoException(QStringLiteral("There is already a download running."));
@@ -137,8 +135,6 @@ void TDownloadFile::Execute(bool aWaitUntilDone)
   ErrorText.clear();
   fThreadActive = true;
   fDownloadThread = std::make_unique<TDownloadThread>(this, URL, FileName, bool(OnDownloadProgress), MaxBytes);
-  while (aWaitUntilDone && fThreadActive)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 void TDownloadFile::SetCancelled(bool aValue)
@@ -173,6 +169,9 @@ void TDownloadFile::Error(const QString &aErrorText, bool aTooLarge)
 void TDownloadFile::ThreadEnded()
 {
   fThreadActive = false;
+  const TEndedEvent lEnded = OnDownloadEnded; // may free this
+  if (lEnded)
+    lEnded(this);
 }
 
 QString DownloadProgressLabel(int64_t aBytesReceived, int64_t aBytesPerSecond, int64_t aBytesTotal)

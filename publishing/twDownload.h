@@ -41,14 +41,15 @@ public:
       std::function<void(TDownloadFile *aSender, int64_t aBytesReceived, int64_t aBytesPerSecond, int64_t aBytesTotal)>;
   using TCompletedEvent = std::function<void(TDownloadFile *aSender)>;
   using TErrorEvent = std::function<void(TDownloadFile *aSender, const QString &aErrorText)>;
+  using TEndedEvent = std::function<void(TDownloadFile *aSender)>;
 
   TDownloadFile();
   // A running download is cancelled and waited for.
   ~TDownloadFile() override;
 
-  // Raises "There is already a download running." while one runs. With
-  // aWaitUntilDone it handles events until the download has ended.
-  void Execute(bool aWaitUntilDone);
+  // Raises "There is already a download running." while one runs. Nothing
+  // waits for the download: OnDownloadEnded says when it is over.
+  void Execute();
   bool Cancelled() const { return fCancelled; }
   void SetCancelled(bool aValue);
   bool Downloading() const { return fThreadActive; }
@@ -64,6 +65,9 @@ public:
   TProgressEvent OnDownloadProgress;
   TCompletedEvent OnDownloadCompleted;
   TErrorEvent OnDownloadError;
+  // After the completion or the error, once another download may start; the
+  // owner may be freed in it.
+  TEndedEvent OnDownloadEnded;
 
   // The address the worker fetches: protocol "http" or "https" (exactly),
   // the server, and the path ("/" when none). Raises the reasons as text.

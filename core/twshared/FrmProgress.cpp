@@ -1,16 +1,19 @@
 #include "core/twshared/FrmProgress.h"
 
+#include "core/twshared/TwServedLoopUI.h"
 #include "core/twshared/twProgressBar.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+// Without an owner it stays above the modal window the work was started from,
+// which would otherwise block its Cancel.
 TFormProgress::TFormProgress(QWidget *aOwner, bool aCancelAllowed)
-    : QDialog(aOwner ? aOwner->window() : nullptr), fCancelAllowed(aCancelAllowed)
+    : QDialog(aOwner ? aOwner->window() : QApplication::activeModalWidget()), fCancelAllowed(aCancelAllowed)
 {
   setWindowTitle(QStringLiteral("Progress"));
   auto *lOuter = new QVBoxLayout(this);
@@ -60,14 +63,32 @@ void TFormProgress::SetPosition(int aValue)
 
 void TFormProgress::UpdateNow()
 {
+  // The work runs on this thread between the updates: only this window's
+  // Cancel (a click, Escape) is served meanwhile, and any other window the
+  // user closes closes once the work is over.
   if (fCancelAllowed)
-    QCoreApplication::processEvents();
+    ProcessEventsServing(this);
   else if (isVisible())
     repaint();
+}
+
+void TFormProgress::SetState(const QString &aLabel, int aPosition)
+{
+  if (!aLabel.isEmpty())
+    LabelTitle->setText(aLabel);
+  ProgressBar->SetPosition(aPosition);
 }
 
 void TFormProgress::ButtonCancelClick()
 {
   fCanceled = true;
-  QCoreApplication::processEvents();
+  emit CancelRequested();
+}
+
+// Escape and the window's close button: the window stays while the work
+// goes on, and with a Cancel they do what it does.
+void TFormProgress::reject()
+{
+  if (fCancelAllowed)
+    ButtonCancelClick();
 }

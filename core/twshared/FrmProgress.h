@@ -1,8 +1,10 @@
 #pragma once
 // A small progress window for long work on the user-interface thread: a
 // label, a bar from 0 to 100 and, when allowed, a Cancel button that the work
-// polls through Canceled. With cancelling allowed each change processes the
-// pending events, so the caller must expect re-entry there.
+// polls through Canceled. With cancelling allowed each change serves the
+// pending events of this window alone (TServedLoop): Cancel, or Escape, or
+// closing the window, sets Canceled; the window itself stays until its owner
+// frees it.
 
 #include <QDialog>
 
@@ -23,11 +25,19 @@ public:
   int Position() const;
   void SetPosition(int aValue);
   void UpdateNow();
+  // Label and bar at once, serving no events: for work that runs aside and
+  // reports through the main loop.
+  void SetState(const QString &aLabel, int aPosition);
+  void reject() override;
 
   QFrame *PanelBackground = nullptr;
   QLabel *LabelTitle = nullptr;
   QPushButton *ButtonCancel = nullptr;
   TtwProgressBar *ProgressBar = nullptr;
+
+signals:
+  // Cancel, Escape or the window's close: the work running aside is stopped.
+  void CancelRequested();
 
 private:
   void ButtonCancelClick();

@@ -1,8 +1,10 @@
 #include "core/twshared/TwServedLoopUI.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMetaObject>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -36,6 +38,10 @@ bool IsInput(QEvent::Type aType)
 class TServedLoopFilter : public QObject {
 public:
   std::vector<QPointer<QWidget>> Served; // innermost last; null entries serve none
+  // For each loop, the modal windows already open as it began: the window
+  // whose handler waits below it (a wizard running its import) is one of
+  // them, and it must not take a key meanwhile.
+  std::vector<std::vector<QPointer<QWidget>>> ModalBefore;
   std::vector<QPointer<QWidget>> HeldCloses;
 
   static TServedLoopFilter &Instance()
@@ -50,23 +56,60 @@ public:
   {
     if (!aWindow)
       return false;
-    if ((aWindow->windowFlags() & Qt::WindowType_Mask) == Qt::Popup)
-      return true;
-    if (aWindow->isModal())
+    // An open menu; a closed one holds the commands of its window.
+    if ((aWindow->windowFlags() & Qt::WindowType_Mask) == Qt::Popup && aWindow->isVisible())
       return true;
     const QWidget *lServed = Served.empty() ? nullptr : Served.back().data();
     for (const QWidget *w = aWindow; w && lServed; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
       if (w == lServed)
         return true;
+    if (!aWindow->isModal())
+      return false;
+    const std::vector<QPointer<QWidget>> &lBefore = ModalBefore.back();
+    return std::find(lBefore.begin(), lBefore.end(), QPointer<QWidget>(aWindow)) == lBefore.end();
+  }
+
+  // A command's shortcut runs only for a window that passes: the widgets an
+  // action is put on, the widget a shortcut belongs to.
+  bool ShortcutPasses(QObject *aShortcut) const
+  {
+    if (auto *a = qobject_cast<QAction *>(aShortcut)) {
+      const QObjectList lOn = a->associatedObjects();
+      return std::any_of(lOn.begin(), lOn.end(), [this](QObject *o) {
+        return o->isWidgetType() && Passes(static_cast<QWidget *>(o)->window());
+      });
+    }
+    for (QObject *o = aShortcut->parent(); o; o = o->parent())
+      if (o->isWidgetType())
+        return Passes(static_cast<QWidget *>(o)->window());
     return false;
+  }
+
+  static std::vector<QPointer<QWidget>> OpenModalWindows()
+  {
+    std::vector<QPointer<QWidget>> lOpen;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (w->isVisible() && w->isModal())
+        lOpen.emplace_back(w);
+    return lOpen;
   }
 
 protected:
   bool eventFilter(QObject *aWatched, QEvent *aEvent) override
   {
-    if (Served.empty() || !aWatched->isWidgetType())
+    if (Served.empty())
+      return false;
+    if (aEvent->type() == QEvent::Shortcut && !aWatched->isWidgetType())
+      return !ShortcutPasses(aWatched);
+    if (!aWatched->isWidgetType())
       return false;
     auto *w = static_cast<QWidget *>(aWatched);
+    if (aEvent->type() == QEvent::ShortcutOverride && !Passes(w->window())) {
+      // Taken as the widget's own key, so no shortcut of its window runs;
+      // the key itself is dropped next.
+      aEvent->accept();
+      return true;
+    }
     if (IsInput(aEvent->type()))
       return !Passes(w->window());
     if (aEvent->type() == QEvent::Close && w->isWindow() && !Passes(w)) {
@@ -95,12 +138,14 @@ TServedLoop::TServedLoop(QWidget *aServed) : fServed(aServed ? aServed->window()
   if (Depth()++ == 0 && QCoreApplication::instance())
     QCoreApplication::instance()->installEventFilter(&f);
   f.Served.push_back(fServed);
+  f.ModalBefore.push_back(TServedLoopFilter::OpenModalWindows());
 }
 
 TServedLoop::~TServedLoop()
 {
   TServedLoopFilter &f = TServedLoopFilter::Instance();
   f.Served.pop_back();
+  f.ModalBefore.pop_back();
   if (--Depth() > 0)
     return;
   if (QCoreApplication::instance())

@@ -2,9 +2,11 @@
 // A nested event loop that has to stay (a long step on the user-interface
 // thread that polls its Cancel, a blocking transfer) serves only what it is
 // there for. While a TServedLoop lives, user input reaches only the window it
-// serves, the dialogs that window opens (its own question, an error box) and
-// popup menus: everything typed or clicked elsewhere is dropped, as a modal
-// window drops it. A window asked to close meanwhile (by the window manager,
+// serves, the dialogs that window opens (its own question, an error box),
+// modal questions that open meanwhile and popup menus: everything typed or
+// clicked elsewhere is dropped, as a modal window drops it; so is input to a
+// modal window that was open before the loop began (the wizard whose handler
+// waits below it). A window asked to close meanwhile (by the window manager,
 // by a key, by a timer) stays until the outermost loop is over, and is then
 // asked again from the main loop. So nothing the waiting frame uses can close
 // or go away under it; the code after the loop still checks its own window

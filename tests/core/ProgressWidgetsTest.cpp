@@ -1,12 +1,17 @@
 #include "core/twshared/FrmProgress.h"
+#include "core/twshared/TwCloseOnEscapeUI.h"
 #include "core/twshared/threadsprogress.h"
 #include "core/twshared/twProgressBar.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 namespace {
 
@@ -156,4 +161,83 @@ TEST(ProgressWidgetsTest, ProgressWindowProcessesEventsOnlyOnChange)
   EXPECT_TRUE(lForm.Canceled());
   TFormProgress lPlain(nullptr, false);
   EXPECT_TRUE(lPlain.ButtonCancel->isHidden());
+}
+
+// The work runs between the progress window's updates; each update serves
+// that window alone. A key or a close during an update: the progress
+// window's own Escape or close is its Cancel and it stays; another window
+// takes no key, and one asked to close closes once the work is over.
+TEST(ProgressWidgetsTest, AnUpdateServesOnlyTheProgressWindow)
+{
+  enum TTarget { tProgress, tOwner, tOther };
+  enum TAsk { aEscape, aClose };
+  const struct {
+    const char *Name;
+    bool CancelAllowed;
+    TTarget Target;
+    TAsk Ask;
+    bool Canceled, ClosedAfterTheWork;
+  } kCases[] = {
+      {"Escape on the progress window", true, tProgress, aEscape, true, false},
+      {"closing the progress window", true, tProgress, aClose, true, false},
+      {"Escape where there is no Cancel", false, tProgress, aEscape, false, false},
+      {"closing the window the progress stays above", true, tOwner, aClose, false, true},
+      {"Escape in another window that closes on it", true, tOther, aEscape, false, false},
+      {"closing another window", true, tOther, aClose, false, true},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    auto *lOwner = new QWidget;
+    auto *lOther = new QWidget;
+    for (QWidget *w : {lOwner, lOther}) {
+      w->setAttribute(Qt::WA_DeleteOnClose);
+      CloseOnEscape(w);
+      w->show();
+    }
+    const QPointer<QWidget> lOwnerAlive(lOwner), lOtherAlive(lOther);
+    const QPointer<TFormProgress> lProgress(new TFormProgress(lOwner, c.CancelAllowed));
+    lProgress->show();
+    QWidget *lTarget = c.Target == tProgress ? static_cast<QWidget *>(lProgress) : c.Target == tOwner ? lOwner : lOther;
+    const QPointer<QWidget> lTargetAlive(lTarget);
+    if (c.Ask == aEscape)
+      QCoreApplication::postEvent(lTarget, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    else
+      QTimer::singleShot(0, lTarget, [lTarget] { lTarget->close(); });
+    // A few steps of work, each with its update.
+    for (int i = 1; i <= 3; ++i) {
+      lProgress->SetPosition(i);
+      if (!c.CancelAllowed)
+        QCoreApplication::processEvents(); // the key comes to it between the steps
+      ASSERT_TRUE(lProgress) << "the progress window went during the work";
+      EXPECT_TRUE(lProgress->isVisible());
+      ASSERT_TRUE(lTargetAlive) << "closed under the waiting work";
+      EXPECT_TRUE(lTarget->isVisible());
+    }
+    EXPECT_EQ(lProgress->Canceled(), c.Canceled);
+    // The work is over: its frame frees the progress window, then the main loop runs.
+    delete lProgress.data();
+    for (int i = 0; i < 5; ++i) {
+      QCoreApplication::processEvents();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (c.Target != tProgress) {
+      EXPECT_EQ(!lTargetAlive, c.ClosedAfterTheWork);
+    }
+    delete lOwnerAlive.data();
+    delete lOtherAlive.data();
+  }
+}
+
+// Work started from a modal window (the import wizard) shows its progress
+// above it: an ownerless progress window there would be blocked, Cancel and all.
+TEST(ProgressWidgetsTest, WithoutAnOwnerItStaysAboveTheModalWindow)
+{
+  QDialog lWizard;
+  lWizard.setModal(true);
+  lWizard.show();
+  TFormProgress lProgress(nullptr, true);
+  EXPECT_EQ(lProgress.parentWidget(), &lWizard);
+  lWizard.hide();
+  TFormProgress lFree(nullptr, true);
+  EXPECT_EQ(lFree.parentWidget(), nullptr);
 }

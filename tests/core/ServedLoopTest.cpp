@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -99,4 +102,63 @@ TEST(ServedLoop, TheServedWindowClosingIsSeenByTheWaitingFrame)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   EXPECT_TRUE(lLoop.ServedGone());
+}
+
+// The wizard whose handler waits below the loop (an import it runs) is modal
+// and open: its Escape would close it under the waiting frame, so it takes
+// none; a question that opens during the loop takes its keys.
+TEST(ServedLoop, AModalWindowOpenBeforeTheLoopTakesNoKey)
+{
+  TKeyCounter lWizard, lServed;
+  lWizard.setWindowModality(Qt::ApplicationModal);
+  lWizard.show();
+  lServed.setParent(&lWizard, Qt::Dialog);
+  lServed.show();
+  auto *lQuestion = new TKeyCounter;
+  lQuestion->setAttribute(Qt::WA_DeleteOnClose);
+  {
+    TServedLoop lLoop(&lServed);
+    lQuestion->setWindowModality(Qt::ApplicationModal);
+    lQuestion->show();
+    PostKey(&lWizard);
+    PostKey(&lServed);
+    PostKey(lQuestion);
+    lLoop.ProcessEvents();
+    EXPECT_EQ(lWizard.Keys, 0);
+    EXPECT_EQ(lServed.Keys, 1);
+    EXPECT_EQ(lQuestion->Keys, 1);
+  }
+  lQuestion->close();
+}
+
+// A command's key in another window (F5, the explorer's refresh) would run
+// the whole command in the middle of the waiting frame: it runs neither
+// from the window nor from the menu it is in.
+TEST(ServedLoop, AnotherWindowsShortcutDoesNotRun)
+{
+  for (const bool lInMenu : {false, true}) {
+    SCOPED_TRACE(lInMenu ? "also in a menu" : "on the window");
+    QWidget lOther, lServed;
+    int lRuns = 0;
+    auto *lRefresh = new QAction(&lOther);
+    lRefresh->setShortcut(QKeySequence(Qt::Key_F5));
+    QObject::connect(lRefresh, &QAction::triggered, [&lRuns] { ++lRuns; });
+    lOther.addAction(lRefresh);
+    QMenu lMenu(&lOther);
+    if (lInMenu)
+      lMenu.addAction(lRefresh);
+    lServed.show();
+    lOther.show();
+    lOther.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&lOther));
+    QTest::keyClick(&lOther, Qt::Key_F5);
+    ASSERT_EQ(lRuns, 1) << "the key runs its command outside a loop";
+    {
+      TServedLoop lLoop(&lServed);
+      QTimer::singleShot(0, &lOther, [&lOther] { QTest::keyClick(&lOther, Qt::Key_F5); });
+      lLoop.ProcessEvents();
+      lLoop.ProcessEvents();
+    }
+    EXPECT_EQ(lRuns, 1);
+  }
 }

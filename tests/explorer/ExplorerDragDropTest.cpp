@@ -133,13 +133,17 @@ TEST_F(ExplorerDragDrop, DroppedLinksBecomeShortcutsAndAPicturesAddressADownload
   EXPECT_TRUE(QFileInfo(lFolder + QStringLiteral("/Internet Shortcut-2.url")).isFile());
 
   QStringList lAsked;
-  e.DownloadDroppedFile = [&](const QString &aURL, const QString &aFile) {
+  // The picture arrives after the drop is over, as a download's end does.
+  e.DownloadDroppedFile = [&](const QString &aURL, const QString &aFile, std::function<void(bool)> aArrived) {
     lAsked << aURL;
     MakeJpegs(fTemp.File(QStringLiteral("web")), 1);
-    return QFile::copy(fTemp.File(QStringLiteral("web/p000.jpg")), aFile);
+    const bool lCopied = QFile::copy(fTemp.File(QStringLiteral("web/p000.jpg")), aFile);
+    QMetaObject::invokeMethod(
+        &e, [aArrived, lCopied] { aArrived(lCopied); }, Qt::QueuedConnection);
   };
   Drag(e.ThumbView, *Link(QStringLiteral("https://example.com/x/..%2F..%2Fnew.jpg?size=2"), QString()), QPoint(1, 1));
   ASSERT_EQ(lAsked.size(), 1);
+  QCoreApplication::processEvents();
   const QString lNew = lFolder + QStringLiteral("/_.._new.jpg");
   EXPECT_TRUE(QFileInfo(lNew).isFile()) << "the name stays inside the folder";
   EXPECT_FALSE(QFileInfo::exists(fTemp.File(QStringLiteral("new.jpg"))));

@@ -155,16 +155,14 @@ TEST(ExplorerDropRules, APicturesAddressIsDownloadedToAUniqueNameInsideTheFolder
   TTempFolder t;
   t.Write(QStringLiteral("b.jpg"), "old");
   QStringList lTargets;
-  const TDownloadFunc lDownload = [&](const QString &, const QString &aFile) {
-    lTargets << aFile;
-    return aFile.endsWith(QLatin1String("b[2].jpg"));
-  };
-  EXPECT_EQ(WriteDroppedAddress(t.Path(), QStringLiteral("https://x/b.jpg"), QStringLiteral("T"), lDownload),
-            t.File(QStringLiteral("b[2].jpg")));
+  const TDownloadFunc lDownload = [&](const QString &, const QString &aFile) { lTargets << aFile; };
+  EXPECT_EQ(WriteDroppedAddress(t.Path(), QStringLiteral("https://x/b.jpg"), QStringLiteral("T"), lDownload), QString())
+      << "the picture comes later";
   EXPECT_EQ(WriteDroppedAddress(t.Path(), QStringLiteral("http://x/..%2F..%2Fevil.jpg"), QString(), lDownload),
-            QString())
-      << "a failed download names no file";
+            QString());
   ASSERT_EQ(lTargets.size(), 2);
+  EXPECT_EQ(lTargets[0], t.File(QStringLiteral("b[2].jpg")));
+  EXPECT_EQ(QDir(t.Path()).entryList(QDir::Files), QStringList{QStringLiteral("b.jpg")}) << "no shortcut written";
   EXPECT_EQ(QFileInfo(lTargets[1]).absolutePath(), QFileInfo(t.Path()).absoluteFilePath());
   EXPECT_EQ(QFileInfo(lTargets[1]).fileName(), QStringLiteral("_.._evil.jpg"));
 }

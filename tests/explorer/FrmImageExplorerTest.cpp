@@ -7,6 +7,7 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/commandline.h"
+#include "core/twshared/FrmProgress.h"
 #include "core/twshared/TwElidedLabelUI.h"
 #include "core/twshared/TwUserInterfaceThread.h"
 #include "database/DataModIE.h"
@@ -32,9 +33,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QSlider>
 #include <QStatusBar>
+#include <QTest>
 #include <QTreeView>
 #include <QWheelEvent>
 #include <atomic>
@@ -203,6 +206,77 @@ TEST_F(ExplorerWindow, ASecondFolderChangeDuringARefreshStoresNoHistory)
   EXPECT_FALSE(e.FolderHistory().contains(lThird)) << "dropped while the refresh ran";
   EXPECT_EQ(Settings.LastImageExplorerFolder, fTemp.File(QStringLiteral("first")));
   EXPECT_FALSE(e.SettingGUI);
+}
+
+// A close or a view change that comes while a refresh runs (from a question
+// the refresh asked) runs no events of its own: the refresh below it gives
+// up once it is back, and nothing else runs in between.
+TEST_F(ExplorerWindow, ACloseOrViewChangeDuringARefreshRunsNoEvents)
+{
+  const struct {
+    const char *Name;
+    std::function<void(TFormImageExplorer &)> Ask;
+  } kCases[] = {
+      {"closing", [](TFormImageExplorer &e) { e.close(); }},
+      {"a view change", [](TFormImageExplorer &e) { e.KillAllProcesses(); }},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    TFormImageExplorer &e = Open();
+    Show(Folder(QStringLiteral("first"), 1));
+    const QString lSecond = Folder(QStringLiteral("second"), 1);
+    int lOtherEvents = 0;
+    auto lFindFiles = e.ThumbView->OnFindFiles;
+    e.ThumbView->OnFindFiles = [&](TTwThumbView *aSender, TThumbItems &aItems) {
+      lFindFiles(aSender, aItems);
+      QMetaObject::invokeMethod(
+          &e, [&lOtherEvents] { ++lOtherEvents; }, Qt::QueuedConnection);
+      c.Ask(e);
+      EXPECT_EQ(lOtherEvents, 0) << "an event ran inside";
+    };
+    e.ChangeImageFolder(lSecond, false);
+    e.ThumbView->OnFindFiles = lFindFiles;
+    EXPECT_FALSE(e.FolderHistory().contains(lSecond)) << "the refresh went on to its end";
+    EXPECT_FALSE(e.SettingGUI);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lOtherEvents, 1);
+    Close();
+  }
+}
+
+// "Test Progressbar" counts from the main loop: Escape on its window is its
+// Cancel (shown once, the count goes on), the window goes when the count
+// ends, and the explorer may go first.
+TEST_F(ExplorerWindow, TheProgressBarTestCountsWithoutWaiting)
+{
+  for (const bool lExplorerGone : {false, true}) {
+    SCOPED_TRACE(lExplorerGone ? "the explorer freed" : "Escape");
+    TFormImageExplorer &e = Open();
+    Show(Folder(QStringLiteral("shown"), 1));
+    QAction *lTest = nullptr;
+    for (QAction *a : e.findChildren<QAction *>())
+      if (a->text() == QStringLiteral("Test Progressbar"))
+        lTest = a;
+    ASSERT_NE(lTest, nullptr);
+    fDialogs.Asked.clear();
+    fDialogs.Push(mrOk);
+    lTest->trigger();
+    const QPointer<TFormProgress> lProgress = e.findChild<TFormProgress *>(QStringLiteral("TestProgressBar"));
+    ASSERT_TRUE(lProgress && lProgress->isVisible()) << "the command returned with its window up";
+    ASSERT_TRUE(WaitFor([&] { return lProgress->Position() >= 3; }));
+    if (lExplorerGone) {
+      Close();
+      EXPECT_FALSE(lProgress);
+      continue;
+    }
+    QTest::keyClick(lProgress, Qt::Key_Escape);
+    EXPECT_TRUE(lProgress->Canceled());
+    EXPECT_TRUE(lProgress->isVisible());
+    ASSERT_TRUE(WaitFor([&] { return !lProgress; })) << "the count did not end";
+    ASSERT_EQ(fDialogs.Asked.size(), 1u);
+    EXPECT_EQ(fDialogs.Asked[0].Msg, QStringLiteral("Canceled"));
+    Close();
+  }
 }
 
 TEST_F(ExplorerWindow, CtrlWheelStepsTheThumbnailSize)

@@ -5,15 +5,20 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/twshared/FrmProgress.h"
 #include "publishing/DownloadFile.h"
 #include "publishing/twDownload.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -62,10 +67,28 @@ TOutcome Fetch(const QString &aUrl, const QString &aFile, bool aCancelOnProgress
       aSender->SetCancelled(true);
   };
   d.OnDownloadCompleted = [&](TDownloadFile *) { ++o.CompletedEvents; };
-  d.Execute(true);
+  bool lEnded = false;
+  d.OnDownloadEnded = [&](TDownloadFile *aSender) {
+    lEnded = true;
+    EXPECT_FALSE(aSender->Downloading()) << "the next download may start";
+  };
+  d.Execute();
+  while (!lEnded)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   o.Completed = d.DownloadCompleted;
   o.Error = d.ErrorText;
   return o;
+}
+
+// A picture's download with its progress window, to its end.
+bool Downloaded(const QString &aUrl, const QString &aFile)
+{
+  QObject lContext;
+  std::optional<bool> lArrived;
+  DownloadFileProgress(aUrl, aFile, &lContext, [&](bool aArrived) { lArrived = aArrived; });
+  while (!lArrived)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  return *lArrived;
 }
 
 } // namespace
@@ -152,10 +175,10 @@ TEST(Download, OneAtATimeAndCancelLeavesNothing)
   TDownloadFile d;
   d.URL = lRun.Url(QStringLiteral("http"), QStringLiteral("/stall"));
   d.FileName = t.File("stall.bin");
-  d.Execute(false);
+  d.Execute();
   EXPECT_TRUE(d.Downloading());
   try {
-    d.Execute(false);
+    d.Execute();
     ADD_FAILURE() << "a second download started";
   } catch (const EKelnoException &e) {
     EXPECT_EQ(e.Message(), QStringLiteral("There is already a download running."));
@@ -185,7 +208,7 @@ TEST(Download, APicturesAddressStopsAtItsLimitAndSaysSo)
   lDialogs.Push(mrOk);
   TScopedDialogService lScope(&lDialogs);
   const QString lEndless = t.File(QStringLiteral("endless.jpg"));
-  EXPECT_FALSE(DownloadFileProgress(lRun.Url(QStringLiteral("http"), QStringLiteral("/endless.jpg")), lEndless));
+  EXPECT_FALSE(Downloaded(lRun.Url(QStringLiteral("http"), QStringLiteral("/endless.jpg")), lEndless));
   ASSERT_EQ(lDialogs.Asked.size(), 1u);
   EXPECT_EQ(lDialogs.Asked[0].Msg,
             QStringLiteral("Unable to download file \"%1\".\r\nIt is larger than 1 MB, the limit for downloaded "
@@ -193,7 +216,45 @@ TEST(Download, APicturesAddressStopsAtItsLimitAndSaysSo)
                 .arg(lEndless));
   EXPECT_EQ(QDir(t.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList());
-  EXPECT_TRUE(DownloadFileProgress(lRun.Url(QStringLiteral("http"), QStringLiteral("/small.jpg")),
-                                   t.File(QStringLiteral("small.jpg"))));
+  EXPECT_TRUE(
+      Downloaded(lRun.Url(QStringLiteral("http"), QStringLiteral("/small.jpg")), t.File(QStringLiteral("small.jpg"))));
   EXPECT_EQ(TTempFolder::Read(t.File(QStringLiteral("small.jpg"))).size(), 70000);
+}
+
+// Nothing waits for a picture's download: Escape on its progress window is
+// its Cancel, and the window that asked for it going away stops it. Neither
+// leaves a file or a box, and a freed asker hears nothing.
+TEST(Download, EscapeOrTheAskerGoneStopsAPicturesDownload)
+{
+  TTempFolder t;
+  THttpRun lRun;
+  TScriptedDialogService lDialogs;
+  TScopedDialogService lScope(&lDialogs);
+  for (const bool lGone : {false, true}) {
+    SCOPED_TRACE(lGone ? "the asker gone" : "Escape");
+    auto lAsker = std::make_unique<QObject>();
+    std::optional<bool> lArrived;
+    const QString lFile = t.File(lGone ? QStringLiteral("gone.jpg") : QStringLiteral("escape.jpg"));
+    DownloadFileProgress(lRun.Url(QStringLiteral("http"), QStringLiteral("/stall")), lFile, lAsker.get(),
+                         [&lArrived](bool aArrived) { lArrived = aArrived; });
+    QPointer<TFormProgress> lProgress;
+    for (QWidget *w : QApplication::topLevelWidgets())
+      if (auto *p = qobject_cast<TFormProgress *>(w); p && p->windowTitle() == QStringLiteral("Downloading ") + lFile)
+        lProgress = p;
+    ASSERT_TRUE(lProgress && lProgress->isVisible());
+    if (lGone) {
+      lAsker.reset();
+      EXPECT_FALSE(lProgress);
+      QCoreApplication::processEvents();
+      EXPECT_FALSE(lArrived);
+    } else {
+      QTest::keyClick(lProgress, Qt::Key_Escape);
+      while (!lArrived)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+      EXPECT_FALSE(*lArrived);
+      EXPECT_FALSE(lProgress);
+    }
+    EXPECT_TRUE(lDialogs.Asked.empty());
+    EXPECT_FALSE(QFileInfo::exists(lFile));
+  }
 }

@@ -2,14 +2,17 @@
 // the hand-over to a recording mail program, and the compose checks.
 
 #include "MailTestServers.h"
+#include "common/DecodeGate.h"
 #include "common/RecordingProgram.h"
 #include "common/TestUtil.h"
 
 #include "core/Globals.h"
 #include "core/twshared/FrmProgress.h"
+#include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
 #include "database/sqlcall/SQLiteCall.h"
 #include "imaging/ImgUtils.h"
+#include "imaging/twImageViewer/twThumbView.h"
 #include "publishing/FrmComposeEmail.h"
 #include "publishing/FrmEmailImages.h"
 
@@ -20,8 +23,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -40,6 +46,20 @@ QPushButton *Button(QWidget *aWindow, const QString &aText)
     if (b->text() == aText)
       return b;
   return nullptr;
+}
+
+// A send run to its end: whether the mail went.
+bool SendRun(TFormEmailImages &aWindow)
+{
+  std::optional<bool> lSent;
+  const QMetaObject::Connection c =
+      QObject::connect(&aWindow, &TFormEmailImages::SendRunEnded, [&lSent](bool aSent) { lSent = aSent; });
+  const auto lDisconnect = qScopeGuard([c] { QObject::disconnect(c); });
+  if (!aWindow.ComposeAndSend())
+    return false;
+  while (!lSent)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  return *lSent;
 }
 
 } // namespace
@@ -68,7 +88,7 @@ TEST(FrmEmailImages, ListsPicturesAndHandsThemToTheMailProgram)
     EXPECT_EQ(w.LabelEstimate->text(), QStringLiteral("Estimated email size: ")
                                            + FormatFileSize(w.List().EstimatedSize(FormSettings.EmailImageSize)));
     w.show();
-    ASSERT_TRUE(w.ComposeAndSend());
+    ASSERT_TRUE(SendRun(w));
     const QStringList lArguments = WaitForRecordedLines(lRecord);
     ASSERT_EQ(lArguments.size(), 5) << lArguments.join(' ').toStdString();
     EXPECT_EQ(lArguments[1], QStringLiteral("--attach"));
@@ -173,9 +193,82 @@ TEST(FrmEmailImages, CancelStopsASendThatWaitsForTheServer)
     }
   });
   lPress.start(100);
-  EXPECT_FALSE(w.ComposeAndSend());
+  EXPECT_FALSE(SendRun(w));
   lPress.stop();
   ASSERT_EQ(lDialogs.Asked.size(), 1u);
   EXPECT_EQ(lDialogs.Asked[0].Msg, QStringLiteral("Sending the email was cancelled."));
+  Settings = lSaved;
+}
+
+// The pictures are prepared aside: Escape on "Preparing images for email"
+// does what its Cancel does (the picture being reduced is given up, nothing
+// goes to the mail program, the list is emptied), and quitting meanwhile
+// (the window freed) waits for no picture.
+TEST(FrmEmailImages, EscapeOrQuitStopsThePreparation)
+{
+  const TKelnoSettings lSaved = Settings;
+  const TEmailImageSize lSize = std::exchange(FormSettings.EmailImageSize, eisSmall);
+  Settings.EmailSendMethod = esmMAPI;
+  TTempFolder t, lBin;
+  const QString lRecord = lBin.File(QStringLiteral("args.txt"));
+  RecordingProgram(lBin, QStringLiteral("xdg-email"), lRecord);
+  const QByteArray lPath = qgetenv("PATH");
+  qputenv("PATH", lBin.Path().toLocal8Bit() + ':' + lPath);
+  const auto lEmailFolders = [] {
+    return QDir(GetWindowsTempPath()).entryList({QStringLiteral("kelno_email*")}, QDir::Dirs);
+  };
+  const QStringList lFoldersBefore = lEmailFolders();
+  for (const bool lQuit : {false, true}) {
+    SCOPED_TRACE(lQuit ? "quit" : "Escape");
+    TScriptedDialogService lDialogs;
+    lDialogs.Push(mrOk);
+    TScopedDialogService lScope(&lDialogs);
+    TSQLiteDatabase lDb;
+    lDb.Open(":memory:");
+    auto w = std::make_unique<TFormEmailImages>(lDb);
+    // Larger than the box: each is decoded and reduced.
+    w->AddFiles({Jpeg(t, QStringLiteral("a.jpg"), 900, 600), Jpeg(t, QStringLiteral("b.jpg"), 900, 600)});
+    w->show();
+    // The window's own thumbnails first: the gate holds the first decode.
+    const auto lThumbnailsShown = [&w] {
+      const TThumbItems &lItems = w->ThumbView->Items();
+      for (int i = 0; i < lItems.Count(); ++i)
+        if (!lItems[i]->HasThumbnail())
+          return false;
+      return true;
+    };
+    QElapsedTimer lLoading;
+    lLoading.start();
+    while (!lThumbnailsShown() && !lLoading.hasExpired(30000))
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(lThumbnailsShown());
+    std::optional<bool> lSent;
+    QObject::connect(w.get(), &TFormEmailImages::SendRunEnded, [&lSent](bool aSent) { lSent = aSent; });
+    TDecodeGate lGate;
+    ASSERT_TRUE(w->ComposeAndSend());
+    ASSERT_TRUE(lGate.WaitUntilHeld());
+    const QPointer<TFormProgress> lProgress = w->findChild<TFormProgress *>();
+    ASSERT_TRUE(lProgress);
+    EXPECT_EQ(lProgress->windowTitle(), QStringLiteral("Preparing images for email"));
+    if (lQuit) {
+      w.reset();
+    } else {
+      QTest::keyClick(lProgress, Qt::Key_Escape);
+      EXPECT_TRUE(lProgress && lProgress->isVisible()) << "it stays until the picture is given up";
+      while (!lSent)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+      EXPECT_FALSE(*lSent);
+      ASSERT_EQ(lDialogs.Asked.size(), 1u);
+      EXPECT_EQ(lDialogs.Asked[0].Msg, QStringLiteral("Email images aborted by user."));
+      EXPECT_EQ(w->ImageCount(), 0);
+      EXPECT_FALSE(lProgress);
+    }
+    EXPECT_TRUE(lGate.SawStop());
+    EXPECT_EQ(lGate.StepsAfterStop(), 0) << "the decode went on after the stop";
+    EXPECT_FALSE(QFileInfo::exists(lRecord)) << "handed to the mail program";
+    EXPECT_EQ(lEmailFolders(), lFoldersBefore) << "the pictures prepared so far stay";
+  }
+  qputenv("PATH", lPath);
+  FormSettings.EmailImageSize = lSize;
   Settings = lSaved;
 }

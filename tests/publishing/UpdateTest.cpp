@@ -11,11 +11,14 @@
 #include "publishing/KelnoUpdater.h"
 #include "publishing/UpdateRules.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -33,6 +36,22 @@ QByteArray VersionXml(const char *aRelease, const char *aBeta, const char *aExtr
   if (aBeta)
     x += QStringLiteral("<beta>") + lVersion(aBeta) + QStringLiteral("<description>Beta news</description></beta>");
   return (x + QStringLiteral("</latest>")).toUtf8();
+}
+
+// The check run to its end: whether a newer version is offered; its failure raised.
+bool Available(TKelnoUpdater &aUpdater, bool aSilent)
+{
+  std::optional<bool> lNew;
+  std::exception_ptr lError;
+  aUpdater.NewKelnoVersionsAvailable(aSilent, [&](bool aNew, std::exception_ptr aError) {
+    lNew = aNew;
+    lError = aError;
+  });
+  while (!lNew)
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+  if (lError)
+    std::rethrow_exception(lError);
+  return *lNew;
 }
 
 TFileVersionInfo V(const char *aText)
@@ -151,7 +170,7 @@ TEST_F(UpdaterTest, ChecksOverHttpsAndStaysQuietWhenAsked)
   Settings.KelnoVersion = V("9.1.2.5");
   Settings.VersionIsBeta = true;
   TKelnoUpdater lUpdater;
-  EXPECT_TRUE(lUpdater.NewKelnoVersionsAvailable(false));
+  EXPECT_TRUE(Available(lUpdater, false));
   EXPECT_EQ(lUpdater.Offer.LatestVersionURL,
             QStringLiteral("https://127.0.0.1:%1/kelno/download/kelno.deb").arg(lServer.Port()));
   EXPECT_EQ(lUpdater.Offer.LatestSha256, QStringLiteral("abc"));
@@ -162,14 +181,14 @@ TEST_F(UpdaterTest, ChecksOverHttpsAndStaysQuietWhenAsked)
                   .isEmpty());
 
   Settings.KelnoVersion = V("9.2.0");
-  EXPECT_TRUE(lUpdater.NewKelnoVersionsAvailable(true));
+  EXPECT_TRUE(Available(lUpdater, true));
   EXPECT_TRUE(Settings.VersionIsBeta);
 
   // No server there: silent gives false, loud names the download failure.
   Settings.UpdateHost = QStringLiteral("127.0.0.1:1");
-  EXPECT_FALSE(lUpdater.NewKelnoVersionsAvailable(true));
+  EXPECT_FALSE(Available(lUpdater, true));
   EXPECT_TRUE(ErrorOf([&] {
-                lUpdater.NewKelnoVersionsAvailable(false);
+                Available(lUpdater, false);
               }).startsWith(QLatin1String("Internal error: Unable to download update info file.\r\n")));
 }
 
@@ -201,21 +220,20 @@ TEST_F(UpdaterTest, VersionFileIsBoundedAndItsNumbersChecked)
   for (const char *lFolder : {"", "/big"}) {
     SCOPED_TRACE(lFolder);
     Settings.UpdateHost = QStringLiteral("127.0.0.1:%1%2").arg(lServer.Port()).arg(QLatin1String(lFolder));
-    EXPECT_EQ(ErrorOf([&] { lUpdater.NewKelnoVersionsAvailable(false); }),
-              QStringLiteral("The update information is too large"));
+    EXPECT_EQ(ErrorOf([&] { Available(lUpdater, false); }), QStringLiteral("The update information is too large"));
     EXPECT_EQ(lCacheEntries(), QStringList());
     QFile::remove(LogFileName());
-    EXPECT_FALSE(lUpdater.NewKelnoVersionsAvailable(true));
+    EXPECT_FALSE(Available(lUpdater, true));
     EXPECT_TRUE(QString::fromUtf8(TTempFolder::Read(LogFileName()))
                     .contains(QLatin1String("The update information is too large")));
     EXPECT_EQ(lCacheEntries(), QStringList());
   }
 
   Settings.UpdateHost = QStringLiteral("127.0.0.1:%1/bad").arg(lServer.Port());
-  EXPECT_EQ(ErrorOf([&] { lUpdater.NewKelnoVersionsAvailable(false); }),
+  EXPECT_EQ(ErrorOf([&] { Available(lUpdater, false); }),
             QStringLiteral("Internal error: Invalid update XML. Node \"/latest/release9/version/major\" is not a "
                            "number."));
-  EXPECT_FALSE(lUpdater.NewKelnoVersionsAvailable(true));
+  EXPECT_FALSE(Available(lUpdater, true));
   EXPECT_FALSE(Settings.VersionIsBeta);
   EXPECT_FALSE(lUpdater.Offer.Available);
 }
