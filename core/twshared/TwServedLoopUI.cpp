@@ -1,5 +1,7 @@
 #include "core/twshared/TwServedLoopUI.h"
 
+#include "core/twshared/TwWindowHooks.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMetaObject>
@@ -45,18 +47,28 @@ public:
   }
 
   // A window the innermost loop lets be used: the served one, a dialog it
-  // opened, a modal dialog or a popup menu that opened meanwhile.
+  // opened, a modal dialog or a popup menu. Not a modal window the served
+  // one was opened from: its handler waits below (a dialog's Test button
+  // that runs a loop serving the test's window).
   bool Passes(QWidget *aWindow) const
   {
     if (!aWindow)
       return false;
     if ((aWindow->windowFlags() & Qt::WindowType_Mask) == Qt::Popup)
       return true;
-    if (aWindow->isModal())
+    const QWidget *lServed = Served.back().data();
+    if (IsWithin(aWindow, lServed))
       return true;
-    const QWidget *lServed = Served.empty() ? nullptr : Served.back().data();
-    for (const QWidget *w = aWindow; w && lServed; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-      if (w == lServed)
+    return aWindow->isModal() && !(lServed && IsWithin(lServed->parentWidget(), aWindow));
+  }
+
+protected:
+  // aWindow is aOuter or a window opened from it.
+  static bool IsWithin(const QWidget *aWindow, const QWidget *aOuter)
+  {
+    for (const QWidget *w = aWindow ? aWindow->window() : nullptr; w && aOuter;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+      if (w == aOuter)
         return true;
     return false;
   }
@@ -81,27 +93,24 @@ protected:
   }
 };
 
-int &Depth()
-{
-  static int sDepth = 0;
-  return sDepth;
-}
-
-} // namespace
-
-TServedLoop::TServedLoop(QWidget *aServed) : fServed(aServed ? aServed->window() : nullptr), fWasServing(aServed)
+// The innermost loop starts: input and closes are judged against aServed.
+void EnterServedLoop(QObject *aServed)
 {
   TServedLoopFilter &f = TServedLoopFilter::Instance();
-  if (Depth()++ == 0 && QCoreApplication::instance())
+  if (f.Served.empty() && QCoreApplication::instance())
     QCoreApplication::instance()->installEventFilter(&f);
-  f.Served.push_back(fServed);
+  f.Served.emplace_back(aServed && aServed->isWidgetType() ? static_cast<QWidget *>(aServed)->window() : nullptr);
 }
 
-TServedLoop::~TServedLoop()
+// The innermost loop ends; after the outermost, the held closes are asked
+// again from the main loop.
+void LeaveServedLoop()
 {
   TServedLoopFilter &f = TServedLoopFilter::Instance();
+  if (f.Served.empty())
+    return;
   f.Served.pop_back();
-  if (--Depth() > 0)
+  if (!f.Served.empty())
     return;
   if (QCoreApplication::instance())
     QCoreApplication::instance()->removeEventFilter(&f);
@@ -118,21 +127,11 @@ TServedLoop::~TServedLoop()
           Qt::QueuedConnection);
 }
 
-void TServedLoop::ProcessEvents(int aMaxTime)
-{
-  if (aMaxTime > 0)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, aMaxTime);
-  else
-    QCoreApplication::processEvents();
-}
+} // namespace
 
-bool TServedLoop::Active()
+void InstallServedLoopFilter()
 {
-  return Depth() > 0;
-}
-
-void ProcessEventsServing(QWidget *aServed, int aMaxTime)
-{
-  TServedLoop lLoop(aServed);
-  lLoop.ProcessEvents(aMaxTime);
+  TTwWindowHooks &h = TwWindowHooks();
+  h.ServedLoopEnter = EnterServedLoop;
+  h.ServedLoopLeave = LeaveServedLoop;
 }
