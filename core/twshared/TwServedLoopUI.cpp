@@ -76,12 +76,15 @@ protected:
 protected:
   bool eventFilter(QObject *aWatched, QEvent *aEvent) override
   {
-    if (Served.empty() || !aWatched->isWidgetType())
+    // The event's type first: the filter sees every object's events, also
+    // those of objects the browser engine is tearing down.
+    const bool lInput = IsInput(aEvent->type());
+    if (Served.empty() || (!lInput && aEvent->type() != QEvent::Close) || !aWatched->isWidgetType())
       return false;
     auto *w = static_cast<QWidget *>(aWatched);
-    if (IsInput(aEvent->type()))
+    if (lInput)
       return !Passes(w->window());
-    if (aEvent->type() == QEvent::Close && w->isWindow() && !Passes(w)) {
+    if (w->isWindow() && !Passes(w)) {
       // Closed once the loop is over, from the main loop.
       const QPointer<QWidget> lWindow(w);
       if (std::find(HeldCloses.begin(), HeldCloses.end(), lWindow) == HeldCloses.end())
