@@ -66,7 +66,8 @@ public:
   // Runs aTasks (bits of TWebActionType) for the gallery; true when the
   // gallery was made (false: refused, cancelled or failed).
   bool PerformActions(TActionTypeSet aTasks);
-  // The work of the command line (a file named on it, and its tasks).
+  // The work of the command line: the file named on it opens at once, its
+  // tasks run from the main loop once the windows opened show.
   void PerformCommandlineActions();
 
   QString CaptionAddText;
@@ -246,6 +247,7 @@ private:
   void SaveToolbarLayout();
   void SwitchDebugMode();
   // command line (FrmMainCommandLine.cpp)
+  void PerformCommandlineWork();
   void PerformCommandlineTasks();
   void PerformCommandlineMultiFolder(TActionTypeSet aTasks);
   void PerformCommandlinePublish();

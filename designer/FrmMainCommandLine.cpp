@@ -12,7 +12,7 @@
 #include "generator/FrmMultiFolders.h"
 #include "generator/GalleryRun.h"
 
-#include <QCoreApplication>
+#include <QMetaObject>
 
 void TFormKelnoMain::PerformCommandlineActions()
 {
@@ -22,6 +22,13 @@ void TFormKelnoMain::PerformCommandlineActions()
   }
   if (!CommandLineProcessing)
     return;
+  // The windows opened so far show before the work starts: it goes on from
+  // the main loop, where no handler waits under it.
+  QMetaObject::invokeMethod(this, &TFormKelnoMain::PerformCommandlineWork, Qt::QueuedConnection);
+}
+
+void TFormKelnoMain::PerformCommandlineWork()
+{
   // Whatever fails, the program ends as an unattended run must: logged,
   // with a failure code.
   QString lFailure;
@@ -45,7 +52,6 @@ void TFormKelnoMain::PerformCommandlineActions()
 
 void TFormKelnoMain::PerformCommandlineTasks()
 {
-  QCoreApplication::processEvents();
   const TActionTypeSet lTasks = CommandLineTaskSet(CommandLineOptions);
   // "-p" or "-m" alone only open the gallery.
   if (lTasks == 0)

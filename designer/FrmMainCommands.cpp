@@ -38,6 +38,7 @@
 #include "generator/FrmMultiFolders.h"
 #include "generator/GalleryRun.h"
 #include "generator/HTMLIndex.h"
+#include "generator/MultiFolders.h"
 #include "generator/PreRunChecks.h"
 
 #include <QAbstractItemView>
@@ -49,6 +50,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStyle>
@@ -475,27 +477,28 @@ bool TFormKelnoMain::PerformActions(TActionTypeSet aTasks)
   if (CheckSourceAndTargetDirectories() != 0)
     return false;
   fRunCompleted = false;
-  {
-    TFormActionProgress lProgress(this);
-    lProgress.Run().TaskSet = aTasks;
-    // Unattended work never waits for a click: the window, when shown at
-    // all, closes with the run.
-    if (CommandLineProcessing) {
-      if (!HasOption(CommandLineOptions, coNoGUI))
-        lProgress.show();
-      PerformKelnoActionsWaitCompleted();
-      // An early end of the program's loop must not leave workers behind.
-      while (lProgress.Running()) {
-        lProgress.CancelActions();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-      }
-      fRunErrors = int(lProgress.Run().LogLines.filter(QStringLiteral(" Error: ")).size());
-      lProgress.close();
-    } else {
-      lProgress.PerformActionsAfterShow = true;
-      lProgress.exec();
+  // The window is the designer's child, but its life is this frame's: what
+  // frees the designer meanwhile must not free it twice.
+  const QPointer<TFormKelnoMain> lSelf(this);
+  const QPointer<TFormActionProgress> lProgress(new TFormActionProgress(this));
+  lProgress->Run().TaskSet = aTasks;
+  // Unattended work never waits for a click: the window, when shown at
+  // all, closes with the run.
+  if (CommandLineProcessing) {
+    if (!HasOption(CommandLineOptions, coNoGUI))
+      lProgress->show();
+    RunAndWait(*lProgress);
+    if (lProgress) {
+      fRunErrors = int(lProgress->Run().LogLines.filter(QStringLiteral(" Error: ")).size());
+      lProgress->close();
     }
+  } else {
+    lProgress->PerformActionsAfterShow = true;
+    lProgress->exec();
   }
+  delete lProgress.data();
+  if (!lSelf)
+    return false;
   if (DebugDoGenerateRepeat && fRunCompleted) {
     ++fDEBUGRepeatCount;
     fStatus[1]->setText(QStringLiteral("Repeats: %1").arg(fDEBUGRepeatCount));

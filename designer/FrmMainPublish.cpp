@@ -13,6 +13,7 @@
 #include "publishing/twPublish/FrmPublish.h"
 #include "publishing/twPublish/PublishModule.h"
 
+#include <QPointer>
 #include <algorithm>
 
 TFormPublish *TFormKelnoMain::CreateFormPublish()
@@ -67,7 +68,13 @@ void TFormKelnoMain::PerformCommandlinePublish()
 {
   if (!HasOption(CommandLineOptions, coPublish))
     return;
-  TFormPublish *lForm = CreateFormPublish();
+  // The steps below serve the window's own events: a close that got through
+  // to it takes it away before the next step.
+  const QPointer<TFormPublish> lForm = CreateFormPublish();
+  const auto lGone = [&lForm] {
+    if (!lForm)
+      KelnoException(QStringLiteral("Publishing files failed: the publish window was closed."));
+  };
   struct TSilent {
     TSilent() { PublishRunSilent = true; }
     ~TSilent() { PublishRunSilent = false; }
@@ -83,6 +90,7 @@ void TFormKelnoMain::PerformCommandlinePublish()
     lForm->show();
   WriteMessageToLogFile(QStringLiteral("Finding files to publish to webserver"));
   lForm->FindAndCompare();
+  lGone();
   const auto &lRows = lForm->Controller().Rows();
   if (!lRows.empty()
       && std::none_of(lRows.begin(), lRows.end(), [](const TNodeData &d) { return d.Checked && d.Visible(); })) {
@@ -92,7 +100,9 @@ void TFormKelnoMain::PerformCommandlinePublish()
   }
   WriteMessageToLogFile(QStringLiteral("Publishing files to webserver"));
   lForm->Publish();
+  lGone();
   lForm->WaitForPublishFinish();
+  lGone();
   // An unattended run must tell its caller that nothing or not all went up.
   if (!lForm->LastRunSucceeded())
     KelnoException(QStringLiteral("Publishing files failed."));

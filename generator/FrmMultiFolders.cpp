@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -539,12 +540,16 @@ void TFormMultiFolders::FindingEnded()
 
 bool TFormMultiFolders::RunGallery(TActionTypeSet aTasks)
 {
-  TFormActionProgress lProgress(this);
-  lProgress.Run().TaskSet = aTasks;
+  // This window's child, but its life is this frame's: were this window
+  // freed meanwhile, it must not be freed twice.
+  const QPointer<TFormActionProgress> lProgress(new TFormActionProgress(this));
+  lProgress->Run().TaskSet = aTasks;
   if (!HasOption(CommandLineOptions, coNoGUI))
-    lProgress.show();
-  const bool lMade = RunAndWait(lProgress);
-  lProgress.close();
+    lProgress->show();
+  const bool lMade = RunAndWait(*lProgress);
+  if (lProgress)
+    lProgress->close();
+  delete lProgress.data();
   return lMade;
 }
 

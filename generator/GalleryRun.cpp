@@ -5,10 +5,10 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
 #include "core/MultiFolderServices.h"
+#include "core/twshared/TwServedLoop.h"
 #include "core/twshared/TwUtils.h"
 #include "generator/pictures/ThumbNail.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
@@ -124,9 +124,16 @@ void TGalleryRun::LogWarning(const QString &aMessage)
   AddWarningToLog(aMessage);
 }
 
+QObject *TGalleryRun::ServedWindow() const
+{
+  return dynamic_cast<QObject *>(fView);
+}
+
 void TGalleryRun::ProcessMessages()
 {
-  QCoreApplication::processEvents();
+  // The run's own window (its Cancel, Escape) is all that takes input here:
+  // a key elsewhere could change the lists and folders the run works on.
+  ProcessEventsServing(ServedWindow());
 }
 
 void TGalleryRun::SetTotalText(const QString &aText)

@@ -148,6 +148,8 @@ private:
   void CloseIfNoErrors();
   void SetTotalText(const QString &aText);
   void ProcessMessages();
+  // The window that shows the run, when it is one (a QObject); else null.
+  QObject *ServedWindow() const;
   void StartDebugTimer();
   void StopDebugTimer(const QString &aMessage);
 
@@ -169,5 +171,6 @@ private:
 
 // Runs the current run window's phases and waits, serving the workers, until
 // the whole run (pages included) has ended. A second call while one waits is
-// refused (returns false at once).
+// refused (returns false at once). Meanwhile only the run's window takes
+// input, and other windows asked to close close after the wait.
 bool PerformKelnoActionsWaitCompleted();

@@ -11,6 +11,7 @@
 #include "core/LeftoverTemporaries.h"
 #include "core/TargetPaths.h"
 #include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwServedLoop.h"
 #include "core/twshared/TwUtils.h"
 #include "generator/Categories.h"
 #include "generator/HTMLGenerate.h"
@@ -367,6 +368,9 @@ bool TGalleryRun::RunCommand(TWebActionType aRunType, const QString &aCommand, c
     return false;
   try {
     WriteMessageToLogFile(QStringLiteral("Running: ") + aDisplay);
+    // The wait for the command takes no input at all; what asks a window to
+    // close meanwhile waits for the command too.
+    const TServedLoop lServed(ServedWindow());
     const int lExitCode = RunGalleryCommand(aCommand);
     if (lExitCode != 0)
       KelnoLogWarning(QStringLiteral("Run command \"") + aDisplay
@@ -514,7 +518,9 @@ bool PerformKelnoActionsWaitCompleted()
     ~TReset() { sWaiting = false; }
   } lReset;
   lRun->PerformActions(true);
-  // The loop serves the workers' calls; the whole run, pages included, ends in it.
+  // The loop serves the workers' calls; the whole run, pages included, ends
+  // in it. It serves the run's window alone.
+  const TServedLoop lServed(dynamic_cast<QObject *>(lRun));
   QEventLoop lLoop;
   QTimer lPoll;
   QObject::connect(&lPoll, &QTimer::timeout, &lLoop, [&lLoop] {

@@ -12,6 +12,7 @@
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
 #include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwServedLoop.h"
 #include "core/twshared/TwUtils.h"
 #include "database/DBImageRecords.h"
 #include "database/DataModule1.h"
@@ -22,7 +23,6 @@
 #include "generator/PreRunChecks.h"
 #include "generator/pictures/ThumbNail.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -114,11 +114,15 @@ bool AskProceed(const QString &aMessage)
 bool RunAndWait(TFormActionProgressIntf &aRun)
 {
   PerformKelnoActionsWaitCompleted();
-  // The wait ends early when the program is told to end: no workers stay behind.
+  // The wait ends early when the program is told to end: no workers stay
+  // behind. Their last calls are served as the wait served them.
   const bool lEarly = aRun.Running();
-  while (aRun.Running()) {
-    aRun.CancelActions();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  if (lEarly) {
+    TServedLoop lServed(dynamic_cast<QObject *>(&aRun));
+    while (aRun.Running()) {
+      aRun.CancelActions();
+      lServed.ProcessEvents(50);
+    }
   }
   return !lEarly && !aRun.ExceptionRaised() && !aRun.Cancelled();
 }

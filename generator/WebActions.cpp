@@ -3,12 +3,12 @@
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwUserInterfaceThread.h"
 #include "generator/Categories.h"
 #include "generator/SyncCalls.h"
 #include "generator/pictures/ThumbNail.h"
 #include "imaging/ImgUtils.h"
 
-#include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
@@ -82,11 +82,15 @@ TWebActions::~TWebActions()
     }
   }
   fWake.Notify();
-  // Workers may wait for a call of ours or for a log line: serve them until
-  // all have ended.
+  // Workers may wait for a call of ours: the pool's own calls are drained
+  // (they do nothing now, Sync), other calls onto this thread are refused.
+  // No events run: the window that owns the pool is being destroyed.
   while (!fListThreads.empty()) {
     fSync->Drain();
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    std::vector<std::thread::id> lRunning;
+    for (const auto &t : fListThreads)
+      lRunning.push_back(t->fThread.Id());
+    RefuseUserInterfaceCalls(lRunning);
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   JoinEnded();
@@ -371,7 +375,17 @@ TThumbNailRun &TThreadAction::Run()
 
 bool TThreadAction::Sync(const std::function<void()> &aCall)
 {
-  fOwner.fSync->Call(aCall);
+  // A pool being destroyed runs none of its steps: no question, no web page,
+  // no copy of an original starts under a window that is going away.
+  bool lSkipped = false;
+  fOwner.fSync->Call([&] {
+    if (fOwner.fDestroying)
+      lSkipped = true;
+    else
+      aCall();
+  });
+  if (lSkipped)
+    throw EWorkStopped();
   return !fTerminated;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/KelnoDigestZip.h"
 #include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwServedLoop.h"
 #include "core/twshared/TwUserInterfaceThread.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/ImagingError.h"
@@ -84,6 +85,10 @@ void THTMLImage::Render(const QString &aAddress)
   lRequest.Cancelled = [] { return HTMLImage_CancelLoading.load(); };
   std::unique_ptr<TPageRenderer> lRenderer = HTMLImage_RendererFactory ? HTMLImage_RendererFactory() : nullptr;
   QImage lSnapshot;
+  // The page loads in a loop of its own, under whatever handler asked for it
+  // (a worker's call, a thumbnail): only modal windows and menus take input
+  // meanwhile, and a window asked to close closes after the page.
+  const TServedLoop lServed(nullptr);
   switch (lRenderer ? lRenderer->Render(lRequest, lSnapshot) : prNoView) {
   case prOK: fBitmap = lSnapshot.convertToFormat(QImage::Format_RGB32); return;
   case prCancelled: throw EImagingError(std::string("Loading HTML Image cancelled."));

@@ -1,5 +1,7 @@
 #include "core/twshared/TwServedLoopUI.h"
 
+#include "core/twshared/TwWindowHooks.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -39,8 +41,8 @@ class TServedLoopFilter : public QObject {
 public:
   std::vector<QPointer<QWidget>> Served; // innermost last; null entries serve none
   // For each loop, the modal windows already open as it began: the window
-  // whose handler waits below it (a wizard running its import) is one of
-  // them, and it must not take a key meanwhile.
+  // whose handler waits below it (a wizard running its import, a dialog's
+  // Test button) is one of them, and it must not take a key meanwhile.
   std::vector<std::vector<QPointer<QWidget>>> ModalBefore;
   std::vector<QPointer<QWidget>> HeldCloses;
 
@@ -51,7 +53,7 @@ public:
   }
 
   // A window the innermost loop lets be used: the served one, a dialog it
-  // opened, a modal dialog or a popup menu that opened meanwhile.
+  // opened, a modal question that opened meanwhile or an open popup menu.
   bool Passes(QWidget *aWindow) const
   {
     if (!aWindow)
@@ -59,10 +61,8 @@ public:
     // An open menu; a closed one holds the commands of its window.
     if ((aWindow->windowFlags() & Qt::WindowType_Mask) == Qt::Popup && aWindow->isVisible())
       return true;
-    const QWidget *lServed = Served.empty() ? nullptr : Served.back().data();
-    for (const QWidget *w = aWindow; w && lServed; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-      if (w == lServed)
-        return true;
+    if (IsWithin(aWindow, Served.back().data()))
+      return true;
     if (!aWindow->isModal())
       return false;
     const std::vector<QPointer<QWidget>> &lBefore = ModalBefore.back();
@@ -95,24 +95,38 @@ public:
   }
 
 protected:
+  // aWindow is aOuter or a window opened from it.
+  static bool IsWithin(const QWidget *aWindow, const QWidget *aOuter)
+  {
+    for (const QWidget *w = aWindow ? aWindow->window() : nullptr; w && aOuter;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+      if (w == aOuter)
+        return true;
+    return false;
+  }
+
   bool eventFilter(QObject *aWatched, QEvent *aEvent) override
   {
-    if (Served.empty())
+    // The event's type first: the filter sees every object's events, also
+    // those of objects the browser engine is tearing down.
+    const QEvent::Type lType = aEvent->type();
+    const bool lInput = IsInput(lType);
+    if (Served.empty() || (!lInput && lType != QEvent::Close))
       return false;
-    if (aEvent->type() == QEvent::Shortcut && !aWatched->isWidgetType())
+    if (lType == QEvent::Shortcut && !aWatched->isWidgetType())
       return !ShortcutPasses(aWatched);
     if (!aWatched->isWidgetType())
       return false;
     auto *w = static_cast<QWidget *>(aWatched);
-    if (aEvent->type() == QEvent::ShortcutOverride && !Passes(w->window())) {
+    if (lType == QEvent::ShortcutOverride && !Passes(w->window())) {
       // Taken as the widget's own key, so no shortcut of its window runs;
       // the key itself is dropped next.
       aEvent->accept();
       return true;
     }
-    if (IsInput(aEvent->type()))
+    if (lInput)
       return !Passes(w->window());
-    if (aEvent->type() == QEvent::Close && w->isWindow() && !Passes(w)) {
+    if (w->isWindow() && !Passes(w)) {
       // Closed once the loop is over, from the main loop.
       const QPointer<QWidget> lWindow(w);
       if (std::find(HeldCloses.begin(), HeldCloses.end(), lWindow) == HeldCloses.end())
@@ -124,29 +138,26 @@ protected:
   }
 };
 
-int &Depth()
-{
-  static int sDepth = 0;
-  return sDepth;
-}
-
-} // namespace
-
-TServedLoop::TServedLoop(QWidget *aServed) : fServed(aServed ? aServed->window() : nullptr), fWasServing(aServed)
+// The innermost loop starts: input and closes are judged against aServed.
+void EnterServedLoop(QObject *aServed)
 {
   TServedLoopFilter &f = TServedLoopFilter::Instance();
-  if (Depth()++ == 0 && QCoreApplication::instance())
+  if (f.Served.empty() && QCoreApplication::instance())
     QCoreApplication::instance()->installEventFilter(&f);
-  f.Served.push_back(fServed);
+  f.Served.emplace_back(aServed && aServed->isWidgetType() ? static_cast<QWidget *>(aServed)->window() : nullptr);
   f.ModalBefore.push_back(TServedLoopFilter::OpenModalWindows());
 }
 
-TServedLoop::~TServedLoop()
+// The innermost loop ends; after the outermost, the held closes are asked
+// again from the main loop.
+void LeaveServedLoop()
 {
   TServedLoopFilter &f = TServedLoopFilter::Instance();
+  if (f.Served.empty())
+    return;
   f.Served.pop_back();
   f.ModalBefore.pop_back();
-  if (--Depth() > 0)
+  if (!f.Served.empty())
     return;
   if (QCoreApplication::instance())
     QCoreApplication::instance()->removeEventFilter(&f);
@@ -163,21 +174,11 @@ TServedLoop::~TServedLoop()
           Qt::QueuedConnection);
 }
 
-void TServedLoop::ProcessEvents(int aMaxTime)
-{
-  if (aMaxTime > 0)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, aMaxTime);
-  else
-    QCoreApplication::processEvents();
-}
+} // namespace
 
-bool TServedLoop::Active()
+void InstallServedLoopFilter()
 {
-  return Depth() > 0;
-}
-
-void ProcessEventsServing(QWidget *aServed, int aMaxTime)
-{
-  TServedLoop lLoop(aServed);
-  lLoop.ProcessEvents(aMaxTime);
+  TTwWindowHooks &h = TwWindowHooks();
+  h.ServedLoopEnter = EnterServedLoop;
+  h.ServedLoopLeave = LeaveServedLoop;
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QFileInfo;
+class QObject;
 class TDialogService;
 
 struct TTwWindowHooks {
@@ -24,6 +25,10 @@ struct TTwWindowHooks {
   // Opens the help page of a help context; a message box's Help button calls
   // it and stays open. Empty: the Help button closes the box with mrHelp.
   std::function<void(int32_t aHelpContext)> ShowHelp;
+  // A served loop (TwServedLoop.h) starts serving a window, or null for none,
+  // and the innermost one ends. Empty: served loops filter nothing.
+  std::function<void(QObject *aServed)> ServedLoopEnter;
+  std::function<void()> ServedLoopLeave;
 };
 
 TTwWindowHooks &TwWindowHooks();

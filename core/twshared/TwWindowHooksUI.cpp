@@ -1,5 +1,6 @@
 #include "core/twshared/TwWindowHooksUI.h"
 
+#include "core/twshared/TwServedLoopUI.h"
 #include "core/twshared/TwWindowHooks.h"
 #include "core/twshared/twdialogs.h"
 
@@ -153,4 +154,5 @@ void InstallTwSharedWindows()
   h.MessageBox = &sMessageBox;
   h.MakeFileIcon = MakeFileIcon;
   h.FileOperationProgress = FileOperationProgress;
+  InstallServedLoopFilter();
 }

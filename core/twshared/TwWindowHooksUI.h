@@ -1,6 +1,7 @@
 #pragma once
 // The windows behind the shared logic's hooks (TwWindowHooks.h): the
 // message box, file icons from the desktop's icon theme and the progress
-// window of copies and moves. Programs with windows install them at start-up.
+// window of copies and moves, and the input filter of served loops.
+// Programs with windows install them at start-up.
 
 void InstallTwSharedWindows();

@@ -2,7 +2,7 @@
 
 #include "core/KelnoDigestZip.h"
 #include "core/KelnoErrors.h"
-#include "core/twshared/FrmProgress.h"
+#include "core/twshared/TwServedLoop.h"
 #include "publishing/twPublish/PublishConnection.h"
 #include "publishing/twPublish/PublishModule.h"
 #include "publishing/twPublish/PublishPresets.h"
@@ -41,32 +41,36 @@ const TProxyRow kProxyRows[] = {
 const char kAnonymousUser[] = "anonymous";
 const char kAnonymousPassword[] = "plume";
 
-// The connection test's steps in a progress window with Cancel.
-class TTestProgress : public TConnectionTestProgress {
-public:
-  explicit TTestProgress(QWidget *aOwner) : fWindow(aOwner, true)
-  {
-    fWindow.setWindowTitle(QStringLiteral("Test"));
-    fWindow.show();
-  }
-  void SetLabelCaption(const QString &aText) override { fWindow.SetLabelCaption(aText); }
-  bool SetPosition(int aPercent) override
-  {
-    fWindow.SetPosition(aPercent);
-    return !fWindow.Canceled();
-  }
-  void Pause(int aMilliseconds) override
-  {
-    QEventLoop lLoop;
-    QTimer::singleShot(aMilliseconds, &lLoop, &QEventLoop::quit);
-    lLoop.exec();
-  }
-
-private:
-  TFormProgress fWindow;
-};
-
 } // namespace
+
+// ---- the connection test's window
+
+TConnectionTestWindow::TConnectionTestWindow(QWidget *aOwner) : fWindow(aOwner, true)
+{
+  fWindow.setWindowTitle(QStringLiteral("Test"));
+  fWindow.show();
+}
+
+void TConnectionTestWindow::SetLabelCaption(const QString &aText)
+{
+  fWindow.SetLabelCaption(aText);
+}
+
+bool TConnectionTestWindow::SetPosition(int aPercent)
+{
+  fWindow.SetPosition(aPercent);
+  return !fWindow.Canceled();
+}
+
+void TConnectionTestWindow::Pause(int aMilliseconds)
+{
+  const TServedLoop lServed(&fWindow);
+  QEventLoop lLoop;
+  QTimer::singleShot(aMilliseconds, &lLoop, &QEventLoop::quit);
+  lLoop.exec();
+}
+
+// ---- the location window
 
 TFormPublishLocation::TFormPublishLocation(QWidget *aOwner) : QDialog(aOwner)
 {
@@ -334,7 +338,7 @@ void TFormPublishLocation::TestConnection()
   const QString lFailed = QStringLiteral("FTP server test failed: \r\n%1");
   bool lPassed = false;
   try {
-    TTestProgress lProgress(this);
+    TConnectionTestWindow lProgress(this);
     lPassed = TestFTPConnection(s, &lProgress);
   } catch (const std::exception &e) {
     PublishDialog(lFailed.arg(QString::fromUtf8(e.what())), mtError, MsgDlgButtons({mbOK}));

@@ -4,6 +4,8 @@
 // Modal; OK writes the controls into the current location.
 
 #include "core/PublishLocation.h"
+#include "core/twshared/FrmProgress.h"
+#include "publishing/twPublish/PublishConnection.h"
 
 #include <QDialog>
 
@@ -14,6 +16,20 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+
+// The connection test's steps in a progress window with Cancel. While it
+// pauses between steps only that window takes input: the location window,
+// whose handler waits below, closes only after the test.
+class TConnectionTestWindow : public TConnectionTestProgress {
+public:
+  explicit TConnectionTestWindow(QWidget *aOwner);
+  void SetLabelCaption(const QString &aText) override;
+  bool SetPosition(int aPercent) override;
+  void Pause(int aMilliseconds) override;
+
+private:
+  TFormProgress fWindow;
+};
 
 class TFormPublishLocation : public QDialog {
   Q_OBJECT

@@ -2,11 +2,11 @@
 
 #include "core/KelnoDigestZip.h"
 #include "core/KelnoIO.h"
+#include "core/twshared/TwServedLoop.h"
 #include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishConnection.h"
 #include "publishing/twPublish/PublishModule.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
@@ -37,10 +37,12 @@ const TMsgDlgButtons kOK = MsgDlgButtons({mbOK});
 const TMsgDlgButtons kYesNo = MsgDlgButtons({mbYes, mbNo});
 const TMsgDlgButtons kOKCancel = MsgDlgButtons({mbOK, mbCancel});
 
-void ProcessEvents()
+// The work of the window (its parent) on this thread polls its Cancel here:
+// the window alone takes input meanwhile, and other windows asked to close
+// wait until the work ends.
+void ProcessEvents(QObject *aWindow)
 {
-  if (QCoreApplication::instance())
-    QCoreApplication::processEvents();
+  ProcessEventsServing(aWindow);
 }
 
 } // namespace
@@ -94,7 +96,7 @@ void TPublishController::LogNotice(const QString &aMessage)
 void TPublishController::SetProgress(int aPosition, bool aTestCancel)
 {
   if (aTestCancel) {
-    ProcessEvents();
+    ProcessEvents(parent());
     if (fCancelled)
       CancelPublishing();
   }
@@ -159,10 +161,10 @@ void TPublishController::ConnectWindowClient(TFtpClient &aFTP)
 {
   aFTP.OnStatus = [this](const QString &aStatus) {
     Log(QStringLiteral("FTP - ") + aStatus);
-    ProcessEvents();
+    ProcessEvents(parent());
   };
   aFTP.OnWork = [this, &aFTP](bool, int64_t) {
-    ProcessEvents();
+    ProcessEvents(parent());
     if (fCancelled)
       aFTP.Abort();
   };
@@ -289,7 +291,7 @@ void TPublishController::StepScanProgress()
   fScanSteps = fScanSteps >= 98 ? 1 : fScanSteps + 1;
   fProgress = fScanSteps;
   emit ProgressChanged(fProgress, fProgressText);
-  ProcessEvents();
+  ProcessEvents(parent());
   if (fCancelled)
     throw EPublishCancelException(QStringLiteral("Cancelled by user."));
 }
@@ -585,6 +587,7 @@ void TPublishController::WaitForPublishFinish()
 {
   if (!fPublishActions.IsPublishing())
     return;
+  const TServedLoop lServed(parent());
   QEventLoop lLoop;
   connect(&fPublishActions, &TPublishActions::PublishingFinished, &lLoop, &QEventLoop::quit);
   if (fPublishActions.IsPublishing())

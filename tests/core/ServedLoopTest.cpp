@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
@@ -102,6 +103,44 @@ TEST(ServedLoop, TheServedWindowClosingIsSeenByTheWaitingFrame)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
   EXPECT_TRUE(lLoop.ServedGone());
+}
+
+TEST(ServedLoop, TheModalWindowTheServedOneCameFromWaitsToo)
+{
+  // A dialog's button opened the served window and runs the loop: a key in
+  // the dialog would close it under the button's handler. Questions and
+  // other modal windows still take their keys.
+  TKeyCounter lDialog, lQuestion;
+  lDialog.setWindowModality(Qt::ApplicationModal);
+  lDialog.show();
+  auto *lServed = new TKeyCounter;
+  lServed->setParent(&lDialog, Qt::Window);
+  lServed->show();
+  TServedLoop lLoop(new QPushButton(lServed)); // a widget of the window serves its window
+  lQuestion.setWindowModality(Qt::ApplicationModal);
+  lQuestion.show();
+  PostKey(&lDialog);
+  PostKey(lServed);
+  PostKey(&lQuestion);
+  lLoop.ProcessEvents();
+  EXPECT_EQ(lDialog.Keys, 0);
+  EXPECT_EQ(lServed->Keys, 1);
+  EXPECT_EQ(lQuestion.Keys, 1);
+}
+
+TEST(ServedLoop, ALoopOfItsOwnIsServedAsWell)
+{
+  TKeyCounter lServed, lOther;
+  lServed.show();
+  lOther.show();
+  PostKey(&lServed);
+  PostKey(&lOther);
+  const TServedLoop lServing(&lServed);
+  QEventLoop lLoop;
+  QMetaObject::invokeMethod(&lLoop, &QEventLoop::quit, Qt::QueuedConnection); // after the keys
+  lLoop.exec();
+  EXPECT_EQ(lServed.Keys, 1);
+  EXPECT_EQ(lOther.Keys, 0);
 }
 
 // The wizard whose handler waits below the loop (an import it runs) is modal

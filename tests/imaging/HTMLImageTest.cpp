@@ -2,6 +2,7 @@
 // browser engine, the snapshot cache, the errors, and the hand-over from
 // worker threads to the user-interface thread.
 
+#include "common/LoopWitness.h"
 #include "common/TestUtil.h"
 
 #include "core/Globals.h"
@@ -229,6 +230,21 @@ TEST_F(HTMLImageTest, WorkersHandTheRenderingToTheUserInterfaceThread)
   EXPECT_EQ(TFakeRenderer::sLast.Width, 1000);
   EXPECT_EQ(TFakeRenderer::sLast.MaxHeight, 1000);
   EXPECT_EQ(TFakeRenderer::sLast.TimeOutMs, 30000);
+}
+
+// The page loads in a loop of its own under whatever handler asked for it:
+// another window's key and close wait until the page is taken.
+TEST_F(HTMLImageTest, OtherWindowsWaitUntilThePageIsTaken)
+{
+  bool lInLoop = false;
+  TLoopWitness w([&lInLoop] { return lInLoop; });
+  w.PostKeyAndClose();
+  TBitmap32 b;
+  lInLoop = true;
+  LoadImage32(b, Page(QStringLiteral("served.html"), 700), 0, 0, 0);
+  lInLoop = false;
+  EXPECT_EQ(b.Height(), 700);
+  EXPECT_TRUE(w.ServedOnlyItsOwnWindow());
 }
 
 } // namespace

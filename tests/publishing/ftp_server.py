@@ -5,11 +5,12 @@ Prints "PORT <n>" once it listens. Modes:
   ftp_server.py --root DIR [--user U --password P] [--refuse-once NAME]
                 [--refuse NAME] [--full-disk NAME]
                 [--throttle BYTES_PER_SECOND] [--command-log FILE]
-                [--no-rename-over] [--stall NAME]
+                [--no-rename-over] [--stall NAME] [--hold NAME --release FILE]
 --refuse answers every STOR of NAME with a 553 reply; --full-disk lets the
 upload of NAME (or of each of several names apart by ",") start and fail on
 its first write as a full disk does; --stall never answers a STOR of NAME,
-so the client stands still there.
+so the client stands still there; --hold answers a STOR of NAME only once
+the file FILE exists.
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
 (USER, PASS, ACCT, SITE, OPEN) and records each line it receives.
@@ -213,6 +214,9 @@ def run_ftp(args):
                 return
             if name == args.stall:
                 return
+            if name == args.hold and not os.path.exists(args.release):
+                self.ioloop.call_later(0.05, self.ftp_STOR, file, mode)
+                return
             if args.refuse_once and name == args.refuse_once and name not in refused:
                 refused.add(name)
                 self.respond("451 Refused once on purpose.")
@@ -266,6 +270,8 @@ def main():
     p.add_argument("--command-log")
     p.add_argument("--no-rename-over", action="store_true")
     p.add_argument("--stall")
+    p.add_argument("--hold")
+    p.add_argument("--release")
     p.add_argument("--proxy", action="store_true")
     p.add_argument("--want-acct", action="store_true")
     p.add_argument("--hostile", choices=["endless-pwd", "endless-greeting", "slow-greeting", "crawling-data",
