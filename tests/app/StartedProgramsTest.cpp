@@ -6,6 +6,7 @@
 #include "KelnoRun.h"
 #include "common/RecordingProgram.h"
 
+#include <QRegularExpression>
 #include <csignal>
 
 namespace {
