@@ -224,22 +224,15 @@ void TPictureFetcher::Answered(TResult &aResult)
 
 void TPictureFetcher::JoinEndedWorkers()
 {
-  for (;;) {
+  WaitRefusingUserInterfaceCalls([] {
     std::vector<std::thread::id> lRunning;
-    {
-      std::lock_guard<std::mutex> lGuard(EndedWorkers().Lock);
-      for (const auto &c : EndedWorkers().Cores) {
-        std::lock_guard<std::mutex> lCore(c->Lock);
-        if (!c->Ended)
-          lRunning.push_back(c->Thread.Id());
-      }
+    std::lock_guard<std::mutex> lGuard(EndedWorkers().Lock);
+    for (const auto &c : EndedWorkers().Cores) {
+      std::lock_guard<std::mutex> lCore(c->Lock);
+      if (!c->Ended)
+        lRunning.push_back(c->Thread.Id());
     }
-    if (lRunning.empty())
-      break;
-    // A worker may wait for this thread (a web page is rendered there):
-    // serving it would run events in windows that may be half destroyed.
-    RefuseUserInterfaceCalls(lRunning);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+    return lRunning;
+  });
   ReapEndedWorkers();
 }

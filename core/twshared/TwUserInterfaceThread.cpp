@@ -4,6 +4,7 @@
 #include <QMetaObject>
 #include <QThread>
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <memory>
@@ -105,4 +106,12 @@ void RefuseUserInterfaceCalls(const std::vector<std::thread::id> &aCallers)
     w.Calls.erase(lRefused, w.Calls.end());
   }
   w.Answered.notify_all();
+}
+
+void WaitRefusingUserInterfaceCalls(const std::function<std::vector<std::thread::id>()> &aRunning)
+{
+  for (std::vector<std::thread::id> lRunning = aRunning(); !lRunning.empty(); lRunning = aRunning()) {
+    RefuseUserInterfaceCalls(lRunning);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }

@@ -16,3 +16,8 @@ void RunOnUserInterfaceThread(const std::function<void()> &aBody);
 // run and their callers get an error. For a thread that joins workers where
 // it may serve no events (a window being destroyed).
 void RefuseUserInterfaceCalls(const std::vector<std::thread::id> &aCallers);
+// Waits until aRunning() names no thread, refusing meanwhile the calls of
+// those it names: a stopped worker may wait for this thread (a web page, a
+// file icon), and serving it would run events in windows that may be half
+// destroyed.
+void WaitRefusingUserInterfaceCalls(const std::function<std::vector<std::thread::id>()> &aRunning);

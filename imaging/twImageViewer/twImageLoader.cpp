@@ -12,7 +12,6 @@
 #include <QPalette>
 #include <QThread>
 #include <algorithm>
-#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -222,7 +221,7 @@ void TImageLoader::ReapEndedThreads()
 
 void TImageLoader::JoinAllThreads()
 {
-  for (;;) {
+  WaitRefusingUserInterfaceCalls([] {
     std::vector<std::shared_ptr<TThreadLoad>> lThreads;
     {
       std::lock_guard<std::mutex> lGuard(Registry().Lock);
@@ -239,13 +238,8 @@ void TImageLoader::JoinAllThreads()
       if (!t->fDone)
         lRunning.push_back(t->fThread.Id());
     }
-    if (lRunning.empty())
-      break;
-    // A stopped worker may wait for this thread (a web page, a file icon).
-    // Serving it would run events in a window that may be half destroyed.
-    RefuseUserInterfaceCalls(lRunning);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+    return lRunning;
+  });
   ReapEndedThreads();
 }
 

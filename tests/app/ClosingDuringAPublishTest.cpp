@@ -7,22 +7,8 @@
 #include "KelnoRun.h"
 #include "publishing/FtpTestServer.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QSet>
-
-namespace {
-
-QSet<QString> FilesIn(const QString &aRoot)
-{
-  QSet<QString> lFiles;
-  QDirIterator it(aRoot, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    lFiles << it.next().mid(aRoot.size() + 1);
-  return lFiles;
-}
-
-} // namespace
 
 TEST(ClosingDuringAPublish, TheCloseWaitsForThePublishToEnd)
 {
@@ -80,7 +66,7 @@ TEST(ClosingDuringAPublish, TheCloseWaitsForThePublishToEnd)
   EXPECT_EQ(lKelno.exitCode(), 0) << lErrors.toStdString();
   const QStringList lLog = r.LogLines();
   EXPECT_EQ(lLog.filter(QStringLiteral("Publishing completed")).size(), 1) << lLog.join('\n').toStdString();
-  QSet<QString> lRemote = FilesIn(lServer.Root() + QStringLiteral("/www/gallery"));
+  QSet<QString> lRemote = FilesUnder(lServer.Root() + QStringLiteral("/www/gallery"));
   EXPECT_TRUE(lRemote.remove(QStringLiteral("kelno_files.zxml")));
-  EXPECT_EQ(lRemote, FilesIn(lTarget));
+  EXPECT_EQ(lRemote, FilesUnder(lTarget));
 }

@@ -6,25 +6,10 @@
 #include "KelnoRun.h"
 #include "publishing/FtpTestServer.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
-
-namespace {
-
-// Relative names of the files below aRoot.
-QSet<QString> Tree(const QString &aRoot)
-{
-  QSet<QString> lFiles;
-  QDirIterator it(aRoot, QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext())
-    lFiles << it.next().mid(aRoot.size() + 1);
-  return lFiles;
-}
-
-} // namespace
 
 TEST(KelnoPublishRun, CreatesAndPublishesWithoutADisplay)
 {
@@ -36,9 +21,9 @@ TEST(KelnoPublishRun, CreatesAndPublishesWithoutADisplay)
          r.Home.File(QStringLiteral("photos")), QStringLiteral("-target"), lTarget, lGallery},
         false);
   ASSERT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
-  const QSet<QString> lLocal = Tree(lTarget);
+  const QSet<QString> lLocal = FilesUnder(lTarget);
   EXPECT_TRUE(lLocal.contains(QStringLiteral("index.html")));
-  QSet<QString> lRemote = Tree(lServer.Root() + QStringLiteral("/www/gallery"));
+  QSet<QString> lRemote = FilesUnder(lServer.Root() + QStringLiteral("/www/gallery"));
   EXPECT_TRUE(lRemote.remove(QStringLiteral("kelno_files.zxml")));
   EXPECT_EQ(lRemote, lLocal);
   const QStringList lLog = r.LogLines();
@@ -73,7 +58,7 @@ TEST(KelnoPublishRun, RefusedLoginEndsWithTheReason)
                || lLog[lTerminating - 1].contains(QStringLiteral("Make sure")))
       << lLog[lTerminating - 1].toStdString();
   EXPECT_FALSE(lLog.join('\n').contains(QStringLiteral("wrong")));
-  EXPECT_TRUE(Tree(lServer.Root()).isEmpty());
+  EXPECT_TRUE(FilesUnder(lServer.Root()).isEmpty());
 }
 
 TEST(KelnoPublishRun, RefusedUploadEndsWithTheFileAndTheServersReply)

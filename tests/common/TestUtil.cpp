@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -136,4 +137,13 @@ int TScriptedDialogService::Show(TDialogRequest &aRequest)
   fAnswers.pop_front();
   aRequest.CheckState = lAnswer.CheckState;
   return lAnswer.Result;
+}
+
+QSet<QString> FilesUnder(const QString &aRoot)
+{
+  QSet<QString> lFiles;
+  QDirIterator it(aRoot, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext())
+    lFiles << it.next().mid(aRoot.size() + 1);
+  return lFiles;
 }

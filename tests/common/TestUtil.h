@@ -4,6 +4,7 @@
 #include "core/twshared/twdialogs.h"
 
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -26,6 +27,9 @@ public:
 private:
   QTemporaryDir fDir;
 };
+
+// The names of the files below aRoot, relative to it.
+QSet<QString> FilesUnder(const QString &aRoot);
 
 // Sets the modification time of a file, folder or link (not what it points
 // to) aSeconds back, as a file left there a while ago has; false when the

@@ -2,8 +2,8 @@
 // destroying it (a window going as the program quits) stops it without
 // waiting for anything the step itself waits for.
 
-#include "core/twshared/TwUserInterfaceThread.h"
 #include "publishing/AsideStep.h"
+#include "core/twshared/TwUserInterfaceThread.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -48,6 +48,20 @@ QPushButton *Button(QWidget *aWindow, const QString &aText)
   return nullptr;
 }
 
+// A mail program that records what it is handed, first on the PATH while
+// this lives.
+struct TRecordingMailProgram {
+  TTempFolder Bin;
+  const QString Record = Bin.File(QStringLiteral("args.txt"));
+  const QByteArray SavedPath = qgetenv("PATH");
+  TRecordingMailProgram()
+  {
+    RecordingProgram(Bin, QStringLiteral("xdg-email"), Record);
+    qputenv("PATH", Bin.Path().toLocal8Bit() + ':' + SavedPath);
+  }
+  ~TRecordingMailProgram() { qputenv("PATH", SavedPath); }
+};
+
 // A send run to its end: whether the mail went.
 bool SendRun(TFormEmailImages &aWindow)
 {
@@ -68,11 +82,9 @@ TEST(FrmEmailImages, ListsPicturesAndHandsThemToTheMailProgram)
 {
   const TKelnoSettings lSaved = Settings;
   Settings.EmailSendMethod = esmMAPI;
-  TTempFolder t, lBin;
-  const QString lRecord = lBin.File(QStringLiteral("args.txt"));
-  RecordingProgram(lBin, QStringLiteral("xdg-email"), lRecord);
-  const QByteArray lPath = qgetenv("PATH");
-  qputenv("PATH", lBin.Path().toLocal8Bit() + ':' + lPath);
+  TTempFolder t;
+  const TRecordingMailProgram lMail;
+  const QString &lRecord = lMail.Record;
 
   TSQLiteDatabase lDb;
   lDb.Open(":memory:");
@@ -103,7 +115,6 @@ TEST(FrmEmailImages, ListsPicturesAndHandsThemToTheMailProgram)
   }
   EXPECT_TRUE(QFileInfo::exists(lFolder + QStringLiteral("/a.jpg")));
   QDir(lFolder).removeRecursively();
-  qputenv("PATH", lPath);
   Settings = lSaved;
 }
 
@@ -209,11 +220,9 @@ TEST(FrmEmailImages, EscapeOrQuitStopsThePreparation)
   const TKelnoSettings lSaved = Settings;
   const TEmailImageSize lSize = std::exchange(FormSettings.EmailImageSize, eisSmall);
   Settings.EmailSendMethod = esmMAPI;
-  TTempFolder t, lBin;
-  const QString lRecord = lBin.File(QStringLiteral("args.txt"));
-  RecordingProgram(lBin, QStringLiteral("xdg-email"), lRecord);
-  const QByteArray lPath = qgetenv("PATH");
-  qputenv("PATH", lBin.Path().toLocal8Bit() + ':' + lPath);
+  TTempFolder t;
+  const TRecordingMailProgram lMail;
+  const QString &lRecord = lMail.Record;
   const auto lEmailFolders = [] {
     return QDir(GetWindowsTempPath()).entryList({QStringLiteral("kelno_email*")}, QDir::Dirs);
   };
@@ -268,7 +277,6 @@ TEST(FrmEmailImages, EscapeOrQuitStopsThePreparation)
     EXPECT_FALSE(QFileInfo::exists(lRecord)) << "handed to the mail program";
     EXPECT_EQ(lEmailFolders(), lFoldersBefore) << "the pictures prepared so far stay";
   }
-  qputenv("PATH", lPath);
   FormSettings.EmailImageSize = lSize;
   Settings = lSaved;
 }
