@@ -8,18 +8,14 @@
 
 namespace {
 
-// Pictures up to this size decode whatever their bytes: a flat sky of
-// 24 megapixels takes some 200 bytes in arithmetic coding, so bytes cannot
-// tell a bomb from a sky, and the cost of a picture this size is bounded.
-constexpr uint64_t kOrdinaryPixels = 50'000'000;
-
-// Above it, the pixels one byte of picture data may pay for, in either
-// coding. Huffman coding spends at least a bit on each 8x8 block of the first
-// scan, which no complete picture goes below; flat skies take 85 to 250. An
-// arithmetic coder spends far less on what it predicts, and decoding what it
-// makes of garbage costs a full block each: flat colour skies take 170 to 340
-// pixels a byte in progressive coding and pass, while a larger picture of
-// nearly nothing in sequential coding (a flat or graded sky) is refused.
+// Above the ordinary size, the pixels one byte of picture data may pay for,
+// in either coding. Huffman coding spends at least a bit on each 8x8 block
+// of the first scan, which no complete picture goes below; flat skies take
+// 85 to 250. An arithmetic coder spends far less on what it predicts, and
+// decoding what it makes of garbage costs a full block each: flat colour
+// skies take 170 to 340 pixels a byte in progressive coding and pass, while
+// a larger picture of nearly nothing in sequential coding (a flat or graded
+// sky) is refused.
 constexpr uint64_t kPixelsPerByte = 8 * 64;
 // A progressive encoder's usual scans; the bound above holds up to these.
 constexpr int kUsualScans = 10;
@@ -89,7 +85,7 @@ void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *a
     throw EImagingError("Unable to read the JPEG picture: it holds more than " + std::to_string(kMaxJpegScans)
                         + " scans");
   const uint64_t pixels = uint64_t(aInfo.image_width) * aInfo.image_height;
-  if (pixels <= kOrdinaryPixels)
+  if (pixels <= kOrdinaryJpegPixels)
     return;
   // Each scan passes over the whole picture again: scans beyond those of a
   // usual progressive file must be paid for as well.

@@ -12,6 +12,10 @@
 
 #include <jpeglib.h>
 
+// Pictures up to this size decode whatever their bytes: a flat sky of
+// 24 megapixels takes some 200 bytes in arithmetic coding, so bytes cannot
+// tell a bomb from a sky, and the cost of a picture this size is bounded.
+constexpr uint64_t kOrdinaryJpegPixels = 50'000'000;
 // Progressive encoders write about ten scans; fifty would be a rare file.
 constexpr int kMaxJpegScans = 100;
 
