@@ -66,9 +66,6 @@ void InitError(TJpegError &aErr)
   aErr.Manager.emit_message = NoteWarning;
 }
 
-// Whole-picture buffers (progressive files) beyond this raise instead of growing.
-constexpr long kMaxDecoderMemory = 1L << 30;
-
 std::atomic<void (*)()> gStepHook{nullptr};
 
 // Called by the decoder between its steps (each row it gives, each part of
@@ -100,18 +97,20 @@ struct TDecompress {
     InitError(Err);
     Info.err = &Err.Manager;
     jpeg_create_decompress(&Info);
-    Info.mem->max_memory_to_use = kMaxDecoderMemory;
+    Info.mem->max_memory_to_use = kMaxJpegDecoderMemory;
     Progress.progress_monitor = MonitorDecode;
     Info.progress = &Progress;
   }
   ~TDecompress() { jpeg_destroy_decompress(&Info); }
 };
 
-[[noreturn]] void Fail(const char *aWhat, const TJpegError &aErr)
+[[noreturn]] void Fail(const char *aWhat, const TDecompress &d)
 {
-  if (aErr.Stopped)
+  if (d.Err.Stopped)
     throw EWorkStopped();
-  throw EImagingError(std::string(aWhat) + ": " + aErr.Message);
+  if (d.Err.Manager.msg_code == JERR_NO_BACKING_STORE)
+    throw EImagingError(JpegTooLargeToHold(d.Info));
+  throw EImagingError(std::string(aWhat) + ": " + d.Err.Message);
 }
 
 int ScaledSide(int aSide, int aDenom)
@@ -276,7 +275,7 @@ TJpegHeader ReadJpegHeader(const uint8_t *aData, size_t aSize)
 {
   TDecompress d;
   if (!HeaderCore(d, aData, aSize))
-    Fail("Unable to read the JPEG header", d.Err);
+    Fail("Unable to read the JPEG header", d);
   return {int(d.Info.image_width), int(d.Info.image_height), d.Info.num_components};
 }
 
@@ -294,15 +293,15 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
 {
   TDecompress d;
   if (!HeaderCore(d, aData, aSize, true))
-    Fail("Unable to read the JPEG picture", d.Err);
+    Fail("Unable to read the JPEG picture", d);
   QByteArray profile;
   if (!ProfileCore(d, profile))
-    Fail("Unable to read the JPEG picture", d.Err);
+    Fail("Unable to read the JPEG picture", d);
   CheckJpegDeclaredSize(d.Info, aData, aSize);
   int denom = ChooseJpegScaleDenom(int(d.Info.image_width), int(d.Info.image_height), aMinWidth, aMinHeight);
   uint64_t bytes = 0;
   if (!PlanCore(d, denom, bytes))
-    Fail("Unable to read the JPEG picture", d.Err);
+    Fail("Unable to read the JPEG picture", d);
   const TDecodeMemory memory(bytes);
   TBitmap32 result;
   result.SetSizeUncleared(ScaledSide(int(d.Info.image_width), denom), ScaledSide(int(d.Info.image_height), denom));
@@ -310,7 +309,7 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
   if (!DecodeCore(d, result, row)) {
     if (!d.Err.Message[0])
       std::strcpy(d.Err.Message, "unexpected output size");
-    Fail("Unable to read the JPEG picture", d.Err);
+    Fail("Unable to read the JPEG picture", d);
   }
   if (d.End.Refused())
     throw EImagingError("Unable to read the JPEG picture: " + d.End.Warning());
@@ -354,7 +353,7 @@ TJpegMarkers ReadJpegMarkers(const uint8_t *aData, size_t aSize)
 {
   TDecompress d;
   if (!MarkersCore(d, aData, aSize))
-    Fail("Unable to read the JPEG metadata", d.Err);
+    Fail("Unable to read the JPEG metadata", d);
   TJpegMarkers markers;
   for (jpeg_saved_marker_ptr m = d.Info.marker_list; m; m = m->next) {
     QByteArray payload(reinterpret_cast<const char *>(m->data), int(m->data_length));

@@ -75,6 +75,19 @@ uint64_t RoundUp(uint64_t aValue, uint64_t aStep)
   return (aValue + aStep - 1) / aStep * aStep;
 }
 
+// The coefficients of every block, as the decoder keeps them for a file of
+// several scans.
+uint64_t WholePictureBytes(const jpeg_decompress_struct &aInfo)
+{
+  uint64_t bytes = 0;
+  for (int c = 0; c < aInfo.num_components; ++c) {
+    const jpeg_component_info &comp = aInfo.comp_info[c];
+    bytes += RoundUp(comp.width_in_blocks, uint64_t(comp.h_samp_factor))
+             * RoundUp(comp.height_in_blocks, uint64_t(comp.v_samp_factor)) * sizeof(JBLOCK);
+  }
+  return bytes;
+}
+
 } // namespace
 
 void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *aData, size_t aSize)
@@ -99,14 +112,21 @@ void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *a
 
 uint64_t JpegDecodeBytes(const jpeg_decompress_struct &aInfo)
 {
-  uint64_t bytes = uint64_t(aInfo.output_width) * aInfo.output_height * 4;
+  const uint64_t bytes = uint64_t(aInfo.output_width) * aInfo.output_height * 4;
   // As the decoder asks for its whole-picture buffer: a file whose first
   // scan leaves out components or coefficients has more scans to come.
   if (aInfo.progressive_mode || aInfo.comps_in_scan < aInfo.num_components)
-    for (int c = 0; c < aInfo.num_components; ++c) {
-      const jpeg_component_info &comp = aInfo.comp_info[c];
-      bytes += RoundUp(comp.width_in_blocks, uint64_t(comp.h_samp_factor))
-               * RoundUp(comp.height_in_blocks, uint64_t(comp.v_samp_factor)) * sizeof(JBLOCK);
-    }
+    return bytes + WholePictureBytes(aInfo);
   return bytes;
+}
+
+std::string JpegTooLargeToHold(const jpeg_decompress_struct &aInfo)
+{
+  char gigabytes[32];
+  std::snprintf(gigabytes, sizeof gigabytes, "%.1f", double(WholePictureBytes(aInfo)) / double(1L << 30));
+  return "Unable to read the JPEG picture: at " + std::to_string(aInfo.image_width) + " x "
+         + std::to_string(aInfo.image_height) + " pixels in "
+         + (aInfo.progressive_mode ? "progressive coding" : "a coding of several scans")
+         + " it must be held whole while it is read, which would take " + gigabytes + " GB of memory; at most "
+         + std::to_string(kMaxJpegDecoderMemory >> 30) + " GB is allowed";
 }

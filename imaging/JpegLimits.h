@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include <jpeglib.h>
 
@@ -18,6 +19,10 @@
 constexpr uint64_t kOrdinaryJpegPixels = 50'000'000;
 // Progressive encoders write about ten scans; fifty would be a rare file.
 constexpr int kMaxJpegScans = 100;
+// What the decoder may allocate for one picture. A file of several scans
+// holds the coefficients of the whole picture; one that needs more than
+// this is refused rather than written out to disk.
+constexpr long kMaxJpegDecoderMemory = 1L << 30;
 
 // Raises EImagingError when the file holds too many scans, or when the
 // declared size is more than the picture data in aData (the whole file) can
@@ -27,3 +32,6 @@ void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *a
 // holds: the picture, and for a file of several scans the coefficients of
 // the whole picture, which the decoder keeps until the last scan.
 uint64_t JpegDecodeBytes(const jpeg_decompress_struct &aInfo);
+// The refusal of a file of several scans whose whole picture would take
+// more than kMaxJpegDecoderMemory to hold: its size, and that memory.
+std::string JpegTooLargeToHold(const jpeg_decompress_struct &aInfo);

@@ -179,3 +179,19 @@ TEST(LoadImage, AFileWhoseDataEndsNearItsEndShowsTheRestGrey)
     ASSERT_TRUE(RowIsNoData(b, y)) << y;
   EXPECT_EQ(loaded.Warnings, QStringList{"Corrupt JPEG data: premature end of data segment"});
 }
+
+// A sound progressive picture whose coefficients pass what the decoder may
+// hold is refused with its size and the memory it would take.
+TEST(LoadImage, AProgressivePictureTooLargeToHoldSaysWhy)
+{
+  TTempFolder folder;
+  const QByteArray data = WithClaimedJpegSize(SkyJpeg(960, 960, skNoise, kProgressive, false, 95), 20000, 20000);
+  TBitmap32 b;
+  try {
+    LoadImage32(b, folder.Write("large.jpg", data), 0, 200, 200);
+    FAIL() << "loaded";
+  } catch (const EImagingError &e) {
+    EXPECT_STREQ(e.what(), "Unable to read the JPEG picture: at 20000 x 20000 pixels in progressive coding it must be "
+                           "held whole while it is read, which would take 1.1 GB of memory; at most 1 GB is allowed");
+  }
+}
