@@ -73,8 +73,10 @@ public:
 // damaged picture, not decoded from nothing; but an arithmetic decoder that
 // meets the marker reads on as an encoder that left out the zeros ending
 // its data would have it read, as djpeg does, and nothing is wrong with
-// that. A progressive picture shows what its first scans hold, as djpeg
-// does when nothing stops the decode.
+// that. A progressive picture shows what its first scans hold: as djpeg
+// shows it, where djpeg's Huffman decoder gives empty blocks for the rest
+// of the scan, or decodes the zeros of a closed arithmetic scan; where the
+// file ends in an arithmetic scan, its rest is left out.
 TEST(LoadImage, ADamagedFileShowsWhatItsDataHolds)
 {
   enum TLook {
