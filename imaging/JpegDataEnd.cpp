@@ -46,12 +46,17 @@ bool TJpegDataEnd::GoOn(const jpeg_decompress_struct &aInfo, int aLackedScan)
   }
   fPictureRow = PictureRowFrom(aInfo, fRow);
   fPictureRows = aInfo.image_height;
-  const bool large = uint64_t(fPictureRows - fPictureRow) * aInfo.image_width > kOrdinaryJpegPixels;
-  if (!lacked && !large)
-    return true; // an arithmetic coder's zeros, as its encoder may have meant them
-  fStopped = true;
-  fRefused = large && scan == 1;
   fSeveralScans = jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&aInfo)); // it only reads
+  const bool large = uint64_t(fPictureRows - fPictureRow) * aInfo.image_width > kOrdinaryJpegPixels;
+  const bool refused = large && scan == 1;
+  // An arithmetic coder's zeros, as its encoder may have meant them; the
+  // blocks a Huffman decoder lacks in a file of several scans, which it
+  // skips for nothing and whose later scans may hold data.
+  const bool goOn = aInfo.arith_code ? !lacked && !large : fSeveralScans;
+  if (goOn && !refused)
+    return true;
+  fStopped = true;
+  fRefused = refused;
   return false;
 }
 

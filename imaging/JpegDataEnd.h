@@ -1,14 +1,15 @@
 #pragma once
 // Where a JPEG decode has used up the picture data of a scan. From there on
-// a decoder reads nothing: a Huffman decoder gives empty blocks, and an
+// a decoder reads nothing: a Huffman decoder skips the blocks, and an
 // arithmetic one decodes zeros, which its encoder is free to leave out at
 // the end of a scan (a flat area there costs no data at all). So an
 // arithmetic scan goes on from nothing as long as what is left of the
-// picture is no larger than an ordinary picture (imaging/JpegLimits.h).
-// Otherwise, and once the file has ended or a Huffman decoder needs bits it
-// has not got, the decode stops there: what the data gave is kept and the
-// rest is grey, as in a damaged picture. Where the first scan stops with
-// more than an ordinary picture left, nothing holds that part: the file is
+// picture is no larger than an ordinary picture (imaging/JpegLimits.h), and
+// a Huffman decoder goes on to the later scans of a file of several scans.
+// Otherwise, and once an arithmetic decoder has come to the end of the
+// file, the decode stops there: what the data gave is kept and the rest is
+// grey, as in a damaged picture. Where the first scan's data ends with more
+// than an ordinary picture left, nothing holds that part: the file is
 // refused, as one made to cost far more than its data.
 
 #include <cstdio>
