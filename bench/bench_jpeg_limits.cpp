@@ -81,6 +81,12 @@ const TCase kCases[] = {
      }},
     {"progressive noise in 100 scans claiming 15800x15800",
      [] { return WithClaimedJpegSize(HundredScans(), 15800, 15800); }},
+    // Data for a corner of the picture, which pays for the whole of it; the
+    // decoder must not go on from nothing.
+    {"arithmetic noise 4100x4100 claiming 65500x65500",
+     [] { return WithClaimedJpegSize(SkyJpeg(4100, 4100, skNoise, kArithmetic, false, 74), 65500, 65500); }},
+    {"noise 4100x4100 claiming 65500x65500",
+     [] { return WithClaimedJpegSize(SkyJpeg(4100, 4100, skNoise, kHuffman, false, 66), 65500, 65500); }},
     // The last three are of ordinary size, decoded whatever their bytes.
     {"ordinary size: arithmetic noise claiming 7000x7000",
      [] { return WithClaimedJpegSize(Recoded(Noise32(), kArithmetic), 7000, 7000); }},

@@ -5,6 +5,7 @@
 #include "imaging/ColourProfiles.h"
 #include "imaging/DecodeMemory.h"
 #include "imaging/ImagingError.h"
+#include "imaging/JpegDataEnd.h"
 #include "imaging/JpegLimits.h"
 
 #include "core/WorkerThread.h"
@@ -29,7 +30,7 @@ struct TJpegError {
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX] = "";
   char Warning[JMSG_LENGTH_MAX] = ""; // the first, as djpeg shows it
-  bool DataEnded = false;             // the file ended before the picture did
+  int LackedScan = 0;                 // where the decoder last read past its data
   bool Stopped = false;               // the worker was told to stop
 };
 
@@ -43,8 +44,8 @@ void ErrorExit(j_common_ptr aInfo)
 
 void IgnoreMessage(j_common_ptr) {}
 
-// Keeps the first warning's text, and notes when the compressed data has run
-// out: the source is empty, or the scan met the end-of-image marker.
+// Keeps the first warning's text, and notes the scan in which the decoder
+// read past its data.
 void NoteWarning(j_common_ptr aInfo, int aLevel)
 {
   if (aLevel >= 0 || !aInfo->is_decompressor)
@@ -52,10 +53,9 @@ void NoteWarning(j_common_ptr aInfo, int aLevel)
   auto *err = reinterpret_cast<TJpegError *>(aInfo->err);
   if (!err->Warning[0])
     (*aInfo->err->format_message)(aInfo, err->Warning);
-  const int code = aInfo->err->msg_code;
-  if (code == JWRN_JPEG_EOF
-      || (code == JWRN_HIT_MARKER && reinterpret_cast<j_decompress_ptr>(aInfo)->unread_marker == JPEG_EOI))
-    err->DataEnded = true;
+  const auto &info = *reinterpret_cast<j_decompress_ptr>(aInfo);
+  if (JpegWarningLacksData(info, aInfo->err->msg_code))
+    err->LackedScan = info.input_scan_number;
 }
 
 void InitError(TJpegError &aErr)
@@ -65,9 +65,6 @@ void InitError(TJpegError &aErr)
   aErr.Manager.output_message = IgnoreMessage;
   aErr.Manager.emit_message = NoteWarning;
 }
-
-// Whole-picture buffers (progressive files) beyond this raise instead of growing.
-constexpr long kMaxDecoderMemory = 1L << 30;
 
 std::atomic<void (*)()> gStepHook{nullptr};
 
@@ -94,23 +91,26 @@ struct TDecompress {
   TJpegError Err;
   jpeg_decompress_struct Info;
   jpeg_progress_mgr Progress{};
+  TJpegDataEnd End;
   TDecompress()
   {
     InitError(Err);
     Info.err = &Err.Manager;
     jpeg_create_decompress(&Info);
-    Info.mem->max_memory_to_use = kMaxDecoderMemory;
+    Info.mem->max_memory_to_use = kMaxJpegDecoderMemory;
     Progress.progress_monitor = MonitorDecode;
     Info.progress = &Progress;
   }
   ~TDecompress() { jpeg_destroy_decompress(&Info); }
 };
 
-[[noreturn]] void Fail(const char *aWhat, const TJpegError &aErr)
+[[noreturn]] void Fail(const char *aWhat, const TDecompress &d)
 {
-  if (aErr.Stopped)
+  if (d.Err.Stopped)
     throw EWorkStopped();
-  throw EImagingError(std::string(aWhat) + ": " + aErr.Message);
+  if (d.Err.Manager.msg_code == JERR_NO_BACKING_STORE)
+    throw EImagingError(JpegTooLargeToHold(d.Info));
+  throw EImagingError(std::string(aWhat) + ": " + d.Err.Message);
 }
 
 int ScaledSide(int aSide, int aDenom)
@@ -179,34 +179,92 @@ bool PlanCore(TDecompress &d, int aDenom, uint64_t &aBytes)
   return true;
 }
 
-bool DecodeCore(TDecompress &d, TBitmap32 &aBitmap, std::vector<uint8_t> &aRow)
+// What a damaged picture shows where its data gave nothing: the grey of
+// blocks without coefficients.
+constexpr TColor32 kNoData = Color32(128, 128, 128);
+
+// Takes the scans of a file of several scans into the decoder's buffer,
+// until the end of the image or until the data end stops it.
+void ConsumeScans(TDecompress &d)
 {
-  if (setjmp(d.Err.Jump))
-    return false;
+  for (;;) {
+    MonitorDecode(reinterpret_cast<j_common_ptr>(&d.Info));
+    if (!d.End.GoOn(d.Info, d.Err.LackedScan))
+      return;
+    const int status = jpeg_consume_input(&d.Info);
+    if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
+      return;
+  }
+}
+
+// The scan the output shows. A stopped scan is shown as far as it came on
+// top of the scans before it; were it itself the scan shown, the decoder
+// would go on taking it in as the output passes it.
+int ScanToShow(const TDecompress &d)
+{
+  return d.End.Stopped() ? std::max(1, d.Info.input_scan_number - 1) : d.Info.input_scan_number;
+}
+
+// Whether the next output row comes from the data. A single scan is taken
+// in as its rows are read. A file of several scans is in the buffer, but
+// where its first scan stopped, the rows it did not reach are none of it
+// (the decoder keeps two rows of blocks ahead of those it shows).
+bool NextRowHasData(TDecompress &d)
+{
+  const jpeg_decompress_struct &info = d.Info;
+  if (!info.buffered_image)
+    return d.End.GoOn(info, d.Err.LackedScan);
+  return !d.End.Stopped() || info.output_scan_number < info.input_scan_number
+         || info.input_iMCU_row > info.output_iMCU_row + 2;
+}
+
+bool ReadRows(TDecompress &d, TBitmap32 &aBitmap, std::vector<uint8_t> &aRow)
+{
   jpeg_decompress_struct &info = d.Info;
   const bool cmyk = info.out_color_space == JCS_CMYK;
-  jpeg_start_decompress(&info);
-  if (aBitmap.Width() != int(info.output_width) || aBitmap.Height() != int(info.output_height))
-    return false; // sized by the caller from jpeg_calc_output_dimensions
   if (cmyk)
     aRow.resize(size_t(info.output_width) * 4);
-  // A file that ends early keeps what it holds; the rest of a sequential
-  // picture stays blank instead of being decoded from nothing.
-  const bool sequential = !jpeg_has_multiple_scans(&info);
   while (info.output_scanline < info.output_height) {
-    if (sequential && d.Err.DataEnded) {
-      for (int y = int(info.output_scanline); y < aBitmap.Height(); ++y)
-        std::memset(aBitmap.ScanLine(y), 0, size_t(aBitmap.Width()) * 4);
-      jpeg_abort_decompress(&info);
+    const int y = int(info.output_scanline);
+    if (!NextRowHasData(d)) {
+      if (!d.End.Refused()) // else the picture is dropped
+        for (int rest = y; rest < aBitmap.Height(); ++rest)
+          std::fill_n(aBitmap.ScanLine(rest), aBitmap.Width(), kNoData);
       return true;
     }
-    int y = int(info.output_scanline);
     JSAMPROW row = cmyk ? aRow.data() : reinterpret_cast<JSAMPROW>(aBitmap.ScanLine(y));
     if (jpeg_read_scanlines(&info, &row, 1) != 1)
       return false;
     if (cmyk)
       CmykToBgra(aRow.data(), aBitmap.ScanLine(y), int(info.output_width), info.saw_Adobe_marker);
   }
+  return true;
+}
+
+// A file of several scans is taken in whole before its picture is shown;
+// buffered, so that taking it in can stop where its data has ended.
+bool DecodeCore(TDecompress &d, TBitmap32 &aBitmap, std::vector<uint8_t> &aRow)
+{
+  if (setjmp(d.Err.Jump))
+    return false;
+  jpeg_decompress_struct &info = d.Info;
+  info.buffered_image = jpeg_has_multiple_scans(&info);
+  jpeg_start_decompress(&info);
+  if (aBitmap.Width() != int(info.output_width) || aBitmap.Height() != int(info.output_height))
+    return false; // sized by the caller from jpeg_calc_output_dimensions
+  if (info.buffered_image) {
+    ConsumeScans(d);
+    if (!d.End.Refused())
+      jpeg_start_output(&info, ScanToShow(d));
+  }
+  if (!d.End.Refused() && !ReadRows(d, aBitmap, aRow))
+    return false;
+  if (d.End.Stopped()) {
+    jpeg_abort_decompress(&info); // finishing would take in the rest
+    return true;
+  }
+  if (info.buffered_image)
+    jpeg_finish_output(&info);
   jpeg_finish_decompress(&info);
   return true;
 }
@@ -217,7 +275,7 @@ TJpegHeader ReadJpegHeader(const uint8_t *aData, size_t aSize)
 {
   TDecompress d;
   if (!HeaderCore(d, aData, aSize))
-    Fail("Unable to read the JPEG header", d.Err);
+    Fail("Unable to read the JPEG header", d);
   return {int(d.Info.image_width), int(d.Info.image_height), d.Info.num_components};
 }
 
@@ -235,15 +293,15 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
 {
   TDecompress d;
   if (!HeaderCore(d, aData, aSize, true))
-    Fail("Unable to read the JPEG picture", d.Err);
+    Fail("Unable to read the JPEG picture", d);
   QByteArray profile;
   if (!ProfileCore(d, profile))
-    Fail("Unable to read the JPEG picture", d.Err);
+    Fail("Unable to read the JPEG picture", d);
   CheckJpegDeclaredSize(d.Info, aData, aSize);
   int denom = ChooseJpegScaleDenom(int(d.Info.image_width), int(d.Info.image_height), aMinWidth, aMinHeight);
   uint64_t bytes = 0;
   if (!PlanCore(d, denom, bytes))
-    Fail("Unable to read the JPEG picture", d.Err);
+    Fail("Unable to read the JPEG picture", d);
   const TDecodeMemory memory(bytes);
   TBitmap32 result;
   result.SetSizeUncleared(ScaledSide(int(d.Info.image_width), denom), ScaledSide(int(d.Info.image_height), denom));
@@ -251,10 +309,14 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
   if (!DecodeCore(d, result, row)) {
     if (!d.Err.Message[0])
       std::strcpy(d.Err.Message, "unexpected output size");
-    Fail("Unable to read the JPEG picture", d.Err);
+    Fail("Unable to read the JPEG picture", d);
   }
+  if (d.End.Refused())
+    throw EImagingError("Unable to read the JPEG picture: " + d.End.Warning());
   if (d.Err.Warning[0])
     TDecodeWarnings::Add(QString::fromUtf8(d.Err.Warning));
+  else if (d.End.Stopped())
+    TDecodeWarnings::Add(QString::fromStdString(d.End.Warning()));
   if (d.Info.out_color_space != JCS_CMYK)
     ConvertToSRgb(result.Image(), profile);
   TBitmapLock lock(aBitmap);
@@ -291,7 +353,7 @@ TJpegMarkers ReadJpegMarkers(const uint8_t *aData, size_t aSize)
 {
   TDecompress d;
   if (!MarkersCore(d, aData, aSize))
-    Fail("Unable to read the JPEG metadata", d.Err);
+    Fail("Unable to read the JPEG metadata", d);
   TJpegMarkers markers;
   for (jpeg_saved_marker_ptr m = d.Info.marker_list; m; m = m->next) {
     QByteArray payload(reinterpret_cast<const char *>(m->data), int(m->data_length));

@@ -27,10 +27,13 @@ TJpegHeader ReadJpegHeader(const uint8_t *aData, size_t aSize);
 // The strongest DCT reduction (8, 4, 2, else 1) whose result is at least
 // aMinWidth x aMinHeight; 1 when either minimum is 0 or less.
 int ChooseJpegScaleDenom(int aWidth, int aHeight, int aMinWidth, int aMinHeight);
-// Decodes into aBitmap (opaque); raises EImagingError on broken data, on a
-// file whose data cannot pay for its declared size and on one of too many
-// scans (imaging/JpegLimits.h), and EWorkStopped when the worker it runs on
-// is told to stop. Waits for its share of the decode memory (DecodeMemory.h).
+// Decodes into aBitmap (opaque); where the picture data ends early, the rest
+// is grey and a decode warning says so (imaging/JpegDataEnd.h). Raises
+// EImagingError on broken data, on a file whose data cannot pay for its
+// declared size, on one of too many scans (imaging/JpegLimits.h) and on one
+// whose data ends with more than an ordinary picture left; EWorkStopped when
+// the worker it runs on is told to stop. Waits for its share of the decode
+// memory (DecodeMemory.h).
 void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeight, TBitmap32 &aBitmap);
 // For tests: runs on the decoding thread at every step where a decode can
 // be stopped.

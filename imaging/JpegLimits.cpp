@@ -136,3 +136,14 @@ uint64_t JpegDecodeBytes(const jpeg_decompress_struct &aInfo)
 {
   return uint64_t(aInfo.output_width) * aInfo.output_height * 4 + JpegCoefficientBytes(aInfo);
 }
+
+std::string JpegTooLargeToHold(const jpeg_decompress_struct &aInfo)
+{
+  char gigabytes[32];
+  std::snprintf(gigabytes, sizeof gigabytes, "%.1f", double(JpegCoefficientBytes(aInfo)) / double(1L << 30));
+  return "Unable to read the JPEG picture: at " + std::to_string(aInfo.image_width) + " x "
+         + std::to_string(aInfo.image_height) + " pixels in "
+         + (aInfo.progressive_mode ? "progressive coding" : "a coding of several scans")
+         + " it must be held whole while it is read, which would take " + gigabytes + " GB of memory; at most "
+         + std::to_string(kMaxJpegDecoderMemory >> 30) + " GB is allowed";
+}

@@ -8,14 +8,21 @@
 // of several scans whose coefficients take more than large decodes may hold
 // (imaging/DecodeMemory.h) must pay for its pixels at a photograph's rate.
 
+#include "imaging/PictureCost.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include <jpeglib.h>
 
 // Progressive encoders write about ten scans; fifty would be a rare file.
 constexpr int kMaxJpegScans = 100;
+// What the decoder may allocate for one picture. A file of several scans
+// holds the coefficients of the whole picture; one that needs more than
+// this is refused rather than written out to disk.
+constexpr long kMaxJpegDecoderMemory = 1L << 30;
 
 // Raises EImagingError when the file holds too many scans, or when the
 // declared size is more than the picture data in aData (the whole file) can
@@ -28,3 +35,6 @@ uint64_t JpegDecodeBytes(const jpeg_decompress_struct &aInfo);
 // The coefficients of the whole picture, which the decoder keeps for a file
 // of several scans; 0 for a file of one. After jpeg_read_header.
 uint64_t JpegCoefficientBytes(const jpeg_decompress_struct &aInfo);
+// The refusal of a file of several scans whose whole picture would take
+// more than kMaxJpegDecoderMemory to hold: its size, and that memory.
+std::string JpegTooLargeToHold(const jpeg_decompress_struct &aInfo);

@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+// A JPEG up to this size decodes whatever its bytes (imaging/JpegLimits.h): a
+// flat sky of 24 megapixels takes some 200 bytes in arithmetic coding, so
+// bytes cannot tell a bomb from a sky, and the cost of a picture this size is
+// bounded.
 constexpr int64_t kOrdinaryPixels = 50'000'000;
 
 // False for a size not known (below 1).

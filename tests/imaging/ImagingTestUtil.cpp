@@ -39,3 +39,9 @@ TToolOutput RunTool(const QString &aProgram, const QStringList &aArgs)
   r.Out = p.readAllStandardOutput();
   return r;
 }
+
+QImage DjpegImage(const QString &aFile, int aDenom)
+{
+  const TToolOutput r = RunTool("djpeg", {"-scale", QStringLiteral("1/%1").arg(aDenom), aFile});
+  return QImage::fromData(r.Out, "PPM").convertToFormat(QImage::Format_RGB32);
+}

@@ -18,3 +18,6 @@ struct TToolOutput {
   QByteArray Out;
 };
 TToolOutput RunTool(const QString &aProgram, const QStringList &aArgs);
+// The picture djpeg decodes from aFile at 1/aDenom, opaque RGB32; null
+// when it gives none.
+QImage DjpegImage(const QString &aFile, int aDenom = 1);

@@ -76,14 +76,31 @@ TEST(LoadImage, ChoosesTheStrongestDctReductionThatKeepsTheMinimum)
 
 TEST(LoadImage, ReducedPixelsEqualDjpeg)
 {
-  TTempFolder folder;
   TBitmap32 b;
   LoadImage32(b, BigJpeg(), 0, 350, 350);
-  const QString ppm = folder.File("eighth.ppm");
-  ASSERT_EQ(RunTool("djpeg", {"-scale", "1/8", "-outfile", ppm, BigJpeg()}).ExitCode, 0);
-  QImage reference(ppm);
+  const QImage reference = DjpegImage(BigJpeg(), 8);
   ASSERT_EQ(reference.size(), QSize(500, 375));
-  EXPECT_EQ(b.Image().convertToFormat(QImage::Format_RGB32), reference.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(b.Image().convertToFormat(QImage::Format_RGB32), reference);
+}
+
+// Sound pictures of every coding decode as djpeg decodes them, whole and
+// reduced; flat skies too, whose arithmetic-coded data ends long before
+// their last row.
+TEST(LoadImage, SoundPicturesOfEveryCodingDecodeAsDjpeg)
+{
+  TTempFolder folder;
+  for (const TJpegCoding &coding : kJpegCodings)
+    for (const TSky sky : {skFlat, skGradient, skNoise}) {
+      const QString file = folder.Write("sky.jpg", SkyJpeg(640, 480, sky, coding));
+      for (const int denom : {1, 8}) {
+        SCOPED_TRACE(std::string(coding.Name) + ", sky " + std::to_string(sky) + ", 1/" + std::to_string(denom));
+        TBitmap32 b;
+        LoadImage32(b, file, 0, 480 / denom, 640 / denom);
+        const QImage reference = DjpegImage(file, denom);
+        ASSERT_EQ(reference.size(), QSize(640 / denom, 480 / denom));
+        EXPECT_EQ(b.Image().convertToFormat(QImage::Format_RGB32), reference);
+      }
+    }
 }
 
 TEST(LoadImage, RotationTable)

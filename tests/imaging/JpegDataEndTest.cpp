@@ -1,0 +1,199 @@
+// Files whose picture data ends before their picture does, in each coding:
+// what they show, what they warn, and which are refused, so that no decoder
+// goes on from nothing beyond what an ordinary picture costs.
+
+#include "ImagingTestUtil.h"
+#include "JpegCodings.h"
+#include "common/TestJpegs.h"
+#include "common/TestUtil.h"
+
+#include "imaging/ImagingError.h"
+#include "imaging/ImgUtils.h"
+#include "imaging/JpegCodec.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+const TJpegCoding &kHuffman = kJpegCodings[0], &kProgressive = kJpegCodings[1], &kArithmetic = kJpegCodings[2],
+                  &kProgressiveArithmetic = kJpegCodings[3];
+
+// The grey of blocks without coefficients, where a damaged picture has no data.
+constexpr TColor32 kNoData = Color32(128, 128, 128);
+
+bool RowIsNoData(const TBitmap32 &aBitmap, int aY)
+{
+  for (int x = 0; x < aBitmap.Width(); ++x)
+    if (aBitmap.Pixel(x, aY) != kNoData)
+      return false;
+  return true;
+}
+
+struct TLoaded {
+  TBitmap32 Bitmap;
+  QStringList Warnings;
+};
+
+TLoaded Load(const TTempFolder &aFolder, const QByteArray &aData, int aMinimum)
+{
+  const QString file = aFolder.Write("picture.jpg", aData);
+  TLoaded loaded;
+  TDecodeWarnings warnings;
+  LoadImage32(loaded.Bitmap, file, 0, aMinimum, aMinimum);
+  loaded.Warnings = warnings.Messages();
+  return loaded;
+}
+
+QImage Opaque(const TBitmap32 &aBitmap)
+{
+  return aBitmap.Image().convertToFormat(QImage::Format_RGB32);
+}
+
+std::atomic<int> gSteps{0};
+
+// Counts the steps JPEG decodes take while it lives.
+class TStepCount {
+public:
+  TStepCount()
+  {
+    gSteps = 0;
+    SetJpegDecodeStepHook([] { ++gSteps; });
+  }
+  ~TStepCount() { SetJpegDecodeStepHook(nullptr); }
+  int Steps() const { return gSteps; }
+};
+
+} // namespace
+
+// Half of a picture's file, cut there or closed there with an end-of-image
+// marker. Where a sequential picture's data ends its rest is the grey of a
+// damaged picture, not decoded from nothing; but an arithmetic decoder that
+// meets the marker reads on as an encoder that left out the zeros ending
+// its data would have it read, as djpeg does, and nothing is wrong with
+// that. A progressive picture shows what its first scans hold: as djpeg
+// shows it, where djpeg's Huffman decoder gives empty blocks for the rest
+// of the scan, or decodes the zeros of a closed arithmetic scan; where the
+// file ends in an arithmetic scan, its rest is left out.
+TEST(LoadImage, ADamagedFileShowsWhatItsDataHolds)
+{
+  enum TLook {
+    lkWholeThenGrey, // the whole picture's rows above the end, grey below
+    lkAsDjpeg,       // djpeg's pixels
+    lkFirstScans,    // no row without data
+  };
+  struct TCase {
+    const TJpegCoding &Coding;
+    bool Closed; // an end-of-image marker after the half
+    TLook Look;
+    bool Warned;
+  } kCases[] = {
+      {kHuffman, false, lkWholeThenGrey, true},
+      {kHuffman, true, lkWholeThenGrey, true},
+      {kArithmetic, false, lkWholeThenGrey, true},
+      {kArithmetic, true, lkAsDjpeg, true}, // the zeros end in a bad code, as djpeg says
+      {kProgressive, false, lkAsDjpeg, true},
+      {kProgressive, true, lkAsDjpeg, true},
+      {kProgressiveArithmetic, false, lkFirstScans, true},
+      {kProgressiveArithmetic, true, lkAsDjpeg, false},
+  };
+  TTempFolder folder;
+  for (const TCase &c : kCases) {
+    SCOPED_TRACE(std::string(c.Coding.Name) + (c.Closed ? ", closed" : ", cut"));
+    const QByteArray whole = SkyJpeg(256, 512, skNoise, c.Coding);
+    QByteArray half = whole.left(whole.size() / 2);
+    if (c.Closed)
+      half += QByteArray("\xFF\xD9", 2);
+    const TLoaded loaded = Load(folder, half, 0);
+    const TBitmap32 &b = loaded.Bitmap;
+    ASSERT_EQ(std::pair(b.Width(), b.Height()), std::pair(256, 512));
+    EXPECT_EQ(!loaded.Warnings.isEmpty(), c.Warned) << loaded.Warnings.join("; ").toStdString();
+    switch (c.Look) {
+    case lkWholeThenGrey: {
+      const QImage full = Opaque(Load(folder, whole, 0).Bitmap);
+      EXPECT_EQ(Opaque(b).copy(0, 0, 256, 128), full.copy(0, 0, 256, 128));
+      for (int y = 384; y < 512; ++y)
+        ASSERT_TRUE(RowIsNoData(b, y)) << y;
+      break;
+    }
+    case lkAsDjpeg: EXPECT_EQ(Opaque(b), DjpegImage(folder.File("picture.jpg"))); break;
+    default:
+      for (int y = 0; y < b.Height(); ++y)
+        ASSERT_FALSE(RowIsNoData(b, y)) << y;
+    }
+  }
+}
+
+// Noise of a few hundred kilobytes in a frame header declaring a picture
+// above the ordinary size, which those bytes pay for: its data ends near the
+// top, leaving far more than an ordinary picture. In every coding the file
+// is refused where its data ends, a few steps into a decode that would take
+// a step for each of a thousand rows and more.
+TEST(LoadImage, AFileWhoseDataEndsFarFromItsEndIsRefused)
+{
+  struct TCase {
+    const TJpegCoding &Coding;
+    bool Grey;
+    int Side, Claimed;
+    const char *Why;
+  } kCases[] = {
+      {kHuffman, false, 512, 11000, "its picture data ends at row 32 of 11000"},
+      {kArithmetic, false, 512, 11000, "its picture data ends at row 32 of 11000"},
+      // Grey, so that the coefficients a progressive file keeps whole stay small.
+      {kProgressive, true, 400, 8000, "its picture data ends at row 24 of 8000 in scan 1"},
+      {kProgressiveArithmetic, false, 380, 8000, "its picture data ends at row 32 of 8000 in scan 1"},
+  };
+  TTempFolder folder;
+  for (const TCase &c : kCases) {
+    SCOPED_TRACE(c.Coding.Name);
+    const QByteArray data =
+        WithClaimedJpegSize(SkyJpeg(c.Side, c.Side, skNoise, c.Coding, c.Grey, 95), c.Claimed, c.Claimed);
+    const QString file = folder.Write("picture.jpg", data);
+    const TStepCount steps;
+    TBitmap32 b;
+    try {
+      LoadImage32(b, file, 0, 200, 200);
+      ADD_FAILURE() << "loaded";
+    } catch (const EImagingError &e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Unable to read the JPEG picture: ") + c.Why);
+    }
+    EXPECT_LT(steps.Steps(), 10);
+  }
+}
+
+// The data of a sound picture of 6000 x 4000 in a frame header declaring
+// 6000 x 10000: less than an ordinary picture is left where the data ends,
+// which stays grey.
+TEST(LoadImage, AFileWhoseDataEndsNearItsEndShowsTheRestGrey)
+{
+  TTempFolder folder;
+  const QByteArray sound = SkyJpeg(6000, 4000, skGradient, kHuffman);
+  const TLoaded whole = Load(folder, sound, 200);
+  const TLoaded loaded = Load(folder, WithClaimedJpegSize(sound, 6000, 10000), 200);
+  const TBitmap32 &b = loaded.Bitmap;
+  ASSERT_EQ(std::pair(b.Width(), b.Height()), std::pair(750, 1250));
+  // The last rows of the data are smoothed towards the nothing below them,
+  // and the decoder finds that there is nothing in the next row of blocks.
+  EXPECT_EQ(Opaque(b).copy(0, 0, 750, 496), Opaque(whole.Bitmap).copy(0, 0, 750, 496));
+  for (int y = 502; y < b.Height(); ++y)
+    ASSERT_TRUE(RowIsNoData(b, y)) << y;
+  EXPECT_EQ(loaded.Warnings, QStringList{"Corrupt JPEG data: premature end of data segment"});
+}
+
+// A sound progressive picture whose coefficients pass what the decoder may
+// hold is refused with its size and the memory it would take.
+TEST(LoadImage, AProgressivePictureTooLargeToHoldSaysWhy)
+{
+  TTempFolder folder;
+  const QByteArray data = WithClaimedJpegSize(SkyJpeg(960, 960, skNoise, kProgressive, false, 95), 20000, 20000);
+  TBitmap32 b;
+  try {
+    LoadImage32(b, folder.Write("large.jpg", data), 0, 200, 200);
+    FAIL() << "loaded";
+  } catch (const EImagingError &e) {
+    EXPECT_STREQ(e.what(), "Unable to read the JPEG picture: at 20000 x 20000 pixels in progressive coding it must be "
+                           "held whole while it is read, which would take 1.1 GB of memory; at most 1 GB is allowed");
+  }
+}
