@@ -4,6 +4,7 @@
 
 #include "ImagingTestUtil.h"
 #include "JpegCodings.h"
+#include "common/DecodeSteps.h"
 #include "common/TestJpegs.h"
 #include "common/TestUtil.h"
 
@@ -51,20 +52,6 @@ QImage Opaque(const TBitmap32 &aBitmap)
 {
   return aBitmap.Image().convertToFormat(QImage::Format_RGB32);
 }
-
-std::atomic<int> gSteps{0};
-
-// Counts the steps JPEG decodes take while it lives.
-class TStepCount {
-public:
-  TStepCount()
-  {
-    gSteps = 0;
-    SetJpegDecodeStepHook([] { ++gSteps; });
-  }
-  ~TStepCount() { SetJpegDecodeStepHook(nullptr); }
-  int Steps() const { return gSteps; }
-};
 
 } // namespace
 
@@ -151,7 +138,7 @@ TEST(LoadImage, AFileWhoseDataEndsFarFromItsEndIsRefused)
     const QByteArray data =
         WithClaimedJpegSize(SkyJpeg(c.Side, c.Side, skNoise, c.Coding, c.Grey, 95), c.Claimed, c.Claimed);
     const QString file = folder.Write("picture.jpg", data);
-    const TStepCount steps;
+    const TDecodeStepCount steps;
     TBitmap32 b;
     try {
       LoadImage32(b, file, 0, 200, 200);
@@ -183,11 +170,14 @@ TEST(LoadImage, AFileWhoseDataEndsNearItsEndShowsTheRestGrey)
 }
 
 // A sound progressive picture whose coefficients pass what the decoder may
-// hold is refused with its size and the memory it would take.
+// hold is refused with its size and the memory it would take. Its data pays
+// for its pixels as a photograph's does.
 TEST(LoadImage, AProgressivePictureTooLargeToHoldSaysWhy)
 {
   TTempFolder folder;
-  const QByteArray data = WithClaimedJpegSize(SkyJpeg(960, 960, skNoise, kProgressive, false, 95), 20000, 20000);
+  const QByteArray sound = SkyJpeg(2700, 2700, skNoise, kProgressive, false, 95);
+  ASSERT_GT(sound.size() * 64LL, 20000LL * 20000);
+  const QByteArray data = WithClaimedJpegSize(sound, 20000, 20000);
   TBitmap32 b;
   try {
     LoadImage32(b, folder.Write("large.jpg", data), 0, 200, 200);

@@ -1,5 +1,6 @@
 #include "ImagingTestUtil.h"
 #include "JpegCodings.h"
+#include "common/DecodeSteps.h"
 #include "common/TestJpegs.h"
 #include "common/TestUtil.h"
 
@@ -9,7 +10,6 @@
 
 #include <QColorSpace>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -261,18 +261,18 @@ TEST(LoadImage, AHugeDeclaredSizeFailsFastWithLittleMemory)
     const QString file = folder.Write("picture.jpg", c.Data);
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
-    QElapsedTimer timer;
-    timer.start();
     for (int minimum : {0, 200}) {
       TBitmap32 b;
+      const TDecodeStepCount steps;
       if (c.Loads) {
         LoadImage32(b, file, 0, minimum, minimum);
         EXPECT_EQ(std::pair(b.Width(), b.Height()), std::pair(c.Side, c.Side));
       } else {
         EXPECT_THROW(LoadImage32(b, file, 0, minimum, minimum), EImagingError) << minimum;
+        // Refused from its headers, or a few rows in, whatever it declares.
+        EXPECT_LT(steps.Steps(), 10) << minimum;
       }
     }
-    EXPECT_LT(timer.elapsed(), 500);
     getrusage(RUSAGE_SELF, &after);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024); // kilobytes
   }
