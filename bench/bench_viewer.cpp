@@ -1,8 +1,8 @@
 // Stepping through camera-size pictures in the viewer at one step a second,
 // as a person looks at them: the explorer window and the viewer on the
 // offscreen platform, with the real image database in a scratch home. A
-// step runs from the command to the new picture handed to the view and
-// painted. Prints one line.
+// step runs from the command to the new picture handed to the view (at once
+// when read ahead, else when its decode arrives) and painted. Prints one line.
 //
 //   bench_viewer --make DIR COUNT     makes COUNT 6000 x 4000 test pictures
 //   bench_viewer --run DIR SCRATCH    opens DIR, steps through it
@@ -103,6 +103,8 @@ int main(int argc, char **argv)
     ServeEventsFor(1000); // one step a second: the read-ahead works meanwhile
     lClock.start();
     lViewer->NextImage();
+    // A picture the read-ahead had not decoded yet comes later.
+    ServeEventsUntil([&] { return !lViewer->Core().Waiting(); }, 60000);
     const qint64 lHanded = lClock.elapsed();
     lViewer->twImage->repaint();
     lShown.push_back(lHanded);
