@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <future>
@@ -69,7 +70,9 @@ private:
 TEST_F(DecodeMemoryTest, SmallOnesWaitForSmallOnesOnlyAndLargeOnesInTurn)
 {
   // Bytes asks; below 0, holder -Bytes (1 the first asked) lets go. Then
-  // the reservations admitted so far, in order.
+  // the reservations admitted so far. Two let in by one step may note
+  // themselves in either order, as their threads come to run; which one
+  // the budget took first shows in the steps before.
   struct TStep {
     int Bytes;
     std::vector<uint64_t> Admitted;
@@ -96,7 +99,7 @@ TEST_F(DecodeMemoryTest, SmallOnesWaitForSmallOnesOnlyAndLargeOnesInTurn)
         {50, {20, 20, 20}}, // the small ones hold more than their share
         {10, {20, 20, 20}}, // no borrowing while 50 waits
         {-1, {20, 20, 20}},
-        {-2, {20, 20, 20, 50, 10}}}, // 50 first, then 10 borrows again
+        {-2, {20, 20, 20, 50, 10}}}, // 50, and 10 borrows again
        20 + 50 + 10},
   };
   for (const auto &r : kRows) {
@@ -113,7 +116,8 @@ TEST_F(DecodeMemoryTest, SmallOnesWaitForSmallOnesOnlyAndLargeOnesInTurn)
         lHolders[size_t(-step.Bytes - 1)]->Release();
       const auto lSettled = [&] {
         std::lock_guard<std::mutex> lGuard(lLock);
-        return lAdmitted == step.Admitted && TDecodeMemory::Waiting() == int(lHolders.size() - lAdmitted.size());
+        return std::is_permutation(lAdmitted.begin(), lAdmitted.end(), step.Admitted.begin(), step.Admitted.end())
+               && TDecodeMemory::Waiting() == int(lHolders.size() - lAdmitted.size());
       };
       ASSERT_TRUE(WaitUntil(lSettled)) << "step " << (&step - r.Steps.data());
     }
