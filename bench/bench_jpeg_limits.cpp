@@ -87,6 +87,12 @@ const TCase kCases[] = {
      [] { return WithClaimedJpegSize(SkyJpeg(4100, 4100, skNoise, kArithmetic, false, 74), 65500, 65500); }},
     {"noise 4100x4100 claiming 65500x65500",
      [] { return WithClaimedJpegSize(SkyJpeg(4100, 4100, skNoise, kHuffman, false, 66), 65500, 65500); }},
+    {"noise ending in a restart marker, claiming 65500x65500",
+     [] {
+       QByteArray lData = WithClaimedJpegSize(SkyJpeg(4100, 4100, skNoise, kHuffman, false, 66), 65500, 65500);
+       return lData.insert(lData.size() - 2, "\xFF\xD0", 2);
+     }},
+    {"grey 65500x65500, empty restart intervals", [] { return UniformGreyJpeg(65500, 65500, 16, 1); }},
     // The last three are of ordinary size, decoded whatever their bytes.
     {"ordinary size: arithmetic noise claiming 7000x7000",
      [] { return WithClaimedJpegSize(Recoded(Noise32(), kArithmetic), 7000, 7000); }},

@@ -30,8 +30,8 @@ struct TJpegError {
   std::jmp_buf Jump;
   char Message[JMSG_LENGTH_MAX] = "";
   char Warning[JMSG_LENGTH_MAX] = ""; // the first, as djpeg shows it
-  int LackedScan = 0;                 // where the decoder last read past its data
-  bool Stopped = false;               // the worker was told to stop
+  TJpegLackedData Lacked;
+  bool Stopped = false; // the worker was told to stop
 };
 
 void ErrorExit(j_common_ptr aInfo)
@@ -53,9 +53,7 @@ void NoteWarning(j_common_ptr aInfo, int aLevel)
   auto *err = reinterpret_cast<TJpegError *>(aInfo->err);
   if (!err->Warning[0])
     (*aInfo->err->format_message)(aInfo, err->Warning);
-  const auto &info = *reinterpret_cast<j_decompress_ptr>(aInfo);
-  if (JpegWarningLacksData(info, aInfo->err->msg_code))
-    err->LackedScan = info.input_scan_number;
+  err->Lacked.Note(*reinterpret_cast<j_decompress_ptr>(aInfo), aInfo->err->msg_code);
 }
 
 void InitError(TJpegError &aErr)
@@ -189,7 +187,7 @@ void ConsumeScans(TDecompress &d)
 {
   for (;;) {
     MonitorDecode(reinterpret_cast<j_common_ptr>(&d.Info));
-    if (!d.End.GoOn(d.Info, d.Err.LackedScan))
+    if (!d.End.GoOn(d.Info, d.Err.Lacked.Scan()))
       return;
     const int status = jpeg_consume_input(&d.Info);
     if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
@@ -213,7 +211,7 @@ bool NextRowHasData(TDecompress &d)
 {
   const jpeg_decompress_struct &info = d.Info;
   if (!info.buffered_image)
-    return d.End.GoOn(info, d.Err.LackedScan);
+    return d.End.GoOn(info, d.Err.Lacked.Scan());
   return !d.End.Stopped() || info.output_scan_number < info.input_scan_number
          || info.input_iMCU_row > info.output_iMCU_row + 2;
 }

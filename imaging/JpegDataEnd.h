@@ -11,23 +11,34 @@
 // grey, as in a damaged picture. Where the first scan's data ends with more
 // than an ordinary picture left, nothing holds that part: the file is
 // refused, as one made to cost far more than its data.
+// A Huffman decoder whose restart interval lacks data takes it up again at
+// the next restart marker, as a damaged photo wants; but a file of a single
+// scan made of empty intervals would be decoded from nothing throughout. So
+// its intervals without data count as the data's end once they come to more
+// than an ordinary picture.
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include <jpeglib.h>
 
-// A decoder's warning aCode says that it has read past the data: an
-// arithmetic decoder came to the end of the file, or a Huffman decoder
-// needed bits beyond a marker other than a restart (it reads ahead, so a
-// marker reached is no sign by itself).
-bool JpegWarningLacksData(const jpeg_decompress_struct &aInfo, int aCode);
+// Takes a decoder's warnings in: the scan in which it last read past its
+// data, 0 while none has.
+class TJpegLackedData {
+public:
+  void Note(const jpeg_decompress_struct &aInfo, int aCode);
+  int Scan() const { return fScan; }
+
+private:
+  int fScan = 0;
+  uint64_t fEmptyIntervalPixels = 0; // what restart intervals without data cover
+};
 
 class TJpegDataEnd {
 public:
   // Whether the decode may take the current scan a row further. aLackedScan
-  // is the scan in which JpegWarningLacksData last held, 0 for none. Once
-  // false, it stays false.
+  // is TJpegLackedData::Scan(). Once false, it stays false.
   bool GoOn(const jpeg_decompress_struct &aInfo, int aLackedScan);
   bool Stopped() const { return fStopped; }
   bool Refused() const { return fRefused; }

@@ -1,5 +1,6 @@
 #include "common/TestJpegs.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -29,7 +30,7 @@ QByteArray SingleCodeTable(char aClassAndId)
 
 } // namespace
 
-QByteArray UniformGreyJpeg(int aWidth, int aHeight)
+QByteArray UniformGreyJpeg(int aWidth, int aHeight, int aRestartInterval, qint64 aIntervalsWithData)
 {
   QByteArray lJpeg("\xFF\xD8", 2);
   AddSegment(lJpeg, char(0xDB), QByteArray(1, char(0)) + QByteArray(64, char(1)));
@@ -39,12 +40,26 @@ QByteArray UniformGreyJpeg(int aWidth, int aHeight)
   lFrame.append(char(1)).append(char(1)).append(char(0x11)).append(char(0));
   AddSegment(lJpeg, char(0xC0), lFrame);
   AddSegment(lJpeg, char(0xC4), SingleCodeTable(0x00) + SingleCodeTable(0x10));
+  if (aRestartInterval > 0) {
+    QByteArray lInterval;
+    AddWord(lInterval, aRestartInterval);
+    AddSegment(lJpeg, char(0xDD), lInterval);
+  }
   AddSegment(lJpeg, char(0xDA), QByteArray("\x01\x01\x00\x00\x3F\x00", 6));
-  // Two zero bits a block, the last byte filled up with ones.
-  const qint64 lBits = 2 * qint64((aWidth + 7) / 8) * ((aHeight + 7) / 8);
-  lJpeg.append(QByteArray(lBits / 8, char(0)));
-  if (lBits % 8)
-    lJpeg.append(char(0xFF >> (lBits % 8)));
+  const qint64 lBlocks = qint64((aWidth + 7) / 8) * ((aHeight + 7) / 8);
+  const qint64 lPerInterval = aRestartInterval > 0 ? aRestartInterval : lBlocks;
+  const qint64 lIntervals = (lBlocks + lPerInterval - 1) / lPerInterval;
+  for (qint64 i = 0; i < lIntervals; ++i) {
+    if (i > 0)
+      lJpeg.append(char(0xFF)).append(char(0xD0 + (i - 1) % 8));
+    if (aIntervalsWithData >= 0 && i >= aIntervalsWithData)
+      continue;
+    // Two zero bits a block, the last byte filled up with ones.
+    const qint64 lBits = 2 * std::min(lPerInterval, lBlocks - i * lPerInterval);
+    lJpeg.append(QByteArray(lBits / 8, char(0)));
+    if (lBits % 8)
+      lJpeg.append(char(0xFF >> (lBits % 8)));
+  }
   lJpeg.append("\xFF\xD9", 2);
   return lJpeg;
 }

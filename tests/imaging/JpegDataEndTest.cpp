@@ -117,7 +117,8 @@ TEST(LoadImage, ADamagedFileShowsWhatItsDataHolds)
 // above the ordinary size, which those bytes pay for: its data ends near the
 // top, leaving far more than an ordinary picture. In every coding the file
 // is refused where its data ends, a few steps into a decode that would take
-// a step for each of a thousand rows and more.
+// a step for each of a thousand rows and more; so too where the data ends
+// in a restart marker of a file without restart intervals.
 TEST(LoadImage, AFileWhoseDataEndsFarFromItsEndIsRefused)
 {
   struct TCase {
@@ -125,18 +126,22 @@ TEST(LoadImage, AFileWhoseDataEndsFarFromItsEndIsRefused)
     bool Grey;
     int Side, Claimed;
     const char *Why;
+    bool RestartMarkerAtTheEnd = false;
   } kCases[] = {
       {kHuffman, false, 512, 11000, "its picture data ends at row 32 of 11000"},
       {kArithmetic, false, 512, 11000, "its picture data ends at row 32 of 11000"},
+      {kHuffman, false, 512, 11000, "its picture data ends at row 32 of 11000", true},
+      {kArithmetic, false, 512, 11000, "its picture data ends at row 32 of 11000", true},
       // Grey, so that the coefficients a progressive file keeps whole stay small.
       {kProgressive, true, 400, 8000, "its picture data ends at row 24 of 8000 in scan 1"},
       {kProgressiveArithmetic, false, 380, 8000, "its picture data ends at row 32 of 8000 in scan 1"},
   };
   TTempFolder folder;
   for (const TCase &c : kCases) {
-    SCOPED_TRACE(c.Coding.Name);
-    const QByteArray data =
-        WithClaimedJpegSize(SkyJpeg(c.Side, c.Side, skNoise, c.Coding, c.Grey, 95), c.Claimed, c.Claimed);
+    SCOPED_TRACE(std::string(c.Coding.Name) + (c.RestartMarkerAtTheEnd ? ", restart marker" : ""));
+    QByteArray data = WithClaimedJpegSize(SkyJpeg(c.Side, c.Side, skNoise, c.Coding, c.Grey, 95), c.Claimed, c.Claimed);
+    if (c.RestartMarkerAtTheEnd)
+      data.insert(data.size() - 2, "\xFF\xD0", 2);
     const QString file = folder.Write("picture.jpg", data);
     const TDecodeStepCount steps;
     TBitmap32 b;
@@ -147,6 +152,38 @@ TEST(LoadImage, AFileWhoseDataEndsFarFromItsEndIsRefused)
       EXPECT_EQ(std::string(e.what()), std::string("Unable to read the JPEG picture: ") + c.Why);
     }
     EXPECT_LT(steps.Steps(), 10);
+  }
+}
+
+// Grey pictures in restart intervals of eight blocks, some without their
+// data, as a damaged file loses them. A Huffman decoder takes each one up
+// again at the next restart marker, as a damaged photo needs; but once the
+// empty ones come to more than an ordinary picture, there its data ends.
+TEST(LoadImage, EmptyRestartIntervalsBeyondAnOrdinaryPictureEndTheData)
+{
+  const qint64 kIntervals = (1375 * 1375 + 7) / 8; // of 11000 x 11000
+  struct TCase {
+    const char *Name;
+    int Width, Height;
+    qint64 WithData;
+    const char *Why; // the refusal, if any
+  } kCases[] = {
+      {"24 MP, all but the first empty", 6000, 4000, 1, nullptr},
+      {"121 MP, the last 30 % empty (36 MP)", 11000, 11000, kIntervals * 7 / 10, nullptr},
+      {"121 MP, all but the first empty", 11000, 11000, 1, "its picture data ends at row 4552 of 11000"},
+  };
+  TTempFolder folder;
+  for (const TCase &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    const QByteArray data = UniformGreyJpeg(c.Width, c.Height, 8, c.WithData);
+    try {
+      const TLoaded loaded = Load(folder, data, 200);
+      EXPECT_FALSE(c.Why) << "loaded";
+      EXPECT_EQ(std::pair(loaded.Bitmap.Width(), loaded.Bitmap.Height()), std::pair(c.Width / 8, c.Height / 8));
+      EXPECT_EQ(loaded.Warnings, QStringList{"Corrupt JPEG data: premature end of data segment"});
+    } catch (const EImagingError &e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Unable to read the JPEG picture: ") + (c.Why ? c.Why : "-"));
+    }
   }
 }
 
