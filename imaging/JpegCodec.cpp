@@ -95,7 +95,7 @@ struct TDecompress {
     InitError(Err);
     Info.err = &Err.Manager;
     jpeg_create_decompress(&Info);
-    Info.mem->max_memory_to_use = kMaxJpegDecoderMemory;
+    Info.mem->max_memory_to_use = kMaxJpegDecoderMemory + kJpegDecoderWorkMemory;
     Progress.progress_monitor = MonitorDecode;
     Info.progress = &Progress;
   }
@@ -187,7 +187,7 @@ void ConsumeScans(TDecompress &d)
 {
   for (;;) {
     MonitorDecode(reinterpret_cast<j_common_ptr>(&d.Info));
-    if (!d.End.GoOn(d.Info, d.Err.Lacked.Scan()))
+    if (!d.End.GoOn(d.Info, d.Err.Lacked))
       return;
     const int status = jpeg_consume_input(&d.Info);
     if (status == JPEG_REACHED_EOI || status == JPEG_SUSPENDED)
@@ -204,14 +204,17 @@ int ScanToShow(const TDecompress &d)
 }
 
 // Whether the next output row comes from the data. A single scan is taken
-// in as its rows are read. A file of several scans is in the buffer, but
-// where its first scan stopped, the rows it did not reach are none of it
-// (the decoder keeps two rows of blocks ahead of those it shows).
+// in as its rows are read, the decoder a row of blocks ahead of those it
+// shows: where the data ended, the rows above are still to be shown. A file
+// of several scans is in the buffer, but where its first scan stopped, the
+// rows it did not reach are none of it (the decoder keeps two rows of blocks
+// ahead of those it shows).
 bool NextRowHasData(TDecompress &d)
 {
   const jpeg_decompress_struct &info = d.Info;
   if (!info.buffered_image)
-    return d.End.GoOn(info, d.Err.Lacked.Scan());
+    return d.End.GoOn(info, d.Err.Lacked)
+           || (!d.End.Refused() && info.output_scanline < d.End.OutputRowsWithData(info));
   return !d.End.Stopped() || info.output_scan_number < info.input_scan_number
          || info.input_iMCU_row > info.output_iMCU_row + 2;
 }
@@ -248,6 +251,8 @@ bool DecodeCore(TDecompress &d, TBitmap32 &aBitmap, std::vector<uint8_t> &aRow)
   jpeg_decompress_struct &info = d.Info;
   info.buffered_image = jpeg_has_multiple_scans(&info);
   jpeg_start_decompress(&info);
+  if (info.arith_code)
+    d.Err.Lacked.Watch(info);
   if (aBitmap.Width() != int(info.output_width) || aBitmap.Height() != int(info.output_height))
     return false; // sized by the caller from jpeg_calc_output_dimensions
   if (info.buffered_image) {

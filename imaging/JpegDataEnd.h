@@ -5,17 +5,22 @@
 // the end of a scan (a flat area there costs no data at all). So an
 // arithmetic scan goes on from nothing as long as what is left of the
 // picture is no larger than an ordinary picture (imaging/JpegLimits.h), and
-// a Huffman decoder goes on to the later scans of a file of several scans.
-// Otherwise, and once an arithmetic decoder has come to the end of the
-// file, the decode stops there: what the data gave is kept and the rest is
-// grey, as in a damaged picture. Where the first scan's data ends with more
-// than an ordinary picture left, nothing holds that part: the file is
-// refused, as one made to cost far more than its data.
-// A Huffman decoder whose restart interval lacks data takes it up again at
-// the next restart marker, as a damaged photo wants; but a file of a single
-// scan made of empty intervals would be decoded from nothing throughout. So
-// its intervals without data count as the data's end once they come to more
-// than an ordinary picture.
+// a decoder that skips the blocks goes on to the later scans of a file of
+// several scans. Otherwise, and once an arithmetic decoder has come to the
+// end of the file, the decode stops there: what the data gave is kept and
+// the rest is grey, as in a damaged picture. Where the first scan's data
+// ends with more than an ordinary picture left, nothing holds that part: the
+// file is refused, as one made to cost far more than its data.
+// A decoder whose restart interval lacks data takes it up again at the next
+// restart marker, as a damaged photo wants: a Huffman decoder that meets the
+// marker early, an arithmetic one that met a code no encoder writes (from
+// there it reads nothing until the next interval). But a file made of such
+// intervals would be decoded from nothing throughout. So the blocks decoded
+// from nothing count as the data's end once they come to more than an
+// ordinary picture. An arithmetic decoder that meets the marker early and
+// goes on from zeros is watched block by block: a flat area, which is what
+// its encoder leaves out, adds nothing there, while blocks that zeros make
+// out of the state of broken data (stripes of a growing colour) count.
 
 #include <cstdint>
 #include <cstdio>
@@ -23,24 +28,55 @@
 
 #include <jpeglib.h>
 
-// Takes a decoder's warnings in: the scan in which it last read past its
-// data, 0 while none has.
+// Takes a decoder's warnings in, and follows an arithmetic decoder's blocks:
+// the scan in which it last read past its data, 0 while none has.
 class TJpegLackedData {
 public:
+  // Follows the arithmetic decoder of aInfo block by block from its current
+  // scan on, through the decoder's own entry points; aInfo's client_data is
+  // this. After jpeg_start_decompress, before any block is decoded.
+  void Watch(jpeg_decompress_struct &aInfo);
   void Note(const jpeg_decompress_struct &aInfo, int aCode);
   int Scan() const { return fScan; }
+  // An arithmetic decoder came to the end of the file: no later scan holds
+  // anything.
+  bool AtFileEnd() const { return fAtFileEnd; }
 
 private:
+  static void StartPass(j_decompress_ptr aInfo);
+  static boolean DecodeMcu(j_decompress_ptr aInfo, JBLOCKROW *aBlocks);
+  void StartScan(const jpeg_decompress_struct &aInfo);
+  // After an MCU was decoded into aBlocks.
+  void Decoded(const jpeg_decompress_struct &aInfo, JBLOCKROW *aBlocks);
+  // Whether the MCU just decoded shows what the blocks before it did.
+  bool Flat(const jpeg_decompress_struct &aInfo, JBLOCKROW *aBlocks);
+  // Adds aPixels decoded from nothing; whether those added up are more than
+  // an ordinary picture.
+  bool FromNothing(uint64_t aPixels);
+  void Lacked(const jpeg_decompress_struct &aInfo) { fScan = aInfo.input_scan_number; }
+
   int fScan = 0;
-  uint64_t fEmptyIntervalPixels = 0; // what restart intervals without data cover
+  bool fAtFileEnd = false;
+  uint64_t fFromNothingPixels = 0;
+  // The watched decoder's entry points, and where it is in its scan.
+  void (*fStartPass)(j_decompress_ptr) = nullptr;
+  boolean (*fDecodeMcu)(j_decompress_ptr, JBLOCKROW *) = nullptr;
+  bool fCounting = false; // in a single scan, or the first of several
+  uint64_t fMcus = 0, fMcuPixels = 0;
+  bool fBadCode = false; // in the current restart interval
+  JCOEF fLastDc[MAX_COMPS_IN_SCAN] = {};
 };
 
 class TJpegDataEnd {
 public:
-  // Whether the decode may take the current scan a row further. aLackedScan
-  // is TJpegLackedData::Scan(). Once false, it stays false.
-  bool GoOn(const jpeg_decompress_struct &aInfo, int aLackedScan);
+  // Whether the decode may take the current scan a row further. Once false,
+  // it stays false.
+  bool GoOn(const jpeg_decompress_struct &aInfo, const TJpegLackedData &aLacked);
   bool Stopped() const { return fStopped; }
+  // Of a stopped decode, the output rows that a single scan has decoded
+  // already or smooths into the rows it decoded: those above the row of
+  // blocks after the one it stopped in.
+  JDIMENSION OutputRowsWithData(const jpeg_decompress_struct &aInfo) const;
   bool Refused() const { return fRefused; }
   // What happened, for the warning or the refusal: "its picture data ends
   // at row 272 of 65500".
@@ -49,6 +85,7 @@ public:
 private:
   int fScan = 0;       // whose data ran out, 0 while none has
   JDIMENSION fRow = 0; // the row of blocks the decoder had come to
+  JDIMENSION fStopRow = 0;
   JDIMENSION fPictureRow = 0, fPictureRows = 0;
   bool fSeveralScans = false;
   bool fStopped = false, fRefused = false;

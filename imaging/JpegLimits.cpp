@@ -113,7 +113,11 @@ void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *a
   if (scans.Count > kMaxJpegScans)
     throw EImagingError("Unable to read the JPEG picture: it holds more than " + std::to_string(kMaxJpegScans)
                         + " scans");
-  const bool lHoldsMuch = JpegCoefficientBytes(aInfo) > TDecodeMemory::LargeShare();
+  const uint64_t lHeld = JpegCoefficientBytes(aInfo);
+  // A sound picture over the limit is told so, not taken for a broken one.
+  if (lHeld > uint64_t(kMaxJpegDecoderMemory))
+    throw EImagingError(JpegTooLargeToHold(aInfo));
+  const bool lHoldsMuch = lHeld > TDecodeMemory::LargeShare();
   CheckPaidFor(aInfo, scans, lHoldsMuch ? kLargeHoldPixelsPerByte : kPixelsPerByte);
 }
 
@@ -139,11 +143,13 @@ uint64_t JpegDecodeBytes(const jpeg_decompress_struct &aInfo)
 
 std::string JpegTooLargeToHold(const jpeg_decompress_struct &aInfo)
 {
-  char gigabytes[32];
-  std::snprintf(gigabytes, sizeof gigabytes, "%.1f", double(JpegCoefficientBytes(aInfo)) / double(1L << 30));
+  constexpr uint64_t kMB = 1 << 20;
+  // Where the decoder's own buffers tipped it over, the coefficients alone
+  // may be just within the limit; the need is above it all the same.
+  const uint64_t lNeed = std::max(JpegCoefficientBytes(aInfo), uint64_t(kMaxJpegDecoderMemory) + 1);
   return "Unable to read the JPEG picture: at " + std::to_string(aInfo.image_width) + " x "
          + std::to_string(aInfo.image_height) + " pixels in "
          + (aInfo.progressive_mode ? "progressive coding" : "a coding of several scans")
-         + " it must be held whole while it is read, which would take " + gigabytes + " GB of memory; at most "
-         + std::to_string(kMaxJpegDecoderMemory >> 30) + " GB is allowed";
+         + " it must be held whole while it is read, which would take " + std::to_string((lNeed + kMB - 1) / kMB)
+         + " MB of memory; at most " + std::to_string(kMaxJpegDecoderMemory / kMB) + " MB is allowed";
 }

@@ -19,12 +19,17 @@
 
 // Progressive encoders write about ten scans; fifty would be a rare file.
 constexpr int kMaxJpegScans = 100;
-// What the decoder may allocate for one picture. A file of several scans
-// holds the coefficients of the whole picture; one that needs more than
-// this is refused rather than written out to disk.
+// What the coefficients of a whole picture, which a file of several scans
+// holds while it is read, may take. A file that needs more is refused from
+// its header rather than written out to disk.
 constexpr long kMaxJpegDecoderMemory = 1L << 30;
+// What the decoder allocates besides: row buffers and tables, a few
+// megabytes even for the widest picture. The decoder is held to both
+// together, so that the refusal above is the one met.
+constexpr long kJpegDecoderWorkMemory = 64L << 20;
 
-// Raises EImagingError when the file holds too many scans, or when the
+// Raises EImagingError when the file holds too many scans, when its whole
+// picture would take more than kMaxJpegDecoderMemory to hold, or when the
 // declared size is more than the picture data in aData (the whole file) can
 // hold. After jpeg_read_header.
 void CheckJpegDeclaredSize(const jpeg_decompress_struct &aInfo, const uint8_t *aData, size_t aSize);
@@ -36,5 +41,6 @@ uint64_t JpegDecodeBytes(const jpeg_decompress_struct &aInfo);
 // of several scans; 0 for a file of one. After jpeg_read_header.
 uint64_t JpegCoefficientBytes(const jpeg_decompress_struct &aInfo);
 // The refusal of a file of several scans whose whole picture would take
-// more than kMaxJpegDecoderMemory to hold: its size, and that memory.
+// more than kMaxJpegDecoderMemory to hold: its size, that memory and the
+// limit, in megabytes rounded up so that the one is seen above the other.
 std::string JpegTooLargeToHold(const jpeg_decompress_struct &aInfo);

@@ -16,14 +16,24 @@ inline constexpr TJpegCoding kJpegCodings[] = {{"Huffman", false, false},
                                                {"arithmetic", true, false},
                                                {"progressive arithmetic", true, true}};
 
-enum TSky { skFlat, skGradient, skNoise };
+// skNoiseBesideFlat: noise in the left tenth of each row, flat beyond it.
+enum TSky { skFlat, skGradient, skNoise, skNoiseBesideFlat };
 
 // A colour (or grey) picture of aSky, quality 75 with the encoder's usual
-// 4:2:0 sampling.
+// 4:2:0 sampling; with aRestartRows, in restart intervals of that many rows
+// of MCUs.
 QByteArray SkyJpeg(int aWidth, int aHeight, TSky aSky, const TJpegCoding &aCoding, bool aGrey = false,
-                   int aQuality = 75);
-// The same coefficients in another coding.
-QByteArray Recoded(const QByteArray &aJpeg, const TJpegCoding &aCoding);
+                   int aQuality = 75, int aRestartRows = 0);
+// The same coefficients in another coding, as jpegtran writes them.
+QByteArray Recoded(const QByteArray &aJpeg, const TJpegCoding &aCoding, int aRestartRows = 0);
+// Noise in restart intervals of a row of MCUs each, in every scan, each
+// interval cut to its first aKeep bytes and the rows repeated down to
+// aClaimedHeight: data for the start of each row, the rest of the row left
+// to be decoded from nothing.
+QByteArray IntervalsCutShort(int aWidth, int aClaimedHeight, int aKeep, const TJpegCoding &aCoding, bool aGrey);
+// aJpeg with aBytes of noise after its picture data, before its
+// end-of-image marker, a 0xFF byte followed by a 0 as in picture data.
+QByteArray WithNoiseAfterItsData(QByteArray aJpeg, qsizetype aBytes);
 // The file with its last scan repeated aTimes more, as a file that keeps
 // refining the picture with no new data.
 QByteArray WithLastScanRepeated(const QByteArray &aJpeg, int aTimes);

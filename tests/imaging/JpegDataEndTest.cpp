@@ -206,21 +206,110 @@ TEST(LoadImage, AFileWhoseDataEndsNearItsEndShowsTheRestGrey)
   EXPECT_EQ(loaded.Warnings, QStringList{"Corrupt JPEG data: premature end of data segment"});
 }
 
-// A sound progressive picture whose coefficients pass what the decoder may
-// hold is refused with its size and the memory it would take. Its data pays
-// for its pixels as a photograph's does.
+// A progressive picture whose coefficients pass what the decoder may hold is
+// refused with its size and the memory it would take, above the limit in
+// the figures given; so is one whose little data would not pay for it, since
+// what it would hold is known from its header alone, as it is for a sound
+// picture that large.
 TEST(LoadImage, AProgressivePictureTooLargeToHoldSaysWhy)
 {
+  struct TCase {
+    const char *Name;
+    QByteArray Data;
+    const char *Why;
+  } kCases[] = {
+      {"noise that pays for its pixels",
+       WithClaimedJpegSize(SkyJpeg(2700, 2700, skNoise, kProgressive, false, 95), 20000, 20000),
+       "at 20000 x 20000 pixels in progressive coding it must be held whole while it is read, which would take "
+       "1145 MB of memory; at most 1024 MB is allowed"},
+      {"just over the limit", WithClaimedJpegSize(SkyJpeg(64, 64, skNoise, kProgressive), 18944, 18944),
+       "at 18944 x 18944 pixels in progressive coding it must be held whole while it is read, which would take "
+       "1027 MB of memory; at most 1024 MB is allowed"},
+      {"a grey sky of little data", WithClaimedJpegSize(SkyJpeg(64, 64, skGradient, kProgressive, true), 24000, 24000),
+       "at 24000 x 24000 pixels in progressive coding it must be held whole while it is read, which would take "
+       "1099 MB of memory; at most 1024 MB is allowed"},
+  };
   TTempFolder folder;
-  const QByteArray sound = SkyJpeg(2700, 2700, skNoise, kProgressive, false, 95);
-  ASSERT_GT(sound.size() * 64LL, 20000LL * 20000);
-  const QByteArray data = WithClaimedJpegSize(sound, 20000, 20000);
-  TBitmap32 b;
-  try {
-    LoadImage32(b, folder.Write("large.jpg", data), 0, 200, 200);
-    FAIL() << "loaded";
-  } catch (const EImagingError &e) {
-    EXPECT_STREQ(e.what(), "Unable to read the JPEG picture: at 20000 x 20000 pixels in progressive coding it must be "
-                           "held whole while it is read, which would take 1.1 GB of memory; at most 1 GB is allowed");
+  for (const TCase &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    TBitmap32 b;
+    try {
+      LoadImage32(b, folder.Write("large.jpg", c.Data), 0, 200, 200);
+      ADD_FAILURE() << "loaded";
+    } catch (const EImagingError &e) {
+      EXPECT_EQ(std::string(e.what()), std::string("Unable to read the JPEG picture: ") + c.Why);
+    }
+  }
+}
+
+// Arithmetic data that stops short of its picture, each file declaring a
+// picture its bytes would pay for, of 12000 rows: noise in restart
+// intervals of a row each, every one cut to its first few hundred bytes, so
+// that the rest of each row is decoded from the zeros a decoder reads past a
+// marker; and data followed by stuffed noise, in which the decoder meets a
+// code no encoder writes and reads no more. In every coding the file is
+// refused once an ordinary picture has been decoded from nothing, in fewer
+// than half the steps its whole decode would take (a row of blocks a step,
+// in each scan).
+TEST(LoadImage, ArithmeticDataDecodedFromNothingEndsTheData)
+{
+  constexpr int kRows = 12000, kWide = 24000;
+  struct TCase {
+    const char *Name;
+    QByteArray Data;
+  } kCases[] = {
+      {"intervals cut short, grey", IntervalsCutShort(kWide, kRows, 500, kArithmetic, true)},
+      {"intervals cut short, colour", IntervalsCutShort(kWide, kRows, 1100, kArithmetic, false)},
+      // Of fewer pixels, whose coefficients the decoder holds whole.
+      {"intervals cut short, progressive grey", IntervalsCutShort(kRows, kRows, 150, kProgressiveArithmetic, true)},
+      {"noise after the data, colour",
+       WithNoiseAfterItsData(WithClaimedJpegSize(SkyJpeg(512, 512, skNoise, kArithmetic), kWide, kRows), 600000)},
+      {"noise after the data, grey",
+       WithNoiseAfterItsData(WithClaimedJpegSize(SkyJpeg(512, 512, skNoise, kArithmetic, true), kWide, kRows), 600000)},
+  };
+  TTempFolder folder;
+  for (const TCase &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    const QString file = folder.Write("picture.jpg", c.Data);
+    const TDecodeStepCount steps;
+    TBitmap32 b;
+    try {
+      LoadImage32(b, file, 0, 200, 200);
+      ADD_FAILURE() << "loaded";
+    } catch (const EImagingError &e) {
+      const std::string prefix = "Unable to read the JPEG picture: its picture data ends at row ";
+      ASSERT_EQ(std::string(e.what()).substr(0, prefix.size()), prefix) << e.what();
+      EXPECT_LT(std::stoi(std::string(e.what()).substr(prefix.size())), kRows / 2) << e.what();
+    }
+    EXPECT_LT(steps.Steps(), kRows / 8 / 2);
+  }
+}
+
+// Sound arithmetic pictures in restart intervals of a row each, whose rows
+// end in a flat area the encoder leaves out of each interval: above the
+// ordinary size, more of them is decoded from zeros than an ordinary
+// picture holds, and they still decode as djpeg decodes them, without a
+// warning; as does a photograph recoded as jpegtran -arithmetic -restart 1
+// writes it.
+TEST(LoadImage, SoundArithmeticPicturesInRestartIntervalsLoadWithoutAWarning)
+{
+  struct TCase {
+    const char *Name;
+    QByteArray Data;
+    int Width, Height;
+  } kCases[] = {
+      {"flat beside noise, 52 MP of it flat", SkyJpeg(9000, 6500, skNoiseBesideFlat, kArithmetic, false, 75, 1), 9000,
+       6500},
+      {"flat beside noise, progressive grey",
+       SkyJpeg(9000, 6500, skNoiseBesideFlat, kProgressiveArithmetic, true, 75, 1), 9000, 6500},
+      {"a photograph recoded", Recoded(SkyJpeg(3000, 2000, skNoise, kHuffman), kArithmetic, 1), 3000, 2000},
+  };
+  TTempFolder folder;
+  for (const TCase &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    const TLoaded loaded = Load(folder, c.Data, 200);
+    const int denom = ChooseJpegScaleDenom(c.Width, c.Height, 200, 200);
+    EXPECT_TRUE(loaded.Warnings.isEmpty()) << loaded.Warnings.join("; ").toStdString();
+    EXPECT_EQ(Opaque(loaded.Bitmap), DjpegImage(folder.File("picture.jpg"), denom));
   }
 }
