@@ -93,6 +93,20 @@ const TCase kCases[] = {
        return lData.insert(lData.size() - 2, "\xFF\xD0", 2);
      }},
     {"grey 65500x65500, empty restart intervals", [] { return UniformGreyJpeg(65500, 65500, 16, 1); }},
+    // Arithmetic data for the start of each row, the rest decoded from nothing.
+    {"arithmetic grey rows cut to 1100 bytes, 65500x65500",
+     [] { return IntervalsCutShort(65500, 65500, 1100, kArithmetic, true); }},
+    {"arithmetic rows cut to 2600 bytes, 65500x16000",
+     [] { return IntervalsCutShort(65500, 16000, 2600, kArithmetic, false); }},
+    {"arithmetic noise, then stuffed noise, claiming 65500x65500",
+     [] {
+       return WithNoiseAfterItsData(WithClaimedJpegSize(SkyJpeg(512, 512, skNoise, kArithmetic), 65500, 65500),
+                                    8600000);
+     }},
+    {"sound 9000x6500 arithmetic, rows ending flat",
+     [] { return SkyJpeg(9000, 6500, skNoiseBesideFlat, kArithmetic, false, 75, 1); }},
+    {"sound photo-like 6000x4000 recoded arithmetic, restart 1",
+     [] { return Recoded(SkyJpeg(6000, 4000, skNoise, kHuffman), kArithmetic, 1); }},
     // The last three are of ordinary size, decoded whatever their bytes.
     {"ordinary size: arithmetic noise claiming 7000x7000",
      [] { return WithClaimedJpegSize(Recoded(Noise32(), kArithmetic), 7000, 7000); }},
