@@ -354,6 +354,9 @@ public:
   void ShowViewer();
   void ShowDefineCrop();
   void ViewerFollowFocus();
+  // The picture aID's record changed (a rename): the viewer naming it takes
+  // it anew.
+  void ViewerFollowRecord(int32_t aID);
   // The preview timer's step: the viewer loads the picture it names.
   void ViewerLoadFocused();
   void CloseViewer();

@@ -49,6 +49,12 @@ void TFormImageExplorer::ViewerFollowFocus()
     ViewerFollow(lItem.ID);
 }
 
+void TFormImageExplorer::ViewerFollowRecord(int32_t aID)
+{
+  if (FormFullScreen && FormFullScreen->Core().ImageInfo.IDFiles == aID)
+    ViewerFollow(aID);
+}
+
 // The active viewer shows the picture at once; another one names it at
 // once, and the preview timer has it load (ViewerLoadFocused).
 void TFormImageExplorer::ViewerFollow(int32_t aID)

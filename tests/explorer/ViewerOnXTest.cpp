@@ -223,6 +223,8 @@ TEST(ViewerOnX, TheViewerNamesWhatItShowsAndActsOnItWhateverTheExplorersSelectio
        true},
       {"all selected", "ctrl+a", "p000.jpg", 12, "1 / 12", false, true, "bracketright", false},
       {"filtered", "ctrl+k p 0 0 Return", "p000.jpg", 1, "1 / 10", false, true, "bracketright", false},
+      {"all selected, the picture renamed", "ctrl+a F2 p 0 0 0 0 Return", "p0000.jpg", 12, "1 / 12", false, true,
+       "bracketright", false},
   };
   for (const auto &r : kRows) {
     SCOPED_TRACE(r.Name);
