@@ -397,15 +397,33 @@ void TFormFullScreen::LoadSelectedFullImage(int32_t aFileID)
 {
   TViewerPicture lPicture;
   const TViewerStep lStep = fCore.LoadSelectedFullImage(aFileID, lPicture);
-  if (lStep == vsNothing)
+  if (lStep == vsNothing) {
+    // The same picture, perhaps at another place in the order.
+    LabelIndex->setText(fCore.IndexText());
     return;
+  }
+  NamePicture();
+  if (lStep == vsShown)
+    ShowPicture(lPicture);
+}
+
+void TFormFullScreen::AnnounceLoadImage(int32_t aFileID)
+{
+  if (isActiveWindow())
+    return;
+  if (fCore.AnnounceLoadImage(aFileID))
+    NamePicture();
+  else
+    LabelIndex->setText(fCore.IndexText());
+}
+
+void TFormFullScreen::NamePicture()
+{
   StopMovie();
   LabelIndex->setText(fCore.IndexText());
   LoadEditor();
-  if (lStep == vsShown) {
-    ShowPicture(lPicture);
-    return;
-  }
+  if (!fCore.Waiting())
+    return; // ShowPicture names it
   // Over the last picture until this one comes: the names say which is which.
   const QString lLoading = QStringLiteral("Loading: ") + fCore.ImageInfo.FileName;
   LabelFileName->setText(lLoading);
@@ -424,14 +442,6 @@ void TFormFullScreen::ShowPicture(TViewerPicture &aPicture)
   ShowZoom();
   LabelCaption->hide();
   LabelMessage->hide();
-}
-
-void TFormFullScreen::AnnounceLoadImage(const QString &aImageFileName, int aIndex, int aTotal)
-{
-  if (isActiveWindow())
-    return;
-  LabelFileName->setText(QStringLiteral("Loading: ") + aImageFileName);
-  LabelIndex->setText(QString::number(aIndex) + QStringLiteral(" / ") + QString::number(aTotal));
 }
 
 void TFormFullScreen::RotateLoadedImage(int32_t aFileID, int32_t aRotation)

@@ -39,7 +39,9 @@ public:
 
   // ---- what the explorer calls
   void LoadSelectedFullImage(int32_t aFileID);
-  void AnnounceLoadImage(const QString &aImageFileName, int aIndex, int aTotal);
+  // While another window is active: names the picture at once, shows it
+  // once the explorer loads it.
+  void AnnounceLoadImage(int32_t aFileID);
   void RotateLoadedImage(int32_t aFileID, int32_t aRotation);
   void SetTitle(TEditType aEditType, const QString &aTitle);
 
@@ -130,6 +132,9 @@ private:
   void CreateMovieControls(QWidget *aParent);
   void CreateMenus();
   void FormFirstShow();
+  // The labels, the editor and the check box take the picture named, and
+  // a movie of the one before stops.
+  void NamePicture();
   // The picture the core brought, now or later: into the view, or its failure over it.
   void ShowPicture(TViewerPicture &aPicture);
   // More pixels for a zoom past the screen: the whole picture, or as many

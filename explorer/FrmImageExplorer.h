@@ -354,8 +354,10 @@ public:
   void ShowViewer();
   void ShowDefineCrop();
   void ViewerFollowFocus();
-  // The preview timer's step: the viewer loads the focused picture when it
-  // is the only selection.
+  // The picture aID's record changed (a rename): the viewer naming it takes
+  // it anew.
+  void ViewerFollowRecord(int32_t aID);
+  // The preview timer's step: the viewer loads the picture it names.
   void ViewerLoadFocused();
   void CloseViewer();
   // The viewer's editor changed a title of the picture aID: the image
@@ -523,6 +525,8 @@ private:
   void FillInfoTextMenu();
   void InfoTextsChanged();
   void ThumbViewGetInfoText(TThumbItem *aItem, QString &aText);
+  // The viewer shows the picture aID, or names it and has it come (FrmImageExplorerViewer.cpp).
+  void ViewerFollow(int32_t aID);
   // view commands and keys (FrmImageExplorerView.cpp)
   void SelectNewItem();
   struct TDelayedStep {

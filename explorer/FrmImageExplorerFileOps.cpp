@@ -127,6 +127,7 @@ bool TFormImageExplorer::Rename(int32_t aID, const QString &aFromName, const QSt
         DataModIE->RenameFile(aID, aToName);
       if (DataModule1)
         DataModule1->MoveFileRecord(aFromName, aToName, INT_MAX, false);
+      ViewerFollowRecord(aID);
     }
   });
   // The view's item takes the new name when this returns; the status bar

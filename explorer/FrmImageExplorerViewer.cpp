@@ -42,27 +42,42 @@ void TFormImageExplorer::ShowViewer()
   FormFullScreen->LoadSelectedFullImage(lItem.ID);
 }
 
-// The active viewer shows the picture at once; another one announces it,
-// and the preview timer has it load (ViewerLoadFocused).
 void TFormImageExplorer::ViewerFollowFocus()
+{
+  const TExplorerItem lItem = ItemView().Focused();
+  if (lItem.ID >= 0 && !lItem.IsFolder)
+    ViewerFollow(lItem.ID);
+}
+
+void TFormImageExplorer::ViewerFollowRecord(int32_t aID)
+{
+  if (FormFullScreen && FormFullScreen->Core().ImageInfo.IDFiles == aID)
+    ViewerFollow(aID);
+}
+
+// The active viewer shows the picture at once; another one names it at
+// once, and the preview timer has it load (ViewerLoadFocused).
+void TFormImageExplorer::ViewerFollow(int32_t aID)
 {
   if (!FormFullScreen)
     return;
-  const TExplorerItemView &v = ItemView();
-  const TExplorerItem lItem = v.Focused();
-  if (lItem.ID < 0 || lItem.IsFolder)
-    return;
-  if (FormFullScreen->isActiveWindow())
-    FormFullScreen->LoadSelectedFullImage(lItem.ID);
-  else
-    FormFullScreen->AnnounceLoadImage(lItem.Name, v.FocusedIndex() + 1, v.Count());
+  if (FormFullScreen->isActiveWindow()) {
+    FormFullScreen->LoadSelectedFullImage(aID);
+  } else {
+    FormFullScreen->AnnounceLoadImage(aID);
+    DelayedLoadPreviewImage(false);
+  }
 }
 
+// Whatever the selection, the picture the viewer names comes: the focused
+// one, or with the focus off the pictures the one named last.
 void TFormImageExplorer::ViewerLoadFocused()
 {
+  if (!FormFullScreen)
+    return;
   const TExplorerItem lItem = ItemView().Focused();
-  if (FormFullScreen && GetSelectedCount() == 1 && lItem.ID >= 0 && !lItem.IsFolder)
-    FormFullScreen->LoadSelectedFullImage(lItem.ID);
+  const bool lPicture = lItem.ID >= 0 && !lItem.IsFolder;
+  FormFullScreen->LoadSelectedFullImage(lPicture ? lItem.ID : FormFullScreen->Core().ImageInfo.IDFiles);
 }
 
 void TFormImageExplorer::CloseViewer()

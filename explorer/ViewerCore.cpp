@@ -43,17 +43,20 @@ TViewerCore::TViewerCore(TImageCacheLoader aLoader)
 
 TViewerCore::~TViewerCore() = default;
 
-TViewerStep TViewerCore::LoadSelectedFullImage(int32_t aFileID, TViewerPicture &aPicture)
+const TMemImageInfo *TViewerCore::Record(int32_t aFileID)
 {
   if (!DataModIE || !DataModIE->LoadMemImageInfo(aFileID, false))
-    return vsNothing;
-  const TMemImageInfo &r = DataModIE->MemImageInfo;
-  if (ShownKey(r) == fShownKey)
-    return vsNothing;
+    return nullptr;
+  if (aFileID == ImageInfo.IDFiles)
+    ImageInfo.Index = DataModIE->FileSortIndex(aFileID);
+  return &DataModIE->MemImageInfo;
+}
+
+TLoadAnimation TViewerCore::Name(const TMemImageInfo &r)
+{
   fShownKey = ShownKey(r);
-  const int lIndex = DataModIE->FileSortIndex(aFileID);
-  aPicture = TViewerPicture();
-  aPicture.Animation = Transition(ImageInfo.Index, lIndex);
+  const int lIndex = DataModIE->FileSortIndex(r.ID);
+  const TLoadAnimation lAnimation = Transition(ImageInfo.Index, lIndex);
   ImageInfo.IDFiles = r.ID;
   ImageInfo.Index = lIndex;
   ImageInfo.FileName = r.FileName;
@@ -64,6 +67,30 @@ TViewerStep TViewerCore::LoadSelectedFullImage(int32_t aFileID, TViewerPicture &
   ImageInfo.Width = r.Width;
   // A whole picture asked for the one before is of no use any more.
   fImageCache->CancelFullSize();
+  return lAnimation;
+}
+
+bool TViewerCore::AnnounceLoadImage(int32_t aFileID)
+{
+  const TMemImageInfo *r = Record(aFileID);
+  if (!r || ShownKey(*r) == fShownKey)
+    return false;
+  fWaitingAnimation = Name(*r);
+  fWaiting = fAnnounced = true;
+  return true;
+}
+
+TViewerStep TViewerCore::LoadSelectedFullImage(int32_t aFileID, TViewerPicture &aPicture)
+{
+  const TMemImageInfo *r = Record(aFileID);
+  if (!r)
+    return vsNothing;
+  const bool lNamed = ShownKey(*r) == fShownKey;
+  const bool lAnnounced = std::exchange(fAnnounced, false) && lNamed;
+  if (lNamed && !lAnnounced)
+    return vsNothing;
+  aPicture = TViewerPicture();
+  aPicture.Animation = lAnnounced ? fWaitingAnimation : Name(*r);
   // The picture wanted now is the first: the loader takes it before the others.
   fImageCache->LoadIntoCache(CacheList());
   const TCacheItem *lItem = fImageCache->Find(ImageInfo.FullFileName);
@@ -79,7 +106,8 @@ TViewerStep TViewerCore::LoadSelectedFullImage(int32_t aFileID, TViewerPicture &
 
 void TViewerCore::ItemLoaded(const TCacheItem &aItem)
 {
-  if (!fWaiting || aItem.FileName != ImageInfo.FullFileName)
+  // An announced picture the read-ahead brings is taken when it is asked for.
+  if (!fWaiting || fAnnounced || aItem.FileName != ImageInfo.FullFileName)
     return;
   fWaiting = false;
   TViewerPicture lPicture;

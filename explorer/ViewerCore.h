@@ -57,9 +57,16 @@ public:
   // Makes the folder model's picture aFileID the one shown. vsNothing when
   // the ID is unknown, or name, folder and rotation are those shown (or
   // coming); vsShown with aPicture filled when the read-ahead had it;
-  // vsLoading when it comes later through OnPictureArrived.
+  // vsLoading when it comes later through OnPictureArrived. The picture
+  // announced comes with the first load of its ID.
   TViewerStep LoadSelectedFullImage(int32_t aFileID, TViewerPicture &aPicture);
-  // The picture ImageInfo names is still being decoded.
+  // Makes the folder model's picture aFileID the one named, as
+  // LoadSelectedFullImage does, but asks for no decode: the view keeps the
+  // picture it has until a load of the same ID asks for this one. False when
+  // the ID is unknown or its picture is named already.
+  bool AnnounceLoadImage(int32_t aFileID);
+  // The picture ImageInfo names is not the one in the view: announced, or
+  // still being decoded.
   bool Waiting() const { return fWaiting; }
   // The picture a vsLoading step asked for, decoded (or failed).
   std::function<void(TViewerPicture &aPicture)> OnPictureArrived;
@@ -86,6 +93,12 @@ public:
   TImageCache &Cache() { return *fImageCache; }
 
 private:
+  // The folder model's record of aFileID, made current; null when unknown.
+  // The picture named takes its place in the display order anew: a filter
+  // moves it.
+  const TMemImageInfo *Record(int32_t aFileID);
+  // ImageInfo takes the record; the transition from the picture named before.
+  TLoadAnimation Name(const TMemImageInfo &aRecord);
   // The current file first, then the next and the previous in display order.
   std::vector<TCacheFiles> CacheList() const;
   // aPicture gets the entry's picture or failure, and the picture's size.
@@ -97,6 +110,7 @@ private:
   std::unique_ptr<TImageCache> fImageCache;
   QString fShownKey; // name, folder and rotation shown or coming
   bool fWaiting = false;
+  bool fAnnounced = false; // waiting, and nothing asked for yet
   TLoadAnimation fWaitingAnimation = laZoom;
   bool fLargestWhole = true; // what LoadLargestSize asked for
 };

@@ -379,7 +379,8 @@ TEST_F(ExplorerCommandsByView, AViewerBehindTheExplorerFollowsItAndEveryRefreshC
     ASSERT_FALSE(FormFullScreen->isActiveWindow());
     Key(Qt::Key_Right, Qt::AltModifier);
     EXPECT_TRUE(FormFullScreen->LabelFileName->text().startsWith(QStringLiteral("Loading: p002.jpg")));
-    EXPECT_TRUE(WaitFor([&] { return ViewerID() == ID(2); })) << "the preview timer has it load";
+    EXPECT_EQ(ViewerID(), ID(2)) << "what it names is what its commands act on";
+    EXPECT_TRUE(WaitFor([&] { return !FormFullScreen->Core().Waiting(); })) << "the preview timer has it load";
     EXPECT_EQ(FormFullScreen->LabelFileName->text(), QStringLiteral("p002.jpg"));
     e.ActionRefreshThumbnail->trigger(); // shows the folder again from the model
     EXPECT_TRUE(WaitFor([&] { return !FormFullScreen; }));

@@ -9,6 +9,7 @@
 #include "imaging/JpegCodec.h"
 #include "probe/ViewerProbeColours.h"
 
+#include <QDir>
 #include <QMap>
 #include <QProcess>
 
@@ -70,6 +71,35 @@ private:
   QProcess fProcess;
 };
 
+constexpr int kPictures = 12;
+
+QString ProbeFile(int aIndex)
+{
+  return QStringLiteral("p%1.jpg").arg(aIndex, 3, 10, QLatin1Char('0'));
+}
+
+// The probe's pictures: one flat colour each, large enough that a decode
+// takes a while, with an EXIF orientation (1, upright) that a turn rewrites.
+void MakeProbePictures(const TTempFolder &aFolder)
+{
+  TJpegMarkers lMarkers;
+  lMarkers.Exif = QByteArray("Exif\0\0II*\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0\x01\0\0\0\0\0\0\0", 32);
+  for (int i = 0; i < kPictures; ++i) {
+    TBitmap32 b(1600, 1200);
+    b.Clear(ProbeColour(i));
+    EncodeJpeg(aFolder.File(ProbeFile(i)), b, 90, lMarkers);
+  }
+}
+
+// The pictures' files by their number (pNNN..., a rename may add digits).
+QMap<int, QByteArray> ProbePictureBytes(const TTempFolder &aFolder)
+{
+  QMap<int, QByteArray> r;
+  for (const QFileInfo &f : QDir(aFolder.Path()).entryInfoList({QStringLiteral("p*.jpg")}, QDir::Files))
+    r[f.completeBaseName().mid(1).toInt()] = TTempFolder::Read(f.filePath());
+  return r;
+}
+
 constexpr const char *kExplorer = "Kelno Image Explorer";
 constexpr const char *kViewer = "Kelno Image Viewer";
 // Keys as a quick typist presses them.
@@ -83,11 +113,7 @@ TEST(ViewerOnX, KeysDuringAHeldDecodeNeitherCrashNorShowAnotherPicture)
   if (const QString lWhy = CannotPressKeysOn(lServer); !lWhy.isEmpty())
     GTEST_SKIP() << lWhy.toStdString();
   TTempFolder lPictures;
-  for (int i = 0; i < 12; ++i) {
-    TBitmap32 b(1600, 1200);
-    b.Clear(ProbeColour(i));
-    EncodeJpeg(lPictures.File(QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0'))), b, 90, TJpegMarkers());
-  }
+  MakeProbePictures(lPictures);
 
   const struct {
     const char *Name;
@@ -145,7 +171,7 @@ TEST(ViewerOnX, KeysDuringAHeldDecodeNeitherCrashNorShowAnotherPicture)
       lFacts = lProbe.Report();
       ASSERT_EQ(lFacts.value("named").size(), 2);
       EXPECT_EQ(lFacts["shown"], QStringList{lFacts["named"][0]}) << "the view shows another picture than it names";
-      EXPECT_EQ(lFacts["named"][1], QStringLiteral("p%1.jpg").arg(lFacts["named"][0].toInt(), 3, 10, QLatin1Char('0')));
+      EXPECT_EQ(lFacts["named"][1], ProbeFile(lFacts["named"][0].toInt()));
       EXPECT_EQ(lFacts.value("cache").value(1), QStringLiteral("0")) << "a read-ahead entry holds another picture";
     }
     // The held decode was given up at its next row.
@@ -156,6 +182,139 @@ TEST(ViewerOnX, KeysDuringAHeldDecodeNeitherCrashNorShowAnotherPicture)
     EXPECT_EQ(lFacts["stopped"].value(1), QStringLiteral("0"));
 
     // Quitting ends the program at once.
+    ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kExplorer), QStringLiteral("ctrl+q")));
+    ASSERT_TRUE(p.waitForFinished(20000)) << "still running after Ctrl+Q";
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 0);
+  }
+}
+
+// The viewer left inactive while the explorer's selection or files change
+// by keys: it names the picture it shows, or names the focused one, which
+// then arrives; its commands act on the picture named, never on the one
+// shown before, also when they come before it arrives or while its decode
+// is held.
+TEST(ViewerOnX, TheViewerNamesWhatItShowsAndActsOnItWhateverTheExplorersSelection)
+{
+  const TXServer lServer(QStringLiteral("1600x1000x24"), true);
+  if (const QString lWhy = CannotPressKeysOn(lServer); !lWhy.isEmpty())
+    GTEST_SKIP() << lWhy.toStdString();
+
+  const struct {
+    const char *Name;
+    const char *InExplorer; // with the viewer open on p000
+    const char *Focused;    // the file they focus
+    int Selected;           // and the items they leave selected
+    const char *Index;      // the viewer's index label then
+    bool Hold;              // the decode of the focused picture is held
+    bool SettleFirst;       // the viewer's keys wait until it has the picture it names
+    const char *InViewer;
+    bool Closes; // else the keys act on the focused picture alone
+  } kRows[] = {
+      {"two selected: a turn", "shift+Right", "p001.jpg", 2, "2 / 12", false, true, "bracketright", false},
+      {"two selected: an unmark", "shift+Right", "p001.jpg", 2, "2 / 12", false, true, "ctrl+n", false},
+      {"three selected: a turn at once", "shift+Right shift+Right", "p002.jpg", 3, "3 / 12", false, false,
+       "bracketright", false},
+      {"three selected: an unmark at once", "shift+Right shift+Right", "p002.jpg", 3, "3 / 12", false, false, "ctrl+n",
+       false},
+      {"a turn while the decode is held", "shift+Right shift+Right", "p002.jpg", 3, "3 / 12", true, false,
+       "bracketright", false},
+      {"Escape while the decode is held", "shift+Right shift+Right", "p002.jpg", 3, "3 / 12", true, false, "Escape",
+       true},
+      {"all selected", "ctrl+a", "p000.jpg", 12, "1 / 12", false, true, "bracketright", false},
+      {"filtered", "ctrl+k p 0 0 Return", "p000.jpg", 1, "1 / 10", false, true, "bracketright", false},
+      {"all selected, the picture renamed", "ctrl+a F2 p 0 0 0 0 Return", "p0000.jpg", 12, "1 / 12", false, true,
+       "bracketright", false},
+  };
+  for (const auto &r : kRows) {
+    SCOPED_TRACE(r.Name);
+    TTempFolder lPictures;
+    MakeProbePictures(lPictures);
+    const QMap<int, QByteArray> lBytes = ProbePictureBytes(lPictures);
+    TTempFolder lHome;
+    TViewerProbe lProbe(lServer, lPictures.Path(), lHome.Path());
+    QProcess &p = lProbe.Process();
+    ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kExplorer), QStringLiteral("F12")));
+    lProbe.Say("settle");
+    ASSERT_FALSE(lProbe.WaitFor(QStringLiteral("settled")).isEmpty());
+    QMap<QString, QStringList> lFacts = lProbe.Report();
+    ASSERT_EQ(lFacts.value("named").value(0), QStringLiteral("0"));
+    const QStringList lMarked = lFacts.value("marked");
+    // The pictures whose file or mark the keys changed; a filter hides marks.
+    const auto lChanged = [&] {
+      const QMap<int, QByteArray> lNow = ProbePictureBytes(lPictures);
+      QList<int> c;
+      for (int i = 0; i < kPictures; ++i) {
+        const QString n = QString::number(i);
+        const bool lShown = lFacts.value("marked").contains(n) || lFacts.value("unmarked").contains(n);
+        if (lNow.value(i) != lBytes.value(i) || (lShown && lFacts.value("marked").contains(n) != lMarked.contains(n)))
+          c << i;
+      }
+      return c;
+    };
+    const int lFocus = QString::fromLatin1(r.Focused).mid(1).section(QLatin1Char('.'), 0, 0).toInt();
+    // Its name, as the picture shown: no other picture's, and not loading.
+    const auto lNamesWhatItShows = [&] {
+      EXPECT_EQ(lFacts.value("named").join(QLatin1Char(' ')).toStdString(),
+                QStringLiteral("%1 %2").arg(lFocus).arg(QLatin1String(r.Focused)).toStdString());
+      EXPECT_EQ(lFacts.value("shown").value(0).toInt(), lFocus);
+      EXPECT_EQ(lFacts.value("index").join(QLatin1Char(' ')).toStdString(), r.Index);
+    };
+
+    if (r.Hold) {
+      lProbe.Say("arm");
+      ASSERT_FALSE(lProbe.WaitFor(QStringLiteral("armed")).isEmpty());
+    }
+    ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kExplorer), QLatin1String(r.InExplorer)));
+    // The explorer has done with the keys: the viewer has been told.
+    const QString lFocusFact = QStringLiteral("%1 %2").arg(QLatin1String(r.Focused)).arg(r.Selected);
+    ASSERT_TRUE(WaitWhileRunning(p,
+                                 [&] {
+                                   lFacts = lProbe.Report();
+                                   return lFacts.value("focus").join(QLatin1Char(' ')) == lFocusFact
+                                          && lFacts.value("index").join(QLatin1Char(' ')) == QLatin1String(r.Index);
+                                 }))
+        << lFacts.value("focus").join(QLatin1Char(' ')).toStdString() << ", "
+        << lFacts.value("index").join(QLatin1Char(' ')).toStdString();
+    if (r.Hold) {
+      ASSERT_FALSE(lProbe.WaitFor(QStringLiteral("held")).isEmpty()) << "the focused picture was not asked for";
+    }
+    if (r.SettleFirst) {
+      lProbe.Say("settle");
+      ASSERT_FALSE(lProbe.WaitFor(QStringLiteral("settled")).isEmpty());
+      lFacts = lProbe.Report();
+      lNamesWhatItShows();
+    }
+    ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kViewer), QLatin1String(r.InViewer)));
+
+    if (r.Closes) {
+      ASSERT_TRUE(WaitWhileRunning(p, [&] {
+        lFacts = lProbe.Report();
+        return lFacts.value("viewer") == QStringList{"0"};
+      })) << "the viewer did not close";
+      EXPECT_EQ(lChanged(), QList<int>());
+    } else {
+      ASSERT_TRUE(WaitWhileRunning(p, [&] {
+        lFacts = lProbe.Report();
+        return !lChanged().isEmpty();
+      })) << "the keys changed nothing";
+      lProbe.Say("settle");
+      ASSERT_FALSE(lProbe.WaitFor(QStringLiteral("settled")).isEmpty());
+      lFacts = lProbe.Report();
+      EXPECT_EQ(lChanged(), QList<int>{lFocus}) << "the keys acted on another picture than the one named";
+      lNamesWhatItShows();
+      const QStringList lView = lFacts.value("view");
+      if (QLatin1String(r.InViewer) == QLatin1String("bracketright")) {
+        EXPECT_GT(lView.value(1).toInt(), lView.value(0).toInt()) << "the picture shown is not the one turned";
+      }
+    }
+    if (r.Hold) {
+      ASSERT_TRUE(WaitWhileRunning(p, [&] {
+        lFacts = lProbe.Report();
+        return lFacts.value("stopped").value(0) == QLatin1String("1");
+      }));
+      EXPECT_EQ(lFacts["stopped"].value(1), QStringLiteral("0"));
+    }
     ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kExplorer), QStringLiteral("ctrl+q")));
     ASSERT_TRUE(p.waitForFinished(20000)) << "still running after Ctrl+Q";
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);

@@ -172,6 +172,59 @@ TEST_F(Viewer, TransitionsFollowTheStepsAndTheSamePictureIsNotReloaded)
   EXPECT_EQ(lCore.IndexText(), QStringLiteral("1 / 1"));
 }
 
+// An announcement names the picture at once and asks for nothing; the load
+// of the same ID that follows asks for it once, with the transition from
+// the picture named before. What the read-ahead brings meanwhile waits for
+// that load.
+TEST_F(Viewer, AnAnnouncedPictureIsNamedAtOnceAndComesWithTheLoadThatFollows)
+{
+  Open();
+  Show(Folder(QStringLiteral("a"), 4));
+  ASSERT_TRUE(LoadDone());
+  const QList<int32_t> &lOrder = DataModIE->FileSortIDs;
+  ASSERT_EQ(lOrder.size(), 4);
+  TViewerCore lCore(fLoader.Loader());
+  int lArrived = 0;
+  std::optional<TViewerPicture> lLast;
+  lCore.OnPictureArrived = [&](TViewerPicture &p) {
+    ++lArrived;
+    lLast = p;
+  };
+  TViewerPicture lFirst;
+  // The first picture and its read-ahead are still to be decoded.
+  ASSERT_EQ(lCore.LoadSelectedFullImage(lOrder[0], lFirst), vsLoading);
+  const struct {
+    int Index;
+    TViewerStep Step;
+    TLoadAnimation Animation;
+  } kSteps[] = {
+      {1, vsShown, laSlideNext}, // read ahead while announced
+      {3, vsLoading, laZoom},    // not read ahead
+  };
+  for (const auto &s : kSteps) {
+    SCOPED_TRACE(s.Index);
+    ASSERT_TRUE(lCore.AnnounceLoadImage(lOrder[s.Index]));
+    EXPECT_FALSE(lCore.AnnounceLoadImage(lOrder[s.Index])) << "named already";
+    EXPECT_EQ(lCore.ImageInfo.IDFiles, lOrder[s.Index]);
+    EXPECT_EQ(lCore.IndexText(), QStringLiteral("%1 / 4").arg(s.Index + 1));
+    ASSERT_TRUE(WaitFor([&] { return lCore.Cache().Idle(); }));
+    EXPECT_TRUE(lCore.Waiting());
+    EXPECT_EQ(lArrived, 0) << "nothing shown before the load";
+    EXPECT_EQ(fLoader.Count(lCore.ImageInfo.FullFileName), s.Step == vsShown ? 1 : 0);
+    TViewerPicture lPicture;
+    EXPECT_EQ(lCore.LoadSelectedFullImage(lOrder[s.Index], lPicture), s.Step);
+    if (s.Step == vsLoading) {
+      ASSERT_TRUE(WaitFor([&] { return lArrived == 1; }));
+      lPicture = *lLast;
+      lArrived = 0;
+    }
+    EXPECT_FALSE(lCore.Waiting());
+    EXPECT_EQ(lPicture.Animation, s.Animation);
+    EXPECT_EQ(lPicture.Bitmap.Width(), 64);
+    EXPECT_EQ(lCore.LoadSelectedFullImage(lOrder[s.Index], lPicture), vsNothing) << "asked for once";
+  }
+}
+
 TEST_F(Viewer, RotatingTwiceTurnsTheCachedPictureAndSteppingBackDecodesNothing)
 {
   TFormFullScreen &v = OpenViewer(3);
@@ -422,4 +475,46 @@ TEST_F(Viewer, AMovieReachesItsEndAndTheStillFrameComesBack)
   ASSERT_TRUE(WaitFor([&] { return !fViewer->MovieOpen(); }));
   EXPECT_TRUE(fViewer->twImage->isVisible());
   EXPECT_FALSE(fViewer->VideoWindow->isVisible());
+}
+
+// A movie plays in the viewer behind the explorer, where two items get
+// selected with the focus on a picture: the movie stops, and the viewer
+// names that picture, which then comes.
+TEST_F(Viewer, AMovieBehindTheExplorerStopsForThePictureFocusedThere)
+{
+  const QString lFolder = Folder(QStringLiteral("mp"), 1);
+  ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
+                              {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=5:size=160x120:rate=10",
+                               "-pix_fmt", "yuv420p", lFolder + QStringLiteral("/q.mp4")}),
+            0);
+  Open();
+  Show(lFolder);
+  ASSERT_TRUE(LoadDone());
+  TThumbItem *lMovie = fExplorer->ThumbView->FindItem(lFolder + QStringLiteral("/q.mp4"), -1);
+  TThumbItem *lPicture = fExplorer->ThumbView->FindItem(lFolder + QStringLiteral("/p000.jpg"), -1);
+  ASSERT_TRUE(lMovie && lPicture);
+  fExplorer->SelectGridItemByID(lMovie->ID);
+  fViewer = new TFormFullScreen(fExplorer.get());
+  fViewer->show();
+  fViewer->LoadSelectedFullImage(lMovie->ID);
+  ASSERT_TRUE(Settle());
+  QString lError;
+  QObject::connect(fViewer->Player(), &QMediaPlayer::errorOccurred, fViewer,
+                   [&](QMediaPlayer::Error, const QString &aText) { lError = aText; });
+  fViewer->StartMovie();
+  ASSERT_TRUE(
+      WaitFor([&] { return !lError.isEmpty() || fViewer->Player()->playbackState() == QMediaPlayer::PlayingState; }));
+  if (!lError.isEmpty())
+    GTEST_SKIP() << "no media backend plays here: " << lError.toStdString();
+
+  QApplication::setActiveWindow(fExplorer.get());
+  ASSERT_FALSE(fViewer->isActiveWindow());
+  Select({fExplorer->ThumbView->Items().IndexOf(lMovie), fExplorer->ThumbView->Items().IndexOf(lPicture)});
+  ASSERT_EQ(fExplorer->GetSelectedCount(), 2);
+  EXPECT_FALSE(fViewer->MovieOpen());
+  EXPECT_EQ(fViewer->Core().ImageInfo.IDFiles, lPicture->ID);
+  EXPECT_EQ(fViewer->LabelFileName->text(), QStringLiteral("Loading: p000.jpg"));
+  ASSERT_TRUE(Settle()) << "the preview timer has it load";
+  EXPECT_EQ(fViewer->LabelFileName->text(), QStringLiteral("p000.jpg"));
+  EXPECT_EQ(fViewer->twImage->Bitmap().Width(), 64);
 }

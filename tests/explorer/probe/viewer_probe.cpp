@@ -11,9 +11,14 @@
 //   report   facts, one a line, then "end":
 //            viewer <0|1>            the viewer exists
 //            named <index> <label>   the picture the viewer names, its title label
+//            index <label>           the viewer's index label ("3 / 12")
 //            shown <index>           the picture in the view, by its colour (-1: none)
+//            view <width> <height>   the size of the picture in the view
 //            stopped <saw> <steps>   the held decode saw its stop; rows decoded after it
 //            cache <good> <bad>      read-ahead entries holding their file's picture, or another
+//            focus <name> <count>    the explorer's focused file, and how many items are selected
+//            marked <index>...       the pictures shown with a gallery check mark
+//            unmarked <index>...     and those without
 // It ends with exit code 0 when the explorer closes (Ctrl+Q).
 
 #include "ViewerProbeColours.h"
@@ -150,7 +155,9 @@ private:
       Say(QStringLiteral("named %1 %2")
               .arg(IndexOfFile(v->Core().ImageInfo.FullFileName))
               .arg(v->LabelFileName->text()));
+      Say(QStringLiteral("index ") + v->LabelIndex->text());
       Say(QStringLiteral("shown %1").arg(IndexOfBitmap(v->twImage->Bitmap())));
+      Say(QStringLiteral("view %1 %2").arg(v->twImage->Bitmap().Width()).arg(v->twImage->Bitmap().Height()));
       int lGood = 0, lBad = 0;
       const TCacheItems &lItems = v->Core().Cache().CacheItems();
       for (int i = 0; i < lItems.Count(); ++i)
@@ -158,6 +165,17 @@ private:
           ++(IndexOfBitmap(lItems.Items(i).Bitmap) == IndexOfFile(lItems.Items(i).FileName) ? lGood : lBad);
       Say(QStringLiteral("cache %1 %2").arg(lGood).arg(lBad));
     }
+    Say(QStringLiteral("focus %1 %2")
+            .arg(QFileInfo(fExplorer->GetFocusedFileName()).fileName())
+            .arg(fExplorer->GetSelectedCount()));
+    QStringList lMarked, lShown;
+    fExplorer->GetCheckedFileList(lMarked, false);
+    fExplorer->GetFileList(lShown, false, false, false);
+    QString lMarks = QStringLiteral("marked"), lUnmarks = QStringLiteral("unmarked");
+    for (const QString &f : lShown)
+      (lMarked.contains(f) ? lMarks : lUnmarks) += QLatin1Char(' ') + QString::number(IndexOfFile(f));
+    Say(lMarks);
+    Say(lUnmarks);
     if (fGate)
       Say(QStringLiteral("stopped %1 %2").arg(fGate->SawStop() ? 1 : 0).arg(fGate->StepsAfterStop()));
     Say(QStringLiteral("end"));
