@@ -527,6 +527,8 @@ private:
   void ThumbViewGetInfoText(TThumbItem *aItem, QString &aText);
   // The viewer shows the picture aID, or names it and has it come (FrmImageExplorerViewer.cpp).
   void ViewerFollow(int32_t aID);
+  // The pictures aGoneIDs were deleted: a viewer naming one follows the focus or closes.
+  void ViewerLeaveGone(const QList<int32_t> &aGoneIDs);
   // view commands and keys (FrmImageExplorerView.cpp)
   void SelectNewItem();
   struct TDelayedStep {

@@ -80,6 +80,7 @@ void TFormImageExplorer::DeleteSelectedFiles(bool aNoUndo)
       }
       fTotalFileSize = GridShown() ? ShownFileSize() : ThumbView->TotalFileSize();
       SelectAfterDelete(lRemembered - lGoneBefore);
+      ViewerLeaveGone(lGoneIDs);
     }
     UpdateStatusbar();
   }

@@ -518,3 +518,27 @@ TEST_F(Viewer, AMovieBehindTheExplorerStopsForThePictureFocusedThere)
   EXPECT_EQ(fViewer->LabelFileName->text(), QStringLiteral("p000.jpg"));
   EXPECT_EQ(fViewer->twImage->Bitmap().Width(), 64);
 }
+
+// The explorer deletes pictures while the viewer, behind it, names one of
+// them: it names the picture focused after the delete, which then comes;
+// with no picture left to focus it closes.
+TEST_F(Viewer, PicturesDeletedInTheExplorerLeaveTheViewerNamingNone)
+{
+  TFormFullScreen &v = OpenViewer(3, 1);
+  QApplication::setActiveWindow(fExplorer.get());
+  ASSERT_FALSE(v.isActiveWindow());
+  Select({1});
+  fDialogs.Push(mrYes);
+  fExplorer->DeleteSelectedFiles(false);
+  ASSERT_EQ(fExplorer->ThumbView->Items().Count(), 2);
+  const int32_t lFocused = fExplorer->ThumbView->Selected()->ID;
+  EXPECT_EQ(v.Core().ImageInfo.IDFiles, lFocused);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(v.LabelFileName->text(), QFileInfo(v.Core().ImageInfo.FullFileName).fileName());
+
+  Select({0, 1});
+  fDialogs.Push(mrYes);
+  fExplorer->DeleteSelectedFiles(false);
+  ASSERT_EQ(fExplorer->ThumbView->Items().Count(), 0);
+  EXPECT_TRUE(WaitFor([&] { return fViewer.isNull(); })) << "closed";
+}
