@@ -15,6 +15,9 @@
 
 namespace {
 
+constexpr const char *kExplorer = "Kelno Image Explorer";
+constexpr const char *kViewer = "Kelno Image Viewer";
+
 // The probe program: commands on its input, answers on its output.
 class TViewerProbe {
 public:
@@ -67,6 +70,32 @@ public:
     return r;
   }
 
+  // The decode held was given up at its next row, and left nothing in the
+  // read-ahead.
+  ::testing::AssertionResult HeldDecodeGivenUp()
+  {
+    QMap<QString, QStringList> lFacts;
+    if (!WaitWhileRunning(fProcess, [&] {
+          lFacts = Report();
+          return lFacts.value("stopped").value(0) == QLatin1String("1");
+        }))
+      return ::testing::AssertionFailure() << "the held decode was not given up";
+    if (lFacts["stopped"].value(1) != QLatin1String("0"))
+      return ::testing::AssertionFailure() << "the read-ahead kept a given-up decode";
+    return ::testing::AssertionSuccess();
+  }
+  // Ctrl+Q in the explorer ends the program at once, and well.
+  ::testing::AssertionResult QuitsAtOnce(const TXServer &aServer)
+  {
+    if (!PressIn(aServer, fProcess, QLatin1String(kExplorer), QStringLiteral("ctrl+q")))
+      return ::testing::AssertionFailure() << "Ctrl+Q could not be pressed";
+    if (!fProcess.waitForFinished(20000))
+      return ::testing::AssertionFailure() << "still running after Ctrl+Q";
+    if (fProcess.exitStatus() != QProcess::NormalExit || fProcess.exitCode() != 0)
+      return ::testing::AssertionFailure() << "ended with " << fProcess.exitCode();
+    return ::testing::AssertionSuccess();
+  }
+
 private:
   QProcess fProcess;
 };
@@ -100,8 +129,6 @@ QMap<int, QByteArray> ProbePictureBytes(const TTempFolder &aFolder)
   return r;
 }
 
-constexpr const char *kExplorer = "Kelno Image Explorer";
-constexpr const char *kViewer = "Kelno Image Viewer";
 // Keys as a quick typist presses them.
 const QString kQuick = QStringLiteral("--delay 40 ");
 
@@ -174,18 +201,8 @@ TEST(ViewerOnX, KeysDuringAHeldDecodeNeitherCrashNorShowAnotherPicture)
       EXPECT_EQ(lFacts["named"][1], ProbeFile(lFacts["named"][0].toInt()));
       EXPECT_EQ(lFacts.value("cache").value(1), QStringLiteral("0")) << "a read-ahead entry holds another picture";
     }
-    // The held decode was given up at its next row.
-    ASSERT_TRUE(WaitWhileRunning(p, [&] {
-      lFacts = lProbe.Report();
-      return lFacts.value("stopped").value(0) == QLatin1String("1");
-    }));
-    EXPECT_EQ(lFacts["stopped"].value(1), QStringLiteral("0"));
-
-    // Quitting ends the program at once.
-    ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kExplorer), QStringLiteral("ctrl+q")));
-    ASSERT_TRUE(p.waitForFinished(20000)) << "still running after Ctrl+Q";
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(lProbe.HeldDecodeGivenUp());
+    EXPECT_TRUE(lProbe.QuitsAtOnce(lServer));
   }
 }
 
@@ -309,15 +326,8 @@ TEST(ViewerOnX, TheViewerNamesWhatItShowsAndActsOnItWhateverTheExplorersSelectio
       }
     }
     if (r.Hold) {
-      ASSERT_TRUE(WaitWhileRunning(p, [&] {
-        lFacts = lProbe.Report();
-        return lFacts.value("stopped").value(0) == QLatin1String("1");
-      }));
-      EXPECT_EQ(lFacts["stopped"].value(1), QStringLiteral("0"));
+      EXPECT_TRUE(lProbe.HeldDecodeGivenUp());
     }
-    ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kExplorer), QStringLiteral("ctrl+q")));
-    ASSERT_TRUE(p.waitForFinished(20000)) << "still running after Ctrl+Q";
-    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_TRUE(lProbe.QuitsAtOnce(lServer));
   }
 }

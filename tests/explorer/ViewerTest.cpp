@@ -100,6 +100,20 @@ protected:
     fViewer->LoadSelectedFullImage(aID);
     return true;
   }
+  // The explorer on a folder of one picture, p000.jpg, and a movie of
+  // aSeconds, q.mp4; empty when the movie could not be made.
+  QString MovieFolder(const QString &aName, int aSeconds)
+  {
+    const QString lFolder = Folder(aName, 1);
+    const QString lSource = QStringLiteral("testsrc=duration=%1:size=160x120:rate=10").arg(aSeconds);
+    if (QProcess::execute(QStringLiteral("ffmpeg"), {"-v", "error", "-y", "-f", "lavfi", "-i", lSource, "-pix_fmt",
+                                                     "yuv420p", lFolder + QStringLiteral("/q.mp4")})
+        != 0)
+      return {};
+    Open();
+    Show(lFolder);
+    return LoadDone() ? lFolder : QString();
+  }
   int Index() const { return fViewer->Core().ImageInfo.Index; }
   // The picture asked for has come, the loader has nothing left to do, and
   // the view's transition and zoom have ended.
@@ -444,14 +458,8 @@ TEST_F(Viewer, AZoomPastWhatAPictureMayHoldStaysAtTheLargestSizeThatFits)
 
 TEST_F(Viewer, AMovieReachesItsEndAndTheStillFrameComesBack)
 {
-  const QString lFolder = Folder(QStringLiteral("m"), 1);
-  ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
-                              {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=1:size=160x120:rate=10",
-                               "-pix_fmt", "yuv420p", lFolder + QStringLiteral("/q.mp4")}),
-            0);
-  Open();
-  Show(lFolder);
-  ASSERT_TRUE(LoadDone());
+  const QString lFolder = MovieFolder(QStringLiteral("m"), 1);
+  ASSERT_FALSE(lFolder.isEmpty());
   TThumbItem *lMovie = fExplorer->ThumbView->FindItem(lFolder + QStringLiteral("/q.mp4"), -1);
   ASSERT_NE(lMovie, nullptr);
   fExplorer->SelectGridItemByID(lMovie->ID);
@@ -482,14 +490,8 @@ TEST_F(Viewer, AMovieReachesItsEndAndTheStillFrameComesBack)
 // names that picture, which then comes.
 TEST_F(Viewer, AMovieBehindTheExplorerStopsForThePictureFocusedThere)
 {
-  const QString lFolder = Folder(QStringLiteral("mp"), 1);
-  ASSERT_EQ(QProcess::execute(QStringLiteral("ffmpeg"),
-                              {"-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=duration=5:size=160x120:rate=10",
-                               "-pix_fmt", "yuv420p", lFolder + QStringLiteral("/q.mp4")}),
-            0);
-  Open();
-  Show(lFolder);
-  ASSERT_TRUE(LoadDone());
+  const QString lFolder = MovieFolder(QStringLiteral("mp"), 5);
+  ASSERT_FALSE(lFolder.isEmpty());
   TThumbItem *lMovie = fExplorer->ThumbView->FindItem(lFolder + QStringLiteral("/q.mp4"), -1);
   TThumbItem *lPicture = fExplorer->ThumbView->FindItem(lFolder + QStringLiteral("/p000.jpg"), -1);
   ASSERT_TRUE(lMovie && lPicture);

@@ -48,6 +48,20 @@ TLoaded Load(const TTempFolder &aFolder, const QByteArray &aData, int aMinimum)
   return loaded;
 }
 
+// Why aFile is refused at thumbnail size, after "Unable to read the JPEG
+// picture: "; "loaded" when it is not.
+std::string Refusal(const QString &aFile)
+{
+  TBitmap32 b;
+  try {
+    LoadImage32(b, aFile, 0, 200, 200);
+    return "loaded";
+  } catch (const EImagingError &e) {
+    const std::string text = e.what(), prefix = "Unable to read the JPEG picture: ";
+    return text.rfind(prefix, 0) == 0 ? text.substr(prefix.size()) : text;
+  }
+}
+
 QImage Opaque(const TBitmap32 &aBitmap)
 {
   return aBitmap.Image().convertToFormat(QImage::Format_RGB32);
@@ -142,15 +156,8 @@ TEST(LoadImage, AFileWhoseDataEndsFarFromItsEndIsRefused)
     QByteArray data = WithClaimedJpegSize(SkyJpeg(c.Side, c.Side, skNoise, c.Coding, c.Grey, 95), c.Claimed, c.Claimed);
     if (c.RestartMarkerAtTheEnd)
       data.insert(data.size() - 2, "\xFF\xD0", 2);
-    const QString file = folder.Write("picture.jpg", data);
     const TDecodeStepCount steps;
-    TBitmap32 b;
-    try {
-      LoadImage32(b, file, 0, 200, 200);
-      ADD_FAILURE() << "loaded";
-    } catch (const EImagingError &e) {
-      EXPECT_EQ(std::string(e.what()), std::string("Unable to read the JPEG picture: ") + c.Why);
-    }
+    EXPECT_EQ(Refusal(folder.Write("picture.jpg", data)), c.Why);
     EXPECT_LT(steps.Steps(), 10);
   }
 }
@@ -232,13 +239,7 @@ TEST(LoadImage, AProgressivePictureTooLargeToHoldSaysWhy)
   TTempFolder folder;
   for (const TCase &c : kCases) {
     SCOPED_TRACE(c.Name);
-    TBitmap32 b;
-    try {
-      LoadImage32(b, folder.Write("large.jpg", c.Data), 0, 200, 200);
-      ADD_FAILURE() << "loaded";
-    } catch (const EImagingError &e) {
-      EXPECT_EQ(std::string(e.what()), std::string("Unable to read the JPEG picture: ") + c.Why);
-    }
+    EXPECT_EQ(Refusal(folder.Write("large.jpg", c.Data)), c.Why);
   }
 }
 
@@ -270,17 +271,11 @@ TEST(LoadImage, ArithmeticDataDecodedFromNothingEndsTheData)
   TTempFolder folder;
   for (const TCase &c : kCases) {
     SCOPED_TRACE(c.Name);
-    const QString file = folder.Write("picture.jpg", c.Data);
     const TDecodeStepCount steps;
-    TBitmap32 b;
-    try {
-      LoadImage32(b, file, 0, 200, 200);
-      ADD_FAILURE() << "loaded";
-    } catch (const EImagingError &e) {
-      const std::string prefix = "Unable to read the JPEG picture: its picture data ends at row ";
-      ASSERT_EQ(std::string(e.what()).substr(0, prefix.size()), prefix) << e.what();
-      EXPECT_LT(std::stoi(std::string(e.what()).substr(prefix.size())), kRows / 2) << e.what();
-    }
+    const std::string why = Refusal(folder.Write("picture.jpg", c.Data));
+    const std::string prefix = "its picture data ends at row ";
+    ASSERT_EQ(why.substr(0, prefix.size()), prefix) << why;
+    EXPECT_LT(std::stoi(why.substr(prefix.size())), kRows / 2) << why;
     EXPECT_LT(steps.Steps(), kRows / 8 / 2);
   }
 }
