@@ -80,8 +80,9 @@ void TFormImageExplorer::ViewerLoadFocused()
   FormFullScreen->LoadSelectedFullImage(lPicture ? lItem.ID : FormFullScreen->Core().ImageInfo.IDFiles);
 }
 
-// The viewer names no picture that is gone: it takes the one focused now,
-// or closes when the focus is on no picture, as when it deletes the last.
+// The viewer names no picture that is gone: it takes the one focused now
+// (asked here too, since a selection left as it was tells nobody), or
+// closes when the focus is on no picture, as when it deletes the last.
 void TFormImageExplorer::ViewerLeaveGone(const QList<int32_t> &aGoneIDs)
 {
   ViewerFollowFocus();
