@@ -44,7 +44,9 @@ bench: CMAKE_FLAGS += -DKELNO_BENCH=ON
 bench: build
 	@for b in $(BUILD_DIR)/bench/bench_*; do [ -f "$$b" ] && [ -x "$$b" ] && "$$b"; done; true
 
-run: build
+# Only the program and what it needs at run time, not the tests.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target Kelno
 	@$(BUILD_DIR)/app/Kelno $(ARGS)
 
 format:

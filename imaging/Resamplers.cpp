@@ -349,12 +349,14 @@ void StretchRows(TRows src, int sw, int sh, TKernelKind kind, TColor32 *out, ptr
   }
 }
 
+// Width() and Height() are calls into Qt, out of line: taken once, not per pixel.
 bool HasTransparency(const TBitmap32 &aBitmap)
 {
-  for (int y = 0; y < aBitmap.Height(); ++y) {
+  const int lWidth = aBitmap.Width(), lHeight = aBitmap.Height();
+  for (int y = 0; y < lHeight; ++y) {
     const TColor32 *row = aBitmap.ScanLine(y);
     TColor32 all = 0xFFFFFFFF;
-    for (int x = 0; x < aBitmap.Width(); ++x)
+    for (int x = 0; x < lWidth; ++x)
       all &= row[x];
     if (AlphaOf(all) != 255)
       return true;
@@ -366,10 +368,11 @@ bool HasTransparency(const TBitmap32 &aBitmap)
 // above its alpha, which is clamped.
 void Unpremultiply(TBitmap32 &aBitmap)
 {
-  ParallelRows(aBitmap.Height(), double(aBitmap.Width()) * aBitmap.Height(), [&](int first, int last) {
+  const int lWidth = aBitmap.Width();
+  ParallelRows(aBitmap.Height(), double(lWidth) * aBitmap.Height(), [&](int first, int last) {
     for (int y = first; y < last; ++y) {
       TColor32 *row = aBitmap.ScanLine(y);
-      for (int x = 0; x < aBitmap.Width(); ++x) {
+      for (int x = 0; x < lWidth; ++x) {
         const uint32_t a = AlphaOf(row[x]);
         if (a == 255)
           continue;

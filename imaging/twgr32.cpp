@@ -151,10 +151,11 @@ void WatermarkBlend32(TBitmap32 &aBitmap, const TBitmap32 &aGrayBitmap, int aInt
   if (aBitmap.Width() != aGrayBitmap.Width() || aBitmap.Height() != aGrayBitmap.Height())
     throw EImagingError(std::string("Bitmaps sizes do not map in WaterMarkBlend32"));
   TBitmapLock lock(aBitmap);
-  for (int y = 0; y < aBitmap.Height(); ++y) {
+  const int lWidth = aBitmap.Width(), lHeight = aBitmap.Height();
+  for (int y = 0; y < lHeight; ++y) {
     TColor32 *p = aBitmap.ScanLine(y);
     const TColor32 *g = aGrayBitmap.ScanLine(y);
-    for (int x = 0; x < aBitmap.Width(); ++x) {
+    for (int x = 0; x < lWidth; ++x) {
       int delta = int(std::lround((int(BlueOf(g[x])) - 127) * aIntensity / 100.0));
       if (aReversed)
         delta = -delta;
@@ -177,9 +178,10 @@ void WhitenImage(TBitmap32 &aBitmap, int aAmount)
 {
   TBitmapLock lock(aBitmap);
   auto whiten = [aAmount](int c) { return ClampByte(c + int(std::lround((255 - c) * aAmount / 100.0))); };
-  for (int y = 0; y < aBitmap.Height(); ++y) {
+  const int lWidth = aBitmap.Width(), lHeight = aBitmap.Height();
+  for (int y = 0; y < lHeight; ++y) {
     TColor32 *p = aBitmap.ScanLine(y);
-    for (int x = 0; x < aBitmap.Width(); ++x) {
+    for (int x = 0; x < lWidth; ++x) {
       TColor32 c = p[x];
       p[x] = (c & 0xFF000000) | (whiten(RedOf(c)) << 16) | (whiten(GreenOf(c)) << 8) | whiten(BlueOf(c));
     }

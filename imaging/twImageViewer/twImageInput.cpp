@@ -83,11 +83,11 @@ struct TKeyBinding {
 constexpr TKeyBinding kKeys[] = {
     {Qt::Key_Escape, kpEither, kaCancel}, {Qt::Key_Space, kpEither, kaFit},
     {Qt::Key_0, kpEither, kaFit},         {Qt::Key_4, kpMain, kaFit},
-    {Qt::Key_8, kpMain, kaFit},           {Qt::Key_Asterisk, kpNumeric, kaFit},
+    {Qt::Key_8, kpMain, kaFit},           {Qt::Key_Asterisk, kpEither, kaFit},
     {Qt::Key_1, kpEither, kaZoom100},     {Qt::Key_Slash, kpEither, kaZoom100},
     {Qt::Key_5, kpMain, kaZoom50},        {Qt::Key_2, kpMain, kaZoomOut},
     {Qt::Key_Minus, kpEither, kaZoomOut}, {Qt::Key_3, kpMain, kaZoomIn},
-    {Qt::Key_Plus, kpNumeric, kaZoomIn},  {Qt::Key_Equal, kpMain, kaZoomIn},
+    {Qt::Key_Plus, kpEither, kaZoomIn},   {Qt::Key_Equal, kpMain, kaZoomIn},
     {Qt::Key_Left, kpEither, kaLeft},     {Qt::Key_4, kpNumeric, kaLeft},
     {Qt::Key_Right, kpEither, kaRight},   {Qt::Key_6, kpNumeric, kaRight},
     {Qt::Key_Up, kpEither, kaUp},         {Qt::Key_8, kpNumeric, kaUp},

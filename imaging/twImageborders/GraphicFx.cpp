@@ -32,9 +32,10 @@ uint8_t Byte(int v)
 template <class TMap> void MapPixels(TBitmap32 &aBitmap, TMap aMap)
 {
   TBitmapLock lLock(aBitmap);
-  for (int y = 0; y < aBitmap.Height(); ++y) {
+  const int lWidth = aBitmap.Width(), lHeight = aBitmap.Height();
+  for (int y = 0; y < lHeight; ++y) {
     TColor32 *p = aBitmap.ScanLine(y);
-    for (int x = 0; x < aBitmap.Width(); ++x)
+    for (int x = 0; x < lWidth; ++x)
       p[x] = aMap(p[x]);
   }
 }
@@ -224,10 +225,11 @@ void ApplyMask(TBitmap32 &aBitmap, const TBitmap32 &aMaskBitmap)
   if (aBitmap.Width() != aMaskBitmap.Width() || aBitmap.Height() != aMaskBitmap.Height())
     throw EImagingError(std::string("Bitmaps sizes are not the same in ApplyMask()"));
   TBitmapLock lLock(aBitmap);
-  for (int y = 0; y < aBitmap.Height(); ++y) {
+  const int lWidth = aBitmap.Width(), lHeight = aBitmap.Height();
+  for (int y = 0; y < lHeight; ++y) {
     TColor32 *p = aBitmap.ScanLine(y);
     const TColor32 *m = aMaskBitmap.ScanLine(y);
-    for (int x = 0; x < aBitmap.Width(); ++x) {
+    for (int x = 0; x < lWidth; ++x) {
       const TColor32 lAlpha = std::min<TColor32>(AlphaOf(p[x]), 255 - BlueOf(m[x]));
       p[x] = (p[x] & 0x00FFFFFF) | (lAlpha << 24);
     }

@@ -281,9 +281,10 @@ void BlurredTextOut(TBitmap32 &aBitmap, const TImageText &aImageText)
   PaintCaption(lShadow, lCopy, lPath, 0xFF000000, 0xFF000000);
   twBlur(lShadow, aImageText.DropShadowRadius);
   const TColor32 lRGB = aImageText.DropShadowColor32 & 0x00FFFFFF;
-  for (int y = 0; y < lShadow.Height(); ++y) {
+  const int lWidth = lShadow.Width(), lHeight = lShadow.Height();
+  for (int y = 0; y < lHeight; ++y) {
     TColor32 *p = lShadow.ScanLine(y);
-    for (int x = 0; x < lShadow.Width(); ++x)
+    for (int x = 0; x < lWidth; ++x)
       p[x] = lRGB | (TColor32(255 - BlueOf(p[x])) << 24);
   }
   lShadow.DrawMode = dmBlend;

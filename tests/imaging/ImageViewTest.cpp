@@ -441,9 +441,14 @@ TEST_F(ImageViewTest, KeysZoomAndScroll)
     int Key;
     Qt::KeyboardModifiers Modifiers;
     int Zoom;
-  } kZooms[] = {{Qt::Key_1, Qt::NoModifier, 100},       {Qt::Key_3, Qt::NoModifier, 150},
-                {Qt::Key_Minus, Qt::NoModifier, 100},   {Qt::Key_5, Qt::NoModifier, 50},
-                {Qt::Key_Plus, Qt::KeypadModifier, 70}, {Qt::Key_Slash, Qt::NoModifier, 100}};
+  } kZooms[] = {{Qt::Key_1, Qt::NoModifier, 100},
+                {Qt::Key_3, Qt::NoModifier, 150},
+                {Qt::Key_Minus, Qt::NoModifier, 100},
+                {Qt::Key_5, Qt::NoModifier, 50},
+                {Qt::Key_Plus, Qt::KeypadModifier, 70},
+                {Qt::Key_Slash, Qt::NoModifier, 100},
+                // Shift+= on the main keyboard, as the menu's "+" reads
+                {Qt::Key_Plus, Qt::ShiftModifier, 150}};
   for (const auto &k : kZooms) {
     lPress(k.Key, k.Modifiers);
     EXPECT_EQ(fView.Zoom(), k.Zoom) << k.Key;
@@ -462,8 +467,15 @@ TEST_F(ImageViewTest, KeysZoomAndScroll)
     lPress(k.Key, k.Modifiers);
     EXPECT_EQ(fView.ScrollPos() - lBefore, k.Move) << k.Key;
   }
-  lPress(Qt::Key_Space);
-  EXPECT_TRUE(fView.AutoFit());
+  // Space, and "*" from either keyboard (Shift+8 on the main one), fit.
+  for (const auto &[lKey, lModifiers] :
+       {std::pair{Qt::Key_Space, Qt::NoModifier}, std::pair{Qt::Key_Asterisk, Qt::ShiftModifier},
+        std::pair{Qt::Key_Asterisk, Qt::KeypadModifier}}) {
+    lPress(Qt::Key_1);
+    ASSERT_FALSE(fView.AutoFit());
+    lPress(lKey, lModifiers);
+    EXPECT_TRUE(fView.AutoFit()) << lKey << " " << lModifiers;
+  }
 }
 
 TEST_F(ImageViewTest, FilesRotationAndThePlayButton)
