@@ -75,3 +75,60 @@ TEST_F(PicturesFromElsewhereTest, APictureWhoseNameCannotBeWrittenIsLeftOutAlone
   EXPECT_FALSE(lIndex.contains(QStringLiteral("tnb.jpg")));
   EXPECT_TRUE(lIndex.contains(QStringLiteral("tnc.jpg")));
 }
+
+// Lightbox and Fancybox show the link's title as HTML. The user's own title
+// text stays HTML there, while script in a picture's name, JPEG comment and
+// IPTC caption is shown as text and never runs when a thumbnail is clicked.
+TEST_F(PicturesFromElsewhereTest, BoxStylesShowAPicturesFactsAsText)
+{
+  if (!HaveTool("chromium") || !HaveTool("exiftool"))
+    GTEST_SKIP() << "chromium or exiftool is missing";
+  const QString lPicture = MakePicture(QStringLiteral("n<img src=x onerror=ran=1>.jpg"), 400, 300);
+  SaveJpegComment(lPicture, QStringLiteral("<img src=x onerror=ran=2>"));
+  ASSERT_EQ(RunTool(QStringLiteral("exiftool"),
+                    {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                     QStringLiteral("-IPTC:Caption-Abstract=<img src=x onerror=ran=3>"), lPicture})
+                .ExitCode,
+            0);
+  TKelnoSettings &s = Settings;
+  s.S_TN.LinkType = tltImages;
+  s.ImagePagesCreate = false;
+  s.ImageTitle = QStringLiteral("<b>Bold</b> <FileName> | <ImageJPEGComment> | <ImageIPTC Tag=\"Caption\">");
+  const struct {
+    TGalleryStyle Style;
+    const char *Caption; // the element that shows the title
+  } kStyles[] = {{gsLightbox, "lbCaption"}, {gsFancybox, "fancybox-title"}};
+  QDir().mkpath(fTarget);
+  TWebServer lServer(fTarget);
+  ASSERT_TRUE(lServer.Listening());
+  for (const auto &b : kStyles) {
+    SCOPED_TRACE(b.Caption);
+    s.GalleryStyle = b.Style;
+    RunGallery();
+    // The picture's thumbnail is clicked; once its caption is shown, the
+    // script in it has had every chance to run.
+    const QString lCheck = QStringLiteral(R"(
+    w.jQuery.fx.off = true;
+    [].filter.call(d.querySelectorAll('a[title]'), function(a) { return a.href.indexOf('%3Cimg') >= 0; })[0].click();
+    var lTries = 0;
+    (function Look() {
+      var c = d.getElementById('%1');
+      if ((!c || c.textContent.indexOf('|') < 0) && ++lTries < 40) return setTimeout(Look, 250);
+      if (!c) lWrong.push('no caption');
+      else {
+        if (w.ran) lWrong.push('script ' + w.ran + ' ran');
+        if (c.querySelector('img')) lWrong.push('the caption holds a picture element');
+        var lText = c.textContent;
+        ['n<img src=x onerror=ran=1>.jpg', '| <img src=x onerror=ran=2> |', '| <img src=x onerror=ran=3>'].forEach(
+            function(t) { if (lText.indexOf(t) < 0) lWrong.push('"' + t + '" is not in the caption "' + lText + '"'); });
+        var lBold = c.querySelector('b');
+        if (!lBold || lBold.textContent != 'Bold') lWrong.push('the title\'s own bold text is gone');
+      }
+      Done();
+    })();)")
+                               .arg(QLatin1String(b.Caption));
+    const TToolResult r =
+        Chromium(lServer.Url(WriteHarness({{QStringLiteral("index.html"), kWindows[1], lCheck}})), 15000);
+    EXPECT_EQ(Result(r.Out).toStdString(), "ok") << r.Out.toStdString();
+  }
+}
