@@ -10,16 +10,24 @@ namespace {
 
 const QChar kSlash = QLatin1Char('/');
 
-// "\" read as "/" (names written on Windows), "." and ".." resolved; empty
-// for the folder itself.
+// A text of the settings, "\" read as "/" (gallery files written on Windows).
+QString SettingSeparators(QString aText)
+{
+  return aText.replace(QLatin1Char('\\'), kSlash);
+}
+
+// "." and ".." resolved; empty for the folder itself.
+QString Resolved(const QString &aPath)
+{
+  if (aPath.isEmpty())
+    return aPath;
+  const QString lPath = QDir::cleanPath(aPath);
+  return lPath == QLatin1String(".") ? QString() : lPath;
+}
+
 QString Cleaned(const QString &aRelative)
 {
-  QString lPath = aRelative;
-  lPath.replace(QLatin1Char('\\'), kSlash);
-  if (lPath.isEmpty())
-    return lPath;
-  lPath = QDir::cleanPath(lPath);
-  return lPath == QLatin1String(".") ? QString() : lPath;
+  return Resolved(SettingSeparators(aRelative));
 }
 
 bool LeadsOut(const QString &aCleaned)
@@ -101,6 +109,30 @@ QString NameInsideFolder(const QString &aFolder, const QString &aRelative, std::
 QString PathInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources)
 {
   return Joined(aFolder, NameInsideFolder(aFolder, aRelative, aSources));
+}
+
+QString NameInsideFolder(const QString &aFolder, const TOwnName &aName, std::initializer_list<TPathSource> aSources)
+{
+  if (aName.Own.isEmpty())
+    return NameInsideFolder(aFolder, aName.Prefix + aName.Suffix, aSources);
+  const QString lPrefix = SettingSeparators(aName.Prefix), lSuffix = SettingSeparators(aName.Suffix);
+  // The settings on their own, around a stand-in that is surely one name.
+  NameInsideFolder(aFolder, lPrefix + QStringLiteral("name") + lSuffix, aSources);
+  const QString lWritten = lPrefix + aName.Own + lSuffix, lName = Resolved(lWritten);
+  const QString lFolder =
+      aFolder.isEmpty() ? QStringLiteral("its folder") : QStringLiteral("the folder \"") + aFolder + QLatin1Char('"');
+  if (LeadsOut(lName))
+    throw EKelnoException(QStringLiteral("The name \"") + lWritten + QStringLiteral("\" would lead out of ") + lFolder
+                          + QLatin1Char('.'));
+  if (const QString lLink = aFolder.isEmpty() ? QString() : LinkLeadingOut(aFolder, lName); !lLink.isEmpty())
+    throw EKelnoException(QStringLiteral("The name \"") + lWritten + QStringLiteral("\" meets \"") + lLink
+                          + QStringLiteral("\", a symbolic link that leads out of ") + lFolder + QLatin1Char('.'));
+  return lName;
+}
+
+QString PathInsideFolder(const QString &aFolder, const TOwnName &aName, std::initializer_list<TPathSource> aSources)
+{
+  return Joined(aFolder, NameInsideFolder(aFolder, aName, aSources));
 }
 
 bool RealPathInsideFolder(const QString &aPath, const QString &aFolder)

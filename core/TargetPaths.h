@@ -26,6 +26,23 @@ QString NameInsideFolder(const QString &aFolder, const QString &aRelative, std::
 // aFolder + "/" + that name; aFolder itself for an empty name, the name
 // alone without a folder.
 QString PathInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources);
+
+// An output name made of texts of the settings around a file's own name (a
+// picture's file name, or a name made from it before). The settings' texts
+// are read as above, "\" as "/"; in the own name "\" is a character like any
+// other, so a picture "AC\DC.jpg" stays one name.
+struct TOwnName {
+  QString Prefix;
+  QString Own;
+  QString Suffix;
+};
+// Without an own name the settings' texts alone are the name. Refused as
+// above when the settings' texts lead out on their own. When only the own
+// name does (it would climb out of aFolder, or meets a symbolic link leading
+// out), raises EKelnoException naming it but leaves the run going: the
+// caller leaves out that one file.
+QString NameInsideFolder(const QString &aFolder, const TOwnName &aName, std::initializer_list<TPathSource> aSources);
+QString PathInsideFolder(const QString &aFolder, const TOwnName &aName, std::initializer_list<TPathSource> aSources);
 // The real place of aPath (symbolic links followed) lies in aFolder's real
 // place; false when either does not exist.
 bool RealPathInsideFolder(const QString &aPath, const QString &aFolder);

@@ -288,9 +288,10 @@ void TGalleryRun::StartActions()
       lCopy.ImageList = nullptr; // the sized name is not one of the list's own
       lCopy.SetThumbnailFileName(Get_Tag_Thumbnail_FileName(p.ThumbnailFileName(), t.Width, t.Height));
       lCopy.ImageList = p.ImageList;
-      lCopy.ThumbnailFullFileName = PathInsideFolder(RunFolders.Thumbnail_Folder, lCopy.ThumbnailFileName(),
-                                                     {SettingValue("ThumbFilePrefix", Settings.ThumbFilePrefix),
-                                                      SettingValue("ThumbFileSuffix", Settings.ThumbFileSuffix)});
+      lCopy.ThumbnailFullFileName =
+          PathInsideFolder(RunFolders.Thumbnail_Folder, {QString(), lCopy.ThumbnailFileName(), QString()},
+                           {SettingValue("ThumbFilePrefix", Settings.ThumbFilePrefix),
+                            SettingValue("ThumbFileSuffix", Settings.ThumbFileSuffix)});
       Add(lCopy, watCreateThumbnails);
     }
   }

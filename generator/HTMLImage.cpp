@@ -319,16 +319,16 @@ QString GetRelDirPathToImagePages()
 QString GetImagePageFileName(int aImageIndex, bool aFullName)
 {
   const QString lName = SelectedImages->Items(aImageIndex)->ImagePageFileName();
-  return aFullName ? ImagePagePath(lName) : lName;
+  return aFullName ? ImagePagePath({QString(), lName, QString()}) : lName;
 }
 
 QString get_no_imagepage_filename(bool aFullName)
 {
   const QString lName = Settings.ImageFileNamePrefix + QLatin1Char('.') + Settings.ImagePageFileNameExtension;
-  return aFullName ? ImagePagePath(lName) : lName;
+  return aFullName ? ImagePagePath({lName, QString(), QString()}) : lName;
 }
 
-QString ImagePagePath(const QString &aFileName)
+QString ImagePagePath(const TOwnName &aFileName)
 {
   const TKelnoSettings &s = Settings;
   return PathInsideFolder(GetImagePagesLocalPath(), aFileName,

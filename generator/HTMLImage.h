@@ -2,6 +2,7 @@
 // The image pages of a gallery: one page per selected picture, where they go
 // and what they are called.
 
+#include "core/TargetPaths.h"
 #include "core/twshared/TwUtils.h"
 
 #include <QString>
@@ -27,8 +28,9 @@ QString GetImagePagesLocalPath();
 QString GetRelDirPathToImagePages();
 QString GetImagePageFileName(int aImageIndex, bool aFullName);
 // A file of the image-pages folder named by the page settings (prefix and
-// extension); KelnoException when it leads out of the target folder.
-QString ImagePagePath(const QString &aFileName);
+// extension) around a picture's own name; KelnoException when the settings
+// lead out of the target folder.
+QString ImagePagePath(const TOwnName &aFileName);
 // Where movies go when the image pages embed them; empty when they go with
 // the originals.
 QString MoviesImagePagesLocalPath();

@@ -9,6 +9,7 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TWStrings.h"
+#include "generator/HTMLEscape.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLPageHelpers.h"
@@ -93,12 +94,13 @@ TLinkTag Create_Thumbnail_Link_Tags(THTMLPagePass &aPass, int aImageIndex, const
   if (s.GalleryStyle == gsLightbox || s.GalleryStyle == gsFancybox) {
     t.TagBegin += s.GalleryStyle == gsLightbox ? QStringLiteral("  rel=\"lightbox[kelno]\"")
                                                : QStringLiteral("  rel=\"fancybox_kelno\"");
-    // An attribute: metadata as plain text, line breaks as blanks.
+    // The box scripts show the title as HTML: the attribute holds that HTML
+    // whole, escaped once more, so the picture's facts in it (escaped by the
+    // title) stay text. Metadata as plain text, line breaks as blanks.
     const QString lTitle =
         Replace_NewLines_With_Space(CreateTitle(r, s.ImageTitle, false, QStringLiteral("imagetitle")));
     if (!lTitle.isEmpty())
-      t.TagBegin += QStringLiteral(" title=\"") + QString(lTitle).replace(QLatin1Char('"'), QStringLiteral("&quot;"))
-                    + QLatin1Char('"');
+      t.TagBegin += QStringLiteral(" title=\"") + HTMLEscaped(lTitle, false) + QLatin1Char('"');
   }
   t.TagBegin += QLatin1Char('>');
   t.TagEnd = QStringLiteral("</a>");

@@ -73,13 +73,15 @@ void ReportUndecodableNames(const QString &aDir)
                         .arg(lName, aDir));
 }
 
-void RemoveFromSelected(const QString &aFileName)
+// True when it was one of them.
+bool RemoveFromSelected(const QString &aFileName)
 {
   for (int i = 0; i < SelectedImages->Count(); ++i)
     if (SelectedImages->Items(i)->FileName == aFileName) {
       SelectedImages->Delete(i, false);
-      return;
+      return true;
     }
+  return false;
 }
 
 } // namespace
@@ -194,7 +196,9 @@ void LoadImagesInfo(const TRunFolders &aFolders)
                                      + QStringLiteral("\". \n") + QString::fromUtf8(e.what()),
                                  QStringLiteral("Skip image and proceed?")))
         KelnoException(QStringLiteral("Gallery Creation Canceled."));
-      RemoveFromSelected(r.FileName);
+      // Left out: the pictures after it take its place.
+      if (RemoveFromSelected(r.FileName))
+        --Images->SelCount;
     }
   }
 }

@@ -151,12 +151,12 @@ void Create_ThumbnailFileNames(const TRunFolders &aFolders, TBaseImageInfo &aIma
           : (Settings.ThumbOutputGraphicType == ogtPNG ? QStringLiteral(".png") : QStringLiteral(".jpg"));
   const TKelnoSettings &s = Settings;
   aImageInfo.SetThumbnailFileName(NameInsideFolder(
-      aFolders.Thumbnail_Folder, s.ThumbFilePrefix + BaseName(aImageInfo.FileName) + s.ThumbFileSuffix + lExtension,
+      aFolders.Thumbnail_Folder, {s.ThumbFilePrefix, BaseName(aImageInfo.FileName), s.ThumbFileSuffix + lExtension},
       {SettingValue("ThumbFilePrefix", s.ThumbFilePrefix), SettingValue("ThumbFileSuffix", s.ThumbFileSuffix)}));
   if (!dynamic_cast<TKelnoImageInfo *>(&aImageInfo)) // a subcategory
-    aImageInfo.SetThumbnailFileName(
-        NameInsideFolder(aFolders.Thumbnail_Folder, s.SubcategoryThumbFilePrefix + aImageInfo.ThumbnailFileName(),
-                         {SettingValue("SubcategoryThumbFilePrefix", s.SubcategoryThumbFilePrefix)}));
+    aImageInfo.SetThumbnailFileName(NameInsideFolder(
+        aFolders.Thumbnail_Folder, {s.SubcategoryThumbFilePrefix, aImageInfo.ThumbnailFileName(), QString()},
+        {SettingValue("SubcategoryThumbFilePrefix", s.SubcategoryThumbFilePrefix)}));
   aImageInfo.ThumbnailFullFileName = InFolder(aFolders.Thumbnail_Folder, aImageInfo.ThumbnailFileName());
 }
 
@@ -228,7 +228,7 @@ void GetKelnoImageInfo(const TRunFolders &aFolders, TKelnoImageInfo &aImageInfo)
   else
     aImageInfo.SetNewImageFileName(NameInsideFolder(
         aFolders.Images_Folder,
-        s.ImageFilePrefix + BaseName(aImageInfo.FileName) + s.ImageFileSuffix + ImageOutputExtension(aImageInfo),
+        {s.ImageFilePrefix, BaseName(aImageInfo.FileName), s.ImageFileSuffix + ImageOutputExtension(aImageInfo)},
         {SettingValue("ImageFilePrefix", s.ImageFilePrefix), SettingValue("ImageFileSuffix", s.ImageFileSuffix)}));
   aImageInfo.NewImageFullFileName = InFolder(aFolders.Images_Folder, aImageInfo.NewImageFileName());
 
@@ -248,7 +248,7 @@ void GetKelnoImageInfo(const TRunFolders &aFolders, TKelnoImageInfo &aImageInfo)
   // A picture that is its own original (originals kept in the source folder) is never copied.
   if (aImageInfo.FullNewOriginalFileName != aImageInfo.FullFileName)
     aImageInfo.FullNewOriginalFileName =
-        PathInsideFolder(lOriginals, aImageInfo.NewOriginalFileName(),
+        PathInsideFolder(lOriginals, {QString(), aImageInfo.NewOriginalFileName(), QString()},
                          {{QStringLiteral("original file"), aImageInfo.NewOriginalFileName()}});
 
   // The page's folder is known to the page generator, which checks the whole path.
@@ -256,7 +256,7 @@ void GetKelnoImageInfo(const TRunFolders &aFolders, TKelnoImageInfo &aImageInfo)
   const TPathSource lExtension = SettingValue("ImageFileNameExtension", s.ImagePageFileNameExtension);
   if (s.ImagePageFileNameType == ipfImage)
     aImageInfo.SetImagePageFileName(
-        NameInsideFolder(QString(), RemoveFileExt(aImageInfo.NewImageFileName()) + lPageExt, {lExtension}));
+        NameInsideFolder(QString(), {QString(), RemoveFileExt(aImageInfo.NewImageFileName()), lPageExt}, {lExtension}));
   else
     aImageInfo.SetImagePageFileName(
         NameInsideFolder(QString(), s.ImageFileNamePrefix + QString::number(aImageInfo.SelectedIndex + 1) + lPageExt,

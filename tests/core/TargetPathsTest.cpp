@@ -128,3 +128,41 @@ TEST(TargetPaths, SymbolicLinksInTheTargetAreNotFollowedOut)
   EXPECT_EQ(Refusal(t.File(QStringLiteral("alias")), QStringLiteral("pages/x.html")), QString());
   EXPECT_EQ(TTempFolder::Read(t.File(QStringLiteral("victim.html"))), QByteArray("mine"));
 }
+
+// A file's own name between texts of the settings: its "\" is a character of
+// that one name, while the settings' "\" still reads as "/". What only the own
+// name makes wrong is its own refusal, which names it.
+TEST(TargetPaths, OwnNamesStayOneName)
+{
+  TTempFolder t;
+  const QString lTarget = t.File(QStringLiteral("thumbnails"));
+  ASSERT_TRUE(QDir().mkpath(lTarget));
+  t.Write(QStringLiteral("victim.jpg"), "mine");
+  ASSERT_TRUE(QFile::link(t.File(QStringLiteral("victim.jpg")), lTarget + QStringLiteral("/tnlinked.jpg")));
+  const struct {
+    const char *Prefix, *Own, *Suffix;
+    const char *Name;    // below the folder; nullptr: refused
+    const char *Refusal; // how the refusal begins
+  } kCases[] = {
+      {"tn", "AC\\DC live", ".jpg", "tnAC\\DC live.jpg", nullptr},
+      {"tn", "x\\..\\..\\victim\\evil", ".jpg", "tnx\\..\\..\\victim\\evil.jpg", nullptr},
+      {"web\\", "AC\\DC", "_s.jpg", "web/AC\\DC_s.jpg", nullptr},
+      {"", "...", "\\x.jpg", ".../x.jpg", nullptr},
+      {"", "..", "/x.jpg", nullptr, "The name \"../x.jpg\" would lead out of the folder \""},
+      {"tn", "linked", ".jpg", nullptr, "The name \"tnlinked.jpg\" meets \""},
+      {"..\\", "a", ".jpg", nullptr, "The setting ThumbFilePrefix \"..\\\" must stay inside the target folder"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Own);
+    const TOwnName lName{QString::fromUtf8(c.Prefix), QString::fromUtf8(c.Own), QString::fromUtf8(c.Suffix)};
+    try {
+      const QString lPath =
+          PathInsideFolder(lTarget, lName, {SettingValue("ThumbFilePrefix", QString::fromUtf8(c.Prefix))});
+      EXPECT_EQ(lPath.toStdString(),
+                c.Name ? (lTarget + QLatin1Char('/') + QString::fromUtf8(c.Name)).toStdString() : "refused");
+    } catch (const EKelnoException &e) {
+      EXPECT_TRUE(c.Refusal && e.Message().startsWith(QString::fromUtf8(c.Refusal))) << e.Message().toStdString();
+    }
+  }
+  EXPECT_EQ(TTempFolder::Read(t.File(QStringLiteral("victim.jpg"))), QByteArray("mine"));
+}

@@ -378,9 +378,10 @@ TEST_F(IndexPagesTest, ThumbnailLinksByStyleAndLinkType)
   Settings.GalleryStyle = gsLightbox;
   fPass.RelPath_IndexToImages = QStringLiteral("images/");
   r.ThumbnailLinkType = tltImages;
+  // The box script reads the title as HTML, in which the picture's title is text.
   EXPECT_TRUE(Create_IndexPage_ThumbnailAndTitle(fPass, 0, 0, 0)
                   .contains(QStringLiteral("<a href=\"images/pic%201.jpg\"  rel=\"lightbox[kelno]\" "
-                                           "title=\"A &quot;q&quot; &lt;x&gt; B\">")));
+                                           "title=\"A &amp;quot;q&amp;quot; &amp;lt;x&amp;gt; B\">")));
   Settings.GalleryStyle = gsStandard;
   r.ThumbnailLinkType = tltNone;
   const QString lNoLink = Create_IndexPage_ThumbnailAndTitle(fPass, 0, 0, 0);
