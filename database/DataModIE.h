@@ -77,6 +77,11 @@ public:
   // -1 for web pages and unreadable files. The imaging code installs its
   // reader; by default the picture's header is read.
   std::function<void(const QString &aFileName, int aRotation, int &aHeight, int &aWidth)> ImageSizeReader;
+  // Told after a picture's row changed here (its ID) or after rows went,
+  // came back or took another order (-1): its check mark, titles, name,
+  // rotation, place, or whether it is shown. What shows a picture of the
+  // folder elsewhere (the viewer) follows through this alone.
+  std::function<void(int32_t aID)> OnFilesChanged;
 
   // ---- tables (DataModIE.cpp)
   void CreateIEMemTables();
@@ -175,6 +180,11 @@ private:
   QString ChangeSelected(const char *aTable, const char *aNameColumn, int32_t aID, bool aSelected, int32_t &aCount);
   void SaveSortOrder(const char *aTable, const char *aKeyColumn, const QList<int32_t> &aSortedIDs, bool aAllOrNothing);
   QString FileTypeName(const QFileInfo &aFile);
+  void FilesChanged(int32_t aID) const
+  {
+    if (OnFilesChanged)
+      OnFilesChanged(aID);
+  }
 
   bool fLoadJPEGCommentInfo = false;
   bool fLoadJPEGCommentInfoLoaded = false;

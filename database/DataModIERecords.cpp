@@ -177,6 +177,7 @@ void TDataModIE::SaveImageSelected(int32_t aID, bool aSelected)
     return;
   if (MemImageInfo.ID == aID)
     MemImageInfo.Selected = aSelected;
+  FilesChanged(aID);
   if (DataModule1)
     DataModule1->SaveImageSelected(lFile, aSelected);
 }
@@ -202,6 +203,7 @@ void TDataModIE::RereadCheckMarks()
     LoadMemImageInfo(MemImageInfo.ID, true);
   if (MemFolderInfo.ID != -1)
     LoadMemFolderInfo(MemFolderInfo.ID, true);
+  FilesChanged(-1);
 }
 
 QSet<int32_t> TDataModIE::CheckedIDs() const
@@ -313,6 +315,7 @@ void TDataModIE::SaveRotation(const TMemImageInfo &aMemImageInfo)
     MemImageInfo.TNCrop = r.TNCrop;
     MemImageInfo.ImageCrop = r.ImageCrop;
   }
+  FilesChanged(r.ID);
 }
 
 void TDataModIE::SetCurrentImageCrop(int32_t aID, TCropType aCropType, const TRect &aRect)
@@ -348,6 +351,7 @@ void TDataModIE::RenameFile(int32_t aID, const QString &aFullFileName)
     MemImageInfo.FileName = lInfo.fileName();
     MemImageInfo.FullFilename = aFullFileName;
   }
+  FilesChanged(aID);
 }
 
 void TDataModIE::RenameFolder(int32_t aID, const QString &aNewName)
@@ -373,6 +377,7 @@ void TDataModIE::DeleteItems(const QList<int32_t> &aImageIDs)
   FolderCount = int32_t(SQLiteDatabase->GetSingleInteger("SELECT COUNT(*) FROM Folders;"));
   ImagesCheckedCount = int32_t(SQLiteDatabase->GetSingleInteger("SELECT COUNT(*) FROM Files WHERE Selected=1;"));
   FoldersCheckedCount = int32_t(SQLiteDatabase->GetSingleInteger("SELECT COUNT(*) FROM Folders WHERE Selected=1;"));
+  FilesChanged(-1);
 }
 
 void TDataModIE::RefreshFileCount()

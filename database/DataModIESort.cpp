@@ -100,6 +100,7 @@ void TDataModIE::UpdateSortedFileIDs(const TFolderInfo &aFolderInfo, const QStri
     AddParam(*SQLiteDatabase, "p", lPattern);
   FileSortIDs = IDsFromQuery(QStringLiteral("SELECT ID FROM Files ") + lWhere + lOrder);
   fFileSortPositions.clear();
+  FilesChanged(-1);
 }
 
 void TDataModIE::UpdateSortedFolderIDs(TFoldersSortType aFoldersSortType, bool aSortReversed, const QString &aFilter)

@@ -121,6 +121,7 @@ void TDataModIE::SaveTitles(const QList<int32_t> &aImageIDs, const TImagePanel &
       if (lProgress->Cancelled()) {
         // What was saved so far stays saved, as in the files and the model.
         lTransaction.Commit();
+        FilesChanged(-1);
         KelnoDialog(QStringLiteral("Updating titles cancelled by user."), mtWarning, MsgDlgButtons({mbOK}));
         return;
       }
@@ -178,6 +179,7 @@ void TDataModIE::SaveTitles(const QList<int32_t> &aImageIDs, const TImagePanel &
   }
   lTransaction.Commit();
   LoadMemImageInfo(MemImageInfo.ID, true);
+  FilesChanged(-1);
   lProgress.reset();
   if (!lFailure.isEmpty())
     KelnoDialog(lFailure, mtError, MsgDlgButtons({mbOK}));

@@ -6,7 +6,6 @@
 #include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwElidedLabelUI.h"
 #include "core/twshared/TwFileUtils.h"
-#include "core/twshared/TwFlagGuard.h"
 #include "core/twshared/TwUtils.h"
 #include "database/DataModIE.h"
 #include "designer/TitlePopupMenu.h"
@@ -36,16 +35,6 @@ QPointer<TFormFullScreen> FormFullScreen;
 namespace {
 
 const char *const kEditCaptions[] = {"Title 1", "Title 2", "Link"};
-
-QString TitleOf(const TMemImageInfo &r, TEditType aEditType)
-{
-  switch (aEditType) {
-  case etTitle2: return r.Title2;
-  case etLink: return r.Link;
-  case etTitle1:
-  default: return r.Title1;
-  }
-}
 
 QAction *Command(QWidget *aOwner, const QString &aCaption, const QString &aHint, const std::function<void()> &aBody)
 {
@@ -177,6 +166,7 @@ TFormFullScreen::TFormFullScreen(TFormImageExplorer *aExplorer, TImageCacheLoade
   RegisterMouseStepButtons(this,
                            [this](bool aForward) { RunGuarded([&] { aForward ? NextImage() : PreviousImage(); }); });
   QApplication::instance()->installEventFilter(this);
+  ListenToFolderModel();
   resize(900, 650);
   SetStickFormWindow(swFormFullScreen, this);
   InstallStickForm(this);
@@ -185,6 +175,8 @@ TFormFullScreen::TFormFullScreen(TFormImageExplorer *aExplorer, TImageCacheLoade
 
 TFormFullScreen::~TFormFullScreen()
 {
+  if (DataModIE && FormFullScreen == this)
+    DataModIE->OnFilesChanged = {};
   QApplication::instance()->removeEventFilter(this);
   if (fCursorHidden)
     twImage->viewport()->unsetCursor();
@@ -393,30 +385,6 @@ void TFormFullScreen::CreateMenus()
 
 // ---- showing pictures
 
-void TFormFullScreen::LoadSelectedFullImage(int32_t aFileID)
-{
-  TViewerPicture lPicture;
-  const TViewerStep lStep = fCore.LoadSelectedFullImage(aFileID, lPicture);
-  if (lStep == vsNothing) {
-    // The same picture, perhaps at another place in the order.
-    LabelIndex->setText(fCore.IndexText());
-    return;
-  }
-  NamePicture();
-  if (lStep == vsShown)
-    ShowPicture(lPicture);
-}
-
-void TFormFullScreen::AnnounceLoadImage(int32_t aFileID)
-{
-  if (isActiveWindow())
-    return;
-  if (fCore.AnnounceLoadImage(aFileID))
-    NamePicture();
-  else
-    LabelIndex->setText(fCore.IndexText());
-}
-
 void TFormFullScreen::NamePicture()
 {
   StopMovie();
@@ -442,12 +410,6 @@ void TFormFullScreen::ShowPicture(TViewerPicture &aPicture)
   ShowZoom();
   LabelCaption->hide();
   LabelMessage->hide();
-}
-
-void TFormFullScreen::RotateLoadedImage(int32_t aFileID, int32_t aRotation)
-{
-  if (const int32_t lDelta = fCore.RotateLoadedImage(aFileID, aRotation))
-    twImage->Rotate(lDelta);
 }
 
 void TFormFullScreen::ShowMessage(const QString &aCaption, const QString &aMessage)
@@ -520,34 +482,39 @@ void TFormFullScreen::LastImage()
 
 void TFormFullScreen::RotateShown(int32_t aDeltaRotation, bool aReset)
 {
-  const int32_t lID = fCore.ImageInfo.IDFiles;
-  if (lID < 0)
+  if (!FollowExplorer())
     return;
+  const int32_t lID = fCore.ImageInfo.IDFiles;
   // The explorer may ask or report in a box: this window may close meanwhile.
   const QPointer<TFormFullScreen> lSelf(this);
   fExplorer->RotateImage(lID, aDeltaRotation, aReset);
-  if (aReset && lSelf)
+  // The turn shows at once, on the picture at hand.
+  if (lSelf && FollowExplorer() && aReset)
     LoadSelectedFullImage(lID);
 }
 
 void TFormFullScreen::DeleteShown()
 {
-  if (fCore.ImageInfo.IDFiles < 0)
+  if (!FollowExplorer())
     return;
   // The explorer asks first: this window may close meanwhile.
   const QPointer<TFormFullScreen> lSelf(this);
   fExplorer->DeleteImageByName(fCore.ImageInfo.FullFileName);
-  if (lSelf && DataModIE && DataModIE->FileCount == 0)
-    close();
+  // Gone: the picture focused after it, or closed when none is left.
+  if (lSelf)
+    FollowExplorer();
 }
 
 void TFormFullScreen::SetSelected(bool aSelected)
 {
-  if (fCore.ImageInfo.IDFiles >= 0)
-    fExplorer->SetCheckedItem(fCore.ImageInfo.IDFiles, true, aSelected);
-  TFlagGuard lSetting(fSettingGUI);
-  ActionSelected->setChecked(aSelected);
-  CBSelected->setChecked(aSelected);
+  if (!FollowExplorer())
+    return;
+  // A failure to store it may ask in a box: this window may close meanwhile.
+  const QPointer<TFormFullScreen> lSelf(this);
+  fExplorer->SetCheckedItem(fCore.ImageInfo.IDFiles, true, aSelected);
+  // The box shows the mark stored, which a failure leaves as it was.
+  if (lSelf)
+    FollowExplorer();
 }
 
 // ---- the title editor
@@ -561,32 +528,21 @@ void TFormFullScreen::SetEditType(TEditType aEditType)
 void TFormFullScreen::LoadEditor()
 {
   fExplorer->ImageInfo->SaveTitleChanges();
-  TFlagGuard lSetting(fSettingGUI);
   ItemEdit->setText(QLatin1String(kEditCaptions[std::clamp(int(EditType), 0, 2)]));
-  if (!DataModIE || !DataModIE->LoadMemImageInfo(fCore.ImageInfo.IDFiles, true))
-    return;
-  const TMemImageInfo &r = DataModIE->MemImageInfo;
-  CBSelected->setChecked(r.Selected);
-  ActionSelected->setChecked(r.Selected);
-  const QString lText = TitleOf(r, EditType);
-  if (MemoEdit->toPlainText() != lText)
-    MemoEdit->setPlainText(lText);
+  if (DataModIE && DataModIE->LoadMemImageInfo(fCore.ImageInfo.IDFiles, true))
+    TakeRecord(DataModIE->MemImageInfo, true);
 }
 
 void TFormFullScreen::MemoChanged()
 {
-  if (fSettingGUI || fCore.ImageInfo.IDFiles < 0)
+  if (fSettingGUI)
+    return;
+  // Typed for a picture the explorer has since hidden or left: it goes nowhere.
+  const int32_t lTypedFor = fCore.ImageInfo.IDFiles;
+  if (!FollowExplorer() || fCore.ImageInfo.IDFiles != lTypedFor)
     return;
   fExplorer->SelectImage(fCore.ImageInfo.FullFileName);
   fExplorer->ViewerTitleEdited(fCore.ImageInfo.IDFiles, EditType, MemoEdit->toPlainText());
-}
-
-void TFormFullScreen::SetTitle(TEditType aEditType, const QString &aTitle)
-{
-  if (aEditType != EditType || MemoEdit->toPlainText() == aTitle)
-    return;
-  TFlagGuard lSetting(fSettingGUI);
-  MemoEdit->setPlainText(aTitle);
 }
 
 void TFormFullScreen::ShowImageInfo(bool aShow)

@@ -4,7 +4,9 @@
 // folder in the explorer's order, with rotation, deletion, the gallery check
 // mark, a title editor and movie playback (FrmFullScreenMovie.cpp). The
 // window modes and the hiding bars are in FrmFullScreenModes.cpp; what the
-// viewer knows apart from its widgets is TViewerCore.
+// explorer tells it, and what it changes of the picture named, in
+// FrmFullScreenExplorer.cpp; what the viewer knows apart from its widgets
+// is TViewerCore.
 
 #include "core/ExplorerServices.h"
 #include "explorer/ViewerCore.h"
@@ -44,6 +46,11 @@ public:
   void AnnounceLoadImage(int32_t aFileID);
   void RotateLoadedImage(int32_t aFileID, int32_t aRotation);
   void SetTitle(TEditType aEditType, const QString &aTitle);
+  // Takes now whatever the explorer changed of the picture named, which
+  // else comes once the explorer's step is done. False when the window
+  // names no picture the explorer shows, or has closed: a command then
+  // acts on nothing.
+  bool FollowExplorer();
 
   // ---- commands
   void NextImage();
@@ -143,10 +150,17 @@ private:
   bool ViewerKey(QKeyEvent *aEvent);
   bool ArrowKey(QKeyEvent *aEvent, bool aForward);
   void LoadEditor();
+  // The check box and the editor take the record of the picture named; the
+  // editor keeps what is typed in it unless aAnew or the stored text changed.
+  void TakeRecord(const TMemImageInfo &aRecord, bool aAnew);
   void MemoChanged();
   void ZoomChosen(const QString &aText);
   void ShowZoom();
   void Navigate(bool (TFormImageExplorer::*aStep)(), bool aBeepAtEnd);
+  // following the explorer (FrmFullScreenExplorer.cpp)
+  void ListenToFolderModel();
+  void FilesChanged(int32_t aID);
+  void FollowNamedPicture();
   // modes and placing (FrmFullScreenModes.cpp)
   void PlaceControls();
   void StorePlace();
@@ -169,6 +183,8 @@ private:
   bool fFirstShow = true;
   bool fIsFullScreen = false;
   bool fSettingGUI = false;
+  bool fFollowDue = false; // the folder model changed the picture named, or the order
+  QString fEditorStored;   // the stored text the editor last took
   bool fSkipPlaceOnce = false;
   QRect fNormalPlace;
   QPoint fMousePos{-1, -1};

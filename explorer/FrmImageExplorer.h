@@ -354,9 +354,11 @@ public:
   void ShowViewer();
   void ShowDefineCrop();
   void ViewerFollowFocus();
-  // The picture aID's record changed (a rename): the viewer naming it takes
-  // it anew.
-  void ViewerFollowRecord(int32_t aID);
+  // The viewer shows the picture aID, or names it and has it come.
+  void ViewerFollow(int32_t aID);
+  // The viewer names a picture no longer shown here (deleted, or left out
+  // by a filter): it follows the focus, or closes when no picture shown has it.
+  void ViewerLeaveHidden();
   // The preview timer's step: the viewer loads the picture it names.
   void ViewerLoadFocused();
   void CloseViewer();
@@ -525,10 +527,6 @@ private:
   void FillInfoTextMenu();
   void InfoTextsChanged();
   void ThumbViewGetInfoText(TThumbItem *aItem, QString &aText);
-  // The viewer shows the picture aID, or names it and has it come (FrmImageExplorerViewer.cpp).
-  void ViewerFollow(int32_t aID);
-  // The pictures aGoneIDs were deleted: a viewer naming one follows the focus or closes.
-  void ViewerLeaveGone(const QList<int32_t> &aGoneIDs);
   // view commands and keys (FrmImageExplorerView.cpp)
   void SelectNewItem();
   struct TDelayedStep {

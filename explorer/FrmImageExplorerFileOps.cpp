@@ -80,7 +80,6 @@ void TFormImageExplorer::DeleteSelectedFiles(bool aNoUndo)
       }
       fTotalFileSize = GridShown() ? ShownFileSize() : ThumbView->TotalFileSize();
       SelectAfterDelete(lRemembered - lGoneBefore);
-      ViewerLeaveGone(lGoneIDs);
     }
     UpdateStatusbar();
   }
@@ -128,7 +127,6 @@ bool TFormImageExplorer::Rename(int32_t aID, const QString &aFromName, const QSt
         DataModIE->RenameFile(aID, aToName);
       if (DataModule1)
         DataModule1->MoveFileRecord(aFromName, aToName, INT_MAX, false);
-      ViewerFollowRecord(aID);
     }
   });
   // The view's item takes the new name when this returns; the status bar

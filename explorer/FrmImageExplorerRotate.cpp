@@ -13,7 +13,6 @@
 #include "database/ThumbnailCache.h"
 #include "explorer/ExplorerRotation.h"
 #include "explorer/FrmDefineThumbnail.h"
-#include "explorer/FrmFullScreen.h"
 #include "imaging/LosslessJpeg.h"
 #include "imaging/twImageViewer/twThumbView.h"
 #include "metadata/Exifrotation.h"
@@ -114,8 +113,6 @@ void TFormImageExplorer::RotateImages(const QList<int32_t> &aImageIDs, int32_t a
       if (aUpdateThumbView && ThumbView->isVisible())
         if (TThumbItem *lItem = ThumbView->FindByID(lID))
           lItem->Rotate(lRecord.Rotation);
-      if (FormFullScreen)
-        FormFullScreen->RotateLoadedImage(lID, lRecord.Rotation);
     }
   } catch (const std::exception &e) {
     lError = QString::fromUtf8(e.what());

@@ -276,8 +276,8 @@ void TFormImageExplorer::SetSortGUI()
 // ---- filter
 
 // What the filter hides is let go; what stays shown stays selected. The
-// panels, the preview and the viewer follow at once: an edit typed now
-// goes to a picture the user sees.
+// panels and the preview follow at once, the viewer through the folder
+// model's notice: an edit typed now goes to a picture the user sees.
 void TFormImageExplorer::FilterFiles()
 {
   TWaitCursor lWait;
@@ -295,7 +295,6 @@ void TFormImageExplorer::FilterFiles()
     KeepShownSelection(lSelected, lFocused);
   }
   UpdatePanelsAndWindows();
-  ViewerFollowFocus();
 }
 
 // As when a view is filled, the first item is selected when nothing of the

@@ -49,12 +49,6 @@ void TFormImageExplorer::ViewerFollowFocus()
     ViewerFollow(lItem.ID);
 }
 
-void TFormImageExplorer::ViewerFollowRecord(int32_t aID)
-{
-  if (FormFullScreen && FormFullScreen->Core().ImageInfo.IDFiles == aID)
-    ViewerFollow(aID);
-}
-
 // The active viewer shows the picture at once; another one names it at
 // once, and the preview timer has it load (ViewerLoadFocused).
 void TFormImageExplorer::ViewerFollow(int32_t aID)
@@ -80,13 +74,14 @@ void TFormImageExplorer::ViewerLoadFocused()
   FormFullScreen->LoadSelectedFullImage(lPicture ? lItem.ID : FormFullScreen->Core().ImageInfo.IDFiles);
 }
 
-// The viewer names no picture that is gone: it takes the one focused now
-// (asked here too, since a selection left as it was tells nobody), or
-// closes when the focus is on no picture, as when it deletes the last.
-void TFormImageExplorer::ViewerLeaveGone(const QList<int32_t> &aGoneIDs)
+// As when the viewer deletes the last picture: no command of its own may
+// reach a picture the explorer no longer shows.
+void TFormImageExplorer::ViewerLeaveHidden()
 {
-  ViewerFollowFocus();
-  if (FormFullScreen && aGoneIDs.contains(FormFullScreen->Core().ImageInfo.IDFiles))
+  const TExplorerItem lItem = ItemView().Focused();
+  if (lItem.ID >= 0 && !lItem.IsFolder && DataModIE && DataModIE->FileInFilter(lItem.ID))
+    ViewerFollow(lItem.ID);
+  else
     CloseViewer();
 }
 

@@ -52,6 +52,16 @@ const TMemImageInfo *TViewerCore::Record(int32_t aFileID)
   return &DataModIE->MemImageInfo;
 }
 
+const TMemImageInfo *TViewerCore::NamedRecord()
+{
+  const int32_t lID = ImageInfo.IDFiles;
+  ImageInfo.Index = DataModIE && lID >= 0 ? DataModIE->FileSortIndex(lID) : -1;
+  if (ImageInfo.Index >= 0 && DataModIE->LoadMemImageInfo(lID, true))
+    return &DataModIE->MemImageInfo;
+  ImageInfo.Index = -1;
+  return nullptr;
+}
+
 TLoadAnimation TViewerCore::Name(const TMemImageInfo &r)
 {
   fShownKey = ShownKey(r);

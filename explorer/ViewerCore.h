@@ -65,6 +65,10 @@ public:
   // picture it has until a load of the same ID asks for this one. False when
   // the ID is unknown or its picture is named already.
   bool AnnounceLoadImage(int32_t aFileID);
+  // The folder model's record of the picture named, read afresh, with its
+  // place in the explorer's order; null when the explorer no longer shows
+  // it (deleted, or left out by a filter), the place then -1.
+  const TMemImageInfo *NamedRecord();
   // The picture ImageInfo names is not the one in the view: announced, or
   // still being decoded.
   bool Waiting() const { return fWaiting; }

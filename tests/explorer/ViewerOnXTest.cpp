@@ -129,6 +129,25 @@ QMap<int, QByteArray> ProbePictureBytes(const TTempFolder &aFolder)
   return r;
 }
 
+// A click in the middle of the control aName of the window aWindow, where
+// the probe says it is.
+bool ClickIn(const TXServer &aX, TViewerProbe &aProbe, const QString &aWindow, const QString &aName)
+{
+  const std::optional<QString> lWindow = WaitForWindow(aX, aProbe.Process(), aWindow);
+  if (!lWindow
+      || !aX.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), *lWindow}))
+    return false;
+  aProbe.Say((QByteArray("where ") + aName.toUtf8()).constData());
+  const QStringList lLines = aProbe.WaitFor(QStringLiteral("at "));
+  const QStringList lAt = lLines.isEmpty() ? QStringList() : lLines.last().split(QLatin1Char(' '));
+  if (lAt.size() != 3 || lAt[1].toInt() < 0)
+    return false;
+  return aX
+      .Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), lAt[1], lAt[2],
+                                        QStringLiteral("click"), QStringLiteral("1")})
+      .has_value();
+}
+
 // Keys as a quick typist presses them.
 const QString kQuick = QStringLiteral("--delay 40 ");
 
@@ -207,10 +226,11 @@ TEST(ViewerOnX, KeysDuringAHeldDecodeNeitherCrashNorShowAnotherPicture)
 }
 
 // The viewer left inactive while the explorer's selection or files change
-// by keys: it names the picture it shows, or names the focused one, which
-// then arrives; its commands act on the picture named, never on the one
-// shown before, also when they come before it arrives or while its decode
-// is held.
+// by keys or a click: it names the picture it shows, or names the focused
+// one, which then arrives, at its place in the order and with its mark; its
+// commands act on the picture named, never on the one shown before, also
+// when they come before it arrives or while its decode is held; a filter
+// that leaves it no picture closes it, and a turn typed then changes nothing.
 TEST(ViewerOnX, TheViewerNamesWhatItShowsAndActsOnItWhateverTheExplorersSelection)
 {
   const TXServer lServer(QStringLiteral("1600x1000x24"), true);
@@ -226,7 +246,10 @@ TEST(ViewerOnX, TheViewerNamesWhatItShowsAndActsOnItWhateverTheExplorersSelectio
     bool Hold;              // the decode of the focused picture is held
     bool SettleFirst;       // the viewer's keys wait until it has the picture it names
     const char *InViewer;
-    bool Closes; // else the keys act on the focused picture alone
+    bool Closes;                 // else the keys act on the focused picture alone
+    const char *Click = nullptr; // the explorer's control clicked before its keys
+    bool AtOnce = false;         // the viewer's keys come at once, even as it closes
+    const char *Box = nullptr;   // the viewer's check box after the explorer's keys
   } kRows[] = {
       {"two selected: a turn", "shift+Right", "p001.jpg", 2, "2 / 12", false, true, "bracketright", false},
       {"two selected: an unmark", "shift+Right", "p001.jpg", 2, "2 / 12", false, true, "ctrl+n", false},
@@ -242,6 +265,10 @@ TEST(ViewerOnX, TheViewerNamesWhatItShowsAndActsOnItWhateverTheExplorersSelectio
       {"filtered", "ctrl+k p 0 0 Return", "p000.jpg", 1, "1 / 10", false, true, "bracketright", false},
       {"all selected, the picture renamed", "ctrl+a F2 p 0 0 0 0 Return", "p0000.jpg", 12, "1 / 12", false, true,
        "bracketright", false},
+      {"filtered to nothing", "ctrl+k z z z Return", "", 0, "", false, false, "bracketright", true, nullptr, true},
+      {"the order reversed", "", "p000.jpg", 1, "12 / 12", false, true, "bracketright", false, "ButtonSortReversed"},
+      {"unmarked in the explorer", "ctrl+n", "p000.jpg", 1, "1 / 12", false, true, "bracketright", false, nullptr,
+       false, "0"},
   };
   for (const auto &r : kRows) {
     SCOPED_TRACE(r.Name);
@@ -256,7 +283,7 @@ TEST(ViewerOnX, TheViewerNamesWhatItShowsAndActsOnItWhateverTheExplorersSelectio
     ASSERT_FALSE(lProbe.WaitFor(QStringLiteral("settled")).isEmpty());
     QMap<QString, QStringList> lFacts = lProbe.Report();
     ASSERT_EQ(lFacts.value("named").value(0), QStringLiteral("0"));
-    const QStringList lMarked = lFacts.value("marked");
+    QStringList lMarked = lFacts.value("marked");
     // The pictures whose file or mark the keys changed; a filter hides marks.
     const auto lChanged = [&] {
       const QMap<int, QByteArray> lNow = ProbePictureBytes(lPictures);
@@ -276,23 +303,41 @@ TEST(ViewerOnX, TheViewerNamesWhatItShowsAndActsOnItWhateverTheExplorersSelectio
                 QStringLiteral("%1 %2").arg(lFocus).arg(QLatin1String(r.Focused)).toStdString());
       EXPECT_EQ(lFacts.value("shown").value(0).toInt(), lFocus);
       EXPECT_EQ(lFacts.value("index").join(QLatin1Char(' ')).toStdString(), r.Index);
+      EXPECT_EQ(lFacts.value("box"), QStringList{lFacts.value("marked").contains(QString::number(lFocus)) ? "1" : "0"})
+          << "the check box is not the picture's mark";
     };
 
     if (r.Hold) {
       lProbe.Say("arm");
       ASSERT_FALSE(lProbe.WaitFor(QStringLiteral("armed")).isEmpty());
     }
-    ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kExplorer), QLatin1String(r.InExplorer)));
+    const std::optional<QString> lViewer = WaitForWindow(lServer, p, QLatin1String(kViewer));
+    ASSERT_TRUE(lViewer);
+    if (r.Click) {
+      ASSERT_TRUE(ClickIn(lServer, lProbe, QLatin1String(kExplorer), QLatin1String(r.Click)));
+    }
+    if (*r.InExplorer) {
+      ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kExplorer), QLatin1String(r.InExplorer)));
+    }
+    if (r.AtOnce) // to the window found before: it may have closed meanwhile
+      lServer.Tool(QStringLiteral("xdotool"),
+                   {QStringLiteral("windowactivate"), QStringLiteral("--sync"), *lViewer, QStringLiteral("key"),
+                    QLatin1String(r.InViewer)},
+                   5000);
     // The explorer has done with the keys: the viewer has been told.
     const QString lFocusFact = QStringLiteral("%1 %2").arg(QLatin1String(r.Focused)).arg(r.Selected);
     ASSERT_TRUE(WaitWhileRunning(p,
                                  [&] {
                                    lFacts = lProbe.Report();
                                    return lFacts.value("focus").join(QLatin1Char(' ')) == lFocusFact
-                                          && lFacts.value("index").join(QLatin1Char(' ')) == QLatin1String(r.Index);
+                                          && lFacts.value("index").join(QLatin1Char(' ')) == QLatin1String(r.Index)
+                                          && (!r.Box || lFacts.value("box") == QStringList{QLatin1String(r.Box)});
                                  }))
         << lFacts.value("focus").join(QLatin1Char(' ')).toStdString() << ", "
-        << lFacts.value("index").join(QLatin1Char(' ')).toStdString();
+        << lFacts.value("index").join(QLatin1Char(' ')).toStdString() << ", box "
+        << lFacts.value("box").join(QLatin1Char(' ')).toStdString();
+    if (!r.AtOnce)
+      lMarked = lFacts.value("marked"); // what the explorer's keys marked is theirs
     if (r.Hold) {
       ASSERT_FALSE(lProbe.WaitFor(QStringLiteral("held")).isEmpty()) << "the focused picture was not asked for";
     }
@@ -302,7 +347,9 @@ TEST(ViewerOnX, TheViewerNamesWhatItShowsAndActsOnItWhateverTheExplorersSelectio
       lFacts = lProbe.Report();
       lNamesWhatItShows();
     }
-    ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kViewer), QLatin1String(r.InViewer)));
+    if (!r.AtOnce) {
+      ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kViewer), QLatin1String(r.InViewer)));
+    }
 
     if (r.Closes) {
       ASSERT_TRUE(WaitWhileRunning(p, [&] {

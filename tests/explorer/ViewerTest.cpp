@@ -68,10 +68,10 @@ protected:
       delete fViewer.data();
   }
   // The explorer on a folder of aPictures, the viewer open on picture aFirst.
-  TFormFullScreen &OpenViewer(int aPictures, int aFirst = 0)
+  TFormFullScreen &OpenViewer(int aPictures, int aFirst = 0, const QString &aFolder = QStringLiteral("v"))
   {
     Open();
-    Show(Folder(QStringLiteral("v"), aPictures));
+    Show(Folder(aFolder, aPictures));
     EXPECT_TRUE(LoadDone());
     fIDs.clear();
     for (int i = 0; i < fExplorer->ThumbView->Items().Count(); ++i)
@@ -115,6 +115,14 @@ protected:
     return LoadDone() ? lFolder : QString();
   }
   int Index() const { return fViewer->Core().ImageInfo.Index; }
+  // The viewer has closed and is freed.
+  bool ViewerFreed()
+  {
+    return WaitFor([&] {
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      return fViewer.isNull();
+    });
+  }
   // The picture asked for has come, the loader has nothing left to do, and
   // the view's transition and zoom have ended.
   bool Settle(int aMs = 10000)
@@ -311,10 +319,7 @@ TEST_F(Viewer, KeysStepTheFolderButLeaveEditingAndDrawingAlone)
   EXPECT_TRUE(fViewer && fViewer->isVisible());
   v.twImage->Selection()->SetVisible(false);
   Key(v.twImage, Qt::Key_Escape);
-  EXPECT_TRUE(WaitFor([&] {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return fViewer.isNull();
-  })) << "closed and freed";
+  EXPECT_TRUE(ViewerFreed());
 }
 
 TEST_F(Viewer, TheTitleEditorWorksOverTheImagePanelsMemos)
@@ -543,4 +548,33 @@ TEST_F(Viewer, PicturesDeletedInTheExplorerLeaveTheViewerNamingNone)
   fExplorer->DeleteSelectedFiles(false);
   ASSERT_EQ(fExplorer->ThumbView->Items().Count(), 0);
   EXPECT_TRUE(WaitFor([&] { return fViewer.isNull(); })) << "closed";
+}
+
+// The explorer filters out every picture while the viewer, behind it, names
+// one: a command of the viewer that comes before it has heard of the filter
+// reaches no picture, and the viewer closes.
+TEST_F(Viewer, ACommandAsAFilterHidesEveryPictureReachesNone)
+{
+  const struct {
+    const char *Name;
+    std::function<void(TFormFullScreen &)> Command;
+  } kCommands[] = {
+      {"a turn", [](TFormFullScreen &v) { v.RotateShown(9000, false); }},
+      {"a check mark", [](TFormFullScreen &v) { v.SetSelected(!v.CBSelected->isChecked()); }},
+      {"a title", [](TFormFullScreen &v) { v.MemoEdit->setPlainText(QStringLiteral("Typed")); }},
+  };
+  for (const auto &c : kCommands) {
+    SCOPED_TRACE(c.Name);
+    TFormFullScreen &v = OpenViewer(2, 0, QString::fromLatin1(c.Name));
+    const QString lRow = QStringLiteral("SELECT Rotation || ' ' || Selected || ' ' || Title1 FROM Files WHERE ID=%1")
+                             .arg(v.Core().ImageInfo.IDFiles);
+    const QString lBefore = DataModIE->GetStringFromMemTable(lRow);
+    QApplication::setActiveWindow(fExplorer.get());
+    fExplorer->EditSearch->setText(QStringLiteral("zzz"));
+    fExplorer->FilterFiles();
+    c.Command(v);
+    fExplorer->ImageInfo->SaveChanges();
+    EXPECT_EQ(DataModIE->GetStringFromMemTable(lRow).toStdString(), lBefore.toStdString());
+    EXPECT_TRUE(ViewerFreed());
+  }
 }

@@ -8,10 +8,13 @@
 //            "armed", later "held" once one is
 //   settle   answers "settled" once the viewer has the picture it names, its
 //            loader has nothing left to do and its transition has ended
+//   where <name>  answers "at <x> <y>": the screen point at the middle of the
+//            explorer's control of that object name, for a click there
 //   report   facts, one a line, then "end":
 //            viewer <0|1>            the viewer exists
 //            named <index> <label>   the picture the viewer names, its title label
 //            index <label>           the viewer's index label ("3 / 12")
+//            box <0|1>               the viewer's gallery check box
 //            shown <index>           the picture in the view, by its colour (-1: none)
 //            view <width> <height>   the size of the picture in the view
 //            stopped <saw> <steps>   the held decode saw its stop; rows decoded after it
@@ -33,6 +36,7 @@
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSocketNotifier>
@@ -107,6 +111,10 @@ private:
       fSettling = true;
     } else if (aCommand == QLatin1String("report")) {
       Report();
+    } else if (aCommand.startsWith(QLatin1String("where "))) {
+      const QWidget *w = fExplorer->findChild<QWidget *>(aCommand.mid(6));
+      const QPoint p = w ? w->mapToGlobal(w->rect().center()) : QPoint(-1, -1);
+      Say(QStringLiteral("at %1 %2").arg(p.x()).arg(p.y()));
     }
   }
 
@@ -156,6 +164,7 @@ private:
               .arg(IndexOfFile(v->Core().ImageInfo.FullFileName))
               .arg(v->LabelFileName->text()));
       Say(QStringLiteral("index ") + v->LabelIndex->text());
+      Say(QStringLiteral("box %1").arg(v->CBSelected->isChecked() ? 1 : 0));
       Say(QStringLiteral("shown %1").arg(IndexOfBitmap(v->twImage->Bitmap())));
       Say(QStringLiteral("view %1 %2").arg(v->twImage->Bitmap().Width()).arg(v->twImage->Bitmap().Height()));
       int lGood = 0, lBad = 0;
