@@ -70,6 +70,7 @@ int CheckSourceAndTargetDirectories()
                 mtError, MsgDlgButtons({mbOK}));
     return 1;
   }
+  CheckTargetSubFolderErrors();
   const QString lTarget = Settings.TargetFolder;
   if (QFileInfo(lTarget).isDir())
     return 0;
@@ -220,9 +221,18 @@ QStringList NameShapes(TNamePart aPart, const QString &aValue)
 
 } // namespace
 
+void CheckTargetSubFolderErrors()
+{
+  const TKelnoSettings &s = Settings;
+  if (!MultiFolderProcessing && s.TargetFolderType == tftSubFolder)
+    NameInsideFolder(SourceFolder(), s.TargetSubFolder.trimmed(), {SettingValue("TargetSubFolder", s.TargetSubFolder)},
+                     "source folder");
+}
+
 void CheckOutputPathErrors()
 {
   const TKelnoSettings &s = Settings;
+  CheckTargetSubFolderErrors();
   // The folders refuse a location leading out as they are made.
   const QString lThumbnails = GetThumbnailFolderName(), lImages = GetImagesFolderName();
   GetOriginalImagesFolderName();
