@@ -9,8 +9,8 @@ namespace {
 // The shells whose code "-c" gives, all of the Bourne shell's quoting.
 bool IsPosixShell(const QString &aProgram)
 {
-  static const char *const kShells[] = {"sh",   "bash", "dash",  "zsh",  "ksh",  "ksh93",
-                                        "mksh", "pdksh", "ash", "yash", "posh", "rbash"};
+  static const char *const kShells[] = {"sh",   "bash",  "dash", "zsh",  "ksh",  "ksh93",
+                                        "mksh", "pdksh", "ash",  "yash", "posh", "rbash"};
   const QString lName = QFileInfo(aProgram).fileName();
   for (const char *s : kShells)
     if (lName == QLatin1String(s))
