@@ -1,6 +1,7 @@
 #include "core/Globals.h"
 
 #include "core/GalleryFileService.h"
+#include "core/HeldFromElsewhere.h"
 #include "core/GallerySettings.h"
 #include "core/ListInfoText.h"
 
@@ -164,6 +165,8 @@ void FinalizeGlobals()
 
 void ResetAllGallerySettings()
 {
+  // A new gallery holds nothing of the files read before.
+  ClearHeldItems();
   GalleryFileService().SetSourceFolder(QString());
   ApplyGallerySettingDefaults(Settings, rmNewGallery);
 }

@@ -13,6 +13,7 @@
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/TakenFiles.h"
 #include "generator/Templates.h"
 #include "generator/pictures/ThumbNail.h"
 #include "platform/FileTransfer.h"
@@ -71,6 +72,7 @@ int CheckSourceAndTargetDirectories()
     return 1;
   }
   CheckTargetSubFolderErrors();
+  CheckHeldTargetErrors();
   const QString lTarget = Settings.TargetFolder;
   if (QFileInfo(lTarget).isDir())
     return 0;
@@ -233,6 +235,7 @@ void CheckOutputPathErrors()
 {
   const TKelnoSettings &s = Settings;
   CheckTargetSubFolderErrors();
+  CheckHeldTargetErrors();
   // The folders refuse a location leading out as they are made.
   const QString lThumbnails = GetThumbnailFolderName(), lImages = GetImagesFolderName();
   GetOriginalImagesFolderName();

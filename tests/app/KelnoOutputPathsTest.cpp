@@ -21,33 +21,6 @@ void MakePhoto(const QString &aFileName)
   ASSERT_TRUE(lImage.save(aFileName, "JPG", 90));
 }
 
-// Every entry below aFolder but those below aSkipped, with its size and time.
-std::map<QString, QString> Snapshot(const QString &aFolder, const QStringList &aSkipped)
-{
-  std::map<QString, QString> lEntries;
-  QDirIterator it(aFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString lPath = it.next();
-    if (std::any_of(aSkipped.begin(), aSkipped.end(),
-                    [&lPath](const QString &s) { return lPath == s || lPath.startsWith(s + QLatin1Char('/')); }))
-      continue;
-    const QFileInfo lInfo = it.fileInfo();
-    lEntries[lPath] =
-        QString::number(lInfo.size()) + QLatin1Char(' ') + QString::number(lInfo.lastModified().toMSecsSinceEpoch());
-  }
-  return lEntries;
-}
-
-// The run's own folders: home, program data, options and the target.
-QStringList RunFolders(const TKelnoRun &r, const QString &aTarget)
-{
-  QStringList l{aTarget};
-  for (const char *lSub : {"/.local", "/.config", "/.cache", "/runtime", "/tmp"})
-    l << r.Home.Path() + QLatin1String(lSub);
-  return l;
-}
-
 } // namespace
 
 TEST(KelnoOutputPaths, SettingsLeadingOutOfTheTargetAreRefused)
