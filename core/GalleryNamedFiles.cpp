@@ -11,12 +11,12 @@ std::vector<TNamedFileSetting> MakeNamedFileSettings()
     const char *Name;
     TNamedFileKind Kind;
   } kNamed[] = {
-      {"UserFilesIndexPage", nfUserFiles},        {"UserFilesImagePages", nfUserFiles},
-      {"IndexBackground", nfPicture},             {"TableBackground", nfPicture},
-      {"ImageBackground", nfPicture},             {"IndexBannerTopImage", nfPicture},
-      {"IndexBannerBottomImage", nfPicture},      {"ImageBannerTopImage", nfPicture},
-      {"ImageBannerBottomImage", nfPicture},      {"PrintServiceLinkButton", nfPicture},
-      {"PopupImagePageCloseButton", nfPicture},   {"TemplateIndexFileName", nfTemplate},
+      {"UserFilesIndexPage", nfUserFiles},      {"UserFilesImagePages", nfUserFiles},
+      {"IndexBackground", nfPicture},           {"TableBackground", nfPicture},
+      {"ImageBackground", nfPicture},           {"IndexBannerTopImage", nfPicture},
+      {"IndexBannerBottomImage", nfPicture},    {"ImageBannerTopImage", nfPicture},
+      {"ImageBannerBottomImage", nfPicture},    {"PrintServiceLinkButton", nfPicture},
+      {"PopupImagePageCloseButton", nfPicture}, {"TemplateIndexFileName", nfTemplate},
       {"TemplateImageFileName", nfTemplate},
   };
   std::vector<TNamedFileSetting> lSettings;

@@ -1,8 +1,8 @@
 #include "core/Globals.h"
 
 #include "core/GalleryFileService.h"
-#include "core/HeldFromElsewhere.h"
 #include "core/GallerySettings.h"
+#include "core/HeldFromElsewhere.h"
 #include "core/ListInfoText.h"
 
 #include <QCoreApplication>

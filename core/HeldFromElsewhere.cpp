@@ -142,8 +142,7 @@ private:
   QString fOwnFolder;
 };
 
-template <typename TMatch>
-const THeldItem *FindHeld(TMatch aMatch)
+template <typename TMatch> const THeldItem *FindHeld(TMatch aMatch)
 {
   const auto it = std::find_if(Held().begin(), Held().end(), aMatch);
   return it == Held().end() ? nullptr : &*it;
@@ -224,11 +223,11 @@ QString ItemText(const THeldItem &aItem, const QString &aKeys)
            + aItem.Value;
   case hkFile: {
     const auto &n = NamedFileSettings();
-    const auto it = std::find_if(n.begin(), n.end(), [&](const TNamedFileSetting &s) {
-      return aItem.Key == QLatin1String(s.Row->Key);
-    });
+    const auto it = std::find_if(n.begin(), n.end(),
+                                 [&](const TNamedFileSetting &s) { return aItem.Key == QLatin1String(s.Row->Key); });
     const bool lTemplate = it != n.end() && it->Kind == nfTemplate;
-    return (lTemplate ? QStringLiteral("Read as a page template (%1): ") : QStringLiteral("Copy into the gallery (%1): "))
+    return (lTemplate ? QStringLiteral("Read as a page template (%1): ")
+                      : QStringLiteral("Copy into the gallery (%1): "))
                .arg(aKeys)
            + aItem.Value;
   }

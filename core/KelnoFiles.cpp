@@ -57,8 +57,7 @@ void RememberWritten(const QByteArray &aContent, const QString &aFileName)
     KnownSettingsFiles().Remember(aContent);
   } catch (const std::exception &e) {
     KelnoLogWarning(
-        QStringLiteral("\"%1\" could not be remembered as this account's own: %2").arg(aFileName, ErrorText(e)),
-        true);
+        QStringLiteral("\"%1\" could not be remembered as this account's own: %2").arg(aFileName, ErrorText(e)), true);
   }
 }
 

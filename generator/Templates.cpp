@@ -7,8 +7,8 @@
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/twTextCodec.h"
 #include "generator/HTMLPagePass.h"
-#include "generator/TakenFiles.h"
 #include "generator/HTMLTextFile.h"
+#include "generator/TakenFiles.h"
 
 #include <QDir>
 #include <QFile>

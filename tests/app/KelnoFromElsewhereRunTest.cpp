@@ -47,8 +47,9 @@ struct TMailedGallery {
   QString Log() const { return r.LogLines().join(QLatin1Char('\n')); }
 };
 
-const QStringList kFromPhotosIntoWeb = {QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"),
-                                        QStringLiteral("%h/photos"), QStringLiteral("-target"), QStringLiteral("%h/web")};
+const QStringList kFromPhotosIntoWeb = {QStringLiteral("-n"),      QStringLiteral("-a"),
+                                        QStringLiteral("-source"), QStringLiteral("%h/photos"),
+                                        QStringLiteral("-target"), QStringLiteral("%h/web")};
 
 QStringList Arguments(const QStringList &aOptions, const TKelnoRun &r, const QString &aGallery)
 {

@@ -45,12 +45,12 @@ protected:
   // A gallery file as a mail brings it, beside the style's own files.
   QString MailedGallery() const
   {
-    const QString lText = QStringLiteral("[General]\r\nSourceFolder=%1\r\nTargetFolder=%2\r\n"
-                                         "TargetFolderType=2\r\n\r\n[HTML]\r\nUserFilesIndexPage=%3;%4\r\n"
-                                         "IndexBackground=%3\r\nTableBackground=%4\r\n\r\n"
-                                         "[Run]\r\nRunBefore=touch before\r\nRunAfter=sh -c \"id > x\"\r\n")
-                              .arg(fFolder.File(QStringLiteral("photos")), fFolder.File(QStringLiteral("victim")),
-                                   fPrivate, fOwn);
+    const QString lText =
+        QStringLiteral("[General]\r\nSourceFolder=%1\r\nTargetFolder=%2\r\n"
+                       "TargetFolderType=2\r\n\r\n[HTML]\r\nUserFilesIndexPage=%3;%4\r\n"
+                       "IndexBackground=%3\r\nTableBackground=%4\r\n\r\n"
+                       "[Run]\r\nRunBefore=touch before\r\nRunAfter=sh -c \"id > x\"\r\n")
+            .arg(fFolder.File(QStringLiteral("photos")), fFolder.File(QStringLiteral("victim")), fPrivate, fOwn);
     return fFolder.Write(QStringLiteral("mail/gallery.kln"), lText.toUtf8());
   }
 
@@ -154,8 +154,8 @@ TEST_F(KelnoFromElsewhereTest, ALinkLeadingOutOfItsFolderIsHeld)
 {
   const QString lLink = fFolder.File(QStringLiteral("mail/bg.jpg"));
   ASSERT_TRUE(QFile::link(fPrivate, lLink));
-  const QString lStyle = fFolder.Write(QStringLiteral("mail/style.kls"),
-                                       (QStringLiteral("[HTML]\r\nIndexBackground=") + lLink).toUtf8());
+  const QString lStyle =
+      fFolder.Write(QStringLiteral("mail/style.kls"), (QStringLiteral("[HTML]\r\nIndexBackground=") + lLink).toUtf8());
   OpenKelnoFile(lStyle, true, false);
   EXPECT_EQ(Held(), QStringList{QStringLiteral("IndexBackground=") + lLink});
   EXPECT_NE(HeldFile(fPrivate), nullptr);

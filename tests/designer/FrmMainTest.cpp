@@ -23,9 +23,9 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
 
@@ -207,7 +207,8 @@ TEST_F(FrmMainTest, AGalleryFileFromElsewhereAsksToBeAllowed)
   QDir().mkpath(fTemp.File(QStringLiteral("mail")));
   const QString lGallery = fTemp.Write(
       QStringLiteral("mail/gallery.kln"),
-      QStringLiteral("[General]\r\nSourceFolder=%1\r\n[HTML]\r\nUserFilesIndexPage=%2\r\n[Run]\r\nRunAfter=rm -rf %1\r\n")
+      QStringLiteral(
+          "[General]\r\nSourceFolder=%1\r\n[HTML]\r\nUserFilesIndexPage=%2\r\n[Run]\r\nRunAfter=rm -rf %1\r\n")
           .arg(lSource, lPrivate)
           .toUtf8());
   const TKelnoFileDialogs lSaved = KelnoFileDialogs();
