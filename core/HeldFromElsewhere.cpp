@@ -207,7 +207,7 @@ const THeldItem *HeldTarget(const QString &aFolder)
 {
   return FindHeld([&](const THeldItem &i) {
     return (i.Kind == hkTargetFolder && SamePlace(i.Value, aFolder))
-           || (i.Kind == hkTargetTree && PlaceAtOrBelow(aFolder, i.Value));
+           || (i.Kind == hkTargetTree && MultiFolderProcessing && PlaceAtOrBelow(aFolder, i.Value));
   });
 }
 

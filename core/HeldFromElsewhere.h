@@ -56,7 +56,8 @@ const std::vector<THeldItem> &HeldItems();
 // The held item behind a value; nullptr when it is not held.
 const THeldItem *HeldCommand(const QString &aCommand);
 const THeldItem *HeldFile(const QString &aFileName);
-// A target at a held target folder or below a held tree.
+// A target at a held target folder, or during a multi-folder batch below a
+// held tree.
 const THeldItem *HeldTarget(const QString &aFolder);
 
 // What the item is, for the user: "Run before creating the gallery: ...".

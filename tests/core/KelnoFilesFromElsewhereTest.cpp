@@ -175,6 +175,23 @@ TEST_F(KelnoFromElsewhereTest, StylesAddToWhatIsHeldAndANewGalleryDropsIt)
   EXPECT_TRUE(HeldItems().empty());
 }
 
+// A batch's target holds the galleries below it, in a batch only.
+TEST_F(KelnoFromElsewhereTest, ABatchTargetHoldsWhatABatchWritesBelowIt)
+{
+  const QString lTree = fFolder.File(QStringLiteral("victim"));
+  const QString lGallery =
+      fFolder.Write(QStringLiteral("mail/batch.kln"),
+                    QStringLiteral("[HTML]\r\nMFSourceFolder=%1\r\nMFTargetFolderType=2\r\nMFTargetFolder=%2\r\n")
+                        .arg(fFolder.File(QStringLiteral("photos")), lTree)
+                        .toUtf8());
+  OpenKelnoFile(lGallery, false, false);
+  EXPECT_TRUE(Held().contains(QStringLiteral("MFTargetFolder=") + lTree));
+  EXPECT_EQ(HeldTarget(lTree + QStringLiteral("/2010")), nullptr);
+  MultiFolderProcessing = true;
+  EXPECT_NE(HeldTarget(lTree + QStringLiteral("/2010")), nullptr);
+  MultiFolderProcessing = false;
+}
+
 TEST_F(KelnoFromElsewhereTest, NavigationPresetsFromElsewhereHoldTheirPictures)
 {
   const QString lPreset = fFolder.Write(QStringLiteral("mail/nav.kls"),
