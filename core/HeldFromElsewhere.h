@@ -8,7 +8,8 @@
 //
 // The values stay in the settings as the file gives them, so a save writes
 // the file back as it was; what they name is only held. A run leaves a held
-// command or file out and says so, and refuses a held target. Allowing the
+// command or file out and says so; the designer's run refuses a held
+// target (an unattended run is the user's own command). Allowing the
 // file (the designer asks as it opens it) remembers it as known and lets
 // everything go.
 

@@ -3,10 +3,8 @@
 #include "core/Globals.h"
 #include "core/HeldFromElsewhere.h"
 #include "core/KelnoErrors.h"
-#include "core/commandline.h"
 #include "imaging/ImgUtils.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -62,9 +60,10 @@ void CheckHeldTargetErrors()
   const THeldItem *lHeld = lTarget.isEmpty() ? nullptr : HeldTarget(lTarget);
   if (!lHeld)
     return;
-  // Named on the command line, the target is the user's own choice.
-  if (CommandLineProcessing && HasOption(CommandLineOptions, coTargetFolder)
-      && QDir::cleanPath(CommandLineTargetFolder) == QDir::cleanPath(lTarget))
+  // An unattended run is the user's own command naming this file: where it
+  // writes is asked only in the designer, where a mailed file opens. Its
+  // commands and the files it names outside its folder stay left out.
+  if (CommandLineProcessing)
     return;
   KelnoException(QStringLiteral("The gallery is not written into \"%1\". ").arg(lTarget) + HeldReason(*lHeld)
                  + QStringLiteral(" Or choose a target folder of your own."));

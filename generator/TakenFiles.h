@@ -14,6 +14,6 @@ void StartTakingFiles();
 bool MayRunCommand(const QString &aCommand);
 // aFileName names an existing local file.
 bool MayTakeFile(const QString &aFileName, TNamedFileKind aKind);
-// Raises (KelnoException) when the run would write its gallery into a
-// target held from elsewhere, unless the command line named that target.
+// Raises (KelnoException) when the designer's run would write its gallery
+// into a target held from elsewhere; an unattended run writes there.
 void CheckHeldTargetErrors();

@@ -92,12 +92,13 @@ TEST(KelnoFromElsewhereRun, RunsNothingTakesNothingAndWritesNothingOutside)
        kFromPhotosIntoWeb,
        0,
        {QStringLiteral("Warning: The file \"%h/mail/notes.txt\" is left out of the gallery: it is no picture.")}},
+      // Started by the user, the run writes where the file says; only the
+      // designer asks about it.
       {"its own target folder",
-       "[General]\r\nTargetFolderType=2\r\nTargetFolder=%h/victim\r\n",
+       "[General]\r\nTargetFolderType=2\r\nTargetFolder=%h/web\r\n",
        {QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), QStringLiteral("%h/photos")},
-       1,
-       {QStringLiteral("Error: The gallery is not written into \"%h/victim\". Left out: \"Write the gallery into: "
-                       "%h/victim\".")}},
+       0,
+       {}},
       {"a subfolder that leads out of its source folder",
        "[General]\r\nTargetFolderType=1\r\nTargetSubFolder=../victim/sub\r\n",
        {QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), QStringLiteral("%h/photos")},
