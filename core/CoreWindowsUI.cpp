@@ -1,5 +1,6 @@
 #include "core/CoreWindowsUI.h"
 
+#include "core/FrmFileFromElsewhere.h"
 #include "core/KelnoFiles.h"
 #include "core/KelnoHelp.h"
 #include "core/KelnoHelpUI.h"
@@ -28,6 +29,7 @@ void InstallCoreWindows()
 {
   InstallTwSharedWindows();
   KelnoFileDialogs().AskSaveFileName = DefaultAskSaveFileName;
+  InstallFileFromElsewhereDialog();
   TwWindowHooks().ShowHelp = ShowKelnoHelp;
   InstallHelpKey();
 }

@@ -2,6 +2,7 @@
 
 #include "core/GalleryFileService.h"
 #include "core/GallerySettings.h"
+#include "core/HeldFromElsewhere.h"
 #include "core/ListInfoText.h"
 
 #include <QCoreApplication>
@@ -164,6 +165,8 @@ void FinalizeGlobals()
 
 void ResetAllGallerySettings()
 {
+  // A new gallery holds nothing of the files read before.
+  ClearHeldItems();
   GalleryFileService().SetSourceFolder(QString());
   ApplyGallerySettingDefaults(Settings, rmNewGallery);
 }

@@ -139,8 +139,13 @@ void TMemIniFile64::LoadFromFile()
   QFile lFile(fFileName);
   if (!lFile.open(QIODevice::ReadOnly))
     return;
+  LoadFromContent(lFile.readAll());
+}
+
+void TMemIniFile64::LoadFromContent(const QByteArray &aContent)
+{
   TTextEncoding lDetected = teUTF8;
-  const QString lText = DecodeText(lFile.readAll(), fEncoding, &lDetected);
+  const QString lText = DecodeText(aContent, fEncoding, &lDetected);
   if (fEncoding == teNone)
     fEncoding = lDetected;
   SetText(lText);

@@ -22,6 +22,9 @@ public:
   void SetEncoding(TTextEncoding aEncoding) { fEncoding = aEncoding; }
 
   void Clear();
+  // Replaces the content with the file content aContent, decoded as a file
+  // is (see the constructor).
+  void LoadFromContent(const QByteArray &aContent);
   // Replaces the content with aText parsed by the reading rules.
   void SetText(const QString &aText);
   // The text UpdateFile writes, without the byte-order mark.

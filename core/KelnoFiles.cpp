@@ -3,9 +3,11 @@
 #include "core/DesignerServices.h"
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
+#include "core/HeldFromElsewhere.h"
 #include "core/IniFiles64.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
+#include "core/KnownSettingsFiles.h"
 #include "core/PresetFolder.h"
 #include "core/PublishLocation.h"
 
@@ -45,6 +47,33 @@ QString ErrorText(const std::exception &e)
   return QString::fromUtf8(e.what());
 }
 
+// A file written with something of a file from elsewhere still held would
+// let the save allow it: only a file of allowed settings becomes known.
+void RememberWritten(const QByteArray &aContent, const QString &aFileName)
+{
+  if (!HeldItems().empty())
+    return;
+  try {
+    KnownSettingsFiles().Remember(aContent);
+  } catch (const std::exception &e) {
+    KelnoLogWarning(
+        QStringLiteral("\"%1\" could not be remembered as this account's own: %2").arg(aFileName, ErrorText(e)), true);
+  }
+}
+
+// The designer asks whether to allow what a file from elsewhere asks for;
+// unattended work, and a batch, hold it.
+void TakeFromElsewhere(const TFileFromElsewhere &aFile)
+{
+  if (aFile.Items.empty())
+    return;
+  const auto &lConfirm = KelnoFileDialogs().ConfirmFromElsewhere;
+  if (!CommandLineProcessing && !MultiFolderProcessing && lConfirm && lConfirm(aFile))
+    AllowFromElsewhere(aFile);
+  else
+    HoldFromElsewhere(aFile);
+}
+
 } // namespace
 
 TKelnoFileDialogs &KelnoFileDialogs()
@@ -65,17 +94,20 @@ QByteArray GalleryFileContent()
 }
 
 // Throws std::runtime_error when the file cannot be written.
-void WriteKelnoFile(const QString &aFileName, bool aIsStyle)
+void WriteKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile)
 {
   TMemIniFile64 lIni = NewIniFile(aFileName);
   WriteKelnoSettings(lIni, aIsStyle);
   lIni.SetEncoding(teUTF8);
   // Scrambling is no encryption: files with passwords stay private.
   lIni.UpdateFile(!aIsStyle && PublishLocationHoldsPassword());
+  if (!aIsTempFile)
+    RememberWritten(lIni.FileContent(), aFileName);
 }
 
-// Before anything changes: a file that cannot be read must not reset the gallery.
-void CheckFileReadable(const QString &aFileName)
+// The file's bytes, read once: what is read is what is judged. Before
+// anything changes: a file that cannot be read must not reset the gallery.
+QByteArray ReadSettingsFile(const QString &aFileName)
 {
   if (!QFileInfo(aFileName).isFile())
     KelnoException(QStringLiteral("The file \"%1\" does not exist.").arg(aFileName));
@@ -89,6 +121,18 @@ void CheckFileReadable(const QString &aFileName)
     KelnoException(QStringLiteral("The file \"%1\" is too large (%2 bytes) to be a Kelno settings file.")
                        .arg(aFileName)
                        .arg(lFile.size()));
+  const QByteArray lContent = lFile.read(kMaxSettingsFileSize + 1);
+  if (lContent.size() > kMaxSettingsFileSize)
+    KelnoException(QStringLiteral("The file \"%1\" is too large to be a Kelno settings file.").arg(aFileName));
+  return lContent;
+}
+
+TMemIniFile64 IniOfContent(const QString &aFileName, const QByteArray &aContent)
+{
+  TMemIniFile64 lIni;
+  lIni.Rename(aFileName, false);
+  lIni.LoadFromContent(aContent);
+  return lIni;
 }
 
 } // namespace
@@ -96,7 +140,7 @@ void CheckFileReadable(const QString &aFileName)
 void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile)
 {
   try {
-    WriteKelnoFile(aFileName, aIsStyle);
+    WriteKelnoFile(aFileName, aIsStyle, aIsTempFile);
   } catch (const std::runtime_error &e) {
     KelnoException(ErrorText(e));
   }
@@ -106,11 +150,12 @@ void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile)
 
 void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged)
 {
-  CheckFileReadable(aFileName);
+  const QByteArray lContent = ReadSettingsFile(aFileName);
   if (!aIsStyle && aCheckFileChanged && !KelnoFileSaveChangesAsk())
     return;
-  const TMemIniFile64 lIni(aFileName);
+  const TMemIniFile64 lIni = IniOfContent(aFileName, lContent);
   ReadKelnoSettings(lIni, aIsStyle);
+  TakeFromElsewhere(FindFromElsewhere(aFileName, lContent, lIni, aIsStyle ? sfkStyle : sfkGallery));
   if (aIsStyle)
     return;
   GalleryFileService().LoadSourceFolderImages();
@@ -196,9 +241,10 @@ void NewGallery(bool aLoadDefaultStyle, const QString &aNewSourceFolder)
 
 void OpenNavigationPreset(const QString &aFileName)
 {
-  CheckFileReadable(aFileName);
-  const TMemIniFile64 lIni(aFileName);
+  const QByteArray lContent = ReadSettingsFile(aFileName);
+  const TMemIniFile64 lIni = IniOfContent(aFileName, lContent);
   OpenNavigationData(lIni);
+  TakeFromElsewhere(FindFromElsewhere(aFileName, lContent, lIni, sfkNavigation));
 }
 
 void SaveNavigationPreset(const QString &aFileName)
@@ -211,6 +257,7 @@ void SaveNavigationPreset(const QString &aFileName)
   } catch (const std::runtime_error &e) {
     KelnoException(ErrorText(e));
   }
+  RememberWritten(lIni.FileContent(), aFileName);
 }
 
 namespace {

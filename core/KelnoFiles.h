@@ -8,14 +8,17 @@
 #include <functional>
 
 class TMemIniFile64;
+struct TFileFromElsewhere;
 
 // Reads a gallery file (aIsStyle false) or a style file into the settings; a
 // style overlays the current settings. With a gallery and aCheckFileChanged
 // the user may first save the current gallery, or cancel. A file that does
-// not exist raises KelnoException and changes nothing.
+// not exist raises KelnoException and changes nothing. What a file from
+// elsewhere asks for is held unless the user allows it (HeldFromElsewhere.h).
 void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged);
 // Writes the settings as a gallery or style file. A real gallery save (neither
-// style nor temporary file) makes the file the current gallery.
+// style nor temporary file) makes the file the current gallery. A gallery or
+// style file written while nothing is held is remembered as known.
 void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile);
 // Asks for a gallery file name and saves there; false when cancelled.
 bool SaveKelnoFileWithDialog();
@@ -64,5 +67,8 @@ struct TKelnoFileDialogs {
   // The New Gallery dialog: true when confirmed; aStyleFile receives the chosen
   // style file (empty for none).
   std::function<bool(QString &aStyleFile)> AskNewGallery;
+  // Shows what a file from elsewhere asks for (core/HeldFromElsewhere.h):
+  // true when the user allows it. Never asked during unattended work.
+  std::function<bool(const TFileFromElsewhere &aFile)> ConfirmFromElsewhere;
 };
 TKelnoFileDialogs &KelnoFileDialogs();

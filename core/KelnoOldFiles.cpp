@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kHTML = QStringLiteral("HTML");
+const QString kEarlyHTML = QStringLiteral("HTML");
 
 struct TOldFontSize {
   const char *Stored;
@@ -23,25 +23,25 @@ const TOldFontSize kOldFontSizes[] = {
 void LoadCSSFontStyleFromOldFile(const TMemIniFile64 &aConfigFile, const QString &aFontName, const QString &aSizeName,
                                  const QString &aBoldName, const QString &aItalicName, TCSSStyle &aStyle)
 {
-  const QString lFace = aConfigFile.ReadString(kHTML, aFontName, QString());
+  const QString lFace = aConfigFile.ReadString(kEarlyHTML, aFontName, QString());
   if (!lFace.isEmpty() && lFace != QLatin1String("Default"))
     aStyle.font_family = lFace;
-  const QString lSize = aConfigFile.ReadString(kHTML, aSizeName, QString());
+  const QString lSize = aConfigFile.ReadString(kEarlyHTML, aSizeName, QString());
   for (const TOldFontSize &s : kOldFontSizes)
     if (lSize == QLatin1String(s.Stored)) {
       aStyle.font_size = QLatin1String(s.Points);
       aStyle.font_sizetype = QStringLiteral("points");
       break;
     }
-  if (aConfigFile.ReadBool(kHTML, aBoldName, false))
+  if (aConfigFile.ReadBool(kEarlyHTML, aBoldName, false))
     aStyle.font_weight = QStringLiteral("bold");
-  if (aConfigFile.ReadBool(kHTML, aItalicName, false))
+  if (aConfigFile.ReadBool(kEarlyHTML, aItalicName, false))
     aStyle.font_style = QStringLiteral("italic");
 }
 
 void LoadBefore8StyleSettings(const TMemIniFile64 &aConfigFile)
 {
-  const int32_t n = aConfigFile.ReadInteger(kHTML, QStringLiteral("GalleryStyle"), Settings.GalleryStyle);
+  const int32_t n = aConfigFile.ReadInteger(kEarlyHTML, QStringLiteral("GalleryStyle"), Settings.GalleryStyle);
   if (n == 0) {
     Settings.GalleryStyle = gsStandard;
     return;

@@ -76,13 +76,13 @@ QString LinkLeadingOut(const QString &aFolder, const QString &aName)
   return QString();
 }
 
-[[noreturn]] void Refuse(std::initializer_list<TPathSource> aSources, const QString &aReason)
+[[noreturn]] void Refuse(std::initializer_list<TPathSource> aSources, const char *aFolderWhat, const QString &aReason)
 {
   QStringList lSources;
   for (const TPathSource &s : aSources)
     lSources << s.What + QStringLiteral(" \"") + s.Value + QLatin1Char('"');
   KelnoException(QStringLiteral("The ") + lSources.join(QStringLiteral(" and the "))
-                 + QStringLiteral(" must stay inside the target folder") + aReason);
+                 + QStringLiteral(" must stay inside the ") + QLatin1String(aFolderWhat) + aReason);
 }
 
 } // namespace
@@ -92,16 +92,19 @@ TPathSource SettingValue(const char *aKey, const QString &aValue)
   return {QStringLiteral("setting ") + QLatin1String(aKey), aValue};
 }
 
-QString NameInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources)
+QString NameInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources,
+                         const char *aFolderWhat)
 {
   const QString lName = Cleaned(aRelative);
   if (LeadsOut(lName))
-    Refuse(aSources, QStringLiteral(": give a subfolder or name without a leading \"/\" and without \"..\" that "
-                                    "leads out of it."));
+    Refuse(aSources, aFolderWhat,
+           QStringLiteral(": give a subfolder or name without a leading \"/\" and without \"..\" that "
+                          "leads out of it."));
   if (!aFolder.isEmpty()) {
     const QString lLink = LinkLeadingOut(aFolder, lName);
     if (!lLink.isEmpty())
-      Refuse(aSources, QStringLiteral(": \"") + lLink + QStringLiteral("\" is a symbolic link that leads out of it."));
+      Refuse(aSources, aFolderWhat,
+             QStringLiteral(": \"") + lLink + QStringLiteral("\" is a symbolic link that leads out of it."));
   }
   return lName;
 }

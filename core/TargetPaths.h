@@ -18,11 +18,13 @@ TPathSource SettingValue(const char *aKey, const QString &aValue);
 
 // aRelative below aFolder, cleaned: "\" read as "/", "." and ".." resolved,
 // empty for aFolder itself. Refused (KelnoException "The setting ... must
-// stay inside the target folder") when it is absolute, climbs above aFolder,
+// stay inside the target folder", or the folder aFolderWhat names) when it
+// is absolute, climbs above aFolder,
 // or an existing part of it below aFolder is a symbolic link that leads out
 // of aFolder. Without a folder (not known yet, or kept elsewhere by the user)
 // only the name itself is checked.
-QString NameInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources);
+QString NameInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources,
+                         const char *aFolderWhat = "target folder");
 // aFolder + "/" + that name; aFolder itself for an empty name, the name
 // alone without a folder.
 QString PathInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources);

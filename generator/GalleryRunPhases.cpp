@@ -21,6 +21,7 @@
 #include "generator/HTMLPagePass.h"
 #include "generator/PreRunChecks.h"
 #include "generator/RunCommands.h"
+#include "generator/TakenFiles.h"
 #include "generator/TitleTags.h"
 #include "generator/pictures/ThumbNail.h"
 #include "platform/SaveFileCommit.h"
@@ -143,10 +144,11 @@ void TGalleryRun::InitializeTasks()
   LogLines.clear();
   fView->LogCleared();
   // Worked out for every run: a command removed since the last run leaves no row.
+  StartTakingFiles();
   fGalleryRunBefore = Replace_SourceFolder_Tags(Settings.RunBefore);
   fGalleryRunAfter = Replace_SourceFolder_Tags(Settings.RunAfter);
   const auto lSetBit = [this](TWebActionType aType, const QString &aCommand) {
-    if (aCommand.trimmed().isEmpty())
+    if (aCommand.trimmed().isEmpty() || !MayRunCommand(aCommand))
       TaskSet &= ~ActionBit(aType);
     else
       TaskSet |= ActionBit(aType);
@@ -363,7 +365,7 @@ void TGalleryRun::PerformTasksAfter()
 
 bool TGalleryRun::RunCommand(TWebActionType aRunType, const QString &aCommand, const QString &aDisplay)
 {
-  if (aCommand.trimmed().isEmpty())
+  if (aCommand.trimmed().isEmpty() || !MayRunCommand(aCommand))
     return false;
   if (UpdateProgressCheckStopped(aRunType, aDisplay, 50))
     return false;

@@ -12,6 +12,7 @@
 #include "generator/HTMLPagePass.h"
 #include "generator/HTMLTextFile.h"
 #include "generator/HTMLUtils.h"
+#include "generator/TakenFiles.h"
 #include "generator/Templates.h"
 #include "generator/pictures/ThumbNail.h"
 #include "imaging/ImgUtils.h"
@@ -58,6 +59,8 @@ QString CreateKelnoImgTag(THTMLPagePass &aPass, const QString &aImageFileName, c
   QString lAddress = aImageFileName;
   int lWidth = 0, lHeight = 0;
   const bool lExists = IsFile(aImageFileName);
+  if (lExists && !MayTakeFile(aImageFileName, nfPicture))
+    return QString();
   if (lExists) {
     const QString lShortName = aDisabled ? QStringLiteral("spacer.gif") : QFileInfo(aImageFileName).fileName();
     try {
@@ -94,6 +97,8 @@ QString CreateBackgroundImageHTML(THTMLPagePass &aPass, const QString &AnImage, 
     return QString();
   const TKelnoSettings &s = Settings;
   QString lResult = AnImage;
+  if (IsFile(AnImage) && !MayTakeFile(AnImage, nfPicture))
+    return QString();
   if (IsFile(AnImage)) {
     const bool lImagePagesSubfolder = s.ImagesHTMLLocationType == flSubfolder;
     QString lPrefix;
@@ -116,7 +121,8 @@ QString CreateBackgroundImageHTML(THTMLPagePass &aPass, const QString &AnImage, 
 
 void CopyImageFile(const QString &SourceFile, const QString &NewFileName)
 {
-  if (!IsFile(SourceFile) || Settings.NavImagesLocationType == flUserDefined || NewFileName.isEmpty())
+  if (!IsFile(SourceFile) || Settings.NavImagesLocationType == flUserDefined || NewFileName.isEmpty()
+      || !MayTakeFile(SourceFile, nfPicture))
     return;
   const QString lFolder = GetKelnoImagesFolderName();
   const QString lTarget = PathInsideFolder(lFolder, NewFileName, {{QStringLiteral("navigation file"), NewFileName}});
@@ -167,7 +173,7 @@ void CopyUserFiles(const QString &aUserFiles, const QString &aToFolder)
   GetUserFileList(aUserFiles, lFiles);
   const QString lTo = aToFolder.endsWith(QLatin1Char('/')) ? aToFolder : aToFolder + QLatin1Char('/');
   for (const QString &lSource : lFiles) {
-    if (!IsFile(lSource))
+    if (!IsFile(lSource) || !MayTakeFile(lSource, nfUserFiles))
       continue;
     const QString lTarget =
         PathInsideFolder(lTo, QFileInfo(lSource).fileName(), {{QStringLiteral("user file"), lSource}});

@@ -128,29 +128,6 @@ bool IsTopLevel()
   return Images && WithoutTrailingSlash(Images->SourceFolder()) == WithoutTrailingSlash(Settings.MFRootFolder);
 }
 
-void GetUserFileList(const QString &aUserFileString, QStringList &aFileList)
-{
-  aFileList.clear();
-  QString lEntry;
-  bool lQuoted = false, lHasEntry = false;
-  for (const QChar c : aUserFileString) {
-    if (c == QLatin1Char('"')) {
-      lQuoted = !lQuoted;
-      lHasEntry = true;
-    } else if (!lQuoted && (c == QLatin1Char(';') || c.isSpace())) {
-      if (lHasEntry)
-        aFileList.append(lEntry);
-      lEntry.clear();
-      lHasEntry = false;
-    } else {
-      lEntry += c;
-      lHasEntry = true;
-    }
-  }
-  if (lHasEntry)
-    aFileList.append(lEntry);
-}
-
 QString GetMainFrameFileName(bool aFullFileName)
 {
   const TKelnoSettings &s = Settings;

@@ -3,6 +3,7 @@
 // gallery's folders, page names, address and title encoding, page heads,
 // banners and the generator credit.
 
+#include "core/GalleryNamedFiles.h"
 #include "core/twshared/TwUtils.h"
 
 #include <QString>
@@ -33,9 +34,7 @@ QString GetIndexFileNameFromImageIndex(THTMLPagePass &aPass, int aImageIndex);
 QString GetIndexFileNameFromPageNumber(THTMLPagePass &aPass, int aPageNumber);
 // The source folder is the multi-folder root folder.
 bool IsTopLevel();
-// The user-file setting split at ";" and blanks; entries with blanks stand
-// in double quotation marks.
-void GetUserFileList(const QString &aUserFileString, QStringList &aFileList);
+// GetUserFileList: core/GalleryNamedFiles.h.
 
 // Path-encoded for the pages, "&" included; empty stays empty.
 QString URLEncodeCheck(const QString &aURL);

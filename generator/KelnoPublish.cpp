@@ -1,6 +1,7 @@
 #include "generator/KelnoPublish.h"
 
 #include "core/Globals.h"
+#include "core/HeldFromElsewhere.h"
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoUtils.h"
@@ -96,7 +97,8 @@ public:
     QStringList lFiles;
     GetUserFileList(aUserFiles, lFiles);
     for (const QString &f : lFiles)
-      AddInFolder(aFolder, f);
+      if (!HeldFile(f)) // never copied into the gallery
+        AddInFolder(aFolder, f);
   }
 
 private:

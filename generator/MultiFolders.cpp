@@ -11,6 +11,7 @@
 #include "core/KelnoFiles.h"
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
+#include "core/TargetPaths.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwServedLoop.h"
 #include "core/twshared/TwUtils.h"
@@ -384,6 +385,9 @@ bool TMultiFolders::CheckMultiFormGUIErrors() const
   if (s.MFTargetFolderType == tftSubFolder && s.MFTargetSubFolder.trimmed().isEmpty())
     KelnoException(
         QStringLiteral("Cannot create galleries. Target subfolder is empty. Specify a target subfolder name."));
+  if (s.MFTargetFolderType == tftSubFolder)
+    NameInsideFolder(QString(), s.MFTargetSubFolder.trimmed(), {SettingValue("MFTargetSubFolder", s.MFTargetSubFolder)},
+                     "source folder");
   if (s.MFTargetFolderType == tftOther && !lTarget.isEmpty()) {
     if (lTarget == lRoot
         && !AskProceed(QStringLiteral("The target folder is the same as the source folder.") + kRecommend))

@@ -13,6 +13,7 @@
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLPageHelpers.h"
+#include "generator/TakenFiles.h"
 #include "generator/Templates.h"
 #include "generator/pictures/ThumbNail.h"
 #include "platform/FileTransfer.h"
@@ -70,6 +71,8 @@ int CheckSourceAndTargetDirectories()
                 mtError, MsgDlgButtons({mbOK}));
     return 1;
   }
+  CheckTargetSubFolderErrors();
+  CheckHeldTargetErrors();
   const QString lTarget = Settings.TargetFolder;
   if (QFileInfo(lTarget).isDir())
     return 0;
@@ -220,9 +223,19 @@ QStringList NameShapes(TNamePart aPart, const QString &aValue)
 
 } // namespace
 
+void CheckTargetSubFolderErrors()
+{
+  const TKelnoSettings &s = Settings;
+  if (!MultiFolderProcessing && s.TargetFolderType == tftSubFolder)
+    NameInsideFolder(SourceFolder(), s.TargetSubFolder.trimmed(), {SettingValue("TargetSubFolder", s.TargetSubFolder)},
+                     "source folder");
+}
+
 void CheckOutputPathErrors()
 {
   const TKelnoSettings &s = Settings;
+  CheckTargetSubFolderErrors();
+  CheckHeldTargetErrors();
   // The folders refuse a location leading out as they are made.
   const QString lThumbnails = GetThumbnailFolderName(), lImages = GetImagesFolderName();
   GetOriginalImagesFolderName();

@@ -23,6 +23,9 @@ void Check_Thumbnail_Images_Errors(const TRunFolders &aFolders);
 void CheckHTMLFileNamingErrors();
 // Every folder and file name the settings give leads into the target folder.
 void CheckOutputPathErrors();
+// A target subfolder leads into the source folder (not during a multi-folder
+// batch, whose own subfolder its window checks).
+void CheckTargetSubFolderErrors();
 // The page checks of a run that makes pages; may ask, warn and repair.
 void Check_General_CreateHTML_Errors();
 

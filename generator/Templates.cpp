@@ -8,6 +8,7 @@
 #include "core/twshared/twTextCodec.h"
 #include "generator/HTMLPagePass.h"
 #include "generator/HTMLTextFile.h"
+#include "generator/TakenFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,7 +55,7 @@ bool FileExists(const QString &aFileName)
 // The user's own page template when the simple kind names one that exists.
 QString SimpleTemplate(bool aUse, const QString &aFileName)
 {
-  if (Settings.KelnoTemplatesType == attSimple && aUse && FileExists(aFileName))
+  if (Settings.KelnoTemplatesType == attSimple && aUse && FileExists(aFileName) && MayTakeFile(aFileName, nfTemplate))
     return aFileName;
   return QString();
 }

@@ -63,12 +63,11 @@ QString Apply(const TTextTransform &aTransform, const QString &aText)
   return aTransform ? aTransform(aText) : aText;
 }
 
-// One pass over the text; the values found are never scanned again.
-QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTransform &aLiteral,
-                 const TTextTransform &aFact)
+// One pass over the text, left to right: aFound hears of each tag aLookup
+// knows, with where it stands ([aBegin, aEnd)).
+using TTagFound = std::function<void(qsizetype aBegin, qsizetype aEnd, const QString &aName, const TTagValue &aValue)>;
+void WalkTags(const QString &aText, const TTagLookup &aLookup, const TTagFound &aFound)
 {
-  QString lResult;
-  qsizetype lFrom = 0; // start of the literal text not yet written
   qsizetype lSearch = 0;
   while (true) {
     const qsizetype lBegin = aText.indexOf(BeginTagCharacter, lSearch);
@@ -89,17 +88,29 @@ QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTra
       lSearch = lBegin + 1;
       continue;
     }
-    lResult += Apply(aLiteral, aText.mid(lFrom, lBegin - lFrom));
-    switch (lValue->Kind) {
-    case vkFact: lResult += Apply(aFact, lValue->Text); break;
+    aFound(lBegin, lEnd + 1, lName, *lValue);
+    lSearch = lEnd + 1;
+  }
+}
+
+// One pass over the text; the values found are never scanned again.
+QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTransform &aLiteral,
+                 const TTextTransform &aFact)
+{
+  QString lResult;
+  qsizetype lFrom = 0; // start of the literal text not yet written
+  WalkTags(aText, aLookup, [&](qsizetype aBegin, qsizetype aEnd, const QString &, const TTagValue &aValue) {
+    lResult += Apply(aLiteral, aText.mid(lFrom, aBegin - lFrom));
+    switch (aValue.Kind) {
+    case vkFact: lResult += Apply(aFact, aValue.Text); break;
     case vkUserText:
-      lResult += lValue->Inner ? ScanTags(lValue->Text, lValue->Inner, aLiteral, aFact) : Apply(aLiteral, lValue->Text);
+      lResult += aValue.Inner ? ScanTags(aValue.Text, aValue.Inner, aLiteral, aFact) : Apply(aLiteral, aValue.Text);
       break;
     case vkMarkup:
-    default: lResult += lValue->Text; break;
+    default: lResult += aValue.Text; break;
     }
-    lFrom = lSearch = lEnd + 1;
-  }
+    lFrom = aEnd;
+  });
   return lResult + Apply(aLiteral, aText.mid(lFrom));
 }
 
@@ -407,6 +418,21 @@ QString Replace_Folder_Tags_With_Counts(const QString &aCode, const QString &aFu
 QString Replace_SourceFolder_Tags(const QString &aCode, bool aHTMLStyle)
 {
   return ReplaceFolderFacts(aCode, SourceFolderFacts(), aHTMLStyle);
+}
+
+std::vector<TFoundTag> Find_SourceFolder_Tags(const QString &aCode)
+{
+  std::vector<TFoundTag> lFound;
+  const TFolderFacts f = SourceFolderFacts();
+  const TTagLookup lLookup = [&](const QString &aName, bool aHasArguments, const QString &) {
+    return FolderTag(f, aName, aHasArguments);
+  };
+  WalkTags(aCode, lLookup, [&](qsizetype aBegin, qsizetype aEnd, const QString &aName, const TTagValue &aValue) {
+    const QString lValue =
+        aValue.Kind == vkUserText && aValue.Inner ? ScanTags(aValue.Text, aValue.Inner, nullptr, nullptr) : aValue.Text;
+    lFound.push_back({aBegin, aEnd, aName, lValue});
+  });
+  return lFound;
 }
 
 QString CreateSourceFolderTitle(const QString &aText)

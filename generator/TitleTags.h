@@ -8,6 +8,7 @@
 // the page; the text around them, typed by the user, stays as it is.
 
 #include <QString>
+#include <vector>
 
 class TKelnoImageInfo;
 
@@ -42,6 +43,15 @@ QString Replace_Folder_Tags_With_Counts(const QString &aCode, const QString &aFu
                                         bool aHTMLStyle = false);
 // The source folder's counts and folder tags.
 QString Replace_SourceFolder_Tags(const QString &aCode, bool aHTMLStyle = false);
+// The same tags where they stand in aCode, left to right: [Begin, End), the
+// tag's name in lower case and its whole value as plain text (a gallery
+// title with its own folder tags replaced).
+struct TFoundTag {
+  qsizetype Begin = 0, End = 0;
+  QString Name;
+  QString Value;
+};
+std::vector<TFoundTag> Find_SourceFolder_Tags(const QString &aCode);
 
 // A folder title ready for a page: the folder tags (of the source folder,
 // or of a folder with its counts) replaced, the text encoded

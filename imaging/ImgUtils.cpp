@@ -9,8 +9,10 @@
 #include "imaging/movie_image.h"
 #include "metadata/Exifrotation.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <algorithm>
 #include <utility>
 
@@ -209,6 +211,32 @@ void GetImageSize(const QString &aImageFileName, int aRotation, int &aHeight, in
   }
   if (SwapsSides(aRotation))
     std::swap(aHeight, aWidth);
+}
+
+bool IsWebPictureFile(const QString &aFileName)
+{
+  const TPictureKind lKind = PictureKindOfName(aFileName);
+  if (lKind == pkWebPage || lKind == pkMovie)
+    return false;
+  QFile lFile(aFileName);
+  if (!lFile.open(QIODevice::ReadOnly))
+    return false;
+  QByteArray lHead = lFile.read(kHeaderFirstBytes);
+  QBuffer lBuffer(&lHead);
+  lBuffer.open(QIODevice::ReadOnly);
+  static const char *const kWebFormats[] = {"png", "gif", "webp", "bmp", "ico", "svg", "svgz"};
+  const QByteArray lFormat = QImageReader::imageFormat(&lBuffer);
+  const bool lWeb = lHead.startsWith("\xFF\xD8\xFF")
+                    || std::any_of(std::begin(kWebFormats), std::end(kWebFormats),
+                                   [&lFormat](const char *f) { return lFormat == f; });
+  if (!lWeb)
+    return false;
+  try {
+    TPictureHeader lHeader;
+    return ReadHeader(aFileName, lHeader) && lHeader.Width > 0 && lHeader.Height > 0;
+  } catch (const std::exception &) {
+    return false;
+  }
 }
 
 bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileInfo, bool aShowExceptions)

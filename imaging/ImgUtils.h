@@ -44,6 +44,10 @@ void LoadHTMLImage32(TBitmap32 &aBitmap32, const QString &aFilename, int aRotati
 // From the header only (a movie's stream format); -1 x -1 when unknown and
 // for web pages, which are never rendered for it. Never raises.
 void GetImageSize(const QString &aImageFileName, int aRotation, int &aHeight, int &aWidth);
+// A picture a browser shows (JPEG, PNG, GIF, WebP, BMP, ICO, SVG) by its
+// content, whose header reads; no other file, whatever its name says.
+// Never raises.
+bool IsWebPictureFile(const QString &aFileName);
 bool GetImageFileInfo(const QString &aFullFileName, TImageFileInfo &aImageFileInfo, bool aShowExceptions);
 
 // JPEG: always flattened onto aBackGroundColor; the EXIF (with Orientation 1,

@@ -40,11 +40,25 @@ private:
 
 } // namespace
 
-QString Md5HexOfData(const QByteArray &aData)
+namespace {
+
+QString HexOfData(const QByteArray &aData, const EVP_MD *aKind)
 {
-  TDigest lRun;
+  TDigest lRun(aKind);
   lRun.Add(aData.constData(), aData.size());
   return lRun.Hex();
+}
+
+} // namespace
+
+QString Md5HexOfData(const QByteArray &aData)
+{
+  return HexOfData(aData, EVP_md5());
+}
+
+QString Sha256HexOfData(const QByteArray &aData)
+{
+  return HexOfData(aData, EVP_sha256());
 }
 
 namespace {

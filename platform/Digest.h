@@ -5,6 +5,7 @@
 #include <QString>
 
 QString Md5HexOfData(const QByteArray &aData);
+QString Sha256HexOfData(const QByteArray &aData);
 
 // Reads the file in pieces; throws std::runtime_error when it cannot be read.
 QString Md5HexOfFile(const QString &aFileName);

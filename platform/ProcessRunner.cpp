@@ -17,11 +17,20 @@
 
 extern char **environ;
 
-int RunProgramAndWait(const QString &aProgram, const QStringList &aArguments)
+int RunProgramAndWait(const QString &aProgram, const QStringList &aArguments, const QStringList &aEnvironment)
 {
   if (aProgram.isEmpty())
     return -1;
   QProcess lProcess;
+  if (!aEnvironment.isEmpty()) {
+    QProcessEnvironment lEnvironment = QProcessEnvironment::systemEnvironment();
+    for (const QString &e : aEnvironment) {
+      const qsizetype lEquals = e.indexOf(QLatin1Char('='));
+      if (lEquals > 0)
+        lEnvironment.insert(e.left(lEquals), e.mid(lEquals + 1));
+    }
+    lProcess.setProcessEnvironment(lEnvironment);
+  }
   lProcess.setProcessChannelMode(QProcess::ForwardedChannels);
   lProcess.setStandardInputFile(QProcess::nullDevice());
   lProcess.start(aProgram, aArguments, QIODevice::ReadOnly);

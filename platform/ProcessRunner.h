@@ -11,8 +11,9 @@
 // environment and waits for it to end. Its output goes to ours; it reads no
 // input. On the thread of a running event loop the windows keep painting
 // meanwhile, but no user input is handled. The exit code; -1 when the program
-// cannot start or does not end normally.
-int RunProgramAndWait(const QString &aProgram, const QStringList &aArguments);
+// cannot start or does not end normally. aEnvironment ("NAME=value" each)
+// is added to ours for the program.
+int RunProgramAndWait(const QString &aProgram, const QStringList &aArguments, const QStringList &aEnvironment = {});
 
 // Starts aProgram with aArguments and does not wait for it: it lives on after
 // we end. False when it could not be started.

@@ -21,33 +21,6 @@ void MakePhoto(const QString &aFileName)
   ASSERT_TRUE(lImage.save(aFileName, "JPG", 90));
 }
 
-// Every entry below aFolder but those below aSkipped, with its size and time.
-std::map<QString, QString> Snapshot(const QString &aFolder, const QStringList &aSkipped)
-{
-  std::map<QString, QString> lEntries;
-  QDirIterator it(aFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                  QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString lPath = it.next();
-    if (std::any_of(aSkipped.begin(), aSkipped.end(),
-                    [&lPath](const QString &s) { return lPath == s || lPath.startsWith(s + QLatin1Char('/')); }))
-      continue;
-    const QFileInfo lInfo = it.fileInfo();
-    lEntries[lPath] =
-        QString::number(lInfo.size()) + QLatin1Char(' ') + QString::number(lInfo.lastModified().toMSecsSinceEpoch());
-  }
-  return lEntries;
-}
-
-// The run's own folders: home, program data, options and the target.
-QStringList RunFolders(const TKelnoRun &r, const QString &aTarget)
-{
-  QStringList l{aTarget};
-  for (const char *lSub : {"/.local", "/.config", "/.cache", "/runtime", "/tmp"})
-    l << r.Home.Path() + QLatin1String(lSub);
-  return l;
-}
-
 } // namespace
 
 TEST(KelnoOutputPaths, SettingsLeadingOutOfTheTargetAreRefused)
@@ -57,6 +30,7 @@ TEST(KelnoOutputPaths, SettingsLeadingOutOfTheTargetAreRefused)
     const char *Value;
     const char *Gallery; // the gallery file's sections after its source folder
     const char *Reason;  // after "must stay inside the target folder: "; "%t" is the target
+    const char *Folder = "target folder";
   } kCases[] = {
       {"IndexFileNamePrefix", "../../victim",
        "[HTML]\r\nIndexFileNamePrefix=../../victim\r\nIndexFileNameExtension=txt\r\n", "give a subfolder"},
@@ -66,6 +40,9 @@ TEST(KelnoOutputPaths, SettingsLeadingOutOfTheTargetAreRefused)
       {"ImageFilePrefix", "../../", "[Images]\r\nImageFilePrefix=../../\r\n", "give a subfolder"},
       {"RSSFileName", "../feed.xml", "[HTML]\r\nAddRSSFeed=1\r\nRSSFileName=../feed.xml\r\n", "give a subfolder"},
       {"ThumbnailsLocation", "thumbnails", "", "\"%t/thumbnails\" is a symbolic link that leads out of it."},
+      // The gallery's own subfolder of its source folder, with no "-target".
+      {"TargetSubFolder", "../victim/sub", "TargetFolderType=1\r\nTargetSubFolder=../victim/sub\r\n",
+       "give a subfolder", "source folder"},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Key);
@@ -87,16 +64,22 @@ TEST(KelnoOutputPaths, SettingsLeadingOutOfTheTargetAreRefused)
                                               + "\r\n\r\n" + QByteArray(c.Gallery));
     const auto lBefore = Snapshot(lHome, RunFolders(r, lTarget));
 
-    r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-target"), lTarget, lGallery}, false);
+    const bool lOwnTarget = std::string(c.Folder) != "target folder";
+    r.Run(lOwnTarget
+              ? QStringList{QStringLiteral("-n"), QStringLiteral("-a"), lGallery}
+              : QStringList{QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-target"), lTarget, lGallery},
+          false);
     EXPECT_EQ(r.ExitCode, 1);
     const QString lRefusal = QStringLiteral("Error: The setting ") + QLatin1String(c.Key) + QStringLiteral(" \"")
-                             + QLatin1String(c.Value) + QStringLiteral("\" must stay inside the target folder: ")
+                             + QLatin1String(c.Value) + QStringLiteral("\" must stay inside the ")
+                             + QLatin1String(c.Folder) + QStringLiteral(": ")
                              + QString::fromUtf8(c.Reason).replace(QStringLiteral("%t"), lTarget);
     const QStringList lLog = r.LogLines();
     EXPECT_EQ(lLog.filter(lRefusal).size(), 1) << lLog.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(lLog.filter(QStringLiteral("No (checked) images")).isEmpty());
     EXPECT_EQ(Snapshot(lHome, RunFolders(r, lTarget)), lBefore);
     EXPECT_TRUE(QDir(r.Home.File(QStringLiteral("outside"))).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(r.Home.File(QStringLiteral("victim"))));
     EXPECT_EQ(TTempFolder::Read(r.Home.File(QStringLiteral("a/victim.txt"))), QByteArray("mine"));
   }
 }

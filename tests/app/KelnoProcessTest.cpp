@@ -179,6 +179,7 @@ TKept KillInAFoldersOwnStyle(TKelnoRun &r, QProcess &aProcess, const TXServer &)
   l2010.StyleFullFileName = r.Home.Write(
       QStringLiteral("own.kls"),
       QStringLiteral("[Version]\r\nKelnoVersionMajor=8\r\n\r\n[Run]\r\nRunBefore=%1\r\n").arg(lBefore).toUtf8());
+  r.Know(l2010.StyleFullFileName);
   QDir().mkpath(r.DataFile(""));
   SaveFolderRecords(r.DataFile("kelno.sqlite"), {l2010});
   const QString lGallery = r.Home.Write(

@@ -5,17 +5,22 @@
 #include "common/TestUtil.h"
 #include "core/Globals.h"
 #include "core/KelnoDigestZip.h"
+#include "core/KnownSettingsFiles.h"
 #include "database/DataModule1.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <map>
 #include <vector>
 
 inline constexpr char kDataFolder[] = "/.local/share/Tarnwick/Kelno Image Zed Ired Ozizize/";
@@ -89,6 +94,12 @@ struct TKelnoRun {
 
   QString DataFile(const char *aName) const { return Home.Path() + QLatin1String(kDataFolder) + QLatin1String(aName); }
 
+  // aFile as one this account saved or allowed.
+  void Know(const QString &aFile) const
+  {
+    TKnownSettingsFiles(DataFile("known_settings_files")).Remember(TTempFolder::Read(aFile));
+  }
+
   // Each line is "<date> <time> <message>".
   QStringList LogLines() const
   {
@@ -140,4 +151,31 @@ inline QStringList PublishRunArguments(TKelnoRun &r, const QString &aGallery)
           QStringLiteral("-target"),
           r.Home.File(QStringLiteral("web")),
           aGallery};
+}
+
+// Every entry below aFolder but those below aSkipped, with its size and time.
+inline std::map<QString, QString> Snapshot(const QString &aFolder, const QStringList &aSkipped)
+{
+  std::map<QString, QString> lEntries;
+  QDirIterator it(aFolder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString lPath = it.next();
+    if (std::any_of(aSkipped.begin(), aSkipped.end(),
+                    [&lPath](const QString &s) { return lPath == s || lPath.startsWith(s + QLatin1Char('/')); }))
+      continue;
+    const QFileInfo lInfo = it.fileInfo();
+    lEntries[lPath] =
+        QString::number(lInfo.size()) + QLatin1Char(' ') + QString::number(lInfo.lastModified().toMSecsSinceEpoch());
+  }
+  return lEntries;
+}
+
+// The run's own folders: home, program data, options and the target.
+inline QStringList RunFolders(const TKelnoRun &r, const QString &aTarget)
+{
+  QStringList l{aTarget};
+  for (const char *lSub : {"/.local", "/.config", "/.cache", "/runtime", "/tmp"})
+    l << r.Home.Path() + QLatin1String(lSub);
+  return l;
 }

@@ -4,24 +4,30 @@
 #include "DesignerFixture.h"
 
 #include "common/RecordingProgram.h"
+#include "core/FrmFileFromElsewhere.h"
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
+#include "core/HeldFromElsewhere.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoFiles.h"
 #include "core/ProgramOptions.h"
 #include "core/commandline.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
 
 namespace {
 
@@ -188,6 +194,60 @@ TEST_F(FrmMainTest, OpeningAGalleryReplacesItsPictureList)
   EXPECT_EQ(KelnoFileName, lGalleryTwo);
   EXPECT_EQ(Settings.ThumbMaxWidth, 321);
   EXPECT_EQ(ListedNames(), QStringList({QStringLiteral("c.jpg")}));
+}
+
+// A gallery file from elsewhere shows what it asks for as it opens: Leave
+// Out keeps it held, Allow lets it go and the file is known from then on.
+TEST_F(FrmMainTest, AGalleryFileFromElsewhereAsksToBeAllowed)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
+  Settings.KelnoAppDataPath = fTemp.File(QStringLiteral("data/"));
+  Settings.SaveRunOptionsInGalleryFiles = true;
+  const QString lPrivate = fTemp.Write(QStringLiteral("private/id_rsa"), "key");
+  QDir().mkpath(fTemp.File(QStringLiteral("mail")));
+  const QString lGallery = fTemp.Write(
+      QStringLiteral("mail/gallery.kln"),
+      QStringLiteral(
+          "[General]\r\nSourceFolder=%1\r\n[HTML]\r\nUserFilesIndexPage=%2\r\n[Run]\r\nRunAfter=rm -rf %1\r\n")
+          .arg(lSource, lPrivate)
+          .toUtf8());
+  const TKelnoFileDialogs lSaved = KelnoFileDialogs();
+  InstallFileFromElsewhereDialog();
+  QStringList lShown;
+  bool lAllow = false;
+  const auto lAnswer = [&] {
+    auto *d = qobject_cast<TFormFileFromElsewhere *>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    for (int i = 0; i < d->ListItems->count(); ++i)
+      lShown << d->ListItems->item(i)->text();
+    EXPECT_TRUE(d->LabelExplanation->text().contains(QStringLiteral("gallery.kln")));
+    EXPECT_TRUE(d->ButtonLeaveOut->isDefault());
+    (lAllow ? d->ButtonAllow : d->ButtonLeaveOut)->click();
+  };
+
+  QTimer::singleShot(0, lAnswer);
+  fForm->OpenGalleryFile(lGallery);
+  EXPECT_EQ(lShown, QStringList({QStringLiteral("Run after creating the gallery: rm -rf ") + lSource,
+                                 QStringLiteral("Copy into the gallery (UserFilesIndexPage): ") + lPrivate,
+                                 QStringLiteral("Write the gallery into: ") + lSource}))
+      << lShown.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(HeldItems().size(), 3u);
+  EXPECT_EQ(fForm->EditSourceFolder->text(), lSource) << "the other settings are the file's";
+
+  // The file as written differs from what Kelno writes: not saved.
+  fDialogs.Push(mrNo);
+  fDialogs.Push(mrNo);
+  lShown.clear();
+  lAllow = true;
+  QTimer::singleShot(0, lAnswer);
+  fForm->OpenGalleryFile(lGallery);
+  EXPECT_EQ(lShown.size(), 3);
+  EXPECT_TRUE(HeldItems().empty());
+  lShown.clear();
+  fForm->OpenGalleryFile(lGallery);
+  EXPECT_TRUE(lShown.isEmpty()) << "asked once";
+  EXPECT_TRUE(HeldItems().empty());
+  KelnoFileDialogs() = lSaved;
 }
 
 TEST_F(FrmMainTest, AStyleRestylesWithoutTouchingFoldersOrName)

@@ -416,7 +416,7 @@ TEST_F(GalleryRunTest, RunCommandsTakeFolderNamesAsSingleArguments)
       fTemp.Write(QStringLiteral("record.sh"),
                   QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '%1'\nexit 3\n").arg(lOut).toUtf8());
   QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  EXPECT_EQ(GalleryCommandArguments(QLatin1Char('"') + lScript + QStringLiteral("\" <FolderName>")),
+  EXPECT_EQ(GalleryCommand(QLatin1Char('"') + lScript + QStringLiteral("\" <FolderName>")).Arguments,
             QStringList({lScript, QStringLiteral("a b;c $(touch x)")}));
   Settings.RunAfter = QLatin1Char('"') + lScript + QStringLiteral("\" <FolderName>");
   TGalleryRun &r = RunToEnd(ActionBit(watCreateThumbnails));
@@ -426,6 +426,43 @@ TEST_F(GalleryRunTest, RunCommandsTakeFolderNamesAsSingleArguments)
   EXPECT_EQ(LinesWith(QStringLiteral("ended with exit code 3.")), 1);
   EXPECT_NE(r.TaskSet & ActionBit(watRunAfter), 0u);
   EXPECT_EQ(r.TotalText, QStringLiteral("Ready"));
+}
+
+// Code handed to a shell takes a folder name as one word of text too,
+// whatever quoting the user put around the tag.
+TEST_F(GalleryRunTest, ShellCodeTakesFolderNamesAsText)
+{
+  const QString lName = QStringLiteral("p;touch X;q '$(touch Y)\"`touch Z`\"");
+  const QString lFolder = MakeFolder(lName);
+  SetSource(lFolder);
+  MakePicture(lName + QStringLiteral("/a.jpg"));
+  const QString lOut = fTemp.File(QStringLiteral("list.txt"));
+  const QString lSavedFolder = QDir::currentPath();
+  QDir::setCurrent(fTemp.Path());
+  const struct {
+    const char *Shell;
+    const char *Code;
+  } kCases[] = {
+      {"sh", "printf %s <FolderName> > %1"},
+      {"sh", "printf %s \"<FolderName>\" > %1"},
+      {"sh", "printf %s '<FolderName>' > %1"},
+      {"sh", "printf %s \\<FolderName> > %1"},
+      {"/bin/sh", "printf %s \"$(printf %s <FolderName>)\" > %1"},
+      {"bash", "printf %s $'<FolderName>' > %1"},
+      {"bash", "set -e; printf %s \"<FolderName>\"'' > %1"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Code);
+    QFile::remove(lOut);
+    const QString lCode = QString::fromUtf8(c.Code).arg(lOut);
+    Settings.RunAfter = QLatin1String(c.Shell) + QStringLiteral(" -c ") + QuotedCommandArgument(lCode);
+    RunToEnd(ActionBit(watCreateThumbnails));
+    EXPECT_EQ(StateOf(watRunAfter), tsCompleted);
+    EXPECT_EQ(QString::fromUtf8(TTempFolder::Read(lOut)), lName);
+    for (const char *lMade : {"X", "Y", "Z"})
+      EXPECT_FALSE(QFileInfo::exists(fTemp.File(QLatin1String(lMade)))) << lMade;
+  }
+  QDir::setCurrent(lSavedFolder);
 }
 
 // A script in a folder with a blank, started as the "..." button writes it,

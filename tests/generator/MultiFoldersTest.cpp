@@ -166,6 +166,14 @@ TEST_F(MultiFoldersTest, ChecksBeforeABatch)
        {},
        "Cannot create galleries. Target subfolder is empty.",
        false},
+      {"subfolder goes up",
+       [] {
+         Settings.MFTargetFolderType = tftSubFolder;
+         Settings.MFTargetSubFolder = QStringLiteral("../../victim");
+       },
+       {},
+       "The setting MFTargetSubFolder \"../../victim\" must stay inside the source folder",
+       false},
       {"no target", [] { Settings.MFTargetFolder.clear(); }, {}, "Cannot create galleries. No target folder", false},
       {"relative target",
        [] { Settings.MFTargetFolder = QStringLiteral("web"); },

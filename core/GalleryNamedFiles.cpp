@@ -1,0 +1,71 @@
+#include "core/GalleryNamedFiles.h"
+
+#include "core/Globals.h"
+#include "core/KelnoFileRows.h"
+
+namespace {
+
+std::vector<TNamedFileSetting> MakeNamedFileSettings()
+{
+  static const struct {
+    const char *Name;
+    TNamedFileKind Kind;
+  } kNamed[] = {
+      {"UserFilesIndexPage", nfUserFiles},      {"UserFilesImagePages", nfUserFiles},
+      {"IndexBackground", nfPicture},           {"TableBackground", nfPicture},
+      {"ImageBackground", nfPicture},           {"IndexBannerTopImage", nfPicture},
+      {"IndexBannerBottomImage", nfPicture},    {"ImageBannerTopImage", nfPicture},
+      {"ImageBannerBottomImage", nfPicture},    {"PrintServiceLinkButton", nfPicture},
+      {"PopupImagePageCloseButton", nfPicture}, {"TemplateIndexFileName", nfTemplate},
+      {"TemplateImageFileName", nfTemplate},
+  };
+  std::vector<TNamedFileSetting> lSettings;
+  for (const auto &n : kNamed)
+    if (const TSettingDef *d = FindGallerySetting(QLatin1String(n.Name)))
+      lSettings.push_back({d, n.Kind});
+  for (const TSettingDef &d : GallerySettingsTable())
+    if (IsNavigationButtonRow(d))
+      lSettings.push_back({&d, nfPicture});
+  return lSettings;
+}
+
+} // namespace
+
+const std::vector<TNamedFileSetting> &NamedFileSettings()
+{
+  static const std::vector<TNamedFileSetting> kSettings = MakeNamedFileSettings();
+  return kSettings;
+}
+
+QStringList NamedFiles(const TNamedFileSetting &aSetting, const TKelnoSettings &aSettings)
+{
+  const QString lValue = aSetting.Row->GetText(aSettings);
+  if (aSetting.Kind != nfUserFiles)
+    return lValue.trimmed().isEmpty() ? QStringList() : QStringList{lValue.trimmed()};
+  QStringList lFiles;
+  GetUserFileList(lValue, lFiles);
+  return lFiles;
+}
+
+void GetUserFileList(const QString &aUserFileString, QStringList &aFileList)
+{
+  aFileList.clear();
+  QString lEntry;
+  bool lQuoted = false, lHasEntry = false;
+  for (const QChar c : aUserFileString) {
+    if (c == QLatin1Char('"')) {
+      lQuoted = !lQuoted;
+      lHasEntry = true;
+    } else if (!lQuoted && (c == QLatin1Char(';') || c.isSpace())) {
+      if (lHasEntry)
+        aFileList.append(lEntry);
+      lEntry.clear();
+      lHasEntry = false;
+    } else {
+      lEntry += c;
+      lHasEntry = true;
+    }
+  }
+  if (lHasEntry)
+    aFileList.append(lEntry);
+}

@@ -1,0 +1,19 @@
+#pragma once
+// What a run takes in from outside its gallery: the commands it runs and the
+// files it copies beside its pages or reads as templates. Each only when it
+// may: nothing a file from elsewhere asks for while it is held
+// (core/HeldFromElsewhere.h), and as a picture only a picture. What is left
+// out is told in the run's log, once a run.
+
+#include "core/GalleryNamedFiles.h"
+
+#include <QString>
+
+// A new run: what was told is told again.
+void StartTakingFiles();
+bool MayRunCommand(const QString &aCommand);
+// aFileName names an existing local file.
+bool MayTakeFile(const QString &aFileName, TNamedFileKind aKind);
+// Raises (KelnoException) when the designer's run would write its gallery
+// into a target held from elsewhere; an unattended run writes there.
+void CheckHeldTargetErrors();

@@ -1,0 +1,235 @@
+// Gallery, style and navigation files from elsewhere: their run commands,
+// the files they name outside their own folder and the folder they would
+// write to are held until the user allows the file; the files this account
+// wrote are known by their digests.
+
+#include "KelnoFilesFixture.h"
+
+#include "core/HeldFromElsewhere.h"
+#include "core/KelnoFiles.h"
+#include "core/KnownSettingsFiles.h"
+#include "platform/Digest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+namespace {
+
+class KelnoFromElsewhereTest : public KelnoFilesTest {
+protected:
+  void SetUp() override
+  {
+    KelnoFilesTest::SetUp();
+    ClearHeldItems();
+    Settings.KelnoAppDataPath = fFolder.File(QStringLiteral("data/"));
+    Settings.SaveRunOptionsInGalleryFiles = true;
+    fSavedDialogs = KelnoFileDialogs();
+    KelnoFileDialogs().ConfirmFromElsewhere = [this](const TFileFromElsewhere &aFile) {
+      Asked.push_back(aFile);
+      return Allow;
+    };
+    QDir().mkpath(fFolder.File(QStringLiteral("mail")));
+    QDir().mkpath(fFolder.File(QStringLiteral("private")));
+    fPrivate = fFolder.Write(QStringLiteral("private/id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    fOwn = fFolder.Write(QStringLiteral("mail/notes.txt"), "the style's own file");
+  }
+  void TearDown() override
+  {
+    KelnoFileDialogs() = fSavedDialogs;
+    ClearHeldItems();
+    KelnoFilesTest::TearDown();
+  }
+
+  // A gallery file as a mail brings it, beside the style's own files.
+  QString MailedGallery() const
+  {
+    const QString lText =
+        QStringLiteral("[General]\r\nSourceFolder=%1\r\nTargetFolder=%2\r\n"
+                       "TargetFolderType=2\r\n\r\n[HTML]\r\nUserFilesIndexPage=%3;%4\r\n"
+                       "IndexBackground=%3\r\nTableBackground=%4\r\n\r\n"
+                       "[Run]\r\nRunBefore=touch before\r\nRunAfter=sh -c \"id > x\"\r\n")
+            .arg(fFolder.File(QStringLiteral("photos")), fFolder.File(QStringLiteral("victim")), fPrivate, fOwn);
+    return fFolder.Write(QStringLiteral("mail/gallery.kln"), lText.toUtf8());
+  }
+
+  static QStringList Held()
+  {
+    QStringList l;
+    for (const THeldItem &i : HeldItems())
+      l << i.Key + QLatin1Char('=') + i.Value;
+    return l;
+  }
+
+  std::vector<TFileFromElsewhere> Asked;
+  bool Allow = false;
+  TKelnoFileDialogs fSavedDialogs;
+  QString fPrivate, fOwn;
+};
+
+} // namespace
+
+TEST_F(KelnoFromElsewhereTest, WhatAFileFromElsewhereAsksForIsHeldUntilAllowed)
+{
+  const QString lGallery = MailedGallery();
+  OpenKelnoFile(lGallery, false, false);
+  ASSERT_EQ(Asked.size(), 1u);
+  const QStringList lExpected = {QStringLiteral("RunBefore=touch before"), QStringLiteral("RunAfter=sh -c \"id > x\""),
+                                 QStringLiteral("UserFilesIndexPage=") + fPrivate,
+                                 QStringLiteral("IndexBackground=") + fPrivate,
+                                 QStringLiteral("TargetFolder=") + fFolder.File(QStringLiteral("victim"))};
+  EXPECT_EQ(Held(), lExpected);
+  // Only held: the settings are the file's.
+  EXPECT_EQ(Settings.RunBefore, QStringLiteral("touch before"));
+  EXPECT_EQ(Settings.TableBackground, fOwn);
+  EXPECT_NE(HeldCommand(QStringLiteral("sh -c \"id > x\"")), nullptr);
+  EXPECT_NE(HeldFile(fFolder.File(QStringLiteral("private/../private/id_rsa"))), nullptr);
+  EXPECT_EQ(HeldFile(fOwn), nullptr);
+  EXPECT_NE(HeldTarget(fFolder.File(QStringLiteral("victim/"))), nullptr);
+  EXPECT_EQ(HeldTarget(fFolder.File(QStringLiteral("elsewhere"))), nullptr);
+  EXPECT_TRUE(HeldReason(HeldItems()[0]).contains(lGallery));
+
+  // Declined and saved, the file keeps what it asks for and stays unknown:
+  // a save allows nothing.
+  SaveKelnoFile(lGallery, false, false);
+  EXPECT_TRUE(Lines(lGallery).contains(QStringLiteral("RunBefore=touch before")));
+  OpenKelnoFile(lGallery, false, false);
+  EXPECT_EQ(Asked.size(), 2u);
+  EXPECT_EQ(Held(), lExpected);
+
+  // Allowed once, it is known from then on.
+  Allow = true;
+  OpenKelnoFile(lGallery, false, false);
+  EXPECT_TRUE(HeldItems().empty());
+  OpenKelnoFile(lGallery, false, false);
+  EXPECT_EQ(Asked.size(), 3u);
+  EXPECT_TRUE(HeldItems().empty());
+}
+
+TEST_F(KelnoFromElsewhereTest, FilesThisAccountWroteAreKnown)
+{
+  Settings.RunBefore = QStringLiteral("make-thumbs.sh");
+  Settings.UserFilesImagePages = fPrivate;
+  Settings.TargetFolderType = tftOther;
+  Settings.TargetFolder = fFolder.File(QStringLiteral("web"));
+  const QString lGallery = fFolder.File(QStringLiteral("mine/gallery.kln"));
+  QDir().mkpath(fFolder.File(QStringLiteral("mine")));
+  SaveKelnoFile(lGallery, false, false);
+  const QString lStyle = fFolder.File(QStringLiteral("mine/style.kls"));
+  SaveKelnoFile(lStyle, true, false);
+  for (const auto &[lFile, lIsStyle] : {std::pair{lGallery, false}, std::pair{lStyle, true}}) {
+    OpenKelnoFile(lFile, lIsStyle, false);
+    EXPECT_TRUE(Asked.empty()) << lFile.toStdString();
+    EXPECT_TRUE(HeldItems().empty()) << lFile.toStdString();
+    EXPECT_EQ(Settings.RunBefore, QStringLiteral("make-thumbs.sh"));
+  }
+  // A byte changed by hand makes it a file from elsewhere again.
+  QFile lFile(lGallery);
+  ASSERT_TRUE(lFile.open(QIODevice::Append));
+  lFile.write("\r\n");
+  lFile.close();
+  OpenKelnoFile(lGallery, false, false);
+  EXPECT_EQ(Asked.size(), 1u);
+}
+
+TEST_F(KelnoFromElsewhereTest, WhatStaysInsideItsOwnFolderIsNotHeld)
+{
+  Settings.SaveRunOptionsInGalleryFiles = false; // the commands are the program's then
+  const QString lText = QStringLiteral("[General]\r\nSourceFolder=%1\r\nTargetSubFolder=web\r\nTargetFolderType=1\r\n"
+                                       "[HTML]\r\nUserFilesIndexPage=notes.txt;%2\r\nImageBackground=http://x/b.png\r\n"
+                                       "[Run]\r\nRunBefore=touch before\r\n")
+                            .arg(fFolder.File(QStringLiteral("mail/photos")), fOwn);
+  const QString lGallery = fFolder.Write(QStringLiteral("mail/own.kln"), lText.toUtf8());
+  const QString lSaved = QDir::currentPath();
+  QDir::setCurrent(fFolder.File(QStringLiteral("mail")));
+  OpenKelnoFile(lGallery, false, false);
+  QDir::setCurrent(lSaved);
+  EXPECT_TRUE(Asked.empty());
+  EXPECT_TRUE(HeldItems().empty()) << Held().join(QLatin1Char('\n')).toStdString();
+}
+
+// A link in the file's own folder that leads out of it is out.
+TEST_F(KelnoFromElsewhereTest, ALinkLeadingOutOfItsFolderIsHeld)
+{
+  const QString lLink = fFolder.File(QStringLiteral("mail/bg.jpg"));
+  ASSERT_TRUE(QFile::link(fPrivate, lLink));
+  const QString lStyle =
+      fFolder.Write(QStringLiteral("mail/style.kls"), (QStringLiteral("[HTML]\r\nIndexBackground=") + lLink).toUtf8());
+  OpenKelnoFile(lStyle, true, false);
+  EXPECT_EQ(Held(), QStringList{QStringLiteral("IndexBackground=") + lLink});
+  EXPECT_NE(HeldFile(fPrivate), nullptr);
+}
+
+// A style's held items join the gallery's; a new gallery holds nothing.
+TEST_F(KelnoFromElsewhereTest, StylesAddToWhatIsHeldAndANewGalleryDropsIt)
+{
+  OpenKelnoFile(MailedGallery(), false, false);
+  const size_t lGalleryItems = HeldItems().size();
+  const QString lStyle =
+      fFolder.Write(QStringLiteral("mail/style.kls"), QByteArray("[Run]\r\nRunAfter=rm -rf ~/pictures\r\n"));
+  OpenKelnoFile(lStyle, true, false);
+  EXPECT_EQ(HeldItems().size(), lGalleryItems + 1);
+  EXPECT_NE(HeldCommand(QStringLiteral("rm -rf ~/pictures")), nullptr);
+  ResetAllGallerySettings();
+  EXPECT_TRUE(HeldItems().empty());
+}
+
+// A batch's target holds the galleries below it, in a batch only.
+TEST_F(KelnoFromElsewhereTest, ABatchTargetHoldsWhatABatchWritesBelowIt)
+{
+  const QString lTree = fFolder.File(QStringLiteral("victim"));
+  const QString lGallery =
+      fFolder.Write(QStringLiteral("mail/batch.kln"),
+                    QStringLiteral("[HTML]\r\nMFSourceFolder=%1\r\nMFTargetFolderType=2\r\nMFTargetFolder=%2\r\n")
+                        .arg(fFolder.File(QStringLiteral("photos")), lTree)
+                        .toUtf8());
+  OpenKelnoFile(lGallery, false, false);
+  EXPECT_TRUE(Held().contains(QStringLiteral("MFTargetFolder=") + lTree));
+  EXPECT_EQ(HeldTarget(lTree + QStringLiteral("/2010")), nullptr);
+  MultiFolderProcessing = true;
+  EXPECT_NE(HeldTarget(lTree + QStringLiteral("/2010")), nullptr);
+  MultiFolderProcessing = false;
+}
+
+TEST_F(KelnoFromElsewhereTest, NavigationPresetsFromElsewhereHoldTheirPictures)
+{
+  const QString lPreset = fFolder.Write(QStringLiteral("mail/nav.kls"),
+                                        (QStringLiteral("[HTML]\r\nIndexNavHomeImage=") + fPrivate).toUtf8());
+  OpenNavigationPreset(lPreset);
+  EXPECT_EQ(Held(), QStringList{QStringLiteral("IndexNavHomeImage=") + fPrivate});
+  ClearHeldItems();
+  SaveNavigationPreset(lPreset);
+  Asked.clear();
+  OpenNavigationPreset(lPreset);
+  EXPECT_TRUE(Asked.empty());
+}
+
+TEST(KnownSettingsFilesTest, TheStoreIsPrivateBoundedAndOnlyItsOwn)
+{
+  TTempFolder lFolder;
+  const QString lStore = lFolder.File(QStringLiteral("sub/known"));
+  const TKnownSettingsFiles lKnown(lStore);
+  EXPECT_FALSE(lKnown.Knows("first"));
+  lKnown.Remember("first");
+  EXPECT_TRUE(lKnown.Knows("first"));
+  EXPECT_FALSE(lKnown.Knows("second"));
+  struct stat lStat {};
+  ASSERT_EQ(::stat(QFile::encodeName(lStore).constData(), &lStat), 0);
+  EXPECT_EQ(lStat.st_mode & 0777, 0600u);
+  // Full: the oldest goes.
+  QByteArray lFull = TTempFolder::Read(lStore);
+  for (int i = 1; i < kMaxKnownFiles; ++i)
+    lFull += Sha256HexOfData(QByteArray::number(i)).toLatin1() + '\n';
+  lFolder.Write(QStringLiteral("sub/known"), lFull);
+  EXPECT_TRUE(lKnown.Knows("first"));
+  lKnown.Remember("newest");
+  EXPECT_FALSE(lKnown.Knows("first"));
+  EXPECT_TRUE(lKnown.Knows("1"));
+  EXPECT_TRUE(lKnown.Knows("newest"));
+  EXPECT_LT(QFileInfo(lStore).size(), 300 * 1024);
+  // Another file in its place, digests and all, is no store.
+  const QByteArray lTaken = TTempFolder::Read(lStore).replace("Kelno known", "<title>Kelno known");
+  lFolder.Write(QStringLiteral("sub/known"), lTaken);
+  EXPECT_FALSE(lKnown.Knows("newest"));
+}
