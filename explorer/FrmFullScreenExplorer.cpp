@@ -97,7 +97,8 @@ void TFormFullScreen::FilesChanged(int32_t aID)
   if (fFollowDue || (aID >= 0 && aID != fCore.ImageInfo.IDFiles))
     return;
   fFollowDue = true;
-  QMetaObject::invokeMethod(this, [this] { RunGuarded([this] { FollowExplorer(); }); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this] { RunGuarded([this] { FollowExplorer(); }); }, Qt::QueuedConnection);
 }
 
 bool TFormFullScreen::FollowExplorer()
