@@ -56,9 +56,12 @@ QString LogNameFault(const QString &aName)
   const auto lLeaves = [&] {
     if (aName.startsWith(QLatin1Char('/')) || (aName.size() > 1 && aName[1] == QLatin1Char(':')))
       return true;
+    // A server that takes "\" for a separator would climb out by a ".."
+    // between two of them, even in a name where "\" is a character here.
     const QStringList lParts = aName.split(QLatin1Char('/'));
     return std::any_of(lParts.begin(), lParts.end(), [](const QString &p) {
-      return p.isEmpty() || p == QLatin1String("..") || p == QLatin1String(".");
+      const QStringList lPieces = p.split(QLatin1Char('\\'));
+      return p.isEmpty() || lPieces.contains(QStringLiteral("..")) || lPieces.contains(QStringLiteral("."));
     });
   };
   return lLeaves() ? QStringLiteral("the name leaves the folder") : QString();

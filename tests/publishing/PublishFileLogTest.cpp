@@ -49,7 +49,7 @@ TEST_F(PublishFileLog, WritesTheExactBytesAndReadsThemBack)
   t.AddPublishFile(kRoot + QStringLiteral("/gone.jpg"), 0, kMD5a, true);
   t.MarkAsDeletedInMemTable(kRoot + QStringLiteral("/gone.jpg"));
   t.AddPublishFile(kRoot + QStringLiteral("/line\nbreak.jpg"), 5, kMD5a, false); // no log could hold it
-  // "\\" is part of this name: other readers would take it for a folder.
+  // "\" is part of this name: other readers would take it for a folder.
   t.AddPublishFile(kRoot + QStringLiteral("/sub/AC\\DC.jpg"), 30, kMD5a, false);
   const QString lText = t.FilesTableToXML(kRoot);
   EXPECT_EQ(lText, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<kelno_files>\r\n"
@@ -140,6 +140,17 @@ TEST_F(PublishFileLog, DropsNamesThatLeaveTheFolderOrHoldControlCharactersOnceAn
   });
   EXPECT_EQ(lDropped, lExpected);
   EXPECT_EQ(t.GetFileCount(), 1);
+  // Where "\" is part of a name, a ".." between two of them still leaves
+  // the folder on a server that separates with it.
+  lDropped.clear();
+  t.LogXMLToFilesTable(QStringLiteral("<kelno_files><posixfile><filename>a\\..\\..\\y</filename><md5sum>6</md5sum>"
+                                      "</posixfile><posixfile><filename>ok\\x..y.jpg</filename><md5sum>6</md5sum>"
+                                      "</posixfile></kelno_files>"),
+                       kRoot, [&](const QString &aName, const QString &aReason) {
+                         lDropped << aName + QStringLiteral(" | ") + aReason;
+                       });
+  EXPECT_EQ(lDropped, QStringList{QStringLiteral("a\\..\\..\\y | ") + kLeaves});
+  EXPECT_EQ(t.GetFileCount(), 2);
   EXPECT_EQ(t.GetRow(kRoot + QStringLiteral("/ok/x..y.jpg")).RemoteMD5, QStringLiteral("6"));
   // A damaged log is refused whole, and an entry it cut off is no entry of its own.
   for (const QString &lBad : {QString(), QStringLiteral("not xml"), QStringLiteral("<kelno_files><file>"),
