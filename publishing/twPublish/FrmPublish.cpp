@@ -196,7 +196,10 @@ void TFormPublish::CreateFileList()
   Files = new TPublishFilesModel(*fController, this);
   FilesView = new TPublishFilesProxy(this);
   FilesView->setSourceModel(Files);
-  FilesView->setDynamicSortFilter(true);
+  // Rows keep their place while a run changes them: moving one made every
+  // change relayout the whole list. The list is sorted again once the
+  // rows are filled anew and when the run ends.
+  FilesView->setDynamicSortFilter(false);
   FileList = new QTreeView(this);
   FileList->setModel(FilesView);
   FileList->setRootIsDecorated(false);
@@ -214,7 +217,7 @@ void TFormPublish::CreateFileList()
   h->setStretchLastSection(true);
   connect(h, &QHeaderView::sectionClicked, this, &TFormPublish::HeaderClicked);
   connect(Files, &TPublishFilesModel::CheckToggled, this, &TFormPublish::OnCheckToggled);
-  connect(Files, &QAbstractItemModel::modelReset, this, &TFormPublish::UpdateStatusBar);
+  connect(Files, &QAbstractItemModel::modelReset, this, &TFormPublish::OnRowsReset);
   connect(FileList->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateEditActions(); });
   FileList->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FileList, &QWidget::customContextMenuRequested, this, [this](const QPoint &aAt) {
@@ -322,15 +325,7 @@ void TFormPublish::ConnectController()
     EnableActions();
     ShowProgress(fController->Progress(), fController->ProgressText());
   });
-  connect(c, &TPublishController::RowChanged, this, [this](int aRow) {
-    UpdateStatusBar();
-    if (aRow < 0 || aRow >= Files->rowCount())
-      return;
-    const QModelIndex lIndex = FilesView->mapFromSource(Files->index(aRow, 0));
-    const TFilePublishType t = Files->Row(aRow).PublishType;
-    if (lIndex.isValid() && (t == fpsUploading || t == fpsDeleting))
-      FileList->scrollTo(lIndex);
-  });
+  connect(c, &TPublishController::RowChanged, this, &TFormPublish::OnRowChanged);
   connect(&c->Actions(), &TPublishActions::PublishingFinished, this, &TFormPublish::OnPublishingFinished);
 }
 
@@ -467,18 +462,35 @@ void TFormPublish::HeaderClicked(int aColumn)
   FilesView->sort(fSortColumn, fSortOrder);
 }
 
+void TFormPublish::OnRowsReset()
+{
+  fCounts.Reset(fController->Rows());
+  Resort();
+  UpdateStatusBar();
+}
+
+void TFormPublish::OnRowChanged(int aRow)
+{
+  fCounts.RowChanged(fController->Rows(), aRow);
+  UpdateStatusBar();
+  if (aRow < 0 || aRow >= Files->rowCount())
+    return;
+  const QModelIndex lIndex = FilesView->mapFromSource(Files->index(aRow, 0));
+  const TFilePublishType t = Files->Row(aRow).PublishType;
+  if (lIndex.isValid() && (t == fpsUploading || t == fpsDeleting))
+    FileList->scrollTo(lIndex);
+}
+
+void TFormPublish::Resort()
+{
+  if (fSortColumn >= 0)
+    FilesView->sort(fSortColumn, fSortOrder);
+}
+
 void TFormPublish::UpdateStatusBar()
 {
-  int lCount = 0, lChecked = 0;
-  int64_t lSize = 0, lCheckedSize = 0;
-  for (const TNodeData &d : fController->Rows()) {
-    ++lCount;
-    lSize += std::max<int64_t>(d.Size, 0);
-    if (d.Checked) {
-      ++lChecked;
-      lCheckedSize += std::max<int64_t>(d.Size, 0);
-    }
-  }
+  const int lCount = fCounts.Count(), lChecked = fCounts.Checked();
+  const int64_t lSize = fCounts.Size(), lCheckedSize = fCounts.CheckedSize();
   QString lFiles = lCount == 0   ? QStringLiteral("No files found")
                    : lCount == 1 ? QStringLiteral("1 file")
                                  : QString::number(lCount) + QStringLiteral(" files");
@@ -525,6 +537,7 @@ void TFormPublish::ShowProgress(int aPosition, const QString &aText)
 void TFormPublish::OnPublishingFinished()
 {
   EnableActions();
+  Resort();
   UpdateStatusBar();
   if (fCloseWhenDone)
     close();

@@ -8,6 +8,7 @@
 // when closed.
 
 #include "publishing/twPublish/PublishController.h"
+#include "publishing/twPublish/PublishRowCounts.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -118,6 +119,10 @@ private:
   void ShowProgress(int aPosition, const QString &aText);
   void OnCheckToggled(int aRow, bool aChecked);
   void OnPublishingFinished();
+  void OnRowsReset();
+  void OnRowChanged(int aRow);
+  // Sorts by the chosen column again, as rows do not move while they change.
+  void Resort();
   void CBPublishTypeChange();
   void EditFolderChange();
   void ButtonBrowseClick();
@@ -133,6 +138,7 @@ private:
   bool fCloseWhenDone = false;
   int fSortColumn = -1;
   Qt::SortOrder fSortOrder = Qt::AscendingOrder;
+  TPublishRowCounts fCounts;
 };
 
 // The publish window while it exists.

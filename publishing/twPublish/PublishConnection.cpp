@@ -118,8 +118,9 @@ void ForceSelectServerFolder(TFtpClient &aFTP, const QString &aNewFolder, QStrin
   std::unique_lock<std::mutex> lLock;
   if (aFolderLock)
     lLock = std::unique_lock<std::mutex>(*aFolderLock);
-  const QStringList lNames =
-      QString(aNewFolder).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+  // The root came through GetServerRootPath: "/" alone separates, and a
+  // "\" is part of a local folder's name.
+  const QStringList lNames = aNewFolder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
   // Another connection may have made it while we waited for the lock.
   int lLevel = static_cast<int>(lNames.size());
   for (; lLevel >= 0; --lLevel) {

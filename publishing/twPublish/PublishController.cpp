@@ -415,9 +415,15 @@ void TPublishController::ProcessRemoteLogFile(TFtpClient &aFTP)
     }
     fRemoteLogFileMD5SUM = lLog.MD5();
     const std::unique_ptr<QIODevice> lText = lLog.Open();
-    fTable.LogXMLToFilesTable(*lText, fLocalRootFolder, [this](const QString &aName, const QString &aReason) {
-      LogNotice(QStringLiteral("Ignoring log entry \"%1\": %2.").arg(EscapeControlCharacters(aName), aReason));
-    });
+    const bool lCut =
+        fTable.LogXMLToFilesTable(*lText, fLocalRootFolder, [this](const QString &aName, const QString &aReason) {
+          LogNotice(QStringLiteral("Ignoring log entry \"%1\": %2.").arg(EscapeControlCharacters(aName), aReason));
+        });
+    if (lCut)
+      LogNotice(QStringLiteral("The remote file log \"%1\" lists more than %2 files, more than a gallery holds: only "
+                               "the first %2 are compared, and no file is deleted from the server on its word.")
+                    .arg(PublishLogFileName)
+                    .arg(TPublishFilesTable::kMaxLogEntries));
   } catch (const ERemoteLogTooLarge &e) {
     // As no log: every file goes up again and a sound log replaces it.
     LogNotice(QString::fromUtf8(e.what()) + QStringLiteral(" It is ignored."));

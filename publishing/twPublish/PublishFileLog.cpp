@@ -8,6 +8,7 @@
 
 #include <QCryptographicHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
@@ -20,6 +21,13 @@ const char kCreateTable[] =
     "Size INTEGER DEFAULT 0)";
 
 const QString kCRLF = QStringLiteral("\r\n");
+
+// The entries other programs read too: their names separate folders with
+// "\" (or "/"). A name holding a "\" of its own goes into an entry of the
+// second kind, which they pass over, with "/" as its only separator: read
+// as a folder, "AC\DC.jpg" would name another file.
+const QString kFileTag = QStringLiteral("file");
+const QString kPosixFileTag = QStringLiteral("posixfile");
 
 // File names are text content: the markup characters are escaped.
 QString XmlText(const QString &aText)
@@ -48,9 +56,12 @@ QString LogNameFault(const QString &aName)
   const auto lLeaves = [&] {
     if (aName.startsWith(QLatin1Char('/')) || (aName.size() > 1 && aName[1] == QLatin1Char(':')))
       return true;
+    // A server that takes "\" for a separator would climb out by a ".."
+    // between two of them, even in a name where "\" is a character here.
     const QStringList lParts = aName.split(QLatin1Char('/'));
     return std::any_of(lParts.begin(), lParts.end(), [](const QString &p) {
-      return p.isEmpty() || p == QLatin1String("..") || p == QLatin1String(".");
+      const QStringList lPieces = p.split(QLatin1Char('\\'));
+      return p.isEmpty() || lPieces.contains(QStringLiteral("..")) || lPieces.contains(QStringLiteral("."));
     });
   };
   return lLeaves() ? QStringLiteral("the name leaves the folder") : QString();
@@ -90,7 +101,8 @@ TPublishFilesTable::TPublishFilesTable()
 void TPublishFilesTable::AddPublishFile(const QString &aFullFileName, int64_t aFileSize, const QString &aRemoteMD5Sum,
                                         bool aDeleteFromServer)
 {
-  const QString lName = QString(aFullFileName).replace(QLatin1Char('\\'), QLatin1Char('/'));
+  // "\" is a character of a name here, never a separator.
+  const QString &lName = aFullFileName;
   QString lLocal;
   bool lExists = QFileInfo(lName).isFile();
   if (lExists) {
@@ -194,33 +206,37 @@ QString TPublishFilesTable::FilesTableToXML(const QString &aLocalRoot)
        q.Next()) {
     if (q.FieldAsInt(1) == 1)
       continue;
-    const QString lRelative =
-        GetLocalRelativeFileLocation(FieldText(q, 0), aLocalRoot).replace(QLatin1Char('/'), QLatin1Char('\\'));
+    QString lRelative = GetLocalRelativeFileLocation(FieldText(q, 0), aLocalRoot);
     // A log it could not read back would stop every later publish.
     if (HasControlCharacter(lRelative))
       continue;
-    lText += kCRLF + QStringLiteral("<file>") + kCRLF + QStringLiteral("  <filename>") + XmlText(lRelative)
-             + QStringLiteral("</filename>") + kCRLF + QStringLiteral("  <md5sum>") + XmlText(FieldText(q, 2))
-             + QStringLiteral("</md5sum>") + kCRLF + QStringLiteral("</file>") + kCRLF;
+    const bool lPosix = lRelative.contains(QLatin1Char('\\'));
+    const QString &lTag = lPosix ? kPosixFileTag : kFileTag;
+    if (!lPosix)
+      lRelative.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    lText += kCRLF + QLatin1Char('<') + lTag + QLatin1Char('>') + kCRLF + QStringLiteral("  <filename>")
+             + XmlText(lRelative) + QStringLiteral("</filename>") + kCRLF + QStringLiteral("  <md5sum>")
+             + XmlText(FieldText(q, 2)) + QStringLiteral("</md5sum>") + kCRLF + QStringLiteral("</") + lTag
+             + QLatin1Char('>') + kCRLF;
   }
   return lText + kCRLF + QStringLiteral("</") + PublishLogFile_FilesTag_ID + QStringLiteral(">");
 }
 
-void TPublishFilesTable::LogXMLToFilesTable(const QString &aXMLText, const QString &aLocalRoot,
+bool TPublishFilesTable::LogXMLToFilesTable(const QString &aXMLText, const QString &aLocalRoot,
                                             const TDroppedEntry &aDropped)
 {
   QXmlStreamReader lXml(aXMLText);
-  MergeLog(lXml, aLocalRoot, aDropped);
+  return MergeLog(lXml, aLocalRoot, aDropped);
 }
 
-void TPublishFilesTable::LogXMLToFilesTable(QIODevice &aXMLText, const QString &aLocalRoot,
+bool TPublishFilesTable::LogXMLToFilesTable(QIODevice &aXMLText, const QString &aLocalRoot,
                                             const TDroppedEntry &aDropped)
 {
   QXmlStreamReader lXml(&aXMLText);
-  MergeLog(lXml, aLocalRoot, aDropped);
+  return MergeLog(lXml, aLocalRoot, aDropped);
 }
 
-void TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalRoot, const TDroppedEntry &aDropped)
+bool TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalRoot, const TDroppedEntry &aDropped)
 {
   if (!aXml.readNextStartElement()) {
     if (aXml.hasError() && aXml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
@@ -233,11 +249,23 @@ void TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
                                 .toStdString());
   TSQLiteTransaction lTransaction(fDb);
   QSet<QString> lDropped;
+  // Files only the server has become rows to delete once the whole log is
+  // read: a log cut short deletes nothing on its word.
+  std::vector<std::pair<QString, QString>> lServerOnly;
+  QHash<QString, size_t> lServerOnlyAt;
+  int lEntries = 0;
+  bool lCut = false;
   while (aXml.readNextStartElement()) {
-    if (aXml.name() != QLatin1String("file")) {
+    const bool lPosix = aXml.name() == kPosixFileTag;
+    if (!lPosix && aXml.name() != kFileTag) {
       aXml.skipCurrentElement();
       continue;
     }
+    if (lEntries == kMaxLogEntries) {
+      lCut = true;
+      break;
+    }
+    ++lEntries;
     QString lName, lMD5;
     while (aXml.readNextStartElement()) {
       if (aXml.name() == QLatin1String("filename"))
@@ -251,7 +279,8 @@ void TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
     // the half-read entry says nothing of its own.
     if (aXml.hasError())
       break;
-    lName.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (!lPosix)
+      lName.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString lFault = LogNameFault(lName);
     if (!lFault.isEmpty()) {
       if (aDropped && !lDropped.contains(lName))
@@ -260,14 +289,22 @@ void TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
       continue;
     }
     const QString lFull = aLocalRoot + QLatin1Char('/') + lName;
-    if (FileInDB(lFull))
+    if (FileInDB(lFull)) {
       SetRemoteMD5sum(lFull, lMD5);
-    else
-      AddPublishFile(lFull, 0, lMD5, true);
+    } else if (const auto lAt = lServerOnlyAt.constFind(lFull); lAt != lServerOnlyAt.cend()) {
+      lServerOnly[*lAt].second = lMD5;
+    } else {
+      lServerOnlyAt.insert(lFull, lServerOnly.size());
+      lServerOnly.emplace_back(lFull, lMD5);
+    }
   }
   if (aXml.hasError())
     throw ERemoteLogInvalid(InvalidXml(aXml));
+  if (!lCut)
+    for (const auto &[lFull, lMD5] : lServerOnly)
+      AddPublishFile(lFull, 0, lMD5, true);
   lTransaction.Commit();
+  return lCut;
 }
 
 TRemoteLogFile::TRemoteLogFile() = default;

@@ -52,18 +52,28 @@ public:
   // The log text of every row not deleted, names relative to aLocalRoot.
   // A name with a control character is left out: the log could not hold it.
   QString FilesTableToXML(const QString &aLocalRoot);
+  // The most entries a log is read for. A gallery makes a few files of each
+  // picture, so this is a gallery of some 25,000 pictures or more in one
+  // place; a log that lists more comes from a broken or hostile server, and
+  // reading all of it (each entry a row, each row a delete) held a publish
+  // for minutes.
+  static constexpr int kMaxLogEntries = 100000;
+
   // Merges a log text, from a string or read piece by piece. Names that are
   // empty, absolute, climb out of the root or hold a control character are
   // dropped and told to aDropped, each once, with the reason. Raises
   // ERemoteLogInvalid on a text that is no log, and then changes nothing.
+  // A log of more than kMaxLogEntries entries is cut there: its first
+  // entries give the digests of files the table holds, and none of its
+  // files becomes a row to delete. True when the log was cut.
   using TDroppedEntry = std::function<void(const QString &aName, const QString &aReason)>;
-  void LogXMLToFilesTable(const QString &aXMLText, const QString &aLocalRoot, const TDroppedEntry &aDropped = {});
-  void LogXMLToFilesTable(QIODevice &aXMLText, const QString &aLocalRoot, const TDroppedEntry &aDropped = {});
+  bool LogXMLToFilesTable(const QString &aXMLText, const QString &aLocalRoot, const TDroppedEntry &aDropped = {});
+  bool LogXMLToFilesTable(QIODevice &aXMLText, const QString &aLocalRoot, const TDroppedEntry &aDropped = {});
 
   TSQLiteDatabase &Database() { return fDb; }
 
 private:
-  void MergeLog(QXmlStreamReader &aXml, const QString &aLocalRoot, const TDroppedEntry &aDropped);
+  bool MergeLog(QXmlStreamReader &aXml, const QString &aLocalRoot, const TDroppedEntry &aDropped);
 
   TSQLiteDatabase fDb;
 };
@@ -87,9 +97,10 @@ public:
 // costs neither memory nor disk, and a kill leaves no copy behind.
 class TRemoteLogFile {
 public:
-  // A log of a million files is far smaller.
-  static constexpr qint64 kMaxTextSize = qint64(256) << 20;
-  static constexpr qint64 kMaxArchiveSize = qint64(64) << 20;
+  // Room for kMaxLogEntries entries of long names (some 1,300 bytes each);
+  // a log's text zips to less than a quarter.
+  static constexpr qint64 kMaxTextSize = qint64(128) << 20;
+  static constexpr qint64 kMaxArchiveSize = qint64(32) << 20;
   // The longest name or text between two marks of markup ("<", ">").
   static constexpr qint64 kMaxRunSize = qint64(1) << 20;
 

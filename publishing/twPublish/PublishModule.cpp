@@ -57,8 +57,8 @@ QString GetLocalRelativeFileLocation(const QString &aFileName, const QString &aL
 QString GetRemoteFolder(const QString &aLocalFullFileName, const QString &aLocalRootPath,
                         const QString &aServerRootPath)
 {
-  QString lRelative = GetLocalRelativeFileLocation(aLocalFullFileName, aLocalRootPath);
-  lRelative.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  // "\" is a character of a local name, never a separator.
+  const QString lRelative = GetLocalRelativeFileLocation(aLocalFullFileName, aLocalRootPath);
   const qsizetype lLast = lRelative.lastIndexOf(QLatin1Char('/'));
   if (lLast < 1)
     return aServerRootPath;
@@ -70,17 +70,19 @@ QString GetRemoteFolder(const QString &aLocalFullFileName, const QString &aLocal
 
 QString GetServerRootPath(const QString &aLoginFolder, const QString &aRemoteFolder)
 {
+  // The user may type "\" between the names; the server's folders below
+  // it keep a "\" of a local name as a character.
+  const QString lRemote = QString(aRemoteFolder).replace(QLatin1Char('\\'), QLatin1Char('/'));
   // Folders are made level by level from these names: "." and ".." would
   // make folders of those names or leave the folder the user chose.
-  const QStringList lNames =
-      QString(aRemoteFolder).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+  const QStringList lNames = lRemote.split(QLatin1Char('/'));
   if (lNames.contains(QStringLiteral("..")) || lNames.contains(QStringLiteral(".")))
     PublishException(
         QStringLiteral("The remote folder \"%1\" is not valid: \".\" and \"..\" cannot be folder names in it.")
             .arg(aRemoteFolder));
-  if (aRemoteFolder.isEmpty())
+  if (lRemote.isEmpty())
     return aLoginFolder;
-  if (aRemoteFolder.startsWith(QLatin1Char('/')))
-    return aRemoteFolder;
-  return aLoginFolder + (aLoginFolder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + aRemoteFolder;
+  if (lRemote.startsWith(QLatin1Char('/')))
+    return lRemote;
+  return aLoginFolder + (aLoginFolder.endsWith(QLatin1Char('/')) ? QString() : QStringLiteral("/")) + lRemote;
 }

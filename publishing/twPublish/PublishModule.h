@@ -61,7 +61,8 @@ QString GetLocalRelativeFileLocation(const QString &aFileName, const QString &aL
 QString GetRemoteFolder(const QString &aLocalFullFileName, const QString &aLocalRootPath,
                         const QString &aServerRootPath);
 
-// The absolute remote root: the login folder for an empty remote folder, an
+// The absolute remote root, "/" between its names ("\" typed counts as
+// "/"): the login folder for an empty remote folder, an
 // absolute remote folder as it is, else the remote folder below the login
 // folder. A remote folder holding "." or ".." raises.
 QString GetServerRootPath(const QString &aLoginFolder, const QString &aRemoteFolder);

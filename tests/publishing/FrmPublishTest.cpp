@@ -224,6 +224,33 @@ TEST_F(FrmPublishTest, StatusBarCountsFilesAndTicks)
   EXPECT_EQ(fForm->StatusChecked->text(), QString());
 }
 
+// The totals follow each change of a run and of the user, as they are kept,
+// not counted anew.
+TEST_F(FrmPublishTest, StatusBarFollowsEveryRowChange)
+{
+  FillAllStates();
+  const auto lExpect = [this](int aFiles, int64_t aSize, int aChecked, int64_t aCheckedSize) {
+    EXPECT_EQ(fForm->StatusFiles->text(),
+              QString::number(aFiles) + QStringLiteral(" files (") + FormatFileSize(aSize) + QLatin1Char(')'));
+    EXPECT_EQ(fForm->StatusChecked->text(), QString::number(aChecked) + QStringLiteral(" checked (")
+                                                + FormatFileSize(aCheckedSize) + QLatin1Char(')'));
+  };
+  // Ticked: modified, Up, err, warn and the file to delete from the server.
+  lExpect(7, 5830, 5, 5820);
+  fForm->Controller().OnPublishActionCompleted(Action("Up.txt")); // done: no longer ticked
+  lExpect(7, 5830, 4, 1820);
+  fForm->FileList->clearSelection();
+  fForm->Files->setData(fForm->Files->index(RowOf("err.txt"), pfcFile), Qt::Unchecked, Qt::CheckStateRole);
+  fForm->Files->setData(fForm->Files->index(RowOf("same.txt"), pfcFile), Qt::Checked, Qt::CheckStateRole);
+  lExpect(7, 5830, 4, 1810);
+  // A removed row leaves the totals.
+  fForm->FileList->selectionModel()->select(fForm->FilesView->mapFromSource(fForm->Files->index(RowOf("gone.txt"), 0)),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  fForm->Controller().AskPassword = [](QString &) { return false; }; // no log goes up
+  fForm->ActionRemoveDeleteTasks->trigger();
+  lExpect(6, 5830, 3, 1810);
+}
+
 TEST_F(FrmPublishTest, WebsiteNeedsAnAddress)
 {
   PublishURL = QStringLiteral("http://");

@@ -49,26 +49,58 @@ TEST_F(PublishFileLog, WritesTheExactBytesAndReadsThemBack)
   t.AddPublishFile(kRoot + QStringLiteral("/gone.jpg"), 0, kMD5a, true);
   t.MarkAsDeletedInMemTable(kRoot + QStringLiteral("/gone.jpg"));
   t.AddPublishFile(kRoot + QStringLiteral("/line\nbreak.jpg"), 5, kMD5a, false); // no log could hold it
+  // "\" is part of this name: other readers would take it for a folder.
+  t.AddPublishFile(kRoot + QStringLiteral("/sub/AC\\DC.jpg"), 30, kMD5a, false);
   const QString lText = t.FilesTableToXML(kRoot);
   EXPECT_EQ(lText, QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<kelno_files>\r\n"
                                   "\r\n<file>\r\n  <filename>a.jpg</filename>\r\n  <md5sum>")
                        + kMD5a
                        + QStringLiteral("</md5sum>\r\n</file>\r\n"
                                         "\r\n<file>\r\n  <filename>sub\\R&amp;D &lt;1&gt;.jpg</filename>\r\n  <md5sum>")
-                       + kMD5b + QStringLiteral("</md5sum>\r\n</file>\r\n\r\n</kelno_files>"));
+                       + kMD5b
+                       + QStringLiteral("</md5sum>\r\n</file>\r\n"
+                                        "\r\n<posixfile>\r\n  <filename>sub/AC\\DC.jpg</filename>\r\n  <md5sum>")
+                       + kMD5a + QStringLiteral("</md5sum>\r\n</posixfile>\r\n\r\n</kelno_files>"));
 
   // Read into a table that knows one of the files: it gets the digest, the
   // other is a file to delete from the server.
   TPublishFilesTable r;
   r.AddPublishFile(kRoot + QStringLiteral("/a.jpg"), 10, QString(), false);
   r.LogXMLToFilesTable(lText, kRoot);
-  EXPECT_EQ(r.GetFileCount(), 2);
+  EXPECT_EQ(r.GetFileCount(), 3);
   EXPECT_EQ(r.GetRow(kRoot + QStringLiteral("/a.jpg")).RemoteMD5, kMD5a);
   EXPECT_FALSE(r.GetRow(kRoot + QStringLiteral("/a.jpg")).DeleteFromServer);
   const TPublishFileRow b = r.GetRow(kRoot + QStringLiteral("/sub/R&D <1>.jpg"));
   EXPECT_TRUE(b.Found && b.DeleteFromServer);
   EXPECT_EQ(b.RemoteMD5, kMD5b);
+  const TPublishFileRow lBackslash = r.GetRow(kRoot + QStringLiteral("/sub/AC\\DC.jpg"));
+  EXPECT_TRUE(lBackslash.Found && lBackslash.DeleteFromServer);
+  EXPECT_EQ(lBackslash.RemoteMD5, kMD5a);
   EXPECT_THROW(r.SetRemoteMD5sum(kRoot + QStringLiteral("/none"), kMD5a), std::logic_error);
+}
+
+// A log is read for kMaxLogEntries entries at most. Up to there, the files
+// only the server has are rows to delete; a log of more is cut, and then
+// none of them is, whether listed before the cut or after it.
+TEST_F(PublishFileLog, CutsALogBeyondItsBoundAndDeletesNothingOnItsWord)
+{
+  const QString lHere = kRoot + QStringLiteral("/here.jpg");
+  for (const int lEntries : {TPublishFilesTable::kMaxLogEntries, TPublishFilesTable::kMaxLogEntries + 1}) {
+    SCOPED_TRACE(lEntries);
+    const bool lOver = lEntries > TPublishFilesTable::kMaxLogEntries;
+    QString lXml = QStringLiteral("<kelno_files>");
+    for (int i = 1; i < lEntries; ++i)
+      lXml += QStringLiteral("<file><filename>only\\on\\server%1.jpg</filename><md5sum>%2</md5sum></file>")
+                  .arg(i)
+                  .arg(kMD5a);
+    lXml += QStringLiteral("<file><filename>here.jpg</filename><md5sum>%1</md5sum></file></kelno_files>").arg(kMD5b);
+    TPublishFilesTable t;
+    t.AddPublishFile(lHere, 1, QString(), false);
+    EXPECT_EQ(t.LogXMLToFilesTable(lXml, kRoot), lOver);
+    EXPECT_EQ(t.GetFileCount(), lOver ? 1 : lEntries);
+    // The last entry lies past the cut.
+    EXPECT_EQ(t.GetRow(lHere).RemoteMD5, lOver ? QString() : kMD5b);
+  }
 }
 
 TEST_F(PublishFileLog, DropsNamesThatLeaveTheFolderOrHoldControlCharactersOnceAndRefusesNonLogs)
@@ -108,6 +140,17 @@ TEST_F(PublishFileLog, DropsNamesThatLeaveTheFolderOrHoldControlCharactersOnceAn
   });
   EXPECT_EQ(lDropped, lExpected);
   EXPECT_EQ(t.GetFileCount(), 1);
+  // Where "\" is part of a name, a ".." between two of them still leaves
+  // the folder on a server that separates with it.
+  lDropped.clear();
+  t.LogXMLToFilesTable(QStringLiteral("<kelno_files><posixfile><filename>a\\..\\..\\y</filename><md5sum>6</md5sum>"
+                                      "</posixfile><posixfile><filename>ok\\x..y.jpg</filename><md5sum>6</md5sum>"
+                                      "</posixfile></kelno_files>"),
+                       kRoot, [&](const QString &aName, const QString &aReason) {
+                         lDropped << aName + QStringLiteral(" | ") + aReason;
+                       });
+  EXPECT_EQ(lDropped, QStringList{QStringLiteral("a\\..\\..\\y | ") + kLeaves});
+  EXPECT_EQ(t.GetFileCount(), 2);
   EXPECT_EQ(t.GetRow(kRoot + QStringLiteral("/ok/x..y.jpg")).RemoteMD5, QStringLiteral("6"));
   // A damaged log is refused whole, and an entry it cut off is no entry of its own.
   for (const QString &lBad : {QString(), QStringLiteral("not xml"), QStringLiteral("<kelno_files><file>"),
@@ -198,7 +241,7 @@ TEST_F(PublishFileLog, RefusesAZipBombWithoutUnzippingIt)
   c.Settings.Password = QStringLiteral("secret");
   c.Connect();
   const QString kLarger = QString::number((TRemoteLogFile::kMaxTextSize >> 20) + 16);
-  const QString kTooLarge = QStringLiteral("The remote file log is too large: it unzips to more than 256 MB.");
+  const QString kTooLarge = QStringLiteral("The remote file log is too large: it unzips to more than 128 MB.");
   const struct {
     const char *What;
     QStringList Bomb; // megabytes, kind, declared size
@@ -243,7 +286,7 @@ TEST_F(PublishFileLog, RefusesAZipBombWithoutUnzippingIt)
     ADD_FAILURE() << "the archive was read";
   } catch (const ERemoteLogTooLarge &e) {
     EXPECT_EQ(QString::fromUtf8(e.what()),
-              QStringLiteral("The remote file log is too large: its archive is larger than 64 MB."));
+              QStringLiteral("The remote file log is too large: its archive is larger than 32 MB."));
   }
 }
 

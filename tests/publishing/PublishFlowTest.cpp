@@ -7,6 +7,7 @@
 
 #include "core/KelnoDigestZip.h"
 #include "platform/FtpClient.h"
+#include "platform/ZipArchive.h"
 #include "publishing/twPublish/PublishController.h"
 #include "publishing/twPublish/PublishModule.h"
 
@@ -45,6 +46,13 @@ std::map<QString, QByteArray> Tree(const QString &aRoot)
       lTree[lName] = TTempFolder::Read(lFile);
   }
   return lTree;
+}
+
+// Puts a file straight into the server's folder.
+void WriteServerFile(const QString &aFile, const QByteArray &aContent)
+{
+  QFile lFile(aFile);
+  ASSERT_TRUE(lFile.open(QIODevice::WriteOnly) && lFile.write(aContent) == aContent.size()) << aFile.toStdString();
 }
 
 QString ReadLogWithZipfile(const QString &aArchive)
@@ -330,11 +338,88 @@ TEST_F(PublishFlow, ZipBombedServerLogIsIgnoredAndReplaced)
   QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
   c.FindAndCompare();
   EXPECT_EQ(lNotices, QStringList{QStringLiteral(
-                          "The remote file log is too large: it unzips to more than 256 MB. It is ignored.")});
+                          "The remote file log is too large: it unzips to more than 128 MB. It is ignored.")});
   EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsModified);
   ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(
       ReadLogWithZipfile(fRemote + QStringLiteral("/kelno_files.zxml")).contains(QLatin1String("<filename>a.jpg")));
+}
+
+// A server log of more entries than any gallery is cut, and says so. Its
+// first entries still give digests; its files that are not here are not
+// deleted, whether listed before the cut or after it.
+TEST_F(PublishFlow, ServerLogBeyondAnyGalleryIsCutAndDeletesNothing)
+{
+  const QString lA = fLocal.Write(QStringLiteral("a.jpg"), "a");
+  const QString lB = fLocal.Write(QStringLiteral("b.jpg"), "b");
+  Start({}, QStringLiteral("/www"));
+  ASSERT_TRUE(QDir().mkpath(fRemote));
+  WriteServerFile(fRemote + QStringLiteral("/kept.jpg"), "k");
+  const auto lEntry = [](const QString &aName, const QString &aMD5) {
+    return QStringLiteral("\r\n<file>\r\n  <filename>%1</filename>\r\n  <md5sum>%2</md5sum>\r\n</file>\r\n")
+        .arg(aName, aMD5);
+  };
+  const QString lAnyMD5 = QStringLiteral("0123456789abcdef0123456789abcdef");
+  QString lLog = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<kelno_files>\r\n")
+                 + lEntry(QStringLiteral("a.jpg"), MD5Sum(lA)) + lEntry(QStringLiteral("kept.jpg"), lAnyMD5);
+  for (int i = 2; i < TPublishFilesTable::kMaxLogEntries; ++i)
+    lLog += lEntry(QStringLiteral("made\\up%1.jpg").arg(i), lAnyMD5);
+  lLog += lEntry(QStringLiteral("b.jpg"), MD5Sum(lB)) + lEntry(QStringLiteral("past.jpg"), lAnyMD5)
+          + QStringLiteral("\r\n</kelno_files>");
+  WriteServerFile(fRemote + QStringLiteral("/kelno_files.zxml"),
+                  ZipSingleEntry("\xEF\xBB\xBF" + lLog.toUtf8(), QStringLiteral("kelno_files.zxml")));
+
+  TPublishController c;
+  QStringList lNotices;
+  QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
+  c.FindAndCompare();
+  EXPECT_EQ(lNotices, QStringList{QStringLiteral("The remote file log \"kelno_files.zxml\" lists more than 100000 "
+                                                 "files, more than a gallery holds: only the first 100000 are "
+                                                 "compared, and no file is deleted from the server on its word.")});
+  const std::map<QString, TFilePublishType> lTypes = {{"a.jpg", fpsUnchanged}, {"b.jpg", fpsModified}};
+  EXPECT_EQ(Types(c), lTypes);
+  ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+  for (const QString &lCommand : fServer->Commands())
+    EXPECT_FALSE(lCommand.startsWith(QLatin1String("DELE"))) << lCommand.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(fRemote + QStringLiteral("/kept.jpg")));
+  EXPECT_EQ(Tree(fRemote)[QStringLiteral("b.jpg")], QByteArray("b"));
+}
+
+// A "\\" is part of a local name: the file goes up under that name, not
+// into a folder, and comes back from the log as itself, not as the file the
+// name would be in a folder, which stands beside it here.
+TEST_F(PublishFlow, NamesHoldingABackslashArePublishedAsTheyAre)
+{
+  fLocal.Write(QStringLiteral("AC\\DC.jpg"), "acdc");
+  fLocal.Write(QStringLiteral("sub/AC\\DC.html"), "<html>");
+  fLocal.Write(QStringLiteral("AC/DC.jpg"), "other");
+  Start({}, QStringLiteral("/www"));
+  const std::map<QString, TFilePublishType> lNew = {
+      {"AC/DC.jpg", fpsModified}, {"AC\\DC.jpg", fpsModified}, {"sub/AC\\DC.html", fpsModified}};
+  const std::map<QString, TFilePublishType> lSame = {
+      {"AC/DC.jpg", fpsUnchanged}, {"AC\\DC.jpg", fpsUnchanged}, {"sub/AC\\DC.html", fpsUnchanged}};
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    EXPECT_EQ(Types(c), lNew);
+    ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
+    const QString lLog = ReadLogWithZipfile(fRemote + QStringLiteral("/kelno_files.zxml"));
+    EXPECT_TRUE(lLog.contains(QStringLiteral("<posixfile>\r\n  <filename>AC\\DC.jpg</filename>")));
+    EXPECT_TRUE(lLog.contains(QStringLiteral("<file>\r\n  <filename>AC\\DC.jpg</filename>")));
+  }
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    EXPECT_EQ(Types(c), lSame);
+  }
+  // Gone here: deleted from the server under its own name only.
+  ASSERT_TRUE(QFile::remove(fLocal.File(QStringLiteral("AC\\DC.jpg"))));
+  TPublishController c;
+  c.FindAndCompare();
+  EXPECT_EQ(Types(c)[QStringLiteral("AC\\DC.jpg")], fpsDeleteFromServer);
+  ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
 }
 
 // A log entry whose name holds a line break is dropped, told once, and not

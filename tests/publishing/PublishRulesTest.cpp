@@ -23,7 +23,8 @@ TEST(PublishRules, PathsAndWeights)
   };
   for (const TRemote &t : std::vector<TRemote>{{"/g/x.jpg", "/g", "/www", "/www"},
                                                {"/g/a/b/x.jpg", "/g", "/www/", "/www/a/b"},
-                                               {"/g/a/x.jpg", "/g/", "/", "/a"}})
+                                               {"/g/a/x.jpg", "/g/", "/", "/a"},
+                                               {"/g/AC\\DC/x\\y.jpg", "/g", "/www", "/www/AC\\DC"}})
     EXPECT_EQ(
         GetRemoteFolder(QString::fromUtf8(t.File), QString::fromUtf8(t.LocalRoot), QString::fromUtf8(t.ServerRoot)),
         QString::fromUtf8(t.Folder))
@@ -38,6 +39,9 @@ TEST(PublishRules, PathsAndWeights)
   EXPECT_EQ(GetServerRootPath(QStringLiteral("/home/user"), QStringLiteral("/www/gallery")),
             QStringLiteral("/www/gallery"));
   EXPECT_EQ(GetServerRootPath(QStringLiteral("/home/user"), QString()), QStringLiteral("/home/user"));
+  // A "\\" typed between the remote folder's names.
+  EXPECT_EQ(GetServerRootPath(QStringLiteral("/home/user"), QStringLiteral("www\\gallery")),
+            QStringLiteral("/home/user/www/gallery"));
 
   EXPECT_EQ(ProgressWeightOf(999), 10);
   EXPECT_EQ(ProgressWeightOf(1000), 11);
