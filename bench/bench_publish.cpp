@@ -2,9 +2,9 @@
 // Compare and of Publish (the remote log included), in milliseconds.
 //
 // usage: bench_publish PORT FOLDER CONNECTIONS [REMOTE]   (user ann, password secret)
-//        bench_publish --files N [RUNS] [CONNECTIONS]
+//        bench_publish --files N [RUNS] [CONNECTIONS] [KB]
 //
-// The second form makes N files of 8 KB in two folders, starts the tests'
+// The second form makes N files of KB kilobytes (8) in two folders, starts the tests'
 // FTP server on 127.0.0.1 and, RUNS times, publishes them to an empty remote
 // folder ("new") and then publishes a changed version of every file over the
 // one on the server ("replace"). It prints the median of each.
@@ -81,7 +81,7 @@ int PublishFolder(int argc, char **argv)
 }
 
 // Every file gets new bytes of its own: the version, its number and filler.
-void WriteFiles(const QString &aFolder, int aCount, int aVersion)
+void WriteFiles(const QString &aFolder, int aCount, int aSize, int aVersion)
 {
   for (int i = 0; i < aCount; ++i) {
     const QString lName = QStringLiteral("%1/%2/f%3.bin").arg(aFolder, i % 2 ? "two" : "one").arg(i);
@@ -89,7 +89,7 @@ void WriteFiles(const QString &aFolder, int aCount, int aVersion)
     if (!f.open(QIODevice::WriteOnly))
       throw std::runtime_error("cannot write " + lName.toStdString());
     QByteArray lBytes = QByteArray::number(aVersion) + ' ' + QByteArray::number(i) + ' ';
-    lBytes += QByteArray(8192 - lBytes.size(), char('a' + (i + aVersion) % 26));
+    lBytes += QByteArray(aSize - lBytes.size(), char('a' + (i + aVersion) % 26));
     f.write(lBytes);
   }
 }
@@ -120,6 +120,7 @@ int PublishMadeFiles(int argc, char **argv)
   const int lCount = QString::fromLocal8Bit(argv[2]).toInt();
   const int lRuns = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 5;
   const int lConnections = argc > 4 ? QString::fromLocal8Bit(argv[4]).toInt() : 5;
+  const int lSize = (argc > 5 ? QString::fromLocal8Bit(argv[5]).toInt() : 8) * 1024;
   QTemporaryDir lWork;
   const QString lLocal = lWork.filePath(QStringLiteral("local"));
   const QString lRoot = lWork.filePath(QStringLiteral("server"));
@@ -131,9 +132,9 @@ int PublishMadeFiles(int argc, char **argv)
   bool lOk = true;
   for (int run = 0; run < lRuns; ++run) {
     QDir(lRoot + QStringLiteral("/dest")).removeRecursively();
-    WriteFiles(lLocal, lCount, 2 * run);
+    WriteFiles(lLocal, lCount, lSize, 2 * run);
     const TRun lFirst = PublishOnce();
-    WriteFiles(lLocal, lCount, 2 * run + 1);
+    WriteFiles(lLocal, lCount, lSize, 2 * run + 1);
     const TRun lSecond = PublishOnce();
     lOk = lOk && lFirst.Ok && lSecond.Ok && int(lFirst.Files) == lCount && int(lSecond.Files) == lCount;
     lNew.push_back(lFirst.PublishMs);
@@ -141,8 +142,9 @@ int PublishMadeFiles(int argc, char **argv)
   }
   lServer.kill();
   lServer.waitForFinished();
-  std::printf("bench_publish files=%d connections=%d runs=%d new_publish_ms=%lld replace_publish_ms=%lld ok=%d\n",
-              lCount, lConnections, lRuns, (long long)Median(lNew), (long long)Median(lReplace), lOk ? 1 : 0);
+  std::printf("bench_publish files=%d kb=%d connections=%d runs=%d new_publish_ms=%lld replace_publish_ms=%lld ok=%d\n",
+              lCount, lSize / 1024, lConnections, lRuns, (long long)Median(lNew), (long long)Median(lReplace),
+              lOk ? 1 : 0);
   return lOk ? 0 : 1;
 }
 
@@ -157,7 +159,7 @@ int main(int argc, char **argv)
     return PublishMadeFiles(argc, argv);
   if (argc < 4) {
     std::fprintf(stderr, "usage: bench_publish PORT FOLDER CONNECTIONS [REMOTE]\n"
-                         "       bench_publish --files N [RUNS] [CONNECTIONS]\n");
+                         "       bench_publish --files N [RUNS] [CONNECTIONS] [KB]\n");
     return 2;
   }
   return PublishFolder(argc, argv);
