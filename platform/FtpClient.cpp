@@ -607,7 +607,17 @@ void TFtpClient::Delete(const QString &aFileName)
 
 void TFtpClient::Rename(const QString &aFrom, const QString &aTo)
 {
+  RenameFrom(aFrom);
+  RenameTo(aTo);
+}
+
+void TFtpClient::RenameFrom(const QString &aFrom)
+{
   Expect(QStringLiteral("RNFR ") + CheckArgument(aFrom), 3);
+}
+
+void TFtpClient::RenameTo(const QString &aTo)
+{
   Expect(QStringLiteral("RNTO ") + CheckArgument(aTo), 2);
 }
 
@@ -682,13 +692,15 @@ TFtpClient::TDataChannel TFtpClient::OpenTransfer(const QString &aCommand, TRepl
   return lData;
 }
 
-QString TFtpClient::Store(const QString &aRemoteName, int64_t aSize, const std::function<qint64(char *, qint64)> &aRead)
+QString TFtpClient::Store(const QString &aRemoteName, const QString &aShownName, int64_t aSize,
+                          const std::function<qint64(char *, qint64)> &aRead)
 {
   const QString lCommand = QStringLiteral("STOR ") + CheckArgument(aRemoteName);
-  const TTransferFile lTransfer(*this, aRemoteName);
+  const QString lShown = aShownName.isEmpty() ? aRemoteName : aShownName;
+  const TTransferFile lTransfer(*this, lShown);
   TReply lStart;
   TDataChannel lData = OpenTransfer(lCommand, lStart);
-  TTransferPace lPace(Settings.LowSpeed, fServer, QStringLiteral("took"), aRemoteName);
+  TTransferPace lPace(Settings.LowSpeed, fServer, QStringLiteral("took"), lShown);
   QCryptographicHash lHash(QCryptographicHash::Md5);
   if (OnWorkBegin)
     OnWorkBegin(true, aSize);
@@ -730,18 +742,19 @@ QString TFtpClient::Store(const QString &aRemoteName, int64_t aSize, const std::
   return QString::fromLatin1(lHash.result().toHex());
 }
 
-QString TFtpClient::Put(const QString &aLocalFile, const QString &aRemoteName)
+QString TFtpClient::Put(const QString &aLocalFile, const QString &aRemoteName, const QString &aShownName)
 {
   QFile lFile(aLocalFile);
   if (!lFile.open(QIODevice::ReadOnly))
     Fail(QStringLiteral("Cannot open \"%1\": %2").arg(aLocalFile, lFile.errorString()));
-  return Store(aRemoteName, lFile.size(), [&](char *aBuffer, qint64 aMax) { return lFile.read(aBuffer, aMax); });
+  return Store(aRemoteName, aShownName, lFile.size(),
+               [&](char *aBuffer, qint64 aMax) { return lFile.read(aBuffer, aMax); });
 }
 
-QString TFtpClient::PutData(const QByteArray &aData, const QString &aRemoteName)
+QString TFtpClient::PutData(const QByteArray &aData, const QString &aRemoteName, const QString &aShownName)
 {
   qint64 lPos = 0;
-  return Store(aRemoteName, aData.size(), [&](char *aBuffer, qint64 aMax) {
+  return Store(aRemoteName, aShownName, aData.size(), [&](char *aBuffer, qint64 aMax) {
     const qint64 n = std::min<qint64>(aMax, aData.size() - lPos);
     memcpy(aBuffer, aData.constData() + lPos, static_cast<size_t>(n));
     lPos += n;
@@ -751,11 +764,39 @@ QString TFtpClient::PutData(const QByteArray &aData, const QString &aRemoteName)
 
 QByteArray TFtpClient::Get(const QString &aRemoteName, int64_t aMaxSize)
 {
-  const QString lCommand = QStringLiteral("RETR ") + CheckArgument(aRemoteName);
-  const TTransferFile lTransfer(*this, aRemoteName);
+  return Retrieve(QStringLiteral("RETR ") + CheckArgument(aRemoteName), aRemoteName, aMaxSize);
+}
+
+QStringList TFtpClient::List(int64_t aMaxSize)
+{
+  QByteArray lListing;
+  try {
+    lListing = Retrieve(QStringLiteral("NLST"), QStringLiteral("the list of files"), aMaxSize);
+  } catch (const EFtpTooLarge &) {
+    throw EFtpTooLarge(QStringLiteral("The list of files is larger than %1 bytes").arg(aMaxSize));
+  } catch (const EFtpError &e) {
+    // Many servers answer an empty folder so.
+    if (e.ReplyCode() == 450 || e.ReplyCode() == 550)
+      return {};
+    throw;
+  }
+  QStringList lNames;
+  for (QByteArray lLine : lListing.split('\n')) {
+    if (lLine.endsWith('\r'))
+      lLine.chop(1);
+    const QString lName = QString::fromUtf8(lLine).section(QLatin1Char('/'), -1);
+    if (!lName.isEmpty())
+      lNames << lName;
+  }
+  return lNames;
+}
+
+QByteArray TFtpClient::Retrieve(const QString &aCommand, const QString &aShownName, int64_t aMaxSize)
+{
+  const TTransferFile lTransfer(*this, aShownName);
   TReply lStart;
-  TDataChannel lData = OpenTransfer(lCommand, lStart);
-  TTransferPace lPace(Settings.LowSpeed, fServer, QStringLiteral("sent"), aRemoteName);
+  TDataChannel lData = OpenTransfer(aCommand, lStart);
+  TTransferPace lPace(Settings.LowSpeed, fServer, QStringLiteral("sent"), aShownName);
   static const QRegularExpression kSize(QStringLiteral("\\((\\d+) bytes\\)"));
   const auto m = kSize.match(lStart.Text);
   if (OnWorkBegin)
@@ -775,7 +816,7 @@ QByteArray TFtpClient::Get(const QString &aRemoteName, int64_t aMaxSize)
     if (lResult.size() + n > aMaxSize) {
       // The rest of the file is still on its way: the dialogue is out of step.
       CloseControl();
-      throw EFtpTooLarge(QStringLiteral("File \"%1\" is larger than %2 bytes").arg(aRemoteName).arg(aMaxSize));
+      throw EFtpTooLarge(QStringLiteral("File \"%1\" is larger than %2 bytes").arg(aShownName).arg(aMaxSize));
     }
     lResult.append(lChunk, n);
     lPace.Moved(n);
@@ -783,7 +824,7 @@ QByteArray TFtpClient::Get(const QString &aRemoteName, int64_t aMaxSize)
       OnWork(false, lResult.size());
   }
   lData.Close();
-  const TReply lEnd = ReadReply(ReplyTo(lCommand));
+  const TReply lEnd = ReadReply(ReplyTo(aCommand));
   if (lEnd.Code / 100 != 2)
     FailTransferReply(lEnd);
   if (OnWorkEnd)

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -111,14 +112,23 @@ public:
   void ChangeDir(const QString &aFolder);
   void MakeDir(const QString &aFolder);
   void Delete(const QString &aFileName);
+  // RNFR, then RNTO: a caller that must tell a name the server will not give
+  // up from one it will not take calls the two halves itself.
   void Rename(const QString &aFrom, const QString &aTo);
+  void RenameFrom(const QString &aFrom);
+  void RenameTo(const QString &aTo);
 
   // Stores a local file or a block of bytes under aRemoteName in the current
-  // folder; returns the MD5 (lower-case hex) of the bytes sent.
-  QString Put(const QString &aLocalFile, const QString &aRemoteName);
-  QString PutData(const QByteArray &aData, const QString &aRemoteName);
+  // folder; returns the MD5 (lower-case hex) of the bytes sent. Errors name
+  // the file aShownName, aRemoteName when it is empty.
+  QString Put(const QString &aLocalFile, const QString &aRemoteName, const QString &aShownName = QString());
+  QString PutData(const QByteArray &aData, const QString &aRemoteName, const QString &aShownName = QString());
   // Retrieves a file; more than aMaxSize bytes raise EFtpTooLarge.
   QByteArray Get(const QString &aRemoteName, int64_t aMaxSize = 64 * 1024 * 1024);
+  // The names in the current folder (NLST), without any folder part; none
+  // when the server says there are none (450, 550). A listing of more than
+  // aMaxSize bytes raises EFtpTooLarge.
+  QStringList List(int64_t aMaxSize = 64 * 1024 * 1024);
 
   // Bytes per write on data connections.
   void SetSendBufferSize(int aBytes) { fSendBufferSize = aBytes > 0 ? aBytes : 8192; }
@@ -172,7 +182,10 @@ private:
 
   TDataChannel OpenData();
   TDataChannel OpenTransfer(const QString &aCommand, TReply &aStart);
-  QString Store(const QString &aRemoteName, int64_t aSize, const std::function<qint64(char *, qint64)> &aRead);
+  QString Store(const QString &aRemoteName, const QString &aShownName, int64_t aSize,
+                const std::function<qint64(char *, qint64)> &aRead);
+  // A RETR or NLST: aShownName is what errors call it.
+  QByteArray Retrieve(const QString &aCommand, const QString &aShownName, int64_t aMaxSize);
 
   int fControl = -1;
   std::atomic<int> fData{-1};

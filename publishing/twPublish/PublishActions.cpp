@@ -4,6 +4,7 @@
 #include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishConnection.h"
 #include "publishing/twPublish/PublishModule.h"
+#include "publishing/twPublish/UploadInPlace.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -201,7 +202,9 @@ void TThreadPublish::Upload(const QString &aRemoteFolder, const QString &aFileNa
   }
   if (fTerminated)
     return;
-  PublishAction.SentMD5 = fIdFTP.Put(PublishAction.FullFileName, aFileName);
+  PublishAction.SentMD5 = UploadInPlace(fIdFTP, aFileName, [&](const QString &aTemporary) {
+    return fIdFTP.Put(PublishAction.FullFileName, aTemporary, aFileName);
+  });
 }
 
 void TThreadPublish::Delete(const QString &aRemoteFolder, const QString &aFileName)

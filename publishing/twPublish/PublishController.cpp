@@ -6,6 +6,7 @@
 #include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishConnection.h"
 #include "publishing/twPublish/PublishModule.h"
+#include "publishing/twPublish/UploadInPlace.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -583,10 +584,46 @@ void TPublishController::QueueAndStart()
     fPublishActions.Clear();
     return;
   }
+  TidyRemoteFolders(lQueued);
+  if (fCancelled) {
+    fPublishActions.Clear();
+    return;
+  }
   Log(QStringLiteral("===== Start publishing files ====="));
   SetProgressText(QStringLiteral("Publishing files..."));
   SetProgress(1);
   fPublishActions.Execute(lSettings, fLocalRootFolder, fServerRootPath);
+}
+
+// Before any worker starts, so none of this run's own uploads is taken for
+// one; only the folders the run works in are read, each once. A failure here
+// is told and stops nothing: the strays stay until a later publish.
+void TPublishController::TidyRemoteFolders(const QStringList &aFiles)
+{
+  QStringList lFolders;
+  for (const QString &f : aFiles)
+    lFolders << GetRemoteFolder(f, fLocalRootFolder, fServerRootPath);
+  lFolders.removeDuplicates();
+  try {
+    TFtpClient lFTP;
+    ConnectWindowClient(lFTP);
+    lFTP.Connect();
+    for (const QString &lFolder : lFolders) {
+      try {
+        lFTP.ChangeDir(lFolder);
+      } catch (const EFtpError &e) {
+        if (e.ReplyCode() / 100 == 5) // not made yet
+          continue;
+        throw;
+      }
+      for (const QString &lName : RemoveStrayUploads(lFTP))
+        Log(QStringLiteral("Removed \"%1/%2\", left on the server by a publish cut short.").arg(lFolder, lName));
+    }
+    lFTP.Disconnect();
+  } catch (const std::exception &e) {
+    Log(QStringLiteral("Unable to look for files left on the server by a publish cut short. ")
+        + QString::fromUtf8(e.what()));
+  }
 }
 
 void TPublishController::WaitForPublishFinish()

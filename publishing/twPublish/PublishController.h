@@ -141,6 +141,9 @@ private:
   void ConnectWindowClient(TFtpClient &aFTP);
   bool CheckPublish(int &aVisibleChecked);
   void QueueAndStart();
+  // Removes what a publish cut short left under temporary names in the
+  // remote folders of aFiles.
+  void TidyRemoteFolders(const QStringList &aFiles);
   void SetState(TPublishState aState);
   void SetProgress(int aPosition, bool aTestCancel = false);
   void SetProgressText(const QString &aText);

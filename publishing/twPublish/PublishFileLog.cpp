@@ -5,6 +5,7 @@
 #include "platform/FtpClient.h"
 #include "platform/ZipArchive.h"
 #include "publishing/twPublish/PublishModule.h"
+#include "publishing/twPublish/UploadInPlace.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -407,22 +408,8 @@ std::unique_ptr<QIODevice> TRemoteLogFile::Open() const
 void UploadRemoteLog(TFtpClient &aFTP, const QString &aText)
 {
   const QByteArray lArchive = ZipSingleEntry("\xEF\xBB\xBF" + aText.toUtf8(), PublishLogFileName);
-  const QString lTemporary = PublishLogFileName + QStringLiteral(".upload");
-  aFTP.PutData(lArchive, lTemporary);
-  try {
-    aFTP.Rename(lTemporary, PublishLogFileName);
-  } catch (const EFtpError &e) {
-    if (e.ReplyCode() / 100 != 5)
-      throw;
-    // Servers that never replace on rename.
-    try {
-      aFTP.Delete(PublishLogFileName);
-    } catch (const EFtpError &d) {
-      if (d.ReplyCode() != 550)
-        throw;
-    }
-    aFTP.Rename(lTemporary, PublishLogFileName);
-  }
+  UploadInPlace(aFTP, PublishLogFileName,
+                [&](const QString &aTemporary) { return aFTP.PutData(lArchive, aTemporary, PublishLogFileName); });
   if (Md5OfBytes(aFTP.Get(PublishLogFileName)) != Md5OfBytes(lArchive))
     throw std::runtime_error("The log file read back from the server differs from the one sent.");
 }

@@ -129,7 +129,7 @@ private:
   bool fEmpty = true;
 };
 
-// Puts the log into the client's current folder: sent under a temporary
-// name, renamed over the old one (deleted first where the server refuses),
-// then read back and compared. Raises when any step fails.
+// Puts the log into the client's current folder in place, as every file
+// goes up (UploadInPlace), then reads it back and compares. Raises when any
+// step fails.
 void UploadRemoteLog(TFtpClient &aFTP, const QString &aText);

@@ -6,6 +6,7 @@
 #include "KelnoOnX.h"
 #include "KelnoRun.h"
 #include "publishing/FtpTestServer.h"
+#include "publishing/twPublish/UploadInPlace.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -38,8 +39,9 @@ TEST(ClosingDuringAPublish, TheCloseWaitsForThePublishToEnd)
           {QStringLiteral("-a"), QStringLiteral("-p"), QStringLiteral("-d"), QStringLiteral("-source"),
            r.Home.File(QStringLiteral("photos")), QStringLiteral("-target"), lTarget, lGallery},
           false);
-  ASSERT_TRUE(WaitWhileRunning(lKelno, [&] { return lServer.Commands().contains(QStringLiteral("STOR index.html")); }))
-      << "the upload was never held";
+  ASSERT_TRUE(WaitWhileRunning(lKelno, [&] {
+    return lServer.Commands().contains(QStringLiteral("STOR ") + UploadTemporaryName(QStringLiteral("index.html")));
+  })) << "the upload was never held";
   // The window manager's close, as the title bar's button sends it.
   ASSERT_TRUE(PressIn(lX, lKelno, QStringLiteral("^Kelno Image Explorer"), QStringLiteral("alt+F4")));
   // F1 in the publish window, which the wait serves, opens its help: once

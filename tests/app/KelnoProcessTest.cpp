@@ -5,6 +5,7 @@
 #include "common/RecordingProgram.h"
 #include "common/XServer.h"
 #include "publishing/FtpTestServer.h"
+#include "publishing/twPublish/UploadInPlace.h"
 
 #include <gtest/gtest.h>
 
@@ -142,7 +143,7 @@ TKept KillAtTheStart(TKelnoRun &r, QProcess &aProcess, const TXServer &)
 // stands there, long after it read the old one.
 TKept KillWhilePublishingTheLog(TKelnoRun &r, QProcess &aProcess, const TXServer &)
 {
-  auto lServer = std::make_shared<TFtpTestServer>(QStringList{"--stall", "kelno_files.zxml.upload"});
+  auto lServer = std::make_shared<TFtpTestServer>(QStringList{"--stall", "kelno_files.zxml"});
   const QString lLog = lServer->Root() + QStringLiteral("/www/gallery/kelno_files.zxml");
   QDir().mkpath(QFileInfo(lLog).path());
   const QString lPlain = r.Home.Write(QStringLiteral("kelno_files.zxml"),
@@ -151,7 +152,8 @@ TKept KillWhilePublishingTheLog(TKelnoRun &r, QProcess &aProcess, const TXServer
   QFile::remove(lPlain);
   r.Start(aProcess, PublishRunArguments(r, GalleryWithServer(r, lServer->Port(), QStringLiteral("secret"))), false);
   EXPECT_TRUE(WaitWhileRunning(aProcess, [&] {
-    return lServer->Commands().contains(QStringLiteral("STOR kelno_files.zxml.upload"));
+    return lServer->Commands().contains(QStringLiteral("STOR ")
+                                        + UploadTemporaryName(QStringLiteral("kelno_files.zxml")));
   })) << r.LogLines().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(lServer->Commands().contains(QStringLiteral("RETR kelno_files.zxml")));
   return lServer;

@@ -7,6 +7,7 @@
 #include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishFileLog.h"
 #include "publishing/twPublish/PublishModule.h"
+#include "publishing/twPublish/UploadInPlace.h"
 
 #include "core/KelnoDigestZip.h"
 
@@ -199,7 +200,8 @@ TEST_F(PublishFileLog, GoesUpZippedAndComesBackOnlyAsOneEntry)
   EXPECT_EQ(lList.readAllStandardOutput().trimmed(),
             QByteArray("kelno_files.zxml ") + QByteArray::number(lBytes.size()) + ' '
                 + QCryptographicHash::hash(lBytes, QCryptographicHash::Md5).toHex());
-  EXPECT_FALSE(QFileInfo::exists(lServer.Root() + QStringLiteral("/kelno_files.zxml.upload")));
+  EXPECT_FALSE(
+      QFileInfo::exists(lServer.Root() + QLatin1Char('/') + UploadTemporaryName(QStringLiteral("kelno_files.zxml"))));
 
   // A damaged log is no log, and says why: an empty text, more or fewer
   // entries than one.

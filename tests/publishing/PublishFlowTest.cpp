@@ -10,6 +10,7 @@
 #include "platform/ZipArchive.h"
 #include "publishing/twPublish/PublishController.h"
 #include "publishing/twPublish/PublishModule.h"
+#include "publishing/twPublish/UploadInPlace.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -69,6 +70,14 @@ QString ReadLogWithZipfile(const QString &aArchive)
   return QString::fromUtf8(lBytes.mid(3));
 }
 
+// A file put on the server by hand.
+void WriteServerFile(const QString &aFile, const QByteArray &aBytes)
+{
+  QFile f(aFile);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << aFile.toStdString();
+  f.write(aBytes);
+}
+
 class PublishFlow : public ::testing::Test {
 protected:
   void Start(const QStringList &aServerOptions = {}, const QString &aRemote = QStringLiteral("/www/site"))
@@ -121,7 +130,7 @@ TEST_F(PublishFlow, BringsAFolderUpToDateAndBack)
     EXPECT_TRUE(lLog.contains(QStringLiteral("<filename>img\\R&amp;D &lt;b&gt;.jpg</filename>\r\n  <md5sum>")
                               + MD5Sum(fLocal.File(QStringLiteral("img/R&D <b>.jpg")))));
   }
-  const int lLogUploads = Count(QStringLiteral("STOR kelno_files.zxml.upload"));
+  const int lLogUploads = Count(QStringLiteral("STOR ") + UploadTemporaryName(QStringLiteral("kelno_files.zxml")));
   {
     TPublishController c; // a new window knows only the server's log
     c.FindAndCompare();
@@ -129,7 +138,7 @@ TEST_F(PublishFlow, BringsAFolderUpToDateAndBack)
       EXPECT_EQ(lType, fpsUnchanged) << lName.toStdString();
     EXPECT_FALSE(PublishAndWait(c));
     EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Nothing to publish. There are no checked files."));
-    EXPECT_EQ(Count(QStringLiteral("STOR kelno_files.zxml.upload")), lLogUploads);
+    EXPECT_EQ(Count(QStringLiteral("STOR ") + UploadTemporaryName(QStringLiteral("kelno_files.zxml"))), lLogUploads);
 
     QFile::remove(fLocal.File(QStringLiteral("img/a.jpg")));
     fLocal.Write(QStringLiteral("index.html"), "<html>2</html>");
@@ -723,6 +732,117 @@ TEST_F(PublishFlow, CancelDuringTheFolderScanEmptiesTheList)
   EXPECT_FALSE(c.IsPublishing());
 }
 
+// A server that breaks every upload off after its first 64 KB: the real
+// name is still the old file, whole, or absent. The next publish removes
+// what a cut one left under temporary names, also that of a file gone
+// since, and leaves names a user gave alone.
+TEST_F(PublishFlow, ACutTransferLeavesTheRealNameWholeOrAsItWas)
+{
+  const QByteArray lOld(200000, 'o'), lNew(200000, 'n');
+  fLocal.Write(QStringLiteral("img/kept.bin"), lOld);
+  fLocal.Write(QStringLiteral("small.txt"), "small");
+  Start({}, QStringLiteral("/www"));
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    ASSERT_TRUE(PublishAndWait(c));
+  }
+  QProcess lCutting;
+  const int lCuttingPort = TFtpTestServer::Start(
+      lCutting, {QStringLiteral("--root"), fServer->Root(), QStringLiteral("--cut-after"), QStringLiteral("65536")});
+  const QString lImg = fRemote + QStringLiteral("/img/");
+  // One run cuts a file the server had, the next a new one; each run stops
+  // at its first failure, and the new file comes first.
+  for (const char *lName : {"kept.bin", "added.bin"}) {
+    SCOPED_TRACE(lName);
+    const QString lFile = QLatin1String(lName);
+    fLocal.Write(QStringLiteral("img/") + lFile, lNew);
+    UseTestServer(lCuttingPort, fLocal.Path(), QStringLiteral("/www"));
+    PublishFTPSettings.RetriesOnError = 0;
+    PublishFTPSettings.ConnectionsCount = 1;
+    TPublishController c;
+    c.FindAndCompare();
+    EXPECT_FALSE(PublishAndWait(c));
+    EXPECT_EQ(TTempFolder::Read(lImg + QStringLiteral("kept.bin")), lOld);
+    EXPECT_FALSE(QFileInfo::exists(lImg + QStringLiteral("added.bin")));
+    EXPECT_EQ(QFileInfo(lImg + UploadTemporaryName(lFile)).size(), 65536);
+  }
+  lCutting.kill();
+  lCutting.waitForFinished();
+  // A stray of a file since gone, and a user's own files of names like ours.
+  WriteServerFile(lImg + UploadTemporaryName(QStringLiteral("gone.bin")), "stray");
+  const QStringList lUsers{QStringLiteral("added.bin.kelno-upload-00000000"), QStringLiteral("added.bin.upload"),
+                           UploadTemporaryName(QStringLiteral("added.bin")) + QStringLiteral(".jpg")};
+  for (const QString &n : lUsers)
+    WriteServerFile(lImg + n, "the user's");
+
+  UseTestServer(fServer->Port(), fLocal.Path(), QStringLiteral("/www"));
+  TPublishController c;
+  c.FindAndCompare();
+  ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+  auto lServerTree = Tree(fRemote);
+  for (const QString &n : lUsers)
+    EXPECT_EQ(lServerTree.extract(QStringLiteral("img/") + n).mapped(), QByteArray("the user's")) << n.toStdString();
+  EXPECT_EQ(lServerTree, Tree(fLocal.Path()));
+  for (const char *lName : {"added.bin", "gone.bin"})
+    EXPECT_EQ(c.LogLines()
+                  .filter(QStringLiteral("Removed \"/www/img/%1\", left on the server by a publish cut short.")
+                              .arg(UploadTemporaryName(QLatin1String(lName))))
+                  .size(),
+              1)
+        << lName;
+}
+
+// A server that will not rename over a file: the old one is deleted first.
+// Where it will not delete it either, the publish fails and names the file
+// and every reply, and the old file stays whole.
+TEST_F(PublishFlow, AServerThatWillNotRenameOverAFile)
+{
+  const struct {
+    QStringList Options;
+    bool Published;
+  } kCases[] = {
+      {{QStringLiteral("--no-rename-over")}, true},
+      {{QStringLiteral("--no-rename-over"), QStringLiteral("--refuse-delete"), QStringLiteral("a.jpg")}, false},
+  };
+  for (const auto &k : kCases) {
+    SCOPED_TRACE(k.Options.join(QLatin1Char(' ')).toStdString());
+    TTempFolder lLocal;
+    lLocal.Write(QStringLiteral("a.jpg"), "old");
+    TFtpTestServer lServer(k.Options);
+    UseTestServer(lServer.Port(), lLocal.Path(), QStringLiteral("/www"));
+    PublishFTPSettings.RetriesOnError = 0;
+    {
+      TPublishController c;
+      c.FindAndCompare();
+      ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+    }
+    lLocal.Write(QStringLiteral("a.jpg"), "new");
+    TPublishController c;
+    QStringList lNotices;
+    QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
+    c.FindAndCompare();
+    EXPECT_EQ(PublishAndWait(c), k.Published) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(lServer.Commands().contains(QStringLiteral("DELE a.jpg")));
+    const QString lRemote = lServer.Root() + QStringLiteral("/www/a.jpg");
+    EXPECT_EQ(TTempFolder::Read(lRemote), QByteArray(k.Published ? "new" : "old"));
+    if (k.Published) {
+      EXPECT_TRUE(lNotices.isEmpty()) << lNotices.join(QLatin1Char('\n')).toStdString();
+      continue;
+    }
+    const QString lReason = QStringLiteral(
+        "Unable to upload \"a.jpg\". Error: The server refuses to put \"a.jpg\" in place: renaming over it gave "
+        "\"553 Will not replace on rename.\", deleting it \"550 Delete refused on purpose.\", renaming again "
+        "\"553 Will not replace on rename.\".");
+    EXPECT_EQ(lNotices, QStringList{lReason});
+    EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsError);
+    // The log does not vouch for the old file: the next publish sends it again.
+    TPublishController lNext;
+    lNext.FindAndCompare();
+    EXPECT_EQ(Types(lNext)[QStringLiteral("a.jpg")], fpsModified);
+  }
+}
+
 // Run by the next test in a child process: publishes and is killed.
 TEST_F(PublishFlow, ChildPublishing)
 {
@@ -739,9 +859,12 @@ TEST_F(PublishFlow, ChildPublishing)
 
 TEST_F(PublishFlow, KilledRunLeavesNoFalseDigests)
 {
+  // The slow server takes twice its rate at once, then pauses: the first
+  // two files go up whole at once, the others in parts.
+  const auto lBytes = [](int aFile, char aVersion) { return QByteArray(aFile < 2 ? 4000 : 40000, aVersion); };
   const auto lWrite = [&](char aVersion) {
     for (int i = 0; i < 12; ++i)
-      fLocal.Write(QStringLiteral("f%1.bin").arg(i, 2, 10, QLatin1Char('0')), QByteArray(16000, aVersion));
+      fLocal.Write(QStringLiteral("f%1.bin").arg(i, 2, 10, QLatin1Char('0')), lBytes(i, aVersion));
   };
   lWrite('1');
   Start({}, QStringLiteral("/www"));
@@ -753,25 +876,39 @@ TEST_F(PublishFlow, KilledRunLeavesNoFalseDigests)
   lWrite('2');
   QProcess lSlow;
   const int lSlowPort = TFtpTestServer::Start(
-      lSlow, {QStringLiteral("--root"), fServer->Root(), QStringLiteral("--throttle"), QStringLiteral("40000")});
+      lSlow, {QStringLiteral("--root"), fServer->Root(), QStringLiteral("--throttle"), QStringLiteral("8000")});
   QProcess lChild;
   QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
   lEnv.insert(QStringLiteral("KELNO_PUBLISH_CHILD"), QString::number(lSlowPort) + QLatin1Char('|') + fLocal.Path());
   lChild.setProcessEnvironment(lEnv);
   lChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PublishFlow.ChildPublishing")});
   ASSERT_TRUE(lChild.waitForStarted());
-  // Kill it once some files went up and others not.
+  // Kill it once some files went up, others not, and one is part-way.
+  const auto lIsNew = [](const auto &f) { return UploadRealName(f.first).isEmpty() && f.second.startsWith('2'); };
+  const auto lPartWay = [](const auto &f) { return !UploadRealName(f.first).isEmpty() && !f.second.isEmpty(); };
   for (int i = 0; i < 600; ++i) {
     const auto lTree = Tree(fRemote);
-    const auto lNew = std::count_if(lTree.begin(), lTree.end(), [](const auto &f) { return f.second.startsWith('2'); });
-    if (lNew >= 2)
+    if (std::count_if(lTree.begin(), lTree.end(), lIsNew) >= 2 && std::any_of(lTree.begin(), lTree.end(), lPartWay))
       break;
-    QThread::msleep(50);
+    QThread::msleep(20);
   }
   lChild.kill();
   lChild.waitForFinished();
   lSlow.kill();
   lSlow.waitForFinished();
+  // Each real name holds one version whole; the parts sent are under
+  // temporary names.
+  int lStrays = 0;
+  for (const auto &[lName, lContent] : Tree(fRemote)) {
+    if (!UploadRealName(lName).isEmpty()) {
+      ++lStrays;
+      continue;
+    }
+    const int lFile = lName.mid(1, 2).toInt();
+    EXPECT_TRUE(lContent == lBytes(lFile, '1') || lContent == lBytes(lFile, '2'))
+        << lName.toStdString() << " holds " << lContent.size() << " bytes";
+  }
+  EXPECT_GE(lStrays, 1);
 
   lWrite('1'); // back to what the old log said
   TPublishController c;
@@ -786,6 +923,8 @@ TEST_F(PublishFlow, KilledRunLeavesNoFalseDigests)
     EXPECT_EQ(d.PublishType, fpsModified) << d.GridFileName.toStdString();
   }
   EXPECT_GE(lDiffer, 2);
+  ASSERT_TRUE(PublishAndWait(c));
+  EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
 }
 
 } // namespace

@@ -3,14 +3,20 @@
 
 Prints "PORT <n>" once it listens. Modes:
   ftp_server.py --root DIR [--user U --password P] [--refuse-once NAME]
-                [--refuse NAME] [--full-disk NAME]
+                [--refuse NAME] [--full-disk NAME] [--cut-after BYTES]
                 [--throttle BYTES_PER_SECOND] [--command-log FILE]
-                [--no-rename-over] [--stall NAME] [--hold NAME --release FILE]
+                [--no-rename-over] [--refuse-delete NAME]
+                [--stall NAME] [--hold NAME --release FILE]
+A NAME stands for the file and for the temporary name it is sent under
+(NAME.kelno-upload-DIGEST).
 --refuse answers every STOR of NAME with a 553 reply; --full-disk lets the
 upload of NAME (or of each of several names apart by ",") start and fail on
-its first write as a full disk does; --stall never answers a STOR of NAME,
-so the client stands still there; --hold answers a STOR of NAME only once
-the file FILE exists.
+its first write as a full disk does; --cut-after writes the first BYTES of
+every upload and then breaks it off, as a dropped data connection does,
+leaving what came; --no-rename-over refuses a rename onto a file that
+exists; --refuse-delete answers a DELE of NAME with a 550 reply; --stall
+never answers a STOR of NAME, so the client stands still there; --hold
+answers a STOR of NAME only once the file FILE exists.
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
 (USER, PASS, ACCT, SITE, OPEN) and records each line it receives.
@@ -31,11 +37,19 @@ seconds."""
 import argparse
 import errno
 import os
+import re
 import socket
 import socketserver
 import struct
 import sys
 import time
+
+
+def real_name(path):
+    """The file a STOR of path puts in place: a temporary name stands for it."""
+    name = os.path.basename(path)
+    m = re.fullmatch(r"(.+)\.kelno-upload-[0-9a-f]{8}", name)
+    return m.group(1) if m else name
 
 
 def log_line(path, line):
@@ -207,8 +221,14 @@ def run_ftp(args):
                 return
             return super().ftp_RNTO(path)
 
+        def ftp_DELE(self, path):
+            if os.path.basename(path) == args.refuse_delete:
+                self.respond("550 Delete refused on purpose.")
+                return
+            return super().ftp_DELE(path)
+
         def ftp_STOR(self, file, mode="w"):
-            name = os.path.basename(file)
+            name = real_name(file)
             if name == args.refuse:
                 self.respond("553 Refused on purpose.")
                 return
@@ -223,17 +243,27 @@ def run_ftp(args):
                 return
             return super().ftp_STOR(file, mode)
 
-    class FullDiskFile:
-        def __init__(self, f):
+    # Takes `room` bytes, then fails as `error` says: a full disk, or a
+    # transfer broken off.
+    class CuttingFile:
+        def __init__(self, f, room, error):
             self._f = f
             self.name = f.name
+            self._room = room
+            self._error = error
 
         @property
         def closed(self):
             return self._f.closed
 
         def write(self, data):
-            raise OSError(errno.ENOSPC, os.strerror(errno.ENOSPC))
+            if len(data) > self._room:
+                self._f.write(data[:self._room])
+                self._f.flush()
+                self._room = 0
+                raise OSError(self._error, os.strerror(self._error))
+            self._room -= len(data)
+            return self._f.write(data)
 
         def close(self):
             self._f.close()
@@ -241,8 +271,12 @@ def run_ftp(args):
     class FileSystem(AbstractedFS):
         def open(self, filename, mode):
             f = super().open(filename, mode)
-            if args.full_disk and os.path.basename(filename) in args.full_disk.split(",") and "w" in mode:
-                return FullDiskFile(f)
+            if "w" not in mode:
+                return f
+            if args.full_disk and real_name(filename) in args.full_disk.split(","):
+                return CuttingFile(f, 0, errno.ENOSPC)
+            if args.cut_after is not None:
+                return CuttingFile(f, args.cut_after, errno.ECONNRESET)
             return f
 
     Handler.abstracted_fs = FileSystem
@@ -266,6 +300,8 @@ def main():
     p.add_argument("--refuse-once")
     p.add_argument("--refuse")
     p.add_argument("--full-disk")
+    p.add_argument("--cut-after", type=int)
+    p.add_argument("--refuse-delete")
     p.add_argument("--throttle", type=int, default=0)
     p.add_argument("--command-log")
     p.add_argument("--no-rename-over", action="store_true")
