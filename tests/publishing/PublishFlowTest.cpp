@@ -71,13 +71,6 @@ QString ReadLogWithZipfile(const QString &aArchive)
 }
 
 // A file put on the server by hand.
-void WriteServerFile(const QString &aFile, const QByteArray &aBytes)
-{
-  QFile f(aFile);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << aFile.toStdString();
-  f.write(aBytes);
-}
-
 class PublishFlow : public ::testing::Test {
 protected:
   void Start(const QStringList &aServerOptions = {}, const QString &aRemote = QStringLiteral("/www/site"))
