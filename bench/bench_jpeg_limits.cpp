@@ -104,9 +104,9 @@ const TCase kCases[] = {
                                     8600000);
      }},
     {"sound 9000x6500 arithmetic, rows ending flat",
-     [] { return SkyJpeg(9000, 6500, skNoiseBesideFlat, kArithmetic, false, 75, 1); }},
+     [] { return SkyJpeg(9000, 6500, skNoiseBesideFlat, kArithmetic, false, 75, {1}); }},
     {"sound photo-like 6000x4000 recoded arithmetic, restart 1",
-     [] { return Recoded(SkyJpeg(6000, 4000, skNoise, kHuffman), kArithmetic, 1); }},
+     [] { return Recoded(SkyJpeg(6000, 4000, skNoise, kHuffman), kArithmetic, {1}); }},
     // The last three are of ordinary size, decoded whatever their bytes.
     {"ordinary size: arithmetic noise claiming 7000x7000",
      [] { return WithClaimedJpegSize(Recoded(Noise32(), kArithmetic), 7000, 7000); }},

@@ -316,10 +316,12 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
   }
   if (d.End.Refused())
     throw EImagingError("Unable to read the JPEG picture: " + d.End.Warning());
-  if (d.Err.Warning[0])
-    TDecodeWarnings::Add(QString::fromUtf8(d.Err.Warning));
-  else if (d.End.Stopped())
+  // An arithmetic decoder says nothing where its data ends, or only what it
+  // met decoding zeros past that end: there the row says more.
+  if (d.End.Stopped() && (d.Info.arith_code || !d.Err.Warning[0]))
     TDecodeWarnings::Add(QString::fromStdString(d.End.Warning()));
+  else if (d.Err.Warning[0])
+    TDecodeWarnings::Add(QString::fromUtf8(d.Err.Warning));
   if (d.Info.out_color_space != JCS_CMYK)
     ConvertToSRgb(result.Image(), profile);
   TBitmapLock lock(aBitmap);

@@ -11,6 +11,12 @@
 
 namespace {
 
+// When an arithmetic decoder meets the marker after its data, its code
+// register still holds the last two bytes of that data and up to seven bits
+// of a third; an MCU that changes what the one before it showed takes a
+// bit of them at least. So many such MCUs past the marker are the data's.
+constexpr int kLookAheadMcus = 24;
+
 // Whether the marker aMarker, met in a scan's data, ends that data: any but
 // the restart marker of a scan in restart intervals, which the decoder
 // passes to go on with the next interval.
@@ -103,6 +109,7 @@ void TJpegLackedData::StartScan(const jpeg_decompress_struct &aInfo)
   fMcus = 0;
   fMcuPixels = McuPixels(aInfo);
   fBadCode = false;
+  fBeyondMarker = 0;
   std::fill(std::begin(fLastDc), std::end(fLastDc), JCOEF(0));
 }
 
@@ -112,6 +119,7 @@ boolean TJpegLackedData::DecodeMcu(j_decompress_ptr aInfo, JBLOCKROW *aBlocks)
   if (aInfo->restart_interval && self.fMcus > 0 && self.fMcus % aInfo->restart_interval == 0) {
     // The decoder takes up the next interval afresh.
     self.fBadCode = false;
+    self.fBeyondMarker = 0;
     std::fill(std::begin(self.fLastDc), std::end(self.fLastDc), JCOEF(0));
   }
   const boolean decoded = self.fDecodeMcu(aInfo, aBlocks);
@@ -125,9 +133,22 @@ void TJpegLackedData::Decoded(const jpeg_decompress_struct &aInfo, JBLOCKROW *aB
   if (!fCounting)
     return;
   const bool flat = Flat(aInfo, aBlocks);
+  // Past a bad code the decoder decodes nothing.
+  if (fBadCode) {
+    if (FromNothing(fMcuPixels))
+      Lacked(aInfo);
+    return;
+  }
   // Past a marker the decoder reads zeros, which a flat area at the end of
-  // an interval is made of; past a bad code it decodes nothing.
-  if ((fBadCode || (aInfo.unread_marker && !flat)) && FromNothing(fMcuPixels))
+  // an interval is made of; and its code register still holds the last
+  // bits of the data, which give the blocks before that area.
+  if (!aInfo.unread_marker || flat)
+    return;
+  ++fBeyondMarker;
+  if (fBeyondMarker <= kLookAheadMcus)
+    return;
+  // Where no interval follows, the data is gone for good.
+  if (EndsScanData(aInfo, aInfo.unread_marker) || FromNothing(fMcuPixels))
     Lacked(aInfo);
 }
 
@@ -155,9 +176,7 @@ bool TJpegDataEnd::GoOn(const jpeg_decompress_struct &aInfo, const TJpegLackedDa
   const int scan = aInfo.input_scan_number;
   if (aInfo.input_iMCU_row >= aInfo.total_iMCU_rows)
     return true; // between scans, or past the last
-  const bool lacked = aLacked.Scan() == scan;
-  const bool zeros = !lacked && aInfo.arith_code && EndsScanData(aInfo, aInfo.unread_marker);
-  if (!lacked && !zeros)
+  if (aLacked.Scan() != scan)
     return true;
   if (fScan != scan) {
     fScan = scan;
@@ -168,10 +187,10 @@ bool TJpegDataEnd::GoOn(const jpeg_decompress_struct &aInfo, const TJpegLackedDa
   fSeveralScans = SeveralScans(aInfo);
   const bool large = uint64_t(fPictureRows - fPictureRow) * aInfo.image_width > uint64_t(kOrdinaryPixels);
   const bool refused = large && scan == 1;
-  // An arithmetic coder's zeros, as its encoder may have meant them; the
-  // blocks a decoder lacks in a file of several scans, which it skips for
-  // nothing and whose later scans may hold data, unless the file has ended.
-  const bool goOn = zeros ? !large : fSeveralScans && !aLacked.AtFileEnd();
+  // The blocks a decoder lacks in a file of several scans, which it skips
+  // for nothing and whose later scans may hold data, unless the file has
+  // ended.
+  const bool goOn = fSeveralScans && !aLacked.AtFileEnd();
   if (goOn && !refused)
     return true;
   fStopped = true;

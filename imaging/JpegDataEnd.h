@@ -64,6 +64,7 @@ private:
   bool fCounting = false; // in a single scan, or the first of several
   uint64_t fMcus = 0, fMcuPixels = 0;
   bool fBadCode = false; // in the current restart interval
+  int fBeyondMarker = 0; // MCUs that change, past the marker in it
   JCOEF fLastDc[MAX_COMPS_IN_SCAN] = {};
 };
 
