@@ -107,6 +107,15 @@ const TCase kCases[] = {
      [] { return SkyJpeg(9000, 6500, skNoiseBesideFlat, kArithmetic, false, 75, {1}); }},
     {"sound photo-like 6000x4000 recoded arithmetic, restart 1",
      [] { return Recoded(SkyJpeg(6000, 4000, skNoise, kHuffman), kArithmetic, {1}); }},
+    {"sound photo 8200x6200 arithmetic, intervals of an MCU",
+     [] {
+       return Recoded(PhotoJpeg(8200, 6200, sm420), kArithmetic, {0, 1});
+     }},
+    {"sound photo above a flat band 8200x6600 arithmetic",
+     [] { return Recoded(PhotoJpeg(8200, 6600, sm420, 400), kArithmetic); }},
+    // A byte of noise in each interval: as many bytes a pixel as a flat sky.
+    {"arithmetic noise, a byte an MCU interval, 24000x33000",
+     [] { return IntervalsCutShort(24000, 33000, 1, kArithmetic, false, 1); }},
     // The last three are of ordinary size, decoded whatever their bytes.
     {"ordinary size: arithmetic noise claiming 7000x7000",
      [] { return WithClaimedJpegSize(Recoded(Noise32(), kArithmetic), 7000, 7000); }},
