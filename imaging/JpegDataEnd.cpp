@@ -12,9 +12,11 @@
 namespace {
 
 // When an arithmetic decoder meets the marker after its data, its code
-// register still holds the last two bytes of that data and up to seven bits
-// of a third; an MCU that changes what the one before it showed takes a
-// bit of them at least. So many such MCUs past the marker are the data's.
+// register still holds the last two bytes or so of that data, which give
+// the MCUs its encoder wrote last: one or two of a photograph, a few more of
+// a sky, up to seven in the cheap first scan of a progressive file. An MCU
+// that changes what the one before it showed hardly takes less than a bit
+// of them, so so many past the marker are taken for the data's.
 constexpr int kLookAheadMcus = 24;
 
 // Whether the marker aMarker, met in a scan's data, ends that data: any but
