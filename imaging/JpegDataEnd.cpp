@@ -125,6 +125,10 @@ boolean TJpegLackedData::DecodeMcu(j_decompress_ptr aInfo, JBLOCKROW *aBlocks)
     std::fill(std::begin(self.fLastDc), std::end(self.fLastDc), JCOEF(0));
   }
   const boolean decoded = self.fDecodeMcu(aInfo, aBlocks);
+  if (aInfo->unread_marker && self.fEndScan != aInfo->input_scan_number && EndsScanData(*aInfo, aInfo->unread_marker)) {
+    self.fEndScan = aInfo->input_scan_number;
+    self.fEndRow = aInfo->input_iMCU_row;
+  }
   ++self.fMcus;
   self.Decoded(*aInfo, aBlocks);
   return decoded;
@@ -199,6 +203,22 @@ bool TJpegDataEnd::GoOn(const jpeg_decompress_struct &aInfo, const TJpegLackedDa
   fStopRow = aInfo.input_iMCU_row;
   fRefused = refused;
   return false;
+}
+
+bool TJpegDataEnd::Unfinished(const jpeg_decompress_struct &aInfo, const TJpegLackedData &aLacked)
+{
+  if (!aInfo.progressive_mode || !aInfo.coef_bits || fStopped)
+    return false;
+  bool refined = true;
+  for (int c = 0; c < aInfo.num_components; ++c)
+    refined = refined && std::all_of(aInfo.coef_bits[c], aInfo.coef_bits[c] + DCTSIZE2, [](int b) { return b == 0; });
+  if (refined)
+    return false;
+  fScan = aLacked.EndScan() ? aLacked.EndScan() : aInfo.input_scan_number;
+  fPictureRow = PictureRowFrom(aInfo, aLacked.EndScan() ? aLacked.EndRow() : aInfo.total_iMCU_rows);
+  fPictureRows = aInfo.image_height;
+  fSeveralScans = true;
+  return true;
 }
 
 JDIMENSION TJpegDataEnd::OutputRowsWithData(const jpeg_decompress_struct &aInfo) const

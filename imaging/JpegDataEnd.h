@@ -12,7 +12,8 @@
 // blocks that change are decoded from nothing. Where no restart interval
 // follows, the first of them ends the data. The later scans of a file of
 // several scans, whose cost is bounded from its header, take their zeros as
-// their encoder meant them.
+// their encoder meant them; but a file that ends before its scans have
+// refined every coefficient was cut short, and is warned of.
 // Once the data has ended, a decoder that skips the blocks goes on to the
 // later scans of a file of several scans. Otherwise, and once an arithmetic
 // decoder has come to the end of the file, the decode stops there: what the
@@ -47,6 +48,10 @@ public:
   // An arithmetic decoder came to the end of the file: no later scan holds
   // anything.
   bool AtFileEnd() const { return fAtFileEnd; }
+  // The scan, and the row of blocks in it, where the decoder last met a
+  // marker ending a scan's data; 0 while it has met none.
+  int EndScan() const { return fEndScan; }
+  JDIMENSION EndRow() const { return fEndRow; }
 
 private:
   static void StartPass(j_decompress_ptr aInfo);
@@ -63,6 +68,8 @@ private:
 
   int fScan = 0;
   bool fAtFileEnd = false;
+  int fEndScan = 0;
+  JDIMENSION fEndRow = 0;
   uint64_t fFromNothingPixels = 0;
   // The watched decoder's entry points, and where it is in its scan.
   void (*fStartPass)(j_decompress_ptr) = nullptr;
@@ -85,6 +92,11 @@ public:
   // blocks after the one it stopped in.
   JDIMENSION OutputRowsWithData(const jpeg_decompress_struct &aInfo) const;
   bool Refused() const { return fRefused; }
+  // Of a progressive file taken in to its end: whether its scans left
+  // coefficients unrefined, as a file cut short and closed does, its later
+  // scans taking the zeros of its last for what was meant. Then the warning
+  // names where that scan's data ended. Before jpeg_finish_decompress.
+  bool Unfinished(const jpeg_decompress_struct &aInfo, const TJpegLackedData &aLacked);
   // What happened, for the warning or the refusal: "its picture data ends
   // at row 272 of 65500".
   std::string Warning() const;

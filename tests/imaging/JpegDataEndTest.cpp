@@ -78,7 +78,8 @@ QImage Opaque(const TBitmap32 &aBitmap)
 // warning names the row. A progressive picture shows what its first scans
 // hold: as djpeg shows it, where djpeg's Huffman decoder gives empty blocks
 // for the rest of the scan, or decodes the zeros of a closed arithmetic
-// scan; where the file ends in an arithmetic scan, its rest is left out.
+// scan, warning where the scans that came leave the picture unrefined; where
+// the file ends in an arithmetic scan, its rest is left out.
 TEST(LoadImage, ADamagedFileShowsWhatItsDataHolds)
 {
   enum TLook {
@@ -102,7 +103,7 @@ TEST(LoadImage, ADamagedFileShowsWhatItsDataHolds)
       {kProgressive, false, lkAsDjpeg, true},
       {kProgressive, true, lkAsDjpeg, true},
       {kProgressiveArithmetic, false, lkFirstScans, true},
-      {kProgressiveArithmetic, true, lkAsDjpeg, false},
+      {kProgressiveArithmetic, true, lkAsDjpeg, true, 50, "its picture data ends at row 448 of 512 in scan 6"},
   };
   TTempFolder folder;
   for (const TCase &c : kCases) {
@@ -117,7 +118,7 @@ TEST(LoadImage, ADamagedFileShowsWhatItsDataHolds)
     ASSERT_EQ(std::pair(b.Width(), b.Height()), std::pair(256, 512));
     EXPECT_EQ(!loaded.Warnings.isEmpty(), c.Warned) << loaded.Warnings.join("; ").toStdString();
     if (c.Warning) {
-      EXPECT_EQ(loaded.Warnings, QStringList{c.Warning});
+      EXPECT_EQ(loaded.Warnings.join("; ").toStdString(), c.Warning);
     }
     switch (c.Look) {
     case lkWholeThenGrey: {
