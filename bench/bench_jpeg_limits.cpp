@@ -104,10 +104,19 @@ const TCase kCases[] = {
                                     8600000);
      }},
     {"sound 9000x6500 arithmetic, rows ending flat",
-     [] { return SkyJpeg(9000, 6500, skNoiseBesideFlat, kArithmetic, false, 75, 1); }},
+     [] { return SkyJpeg(9000, 6500, skNoiseBesideFlat, kArithmetic, false, 75, {1}); }},
     {"sound photo-like 6000x4000 recoded arithmetic, restart 1",
-     [] { return Recoded(SkyJpeg(6000, 4000, skNoise, kHuffman), kArithmetic, 1); }},
-    // The last three are of ordinary size, decoded whatever their bytes.
+     [] { return Recoded(SkyJpeg(6000, 4000, skNoise, kHuffman), kArithmetic, {1}); }},
+    {"sound photo 8200x6200 arithmetic, intervals of an MCU",
+     [] {
+       return Recoded(PhotoJpeg(8200, 6200, sm420), kArithmetic, {0, 1});
+     }},
+    {"sound photo above a flat band 8200x6600 arithmetic",
+     [] { return Recoded(PhotoJpeg(8200, 6600, sm420, 400), kArithmetic); }},
+    // A byte of noise in each interval: as many bytes a pixel as a flat sky.
+    {"arithmetic noise, a byte an MCU interval, 24000x33000",
+     [] { return IntervalsCutShort(24000, 33000, 1, kArithmetic, false, 1); }},
+    // The last three are of ordinary size, which their bytes need not pay for.
     {"ordinary size: arithmetic noise claiming 7000x7000",
      [] { return WithClaimedJpegSize(Recoded(Noise32(), kArithmetic), 7000, 7000); }},
     {"ordinary size: progressive noise claiming 7000x7000", [] { return WithClaimedJpegSize(Noise480(), 7000, 7000); }},
@@ -260,8 +269,10 @@ int main(int argc, char **argv)
   const QStringList lTogether = {lFiles[1], lFiles[int(kCaseCount) - 3], lFiles[int(kCaseCount) - 2],
                                  lFiles[int(kCaseCount) - 1]};
   RunChild("four workers at once: the photo, the three bombs", QStringList{QStringLiteral("--together")} + lTogether);
-  RunChild("stopping the arithmetic bomb 200 ms into its decode",
-           {QStringLiteral("--stop"), lFiles[int(kCaseCount) - 3]});
+  // The noise in intervals of an MCU, the slowest of all: an arithmetic
+  // bomb of ordinary size stops where its data ends.
+  RunChild("stopping the noise in intervals 200 ms into its decode",
+           {QStringLiteral("--stop"), lFiles[int(kCaseCount) - 4]});
   RunExplorerRows(lDir, RunChild);
   return 0;
 }

@@ -90,6 +90,7 @@ struct TDecompress {
   jpeg_decompress_struct Info;
   jpeg_progress_mgr Progress{};
   TJpegDataEnd End;
+  bool Unfinished = false; // an arithmetic file of several scans, cut short and closed
   TDecompress()
   {
     InitError(Err);
@@ -257,6 +258,7 @@ bool DecodeCore(TDecompress &d, TBitmap32 &aBitmap, std::vector<uint8_t> &aRow)
     return false; // sized by the caller from jpeg_calc_output_dimensions
   if (info.buffered_image) {
     ConsumeScans(d);
+    d.Unfinished = info.arith_code && d.End.Unfinished(info, d.Err.Lacked);
     if (!d.End.Refused())
       jpeg_start_output(&info, ScanToShow(d));
   }
@@ -316,10 +318,12 @@ void DecodeJpeg(const uint8_t *aData, size_t aSize, int aMinWidth, int aMinHeigh
   }
   if (d.End.Refused())
     throw EImagingError("Unable to read the JPEG picture: " + d.End.Warning());
-  if (d.Err.Warning[0])
-    TDecodeWarnings::Add(QString::fromUtf8(d.Err.Warning));
-  else if (d.End.Stopped())
+  // An arithmetic decoder says nothing where its data ends, or only what it
+  // met decoding zeros past that end: there the row says more.
+  if ((d.End.Stopped() || d.Unfinished) && (d.Info.arith_code || !d.Err.Warning[0]))
     TDecodeWarnings::Add(QString::fromStdString(d.End.Warning()));
+  else if (d.Err.Warning[0])
+    TDecodeWarnings::Add(QString::fromUtf8(d.Err.Warning));
   if (d.Info.out_color_space != JCS_CMYK)
     ConvertToSRgb(result.Image(), profile);
   TBitmapLock lock(aBitmap);

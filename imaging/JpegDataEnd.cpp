@@ -11,6 +11,14 @@
 
 namespace {
 
+// When an arithmetic decoder meets the marker after its data, its code
+// register still holds the last two bytes or so of that data, which give
+// the MCUs its encoder wrote last: one or two of a photograph, a few more of
+// a sky, up to seven in the cheap first scan of a progressive file. An MCU
+// that changes what the one before it showed hardly takes less than a bit
+// of them, so so many past the marker are taken for the data's.
+constexpr int kLookAheadMcus = 24;
+
 // Whether the marker aMarker, met in a scan's data, ends that data: any but
 // the restart marker of a scan in restart intervals, which the decoder
 // passes to go on with the next interval.
@@ -103,6 +111,7 @@ void TJpegLackedData::StartScan(const jpeg_decompress_struct &aInfo)
   fMcus = 0;
   fMcuPixels = McuPixels(aInfo);
   fBadCode = false;
+  fBeyondMarker = 0;
   std::fill(std::begin(fLastDc), std::end(fLastDc), JCOEF(0));
 }
 
@@ -112,9 +121,14 @@ boolean TJpegLackedData::DecodeMcu(j_decompress_ptr aInfo, JBLOCKROW *aBlocks)
   if (aInfo->restart_interval && self.fMcus > 0 && self.fMcus % aInfo->restart_interval == 0) {
     // The decoder takes up the next interval afresh.
     self.fBadCode = false;
+    self.fBeyondMarker = 0;
     std::fill(std::begin(self.fLastDc), std::end(self.fLastDc), JCOEF(0));
   }
   const boolean decoded = self.fDecodeMcu(aInfo, aBlocks);
+  if (aInfo->unread_marker && self.fEndScan != aInfo->input_scan_number && EndsScanData(*aInfo, aInfo->unread_marker)) {
+    self.fEndScan = aInfo->input_scan_number;
+    self.fEndRow = aInfo->input_iMCU_row;
+  }
   ++self.fMcus;
   self.Decoded(*aInfo, aBlocks);
   return decoded;
@@ -125,9 +139,22 @@ void TJpegLackedData::Decoded(const jpeg_decompress_struct &aInfo, JBLOCKROW *aB
   if (!fCounting)
     return;
   const bool flat = Flat(aInfo, aBlocks);
+  // Past a bad code the decoder decodes nothing.
+  if (fBadCode) {
+    if (FromNothing(fMcuPixels))
+      Lacked(aInfo);
+    return;
+  }
   // Past a marker the decoder reads zeros, which a flat area at the end of
-  // an interval is made of; past a bad code it decodes nothing.
-  if ((fBadCode || (aInfo.unread_marker && !flat)) && FromNothing(fMcuPixels))
+  // an interval is made of; and its code register still holds the last
+  // bits of the data, which give the blocks before that area.
+  if (!aInfo.unread_marker || flat)
+    return;
+  ++fBeyondMarker;
+  if (fBeyondMarker <= kLookAheadMcus)
+    return;
+  // Where no interval follows, the data is gone for good.
+  if (EndsScanData(aInfo, aInfo.unread_marker) || FromNothing(fMcuPixels))
     Lacked(aInfo);
 }
 
@@ -155,9 +182,7 @@ bool TJpegDataEnd::GoOn(const jpeg_decompress_struct &aInfo, const TJpegLackedDa
   const int scan = aInfo.input_scan_number;
   if (aInfo.input_iMCU_row >= aInfo.total_iMCU_rows)
     return true; // between scans, or past the last
-  const bool lacked = aLacked.Scan() == scan;
-  const bool zeros = !lacked && aInfo.arith_code && EndsScanData(aInfo, aInfo.unread_marker);
-  if (!lacked && !zeros)
+  if (aLacked.Scan() != scan)
     return true;
   if (fScan != scan) {
     fScan = scan;
@@ -168,16 +193,32 @@ bool TJpegDataEnd::GoOn(const jpeg_decompress_struct &aInfo, const TJpegLackedDa
   fSeveralScans = SeveralScans(aInfo);
   const bool large = uint64_t(fPictureRows - fPictureRow) * aInfo.image_width > uint64_t(kOrdinaryPixels);
   const bool refused = large && scan == 1;
-  // An arithmetic coder's zeros, as its encoder may have meant them; the
-  // blocks a decoder lacks in a file of several scans, which it skips for
-  // nothing and whose later scans may hold data, unless the file has ended.
-  const bool goOn = zeros ? !large : fSeveralScans && !aLacked.AtFileEnd();
+  // The blocks a decoder lacks in a file of several scans, which it skips
+  // for nothing and whose later scans may hold data, unless the file has
+  // ended.
+  const bool goOn = fSeveralScans && !aLacked.AtFileEnd();
   if (goOn && !refused)
     return true;
   fStopped = true;
   fStopRow = aInfo.input_iMCU_row;
   fRefused = refused;
   return false;
+}
+
+bool TJpegDataEnd::Unfinished(const jpeg_decompress_struct &aInfo, const TJpegLackedData &aLacked)
+{
+  if (!aInfo.progressive_mode || !aInfo.coef_bits || fStopped)
+    return false;
+  bool refined = true;
+  for (int c = 0; c < aInfo.num_components; ++c)
+    refined = refined && std::all_of(aInfo.coef_bits[c], aInfo.coef_bits[c] + DCTSIZE2, [](int b) { return b == 0; });
+  if (refined)
+    return false;
+  fScan = aLacked.EndScan() ? aLacked.EndScan() : aInfo.input_scan_number;
+  fPictureRow = PictureRowFrom(aInfo, aLacked.EndScan() ? aLacked.EndRow() : aInfo.total_iMCU_rows);
+  fPictureRows = aInfo.image_height;
+  fSeveralScans = true;
+  return true;
 }
 
 JDIMENSION TJpegDataEnd::OutputRowsWithData(const jpeg_decompress_struct &aInfo) const

@@ -2,25 +2,32 @@
 // Where a JPEG decode has used up the picture data of a scan. From there on
 // a decoder reads nothing: a Huffman decoder skips the blocks, and an
 // arithmetic one decodes zeros, which its encoder is free to leave out at
-// the end of a scan (a flat area there costs no data at all). So an
-// arithmetic scan goes on from nothing as long as what is left of the
-// picture is no larger than an ordinary picture (imaging/JpegLimits.h), and
-// a decoder that skips the blocks goes on to the later scans of a file of
-// several scans. Otherwise, and once an arithmetic decoder has come to the
-// end of the file, the decode stops there: what the data gave is kept and
-// the rest is grey, as in a damaged picture. Where the first scan's data
-// ends with more than an ordinary picture left, nothing holds that part: the
-// file is refused, as one made to cost far more than its data.
+// the end of a scan or of a restart interval (a flat area there costs no
+// data at all). An arithmetic decoder meets the marker after its data while
+// its code register still holds the last bits of that data, which give the
+// last blocks before such a flat area: an MCU or two of a photograph, a few
+// more of a sky. So past the marker the blocks of a single scan, or of the
+// first of several, are watched one by one: flat ones are what the encoder
+// left out and go on for nothing, and beyond what the register can hold,
+// blocks that change are decoded from nothing. Where no restart interval
+// follows, the first of them ends the data. The later scans of a file of
+// several scans, whose cost is bounded from its header, take their zeros as
+// their encoder meant them; but a file that ends before its scans have
+// refined every coefficient was cut short, and is warned of.
+// Once the data has ended, a decoder that skips the blocks goes on to the
+// later scans of a file of several scans. Otherwise, and once an arithmetic
+// decoder has come to the end of the file, the decode stops there: what the
+// data gave is kept and the rest is grey, as in a damaged picture. Where
+// the first scan's data ends with more than an ordinary picture left
+// (imaging/JpegLimits.h), nothing holds that part: the file is refused, as
+// one made to cost far more than its data.
 // A decoder whose restart interval lacks data takes it up again at the next
 // restart marker, as a damaged photo wants: a Huffman decoder that meets the
 // marker early, an arithmetic one that met a code no encoder writes (from
-// there it reads nothing until the next interval). But a file made of such
-// intervals would be decoded from nothing throughout. So the blocks decoded
-// from nothing count as the data's end once they come to more than an
-// ordinary picture. An arithmetic decoder that meets the marker early and
-// goes on from zeros is watched block by block: a flat area, which is what
-// its encoder leaves out, adds nothing there, while blocks that zeros make
-// out of the state of broken data (stripes of a growing colour) count.
+// there it reads nothing until the next interval) or that decodes blocks
+// that change from nothing. But a file made of such intervals would be
+// decoded from nothing throughout. So the blocks decoded from nothing count
+// as the data's end once they come to more than an ordinary picture.
 
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +48,10 @@ public:
   // An arithmetic decoder came to the end of the file: no later scan holds
   // anything.
   bool AtFileEnd() const { return fAtFileEnd; }
+  // The scan, and the row of blocks in it, where the decoder last met a
+  // marker ending a scan's data; 0 while it has met none.
+  int EndScan() const { return fEndScan; }
+  JDIMENSION EndRow() const { return fEndRow; }
 
 private:
   static void StartPass(j_decompress_ptr aInfo);
@@ -57,6 +68,8 @@ private:
 
   int fScan = 0;
   bool fAtFileEnd = false;
+  int fEndScan = 0;
+  JDIMENSION fEndRow = 0;
   uint64_t fFromNothingPixels = 0;
   // The watched decoder's entry points, and where it is in its scan.
   void (*fStartPass)(j_decompress_ptr) = nullptr;
@@ -64,6 +77,7 @@ private:
   bool fCounting = false; // in a single scan, or the first of several
   uint64_t fMcus = 0, fMcuPixels = 0;
   bool fBadCode = false; // in the current restart interval
+  int fBeyondMarker = 0; // MCUs that changed past the marker, in this interval or scan
   JCOEF fLastDc[MAX_COMPS_IN_SCAN] = {};
 };
 
@@ -78,6 +92,11 @@ public:
   // blocks after the one it stopped in.
   JDIMENSION OutputRowsWithData(const jpeg_decompress_struct &aInfo) const;
   bool Refused() const { return fRefused; }
+  // Of a progressive file taken in to its end: whether its scans left
+  // coefficients unrefined, as a file cut short and closed does, its later
+  // scans taking the zeros of its last for what was meant. Then the warning
+  // names where that scan's data ended. Before jpeg_finish_decompress.
+  bool Unfinished(const jpeg_decompress_struct &aInfo, const TJpegLackedData &aLacked);
   // What happened, for the warning or the refusal: "its picture data ends
   // at row 272 of 65500".
   std::string Warning() const;

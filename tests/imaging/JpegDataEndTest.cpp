@@ -69,15 +69,17 @@ QImage Opaque(const TBitmap32 &aBitmap)
 
 } // namespace
 
-// Half of a picture's file, cut there or closed there with an end-of-image
-// marker. Where a sequential picture's data ends its rest is the grey of a
-// damaged picture, not decoded from nothing; but an arithmetic decoder that
-// meets the marker reads on as an encoder that left out the zeros ending
-// its data would have it read, as djpeg does, and nothing is wrong with
-// that. A progressive picture shows what its first scans hold: as djpeg
-// shows it, where djpeg's Huffman decoder gives empty blocks for the rest
-// of the scan, or decodes the zeros of a closed arithmetic scan; where the
-// file ends in an arithmetic scan, its rest is left out.
+// Part of a picture's file, half or more, cut there or closed there with an
+// end-of-image marker. Where a sequential picture's data ends its rest is
+// the grey of a damaged picture, not decoded from nothing, whatever is
+// missing: an arithmetic decoder that meets the marker reads on as an
+// encoder that left out the zeros ending its data would have it read, but
+// the blocks it makes of them change, which a flat end would not, and the
+// warning names the row. A progressive picture shows what its first scans
+// hold: as djpeg shows it, where djpeg's Huffman decoder gives empty blocks
+// for the rest of the scan, or decodes the zeros of a closed arithmetic
+// scan, warning where the scans that came leave the picture unrefined; where
+// the file ends in an arithmetic scan, its rest is left out.
 TEST(LoadImage, ADamagedFileShowsWhatItsDataHolds)
 {
   enum TLook {
@@ -87,35 +89,43 @@ TEST(LoadImage, ADamagedFileShowsWhatItsDataHolds)
   };
   struct TCase {
     const TJpegCoding &Coding;
-    bool Closed; // an end-of-image marker after the half
+    bool Closed; // an end-of-image marker after the part
     TLook Look;
     bool Warned;
+    int Percent = 50; // of the file kept
+    const char *Warning = nullptr;
   } kCases[] = {
       {kHuffman, false, lkWholeThenGrey, true},
       {kHuffman, true, lkWholeThenGrey, true},
       {kArithmetic, false, lkWholeThenGrey, true},
-      {kArithmetic, true, lkAsDjpeg, true}, // the zeros end in a bad code, as djpeg says
+      {kArithmetic, true, lkWholeThenGrey, true, 50, "its picture data ends at row 288 of 512"},
+      {kArithmetic, true, lkWholeThenGrey, true, 70, "its picture data ends at row 384 of 512"},
       {kProgressive, false, lkAsDjpeg, true},
       {kProgressive, true, lkAsDjpeg, true},
       {kProgressiveArithmetic, false, lkFirstScans, true},
-      {kProgressiveArithmetic, true, lkAsDjpeg, false},
+      {kProgressiveArithmetic, true, lkAsDjpeg, true, 50, "its picture data ends at row 448 of 512 in scan 6"},
   };
   TTempFolder folder;
   for (const TCase &c : kCases) {
-    SCOPED_TRACE(std::string(c.Coding.Name) + (c.Closed ? ", closed" : ", cut"));
+    SCOPED_TRACE(std::string(c.Coding.Name) + (c.Closed ? ", closed at " : ", cut at ") + std::to_string(c.Percent)
+                 + " %");
     const QByteArray whole = SkyJpeg(256, 512, skNoise, c.Coding);
-    QByteArray half = whole.left(whole.size() / 2);
+    QByteArray part = whole.left(whole.size() * c.Percent / 100);
     if (c.Closed)
-      half += QByteArray("\xFF\xD9", 2);
-    const TLoaded loaded = Load(folder, half, 0);
+      part += QByteArray("\xFF\xD9", 2);
+    const TLoaded loaded = Load(folder, part, 0);
     const TBitmap32 &b = loaded.Bitmap;
     ASSERT_EQ(std::pair(b.Width(), b.Height()), std::pair(256, 512));
     EXPECT_EQ(!loaded.Warnings.isEmpty(), c.Warned) << loaded.Warnings.join("; ").toStdString();
+    if (c.Warning) {
+      EXPECT_EQ(loaded.Warnings.join("; ").toStdString(), c.Warning);
+    }
     switch (c.Look) {
     case lkWholeThenGrey: {
       const QImage full = Opaque(Load(folder, whole, 0).Bitmap);
-      EXPECT_EQ(Opaque(b).copy(0, 0, 256, 128), full.copy(0, 0, 256, 128));
-      for (int y = 384; y < 512; ++y)
+      const int above = 512 * c.Percent / 200;
+      EXPECT_EQ(Opaque(b).copy(0, 0, 256, above), full.copy(0, 0, 256, above));
+      for (int y = 512 * (c.Percent + 25) / 100; y < 512; ++y)
         ASSERT_TRUE(RowIsNoData(b, y)) << y;
       break;
     }
@@ -262,7 +272,7 @@ TEST(LoadImage, ArithmeticDataDecodedFromNothingEndsTheData)
       {"intervals cut short, grey", IntervalsCutShort(kWide, kRows, 500, kArithmetic, true)},
       {"intervals cut short, colour", IntervalsCutShort(kWide, kRows, 1100, kArithmetic, false)},
       // Of fewer pixels, whose coefficients the decoder holds whole.
-      {"intervals cut short, progressive grey", IntervalsCutShort(kRows, kRows, 150, kProgressiveArithmetic, true)},
+      {"intervals cut short, progressive grey", IntervalsCutShort(kRows, kRows, 120, kProgressiveArithmetic, true)},
       {"noise after the data, colour",
        WithNoiseAfterItsData(WithClaimedJpegSize(SkyJpeg(512, 512, skNoise, kArithmetic), kWide, kRows), 600000)},
       {"noise after the data, grey",
@@ -280,31 +290,83 @@ TEST(LoadImage, ArithmeticDataDecodedFromNothingEndsTheData)
   }
 }
 
-// Sound arithmetic pictures in restart intervals of a row each, whose rows
-// end in a flat area the encoder leaves out of each interval: above the
-// ordinary size, more of them is decoded from zeros than an ordinary
-// picture holds, and they still decode as djpeg decodes them, without a
-// warning; as does a photograph recoded as jpegtran -arithmetic -restart 1
-// writes it.
-TEST(LoadImage, SoundArithmeticPicturesInRestartIntervalsLoadWithoutAWarning)
+// Sound arithmetic pictures above the ordinary size, which decode as djpeg
+// decodes them, without a warning. The data of each restart interval ends
+// in what the decoder takes in after it has met the next marker, from its
+// code register: in intervals of an MCU or two, the whole of an MCU. The
+// rows of some end in a flat area the encoder leaves out of each interval,
+// and more of them is decoded from zeros than an ordinary picture holds;
+// and the data of a picture without intervals ends where a flat band below
+// it starts.
+TEST(LoadImage, SoundArithmeticPicturesLoadWithoutAWarning)
 {
+  constexpr int kWide = 8200, kHigh = 6200; // just above an ordinary picture
+  const QByteArray photo = PhotoJpeg(kWide, kHigh, sm420);
+  const QByteArray aboveBand = PhotoJpeg(kWide, kHigh + 400, sm420, 400);
+  const QByteArray greyPhoto = PhotoJpeg(kWide, 2 * kHigh, smGrey);
   struct TCase {
     const char *Name;
     QByteArray Data;
     int Width, Height;
   } kCases[] = {
-      {"flat beside noise, 52 MP of it flat", SkyJpeg(9000, 6500, skNoiseBesideFlat, kArithmetic, false, 75, 1), 9000,
+      {"flat beside noise, 52 MP of it flat", SkyJpeg(9000, 6500, skNoiseBesideFlat, kArithmetic, false, 75, {1}), 9000,
        6500},
       {"flat beside noise, progressive grey",
-       SkyJpeg(9000, 6500, skNoiseBesideFlat, kProgressiveArithmetic, true, 75, 1), 9000, 6500},
-      {"a photograph recoded", Recoded(SkyJpeg(3000, 2000, skNoise, kHuffman), kArithmetic, 1), 3000, 2000},
+       SkyJpeg(9000, 6500, skNoiseBesideFlat, kProgressiveArithmetic, true, 75, {1}), 9000, 6500},
+      {"a photograph recoded", Recoded(SkyJpeg(3000, 2000, skNoise, kHuffman), kArithmetic, {1}), 3000, 2000},
+      {"a photo in intervals of an MCU", Recoded(photo, kArithmetic, {0, 1}), kWide, kHigh},
+      {"a 4:4:4 photo in intervals of an MCU", Recoded(PhotoJpeg(kWide, kHigh, sm444), kArithmetic, {0, 1}), kWide,
+       kHigh},
+      // Twice that, where an MCU in two was decoded after the marker, or where
+      // the first of several scans took in what it was.
+      {"a grey photo in intervals of two MCUs", Recoded(greyPhoto, kArithmetic, {0, 2}), kWide, 2 * kHigh},
+      {"a progressive grey photo in intervals of an MCU", Recoded(greyPhoto, kProgressiveArithmetic, {0, 1}), kWide,
+       2 * kHigh},
+      {"a photo above a flat band of 51 MP", Recoded(aboveBand, kArithmetic), kWide, kHigh + 400},
+      {"a progressive photo above a flat band", Recoded(aboveBand, kProgressiveArithmetic), kWide, kHigh + 400},
   };
   TTempFolder folder;
   for (const TCase &c : kCases) {
     SCOPED_TRACE(c.Name);
-    const TLoaded loaded = Load(folder, c.Data, 200);
+    TLoaded loaded;
+    try {
+      loaded = Load(folder, c.Data, 200);
+    } catch (const EImagingError &e) {
+      ADD_FAILURE() << e.what();
+      continue;
+    }
     const int denom = ChooseJpegScaleDenom(c.Width, c.Height, 200, 200);
     EXPECT_TRUE(loaded.Warnings.isEmpty()) << loaded.Warnings.join("; ").toStdString();
     EXPECT_EQ(Opaque(loaded.Bitmap), DjpegImage(folder.File("picture.jpg"), denom));
+  }
+}
+
+// Pictures above the ordinary size in restart intervals of an MCU or two,
+// each interval a byte or two: a flat sky, and noise cut to that, which
+// takes as many bytes a pixel. Each loads as djpeg decodes it, the sky
+// without a warning, in no more decode steps than its bytes pay for: a step
+// an output row, the header letting a byte pay for 512 pixels
+// (imaging/JpegLimits.cpp).
+TEST(LoadImage, PicturesInIntervalsOfAnMcuCostWhatTheirBytesPayFor)
+{
+  constexpr int kWide = 8200, kHigh = 6200, kDenom = 8;
+  struct TCase {
+    const char *Name;
+    QByteArray Data;
+    bool Sound;
+  } kCases[] = {
+      {"a flat sky", SkyJpeg(kWide, kHigh, skFlat, kArithmetic, false, 75, {0, 1}), true},
+      {"a byte of noise in each interval", IntervalsCutShort(kWide, kHigh, 1, kArithmetic, false, 1), false},
+      {"two bytes of noise in each interval of two MCUs", IntervalsCutShort(kWide, kHigh, 2, kArithmetic, false, 2),
+       false},
+  };
+  TTempFolder folder;
+  for (const TCase &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    const TDecodeStepCount steps;
+    const TLoaded loaded = Load(folder, c.Data, 200);
+    EXPECT_LE(qint64(steps.Steps()) * kDenom * kWide, c.Data.size() * 512);
+    EXPECT_TRUE(loaded.Warnings.isEmpty() || !c.Sound) << loaded.Warnings.join("; ").toStdString();
+    EXPECT_EQ(Opaque(loaded.Bitmap), DjpegImage(folder.File("picture.jpg"), kDenom));
   }
 }
