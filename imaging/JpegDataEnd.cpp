@@ -72,6 +72,11 @@ void TJpegLackedData::Note(const jpeg_decompress_struct &aInfo, int aCode)
     if (aInfo.restart_interval == 0)
       Lacked(aInfo);
     fBadCode = true;
+  } else if (aInfo.arith_code && aCode == JWRN_MUST_RESYNC) {
+    // A marker other than the next interval's: the scan's data has ended,
+    // and what is left of it would be decoded from nothing.
+    if (EndsScanData(aInfo, aInfo.unread_marker))
+      Lacked(aInfo);
   } else if (aInfo.arith_code || aCode != JWRN_HIT_MARKER)
     return;
   else if (EndsScanData(aInfo, aInfo.unread_marker))

@@ -94,12 +94,14 @@ TEST(LoadImage, ADamagedFileShowsWhatItsDataHolds)
     bool Warned;
     int Percent = 50; // of the file kept
     const char *Warning = nullptr;
+    TRestart Restart = {};
   } kCases[] = {
       {kHuffman, false, lkWholeThenGrey, true},
       {kHuffman, true, lkWholeThenGrey, true},
       {kArithmetic, false, lkWholeThenGrey, true},
       {kArithmetic, true, lkWholeThenGrey, true, 50, "its picture data ends at row 288 of 512"},
       {kArithmetic, true, lkWholeThenGrey, true, 70, "its picture data ends at row 384 of 512"},
+      {kArithmetic, true, lkWholeThenGrey, true, 70, "its picture data ends at row 368 of 512", {0, 1}},
       {kProgressive, false, lkAsDjpeg, true},
       {kProgressive, true, lkAsDjpeg, true},
       {kProgressiveArithmetic, false, lkFirstScans, true},
@@ -108,8 +110,9 @@ TEST(LoadImage, ADamagedFileShowsWhatItsDataHolds)
   TTempFolder folder;
   for (const TCase &c : kCases) {
     SCOPED_TRACE(std::string(c.Coding.Name) + (c.Closed ? ", closed at " : ", cut at ") + std::to_string(c.Percent)
-                 + " %");
-    const QByteArray whole = SkyJpeg(256, 512, skNoise, c.Coding);
+                 + " %, intervals of " + std::to_string(c.Restart.Rows) + " rows, " + std::to_string(c.Restart.Mcus)
+                 + " MCUs");
+    const QByteArray whole = SkyJpeg(256, 512, skNoise, c.Coding, false, 75, c.Restart);
     QByteArray part = whole.left(whole.size() * c.Percent / 100);
     if (c.Closed)
       part += QByteArray("\xFF\xD9", 2);
