@@ -137,7 +137,7 @@ private:
   void PerformTasksLinear();
   void PerformTasksAfter();
   void StartActions();
-  bool RunCommand(TWebActionType aRunType, const QString &aCommand, const QString &aDisplay);
+  bool RunCommand(TWebActionType aRunType, const QString &aCommand);
   bool RunStep(TWebActionType aType, const QString &aLog, const QString &aDebug, const std::function<void()> &aStep);
   void ReportRunException(std::exception_ptr aError);
   void AfterCancelled();

@@ -145,16 +145,22 @@ void TGalleryRun::InitializeTasks()
   fView->LogCleared();
   // Worked out for every run: a command removed since the last run leaves no row.
   StartTakingFiles();
-  fGalleryRunBefore = Replace_SourceFolder_Tags(Settings.RunBefore);
-  fGalleryRunAfter = Replace_SourceFolder_Tags(Settings.RunAfter);
-  const auto lSetBit = [this](TWebActionType aType, const QString &aCommand) {
-    if (aCommand.trimmed().isEmpty() || !MayRunCommand(aCommand))
-      TaskSet &= ~ActionBit(aType);
-    else
+  // A command that cannot run as written is told of once and gets no row.
+  const auto lSetBit = [this](TWebActionType aType, const QString &aCommand, QString &aShown) {
+    const TGalleryCommand lCommand = GalleryCommand(aCommand);
+    aShown = CommandForLog(lCommand.Arguments);
+    bool lRuns = !aCommand.trimmed().isEmpty() && MayRunCommand(aCommand);
+    if (lRuns && !lCommand.LeftOut.isEmpty()) {
+      LogWarning(lCommand.LeftOut);
+      lRuns = false;
+    }
+    if (lRuns)
       TaskSet |= ActionBit(aType);
+    else
+      TaskSet &= ~ActionBit(aType);
   };
-  lSetBit(watRunBefore, Settings.RunBefore);
-  lSetBit(watRunAfter, Settings.RunAfter);
+  lSetBit(watRunBefore, Settings.RunBefore, fGalleryRunBefore);
+  lSetBit(watRunAfter, Settings.RunAfter, fGalleryRunAfter);
   FillGrid();
   InitializeFolderNames(RunFolders);
   CheckGUIErrors(RunFolders);
@@ -182,7 +188,7 @@ void TGalleryRun::PerformTasksBefore()
   if (InTaskSet(watRunBefore)) {
     const int lRow = RowOf(watRunBefore);
     SetActionState(lRow, tsExecuting);
-    const bool lDone = RunCommand(watRunBefore, Settings.RunBefore, fGalleryRunBefore);
+    const bool lDone = RunCommand(watRunBefore, Settings.RunBefore);
     SetActionState(lRow, fCancelled ? tsCancelled : lDone ? tsCompleted : tsFailed);
     if (fCancelled)
       return;
@@ -348,7 +354,7 @@ void TGalleryRun::PerformTasksAfter()
     const int lRow = RowOf(watRunAfter);
     SetActionState(lRow, tsExecuting);
     try {
-      SetActionState(lRow, RunCommand(watRunAfter, Settings.RunAfter, fGalleryRunAfter) ? tsCompleted : tsFailed);
+      SetActionState(lRow, RunCommand(watRunAfter, Settings.RunAfter) ? tsCompleted : tsFailed);
     } catch (...) {
       return ReportRunException(std::current_exception());
     }
@@ -363,23 +369,30 @@ void TGalleryRun::PerformTasksAfter()
     FormKelnoMain->OnActionsCompleted();
 }
 
-bool TGalleryRun::RunCommand(TWebActionType aRunType, const QString &aCommand, const QString &aDisplay)
+bool TGalleryRun::RunCommand(TWebActionType aRunType, const QString &aCommand)
 {
   if (aCommand.trimmed().isEmpty() || !MayRunCommand(aCommand))
     return false;
-  if (UpdateProgressCheckStopped(aRunType, aDisplay, 50))
+  // Made again: the counts the after-command may name are known now.
+  const TGalleryCommand lCommand = GalleryCommand(aCommand);
+  const QString lDisplay = CommandForLog(lCommand.Arguments);
+  if (!lCommand.LeftOut.isEmpty()) {
+    LogWarning(lCommand.LeftOut);
+    return false;
+  }
+  if (UpdateProgressCheckStopped(aRunType, lDisplay, 50))
     return false;
   try {
-    WriteMessageToLogFile(QStringLiteral("Running: ") + aDisplay);
+    WriteMessageToLogFile(QStringLiteral("Running: ") + lDisplay);
     // The wait for the command takes no input at all; what asks a window to
     // close meanwhile waits for the command too.
     const TServedLoop lServed(ServedWindow());
-    const int lExitCode = RunGalleryCommand(aCommand);
+    const int lExitCode = RunGalleryCommand(lCommand);
     if (lExitCode != 0)
-      KelnoLogWarning(QStringLiteral("Run command \"") + aDisplay
+      KelnoLogWarning(QStringLiteral("Run command \"") + lDisplay
                       + QStringLiteral("\" ended with exit code %1.").arg(lExitCode));
   } catch (...) {
-    const QString lMessage = QStringLiteral("Run command \"") + aDisplay + QStringLiteral("\" failed.\n")
+    const QString lMessage = QStringLiteral("Run command \"") + lDisplay + QStringLiteral("\" failed.\n")
                              + ErrorText(std::current_exception());
     if (!KelnoExceptionProceed(lMessage, QStringLiteral("Proceed creating the gallery?")))
       KelnoException(QStringLiteral("Gallery Creation Canceled."));

@@ -2,45 +2,10 @@
 
 #include "generator/TitleTags.h"
 
-#include <QFileInfo>
+#include <QStringList>
+#include <vector>
 
 namespace {
-
-// The shells whose code "-c" gives, all of the Bourne shell's quoting.
-bool IsPosixShell(const QString &aProgram)
-{
-  static const char *const kShells[] = {"sh",   "bash",  "dash", "zsh",  "ksh",  "ksh93",
-                                        "mksh", "pdksh", "ash",  "yash", "posh", "rbash"};
-  const QString lName = QFileInfo(aProgram).fileName();
-  for (const char *s : kShells)
-    if (lName == QLatin1String(s))
-      return true;
-  return false;
-}
-
-// The argument holding a shell's code, or -1: after the options, when one
-// of them holds "c" ("-c", "-ec", "-lc"). "-o" takes the next argument.
-qsizetype CodeAfterShell(const QStringList &aParts, qsizetype aShell)
-{
-  bool lCode = false;
-  qsizetype j = aShell + 1;
-  for (; j < aParts.size(); ++j) {
-    const QString &a = aParts[j];
-    if (a == QLatin1String("--")) {
-      ++j;
-      break;
-    }
-    if (a.size() < 2 || (a[0] != QLatin1Char('-') && a[0] != QLatin1Char('+')))
-      break;
-    if (a.startsWith(QLatin1String("--")))
-      continue;
-    const QStringView lLetters = QStringView(a).mid(1);
-    lCode = lCode || lLetters.contains(QLatin1Char('c'));
-    if (lLetters.contains(QLatin1Char('o')))
-      ++j;
-  }
-  return lCode && j < aParts.size() ? j : -1;
-}
 
 enum TShellQuote { sqNone, sqSingle, sqDouble, sqAnsi };
 
@@ -125,40 +90,101 @@ QString Reference(const QString &aVariable, TShellQuote aQuote)
   }
 }
 
-} // namespace
-
-std::vector<qsizetype> ShellCodeArguments(const QStringList &aParts)
+// Characters that add nothing to the word they stand in: quotation marks
+// that open or close a quoted part, the "$" of $'...', and a backslash that
+// escapes the next character.
+bool AddsNothing(const QString &aCode, const std::vector<TPlace> &aPlaces, qsizetype i)
 {
-  std::vector<qsizetype> lCode;
-  for (qsizetype i = 0; i < aParts.size(); ++i) {
-    if (!IsPosixShell(aParts[i]))
-      continue;
-    const qsizetype j = CodeAfterShell(aParts, i);
-    if (j >= 0)
-      lCode.push_back(j);
-  }
-  return lCode;
+  const QChar c = aCode[i];
+  const TPlace &p = aPlaces[size_t(i)];
+  if (p.Escaped)
+    return false;
+  const bool lNextEscaped = i + 1 < aCode.size() && aPlaces[size_t(i + 1)].Escaped;
+  if (c == QLatin1Char('\\'))
+    return lNextEscaped;
+  if (c == QLatin1Char('"'))
+    return p.Quote == sqNone || p.Quote == sqDouble;
+  if (c == QLatin1Char('\''))
+    return p.Quote != sqDouble;
+  return c == QLatin1Char('$') && p.Quote == sqNone && i + 1 < aCode.size() && aCode[i + 1] == QLatin1Char('\'');
 }
 
-QString PlaceTagsInShellCode(const QString &aCode, QStringList &aEnvironment)
+// Whether the character ends the word before: a blank or an operator
+// outside quotes, or the start of a command substitution.
+bool EndsWord(const QString &aCode, const std::vector<TPlace> &aPlaces, qsizetype i)
+{
+  const QChar c = aCode[i];
+  const TPlace &p = aPlaces[size_t(i)];
+  if (p.Escaped)
+    return false;
+  const bool lExpands = p.Quote == sqNone || p.Quote == sqDouble;
+  if (c == QLatin1Char('`') || (c == QLatin1Char('(') && i > 0 && aCode[i - 1] == QLatin1Char('$')))
+    return lExpands;
+  return p.Quote == sqNone && (c.isSpace() || QStringLiteral(";&|()<>").contains(c));
+}
+
+// Whether the value of tag aTag begins the word it stands in, so that a
+// program could take it for an option.
+bool BeginsWord(const QString &aCode, const std::vector<TPlace> &aPlaces, const std::vector<TFoundTag> &aTags,
+                size_t aTag)
+{
+  qsizetype i = aTags[aTag].Begin - 1;
+  size_t lBefore = aTag;
+  while (i >= 0) {
+    if (lBefore > 0 && aTags[lBefore - 1].End == i + 1) {
+      --lBefore;
+      if (!aTags[lBefore].Value.isEmpty())
+        return false;
+      i = aTags[lBefore].Begin - 1;
+    } else if (AddsNothing(aCode, aPlaces, i)) {
+      --i;
+    } else {
+      return EndsWord(aCode, aPlaces, i);
+    }
+  }
+  return true;
+}
+
+QString SingleQuoted(QString aValue)
+{
+  return QLatin1Char('\'') + aValue.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
+bool IsFileNameTag(const QString &aName)
+{
+  return aName == QLatin1String("foldername") || aName == QLatin1String("sourcefolder")
+         || aName == QLatin1String("targetfolder") || aName == QLatin1String("kelnofilename");
+}
+
+TPlacedCode PlaceTagsInShellCode(const QString &aCode)
 {
   const std::vector<TFoundTag> lTags = Find_SourceFolder_Tags(aCode);
   if (lTags.empty())
-    return aCode;
+    return {aCode, {}};
   const std::vector<TPlace> lPlaces = QuotingOf(aCode);
-  QString lResult;
+  QString lSettings, lResult;
+  QStringList lSet;
   qsizetype lFrom = 0;
-  for (const TFoundTag &t : lTags) {
+  for (size_t n = 0; n < lTags.size(); ++n) {
+    const TFoundTag &t = lTags[n];
     const TPlace &lPlace = lPlaces[size_t(t.Begin)];
     // The backslash would escape the reference's first character.
     const qsizetype lLiteralEnd = lPlace.Escaped ? t.Begin - 1 : t.Begin;
     lResult += aCode.mid(lFrom, lLiteralEnd - lFrom);
+    if (t.Value.startsWith(QLatin1Char('-')) && BeginsWord(aCode, lPlaces, lTags, n)) {
+      if (!IsFileNameTag(t.Name))
+        return {{}, aCode.mid(t.Begin, t.End - t.Begin)};
+      lResult += QStringLiteral("./");
+    }
     const QString lVariable = QStringLiteral("KELNO_") + t.Name.toUpper();
-    const QString lSetting = lVariable + QLatin1Char('=') + t.Value;
-    if (!aEnvironment.contains(lSetting))
-      aEnvironment << lSetting;
+    if (!lSet.contains(lVariable)) {
+      lSet << lVariable;
+      lSettings += lVariable + QLatin1Char('=') + SingleQuoted(t.Value) + QStringLiteral("; ");
+    }
     lResult += Reference(lVariable, lPlace.Quote);
     lFrom = t.End;
   }
-  return lResult + aCode.mid(lFrom);
+  return {lSettings + lResult + aCode.mid(lFrom), {}};
 }

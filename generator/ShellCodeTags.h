@@ -1,21 +1,25 @@
 #pragma once
-// Folder tags inside code that a run command hands to a shell
+// Folder tags inside code that a run command hands to a POSIX shell
 // (sh -c "echo <FolderName> > list.txt"). The shell would read a value put
-// into its code as code, so the value never goes there: it travels in an
-// environment variable, and the tag becomes a reference to that variable,
-// written for the quoting that stands where the tag stands. Whatever the
-// value holds, the shell takes it as one word of text. Read wrongly, the
-// quoting around a tag can only change the text the command gets, never run
-// a part of the value: a shell does not read an expanded variable as code.
+// into its code as code, so the tag becomes a reference to a variable,
+// written for the quoting that stands where the tag stands, and the code
+// sets that variable first, the value in single quotes, where no character
+// but the closing quote means anything. The setting travels inside the code,
+// so it reaches the shell whatever clears the environment on the way (env -i,
+// sudo, su -). Read wrongly, the quoting around a tag can only change the
+// text the command gets, never run a part of the value: a shell does not
+// read an expanded variable as code.
 
 #include <QString>
-#include <QStringList>
-#include <vector>
 
-// The places in a split command line that hold shell code: the argument
-// after a POSIX shell's (sh, bash, dash, zsh, ksh, ...) options that hold "c".
-std::vector<qsizetype> ShellCodeArguments(const QStringList &aParts);
+struct TPlacedCode {
+  QString Code;
+  // When not empty, the code is not to run: this tag's value begins with "-"
+  // where a word begins, and it names no file that "./" could lead to.
+  QString OptionTag;
+};
+TPlacedCode PlaceTagsInShellCode(const QString &aCode);
 
-// aCode with every folder tag of the source folder replaced by a reference
-// to a variable holding its value; aEnvironment gets each as "NAME=value".
-QString PlaceTagsInShellCode(const QString &aCode, QStringList &aEnvironment);
+// A folder tag whose value names a file or folder: a value beginning with
+// "-" can be given as "./" + value there.
+bool IsFileNameTag(const QString &aName);

@@ -7,6 +7,7 @@
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoIO.h"
+#include "generator/CommandReadings.h"
 #include "generator/RunCommands.h"
 #include "generator/TitleTags.h"
 #include "generator/pictures/ThumbNail.h"
@@ -23,6 +24,7 @@
 #include <QProcess>
 #include <functional>
 #include <map>
+#include <unistd.h>
 
 namespace {
 
@@ -73,6 +75,36 @@ protected:
     return l;
   }
   int LinesWith(const QString &aText) const { return int(fRun->LogLines.filter(aText).size()); }
+  // A run whose after-command is aCommand (%1: a file to write, %2: a lock
+  // file, %3: aScript) over the source folder aName, started in the folder
+  // that holds it; what the command wrote to %1.
+  QString RunAfterOver(const QString &aName, const QString &aCommand, const QString &aScript = {})
+  {
+    const QString lFolder = MakeFolder(aName);
+    MakePicture(aName + QStringLiteral("/a.jpg"));
+    SetSource(lFolder);
+    const QString lOut = fTemp.File(QStringLiteral("out.txt"));
+    QFile::remove(lOut);
+    Settings.RunAfter = QString(aCommand)
+                            .replace(QStringLiteral("%1"), lOut)
+                            .replace(QStringLiteral("%2"), fTemp.File(QStringLiteral("lock")))
+                            .replace(QStringLiteral("%3"), aScript);
+    const QString lSavedFolder = QDir::currentPath();
+    QDir::setCurrent(fSource);
+    RunToEnd(ActionBit(watCreateThumbnails));
+    QDir::setCurrent(lSavedFolder);
+    return QString::fromUtf8(TTempFolder::Read(lOut));
+  }
+  // The files the names below make where their text runs.
+  QStringList Planted() const
+  {
+    QStringList lFound;
+    for (const char *f : {"X", "Y", "Z", "PWN7"})
+      if (QFileInfo::exists(fSource + QLatin1Char('/') + QLatin1String(f)))
+        lFound << QLatin1String(f);
+    return lFound;
+  }
+  static QString Hostile() { return QStringLiteral("p;touch X;q '$(touch Y)\"`touch Z`\""); }
 
   TRecordingView fView;
   std::unique_ptr<TGalleryRun> fRun;
@@ -428,41 +460,108 @@ TEST_F(GalleryRunTest, RunCommandsTakeFolderNamesAsSingleArguments)
   EXPECT_EQ(r.TotalText, QStringLiteral("Ready"));
 }
 
-// Code handed to a shell takes a folder name as one word of text too,
-// whatever quoting the user put around the tag.
+// Code handed to a shell takes a folder name as one word of text, whatever
+// quoting the user put around the tag, whatever options come before the
+// code and whatever hands the code on; an ordinary name works the same.
 TEST_F(GalleryRunTest, ShellCodeTakesFolderNamesAsText)
 {
-  const QString lName = QStringLiteral("p;touch X;q '$(touch Y)\"`touch Z`\"");
-  const QString lFolder = MakeFolder(lName);
-  SetSource(lFolder);
-  MakePicture(lName + QStringLiteral("/a.jpg"));
-  const QString lOut = fTemp.File(QStringLiteral("list.txt"));
-  const QString lSavedFolder = QDir::currentPath();
-  QDir::setCurrent(fTemp.Path());
+  const bool lRoot = geteuid() == 0;
   const struct {
-    const char *Shell;
-    const char *Code;
+    const char *Command;
+    bool AsRoot = false;
   } kCases[] = {
-      {"sh", "printf %s <FolderName> > %1"},
-      {"sh", "printf %s \"<FolderName>\" > %1"},
-      {"sh", "printf %s '<FolderName>' > %1"},
-      {"sh", "printf %s \\<FolderName> > %1"},
-      {"/bin/sh", "printf %s \"$(printf %s <FolderName>)\" > %1"},
-      {"bash", "printf %s $'<FolderName>' > %1"},
-      {"bash", "set -e; printf %s \"<FolderName>\"'' > %1"},
+      {R"-(sh -c "printf %s <FolderName> > %1")-"},
+      {R"-(sh -c "printf %s """<FolderName>""" > %1")-"},
+      {R"-(sh -c "printf %s '<FolderName>' > %1")-"},
+      {R"-(sh -c "printf %s \<FolderName> > %1")-"},
+      {R"-(/bin/sh -c 'printf %s "$(printf %s <FolderName>)" > %1')-"},
+      {R"-(bash -c "printf %s $'<FolderName>' > %1")-"},
+      {R"-(bash -c "set -e; printf %s """<FolderName>"""'' > %1")-"},
+      {R"-(sh -c 'printf %s <FolderName> > %1')-"},
+      {R"-(bash -O extglob -c "printf %s <FolderName> > %1")-"},
+      {R"-(bash --rcfile /dev/null -c "printf %s <FolderName> > %1")-"},
+      {R"-(script -qc "printf %s <FolderName> > %1" /dev/null)-"},
+      {R"-(flock %2 -c "printf %s <FolderName> > %1")-"},
+      {R"-(nice -n 5 timeout 60 env -i sh -c "printf %s <FolderName> > %1")-"},
+      {R"-(su -c "printf %s <FolderName> > %1" root)-", true},
+      {R"-(sudo -n sh -c "printf %s <FolderName> > %1")-", true},
+  };
+  for (const QString &lName : {Hostile(), QStringLiteral("Tom & Jerry's (2024)")})
+    for (const auto &c : kCases) {
+      if (c.AsRoot && !lRoot)
+        continue;
+      SCOPED_TRACE(c.Command);
+      EXPECT_EQ(RunAfterOver(lName, QString::fromUtf8(c.Command)), lName);
+      EXPECT_EQ(StateOf(watRunAfter), tsCompleted);
+      EXPECT_EQ(Planted(), QStringList());
+    }
+}
+
+// A value beginning with "-" reaches no program as an option: a file name
+// is led by "./", any other value leaves the command out.
+TEST_F(GalleryRunTest, TagValuesReachNoProgramAsOptions)
+{
+  const QString lScript = fTemp.Write(QStringLiteral("args.sh"), "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$1\"\n");
+  QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  Settings.GalleryTitle = QStringLiteral("--help");
+  const QString lName = QStringLiteral("--use-compress-program=touch PWN7 #");
+  const struct {
+    const char *Command;
+    const char *Wrote; // empty: not compared; null: left out, naming LeftOutTag
+    const char *LeftOutTag = nullptr;
+  } kCases[] = {
+      {"%3 %1 <FolderName>", "%1\n./--use-compress-program=touch PWN7 #\n"},
+      {"sh -c '%3 %1 <FolderName> x<FolderName> \"<FolderName>\"x'",
+       "%1\n./--use-compress-program=touch PWN7 #\nx--use-compress-program=touch PWN7 #\n"
+       "./--use-compress-program=touch PWN7 #x\n"},
+      {"%3 %1 <GalleryTitle>", nullptr, "<GalleryTitle>"},
+      {"sh -c 'printf %s <GalleryTitle> > %1'", nullptr, "<GalleryTitle>"},
+      {"tar -cf %1 <FolderName>", ""},
   };
   for (const auto &c : kCases) {
-    SCOPED_TRACE(c.Code);
-    QFile::remove(lOut);
-    const QString lCode = QString::fromUtf8(c.Code).arg(lOut);
-    Settings.RunAfter = QLatin1String(c.Shell) + QStringLiteral(" -c ") + QuotedCommandArgument(lCode);
-    RunToEnd(ActionBit(watCreateThumbnails));
-    EXPECT_EQ(StateOf(watRunAfter), tsCompleted);
-    EXPECT_EQ(QString::fromUtf8(TTempFolder::Read(lOut)), lName);
-    for (const char *lMade : {"X", "Y", "Z"})
-      EXPECT_FALSE(QFileInfo::exists(fTemp.File(QLatin1String(lMade)))) << lMade;
+    SCOPED_TRACE(c.Command);
+    const QString lWrote = RunAfterOver(lName, QString::fromUtf8(c.Command), lScript);
+    EXPECT_EQ(Planted(), QStringList());
+    if (c.Wrote && *c.Wrote) {
+      EXPECT_EQ(lWrote,
+                QString::fromUtf8(c.Wrote).replace(QStringLiteral("%1"), fTemp.File(QStringLiteral("out.txt"))));
+    } else if (c.LeftOutTag) {
+      EXPECT_EQ(StateOf(watRunAfter), TActionState(-1));
+      EXPECT_EQ(LinesWith(QStringLiteral("is left out: the value of %1 begins with").arg(c.LeftOutTag)), 1);
+    }
   }
-  QDir::setCurrent(lSavedFolder);
+  // The row and the log show the arguments as they run, the last one's too.
+  EXPECT_EQ(StateOf(watRunAfter), tsCompleted);
+  EXPECT_EQ(fRun->Rows().back().TaskText,
+            QStringLiteral("Running: tar -cf %1 \"./%2\"").arg(fTemp.File(QStringLiteral("out.txt")), lName));
+}
+
+// Where the tables cannot tell how a program reads a tag, the command is
+// left out with a warning naming the tag, and nothing of the name runs.
+TEST_F(GalleryRunTest, CommandsReadingANameAsCodeAreLeftOut)
+{
+  const struct {
+    const char *Command;
+    const char *Why;
+  } kCases[] = {
+      {R"-(python3 -c "print('<FolderName>')")-", "<FolderName> stands in code that python3 runs."},
+      {R"-(perl -le 'print "<FolderName>"')-", "<FolderName> stands in code that perl runs."},
+      {R"-(sed -n "s/^/<FolderName>/w %1" %2)-", "<FolderName> stands in code that sed runs."},
+      {R"-(env -S "sh -c" "printf %s <FolderName> > %1")-", "it is not known how env reads <FolderName>."},
+      {R"-(chrt -o 0 sh -c "printf %s <FolderName> > %1")-", "it is not known how chrt reads <FolderName>."},
+      {R"-(bash --no-such-option -c "printf %s <FolderName> > %1")-", "it is not known how bash reads <FolderName>."},
+      {R"-(<FolderName> %1)-", "<FolderName> names the program to start."},
+      {R"-(sh -c 'printf %s <FolderName> > %1)-", "a single quotation mark is not closed."},
+  };
+  fTemp.Write(QStringLiteral("lock"), "line\n");
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Command);
+    EXPECT_EQ(RunAfterOver(Hostile(), QString::fromUtf8(c.Command)), QString());
+    EXPECT_EQ(StateOf(watRunAfter), TActionState(-1));
+    EXPECT_EQ(LinesWith(QStringLiteral("is left out: ") + QString::fromUtf8(c.Why)), 1)
+        << fRun->LogLines.join('\n').toStdString();
+    EXPECT_EQ(Planted(), QStringList());
+  }
 }
 
 // A script in a folder with a blank, started as the "..." button writes it,
@@ -509,17 +608,88 @@ TEST_F(GalleryRunTest, RunCommandsReceiveEveryFolderTag)
                                  fTarget};
   EXPECT_EQ(QString::fromUtf8(TTempFolder::Read(lAfter)), lExpected.join(QLatin1Char('\n')) + QLatin1Char('\n'));
   const TKelnoTaskNodeData &lRow = fRun->Rows()[size_t(fRun->RowOf(watRunBefore))];
-  EXPECT_EQ(lRow.TaskText, QStringLiteral("Running: ") + QuotedCommandArgument(lScript) + QLatin1Char(' ')
-                               + QuotedCommandArgument(lBefore) + QStringLiteral(" Trip 2010"));
+  EXPECT_EQ(lRow.TaskText, QStringLiteral("Running: ") + QuotedCommandArgument(lScript) + QLatin1Char(' ') + lBefore
+                               + QStringLiteral(" \"Trip 2010\""));
 }
 
-// Whatever a name holds, the quoted form is read back as that one argument.
+// Whatever a name holds, the quoted form and the form the log shows are
+// read back as that one argument.
 TEST(RunCommandsTest, QuotedArgumentsSplitBackWhole)
 {
-  for (const char *lName : {"/opt/my scripts/run.sh", "plain", "\"quoted\" name", "ends in \"", "tab\there"})
-    EXPECT_EQ(QProcess::splitCommand(QuotedCommandArgument(QString::fromUtf8(lName)) + QStringLiteral(" next")),
-              QStringList({QString::fromUtf8(lName), QStringLiteral("next")}))
-        << lName;
+  for (const char *lName : {"/opt/my scripts/run.sh", "plain", "\"quoted\" name", "ends in \"", "tab\there",
+                            "Tom & Jerry's (2024)", "it's \"both\"", "", "C:\\dir\\x.exe"}) {
+    SCOPED_TRACE(lName);
+    const QStringList lExpected = {QString::fromUtf8(lName), QStringLiteral("next")};
+    QStringList lParts;
+    EXPECT_TRUE(SplitCommandLine(QuotedCommandArgument(lExpected[0]) + QStringLiteral(" next"), lParts));
+    EXPECT_EQ(lParts, lExpected);
+    EXPECT_TRUE(SplitCommandLine(CommandForLog(lExpected), lParts));
+    EXPECT_EQ(lParts, lExpected);
+  }
+}
+
+// Single quotation marks as a shell reads them; backslashes stay as
+// Windows-style paths in older galleries have them.
+TEST(RunCommandsTest, CommandLinesSplitAsAShellQuotes)
+{
+  const struct {
+    const char *Line;
+    QStringList Parts; // none: the line cannot be split
+  } kCases[] = {
+      {"sh -c 'echo \"a  b\" > list'", {"sh", "-c", "echo \"a  b\" > list"}},
+      {"printf %s 'it'\"'\"'s'", {"printf", "%s", "it's"}},
+      {"\"C:\\Program Files\\x.exe\" a\\b 'c\\d'", {"C:\\Program Files\\x.exe", "a\\b", "c\\d"}},
+      {"x '' \"\"", {"x", "", ""}},
+      {"it's", {}},
+  };
+  for (const auto &c : kCases) {
+    QStringList lParts;
+    EXPECT_EQ(SplitCommandLine(QString::fromUtf8(c.Line), lParts), !c.Parts.isEmpty()) << c.Line;
+    if (!c.Parts.isEmpty()) {
+      EXPECT_EQ(lParts, c.Parts) << c.Line;
+    }
+  }
+}
+
+// How each part of a command is read: P a program, T text, S shell code,
+// O code of another language, U not known.
+TEST(RunCommandsTest, ArgumentReadings)
+{
+  const struct {
+    const char *Line;
+    const char *Kinds;
+  } kCases[] = {
+      {"zsh -oerrexit -c CODE", "PTTS"},
+      {"bash -o pipefail -ec CODE x", "PTTTST"},
+      {"bash -O extglob +O nullglob -c CODE", "PTTTTTS"},
+      {"bash --norc --rcfile f -xc CODE", "PTTTTS"},
+      {"dash -c -- CODE", "PTTS"},
+      {"sudo -u bob -E VAR=1 sh -c CODE x", "PTTTTPTST"},
+      {"sudo -s sh -c CODE", "PTUUU"},
+      {"su - root -c CODE", "PTTTS"},
+      {"su -s /usr/bin/fish -c CODE", "PTTTO"},
+      {"xargs -0 -I {} sh -c CODE", "PTTTPTS"},
+      {"ionice -c 3 nice -5 setsid -f stdbuf -oL sh -c CODE", "PTTPTPTPTPTS"},
+      {"ionice -p 42 sh -c CODE", "PTTTTT"},
+      {"timeout -k 5 10s sh -c CODE", "PTTTPTS"},
+      {"env -u SHELL script -qcCODE /dev/null", "PTTPST"},
+      {"env SHELL=/usr/bin/fish flock f -c CODE", "PTPTTO"},
+      {"busybox sh -c CODE", "PTTS"},
+      {"perl -i.bak -pe CODE f", "PTTOT"},
+      {"sed -n -e CODE f", "PTTOT"},
+      {"sed CODE f", "POT"},
+      {"sed -f x f", "PTTT"},
+      {"docker exec box sh -c CODE", "PTTTTU"},
+      {"ssh host CODE", "POO"},
+  };
+  for (const auto &c : kCases) {
+    QStringList lParts;
+    ASSERT_TRUE(SplitCommandLine(QString::fromUtf8(c.Line), lParts));
+    QString lKinds;
+    for (const TArgumentReading &r : ReadArguments(lParts))
+      lKinds += QLatin1Char("TPSOU"[r.Kind]);
+    EXPECT_EQ(lKinds, QLatin1String(c.Kinds)) << c.Line;
+  }
 }
 
 TEST_F(GalleryRunTest, RunBeforeThatCannotStartFailsItsRowAndTheRunGoesOn)
