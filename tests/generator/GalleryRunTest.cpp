@@ -486,7 +486,7 @@ TEST_F(GalleryRunTest, ShellCodeTakesFolderNamesAsText)
       {R"-(su -c "printf %s <FolderName> > %1" root)-", true},
       {R"-(sudo -n sh -c "printf %s <FolderName> > %1")-", true},
   };
-  for (const QString &lName : {Hostile(), QStringLiteral("Tom & Jerry's (2024)")})
+  for (const QString &lName : {Hostile(), QStringLiteral("p;touch X;q"), QStringLiteral("Tom & Jerry's (2024)")})
     for (const auto &c : kCases) {
       if (c.AsRoot && !lRoot)
         continue;
@@ -516,7 +516,7 @@ TEST_F(GalleryRunTest, TagValuesReachNoProgramAsOptions)
        "./--use-compress-program=touch PWN7 #x\n"},
       {"%3 %1 <GalleryTitle>", nullptr, "<GalleryTitle>"},
       {"sh -c 'printf %s <GalleryTitle> > %1'", nullptr, "<GalleryTitle>"},
-      {"tar -cf %1 <FolderName>", ""},
+      {"tar -cf %1 <FolderName> %3", ""},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Command);
@@ -532,8 +532,9 @@ TEST_F(GalleryRunTest, TagValuesReachNoProgramAsOptions)
   }
   // The row and the log show the arguments as they run, the last one's too.
   EXPECT_EQ(StateOf(watRunAfter), tsCompleted);
-  EXPECT_EQ(fRun->Rows().back().TaskText,
-            QStringLiteral("Running: tar -cf %1 \"./%2\"").arg(fTemp.File(QStringLiteral("out.txt")), lName));
+  EXPECT_EQ(
+      fRun->Rows().back().TaskText,
+      QStringLiteral("Running: tar -cf %1 \"./%2\" %3").arg(fTemp.File(QStringLiteral("out.txt")), lName, lScript));
 }
 
 // Where the tables cannot tell how a program reads a tag, the command is
