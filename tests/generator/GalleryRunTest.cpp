@@ -85,6 +85,8 @@ protected:
     SetSource(lFolder);
     const QString lOut = fTemp.File(QStringLiteral("out.txt"));
     QFile::remove(lOut);
+    for (const QString &f : Planted())
+      QFile::remove(fSource + QLatin1Char('/') + f);
     Settings.RunAfter = QString(aCommand)
                             .replace(QStringLiteral("%1"), lOut)
                             .replace(QStringLiteral("%2"), fTemp.File(QStringLiteral("lock")))
@@ -95,7 +97,8 @@ protected:
     QDir::setCurrent(lSavedFolder);
     return QString::fromUtf8(TTempFolder::Read(lOut));
   }
-  // The files the names below make where their text runs.
+  // The files the names below make where their text runs (in the last run:
+  // each run starts without them).
   QStringList Planted() const
   {
     QStringList lFound;
