@@ -95,7 +95,7 @@ qsizetype ShellCodeArgument(const QStringList &aParts, qsizetype aShell, const T
 
 // ---- getopt's reading of other programs' options
 
-struct TOptionSpec {
+struct TOptionSyntax {
   const char *Short = "";     // a letter; ':' after it: it takes a value; ';': a value only in its own argument
   const char *Long = "";      // names; '=' after one: it takes a value; '?': a value only after "="
   bool Permute = false;       // options may follow operands (else the first operand ends them)
@@ -110,7 +110,7 @@ struct TFoundOption {
 struct TOptionScan {
   std::vector<TFoundOption> Options;
   std::vector<qsizetype> Operands;
-  bool Unknown = false; // an option the spec does not have, or one without its value
+  bool Unknown = false; // an option the syntax does not have, or one without its value
   const TFoundOption *Find(const char *aNames) const
   {
     for (const TFoundOption &o : Options)
@@ -120,7 +120,7 @@ struct TOptionScan {
   }
 };
 
-// The spec's entry a long option stands for: getopt takes a unique
+// The syntax's entry a long option stands for: getopt takes a unique
 // beginning of a name too. Empty when none or several.
 QString LongOption(const char *aLong, const QString &aName)
 {
@@ -147,12 +147,12 @@ bool IsNumberOption(const QString &a)
   return a.size() > lDigit && a[0] == QLatin1Char('-') && a[lDigit].isDigit();
 }
 
-// Reads a long option at aParts[i]; false when the spec does not have it.
-bool ScanLongOption(const QStringList &aParts, qsizetype &i, const TOptionSpec &aSpec, TOptionScan &aScan)
+// Reads a long option at aParts[i]; false when the syntax does not have it.
+bool ScanLongOption(const QStringList &aParts, qsizetype &i, const TOptionSyntax &aSyntax, TOptionScan &aScan)
 {
   const QString &a = aParts[i];
   const qsizetype lEquals = a.indexOf(QLatin1Char('='));
-  const QString lEntry = LongOption(aSpec.Long, a.mid(2, lEquals < 0 ? -1 : lEquals - 2));
+  const QString lEntry = LongOption(aSyntax.Long, a.mid(2, lEquals < 0 ? -1 : lEquals - 2));
   if (lEntry.isEmpty())
     return false;
   const QChar lKind = lEntry.back();
@@ -172,14 +172,14 @@ bool ScanLongOption(const QStringList &aParts, qsizetype &i, const TOptionSpec &
   return true;
 }
 
-// Reads a cluster of short options at aParts[i]; false at a letter the spec
+// Reads a cluster of short options at aParts[i]; false at a letter the syntax
 // does not have.
-bool ScanShortOptions(const QStringList &aParts, qsizetype &i, const TOptionSpec &aSpec, TOptionScan &aScan)
+bool ScanShortOptions(const QStringList &aParts, qsizetype &i, const TOptionSyntax &aSyntax, TOptionScan &aScan)
 {
   const QString &a = aParts[i];
   for (qsizetype p = 1; p < a.size(); ++p) {
     const char c = a[p].toLatin1();
-    const char *lAt = c == 0 || c == ':' || c == ';' ? nullptr : std::strchr(aSpec.Short, c);
+    const char *lAt = c == 0 || c == ':' || c == ';' ? nullptr : std::strchr(aSyntax.Short, c);
     if (!lAt)
       return false;
     TFoundOption o{QString(a[p])};
@@ -200,13 +200,13 @@ bool ScanShortOptions(const QStringList &aParts, qsizetype &i, const TOptionSpec
   return true;
 }
 
-TOptionScan ScanOptions(const QStringList &aParts, qsizetype aFrom, const TOptionSpec &aSpec)
+TOptionScan ScanOptions(const QStringList &aParts, qsizetype aFrom, const TOptionSyntax &aSyntax)
 {
   TOptionScan r;
   for (qsizetype i = aFrom; i < aParts.size(); ++i) {
     const QString &a = aParts[i];
     const bool lOperand = a.size() < 2 || a[0] != QLatin1Char('-');
-    if (a == QLatin1String("--") || (lOperand && !aSpec.Permute)) {
+    if (a == QLatin1String("--") || (lOperand && !aSyntax.Permute)) {
       for (i += a == QLatin1String("--") ? 1 : 0; i < aParts.size(); ++i)
         r.Operands.push_back(i);
       break;
@@ -215,12 +215,12 @@ TOptionScan ScanOptions(const QStringList &aParts, qsizetype aFrom, const TOptio
       r.Operands.push_back(i);
       continue;
     }
-    if (aSpec.NumberOptions && IsNumberOption(a)) {
+    if (aSyntax.NumberOptions && IsNumberOption(a)) {
       r.Options.push_back({QStringLiteral("number")});
       continue;
     }
-    const bool lKnown =
-        a.startsWith(QLatin1String("--")) ? ScanLongOption(aParts, i, aSpec, r) : ScanShortOptions(aParts, i, aSpec, r);
+    const bool lKnown = a.startsWith(QLatin1String("--")) ? ScanLongOption(aParts, i, aSyntax, r)
+                                                          : ScanShortOptions(aParts, i, aSyntax, r);
     if (!lKnown) {
       r.Unknown = true;
       break;
@@ -238,7 +238,7 @@ using TRead = void (TReader::*)(qsizetype aProgram, const TProgram &);
 struct TProgram {
   const char *Names;
   TRead Read;
-  TOptionSpec Options = {};
+  TOptionSyntax Options = {};
   const char *Code = "";   // options whose value is code
   const char *Script = ""; // options that give the program its script, so that no operand is one
   int Operands = 0;        // operands before the command (timeout's duration)
