@@ -10,6 +10,7 @@
 #include "publishing/twPublish/PublishTimeEstimate.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -136,6 +137,8 @@ private:
   void ReadServerState();
   bool AskForMissing(const QString &aWhat);
   void ProcessRemoteLogFile(TFtpClient &aFTP);
+  // Of the files only the server's log names, those the server shows.
+  QSet<QString> ShownOnServer(TFtpClient &aFTP, const QStringList &aFiles);
   // The run's copy of the location with plain passwords.
   TFTPSettings ConnectionSettings();
   void ConnectWindowClient(TFtpClient &aFTP);
@@ -162,6 +165,7 @@ private:
   QString fLocalRootFolder;
   QString fServerRootPath;
   QString fRemoteLogFileMD5SUM;
+  QString fLogFailure; // why the last log did not go up
   int fCompletedProgressUnits = 0;
   int fTotalProgressWeight = 0;
   int fProgress = 0;
