@@ -250,6 +250,11 @@ bool TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
                                 .arg(aXml.name().toString().left(100), PublishLogFile_FilesTag_ID)
                                 .toStdString());
   TSQLiteTransaction lTransaction(fDb);
+  // The table holds the local files, a log may name a hundred thousand: one
+  // look-up each in memory, not a query.
+  QSet<QString> lInTable;
+  for (const TPublishFileRow &r : ListFiles())
+    lInTable.insert(r.FullFilename);
   QSet<QString> lDropped;
   // Files only the server has become rows to delete once the whole log is
   // read: a log cut short deletes nothing on its word.
@@ -291,7 +296,7 @@ bool TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
       continue;
     }
     const QString lFull = aLocalRoot + QLatin1Char('/') + lName;
-    if (FileInDB(lFull)) {
+    if (lInTable.contains(lFull)) {
       SetRemoteMD5sum(lFull, lMD5);
     } else if (const auto lAt = lServerOnlyAt.constFind(lFull); lAt != lServerOnlyAt.cend()) {
       lServerOnly[*lAt].second = lMD5;
