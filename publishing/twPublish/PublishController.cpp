@@ -511,12 +511,19 @@ void TPublishController::QueueAndStart()
   fOutcome.Start(lQueued);
   // A run killed half-way leaves this log on the server, not the old one.
   Log(QStringLiteral("===== Updating remote log file ====="));
-  if (!PutLogFile(false)) {
+  // What a cut publish left goes on the same connection: a login less.
+  bool lTidied = false;
+  const auto lTidy = [&](TFtpClient &aFTP) {
+    TidyRemoteFolders(lQueued, &aFTP);
+    lTidied = true;
+  };
+  if (!PutLogFile(false, lTidy)) {
     Log(QStringLiteral("===== Files upload failed! ====="));
     fPublishActions.Clear();
     return;
   }
-  TidyRemoteFolders(lQueued);
+  if (!lTidied)
+    TidyRemoteFolders(lQueued, nullptr);
   if (fCancelled) {
     fPublishActions.Clear();
     return;

@@ -83,7 +83,8 @@ public:
   // The stored password, unscrambled, else asked (never in a silent run).
   QString GetPassword();
   // Builds and uploads the log when it changed; false when that failed.
-  bool PutLogFile(bool aSilentException);
+  // aThen runs on the same connection once the log is in place.
+  bool PutLogFile(bool aSilentException, const std::function<void(TFtpClient &)> &aThen = {});
   void SetGridFileType();
   // One step of a file search the application makes: the bar moves, the
   // path is shown, and a pressed Cancel raises EPublishCancelException.
@@ -145,8 +146,9 @@ private:
   bool CheckPublish(int &aVisibleChecked);
   void QueueAndStart();
   // Removes what a publish cut short left under temporary names in the
-  // remote folders of aFiles.
-  void TidyRemoteFolders(const QStringList &aFiles);
+  // remote folders of aFiles; on aFTP when given, else on a connection of
+  // its own.
+  void TidyRemoteFolders(const QStringList &aFiles, TFtpClient *aFTP);
   void SetState(TPublishState aState);
   void SetProgress(int aPosition, bool aTestCancel = false);
   void SetProgressText(const QString &aText);

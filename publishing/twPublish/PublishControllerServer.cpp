@@ -78,7 +78,7 @@ QSet<QString> TPublishController::ShownOnServer(TFtpClient &aFTP, const QStringL
 
 // --- the remote log ---------------------------------------------------------
 
-bool TPublishController::PutLogFile(bool aSilentException)
+bool TPublishController::PutLogFile(bool aSilentException, const std::function<void(TFtpClient &)> &aThen)
 {
   const QString lText = fTable.FilesTableToXML(fLocalRootFolder);
   const QString lMD5 = MD5SumFromString(lText);
@@ -96,6 +96,8 @@ bool TPublishController::PutLogFile(bool aSilentException)
     ForceSelectServerFolder(lFTP, lRoot, lCurrent);
     fServerRootPath = lRoot;
     UploadRemoteLog(lFTP, lText, &fPublishActions.Habits());
+    if (aThen)
+      aThen(lFTP);
     lFTP.Disconnect();
   };
   fLogFailure.clear();
@@ -123,16 +125,19 @@ bool TPublishController::PutLogFile(bool aSilentException)
 // Before any worker starts, so none of this run's own uploads is taken for
 // one; only the folders the run works in are read, each once. A failure here
 // is told and stops nothing: the strays stay until a later publish.
-void TPublishController::TidyRemoteFolders(const QStringList &aFiles)
+void TPublishController::TidyRemoteFolders(const QStringList &aFiles, TFtpClient *aFTP)
 {
   QStringList lFolders;
   for (const QString &f : aFiles)
     lFolders << GetRemoteFolder(f, fLocalRootFolder, fServerRootPath);
   lFolders.removeDuplicates();
   try {
-    TFtpClient lFTP;
-    ConnectWindowClient(lFTP);
-    lFTP.Connect();
+    TFtpClient lOwn;
+    if (!aFTP) {
+      ConnectWindowClient(lOwn);
+      lOwn.Connect();
+    }
+    TFtpClient &lFTP = aFTP ? *aFTP : lOwn;
     for (const QString &lFolder : lFolders) {
       try {
         lFTP.ChangeDir(lFolder);
@@ -144,7 +149,7 @@ void TPublishController::TidyRemoteFolders(const QStringList &aFiles)
       for (const QString &lName : RemoveStrayUploads(lFTP))
         Log(QStringLiteral("Removed \"%1/%2\", left on the server by a publish cut short.").arg(lFolder, lName));
     }
-    lFTP.Disconnect();
+    lOwn.Disconnect();
   } catch (const std::exception &e) {
     Log(QStringLiteral("Unable to look for files left on the server by a publish cut short. ")
         + QString::fromUtf8(e.what()));
