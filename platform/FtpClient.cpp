@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <cctype>
@@ -461,6 +462,8 @@ TFtpClient::TReply TFtpClient::ReadReply(const QString &aWhat)
 
 TFtpClient::TReply TFtpClient::Command(const QString &aCommand, bool aSecret)
 {
+  // A data connection asked for ahead serves only the command that follows.
+  fPreparedPort = -1;
   if (fControl < 0)
     Fail(QStringLiteral("Not connected"));
   if (aSecret)
@@ -605,78 +608,103 @@ void TFtpClient::Delete(const QString &aFileName)
   Expect(QStringLiteral("DELE ") + CheckArgument(aFileName), 2);
 }
 
-void TFtpClient::Rename(const QString &aFrom, const QString &aTo)
+QString TFtpClient::PassiveCommand() const
 {
-  RenameFrom(aFrom);
-  RenameTo(aTo);
+  return PeerOf(fControl).Family() == AF_INET ? QStringLiteral("PASV") : QStringLiteral("EPSV");
 }
 
-void TFtpClient::RenameFrom(const QString &aFrom)
+int TFtpClient::PassivePort(const QString &aCommand, const TReply &aReply)
 {
-  Expect(QStringLiteral("RNFR ") + CheckArgument(aFrom), 3);
+  static const QRegularExpression kPasv(QStringLiteral("(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
+  static const QRegularExpression kEpsv(QStringLiteral("\\(\\|\\|\\|(\\d+)\\|\\)"));
+  if (aCommand == QLatin1String("PASV")) {
+    const auto m = kPasv.match(aReply.Text);
+    return aReply.Code == 227 && m.hasMatch() ? m.captured(5).toInt() * 256 + m.captured(6).toInt() : -1;
+  }
+  const auto m = kEpsv.match(aReply.Text);
+  return aReply.Code / 100 == 2 && m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-void TFtpClient::RenameTo(const QString &aTo)
+int TFtpClient::ConnectData(int aPort, QString &aError)
 {
-  Expect(QStringLiteral("RNTO ") + CheckArgument(aTo), 2);
+  TAddress lAddress = PeerOf(fControl);
+  lAddress.SetPort(aPort);
+  const int lFd = socket(lAddress.Family(), SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (lFd < 0) {
+    aError = ErrnoText();
+    return -1;
+  }
+  SetNonBlocking(lFd);
+  fData = lFd;
+  int lErr = 0;
+  try {
+    if (connect(lFd, lAddress.Get(), lAddress.Length) != 0 && errno != EINPROGRESS) {
+      lErr = errno;
+    } else if (!WaitUntil(lFd, POLLOUT, Due())) {
+      lErr = ETIMEDOUT;
+    } else {
+      socklen_t lLen = sizeof(lErr);
+      getsockopt(lFd, SOL_SOCKET, SO_ERROR, &lErr, &lLen);
+    }
+  } catch (...) {
+    fData = -1;
+    close(lFd);
+    throw;
+  }
+  if (lErr == 0)
+    return lFd;
+  fData = -1;
+  close(lFd);
+  aError = QString::fromLocal8Bit(strerror(lErr));
+  return -1;
 }
 
 // Passive: the data connection goes to the control connection's peer (the
-// address in the reply is not trusted). Active: we listen on the control
-// connection's local address.
-TFtpClient::TDataChannel TFtpClient::OpenData()
+// address in the reply is not trusted); a connection a batch asked for is
+// taken first. Active: we listen on the control connection's local address.
+TFtpClient::TDataChannel TFtpClient::OpenData(bool &aPrepared)
 {
-  TAddress lAddress;
-  const bool lListen = !Settings.Passive;
-  if (lListen) {
-    lAddress = LocalOf(fControl);
-    lAddress.SetPort(0);
-  } else {
-    lAddress = PeerOf(fControl);
-    int lPort = -1;
-    if (lAddress.Family() == AF_INET) {
-      const TReply r = Command(QStringLiteral("PASV"));
-      static const QRegularExpression kPasv(QStringLiteral("(\\d+),(\\d+),(\\d+),(\\d+),(\\d+),(\\d+)"));
-      const auto m = kPasv.match(r.Text);
-      if (r.Code == 227 && m.hasMatch())
-        lPort = m.captured(5).toInt() * 256 + m.captured(6).toInt();
+  aPrepared = false;
+  if (Settings.Passive) {
+    QString lError;
+    int lFd = -1;
+    if (const int lPrepared = std::exchange(fPreparedPort, -1); lPrepared >= 0) {
+      lFd = ConnectData(lPrepared, lError);
+      aPrepared = lFd >= 0;
     }
-    if (lPort < 0) {
-      const TReply r = Expect(QStringLiteral("EPSV"), 2);
-      static const QRegularExpression kEpsv(QStringLiteral("\\(\\|\\|\\|(\\d+)\\|\\)"));
-      const auto m = kEpsv.match(r.Text);
-      if (!m.hasMatch())
-        Fail(QStringLiteral("Invalid reply to EPSV: ") + r.Text, r.Code);
-      lPort = m.captured(1).toInt();
+    if (lFd < 0) {
+      const QString lCommand = PassiveCommand();
+      TReply r = Command(lCommand);
+      int lPort = PassivePort(lCommand, r);
+      if (lPort < 0) {
+        r = Expect(QStringLiteral("EPSV"), 2);
+        lPort = PassivePort(QStringLiteral("EPSV"), r);
+        if (lPort < 0)
+          Fail(QStringLiteral("Invalid reply to EPSV: ") + r.Text, r.Code);
+      }
+      lFd = ConnectData(lPort, lError);
+      if (lFd < 0)
+        Fail(QStringLiteral("Cannot open data connection: ") + lError);
     }
-    lAddress.SetPort(lPort);
+    return TDataChannel(*this, lFd, false);
   }
+  TAddress lAddress = LocalOf(fControl);
+  lAddress.SetPort(0);
   const int lFd = socket(lAddress.Family(), SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (lFd < 0)
     Fail(QStringLiteral("Cannot open data connection: ") + ErrnoText());
-  TDataChannel lChannel(*this, lFd, lListen);
+  TDataChannel lChannel(*this, lFd, true);
   SetNonBlocking(lFd);
   fData = lFd;
-  if (lListen) {
-    if (bind(lFd, lAddress.Get(), lAddress.Length) != 0 || listen(lFd, 1) != 0)
-      Fail(QStringLiteral("Cannot open data connection: ") + ErrnoText());
-    const TAddress lBound = LocalOf(lFd);
-    if (lBound.Family() == AF_INET) {
-      QString lHost = lBound.Host();
-      lHost.replace(QLatin1Char('.'), QLatin1Char(','));
-      Expect(QStringLiteral("PORT %1,%2,%3").arg(lHost).arg(lBound.Port() / 256).arg(lBound.Port() % 256), 2);
-    } else {
-      Expect(QStringLiteral("EPRT |2|%1|%2|").arg(lBound.Host()).arg(lBound.Port()), 2);
-    }
+  if (bind(lFd, lAddress.Get(), lAddress.Length) != 0 || listen(lFd, 1) != 0)
+    Fail(QStringLiteral("Cannot open data connection: ") + ErrnoText());
+  const TAddress lBound = LocalOf(lFd);
+  if (lBound.Family() == AF_INET) {
+    QString lHost = lBound.Host();
+    lHost.replace(QLatin1Char('.'), QLatin1Char(','));
+    Expect(QStringLiteral("PORT %1,%2,%3").arg(lHost).arg(lBound.Port() / 256).arg(lBound.Port() % 256), 2);
   } else {
-    if (connect(lFd, lAddress.Get(), lAddress.Length) != 0 && errno != EINPROGRESS)
-      Fail(QStringLiteral("Cannot open data connection: ") + ErrnoText());
-    WaitFor(lFd, POLLOUT);
-    int lErr = 0;
-    socklen_t lLen = sizeof(lErr);
-    getsockopt(lFd, SOL_SOCKET, SO_ERROR, &lErr, &lLen);
-    if (lErr != 0)
-      Fail(QStringLiteral("Cannot open data connection: ") + QString::fromLocal8Bit(strerror(lErr)));
+    Expect(QStringLiteral("EPRT |2|%1|%2|").arg(lBound.Host()).arg(lBound.Port()), 2);
   }
   return lChannel;
 }
@@ -684,12 +712,88 @@ TFtpClient::TDataChannel TFtpClient::OpenData()
 // The data connection, the command and its preliminary reply.
 TFtpClient::TDataChannel TFtpClient::OpenTransfer(const QString &aCommand, TReply &aStart)
 {
-  TDataChannel lData = OpenData();
+  bool lPrepared = false;
+  TDataChannel lData = OpenData(lPrepared);
   aStart = Command(aCommand);
+  if (lPrepared && aStart.Code == 425) {
+    // The connection asked for ahead was gone by its turn: ask anew, once.
+    lData.Close();
+    TDataChannel lAgain = OpenData(lPrepared);
+    aStart = Command(aCommand);
+    if (aStart.Code / 100 != 1)
+      FailReply(aCommand, aStart);
+    lAgain.Accept();
+    return lAgain;
+  }
   if (aStart.Code / 100 != 1)
     FailReply(aCommand, aStart);
   lData.Accept();
   return lData;
+}
+
+namespace {
+
+// Whether a reply can answer a command that starts no transfer: an error
+// can answer any; 227, 229 and 350 only their own.
+bool ReplyFits(const QString &aCommand, int aCode)
+{
+  const int lClass = aCode / 100;
+  if (lClass == 4 || lClass == 5)
+    return true;
+  const QString lVerb = aCommand.section(QLatin1Char(' '), 0, 0).toUpper();
+  if (lVerb == QLatin1String("PASV"))
+    return aCode == 227;
+  if (lVerb == QLatin1String("EPSV"))
+    return aCode == 229;
+  if (lVerb == QLatin1String("RNFR"))
+    return lClass == 3;
+  return lClass == 2 && aCode != 227 && aCode != 229;
+}
+
+} // namespace
+
+std::vector<TFtpReply> TFtpClient::Batch(const QStringList &aCommands, bool aPrepareTransfer)
+{
+  std::vector<TReply> lReplies;
+  if (!fPipelining) {
+    for (const QString &c : aCommands)
+      lReplies.push_back(Command(c));
+    return lReplies;
+  }
+  if (fControl < 0)
+    Fail(QStringLiteral("Not connected"));
+  QStringList lCommands = aCommands;
+  const bool lPrepare = aPrepareTransfer && Settings.Passive;
+  if (lPrepare)
+    lCommands << PassiveCommand();
+  fPreparedPort = -1;
+  QByteArray lLines;
+  for (const QString &c : lCommands)
+    lLines += CheckArgument(c).toUtf8() + "\r\n";
+  SendAll(fControl, lLines.constData(), lLines.size());
+  for (const QString &c : lCommands) {
+    TReply r;
+    try {
+      r = ReadReply(ReplyTo(c));
+    } catch (const EFtpError &e) {
+      // Nothing in time: the server may drop what comes ahead of its turn.
+      if (e.ReplyCode() != 0 || fAborted)
+        throw;
+      throw EFtpOutOfStep(QString::fromUtf8(e.what()));
+    }
+    if (!ReplyFits(c, r.Code)) {
+      CloseControl();
+      throw EFtpOutOfStep(QStringLiteral("The server %1 answered \"%2\" to %3.").arg(fServer, r.Text, c));
+    }
+    if (fControl < 0) // it closes the connection (421)
+      Fail(r.Text, r.Code);
+    lReplies.push_back(r);
+  }
+  if (lPrepare) {
+    fPreparedPort = PassivePort(lCommands.last(), lReplies.back());
+    lReplies.pop_back();
+  }
+  return lReplies;
 }
 
 QString TFtpClient::Store(const QString &aRemoteName, const QString &aShownName, int64_t aSize,

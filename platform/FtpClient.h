@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 // A failed command or connection. ReplyCode is the server's numeric reply,
 // 0 when the failure was not a reply (network, time-out, abort).
@@ -37,6 +38,14 @@ private:
 class EFtpTooLarge : public EFtpError {
 public:
   explicit EFtpTooLarge(const QString &aMessage) : EFtpError(aMessage, 0) {}
+};
+
+// A batch of commands sent together went wrong in a way that sending them
+// one at a time may avoid: a reply that cannot answer its command, or none
+// in time. The connection is closed.
+class EFtpOutOfStep : public EFtpError {
+public:
+  explicit EFtpOutOfStep(const QString &aMessage) : EFtpError(aMessage, 0) {}
 };
 
 // No server answered: its name is unknown, or nothing at its address took
@@ -66,6 +75,11 @@ struct TFtpLowSpeedLimit {
 // The limit new connection settings start with (tests lower it).
 TFtpLowSpeedLimit DefaultFtpLowSpeedLimit();
 void SetDefaultFtpLowSpeedLimit(const TFtpLowSpeedLimit &aLimit);
+
+struct TFtpReply {
+  int Code = 0;
+  QString Text; // the code, a blank and the text, on one line
+};
 
 struct TFtpConnectionSettings {
   QString Host;
@@ -112,11 +126,17 @@ public:
   void ChangeDir(const QString &aFolder);
   void MakeDir(const QString &aFolder);
   void Delete(const QString &aFileName);
-  // RNFR, then RNTO: a caller that must tell a name the server will not give
-  // up from one it will not take calls the two halves itself.
-  void Rename(const QString &aFrom, const QString &aTo);
-  void RenameFrom(const QString &aFrom);
-  void RenameTo(const QString &aTo);
+
+  // Sends aCommands in one write and returns their replies, in order: one
+  // round trip for all. With aPrepareTransfer a passive data connection is
+  // asked for in the same write; the next Put, Get or List uses it when no
+  // other command came between, and asks anew when it cannot. A reply that
+  // cannot answer its command (the server answers out of turn), or none in
+  // time, raises EFtpOutOfStep. Without pipelining the commands go one at
+  // a time and nothing is prepared.
+  std::vector<TFtpReply> Batch(const QStringList &aCommands, bool aPrepareTransfer = false);
+  void SetPipelining(bool aOn) { fPipelining = aOn; }
+  bool Pipelining() const { return fPipelining; }
 
   // Stores a local file or a block of bytes under aRemoteName in the current
   // folder; returns the MD5 (lower-case hex) of the bytes sent. Errors name
@@ -136,10 +156,7 @@ public:
   QString LastReplyText() const { return fLastReplyText; }
 
 private:
-  struct TReply {
-    int Code = 0;
-    QString Text;
-  };
+  using TReply = TFtpReply;
   class TDataChannel;
   class TTransferPace;
   class TTransferFile;
@@ -180,7 +197,14 @@ private:
   void Status(const QString &aText);
   void CloseControl();
 
-  TDataChannel OpenData();
+  // aPrepared: the connection a batch asked for was taken.
+  TDataChannel OpenData(bool &aPrepared);
+  // The passive port the server names in aReply to aCommand; -1 when it names none.
+  static int PassivePort(const QString &aCommand, const TReply &aReply);
+  QString PassiveCommand() const;
+  // A data socket connected to the control connection's peer at aPort, or
+  // -1 when that fails (aError says why).
+  int ConnectData(int aPort, QString &aError);
   TDataChannel OpenTransfer(const QString &aCommand, TReply &aStart);
   QString Store(const QString &aRemoteName, const QString &aShownName, int64_t aSize,
                 const std::function<qint64(char *, qint64)> &aRead);
@@ -194,6 +218,8 @@ private:
   QString fServer;       // host, and port when not 21: errors name it
   QString fTransferFile; // the remote file of the transfer under way
   int fSendBufferSize = 8192;
+  bool fPipelining = true;
+  int fPreparedPort = -1; // asked for by the last batch, unused yet
   int fLastReplyCode = 0;
   QString fLastReplyText;
 };

@@ -56,6 +56,7 @@ private:
   void TakeNextAction();
   void Work();
   void Upload(const QString &aRemoteFolder, const QString &aFileName);
+  void UploadFailingAlone(const QString &aRemoteFolder, const QString &aFileName);
   void Delete(const QString &aRemoteFolder, const QString &aFileName);
   bool WaitForRetry();
   void ReportTerminating();
@@ -202,9 +203,33 @@ void TThreadPublish::Upload(const QString &aRemoteFolder, const QString &aFileNa
   }
   if (fTerminated)
     return;
-  PublishAction.SentMD5 = UploadInPlace(fIdFTP, aFileName, [&](const QString &aTemporary) {
-    return fIdFTP.Put(PublishAction.FullFileName, aTemporary, aFileName);
-  });
+  // The next file's data connection is asked for with this one's renaming.
+  PublishAction.SentMD5 = UploadInPlace(
+      fIdFTP, aFileName,
+      [&](const QString &aTemporary) { return fIdFTP.Put(PublishAction.FullFileName, aTemporary, aFileName); },
+      fOwner.fHabits, fOwner.ActionsCount() > 0);
+}
+
+// A file the server will not put in place fails alone: the rest go on, on
+// the same connection. A server out of step takes the file again at once,
+// one command at a time.
+void TThreadPublish::UploadFailingAlone(const QString &aRemoteFolder, const QString &aFileName)
+{
+  try {
+    try {
+      Upload(aRemoteFolder, aFileName);
+    } catch (const EFtpOutOfStep &e) {
+      Log(QStringLiteral("Sending one command at a time from now on: ") + QString::fromUtf8(e.what()).trimmed());
+      if (ConnectIfNeeded())
+        Upload(aRemoteFolder, aFileName);
+    }
+  } catch (const EFtpNotInPlace &e) {
+    PublishAction.ErrorType = petError;
+    PublishAction.LastError = QStringLiteral("Error: ") + QString::fromUtf8(e.what()).trimmed();
+    PublishAction.StatusText = PublishAction.LastError;
+    Log(PublishAction.LastError);
+    fOwner.Post([o = &fOwner, a = PublishAction] { o->OnFileFailed(a); });
+  }
 }
 
 void TThreadPublish::Delete(const QString &aRemoteFolder, const QString &aFileName)
@@ -246,7 +271,7 @@ void TThreadPublish::Work()
   if (PublishAction.ActionType == paDelete)
     Delete(lRemoteFolder, lFileName);
   else
-    Upload(lRemoteFolder, lFileName);
+    UploadFailingAlone(lRemoteFolder, lFileName);
   if (fTerminated)
     return ReportTerminating();
   if (PublishAction.ErrorType == petNone) {
@@ -480,7 +505,7 @@ void TPublishActions::Execute(const TFTPSettings &aFTPSettings, const QString &a
   if (aLocalRootFolder.isEmpty())
     PublishException(QStringLiteral("Internal publish error: LocalRootFolder is empty GetLocalRelativeFileLocation."));
   std::lock_guard lLock(fLock);
-  fLastActionFailed = fCancelled = fCancelledByUser = false;
+  fLastActionFailed = fFilesFailed = fCancelled = fCancelledByUser = false;
   fStartThreadCount = qMax(1, aFTPSettings.ConnectionsCount);
   fRetriesOnError = aFTPSettings.RetriesOnError;
   fFTPSettings = aFTPSettings;
@@ -527,6 +552,16 @@ void TPublishActions::OnError(TPublishAction aPublishAction, bool aRetry)
     fEvents->Log(QStringLiteral("Publishing failed. Retry limit (%1) has been exceeded.").arg(fRetriesOnError));
 }
 
+void TPublishActions::OnFileFailed(const TPublishAction &aPublishAction)
+{
+  {
+    std::lock_guard lLock(fLock);
+    fFilesFailed = true;
+  }
+  if (fEvents)
+    fEvents->OnUpdatePublishStatus(aPublishAction);
+}
+
 void TPublishActions::OnConnectionError(TThreadPublish *aThread, const QString &aMessage)
 {
   {
@@ -566,7 +601,7 @@ void TPublishActions::OnThreadTerminate(TThreadPublish *aThread)
   lDone.reset();
   if (!lFinished)
     return;
-  const bool lFailed = fLastActionFailed, lByUser = fCancelledByUser;
+  const bool lFailed = fLastActionFailed || fFilesFailed, lByUser = fCancelledByUser;
   if (fEvents)
     RunGuarded([&] { fEvents->OnPublishingCompleted(lFailed, lByUser); });
   emit PublishingFinished();

@@ -6,6 +6,7 @@
 
 #include "core/PublishLocation.h"
 #include "core/WorkerThread.h"
+#include "publishing/twPublish/UploadInPlace.h"
 
 #include <QObject>
 #include <QString>
@@ -80,6 +81,9 @@ public:
   // Seconds between a failure and its retry.
   int RetryTimeout() const { return fRetryTimeout; }
   void SetRetryTimeout(int aSeconds) { fRetryTimeout = aSeconds; }
+  // What the run learns of its server; the publish resets it before its
+  // first log goes up, so the log after the workers knows it too.
+  TServerHabits &Habits() { return fHabits; }
 
 signals:
   // After OnPublishingCompleted.
@@ -96,6 +100,8 @@ private:
   void Post(std::function<void()> aCall);
   // User-interface thread.
   void OnError(TPublishAction aPublishAction, bool aRetry);
+  // A file failed for good; the run goes on and ends failed.
+  void OnFileFailed(const TPublishAction &aPublishAction);
   void OnThreadTerminate(TThreadPublish *aThread);
   void OnConnectionError(TThreadPublish *aThread, const QString &aMessage);
   void StartWorker();
@@ -110,6 +116,8 @@ private:
   bool fCancelled = false;
   bool fCancelledByUser = false;
   bool fLastActionFailed = false;
+  bool fFilesFailed = false;
+  TServerHabits fHabits;
   int64_t fLastLogSaveTick = 0;
   TFTPSettings fFTPSettings;
   QString fLocalRootFolder;

@@ -6,6 +6,7 @@
 #include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishConnection.h"
 #include "publishing/twPublish/PublishModule.h"
+#include "publishing/twPublish/RemoteListing.h"
 #include "publishing/twPublish/UploadInPlace.h"
 
 #include <QDateTime>
@@ -402,76 +403,6 @@ void TPublishController::ReadServerState()
   lFTP.Disconnect();
 }
 
-void TPublishController::ProcessRemoteLogFile(TFtpClient &aFTP)
-{
-  fRemoteLogFileMD5SUM.clear();
-  Log(QStringLiteral("Downloading log file from server."));
-  if (!aFTP.Connected())
-    PublishException(QStringLiteral("Unable to retrieve log file. Not connected to FTP server."));
-  TRemoteLogFile lLog;
-  try {
-    if (!lLog.Download(aFTP)) {
-      Log(QStringLiteral("No log file on the server."));
-      return;
-    }
-    fRemoteLogFileMD5SUM = lLog.MD5();
-    const std::unique_ptr<QIODevice> lText = lLog.Open();
-    const bool lCut =
-        fTable.LogXMLToFilesTable(*lText, fLocalRootFolder, [this](const QString &aName, const QString &aReason) {
-          LogNotice(QStringLiteral("Ignoring log entry \"%1\": %2.").arg(EscapeControlCharacters(aName), aReason));
-        });
-    if (lCut)
-      LogNotice(QStringLiteral("The remote file log \"%1\" lists more than %2 files, more than a gallery holds: only "
-                               "the first %2 are compared, and no file is deleted from the server on its word.")
-                    .arg(PublishLogFileName)
-                    .arg(TPublishFilesTable::kMaxLogEntries));
-  } catch (const ERemoteLogTooLarge &e) {
-    // As no log: every file goes up again and a sound log replaces it.
-    LogNotice(QString::fromUtf8(e.what()) + QStringLiteral(" It is ignored."));
-  } catch (const ERemoteLogInvalid &e) {
-    // As no log, or every later publish would stop here until someone
-    // deleted it by hand: every file goes up and a sound log replaces it.
-    fRemoteLogFileMD5SUM.clear();
-    LogNotice(QStringLiteral("The remote file log \"%1\" cannot be read: %2 It is ignored and will be replaced.")
-                  .arg(PublishLogFileName, QString::fromUtf8(e.what())));
-  }
-}
-
-// --- the remote log ---------------------------------------------------------
-
-bool TPublishController::PutLogFile(bool aSilentException)
-{
-  const QString lText = fTable.FilesTableToXML(fLocalRootFolder);
-  const QString lMD5 = MD5SumFromString(lText);
-  if (!fRemoteLogFileMD5SUM.isEmpty() && fRemoteLogFileMD5SUM == lMD5) {
-    Log(QStringLiteral("Remote log file has not changed."));
-    return true;
-  }
-  try {
-    Log(QStringLiteral("Uploading log file."));
-    SetProgressText(QStringLiteral("Uploading log file to server."));
-    TFtpClient lFTP;
-    ConnectWindowClient(lFTP);
-    CheckFTPConnectionErrors(lFTP.Settings.Host, lFTP.Settings.User, lFTP.Settings.Password);
-    lFTP.Connect();
-    const QString lRoot = GetServerRootPath(lFTP.CurrentDir(), PublishRemoteFolder);
-    QString lCurrent;
-    ForceSelectServerFolder(lFTP, lRoot, lCurrent);
-    fServerRootPath = lRoot;
-    UploadRemoteLog(lFTP, lText);
-    lFTP.Disconnect();
-    fRemoteLogFileMD5SUM = lMD5;
-    Log(QStringLiteral("Log file uploaded succesfully."));
-    return true;
-  } catch (const std::exception &e) {
-    const QString lMessage = QStringLiteral("Unable to publish log file. ") + QString::fromUtf8(e.what());
-    Log(lMessage);
-    if (!aSilentException)
-      PublishDialog(lMessage, mtError, kOK);
-    return false;
-  }
-}
-
 // --- Publish ----------------------------------------------------------------
 
 // The checks before a run; false ends the step.
@@ -542,6 +473,7 @@ void TPublishController::Publish()
   fCancelled = false;
   fLastRunSucceeded = false;
   fOutcome.Start({});
+  fPublishActions.Habits().Reset();
   StartProgress();
   SetProgressText(QStringLiteral("Initializing publish..."));
   try {
@@ -579,12 +511,19 @@ void TPublishController::QueueAndStart()
   fOutcome.Start(lQueued);
   // A run killed half-way leaves this log on the server, not the old one.
   Log(QStringLiteral("===== Updating remote log file ====="));
-  if (!PutLogFile(false)) {
+  // What a cut publish left goes on the same connection: a login less.
+  bool lTidied = false;
+  const auto lTidy = [&](TFtpClient &aFTP) {
+    TidyRemoteFolders(lQueued, &aFTP);
+    lTidied = true;
+  };
+  if (!PutLogFile(false, lTidy)) {
     Log(QStringLiteral("===== Files upload failed! ====="));
     fPublishActions.Clear();
     return;
   }
-  TidyRemoteFolders(lQueued);
+  if (!lTidied)
+    TidyRemoteFolders(lQueued, nullptr);
   if (fCancelled) {
     fPublishActions.Clear();
     return;
@@ -593,37 +532,6 @@ void TPublishController::QueueAndStart()
   SetProgressText(QStringLiteral("Publishing files..."));
   SetProgress(1);
   fPublishActions.Execute(lSettings, fLocalRootFolder, fServerRootPath);
-}
-
-// Before any worker starts, so none of this run's own uploads is taken for
-// one; only the folders the run works in are read, each once. A failure here
-// is told and stops nothing: the strays stay until a later publish.
-void TPublishController::TidyRemoteFolders(const QStringList &aFiles)
-{
-  QStringList lFolders;
-  for (const QString &f : aFiles)
-    lFolders << GetRemoteFolder(f, fLocalRootFolder, fServerRootPath);
-  lFolders.removeDuplicates();
-  try {
-    TFtpClient lFTP;
-    ConnectWindowClient(lFTP);
-    lFTP.Connect();
-    for (const QString &lFolder : lFolders) {
-      try {
-        lFTP.ChangeDir(lFolder);
-      } catch (const EFtpError &e) {
-        if (e.ReplyCode() / 100 == 5) // not made yet
-          continue;
-        throw;
-      }
-      for (const QString &lName : RemoveStrayUploads(lFTP))
-        Log(QStringLiteral("Removed \"%1/%2\", left on the server by a publish cut short.").arg(lFolder, lName));
-    }
-    lFTP.Disconnect();
-  } catch (const std::exception &e) {
-    Log(QStringLiteral("Unable to look for files left on the server by a publish cut short. ")
-        + QString::fromUtf8(e.what()));
-  }
 }
 
 void TPublishController::WaitForPublishFinish()
@@ -723,17 +631,23 @@ void TPublishController::OnPublishingCompleted(bool aErrorOccured, bool aCancell
 {
   SetProgress(95);
   Log(QStringLiteral("===== Updating remote log file ====="));
-  PutLogFile(aErrorOccured);
+  // A log that cannot go in place fails the run: the server's log would
+  // not vouch for what went up. It is told with the files' failures.
+  const bool lLogPlaced = PutLogFile(true);
   if (PublishAfterPublish && !aCancelledByUser)
     PublishAfterPublish();
   if (aCancelledByUser) {
     Log(QStringLiteral("===== Publishing cancelled by user! ====="));
     PublishDialog(QStringLiteral("Publishing cancelled by user."), mtWarning, kOK);
-  } else if (aErrorOccured) {
+  } else if (aErrorOccured || !lLogPlaced) {
     Log(QStringLiteral("===== Files upload failed! ====="));
-    const QStringList lFailures = fOutcome.Texts(fLocalRootFolder);
+    QStringList lFailures = fOutcome.Texts(fLocalRootFolder);
     for (const QString &f : lFailures)
       LogNotice(f);
+    if (!lLogPlaced) {
+      emit Notice(fLogFailure); // logged already
+      lFailures << fLogFailure;
+    }
     // An unattended run has just logged them, one a line.
     QString lMessage = QStringLiteral("Publishing files failed.");
     if (!PublishRunSilent && !lFailures.isEmpty())

@@ -10,6 +10,7 @@
 #include "publishing/twPublish/PublishTimeEstimate.h"
 
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -82,7 +83,8 @@ public:
   // The stored password, unscrambled, else asked (never in a silent run).
   QString GetPassword();
   // Builds and uploads the log when it changed; false when that failed.
-  bool PutLogFile(bool aSilentException);
+  // aThen runs on the same connection once the log is in place.
+  bool PutLogFile(bool aSilentException, const std::function<void(TFtpClient &)> &aThen = {});
   void SetGridFileType();
   // One step of a file search the application makes: the bar moves, the
   // path is shown, and a pressed Cancel raises EPublishCancelException.
@@ -136,14 +138,17 @@ private:
   void ReadServerState();
   bool AskForMissing(const QString &aWhat);
   void ProcessRemoteLogFile(TFtpClient &aFTP);
+  // Of the files only the server's log names, those the server shows.
+  QSet<QString> ShownOnServer(TFtpClient &aFTP, const QStringList &aFiles);
   // The run's copy of the location with plain passwords.
   TFTPSettings ConnectionSettings();
   void ConnectWindowClient(TFtpClient &aFTP);
   bool CheckPublish(int &aVisibleChecked);
   void QueueAndStart();
   // Removes what a publish cut short left under temporary names in the
-  // remote folders of aFiles.
-  void TidyRemoteFolders(const QStringList &aFiles);
+  // remote folders of aFiles; on aFTP when given, else on a connection of
+  // its own.
+  void TidyRemoteFolders(const QStringList &aFiles, TFtpClient *aFTP);
   void SetState(TPublishState aState);
   void SetProgress(int aPosition, bool aTestCancel = false);
   void SetProgressText(const QString &aText);
@@ -162,6 +167,7 @@ private:
   QString fLocalRootFolder;
   QString fServerRootPath;
   QString fRemoteLogFileMD5SUM;
+  QString fLogFailure; // why the last log did not go up
   int fCompletedProgressUnits = 0;
   int fTotalProgressWeight = 0;
   int fProgress = 0;

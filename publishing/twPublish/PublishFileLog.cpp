@@ -224,20 +224,21 @@ QString TPublishFilesTable::FilesTableToXML(const QString &aLocalRoot)
 }
 
 bool TPublishFilesTable::LogXMLToFilesTable(const QString &aXMLText, const QString &aLocalRoot,
-                                            const TDroppedEntry &aDropped)
+                                            const TDroppedEntry &aDropped, const TServerShows &aShown)
 {
   QXmlStreamReader lXml(aXMLText);
-  return MergeLog(lXml, aLocalRoot, aDropped);
+  return MergeLog(lXml, aLocalRoot, aDropped, aShown);
 }
 
 bool TPublishFilesTable::LogXMLToFilesTable(QIODevice &aXMLText, const QString &aLocalRoot,
-                                            const TDroppedEntry &aDropped)
+                                            const TDroppedEntry &aDropped, const TServerShows &aShown)
 {
   QXmlStreamReader lXml(&aXMLText);
-  return MergeLog(lXml, aLocalRoot, aDropped);
+  return MergeLog(lXml, aLocalRoot, aDropped, aShown);
 }
 
-bool TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalRoot, const TDroppedEntry &aDropped)
+bool TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalRoot, const TDroppedEntry &aDropped,
+                                  const TServerShows &aShown)
 {
   if (!aXml.readNextStartElement()) {
     if (aXml.hasError() && aXml.error() != QXmlStreamReader::PrematureEndOfDocumentError)
@@ -249,6 +250,11 @@ bool TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
                                 .arg(aXml.name().toString().left(100), PublishLogFile_FilesTag_ID)
                                 .toStdString());
   TSQLiteTransaction lTransaction(fDb);
+  // The table holds the local files, a log may name a hundred thousand: one
+  // look-up each in memory, not a query.
+  QSet<QString> lInTable;
+  for (const TPublishFileRow &r : ListFiles())
+    lInTable.insert(r.FullFilename);
   QSet<QString> lDropped;
   // Files only the server has become rows to delete once the whole log is
   // read: a log cut short deletes nothing on its word.
@@ -290,7 +296,7 @@ bool TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
       continue;
     }
     const QString lFull = aLocalRoot + QLatin1Char('/') + lName;
-    if (FileInDB(lFull)) {
+    if (lInTable.contains(lFull)) {
       SetRemoteMD5sum(lFull, lMD5);
     } else if (const auto lAt = lServerOnlyAt.constFind(lFull); lAt != lServerOnlyAt.cend()) {
       lServerOnly[*lAt].second = lMD5;
@@ -301,9 +307,18 @@ bool TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
   }
   if (aXml.hasError())
     throw ERemoteLogInvalid(InvalidXml(aXml));
-  if (!lCut)
+  if (!lCut) {
+    QSet<QString> lShown;
+    if (aShown) {
+      QStringList lNames;
+      for (const auto &lEntry : lServerOnly)
+        lNames << lEntry.first;
+      lShown = aShown(lNames);
+    }
     for (const auto &[lFull, lMD5] : lServerOnly)
-      AddPublishFile(lFull, 0, lMD5, true);
+      if (!aShown || lShown.contains(lFull))
+        AddPublishFile(lFull, 0, lMD5, true);
+  }
   lTransaction.Commit();
   return lCut;
 }
@@ -405,11 +420,14 @@ std::unique_ptr<QIODevice> TRemoteLogFile::Open() const
   return fReader->OpenEntry(fEntry, kMaxTextSize);
 }
 
-void UploadRemoteLog(TFtpClient &aFTP, const QString &aText)
+void UploadRemoteLog(TFtpClient &aFTP, const QString &aText, TServerHabits *aHabits)
 {
   const QByteArray lArchive = ZipSingleEntry("\xEF\xBB\xBF" + aText.toUtf8(), PublishLogFileName);
-  UploadInPlace(aFTP, PublishLogFileName,
-                [&](const QString &aTemporary) { return aFTP.PutData(lArchive, aTemporary, PublishLogFileName); });
+  TServerHabits lHabits;
+  UploadInPlace(
+      aFTP, PublishLogFileName,
+      [&](const QString &aTemporary) { return aFTP.PutData(lArchive, aTemporary, PublishLogFileName); },
+      aHabits ? *aHabits : lHabits);
   if (Md5OfBytes(aFTP.Get(PublishLogFileName)) != Md5OfBytes(lArchive))
     throw std::runtime_error("The log file read back from the server differs from the one sent.");
 }

@@ -5,7 +5,9 @@
 
 #include "database/sqlcall/SQLiteCall.h"
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -66,14 +68,20 @@ public:
   // A log of more than kMaxLogEntries entries is cut there: its first
   // entries give the digests of files the table holds, and none of its
   // files becomes a row to delete. True when the log was cut.
+  // Of the files only the log names (full names), aShown gives those the
+  // server holds: the others become no rows. Without it, all do.
   using TDroppedEntry = std::function<void(const QString &aName, const QString &aReason)>;
-  bool LogXMLToFilesTable(const QString &aXMLText, const QString &aLocalRoot, const TDroppedEntry &aDropped = {});
-  bool LogXMLToFilesTable(QIODevice &aXMLText, const QString &aLocalRoot, const TDroppedEntry &aDropped = {});
+  using TServerShows = std::function<QSet<QString>(const QStringList &aFullNames)>;
+  bool LogXMLToFilesTable(const QString &aXMLText, const QString &aLocalRoot, const TDroppedEntry &aDropped = {},
+                          const TServerShows &aShown = {});
+  bool LogXMLToFilesTable(QIODevice &aXMLText, const QString &aLocalRoot, const TDroppedEntry &aDropped = {},
+                          const TServerShows &aShown = {});
 
   TSQLiteDatabase &Database() { return fDb; }
 
 private:
-  bool MergeLog(QXmlStreamReader &aXml, const QString &aLocalRoot, const TDroppedEntry &aDropped);
+  bool MergeLog(QXmlStreamReader &aXml, const QString &aLocalRoot, const TDroppedEntry &aDropped,
+                const TServerShows &aShown);
 
   TSQLiteDatabase fDb;
 };
@@ -129,7 +137,9 @@ private:
   bool fEmpty = true;
 };
 
+struct TServerHabits;
+
 // Puts the log into the client's current folder in place, as every file
-// goes up (UploadInPlace), then reads it back and compares. Raises when any
-// step fails.
-void UploadRemoteLog(TFtpClient &aFTP, const QString &aText);
+// goes up (UploadInPlace, with what the publish learnt of the server), then
+// reads it back and compares. Raises when any step fails.
+void UploadRemoteLog(TFtpClient &aFTP, const QString &aText, TServerHabits *aHabits = nullptr);

@@ -3,6 +3,8 @@
 #include "core/KelnoDigestZip.h"
 #include "platform/FtpClient.h"
 
+#include <vector>
+
 namespace {
 
 const QString kMark = QStringLiteral(".kelno-upload-");
@@ -13,9 +15,37 @@ QString NameDigest(const QString &aName)
   return MD5SumFromString(aName).left(kDigits);
 }
 
-QString ReplyOf(const EFtpError &aError)
+// A step of putting a file in place that the server refused, with its reply.
+struct TRefusal {
+  QString What;
+  TFtpReply Reply;
+};
+
+[[noreturn]] void RaiseRefusals(TFtpClient &aFTP, const QString &aName, const QString &aTemporary,
+                                std::vector<TRefusal> aRefusals)
 {
-  return QString::fromUtf8(aError.what()).trimmed();
+  // What cannot go in place is of no use under its temporary name either.
+  try {
+    aFTP.Delete(aTemporary);
+  } catch (const EFtpError &e) {
+    if (e.ReplyCode() == 0)
+      throw;
+    aRefusals.push_back({QStringLiteral("removing \"%1\"").arg(aTemporary), {e.ReplyCode(), aFTP.LastReplyText()}});
+  }
+  QStringList lParts;
+  for (size_t i = 0; i < aRefusals.size(); ++i)
+    lParts
+        << QString::fromLatin1(i == 0 ? "%1 gave \"%2\"" : "%1 \"%2\"").arg(aRefusals[i].What, aRefusals[i].Reply.Text);
+  throw EFtpNotInPlace(
+      QStringLiteral("The server refuses to put \"%1\" in place: %2.").arg(aName, lParts.join(QStringLiteral(", "))),
+      aRefusals.back().Reply.Code);
+}
+
+// A reply of 4xx may pass: the whole is tried again.
+void RaiseIfPassing(const TFtpReply &aReply)
+{
+  if (aReply.Code / 100 == 4)
+    throw EFtpError(aReply.Text, aReply.Code);
 }
 
 } // namespace
@@ -35,41 +65,47 @@ QString UploadRealName(const QString &aName)
 }
 
 QString UploadInPlace(TFtpClient &aFTP, const QString &aName,
-                      const std::function<QString(const QString &aTemporary)> &aSend)
+                      const std::function<QString(const QString &aTemporary)> &aSend, TServerHabits &aHabits,
+                      bool aPrepareNext)
 {
   const QString lTemporary = UploadTemporaryName(aName);
+  aFTP.SetPipelining(!aHabits.LockStep);
   const QString lMD5 = aSend(lTemporary);
-  aFTP.RenameFrom(lTemporary);
-  QStringList lReplies;
+  const QString lFrom = QStringLiteral("RNFR ") + lTemporary, lTo = QStringLiteral("RNTO ") + aName;
+  const QString lRenamingTemporary = QStringLiteral("renaming \"%1\"").arg(lTemporary);
+  std::vector<TRefusal> lRefusals;
+  const bool lTryOver = !aHabits.NoRenameOver;
   try {
-    aFTP.RenameTo(aName);
-    return lMD5;
-  } catch (const EFtpError &e) {
-    // A reply of 4xx may pass: the action is tried again as a whole.
-    if (e.ReplyCode() / 100 != 5)
-      throw;
-    lReplies << QStringLiteral("renaming over it gave \"%1\"").arg(ReplyOf(e));
+    if (lTryOver) {
+      const std::vector<TFtpReply> r = aFTP.Batch({lFrom, lTo}, aPrepareNext);
+      if (r[1].Code / 100 == 2)
+        return lMD5;
+      RaiseIfPassing(r[0]);
+      // The temporary name kept: deleting the real one would not help.
+      if (r[0].Code / 100 != 3)
+        RaiseRefusals(aFTP, aName, lTemporary, {{lRenamingTemporary, r[0]}});
+      RaiseIfPassing(r[1]);
+      lRefusals.push_back({QStringLiteral("renaming over it"), r[1]});
+      aHabits.NoRenameOver = true;
+    }
+    // Servers that never replace a file on rename. A "no such file" is no
+    // reason to stop: the name may be new.
+    const std::vector<TFtpReply> r = aFTP.Batch({QStringLiteral("DELE ") + aName, lFrom, lTo}, aPrepareNext);
+    if (r[2].Code / 100 == 2)
+      return lMD5;
+    for (const TFtpReply &lReply : r)
+      RaiseIfPassing(lReply);
+    if (r[0].Code / 100 != 2)
+      lRefusals.push_back({QStringLiteral("deleting it"), r[0]});
+    if (r[1].Code / 100 != 3)
+      lRefusals.push_back({lRenamingTemporary, r[1]});
+    else
+      lRefusals.push_back({lTryOver ? QStringLiteral("renaming again") : QStringLiteral("renaming it"), r[2]});
+  } catch (const EFtpOutOfStep &) {
+    aHabits.LockStep = true;
+    throw;
   }
-  // Servers that never replace a file on rename. A "no such file" is no
-  // reason to stop: the rename may have failed for another reason.
-  try {
-    aFTP.Delete(aName);
-  } catch (const EFtpError &e) {
-    lReplies << QStringLiteral("deleting it \"%1\"").arg(ReplyOf(e));
-    if (e.ReplyCode() != 550)
-      throw EFtpError(QStringLiteral("The server refuses to put \"%1\" in place: %2.")
-                          .arg(aName, lReplies.join(QStringLiteral(", "))),
-                      e.ReplyCode());
-  }
-  try {
-    aFTP.Rename(lTemporary, aName);
-  } catch (const EFtpError &e) {
-    lReplies << QStringLiteral("renaming again \"%1\"").arg(ReplyOf(e));
-    throw EFtpError(QStringLiteral("The server refuses to put \"%1\" in place: %2.")
-                        .arg(aName, lReplies.join(QStringLiteral(", "))),
-                    e.ReplyCode());
-  }
-  return lMD5;
+  RaiseRefusals(aFTP, aName, lTemporary, lRefusals);
 }
 
 QStringList RemoveStrayUploads(TFtpClient &aFTP)

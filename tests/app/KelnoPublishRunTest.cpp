@@ -61,21 +61,35 @@ TEST(KelnoPublishRun, RefusedLoginEndsWithTheReason)
   EXPECT_TRUE(FilesUnder(lServer.Root()).isEmpty());
 }
 
+// A file the server refuses, or a log it will not put in place, ends the run
+// failed, with the reason logged.
 TEST(KelnoPublishRun, RefusedUploadEndsWithTheFileAndTheServersReply)
 {
-  TFtpTestServer lServer({QStringLiteral("--refuse"), QStringLiteral("index.html")});
-  TKelnoRun r;
-  const QString lGallery = GalleryWithServer(r, lServer.Port(), QStringLiteral("secret"));
-  r.Home.Write(QStringLiteral(".config/Tarnwick/Kelno Image Zed Ired Ozizize.ini"),
-               "[Publish]\nPublishRetriesOnError=0\n");
-  r.Run(PublishRunArguments(r, lGallery), false);
-  EXPECT_NE(r.ExitCode, 0);
-  const QStringList lLog = r.LogLines();
-  const QString lText = lLog.join('\n');
-  EXPECT_EQ(lLog.filter(QStringLiteral("Unable to upload \"index.html\". Error: 553 Refused on purpose.")).size(), 1)
-      << lText.toStdString();
-  EXPECT_EQ(lLog.filter(QStringLiteral("Error: Publishing files failed.")).size(), 1) << lText.toStdString();
-  EXPECT_TRUE(lLog.filter(QStringLiteral("Publishing completed")).isEmpty()) << lText.toStdString();
+  const struct {
+    QStringList Options;
+    QString Reason;
+  } kCases[] = {
+      {{"--refuse", "index.html"}, "Unable to upload \"index.html\". Error: 553 Refused on purpose."},
+      {{"--no-rename-over", "--refuse-delete", "kelno_files.zxml"},
+       "Unable to publish log file. The server refuses to put \"kelno_files.zxml\" in place: renaming over it gave "
+       "\"553 Will not replace on rename.\", deleting it \"550 Delete refused on purpose.\", renaming again \"553 "
+       "Will not replace on rename.\"."},
+  };
+  for (const auto &k : kCases) {
+    SCOPED_TRACE(k.Options.join(' ').toStdString());
+    TFtpTestServer lServer(k.Options);
+    TKelnoRun r;
+    const QString lGallery = GalleryWithServer(r, lServer.Port(), QStringLiteral("secret"));
+    r.Home.Write(QStringLiteral(".config/Tarnwick/Kelno Image Zed Ired Ozizize.ini"),
+                 "[Publish]\nPublishRetriesOnError=0\n");
+    r.Run(PublishRunArguments(r, lGallery), false);
+    EXPECT_NE(r.ExitCode, 0);
+    const QStringList lLog = r.LogLines();
+    const QString lText = lLog.join('\n');
+    EXPECT_EQ(lLog.filter(k.Reason).size(), 1) << lText.toStdString();
+    EXPECT_EQ(lLog.filter(QStringLiteral("Error: Publishing files failed.")).size(), 1) << lText.toStdString();
+    EXPECT_TRUE(lLog.filter(QStringLiteral("Publishing completed")).isEmpty()) << lText.toStdString();
+  }
 }
 
 TEST(KelnoPublishRun, ZipBombedServerLogIsRefusedAndReplaced)

@@ -5,6 +5,7 @@
 
 #include "platform/Digest.h"
 #include "publishing/twPublish/PublishConnection.h"
+#include "publishing/twPublish/UploadInPlace.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -128,6 +129,44 @@ TEST(FtpClient, EndlessRepliesEndTheConnectionAtTheirBounds)
     EXPECT_EQ(c.CurrentDir(), QStringLiteral("/"));
     c.Disconnect();
   }
+}
+
+// Commands sent together are answered in order, and the data connection
+// asked for with them serves the next transfer. A server that drops what
+// comes ahead of its turn fails a file going in place with EFtpOutOfStep,
+// and the file then goes in place one command at a time.
+TEST(FtpClient, BatchesCommandsAndFallsBackToOneAtATime)
+{
+  const auto lConnect = [](TFtpClient &c, int aPort) {
+    c.Settings.Host = QStringLiteral("127.0.0.1");
+    c.Settings.Port = aPort;
+    c.Settings.User = QStringLiteral("ann");
+    c.Settings.Password = QStringLiteral("secret");
+    c.Settings.TimeoutMs = 1000;
+    c.Connect();
+  };
+  TFtpTestServer lSound;
+  TFtpClient c;
+  lConnect(c, lSound.Port());
+  c.PutData("old", QStringLiteral("a.tmp"));
+  const std::vector<TFtpReply> r = c.Batch({QStringLiteral("RNFR a.tmp"), QStringLiteral("RNTO a.bin")}, true);
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[0].Code, 350);
+  EXPECT_EQ(r[1].Code, 250);
+  c.PutData("new", QStringLiteral("b.bin"));
+  EXPECT_EQ(TTempFolder::Read(lSound.Root() + QStringLiteral("/a.bin")), QByteArray("old"));
+  const QStringList lCommands = lSound.Commands();
+  EXPECT_EQ(lCommands.mid(lCommands.size() - 4), (QStringList{"RNFR a.tmp", "RNTO a.bin", "PASV", "STOR b.bin"}));
+  c.Disconnect();
+
+  TFtpTestServer lDropping({QStringLiteral("--hostile"), QStringLiteral("dropping-typeahead")});
+  TServerHabits lHabits;
+  const auto lSend = [&](const QString &aTemporary) { return c.PutData("x", aTemporary); };
+  lConnect(c, lDropping.Port());
+  EXPECT_THROW(UploadInPlace(c, QStringLiteral("c.bin"), lSend, lHabits, true), EFtpOutOfStep);
+  EXPECT_TRUE(lHabits.LockStep);
+  lConnect(c, lDropping.Port());
+  EXPECT_NO_THROW(UploadInPlace(c, QStringLiteral("c.bin"), lSend, lHabits, true));
 }
 
 TEST(FtpClient, LogsInThroughEachProxyType)

@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -349,42 +350,71 @@ TEST_F(PublishFlow, ZipBombedServerLogIsIgnoredAndReplaced)
 
 // A server log of more entries than any gallery is cut, and says so. Its
 // first entries still give digests; its files that are not here are not
-// deleted, whether listed before the cut or after it.
-TEST_F(PublishFlow, ServerLogBeyondAnyGalleryIsCutAndDeletesNothing)
+// deleted, whether listed before the cut or after it. Below the cut, a file
+// only the log names is deleted only where the server shows it: made-up
+// entries, in a folder the server has or not, cost no deletion and are told
+// once.
+TEST_F(PublishFlow, ServerLogEntriesDeleteOnlyWhatTheServerShows)
 {
+  const struct {
+    int Entries;
+    QString Notice;
+    int Deletions;
+    TFilePublishType B;
+  } kCases[] = {
+      {TPublishFilesTable::kMaxLogEntries,
+       "The remote file log \"kelno_files.zxml\" lists more than 100000 files, more than a gallery holds: only the "
+       "first 100000 are compared, and no file is deleted from the server on its word.",
+       0, fpsModified},
+      {5000,
+       "The remote file log \"kelno_files.zxml\" names 4998 files that are not on the server: they are left out, and "
+       "no deletion is sent for them.",
+       2, fpsUnchanged},
+  };
   const QString lA = fLocal.Write(QStringLiteral("a.jpg"), "a");
   const QString lB = fLocal.Write(QStringLiteral("b.jpg"), "b");
-  Start({}, QStringLiteral("/www"));
-  ASSERT_TRUE(QDir().mkpath(fRemote));
-  WriteServerFile(fRemote + QStringLiteral("/kept.jpg"), "k");
-  const auto lEntry = [](const QString &aName, const QString &aMD5) {
-    return QStringLiteral("\r\n<file>\r\n  <filename>%1</filename>\r\n  <md5sum>%2</md5sum>\r\n</file>\r\n")
-        .arg(aName, aMD5);
-  };
-  const QString lAnyMD5 = QStringLiteral("0123456789abcdef0123456789abcdef");
-  QString lLog = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<kelno_files>\r\n")
-                 + lEntry(QStringLiteral("a.jpg"), MD5Sum(lA)) + lEntry(QStringLiteral("kept.jpg"), lAnyMD5);
-  for (int i = 2; i < TPublishFilesTable::kMaxLogEntries; ++i)
-    lLog += lEntry(QStringLiteral("made\\up%1.jpg").arg(i), lAnyMD5);
-  lLog += lEntry(QStringLiteral("b.jpg"), MD5Sum(lB)) + lEntry(QStringLiteral("past.jpg"), lAnyMD5)
-          + QStringLiteral("\r\n</kelno_files>");
-  WriteServerFile(fRemote + QStringLiteral("/kelno_files.zxml"),
-                  ZipSingleEntry("\xEF\xBB\xBF" + lLog.toUtf8(), QStringLiteral("kelno_files.zxml")));
+  int lFolder = 0;
+  Start({}, QStringLiteral("/www0"));
+  for (const auto &k : kCases) {
+    SCOPED_TRACE(k.Entries);
+    const QString lRemoteFolder = QStringLiteral("/www%1").arg(++lFolder);
+    UseTestServer(fServer->Port(), fLocal.Path(), lRemoteFolder);
+    const QString lRemote = fServer->Root() + lRemoteFolder;
+    ASSERT_TRUE(QDir().mkpath(lRemote + QStringLiteral("/made")));
+    WriteServerFile(lRemote + QStringLiteral("/kept.jpg"), "k");
+    WriteServerFile(lRemote + QStringLiteral("/made/real.jpg"), "r");
+    const auto lEntry = [](const QString &aName, const QString &aMD5) {
+      return QStringLiteral("\r\n<file>\r\n  <filename>%1</filename>\r\n  <md5sum>%2</md5sum>\r\n</file>\r\n")
+          .arg(aName, aMD5);
+    };
+    const QString lAnyMD5 = QStringLiteral("0123456789abcdef0123456789abcdef");
+    QString lLog = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<kelno_files>\r\n")
+                   + lEntry(QStringLiteral("a.jpg"), MD5Sum(lA)) + lEntry(QStringLiteral("kept.jpg"), lAnyMD5)
+                   + lEntry(QStringLiteral("made\\real.jpg"), lAnyMD5)
+                   + lEntry(QStringLiteral("gone\\away.jpg"), lAnyMD5);
+    for (int i = 4; i < k.Entries; ++i)
+      lLog += lEntry(QStringLiteral("made\\up%1.jpg").arg(i), lAnyMD5);
+    lLog += lEntry(QStringLiteral("b.jpg"), MD5Sum(lB)) + lEntry(QStringLiteral("past.jpg"), lAnyMD5)
+            + QStringLiteral("\r\n</kelno_files>");
+    WriteServerFile(lRemote + QStringLiteral("/kelno_files.zxml"),
+                    ZipSingleEntry("\xEF\xBB\xBF" + lLog.toUtf8(), QStringLiteral("kelno_files.zxml")));
 
-  TPublishController c;
-  QStringList lNotices;
-  QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
-  c.FindAndCompare();
-  EXPECT_EQ(lNotices, QStringList{QStringLiteral("The remote file log \"kelno_files.zxml\" lists more than 100000 "
-                                                 "files, more than a gallery holds: only the first 100000 are "
-                                                 "compared, and no file is deleted from the server on its word.")});
-  const std::map<QString, TFilePublishType> lTypes = {{"a.jpg", fpsUnchanged}, {"b.jpg", fpsModified}};
-  EXPECT_EQ(Types(c), lTypes);
-  ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
-  for (const QString &lCommand : fServer->Commands())
-    EXPECT_FALSE(lCommand.startsWith(QLatin1String("DELE"))) << lCommand.toStdString();
-  EXPECT_TRUE(QFileInfo::exists(fRemote + QStringLiteral("/kept.jpg")));
-  EXPECT_EQ(Tree(fRemote)[QStringLiteral("b.jpg")], QByteArray("b"));
+    TPublishController c;
+    QStringList lNotices;
+    QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
+    c.FindAndCompare();
+    EXPECT_EQ(lNotices, QStringList{k.Notice});
+    std::map<QString, TFilePublishType> lTypes = {{"a.jpg", fpsUnchanged}, {"b.jpg", k.B}};
+    if (k.Deletions > 0)
+      lTypes.insert({{"kept.jpg", fpsDeleteFromServer}, {"made/real.jpg", fpsDeleteFromServer}});
+    EXPECT_EQ(Types(c), lTypes);
+    const int lDeletions = int(fServer->Commands().filter(QRegularExpression(QStringLiteral("^DELE "))).size());
+    ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(fServer->Commands().filter(QRegularExpression(QStringLiteral("^DELE "))).size() - lDeletions,
+              k.Deletions);
+    EXPECT_EQ(QFileInfo::exists(lRemote + QStringLiteral("/kept.jpg")), k.Deletions == 0);
+    EXPECT_EQ(Tree(lRemote).count(QStringLiteral("b.jpg")), k.B == fpsModified ? 1u : 0u);
+  }
 }
 
 // A "\\" is part of a local name: the file goes up under that name, not
@@ -786,53 +816,101 @@ TEST_F(PublishFlow, ACutTransferLeavesTheRealNameWholeOrAsItWas)
         << lName;
 }
 
-// A server that will not rename over a file: the old one is deleted first.
-// Where it will not delete it either, the publish fails and names the file
-// and every reply, and the old file stays whole.
-TEST_F(PublishFlow, AServerThatWillNotRenameOverAFile)
+// A server that will not rename over a file: the old one is deleted first,
+// and for the rest of the publish no rename over a file is tried. A file, or
+// the log, that cannot go in place at all fails alone: it is named with every
+// reply, its temporary copy goes, the other files go up, and the run fails.
+TEST_F(PublishFlow, WhatCannotGoInPlaceFailsAloneAndIsNamed)
 {
+  const auto lTemporary = [](const char *aName) { return UploadTemporaryName(QLatin1String(aName)); };
+  const QString lRefusedOver = QStringLiteral("renaming over it gave \"553 Will not replace on rename.\", deleting it "
+                                              "\"550 Delete refused on purpose.\", renaming again \"553 Will not "
+                                              "replace on rename.\".");
+  const QString lInPlace = QStringLiteral("The server refuses to put \"%1\" in place: ");
   const struct {
     QStringList Options;
-    bool Published;
+    int FailingPublish; // 0: none; 1: the first; 2: the second, which replaces every file
+    const char *Refused;
+    QString Reason;
+    bool OthersUp = true;
   } kCases[] = {
-      {{QStringLiteral("--no-rename-over")}, true},
-      {{QStringLiteral("--no-rename-over"), QStringLiteral("--refuse-delete"), QStringLiteral("a.jpg")}, false},
+      {{"--no-rename-over"}, 0, "", {}},
+      // Known since the first log went up not to rename over a file: no
+      // rename over it is tried.
+      {{"--no-rename-over", "--refuse-delete", "f05.jpg"},
+       2,
+       "f05.jpg",
+       "Unable to upload \"f05.jpg\". Error: " + lInPlace.arg("f05.jpg")
+           + "deleting it gave \"550 Delete refused on purpose.\", renaming it \"553 Will not replace on rename.\"."},
+      {{"--refuse-rename", "f05.jpg"},
+       1,
+       "f05.jpg",
+       "Unable to upload \"f05.jpg\". Error: " + lInPlace.arg("f05.jpg") + "renaming \"" + lTemporary("f05.jpg")
+           + "\" gave \"550 Renaming is not allowed here.\"."},
+      {{"--no-rename-over", "--refuse-delete", "kelno_files.zxml"},
+       1,
+       "kelno_files.zxml",
+       "Unable to publish log file. " + lInPlace.arg("kelno_files.zxml") + lRefusedOver},
+      // The first log cannot go up: no file goes either.
+      {{"--refuse-rename", "kelno_files.zxml"},
+       1,
+       "kelno_files.zxml",
+       "Unable to publish log file. " + lInPlace.arg("kelno_files.zxml") + "renaming \""
+           + lTemporary("kelno_files.zxml") + "\" gave \"550 Renaming is not allowed here.\".",
+       false},
   };
   for (const auto &k : kCases) {
     SCOPED_TRACE(k.Options.join(QLatin1Char(' ')).toStdString());
     TTempFolder lLocal;
-    lLocal.Write(QStringLiteral("a.jpg"), "old");
+    const auto lWrite = [&](const char *aVersion) {
+      for (int i = 0; i < 12; ++i)
+        lLocal.Write(QStringLiteral("f%1.jpg").arg(i, 2, 10, QLatin1Char('0')), QByteArray(aVersion) + char('a' + i));
+    };
+    lWrite("old");
     TFtpTestServer lServer(k.Options);
     UseTestServer(lServer.Port(), lLocal.Path(), QStringLiteral("/www"));
     PublishFTPSettings.RetriesOnError = 0;
-    {
+    PublishFTPSettings.ConnectionsCount = 1;
+    const QString lRemote = lServer.Root() + QStringLiteral("/www");
+    fDialogs.Asked.clear();
+    for (int lPublish = 1; lPublish <= 2; ++lPublish) {
+      if (lPublish == 2)
+        lWrite("new");
+      const int lCommandsBefore = int(lServer.Commands().size());
       TPublishController c;
+      QStringList lTold;
+      QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lTold << aLine; });
       c.FindAndCompare();
-      ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+      const bool lFails = lPublish == k.FailingPublish;
+      ASSERT_EQ(PublishAndWait(c), !lFails) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+      if (lPublish == 2) {
+        // Known after one refusal: one rename a file, and one more for the first.
+        const QStringList lSecond = lServer.Commands().mid(lCommandsBefore);
+        EXPECT_LE(lSecond.filter(QRegularExpression(QStringLiteral("^RNTO f"))).size(), 13)
+            << lSecond.join(QLatin1Char('\n')).toStdString();
+      }
+      if (!lFails)
+        continue;
+      lTold << fDialogs.Asked;
+      EXPECT_TRUE(lTold.join(QLatin1Char('\n')).contains(k.Reason)) << lTold.join(QLatin1Char('\n')).toStdString();
+      EXPECT_TRUE(lTold.filter(QStringLiteral("Publishing stopped before")).isEmpty());
+      for (const QString &lName : QDir(lRemote).entryList(QDir::Files))
+        EXPECT_TRUE(UploadRealName(lName).isEmpty()) << lName.toStdString();
+      const QString lRefused = QLatin1String(k.Refused);
+      std::map<QString, QByteArray> lExpected;
+      if (k.OthersUp)
+        lExpected = Tree(lLocal.Path());
+      if (lRefused.endsWith(QLatin1String(".jpg")) && lPublish == 1)
+        lExpected.erase(lRefused);
+      else if (lRefused.endsWith(QLatin1String(".jpg")))
+        lExpected[lRefused] = QByteArray("old") + char('a' + lRefused.mid(1, 2).toInt());
+      EXPECT_EQ(Tree(lRemote), lExpected);
+      EXPECT_EQ(Types(c)[lRefused], lRefused.endsWith(QLatin1String(".jpg")) ? fpsError : fpsNone);
+      break;
     }
-    lLocal.Write(QStringLiteral("a.jpg"), "new");
-    TPublishController c;
-    QStringList lNotices;
-    QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
-    c.FindAndCompare();
-    EXPECT_EQ(PublishAndWait(c), k.Published) << c.LogLines().join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(lServer.Commands().contains(QStringLiteral("DELE a.jpg")));
-    const QString lRemote = lServer.Root() + QStringLiteral("/www/a.jpg");
-    EXPECT_EQ(TTempFolder::Read(lRemote), QByteArray(k.Published ? "new" : "old"));
-    if (k.Published) {
-      EXPECT_TRUE(lNotices.isEmpty()) << lNotices.join(QLatin1Char('\n')).toStdString();
-      continue;
+    if (k.FailingPublish == 0) {
+      EXPECT_TRUE(lServer.Commands().contains(QStringLiteral("DELE f00.jpg")));
     }
-    const QString lReason = QStringLiteral(
-        "Unable to upload \"a.jpg\". Error: The server refuses to put \"a.jpg\" in place: renaming over it gave "
-        "\"553 Will not replace on rename.\", deleting it \"550 Delete refused on purpose.\", renaming again "
-        "\"553 Will not replace on rename.\".");
-    EXPECT_EQ(lNotices, QStringList{lReason});
-    EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsError);
-    // The log does not vouch for the old file: the next publish sends it again.
-    TPublishController lNext;
-    lNext.FindAndCompare();
-    EXPECT_EQ(Types(lNext)[QStringLiteral("a.jpg")], fpsModified);
   }
 }
 

@@ -5,7 +5,7 @@ Prints "PORT <n>" once it listens. Modes:
   ftp_server.py --root DIR [--user U --password P] [--refuse-once NAME]
                 [--refuse NAME] [--full-disk NAME] [--cut-after BYTES]
                 [--throttle BYTES_PER_SECOND] [--command-log FILE]
-                [--no-rename-over] [--refuse-delete NAME]
+                [--no-rename-over] [--refuse-delete NAME] [--refuse-rename NAME]
                 [--stall NAME] [--hold NAME --release FILE]
 A NAME stands for the file and for the temporary name it is sent under
 (NAME.kelno-upload-DIGEST).
@@ -14,14 +14,15 @@ upload of NAME (or of each of several names apart by ",") start and fail on
 its first write as a full disk does; --cut-after writes the first BYTES of
 every upload and then breaks it off, as a dropped data connection does,
 leaving what came; --no-rename-over refuses a rename onto a file that
-exists; --refuse-delete answers a DELE of NAME with a 550 reply; --stall
+exists; --refuse-delete answers a DELE of NAME with a 550 reply;
+--refuse-rename answers an RNFR of NAME with a 550 reply; --stall
 never answers a STOR of NAME, so the client stands still there; --hold
 answers a STOR of NAME only once the file FILE exists.
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
 (USER, PASS, ACCT, SITE, OPEN) and records each line it receives.
   ftp_server.py --hostile endless-pwd|endless-greeting|slow-greeting|crawling-data|closing-pwd|closing-data|
-                          aborting-download|resetting-download|aborting-upload
+                          aborting-download|resetting-download|aborting-upload|dropping-typeahead
 A hostile server: after a normal login its reply to PWD never ends, or it
 hangs up instead of answering PWD; or its
 greeting never ends; or its greeting comes one line every 0.3 seconds; or
@@ -33,7 +34,8 @@ three answer every command too, and break a transfer off partway with the
 control connection kept: a download's data connection is closed and a 426
 reply follows; or it is reset; or an upload's is closed after its first
 64 KB and a 426 reply follows. Each stops by itself after at most 30
-seconds."""
+seconds. dropping-typeahead answers only the first command of what it reads
+at once and drops the rest, as servers do that flush their input."""
 import argparse
 import errno
 import os
@@ -157,8 +159,35 @@ def run_hostile(args):
             if args.hostile != "resetting-download":
                 self.send("426 Connection closed; transfer aborted.")
 
+        # One command a read: what came with it is lost.
+        def drop_typeahead(self):
+            self.send("220 ready")
+            answers = {"USER": "331 password please", "PASS": "230 logged in", "TYPE": "200 binary",
+                       "PWD": '257 "/" is current', "CWD": "250 here", "RNFR": "350 go on", "RNTO": "250 renamed",
+                       "DELE": "250 deleted", "QUIT": "221 bye"}
+            self.request.settimeout(30)
+            while True:
+                data = self.request.recv(4096)
+                if not data:
+                    return
+                verb = data.split(b"\n", 1)[0].decode("utf-8", "replace").split(" ", 1)[0].strip().upper()
+                if verb == "PASV":
+                    self.passive()
+                elif verb == "STOR":
+                    self.send("150 Opening data connection")
+                    channel, _ = self.listener.accept()
+                    self.listener.close()
+                    while channel.recv(65536):
+                        pass
+                    channel.close()
+                    self.send("226 Transfer complete")
+                else:
+                    self.send(answers.get(verb, "502 not here"))
+
         def handle(self):
             try:
+                if args.hostile == "dropping-typeahead":
+                    return self.drop_typeahead()
                 if args.hostile == "endless-greeting":
                     return self.endless("220", 0)
                 if args.hostile == "slow-greeting":
@@ -220,6 +249,12 @@ def run_ftp(args):
                 self.respond("553 Will not replace on rename.")
                 return
             return super().ftp_RNTO(path)
+
+        def ftp_RNFR(self, path):
+            if real_name(path) == args.refuse_rename:
+                self.respond("550 Renaming is not allowed here.")
+                return
+            return super().ftp_RNFR(path)
 
         def ftp_DELE(self, path):
             if os.path.basename(path) == args.refuse_delete:
@@ -302,6 +337,7 @@ def main():
     p.add_argument("--full-disk")
     p.add_argument("--cut-after", type=int)
     p.add_argument("--refuse-delete")
+    p.add_argument("--refuse-rename")
     p.add_argument("--throttle", type=int, default=0)
     p.add_argument("--command-log")
     p.add_argument("--no-rename-over", action="store_true")
@@ -312,7 +348,7 @@ def main():
     p.add_argument("--want-acct", action="store_true")
     p.add_argument("--hostile", choices=["endless-pwd", "endless-greeting", "slow-greeting", "crawling-data",
                                               "closing-pwd", "closing-data", "aborting-download",
-                                              "resetting-download", "aborting-upload"])
+                                              "resetting-download", "aborting-upload", "dropping-typeahead"])
     args = p.parse_args()
     sys.stdout.reconfigure(line_buffering=True)
     if args.hostile:

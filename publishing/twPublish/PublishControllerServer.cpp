@@ -1,0 +1,157 @@
+// The publish window's flow where it meets the server's state: the remote
+// log read and merged, the files only the log names checked against what the
+// server shows, the log written and put in place, and what a publish cut
+// short left on the server removed.
+
+#include "core/KelnoDigestZip.h"
+#include "core/KelnoIO.h"
+#include "platform/FtpClient.h"
+#include "publishing/twPublish/PublishConnection.h"
+#include "publishing/twPublish/PublishController.h"
+#include "publishing/twPublish/PublishModule.h"
+#include "publishing/twPublish/RemoteListing.h"
+#include "publishing/twPublish/UploadInPlace.h"
+
+#include <QIODevice>
+
+void TPublishController::ProcessRemoteLogFile(TFtpClient &aFTP)
+{
+  fRemoteLogFileMD5SUM.clear();
+  Log(QStringLiteral("Downloading log file from server."));
+  if (!aFTP.Connected())
+    PublishException(QStringLiteral("Unable to retrieve log file. Not connected to FTP server."));
+  TRemoteLogFile lLog;
+  try {
+    if (!lLog.Download(aFTP)) {
+      Log(QStringLiteral("No log file on the server."));
+      return;
+    }
+    fRemoteLogFileMD5SUM = lLog.MD5();
+    const std::unique_ptr<QIODevice> lText = lLog.Open();
+    const bool lCut = fTable.LogXMLToFilesTable(
+        *lText, fLocalRootFolder,
+        [this](const QString &aName, const QString &aReason) {
+          LogNotice(QStringLiteral("Ignoring log entry \"%1\": %2.").arg(EscapeControlCharacters(aName), aReason));
+        },
+        [&](const QStringList &aFiles) { return ShownOnServer(aFTP, aFiles); });
+    if (lCut)
+      LogNotice(QStringLiteral("The remote file log \"%1\" lists more than %2 files, more than a gallery holds: only "
+                               "the first %2 are compared, and no file is deleted from the server on its word.")
+                    .arg(PublishLogFileName)
+                    .arg(TPublishFilesTable::kMaxLogEntries));
+  } catch (const ERemoteLogTooLarge &e) {
+    // As no log: every file goes up again and a sound log replaces it.
+    LogNotice(QString::fromUtf8(e.what()) + QStringLiteral(" It is ignored."));
+  } catch (const ERemoteLogInvalid &e) {
+    // As no log, or every later publish would stop here until someone
+    // deleted it by hand: every file goes up and a sound log replaces it.
+    fRemoteLogFileMD5SUM.clear();
+    LogNotice(QStringLiteral("The remote file log \"%1\" cannot be read: %2 It is ignored and will be replaced.")
+                  .arg(PublishLogFileName, QString::fromUtf8(e.what())));
+  }
+}
+
+// Where the listing fails, the log's word is all there is: its files stay
+// to be deleted.
+QSet<QString> TPublishController::ShownOnServer(TFtpClient &aFTP, const QStringList &aFiles)
+{
+  QStringList lNames;
+  for (const QString &f : aFiles)
+    lNames << GetLocalRelativeFileLocation(f, fLocalRootFolder);
+  QSet<QString> lShown;
+  try {
+    const QSet<QString> lShownNames = ::ShownOnServer(aFTP, fServerRootPath, lNames);
+    for (qsizetype i = 0; i < aFiles.size(); ++i)
+      if (lShownNames.contains(lNames[i]))
+        lShown.insert(aFiles[i]);
+  } catch (const std::exception &e) {
+    Log(QStringLiteral("Unable to list the files on the server: ") + QString::fromUtf8(e.what()));
+    return QSet<QString>(aFiles.begin(), aFiles.end());
+  }
+  if (const qsizetype lGone = aFiles.size() - lShown.size(); lGone > 0)
+    LogNotice(QStringLiteral("The remote file log \"%1\" names %2 files that are not on the server: they are "
+                             "left out, and no deletion is sent for them.")
+                  .arg(PublishLogFileName)
+                  .arg(lGone));
+  return lShown;
+}
+
+// --- the remote log ---------------------------------------------------------
+
+bool TPublishController::PutLogFile(bool aSilentException, const std::function<void(TFtpClient &)> &aThen)
+{
+  const QString lText = fTable.FilesTableToXML(fLocalRootFolder);
+  const QString lMD5 = MD5SumFromString(lText);
+  if (!fRemoteLogFileMD5SUM.isEmpty() && fRemoteLogFileMD5SUM == lMD5) {
+    Log(QStringLiteral("Remote log file has not changed."));
+    return true;
+  }
+  const auto lUpload = [&] {
+    TFtpClient lFTP;
+    ConnectWindowClient(lFTP);
+    CheckFTPConnectionErrors(lFTP.Settings.Host, lFTP.Settings.User, lFTP.Settings.Password);
+    lFTP.Connect();
+    const QString lRoot = GetServerRootPath(lFTP.CurrentDir(), PublishRemoteFolder);
+    QString lCurrent;
+    ForceSelectServerFolder(lFTP, lRoot, lCurrent);
+    fServerRootPath = lRoot;
+    UploadRemoteLog(lFTP, lText, &fPublishActions.Habits());
+    if (aThen)
+      aThen(lFTP);
+    lFTP.Disconnect();
+  };
+  fLogFailure.clear();
+  try {
+    Log(QStringLiteral("Uploading log file."));
+    SetProgressText(QStringLiteral("Uploading log file to server."));
+    try {
+      lUpload();
+    } catch (const EFtpOutOfStep &e) {
+      Log(QStringLiteral("Sending one command at a time from now on: ") + QString::fromUtf8(e.what()));
+      lUpload();
+    }
+    fRemoteLogFileMD5SUM = lMD5;
+    Log(QStringLiteral("Log file uploaded succesfully."));
+    return true;
+  } catch (const std::exception &e) {
+    fLogFailure = QStringLiteral("Unable to publish log file. ") + QString::fromUtf8(e.what());
+    Log(fLogFailure);
+    if (!aSilentException)
+      PublishDialog(fLogFailure, mtError, MsgDlgButtons({mbOK}));
+    return false;
+  }
+}
+
+// Before any worker starts, so none of this run's own uploads is taken for
+// one; only the folders the run works in are read, each once. A failure here
+// is told and stops nothing: the strays stay until a later publish.
+void TPublishController::TidyRemoteFolders(const QStringList &aFiles, TFtpClient *aFTP)
+{
+  QStringList lFolders;
+  for (const QString &f : aFiles)
+    lFolders << GetRemoteFolder(f, fLocalRootFolder, fServerRootPath);
+  lFolders.removeDuplicates();
+  try {
+    TFtpClient lOwn;
+    if (!aFTP) {
+      ConnectWindowClient(lOwn);
+      lOwn.Connect();
+    }
+    TFtpClient &lFTP = aFTP ? *aFTP : lOwn;
+    for (const QString &lFolder : lFolders) {
+      try {
+        lFTP.ChangeDir(lFolder);
+      } catch (const EFtpError &e) {
+        if (e.ReplyCode() / 100 == 5) // not made yet
+          continue;
+        throw;
+      }
+      for (const QString &lName : RemoveStrayUploads(lFTP))
+        Log(QStringLiteral("Removed \"%1/%2\", left on the server by a publish cut short.").arg(lFolder, lName));
+    }
+    lOwn.Disconnect();
+  } catch (const std::exception &e) {
+    Log(QStringLiteral("Unable to look for files left on the server by a publish cut short. ")
+        + QString::fromUtf8(e.what()));
+  }
+}
