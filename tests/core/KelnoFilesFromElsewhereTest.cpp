@@ -7,12 +7,14 @@
 
 #include "core/HeldFromElsewhere.h"
 #include "core/KelnoFiles.h"
+#include "core/KelnoIO.h"
 #include "core/KnownSettingsFiles.h"
 #include "platform/Digest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -205,7 +207,45 @@ TEST_F(KelnoFromElsewhereTest, NavigationPresetsFromElsewhereHoldTheirPictures)
   EXPECT_TRUE(Asked.empty());
 }
 
-TEST(KnownSettingsFilesTest, TheStoreIsPrivateBoundedAndOnlyItsOwn)
+namespace {
+
+QByteArray Digest(int i)
+{
+  return Sha256HexOfData(QByteArray::number(i)).toLatin1();
+}
+
+// aHead, then the digests of the numbers below aCount, each as aLine writes it.
+QByteArray StoreText(const QByteArray &aHead, int aCount, const std::function<QByteArray(const QByteArray &)> &aLine)
+{
+  QByteArray lText = aHead;
+  for (int i = 0; i < aCount; ++i)
+    lText += aLine(Digest(i));
+  return lText;
+}
+
+QByteArray Plain(const QByteArray &aDigest)
+{
+  return aDigest + '\n';
+}
+
+int LineCount(const QString &aFile)
+{
+  return int(TTempFolder::Read(aFile).count('\n'));
+}
+
+// The log's lines that name aText.
+QStringList LogLinesNaming(const QString &aText)
+{
+  QStringList l;
+  for (const QString &lLine : QString::fromUtf8(TTempFolder::Read(LogFileName())).split(QStringLiteral("\r\n")))
+    if (lLine.contains(aText))
+      l << lLine;
+  return l;
+}
+
+} // namespace
+
+TEST(KnownSettingsFilesTest, TheStoreIsPrivateAndReadAsOthersMayHaveLeftIt)
 {
   TTempFolder lFolder;
   const QString lStore = lFolder.File(QStringLiteral("sub/known"));
@@ -217,19 +257,87 @@ TEST(KnownSettingsFilesTest, TheStoreIsPrivateBoundedAndOnlyItsOwn)
   struct stat lStat {};
   ASSERT_EQ(::stat(QFile::encodeName(lStore).constData(), &lStat), 0);
   EXPECT_EQ(lStat.st_mode & 0777, 0600u);
-  // Full: the oldest goes.
+
+  // Every digest read is kept when one is added.
+  const struct {
+    const char *Way;
+    QByteArray Head;
+    int Digests;
+    std::function<QByteArray(const QByteArray &)> Line;
+  } kWays[] = {
+      {"CR LF and blank lines", "Kelno known settings files 1\r\n\r\n", 3,
+       [](const QByteArray &d) { return d + "\r\n\r\n"; }},
+      {"a byte-order mark", "\xEF\xBB\xBFKelno known settings files 1\n", 3, Plain},
+      {"upper-case digests", "Kelno known settings files 1\n", 3,
+       [](const QByteArray &d) { return d.toUpper() + '\n'; }},
+      {"over a megabyte", "Kelno known settings files 1\n", 17001, Plain},
+  };
+  for (const auto &w : kWays) {
+    lFolder.Write(QStringLiteral("sub/known"), StoreText(w.Head, w.Digests, w.Line));
+    EXPECT_TRUE(lKnown.Knows("0")) << w.Way;
+    EXPECT_TRUE(lKnown.Knows(QByteArray::number(w.Digests - 1))) << w.Way;
+    lKnown.Remember("new");
+    EXPECT_EQ(LineCount(lStore), w.Digests + 2) << w.Way;
+    EXPECT_TRUE(lKnown.Knows("0") && lKnown.Knows("new")) << w.Way;
+  }
+  EXPECT_TRUE(LogLinesNaming(lStore).isEmpty());
+}
+
+// A store that cannot be read is told once in the log; no file remembered
+// replaces it.
+TEST(KnownSettingsFilesTest, AStoreThatCannotBeReadIsToldAndKept)
+{
+  const struct {
+    const char *Way;
+    QByteArray Text; // empty: a folder in its place
+    bool MovedAside;
+  } kWays[] = {
+      {"another file", "<title>Kelno known settings files 1</title>\n" + Digest(0) + '\n', true},
+      {"larger than a store", StoreText("Kelno known settings files 1\n", int(kMaxKnownStoreSize / 65) + 1, Plain),
+       true},
+      {"a folder", QByteArray(), false},
+  };
+  for (const auto &w : kWays) {
+    TTempFolder lFolder;
+    const QString lStore = lFolder.File(QStringLiteral("known"));
+    if (w.Text.isEmpty())
+      ASSERT_TRUE(QDir().mkpath(lStore + QStringLiteral("/inside")));
+    else
+      lFolder.Write(QStringLiteral("known"), w.Text);
+    const TKnownSettingsFiles lKnown(lStore);
+    EXPECT_FALSE(lKnown.Knows("0")) << w.Way;
+    EXPECT_FALSE(lKnown.Knows("1")) << w.Way;
+    EXPECT_EQ(LogLinesNaming(lStore).size(), 1) << w.Way;
+
+    if (!w.MovedAside) {
+      EXPECT_THROW(lKnown.Remember("new"), std::runtime_error) << w.Way;
+      EXPECT_TRUE(QFileInfo::exists(lStore + QStringLiteral("/inside"))) << w.Way;
+      continue;
+    }
+    lKnown.Remember("new");
+    EXPECT_TRUE(lKnown.Knows("new")) << w.Way;
+    const QStringList lAside = QDir(lFolder.Path()).entryList({QStringLiteral("known.unread-*")});
+    ASSERT_EQ(lAside.size(), 1) << w.Way;
+    EXPECT_EQ(TTempFolder::Read(lFolder.File(lAside[0])), w.Text) << w.Way;
+    EXPECT_EQ(LogLinesNaming(lFolder.File(lAside[0])).size(), 1) << w.Way;
+  }
+}
+
+// Full: the oldest go, never one this process remembered.
+TEST(KnownSettingsFilesTest, AFullStoreKeepsTheNewestAndWhatWasRememberedHere)
+{
+  TTempFolder lFolder;
+  const QString lStore = lFolder.File(QStringLiteral("known"));
+  const TKnownSettingsFiles lKnown(lStore);
+  lKnown.Remember("mine");
   QByteArray lFull = TTempFolder::Read(lStore);
   for (int i = 1; i < kMaxKnownFiles; ++i)
-    lFull += Sha256HexOfData(QByteArray::number(i)).toLatin1() + '\n';
-  lFolder.Write(QStringLiteral("sub/known"), lFull);
-  EXPECT_TRUE(lKnown.Knows("first"));
+    lFull += Digest(i) + '\n';
+  lFolder.Write(QStringLiteral("known"), lFull);
   lKnown.Remember("newest");
-  EXPECT_FALSE(lKnown.Knows("first"));
-  EXPECT_TRUE(lKnown.Knows("1"));
+  EXPECT_EQ(LineCount(lStore), kMaxKnownFiles + 1);
+  EXPECT_TRUE(lKnown.Knows("mine"));
+  EXPECT_FALSE(lKnown.Knows("1"));
+  EXPECT_TRUE(lKnown.Knows("2"));
   EXPECT_TRUE(lKnown.Knows("newest"));
-  EXPECT_LT(QFileInfo(lStore).size(), 300 * 1024);
-  // Another file in its place, digests and all, is no store.
-  const QByteArray lTaken = TTempFolder::Read(lStore).replace("Kelno known", "<title>Kelno known");
-  lFolder.Write(QStringLiteral("sub/known"), lTaken);
-  EXPECT_FALSE(lKnown.Knows("newest"));
 }
