@@ -5,15 +5,21 @@
 
 #include "KelnoFilesFixture.h"
 
+#include "core/FrmFileFromElsewhere.h"
 #include "core/HeldFromElsewhere.h"
 #include "core/KelnoFiles.h"
 #include "core/KelnoIO.h"
 #include "core/KnownSettingsFiles.h"
+#include "core/ShownText.h"
 #include "platform/Digest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <functional>
 #include <sys/stat.h>
 
@@ -340,4 +346,51 @@ TEST(KnownSettingsFilesTest, AFullStoreKeepsTheNewestAndWhatWasRememberedHere)
   EXPECT_FALSE(lKnown.Knows("1"));
   EXPECT_TRUE(lKnown.Knows("2"));
   EXPECT_TRUE(lKnown.Knows("newest"));
+}
+
+// The question shows each item whole: blanks that push its tail out of
+// sight are counted, what shows nothing or moves the text is named.
+TEST(FileFromElsewhereQuestionTest, EachItemIsShownWhole)
+{
+  const QString lSpaces(160, QLatin1Char(' '));
+  const struct {
+    QString Item, Shown;
+  } kItems[] = {
+      {QStringLiteral("sh -c \"echo Gallery done") + lSpaces + QStringLiteral("; touch ~/x\""),
+       QStringLiteral("sh -c \"echo Gallery done⟨160 blanks⟩; touch ~/x\"")},
+      {QStringLiteral("a  b"), QStringLiteral("a  b")},
+      {QStringLiteral("a\u3000\u00A0 b"), QStringLiteral("a⟨3 blanks⟩b")},
+      {QStringLiteral("a\tb\r\n\n\nc"), QStringLiteral("a⟨tab⟩b⟨carriage return⟩⟨line feed ×3⟩c")},
+      {QStringLiteral("echo \x1b[2Kdone"), QStringLiteral("echo ⟨escape⟩[2Kdone")},
+      {QStringLiteral("rm -rf ~ #\u202Egpj.olleh"), QStringLiteral("rm -rf ~ #⟨right-to-left override⟩gpj.olleh")},
+      {QStringLiteral("a\u0085b\u2028c\u200Bd"), QStringLiteral("a⟨U+0085⟩b⟨U+2028⟩c⟨U+200B⟩d")},
+      {QStringLiteral("tag") + QString::fromUcs4(U"\U000E0041"), QStringLiteral("tag⟨U+E0041⟩")},
+  };
+  for (const auto &c : kItems)
+    EXPECT_EQ(ShownText(c.Item), c.Shown) << c.Item.toStdString();
+  const std::vector<TShownPiece> lPieces = ShownPieces(kItems[0].Item);
+  ASSERT_EQ(lPieces.size(), 3u);
+  EXPECT_TRUE(lPieces[1].Mark);
+  EXPECT_FALSE(lPieces[2].Mark);
+
+  // The window wraps each item within its width and fits the screen with
+  // many items, which then scroll.
+  TFileFromElsewhere lFile{QStringLiteral("/tmp/mail/gallery\u202Enlk.kls"), sfkGallery, {}, {}};
+  lFile.Items.push_back({hkCommand, QStringLiteral("RunAfter"), kItems[0].Item, lFile.FileName});
+  for (int i = 0; i < 60; ++i)
+    lFile.Items.push_back({hkFile, QStringLiteral("UserFilesIndexPage"),
+                           QStringLiteral("/home/someone/a/rather/long/path/without/any/blank/%1.txt").arg(i),
+                           lFile.FileName});
+  TFormFileFromElsewhere lForm(lFile);
+  lForm.show();
+  const QStringList lShown = lForm.ShownItems();
+  ASSERT_EQ(lShown.size(), 61);
+  EXPECT_EQ(lShown[0], QStringLiteral("Run after creating the gallery: ") + kItems[0].Shown);
+  EXPECT_FALSE(lForm.LabelExplanation->text().contains(QChar(0x202E)));
+  EXPECT_EQ(lForm.TextItems->horizontalScrollBar()->maximum(), 0);
+  EXPECT_LE(lForm.TextItems->document()->idealWidth(), lForm.TextItems->viewport()->width());
+  EXPECT_GT(lForm.TextItems->verticalScrollBar()->maximum(), 0);
+  const QRect lScreen = lForm.screen()->availableGeometry();
+  EXPECT_LE(lForm.height(), lScreen.height());
+  EXPECT_LE(lForm.width(), lScreen.width());
 }
