@@ -7,6 +7,7 @@
 
 #include "core/FrmFileFromElsewhere.h"
 #include "core/HeldFromElsewhere.h"
+#include "core/KelnoErrors.h"
 #include "core/KelnoFiles.h"
 #include "core/KelnoIO.h"
 #include "core/KnownSettingsFiles.h"
@@ -211,6 +212,50 @@ TEST_F(KelnoFromElsewhereTest, NavigationPresetsFromElsewhereHoldTheirPictures)
   Asked.clear();
   OpenNavigationPreset(lPreset);
   EXPECT_TRUE(Asked.empty());
+}
+
+// A settings file larger than any real one is refused before anything
+// changes; a gallery with every list and own-HTML section filled loads.
+TEST_F(KelnoFromElsewhereTest, AFileLargerThanAnyRealOneIsRefusedAndChangesNothing)
+{
+  QStringList lFiles;
+  for (int i = 0; i < 500; ++i)
+    lFiles << QStringLiteral("/home/someone/Pictures/web/shared/downloads/file-%1-with-a-long-name.pdf").arg(i);
+  Settings.UserFilesIndexPage = lFiles.join(QLatin1Char(';'));
+  const QString lHTML =
+      QStringLiteral("<div class=\"own\"><a href=\"https://example.org/\">own HTML</a></div>\r\n").repeated(3000);
+  Settings.IndexPage_CustomHTML_Head = Settings.ImagePage_CustomHTML_Head = lHTML;
+  Settings.SaveRunOptionsInGalleryFiles = false;
+  const QString lReal = fFolder.File(QStringLiteral("mail/real.kln"));
+  SaveKelnoFile(lReal, false, true);
+  ResetAllGallerySettings();
+  OpenKelnoFile(lReal, false, false);
+  EXPECT_EQ(Settings.ImagePage_CustomHTML_Head, lHTML.trimmed());
+  EXPECT_EQ(Settings.UserFilesIndexPage.size(), lFiles.join(QLatin1Char(';')).size());
+
+  Settings.ThumbMaxWidth = 321;
+  const QByteArray lLarge = "[GalleryTitle]\r\n0=" + QByteArray(kMaxSettingsFileSize, 'x');
+  const struct {
+    const char *Name;
+    std::function<void(const QString &)> Open;
+  } kKinds[] = {
+      {"large.kln", [](const QString &f) { OpenKelnoFile(f, false, false); }},
+      {"large.kls", [](const QString &f) { OpenKelnoFile(f, true, false); }},
+      {"nav.kls", [](const QString &f) { OpenNavigationPreset(f); }},
+  };
+  for (const auto &k : kKinds) {
+    const QString lFile = fFolder.Write(QLatin1String(k.Name), lLarge);
+    try {
+      k.Open(lFile);
+      ADD_FAILURE() << k.Name << " was read";
+    } catch (const EKelnoException &e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(lFile)) << e.what();
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("4 MB"))) << e.what();
+    }
+    EXPECT_EQ(Settings.ThumbMaxWidth, 321) << k.Name;
+    EXPECT_EQ(Settings.GalleryTitle, QStringLiteral("Image gallery")) << k.Name;
+    EXPECT_EQ(KelnoFileName, lReal) << k.Name;
+  }
 }
 
 namespace {
