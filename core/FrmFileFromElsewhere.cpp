@@ -96,6 +96,7 @@ TFormFileFromElsewhere::TFormFileFromElsewhere(const TFileFromElsewhere &aFile, 
   TextItems->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   TextItems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   ShowItems(TextItems, aFile.Items);
+  TextItems->moveCursor(QTextCursor::Start); // the first items first
   ButtonAllow = new QPushButton(QStringLiteral("&Allow"), this);
   ButtonLeaveOut = new QPushButton(QStringLiteral("&Leave Out"), this);
   ButtonLeaveOut->setDefault(true);

@@ -435,6 +435,7 @@ TEST(FileFromElsewhereQuestionTest, EachItemIsShownWhole)
   EXPECT_EQ(lForm.TextItems->horizontalScrollBar()->maximum(), 0);
   EXPECT_LE(lForm.TextItems->document()->idealWidth(), lForm.TextItems->viewport()->width());
   EXPECT_GT(lForm.TextItems->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(lForm.TextItems->verticalScrollBar()->value(), 0);
   const QRect lScreen = lForm.screen()->availableGeometry();
   EXPECT_LE(lForm.height(), lScreen.height());
   EXPECT_LE(lForm.width(), lScreen.width());
