@@ -2,15 +2,21 @@
 
 #include "core/HeldFromElsewhere.h"
 #include "core/KelnoFiles.h"
+#include "core/ShownText.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QTextList>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +27,45 @@ const char *KindName(TSettingsFileKind aKind)
   case sfkNavigation: return "navigation preset";
   case sfkGallery:
   default: return "gallery file";
+  }
+}
+
+// A name from the file, for the explanation's rich text.
+QString ShownHtml(const QString &aText)
+{
+  return ShownText(aText).toHtmlEscaped();
+}
+
+// Marks stand apart from the text they stand in: a mark typed into a
+// command reads as text.
+QTextCharFormat MarkFormat(const QPalette &aPalette)
+{
+  QTextCharFormat lFormat;
+  QColor lBack = aPalette.color(QPalette::Highlight);
+  lBack.setAlpha(48);
+  lFormat.setBackground(lBack);
+  lFormat.setFontItalic(true);
+  return lFormat;
+}
+
+// One paragraph an item, in a bulleted list whose wrapped lines stay under
+// the item; left to right whatever the item holds.
+void ShowItems(QTextEdit *aEdit, const std::vector<THeldItem> &aItems)
+{
+  QTextCursor lCursor(aEdit->document());
+  const QTextCharFormat lText, lMark = MarkFormat(aEdit->palette());
+  QTextBlockFormat lBlock;
+  lBlock.setLayoutDirection(Qt::LeftToRight);
+  lBlock.setBottomMargin(aEdit->fontMetrics().height() / 3.0);
+  lCursor.setBlockFormat(lBlock);
+  lCursor.createList(QTextListFormat::ListDisc);
+  bool lFirst = true;
+  for (const THeldItem &i : aItems) {
+    if (!lFirst)
+      lCursor.insertBlock(); // the list's block format, and in the list
+    lFirst = false;
+    for (const TShownPiece &p : ShownPieces(HeldItemText(i)))
+      lCursor.insertText(p.Text, p.Mark ? lMark : lText);
   }
 }
 
@@ -38,15 +83,20 @@ TFormFileFromElsewhere::TFormFileFromElsewhere(const TFileFromElsewhere &aFile, 
       QStringLiteral("<p>Kelno has neither saved nor allowed the %1 <b>%2</b> on this account before: it comes "
                      "from elsewhere (%3).</p><p>Its settings are loaded, but what it asks for below is left out "
                      "until you allow it. Allow it only when you trust where the file comes from.</p>")
-          .arg(QLatin1String(KindName(aFile.Kind)), QFileInfo(aFile.FileName).fileName().toHtmlEscaped(),
-               QFileInfo(aFile.FileName).absolutePath().toHtmlEscaped()),
+          .arg(QLatin1String(KindName(aFile.Kind)), ShownHtml(QFileInfo(aFile.FileName).fileName()),
+               ShownHtml(QFileInfo(aFile.FileName).absolutePath())),
       this);
   LabelExplanation->setWordWrap(true);
   LabelExplanation->setTextFormat(Qt::RichText);
-  ListItems = new QListWidget(this);
-  for (const THeldItem &i : aFile.Items)
-    ListItems->addItem(HeldItemText(i));
-  ListItems->setMinimumWidth(ListItems->fontMetrics().averageCharWidth() * 80);
+  TextItems = new QTextEdit(this);
+  TextItems->setReadOnly(true);
+  TextItems->setTabChangesFocus(true);
+  TextItems->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  TextItems->setLineWrapMode(QTextEdit::WidgetWidth);
+  TextItems->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  TextItems->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  ShowItems(TextItems, aFile.Items);
+  TextItems->moveCursor(QTextCursor::Start); // the first items first
   ButtonAllow = new QPushButton(QStringLiteral("&Allow"), this);
   ButtonLeaveOut = new QPushButton(QStringLiteral("&Leave Out"), this);
   ButtonLeaveOut->setDefault(true);
@@ -61,10 +111,34 @@ TFormFileFromElsewhere::TFormFileFromElsewhere(const TFileFromElsewhere &aFile, 
   lButtons->addWidget(ButtonLeaveOut);
   auto *lLayout = new QVBoxLayout(this);
   lLayout->addLayout(lTop);
-  lLayout->addWidget(ListItems, 1);
+  lLayout->addWidget(TextItems, 1);
   lLayout->addLayout(lButtons);
   connect(ButtonAllow, &QPushButton::clicked, this, &QDialog::accept);
   connect(ButtonLeaveOut, &QPushButton::clicked, this, &QDialog::reject);
+  FitToScreen();
+}
+
+QStringList TFormFileFromElsewhere::ShownItems() const
+{
+  QStringList lItems;
+  for (QTextBlock b = TextItems->document()->begin(); b.isValid(); b = b.next())
+    lItems << b.text();
+  return lItems;
+}
+
+// Wide enough for a line of a command, high enough for every item while the
+// screen has room; beyond that the items scroll.
+void TFormFileFromElsewhere::FitToScreen()
+{
+  const QRect lScreen = screen()->availableGeometry();
+  const int lWidth = std::min(fontMetrics().averageCharWidth() * 90, lScreen.width() * 9 / 10);
+  QTextDocument *lDocument = TextItems->document();
+  const int lMargins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
+  lDocument->setTextWidth(lWidth - lMargins - 2 * TextItems->frameWidth());
+  const int lItemsHeight = int(lDocument->size().height()) + 2 * TextItems->frameWidth();
+  const int lOthers = layout()->totalHeightForWidth(lWidth) - TextItems->sizeHint().height();
+  const int lHeight = std::max(std::min(lOthers + lItemsHeight, lScreen.height() * 9 / 10), minimumSizeHint().height());
+  resize(lWidth, lHeight);
 }
 
 void InstallFileFromElsewhereDialog()

@@ -13,6 +13,14 @@ QString Fold(const QString &aName)
   return aName.toCaseFolded();
 }
 
+bool SameName(const QString &a, const QString &b)
+{
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// A section of fewer entries is searched entry by entry.
+constexpr size_t kIndexedFrom = 16;
+
 // Digits of aText from aStart as a number of aBase; false when any other
 // character or none at all. Hexadecimal values wrap to their bit width the
 // way the original reader did ("0xFFFFFFFF" reads as -1 for 32 bits).
@@ -166,7 +174,7 @@ void TMemIniFile64::SetText(const QString &aText)
     qsizetype lEnd = 0;
     while (lEnd < lRest.size() && lRest[lEnd] != QLatin1Char('\r') && lRest[lEnd] != QLatin1Char('\n'))
       ++lEnd;
-    const QString lLine = lRest.first(lEnd).trimmed().toString();
+    const QStringView lLine = lRest.first(lEnd).trimmed();
     lRest = lRest.sliced(lEnd);
     if (lRest.startsWith(QLatin1String("\r\n")))
       lRest = lRest.sliced(2);
@@ -175,21 +183,17 @@ void TMemIniFile64::SetText(const QString &aText)
     if (lLine.isEmpty() || lLine.startsWith(QLatin1Char(';')))
       continue;
     if (lLine.startsWith(QLatin1Char('[')) && lLine.endsWith(QLatin1Char(']'))) {
-      lCurrent = &AddSection(lLine.mid(1, lLine.size() - 2).trimmed());
+      lCurrent = &AddSection(lLine.sliced(1, lLine.size() - 2).trimmed().toString());
       continue;
     }
     if (!lCurrent)
       continue;
-    TEntry lEntry;
     const qsizetype lEq = lLine.indexOf(QLatin1Char('='));
-    if (lEq < 0) {
-      lEntry.Key = lLine;
-      lEntry.HasEquals = false;
-    } else {
-      lEntry.Key = lLine.left(lEq).trimmed();
-      lEntry.Value = lLine.mid(lEq + 1).trimmed();
-    }
-    lCurrent->Entries.push_back(std::move(lEntry));
+    if (lEq < 0)
+      lCurrent->Entries.push_back(TEntry{lLine.toString(), QString(), false});
+    else
+      lCurrent->Entries.push_back(
+          TEntry{lLine.first(lEq).trimmed().toString(), lLine.sliced(lEq + 1).trimmed().toString(), true});
   }
   for (TSection &s : fSections)
     IndexSection(s);
@@ -197,11 +201,26 @@ void TMemIniFile64::SetText(const QString &aText)
 
 void TMemIniFile64::IndexSection(TSection &aSection)
 {
-  // The first entry of a key is the one read and written.
   aSection.Index.clear();
+  aSection.Indexed = aSection.Entries.size() >= kIndexedFrom;
+  if (!aSection.Indexed)
+    return;
+  // The first entry of a key is the one read and written.
   for (int i = int(aSection.Entries.size()) - 1; i >= 0; --i)
     if (aSection.Entries[i].HasEquals)
       aSection.Index[Fold(aSection.Entries[i].Key)] = i;
+}
+
+int TMemIniFile64::EntryIndex(const TSection &aSection, const QString &aIdent)
+{
+  if (aSection.Indexed) {
+    const auto it = aSection.Index.constFind(Fold(aIdent));
+    return it == aSection.Index.cend() ? -1 : *it;
+  }
+  for (size_t i = 0; i < aSection.Entries.size(); ++i)
+    if (aSection.Entries[i].HasEquals && SameName(aSection.Entries[i].Key, aIdent))
+      return int(i);
+  return -1;
 }
 
 QString TMemIniFile64::GetText() const
@@ -254,17 +273,15 @@ TMemIniFile64::TSection &TMemIniFile64::AddSection(const QString &aSection)
   if (it != fSectionIndex.cend())
     return fSections[*it];
   fSectionIndex.insert(lKey, int(fSections.size()));
-  fSections.push_back(TSection{aSection, {}, {}});
+  fSections.push_back(TSection{aSection, {}, {}, false});
   return fSections.back();
 }
 
 const TMemIniFile64::TEntry *TMemIniFile64::FindEntry(const QString &aSection, const QString &aIdent) const
 {
   const TSection *s = FindSection(aSection);
-  if (!s)
-    return nullptr;
-  const auto it = s->Index.constFind(Fold(aIdent));
-  return it == s->Index.cend() ? nullptr : &s->Entries[*it];
+  const int i = s ? EntryIndex(*s, aIdent) : -1;
+  return i < 0 ? nullptr : &s->Entries[i];
 }
 
 QString TMemIniFile64::ReadString(const QString &aSection, const QString &aIdent, const QString &aDefault) const
@@ -276,14 +293,16 @@ QString TMemIniFile64::ReadString(const QString &aSection, const QString &aIdent
 void TMemIniFile64::WriteString(const QString &aSection, const QString &aIdent, const QString &aValue)
 {
   TSection &s = AddSection(aSection);
-  const QString lKey = Fold(aIdent);
-  const auto it = s.Index.constFind(lKey);
-  if (it != s.Index.cend()) {
-    s.Entries[*it].Value = aValue;
+  const int i = EntryIndex(s, aIdent);
+  if (i >= 0) {
+    s.Entries[i].Value = aValue;
     return;
   }
-  s.Index.insert(lKey, int(s.Entries.size()));
   s.Entries.push_back(TEntry{aIdent, aValue, true});
+  if (s.Indexed)
+    s.Index.insert(Fold(aIdent), int(s.Entries.size()) - 1);
+  else if (s.Entries.size() >= kIndexedFrom)
+    IndexSection(s);
 }
 
 int32_t TMemIniFile64::ReadInteger(const QString &aSection, const QString &aIdent, int32_t aDefault) const
@@ -382,6 +401,17 @@ QStringList TMemIniFile64::ReadSectionValues(const QString &aSection) const
   return lLines;
 }
 
+QStringList TMemIniFile64::ReadSectionTexts(const QString &aSection) const
+{
+  QStringList lTexts;
+  if (const TSection *s = FindSection(aSection)) {
+    lTexts.reserve(qsizetype(s->Entries.size()));
+    for (const TEntry &e : s->Entries)
+      lTexts << (e.HasEquals ? e.Value : e.Key);
+  }
+  return lTexts;
+}
+
 void TMemIniFile64::EraseSection(const QString &aSection)
 {
   const auto it = fSectionIndex.constFind(Fold(aSection));
@@ -399,7 +429,6 @@ void TMemIniFile64::DeleteKey(const QString &aSection, const QString &aIdent)
   if (sit == fSectionIndex.cend())
     return;
   TSection &s = fSections[*sit];
-  const QString lKey = Fold(aIdent);
-  std::erase_if(s.Entries, [&](const TEntry &e) { return e.HasEquals && Fold(e.Key) == lKey; });
+  std::erase_if(s.Entries, [&](const TEntry &e) { return e.HasEquals && SameName(e.Key, aIdent); });
   IndexSection(s);
 }

@@ -56,6 +56,9 @@ public:
   QStringList ReadSection(const QString &aSection) const;
   // The section's lines, in order, each as key "=" value.
   QStringList ReadSectionValues(const QString &aSection) const;
+  // The section's lines, in order, each as its value, or as the whole line
+  // when it has no "=".
+  QStringList ReadSectionTexts(const QString &aSection) const;
   void EraseSection(const QString &aSection);
   void DeleteKey(const QString &aSection, const QString &aIdent);
 
@@ -68,7 +71,10 @@ private:
   struct TSection {
     QString Name;
     std::vector<TEntry> Entries;
-    QHash<QString, int> Index; // folded key -> first entry with it
+    // Folded key -> first entry with it, for a section of many entries
+    // only: a file of many small sections would hold a table for each.
+    QHash<QString, int> Index;
+    bool Indexed = false;
   };
 
   const TSection *FindSection(const QString &aSection) const;
@@ -76,6 +82,8 @@ private:
   const TEntry *FindEntry(const QString &aSection, const QString &aIdent) const;
   void LoadFromFile();
   static void IndexSection(TSection &aSection);
+  // The first entry of the key, or -1.
+  static int EntryIndex(const TSection &aSection, const QString &aIdent);
 
   QString fFileName;
   TTextEncoding fEncoding;

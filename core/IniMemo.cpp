@@ -17,9 +17,6 @@ bool LoadIniMemo(const TMemIniFile64 &aIniFile, const QString &aSection, QString
 {
   if (!aIniFile.SectionExists(aSection))
     return false;
-  QStringList lLines;
-  for (const QString &l : aIniFile.ReadSectionValues(aSection))
-    lLines << l.mid(l.indexOf(QLatin1Char('=')) + 1);
-  aMemo = TrimBlanks(lLines.join(QStringLiteral("\r\n")));
+  aMemo = TrimBlanks(aIniFile.ReadSectionTexts(aSection).join(QStringLiteral("\r\n")));
   return true;
 }

@@ -115,15 +115,14 @@ QByteArray ReadSettingsFile(const QString &aFileName)
   if (!lFile.open(QIODevice::ReadOnly))
     KelnoException(QStringLiteral("Unable to read the file \"%1\": %2").arg(aFileName, lFile.errorString()));
   // Real gallery, style and preset files are kilobytes; a huge one is not
-  // read into memory at all.
-  constexpr qint64 kMaxSettingsFileSize = 64 * 1024 * 1024;
-  if (lFile.size() > kMaxSettingsFileSize)
-    KelnoException(QStringLiteral("The file \"%1\" is too large (%2 bytes) to be a Kelno settings file.")
-                       .arg(aFileName)
-                       .arg(lFile.size()));
+  // read into memory at all. The size is taken from what is read: the file
+  // may grow meanwhile.
   const QByteArray lContent = lFile.read(kMaxSettingsFileSize + 1);
   if (lContent.size() > kMaxSettingsFileSize)
-    KelnoException(QStringLiteral("The file \"%1\" is too large to be a Kelno settings file.").arg(aFileName));
+    KelnoException(QStringLiteral("The file \"%1\" is larger than %2 MB, the most a gallery, style or navigation "
+                                  "file may hold; it is not read.")
+                       .arg(aFileName)
+                       .arg(kMaxSettingsFileSize / (1024 * 1024)));
   return lContent;
 }
 

@@ -10,6 +10,11 @@
 class TMemIniFile64;
 struct TFileFromElsewhere;
 
+// The largest gallery, style or navigation file read: ten times a gallery
+// whose every own-HTML section and user-file list is filled. A larger one is
+// refused with an error that names it and this size.
+inline constexpr qint64 kMaxSettingsFileSize = 4 * 1024 * 1024;
+
 // Reads a gallery file (aIsStyle false) or a style file into the settings; a
 // style overlays the current settings. With a gallery and aCheckFileChanged
 // the user may first save the current gallery, or cancel. A file that does

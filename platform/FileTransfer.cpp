@@ -2,6 +2,7 @@
 
 #include "platform/HiddenTemporary.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -358,6 +359,16 @@ bool RenameNoReplace(const QString &aFrom, const QString &aTo, QString *aError, 
   if (aErrno)
     *aErrno = e;
   return Fail(aError, aFrom + QLatin1String(": ") + SystemText(e));
+}
+
+QString MoveAside(const QString &aFile, const QString &aTag, QString *aError)
+{
+  const QString lStem = aFile + QLatin1Char('.') + aTag + QLatin1Char('-')
+                        + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
+  QString lTarget = lStem;
+  for (int i = 2; QFileInfo::exists(lTarget); ++i)
+    lTarget = lStem + QStringLiteral("-%1").arg(i);
+  return RenameNoReplace(aFile, lTarget, aError) ? lTarget : QString();
 }
 
 bool IsSameFile(const QString &aPath1, const QString &aPath2)

@@ -19,6 +19,11 @@ bool DeletePermanently(const QString &aPath, QString *aError = nullptr);
 // aTo exists, EXDEV across file systems.
 bool RenameNoReplace(const QString &aFrom, const QString &aTo, QString *aError = nullptr, int *aErrno = nullptr);
 
+// Moves a file kept for the user out of the way, never replacing anything:
+// to "<aFile>.<aTag>-<yyyyMMdd-hhmmss>", with "-2", "-3", ... when that is
+// taken. The new name, or empty (and aError) when it could not be moved.
+QString MoveAside(const QString &aFile, const QString &aTag, QString *aError = nullptr);
+
 // True when both names exist and are the same file (device and inode).
 bool IsSameFile(const QString &aPath1, const QString &aPath2);
 

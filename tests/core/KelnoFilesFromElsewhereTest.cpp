@@ -5,14 +5,23 @@
 
 #include "KelnoFilesFixture.h"
 
+#include "core/FrmFileFromElsewhere.h"
 #include "core/HeldFromElsewhere.h"
+#include "core/KelnoErrors.h"
 #include "core/KelnoFiles.h"
+#include "core/KelnoIO.h"
 #include "core/KnownSettingsFiles.h"
+#include "core/ShownText.h"
 #include "platform/Digest.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -205,7 +214,89 @@ TEST_F(KelnoFromElsewhereTest, NavigationPresetsFromElsewhereHoldTheirPictures)
   EXPECT_TRUE(Asked.empty());
 }
 
-TEST(KnownSettingsFilesTest, TheStoreIsPrivateBoundedAndOnlyItsOwn)
+// A settings file larger than any real one is refused before anything
+// changes; a gallery with every list and own-HTML section filled loads.
+TEST_F(KelnoFromElsewhereTest, AFileLargerThanAnyRealOneIsRefusedAndChangesNothing)
+{
+  QStringList lFiles;
+  for (int i = 0; i < 500; ++i)
+    lFiles << QStringLiteral("/home/someone/Pictures/web/shared/downloads/file-%1-with-a-long-name.pdf").arg(i);
+  Settings.UserFilesIndexPage = lFiles.join(QLatin1Char(';'));
+  const QString lHTML =
+      QStringLiteral("<div class=\"own\"><a href=\"https://example.org/\">own HTML</a></div>\r\n").repeated(3000);
+  Settings.IndexPage_CustomHTML_Head = Settings.ImagePage_CustomHTML_Head = lHTML;
+  Settings.SaveRunOptionsInGalleryFiles = false;
+  const QString lReal = fFolder.File(QStringLiteral("mail/real.kln"));
+  SaveKelnoFile(lReal, false, true);
+  ResetAllGallerySettings();
+  OpenKelnoFile(lReal, false, false);
+  EXPECT_EQ(Settings.ImagePage_CustomHTML_Head, lHTML.trimmed());
+  EXPECT_EQ(Settings.UserFilesIndexPage.size(), lFiles.join(QLatin1Char(';')).size());
+
+  Settings.ThumbMaxWidth = 321;
+  const QByteArray lLarge = "[GalleryTitle]\r\n0=" + QByteArray(kMaxSettingsFileSize, 'x');
+  const struct {
+    const char *Name;
+    std::function<void(const QString &)> Open;
+  } kKinds[] = {
+      {"large.kln", [](const QString &f) { OpenKelnoFile(f, false, false); }},
+      {"large.kls", [](const QString &f) { OpenKelnoFile(f, true, false); }},
+      {"nav.kls", [](const QString &f) { OpenNavigationPreset(f); }},
+  };
+  for (const auto &k : kKinds) {
+    const QString lFile = fFolder.Write(QLatin1String(k.Name), lLarge);
+    try {
+      k.Open(lFile);
+      ADD_FAILURE() << k.Name << " was read";
+    } catch (const EKelnoException &e) {
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(lFile)) << e.what();
+      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("4 MB"))) << e.what();
+    }
+    EXPECT_EQ(Settings.ThumbMaxWidth, 321) << k.Name;
+    EXPECT_EQ(Settings.GalleryTitle, QStringLiteral("Image gallery")) << k.Name;
+    EXPECT_EQ(KelnoFileName, lReal) << k.Name;
+  }
+}
+
+namespace {
+
+QByteArray Digest(int i)
+{
+  return Sha256HexOfData(QByteArray::number(i)).toLatin1();
+}
+
+// aHead, then the digests of the numbers below aCount, each as aLine writes it.
+QByteArray StoreText(const QByteArray &aHead, int aCount, const std::function<QByteArray(const QByteArray &)> &aLine)
+{
+  QByteArray lText = aHead;
+  for (int i = 0; i < aCount; ++i)
+    lText += aLine(Digest(i));
+  return lText;
+}
+
+QByteArray Plain(const QByteArray &aDigest)
+{
+  return aDigest + '\n';
+}
+
+int LineCount(const QString &aFile)
+{
+  return int(TTempFolder::Read(aFile).count('\n'));
+}
+
+// The log's lines that name aText.
+QStringList LogLinesNaming(const QString &aText)
+{
+  QStringList l;
+  for (const QString &lLine : QString::fromUtf8(TTempFolder::Read(LogFileName())).split(QStringLiteral("\r\n")))
+    if (lLine.contains(aText))
+      l << lLine;
+  return l;
+}
+
+} // namespace
+
+TEST(KnownSettingsFilesTest, TheStoreIsPrivateAndReadAsOthersMayHaveLeftIt)
 {
   TTempFolder lFolder;
   const QString lStore = lFolder.File(QStringLiteral("sub/known"));
@@ -217,19 +308,135 @@ TEST(KnownSettingsFilesTest, TheStoreIsPrivateBoundedAndOnlyItsOwn)
   struct stat lStat {};
   ASSERT_EQ(::stat(QFile::encodeName(lStore).constData(), &lStat), 0);
   EXPECT_EQ(lStat.st_mode & 0777, 0600u);
-  // Full: the oldest goes.
+
+  // Every digest read is kept when one is added.
+  const struct {
+    const char *Way;
+    QByteArray Head;
+    int Digests;
+    std::function<QByteArray(const QByteArray &)> Line;
+  } kWays[] = {
+      {"CR LF and blank lines", "Kelno known settings files 1\r\n\r\n", 3,
+       [](const QByteArray &d) { return d + "\r\n\r\n"; }},
+      {"a byte-order mark", "\xEF\xBB\xBFKelno known settings files 1\n", 3, Plain},
+      {"upper-case digests", "Kelno known settings files 1\n", 3,
+       [](const QByteArray &d) { return d.toUpper() + '\n'; }},
+      {"over a megabyte", "Kelno known settings files 1\n", 17001, Plain},
+  };
+  for (const auto &w : kWays) {
+    lFolder.Write(QStringLiteral("sub/known"), StoreText(w.Head, w.Digests, w.Line));
+    EXPECT_TRUE(lKnown.Knows("0")) << w.Way;
+    EXPECT_TRUE(lKnown.Knows(QByteArray::number(w.Digests - 1))) << w.Way;
+    lKnown.Remember("new");
+    EXPECT_EQ(LineCount(lStore), w.Digests + 2) << w.Way;
+    EXPECT_TRUE(lKnown.Knows("0") && lKnown.Knows("new")) << w.Way;
+  }
+  EXPECT_TRUE(LogLinesNaming(lStore).isEmpty());
+}
+
+// A store that cannot be read is told once in the log; no file remembered
+// replaces it.
+TEST(KnownSettingsFilesTest, AStoreThatCannotBeReadIsToldAndKept)
+{
+  const struct {
+    const char *Way;
+    QByteArray Text; // empty: a folder in its place
+    bool MovedAside;
+  } kWays[] = {
+      {"another file", "<title>Kelno known settings files 1</title>\n" + Digest(0) + '\n', true},
+      {"larger than a store", StoreText("Kelno known settings files 1\n", int(kMaxKnownStoreSize / 65) + 1, Plain),
+       true},
+      {"a folder", QByteArray(), false},
+  };
+  for (const auto &w : kWays) {
+    TTempFolder lFolder;
+    const QString lStore = lFolder.File(QStringLiteral("known"));
+    if (w.Text.isEmpty())
+      ASSERT_TRUE(QDir().mkpath(lStore + QStringLiteral("/inside")));
+    else
+      lFolder.Write(QStringLiteral("known"), w.Text);
+    const TKnownSettingsFiles lKnown(lStore);
+    EXPECT_FALSE(lKnown.Knows("0")) << w.Way;
+    EXPECT_FALSE(lKnown.Knows("1")) << w.Way;
+    EXPECT_EQ(LogLinesNaming(lStore).size(), 1) << w.Way;
+
+    if (!w.MovedAside) {
+      EXPECT_THROW(lKnown.Remember("new"), std::runtime_error) << w.Way;
+      EXPECT_TRUE(QFileInfo::exists(lStore + QStringLiteral("/inside"))) << w.Way;
+      continue;
+    }
+    lKnown.Remember("new");
+    EXPECT_TRUE(lKnown.Knows("new")) << w.Way;
+    const QStringList lAside = QDir(lFolder.Path()).entryList({QStringLiteral("known.unread-*")});
+    ASSERT_EQ(lAside.size(), 1) << w.Way;
+    EXPECT_EQ(TTempFolder::Read(lFolder.File(lAside[0])), w.Text) << w.Way;
+    EXPECT_EQ(LogLinesNaming(lFolder.File(lAside[0])).size(), 1) << w.Way;
+  }
+}
+
+// Full: the oldest go, never one this process remembered.
+TEST(KnownSettingsFilesTest, AFullStoreKeepsTheNewestAndWhatWasRememberedHere)
+{
+  TTempFolder lFolder;
+  const QString lStore = lFolder.File(QStringLiteral("known"));
+  const TKnownSettingsFiles lKnown(lStore);
+  lKnown.Remember("mine");
   QByteArray lFull = TTempFolder::Read(lStore);
   for (int i = 1; i < kMaxKnownFiles; ++i)
-    lFull += Sha256HexOfData(QByteArray::number(i)).toLatin1() + '\n';
-  lFolder.Write(QStringLiteral("sub/known"), lFull);
-  EXPECT_TRUE(lKnown.Knows("first"));
+    lFull += Digest(i) + '\n';
+  lFolder.Write(QStringLiteral("known"), lFull);
   lKnown.Remember("newest");
-  EXPECT_FALSE(lKnown.Knows("first"));
-  EXPECT_TRUE(lKnown.Knows("1"));
+  EXPECT_EQ(LineCount(lStore), kMaxKnownFiles + 1);
+  EXPECT_TRUE(lKnown.Knows("mine"));
+  EXPECT_FALSE(lKnown.Knows("1"));
+  EXPECT_TRUE(lKnown.Knows("2"));
   EXPECT_TRUE(lKnown.Knows("newest"));
-  EXPECT_LT(QFileInfo(lStore).size(), 300 * 1024);
-  // Another file in its place, digests and all, is no store.
-  const QByteArray lTaken = TTempFolder::Read(lStore).replace("Kelno known", "<title>Kelno known");
-  lFolder.Write(QStringLiteral("sub/known"), lTaken);
-  EXPECT_FALSE(lKnown.Knows("newest"));
+}
+
+// The question shows each item whole: blanks that push its tail out of
+// sight are counted, what shows nothing or moves the text is named.
+TEST(FileFromElsewhereQuestionTest, EachItemIsShownWhole)
+{
+  const QString lSpaces(160, QLatin1Char(' '));
+  const struct {
+    QString Item, Shown;
+  } kItems[] = {
+      {QStringLiteral("sh -c \"echo Gallery done") + lSpaces + QStringLiteral("; touch ~/x\""),
+       QStringLiteral("sh -c \"echo Gallery done⟨160 blanks⟩; touch ~/x\"")},
+      {QStringLiteral("a  b"), QStringLiteral("a  b")},
+      {QStringLiteral("a\u3000\u00A0 b"), QStringLiteral("a⟨3 blanks⟩b")},
+      {QStringLiteral("a\tb\r\n\n\nc"), QStringLiteral("a⟨tab⟩b⟨carriage return⟩⟨line feed ×3⟩c")},
+      {QStringLiteral("echo \x1b[2Kdone"), QStringLiteral("echo ⟨escape⟩[2Kdone")},
+      {QStringLiteral("rm -rf ~ #\u202Egpj.olleh"), QStringLiteral("rm -rf ~ #⟨right-to-left override⟩gpj.olleh")},
+      {QStringLiteral("a\u0085b\u2028c\u200Bd"), QStringLiteral("a⟨U+0085⟩b⟨U+2028⟩c⟨U+200B⟩d")},
+      {QStringLiteral("tag") + QString::fromUcs4(U"\U000E0041"), QStringLiteral("tag⟨U+E0041⟩")},
+  };
+  for (const auto &c : kItems)
+    EXPECT_EQ(ShownText(c.Item), c.Shown) << c.Item.toStdString();
+  const std::vector<TShownPiece> lPieces = ShownPieces(kItems[0].Item);
+  ASSERT_EQ(lPieces.size(), 3u);
+  EXPECT_TRUE(lPieces[1].Mark);
+  EXPECT_FALSE(lPieces[2].Mark);
+
+  // The window wraps each item within its width and fits the screen with
+  // many items, which then scroll.
+  TFileFromElsewhere lFile{QStringLiteral("/tmp/mail/gallery\u202Enlk.kls"), sfkGallery, {}, {}};
+  lFile.Items.push_back({hkCommand, QStringLiteral("RunAfter"), kItems[0].Item, lFile.FileName});
+  for (int i = 0; i < 60; ++i)
+    lFile.Items.push_back({hkFile, QStringLiteral("UserFilesIndexPage"),
+                           QStringLiteral("/home/someone/a/rather/long/path/without/any/blank/%1.txt").arg(i),
+                           lFile.FileName});
+  TFormFileFromElsewhere lForm(lFile);
+  lForm.show();
+  const QStringList lShown = lForm.ShownItems();
+  ASSERT_EQ(lShown.size(), 61);
+  EXPECT_EQ(lShown[0], QStringLiteral("Run after creating the gallery: ") + kItems[0].Shown);
+  EXPECT_FALSE(lForm.LabelExplanation->text().contains(QChar(0x202E)));
+  EXPECT_EQ(lForm.TextItems->horizontalScrollBar()->maximum(), 0);
+  EXPECT_LE(lForm.TextItems->document()->idealWidth(), lForm.TextItems->viewport()->width());
+  EXPECT_GT(lForm.TextItems->verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(lForm.TextItems->verticalScrollBar()->value(), 0);
+  const QRect lScreen = lForm.screen()->availableGeometry();
+  EXPECT_LE(lForm.height(), lScreen.height());
+  EXPECT_LE(lForm.width(), lScreen.width());
 }

@@ -218,8 +218,7 @@ TEST_F(FrmMainTest, AGalleryFileFromElsewhereAsksToBeAllowed)
   const auto lAnswer = [&] {
     auto *d = qobject_cast<TFormFileFromElsewhere *>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
-    for (int i = 0; i < d->ListItems->count(); ++i)
-      lShown << d->ListItems->item(i)->text();
+    lShown << d->ShownItems();
     EXPECT_TRUE(d->LabelExplanation->text().contains(QStringLiteral("gallery.kln")));
     EXPECT_TRUE(d->ButtonLeaveOut->isDefault());
     (lAllow ? d->ButtonAllow : d->ButtonLeaveOut)->click();
