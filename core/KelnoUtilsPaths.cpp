@@ -4,6 +4,7 @@
 #include "core/ImageInfoList.h"
 #include "core/ImageServices.h"
 #include "core/KelnoUtils.h"
+#include "core/LinkSchemes.h"
 #include "core/twshared/TWStrings.h"
 #include "core/twshared/TwUtils.h"
 
@@ -82,7 +83,13 @@ QString SubLocalPathToUpPath(const QString &aSubPath)
 QString GetRelUrlPath(const QString &FromPath, const QString &ToPath, TFileLocationType FromType,
                       TFileLocationType ToType)
 {
-  return ImageServices().URLEncodeCheck(RelPath(FromPath, ToPath, FromType, ToType), true);
+  const QString lPath = ImageServices().URLEncodeCheck(RelPath(FromPath, ToPath, FromType, ToType), true);
+  // A user-defined location that names its own kind of address stands as
+  // typed; anything else is a path, which a folder name must not turn into
+  // an address of another kind.
+  if (ToType == flUserDefined && !LinkScheme(ToPath).isEmpty())
+    return lPath;
+  return KeepRelative(lPath);
 }
 
 QString GetRelDirPath(const QString &FromPath, const QString &ToPath, TFileLocationType FromType,

@@ -5,7 +5,6 @@
 #include "core/ImageInfoList.h"
 #include "core/TargetPaths.h"
 #include "core/twshared/TWStrings.h"
-#include "core/twshared/TwFileUtils.h"
 #include "generator/HTMLAddOns.h"
 #include "generator/HTMLEscape.h"
 #include "generator/HTMLGenerate.h"
@@ -69,8 +68,12 @@ QString IndexLinkBegin(const QString &aURL)
 
 QString OriginalURL(THTMLPagePass &aPass, const TKelnoImageInfo &aImage)
 {
-  if (aImage.ImageType == itURL)
-    return ExtractURLFromURLFile(aImage.FullFileName);
+  // As on the index pages: a shortcut's web address, else the file.
+  if (aImage.ImageType == itURL) {
+    const QString lAddress = ShortcutAddress(aImage.FullFileName);
+    if (!lAddress.isEmpty())
+      return lAddress;
+  }
   const QString lPath =
       aImage.ImageType == itMovie ? aPass.RelPath_ImagePagesToMovies : aPass.RelPath_ImagePagesToOriginalImages;
   return lPath + URLEncodeCheck(aImage.NewOriginalFileName());
@@ -383,8 +386,9 @@ void Create_ImagePage_Globals(THTMLPagePass &aPass, int i)
     aPass.uOrigImageFileURL = OriginalURL(aPass, lImage);
     aPass.uOrigImageLinkBegin = CreateImageLinkBegin(aPass.uOrigImageFileURL);
   }
-  aPass.uImageCustomLinkBegin =
-      lImage.ImageLinkType == iltCustomLink ? CreateImageLinkBegin(Settings.ImageCustomLink) : QString();
+  aPass.uImageCustomLinkBegin = lImage.ImageLinkType == iltCustomLink
+                                    ? CreateImageLinkBegin(CreateLinkAddress(Settings.ImageCustomLink, lImage))
+                                    : QString();
   aPass.uNextImagePageLinkBegin = CreateImageLinkBegin(aPass.uNextImagePageURL);
 }
 

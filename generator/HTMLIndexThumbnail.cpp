@@ -18,29 +18,11 @@
 #include "generator/TitleTags.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QUrl>
 #include <algorithm>
 
 namespace {
-
-// The web address an internet shortcut holds; empty for anything but a web
-// or FTP address, so a shortcut cannot put a script into the page.
-QString ShortcutAddress(const QString &aFileName)
-{
-  QFile lFile(aFileName);
-  if (!lFile.open(QIODevice::ReadOnly))
-    return QString();
-  static const QRegularExpression kURL(QStringLiteral("^\\s*URL\\s*=\\s*(\\S+)\\s*$"),
-                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-  const QString lAddress = kURL.match(QString::fromUtf8(lFile.read(64 * 1024))).captured(1);
-  const QString lScheme = QUrl(lAddress).scheme().toLower();
-  if (lScheme != QLatin1String("http") && lScheme != QLatin1String("https") && lScheme != QLatin1String("ftp"))
-    return QString();
-  return lAddress;
-}
 
 QString ThumbnailLinkAddress(THTMLPagePass &aPass, int aImageIndex, const TKelnoImageInfo &r)
 {
@@ -58,7 +40,7 @@ QString ThumbnailLinkAddress(THTMLPagePass &aPass, int aImageIndex, const TKelno
     if (r.ImageType == itURL) {
       const QString lAddress = ShortcutAddress(r.FullFileName);
       if (!lAddress.isEmpty())
-        return QString(lAddress).replace(QLatin1Char('"'), QStringLiteral("%22"));
+        return lAddress;
     }
     if (r.ImageType == itMovie)
       return (lFrames ? aPass.RelPath_ImagePagesToMovies : aPass.RelPath_IndexToMovies)
@@ -66,7 +48,7 @@ QString ThumbnailLinkAddress(THTMLPagePass &aPass, int aImageIndex, const TKelno
     return (lFrames ? aPass.RelPath_ImagePagesToOriginalImages : aPass.RelPath_IndexToOriginalImages)
            + URLEncodeCheck(r.NewOriginalFileName());
   }
-  case tltCustomLink: return HTMLAttributeText(ReplaceImageTitleTags(s.ThumbnailCustomLink, r, false, QString()));
+  case tltCustomLink: return CreateLinkAddress(s.ThumbnailCustomLink, r);
   case tltNone:
   default: return QString();
   }
@@ -79,6 +61,10 @@ TLinkTag Create_Thumbnail_Link_Tags(THTMLPagePass &aPass, int aImageIndex, const
   if (r.ThumbnailLinkType == tltNone)
     return t;
   t.URL = ThumbnailLinkAddress(aPass, aImageIndex, r);
+  // No address (a custom link that gives none, or that the picture's data
+  // made into another kind of address): the thumbnail goes unlinked.
+  if (t.URL.isEmpty())
+    return TLinkTag();
   t.TagBegin = QStringLiteral("<a href=\"") + t.URL + QLatin1Char('"');
   if (s.GalleryStyle == gsPopup)
     t.TagBegin +=

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/ImageServices.h"
 #include "core/KelnoUtils.h"
+#include "core/LinkSchemes.h"
 #include "core/TargetPaths.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLPagePass.h"
@@ -13,7 +14,9 @@
 #include "core/ImageInfoList.h"
 #include "core/twshared/TwFileUtils.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <algorithm>
 #include <stdexcept>
 
@@ -141,10 +144,24 @@ QString GetMainFrameFileName(bool aFullFileName)
 QString URLEncodeCheck(const QString &aURL)
 {
   // The plain encoder, whatever service is installed over it; a file name's
-  // "&" is encoded too, as the address goes into an attribute as it is.
-  return ImageServices()
-      .TImageServicesIntf::URLEncodeCheck(aURL, true)
-      .replace(QLatin1Char('&'), QStringLiteral("%26"));
+  // "&" is encoded too, as the address goes into an attribute as it is. A
+  // name such as "javascript:a.jpg" stays a link to that file.
+  return KeepRelative(
+      ImageServices().TImageServicesIntf::URLEncodeCheck(aURL, true).replace(QLatin1Char('&'), QStringLiteral("%26")));
+}
+
+QString ShortcutAddress(const QString &aFileName)
+{
+  QFile lFile(aFileName);
+  if (!lFile.open(QIODevice::ReadOnly))
+    return QString();
+  static const QRegularExpression kURL(QStringLiteral("^\\s*URL\\s*=\\s*(\\S+)\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+  const QString lAddress = kURL.match(QString::fromUtf8(lFile.read(64 * 1024))).captured(1);
+  const QString lScheme = LinkScheme(lAddress);
+  if (lScheme.isEmpty() || !IsWebLinkScheme(lScheme))
+    return QString();
+  return QString(lAddress).replace(QLatin1Char('"'), QStringLiteral("%22"));
 }
 
 bool HTML_Is_Unicode_Encoding()

@@ -36,8 +36,13 @@ QString GetIndexFileNameFromPageNumber(THTMLPagePass &aPass, int aPageNumber);
 bool IsTopLevel();
 // GetUserFileList: core/GalleryNamedFiles.h.
 
-// Path-encoded for the pages, "&" included; empty stays empty.
+// Path-encoded for the pages, "&" included; empty stays empty. A name whose
+// first segment holds a ":" gets "./" in front, so it never reads as a scheme.
 QString URLEncodeCheck(const QString &aURL);
+// The web address an internet shortcut holds, ready for an attribute; empty
+// for anything but a web, FTP or mail address, so a shortcut cannot put a
+// script into a page.
+QString ShortcutAddress(const QString &aFileName);
 // The page encoding is exactly "utf-8".
 bool HTML_Is_Unicode_Encoding();
 // With EncodeKelnoTitles: "<", ">", "&" and '"' as entities, and on pages not

@@ -37,19 +37,22 @@ TFeedPaths FeedPaths(THTMLPagePass &aPass)
   return {aPass.RelPath_IndexToImagePages, aPass.RelPath_IndexToThumbnails, aPass.RelPath_IndexToImages};
 }
 
+// Readers show a feed's titles and descriptions as HTML: the user's own
+// markup stays markup, while the names and data of folders and pictures are
+// escaped for HTML first, so that they reach the reader as text.
 QString PrepareTitle(const QString &aText, bool aIsTitle)
 {
-  QString lText = Replace_SourceFolder_Tags(aText);
+  QString lText = Replace_SourceFolder_Tags(aText, true);
   if (aIsTitle && lText.trimmed().isEmpty())
-    lText = Replace_SourceFolder_Tags(QStringLiteral("<FolderTitleOrName>"));
+    lText = Replace_SourceFolder_Tags(QStringLiteral("<FolderTitleOrName>"), true);
   return XMLEscape(lText);
 }
 
 QString PrepareItemTitle(const TKelnoImageInfo &aImage, const QString &aText, bool aIsTitle)
 {
-  QString lText = ReplaceImageTitleTags(Replace_SourceFolder_Tags(aText), aImage, false, QString());
+  QString lText = ReplaceImageTitleTags(aText, aImage, true, QString());
   if (aIsTitle && lText.trimmed().isEmpty())
-    lText = aImage.FileName;
+    lText = HTMLEncodeValue(aImage.FileName);
   return XMLEscape(lText);
 }
 

@@ -3,8 +3,10 @@
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
+#include "core/LinkSchemes.h"
 #include "core/twshared/TWStrings.h"
 #include "core/twshared/TwUtils.h"
+#include "generator/HTMLEscape.h"
 #include "generator/HTMLPageHelpers.h"
 #include "generator/HTMLPagePass.h"
 #include "generator/HTMLUtils.h"
@@ -340,6 +342,17 @@ TTextTransform FactEncoder(bool aHTMLStyle)
   return aHTMLStyle ? TTextTransform(HTMLEncodeValue) : TTextTransform();
 }
 
+// The picture's tags, then the folder's when aFolder is given.
+TTagLookup PictureLookup(TPictureFacts &aPicture, const TFolderFacts *aFolder)
+{
+  return [&aPicture, aFolder](const QString &aName, bool aHasArguments, const QString &aTag) {
+    std::optional<TTagValue> lValue = aPicture.Tag(aName, aHasArguments, aTag);
+    if (!lValue && aFolder)
+      lValue = FolderTag(*aFolder, aName, aHasArguments);
+    return lValue;
+  };
+}
+
 QString ReplacePictureTags(const QString &aTitle, const TKelnoImageInfo &aImageInfo, bool aHTMLStyle,
                            const QString &aTitleStyle, const TTextTransform &aLiteral, const TTextTransform &aFact,
                            bool aWithFolderTags)
@@ -348,15 +361,58 @@ QString ReplacePictureTags(const QString &aTitle, const TKelnoImageInfo &aImageI
     return aTitle;
   TPictureFacts lPicture(aImageInfo, aHTMLStyle, aTitleStyle);
   const TFolderFacts lFolder = aWithFolderTags ? SourceFolderFacts() : TFolderFacts();
-  return ScanTags(
-      aTitle,
-      [&](const QString &aName, bool aHasArguments, const QString &aTag) {
-        std::optional<TTagValue> lValue = lPicture.Tag(aName, aHasArguments, aTag);
-        if (!lValue && aWithFolderTags)
-          lValue = FolderTag(lFolder, aName, aHasArguments);
-        return lValue;
-      },
-      aLiteral, aFact);
+  return ScanTags(aTitle, PictureLookup(lPicture, aWithFolderTags ? &lFolder : nullptr), aLiteral, aFact);
+}
+
+// ---- links
+
+// Who made a part of a link: the user typing it, a name of a file or folder,
+// or the picture's data (its titles, link and metadata).
+enum TLinkPart { lpUser, lpName, lpData };
+
+TLinkPart LinkPartOf(const QString &aTagName)
+{
+  static const char *const kNames[] = {"filename",   "filenamenoext", "originalfilename", "imagepagefilename",
+                                       "foldername", "sourcefolder",  "targetfolder",     "kelnofilename"};
+  for (const char *n : kNames)
+    if (aTagName == QLatin1String(n))
+      return lpName;
+  return lpData;
+}
+
+struct TLinkText {
+  QString Text;
+  TLinkPart Part;
+};
+
+// The parts of a link with title tags, as the browser will read them: the
+// user's entities read, the values text as they stand.
+std::vector<TLinkText> LinkParts(const QString &aLink, const TKelnoImageInfo &aImageInfo)
+{
+  TPictureFacts lPicture(aImageInfo, false, QString());
+  const TFolderFacts lFolder = SourceFolderFacts();
+  std::vector<TLinkText> lParts;
+  qsizetype lFrom = 0;
+  WalkTags(aLink, PictureLookup(lPicture, &lFolder),
+           [&](qsizetype aBegin, qsizetype aEnd, const QString &aName, const TTagValue &aValue) {
+             lParts.push_back({HTMLDecode(aLink.mid(lFrom, aBegin - lFrom)), lpUser});
+             const QString lValue = aValue.Kind == vkUserText && aValue.Inner
+                                        ? ScanTags(aValue.Text, aValue.Inner, nullptr, nullptr)
+                                        : aValue.Text;
+             lParts.push_back({lValue, LinkPartOf(aName)});
+             lFrom = aEnd;
+           });
+  lParts.push_back({HTMLDecode(aLink.mid(lFrom)), lpUser});
+  return lParts;
+}
+
+// The parts joined, those not the user's through aValue.
+QString JoinLink(const std::vector<TLinkText> &aParts, const TTextTransform &aValue)
+{
+  QString lLink;
+  for (const TLinkText &p : aParts)
+    lLink += p.Part == lpUser ? p.Text : Apply(aValue, p.Text);
+  return lLink;
 }
 
 QString FolderTitle(const QString &aText, const TFolderFacts &f)
@@ -399,6 +455,35 @@ QString CreateTitle(const TKelnoImageInfo &ImageInfo, const QString &aTitle, boo
   if (aHTMLStyle && Settings.ConvertLineBreaksToHTMLBreaks)
     lTitle = Replace_NewLines_With_br(lTitle, Settings.XHTMLCompliant);
   return lTitle;
+}
+
+QString CreateLinkAddress(const QString &aLink, const TKelnoImageInfo &aImageInfo)
+{
+  const std::vector<TLinkText> lParts = LinkParts(aLink, aImageInfo);
+  QString lLink = JoinLink(lParts, nullptr);
+  qsizetype lFirst = 0, lColon = 0;
+  if (FindLinkScheme(lLink, lFirst, lColon)) {
+    std::vector<TLinkPart> lMadeBy;
+    for (const TLinkText &p : lParts)
+      lMadeBy.insert(lMadeBy.end(), size_t(p.Text.size()), p.Part);
+    bool lName = false, lData = false;
+    for (qsizetype i = lFirst; i <= lColon; ++i) {
+      lName = lName || lMadeBy[size_t(i)] == lpName;
+      lData = lData || lMadeBy[size_t(i)] == lpData;
+    }
+    const QString lScheme = LinkScheme(lLink);
+    if (lData && !IsWebLinkScheme(lScheme))
+      return QString(); // the text stays, without the link
+    if (lName && !lData)
+      lLink.insert(lFirst, QStringLiteral("./"));
+    else if (!lName && !lData && lScheme == QLatin1String("javascript"))
+      // The user's own script: the values in it are strings, and the browser
+      // percent-decodes the address before it runs it.
+      lLink = JoinLink(lParts, [](const QString &aValue) {
+        return JavaScriptStringEscape(aValue).replace(QLatin1Char('%'), QStringLiteral("%25"));
+      });
+  }
+  return HTMLEncodeValue(lLink);
 }
 
 QString Replace_Folder_Tags(const QString &aCode, const QString &aFullFolderName, const QString &aFolderTitle,

@@ -31,6 +31,14 @@ QString ReplaceImageTitleTags(const QString &aTitle, const TKelnoImageInfo &aIma
 QString CreateTitle(const TKelnoImageInfo &ImageInfo, const QString &aTitle, bool aHTMLStyle,
                     const QString &aTitleStyle);
 
+// A link the user typed, with title tags, ready for an href attribute. What
+// the user typed stands; a name that would make the link read as another
+// kind of address gets "./" in front; a link whose kind comes from the
+// picture's data (its link, titles, metadata) is used only when it is http,
+// https, ftp or mailto, and is empty (no link) otherwise. In the user's own
+// "javascript:" link the values are script strings.
+QString CreateLinkAddress(const QString &aLink, const TKelnoImageInfo &aImageInfo);
+
 // The folder title tags of one folder; aHTMLStyle escapes the folder's
 // values for a page. "<FolderImageCount>" and "<FolderImageTotalCount>"
 // belong to the callers that know the counts.

@@ -139,6 +139,10 @@ TEST_F(KelnoUtilsTest, RelativeGalleryPaths)
     EXPECT_EQ(GetRelUrlPath(c.From, c.To, c.FromType, c.ToType), c.Url) << c.From << " -> " << c.To;
     EXPECT_EQ(GetRelDirPath(c.From, c.To, c.FromType, c.ToType), c.Dir) << c.From << " -> " << c.To;
   }
+  // A folder's name never makes a location read as an address of another kind.
+  Images->SetSourceFolder("/photos/javascript:alert(1)");
+  for (const TFileLocationType lType : {flSubfolder, flUserDefined})
+    EXPECT_EQ(GetRelUrlPath("", "<FolderName>/pics", flTargetFolder, lType), "./javascript:alert(1)/pics/") << lType;
   EXPECT_EQ(SubURLPathToUpPath("a/b/c"), "../../..");
   EXPECT_EQ(SubLocalPathToUpPath("a/b/c/"), "../../..");
   EXPECT_EQ(SubURLPathToUpPath(""), "");

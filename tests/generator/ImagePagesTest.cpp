@@ -226,3 +226,45 @@ TEST_F(ImagePagesTest, FramesGalleryWithoutPicturesGetsTheNoImagesPage)
   EXPECT_FALSE(lPage.contains(QStringLiteral("{imagepage.")));
   EXPECT_FALSE(lPage.contains(QStringLiteral("rel=\"next\"")));
 }
+
+// A picture's name makes links to its own page and files, never an address
+// of another kind; its data (its link, an internet shortcut's address) makes
+// the picture's link only when it is of the web's own kinds.
+TEST_F(ImagePagesTest, LinksFromNamesAndData)
+{
+  Pictures(2);
+  TKelnoImageInfo &r = *fSelected.Items(1);
+  const QString lName = QStringLiteral("javascript:top.document.documentElement.id='PW',top");
+  r.SetImagePageFileName(lName + QStringLiteral(".html"));
+  r.SetNewImageFileName(lName + QStringLiteral(".jpg"));
+  Settings.ImageNavQuickList = true;
+  Settings.ImageCustomLink = QStringLiteral("<FileLink>");
+  r.Link = QStringLiteral("javascript:alert(1)");
+  const QString lShortcut =
+      fTemp.Write(QStringLiteral("site.url"), "[InternetShortcut]\r\nURL=javascript:alert(2)\r\n");
+  const struct {
+    int Page;
+    TImageLinkType LinkType;
+    TImageType ImageType;
+    const char *Found, *NotFound;
+  } kCases[] = {
+      {0, iltNextImage, itJpeg, "<a href=\"./javascript:top.document.documentElement.id='PW',top.html\"><img", ""},
+      {0, iltNextImage, itJpeg, "<option value=\"./javascript:top.document.documentElement.id='PW',top.html\">", ""},
+      {1, iltNextImage, itJpeg, "<img src=\"./javascript:top.document.documentElement.id='PW',top.jpg\"", ""},
+      {1, iltCustomLink, itJpeg, "", "javascript:alert(1)"},
+      {1, iltOriginalFile, itURL, "", "javascript:alert(2)"},
+  };
+  for (const auto &c : kCases) {
+    fSelected.Items(0)->ImageLinkType = iltNextImage;
+    r.ImageLinkType = c.LinkType;
+    r.ImageType = c.ImageType;
+    r.FullFileName = c.ImageType == itURL ? lShortcut : QString();
+    const QString lPage = Page(c.Page);
+    if (*c.Found) {
+      EXPECT_TRUE(lPage.contains(QString::fromUtf8(c.Found))) << c.Found << "\n" << lPage.toStdString();
+    }
+    if (*c.NotFound) {
+      EXPECT_FALSE(lPage.contains(QString::fromUtf8(c.NotFound))) << c.NotFound << "\n" << lPage.toStdString();
+    }
+  }
+}

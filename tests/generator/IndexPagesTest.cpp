@@ -256,6 +256,12 @@ TEST_F(IndexPagesTest, SubcategoryLinksAndTable)
   Settings.TargetSubFolder = QStringLiteral("kelno_gallery");
   EXPECT_EQ(GetSubcategoryRelUrlPath(fPass, *Categories->Items(0)),
             QStringLiteral("../Holiday%202010/kelno_gallery/index.html"));
+  // A folder's name is never read as an address of another kind.
+  TCategoryInfo lScheme;
+  lScheme.FolderName = QStringLiteral("javascript:top.document.documentElement.id='PW',top");
+  Settings.TargetFolderType = tftSourceFolder;
+  EXPECT_EQ(GetSubcategoryRelUrlPath(fPass, lScheme),
+            QStringLiteral("./javascript:top.document.documentElement.id='PW',top/index.html"));
 
   Settings.TargetFolderType = tftOther;
   Settings.TableBorderStyle = tbsInside;
@@ -397,6 +403,44 @@ TEST_F(IndexPagesTest, ThumbnailLinksByStyleAndLinkType)
                   .contains(QStringLiteral("href=\"https://example.com/a?b=1\"")));
   fTemp.Write(QStringLiteral("Rome/site.url"), "[InternetShortcut]\r\nURL=javascript:alert(1)\r\n");
   EXPECT_FALSE(Create_IndexPage_ThumbnailAndTitle(fPass, 0, 0, 0).contains(QStringLiteral("javascript:")));
+}
+
+// A custom link the user typed stands. A name in it never makes it another
+// kind of address, and the picture's data (its link, titles) makes a link
+// only of the web's own kinds however it is spelled; otherwise the thumbnail
+// goes unlinked.
+TEST_F(IndexPagesTest, CustomLinksFromNamesAndData)
+{
+  Pictures(1);
+  LoadTemplates(fPass);
+  TKelnoImageInfo &r = *fSelected.Items(0);
+  r.ThumbnailLinkType = tltCustomLink;
+  const struct {
+    const char *CustomLink;
+    const char *Value; // the picture's link, first title and name
+    const char *Href;  // empty: no link
+  } kCases[] = {
+      {"<FileLink>", "javascript:alert(1)", ""},
+      {"<FileLink>", "java\tscript:alert(1)", ""},
+      {"<FileLink>", " JAVASCRIPT:alert(1)", ""},
+      {"<FileLink>", "\x01\x1F vbscript:alert(1)", ""},
+      {"java<FileTitle1>", "script:alert(1)", ""},
+      {"<FileLink>", "&#106;avascript:alert(1)", "&amp;#106;avascript:alert(1)"},
+      {"<FileTitle1>", "mailto:a@b.example?subject=&lt;x&gt;", "mailto:a@b.example?subject=&amp;lt;x&amp;gt;"},
+      {"<FileName>", "javascript:top.document.documentElement.id='PW',top.jpg",
+       "./javascript:top.document.documentElement.id='PW',top.jpg"},
+      {"x<FileName>", "y:z.jpg", "./xy:z.jpg"},
+      {"javascript:show('<FileName>')", "Bob's 100%27.jpg", "javascript:show('Bob\\u0027s 100%2527.jpg')"},
+  };
+  for (const auto &c : kCases) {
+    Settings.ThumbnailCustomLink = QString::fromUtf8(c.CustomLink);
+    r.Link = r.Title1 = QString::fromUtf8(c.Value);
+    r.SetNewImageFileName(r.Link);
+    const QString lCode = Create_IndexPage_ThumbnailAndTitle(fPass, 0, 0, 0);
+    const QString lLink =
+        *c.Href ? QStringLiteral("<a href=\"") + QString::fromUtf8(c.Href) + QLatin1Char('"') : QStringLiteral("<a ");
+    EXPECT_EQ(lCode.contains(lLink), *c.Href != 0) << c.CustomLink << " " << c.Value << "\n" << lCode.toStdString();
+  }
 }
 
 TEST_F(IndexPagesTest, FramesGalleryIndexLivesWithTheImagePages)

@@ -7,8 +7,28 @@
 #include "generator/HTMLPageHelpers.h"
 #include "generator/HTMLPagePass.h"
 #include "generator/HTMLRss.h"
+#include "metadata/TwExif.h"
 
 namespace {
+
+// A TIFF header whose one directory holds the Artist (tag 315) aArtist.
+QByteArray TiffWithArtist(const QByteArray &aArtist)
+{
+  QByteArray t("II*\0\x08\0\0\0", 8);
+  const auto lWord = [&](quint16 v) { t.append(char(v & 0xFF)).append(char(v >> 8)); };
+  const auto lLong = [&](quint32 v) {
+    lWord(quint16(v & 0xFFFF));
+    lWord(quint16(v >> 16));
+  };
+  const QByteArray lValue = aArtist + '\0';
+  lWord(1);
+  lWord(315);
+  lWord(2); // ASCII
+  lLong(quint32(lValue.size()));
+  lLong(8 + 2 + 12 + 4); // the value follows the directory
+  lLong(0);
+  return t + lValue;
+}
 
 class RssFeedTest : public TGeneratorTest {
 protected:
@@ -60,8 +80,8 @@ TEST_F(RssFeedTest, FeedListsEveryPictureAndParses)
                                             "<description></description>\r\n"
                                             "<generator>Kelno Image Zed Ired Ozizize</generator>\r\n\r\n")))
       << lText.toStdString();
-  EXPECT_TRUE(lText.contains(QStringLiteral("<title>Tom &amp; Jerry&apos;s &lt;cat&gt;</title>")))
-      << "escaped, control character dropped";
+  EXPECT_TRUE(lText.contains(QStringLiteral("<title>Tom &amp;amp; Jerry&apos;s &amp;lt;cat&amp;gt;</title>")))
+      << "escaped for HTML, then for XML; control character dropped";
   EXPECT_TRUE(lText.contains(QStringLiteral("<title>pic2.jpg</title>")))
       << "an empty title falls back to the file name";
   EXPECT_TRUE(lText.contains(
@@ -81,9 +101,41 @@ TEST_F(RssFeedTest, FeedListsEveryPictureAndParses)
       "f = feedparser.parse(sys.argv[1])\n"
       "assert not f.bozo, f.bozo_exception\n"
       "assert f.feed.title == 'Rome & <friends>', f.feed.title\n"
-      "assert [e.title for e in f.entries] == [\"Tom & Jerry's <cat>\", 'pic2.jpg', 'pic3.jpg'], f.entries\n"
+      "assert [e.title for e in f.entries] == [\"Tom &amp; Jerry's &lt;cat&gt;\", 'pic2.jpg', 'pic3.jpg'], f.entries\n"
       "assert f.entries[0].media_thumbnail[0]['url'].endswith('thumbs/tn%20pic1.jpg')\n"
       "assert f.entries[2].media_content[0]['type'] == 'image/png'\n");
+  const TToolResult f = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), lCheck, lFile});
+  EXPECT_EQ(f.ExitCode, 0) << f.Err.toStdString();
+}
+
+// Readers show titles and descriptions as HTML: the user's own markup stays
+// markup, while the names and data of folders and pictures reach the reader
+// as text.
+TEST_F(RssFeedTest, NamesAndDataReachReadersAsText)
+{
+  AddPictures(1);
+  TKelnoImageInfo &r = *fSelected.Items(0);
+  ASSERT_TRUE(r.ExifInfo->LoadFromTiffData(TiffWithArtist("<svg onload=alert(1)>"), hptEXIF));
+  ASSERT_EQ(r.ExifInfo->GetStringValue(QStringLiteral("Artist")), QStringLiteral("<svg onload=alert(1)>"));
+  r.SetNewImageFileName(QStringLiteral("<b onclick=alert(2)>x.jpg"));
+  fImages.SourceFolderInfo.FullName = fTemp.File(QStringLiteral("<img src=x onerror=alert(3)>"));
+  Settings.RSSFeedDescription = QStringLiteral("<b>new</b> in <FolderName>");
+  Settings.RSSFeedImageDescription = QStringLiteral("<i>it</i> <ImageExif Tag=\"Artist\">");
+  const QString lFile = WriteFeed();
+  const QString lText = QString::fromUtf8(TTempFolder::Read(lFile));
+  for (const char *lEscaped : {"<description>&lt;b&gt;new&lt;/b&gt; in &amp;lt;img src=x onerror=alert(3)&amp;gt;",
+                               "<title>&amp;lt;b onclick=alert(2)&amp;gt;x.jpg</title>",
+                               "<description>&lt;i&gt;it&lt;/i&gt; &amp;lt;svg onload=alert(1)&amp;gt;</description>"})
+    EXPECT_TRUE(lText.contains(QString::fromUtf8(lEscaped))) << lEscaped << "\n" << lText.toStdString();
+  const QString lCheck = QStringLiteral(
+      "import feedparser,sys\n"
+      "f = feedparser.parse(sys.argv[1])\n"
+      "assert not f.bozo, f.bozo_exception\n"
+      "assert '<b>new</b>' in f.feed.description and '<img' not in f.feed.description, f.feed.description\n"
+      "e = f.entries[0]\n"
+      "assert '<i>it</i>' in e.description and '&lt;svg onload=alert(1)&gt;' in e.description, e.description\n"
+      "assert '<svg' not in e.description, e.description\n"
+      "assert '<b' not in e.title, e.title\n");
   const TToolResult f = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), lCheck, lFile});
   EXPECT_EQ(f.ExitCode, 0) << f.Err.toStdString();
 }
