@@ -70,7 +70,8 @@ QString IndexLinkBegin(const QString &aURL)
 QString OriginalURL(THTMLPagePass &aPass, const TKelnoImageInfo &aImage)
 {
   if (aImage.ImageType == itURL)
-    return ExtractURLFromURLFile(aImage.FullFileName);
+    if (const QString lAddress = ShortcutAddress(aImage.FullFileName); !lAddress.isEmpty())
+      return lAddress;
   const QString lPath =
       aImage.ImageType == itMovie ? aPass.RelPath_ImagePagesToMovies : aPass.RelPath_ImagePagesToOriginalImages;
   return lPath + URLEncodeCheck(aImage.NewOriginalFileName());

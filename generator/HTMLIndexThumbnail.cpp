@@ -26,22 +26,6 @@
 
 namespace {
 
-// The web address an internet shortcut holds; empty for anything but a web
-// or FTP address, so a shortcut cannot put a script into the page.
-QString ShortcutAddress(const QString &aFileName)
-{
-  QFile lFile(aFileName);
-  if (!lFile.open(QIODevice::ReadOnly))
-    return QString();
-  static const QRegularExpression kURL(QStringLiteral("^\\s*URL\\s*=\\s*(\\S+)\\s*$"),
-                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
-  const QString lAddress = kURL.match(QString::fromUtf8(lFile.read(64 * 1024))).captured(1);
-  const QString lScheme = QUrl(lAddress).scheme().toLower();
-  if (lScheme != QLatin1String("http") && lScheme != QLatin1String("https") && lScheme != QLatin1String("ftp"))
-    return QString();
-  return lAddress;
-}
-
 QString ThumbnailLinkAddress(THTMLPagePass &aPass, int aImageIndex, const TKelnoImageInfo &r)
 {
   const TKelnoSettings &s = Settings;
@@ -58,7 +42,7 @@ QString ThumbnailLinkAddress(THTMLPagePass &aPass, int aImageIndex, const TKelno
     if (r.ImageType == itURL) {
       const QString lAddress = ShortcutAddress(r.FullFileName);
       if (!lAddress.isEmpty())
-        return QString(lAddress).replace(QLatin1Char('"'), QStringLiteral("%22"));
+        return lAddress;
     }
     if (r.ImageType == itMovie)
       return (lFrames ? aPass.RelPath_ImagePagesToMovies : aPass.RelPath_IndexToMovies)

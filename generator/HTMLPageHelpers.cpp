@@ -13,7 +13,10 @@
 #include "core/ImageInfoList.h"
 #include "core/twshared/TwFileUtils.h"
 
+#include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
+#include <QUrl>
 #include <algorithm>
 #include <stdexcept>
 
@@ -136,6 +139,20 @@ QString GetMainFrameFileName(bool aFullFileName)
                                           {SettingValue("IndexFileNamePrefix", s.IndexFileNamePrefix),
                                            SettingValue("IndexFileNameExtension", s.IndexFileNameExtension)})
                        : lName;
+}
+
+QString ShortcutAddress(const QString &aFileName)
+{
+  QFile lFile(aFileName);
+  if (!lFile.open(QIODevice::ReadOnly))
+    return QString();
+  static const QRegularExpression kURL(QStringLiteral("^\\s*URL\\s*=\\s*(\\S+)\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::MultilineOption);
+  const QString lAddress = kURL.match(QString::fromUtf8(lFile.read(64 * 1024))).captured(1);
+  const QString lScheme = QUrl(lAddress).scheme().toLower();
+  if (lScheme != QLatin1String("http") && lScheme != QLatin1String("https") && lScheme != QLatin1String("ftp"))
+    return QString();
+  return QString(lAddress).replace(QLatin1Char('"'), QStringLiteral("%22"));
 }
 
 QString URLEncodeCheck(const QString &aURL)

@@ -36,6 +36,10 @@ QString GetIndexFileNameFromPageNumber(THTMLPagePass &aPass, int aPageNumber);
 bool IsTopLevel();
 // GetUserFileList: core/GalleryNamedFiles.h.
 
+// The web address an internet shortcut holds, ready for an attribute ('"'
+// as "%22"); empty for anything but a web or FTP address, so a shortcut
+// cannot put a script into the page.
+QString ShortcutAddress(const QString &aFileName);
 // Path-encoded for the pages, "&" included; empty stays empty.
 QString URLEncodeCheck(const QString &aURL);
 // The page encoding is exactly "utf-8".
