@@ -134,13 +134,11 @@ TEST(KelnoRunFaults, RefusedPicturesAreCountedOnceInTheOneClosingLine)
   const QString lLog = lLines.join(QLatin1Char('\n'));
   EXPECT_EQ(r.ExitCode, 1) << lLog.toStdString();
   EXPECT_EQ(lLines.filter(QStringLiteral(" Error: ")).size(), 2) << lLog.toStdString();
-  for (const char *lName : {"claim1.jpg", "claim2.jpg"})
-    EXPECT_EQ(lLines
-                  .filter(QStringLiteral("Unable to create thumbnail  for \"%1/photos/%2\"")
-                              .arg(r.Home.Path(), QLatin1String(lName)))
-                  .size(),
-              1)
-        << lName;
+  // Each told by the step that met it first, its thumbnail or its image.
+  for (const char *lName : {"claim1.jpg", "claim2.jpg"}) {
+    const QString lFor = QStringLiteral("  for \"%1/photos/%2\"").arg(r.Home.Path(), QLatin1String(lName));
+    EXPECT_EQ(lLines.filter(QStringLiteral(" Error: Unable to ")).filter(lFor).size(), 1) << lName;
+  }
   EXPECT_EQ(Verdicts(r), QStringList{"Creating gallery completed with 2 error(s): 2 picture(s) made, 2 failed"})
       << lLog.toStdString();
   EXPECT_TRUE(lLines.last().endsWith(QStringLiteral("Closing Kelno Image Zed Ired Ozizize"))) << lLog.toStdString();
