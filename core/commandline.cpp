@@ -165,7 +165,8 @@ QString CommandLineUsage()
     lText += lLine(QLatin1String(o.Syntax), o.Help);
   lText += QStringLiteral("A gallery or style file opens in the gallery designer; with -a, -t, -i, -h, -m, -p or -n\n"
                           "the work runs unattended. -p and -m do nothing alone: without -a, -t, -i or -h the run\n"
-                          "fails. A missing -source folder fails the run too. A folder opens in the Image Explorer.\n");
+                          "fails, as an unattended run whose -source folder does not exist does. A folder opens in\n"
+                          "the Image Explorer.\n");
   return lText;
 }
 
