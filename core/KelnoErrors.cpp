@@ -175,6 +175,11 @@ bool CommandLineRunTerminated()
   return gCommandLineRunTerminated;
 }
 
+void EndFailedCommandLineRun()
+{
+  EndCommandLineRun();
+}
+
 TTerminateHandler SetTerminateHandler(TTerminateHandler aHandler)
 {
   TTerminateHandler lPrevious = std::move(TerminateHandler());

@@ -43,6 +43,9 @@ void KelnoLogError(const QString &aMessage);
 void SetCommandLineProcessing(bool aOn);
 // True once an error has ended the command-line run (since it was switched on).
 bool CommandLineRunTerminated();
+// Ends the command-line run as an error does, for a failure its own lines
+// have told already: "Terminating Kelno" and the failure code, no new error.
+void EndFailedCommandLineRun();
 
 // The service that answers every question without a window and logs it, as
 // command-line processing does; also for runs without a user interface.

@@ -34,9 +34,10 @@ const TOptionArgument kOptions[] = {
     {"-i", "--images", CommandLineBit(coImages), "create the gallery's images"},
     {"-h", "--html", CommandLineBit(coHTML), "create the gallery's pages"},
     {"-l", "--log", CommandLineBit(coShowLog), "show the log when the work is done"},
-    {"-m", "--multifolder", CommandLineBit(coMultiFolder), "create the galleries of several folders"},
+    {"-m", "--multifolder", CommandLineBit(coMultiFolder),
+     "create the galleries of several folders with -a, -t, -i or -h"},
     {"-n", "--nogui", CommandLineBit(coNoGUI), "work without windows, then close"},
-    {"-p", "--publish", CommandLineBit(coPublish), "publish the gallery to its FTP server"},
+    {"-p", "--publish", CommandLineBit(coPublish), "publish the gallery that -a, -t, -i or -h creates"},
     {"-t", "--thumbnails", CommandLineBit(coThumbnails), "create the gallery's thumbnails"},
 };
 
@@ -115,12 +116,9 @@ void ParseCommandLineArguments(const QStringList &aArguments)
         CommandLineOptions |= CommandLineBit(coSourceFolder);
         ++i;
       } else {
-        // The gallery file's own source folder may stand in: no failure yet.
-        // Which one, or none, is told once the file is open.
-        WriteMessageToLogFile(QStringLiteral("Warning: No valid source folder specified for -source command line "
-                                             "option: \"%1\" is no folder.")
-                                  .arg(CommandLineSourceFolder),
-                              true);
+        // An unattended run refuses to start on it (OpenCommandLineFile):
+        // the gallery file's own folder would be the wrong pictures.
+        LogError(QStringLiteral("No valid source folder specified for -source command line option."));
         CommandLineMissingSourceFolder = CommandLineSourceFolder;
         CommandLineSourceFolder.clear();
         // The missing folder is this option's value, not an option of its own.
@@ -166,7 +164,9 @@ QString CommandLineUsage()
   for (const auto &o : kOtherOptions)
     lText += lLine(QLatin1String(o.Syntax), o.Help);
   lText += QStringLiteral("A gallery or style file opens in the gallery designer; with -a, -t, -i, -h, -m, -p or -n\n"
-                          "the work runs unattended. A folder opens in the Image Explorer.\n");
+                          "the work runs unattended. -p and -m do nothing alone: without -a, -t, -i or -h the run\n"
+                          "fails, as an unattended run whose -source folder does not exist does. A folder opens in\n"
+                          "the Image Explorer.\n");
   return lText;
 }
 
@@ -187,8 +187,7 @@ QString CommandLineFileProblem()
 
 namespace {
 
-// Without one, the run's check names the missing "-source" folder; with one
-// that is missing too, it names that one.
+// The file opens for the user to work on: which pictures it shows is said.
 void TellSourceFolderInstead()
 {
   const QString lOwn = GalleryFileService().SourceFolder().trimmed();
@@ -205,6 +204,12 @@ bool OpenCommandLineFile()
   const QString lMessage = CommandLineFileProblem();
   if (!lMessage.isEmpty())
     KelnoException(lMessage);
+  // Unattended, the gallery file's own folder would be published in place
+  // of the one the script named.
+  if (CommandLineProcessing && !CommandLineMissingSourceFolder.isEmpty())
+    KelnoException(QStringLiteral("The gallery was not created: the source folder \"%1\" given after -source does "
+                                  "not exist.")
+                       .arg(CommandLineMissingSourceFolder));
 
   const QString lFileName = CommandLineGalleryFileName;
   bool lLoaded = false;

@@ -55,5 +55,6 @@ QString CommandLineUsage();
 // Why the named settings file cannot be opened; empty when it can.
 QString CommandLineFileProblem();
 // Opens the named gallery or style file and applies "-source" and "-target";
-// true when one was loaded. A missing file ends in KelnoException.
+// true when one was loaded. A missing file ends in KelnoException, and so
+// does an unattended run whose "-source" folder does not exist.
 bool OpenCommandLineFile();

@@ -13,6 +13,30 @@
 #include "generator/GalleryRun.h"
 
 #include <QMetaObject>
+#include <QStringList>
+
+namespace {
+
+// "-p" and "-m" work on what -a, -t, -i or -h create: alone they would do
+// nothing, and a script must not take that for success. Empty when the
+// options ask for nothing of the kind.
+QString WorkWithoutTasks(TCommandLineOptions aOptions)
+{
+  const struct {
+    TCommandLineOption Option;
+    const char *Does;
+  } kNeedTasks[] = {{coPublish, "-p publishes"}, {coMultiFolder, "-m processes folders"}};
+  QStringList lAsked;
+  for (const auto &n : kNeedTasks)
+    if (HasOption(aOptions, n.Option))
+      lAsked << QLatin1String(n.Does);
+  if (lAsked.isEmpty())
+    return QString();
+  return QStringLiteral("Nothing was created or published: ") + lAsked.join(QStringLiteral(" and "))
+         + QStringLiteral(" only together with -a, -t, -i or -h.");
+}
+
+} // namespace
 
 void TFormKelnoMain::PerformCommandlineActions()
 {
@@ -53,9 +77,11 @@ void TFormKelnoMain::PerformCommandlineWork()
 void TFormKelnoMain::PerformCommandlineTasks()
 {
   const TActionTypeSet lTasks = CommandLineTaskSet(CommandLineOptions);
-  // "-p" or "-m" alone only open the gallery.
-  if (lTasks == 0)
+  if (lTasks == 0) {
+    if (const QString lWhy = WorkWithoutTasks(CommandLineOptions); !lWhy.isEmpty())
+      KelnoException(lWhy);
     return;
+  }
   if (HasOption(CommandLineOptions, coMultiFolder)) {
     PerformCommandlineMultiFolder(lTasks);
     return;
@@ -65,21 +91,24 @@ void TFormKelnoMain::PerformCommandlineTasks()
     return;
   if (!lMade)
     KelnoException(QStringLiteral("The gallery was not created."));
+  // The run's closing line has told what failed: the run fails, and a
+  // gallery with errors is not published.
   if (fRunErrors > 0)
-    KelnoException(QStringLiteral("The gallery was created with %1 error(s).").arg(fRunErrors));
+    return EndFailedCommandLineRun();
   PerformCommandlinePublish();
 }
 
 void TFormKelnoMain::PerformCommandlineMultiFolder(TActionTypeSet aTasks)
 {
-  int lErrors = 0;
-  const TBatchResult lResult = PerformMultiFolderCommandLine(this, aTasks, lErrors);
+  const TBatchResult lResult = PerformMultiFolderCommandLine(this, aTasks);
   if (CommandLineRunTerminated())
     return;
+  // A batch that ran has told its outcome in its closing line; one that
+  // did not start or was stopped has not.
+  if (lResult == brFailed)
+    return EndFailedCommandLineRun();
   if (lResult != brCompleted)
     KelnoException(QStringLiteral("Multi-folder processing did not create every gallery."));
-  if (lErrors > 0)
-    KelnoException(QStringLiteral("The galleries were created with %1 error(s).").arg(lErrors));
   PerformCommandlinePublish();
 }
 

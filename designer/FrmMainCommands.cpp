@@ -489,7 +489,7 @@ bool TFormKelnoMain::PerformActions(TActionTypeSet aTasks)
       lProgress->show();
     RunAndWait(*lProgress);
     if (lProgress) {
-      fRunErrors = int(lProgress->Run().LogLines.filter(QStringLiteral(" Error: ")).size());
+      fRunErrors = lProgress->Run().ErrorCount();
       lProgress->close();
     }
   } else {

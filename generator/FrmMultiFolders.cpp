@@ -138,7 +138,7 @@ TFormMultiFolders *ShowFormMultiFolders(QWidget *aOwner, bool aShow)
   return gWindow;
 }
 
-TBatchResult PerformMultiFolderCommandLine(QWidget *aOwner, TActionTypeSet aTasks, int &aErrorCount)
+TBatchResult PerformMultiFolderCommandLine(QWidget *aOwner, TActionTypeSet aTasks)
 {
   TFormMultiFolders *lWindow = ShowFormMultiFolders(aOwner, !HasOption(CommandLineOptions, coNoGUI));
   struct TClose {
@@ -149,9 +149,7 @@ TBatchResult PerformMultiFolderCommandLine(QWidget *aOwner, TActionTypeSet aTask
     }
   } lClose;
   lWindow->FindImages();
-  const TBatchResult lResult = lWindow->ProcessFolders(aTasks, false);
-  aErrorCount = lWindow->Folders().ErrorCount();
-  return lResult;
+  return lWindow->ProcessFolders(aTasks, false);
 }
 
 // ---- life

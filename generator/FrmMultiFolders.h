@@ -101,5 +101,5 @@ bool RefuseCloseWhileGalleryWorkRuns();
 TFormMultiFolders *ShowFormMultiFolders(QWidget *aOwner, bool aShow);
 // The command line's batch: the window (hidden without a user interface)
 // finds the folders and processes them, and closes afterwards unless "-d"
-// keeps it. aErrorCount receives the "Error: " lines the batch logged.
-TBatchResult PerformMultiFolderCommandLine(QWidget *aOwner, TActionTypeSet aTasks, int &aErrorCount);
+// keeps it.
+TBatchResult PerformMultiFolderCommandLine(QWidget *aOwner, TActionTypeSet aTasks);

@@ -110,7 +110,19 @@ void TGalleryRun::AddToLog(const QString &aText)
 
 void TGalleryRun::AddErrorToLog(const QString &aMessage)
 {
+  ++fErrorCount;
   AddToLog(QStringLiteral("Error: ") + aMessage);
+}
+
+QString TGalleryRun::ClosingLine() const
+{
+  const int lFailed = int(fWebActions->FailedPictures().size());
+  if (fErrorCount == 0 && lFailed == 0)
+    return QStringLiteral("Creating gallery completed successfully");
+  return QStringLiteral("Creating gallery completed with %1 error(s): %2 picture(s) made, %3 failed")
+      .arg(fErrorCount)
+      .arg(std::max(fPictureCount - lFailed, 0))
+      .arg(lFailed);
 }
 
 void TGalleryRun::AddWarningToLog(const QString &aMessage)

@@ -94,6 +94,11 @@ public:
   TRunFolders RunFolders;
 
   void AddToLog(const QString &aText);
+  // "Error: " lines of this run.
+  int ErrorCount() const { return fErrorCount; }
+  // The log's last word on a run that went to its end: success, or how
+  // many pictures were made and how many failed.
+  QString ClosingLine() const;
   void UpdateCopyProgress(const QString &aLabel, int aValue, TThreadAction &aThread);
   // Esc, Cancel or closing while running: asks "Cancel tasks?".
   void ShowCancelDialog();
@@ -160,6 +165,8 @@ private:
   std::unique_ptr<TThumbNailRun> fThumbNailRun;
   std::vector<TKelnoTaskNodeData> fRows;
   int fCurrentRow = -1;
+  int fErrorCount = 0;
+  int fPictureCount = 0; // selected for the run, before unmade ones were left out
   bool fRunning = false, fCancelled = false, fExceptionRaised = false;
   bool fCancelReported = false;
   bool fDoCreateThumbnails = false;

@@ -142,6 +142,8 @@ void TGalleryRun::InitializeTasks()
   CancelCopy = 0;
   StartProgress();
   LogLines.clear();
+  fErrorCount = 0;
+  fPictureCount = 0;
   fView->LogCleared();
   // Worked out for every run: a command removed since the last run leaves no row.
   StartTakingFiles();
@@ -221,6 +223,7 @@ void TGalleryRun::PerformTasksThreads()
 {
   SetTotalText(QStringLiteral("Creating thumbnails and images..."));
   const int lSelected = SelectedCount();
+  fPictureCount = lSelected;
   if (InTaskSet(watModifyImages)) {
     if (lSelected > 0)
       Modify_Images_Initialize(RunFolders);
@@ -361,7 +364,7 @@ void TGalleryRun::PerformTasksAfter()
   }
   if (Settings.AutoShowResults && InTaskSet(watCreateHTML) && !CommandLineProcessing && !MultiFolderProcessing)
     ShowWithDefaultBrowser(GetDefaultGalleryFullFileName());
-  WriteMessageToLogFile(QStringLiteral("Creating gallery completed successfully"));
+  WriteMessageToLogFile(ClosingLine());
   if (!MultiFolderProcessing)
     PlaySoundNotification();
   AfterActionsStopped(QStringLiteral("Ready"));

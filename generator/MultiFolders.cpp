@@ -542,14 +542,33 @@ TBatchResult TMultiFolders::ProcessFolders(TActionTypeSet aTasks, bool aSelected
   }
   if (lEnd == frStopped)
     return brStopped;
-  const bool lAllOK =
-      std::none_of(fNodes.begin(), fNodes.end(), [](const TFolderData &d) { return d.Status == fsError; });
   if (Settings.AutoShowResults && !CommandLineProcessing)
     ShowFirstProcessedFolder();
-  WriteMessageToLogFile(lAllOK ? QStringLiteral("Multi-folder processing completed successfully")
-                               : QStringLiteral("Multi-folder processing ended with errors"));
+  const bool lAllOK = WriteClosingLine(lRows);
   PlaySoundNotification();
   return lAllOK ? brCompleted : brFailed;
+}
+
+bool TMultiFolders::WriteClosingLine(const std::vector<int> &aRows) const
+{
+  // A gallery made with errors in it (a picture that could not be made) is
+  // no success either.
+  int lWanted = 0, lMade = 0;
+  bool lFailed = fErrorCount > 0;
+  for (const int i : aRows) {
+    if (i < 0 || size_t(i) >= fNodes.size() || !fNodes[size_t(i)].Selected)
+      continue;
+    ++lWanted;
+    lMade += fNodes[size_t(i)].Status == fsOK;
+    lFailed = lFailed || fNodes[size_t(i)].Status == fsError;
+  }
+  WriteMessageToLogFile(lFailed ? QStringLiteral("Multi-folder processing ended with errors: %1 of %2 galleries made, "
+                                                 "%3 error(s)")
+                                      .arg(lMade)
+                                      .arg(lWanted)
+                                      .arg(fErrorCount)
+                                : QStringLiteral("Multi-folder processing completed successfully"));
+  return !lFailed;
 }
 
 QString TMultiFolders::GalleryFileName(int aIndex) const

@@ -54,8 +54,8 @@ public:
 // How a batch ended.
 enum TBatchResult : int32_t {
   brNotStarted = 0, // a check refused or the user declined
-  brCompleted = 1,  // every processed folder made its gallery
-  brFailed = 2,     // a folder ended in error
+  brCompleted = 1,  // every processed folder made its gallery, without an error
+  brFailed = 2,     // a folder ended in error, or an error was logged
   brStopped = 3     // the user declined to create a target folder
 };
 
@@ -119,6 +119,9 @@ private:
   enum TFolderResult { frOK, frNoTarget, frFailed, frStopped };
   TFolderResult ProcessFolder(int aIndex, TActionTypeSet aTasks);
   void ShowFirstProcessedFolder() const;
+  // The batch's one verdict in the log, from its folders and errors; true
+  // for a success.
+  bool WriteClosingLine(const std::vector<int> &aRows) const;
   void SetStatus(int aIndex, TFolderStatus aStatus);
 
   TMultiFoldersView *fView;

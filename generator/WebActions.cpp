@@ -461,6 +461,8 @@ void TThreadAction::DoWork()
     return;
   } catch (const EWorkStopped &) {
     return; // the run is being cancelled: no failure of this picture
+  } catch (const ERefusedBefore &) {
+    return; // the picture's failure is told and counted once
   } catch (...) {
     fLastError = ExceptionText(std::current_exception());
   }

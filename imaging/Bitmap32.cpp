@@ -75,8 +75,8 @@ void TBitmap32::SetSizeUncleared(int aWidth, int aHeight)
   }
   QImage image(aWidth, aHeight, QImage::Format_ARGB32);
   if (image.isNull())
-    throw EImagingError("Not enough memory for a picture of " + std::to_string(aWidth) + " x " + std::to_string(aHeight)
-                        + " pixels.");
+    throw EImagingNoMemory("Not enough memory for a picture of " + std::to_string(aWidth) + " x "
+                           + std::to_string(aHeight) + " pixels.");
   fImage = std::move(image);
 }
 
@@ -175,7 +175,7 @@ TBitmap32 TBitmap32::Copy(int aLeft, int aTop, int aWidth, int aHeight) const
   TBitmap32 result;
   result.fImage = fImage.copy(aLeft, aTop, aWidth, aHeight);
   if (aWidth > 0 && aHeight > 0 && result.fImage.isNull())
-    throw EImagingError(std::string("Not enough memory to copy a picture."));
+    throw EImagingNoMemory(std::string("Not enough memory to copy a picture."));
   return result;
 }
 

@@ -14,6 +14,13 @@ public:
   explicit EImagingError(const QString &aMessage);
 };
 
+// Too little memory for a picture at the moment: unlike the others, another
+// try may succeed.
+class EImagingNoMemory : public EImagingError {
+public:
+  using EImagingError::EImagingError;
+};
+
 // While one lives, the decoders on its thread add their warnings to it (for
 // instance libjpeg's "Premature end of JPEG file"); the innermost one takes
 // them. Without one, warnings are dropped.

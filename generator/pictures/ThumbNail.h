@@ -14,6 +14,7 @@
 #include "imaging/Bitmap32.h"
 #include "imaging/ImagingTypes.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -21,6 +22,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <utility>
 
 struct THTMLPagePass;
 
@@ -41,6 +44,11 @@ class TEffectPictureRun;
 class TPictureSourceCache;
 struct TKelnoSettings;
 struct TRect;
+
+// A file's size and modification time, which tell it apart from the same
+// file changed; an empty stamp for a file that is not there.
+using TFileStamp = std::pair<qint64, QDateTime>;
+TFileStamp FileStampOf(const QString &aFileName);
 
 // One gallery run's build state. Make it on the user-interface thread before
 // the first before-step; runs may nest, each is passed to its own steps.
@@ -69,6 +77,11 @@ public:
   // Logs what the decoder warned about a picture, once per picture and run
   // (a picture decoded at two scales would warn twice). Any thread.
   void ReportDecodeWarnings(const QString &aFullFileName, const QStringList &aWarnings) const;
+  // A picture the decoder refused is not decoded again for its other sizes
+  // in this run, as long as the file is the one refused (its size and
+  // modification time). Any thread.
+  void RememberRefusal(const QString &aFullFileName, const TFileStamp &aRefused) const;
+  bool RefusedBefore(const QString &aFullFileName) const;
   // The background of thumbnails at a place and of images.
   std::function<TColor32(int32_t aSelectedIndex)> ThumbnailBackground;
   TColor32 ImageBackground = 0xFFFFFFFF;
@@ -84,6 +97,14 @@ private:
   QHash<QString, QHash<QString, QString>> fCaptions;
   QHash<QString, QImage> fFileIcons;
   mutable QSet<QString> fWarnedPictures;
+  mutable QHash<QString, TFileStamp> fRefusedPictures;
+};
+
+// Raised for a step of a picture the run has refused already: that failure
+// was reported and counted, so this step ends without one.
+class ERefusedBefore : public std::runtime_error {
+public:
+  ERefusedBefore() : std::runtime_error("The picture was refused before in this run.") {}
 };
 
 // ---- collectors (user-interface thread)

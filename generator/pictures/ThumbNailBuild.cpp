@@ -154,8 +154,20 @@ void LoadSource(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, con
   const int lRotation = aImageInfo.Rotation;
   const TSourceNeed lDecoded =
       aRun.Sources().Load(SourceKey(aImageInfo), aNeed, aBitmap, [&](const TSourceNeed &n, TBitmap32 &b) {
+        // Here too for a step that waited while another step's decode of
+        // the picture was refused.
+        if (aRun.RefusedBefore(lFile))
+          throw ERefusedBefore();
+        const TFileStamp lStamp = FileStampOf(lFile);
         TDecodeWarnings lWarnings;
-        LoadImage32(b, lFile, lRotation, n.MinHeight, n.MinWidth);
+        try {
+          LoadImage32(b, lFile, lRotation, n.MinHeight, n.MinWidth);
+        } catch (const EImagingNoMemory &) {
+          throw;
+        } catch (const EImagingError &) {
+          aRun.RememberRefusal(lFile, lStamp);
+          throw;
+        }
         aRun.ReportDecodeWarnings(lFile, lWarnings.Messages());
       });
   if (lDecoded == aNeed)

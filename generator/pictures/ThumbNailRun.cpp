@@ -116,6 +116,33 @@ void TThumbNailRun::ReportDecodeWarnings(const QString &aFullFileName, const QSt
                     + lWarning);
 }
 
+TFileStamp FileStampOf(const QString &aFileName)
+{
+  const QFileInfo lFile(aFileName);
+  return lFile.exists() ? TFileStamp(lFile.size(), lFile.lastModified()) : TFileStamp();
+}
+
+void TThumbNailRun::RememberRefusal(const QString &aFullFileName, const TFileStamp &aRefused) const
+{
+  if (aRefused == TFileStamp())
+    return;
+  std::lock_guard<std::mutex> lGuard(fLock);
+  fRefusedPictures.insert(aFullFileName, aRefused);
+}
+
+bool TThumbNailRun::RefusedBefore(const QString &aFullFileName) const
+{
+  TFileStamp lRefused;
+  {
+    std::lock_guard<std::mutex> lGuard(fLock);
+    const auto lFound = fRefusedPictures.constFind(aFullFileName);
+    if (lFound == fRefusedPictures.constEnd())
+      return false;
+    lRefused = *lFound;
+  }
+  return FileStampOf(aFullFileName) == lRefused;
+}
+
 bool TThumbNailRun::PreparedFileIcon(const QString &aFullFileName, TBitmap32 &aBitmap) const
 {
   QImage lIcon;

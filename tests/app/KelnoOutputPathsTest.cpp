@@ -103,20 +103,18 @@ TEST(KelnoOutputPaths, NamesThatStayInsideMakeTheGallery)
   EXPECT_EQ(QDir(lTarget + QStringLiteral("/pages/sub")).entryList({QStringLiteral("*.html")}).size(), 1);
 }
 
-// A gallery file that names its own source folder stands in for a missing
-// "-source" folder: warnings that say so, and the gallery is made. Without
-// one, or with one that is missing too, the run fails, naming the folder it
-// looked for, and no line claims another folder is used. The log and the
-// exit code agree.
+// A "-source" folder that does not exist fails an unattended run before
+// anything is made, whatever source folder the gallery file names: its own
+// would be other pictures than the script asked for. The log names the
+// folder, and the exit code agrees.
 TEST(KelnoOutputPaths, AMissingSourceFolderIsNamed)
 {
   const struct {
     const char *Name;
     const char *OwnSource; // below the home folder; none when empty
-    int ExitCode;
-  } kCases[] = {{"the gallery's own source", "photos", 0},
-                {"no source at all", "", 1},
-                {"the gallery's own source missing too", "gone", 1}};
+  } kCases[] = {{"the gallery's own source", "photos"},
+                {"no source at all", ""},
+                {"the gallery's own source missing too", "gone"}};
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Name);
     TKelnoRun r;
@@ -124,34 +122,27 @@ TEST(KelnoOutputPaths, AMissingSourceFolderIsNamed)
     const QString lPhotos = r.Home.File(QStringLiteral("photos"));
     QDir().mkpath(lPhotos);
     MakePhoto(lPhotos + QStringLiteral("/p.jpg"));
-    const QString lOwn = *c.OwnSource ? r.Home.File(QLatin1String(c.OwnSource)) : QString();
-    const bool lUsed = !lOwn.isEmpty() && QFileInfo(lOwn).isDir();
     QByteArray lContent = "[Version]\r\nMajor=8\r\n";
-    if (!lOwn.isEmpty())
-      lContent += "[General]\r\nSourceFolder=" + lOwn.toUtf8() + "\r\n";
+    if (*c.OwnSource)
+      lContent += "[General]\r\nSourceFolder=" + r.Home.File(QLatin1String(c.OwnSource)).toUtf8() + "\r\n";
     const QString lGallery = r.Home.Write(QStringLiteral("gallery.kln"), lContent);
     r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lMissing, QStringLiteral("-target"),
            lTarget, lGallery},
           false);
     const QStringList lLog = r.LogLines();
     const QString lAll = lLog.join(QLatin1Char('\n'));
-    EXPECT_EQ(r.ExitCode, c.ExitCode) << lAll.toStdString();
-    EXPECT_EQ(!lLog.filter(QStringLiteral(" Error: ")).isEmpty(), c.ExitCode != 0) << lAll.toStdString();
-    EXPECT_TRUE(lAll.contains(QStringLiteral("Warning: No valid source folder specified for -source command line "
-                                             "option: \"%1\" is no folder.")
-                                  .arg(lMissing)))
+    EXPECT_EQ(r.ExitCode, 1) << lAll.toStdString();
+    EXPECT_TRUE(
+        lAll.contains(QStringLiteral("Error: No valid source folder specified for -source command line option.")))
         << lAll.toStdString();
-    EXPECT_EQ(
-        lAll.contains(QStringLiteral("Warning: The gallery file's source folder \"%1\" is used instead of \"%2\".")
-                          .arg(lPhotos, lMissing)),
-        lUsed)
+    EXPECT_EQ(lLog.filter(QStringLiteral(" Error: The gallery was not created: the source folder \"%1\" given after "
+                                         "-source does not exist.")
+                              .arg(lMissing))
+                  .size(),
+              1)
         << lAll.toStdString();
-    EXPECT_EQ(lAll.contains(QStringLiteral(" is used")), lUsed) << lAll.toStdString();
-    EXPECT_EQ(QFileInfo(lTarget + QStringLiteral("/images/p.jpg")).isFile(), lUsed);
-    EXPECT_EQ(lAll.contains(QStringLiteral("Dialog [Clicked OK]: Source folder \"") + (lOwn.isEmpty() ? lMissing : lOwn)
-                            + QStringLiteral("\" does not exist. Select a source folder with images.")),
-              !lUsed)
-        << lAll.toStdString();
-    EXPECT_FALSE(lAll.contains(QStringLiteral("No source folder specified")));
+    EXPECT_FALSE(lAll.contains(QStringLiteral(" is used"))) << lAll.toStdString();
+    EXPECT_FALSE(lAll.contains(QStringLiteral("Creating gallery"))) << lAll.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lTarget));
   }
 }

@@ -2,6 +2,7 @@
 // damaged thumbnail cache, a full disk, a file name that is not UTF-8.
 
 #include "KelnoRun.h"
+#include "common/TestJpegs.h"
 
 #include <QFileInfo>
 #include <fcntl.h>
@@ -30,6 +31,16 @@ QStringList PrepareGallery(TKelnoRun &aRun, const QString &aTarget)
 QString Log(const TKelnoRun &aRun)
 {
   return aRun.LogLines().join(QLatin1Char('\n'));
+}
+
+// The run's closing lines, without their time stamps: one, or none.
+QStringList Verdicts(const TKelnoRun &aRun)
+{
+  QStringList lVerdicts;
+  for (const QString &lLine : aRun.LogLines())
+    if (const qsizetype i = lLine.indexOf(QStringLiteral("Creating gallery completed")); i >= 0)
+      lVerdicts << lLine.mid(i);
+  return lVerdicts;
 }
 
 } // namespace
@@ -100,9 +111,36 @@ TEST(KelnoRunFaults, APictureNameThatIsNotUTF8IsNamedAndCounted)
                   .size(),
               1)
         << Log(r).toStdString();
-    EXPECT_EQ(lLines.filter(QStringLiteral("Error: The gallery was created with 1 error(s).")).size(), 1);
+    EXPECT_EQ(Verdicts(r), QStringList{"Creating gallery completed with 1 error(s): 2 picture(s) made, 0 failed"});
     EXPECT_TRUE(QFileInfo::exists(lTarget + QStringLiteral("/thumbnails/tntower.jpg")));
     EXPECT_TRUE(QFileInfo::exists(lTarget + QStringLiteral("/index.html")));
     ::unlink(lName.constData()); // Qt cannot see it to clean up
   }
+}
+
+// Pictures that cannot be made among sound ones: each is decoded once for
+// all its sizes and counted once, and the one closing line says what was
+// made and what failed; the run fails.
+TEST(KelnoRunFaults, RefusedPicturesAreCountedOnceInTheOneClosingLine)
+{
+  TKelnoRun r;
+  const QString lTarget = r.Home.File(QStringLiteral("web"));
+  const QStringList lArguments = PrepareGallery(r, lTarget);
+  const QByteArray lSmall = TTempFolder::Read(r.Home.File(QStringLiteral("photos/tower.jpg")));
+  for (const char *lName : {"photos/claim1.jpg", "photos/claim2.jpg"})
+    r.Home.Write(QLatin1String(lName), WithClaimedJpegSize(lSmall, 60000, 60000));
+  r.Run(lArguments, false);
+  const QStringList lLines = r.LogLines();
+  const QString lLog = lLines.join(QLatin1Char('\n'));
+  EXPECT_EQ(r.ExitCode, 1) << lLog.toStdString();
+  EXPECT_EQ(lLines.filter(QStringLiteral(" Error: ")).size(), 2) << lLog.toStdString();
+  // Each told by the step that met it first, its thumbnail or its image.
+  for (const char *lName : {"claim1.jpg", "claim2.jpg"}) {
+    const QString lFor = QStringLiteral("  for \"%1/photos/%2\"").arg(r.Home.Path(), QLatin1String(lName));
+    EXPECT_EQ(lLines.filter(QStringLiteral(" Error: Unable to ")).filter(lFor).size(), 1) << lName;
+  }
+  EXPECT_EQ(Verdicts(r), QStringList{"Creating gallery completed with 2 error(s): 2 picture(s) made, 2 failed"})
+      << lLog.toStdString();
+  EXPECT_TRUE(lLines.last().endsWith(QStringLiteral("Closing Kelno Image Zed Ired Ozizize"))) << lLog.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(lTarget + QStringLiteral("/images/tower.jpg")));
 }

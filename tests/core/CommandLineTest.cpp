@@ -109,9 +109,7 @@ private:
 TEST_F(CommandLineTest, ParserTable)
 {
   const QString kUnknown = QStringLiteral("Error: Unknown command line option ");
-  // The gallery file's own source folder may stand in: a warning, and no failed exit.
-  const QString kNoSource = QStringLiteral("Warning: No valid source folder specified for -source command line "
-                                           "option: \"%1\" is no folder.");
+  const QString kNoSource = QStringLiteral("Error: No valid source folder specified for -source command line option.");
   const QString kNoTarget = QStringLiteral("Error: No target folder specified for -target command line option.");
   const struct {
     std::initializer_list<const char *> Args;
@@ -129,8 +127,8 @@ TEST_F(CommandLineTest, ParserTable)
       {{"./pictures/"}, 0, false, "", "$p", {}}, // relative to the folder the program starts in
       {{"-T", "--ALL", "$s"}, Bits({coThumbnails, coImages, coHTML}), true, "$s", "", {}},
       {{"-i", "-h", "-m", "-p", "$g"}, Bits({coImages, coHTML, coMultiFolder, coPublish}), true, "$g", "", {}},
-      {{"-source", "$m", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource.arg("$m")}},
-      {{"-source", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource.arg("-a")}},
+      {{"-source", "$m", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource}},
+      {{"-source", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource}},
       {{"-source", "$p", "-p", "$g"}, Bits({coSourceFolder, coPublish}), true, "$g", "", {}},
       {{"-TARGET", "/any/new/folder", "-h", "$g"}, Bits({coTargetFolder, coHTML}), true, "$g", "", {}},
       {{"-target", "  ", "-h", "$g"}, Bits({coHTML}), true, "$g", "", {kNoTarget, kUnknown + "  "}},
@@ -191,7 +189,7 @@ TEST_F(CommandLineTest, StyleOpensAsANewUnnamedGalleryWithItsBaseline)
   EXPECT_EQ(lFiles.Calls, (QStringList{"source ", "open Blue.KLS style=1 check=0", "baseline"}));
 }
 
-TEST_F(CommandLineTest, MissingFilesEndInKelnoException)
+TEST_F(CommandLineTest, MissingFilesAndFoldersEndInKelnoException)
 {
   const struct {
     std::initializer_list<const char *> Args;
@@ -199,6 +197,9 @@ TEST_F(CommandLineTest, MissingFilesEndInKelnoException)
   } kCases[] = {
       {{"-n", "$p"}, "Filename \"\" specified on the command line does not exist."},
       {{"-d", "$m.kln"}, "Filename \"$m.kln\" specified on the command line does not exist."},
+      // Unattended, the gallery file's own folder does not stand in for it.
+      {{"-n", "-source", "$m", "$g"},
+       "The gallery was not created: the source folder \"$m\" given after -source does not exist."},
   };
   for (const auto &c : kCases) {
     ParseCommandLineArguments(Args(c.Args));

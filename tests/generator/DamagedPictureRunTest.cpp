@@ -3,8 +3,11 @@
 // picture that cannot be made at all stays out of the pages.
 
 #include "GeneratorTestUtil.h"
+#include "common/DecodeSteps.h"
 #include "common/TestJpegs.h"
 #include "core/Globals.h"
+#include "imaging/ImagingError.h"
+#include "imaging/ImgUtils.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -80,4 +83,45 @@ TEST_F(DamagedPictureRunTest, APictureThatCannotBeMadeIsLeftOutOfThePages)
   EXPECT_FALSE(lPages.contains(QLatin1String("claim.jpg")));
   // The empty file shows its file icon: no page points at a missing picture.
   EXPECT_EQ(MissingLocalFiles(Settings.TargetFolder).join(QStringLiteral("; ")).toStdString(), "");
+}
+
+// A picture the decoder refuses is refused once in a run: its thumbnail's
+// decode is all it costs, its image is not decoded again, and it counts as
+// one error and one picture that failed, in the run's closing line too.
+TEST_F(DamagedPictureRunTest, ARefusedPictureIsDecodedAndCountedOnce)
+{
+  const struct {
+    const char *Name;
+    QByteArray Data;
+  } kCases[] = {
+      // Refused where its data ends, hundreds of rows into the decode.
+      {"empty restart intervals beyond an ordinary picture", UniformGreyJpeg(11000, 11000, 8, 1)},
+      // Refused from its header, before a row is decoded.
+      {"a header claiming more than its data holds",
+       WithClaimedJpegSize(TTempFolder::Read(MakePicture(QStringLiteral("small.jpg"), 64, 48)), 60000, 60000)},
+  };
+  QFile::remove(fSource + QStringLiteral("/small.jpg"));
+  const bool lWarn = std::exchange(Settings.WarnOnGalleryCreationExceptions, false);
+  const auto lRestore = qScopeGuard([lWarn] { Settings.WarnOnGalleryCreationExceptions = lWarn; });
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    const QString lFile = fTemp.Write(QStringLiteral("pictures/refused.jpg"), c.Data);
+    int lOneDecode = 0;
+    {
+      const TDecodeStepCount lSteps;
+      TBitmap32 b;
+      EXPECT_THROW(LoadImage32(b, lFile, 0, 200, 200), EImagingError);
+      lOneDecode = lSteps.Steps();
+    }
+    const TDecodeStepCount lSteps;
+    TGalleryRunView lView;
+    TGalleryRun lRun(&lView, true);
+    ASSERT_TRUE(PerformKelnoActionsWaitCompleted());
+    const QString lLog = lRun.LogLines.join(QLatin1Char('\n'));
+    EXPECT_FALSE(lRun.ExceptionRaised()) << lLog.toStdString();
+    EXPECT_EQ(lSteps.Steps(), lOneDecode);
+    EXPECT_EQ(lRun.LogLines.filter(QStringLiteral(" Error: ")).size(), 1) << lLog.toStdString();
+    EXPECT_EQ(lRun.ClosingLine(), QStringLiteral("Creating gallery completed with 1 error(s): 0 picture(s) made, 1 "
+                                                 "failed"));
+  }
 }

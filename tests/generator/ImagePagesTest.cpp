@@ -268,3 +268,32 @@ TEST_F(ImagePagesTest, LinksFromNamesAndData)
     }
   }
 }
+
+// An internet shortcut's picture links to its web address, carried for the
+// attribute: a '"' in it ends nothing, and an address that is no web or FTP
+// address is not linked to.
+TEST_F(ImagePagesTest, AShortcutsAddressIsCarriedEscaped)
+{
+  Pictures(1);
+  TKelnoImageInfo &r = *fSelected.Items(0);
+  r.ImageLinkType = iltOriginalFile;
+  r.ImageType = itURL;
+  const struct {
+    const char *Url;
+    const char *Link; // the picture's link, if any
+  } kCases[] = {
+      {"https://example.com/a\"><script>alert(1)</script>",
+       "<a href=\"https://example.com/a%22><script>alert(1)</script>\">"},
+      {"javascript:alert(1)", nullptr},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Url);
+    r.FullFileName = fTemp.Write(QStringLiteral("site.url"), QByteArray("[InternetShortcut]\r\nURL=") + c.Url + "\r\n");
+    const QString lPage = Page(0);
+    if (c.Link) {
+      EXPECT_TRUE(lPage.contains(QLatin1String(c.Link))) << lPage.toStdString();
+    }
+    EXPECT_FALSE(lPage.contains(QLatin1String("\"><script>")) || lPage.contains(QLatin1String("javascript:alert")))
+        << lPage.toStdString();
+  }
+}

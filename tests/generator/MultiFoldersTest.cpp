@@ -4,6 +4,8 @@
 
 #include "generator/MultiFolders.h"
 #include "MultiFoldersFixture.h"
+#include "common/TestJpegs.h"
+#include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 
@@ -389,4 +391,24 @@ TEST_F(MultiFoldersTest, AnUnreadableFolderIsAnErrorOfThatFolder)
   EXPECT_EQ(m.LogLines.filter(QStringLiteral(" | Error: Unable to read folder \"%1\": ").arg(lLocked)).size(), 1)
       << m.LogLines.join('\n').toStdString();
   EXPECT_FALSE(QFileInfo::exists(fWeb + QStringLiteral("/locked/index.html")));
+}
+
+// A gallery made with a picture that could not be made is made, but the
+// batch is no success: its closing line and its result say so.
+TEST_F(MultiFoldersTest, AGalleryMadeWithAnErrorFailsTheBatch)
+{
+  const QString lClaim = MakePicture(QStringLiteral("2010/claim.jpg"));
+  const QByteArray lClaimed = WithClaimedJpegSize(TTempFolder::Read(lClaim), 60000, 60000);
+  QFile lFile(lClaim);
+  ASSERT_TRUE(lFile.open(QIODevice::WriteOnly) && lFile.write(lClaimed) == lClaimed.size());
+  lFile.close();
+  const bool lWarn = std::exchange(Settings.WarnOnGalleryCreationExceptions, false);
+  struct TRestore {
+    bool Warn;
+    ~TRestore() { Settings.WarnOnGalleryCreationExceptions = Warn; }
+  } lRestore{lWarn};
+  TMultiFolders &m = Find();
+  EXPECT_EQ(m.ProcessFolders(TaskSetAll), brFailed);
+  EXPECT_EQ(Node(QStringLiteral("2010")).Status, fsOK);
+  EXPECT_EQ(m.ErrorCount(), 1) << m.LogLines.join('\n').toStdString();
 }

@@ -4,6 +4,8 @@
 
 #include "ImagingTestUtil.h"
 #include "ThumbNailTestUtil.h"
+#include "common/DecodeSteps.h"
+#include "common/TestJpegs.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "generator/HTMLPagePass.h"
@@ -18,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -230,4 +233,51 @@ TEST(PictureSourceCache, FailuresSkippedStepsAndUnannouncedPictures)
   EXPECT_EQ(lAsked.MinHeight, 30);
   EXPECT_EQ(lAsked.MinWidth, 40);
   EXPECT_EQ(lCache.Count(), 0);
+}
+
+// A refusal belongs to its run and to the file as it was: the picture's
+// other steps in that run are refused without a decode, while the next run,
+// or the file changed meanwhile, decodes it again.
+TEST_F(ThumbNailFixture, ARefusalHoldsForItsRunAndItsFileOnly)
+{
+  fTemp.Write(QStringLiteral("pictures/big.jpg"), UniformGreyJpeg(11000, 11000, 8, 1));
+  TKelnoImageInfo &r = Record(QStringLiteral("big.jpg"));
+  TThumbNailRun lRun, lNextRun;
+  enum TOutcome { oDecodedAndRefused, oRefusedBefore };
+  const auto lImage = [&r](TThumbNailRun &aRun) {
+    TBitmap32 b;
+    LoadImageSource(aRun, r, b);
+  };
+  const struct {
+    const char *Name;
+    std::function<void()> Before;
+    std::function<void()> Load;
+    TOutcome Outcome;
+  } kCases[] = {
+      {"the thumbnail",
+       {},
+       [&] {
+         TBitmap32 b;
+         LoadThumbnailSource(lRun, r, b);
+       },
+       oDecodedAndRefused},
+      {"the image in the same run", {}, [&] { lImage(lRun); }, oRefusedBefore},
+      {"the image in the next run", {}, [&] { lImage(lNextRun); }, oDecodedAndRefused},
+      {"the image of the file changed meanwhile",
+       [&] { fTemp.Write(QStringLiteral("pictures/big.jpg"), UniformGreyJpeg(11000, 11000, 8, 2)); },
+       [&] { lImage(lRun); }, oDecodedAndRefused},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Before)
+      c.Before();
+    const TDecodeStepCount lSteps;
+    if (c.Outcome == oRefusedBefore) {
+      EXPECT_THROW(c.Load(), ERefusedBefore);
+      EXPECT_EQ(lSteps.Steps(), 0);
+    } else {
+      EXPECT_THROW(c.Load(), EImagingError);
+      EXPECT_GT(lSteps.Steps(), 100);
+    }
+  }
 }
