@@ -1,12 +1,11 @@
 // What reading a gallery file costs, against its size: the largest real
 // kind of gallery file (long user-file lists, every own-HTML section
 // filled), and made-up files of the given size built to strain the reader
-// (empty sections, keys of one section, lines of one title, one long title
-// line); then one above the largest size read, which must be refused at
-// once. Each file is read in a process of its own, so its peak memory is
-// its own. One line per case: size, processor time, that time per MB, and
-// the memory the reading took on top of the process, also as a multiple of
-// the size.
+// (empty sections, keys of one section, lines of one title, title lines
+// of the longest length read); then one above the largest size read, and
+// one with a line above the longest, which must be refused at once. Each file is read in a process of its own, so its
+// peak memory is its own. One line per case: size, processor time, that time per MB, and the memory the reading took on
+// top of the process, also as a multiple of the size.
 //
 //   bench_settings_files           made-up files at the largest size read
 //   bench_settings_files BYTES     made-up files of BYTES
@@ -153,8 +152,11 @@ int main(int argc, char **argv)
   lCases.push_back({QStringLiteral("lines of one title"), Fill("[GalleryTitle]\r\n", lBytes, [](qint64 i) {
                       return QByteArray::number(i) + "=A line of the title\r\n";
                     })});
-  lCases.push_back({QStringLiteral("one title line"),
-                    Fill("[GalleryTitle]\r\n0=", lBytes, [](qint64) { return QByteArray(64 * 1024, 'x'); })});
+  lCases.push_back({QStringLiteral("longest title lines"), Fill("[GalleryTitle]\r\n", lBytes, [](qint64 i) {
+                      return QByteArray::number(i) + "=" + QByteArray(kMaxSettingsLineSize - 16, 'x') + "\r\n";
+                    })});
+  lCases.push_back({QStringLiteral("a line above the longest"),
+                    "[GalleryTitle]\r\n0=" + QByteArray(kMaxSettingsLineSize, 'x') + "\r\n"});
   lCases.push_back({QStringLiteral("above the largest"), Fill("[GalleryTitle]\r\n0=", kMaxSettingsFileSize + 1,
                                                               [](qint64) { return QByteArray(64 * 1024, 'x'); })});
   for (const TCase &c : lCases) {

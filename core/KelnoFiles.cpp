@@ -123,6 +123,17 @@ QByteArray ReadSettingsFile(const QString &aFileName)
                                   "file may hold; it is not read.")
                        .arg(aFileName)
                        .arg(kMaxSettingsFileSize / (1024 * 1024)));
+  for (qsizetype lStart = 0; lStart < lContent.size();) {
+    qsizetype lEnd = lContent.indexOf('\n', lStart);
+    if (lEnd < 0)
+      lEnd = lContent.size();
+    if (lEnd - lStart > kMaxSettingsLineSize)
+      KelnoException(QStringLiteral("The file \"%1\" holds a line longer than %2 KB, the most a line of a gallery, "
+                                    "style or navigation file may hold; it is not read.")
+                         .arg(aFileName)
+                         .arg(kMaxSettingsLineSize / 1024));
+    lStart = lEnd + 1;
+  }
   return lContent;
 }
 

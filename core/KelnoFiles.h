@@ -14,6 +14,10 @@ struct TFileFromElsewhere;
 // whose every own-HTML section and user-file list is filled. A larger one is
 // refused with an error that names it and this size.
 inline constexpr qint64 kMaxSettingsFileSize = 4 * 1024 * 1024;
+// The longest line such a file holds: a list of hundreds of user files is
+// tens of kilobytes. A title box lays a line out as a whole, and one of
+// megabytes would hold the designer for half a minute.
+inline constexpr qint64 kMaxSettingsLineSize = 256 * 1024;
 
 // Reads a gallery file (aIsStyle false) or a style file into the settings; a
 // style overlays the current settings. With a gallery and aCheckFileChanged

@@ -234,7 +234,13 @@ TEST_F(KelnoFromElsewhereTest, AFileLargerThanAnyRealOneIsRefusedAndChangesNothi
   EXPECT_EQ(Settings.UserFilesIndexPage.size(), lFiles.join(QLatin1Char(';')).size());
 
   Settings.ThumbMaxWidth = 321;
-  const QByteArray lLarge = "[GalleryTitle]\r\n0=" + QByteArray(kMaxSettingsFileSize, 'x');
+  const struct {
+    QByteArray Content;
+    const char *Limit;
+  } kSizes[] = {
+      {"[GalleryTitle]\r\n0=" + QByteArray(kMaxSettingsFileSize, 'x'), "4 MB"},
+      {"[GalleryTitle]\r\n0=" + QByteArray(kMaxSettingsLineSize, 'x') + "\r\n", "256 KB"},
+  };
   const struct {
     const char *Name;
     std::function<void(const QString &)> Open;
@@ -243,19 +249,20 @@ TEST_F(KelnoFromElsewhereTest, AFileLargerThanAnyRealOneIsRefusedAndChangesNothi
       {"large.kls", [](const QString &f) { OpenKelnoFile(f, true, false); }},
       {"nav.kls", [](const QString &f) { OpenNavigationPreset(f); }},
   };
-  for (const auto &k : kKinds) {
-    const QString lFile = fFolder.Write(QLatin1String(k.Name), lLarge);
-    try {
-      k.Open(lFile);
-      ADD_FAILURE() << k.Name << " was read";
-    } catch (const EKelnoException &e) {
-      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(lFile)) << e.what();
-      EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("4 MB"))) << e.what();
+  for (const auto &z : kSizes)
+    for (const auto &k : kKinds) {
+      const QString lFile = fFolder.Write(QLatin1String(k.Name), z.Content);
+      try {
+        k.Open(lFile);
+        ADD_FAILURE() << k.Name << " was read";
+      } catch (const EKelnoException &e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(lFile)) << e.what();
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QLatin1String(z.Limit))) << e.what();
+      }
+      EXPECT_EQ(Settings.ThumbMaxWidth, 321) << k.Name;
+      EXPECT_EQ(Settings.GalleryTitle, QStringLiteral("Image gallery")) << k.Name;
+      EXPECT_EQ(KelnoFileName, lReal) << k.Name;
     }
-    EXPECT_EQ(Settings.ThumbMaxWidth, 321) << k.Name;
-    EXPECT_EQ(Settings.GalleryTitle, QStringLiteral("Image gallery")) << k.Name;
-    EXPECT_EQ(KelnoFileName, lReal) << k.Name;
-  }
 }
 
 namespace {
