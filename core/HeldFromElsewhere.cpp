@@ -186,7 +186,8 @@ template <typename TMatch> const THeldItem *FindHeld(TMatch aMatch)
 TFileFromElsewhere FindFromElsewhere(const QString &aFileName, const QByteArray &aContent, const TMemIniFile64 &aIni,
                                      TSettingsFileKind aKind)
 {
-  TFileFromElsewhere lFile{aFileName, aKind, aContent, {}};
+  // By its full name: the log tells where to find it whatever the folder the run started in.
+  TFileFromElsewhere lFile{FullPath(aFileName), aKind, aContent, {}};
   if (IsShippedData(aFileName) || KnownSettingsFiles().Knows(aContent))
     return lFile;
   TFinder lFinder(lFile, aIni);
@@ -292,7 +293,7 @@ QString ItemText(const THeldItem &aItem, const QString &aKeys)
   case hkFileName: {
     const TSettingDef *d = OutputNameRow(aItem.Key);
     const QString lDefault = d ? QLatin1String(d->DefaultText) : QLatin1String("");
-    return QStringLiteral("Name the gallery's files with (%1): %2; until then %3")
+    return QStringLiteral("Name the gallery's files with (%1): \"%2\"; until then %3")
         .arg(aKeys, aItem.Value,
              lDefault.isEmpty() ? QStringLiteral("nothing stands in for it")
                                 : QStringLiteral("\"%1\" stands in for it").arg(lDefault));
@@ -333,6 +334,8 @@ QString HeldReason(const THeldItem &aItem)
 
 QString THeldFiles::Reason(const QString &aFileName) const
 {
+  if (fEntries.empty()) // the common case, asked for every effect picture drawn
+    return QString();
   const QString lPath = FullPath(aFileName), lReal = QFileInfo(aFileName).canonicalFilePath();
   for (const TEntry &e : fEntries)
     if (e.Path == lPath || (!lReal.isEmpty() && e.RealPath == lReal))

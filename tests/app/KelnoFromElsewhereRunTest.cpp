@@ -170,10 +170,10 @@ TEST(KelnoFromElsewhereRun, RunsNothingTakesNothingAndWritesNothingOutside)
        "[Thumbnails]\r\nThumbFilePrefix=.\r\n",
        kFromPhotosIntoWeb,
        0,
-       {QStringLiteral("Warning: Left out: \"Name the gallery's files with (RSSFileName): .profile; until then "
+       {QStringLiteral("Warning: Left out: \"Name the gallery's files with (RSSFileName): \".profile\"; until then "
                        "\"rss.xml\" stands in for it\"."),
-        QStringLiteral("Warning: Left out: \"Name the gallery's files with (IndexFileNameExtension): php;"),
-        QStringLiteral("Warning: Left out: \"Name the gallery's files with (ThumbFilePrefix): .;")},
+        QStringLiteral("Warning: Left out: \"Name the gallery's files with (IndexFileNameExtension): \"php\";"),
+        QStringLiteral("Warning: Left out: \"Name the gallery's files with (ThumbFilePrefix): \".\";")},
        {QStringLiteral("rss.xml"), QStringLiteral("index.html"), QStringLiteral("thumbnails/tnharbour.jpg")}},
       {"shipped buttons named by another installation's folder",
        oElsewhere,
