@@ -259,6 +259,27 @@ TEST_F(KelnoFromElsewhereTest, ASavedGalleryNamesShippedButtonsByTheirNames)
   EXPECT_EQ(Held(), QStringList{QStringLiteral("IndexNavUpImage=") + lOwn});
 }
 
+// A friend's copy of any shipped style, as a style or as a gallery, names
+// only the program's own pictures: nothing to ask about.
+TEST_F(KelnoFromElsewhereTest, CopiesOfTheShippedStylesAskNothing)
+{
+  Settings.ButtonsFolder = KelnoShippedDataPath() + QStringLiteral("Buttons");
+  Settings.BackgroundsFolder = KelnoShippedDataPath() + QStringLiteral("Backgrounds");
+  Settings.BannersFolder = KelnoShippedDataPath() + QStringLiteral("Banners");
+  const QDir lStyles(KelnoShippedDataPath() + QStringLiteral("Layouts/Gallery"));
+  const QStringList lNames = lStyles.entryList({QStringLiteral("*.kls")}, QDir::Files);
+  ASSERT_GE(lNames.size(), 7);
+  for (const QString &lName : lNames)
+    for (const char *lCopy : {"friend/shared.kln", "friend/shared.kls"}) {
+      SCOPED_TRACE(lName.toStdString() + " as " + lCopy);
+      const QString lFile = fFolder.Write(QLatin1String(lCopy), TTempFolder::Read(lStyles.filePath(lName)));
+      OpenKelnoFile(lFile, lFile.endsWith(QLatin1String(".kls")), false);
+      EXPECT_EQ(Held(), QStringList());
+      EXPECT_TRUE(Asked.empty());
+      Asked.clear();
+    }
+}
+
 // A link in the file's own folder that leads out of it is out.
 TEST_F(KelnoFromElsewhereTest, ALinkLeadingOutOfItsFolderIsHeld)
 {
