@@ -7,9 +7,6 @@
 #include "imaging/twImageborders/EffectPictureCache.h"
 #include "imaging/twImageborders/GraphicFx.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace {
 
 // The file to read (EffectPictureToDraw); empty when there is none or the
