@@ -68,6 +68,17 @@ const TSettingDef *OutputNameRow(const QString &aKey)
   return nullptr;
 }
 
+// What a run would do with a held file named by aKey.
+enum TFileUse { fuCopy, fuTemplate, fuDraw };
+
+TFileUse FileUse(const QString &aKey)
+{
+  for (const TNamedFileSetting &n : NamedFileSettings())
+    if (aKey == QLatin1String(n.Row->Key))
+      return n.Kind == nfTemplate ? fuTemplate : fuCopy;
+  return fuDraw; // the section of an effect chain
+}
+
 class TFinder {
 public:
   TFinder(TFileFromElsewhere &aFile, const TMemIniFile64 &aIni) : fFile(aFile), fIni(aIni) {}
@@ -245,6 +256,14 @@ const THeldItem *HeldFile(const QString &aFileName)
   return FindHeld([&](const THeldItem &i) { return i.Kind == hkFile && SamePlace(i.Value, aFileName); });
 }
 
+const THeldItem *HeldFile(const QString &aFileName, TNamedFileKind aKind)
+{
+  const TFileUse lUse = aKind == nfTemplate ? fuTemplate : fuCopy;
+  const THeldItem *lForUse = FindHeld(
+      [&](const THeldItem &i) { return i.Kind == hkFile && FileUse(i.Key) == lUse && SamePlace(i.Value, aFileName); });
+  return lForUse ? lForUse : HeldFile(aFileName);
+}
+
 void ReleaseHeldTarget()
 {
   std::erase_if(Held(), [](const THeldItem &i) { return i.Kind == hkTargetFolder; });
@@ -264,17 +283,6 @@ const THeldItem *HeldTarget(const QString &aFolder)
 }
 
 namespace {
-
-// What a run would do with a held file named by aKey.
-enum TFileUse { fuCopy, fuTemplate, fuDraw };
-
-TFileUse FileUse(const QString &aKey)
-{
-  for (const TNamedFileSetting &n : NamedFileSettings())
-    if (aKey == QLatin1String(n.Row->Key))
-      return n.Kind == nfTemplate ? fuTemplate : fuCopy;
-  return fuDraw; // the section of an effect chain
-}
 
 // aKeys: the settings that name it.
 QString ItemText(const THeldItem &aItem, const QString &aKeys)

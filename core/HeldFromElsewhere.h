@@ -21,6 +21,7 @@
 #include <vector>
 
 class TMemIniFile64;
+enum TNamedFileKind : int32_t;
 
 enum THeldKind : int32_t {
   hkCommand = 0,       // a run command, as the setting holds it
@@ -65,6 +66,8 @@ void ReleaseHeldTarget();
 // The held item behind a value; nullptr when it is not held.
 const THeldItem *HeldCommand(const QString &aCommand);
 const THeldItem *HeldFile(const QString &aFileName);
+// The same, the item that names it for the use aKind first.
+const THeldItem *HeldFile(const QString &aFileName, TNamedFileKind aKind);
 const THeldItem *HeldPublishFolder(const QString &aFolder);
 // A target at a held target folder, or during a multi-folder batch below a
 // held tree.

@@ -55,7 +55,7 @@ bool MayRunCommand(const QString &aCommand)
 
 bool MayTakeFile(const QString &aFileName, TNamedFileKind aKind)
 {
-  if (const THeldItem *lHeld = HeldFile(aFileName)) {
+  if (const THeldItem *lHeld = HeldFile(aFileName, aKind)) {
     TellOnce(HeldReason(*lHeld));
     return false;
   }

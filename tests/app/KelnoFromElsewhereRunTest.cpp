@@ -110,11 +110,12 @@ TEST(KelnoFromElsewhereRun, RunsNothingTakesNothingAndWritesNothingOutside)
        "mail/gallery.kln",
        "[HTML]\r\nUserFilesIndexPage=%h/private/id_rsa\r\nUserFilesImagePages=%h/private/id_rsa\r\n"
        "IndexBackground=%h/private/id_rsa\r\nTableBackground=%h/private/id_rsa\r\n"
-       "ImageBackground=%h/private/id_rsa\r\n",
+       "ImageBackground=%h/private/id_rsa\r\nUseIndexTemplate=1\r\nTemplateIndexFileName=%h/private/id_rsa\r\n",
        kFromPhotosIntoWeb,
        0,
        {QStringLiteral("Warning: Left out: \"Copy into the gallery (UserFilesIndexPage, UserFilesImagePages, "
-                       "IndexBackground, TableBackground, ImageBackground): %h/private/id_rsa\".")},
+                       "IndexBackground, TableBackground, ImageBackground): %h/private/id_rsa\"."),
+        QStringLiteral("Warning: Left out: \"Read as a page template (TemplateIndexFileName): %h/private/id_rsa\".")},
        {}},
       {"a file in its own folder",
        oElsewhere,
