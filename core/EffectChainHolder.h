@@ -5,6 +5,7 @@
 // gallery run works on its own snapshot while the user edits the live chain).
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <memory>
 
@@ -26,6 +27,10 @@ public:
   virtual void LoadFromIni(const TMemIniFile64 &aIniFile, const QString &aSection) = 0;
   // Adds the early single effect of aWhat from the file's early keys.
   virtual void AddEarlyEffect(const TMemIniFile64 &aIniFile, TEarlyEffect aWhat) {}
+  // The picture files its effects draw (masks, frames, logos), each
+  // as a draw would find it now; a name of nothing as it stands when it is
+  // a full path.
+  virtual QStringList PictureFiles() const { return {}; }
 };
 
 // How a new empty chain is made. The imaging code registers it at start, so

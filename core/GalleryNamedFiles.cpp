@@ -29,7 +29,69 @@ std::vector<TNamedFileSetting> MakeNamedFileSettings()
   return lSettings;
 }
 
+std::vector<TOutputNameSetting> MakeOutputNameSettings()
+{
+  static const struct {
+    const char *Name;
+    TOutputNamePart Part;
+  } kNames[] = {
+      {"ThumbFilePrefix", onPart},
+      {"ThumbFileSuffix", onPart},
+      {"SubcategoryThumbFilePrefix", onPart},
+      {"ImageFilePrefix", onPart},
+      {"ImageFileSuffix", onPart},
+      {"IndexFrameFileNamePrefix", onPart},
+      {"IndexFileNamePrefix", onPart},
+      {"IndexFileNameExtension", onPageExtension},
+      {"ImageFileNamePrefix", onPart},
+      {"ImagePageFileNameExtension", onPageExtension},
+      {"RSSFileName", onFeedFileName},
+  };
+  std::vector<TOutputNameSetting> lSettings;
+  for (const auto &n : kNames)
+    if (const TSettingDef *d = FindGallerySetting(QLatin1String(n.Name)))
+      lSettings.push_back({d, n.Part});
+  return lSettings;
+}
+
+bool IsPlainNamePart(const QString &aPart)
+{
+  for (const QChar c : aPart)
+    if (c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('\\')
+        || c.category() == QChar::Other_Control)
+      return false;
+  return true;
+}
+
+bool IsOneOf(const QString &aExtension, std::initializer_list<const char *> aExtensions)
+{
+  for (const char *e : aExtensions)
+    if (aExtension.compare(QLatin1String(e), Qt::CaseInsensitive) == 0)
+      return true;
+  return false;
+}
+
 } // namespace
+
+const std::vector<TOutputNameSetting> &OutputNameSettings()
+{
+  static const std::vector<TOutputNameSetting> kSettings = MakeOutputNameSettings();
+  return kSettings;
+}
+
+bool IsOrdinaryWebName(const TOutputNameSetting &aSetting, const QString &aValue)
+{
+  const QString lValue = aValue.trimmed();
+  switch (aSetting.Part) {
+  case onPageExtension: return IsOneOf(lValue, {"html", "htm", "xhtml"});
+  case onFeedFileName: {
+    const qsizetype lDot = lValue.lastIndexOf(QLatin1Char('.'));
+    return lDot > 0 && IsPlainNamePart(lValue.left(lDot)) && IsOneOf(lValue.mid(lDot + 1), {"xml", "rss"});
+  }
+  case onPart:
+  default: return IsPlainNamePart(lValue);
+  }
+}
 
 const std::vector<TNamedFileSetting> &NamedFileSettings()
 {

@@ -1,7 +1,8 @@
 #pragma once
 // The settings that name files a gallery takes in: user files copied beside
 // its pages, pictures its pages show (backgrounds, banners, buttons) and the
-// simple page templates whose text becomes its pages.
+// simple page templates whose text becomes its pages; and the settings that
+// name the files a gallery writes.
 
 #include "core/GallerySettings.h"
 
@@ -20,6 +21,24 @@ const std::vector<TNamedFileSetting> &NamedFileSettings();
 
 // The names a setting's value holds: a user-file list split, else the value.
 QStringList NamedFiles(const TNamedFileSetting &aSetting, const TKelnoSettings &aSettings);
+
+// The settings a gallery's own file names are made of, and which part of a
+// name each is.
+enum TOutputNamePart : int32_t {
+  onPart = 0,          // a prefix or suffix around a number or a picture's name
+  onPageExtension = 1, // the extension of pages
+  onFeedFileName = 2   // a whole file name: the feed's
+};
+struct TOutputNameSetting {
+  const TSettingDef *Row;
+  TOutputNamePart Part;
+};
+const std::vector<TOutputNameSetting> &OutputNameSettings();
+// Whether aValue makes ordinary web names in its place: no "/" or "\", no
+// dot but the one before the extension of a page ("html", "htm", "xhtml")
+// or a feed ("xml", "rss"). A second dot would give a name a second
+// extension, which some web servers run as a program ("x.php.html").
+bool IsOrdinaryWebName(const TOutputNameSetting &aSetting, const QString &aValue);
 
 // A user-file setting split into its entries: ";" or a blank separates, an
 // entry in double quotes may hold either.

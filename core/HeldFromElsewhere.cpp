@@ -7,6 +7,8 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoFileRows.h"
 #include "core/KnownSettingsFiles.h"
+#include "core/PublishLocation.h"
+#include "core/ShippedPictures.h"
 #include "core/TargetPaths.h"
 
 #include <QDir>
@@ -33,16 +35,6 @@ bool AtOrBelow(const QString &aPath, const QString &aFolder)
          && (aPath == aFolder || aFolder == QLatin1String("/") || aPath.startsWith(aFolder + QLatin1Char('/')));
 }
 
-// By its real place when it exists (a link in the folder that leads out of
-// it is out), by its name when it does not yet.
-bool InsideFolder(const QString &aPath, const QString &aFolder)
-{
-  if (QFileInfo::exists(aPath))
-    return RealPathInsideFolder(aPath, aFolder);
-  const QString lRealFolder = QFileInfo(aFolder).canonicalFilePath();
-  return AtOrBelow(FullPath(aPath), FullPath(aFolder)) || AtOrBelow(FullPath(aPath), lRealFolder);
-}
-
 bool SamePlace(const QString &a, const QString &b)
 {
   if (FullPath(a) == FullPath(b))
@@ -59,12 +51,6 @@ bool PlaceAtOrBelow(const QString &aPath, const QString &aFolder)
   return !lRealPath.isEmpty() && AtOrBelow(lRealPath, lRealFolder);
 }
 
-// The program's own presets and styles.
-bool IsShipped(const QString &aFileName)
-{
-  return RealPathInsideFolder(aFileName, KelnoShippedDataPath());
-}
-
 // A name a run takes as a file: not a web address, and not a bare name of
 // nothing (a run takes that as an address beside its pages).
 bool Local(const QString &aName)
@@ -74,19 +60,35 @@ bool Local(const QString &aName)
   return QDir::isAbsolutePath(aName) || QFileInfo::exists(aName);
 }
 
+const TSettingDef *OutputNameRow(const QString &aKey)
+{
+  for (const TOutputNameSetting &n : OutputNameSettings())
+    if (aKey == QLatin1String(n.Row->Key))
+      return n.Row;
+  return nullptr;
+}
+
+// What a run would do with a held file named by aKey.
+enum TFileUse { fuCopy, fuTemplate, fuDraw };
+
+TFileUse FileUse(const QString &aKey)
+{
+  for (const TNamedFileSetting &n : NamedFileSettings())
+    if (aKey == QLatin1String(n.Row->Key))
+      return n.Kind == nfTemplate ? fuTemplate : fuCopy;
+  return fuDraw; // the section of an effect chain
+}
+
 class TFinder {
 public:
-  TFinder(TFileFromElsewhere &aFile, const TMemIniFile64 &aIni)
-      : fFile(aFile), fIni(aIni), fOwnFolder(QFileInfo(aFile.FileName).absolutePath())
-  {
-  }
+  TFinder(TFileFromElsewhere &aFile, const TMemIniFile64 &aIni) : fFile(aFile), fIni(aIni) {}
 
   void Commands()
   {
     for (const TSettingDef &d : GallerySettingsTable())
       if (d.Has(sfRunOption) && d.Type == stText && RowInKelnoFile(d, fFile.Kind != sfkGallery) && InFile(d)
           && !d.GetText(Settings).trimmed().isEmpty())
-        Add(hkCommand, d.Key, d.GetText(Settings));
+        Add(hkCommand, QLatin1String(d.Key), d.GetText(Settings));
   }
 
   void Files()
@@ -95,12 +97,32 @@ public:
       if (!InFile(*n.Row))
         continue;
       for (const QString &lName : NamedFiles(n, Settings))
-        if (Local(lName) && !InsideFolder(lName, fOwnFolder))
-          Add(hkFile, n.Row->Key, FullPath(lName));
+        if (Local(lName))
+          AddFile(hkFile, QLatin1String(n.Row->Key), lName);
     }
   }
 
-  // Where the gallery, or a batch of galleries, would be written.
+  // The pictures its effects draw, from the chains the file gave.
+  void EffectPictures()
+  {
+    for (const TSettingDef &d : GallerySettingsTable()) {
+      const TEffectChain *lChain = d.Type == stChain ? d.Chain(Settings).Get() : nullptr;
+      if (lChain && ChainFromFile(d))
+        for (const QString &lName : lChain->PictureFiles())
+          AddFile(hkFile, QLatin1String(d.Section), lName);
+    }
+  }
+
+  // A publish of a folder sends what lies there.
+  void PublishFolder()
+  {
+    if (PublishFilesType == ptFolder && !PublishLocalFolder.trimmed().isEmpty())
+      AddFile(hkPublishFolder, QStringLiteral("LocalFolder"), PublishLocalFolder.trimmed());
+  }
+
+  // Where the gallery, or a batch of galleries, would be written, when the
+  // file names the place: a target folder, or the source folder the gallery
+  // goes in or below. Its own folder is no exception.
   void Targets()
   {
     const TKelnoSettings &s = Settings;
@@ -114,12 +136,20 @@ public:
     case tftOther:
     default: Target(hkTargetFolder, "TargetFolder", s.TargetFolder.trimmed()); break;
     }
-    if (s.MFRootFolder.trimmed().isEmpty())
-      return;
     if (s.MFTargetFolderType == tftOther)
       Target(hkTargetTree, "MFTargetFolder", s.MFTargetFolder.trimmed());
     else
       Target(hkTargetTree, "MFSourceFolder", s.MFRootFolder.trimmed());
+  }
+
+  // Names for the gallery's files: ordinary web names only.
+  void FileNames()
+  {
+    for (const TOutputNameSetting &n : OutputNameSettings()) {
+      const QString lValue = n.Row->GetText(Settings);
+      if (InFile(*n.Row) && !IsOrdinaryWebName(n, lValue))
+        fFile.Items.push_back({hkFileName, QLatin1String(n.Row->Key), lValue, fFile.FileName});
+    }
   }
 
 private:
@@ -127,19 +157,33 @@ private:
   {
     return d.Section && d.Key && fIni.ValueExists(QLatin1String(d.Section), QLatin1String(d.Key));
   }
+  // A gallery's chains are all the file's; a style keeps the chains it does
+  // not hold, and adds an early logo of its own.
+  bool ChainFromFile(const TSettingDef &d) const
+  {
+    if (fFile.Kind == sfkGallery || fIni.SectionExists(QLatin1String(d.Section)))
+      return true;
+    return QLatin1String(d.Section) == QLatin1String("ImageBorder")
+           && fIni.ValueExists(QStringLiteral("Image"), QStringLiteral("AddImageLogo"));
+  }
   void Target(THeldKind aKind, const char *aKey, const QString &aFolder)
   {
-    if (!aFolder.isEmpty() && !InsideFolder(aFolder, fOwnFolder))
-      Add(aKind, aKey, FullPath(aFolder));
+    if (!aFolder.isEmpty())
+      Add(aKind, QLatin1String(aKey), FullPath(aFolder));
   }
-  void Add(THeldKind aKind, const char *aKey, const QString &aValue)
+  // What lies in the program's shipped data is no one's to hold.
+  void AddFile(THeldKind aKind, const QString &aKey, const QString &aName)
   {
-    fFile.Items.push_back({aKind, QLatin1String(aKey), aValue, fFile.FileName});
+    if (ThisInstallationsShippedPicture(aName).isEmpty() && !IsShippedData(aName))
+      Add(aKind, aKey, FullPath(aName));
+  }
+  void Add(THeldKind aKind, const QString &aKey, const QString &aValue)
+  {
+    fFile.Items.push_back({aKind, aKey, aValue, fFile.FileName});
   }
 
   TFileFromElsewhere &fFile;
   const TMemIniFile64 &fIni;
-  QString fOwnFolder;
 };
 
 template <typename TMatch> const THeldItem *FindHeld(TMatch aMatch)
@@ -153,20 +197,29 @@ template <typename TMatch> const THeldItem *FindHeld(TMatch aMatch)
 TFileFromElsewhere FindFromElsewhere(const QString &aFileName, const QByteArray &aContent, const TMemIniFile64 &aIni,
                                      TSettingsFileKind aKind)
 {
-  TFileFromElsewhere lFile{aFileName, aKind, aContent, {}};
-  if (IsShipped(aFileName) || KnownSettingsFiles().Knows(aContent))
+  // By its full name: the log tells where to find it whatever the folder the run started in.
+  TFileFromElsewhere lFile{FullPath(aFileName), aKind, aContent, {}};
+  if (IsShippedData(aFileName) || KnownSettingsFiles().Knows(aContent))
     return lFile;
   TFinder lFinder(lFile, aIni);
   lFinder.Commands();
   lFinder.Files();
-  if (aKind == sfkGallery)
+  lFinder.EffectPictures();
+  if (aKind == sfkGallery) {
+    lFinder.PublishFolder();
     lFinder.Targets();
+  }
+  lFinder.FileNames();
   return lFile;
 }
 
 void HoldFromElsewhere(const TFileFromElsewhere &aFile)
 {
   Held().insert(Held().end(), aFile.Items.begin(), aFile.Items.end());
+  for (const THeldItem &i : aFile.Items)
+    if (i.Kind == hkFileName)
+      if (const TSettingDef *d = OutputNameRow(i.Key))
+        d->ApplyDefault(Settings);
 }
 
 bool AllowFromElsewhere(const TFileFromElsewhere &aFile)
@@ -203,6 +256,24 @@ const THeldItem *HeldFile(const QString &aFileName)
   return FindHeld([&](const THeldItem &i) { return i.Kind == hkFile && SamePlace(i.Value, aFileName); });
 }
 
+const THeldItem *HeldFile(const QString &aFileName, TNamedFileKind aKind)
+{
+  const TFileUse lUse = aKind == nfTemplate ? fuTemplate : fuCopy;
+  const THeldItem *lForUse = FindHeld(
+      [&](const THeldItem &i) { return i.Kind == hkFile && FileUse(i.Key) == lUse && SamePlace(i.Value, aFileName); });
+  return lForUse ? lForUse : HeldFile(aFileName);
+}
+
+void ReleaseHeldTarget()
+{
+  std::erase_if(Held(), [](const THeldItem &i) { return i.Kind == hkTargetFolder; });
+}
+
+const THeldItem *HeldPublishFolder(const QString &aFolder)
+{
+  return FindHeld([&](const THeldItem &i) { return i.Kind == hkPublishFolder && SamePlace(i.Value, aFolder); });
+}
+
 const THeldItem *HeldTarget(const QString &aFolder)
 {
   return FindHeld([&](const THeldItem &i) {
@@ -222,19 +293,29 @@ QString ItemText(const THeldItem &aItem, const QString &aKeys)
                                                     : QStringLiteral("Run after creating the gallery: "))
            + aItem.Value;
   case hkFile: {
-    const auto &n = NamedFileSettings();
-    const auto it = std::find_if(n.begin(), n.end(),
-                                 [&](const TNamedFileSetting &s) { return aItem.Key == QLatin1String(s.Row->Key); });
-    const bool lTemplate = it != n.end() && it->Kind == nfTemplate;
-    return (lTemplate ? QStringLiteral("Read as a page template (%1): ")
-                      : QStringLiteral("Copy into the gallery (%1): "))
-               .arg(aKeys)
-           + aItem.Value;
+    static const char *const kUses[] = {
+        "Copy into the gallery (%1): ", "Read as a page template (%1): ", "Draw into the gallery's pictures (%1): "};
+    return QString::fromLatin1(kUses[FileUse(aItem.Key)]).arg(aKeys) + aItem.Value;
+  }
+  case hkPublishFolder: return QStringLiteral("Publish the files of the folder (%1): ").arg(aKeys) + aItem.Value;
+  case hkFileName: {
+    const TSettingDef *d = OutputNameRow(aItem.Key);
+    const QString lDefault = d ? QLatin1String(d->DefaultText) : QLatin1String("");
+    return QStringLiteral("Name the gallery's files with (%1): \"%2\"; until then %3")
+        .arg(aKeys, aItem.Value,
+             lDefault.isEmpty() ? QStringLiteral("nothing stands in for it")
+                                : QStringLiteral("\"%1\" stands in for it").arg(lDefault));
   }
   case hkTargetFolder: return QStringLiteral("Write the gallery into: ") + aItem.Value;
   case hkTargetTree:
   default: return QStringLiteral("Write galleries below: ") + aItem.Value;
   }
+}
+
+bool SameUse(const THeldItem &a, const THeldItem &b)
+{
+  return a.Kind == b.Kind && a.Value == b.Value && a.FromFile == b.FromFile
+         && (a.Kind != hkFile || FileUse(a.Key) == FileUse(b.Key));
 }
 
 } // namespace
@@ -249,7 +330,7 @@ QString HeldReason(const THeldItem &aItem)
   // One file named by several settings is told once, with all of them.
   QStringList lKeys;
   for (const THeldItem &i : Held())
-    if (i.Kind == aItem.Kind && i.Value == aItem.Value && i.FromFile == aItem.FromFile && !lKeys.contains(i.Key))
+    if (SameUse(i, aItem) && !lKeys.contains(i.Key))
       lKeys << i.Key;
   if (lKeys.isEmpty())
     lKeys << aItem.Key;
@@ -257,4 +338,24 @@ QString HeldReason(const THeldItem &aItem)
                         "neither saved nor allowed it. To allow it, open that file in Kelno's designer (Kelno "
                         "\"%2\") and choose \"Allow\".")
       .arg(ItemText(aItem, lKeys.join(QStringLiteral(", "))), aItem.FromFile);
+}
+
+QString THeldFiles::Reason(const QString &aFileName) const
+{
+  if (fEntries.empty()) // the common case, asked for every effect picture drawn
+    return QString();
+  const QString lPath = FullPath(aFileName), lReal = QFileInfo(aFileName).canonicalFilePath();
+  for (const TEntry &e : fEntries)
+    if (e.Path == lPath || (!lReal.isEmpty() && e.RealPath == lReal))
+      return e.Reason;
+  return QString();
+}
+
+THeldFiles HeldFilesNow()
+{
+  THeldFiles lFiles;
+  for (const THeldItem &i : Held())
+    if (i.Kind == hkFile)
+      lFiles.fEntries.push_back({i.Value, QFileInfo(i.Value).canonicalFilePath(), HeldReason(i)});
+  return lFiles;
 }

@@ -1,35 +1,41 @@
 #pragma once
 // What a gallery, style or navigation file from elsewhere (one this account
 // neither wrote nor allowed, core/KnownSettingsFiles.h) asks for and may not
-// have until the user allows it: its run commands, the files it names
-// outside its own folder (user files, pictures, page templates) and, for a
-// gallery, a target outside its own folder. Its other settings load as any
-// file's.
+// have until the user allows it, wherever it lies, its own folder included:
+// its run commands; every file it names to take in (user files, pictures of
+// the pages and of the effects, page templates) and the folder a publish
+// would send in place of the gallery; the folder it writes the gallery into;
+// and names for the gallery's files that are not ordinary web names. Nothing
+// that lies in the program's shipped data is ever held. Its other settings
+// load as any file's.
 //
-// The values stay in the settings as the file gives them, so a save writes
-// the file back as it was; what they name is only held. A run leaves a held
-// command or file out and says so; the designer's run refuses a held
-// target (an unattended run is the user's own command). Allowing the
-// file (the designer asks as it opens it) remembers it as known and lets
-// everything go.
+// Commands, files and folders stay in the settings as the file gives them,
+// so a save writes them back as they were; what they name is only held. A
+// name that is no ordinary web name gives way to the setting's default,
+// which the designer shows and the run uses. A run leaves a held command or
+// file out and says so, and refuses a held target. Allowing the file (the
+// designer asks as it opens it) remembers it as known and lets everything go.
 
 #include <QByteArray>
 #include <QString>
 #include <vector>
 
 class TMemIniFile64;
+enum TNamedFileKind : int32_t;
 
 enum THeldKind : int32_t {
-  hkCommand = 0,      // a run command, as the setting holds it
-  hkFile = 1,         // a file a gallery takes in
-  hkTargetFolder = 2, // the folder a gallery is written to
-  hkTargetTree = 3    // the folder below which a multi-folder batch writes
+  hkCommand = 0,       // a run command, as the setting holds it
+  hkFile = 1,          // a file a gallery takes in
+  hkTargetFolder = 2,  // the folder a gallery is written to
+  hkTargetTree = 3,    // the folder below which a multi-folder batch writes
+  hkPublishFolder = 4, // the folder a publish sends in place of the gallery
+  hkFileName = 5       // a name the gallery's files get, as the file gives it
 };
 
 struct THeldItem {
   THeldKind Kind = hkCommand;
   QString Key;      // the setting that names it ("RunBefore", "IndexBackground")
-  QString Value;    // the command, or the full path of the file or folder
+  QString Value;    // the command or name, or the full path of the file or folder
   QString FromFile; // the settings file that named it
 };
 
@@ -47,16 +53,22 @@ struct TFileFromElsewhere {
 TFileFromElsewhere FindFromElsewhere(const QString &aFileName, const QByteArray &aContent, const TMemIniFile64 &aIni,
                                      TSettingsFileKind aKind);
 
+// Holds the file's items; a held name's setting takes its default.
 void HoldFromElsewhere(const TFileFromElsewhere &aFile);
 // Remembers the file as known and lets go of what it asked for; false (and
 // a warning in the log) when the file could not be remembered.
 bool AllowFromElsewhere(const TFileFromElsewhere &aFile);
 void ClearHeldItems();
 const std::vector<THeldItem> &HeldItems();
+// The user gave the gallery's target (the command line's "-target").
+void ReleaseHeldTarget();
 
 // The held item behind a value; nullptr when it is not held.
 const THeldItem *HeldCommand(const QString &aCommand);
 const THeldItem *HeldFile(const QString &aFileName);
+// The same, the item that names it for the use aKind first.
+const THeldItem *HeldFile(const QString &aFileName, TNamedFileKind aKind);
+const THeldItem *HeldPublishFolder(const QString &aFolder);
 // A target at a held target folder, or during a multi-folder batch below a
 // held tree.
 const THeldItem *HeldTarget(const QString &aFolder);
@@ -65,3 +77,20 @@ const THeldItem *HeldTarget(const QString &aFolder);
 QString HeldItemText(const THeldItem &aItem);
 // Why it is left out and how to allow it.
 QString HeldReason(const THeldItem &aItem);
+
+// The held files as they are now, kept by a run for its workers: a copy that
+// no later open or allow changes.
+class THeldFiles {
+public:
+  // HeldReason of the file when it is held; empty when it is not. Any thread.
+  QString Reason(const QString &aFileName) const;
+
+private:
+  friend THeldFiles HeldFilesNow();
+  struct TEntry {
+    QString Path, RealPath, Reason;
+  };
+  std::vector<TEntry> fEntries;
+};
+// User-interface thread.
+THeldFiles HeldFilesNow();

@@ -19,3 +19,9 @@ inline bool IsNavigationButtonRow(const TSettingDef &d)
 {
   return d.Has(sfNavigation) && d.Type == stText && QLatin1String(d.Name).endsWith(QLatin1String("Image"));
 }
+
+// The rows whose pictures are looked for in the buttons folder.
+inline bool IsButtonRow(const TSettingDef &d)
+{
+  return IsNavigationButtonRow(d) || QLatin1String(d.Name) == QLatin1String("PrintServiceLinkButton");
+}

@@ -6,6 +6,7 @@
 #include "core/IniMemo.h"
 #include "core/KelnoFileRows.h"
 #include "core/PublishLocation.h"
+#include "core/ShippedPictures.h"
 
 namespace {
 
@@ -54,7 +55,10 @@ void WriteRow(TMemIniFile64 &aIni, const TSettingDef &d)
     // A prefix of blanks would name the index page ".html"; it stays out.
     if (lKey == QLatin1String("IndexFileNamePrefix") && d.GetText(Settings).trimmed().isEmpty())
       break;
-    aIni.WriteString(lSection, lKey, d.GetText(Settings));
+    // A shipped button by its bare name: the file carries over to another installation.
+    aIni.WriteString(lSection, lKey,
+                     IsButtonRow(d) ? StoredButtonName(d.GetText(Settings), Settings.ButtonsFolder)
+                                    : d.GetText(Settings));
     break;
   case stBool: aIni.WriteBool(lSection, lKey, d.GetOrdinal(Settings) != 0); break;
   case stInt:

@@ -4,6 +4,7 @@
 #include "core/ImageFileTypes.h"
 #include "core/ImageInfoList.h"
 #include "core/ImageServices.h"
+#include "core/ShippedPictures.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUtils.h"
 
@@ -17,6 +18,11 @@ bool FindInFolder(QString &aFullFileName, const QString &aFolder)
 {
   if (aFullFileName.isEmpty())
     return false;
+  // Another installation's shipped picture is this one's.
+  if (const QString lOwn = ThisInstallationsShippedPicture(aFullFileName); !lOwn.isEmpty()) {
+    aFullFileName = lOwn;
+    return true;
+  }
   if (QFileInfo(aFullFileName).isFile())
     return true;
   const QString lName = QFileInfo(aFullFileName).fileName();

@@ -58,8 +58,9 @@ QString ReplaceFolderNameTags(const QString &aText);
 // ---- the program's own pictures
 // A button, background or banner picture named in a gallery whose file does
 // not exist is looked for under the same file name in the program's folder
-// of that kind; when found there the name is changed to that file. True when
-// the name (changed or not) names an existing file.
+// of that kind; when found there the name is changed to that file, as is a
+// name of another installation's shipped picture that this one has too. True
+// when the name (changed or not) names an existing file.
 bool ButtonImageCheck(QString &aFullFileName);
 bool BackgroundImageCheck(QString &aFullFileName);
 bool BannerImageCheck(QString &aFullFileName);

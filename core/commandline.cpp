@@ -2,6 +2,7 @@
 
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
+#include "core/HeldFromElsewhere.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
 
@@ -231,6 +232,7 @@ bool OpenCommandLineFile()
   if (HasOption(CommandLineOptions, coTargetFolder)) {
     Settings.TargetFolderType = tftOther;
     Settings.TargetFolder = CommandLineTargetFolder;
+    ReleaseHeldTarget(); // the user's own
   }
   return lLoaded;
 }

@@ -24,11 +24,24 @@ void TellOnce(const QString &aWarning)
   }
 }
 
+// Whether the default still stands in for a held name (the designer may
+// have given one of the user's own since).
+bool DefaultStandsIn(const THeldItem &aItem)
+{
+  for (const TOutputNameSetting &n : OutputNameSettings())
+    if (aItem.Key == QLatin1String(n.Row->Key))
+      return n.Row->GetText(Settings) == QLatin1String(n.Row->DefaultText);
+  return false;
+}
+
 } // namespace
 
 void StartTakingFiles()
 {
   Told().clear();
+  for (const THeldItem &i : HeldItems())
+    if (i.Kind == hkFileName && DefaultStandsIn(i))
+      TellOnce(HeldReason(i));
 }
 
 bool MayRunCommand(const QString &aCommand)
@@ -42,7 +55,7 @@ bool MayRunCommand(const QString &aCommand)
 
 bool MayTakeFile(const QString &aFileName, TNamedFileKind aKind)
 {
-  if (const THeldItem *lHeld = HeldFile(aFileName)) {
+  if (const THeldItem *lHeld = HeldFile(aFileName, aKind)) {
     TellOnce(HeldReason(*lHeld));
     return false;
   }
@@ -60,11 +73,13 @@ void CheckHeldTargetErrors()
   const THeldItem *lHeld = lTarget.isEmpty() ? nullptr : HeldTarget(lTarget);
   if (!lHeld)
     return;
-  // An unattended run is the user's own command naming this file: where it
-  // writes is asked only in the designer, where a mailed file opens. Its
-  // commands and the files it names outside its folder stay left out.
-  if (CommandLineProcessing)
-    return;
-  KelnoException(QStringLiteral("The gallery is not written into \"%1\". ").arg(lTarget) + HeldReason(*lHeld)
-                 + QStringLiteral(" Or choose a target folder of your own."));
+  // Where a file from elsewhere writes is the user's to say, in a run started
+  // by hand too: that names a file, not a place (the file may name the home
+  // folder, where its feed would replace a shell's start-up file).
+  const QString lOwn = lHeld->Kind == hkTargetTree ? QStringLiteral(" Or choose a target folder of your own in the "
+                                                                    "multi-folder window.")
+                       : CommandLineProcessing     ? QStringLiteral(" Or name a target folder of your own with "
+                                                                        "-target.")
+                                                   : QStringLiteral(" Or choose a target folder of your own.");
+  KelnoException(QStringLiteral("The gallery is not written into \"%1\". ").arg(lTarget) + HeldReason(*lHeld) + lOwn);
 }

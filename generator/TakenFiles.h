@@ -3,7 +3,9 @@
 // files it copies beside its pages or reads as templates. Each only when it
 // may: nothing a file from elsewhere asks for while it is held
 // (core/HeldFromElsewhere.h), and as a picture only a picture. What is left
-// out is told in the run's log, once a run.
+// out is told in the run's log, once a run; so are the held names of the
+// gallery's files whose defaults stand in for them. The pictures of effects
+// are left out as they are drawn (imaging/twImageborders/EffectPictureCache.h).
 
 #include "core/GalleryNamedFiles.h"
 
@@ -14,6 +16,6 @@ void StartTakingFiles();
 bool MayRunCommand(const QString &aCommand);
 // aFileName names an existing local file.
 bool MayTakeFile(const QString &aFileName, TNamedFileKind aKind);
-// Raises (KelnoException) when the designer's run would write its gallery
-// into a target held from elsewhere; an unattended run writes there.
+// Raises (KelnoException) when the run would write its gallery into a
+// target held from elsewhere, saying how to allow it or to give another.
 void CheckHeldTargetErrors();

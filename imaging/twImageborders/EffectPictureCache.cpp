@@ -1,8 +1,12 @@
 #include "imaging/twImageborders/EffectPictureCache.h"
 
+#include "core/KelnoErrors.h"
+#include "core/ShippedPictures.h"
 #include "imaging/ImgUtils.h"
 #include "imaging/twImageborders/imageborders.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <atomic>
 #include <mutex>
@@ -25,7 +29,7 @@ std::shared_ptr<const TBitmap32> Load(const QString &aFileName)
 
 } // namespace
 
-TEffectPictureRun::TEffectPictureRun() : fFolders{MaskImagesFolder, OverlayImagesFolder}
+TEffectPictureRun::TEffectPictureRun() : fFolders{MaskImagesFolder, OverlayImagesFolder}, fHeld(HeldFilesNow())
 {
   std::lock_guard<std::mutex> lGuard(gLock);
   ++gRuns;
@@ -36,6 +40,24 @@ TEffectPictureRun::~TEffectPictureRun()
   std::lock_guard<std::mutex> lGuard(gLock);
   if (--gRuns == 0)
     gPictures.clear();
+}
+
+bool TEffectPictureRun::LeavesOut(const QString &aFileName) const
+{
+  const QString lReason = fHeld.Reason(aFileName);
+  if (lReason.isEmpty())
+    return false;
+  bool lTell = false;
+  {
+    std::lock_guard<std::mutex> lGuard(fToldLock);
+    if (!fTold.contains(lReason)) {
+      fTold.insert(lReason);
+      lTell = true;
+    }
+  }
+  if (lTell)
+    KelnoLogWarning(lReason + QStringLiteral(" The effect that draws it is left out of the pictures."));
+  return true;
 }
 
 TEffectDrawScope::TEffectDrawScope(const TEffectPictureRun &aRun) : fOuter(tDrawingRun)
@@ -53,6 +75,25 @@ TEffectFolders EffectFolders()
   if (tDrawingRun)
     return tDrawingRun->Folders();
   return {MaskImagesFolder, OverlayImagesFolder};
+}
+
+QString EffectPictureToDraw(const QString &aStoredName, const QString &aFolder)
+{
+  if (aStoredName.isEmpty())
+    return QString();
+  if (const QString lOwn = ThisInstallationsShippedPicture(aStoredName); !lOwn.isEmpty())
+    return lOwn;
+  if (QFileInfo(aStoredName).isFile())
+    return aStoredName;
+  if (aFolder.isEmpty())
+    return QString();
+  const QString lFile = QDir(aFolder).filePath(EffectPictureFileName(aStoredName));
+  return QFileInfo(lFile).isFile() ? lFile : QString();
+}
+
+bool EffectPictureLeftOut(const QString &aFileName)
+{
+  return tDrawingRun && tDrawingRun->LeavesOut(aFileName);
 }
 
 QString EffectPictureFileName(const QString &aStoredName)

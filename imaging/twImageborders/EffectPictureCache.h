@@ -3,10 +3,13 @@
 // while a TEffectPictureRun lives, every worker drawing a chain shares one
 // decoded copy of each picture. Outside runs each draw reads the file.
 
+#include "core/HeldFromElsewhere.h"
 #include "imaging/Bitmap32.h"
 
+#include <QSet>
 #include <QString>
 #include <memory>
+#include <mutex>
 
 // Where mask and frame pictures that are not where an effect says are
 // looked for under their file name.
@@ -18,16 +21,22 @@ struct TEffectFolders {
 class TEffectPictureRun {
 public:
   // Made on the user-interface thread: the run keeps the folders as they
-  // are now (MaskImagesFolder, OverlayImagesFolder).
+  // are now (MaskImagesFolder, OverlayImagesFolder), and what is held of
+  // files from elsewhere (core/HeldFromElsewhere.h).
   TEffectPictureRun();
   ~TEffectPictureRun();
   TEffectPictureRun(const TEffectPictureRun &) = delete;
   TEffectPictureRun &operator=(const TEffectPictureRun &) = delete;
 
   const TEffectFolders &Folders() const { return fFolders; }
+  // Whether the picture is held, told in the log once a run. Any thread.
+  bool LeavesOut(const QString &aFileName) const;
 
 private:
   const TEffectFolders fFolders;
+  const THeldFiles fHeld;
+  mutable std::mutex fToldLock;
+  mutable QSet<QString> fTold;
 };
 
 // Effects drawn on this thread while it lives look in aRun's folders; the
@@ -46,6 +55,14 @@ private:
 // The folders of this thread's drawing run; outside one (previews on the
 // user-interface thread), the program-wide folders.
 TEffectFolders EffectFolders();
+
+// The file an effect draws for a stored picture name: the name itself when
+// it is a file (another installation's shipped picture: this one's), else
+// the file of that name in aFolder; empty when there is none.
+QString EffectPictureToDraw(const QString &aStoredName, const QString &aFolder);
+// Whether this thread's drawing run leaves the picture out (its effect is
+// then not drawn); outside a run nothing is left out.
+bool EffectPictureLeftOut(const QString &aFileName);
 
 // The file-name part of a stored picture name: after the last "/" or "\"
 // (gallery files from Windows hold backslash paths).

@@ -16,6 +16,7 @@ public:
   void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSection) const override;
   void LoadFromIni(const TMemIniFile64 &aIniFile, const QString &aSection) override;
   void AddEarlyEffect(const TMemIniFile64 &aIniFile, TEarlyEffect aWhat) override;
+  QStringList PictureFiles() const override;
 
   TImageEffect_Multi &Chain() const;
 

@@ -7,22 +7,15 @@
 #include "imaging/twImageborders/EffectPictureCache.h"
 #include "imaging/twImageborders/GraphicFx.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace {
 
-// The file to read: a picture that is not where the effect says is looked
-// for under its file name in aFolder. The stored name stays as it is (the
-// editor draws the gallery's own chain); empty when there is no such file.
+// The file to read (EffectPictureToDraw); empty when there is none or the
+// run leaves it out. The stored name stays as it is (the editor draws the
+// gallery's own chain).
 QString LocateFile(const QString &aStoredName, const QString &aFolder)
 {
-  if (aStoredName.isEmpty() || QFileInfo(aStoredName).isFile())
-    return aStoredName;
-  if (aFolder.isEmpty())
-    return QString();
-  const QString lFile = QDir(aFolder).filePath(EffectPictureFileName(aStoredName));
-  return QFileInfo(lFile).isFile() ? lFile : QString();
+  const QString lFile = EffectPictureToDraw(aStoredName, aFolder);
+  return lFile.isEmpty() || EffectPictureLeftOut(lFile) ? QString() : lFile;
 }
 
 const TBitmap32 &LoadPicture(const QString &aFileName, std::shared_ptr<const TBitmap32> &aKeep)
@@ -101,10 +94,13 @@ void TImageEffect_Text::Draw()
 
 void TImageEffect_Logo::Draw()
 {
-  if (!BeginDraw() || !QFileInfo(FullFileName).isFile())
+  if (!BeginDraw())
+    return;
+  const QString lFile = LocateFile(FullFileName, QString());
+  if (lFile.isEmpty())
     return;
   std::shared_ptr<const TBitmap32> lKeep;
-  AddImageLogo(*Bitmap, LoadPicture(FullFileName, lKeep), Position, XOffSet, YOffSet, WaterMark, WatermarkIntensity,
+  AddImageLogo(*Bitmap, LoadPicture(lFile, lKeep), Position, XOffSet, YOffSet, WaterMark, WatermarkIntensity,
                ReversedWaterMark, Transparency, Rotation, Scale);
 }
 

@@ -1,5 +1,6 @@
 #include "publishing/twPublish/PublishController.h"
 
+#include "core/HeldFromElsewhere.h"
 #include "core/KelnoDigestZip.h"
 #include "core/KelnoIO.h"
 #include "core/twshared/TwServedLoop.h"
@@ -221,7 +222,13 @@ void TPublishController::ClearFiles()
 
 void TPublishController::FindLocalFiles()
 {
-  if (PublishFilesType == ptFolder) {
+  // A folder a gallery file from elsewhere names is held: what it holds is
+  // the user's. The gallery it made goes instead.
+  const THeldItem *lHeld = PublishFilesType == ptFolder ? HeldPublishFolder(PublishLocalFolder) : nullptr;
+  if (lHeld)
+    LogNotice(QStringLiteral("Warning: ") + HeldReason(*lHeld)
+              + QStringLiteral(" The files of the gallery are published instead."));
+  if (PublishFilesType == ptFolder && !lHeld) {
     ClearFiles();
     QString lFolder = PublishLocalFolder;
     while (lFolder.size() > 1 && lFolder.endsWith(QLatin1Char('/')))

@@ -1,13 +1,18 @@
 // Unattended runs of gallery files from elsewhere (mailed, downloaded): they
-// run nothing, copy nothing of the user's into the gallery and write nothing
-// outside, and the log says what was left out and how to allow it. A file
-// this account saved or allowed keeps its commands, and a folder name put
-// into a shell's code stays text.
+// run nothing, take nothing of the user's into the gallery wherever it lies
+// (the folder the file came in included), write nothing outside and only
+// where the user said, under ordinary web names; the log says what was left
+// out and how to allow it. The program's shipped pictures are never held. A
+// file this account saved or allowed keeps its commands, and a folder name
+// put into a shell's code stays text.
 
 #include "KelnoRun.h"
+#include "core/PublishLocation.h"
+#include "publishing/FtpTestServer.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
+#include <QImage>
 
 namespace {
 
@@ -21,28 +26,32 @@ QStringList FilesNamed(const QString &aFolder, const QString &aName)
   return l;
 }
 
-// "photos" with a picture, a private key, and a mail folder that holds the
-// gallery file and a text of its own.
+// "photos" with two pictures; a private key and picture, a shell's start-up
+// file, and a mail folder that holds a text of its own, all below the home
+// folder the run starts in.
 struct TMailedGallery {
   TKelnoRun r;
   QString Photos = r.Home.File(QStringLiteral("photos"));
-  QString Private = r.Home.File(QStringLiteral("private/id_rsa"));
   QString Web = r.Home.File(QStringLiteral("web"));
 
   TMailedGallery()
   {
     QDir().mkpath(Photos);
-    QDir().mkpath(r.Home.File(QStringLiteral("private")));
     QDir().mkpath(r.Home.File(QStringLiteral("mail")));
     MakePhoto(Photos + QStringLiteral("/harbour.jpg"), 64, 48);
+    MakePhoto(Photos + QStringLiteral("/tower.jpg"), 48, 64);
     r.Home.Write(QStringLiteral("private/id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    r.Home.Write(QStringLiteral(".ssh/id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+    r.Home.Write(QStringLiteral(".profile"), "PATH=$HOME/bin:$PATH\n");
     r.Home.Write(QStringLiteral("mail/notes.txt"), "not a picture");
+    QImage lSecret(32, 32, QImage::Format_RGB32);
+    lSecret.fill(Qt::magenta);
+    lSecret.save(r.Home.File(QStringLiteral("private/secret.png")));
   }
-  // The gallery file; "%h" in aSections stands for the home folder.
-  QString Gallery(const char *aSections)
+  // The gallery file below home; "%h" in aText stands for the home folder.
+  QString Gallery(const char *aText, const QString &aFile = QStringLiteral("mail/gallery.kln"))
   {
-    return r.Home.Write(QStringLiteral("mail/gallery.kln"),
-                        QString::fromUtf8(aSections).replace(QStringLiteral("%h"), r.Home.Path()).toUtf8());
+    return r.Home.Write(aFile, QString::fromUtf8(aText).replace(QStringLiteral("%h"), r.Home.Path()).toUtf8());
   }
   QString Log() const { return r.LogLines().join(QLatin1Char('\n')); }
 };
@@ -50,6 +59,8 @@ struct TMailedGallery {
 const QStringList kFromPhotosIntoWeb = {QStringLiteral("-n"),      QStringLiteral("-a"),
                                         QStringLiteral("-source"), QStringLiteral("%h/photos"),
                                         QStringLiteral("-target"), QStringLiteral("%h/web")};
+const QStringList kFromPhotos = {QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"),
+                                 QStringLiteral("%h/photos")};
 
 QStringList Arguments(const QStringList &aOptions, const TKelnoRun &r, const QString &aGallery)
 {
@@ -59,18 +70,32 @@ QStringList Arguments(const QStringList &aOptions, const TKelnoRun &r, const QSt
   return l << aGallery;
 }
 
+// The bytes of a file of the build's shipped data, which the program uses.
+QByteArray Shipped(const QString &aName)
+{
+  return TTempFolder::Read(KelnoShippedDataPath() + aName);
+}
+
 } // namespace
 
 TEST(KelnoFromElsewhereRun, RunsNothingTakesNothingAndWritesNothingOutside)
 {
+  // Whose the gallery file is: from elsewhere, or a copy of a shipped style
+  // (from elsewhere too, but all it names is the program's own).
+  enum TOrigin { oElsewhere, oShippedCopy };
   const struct {
     const char *Name;
+    TOrigin Origin;
+    const char *File; // below home
     const char *Sections;
     QStringList Options;
     int ExitCode;
-    QStringList Logged; // "%h" is the home folder
+    QStringList Logged;    // "%h" is the home folder
+    QStringList InGallery; // files below the target it made
   } kCases[] = {
       {"run commands",
+       oElsewhere,
+       "mail/gallery.kln",
        "[Run]\r\nRunBefore=touch %h/ran-before\r\nRunAfter=sh -c \"touch %h/ran-after\"\r\n",
        kFromPhotosIntoWeb,
        0,
@@ -78,37 +103,104 @@ TEST(KelnoFromElsewhereRun, RunsNothingTakesNothingAndWritesNothingOutside)
                        "\"%h/mail/gallery.kln\" that asks for it comes from elsewhere: this account neither saved "
                        "nor allowed it. To allow it, open that file in Kelno's designer (Kelno "
                        "\"%h/mail/gallery.kln\") and choose \"Allow\"."),
-        QStringLiteral("Warning: Left out: \"Run after creating the gallery: sh -c \"touch %h/ran-after\"\".")}},
+        QStringLiteral("Warning: Left out: \"Run after creating the gallery: sh -c \"touch %h/ran-after\"\".")},
+       {}},
       {"a private file as user file and background",
+       oElsewhere,
+       "mail/gallery.kln",
        "[HTML]\r\nUserFilesIndexPage=%h/private/id_rsa\r\nUserFilesImagePages=%h/private/id_rsa\r\n"
        "IndexBackground=%h/private/id_rsa\r\nTableBackground=%h/private/id_rsa\r\n"
-       "ImageBackground=%h/private/id_rsa\r\n",
+       "ImageBackground=%h/private/id_rsa\r\nUseIndexTemplate=1\r\nTemplateIndexFileName=%h/private/id_rsa\r\n",
        kFromPhotosIntoWeb,
        0,
        {QStringLiteral("Warning: Left out: \"Copy into the gallery (UserFilesIndexPage, UserFilesImagePages, "
-                       "IndexBackground, TableBackground, ImageBackground): %h/private/id_rsa\".")}},
-      {"a background of its own that is no picture",
+                       "IndexBackground, TableBackground, ImageBackground): %h/private/id_rsa\"."),
+        QStringLiteral("Warning: Left out: \"Read as a page template (TemplateIndexFileName): %h/private/id_rsa\".")},
+       {}},
+      {"a file in its own folder",
+       oElsewhere,
+       "mail/gallery.kln",
        "[HTML]\r\nIndexBackground=%h/mail/notes.txt\r\n",
        kFromPhotosIntoWeb,
        0,
-       {QStringLiteral("Warning: The file \"%h/mail/notes.txt\" is left out of the gallery: it is no picture.")}},
-      // Started by the user, the run writes where the file says; only the
-      // designer asks about it.
-      {"its own target folder",
-       "[General]\r\nTargetFolderType=2\r\nTargetFolder=%h/web\r\n",
-       {QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), QStringLiteral("%h/photos")},
-       0,
+       {QStringLiteral("Warning: Left out: \"Copy into the gallery (IndexBackground): %h/mail/notes.txt\".")},
        {}},
-      {"a subfolder that leads out of its source folder",
-       "[General]\r\nTargetFolderType=1\r\nTargetSubFolder=../victim/sub\r\n",
-       {QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), QStringLiteral("%h/photos")},
+      {"a private key beside it in the home folder it was saved into",
+       oElsewhere,
+       "holiday.kln",
+       "[HTML]\r\nUserFilesIndexPage=.ssh/id_rsa\r\n",
+       kFromPhotosIntoWeb,
+       0,
+       {QStringLiteral("Warning: Left out: \"Copy into the gallery (UserFilesIndexPage): %h/.ssh/id_rsa\". The file "
+                       "\"%h/holiday.kln\"")},
+       {}},
+      {"a picture of the user's drawn as a logo",
+       oElsewhere,
+       "mail/gallery.kln",
+       "[ImageBorder]\r\nType=6\r\nBorderCount=1\r\n\r\n[ImageBorder_1]\r\nEnabled=1\r\nType=11\r\n"
+       "FullFileName=%h/private/secret.png\r\n",
+       kFromPhotosIntoWeb,
+       0,
+       {QStringLiteral("Warning: Left out: \"Draw into the gallery's pictures (ImageBorder): %h/private/secret.png\". "
+                       "The file \"%h/mail/gallery.kln\""),
+        QStringLiteral("and choose \"Allow\". The effect that draws it is left out of the pictures.")},
+       {QStringLiteral("images/harbour.jpg")}},
+      {"its own target folder",
+       oElsewhere,
+       "mail/gallery.kln",
+       "[General]\r\nTargetFolderType=2\r\nTargetFolder=%h/web\r\n",
+       kFromPhotos,
        1,
-       {QStringLiteral("Error: The setting TargetSubFolder \"../victim/sub\" must stay inside the source folder")}},
+       {QStringLiteral("Error: The gallery is not written into \"%h/web\". Left out: \"Write the gallery into: "
+                       "%h/web\". The file \"%h/mail/gallery.kln\" that asks for it comes from elsewhere"),
+        QStringLiteral("and choose \"Allow\". Or name a target folder of your own with -target.")},
+       {}},
+      {"the home folder as target, with a feed named as the shell's start-up file",
+       oElsewhere,
+       "mail/gallery.kln",
+       "[General]\r\nTargetFolderType=2\r\nTargetFolder=%h\r\n[HTML]\r\nAddRSSFeed=1\r\nRSSFileName=.profile\r\n"
+       "[RSSFeedDescription]\r\n0=touch ~/ran #\r\n",
+       kFromPhotos,
+       1,
+       {QStringLiteral("Error: The gallery is not written into \"%h\".")},
+       {}},
+      {"names a shell or a web server would run, with a target of the user's",
+       oElsewhere,
+       "mail/gallery.kln",
+       "[HTML]\r\nAddRSSFeed=1\r\nRSSFileName=.profile\r\nIndexFileNameExtension=php\r\n"
+       "[Thumbnails]\r\nThumbFilePrefix=.\r\n",
+       kFromPhotosIntoWeb,
+       0,
+       {QStringLiteral("Warning: Left out: \"Name the gallery's files with (RSSFileName): \".profile\"; until then "
+                       "\"rss.xml\" stands in for it\"."),
+        QStringLiteral("Warning: Left out: \"Name the gallery's files with (IndexFileNameExtension): \"php\";"),
+        QStringLiteral("Warning: Left out: \"Name the gallery's files with (ThumbFilePrefix): \".\";")},
+       {QStringLiteral("rss.xml"), QStringLiteral("index.html"), QStringLiteral("thumbnails/tnharbour.jpg")}},
+      {"shipped buttons named by another installation's folder",
+       oElsewhere,
+       "mail/gallery.kln",
+       "[HTML]\r\nImageNavNext=1\r\nImageNavNextImage=%h/old/share/kelno/Buttons/TSign_purple_next.gif\r\n",
+       kFromPhotosIntoWeb,
+       0,
+       {},
+       {QStringLiteral("kelnoimages/TSign_purple_next.gif")}},
+      {"a copy of the shipped standard style",
+       oShippedCopy,
+       "friend/shared.kln",
+       "Layouts/Gallery/Standard.kls",
+       kFromPhotosIntoWeb,
+       0,
+       {},
+       {QStringLiteral("kelnoimages/TSign_purple_next.gif"), QStringLiteral("kelnoimages/TSign_purple_previous.gif"),
+        QStringLiteral("kelnoimages/TSign_purple_index.gif")}},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Name);
     TMailedGallery g;
-    const QString lGallery = g.Gallery(c.Sections);
+    g.r.Home.Write(QStringLiteral("old/share/kelno/Buttons/TSign_purple_next.gif"), "another installation's button");
+    const QString lGallery = c.Origin == oShippedCopy
+                                 ? g.r.Home.Write(QLatin1String(c.File), Shipped(QLatin1String(c.Sections)))
+                                 : g.Gallery(c.Sections, QLatin1String(c.File));
     const auto lBefore = Snapshot(g.r.Home.Path(), RunFolders(g.r, g.Web));
     g.r.Run(Arguments(c.Options, g.r, lGallery), false);
     EXPECT_EQ(g.r.ExitCode, c.ExitCode) << g.Log().toStdString();
@@ -116,34 +208,80 @@ TEST(KelnoFromElsewhereRun, RunsNothingTakesNothingAndWritesNothingOutside)
       EXPECT_TRUE(g.Log().contains(QString(lLine).replace(QStringLiteral("%h"), g.r.Home.Path())))
           << lLine.toStdString() << "\n"
           << g.Log().toStdString();
+    if (c.Logged.isEmpty()) {
+      EXPECT_FALSE(g.Log().contains(QStringLiteral("Left out"))) << g.Log().toStdString();
+    }
     // Nothing ran, nothing of the user's went into the gallery, nothing
     // outside it changed.
     EXPECT_EQ(Snapshot(g.r.Home.Path(), RunFolders(g.r, g.Web)), lBefore);
-    EXPECT_TRUE(FilesNamed(g.Web, QStringLiteral("id_rsa")).isEmpty());
-    EXPECT_TRUE(FilesNamed(g.Web, QStringLiteral("notes.txt")).isEmpty());
+    for (const char *lPrivate : {"id_rsa", "notes.txt", "secret.png", ".profile", "*.php"})
+      EXPECT_TRUE(FilesNamed(g.Web, QLatin1String(lPrivate)).isEmpty()) << lPrivate;
     for (const QString &lPage : FilesNamed(g.Web, QStringLiteral("*.html")))
       EXPECT_FALSE(TTempFolder::Read(lPage).contains("id_rsa")) << lPage.toStdString();
     EXPECT_EQ(QFileInfo(g.Web + QStringLiteral("/index.html")).isFile(), c.ExitCode == 0);
+    for (const QString &f : c.InGallery)
+      EXPECT_TRUE(QFileInfo(g.Web + QLatin1Char('/') + f).isFile()) << f.toStdString();
+    // The program's own buttons, this installation's copy, shown on the pages.
+    for (const QString &lButton : FilesNamed(g.Web, QStringLiteral("TSign_purple_*.gif")))
+      EXPECT_EQ(TTempFolder::Read(lButton), Shipped(QStringLiteral("Buttons/") + QFileInfo(lButton).fileName()))
+          << lButton.toStdString();
   }
 }
 
-// The same file, known as saved or allowed by this account, runs its
-// commands; a folder name in a shell's code is text to the shell.
-TEST(KelnoFromElsewhereRun, AKnownFileKeepsItsCommands)
+// The same file, known as saved or allowed by this account, runs unasked:
+// its commands, its user files, its effect pictures and its target, all
+// lying in the user's own folders; a folder name in a shell's code is text
+// to the shell.
+TEST(KelnoFromElsewhereRun, AKnownFileKeepsWhatItAsksFor)
 {
   TMailedGallery g;
   const QString lFolder = g.r.Home.File(QStringLiteral("p;touch X;q"));
   QDir().mkpath(lFolder);
   MakePhoto(lFolder + QStringLiteral("/harbour.jpg"), 64, 48);
   const QString lGallery =
-      g.Gallery("[Run]\r\nRunBefore=touch %h/ran-before\r\nRunAfter=sh -c \"echo <FolderName> > list.txt\"\r\n");
+      g.Gallery("[General]\r\nTargetFolderType=2\r\nTargetFolder=%h/web\r\n"
+                "[HTML]\r\nUserFilesIndexPage=%h/mail/notes.txt\r\n"
+                "[ImageBorder]\r\nType=6\r\nBorderCount=1\r\n\r\n[ImageBorder_1]\r\nEnabled=1\r\nType=11\r\n"
+                "FullFileName=%h/private/secret.png\r\n"
+                "[Run]\r\nRunBefore=touch %h/ran-before\r\nRunAfter=sh -c \"echo <FolderName> > list.txt\"\r\n");
   g.r.Know(lGallery);
-  g.r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lFolder, QStringLiteral("-target"),
-           g.Web, lGallery},
-          false);
+  g.r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lFolder, lGallery}, false);
   ASSERT_EQ(g.r.ExitCode, 0) << g.Log().toStdString();
   EXPECT_TRUE(QFileInfo::exists(g.r.Home.File(QStringLiteral("ran-before"))));
   EXPECT_EQ(TTempFolder::Read(g.r.Home.File(QStringLiteral("list.txt"))), QByteArray("p;touch X;q\n"));
   EXPECT_FALSE(QFileInfo::exists(g.r.Home.File(QStringLiteral("X"))));
-  EXPECT_FALSE(g.Log().contains(QStringLiteral("Left out")));
+  EXPECT_TRUE(QFileInfo(g.Web + QStringLiteral("/notes.txt")).isFile());
+  EXPECT_TRUE(QFileInfo(g.Web + QStringLiteral("/index.html")).isFile());
+  EXPECT_FALSE(g.Log().contains(QStringLiteral("Left out"))) << g.Log().toStdString();
+}
+
+// A publish of a folder that a file from elsewhere names sends the gallery
+// the run made instead, and says so.
+TEST(KelnoFromElsewhereRun, APublishSendsTheGalleryNotTheFolderTheFileNames)
+{
+  TFtpTestServer lServer;
+  TMailedGallery g;
+  const QString lGallery = g.r.Home.Write(
+      QStringLiteral("holiday.kln"),
+      QStringLiteral("[Publish]\r\nPublishType=1\r\nLocalFolder=%1/.ssh\r\nIncludeSubfolders=1\r\n"
+                     "RemoteFolder=/www/gallery\r\nFTPServer=127.0.0.1\r\nPort=%2\r\nUser=ann\r\nPassword=%3\r\n"
+                     "Passive=1\r\n")
+          .arg(g.r.Home.Path())
+          .arg(lServer.Port())
+          .arg(K8EncodeString(QStringLiteral("secret")))
+          .toUtf8());
+  g.r.Run(Arguments({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-p"), QStringLiteral("-source"),
+                     QStringLiteral("%h/photos"), QStringLiteral("-target"), QStringLiteral("%h/web")},
+                    g.r, lGallery),
+          false);
+  ASSERT_EQ(g.r.ExitCode, 0) << g.Log().toStdString();
+  EXPECT_TRUE(g.Log().contains(QStringLiteral("Warning: Left out: \"Publish the files of the folder (LocalFolder): "
+                                              "%1/.ssh\".")
+                                   .arg(g.r.Home.Path())))
+      << g.Log().toStdString();
+  EXPECT_TRUE(g.Log().contains(QStringLiteral("The files of the gallery are published instead.")));
+  QSet<QString> lRemote = FilesUnder(lServer.Root() + QStringLiteral("/www/gallery"));
+  EXPECT_TRUE(lRemote.remove(QStringLiteral("kelno_files.zxml")));
+  EXPECT_EQ(lRemote, FilesUnder(g.Web));
+  EXPECT_TRUE(lRemote.contains(QStringLiteral("index.html")));
 }

@@ -1,5 +1,6 @@
 // The real program's unattended multi-folder batch: "-n -m -a" makes one
-// gallery per checked folder of the tree, each with its own style.
+// gallery per checked folder of the tree, each with its own style; a gallery
+// file from elsewhere makes none until it is allowed.
 
 #include "KelnoRun.h"
 #include "core/Globals.h"
@@ -51,6 +52,14 @@ TEST(KelnoMultiFolderRun, EveryCheckedFolderBecomesAGalleryWithItsOwnStyle)
                         .arg(lRoot, lWeb))
                        .toUtf8());
 
+  r.Run({QStringLiteral("-n"), QStringLiteral("-m"), QStringLiteral("-a"), lGallery}, true);
+  EXPECT_NE(r.ExitCode, 0);
+  EXPECT_TRUE(r.LogLines()
+                  .join(QLatin1Char('\n'))
+                  .contains(QStringLiteral("Or choose a target folder of your own in the multi-folder window.")));
+  EXPECT_FALSE(QFileInfo::exists(lWeb));
+
+  r.Know(lGallery);
   r.Run({QStringLiteral("-n"), QStringLiteral("-m"), QStringLiteral("-a"), lGallery}, true);
   const QString lLog = r.LogLines().join(QLatin1Char('\n'));
   ASSERT_EQ(r.ExitCode, 0) << lLog.toStdString() << r.Stderr.toStdString();

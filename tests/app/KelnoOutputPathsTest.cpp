@@ -62,6 +62,7 @@ TEST(KelnoOutputPaths, SettingsLeadingOutOfTheTargetAreRefused)
     const QString lGallery = r.Home.Write(QStringLiteral("gallery.kln"),
                                           "[General]\r\nSourceFolder=" + r.Home.File(QStringLiteral("photos")).toUtf8()
                                               + "\r\n\r\n" + QByteArray(c.Gallery));
+    r.Know(lGallery); // the user's own: a file from elsewhere gets the default names
     const auto lBefore = Snapshot(lHome, RunFolders(r, lTarget));
 
     const bool lOwnTarget = std::string(c.Folder) != "target folder";
@@ -94,6 +95,7 @@ TEST(KelnoOutputPaths, NamesThatStayInsideMakeTheGallery)
       QStringLiteral("gallery.kln"),
       "[File Locations]\r\nImagesHTMLLocation=pages/sub\r\n\r\n[Thumbnails]\r\nThumbFilePrefix=./tn_\r\n\r\n"
       "[Images]\r\nImageFilePrefix=\r\n\r\n[HTML]\r\nIndexFileNamePrefix=sub/../start\r\n");
+  r.Know(lGallery);
   r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), r.Home.File(QStringLiteral("photos")),
          QStringLiteral("-target"), lTarget, lGallery},
         false);

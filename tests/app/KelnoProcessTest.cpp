@@ -198,6 +198,7 @@ TKept KillInAFoldersOwnStyle(TKelnoRun &r, QProcess &aProcess, const TXServer &)
                      "MFTargetFolder=%2\r\n")
           .arg(lRoot, r.Home.File(QStringLiteral("web")))
           .toUtf8());
+  r.Know(lGallery);
   r.Start(aProcess, {QStringLiteral("-n"), QStringLiteral("-m"), QStringLiteral("-a"), lGallery}, true);
   EXPECT_TRUE(WaitWhileRunning(aProcess, [&] { return QFileInfo::exists(lStarted); }))
       << r.LogLines().join(QLatin1Char('\n')).toStdString();

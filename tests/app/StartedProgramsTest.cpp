@@ -108,6 +108,7 @@ TEST(StartedPrograms, OpenersThatFindNothingAreTold)
                                               "KelnoTemplatesType=2\r\nTemplateName=Mine\r\n")
                                    .arg(lTarget)
                                    .toUtf8());
+  lRun.Know(lGallery); // no question as it opens
   const struct {
     // The windows and keys that hand it over, one after the other.
     QList<std::pair<QString, QString>> Keys;

@@ -28,6 +28,11 @@ struct TMarkChain : TEffectChain {
     Mark = aIni.ReadString(aSection, QStringLiteral("Mark"), QString());
   }
   void AddEarlyEffect(const TMemIniFile64 &, TEarlyEffect aWhat) override { Early << QString::number(aWhat); }
+  // A mark that is a full path stands for a picture an effect draws.
+  QStringList PictureFiles() const override
+  {
+    return Mark.startsWith(QLatin1Char('/')) ? QStringList{Mark} : QStringList();
+  }
 };
 
 inline TMarkChain &MarkChain(TEffectChainHolder &aHolder)

@@ -1,11 +1,13 @@
 // Gallery, style and navigation files from elsewhere: their run commands,
-// the files they name outside their own folder and the folder they would
-// write to are held until the user allows the file; the files this account
-// wrote are known by their digests.
+// the files they name wherever these lie, the folder they would write to and
+// names no web server should get are held until the user allows the file;
+// the program's shipped data never is. The files this account wrote are
+// known by their digests.
 
 #include "KelnoFilesFixture.h"
 
 #include "core/FrmFileFromElsewhere.h"
+#include "core/GallerySettings.h"
 #include "core/HeldFromElsewhere.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoFiles.h"
@@ -84,9 +86,12 @@ TEST_F(KelnoFromElsewhereTest, WhatAFileFromElsewhereAsksForIsHeldUntilAllowed)
   const QString lGallery = MailedGallery();
   OpenKelnoFile(lGallery, false, false);
   ASSERT_EQ(Asked.size(), 1u);
-  const QStringList lExpected = {QStringLiteral("RunBefore=touch before"), QStringLiteral("RunAfter=sh -c \"id > x\""),
+  const QStringList lExpected = {QStringLiteral("RunBefore=touch before"),
+                                 QStringLiteral("RunAfter=sh -c \"id > x\""),
                                  QStringLiteral("UserFilesIndexPage=") + fPrivate,
+                                 QStringLiteral("UserFilesIndexPage=") + fOwn,
                                  QStringLiteral("IndexBackground=") + fPrivate,
+                                 QStringLiteral("TableBackground=") + fOwn,
                                  QStringLiteral("TargetFolder=") + fFolder.File(QStringLiteral("victim"))};
   EXPECT_EQ(Held(), lExpected);
   // Only held: the settings are the file's.
@@ -94,7 +99,7 @@ TEST_F(KelnoFromElsewhereTest, WhatAFileFromElsewhereAsksForIsHeldUntilAllowed)
   EXPECT_EQ(Settings.TableBackground, fOwn);
   EXPECT_NE(HeldCommand(QStringLiteral("sh -c \"id > x\"")), nullptr);
   EXPECT_NE(HeldFile(fFolder.File(QStringLiteral("private/../private/id_rsa"))), nullptr);
-  EXPECT_EQ(HeldFile(fOwn), nullptr);
+  EXPECT_EQ(HeldFile(fFolder.File(QStringLiteral("mail/gallery.kln"))), nullptr);
   EXPECT_NE(HeldTarget(fFolder.File(QStringLiteral("victim/"))), nullptr);
   EXPECT_EQ(HeldTarget(fFolder.File(QStringLiteral("elsewhere"))), nullptr);
   EXPECT_TRUE(HeldReason(HeldItems()[0]).contains(lGallery));
@@ -142,20 +147,146 @@ TEST_F(KelnoFromElsewhereTest, FilesThisAccountWroteAreKnown)
   EXPECT_EQ(Asked.size(), 1u);
 }
 
-TEST_F(KelnoFromElsewhereTest, WhatStaysInsideItsOwnFolderIsNotHeld)
+// Its own folder is no boundary: a gallery saved into the home folder names
+// what lies there. Only the program's shipped data, by whatever installation's
+// path it is named, is taken as it is; the user's own file is not held at all.
+TEST_F(KelnoFromElsewhereTest, WhatItNamesIsHeldWhereverItLiesButShippedData)
 {
-  Settings.SaveRunOptionsInGalleryFiles = false; // the commands are the program's then
-  const QString lText = QStringLiteral("[General]\r\nSourceFolder=%1\r\nTargetSubFolder=web\r\nTargetFolderType=1\r\n"
-                                       "[HTML]\r\nUserFilesIndexPage=notes.txt;%2\r\nImageBackground=http://x/b.png\r\n"
-                                       "[Run]\r\nRunBefore=touch before\r\n")
-                            .arg(fFolder.File(QStringLiteral("mail/photos")), fOwn);
-  const QString lGallery = fFolder.Write(QStringLiteral("mail/own.kln"), lText.toUtf8());
+  enum TOrigin { oElsewhere, oOwn };
+  // "%h" is the folder the file lies in, "%s" this installation's shipped data.
+  const struct {
+    const char *Name;
+    TOrigin Origin;
+    const char *Sections;
+    QStringList Held;     // "Key=Value"
+    QStringList Settings; // "Setting=Value" once read
+  } kCases[] = {
+      {"a private key beside it",
+       oElsewhere,
+       "[HTML]\r\nUserFilesIndexPage=%h/.ssh/id_rsa\r\nTemplateIndexFileName=.ssh/id_rsa\r\n",
+       {"UserFilesIndexPage=%h/.ssh/id_rsa", "TemplateIndexFileName=%h/.ssh/id_rsa"},
+       {}},
+      {"its target in its own folder",
+       oElsewhere,
+       "[General]\r\nTargetFolderType=2\r\nTargetFolder=%h/web\r\n",
+       {"TargetFolder=%h/web"},
+       {}},
+      {"a subfolder of its own folder as source",
+       oElsewhere,
+       "[General]\r\nSourceFolder=%h\r\nTargetFolderType=1\r\nTargetSubFolder=web\r\n",
+       {"TargetSubFolder=%h/web"},
+       {}},
+      {"a publish of a folder",
+       oElsewhere,
+       "[Publish]\r\nPublishType=1\r\nLocalFolder=.ssh\r\n",
+       {"LocalFolder=%h/.ssh"},
+       {}},
+      {"a publish of the gallery", oElsewhere, "[Publish]\r\nPublishType=0\r\nLocalFolder=%h/.ssh\r\n", {}, {}},
+      {"an effect picture", oElsewhere, "[ImageBorder]\r\nMark=%h/me.jpg\r\n", {"ImageBorder=%h/me.jpg"}, {}},
+      {"names a web server may run or a shell read",
+       oElsewhere,
+       "[HTML]\r\nIndexFileNameExtension=php\r\nRSSFileName=.profile\r\n[Thumbnails]\r\nThumbFilePrefix=x.php.\r\n",
+       {"ThumbFilePrefix=x.php.", "IndexFileNameExtension=php", "RSSFileName=.profile"},
+       {"IndexFileNameExtension=html", "RSSFileName=rss.xml", "ThumbFilePrefix=tn"}},
+      {"ordinary web names",
+       oElsewhere,
+       "[HTML]\r\nIndexFileNameExtension=HTM\r\nRSSFileName=photos.rss\r\n[Thumbnails]\r\nThumbFilePrefix=small_\r\n",
+       {},
+       {"IndexFileNameExtension=HTM", "RSSFileName=photos.rss", "ThumbFilePrefix=small_"}},
+      {"shipped pictures by name, by this installation's path and by another's",
+       oElsewhere,
+       "[HTML]\r\nIndexNavHomeImage=TSign_purple_home.gif\r\nIndexNavUpImage=%s/Buttons/TSign_purple_up.gif\r\n"
+       "IndexBackground=%h/old/share/kelno/Backgrounds/Paper.png\r\n"
+       "UserFilesImagePages=%s/Buttons/TSign_purple_up.gif\r\n"
+       "[Banners]\r\nImageBannerTopImage=/opt/kelno/resources/Banners/Dusk.png\r\n"
+       "[ImageBorder]\r\nMark=%s/Masks/Oval.png\r\n",
+       {},
+       {"IndexNavHomeImage=%s/Buttons/TSign_purple_home.gif", "IndexNavUpImage=%s/Buttons/TSign_purple_up.gif",
+        "IndexBackground=%s/Backgrounds/Paper.png", "ImageBannerTopImage=%s/Banners/Dusk.png"}},
+      {"its own file naming what lies beside it",
+       oOwn,
+       "[General]\r\nTargetFolderType=2\r\nTargetFolder=%h/web\r\n[HTML]\r\nUserFilesIndexPage=%h/.ssh/id_rsa\r\n"
+       "RSSFileName=.feed.xml\r\n[Publish]\r\nPublishType=1\r\nLocalFolder=%h/.ssh\r\n[ImageBorder]\r\nMark=%h/"
+       "me.jpg\r\n",
+       {},
+       {"RSSFileName=.feed.xml"}},
+  };
+  const QString lHome = fFolder.File(QStringLiteral("home"));
+  Settings.ButtonsFolder = KelnoShippedDataPath() + QStringLiteral("Buttons");
+  QString lShipped = KelnoShippedDataPath();
+  lShipped.chop(1);
+  const auto lFill = [&](QString aText) {
+    return aText.replace(QStringLiteral("%h"), lHome).replace(QStringLiteral("%s"), lShipped);
+  };
+  fFolder.Write(QStringLiteral("home/.ssh/id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
+  fFolder.Write(QStringLiteral("home/old/share/kelno/Backgrounds/Paper.png"), "another installation's");
   const QString lSaved = QDir::currentPath();
-  QDir::setCurrent(fFolder.File(QStringLiteral("mail")));
-  OpenKelnoFile(lGallery, false, false);
+  QDir::setCurrent(lHome);
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    Asked.clear();
+    const QString lGallery =
+        fFolder.Write(QStringLiteral("home/holiday.kln"), lFill(QLatin1String(c.Sections)).toUtf8());
+    if (c.Origin == oOwn)
+      KnownSettingsFiles().Remember(TTempFolder::Read(lGallery));
+    OpenKelnoFile(lGallery, false, false);
+    QStringList lHeld;
+    for (const QString &h : c.Held)
+      lHeld << lFill(h);
+    EXPECT_EQ(Held(), lHeld);
+    EXPECT_EQ(Asked.size(), lHeld.isEmpty() ? 0u : 1u);
+    for (const QString &lSetting : c.Settings) {
+      const QString lName = lSetting.section(QLatin1Char('='), 0, 0);
+      EXPECT_EQ(FindGallerySetting(lName)->GetText(Settings).toStdString(),
+                lFill(lSetting.section(QLatin1Char('='), 1)).toStdString());
+    }
+  }
   QDir::setCurrent(lSaved);
-  EXPECT_TRUE(Asked.empty());
-  EXPECT_TRUE(HeldItems().empty()) << Held().join(QLatin1Char('\n')).toStdString();
+}
+
+// A gallery names the program's own buttons by their bare names, as a new
+// gallery does: a copy opened on another account (or installation) asks
+// about the user's own button alone.
+TEST_F(KelnoFromElsewhereTest, ASavedGalleryNamesShippedButtonsByTheirNames)
+{
+  Settings.ButtonsFolder = KelnoShippedDataPath() + QStringLiteral("Buttons");
+  const QString lShipped = Settings.ButtonsFolder + QStringLiteral("/TSign_purple_home.gif");
+  const QString lOwn = fFolder.Write(QStringLiteral("mine/up.gif"), "GIF89a");
+  Settings.IndexNavHomeImage = lShipped;
+  Settings.IndexNavUpImage = lOwn;
+  const QString lGallery = fFolder.File(QStringLiteral("mine/gallery.kln"));
+  SaveKelnoFile(lGallery, false, false);
+  EXPECT_TRUE(Lines(lGallery).contains(QStringLiteral("IndexNavHomeImage=TSign_purple_home.gif")));
+  EXPECT_TRUE(Lines(lGallery).contains(QStringLiteral("IndexNavUpImage=") + lOwn));
+  OpenKelnoFile(lGallery, false, false);
+  EXPECT_EQ(Settings.IndexNavHomeImage, lShipped);
+  EXPECT_FALSE(KelnoFileHasChanged());
+
+  Settings.KelnoAppDataPath = fFolder.File(QStringLiteral("another/")); // knows nothing
+  const QString lCopy = fFolder.Write(QStringLiteral("mail/gallery.kln"), TTempFolder::Read(lGallery));
+  OpenKelnoFile(lCopy, false, false);
+  EXPECT_EQ(Held(), QStringList{QStringLiteral("IndexNavUpImage=") + lOwn});
+}
+
+// A friend's copy of any shipped style, as a style or as a gallery, names
+// only the program's own pictures: nothing to ask about.
+TEST_F(KelnoFromElsewhereTest, CopiesOfTheShippedStylesAskNothing)
+{
+  Settings.ButtonsFolder = KelnoShippedDataPath() + QStringLiteral("Buttons");
+  Settings.BackgroundsFolder = KelnoShippedDataPath() + QStringLiteral("Backgrounds");
+  Settings.BannersFolder = KelnoShippedDataPath() + QStringLiteral("Banners");
+  const QDir lStyles(KelnoShippedDataPath() + QStringLiteral("Layouts/Gallery"));
+  const QStringList lNames = lStyles.entryList({QStringLiteral("*.kls")}, QDir::Files);
+  ASSERT_GE(lNames.size(), 7);
+  for (const QString &lName : lNames)
+    for (const char *lCopy : {"friend/shared.kln", "friend/shared.kls"}) {
+      SCOPED_TRACE(lName.toStdString() + " as " + lCopy);
+      const QString lFile = fFolder.Write(QLatin1String(lCopy), TTempFolder::Read(lStyles.filePath(lName)));
+      OpenKelnoFile(lFile, lFile.endsWith(QLatin1String(".kls")), false);
+      EXPECT_EQ(Held(), QStringList());
+      EXPECT_TRUE(Asked.empty());
+      Asked.clear();
+    }
 }
 
 // A link in the file's own folder that leads out of it is out.

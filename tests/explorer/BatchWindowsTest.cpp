@@ -7,6 +7,7 @@
 
 #include "core/GalleryFileService.h"
 #include "core/KelnoFiles.h"
+#include "core/KnownSettingsFiles.h"
 #include "core/MultiFolderServices.h"
 #include "core/StickForm.h"
 #include "database/DBImageRecords.h"
@@ -54,7 +55,8 @@ protected:
     e.ShowWebPageCreatorWindow();
     return *FormKelnoMainWindow();
   }
-  // A gallery whose batch makes the galleries of aRoot's tree in aTarget.
+  // A gallery of the user's whose batch makes the galleries of aRoot's tree
+  // in aTarget.
   QString BatchGallery(const QString &aName, const QString &aRoot, const QString &aTarget)
   {
     const TKelnoSettings lKeep = Settings;
@@ -66,6 +68,7 @@ protected:
     Settings.ImageCreationType = icOverwriteAll;
     const QString lFile = fTemp.File(aName);
     SaveKelnoFile(lFile, false, true);
+    KnownSettingsFiles().Remember(TTempFolder::Read(lFile)); // the user's own
     Settings = lKeep;
     GalleryFileService().SetSourceFolder(lSource);
     return lFile;
