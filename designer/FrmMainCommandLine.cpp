@@ -8,14 +8,19 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
 #include "core/commandline.h"
+#include "core/twshared/TwServedLoop.h"
 #include "designer/DesignerRules.h"
 #include "generator/FrmMultiFolders.h"
 #include "generator/GalleryRun.h"
 
 #include <QMetaObject>
 #include <QStringList>
+#include <QTimer>
 
 namespace {
+
+// How often the work looks again whether the main loop is free.
+constexpr int kMainLoopRetryMs = 50;
 
 // "-p" and "-m" work on what -a, -t, -i or -h create: alone they would do
 // nothing, and a script must not take that for success. Empty when the
@@ -53,6 +58,14 @@ void TFormKelnoMain::PerformCommandlineActions()
 
 void TFormKelnoMain::PerformCommandlineWork()
 {
+  // A page drawn for the explorer (an internet shortcut's thumbnail) serves
+  // events in a loop of its own, which holds every window's close until the
+  // page is done: started there, the run could not close the windows at its
+  // end and the program would stay. It starts once the page is done.
+  if (TServedLoop::Active()) {
+    QTimer::singleShot(kMainLoopRetryMs, this, &TFormKelnoMain::PerformCommandlineWork);
+    return;
+  }
   // Whatever fails, the program ends as an unattended run must: logged,
   // with a failure code.
   QString lFailure;

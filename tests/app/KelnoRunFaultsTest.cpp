@@ -5,6 +5,7 @@
 #include "common/TestJpegs.h"
 
 #include <QFileInfo>
+#include <QTcpServer>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -143,4 +144,33 @@ TEST(KelnoRunFaults, RefusedPicturesAreCountedOnceInTheOneClosingLine)
       << lLog.toStdString();
   EXPECT_TRUE(lLines.last().endsWith(QStringLiteral("Closing Kelno Image Zed Ired Ozizize"))) << lLog.toStdString();
   EXPECT_TRUE(QFileInfo::exists(lTarget + QStringLiteral("/images/tower.jpg")));
+}
+
+// An internet shortcut to a server that never answers, with a quote in its
+// address: the explorer draws its page for a thumbnail while the windowed
+// run starts. The run makes the gallery, links the address escaped and ends
+// the program.
+TEST(KelnoRunFaults, AShortcutBeingDrawnForTheExplorerHoldsNoWindowedRunOpen)
+{
+  QTcpServer lSilent; // the system takes the connection; nobody answers it
+  ASSERT_TRUE(lSilent.listen(QHostAddress::LocalHost));
+  TKelnoRun r;
+  const QString lTarget = r.Home.File(QStringLiteral("web"));
+  const QStringList lArguments = PrepareGallery(r, lTarget).mid(1); // windows shown
+  r.Home.Write(
+      QStringLiteral("photos/slow.url"),
+      QStringLiteral("[InternetShortcut]\r\nURL=http://127.0.0.1:%1/a\"b\r\n").arg(lSilent.serverPort()).toUtf8());
+  r.Home.Write(QStringLiteral(".config/Tarnwick/Kelno Image Zed Ired Ozizize.ini"),
+               "[Image Explorer]\nShowHTMLImages=1\n[Images]\nHTMLImageTimeout=2\n");
+  r.Run(lArguments, true);
+  const QString lLog = Log(r);
+  EXPECT_EQ(r.ExitCode, 0) << lLog.toStdString();
+  EXPECT_EQ(Verdicts(r), QStringList{"Creating gallery completed successfully"}) << lLog.toStdString();
+  EXPECT_FALSE(lLog.contains(QStringLiteral("Cancelled"))) << lLog.toStdString();
+  EXPECT_TRUE(r.LogLines().last().endsWith(QStringLiteral("Closing Kelno Image Zed Ired Ozizize")))
+      << lLog.toStdString();
+  QStringList lPages;
+  for (const QFileInfo &f : QDir(lTarget + QStringLiteral("/imagepages")).entryInfoList({QStringLiteral("*.html")}))
+    lPages << QString::fromUtf8(TTempFolder::Read(f.filePath()));
+  EXPECT_EQ(lPages.filter(QStringLiteral("/a%22b\"")).size(), 1);
 }
