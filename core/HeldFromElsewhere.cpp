@@ -9,6 +9,7 @@
 #include "core/KnownSettingsFiles.h"
 #include "core/PublishLocation.h"
 #include "core/ShippedPictures.h"
+#include "core/ShownText.h"
 #include "core/TargetPaths.h"
 
 #include <QDir>
@@ -334,10 +335,12 @@ QString HeldReason(const THeldItem &aItem)
       lKeys << i.Key;
   if (lKeys.isEmpty())
     lKeys << aItem.Key;
+  // Read in the log and the batch window as the question shows it: a
+  // direction override in a name would turn the rest of the line around.
   return QStringLiteral("Left out: \"%1\". The file \"%2\" that asks for it comes from elsewhere: this account "
                         "neither saved nor allowed it. To allow it, open that file in Kelno's designer (Kelno "
                         "\"%2\") and choose \"Allow\".")
-      .arg(ItemText(aItem, lKeys.join(QStringLiteral(", "))), aItem.FromFile);
+      .arg(ShownText(ItemText(aItem, lKeys.join(QStringLiteral(", ")))), ShownText(aItem.FromFile));
 }
 
 QString THeldFiles::Reason(const QString &aFileName) const

@@ -570,6 +570,10 @@ TEST(FileFromElsewhereQuestionTest, EachItemIsShownWhole)
   ASSERT_EQ(lShown.size(), 61);
   EXPECT_EQ(lShown[0], QStringLiteral("Run after creating the gallery: ") + kItems[0].Shown);
   EXPECT_FALSE(lForm.LabelExplanation->text().contains(QChar(0x202E)));
+  // The log tells the item and the file the same way.
+  const QString lReason = HeldReason(lFile.Items[0]);
+  EXPECT_TRUE(lReason.contains(kItems[0].Shown)) << lReason.toStdString();
+  EXPECT_FALSE(lReason.contains(QChar(0x202E))) << lReason.toStdString();
   EXPECT_EQ(lForm.TextItems->horizontalScrollBar()->maximum(), 0);
   EXPECT_LE(lForm.TextItems->document()->idealWidth(), lForm.TextItems->viewport()->width());
   EXPECT_GT(lForm.TextItems->verticalScrollBar()->maximum(), 0);
