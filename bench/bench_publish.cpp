@@ -220,20 +220,20 @@ int PublishMadeFiles(int argc, char **argv)
   QStringList lArgs;
   for (int i = 2; i < argc; ++i)
     lArgs << QString::fromLocal8Bit(argv[i]);
-  int lDelayMs = 0;
-  QString lProxyScript;
-  if (const qsizetype d = lArgs.indexOf(QStringLiteral("--delay")); d >= 0 && d + 2 < lArgs.size()) {
-    lDelayMs = lArgs.value(d + 1).toInt();
-    lProxyScript = lArgs.value(d + 2);
+  // "--NAME A B" anywhere among the arguments, taken out of them.
+  const auto lTake = [&lArgs](const QString &aName, QString &aFirst, QString &aSecond) {
+    const qsizetype d = lArgs.indexOf(aName);
+    if (d < 0 || d + 2 >= lArgs.size())
+      return;
+    aFirst = lArgs[d + 1];
+    aSecond = lArgs[d + 2];
     lArgs.remove(d, 3);
-  }
-  int lServerPort = 0;
-  QString lServerRoot;
-  if (const qsizetype d = lArgs.indexOf(QStringLiteral("--server")); d >= 0 && d + 2 < lArgs.size()) {
-    lServerPort = lArgs.value(d + 1).toInt();
-    lServerRoot = lArgs.value(d + 2);
-    lArgs.remove(d, 3);
-  }
+  };
+  QString lDelay, lProxyScript, lPortText, lServerRoot;
+  lTake(QStringLiteral("--delay"), lDelay, lProxyScript);
+  lTake(QStringLiteral("--server"), lPortText, lServerRoot);
+  const int lDelayMs = lDelay.toInt();
+  const int lServerPort = lPortText.toInt();
   const int lCount = lArgs.value(0).toInt();
   const int lRuns = lArgs.size() > 1 ? lArgs[1].toInt() : 5;
   const int lConnections = lArgs.size() > 2 ? lArgs[2].toInt() : 5;

@@ -259,10 +259,17 @@ const THeldItem *HeldFile(const QString &aFileName)
 
 const THeldItem *HeldFile(const QString &aFileName, TNamedFileKind aKind)
 {
+  // The item held for this use first, else any other use of the same file.
   const TFileUse lUse = aKind == nfTemplate ? fuTemplate : fuCopy;
-  const THeldItem *lForUse = FindHeld(
-      [&](const THeldItem &i) { return i.Kind == hkFile && FileUse(i.Key) == lUse && SamePlace(i.Value, aFileName); });
-  return lForUse ? lForUse : HeldFile(aFileName);
+  const THeldItem *lAny = nullptr;
+  for (const THeldItem &i : Held())
+    if (i.Kind == hkFile && SamePlace(i.Value, aFileName)) {
+      if (FileUse(i.Key) == lUse)
+        return &i;
+      if (!lAny)
+        lAny = &i;
+    }
+  return lAny;
 }
 
 void ReleaseHeldTarget()

@@ -161,12 +161,12 @@ TKnownSettingsFiles::TKnownSettingsFiles(const QString &aStoreFile) : fStoreFile
 
 bool TKnownSettingsFiles::Knows(const QByteArray &aContent) const
 {
-  return ReadStore(fStoreFile).Digests.contains(Sha256HexOfData(aContent).toLower());
+  return ReadStore(fStoreFile).Digests.contains(Sha256HexOfData(aContent));
 }
 
 void TKnownSettingsFiles::Remember(const QByteArray &aContent) const
 {
-  const QString lDigest = Sha256HexOfData(aContent).toLower();
+  const QString lDigest = Sha256HexOfData(aContent);
   TStore lStore = ReadStore(fStoreFile);
   if (lStore.State == ssUnopened)
     Fail(QStringLiteral("The store of known settings files \"%1\" cannot be read (%2); it is left as it is.")

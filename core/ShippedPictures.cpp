@@ -19,11 +19,19 @@ bool IsShippedPictureFolder(const QString &aName)
   return false;
 }
 
+// Asked for every effect picture drawn: the program's folder does not move
+// while it runs.
+const QString &OwnShippedData()
+{
+  static const QString sData = KelnoShippedDataPath();
+  return sData;
+}
+
 } // namespace
 
 bool IsShippedData(const QString &aPath)
 {
-  return RealPathInsideFolder(aPath, KelnoShippedDataPath());
+  return RealPathInsideFolder(aPath, OwnShippedData());
 }
 
 QString ThisInstallationsShippedPicture(const QString &aName)
@@ -37,7 +45,7 @@ QString ThisInstallationsShippedPicture(const QString &aName)
   const bool lInstalled = n >= 4 && lParts[n - 3] == QLatin1String("kelno") && lParts[n - 4] == QLatin1String("share");
   if (!lInstalled && lParts[n - 3] != QLatin1String("resources"))
     return QString();
-  const QString lOwn = KelnoShippedDataPath() + lParts[n - 2] + QLatin1Char('/') + lParts[n - 1];
+  const QString lOwn = OwnShippedData() + lParts[n - 2] + QLatin1Char('/') + lParts[n - 1];
   return QFileInfo(lOwn).isFile() ? lOwn : QString();
 }
 

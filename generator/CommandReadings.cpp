@@ -50,6 +50,18 @@ const TShellOptions *PosixShellOptions(const QString &aName)
   return nullptr;
 }
 
+// The program a command line part names, without its folder: "/bin/sh" -> "sh".
+QString ProgramName(const QString &aPart)
+{
+  return aPart.mid(aPart.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+// A shell whose code has the POSIX quoting, so a tag in it can be placed.
+bool IsPosixShell(const QString &aProgram)
+{
+  return PosixShellOptions(ProgramName(aProgram)) != nullptr;
+}
+
 constexpr qsizetype kNoCode = -1, kUnknownOptions = -2;
 
 // The argument holding the shell's code: after its options, when one of
@@ -612,16 +624,6 @@ void TReader::ReadAsCode(qsizetype aProgram, const TProgram &)
 }
 
 } // namespace
-
-QString ProgramName(const QString &aPart)
-{
-  return aPart.mid(aPart.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-bool IsPosixShell(const QString &aProgram)
-{
-  return PosixShellOptions(ProgramName(aProgram)) != nullptr;
-}
 
 std::vector<TArgumentReading> ReadArguments(const QStringList &aParts)
 {

@@ -26,8 +26,3 @@ struct TArgumentReading {
 
 // One reading per part; the first part is the program.
 std::vector<TArgumentReading> ReadArguments(const QStringList &aParts);
-
-// The program a command line part names, without its folder: "/bin/sh" -> "sh".
-QString ProgramName(const QString &aPart);
-// A shell whose code has the POSIX quoting, so a tag in it can be placed.
-bool IsPosixShell(const QString &aProgram);

@@ -22,6 +22,7 @@
 #include <vector>
 
 class TThumbNailRun;
+struct TGalleryCommand;
 
 inline constexpr TActionTypeSet TaskSetAll = 0x68;
 
@@ -143,6 +144,9 @@ private:
   void PerformTasksAfter();
   void StartActions();
   bool RunCommand(TWebActionType aRunType, const QString &aCommand);
+  // aCommand as it runs and as the log shows it; false when it does not run,
+  // a command left out as written told in a warning.
+  bool CommandToRun(const QString &aCommand, TGalleryCommand &aRun, QString &aShown);
   bool RunStep(TWebActionType aType, const QString &aLog, const QString &aDebug, const std::function<void()> &aStep);
   void ReportRunException(std::exception_ptr aError);
   void AfterCancelled();

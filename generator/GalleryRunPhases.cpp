@@ -149,14 +149,8 @@ void TGalleryRun::InitializeTasks()
   StartTakingFiles();
   // A command that cannot run as written is told of once and gets no row.
   const auto lSetBit = [this](TWebActionType aType, const QString &aCommand, QString &aShown) {
-    const TGalleryCommand lCommand = GalleryCommand(aCommand);
-    aShown = CommandForLog(lCommand.Arguments);
-    bool lRuns = !aCommand.trimmed().isEmpty() && MayRunCommand(aCommand);
-    if (lRuns && !lCommand.LeftOut.isEmpty()) {
-      LogWarning(lCommand.LeftOut);
-      lRuns = false;
-    }
-    if (lRuns)
+    TGalleryCommand lCommand;
+    if (CommandToRun(aCommand, lCommand, aShown))
       TaskSet |= ActionBit(aType);
     else
       TaskSet &= ~ActionBit(aType);
@@ -372,17 +366,26 @@ void TGalleryRun::PerformTasksAfter()
     FormKelnoMain->OnActionsCompleted();
 }
 
-bool TGalleryRun::RunCommand(TWebActionType aRunType, const QString &aCommand)
+bool TGalleryRun::CommandToRun(const QString &aCommand, TGalleryCommand &aRun, QString &aShown)
 {
+  aRun = GalleryCommand(aCommand);
+  aShown = CommandForLog(aRun.Arguments);
   if (aCommand.trimmed().isEmpty() || !MayRunCommand(aCommand))
     return false;
-  // Made again: the counts the after-command may name are known now.
-  const TGalleryCommand lCommand = GalleryCommand(aCommand);
-  const QString lDisplay = CommandForLog(lCommand.Arguments);
-  if (!lCommand.LeftOut.isEmpty()) {
-    LogWarning(lCommand.LeftOut);
+  if (!aRun.LeftOut.isEmpty()) {
+    LogWarning(aRun.LeftOut);
     return false;
   }
+  return true;
+}
+
+bool TGalleryRun::RunCommand(TWebActionType aRunType, const QString &aCommand)
+{
+  // Made again: the counts the after-command may name are known now.
+  TGalleryCommand lCommand;
+  QString lDisplay;
+  if (!CommandToRun(aCommand, lCommand, lDisplay))
+    return false;
   if (UpdateProgressCheckStopped(aRunType, lDisplay, 50))
     return false;
   try {

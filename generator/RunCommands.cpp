@@ -39,13 +39,10 @@ QString TextArgument(const QString &aPart, const std::vector<TFoundTag> &aTags, 
 // aPart without its tags: what the user wrote around them.
 QString Literal(const QString &aPart, const std::vector<TFoundTag> &aTags)
 {
-  QString lResult;
-  qsizetype lFrom = 0;
-  for (const TFoundTag &t : aTags) {
-    lResult += aPart.mid(lFrom, t.Begin - lFrom);
-    lFrom = t.End;
-  }
-  return lResult + aPart.mid(lFrom);
+  QString lResult = aPart;
+  for (auto t = aTags.rbegin(); t != aTags.rend(); ++t)
+    lResult.remove(t->Begin, t->End - t->Begin);
+  return lResult;
 }
 
 // One part as it runs; empty aWhy, or why the command cannot run.

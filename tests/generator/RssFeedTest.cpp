@@ -59,6 +59,16 @@ protected:
     CreateRSSFeed(fPass);
     return fTemp.File(QStringLiteral("gallery/rss.xml"));
   }
+  // feedparser reads aFile without a complaint as "f", and aAsserts hold.
+  static void ExpectFeedParses(const QString &aFile, const QString &aAsserts)
+  {
+    const QString lCheck = QStringLiteral("import feedparser,sys\n"
+                                          "f = feedparser.parse(sys.argv[1])\n"
+                                          "assert not f.bozo, f.bozo_exception\n")
+                           + aAsserts;
+    const TToolResult r = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), lCheck, aFile});
+    EXPECT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+  }
 };
 
 } // namespace
@@ -96,16 +106,12 @@ TEST_F(RssFeedTest, FeedListsEveryPictureAndParses)
 
   const TToolResult x = RunTool(QStringLiteral("xmllint"), {QStringLiteral("--noout"), lFile});
   EXPECT_EQ(x.ExitCode, 0) << x.Err.toStdString();
-  const QString lCheck = QStringLiteral(
-      "import feedparser,sys\n"
-      "f = feedparser.parse(sys.argv[1])\n"
-      "assert not f.bozo, f.bozo_exception\n"
-      "assert f.feed.title == 'Rome & <friends>', f.feed.title\n"
-      "assert [e.title for e in f.entries] == [\"Tom &amp; Jerry's &lt;cat&gt;\", 'pic2.jpg', 'pic3.jpg'], f.entries\n"
-      "assert f.entries[0].media_thumbnail[0]['url'].endswith('thumbs/tn%20pic1.jpg')\n"
-      "assert f.entries[2].media_content[0]['type'] == 'image/png'\n");
-  const TToolResult f = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), lCheck, lFile});
-  EXPECT_EQ(f.ExitCode, 0) << f.Err.toStdString();
+  ExpectFeedParses(lFile,
+                   QStringLiteral("assert f.feed.title == 'Rome & <friends>', f.feed.title\n"
+                                  "assert [e.title for e in f.entries] == [\"Tom &amp; Jerry's &lt;cat&gt;\", "
+                                  "'pic2.jpg', 'pic3.jpg'], f.entries\n"
+                                  "assert f.entries[0].media_thumbnail[0]['url'].endswith('thumbs/tn%20pic1.jpg')\n"
+                                  "assert f.entries[2].media_content[0]['type'] == 'image/png'\n"));
 }
 
 // Readers show titles and descriptions as HTML: the user's own markup stays
@@ -127,17 +133,14 @@ TEST_F(RssFeedTest, NamesAndDataReachReadersAsText)
                                "<title>&amp;lt;b onclick=alert(2)&amp;gt;x.jpg</title>",
                                "<description>&lt;i&gt;it&lt;/i&gt; &amp;lt;svg onload=alert(1)&amp;gt;</description>"})
     EXPECT_TRUE(lText.contains(QString::fromUtf8(lEscaped))) << lEscaped << "\n" << lText.toStdString();
-  const QString lCheck = QStringLiteral(
-      "import feedparser,sys\n"
-      "f = feedparser.parse(sys.argv[1])\n"
-      "assert not f.bozo, f.bozo_exception\n"
-      "assert '<b>new</b>' in f.feed.description and '<img' not in f.feed.description, f.feed.description\n"
-      "e = f.entries[0]\n"
-      "assert '<i>it</i>' in e.description and '&lt;svg onload=alert(1)&gt;' in e.description, e.description\n"
-      "assert '<svg' not in e.description, e.description\n"
-      "assert '<b' not in e.title, e.title\n");
-  const TToolResult f = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), lCheck, lFile});
-  EXPECT_EQ(f.ExitCode, 0) << f.Err.toStdString();
+  ExpectFeedParses(
+      lFile,
+      QStringLiteral(
+          "assert '<b>new</b>' in f.feed.description and '<img' not in f.feed.description, f.feed.description\n"
+          "e = f.entries[0]\n"
+          "assert '<i>it</i>' in e.description and '&lt;svg onload=alert(1)&gt;' in e.description, e.description\n"
+          "assert '<svg' not in e.description, e.description\n"
+          "assert '<b' not in e.title, e.title\n"));
 }
 
 TEST_F(RssFeedTest, FallbacksAndRelativeAddresses)
