@@ -102,3 +102,58 @@ TEST_F(TemplateSetRunTest, AnOldIndexTemplateGetsTheThumbnailsItsPagesShow)
     EXPECT_EQ(TTempFolder::Read(lFile).contains("<KelnoIndex>"), c.Answer != mrYes);
   }
 }
+
+// A line of the include list that cannot be copied costs that one file: the
+// gallery is made whole and the run's closing line counts each such line.
+TEST_F(TemplateSetRunTest, AnIncludeLineThatIsRefusedCostsThatFileOnly)
+{
+  fTemp.Write(QStringLiteral("secret.txt"), "secret");
+  WriteSetFile(QStringLiteral("extra.css"), "body{}");
+  WriteSetFile(QStringLiteral("style/print.css"), "@media print{}");
+  ASSERT_TRUE(QFile::link(fTemp.File(QStringLiteral("secret.txt")), SetFile(QStringLiteral("linked.txt"))));
+  const struct {
+    const char *Line;
+    const char *Copied; // below the gallery; nullptr: nothing copied
+    const char *Error;  // the start of its error line; nullptr: none
+  } kLines[] = {
+      {"../../../../../../../../etc/hostname", nullptr,
+       "The include file \"../../../../../../../../etc/hostname\" is left out: "},
+      {"/etc/hostname", nullptr, "The include file \"/etc/hostname\" is left out: "},
+      {"style/../../secret.txt", nullptr, "The include file \"style/../../secret.txt\" is left out: "},
+      {"linked.txt", nullptr, "The include file \"%s/linked.txt\" is left out: a symbolic link takes it out"},
+      {"extra.css", "extra.css", nullptr},
+      {"style\\print.css", "style/print.css", nullptr}, // a set written on Windows
+      {"missing.txt", nullptr, nullptr},                // a missing file is no error
+  };
+  QByteArray lList;
+  int lErrors = 0;
+  for (const auto &l : kLines) {
+    lList += QByteArray(l.Line) + "\r\n";
+    lErrors += l.Error != nullptr;
+  }
+  WriteSetFile(QStringLiteral("include_indexpage.txt"), lList);
+  UseSet();
+  SetCommandLineProcessing(true);
+  const QString lClosing = RunToEnd();
+  EXPECT_FALSE(CommandLineRunTerminated());
+  EXPECT_EQ(lClosing, QStringLiteral("Creating gallery completed with %1 error(s): 3 picture(s) made, 0 failed")
+                          .arg(lErrors))
+      << fLog.join('\n').toStdString();
+  // The gallery is whole: every page the index links is there.
+  EXPECT_EQ(Index().count(QStringLiteral("href=\"imagepages/")), 6); // thumbnail and title of each picture
+  EXPECT_EQ(MissingLocalFiles(fTarget), QStringList());
+  const QString lSet = QDir::cleanPath(SetFile(QString()));
+  for (const auto &l : kLines) {
+    SCOPED_TRACE(l.Line);
+    if (l.Copied) {
+      EXPECT_TRUE(QFileInfo(fTarget + QLatin1Char('/') + QLatin1String(l.Copied)).isFile());
+    }
+    if (l.Error) {
+      const QString lError = QStringLiteral("Error: ") + QString::fromUtf8(l.Error).replace(QStringLiteral("%s"), lSet);
+      EXPECT_EQ(fLog.filter(lError).size(), 1) << fLog.join('\n').toStdString();
+    }
+  }
+  EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/linked.txt")));
+  EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/etc")));
+  EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/missing.txt")));
+}
