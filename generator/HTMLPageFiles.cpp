@@ -53,9 +53,10 @@ void CopyIncludeFile(const QString &aTemplatePath, const QString &aTo, const QSt
   QString lName;
   try {
     // Sets written on Windows separate folders with "\".
-    lName = NameInsideFolder(
-        aTo, TOwnName{QString(), QString(aLine).replace(QLatin1Char('\\'), QLatin1Char('/')), QString()},
-        {{QStringLiteral("include file"), aLine}});
+    lName =
+        NameInsideFolder(QDir::cleanPath(aTo),
+                         TOwnName{QString(), QString(aLine).replace(QLatin1Char('\\'), QLatin1Char('/')), QString()},
+                         {{QStringLiteral("include file"), aLine}});
   } catch (const EKelnoException &e) {
     throw EKelnoException(QStringLiteral("The include file \"%1\" is left out: ").arg(aLine) + e.Message());
   }

@@ -136,8 +136,8 @@ TEST_F(TemplateSetRunTest, AnIncludeLineThatIsRefusedCostsThatFileOnly)
   SetCommandLineProcessing(true);
   const QString lClosing = RunToEnd();
   EXPECT_FALSE(CommandLineRunTerminated());
-  EXPECT_EQ(lClosing, QStringLiteral("Creating gallery completed with %1 error(s): 3 picture(s) made, 0 failed")
-                          .arg(lErrors))
+  EXPECT_EQ(lClosing,
+            QStringLiteral("Creating gallery completed with %1 error(s): 3 picture(s) made, 0 failed").arg(lErrors))
       << fLog.join('\n').toStdString();
   // The gallery is whole: every page the index links is there.
   EXPECT_EQ(Index().count(QStringLiteral("href=\"imagepages/")), 6); // thumbnail and title of each picture
