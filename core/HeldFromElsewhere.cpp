@@ -272,9 +272,9 @@ const THeldItem *HeldFile(const QString &aFileName, TNamedFileKind aKind)
   return lAny;
 }
 
-void ReleaseHeldTarget()
+void ReleaseHeldTarget(THeldKind aKind)
 {
-  std::erase_if(Held(), [](const THeldItem &i) { return i.Kind == hkTargetFolder; });
+  std::erase_if(Held(), [aKind](const THeldItem &i) { return i.Kind == aKind; });
 }
 
 const THeldItem *HeldPublishFolder(const QString &aFolder)

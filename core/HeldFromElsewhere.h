@@ -60,8 +60,9 @@ void HoldFromElsewhere(const TFileFromElsewhere &aFile);
 bool AllowFromElsewhere(const TFileFromElsewhere &aFile);
 void ClearHeldItems();
 const std::vector<THeldItem> &HeldItems();
-// The user gave the gallery's target (the command line's "-target").
-void ReleaseHeldTarget();
+// The user gave the gallery's target (the command line's "-target"), or with
+// hkTargetTree the batch's.
+void ReleaseHeldTarget(THeldKind aKind = hkTargetFolder);
 
 // The held item behind a value; nullptr when it is not held.
 const THeldItem *HeldCommand(const QString &aCommand);

@@ -15,6 +15,9 @@ public:
   // The checked pictures of a folder of the tree (with those of the folders
   // below it); 0 for a folder not in the tree.
   virtual int32_t GetFolderImageCount(const QString &aFullFolderName, bool aIncludeSubfolders) const { return 0; }
+  // Why the running batch makes no gallery of a folder, so that no page links
+  // one; empty when it makes (or has made) it.
+  virtual QString WhyNoGallery(const QString &aFullFolderName) const { return QString(); }
   // The image database stored a folder's record: its node takes the check
   // mark and the style file.
   virtual void UpdateFolderInfo(const TFolderInfo &aFolderInfo) {}

@@ -230,9 +230,18 @@ bool OpenCommandLineFile()
   else if (lLoaded && !CommandLineMissingSourceFolder.isEmpty())
     TellSourceFolderInstead();
   if (HasOption(CommandLineOptions, coTargetFolder)) {
+    // From where Kelno was started, as a shell user means it.
+    const QString lTarget = QDir::cleanPath(QDir::current().absoluteFilePath(CommandLineTargetFolder));
     Settings.TargetFolderType = tftOther;
-    Settings.TargetFolder = CommandLineTargetFolder;
+    Settings.TargetFolder = lTarget;
     ReleaseHeldTarget(); // the user's own
+    // A batch writes below its own target; the window that would choose it
+    // is not there in an unattended run.
+    if (HasOption(CommandLineOptions, coMultiFolder)) {
+      Settings.MFTargetFolderType = tftOther;
+      Settings.MFTargetFolder = lTarget;
+      ReleaseHeldTarget(hkTargetTree);
+    }
   }
   return lLoaded;
 }

@@ -2,6 +2,7 @@
 
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
+#include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
 #include "core/MultiFolderServices.h"
 #include "core/twshared/TwUtils.h"
@@ -185,8 +186,16 @@ void ForEachAcceptedSubfolder(const QString &aFolder, bool aMultiFolder, bool aS
 void FindSubCategories(const QString &aFolder, bool aMultiFolder, bool aSelectedOnly)
 {
   CreateCategories();
-  ForEachAcceptedSubfolder(aFolder, aMultiFolder, aSelectedOnly,
-                           [](const QFileInfo &e) { Categories->AddCategory(e.absoluteFilePath(), e); });
+  ForEachAcceptedSubfolder(aFolder, aMultiFolder, aSelectedOnly, [aMultiFolder](const QFileInfo &e) {
+    const QString lFolder = e.absoluteFilePath();
+    // In a batch a subcategory links the gallery the batch makes of it:
+    // a folder it skips or cannot make would be a link to nothing.
+    const QString lWhyNot = aMultiFolder && FormMultiFolders ? FormMultiFolders->WhyNoGallery(lFolder) : QString();
+    if (lWhyNot.isEmpty())
+      Categories->AddCategory(lFolder, e);
+    else
+      KelnoLogWarning(QStringLiteral("The subfolder \"%1\" gets no subcategory: %2.").arg(lFolder, lWhyNot));
+  });
 }
 
 void FindSubDirectories(const QString &aFolder, QStringList &FolderList, bool aMultiFolder, bool aSelectedOnly)

@@ -32,6 +32,8 @@
 
 namespace {
 
+const QString kOldIndexTag = QStringLiteral("<KelnoIndex>");
+
 int SelectedCount()
 {
   return SelectedImages ? SelectedImages->Count() : 0;
@@ -260,6 +262,16 @@ void Get_IndexPage_Info(THTMLPagePass &aPass, bool aGetTagCount)
   aPass.TP_indexpage = ReadTemplateFile(GetIndexPageTemplateFullFileName());
   LoadTemplate(aPass.TP_indexpage_body, QStringLiteral("indexpage_body.html"));
   ComputeTemplateFacts(aPass);
+  // A template of an earlier release: the thumbnail step, the pages and a
+  // publish's file list all read the upgraded text, so they agree on what
+  // the pages show.
+  aPass.IndexPage.TP_Old_Tags_Upgraded = !aPass.IndexPage.TP_Contains_Table_Tag
+                                         && !aPass.IndexPage.TP_Contains_Custom_Tags
+                                         && aPass.TP_indexpage.contains(kOldIndexTag, Qt::CaseInsensitive);
+  if (aPass.IndexPage.TP_Old_Tags_Upgraded) {
+    aPass.TP_indexpage = Upgrade_IndexPage_Template(aPass.TP_indexpage);
+    ComputeTemplateFacts(aPass);
+  }
 }
 
 int GetIndexPageCount(THTMLPagePass &aPass)
@@ -358,19 +370,15 @@ void Initialize_IndexPage_HTML(THTMLPagePass &aPass)
   ComputeLayout(aPass);
   aPass.Code_IndexPage_BorderStyle = GetTableBorderStyle();
   Get_IndexPage_Info(aPass, true);
-  Create_IndexPage_Static_Code(aPass);
-  if (!aPass.IndexPage.TP_Contains_Table_Tag && !aPass.IndexPage.TP_Contains_Custom_Tags) {
-    if (!aPass.TP_indexpage.contains(QStringLiteral("<KelnoIndex>"), Qt::CaseInsensitive))
-      KelnoException(QStringLiteral("Unable to create index page. The index page templates do not contain a "
-                                    "{indexpage.body} or {indexpage.thumbnail} tag. Select a different template."));
-    // Once: the upgraded text holds the new tag or nothing will.
+  // The text is upgraded already (upgrading it again changes nothing); what
+  // is left is the offer to save it over the user's own file, which an
+  // unattended run does not make: nobody would have said yes.
+  if (aPass.IndexPage.TP_Old_Tags_Upgraded && !CommandLineProcessing)
     aPass.TP_indexpage = Upgrade_IndexPage_Template_And_AskToSave(aPass.TP_indexpage);
-    ComputeTemplateFacts(aPass);
-    Create_IndexPage_Static_Code(aPass);
-    if (!aPass.IndexPage.TP_Contains_Table_Tag && !aPass.IndexPage.TP_Contains_Custom_Tags)
-      KelnoException(QStringLiteral("Unable to create index page. The index page templates do not contain a "
-                                    "{indexpage.body} or {indexpage.thumbnail} tag. Select a different template."));
-  }
+  if (!aPass.IndexPage.TP_Contains_Table_Tag && !aPass.IndexPage.TP_Contains_Custom_Tags)
+    KelnoException(QStringLiteral("Unable to create index page. The index page templates do not contain a "
+                                  "{indexpage.body} or {indexpage.thumbnail} tag. Select a different template."));
+  Create_IndexPage_Static_Code(aPass);
   Replace_Static_IndexPage_Tags(aPass);
   Prepare_IndexPage_Navigation_Tags(aPass);
   // Before any page: a pass cancelled later writes nothing more.

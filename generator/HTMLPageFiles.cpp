@@ -46,6 +46,32 @@ QString CopyFailed(const QString &aSource, const QString &aTarget)
   return QStringLiteral("Cannot copy ") + aSource + QStringLiteral(" to ") + aTarget;
 }
 
+// The same name below the template set's folder and below the gallery's;
+// raises EKelnoException, without ending the run, for a line it leaves out.
+void CopyIncludeFile(const QString &aTemplatePath, const QString &aTo, const QString &aLine)
+{
+  QString lName;
+  try {
+    // Sets written on Windows separate folders with "\".
+    lName =
+        NameInsideFolder(QDir::cleanPath(aTo),
+                         TOwnName{QString(), QString(aLine).replace(QLatin1Char('\\'), QLatin1Char('/')), QString()},
+                         {{QStringLiteral("include file"), aLine}});
+  } catch (const EKelnoException &e) {
+    throw EKelnoException(QStringLiteral("The include file \"%1\" is left out: ").arg(aLine) + e.Message());
+  }
+  const QString lSource = aTemplatePath + lName, lTarget = aTo + lName;
+  if (lName.isEmpty() || !IsFile(lSource))
+    return;
+  // A link out of the set would bring an outside file into the gallery, ready to publish.
+  if (!RealPathInsideFolder(lSource, aTemplatePath))
+    throw EKelnoException(
+        QStringLiteral("The include file \"%1\" is left out: a symbolic link takes it out of the template set \"%2\".")
+            .arg(lSource, QDir::cleanPath(aTemplatePath)));
+  if (!CopyReplacing(lSource, lTarget))
+    throw EKelnoException(CopyFailed(lSource, lTarget));
+}
+
 TColor32 ColorOr(const QString &aColor, TColor32 aDefault)
 {
   return aColor.trimmed().isEmpty() ? aDefault : HTMLColorToColor32(aColor, QStringLiteral("background"));
@@ -149,21 +175,13 @@ void CopyIncludeFiles(const QString &aIncludeFiles, const QString &aToFolder)
     const QString lLine = lRaw.trimmed();
     if (lLine.isEmpty())
       continue;
-    // The same name below the template folder and below the gallery's.
-    const QString lName = NameInsideFolder(lTo, lLine, {{QStringLiteral("include file"), lLine}});
-    const QString lSource = lTemplatePath + lName, lTarget = lTo + lName;
-    if (lName.isEmpty() || !IsFile(lSource))
-      continue;
-    // A link out of the set would bring an outside file into the gallery, ready to publish.
-    if (!RealPathInsideFolder(lSource, lTemplatePath)) {
-      KelnoLogWarning(
-          QStringLiteral(
-              "The include file \"%1\" is left out: a symbolic link takes it out of the template set \"%2\".")
-              .arg(lSource, QDir::cleanPath(lTemplatePath)));
-      continue;
+    // One line of the set that cannot be copied costs that file, not the
+    // gallery: the pages are written already and link what follows.
+    try {
+      CopyIncludeFile(lTemplatePath, lTo, lLine);
+    } catch (const EKelnoException &e) {
+      KelnoLogError(e.Message());
     }
-    if (!CopyReplacing(lSource, lTarget))
-      KelnoDialog(CopyFailed(lSource, lTarget), mtError, MsgDlgButtons({mbOK}));
   }
 }
 

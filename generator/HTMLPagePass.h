@@ -21,6 +21,7 @@ struct TIndexPageInfo {
   int32_t PageCount = 0;
   bool TP_Contains_Table_Tag = false;   // "{indexpage.table}" is in the index templates
   bool TP_Contains_Custom_Tags = false; // at least one thumbnail tag is
+  bool TP_Old_Tags_Upgraded = false;    // the index template's old tags were upgraded in memory
 };
 
 // One thumbnail tag of the index templates; 0 means not given.

@@ -335,6 +335,21 @@ int32_t TMultiFolders::GetFolderImageCount(const QString &aFullFolderName, bool 
   return aIncludeSubfolders ? fNodes[size_t(i)].ImageTotalCount : fNodes[size_t(i)].ImageCount;
 }
 
+QString TMultiFolders::WhyNoGallery(const QString &aFullFolderName) const
+{
+  const int i = IndexOf(aFullFolderName);
+  // A link to a folder met before, or a folder made after the search.
+  if (i < 0)
+    return QStringLiteral("it is not one of the folders the batch found");
+  const TFolderData &d = fNodes[size_t(i)];
+  if (!d.Selected)
+    return QStringLiteral("it is not checked for processing");
+  if (d.Status == fsError)
+    return QStringLiteral("its gallery could not be made");
+  const QString lUnreadable = FolderReadError(d.Folder);
+  return lUnreadable.isEmpty() ? QString() : QStringLiteral("it cannot be read: ") + lUnreadable;
+}
+
 void TMultiFolders::UpdateFolderInfo(const TFolderInfo &aFolderInfo)
 {
   const int i = IndexOf(aFolderInfo.FullName);

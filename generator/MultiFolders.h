@@ -106,6 +106,7 @@ public:
 
   // ---- TFormMultiFoldersIntf
   int32_t GetFolderImageCount(const QString &aFullFolderName, bool aIncludeSubfolders) const override;
+  QString WhyNoGallery(const QString &aFullFolderName) const override;
   void UpdateFolderInfo(const TFolderInfo &aFolderInfo) override;
   void AddToLog(const QString &aText) override;
   void AddToFormCaption(const QString &aText) override { fView->AddToFormCaption(aText); }

@@ -1,6 +1,7 @@
 // The real program's unattended multi-folder batch: "-n -m -a" makes one
 // gallery per checked folder of the tree, each with its own style; a gallery
-// file from elsewhere makes none until it is allowed.
+// file from elsewhere makes none until it is allowed or "-target" names
+// where they go.
 
 #include "KelnoRun.h"
 #include "core/Globals.h"
@@ -57,6 +58,17 @@ TEST(KelnoMultiFolderRun, EveryCheckedFolderBecomesAGalleryWithItsOwnStyle)
   EXPECT_TRUE(r.LogLines()
                   .join(QLatin1Char('\n'))
                   .contains(QStringLiteral("Or choose a target folder of your own in the multi-folder window.")));
+  EXPECT_FALSE(QFileInfo::exists(lWeb));
+
+  // A target tree the user names is the user's own, named from where Kelno
+  // starts.
+  const QString lMine = r.Home.File(QStringLiteral("mine"));
+  r.Run({QStringLiteral("-n"), QStringLiteral("-m"), QStringLiteral("-a"), QStringLiteral("-target"),
+         QStringLiteral("mine"), lGallery},
+        true);
+  ASSERT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_TRUE(QFileInfo::exists(lMine + QStringLiteral("/index.html")));
+  EXPECT_TRUE(QFileInfo::exists(lMine + QStringLiteral("/2010/index.html")));
   EXPECT_FALSE(QFileInfo::exists(lWeb));
 
   r.Know(lGallery);

@@ -171,9 +171,41 @@ TEST_F(CommandLineTest, FolderOptionsKeepTheirFolders)
   SetGalleryFileService(&lFiles);
   EXPECT_TRUE(OpenCommandLineFile());
   EXPECT_EQ(lFiles.Calls, (QStringList{"open holiday.kln style=0 check=0", "source " + Pictures}));
-  EXPECT_EQ(Settings.TargetFolderType, tftOther);
-  EXPECT_EQ(Settings.TargetFolder, QStringLiteral("/srv/www/gallery"));
   EXPECT_TRUE(CommandLineGalleryFileName.isEmpty());
+}
+
+// "-target" is where the gallery goes, and with "-m" where the batch's
+// galleries go: an unattended batch has no window to choose it in. A folder
+// named relative to where Kelno starts means the same folder for the batch.
+TEST_F(CommandLineTest, TargetIsTheGallerysOrTheBatchs)
+{
+  const QString lHere = QDir::currentPath();
+  const struct {
+    std::initializer_list<const char *> Args;
+    const char *Target;   // "%h": the current folder
+    const char *MFTarget; // nullptr: the file's own stays
+  } kCases[] = {
+      {{"-target", "/srv/www/gallery", "-a", "$g"}, "/srv/www/gallery", nullptr},
+      {{"-target", "web/out/", "-a", "$g"}, "%h/web/out", nullptr},
+      {{"-n", "-m", "-a", "-target", "/srv/www/", "$g"}, "/srv/www", "/srv/www"},
+      {{"-M", "-target", "web", "-t", "$g"}, "%h/web", "%h/web"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Target);
+    Settings = TKelnoSettings();
+    Settings.MFTargetFolderType = tftSubFolder;
+    Settings.MFTargetFolder = QStringLiteral("/files/own");
+    ParseCommandLineArguments(Args(c.Args));
+    TRecordingFiles lFiles;
+    SetGalleryFileService(&lFiles);
+    EXPECT_TRUE(OpenCommandLineFile());
+    const auto lHome = [&lHere](const char *aText) { return QString::fromLatin1(aText).replace("%h", lHere); };
+    EXPECT_EQ(Settings.TargetFolderType, tftOther);
+    EXPECT_EQ(Settings.TargetFolder, lHome(c.Target));
+    EXPECT_EQ(Settings.MFTargetFolderType, c.MFTarget ? tftOther : tftSubFolder);
+    EXPECT_EQ(Settings.MFTargetFolder, c.MFTarget ? lHome(c.MFTarget) : QStringLiteral("/files/own"));
+    SetCommandLineProcessing(false);
+  }
 }
 
 TEST_F(CommandLineTest, StyleOpensAsANewUnnamedGalleryWithItsBaseline)

@@ -412,3 +412,53 @@ TEST_F(MultiFoldersTest, AGalleryMadeWithAnErrorFailsTheBatch)
   EXPECT_EQ(Node(QStringLiteral("2010")).Status, fsOK);
   EXPECT_EQ(m.ErrorCount(), 1) << m.LogLines.join('\n').toStdString();
 }
+
+// With subcategories each page links only the galleries the batch makes: a
+// link back up the tree (skipped) and a folder that cannot be read (failed)
+// get no tile, and the log says why.
+TEST_F(MultiFoldersTest, SubcategoriesLinkOnlyTheGalleriesTheBatchMakes)
+{
+  Settings.SubcategoriesGenerate = true;
+  ASSERT_TRUE(QFile::link(QStringLiteral(".."), Path(QStringLiteral("2010/loop"))));
+  MakePicture(QStringLiteral("locked/m.jpg"));
+  const QString lLocked = Path(QStringLiteral("locked"));
+  ASSERT_TRUE(QFile::setPermissions(lLocked, QFileDevice::Permissions()));
+  struct TUnlock {
+    QString Folder;
+    ~TUnlock()
+    {
+      QFile::setPermissions(Folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+  } lUnlock{lLocked};
+  TNoReadOverride lAsUser;
+  TMultiFolders &m = Find();
+  EXPECT_EQ(m.ProcessFolders(TaskSetAll), brFailed);
+  const struct {
+    const char *Page;      // below the target
+    const char *Subfolder; // below the root
+    const char *Tile;      // the subfolder's link on the page
+    const char *Why;       // the log's reason when it has no tile; nullptr: it has one
+  } kTiles[] = {
+      {"index.html", "2010", "2010/index.html", nullptr},
+      {"index.html", "2011", "2011/index.html", nullptr},
+      {"index.html", "locked", "locked/index.html", "it cannot be read: "},
+      {"2011/index.html", "2011/rome", "rome/index.html", nullptr},
+      {"2010/index.html", "2010/loop", "loop/index.html", "it is not one of the folders the batch found"},
+  };
+  const QString lLog = m.LogLines.join(QLatin1Char('\n'));
+  for (const auto &t : kTiles) {
+    SCOPED_TRACE(t.Tile);
+    const QString lPage = QString::fromUtf8(TTempFolder::Read(fWeb + QLatin1Char('/') + QLatin1String(t.Page)));
+    ASSERT_FALSE(lPage.isEmpty());
+    EXPECT_EQ(lPage.contains(QStringLiteral("href=\"%1\"").arg(QLatin1String(t.Tile))), !t.Why);
+    if (t.Why) {
+      EXPECT_TRUE(lLog.contains(QStringLiteral("Warning: The subfolder \"%1\" gets no subcategory: %2")
+                                    .arg(Path(QLatin1String(t.Subfolder)), QLatin1String(t.Why))))
+          << lLog.toStdString();
+    }
+  }
+  // Every page, picture and style sheet a made page names is there.
+  EXPECT_EQ(MissingLocalFiles(fWeb), QStringList());
+  // The folder that failed is said as the batch's error.
+  EXPECT_EQ(m.ErrorCount(), 1) << lLog.toStdString();
+}

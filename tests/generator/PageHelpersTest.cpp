@@ -189,9 +189,17 @@ TEST_F(PageHelpersTest, UserAndIncludeFiles)
   const QString lTo = fTemp.File(QStringLiteral("out"));
   CopyIncludeFiles(QStringLiteral("css/site.css\r\n"), lTo);
   EXPECT_TRUE(QFileInfo::exists(lTo + QStringLiteral("/css/site.css")));
-  // A name leading out of the gallery (and the template set) is refused.
-  for (const char *lLine : {"../secret.txt", "/etc/hostname", "css/../../secret.txt"})
-    EXPECT_THROW(CopyIncludeFiles(QString::fromLatin1(lLine), lTo), EKelnoException) << lLine;
+  // A name leading out of the gallery (and the template set) is refused and
+  // logged; the lines after it are still copied.
+  Settings.LogActions = true;
+  QFile::remove(lTo + QStringLiteral("/css/site.css"));
+  for (const char *lLine : {"../secret.txt", "/etc/hostname", "css/../../secret.txt"}) {
+    EXPECT_NO_THROW(CopyIncludeFiles(QString::fromLatin1(lLine) + QStringLiteral("\ncss/site.css"), lTo)) << lLine;
+    EXPECT_TRUE(QString::fromUtf8(TTempFolder::Read(LogFileName()))
+                    .contains(QStringLiteral("Error: The include file \"%1\" is left out: ").arg(QLatin1String(lLine))))
+        << lLine;
+  }
+  EXPECT_TRUE(QFileInfo::exists(lTo + QStringLiteral("/css/site.css")));
   EXPECT_FALSE(QFileInfo::exists(fTemp.File(QStringLiteral("secret.txt"))));
   EXPECT_FALSE(QFileInfo::exists(lTo + QStringLiteral("/etc/hostname")));
 }
@@ -231,7 +239,7 @@ TEST_F(PageHelpersTest, IncludeFilesStayInsideTheTemplateSet)
     SCOPED_TRACE(l.Listed);
     EXPECT_EQ(TTempFolder::Read(lTo + QLatin1Char('/') + QLatin1String(l.Listed)),
               QByteArray(l.Copied ? l.Copied : ""));
-    EXPECT_EQ(lLog.contains(QStringLiteral("Warning: The include file \"%1/%2\" is left out: a symbolic link takes it "
+    EXPECT_EQ(lLog.contains(QStringLiteral("Error: The include file \"%1/%2\" is left out: a symbolic link takes it "
                                            "out of the template set \"%1\".")
                                 .arg(lSet, QLatin1String(l.Listed))),
               !l.Copied)
