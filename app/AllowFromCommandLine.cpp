@@ -30,8 +30,8 @@ bool AllowOne(const QString &aFileName)
 {
   try {
     const TFileFromElsewhere lFile = AllowKelnoFile(aFileName);
-    const QString lNamed = QStringLiteral("The %1 \"%2\"")
-                               .arg(SettingsFileKindName(lFile.Kind), ShownText(lFile.FileName));
+    const QString lNamed =
+        QStringLiteral("The %1 \"%2\"").arg(SettingsFileKindName(lFile.Kind), ShownText(lFile.FileName));
     if (lFile.Items.empty())
       Print(stdout, lNamed + QStringLiteral(" asks for nothing that Kelno holds back.\n"));
     else
