@@ -1,5 +1,6 @@
 #include "app/KelnoStartup.h"
 
+#include "app/AllowFromCommandLine.h"
 #include "app/KelnoHooks.h"
 #include "app/KelnoModules.h"
 #include "core/CoreWindowsUI.h"
@@ -159,7 +160,8 @@ QIcon KelnoWindowIcon()
 
 void ChooseOffscreenPlatform(int argc, char **argv)
 {
-  if (AsksForNoGUI(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !DisplayReachable())
+  if ((AsksForNoGUI(argc, argv) || AsksToAllow(argc, argv)) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")
+      && !DisplayReachable())
     qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
@@ -167,8 +169,9 @@ int RunKelno(int &argc, char **argv)
 {
   if (const std::optional<int> lExitCode = AnswerInfoOption(argc, argv))
     return *lExitCode;
+  const bool lAllow = AsksToAllow(argc, argv);
   // Without a display Qt ends the process before any clean-up could run.
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !DisplayReachable()) {
+  if (!lAllow && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !DisplayReachable()) {
     std::fputs("Kelno: no display to show its windows on; use -n for a run without a user interface.\n", stderr);
     return 1;
   }
@@ -179,10 +182,15 @@ int RunKelno(int &argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     PreferFFmpegMediaBackend();
     TKelnoApplication lApp(argc, argv);
-    InstallCoreWindows();
+    if (!lAllow)
+      InstallCoreWindows();
     InitializeApplication(lApp);
-    ParseCommandLineArguments();
-    lExitCode = RunApplication(lApp);
+    if (lAllow) {
+      lExitCode = AllowNamedFiles(argc, argv);
+    } else {
+      ParseCommandLineArguments();
+      lExitCode = RunApplication(lApp);
+    }
   }
   FinalizeModules();
   return lExitCode;

@@ -20,16 +20,6 @@
 
 namespace {
 
-const char *KindName(TSettingsFileKind aKind)
-{
-  switch (aKind) {
-  case sfkStyle: return "style file";
-  case sfkNavigation: return "navigation preset";
-  case sfkGallery:
-  default: return "gallery file";
-  }
-}
-
 // A name from the file, for the explanation's rich text.
 QString ShownHtml(const QString &aText)
 {
@@ -74,16 +64,17 @@ void ShowItems(QTextEdit *aEdit, const std::vector<THeldItem> &aItems)
 TFormFileFromElsewhere::TFormFileFromElsewhere(const TFileFromElsewhere &aFile, QWidget *aParent) : QDialog(aParent)
 {
   setObjectName(QStringLiteral("FormFileFromElsewhere"));
-  setWindowTitle(QStringLiteral("A %1 from elsewhere").arg(QLatin1String(KindName(aFile.Kind))));
+  setWindowTitle(QStringLiteral("Allow this %1?").arg(SettingsFileKindName(aFile.Kind)));
   auto *lIcon = new QLabel(this);
   const int lSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
   lIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(lSize, lSize));
   lIcon->setAlignment(Qt::AlignTop);
   LabelExplanation = new QLabel(
-      QStringLiteral("<p>Kelno has neither saved nor allowed the %1 <b>%2</b> on this account before: it comes "
-                     "from elsewhere (%3).</p><p>Its settings are loaded, but what it asks for below is left out "
-                     "until you allow it. Allow it only when you trust where the file comes from.</p>")
-          .arg(QLatin1String(KindName(aFile.Kind)), ShownHtml(QFileInfo(aFile.FileName).fileName()),
+      QStringLiteral("<p>This account has neither saved nor allowed this version of the %1 <b>%2</b> (in %3): it "
+                     "was written elsewhere, or changed outside Kelno.</p><p>Its settings are loaded, but what it "
+                     "asks for below is left out until you allow it. Allow it only when you trust where the file "
+                     "comes from and what changed it.</p>")
+          .arg(SettingsFileKindName(aFile.Kind), ShownHtml(QFileInfo(aFile.FileName).fileName()),
                ShownHtml(QFileInfo(aFile.FileName).absolutePath())),
       this);
   LabelExplanation->setWordWrap(true);

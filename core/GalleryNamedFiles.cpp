@@ -34,30 +34,39 @@ std::vector<TOutputNameSetting> MakeOutputNameSettings()
   static const struct {
     const char *Name;
     TOutputNamePart Part;
+    const char *Kind;
+    int32_t InUse;
   } kNames[] = {
-      {"ThumbFilePrefix", onPart},
-      {"ThumbFileSuffix", onPart},
-      {"SubcategoryThumbFilePrefix", onPart},
-      {"ImageFilePrefix", onPart},
-      {"ImageFileSuffix", onPart},
-      {"IndexFrameFileNamePrefix", onPart},
-      {"IndexFileNamePrefix", onPart},
-      {"IndexFileNameExtension", onPageExtension},
-      {"ImageFileNamePrefix", onPart},
-      {"ImagePageFileNameExtension", onPageExtension},
-      {"RSSFileName", onFeedFileName},
+      {"ThumbFilePrefix", onPart, nullptr, 0},
+      {"ThumbFileSuffix", onPart, nullptr, 0},
+      {"SubcategoryThumbFilePrefix", onPart, nullptr, 0},
+      {"ImageFilePrefix", onPart, nullptr, 0},
+      {"ImageFileSuffix", onPart, nullptr, 0},
+      {"IndexFrameFileNamePrefix", onPart, nullptr, 0},
+      {"IndexFileNamePrefix", onPart, nullptr, 0},
+      {"IndexFileNameExtension", onPageExtension, nullptr, 0},
+      {"ImageFileNamePrefix", onPart, nullptr, 0},
+      {"ImagePageFileNameExtension", onPageExtension, nullptr, 0},
+      {"RSSFileName", onFeedFileName, nullptr, 0},
+      {"NavImagesLocation", onSubfolder, "NavImagesLocationType", flSubfolder},
+      {"ThumbnailsLocation", onSubfolder, "ThumbnailsLocationType", flSubfolder},
+      {"ImagesLocation", onSubfolder, "ImagesLocationType", flSubfolder},
+      {"ImagesHTMLLocation", onSubfolder, "ImagesHTMLLocationType", flSubfolder},
+      {"OrigImagesLocation", onSubfolder, "OrigImagesLocationType", flSubfolder},
+      {"StyleSheetsLocation", onSubfolder, "StyleSheetsLocationType", sslUserDefined},
   };
   std::vector<TOutputNameSetting> lSettings;
   for (const auto &n : kNames)
     if (const TSettingDef *d = FindGallerySetting(QLatin1String(n.Name)))
-      lSettings.push_back({d, n.Part});
+      lSettings.push_back({d, n.Part, n.Kind ? FindGallerySetting(QLatin1String(n.Kind)) : nullptr, n.InUse});
   return lSettings;
 }
 
-bool IsPlainNamePart(const QString &aPart)
+// aDots: a dot may stand in the part.
+bool IsPlainNamePart(const QString &aPart, bool aDots = false)
 {
   for (const QChar c : aPart)
-    if (c == QLatin1Char('.') || c == QLatin1Char('/') || c == QLatin1Char('\\')
+    if ((c == QLatin1Char('.') && !aDots) || c == QLatin1Char('/') || c == QLatin1Char('\\')
         || c.category() == QChar::Other_Control)
       return false;
   return true;
@@ -88,9 +97,15 @@ bool IsOrdinaryWebName(const TOutputNameSetting &aSetting, const QString &aValue
     const qsizetype lDot = lValue.lastIndexOf(QLatin1Char('.'));
     return lDot > 0 && IsPlainNamePart(lValue.left(lDot)) && IsOneOf(lValue.mid(lDot + 1), {"xml", "rss"});
   }
+  case onSubfolder: return !lValue.startsWith(QLatin1Char('.')) && IsPlainNamePart(lValue, true);
   case onPart:
   default: return IsPlainNamePart(lValue);
   }
+}
+
+bool OutputNameInUse(const TOutputNameSetting &aSetting, const TKelnoSettings &aSettings)
+{
+  return !aSetting.KindRow || aSetting.KindRow->GetOrdinal(aSettings) == aSetting.InUse;
 }
 
 const std::vector<TNamedFileSetting> &NamedFileSettings()

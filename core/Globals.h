@@ -26,6 +26,9 @@ inline constexpr char kKelnoWebPage[] = "https://www.tarnwick.example/kelno/";
 inline constexpr char kKelnoSupportForumPage[] = "https://www.tarnwick.example/kelno/forum/";
 inline constexpr char kKelnoUpdateHost[] = "www.tarnwick.example";
 inline constexpr char kDefaultStyleSheetsLocation[] = "https://www.example.com/stylesheets/";
+// The subfolder of the source folder a gallery goes into, of one gallery and
+// of each gallery of a batch.
+inline constexpr char kDefaultGallerySubFolder[] = "kelno_gallery";
 // The print services' order addresses and the partner number the second one
 // expects: values of the program's operator, kept as options.
 inline constexpr char kDefaultShutterFlyCartURL[] = "https://www.shutterfly.com/c4p/UpdateCart.jsp";

@@ -61,11 +61,11 @@ bool Local(const QString &aName)
   return QDir::isAbsolutePath(aName) || QFileInfo::exists(aName);
 }
 
-const TSettingDef *OutputNameRow(const QString &aKey)
+const TOutputNameSetting *OutputName(const QString &aKey)
 {
   for (const TOutputNameSetting &n : OutputNameSettings())
     if (aKey == QLatin1String(n.Row->Key))
-      return n.Row;
+      return &n;
   return nullptr;
 }
 
@@ -143,12 +143,13 @@ public:
       Target(hkTargetTree, "MFSourceFolder", s.MFRootFolder.trimmed());
   }
 
-  // Names for the gallery's files: ordinary web names only.
+  // Names for the gallery's files and folders: ordinary web names only.
   void FileNames()
   {
     for (const TOutputNameSetting &n : OutputNameSettings()) {
       const QString lValue = n.Row->GetText(Settings);
-      if (InFile(*n.Row) && !IsOrdinaryWebName(n, lValue))
+      if (FromFile(*n.Row) && OutputNameInUse(n, Settings) && lValue != QLatin1String(n.Row->DefaultText)
+          && !IsOrdinaryWebName(n, lValue))
         fFile.Items.push_back({hkFileName, QLatin1String(n.Row->Key), lValue, fFile.FileName});
     }
   }
@@ -158,6 +159,9 @@ private:
   {
     return d.Section && d.Key && fIni.ValueExists(QLatin1String(d.Section), QLatin1String(d.Key));
   }
+  // A gallery starts from the defaults of its own settings: what differs
+  // came from the file, under an early key too ("Images" ImagesSubfolder).
+  bool FromFile(const TSettingDef &d) const { return InFile(d) || (fFile.Kind == sfkGallery && d.Has(sfGalleryOnly)); }
   // A gallery's chains are all the file's; a style keeps the chains it does
   // not hold, and adds an early logo of its own.
   bool ChainFromFile(const TSettingDef &d) const
@@ -195,6 +199,16 @@ template <typename TMatch> const THeldItem *FindHeld(TMatch aMatch)
 
 } // namespace
 
+QString SettingsFileKindName(TSettingsFileKind aKind)
+{
+  switch (aKind) {
+  case sfkStyle: return QStringLiteral("style file");
+  case sfkNavigation: return QStringLiteral("navigation preset");
+  case sfkGallery:
+  default: return QStringLiteral("gallery file");
+  }
+}
+
 TFileFromElsewhere FindFromElsewhere(const QString &aFileName, const QByteArray &aContent, const TMemIniFile64 &aIni,
                                      TSettingsFileKind aKind)
 {
@@ -219,20 +233,22 @@ void HoldFromElsewhere(const TFileFromElsewhere &aFile)
   Held().insert(Held().end(), aFile.Items.begin(), aFile.Items.end());
   for (const THeldItem &i : aFile.Items)
     if (i.Kind == hkFileName)
-      if (const TSettingDef *d = OutputNameRow(i.Key))
-        d->ApplyDefault(Settings);
+      if (const TOutputNameSetting *n = OutputName(i.Key))
+        n->Row->ApplyDefault(Settings);
 }
 
-bool AllowFromElsewhere(const TFileFromElsewhere &aFile)
+bool AllowFromElsewhere(const TFileFromElsewhere &aFile, QString *aError)
 {
   std::erase_if(Held(), [&aFile](const THeldItem &i) { return i.FromFile == aFile.FileName; });
   try {
     KnownSettingsFiles().Remember(aFile.Content);
     return true;
   } catch (const std::exception &e) {
-    KelnoLogWarning(QStringLiteral("\"%1\" could not be remembered as allowed: %2")
-                        .arg(aFile.FileName, QString::fromUtf8(e.what())),
-                    true);
+    const QString lError = QStringLiteral("\"%1\" could not be remembered as allowed: %2")
+                               .arg(aFile.FileName, QString::fromUtf8(e.what()));
+    KelnoLogWarning(lError, true);
+    if (aError)
+      *aError = lError;
     return false;
   }
 }
@@ -307,10 +323,12 @@ QString ItemText(const THeldItem &aItem, const QString &aKeys)
   }
   case hkPublishFolder: return QStringLiteral("Publish the files of the folder (%1): ").arg(aKeys) + aItem.Value;
   case hkFileName: {
-    const TSettingDef *d = OutputNameRow(aItem.Key);
-    const QString lDefault = d ? QLatin1String(d->DefaultText) : QLatin1String("");
-    return QStringLiteral("Name the gallery's files with (%1): \"%2\"; until then %3")
-        .arg(aKeys, aItem.Value,
+    const TOutputNameSetting *n = OutputName(aItem.Key);
+    const QString lDefault = n ? QLatin1String(n->Row->DefaultText) : QLatin1String("");
+    return QStringLiteral("%1 (%2): \"%3\"; until then %4")
+        .arg(n && n->Part == onSubfolder ? QStringLiteral("Name a folder of the gallery's files")
+                                         : QStringLiteral("Name the gallery's files with"),
+             aKeys, aItem.Value,
              lDefault.isEmpty() ? QStringLiteral("nothing stands in for it")
                                 : QStringLiteral("\"%1\" stands in for it").arg(lDefault));
   }
@@ -344,9 +362,9 @@ QString HeldReason(const THeldItem &aItem)
     lKeys << aItem.Key;
   // Read in the log and the batch window as the question shows it: a
   // direction override in a name would turn the rest of the line around.
-  return QStringLiteral("Left out: \"%1\". The file \"%2\" that asks for it comes from elsewhere: this account "
-                        "neither saved nor allowed it. To allow it, open that file in Kelno's designer (Kelno "
-                        "\"%2\") and choose \"Allow\".")
+  return QStringLiteral("Left out: \"%1\". This account has neither saved nor allowed this version of the file "
+                        "\"%2\" that asks for it. To allow it, run Kelno --allow \"%2\", or open the file in "
+                        "Kelno's designer (Kelno \"%2\") and choose \"Allow\".")
       .arg(ShownText(ItemText(aItem, lKeys.join(QStringLiteral(", ")))), ShownText(aItem.FromFile));
 }
 
@@ -363,9 +381,12 @@ QString THeldFiles::Reason(const QString &aFileName) const
 
 THeldFiles HeldFilesNow()
 {
+  // The effects ask: a file that an effect draws is told as drawn, before
+  // any other use of the same file.
   THeldFiles lFiles;
-  for (const THeldItem &i : Held())
-    if (i.Kind == hkFile)
-      lFiles.fEntries.push_back({i.Value, QFileInfo(i.Value).canonicalFilePath(), HeldReason(i)});
+  for (const bool lDrawn : {true, false})
+    for (const THeldItem &i : Held())
+      if (i.Kind == hkFile && (FileUse(i.Key) == fuDraw) == lDrawn)
+        lFiles.fEntries.push_back({i.Value, QFileInfo(i.Value).canonicalFilePath(), HeldReason(i)});
   return lFiles;
 }

@@ -5,16 +5,17 @@
 // its run commands; every file it names to take in (user files, pictures of
 // the pages and of the effects, page templates) and the folder a publish
 // would send in place of the gallery; the folder it writes the gallery into;
-// and names for the gallery's files that are not ordinary web names. Nothing
-// that lies in the program's shipped data is ever held. Its other settings
-// load as any file's.
+// and names for the gallery's files and folders that are not ordinary web
+// names. Nothing that lies in the program's shipped data is ever held. Its
+// other settings load as any file's.
 //
 // Commands, files and folders stay in the settings as the file gives them,
 // so a save writes them back as they were; what they name is only held. A
 // name that is no ordinary web name gives way to the setting's default,
 // which the designer shows and the run uses. A run leaves a held command or
 // file out and says so, and refuses a held target. Allowing the file (the
-// designer asks as it opens it) remembers it as known and lets everything go.
+// designer asks as it opens it; "--allow" on the command line) remembers it
+// as known and lets everything go.
 
 #include <QByteArray>
 #include <QString>
@@ -41,6 +42,9 @@ struct THeldItem {
 
 enum TSettingsFileKind : int32_t { sfkGallery = 0, sfkStyle = 1, sfkNavigation = 2 };
 
+// "gallery file", "style file" or "navigation preset".
+QString SettingsFileKindName(TSettingsFileKind aKind);
+
 struct TFileFromElsewhere {
   QString FileName;
   TSettingsFileKind Kind = sfkGallery;
@@ -56,8 +60,9 @@ TFileFromElsewhere FindFromElsewhere(const QString &aFileName, const QByteArray 
 // Holds the file's items; a held name's setting takes its default.
 void HoldFromElsewhere(const TFileFromElsewhere &aFile);
 // Remembers the file as known and lets go of what it asked for; false (and
-// a warning in the log) when the file could not be remembered.
-bool AllowFromElsewhere(const TFileFromElsewhere &aFile);
+// a warning in the log, the reason in aError) when the file could not be
+// remembered.
+bool AllowFromElsewhere(const TFileFromElsewhere &aFile, QString *aError = nullptr);
 void ClearHeldItems();
 const std::vector<THeldItem> &HeldItems();
 // The user gave the gallery's target (the command line's "-target"), or with
@@ -83,7 +88,8 @@ QString HeldReason(const THeldItem &aItem);
 // no later open or allow changes.
 class THeldFiles {
 public:
-  // HeldReason of the file when it is held; empty when it is not. Any thread.
+  // HeldReason of the file when it is held, told as an effect's picture
+  // when an effect names it; empty when it is not held. Any thread.
   QString Reason(const QString &aFileName) const;
 
 private:

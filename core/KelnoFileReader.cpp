@@ -8,6 +8,7 @@
 #include "core/KelnoOldFiles.h"
 #include "core/KelnoUtils.h"
 #include "core/PublishLocation.h"
+#include "core/TargetPaths.h"
 #include "core/twshared/TwUtils.h"
 
 namespace {
@@ -58,6 +59,15 @@ void ReadGalleryFolders(const TMemIniFile64 &aIni)
       && aIni.ValueExists(lGeneral, QStringLiteral("TargetIsSource")))
     Settings.TargetFolderType =
         aIni.ReadBool(lGeneral, QStringLiteral("TargetIsSource"), true) ? tftSourceFolder : tftOther;
+}
+
+// A file without a subfolder name (one written by hand) would have the
+// gallery replace the user's own pages in the picture folder: no name stands
+// for the one the designer gives.
+void DefaultSubFolderNames()
+{
+  Settings.TargetSubFolder = GallerySubFolderName(Settings.TargetSubFolder);
+  Settings.MFTargetSubFolder = GallerySubFolderName(Settings.MFTargetSubFolder);
 }
 
 void ReadGalleryFileNames(const TMemIniFile64 &aIni)
@@ -279,6 +289,7 @@ void ReadKelnoSettings(const TMemIniFile64 &aIniFile, bool aIsStyle)
     if (RowInKelnoFile(d, aIsStyle) && !ReadByRule(d))
       ReadRow(aIniFile, d);
   if (!aIsStyle) {
+    DefaultSubFolderNames();
     ReadGalleryFileNames(aIniFile);
     LoadPublishLocationDataFromIniFile(aIniFile, false);
   }

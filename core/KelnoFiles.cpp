@@ -105,12 +105,17 @@ void WriteKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile)
     RememberWritten(lIni.FileContent(), aFileName);
 }
 
+void RequireSettingsFile(const QString &aFileName)
+{
+  if (!QFileInfo(aFileName).isFile())
+    KelnoException(QStringLiteral("The file \"%1\" does not exist.").arg(aFileName));
+}
+
 // The file's bytes, read once: what is read is what is judged. Before
 // anything changes: a file that cannot be read must not reset the gallery.
 QByteArray ReadSettingsFile(const QString &aFileName)
 {
-  if (!QFileInfo(aFileName).isFile())
-    KelnoException(QStringLiteral("The file \"%1\" does not exist.").arg(aFileName));
+  RequireSettingsFile(aFileName);
   QFile lFile(aFileName);
   if (!lFile.open(QIODevice::ReadOnly))
     KelnoException(QStringLiteral("Unable to read the file \"%1\": %2").arg(aFileName, lFile.errorString()));
@@ -160,9 +165,14 @@ void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile)
 
 void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged)
 {
+  // The question first, then the file as it is after it: the save that the
+  // question leads to may be of this very file.
+  if (!aIsStyle && aCheckFileChanged) {
+    RequireSettingsFile(aFileName);
+    if (!KelnoFileSaveChangesAsk())
+      return;
+  }
   const QByteArray lContent = ReadSettingsFile(aFileName);
-  if (!aIsStyle && aCheckFileChanged && !KelnoFileSaveChangesAsk())
-    return;
   const TMemIniFile64 lIni = IniOfContent(aFileName, lContent);
   ReadKelnoSettings(lIni, aIsStyle);
   TakeFromElsewhere(FindFromElsewhere(aFileName, lContent, lIni, aIsStyle ? sfkStyle : sfkGallery));
@@ -170,6 +180,20 @@ void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChang
     return;
   GalleryFileService().LoadSourceFolderImages();
   MakeCurrentGallery(aFileName);
+}
+
+TFileFromElsewhere AllowKelnoFile(const QString &aFileName)
+{
+  const bool lIsStyle = aFileName.endsWith(QLatin1String(".kls"), Qt::CaseInsensitive);
+  const QByteArray lContent = ReadSettingsFile(aFileName);
+  const TMemIniFile64 lIni = IniOfContent(aFileName, lContent);
+  ResetAllGallerySettings();
+  ReadKelnoSettings(lIni, lIsStyle);
+  TFileFromElsewhere lFile = FindFromElsewhere(aFileName, lContent, lIni, lIsStyle ? sfkStyle : sfkGallery);
+  QString lError;
+  if (!AllowFromElsewhere(lFile, &lError))
+    KelnoException(lError);
+  return lFile;
 }
 
 bool KelnoFileHasChanged()

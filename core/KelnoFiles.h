@@ -25,6 +25,11 @@ inline constexpr qint64 kMaxSettingsLineSize = 256 * 1024;
 // not exist raises KelnoException and changes nothing. What a file from
 // elsewhere asks for is held unless the user allows it (HeldFromElsewhere.h).
 void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged);
+// Allows a gallery file, or a style file (".kls"), without a window, as the
+// designer's question does: reads it into the settings as the command line
+// opens it, remembers it as known and returns what it asked for. Raises
+// KelnoException when it cannot be read or remembered.
+TFileFromElsewhere AllowKelnoFile(const QString &aFileName);
 // Writes the settings as a gallery or style file. A real gallery save (neither
 // style nor temporary file) makes the file the current gallery. A gallery or
 // style file written while nothing is held is remembered as known.

@@ -1,5 +1,6 @@
 #include "core/TargetPaths.h"
 
+#include "core/Globals.h"
 #include "core/KelnoErrors.h"
 
 #include <QDir>
@@ -90,6 +91,12 @@ QString LinkLeadingOut(const QString &aFolder, const QString &aName)
 TPathSource SettingValue(const char *aKey, const QString &aValue)
 {
   return {QStringLiteral("setting ") + QLatin1String(aKey), aValue};
+}
+
+QString GallerySubFolderName(const QString &aSubFolder)
+{
+  const QString lName = aSubFolder.trimmed();
+  return lName.isEmpty() ? QLatin1String(kDefaultGallerySubFolder) : lName;
 }
 
 QString NameInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources,

@@ -16,6 +16,12 @@ struct TPathSource {
 };
 TPathSource SettingValue(const char *aKey, const QString &aValue);
 
+// The subfolder of the source folder that a gallery, or each gallery of a
+// batch, is written into: the name given without its outer blanks, or
+// "kelno_gallery" when none is left. No name never means the picture folder
+// itself, where the gallery would replace the user's own files.
+QString GallerySubFolderName(const QString &aSubFolder);
+
 // aRelative below aFolder, cleaned: "\" read as "/", "." and ".." resolved,
 // empty for aFolder itself. Refused (KelnoException "The setting ... must
 // stay inside the target folder", or the folder aFolderWhat names) when it

@@ -49,6 +49,8 @@ const struct {
 } kOtherOptions[] = {
     {"-source FOLDER", "take the pictures from FOLDER"},
     {"-target FOLDER", "write the gallery to FOLDER"},
+    {"--allow FILE", "allow the gallery or style file FILE as the designer's \"Allow\" does: print what it asks "
+                     "for, take it from now on, and exit"},
     {"--help", "show these options and exit"},
     {"--version", "show the version and exit"},
 };
@@ -167,7 +169,11 @@ QString CommandLineUsage()
   lText += QStringLiteral("A gallery or style file opens in the gallery designer; with -a, -t, -i, -h, -m, -p or -n\n"
                           "the work runs unattended. -p and -m do nothing alone: without -a, -t, -i or -h the run\n"
                           "fails, as an unattended run whose -source folder does not exist does. A folder opens in\n"
-                          "the Image Explorer.\n");
+                          "the Image Explorer.\n"
+                          "A gallery or style file that this account has not saved or allowed as it now is (one\n"
+                          "from elsewhere, or one changed in an editor) gets none of its run commands, the files it\n"
+                          "names, its target folder or its unusual names until it is allowed: in the designer, or\n"
+                          "with --allow FILE where there is no display.\n");
   return lText;
 }
 

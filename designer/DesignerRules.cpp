@@ -1,5 +1,7 @@
 #include "designer/DesignerRules.h"
 
+#include "core/TargetPaths.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -129,7 +131,7 @@ QString TargetFolderText(TTargetFolderType aType, const QString &aSourceText, co
   case tftSubFolder: {
     if (aSourceText.isEmpty())
       return QString();
-    QString lSub = WithoutTrailingSlash(aSubFolder);
+    QString lSub = WithoutTrailingSlash(GallerySubFolderName(aSubFolder));
     while (lSub.startsWith(QLatin1Char('/')))
       lSub.remove(0, 1);
     const QString lSource = WithoutTrailingSlash(aSourceText);

@@ -145,7 +145,10 @@ void TFormKelnoMain::FormShow()
   const QString lNamed = CommandLineGalleryFileName;
   if (lNamed.isEmpty() || !QFileInfo(lNamed).isFile()) {
     if (Settings.OpenLastUsedFile && QFileInfo(Settings.LastUsedFile).isFile()) {
-      GalleryFileService().OpenKelnoFile(Settings.LastUsedFile, false, false);
+      {
+        TFlagGuard lOpening(fOpeningFile);
+        GalleryFileService().OpenKelnoFile(Settings.LastUsedFile, false, false);
+      }
       SetGUI();
       ShowSourceFolderInImageExplorer(false);
     } else {
@@ -447,7 +450,7 @@ void TFormKelnoMain::EditSourceFolderChange()
 
 void TFormKelnoMain::SetSourceFolder(const QString &aFolder)
 {
-  if (Settings.AutoSetSourceFolder && aFolder != ImagesSourceFolder()) {
+  if (Settings.AutoSetSourceFolder && aFolder != ImagesSourceFolder() && !fOpeningFile) {
     const bool lUnnamedUnchanged = KelnoFileUnnamed && !KelnoFileHasChanged();
     EditSourceFolder->setText(WithoutTrailingSlash(aFolder));
     // Following the explorer is no change of a gallery nobody touched yet.
@@ -496,8 +499,8 @@ void TFormKelnoMain::CBTargetFolderTypeChange()
   switch (CBTargetFolderType->currentIndex()) {
   case 0:
     Settings.TargetFolderType = tftSubFolder;
-    if (Settings.TargetSubFolder.isEmpty()) {
-      Settings.TargetSubFolder = QStringLiteral("kelno_gallery");
+    if (Settings.TargetSubFolder.trimmed().isEmpty()) {
+      Settings.TargetSubFolder = QLatin1String(kDefaultGallerySubFolder);
       TSettingGUIGuard lGuard(*this);
       EditTargetSubFolder->setText(Settings.TargetSubFolder);
     }

@@ -255,21 +255,29 @@ private:
   // Runs a command so no exception leaves it.
   void Guarded(const std::function<void()> &aBody);
 
-  // Sets fSettingGUI for its life and puts the old value back.
-  class TSettingGUIGuard {
+  // Sets a flag for its life and puts the old value back.
+  class TFlagGuard {
   public:
-    explicit TSettingGUIGuard(TFormKelnoMain &aForm) : fFlag(aForm.fSettingGUI), fOld(aForm.fSettingGUI)
-    {
-      fFlag = true;
-    }
-    ~TSettingGUIGuard() { fFlag = fOld; }
+    explicit TFlagGuard(bool &aFlag) : fFlag(aFlag), fOld(aFlag) { fFlag = true; }
+    ~TFlagGuard() { fFlag = fOld; }
+    TFlagGuard(const TFlagGuard &) = delete;
+    TFlagGuard &operator=(const TFlagGuard &) = delete;
 
   private:
     bool &fFlag;
     bool fOld;
   };
+  // Sets fSettingGUI for its life.
+  class TSettingGUIGuard : public TFlagGuard {
+  public:
+    explicit TSettingGUIGuard(TFormKelnoMain &aForm) : TFlagGuard(aForm.fSettingGUI) {}
+  };
 
   bool fSettingGUI = false;
+  // A gallery file is being opened: the folder the explorer shows meanwhile
+  // (its first one, while a question about the file waits) is not the
+  // gallery's source folder.
+  bool fOpeningFile = false;
   bool fFirstShow = true;
   bool fRunCompleted = false;
   int fRunErrors = 0;

@@ -45,7 +45,12 @@ QString WorkWithoutTasks(TCommandLineOptions aOptions)
 
 void TFormKelnoMain::PerformCommandlineActions()
 {
-  if (OpenCommandLineFile()) {
+  bool lOpened = false;
+  {
+    TFlagGuard lOpening(fOpeningFile);
+    lOpened = OpenCommandLineFile();
+  }
+  if (lOpened) {
     SetGUI();
     ShowSourceFolderInImageExplorer(false);
   }

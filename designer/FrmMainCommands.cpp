@@ -382,7 +382,10 @@ void TFormKelnoMain::OpenGalleryFile(const QString &aFileName)
   TWaitCursor lCursor;
   const QString lBefore = KelnoFileName;
   const bool lWasUnnamed = KelnoFileUnnamed;
-  GalleryFileService().OpenKelnoFile(aFileName, false, true);
+  {
+    TFlagGuard lOpening(fOpeningFile);
+    GalleryFileService().OpenKelnoFile(aFileName, false, true);
+  }
   // Cancel in the save question keeps the current gallery.
   if (KelnoFileName == lBefore && lWasUnnamed == KelnoFileUnnamed && aFileName != lBefore)
     return;

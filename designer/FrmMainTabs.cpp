@@ -186,6 +186,11 @@ QWidget *TFormKelnoMain::CreateFilesTab()
     Settings.TargetSubFolder = aText;
     UpdateTargetFolder();
   });
+  // A name left empty is never the picture folder: the default stands in.
+  connect(EditTargetSubFolder, &QLineEdit::editingFinished, this, [this] {
+    if (EditTargetSubFolder->text().trimmed().isEmpty())
+      EditTargetSubFolder->setText(QLatin1String(kDefaultGallerySubFolder));
+  });
   connect(EditTargetFolder, &QLineEdit::textChanged, this, [this](const QString &aText) {
     if (!fSettingGUI)
       Settings.TargetFolder = WithoutTrailingSlash(aText);

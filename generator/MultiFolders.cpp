@@ -203,7 +203,8 @@ QString TMultiFolders::GetTargetFolderName(const QString &aSourceFolder) const
   const QString lSource = WithoutSlash(aSourceFolder);
   switch (s.MFTargetFolderType) {
   case tftSourceFolder: return lSource;
-  case tftSubFolder: return WithoutSlash(lSource + QLatin1Char('/') + WithoutSlash(s.MFTargetSubFolder.trimmed()));
+  case tftSubFolder:
+    return WithoutSlash(lSource + QLatin1Char('/') + WithoutSlash(GallerySubFolderName(s.MFTargetSubFolder)));
   case tftOther:
   default: {
     const QString lTarget = WithoutSlash(s.MFTargetFolder.trimmed());
@@ -397,12 +398,9 @@ bool TMultiFolders::CheckMultiFormGUIErrors() const
     KelnoException(QStringLiteral("No folders available. Find folders first."));
   if (lRoot.isEmpty() || !QFileInfo(lRoot).isDir())
     KelnoException(QStringLiteral("Root folder does not exist."));
-  if (s.MFTargetFolderType == tftSubFolder && s.MFTargetSubFolder.trimmed().isEmpty())
-    KelnoException(
-        QStringLiteral("Cannot create galleries. Target subfolder is empty. Specify a target subfolder name."));
   if (s.MFTargetFolderType == tftSubFolder)
-    NameInsideFolder(QString(), s.MFTargetSubFolder.trimmed(), {SettingValue("MFTargetSubFolder", s.MFTargetSubFolder)},
-                     "source folder");
+    NameInsideFolder(QString(), GallerySubFolderName(s.MFTargetSubFolder),
+                     {SettingValue("MFTargetSubFolder", s.MFTargetSubFolder)}, "source folder");
   if (s.MFTargetFolderType == tftOther && !lTarget.isEmpty()) {
     if (lTarget == lRoot
         && !AskProceed(QStringLiteral("The target folder is the same as the source folder.") + kRecommend))

@@ -102,6 +102,10 @@ void CheckGUIErrors(const TRunFolders &aFolders)
                             &s.TableBGColor2, &s.TableFlatBorderColor, &s.ImageNavHomeImage, &s.ImageNavIndexImage,
                             &s.ImageNavNextImage, &s.ImageNavPrevImage, &s.NavImagesLocation, &s.ImagesLocation})
     Trim(*lSetting);
+  // A name cleared in a window stands for the default in the links of the
+  // pages too, as it does for the folder written.
+  s.TargetSubFolder = GallerySubFolderName(s.TargetSubFolder);
+  s.MFTargetSubFolder = GallerySubFolderName(s.MFTargetSubFolder);
   CheckThumbnailNamingErrors(aFolders, false);
   if (DoModifyImages())
     CheckImagesNamingErrors(aFolders, false);
@@ -227,8 +231,8 @@ void CheckTargetSubFolderErrors()
 {
   const TKelnoSettings &s = Settings;
   if (!MultiFolderProcessing && s.TargetFolderType == tftSubFolder)
-    NameInsideFolder(SourceFolder(), s.TargetSubFolder.trimmed(), {SettingValue("TargetSubFolder", s.TargetSubFolder)},
-                     "source folder");
+    NameInsideFolder(SourceFolder(), GallerySubFolderName(s.TargetSubFolder),
+                     {SettingValue("TargetSubFolder", s.TargetSubFolder)}, "source folder");
 }
 
 void CheckOutputPathErrors()

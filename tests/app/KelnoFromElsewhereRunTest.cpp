@@ -99,10 +99,10 @@ TEST(KelnoFromElsewhereRun, RunsNothingTakesNothingAndWritesNothingOutside)
        "[Run]\r\nRunBefore=touch %h/ran-before\r\nRunAfter=sh -c \"touch %h/ran-after\"\r\n",
        kFromPhotosIntoWeb,
        0,
-       {QStringLiteral("Warning: Left out: \"Run before creating the gallery: touch %h/ran-before\". The file "
-                       "\"%h/mail/gallery.kln\" that asks for it comes from elsewhere: this account neither saved "
-                       "nor allowed it. To allow it, open that file in Kelno's designer (Kelno "
-                       "\"%h/mail/gallery.kln\") and choose \"Allow\"."),
+       {QStringLiteral("Warning: Left out: \"Run before creating the gallery: touch %h/ran-before\". This account "
+                       "has neither saved nor allowed this version of the file \"%h/mail/gallery.kln\" that asks for "
+                       "it. To allow it, run Kelno --allow \"%h/mail/gallery.kln\", or open the file in Kelno's "
+                       "designer (Kelno \"%h/mail/gallery.kln\") and choose \"Allow\"."),
         QStringLiteral("Warning: Left out: \"Run after creating the gallery: sh -c \"touch %h/ran-after\"\".")},
        {}},
       {"a private file as user file and background",
@@ -131,8 +131,8 @@ TEST(KelnoFromElsewhereRun, RunsNothingTakesNothingAndWritesNothingOutside)
        "[HTML]\r\nUserFilesIndexPage=.ssh/id_rsa\r\n",
        kFromPhotosIntoWeb,
        0,
-       {QStringLiteral("Warning: Left out: \"Copy into the gallery (UserFilesIndexPage): %h/.ssh/id_rsa\". The file "
-                       "\"%h/holiday.kln\"")},
+       {QStringLiteral("Warning: Left out: \"Copy into the gallery (UserFilesIndexPage): %h/.ssh/id_rsa\". This "
+                       "account has neither saved nor allowed this version of the file \"%h/holiday.kln\"")},
        {}},
       {"a picture of the user's drawn as a logo",
        oElsewhere,
@@ -142,7 +142,7 @@ TEST(KelnoFromElsewhereRun, RunsNothingTakesNothingAndWritesNothingOutside)
        kFromPhotosIntoWeb,
        0,
        {QStringLiteral("Warning: Left out: \"Draw into the gallery's pictures (ImageBorder): %h/private/secret.png\". "
-                       "The file \"%h/mail/gallery.kln\""),
+                       "This account has neither saved nor allowed this version of the file \"%h/mail/gallery.kln\""),
         QStringLiteral("and choose \"Allow\". The effect that draws it is left out of the pictures.")},
        {QStringLiteral("images/harbour.jpg")}},
       {"its own target folder",
@@ -152,7 +152,8 @@ TEST(KelnoFromElsewhereRun, RunsNothingTakesNothingAndWritesNothingOutside)
        kFromPhotos,
        1,
        {QStringLiteral("Error: The gallery is not written into \"%h/web\". Left out: \"Write the gallery into: "
-                       "%h/web\". The file \"%h/mail/gallery.kln\" that asks for it comes from elsewhere"),
+                       "%h/web\". This account has neither saved nor allowed this version of the file "
+                       "\"%h/mail/gallery.kln\" that asks for it."),
         QStringLiteral("and choose \"Allow\". Or name a target folder of your own with -target.")},
        {}},
       {"the home folder as target, with a feed named as the shell's start-up file",
@@ -253,6 +254,63 @@ TEST(KelnoFromElsewhereRun, AKnownFileKeepsWhatItAsksFor)
   EXPECT_TRUE(QFileInfo(g.Web + QStringLiteral("/notes.txt")).isFile());
   EXPECT_TRUE(QFileInfo(g.Web + QStringLiteral("/index.html")).isFile());
   EXPECT_FALSE(g.Log().contains(QStringLiteral("Left out"))) << g.Log().toStdString();
+}
+
+// A gallery file changed in an editor is allowed without a display: the
+// switch prints what it asks for, marked as the designer's question shows
+// it, and the next unattended run takes it all. A file that cannot be
+// allowed fails with its reason, and nothing is remembered.
+TEST(KelnoFromElsewhereRun, AFileAllowedFromTheCommandLineRunsAsItsOwner)
+{
+  TMailedGallery g;
+  const QString lGallery = g.Gallery("[General]\r\nSourceFolder=%h/photos\r\nTargetFolderType=2\r\n"
+                                     "TargetFolder=%h/web\r\n[Run]\r\nRunAfter=touch\t%h/ran-after\r\n"
+                                     "[File Locations]\r\nImagesLocation=.pictures\r\n");
+  const QStringList lRun{QStringLiteral("-n"), QStringLiteral("-a"), lGallery};
+  g.r.Run(lRun, false);
+  EXPECT_EQ(g.r.ExitCode, 1) << "held: its target";
+
+  const struct {
+    const char *Name;
+    QString File;
+    int ExitCode;
+    QStringList Stdout; // "%h" is the home folder
+    const char *Stderr;
+  } kCases[] = {
+      {"a file that does not exist",
+       g.r.Home.File(QStringLiteral("mail/gone.kln")),
+       1,
+       {QStringLiteral("Not allowed: \"%h/mail/gone.kln\".")},
+       "does not exist"},
+      {"the edited gallery",
+       lGallery,
+       0,
+       {QStringLiteral("The gallery file \"%h/mail/gallery.kln\" asks for:"),
+        QStringLiteral("  Run after creating the gallery: touch⟨tab⟩%h/ran-after"),
+        QStringLiteral("  Write the gallery into: %h/web"),
+        QStringLiteral("  Name a folder of the gallery's files (ImagesLocation): \".pictures\"; until then \"images\" "
+                       "stands in for it"),
+        QStringLiteral("Allowed: Kelno takes this version of \"%h/mail/gallery.kln\" with all it asks for on this "
+                       "account.")},
+       ""},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    g.r.Run({QStringLiteral("--allow"), c.File}, false);
+    EXPECT_EQ(g.r.ExitCode, c.ExitCode);
+    QStringList lExpected;
+    for (const QString &l : c.Stdout)
+      lExpected << QString(l).replace(QStringLiteral("%h"), g.r.Home.Path());
+    EXPECT_EQ(g.r.Stdout.split(QLatin1Char('\n'), Qt::SkipEmptyParts), lExpected) << g.r.Stdout.toStdString();
+    EXPECT_TRUE(g.r.Stderr.contains(QLatin1String(c.Stderr))) << g.r.Stderr.toStdString();
+  }
+  EXPECT_FALSE(QFileInfo::exists(g.r.Home.File(QStringLiteral("ran-after"))));
+  const qsizetype lLogged = g.r.LogLines().size();
+  g.r.Run(lRun, false);
+  ASSERT_EQ(g.r.ExitCode, 0) << g.Log().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(g.r.Home.File(QStringLiteral("ran-after"))));
+  EXPECT_TRUE(QFileInfo(g.Web + QStringLiteral("/.pictures/harbour.jpg")).isFile());
+  EXPECT_TRUE(g.r.LogLines().mid(lLogged - 1).filter(QStringLiteral("Left out")).isEmpty()) << g.Log().toStdString();
 }
 
 // A publish of a folder that a file from elsewhere names sends the gallery

@@ -85,6 +85,61 @@ TEST(KelnoOutputPaths, SettingsLeadingOutOfTheTargetAreRefused)
   }
 }
 
+// A gallery file without a subfolder name (written by hand, from elsewhere
+// or the user's own) never has the gallery replace the user's own pages in
+// the picture folder: the designer's name stands in, for a batch too.
+TEST(KelnoOutputPaths, NoSubfolderNameIsNeverThePictureFolder)
+{
+  const struct {
+    const char *Name;
+    const char *Gallery; // after "[Version]"; "%h" is the home folder
+    bool Own;
+    bool Batch;
+  } kCases[] = {
+      {"a missing key", "", false, false},
+      {"an empty name", "[General]\r\nTargetFolderType=1\r\nTargetSubFolder=\r\n", false, false},
+      {"a blank name", "[General]\r\nTargetFolderType=1\r\nTargetSubFolder=   \r\n", true, false},
+      {"a batch's empty name", "[HTML]\r\nMFSourceFolder=%h/photos\r\nMFTargetFolderType=1\r\nMFTargetSubFolder=\r\n",
+       true, true},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    TKelnoRun r;
+    const QString lPhotos = r.Home.File(QStringLiteral("photos"));
+    QDir().mkpath(lPhotos + QStringLiteral("/rome"));
+    MakePhoto(lPhotos + QStringLiteral("/p.jpg"));
+    MakePhoto(lPhotos + QStringLiteral("/rome/r.jpg"));
+    r.Home.Write(QStringLiteral("photos/index.html"), "<p>the user's own page</p>");
+    const QString lGallery = r.Home.Write(QStringLiteral("new.kln"), QStringLiteral("[Version]\r\nMajor=8\r\n%1")
+                                                                         .arg(QLatin1String(c.Gallery))
+                                                                         .replace(QStringLiteral("%h"), r.Home.Path())
+                                                                         .toUtf8());
+    if (c.Own)
+      r.Know(lGallery);
+    QStringList lMade{lPhotos + QStringLiteral("/kelno_gallery")};
+    if (c.Batch)
+      lMade << lPhotos + QStringLiteral("/rome/kelno_gallery");
+    // The user's files; the folders that hold the new ones change their times.
+    const auto lUsersFiles = [&] {
+      auto lEntries = Snapshot(r.Home.Path(), RunFolders(r, lMade[0]) + lMade);
+      lEntries.erase(lPhotos);
+      lEntries.erase(lPhotos + QStringLiteral("/rome"));
+      return lEntries;
+    };
+    const auto lBefore = lUsersFiles();
+
+    r.Run(c.Batch
+              ? QStringList{QStringLiteral("-n"), QStringLiteral("-m"), QStringLiteral("-a"), lGallery}
+              : QStringList{QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lPhotos, lGallery},
+          false);
+    EXPECT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lUsersFiles(), lBefore);
+    EXPECT_EQ(TTempFolder::Read(lPhotos + QStringLiteral("/index.html")), QByteArray("<p>the user's own page</p>"));
+    for (const QString &lFolder : lMade)
+      EXPECT_TRUE(QFileInfo(lFolder + QStringLiteral("/index.html")).isFile()) << lFolder.toStdString();
+  }
+}
+
 TEST(KelnoOutputPaths, NamesThatStayInsideMakeTheGallery)
 {
   TKelnoRun r;

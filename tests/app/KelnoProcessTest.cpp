@@ -346,7 +346,7 @@ TEST(KelnoProcess, HelpAndVersionPrintWithoutADisplay)
   const QStringList lLines = lHelp.Stdout.split(QLatin1Char('\n'));
   for (const char *lOption : {"-a, --all ", "-d, --dontclose ", "-i, --images ", "-h, --html ", "-l, --log ",
                               "-m, --multifolder ", "-n, --nogui ", "-p, --publish ", "-t, --thumbnails ",
-                              "-source FOLDER ", "-target FOLDER ", "--help ", "--version "})
+                              "-source FOLDER ", "-target FOLDER ", "--allow FILE ", "--help ", "--version "})
     EXPECT_EQ(lLines
                   .filter(QRegularExpression(QStringLiteral("^  ") + QRegularExpression::escape(QLatin1String(lOption))
                                              + QStringLiteral(" *\\w")))

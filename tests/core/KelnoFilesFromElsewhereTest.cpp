@@ -193,6 +193,29 @@ TEST_F(KelnoFromElsewhereTest, WhatItNamesIsHeldWhereverItLiesButShippedData)
        "[HTML]\r\nIndexFileNameExtension=HTM\r\nRSSFileName=photos.rss\r\n[Thumbnails]\r\nThumbFilePrefix=small_\r\n",
        {},
        {"IndexFileNameExtension=HTM", "RSSFileName=photos.rss", "ThumbFilePrefix=small_"}},
+      // Folders of the gallery's files lie one level below its target and
+      // are no hidden ones; the defaults stand in.
+      {"folder names a shell or a web server would read",
+       oElsewhere,
+       "[File Locations]\r\nImagesLocation=.ssh\r\nThumbnailsLocation=.config/autostart\r\n"
+       "NavImagesLocation=kelno\\..\\..\r\nOrigImagesLocation=../originals\r\nStyleSheetsLocationType=2\r\n"
+       "StyleSheetsLocation=.well-known\r\n",
+       {"NavImagesLocation=kelno\\..\\..", "ThumbnailsLocation=.config/autostart", "ImagesLocation=.ssh",
+        "OrigImagesLocation=../originals", "StyleSheetsLocation=.well-known"},
+       {"ImagesLocation=images", "ThumbnailsLocation=thumbnails", "NavImagesLocation=kelnoimages",
+        "OrigImagesLocation=originalimages", "StyleSheetsLocation=https://www.example.com/stylesheets/"}},
+      {"a hidden folder under the early key",
+       oElsewhere,
+       "[Images]\r\nImagesSubfolder=.ssh\r\n",
+       {"ImagesLocation=.ssh"},
+       {"ImagesLocation=images"}},
+      {"ordinary folder names, and folders the user keeps elsewhere",
+       oElsewhere,
+       "[File Locations]\r\nImagesLocation=my.pictures\r\nImagesHTMLLocation=pages\r\n"
+       "ThumbnailsLocationType=2\r\nThumbnailsLocation=/srv/www/.thumbs\r\nStyleSheetsLocationType=2\r\n",
+       {},
+       {"ImagesLocation=my.pictures", "ImagesHTMLLocation=pages", "ThumbnailsLocation=/srv/www/.thumbs",
+        "StyleSheetsLocation=https://www.example.com/stylesheets/"}},
       {"shipped pictures by name, by this installation's path and by another's",
        oElsewhere,
        "[HTML]\r\nIndexNavHomeImage=TSign_purple_home.gif\r\nIndexNavUpImage=%s/Buttons/TSign_purple_up.gif\r\n"
@@ -242,6 +265,22 @@ TEST_F(KelnoFromElsewhereTest, WhatItNamesIsHeldWhereverItLiesButShippedData)
     }
   }
   QDir::setCurrent(lSaved);
+}
+
+// An effect asks about its pictures as it draws: a held file that an effect
+// draws is told as drawn, though another setting names it first.
+TEST_F(KelnoFromElsewhereTest, APictureAnEffectDrawsIsToldAsDrawn)
+{
+  const QString lGallery = fFolder.Write(
+      QStringLiteral("mail/gallery.kln"),
+      QStringLiteral("[HTML]\r\nIndexBackground=%1\r\n[ImageBorder]\r\nMark=%1\r\n").arg(fPrivate).toUtf8());
+  OpenKelnoFile(lGallery, false, false);
+  ASSERT_EQ(Held(),
+            QStringList({QStringLiteral("IndexBackground=") + fPrivate, QStringLiteral("ImageBorder=") + fPrivate}));
+  EXPECT_TRUE(HeldFilesNow().Reason(fPrivate).startsWith(
+      QStringLiteral("Left out: \"Draw into the gallery's pictures (ImageBorder): ") + fPrivate + QLatin1Char('"')))
+      << HeldFilesNow().Reason(fPrivate).toStdString();
+  EXPECT_TRUE(HeldFilesNow().Reason(fOwn).isEmpty());
 }
 
 // A gallery names the program's own buttons by their bare names, as a new

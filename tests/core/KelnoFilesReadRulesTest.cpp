@@ -22,9 +22,28 @@ const TReadCase kCases[] = {
     {"target kind from early TargetIsSource 1", false, "[General]\nTargetIsSource=1\n",
      [] { EXPECT_EQ(Settings.TargetFolderType, tftSourceFolder); }},
     {"target kind stays the default without either key", false, "[General]\nTargetFolder=/t\n",
+     [] { EXPECT_EQ(Settings.TargetFolderType, tftSubFolder); }},
+    // No subfolder name would make the picture folder the target: the
+    // default stands in, for the gallery and for a batch.
+    {"missing subfolder names", false, "[General]\nTargetFolderType=1\n",
      [] {
-       EXPECT_EQ(Settings.TargetFolderType, tftSubFolder);
-       EXPECT_EQ(Settings.TargetSubFolder, QString()) << "a missing subfolder name is empty";
+       EXPECT_EQ(Settings.TargetSubFolder, QStringLiteral("kelno_gallery"));
+       EXPECT_EQ(Settings.MFTargetSubFolder, QStringLiteral("kelno_gallery"));
+     }},
+    {"empty subfolder names", false, "[General]\nTargetSubFolder=\n[HTML]\nMFTargetSubFolder=\n",
+     [] {
+       EXPECT_EQ(Settings.TargetSubFolder, QStringLiteral("kelno_gallery"));
+       EXPECT_EQ(Settings.MFTargetSubFolder, QStringLiteral("kelno_gallery"));
+     }},
+    {"blank subfolder names", false, "[General]\nTargetSubFolder= \t \n[HTML]\nMFTargetSubFolder=   \n",
+     [] {
+       EXPECT_EQ(Settings.TargetSubFolder, QStringLiteral("kelno_gallery"));
+       EXPECT_EQ(Settings.MFTargetSubFolder, QStringLiteral("kelno_gallery"));
+     }},
+    {"subfolder names given", false, "[General]\nTargetSubFolder=web\n[HTML]\nMFTargetSubFolder=site\n",
+     [] {
+       EXPECT_EQ(Settings.TargetSubFolder, QStringLiteral("web"));
+       EXPECT_EQ(Settings.MFTargetSubFolder, QStringLiteral("site"));
      }},
     {"early popup link kinds", false, "[HTML]\nLinkType=6\n", [] { EXPECT_EQ(Settings.S_TN.LinkType, tltImages); }},
     {"early popup image pages", false, "[HTML]\nLinkType=5\n",

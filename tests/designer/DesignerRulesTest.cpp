@@ -33,6 +33,8 @@ TEST(DesignerRules, TargetFolderText)
       {tftSubFolder, "/pics/", "HTML/", "", "/pics/HTML"}, // one separator between, none at the end
       {tftSubFolder, "/", "web", "", "/web"},
       {tftSubFolder, "", "HTML", "", ""},
+      {tftSubFolder, "/pics", "", "", "/pics/kelno_gallery"}, // never the picture folder itself
+      {tftSubFolder, "/pics", " \t", "", "/pics/kelno_gallery"},
       {tftSourceFolder, "/pics/", "HTML", "/x", "/pics"},
       {tftOther, "/pics", "HTML", "/out/", "/out"},
   };

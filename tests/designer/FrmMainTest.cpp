@@ -11,6 +11,7 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoFiles.h"
+#include "core/KnownSettingsFiles.h"
 #include "core/ProgramOptions.h"
 #include "core/commandline.h"
 
@@ -28,6 +29,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
+#include <functional>
 
 namespace {
 
@@ -133,6 +135,14 @@ TEST_F(FrmMainTest, TargetFolderFollowsItsTypeAndTheSourceFolder)
   fForm->CBTargetFolderType->setCurrentIndex(0);
   EXPECT_EQ(Settings.TargetSubFolder, QStringLiteral("web/")); // a name given is kept
 
+  // A name cleared is never the picture folder, and left empty it is
+  // the default again.
+  fForm->EditTargetSubFolder->setText(QStringLiteral("  "));
+  EXPECT_EQ(Settings.TargetFolder, lSource + QStringLiteral("/kelno_gallery"));
+  emit fForm->EditTargetSubFolder->editingFinished();
+  EXPECT_EQ(Settings.TargetSubFolder, QStringLiteral("kelno_gallery"));
+  EXPECT_EQ(fForm->EditTargetSubFolder->text(), QStringLiteral("kelno_gallery"));
+
   fForm->CBTargetFolderType->setCurrentIndex(2);
   fForm->EditTargetFolder->setText(fTemp.File(QStringLiteral("out/")));
   EXPECT_EQ(Settings.TargetFolder, fTemp.File(QStringLiteral("out")));
@@ -226,9 +236,10 @@ TEST_F(FrmMainTest, AGalleryFileFromElsewhereAsksToBeAllowed)
 
   QTimer::singleShot(0, lAnswer);
   fForm->OpenGalleryFile(lGallery);
-  EXPECT_EQ(lShown, QStringList({QStringLiteral("Run after creating the gallery: rm -rf ") + lSource,
-                                 QStringLiteral("Copy into the gallery (UserFilesIndexPage): ") + lPrivate,
-                                 QStringLiteral("Write the gallery into: ") + lSource}))
+  EXPECT_EQ(lShown,
+            QStringList({QStringLiteral("Run after creating the gallery: rm -rf ") + lSource,
+                         QStringLiteral("Copy into the gallery (UserFilesIndexPage): ") + lPrivate,
+                         QStringLiteral("Write the gallery into: ") + lSource + QStringLiteral("/kelno_gallery")}))
       << lShown.join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(HeldItems().size(), 3u);
   EXPECT_EQ(fForm->EditSourceFolder->text(), lSource) << "the other settings are the file's";
@@ -246,6 +257,103 @@ TEST_F(FrmMainTest, AGalleryFileFromElsewhereAsksToBeAllowed)
   fForm->OpenGalleryFile(lGallery);
   EXPECT_TRUE(lShown.isEmpty()) << "asked once";
   EXPECT_TRUE(HeldItems().empty());
+  KelnoFileDialogs() = lSaved;
+}
+
+// Opening the gallery that is open asks about its changes first and then
+// reads the file as that answer left it: the edit saved is the one shown,
+// and what is allowed is the file as it now is.
+TEST_F(FrmMainTest, ReopeningTheOpenGalleryReadsWhatTheSaveQuestionWrote)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
+  Settings.KelnoAppDataPath = fTemp.File(QStringLiteral("data/"));
+  Settings.SaveRunOptionsInGalleryFiles = true;
+  const TKelnoFileDialogs lSaved = KelnoFileDialogs();
+  int lAsked = 0;
+  bool lAllow = false;
+  KelnoFileDialogs().ConfirmFromElsewhere = [&](const TFileFromElsewhere &) {
+    ++lAsked;
+    return lAllow;
+  };
+  for (const bool lFromElsewhere : {false, true}) {
+    SCOPED_TRACE(lFromElsewhere ? "a friend's file" : "the user's own file");
+    lAsked = 0;
+    lAllow = false;
+    const QString lGallery = fTemp.Write(
+        lFromElsewhere ? QStringLiteral("friend.kln") : QStringLiteral("own.kln"),
+        QStringLiteral("[General]\r\nSourceFolder=%1\r\nTargetFolderType=1\r\nTargetSubFolder=web\r\n[Run]\r\n"
+                       "RunAfter=touch %2\r\n")
+            .arg(lSource, lFromElsewhere ? QStringLiteral("friend") : QStringLiteral("own"))
+            .toUtf8());
+    if (!lFromElsewhere)
+      KnownSettingsFiles().Remember(TTempFolder::Read(lGallery));
+    fForm->OpenGalleryFile(lGallery);
+    EXPECT_EQ(lAsked, lFromElsewhere ? 1 : 0);
+
+    fForm->EditTargetSubFolder->setText(QStringLiteral("web2"));
+    fDialogs.Push(mrYes);
+    lAllow = true;
+    fForm->OpenGalleryFile(lGallery);
+    EXPECT_TRUE(fDialogs.Asked.back().Msg.startsWith(QStringLiteral("Save changes to"))) << "asked first";
+    EXPECT_EQ(Settings.TargetSubFolder, QStringLiteral("web2"));
+    EXPECT_EQ(fForm->EditTargetSubFolder->text(), QStringLiteral("web2"));
+    EXPECT_EQ(Settings.TargetFolder, lSource + QStringLiteral("/web2"));
+    EXPECT_TRUE(TTempFolder::Read(lGallery).contains("TargetSubFolder=web2"));
+    EXPECT_FALSE(KelnoFileHasChanged()) << "a save writes what is shown";
+    EXPECT_TRUE(HeldItems().empty());
+
+    // Allowed as saved: known from now on, run commands included.
+    const size_t lQuestions = fDialogs.Asked.size();
+    fForm->OpenGalleryFile(lGallery);
+    EXPECT_EQ(lAsked, lFromElsewhere ? 2 : 0);
+    EXPECT_EQ(fDialogs.Asked.size(), lQuestions);
+    EXPECT_TRUE(HeldItems().empty());
+    EXPECT_TRUE(KnownSettingsFiles().Knows(TTempFolder::Read(lGallery)));
+  }
+  KelnoFileDialogs() = lSaved;
+}
+
+// The question about a file from elsewhere waits in a loop of its own, where
+// the explorer may show its first folder. That folder is not the gallery's:
+// the gallery is written where the question said, from the menu and from the
+// command line alike; once open, the designer follows the explorer again.
+TEST_F(FrmMainTest, TheQuestionNamesTheTargetTheGalleryKeeps)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
+  const QString lExplorers = MakePictures(QStringLiteral("explorer"), {QStringLiteral("b.jpg")});
+  Settings.KelnoAppDataPath = fTemp.File(QStringLiteral("data/"));
+  Settings.AutoSetSourceFolder = true;
+  const QString lGallery =
+      fTemp.Write(QStringLiteral("friend.kln"),
+                  QStringLiteral("[General]\r\nSourceFolder=%1\r\nTargetFolderType=1\r\nTargetSubFolder=web\r\n")
+                      .arg(lSource)
+                      .toUtf8());
+  const TKelnoFileDialogs lSaved = KelnoFileDialogs();
+  QStringList lShown;
+  KelnoFileDialogs().ConfirmFromElsewhere = [&](const TFileFromElsewhere &aFile) {
+    for (const THeldItem &i : aFile.Items)
+      lShown << HeldItemText(i);
+    fForm->SetSourceFolder(lExplorers);
+    return false;
+  };
+  const std::function<void()> kOpens[] = {
+      [&] { fForm->OpenGalleryFile(lGallery); },
+      [&] {
+        ParseCommandLineArguments({lGallery});
+        fForm->PerformCommandlineActions();
+      },
+  };
+  for (const auto &lOpen : kOpens) {
+    lShown.clear();
+    fDialogs.Push(mrNo);
+    lOpen();
+    EXPECT_EQ(lShown, QStringList({QStringLiteral("Write the gallery into: ") + lSource + QStringLiteral("/web")}));
+    EXPECT_EQ(fForm->EditSourceFolder->text(), lSource);
+    EXPECT_EQ(Settings.TargetFolder, lSource + QStringLiteral("/web"));
+    EXPECT_NE(HeldTarget(Settings.TargetFolder), nullptr);
+    fForm->SetSourceFolder(lExplorers);
+    EXPECT_EQ(fForm->EditSourceFolder->text(), lExplorers);
+  }
   KelnoFileDialogs() = lSaved;
 }
 

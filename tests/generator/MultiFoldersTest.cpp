@@ -57,6 +57,9 @@ TEST_F(MultiFoldersTest, TargetFoldersFollowTheTargetType)
   } kCases[] = {
       {tftOther, "", "%w", "%w/2011/rome"},
       {tftSubFolder, "web", "%s/web", "%s/2011/rome/web"},
+      // No name is never the picture folder itself.
+      {tftSubFolder, "", "%s/kelno_gallery", "%s/2011/rome/kelno_gallery"},
+      {tftSubFolder, "  ", "%s/kelno_gallery", "%s/2011/rome/kelno_gallery"},
       {tftSourceFolder, "", "%s", "%s/2011/rome"},
   };
   for (const auto &c : kCases) {
@@ -160,14 +163,14 @@ TEST_F(MultiFoldersTest, ChecksBeforeABatch)
        {},
        "The image pages location starts with an up folder path (..\\).",
        false},
-      {"blank subfolder",
+      {"blank subfolder: the default stands in",
        [] {
          Settings.MFTargetFolderType = tftSubFolder;
          Settings.MFTargetSubFolder = QStringLiteral(" ");
        },
        {},
-       "Cannot create galleries. Target subfolder is empty.",
-       false},
+       nullptr,
+       true},
       {"subfolder goes up",
        [] {
          Settings.MFTargetFolderType = tftSubFolder;

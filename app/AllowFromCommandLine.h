@@ -1,0 +1,11 @@
+#pragma once
+// "--allow FILE": allows a gallery or style file as the designer's question
+// does, for a user who has no display (a run over ssh or from cron).
+
+// Whether the arguments ask for it.
+bool AsksToAllow(int argc, char **argv);
+// Allows each file named after an "--allow" and prints, for each, what it
+// asks for, one item a line with the marks the question shows; the exit
+// code: 0 when every file was allowed. The application and the module steps
+// run already.
+int AllowNamedFiles(int argc, char **argv);
