@@ -51,7 +51,10 @@ std::optional<QList<TPlace>> Places(const QString &aText)
 struct TSpan {
   QString Text;
   QList<TPlace> Places;
-  TSpan Mid(qsizetype aFrom, qsizetype aTo) const { return {Text.mid(aFrom, aTo - aFrom), Places.mid(aFrom, aTo - aFrom)}; }
+  TSpan Mid(qsizetype aFrom, qsizetype aTo) const
+  {
+    return {Text.mid(aFrom, aTo - aFrom), Places.mid(aFrom, aTo - aFrom)};
+  }
   // The first character c at the top level from aFrom on, -1 for none.
   qsizetype Find(QChar c, qsizetype aFrom = 0) const
   {
