@@ -32,12 +32,15 @@ TEST(CopyQuestionOnX, NoProgressWindowCoversTheQuestionAndItsAnswerIsTaken)
   ASSERT_FALSE(lServer.Display().isEmpty()) << "no X server with a window manager";
   const struct {
     const char *Answer;
-    const char *Keys;
-    bool Replaced; // the files of the target are the copies
+    QStringList Keys; // one answer a question
+    bool Replaced;    // the files of the target are the copies
   } kAnswers[] = {
-      {"No to All", "alt+o", false},
-      {"Cancel", "Escape", false},
-      {"Yes to All", "alt+a", true},
+      {"No to All", {"alt+o"}, false},
+      {"Cancel", {"Escape"}, false},
+      {"Yes to All", {"alt+a"}, true},
+      // The progress window shows after the first answer: the second
+      // question comes above it.
+      {"No, then No to All", {"alt+n", "alt+o"}, false},
   };
   for (const auto &a : kAnswers) {
     SCOPED_TRACE(a.Answer);
@@ -54,21 +57,27 @@ TEST(CopyQuestionOnX, NoProgressWindowCoversTheQuestionAndItsAnswerIsTaken)
     QProcess lProbe;
     lProbe.setProcessEnvironment(lEnv);
     lProbe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    lProbe.start(QStringLiteral(PASTE_PROBE), {lFolders.File(QStringLiteral("from")), lFolders.File(QStringLiteral("to"))});
-    ASSERT_TRUE(WaitForWindow(lServer, lProbe, QStringLiteral("^Confirm$"))) << "no question came";
-    // Past the moments a progress window would show: half a second after
-    // the first step, four seconds after it was made.
-    std::this_thread::sleep_for(std::chrono::milliseconds(4500));
-    EXPECT_TRUE(PressIn(lServer, lProbe, QStringLiteral("^Confirm$"), QLatin1String(a.Keys)));
+    lProbe.start(QStringLiteral(PASTE_PROBE),
+                 {lFolders.File(QStringLiteral("from")), lFolders.File(QStringLiteral("to"))});
+    for (const QString &lKeys : a.Keys) {
+      ASSERT_TRUE(WaitForWindow(lServer, lProbe, QStringLiteral("^Confirm$"))) << "no question came";
+      // Past the moments a progress window would show: half a second after
+      // the first step, four seconds after it was made.
+      std::this_thread::sleep_for(std::chrono::milliseconds(&lKeys == &a.Keys.front() ? 4500 : 1000));
+      EXPECT_TRUE(PressIn(lServer, lProbe, QStringLiteral("^Confirm$"), lKeys));
+    }
     const bool lFinished = lProbe.waitForFinished(20000);
     if (!lFinished)
       lProbe.kill();
     lProbe.waitForFinished();
     const QString lOut = QString::fromUtf8(lProbe.readAllStandardOutput());
     EXPECT_TRUE(lFinished) << "the answer was not taken: " << lOut.toStdString();
-    EXPECT_TRUE(lOut.contains(QLatin1String("asked"))) << lOut.toStdString();
-    EXPECT_FALSE(lOut.contains(QLatin1String("covered"))) << lOut.toStdString();
-    EXPECT_TRUE(lOut.contains(a.Replaced ? QLatin1String("result 1") : QLatin1String("result 0"))) << lOut.toStdString();
+    EXPECT_EQ(lOut.count(QLatin1String("asked")), a.Keys.size()) << lOut.toStdString();
+    if (a.Keys.size() == 1) {
+      EXPECT_FALSE(lOut.contains(QLatin1String("covered"))) << lOut.toStdString();
+    }
+    EXPECT_TRUE(lOut.contains(a.Replaced ? QLatin1String("result 1") : QLatin1String("result 0")))
+        << lOut.toStdString();
     for (int i = 0; i < kFiles; ++i)
       EXPECT_EQ(TTempFolder::Read(lFolders.File(QStringLiteral("to/") + Name(i))).size(),
                 a.Replaced || i == 0 ? 64 * 1024 : 4)

@@ -234,39 +234,38 @@ TEST_F(EmailSendTest, UntrustedCertificatesAndBadAddressesAreRefused)
   EXPECT_FALSE(QFileInfo::exists(lRun.Message()));
 }
 
-// A server that refuses the message once it has the data: the user reads the
-// server's own reply.
+// A server that refuses the message once it has the data, or one of its
+// recipients: nothing goes to anyone, and the user reads the server's own
+// reply and which address it refused.
 TEST_F(EmailSendTest, ARefusedMessageShowsTheServersReply)
 {
-  const QString lReply = QStringLiteral("554 5.7.1 Refused: this looks like spam");
-  TSmtpRun lRun(false, false, {QStringLiteral("--refuse-data"), lReply});
-  UseServer(lRun.Server->Port());
+  const QString lSpam = QStringLiteral("554 5.7.1 Refused: this looks like spam");
+  const QString lGone = QStringLiteral("550 5.1.1 <gone@example.org>: Recipient address rejected");
+  const struct {
+    QStringList Server;
+    TEmailCompose Message;
+    QString Told;
+  } kCases[] = {
+      {{QStringLiteral("--refuse-data"), lSpam},
+       {"ann@example.org", "", "", "S", "B"},
+       QStringLiteral("Sending the email failed. The server answered: ") + lSpam},
+      {{QStringLiteral("--refuse-rcpt"), QStringLiteral("gone@example.org"), lGone},
+       {"\"Smith, John\" <ann@example.org>", "gone@example.org", "", "S", "B"},
+       QStringLiteral("Sending the email failed. The server refused the recipient \"gone@example.org\": ") + lGone},
+  };
   const QStringList lFiles{Picture(QStringLiteral("p.jpg"), "\xFF\xD8 data")};
-  try {
-    SendWithSMTPServer({"ann@example.org", "", "", "S", "B"}, lFiles, kNoPassword);
-    ADD_FAILURE() << "a refused message counted as sent";
-  } catch (const EKelnoException &e) {
-    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Sending the email failed. The server answered: ") + lReply);
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Server.front().toStdString());
+    TSmtpRun lRun(false, false, c.Server);
+    UseServer(lRun.Server->Port());
+    try {
+      SendWithSMTPServer(c.Message, lFiles, kNoPassword);
+      ADD_FAILURE() << "a refused message counted as sent";
+    } catch (const EKelnoException &e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()), c.Told);
+    }
+    EXPECT_FALSE(QFileInfo::exists(lRun.Message()));
   }
-}
-
-// A server that refuses one recipient: nothing goes to anyone, and the user
-// reads which address it refused and the server's own reply.
-TEST_F(EmailSendTest, ARefusedRecipientIsNamedWithTheServersReply)
-{
-  const QString lReply = QStringLiteral("550 5.1.1 <gone@example.org>: Recipient address rejected");
-  TSmtpRun lRun(false, false, {QStringLiteral("--refuse-rcpt"), QStringLiteral("gone@example.org"), lReply});
-  UseServer(lRun.Server->Port());
-  const QStringList lFiles{Picture(QStringLiteral("p.jpg"), "\xFF\xD8 data")};
-  try {
-    SendWithSMTPServer({"\"Smith, John\" <ann@example.org>", "gone@example.org", "", "S", "B"}, lFiles, kNoPassword);
-    ADD_FAILURE() << "a refused recipient counted as sent";
-  } catch (const EKelnoException &e) {
-    EXPECT_EQ(QString::fromUtf8(e.what()),
-              QStringLiteral("Sending the email failed. The server refused the recipient \"gone@example.org\": ")
-                  + lReply);
-  }
-  EXPECT_FALSE(QFileInfo::exists(lRun.Message()));
 }
 
 // A server that checks the message before it answers the data: that wait
