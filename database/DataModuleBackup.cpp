@@ -7,6 +7,7 @@
 #include "core/KelnoErrors.h"
 #include "database/DataModuleHooks.h"
 #include "database/SQLiteQt.h"
+#include "database/sqlcall/ImageDBSchema.h"
 #include "platform/FileTransfer.h"
 
 #include <QDate>
@@ -40,19 +41,27 @@ QString SiblingTempFile(const QString &aFile)
   return lTemp.fileName();
 }
 
-// Throws unless aFile is an SQLite database that passes a quick check.
+// Throws unless aFile is an SQLite database that passes a quick check and
+// holds the image database's tables: any other SQLite file (the thumbnail
+// cache, say) would take the place of the user's data.
 void CheckDatabaseFile(const QString &aFile)
 {
   const std::string lFail = QStringLiteral("\"%1\" is not a sound Kelno database").arg(aFile).toStdString();
+  std::string lDifference;
   try {
     TSQLiteDatabase lDb;
     lDb.Open(U8(aFile), true);
-    TSQLiteQuery q = lDb.Query("PRAGMA quick_check;");
-    if (q.Eof() || q.FieldAsText(0) != "ok")
-      throw std::runtime_error(lFail);
+    {
+      TSQLiteQuery q = lDb.Query("PRAGMA quick_check;");
+      if (q.Eof() || q.FieldAsText(0) != "ok")
+        throw std::runtime_error(lFail);
+    }
+    lDifference = ImageDBSchemaDifference(lDb);
   } catch (const ESQLiteError &e) {
     throw std::runtime_error(lFail + ": " + e.what());
   }
+  if (!lDifference.empty())
+    throw std::runtime_error(lFail + ": " + lDifference + ".");
 }
 
 // Removes a file we made unless it was handed on.

@@ -3,8 +3,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QRegularExpression>
-#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -97,9 +95,24 @@ QByteArray FileNameParameter(const QString &aFileName)
   return "filename*=UTF-8''" + lName.toUtf8().toPercentEncoding("", "\"'*");
 }
 
-QByteArray AddressHeader(const QStringList &aAddresses)
+// "Name <address>", the name quoted or encoded as it needs.
+QByteArray MailboxHeader(const QString &aName, const QString &aAddress)
 {
-  return aAddresses.join(QStringLiteral(", ")).toUtf8();
+  const QString lName = OneLine(aName).trimmed();
+  const QByteArray lAddress = OneLine(aAddress).trimmed().toUtf8();
+  if (lName.isEmpty())
+    return lAddress;
+  return (PlainAscii(lName) ? '"' + lName.toLatin1().replace('\\', "\\\\").replace('"', "\\\"") + '"'
+                            : EncodeHeaderText(lName))
+         + " <" + lAddress + '>';
+}
+
+QByteArray AddressHeader(const QList<TMailAddress> &aAddresses)
+{
+  QList<QByteArray> lMailboxes;
+  for (const TMailAddress &a : aAddresses)
+    lMailboxes << MailboxHeader(a.Name, a.Address);
+  return lMailboxes.join(", ");
 }
 
 QByteArray Domain(const QString &aAddress)
@@ -109,27 +122,6 @@ QByteArray Domain(const QString &aAddress)
 }
 
 } // namespace
-
-QStringList ParseAddressList(const QString &aText)
-{
-  static const QRegularExpression lAddress(QStringLiteral("^[^\\s<>()\\[\\],;:\"@\\\\]+@[^\\s<>()\\[\\],;:\"@\\\\]+$"));
-  QStringList lResult;
-  for (const QString &lPart : aText.split(QRegularExpression(QStringLiteral("[,;]")), Qt::SkipEmptyParts)) {
-    QString lEntry = lPart.trimmed();
-    if (lEntry.isEmpty())
-      continue;
-    if (std::any_of(lEntry.cbegin(), lEntry.cend(), [](QChar c) { return c.unicode() < 0x20; }))
-      throw std::invalid_argument(
-          QStringLiteral("Invalid email address \"%1\".").arg(lEntry.simplified()).toStdString());
-    const qsizetype lOpen = lEntry.lastIndexOf(QLatin1Char('<'));
-    if (lOpen >= 0 && lEntry.endsWith(QLatin1Char('>')))
-      lEntry = lEntry.mid(lOpen + 1, lEntry.size() - lOpen - 2).trimmed();
-    if (!lAddress.match(lEntry).hasMatch())
-      throw std::invalid_argument(QStringLiteral("Invalid email address \"%1\".").arg(lPart.trimmed()).toStdString());
-    lResult << lEntry;
-  }
-  return lResult;
-}
 
 QByteArray EncodeHeaderText(const QString &aText)
 {
@@ -156,14 +148,8 @@ void WriteMailMessage(const TMailMessage &aMessage, QIODevice &aOut, QByteArray 
     aBoundary = "kelno-" + QByteArray::number(QRandomGenerator::global()->generate64(), 36) + "-"
                 + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
   const QString lFrom = OneLine(aMessage.FromAddress).trimmed();
-  const QString lName = OneLine(aMessage.FromName).trimmed();
   QByteArray m;
-  m += "From: ";
-  if (!lName.isEmpty())
-    m += (PlainAscii(lName) ? '"' + lName.toLatin1().replace('\\', "\\\\").replace('"', "\\\"") + '"'
-                            : EncodeHeaderText(lName))
-         + ' ';
-  m += '<' + lFrom.toUtf8() + ">\r\n";
+  m += "From: " + MailboxHeader(aMessage.FromName, lFrom) + "\r\n";
   if (!aMessage.To.isEmpty())
     m += "To: " + AddressHeader(aMessage.To) + "\r\n";
   if (!aMessage.Cc.isEmpty())

@@ -3,6 +3,8 @@
 // files attached. Every header value is cleaned of line breaks and encoded
 // (RFC 2047 words, RFC 2231 file names), so no outside text can add a header.
 
+#include "platform/MailAddress.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -23,18 +25,13 @@ struct TMailAttachment {
 struct TMailMessage {
   QString FromName;
   QString FromAddress;
-  QStringList To, Cc; // Bcc never appears in the message itself
+  QList<TMailAddress> To, Cc; // Bcc never appears in the message itself
   QString Subject;
   QString Body;
   QString Mailer;
   QDateTime Date;
   QList<TMailAttachment> Attachments;
 };
-
-// The addresses of a To, Cc or Bcc text: entries apart by "," or ";", each
-// "address" or "Name <address>". Raises std::invalid_argument naming the
-// first entry that is no plain address.
-QStringList ParseAddressList(const QString &aText);
 
 // A header value as RFC 2047 encoded words where it needs them; line breaks
 // become blanks first.

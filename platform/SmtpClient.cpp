@@ -25,8 +25,9 @@ struct TReader {
   bool Stalled = false;
   curl_off_t LastSent = -1;
   QElapsedTimer SinceLastSent;
-  QByteArray Reply;     // the lines of the reply coming in
-  QByteArray LastReply; // the last whole reply
+  QByteArray Reply;   // the lines of the reply coming in
+  QByteArray Refusal; // the refusing reply to the last command before QUIT
+  QByteArray RcptTo;  // the address of that command when it was a RCPT
 };
 
 size_t ReadMessage(char *aBuffer, size_t aSize, size_t aCount, void *aReader)
@@ -40,32 +41,57 @@ size_t ReadMessage(char *aBuffer, size_t aSize, size_t aCount, void *aReader)
   return size_t(lCount);
 }
 
-// The server's own words: the library says only "Weird server reply" when
-// the data is refused.
-int KeepReplies(CURL *, curl_infotype aType, char *aData, size_t aSize, void *aReader)
-{
-  constexpr qsizetype kMaxReply = 2048;
-  if (aType != CURLINFO_HEADER_IN)
-    return 0;
-  auto *r = static_cast<TReader *>(aReader);
-  QByteArray lLine = QByteArray(aData, qsizetype(std::min<size_t>(aSize, kMaxReply))).trimmed();
-  for (char &c : lLine)
-    if (uchar(c) < 0x20 || c == 0x7f)
-      c = ' '; // shown in a message: no controls from outside
-  if (r->Reply.size() < kMaxReply)
-    r->Reply += (r->Reply.isEmpty() ? "" : " ") + lLine;
-  // "250-..." goes on, "250 ..." ends the reply.
-  if (lLine.size() < 4 || lLine[3] != '-') {
-    r->LastReply = r->Reply.left(kMaxReply);
-    r->Reply.clear();
-  }
-  return 0;
-}
+constexpr qsizetype kMaxSmtpReply = 2048;
 
 bool IsRefusal(const QByteArray &aReply)
 {
   return aReply.size() >= 3 && (aReply[0] == '4' || aReply[0] == '5') && std::isdigit(uchar(aReply[1]))
          && std::isdigit(uchar(aReply[2]));
+}
+
+// Shown in a message: no controls.
+QByteArray Printable(QByteArray aText)
+{
+  for (char &c : aText)
+    if (uchar(c) < 0x20 || c == 0x7f)
+      c = ' ';
+  return aText;
+}
+
+// A command going out: only which recipient a RCPT names is kept (an AUTH
+// carries the password). The QUIT after a refusal keeps it.
+void CommandSent(TReader &r, const QByteArray &aCommand)
+{
+  if (aCommand.toUpper().startsWith("QUIT"))
+    return;
+  r.Refusal.clear();
+  r.RcptTo.clear();
+  if (!aCommand.toUpper().startsWith("RCPT TO:"))
+    return;
+  const qsizetype lOpen = aCommand.indexOf('<'), lClose = aCommand.indexOf('>', lOpen + 1);
+  if (lOpen >= 0 && lClose > lOpen)
+    r.RcptTo = Printable(aCommand.mid(lOpen + 1, lClose - lOpen - 1));
+}
+
+// The server's own words: the library says only "Weird server reply" when
+// the data is refused, and "RCPT failed: 550" without the recipient.
+int KeepReplies(CURL *, curl_infotype aType, char *aData, size_t aSize, void *aReader)
+{
+  auto *r = static_cast<TReader *>(aReader);
+  const QByteArray lLine = QByteArray(aData, qsizetype(std::min<size_t>(aSize, kMaxSmtpReply))).trimmed();
+  if (aType == CURLINFO_HEADER_OUT)
+    CommandSent(*r, lLine);
+  if (aType != CURLINFO_HEADER_IN)
+    return 0;
+  if (r->Reply.size() < kMaxSmtpReply)
+    r->Reply += (r->Reply.isEmpty() ? "" : " ") + Printable(lLine);
+  // "250-..." goes on, "250 ..." ends the reply.
+  if (lLine.size() < 4 || lLine[3] != '-') {
+    if (IsRefusal(r->Reply))
+      r->Refusal = r->Reply.left(kMaxSmtpReply);
+    r->Reply.clear();
+  }
+  return 0;
 }
 
 curl_socket_t OpenSocket(void *aReader, curlsocktype, curl_sockaddr *aAddress)
@@ -211,9 +237,12 @@ void SmtpSendMail(const TSmtpServer &aServer, const QString &aFrom, const QStrin
         QStringLiteral("Sending the email failed: nothing could be sent for %1 seconds.").arg(aTransfer.StallSeconds));
   if (!lReader.ReadError.isEmpty())
     TCurlEasy::Fail(QStringLiteral("Sending the email failed: the message cannot be read: ") + lReader.ReadError);
-  if (lCode != CURLE_OK && IsRefusal(lReader.LastReply))
+  if (lCode != CURLE_OK && !lReader.RcptTo.isEmpty() && !lReader.Refusal.isEmpty())
+    TCurlEasy::Fail(QStringLiteral("Sending the email failed. The server refused the recipient \"%1\": %2")
+                        .arg(QString::fromUtf8(lReader.RcptTo), QString::fromUtf8(lReader.Refusal)));
+  if (lCode != CURLE_OK && !lReader.Refusal.isEmpty())
     TCurlEasy::Fail(QStringLiteral("Sending the email failed. The server answered: ")
-                    + QString::fromUtf8(lReader.LastReply));
+                    + QString::fromUtf8(lReader.Refusal));
   if (lCode != CURLE_OK)
     TCurlEasy::Fail(QStringLiteral("Sending the email failed: ") + c.ErrorText(lCode));
 }

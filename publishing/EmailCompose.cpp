@@ -19,13 +19,29 @@ namespace {
 const QString kEmail = QStringLiteral("Email");
 const QString kEmailBody = QStringLiteral("EmailBody");
 
-QStringList Addresses(const QString &aText)
+QList<TMailAddress> Mailboxes(const QString &aText)
 {
   try {
-    return ParseAddressList(aText);
+    return ParseMailboxList(aText);
   } catch (const std::invalid_argument &e) {
     throw EKelnoException(QString::fromUtf8(e.what()));
   }
+}
+
+QStringList Addresses(const QString &aText)
+{
+  QStringList r;
+  for (const TMailAddress &a : Mailboxes(aText))
+    r << a.Address;
+  return r;
+}
+
+QString SenderAddress()
+{
+  const QStringList lFrom = Addresses(Settings.SMTPFromEmail);
+  if (lFrom.size() != 1)
+    throw EKelnoException(QStringLiteral("Please specify one sender email address in the email options."));
+  return lFrom.front();
 }
 
 } // namespace
@@ -66,6 +82,24 @@ TEmailCompose LoadEmailCompose(const QString &aFileName)
   return m;
 }
 
+void CheckEmailRecipients(const TEmailCompose &aMessage)
+{
+  for (const QString *lText : {&aMessage.To, &aMessage.Cc, &aMessage.Bcc})
+    Mailboxes(*lText);
+}
+
+void CheckEmailAddresses(const TEmailCompose &aMessage, TEmailSendMethod aMethod)
+{
+  if (aMethod != esmMAPISend && aMethod != esmSMTP)
+    return;
+  CheckEmailRecipients(aMessage);
+  if (aMethod != esmSMTP)
+    return;
+  if ((Addresses(aMessage.To) + Addresses(aMessage.Cc) + Addresses(aMessage.Bcc)).isEmpty())
+    throw EKelnoException(QStringLiteral("Please specify a To email address"));
+  SenderAddress();
+}
+
 QStringList MailProgramArguments(const QStringList &aAttachments, const TEmailCompose *aMessage)
 {
   QStringList lArguments{QStringLiteral("--utf8")};
@@ -99,6 +133,7 @@ void SendWithMailProgram(const QStringList &aAttachments, const TEmailCompose *a
 bool SendWithSMTPServer(const TEmailCompose &aMessage, const QStringList &aAttachments,
                         const std::function<bool(QString &aPassword)> &aAskPassword, const std::atomic<bool> *aCancel)
 {
+  CheckEmailAddresses(aMessage, esmSMTP);
   const TKelnoSettings &s = Settings;
   TSmtpServer lServer;
   try {
@@ -116,18 +151,15 @@ bool SendWithSMTPServer(const TEmailCompose &aMessage, const QStringList &aAttac
   }
   TMailMessage m;
   m.FromName = s.SMTPDisplayName;
-  const QStringList lFrom = Addresses(s.SMTPFromEmail);
-  if (lFrom.size() != 1)
-    throw EKelnoException(QStringLiteral("Please specify one sender email address in the email options."));
-  m.FromAddress = lFrom.front();
-  m.To = Addresses(aMessage.To);
-  m.Cc = Addresses(aMessage.Cc);
+  m.FromAddress = SenderAddress();
+  m.To = Mailboxes(aMessage.To);
+  m.Cc = Mailboxes(aMessage.Cc);
   m.Subject = aMessage.Subject;
   m.Body = aMessage.Body;
   m.Mailer = QCoreApplication::applicationName();
   for (const QString &f : aAttachments)
     m.Attachments << TMailAttachment{QFileInfo(f).fileName(), QStringLiteral("image/jpeg"), QByteArray(), f};
-  const QStringList lRecipients = m.To + m.Cc + Addresses(aMessage.Bcc);
+  const QStringList lRecipients = Addresses(aMessage.To) + Addresses(aMessage.Cc) + Addresses(aMessage.Bcc);
   const QString lFolder = aAttachments.isEmpty() ? QDir::tempPath() : QFileInfo(aAttachments.front()).absolutePath();
   QTemporaryFile lFile(lFolder + QStringLiteral("/kelno-message-XXXXXX.eml"));
   try {

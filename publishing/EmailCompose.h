@@ -2,6 +2,8 @@
 // A composed message, its ".kle" files, and its hand-over: to the desktop's
 // mail program (xdg-email) or to an SMTP server.
 
+#include "core/UserDefs.h"
+
 #include <QString>
 #include <QStringList>
 #include <atomic>
@@ -16,6 +18,14 @@ struct TEmailCompose {
 // replaces the whole file.
 void SaveEmailCompose(const QString &aFileName, const TEmailCompose &aMessage);
 TEmailCompose LoadEmailCompose(const QString &aFileName);
+
+// Raises EKelnoException naming the first entry of To, Cc or Bcc that is no
+// address.
+void CheckEmailRecipients(const TEmailCompose &aMessage);
+// What a send by aMethod needs of the addresses, checked before any picture
+// is prepared: the recipients, and for SMTP at least one of them and the
+// one sender address of the options. Raises EKelnoException.
+void CheckEmailAddresses(const TEmailCompose &aMessage, TEmailSendMethod aMethod);
 
 // The arguments of xdg-email: the attachments, and with aMessage its
 // recipients, subject and body. Raises for an address that is no address.

@@ -101,6 +101,8 @@ void TFormComposeEmail::ButtonSendClick()
     KelnoDialog(QStringLiteral("Please specify a To email address"), mtWarning, MsgDlgButtons({mbOK}));
     return;
   }
+  // Told here, where the addresses can be mended, before any picture is prepared.
+  CheckEmailRecipients(Message());
   if (EditSubject->text().trimmed().isEmpty()) {
     KelnoDialog(QStringLiteral("Please specify a subject."), mtWarning, MsgDlgButtons({mbOK}));
     return;

@@ -280,9 +280,15 @@ bool TFormEmailImages::ComposeAndSend()
       return false;
     fMessage = fCompose->Message();
   }
+  try {
+    CheckEmailAddresses(fMessage, lMethod);
+  } catch (const EKelnoException &e) {
+    KelnoDialog(e.Message(), mtError, MsgDlgButtons({mbOK}));
+    return false;
+  }
   fAttachments.clear();
   if (fList.Count() <= 0) {
-    EndSendRun(false, [] {
+    EndSendRun(seFailed, [] {
       KelnoDialog(QStringLiteral("Cannot compose email. No images selected."), mtError, MsgDlgButtons({mbOK}));
     });
     return false;
@@ -299,7 +305,7 @@ bool TFormEmailImages::ComposeAndSend()
   try {
     fTempImageFolder = CreateEmailTempFolder();
   } catch (...) {
-    EndSendRun(false);
+    EndSendRun(seFailed);
     throw;
   }
   StartPrepareImages();
@@ -337,7 +343,7 @@ void TFormEmailImages::ImagesPrepared(const QStringList &aAttachments, std::exce
   RestoreWaitCursor();
   if (lCancelled || aAttachments.isEmpty()) {
     // A stop the decode heeded is the same cancel.
-    EndSendRun(false, [lCancelled, aError] {
+    EndSendRun(lCancelled ? seCancelled : seFailed, [lCancelled, aError] {
       if (lCancelled)
         KelnoDialog(QStringLiteral("Email images aborted by user."), mtError, MsgDlgButtons({mbOK}));
       else if (aError)
@@ -357,7 +363,7 @@ void TFormEmailImages::ImagesPrepared(const QStringList &aAttachments, std::exce
   } catch (...) {
     lError = std::current_exception();
   }
-  EndSendRun(!lError, [lError] {
+  EndSendRun(lError ? seFailed : seSent, [lError] {
     if (lError)
       RunGuarded([lError] { std::rethrow_exception(lError); });
   });
@@ -385,7 +391,7 @@ void TFormEmailImages::StartSendWithSMTP()
     if (!lSelf)
       return;
     if (!lOk || !fProgress) {
-      EndSendRun(false);
+      EndSendRun(seCancelled);
       return;
     }
   }
@@ -408,10 +414,17 @@ void TFormEmailImages::SentWithSMTP(std::exception_ptr aError)
   fStep.reset();
   if (!aError) {
     fProgress->SetState(QStringLiteral("Email sent"), 100);
-    EndSendRun(true);
+    EndSendRun(seSent);
     return;
   }
-  EndSendRun(false, [aError] {
+  TSendEnd lEnd = seFailed;
+  try {
+    std::rethrow_exception(aError);
+  } catch (const ESmtpCancelled &) {
+    lEnd = seCancelled;
+  } catch (...) {
+  }
+  EndSendRun(lEnd, [aError] {
     try {
       std::rethrow_exception(aError);
     } catch (const ESmtpCancelled &e) {
@@ -428,16 +441,19 @@ void TFormEmailImages::RestoreWaitCursor()
     QApplication::restoreOverrideCursor();
 }
 
-void TFormEmailImages::EndSendRun(bool aSent, const std::function<void()> &aReport)
+void TFormEmailImages::EndSendRun(TSendEnd aEnd, const std::function<void()> &aReport)
 {
   fStep.reset();
   RestoreWaitCursor();
   fProgress.reset();
   fTempImageFolder.reset();
-  fList.Clear();
-  fImageCount = 0;
+  if (aEnd != seFailed) {
+    fList.Clear();
+    fImageCount = 0;
+  }
   RefreshWindow();
-  if (aSent) {
+  const bool lSent = aEnd == seSent;
+  if (lSent) {
     fCompose->Clear();
     close();
   }
@@ -446,7 +462,7 @@ void TFormEmailImages::EndSendRun(bool aSent, const std::function<void()> &aRepo
   if (aReport)
     aReport();
   if (lSelf)
-    emit SendRunEnded(aSent);
+    emit SendRunEnded(lSent);
 }
 
 // ---- window events

@@ -79,8 +79,11 @@ private:
   void StartSendWithSMTP();
   void SentWithSMTP(std::exception_ptr aError);
   void RestoreWaitCursor();
-  // Empties the list and the temporary folder; aReport (a box) comes after.
-  void EndSendRun(bool aSent, const std::function<void()> &aReport = {});
+  enum TSendEnd { seSent, seCancelled, seFailed };
+  // Removes the temporary folder and, unless the run failed, empties the
+  // list: after a failure the user mends the cause and sends the same
+  // pictures again. aReport (a box) comes after.
+  void EndSendRun(TSendEnd aEnd, const std::function<void()> &aReport = {});
 
   TEmailFileList fList;
   TFormComposeEmail *fCompose = nullptr;

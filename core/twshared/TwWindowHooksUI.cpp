@@ -9,6 +9,7 @@
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
@@ -131,17 +132,51 @@ QImage MakeFileIcon(const QFileInfo &aInfo)
   return lImage.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+// The progress window of a copy or move. It shows by itself once the work
+// takes a while, also from a timer while the operation asks whether to
+// replace a file; shown then, window-modal, it would cover that question and
+// block it. So it waits while a window that came up after it is modal, and
+// shows at the next step.
+class TFileOperationProgress : public QProgressDialog {
+public:
+  explicit TFileOperationProgress(bool aMove)
+      : QProgressDialog(aMove ? tr("Moving files...") : tr("Copying files..."), tr("Cancel"), 0, 1000,
+                        QApplication::activeWindow()),
+        fModalBefore(QApplication::activeModalWidget())
+  {
+    setWindowModality(Qt::WindowModal);
+    setMinimumDuration(500);
+  }
+  void setVisible(bool aVisible) override
+  {
+    fWaiting = aVisible && QuestionUp();
+    if (!fWaiting)
+      QProgressDialog::setVisible(aVisible);
+  }
+  bool Step(int64_t aDone, int64_t aTotal, const QString &aCurrent)
+  {
+    if (fWaiting && !QuestionUp())
+      show();
+    setLabelText(QFileInfo(aCurrent).fileName());
+    setValue(aTotal > 0 ? int(aDone * 1000 / aTotal) : 0);
+    return !wasCanceled();
+  }
+
+private:
+  bool QuestionUp() const
+  {
+    const QWidget *lModal = QApplication::activeModalWidget();
+    return lModal && lModal != this && lModal != fModalBefore;
+  }
+  const QPointer<QWidget> fModalBefore; // the operation may run from a modal window
+  bool fWaiting = false;
+};
+
 decltype(TTransferCallbacks::Progress) FileOperationProgress(bool aMove)
 {
-  auto lProgress =
-      std::make_shared<QProgressDialog>(aMove ? QObject::tr("Moving files...") : QObject::tr("Copying files..."),
-                                        QObject::tr("Cancel"), 0, 1000, QApplication::activeWindow());
-  lProgress->setWindowModality(Qt::WindowModal);
-  lProgress->setMinimumDuration(500);
+  auto lProgress = std::make_shared<TFileOperationProgress>(aMove);
   return [lProgress](int64_t aDone, int64_t aTotal, const QString &aCurrent) {
-    lProgress->setLabelText(QFileInfo(aCurrent).fileName());
-    lProgress->setValue(aTotal > 0 ? int(aDone * 1000 / aTotal) : 0);
-    return !lProgress->wasCanceled();
+    return lProgress->Step(aDone, aTotal, aCurrent);
   };
 }
 

@@ -1,5 +1,8 @@
 #include "DatabaseFixture.h"
 
+#include "database/ThumbnailCache.h"
+#include "database/sqlcall/ImageDBSchema.h"
+
 #include <QProcess>
 
 namespace {
@@ -100,13 +103,102 @@ TEST_F(BackupTest, ALegacyBackupGoesThroughTheConverter)
     EXPECT_TRUE(QFileInfo::exists(aFolder + QStringLiteral("/Images.dat")));
     TSQLiteDatabase lDb;
     lDb.Open(U8(aFile));
-    lDb.ExecSQL("CREATE TABLE Files (FullFilename TEXT PRIMARY KEY)");
-    lDb.ExecSQL("INSERT INTO Files VALUES ('/legacy.jpg')");
+    CreateImageDBTables(lDb);
+    lDb.ExecSQL("INSERT INTO Files (FullFilename) VALUES ('/legacy.jpg')");
     return true;
   };
   Module->RestoreDatabaseFrom(lLegacy);
   EXPECT_EQ(Titles(), "/legacy.jpg");
-  EXPECT_EQ(Count("Folders"), 0); // made after reopening
+  EXPECT_EQ(Count("Folders"), 0);
   EXPECT_FALSE(lSeenFolder.isEmpty());
   EXPECT_FALSE(QFileInfo::exists(lSeenFolder));
+}
+
+namespace {
+
+// An SQLite file made by aMake, for a restore.
+QString MakeDatabase(const QString &aFile, const std::function<void(TSQLiteDatabase &)> &aMake)
+{
+  TSQLiteDatabase lDb;
+  lDb.Open(U8(aFile));
+  aMake(lDb);
+  return aFile;
+}
+
+// The image database's tables with aFrom in one statement written as aTo.
+void CreateTablesChanged(TSQLiteDatabase &aDb, const std::string &aFrom, const std::string &aTo)
+{
+  for (const TImageDBTable &t : ImageDBTables) {
+    std::string lSQL = t.CreateSQL;
+    if (const size_t lAt = lSQL.find(aFrom); lAt != std::string::npos)
+      lSQL.replace(lAt, aFrom.size(), aTo);
+    aDb.ExecSQL(lSQL);
+  }
+}
+
+} // namespace
+
+// Only a database with the image database's tables and columns replaces the
+// user's: any other SQLite file, the thumbnail cache among them, is refused
+// and the current database kept, also over a restart.
+TEST_F(BackupTest, OnlyAnImageDatabaseIsRestored)
+{
+  const QByteArray lBefore = TTempFolder::Read(Settings.DatabaseFile);
+  const QString lCache = Temp.File(QStringLiteral("cache/CacheDB.SQLite"));
+  TThumbnailCache(lCache, Temp.File(QStringLiteral("cache/Thumbnail Cache")));
+  QDir().mkpath(Temp.File(QStringLiteral("b")));
+  QFile::copy(lCache, Temp.File(QStringLiteral("b/foreign.klk")));
+  const struct {
+    QString Backup;
+    const char *Reason; // empty: restored
+  } kCases[] = {
+      {Temp.File(QStringLiteral("b/foreign.klk")), "it has no column \"Files.FullFilename\"."},
+      {MakeDatabase(Temp.File(QStringLiteral("b/empty.klk")), [](TSQLiteDatabase &d) { d.ExecSQL("VACUUM"); }),
+       "it has no table \"Files\"."},
+      {MakeDatabase(Temp.File(QStringLiteral("b/no-title2.klk")),
+                    [](TSQLiteDatabase &d) { CreateTablesChanged(d, "Title2 TEXT, ", ""); }),
+       "it has no column \"Files.Title2\"."},
+      {MakeDatabase(Temp.File(QStringLiteral("b/no-key.klk")),
+                    [](TSQLiteDatabase &d) { CreateTablesChanged(d, "Folder TEXT PRIMARY KEY", "Folder TEXT"); }),
+       "its column \"Folders.Folder\" is not declared as TEXT PRIMARY KEY."},
+      {MakeDatabase(Temp.File(QStringLiteral("b/text-rotation.klk")),
+                    [](TSQLiteDatabase &d) { CreateTablesChanged(d, "Rotation INTEGER DEFAULT 0", "Rotation TEXT"); }),
+       "its column \"Files.Rotation\" is not declared as INTEGER."},
+      {MakeDatabase(Temp.File(QStringLiteral("b/no-bookmarks.klk")),
+                    [](TSQLiteDatabase &d) {
+                      CreateImageDBTables(d);
+                      d.ExecSQL("DROP TABLE FolderBookmarks");
+                    }),
+       "it has no table \"FolderBookmarks\"."},
+      {MakeDatabase(Temp.File(QStringLiteral("b/sound.klk")),
+                    [](TSQLiteDatabase &d) {
+                      CreateImageDBTables(d);
+                      d.ExecSQL("CREATE TABLE Notes (Text TEXT)");
+                      d.ExecSQL("INSERT INTO Files (FullFilename, Title1) VALUES ('/p/sound.jpg', 'kept')");
+                    }),
+       ""},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Backup.toStdString());
+    const QString lReason = QString::fromUtf8(c.Reason);
+    Answer = c.Backup;
+    Dialogs.Asked.clear();
+    Dialogs.Push(mrOk); // restore?
+    Dialogs.Push(mrOk); // the outcome
+    Module->RestoreDatabase();
+    ASSERT_EQ(Dialogs.Asked.size(), 2u);
+    if (lReason.isEmpty()) {
+      EXPECT_EQ(Dialogs.Asked[1].DlgType, mtInformation);
+      EXPECT_EQ(Titles(), "/p/sound.jpg");
+      continue;
+    }
+    EXPECT_EQ(Dialogs.Asked[1].DlgType, mtError);
+    EXPECT_TRUE(
+        Dialogs.Asked[1].Msg.endsWith(QStringLiteral("\"%1\" is not a sound Kelno database: ").arg(c.Backup) + lReason))
+        << Dialogs.Asked[1].Msg.toStdString();
+    EXPECT_EQ(TTempFolder::Read(Settings.DatabaseFile), lBefore);
+    Open(); // a restart
+    EXPECT_EQ(Titles(), "/p/it's.jpg");
+    EXPECT_EQ(Value(QStringLiteral("SELECT Selected FROM Files")), "0");
+  }
 }

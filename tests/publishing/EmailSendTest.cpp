@@ -74,17 +74,57 @@ TEST(MailMessage, AddressListsAndHeaderWords)
 {
   struct TCase {
     const char *Text;
-    QStringList Addresses;
+    QList<TMailAddress> Mailboxes;
   };
+  const TMailAddress lAnn{QString(), QStringLiteral("ann@example.org")};
+  const TMailAddress lBob{QString(), QStringLiteral("bob@example.org")};
   const TCase lCases[] = {
-      {"ann@example.org", {"ann@example.org"}},
-      {" Ann <ann@example.org>; bob@example.org , ", {"ann@example.org", "bob@example.org"}},
+      {"ann@example.org", {lAnn}},
+      {" Ann <ann@example.org>; bob@example.org , ", {{"Ann", "ann@example.org"}, lBob}},
       {"", {}},
+      {"\"Smith, John\" <ann@example.org>, bob@example.org", {{"Smith, John", "ann@example.org"}, lBob}},
+      {"\"Doe; Jane\" <ann@example.org>; \"a <b>\" <bob@example.org>",
+       {{"Doe; Jane", "ann@example.org"}, {"a <b>", "bob@example.org"}}},
+      {"\"O\\\"Neil, \\Pat\" <ann@example.org>", {{"O\"Neil, Pat", "ann@example.org"}}},
+      {"Ann (at work, home) <ann@example.org> (old), bob@example.org (Bob)", {{"Ann", "ann@example.org"}, lBob}},
+      {"<ann@example.org>,,; Jürgen  Groß <bob@example.org>", {lAnn, {"Jürgen Groß", "bob@example.org"}}},
+      {"Friends: \"Smith, John\" <ann@example.org>, bob@example.org; ann@example.org",
+       {{"Smith, John", "ann@example.org"}, lBob, lAnn}},
+      {"undisclosed-recipients:;", {}},
   };
-  for (const TCase &c : lCases)
-    EXPECT_EQ(ParseAddressList(QString::fromUtf8(c.Text)), c.Addresses) << c.Text;
-  for (const char *lBad : {"ann", "ann@example.org\r\nBcc: x@y.z", "a b@example.org", "<a@b.c>x@y.z"})
-    EXPECT_THROW(ParseAddressList(QString::fromUtf8(lBad)), std::invalid_argument) << lBad;
+  for (const TCase &c : lCases) {
+    const QString lText = QString::fromUtf8(c.Text);
+    EXPECT_EQ(ParseMailboxList(lText), c.Mailboxes) << c.Text;
+    QStringList lAddresses;
+    for (const TMailAddress &a : c.Mailboxes)
+      lAddresses << a.Address;
+    EXPECT_EQ(ParseAddressList(lText), lAddresses) << c.Text;
+  }
+  // Each with the entry the message names.
+  const std::pair<const char *, const char *> lBad[] = {
+      {"ann", "ann"},
+      {"ann@example.org\r\nBcc: x@y.z", "ann@example.org Bcc: x@y.z"},
+      {"ann\r\nBcc: x@y.z", "ann Bcc: x@y.z"},
+      {"a b@example.org", "a b@example.org"},
+      {"<a@b.c>x@y.z", "<a@b.c>x@y.z"},
+      {"Smith, John <ann@example.org>", "Smith"},
+      {"\"Smith, John <ann@example.org>", "\"Smith, John <ann@example.org>"},
+      {"bob@example.org, Ann <ann@example.org", "Ann <ann@example.org"},
+      {"Ann <ann@example.org> <bob@example.org>", "Ann <ann@example.org> <bob@example.org>"},
+      {"ann@example.org>", "ann@example.org>"},
+      {"Ann (unclosed <ann@example.org>", "Ann (unclosed <ann@example.org>"},
+      {"\"Ann\"@example.org", "\"Ann\"@example.org"},
+  };
+  for (const auto &[lText, lNamed] : lBad) {
+    try {
+      ParseMailboxList(QString::fromUtf8(lText));
+      ADD_FAILURE() << "taken: " << lText;
+    } catch (const std::invalid_argument &e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()),
+                QStringLiteral("Invalid email address \"%1\".").arg(QString::fromUtf8(lNamed)))
+          << lText;
+    }
+  }
 
   EXPECT_EQ(EncodeHeaderText(QStringLiteral("Plain words")), QByteArray("Plain words"));
   EXPECT_EQ(EncodeHeaderText(QStringLiteral("two\r\nlines")), QByteArray("two  lines"));
@@ -102,7 +142,7 @@ TEST_F(EmailSendTest, PlainServerGetsPicturesAndBlindCopiesOnlyInTheEnvelope)
   const QByteArray lBytes("\xFF\xD8\xFF\xE0 picture bytes \r\n.\r\n end");
   const QStringList lFiles{Picture(QStringLiteral("a\"\r\nBcc: x@y.jpg"), lBytes),
                            Picture(QStringLiteral("Zürich.jpg"), lBytes + "2")};
-  const TEmailCompose lMessage{"Ann <ann@example.org>", "cc@example.org", "hidden@example.org",
+  const TEmailCompose lMessage{"\"Smith, Ann\" <ann@example.org>", "Jürgen Groß <cc@example.org>", "hidden@example.org",
                                QStringLiteral("Grüße\r\nX-Injected: yes"), QStringLiteral("Hello\n.\nBye")};
   ASSERT_TRUE(SendWithSMTPServer(lMessage, lFiles, kNoPassword));
 
@@ -116,8 +156,8 @@ TEST_F(EmailSendTest, PlainServerGetsPicturesAndBlindCopiesOnlyInTheEnvelope)
   EXPECT_FALSE(lHeaders.contains(QStringLiteral("X-Injected"), Qt::CaseInsensitive));
   EXPECT_EQ(m.value("defects").toInt(), 0);
   EXPECT_EQ(m.value("subject").toString(), QStringLiteral("Grüße  X-Injected: yes"));
-  EXPECT_EQ(m.value("to").toString(), QStringLiteral("ann@example.org"));
-  EXPECT_EQ(m.value("cc").toString(), QStringLiteral("cc@example.org"));
+  EXPECT_EQ(m.value("to").toString(), QStringLiteral("\"Smith, Ann\" <ann@example.org>"));
+  EXPECT_EQ(m.value("cc").toString(), QStringLiteral("Jürgen Groß <cc@example.org>"));
   EXPECT_TRUE(m.value("from").toString().contains(QStringLiteral("Müller")));
   EXPECT_EQ(m.value("body").toString().trimmed(), QStringLiteral("Hello\n.\nBye"));
   const QJsonArray lAttachments = m.value("attachments").toArray();
@@ -194,19 +234,37 @@ TEST_F(EmailSendTest, UntrustedCertificatesAndBadAddressesAreRefused)
   EXPECT_FALSE(QFileInfo::exists(lRun.Message()));
 }
 
-// A server that refuses the message once it has the data: the user reads the
-// server's own reply.
+// A server that refuses the message once it has the data, or one of its
+// recipients: nothing goes to anyone, and the user reads the server's own
+// reply and which address it refused.
 TEST_F(EmailSendTest, ARefusedMessageShowsTheServersReply)
 {
-  const QString lReply = QStringLiteral("554 5.7.1 Refused: this looks like spam");
-  TSmtpRun lRun(false, false, {QStringLiteral("--refuse-data"), lReply});
-  UseServer(lRun.Server->Port());
+  const QString lSpam = QStringLiteral("554 5.7.1 Refused: this looks like spam");
+  const QString lGone = QStringLiteral("550 5.1.1 <gone@example.org>: Recipient address rejected");
+  const struct {
+    QStringList Server;
+    TEmailCompose Message;
+    QString Told;
+  } kCases[] = {
+      {{QStringLiteral("--refuse-data"), lSpam},
+       {"ann@example.org", "", "", "S", "B"},
+       QStringLiteral("Sending the email failed. The server answered: ") + lSpam},
+      {{QStringLiteral("--refuse-rcpt"), QStringLiteral("gone@example.org"), lGone},
+       {"\"Smith, John\" <ann@example.org>", "gone@example.org", "", "S", "B"},
+       QStringLiteral("Sending the email failed. The server refused the recipient \"gone@example.org\": ") + lGone},
+  };
   const QStringList lFiles{Picture(QStringLiteral("p.jpg"), "\xFF\xD8 data")};
-  try {
-    SendWithSMTPServer({"ann@example.org", "", "", "S", "B"}, lFiles, kNoPassword);
-    ADD_FAILURE() << "a refused message counted as sent";
-  } catch (const EKelnoException &e) {
-    EXPECT_EQ(QString::fromUtf8(e.what()), QStringLiteral("Sending the email failed. The server answered: ") + lReply);
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Server.front().toStdString());
+    TSmtpRun lRun(false, false, c.Server);
+    UseServer(lRun.Server->Port());
+    try {
+      SendWithSMTPServer(c.Message, lFiles, kNoPassword);
+      ADD_FAILURE() << "a refused message counted as sent";
+    } catch (const EKelnoException &e) {
+      EXPECT_EQ(QString::fromUtf8(e.what()), c.Told);
+    }
+    EXPECT_FALSE(QFileInfo::exists(lRun.Message()));
   }
 }
 
@@ -217,7 +275,7 @@ TEST_F(EmailSendTest, SlowAnswerToTheDataIsNoFailureAndCancelStopsTheWait)
 {
   TMailMessage m;
   m.FromAddress = QStringLiteral("me@example.org");
-  m.To = QStringList{QStringLiteral("ann@example.org")};
+  m.To = {TMailAddress{QString(), QStringLiteral("ann@example.org")}};
   m.Subject = QStringLiteral("Pictures");
   m.Attachments << TMailAttachment{QStringLiteral("p.jpg"), QStringLiteral("image/jpeg"), QByteArray(),
                                    Picture(QStringLiteral("p.jpg"), QByteArray(2 << 20, 'p'))};
@@ -228,7 +286,7 @@ TEST_F(EmailSendTest, SlowAnswerToTheDataIsNoFailureAndCancelStopsTheWait)
     lServer.Port = aRun.Server->Port();
     QBuffer lMessage(&lBytes);
     lMessage.open(QIODevice::ReadOnly);
-    SmtpSendMail(lServer, m.FromAddress, m.To, lMessage, aTransfer);
+    SmtpSendMail(lServer, m.FromAddress, {m.To.front().Address}, lMessage, aTransfer);
   };
   TSmtpTransfer lTransfer;
   lTransfer.StallSeconds = 1;

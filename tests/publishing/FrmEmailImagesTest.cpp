@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -148,6 +149,9 @@ TEST(FrmComposeEmail, SendNeedsRecipientSubjectAndAsksForABody)
       {{"a@b.c", "", "", "S", ""}, mrCancel, "You did not specify a message. Send email?", false},
       {{"a@b.c", "", "", "S", ""}, mrOk, "You did not specify a message. Send email?", true},
       {{"a@b.c", "", "", "S", "B"}, mrOk, "", true},
+      {{"\"Smith, John\" <a@b.c>, d@e.f", "", "", "S", "B"}, mrOk, "", true},
+      {{"Smith, John <a@b.c>", "", "", "S", "B"}, mrOk, "Invalid email address \"Smith\".", false},
+      {{"a@b.c", "", "x@y.z; not an address", "S", "B"}, mrOk, "Invalid email address \"not an address\".", false},
   };
   for (const TCase &c : lCases) {
     TScriptedDialogService lDialogs;
@@ -162,6 +166,69 @@ TEST(FrmComposeEmail, SendNeedsRecipientSubjectAndAsksForABody)
     EXPECT_EQ(w.result() == QDialog::Accepted, c.Sent) << c.Asked;
     EXPECT_EQ(lDialogs.Asked.empty() ? QString() : lDialogs.Asked[0].Msg, QString::fromLatin1(c.Asked));
   }
+}
+
+// A send that fails keeps the chosen pictures: the address or the server
+// mended, the same pictures go. A bad address is told before any picture
+// is prepared; a refused one by the real server's reply.
+TEST(FrmEmailImages, AFailedSendKeepsThePictures)
+{
+  const TKelnoSettings lSaved = Settings;
+  TTempFolder t, lOut;
+  const QString lRefusal = QStringLiteral("550 5.1.1 No such user");
+  TScriptServer lServer(QStringLiteral("smtp"), {QStringLiteral("--out"), lOut.Path(), QStringLiteral("--refuse-rcpt"),
+                                                 QStringLiteral("gone@example.org"), lRefusal});
+  Settings.EmailSendMethod = esmSMTP;
+  Settings.SMTPServerName = QStringLiteral("127.0.0.1:%1").arg(lServer.Port());
+  Settings.SMTPRequireAuthentication = false;
+  TSQLiteDatabase lDb;
+  lDb.Open(":memory:");
+  TFormEmailImages w(lDb);
+  w.AddFiles({Jpeg(t, QStringLiteral("a.jpg"), 300, 200), Jpeg(t, QStringLiteral("b.jpg"), 300, 200)});
+  w.show();
+  const auto lTempFolders = [] {
+    return QDir(GetWindowsTempPath()).entryList({QStringLiteral("kelno_email*")}, QDir::Dirs);
+  };
+  const struct {
+    const char *From;
+    const char *To;
+    const char *Told; // empty: sent
+    bool Prepared;
+  } kRuns[] = {
+      {"", "a@example.org", "Please specify one sender email address in the email options.", false},
+      {"me@example.org", "\"Smith, John\" <ann@example.org>, gone@example.org",
+       "Sending the email failed. The server refused the recipient \"gone@example.org\": 550 5.1.1 No such user", true},
+      {"me@example.org", "\"Smith, John\" <ann@example.org>, bob@example.org", "", true},
+  };
+  for (const auto &r : kRuns) {
+    SCOPED_TRACE(r.To);
+    Settings.SMTPFromEmail = QString::fromLatin1(r.From);
+    TScriptedDialogService lDialogs;
+    lDialogs.Push(mrOk);
+    TScopedDialogService lScope(&lDialogs);
+    const QStringList lFoldersBefore = lTempFolders();
+    bool lPrepared = false;
+    QTimer lWatch;
+    QObject::connect(&lWatch, &QTimer::timeout, &w, [&] { lPrepared = lPrepared || lTempFolders() != lFoldersBefore; });
+    lWatch.start(5);
+    QTimer::singleShot(0, &w, [&w, &r] {
+      TFormComposeEmail *c = w.findChild<TFormComposeEmail *>();
+      ASSERT_NE(c, nullptr);
+      c->SetMessage({QString::fromUtf8(r.To), "", "", "Pictures", "Here they are."});
+      Button(c, QStringLiteral("Send"))->click();
+    });
+    const bool lSent = SendRun(w);
+    lWatch.stop();
+    const QString lTold = QString::fromUtf8(r.Told);
+    EXPECT_EQ(lSent, lTold.isEmpty());
+    EXPECT_EQ(lDialogs.Asked.empty() ? QString() : lDialogs.Asked[0].Msg, lTold);
+    EXPECT_EQ(lPrepared || QFileInfo::exists(lOut.File(QStringLiteral("1.eml"))), r.Prepared);
+    EXPECT_EQ(w.ImageCount(), lTold.isEmpty() ? 0 : 2);
+    EXPECT_EQ(w.List().Count(), w.ImageCount());
+  }
+  const QJsonArray lAttachments = ParseMailFile(lOut.File(QStringLiteral("1.eml"))).value("attachments").toArray();
+  EXPECT_EQ(lAttachments.size(), 2);
+  Settings = lSaved;
 }
 
 // The message is sent aside with the windows live: the progress window's

@@ -7,10 +7,12 @@ Each server prints "PORT <n>" once it listens.
       it (server.pem, server.key) and a self-signed one (self.pem, self.key)
   mail_servers.py smtp --out DIR [--cert C --key K] [--auth USER:PASSWORD]
                        [--reply-delay SECONDS] [--refuse-data REPLY]
+                       [--refuse-rcpt ADDRESS REPLY]
       stores each message as DIR/<n>.eml with its envelope in DIR/<n>.json,
       answering the data only after SECONDS; every AUTH attempt is written
       to DIR/auth.log; with --refuse-data the data is answered with REPLY
-      and nothing is stored
+      and nothing is stored; with --refuse-rcpt the recipient ADDRESS is
+      answered with REPLY
   mail_servers.py http --root DIR --log FILE [--cert C --key K] [--endless PATH]
       serves DIR; /nolength answers without Content-Length, /stall sends a
       little and then waits, PATH sends without end; every path asked is a
@@ -70,6 +72,12 @@ def run_smtp(args):
     count = [0]
 
     class Handler:
+        async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+            if args.refuse_rcpt and address == args.refuse_rcpt[0]:
+                return args.refuse_rcpt[1]
+            envelope.rcpt_tos.append(address)
+            return "250 OK"
+
         async def handle_DATA(self, server, session, envelope):
             if args.reply_delay:
                 import asyncio
@@ -186,6 +194,7 @@ def main():
             p.add_argument("--auth")
             p.add_argument("--reply-delay", type=float, default=0)
             p.add_argument("--refuse-data")
+            p.add_argument("--refuse-rcpt", nargs=2)
         else:
             p.add_argument("--root", required=True)
             p.add_argument("--log", required=True)

@@ -1,0 +1,86 @@
+// A copy into a folder that holds files of the same names, as a paste makes
+// it, on a real X server with a window manager: the question about the first
+// file is answered by real keys a while after it came up, when a progress
+// window could have shown over it; none does, and the answer is taken.
+
+#include "app/KelnoOnX.h"
+#include "common/TestUtil.h"
+#include "common/XServer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+constexpr int kFiles = 30;
+
+QString Name(int i)
+{
+  return QStringLiteral("p%1.jpg").arg(i, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+TEST(CopyQuestionOnX, NoProgressWindowCoversTheQuestionAndItsAnswerIsTaken)
+{
+  const TXServer lServer(QStringLiteral("1600x1000x24"), true);
+  if (const QString lMissing = CannotPressKeysOn(lServer); !lMissing.isEmpty())
+    GTEST_SKIP() << lMissing.toStdString();
+  ASSERT_FALSE(lServer.Display().isEmpty()) << "no X server with a window manager";
+  const struct {
+    const char *Answer;
+    QStringList Keys; // one answer a question
+    bool Replaced;    // the files of the target are the copies
+  } kAnswers[] = {
+      {"No to All", {"alt+o"}, false},
+      {"Cancel", {"Escape"}, false},
+      {"Yes to All", {"alt+a"}, true},
+      // The progress window shows after the first answer: the second
+      // question comes above it.
+      {"No, then No to All", {"alt+n", "alt+o"}, false},
+  };
+  for (const auto &a : kAnswers) {
+    SCOPED_TRACE(a.Answer);
+    TTempFolder lHome, lFolders;
+    // The first is new: it is copied before the first question.
+    for (int i = 0; i < kFiles; ++i) {
+      lFolders.Write(QStringLiteral("from/") + Name(i), QByteArray(64 * 1024, 'n'));
+      lFolders.Write(QStringLiteral("to/") + Name(i), i == 0 ? QByteArray(64 * 1024, 'n') : QByteArray("kept"));
+    }
+    QFile::remove(lFolders.File(QStringLiteral("to/") + Name(0)));
+    QProcessEnvironment lEnv = lServer.Environment();
+    for (const char *v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+      lEnv.insert(QLatin1String(v), lHome.Path());
+    QProcess lProbe;
+    lProbe.setProcessEnvironment(lEnv);
+    lProbe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    lProbe.start(QStringLiteral(PASTE_PROBE),
+                 {lFolders.File(QStringLiteral("from")), lFolders.File(QStringLiteral("to"))});
+    for (const QString &lKeys : a.Keys) {
+      ASSERT_TRUE(WaitForWindow(lServer, lProbe, QStringLiteral("^Confirm$"))) << "no question came";
+      // Past the moments a progress window would show: half a second after
+      // the first step, four seconds after it was made.
+      std::this_thread::sleep_for(std::chrono::milliseconds(&lKeys == &a.Keys.front() ? 4500 : 1000));
+      EXPECT_TRUE(PressIn(lServer, lProbe, QStringLiteral("^Confirm$"), lKeys));
+    }
+    const bool lFinished = lProbe.waitForFinished(20000);
+    if (!lFinished)
+      lProbe.kill();
+    lProbe.waitForFinished();
+    const QString lOut = QString::fromUtf8(lProbe.readAllStandardOutput());
+    EXPECT_TRUE(lFinished) << "the answer was not taken: " << lOut.toStdString();
+    EXPECT_EQ(lOut.count(QLatin1String("asked")), a.Keys.size()) << lOut.toStdString();
+    if (a.Keys.size() == 1) {
+      EXPECT_FALSE(lOut.contains(QLatin1String("covered"))) << lOut.toStdString();
+    }
+    EXPECT_TRUE(lOut.contains(a.Replaced ? QLatin1String("result 1") : QLatin1String("result 0")))
+        << lOut.toStdString();
+    for (int i = 0; i < kFiles; ++i)
+      EXPECT_EQ(TTempFolder::Read(lFolders.File(QStringLiteral("to/") + Name(i))).size(),
+                a.Replaced || i == 0 ? 64 * 1024 : 4)
+          << Name(i).toStdString();
+  }
+}
