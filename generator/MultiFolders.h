@@ -9,6 +9,7 @@
 #include "core/MultiFolderServices.h"
 #include "core/UserDefs.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -108,6 +109,7 @@ public:
   int32_t GetFolderImageCount(const QString &aFullFolderName, bool aIncludeSubfolders) const override;
   void UpdateFolderInfo(const TFolderInfo &aFolderInfo) override;
   void AddToLog(const QString &aText) override;
+  void AddLeftOutToLog(const QString &aReason) override;
   void AddToFormCaption(const QString &aText) override { fView->AddToFormCaption(aText); }
   bool Busy() const override { return fProcessing || fFinding; }
 
@@ -130,6 +132,7 @@ private:
   bool fProcessing = false;
   bool fFinding = false;
   int fErrorCount = 0;
+  QSet<QString> fLeftOut; // what the batch's runs left out of a file from elsewhere
   std::vector<TFolderData> fNodes;
 };
 
