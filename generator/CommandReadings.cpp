@@ -278,6 +278,7 @@ public:
   void ReadScriptOperand(qsizetype aProgram, const TProgram &aTable);
   void ReadAsCode(qsizetype aProgram, const TProgram &aTable);
   void ReadTrap(qsizetype aProgram, const TProgram &aTable);
+  void ReadConditional(qsizetype aProgram, const TProgram &aTable);
 
 private:
   qsizetype Size() const { return fParts.size(); }
@@ -352,6 +353,10 @@ const TProgram kPrograms[] = {
     {"builtin", &TReader::ReadWrapper},
     {"time", &TReader::ReadWrapper, {"pf:o:avqV", "format= output= append verbose portability quiet help version"}},
     {"eval", &TReader::ReadAsCode},
+    // Their arguments are arithmetic, where bash runs a command substitution
+    // in an array's index: "a[$(cmd)]".
+    {"let", &TReader::ReadAsCode},
+    {"[[", &TReader::ReadConditional},
     {"trap", &TReader::ReadTrap, {"lp", ""}},
     // They hand their arguments, joined into one text, to a shell.
     {"ssh slogin watch", &TReader::ReadAsCode},
@@ -639,6 +644,14 @@ void TReader::ReadTrap(qsizetype aProgram, const TProgram &aTable)
   TOptionScan s;
   if (Scan(aProgram, aTable, s) && !s.Operands.empty())
     Mark(s.Operands.front(), akOtherCode, NameAt(aProgram));
+}
+
+// [[ ... ]]: with a comparison of numbers, every operand is arithmetic.
+void TReader::ReadConditional(qsizetype aProgram, const TProgram &)
+{
+  for (qsizetype k = aProgram + 1; k < Size(); ++k)
+    if (IsNameIn(fParts[k], "-eq -ne -lt -le -gt -ge"))
+      return Rest(aProgram + 1, akOtherCode, QStringLiteral("the shell's arithmetic"));
 }
 
 } // namespace

@@ -64,6 +64,10 @@ bool BeginsWord(const QString &aCode, const std::vector<TPlace> &aPlaces, const 
 // every tag stands in text.
 QString CommandRefusal(const QString &aCode, const std::vector<TPlace> &aPlaces, const std::vector<TFoundTag> &aTags)
 {
+  for (const TFoundTag &t : aTags)
+    if (aPlaces[size_t(t.Begin)].Arithmetic)
+      return QStringLiteral("%1 stands in code that the shell's arithmetic runs.")
+          .arg(aCode.mid(t.Begin, t.End - t.Begin));
   for (const std::vector<TShellWord> &lCommand : ShellCommandsOf(aCode, aPlaces, aTags)) {
     QStringList lWords;
     for (const TShellWord &w : lCommand)

@@ -22,6 +22,30 @@ bool BeginsComment(const QString &aCode, const std::vector<TPlace> &aPlaces, qsi
   return p.Quote == sqNone && !p.Escaped && (c.isSpace() || IsOperator(c));
 }
 
+bool IsSyntaxAt(const QString &aCode, const std::vector<TPlace> &aPlaces, qsizetype i, char aChar)
+{
+  const TPlace &p = aPlaces[size_t(i)];
+  return aCode[i] == QLatin1Char(aChar) && p.Quote == sqNone && !p.Escaped && !p.Comment;
+}
+
+// Marks what stands between "((" and the parenthesis that closes them.
+void MarkArithmetic(const QString &aCode, std::vector<TPlace> &aPlaces)
+{
+  for (qsizetype i = 0; i + 1 < aCode.size(); ++i) {
+    if (!IsSyntaxAt(aCode, aPlaces, i, '(') || !IsSyntaxAt(aCode, aPlaces, i + 1, '('))
+      continue;
+    int lOpen = 0;
+    qsizetype j = i;
+    for (; j < aCode.size(); ++j) {
+      lOpen += IsSyntaxAt(aCode, aPlaces, j, '(') ? 1 : IsSyntaxAt(aCode, aPlaces, j, ')') ? -1 : 0;
+      aPlaces[size_t(j)].Arithmetic = true;
+      if (lOpen == 0)
+        break;
+    }
+    i = j;
+  }
+}
+
 } // namespace
 
 std::vector<TPlace> QuotingOf(const QString &aCode)
@@ -45,7 +69,7 @@ std::vector<TPlace> QuotingOf(const QString &aCode)
     }
     if (c == QLatin1Char('\\')) {
       if (i + 1 < aCode.size()) {
-        lPlaces[size_t(i + 1)] = {p.Quote, true, false, lLevel};
+        lPlaces[size_t(i + 1)] = {p.Quote, true, false, lLevel, false};
         ++i;
       }
       continue;
@@ -57,7 +81,7 @@ std::vector<TPlace> QuotingOf(const QString &aCode)
     }
     const bool lSubstitution = c == QLatin1Char('$') && lAt(i + 1) == QLatin1Char('(');
     if (lSubstitution) {
-      lPlaces[size_t(i + 1)] = {p.Quote, false, false, lLevel++};
+      lPlaces[size_t(i + 1)] = {p.Quote, false, false, lLevel++, false};
       lFrames.push_back({frParen, 0});
       ++i;
     } else if (c == QLatin1Char('`')) {
@@ -73,12 +97,12 @@ std::vector<TPlace> QuotingOf(const QString &aCode)
         lFrames.pop_back();
     } else if (c == QLatin1Char('#') && BeginsComment(aCode, lPlaces, i)) {
       for (; i < aCode.size() && aCode[i] != QLatin1Char('\n'); ++i)
-        lPlaces[size_t(i)] = {sqNone, false, true, lLevel};
+        lPlaces[size_t(i)] = {sqNone, false, true, lLevel, false};
       --i;
     } else if (c == QLatin1Char('\'')) {
       lQuote = sqSingle;
     } else if (c == QLatin1Char('$') && lAt(i + 1) == QLatin1Char('\'')) {
-      lPlaces[size_t(i + 1)] = {p.Quote, false, false, lLevel};
+      lPlaces[size_t(i + 1)] = {p.Quote, false, false, lLevel, false};
       lQuote = sqAnsi;
       ++i;
     } else if (c == QLatin1Char('"')) {
@@ -94,6 +118,7 @@ std::vector<TPlace> QuotingOf(const QString &aCode)
       }
     }
   }
+  MarkArithmetic(aCode, lPlaces);
   return lPlaces;
 }
 
@@ -118,8 +143,9 @@ namespace {
 
 // The shell's own words at the start of a command, and those after which
 // no command follows up to the next operator.
-const char *const kReservedWords[] = {"if", "then", "else", "elif", "fi", "do", "done", "while", "until", "!", "{", "}"};
-const char *const kNoCommandWords[] = {"for", "case", "select", "function", "[["};
+const char *const kReservedWords[] = {"if",   "then",  "else",  "elif", "fi", "do",
+                                      "done", "while", "until", "!",    "{",  "}"};
+const char *const kNoCommandWords[] = {"for", "case", "select", "function"};
 
 template <size_t N> bool IsOneOf(const QString &aWord, const char *const (&aWords)[N])
 {

@@ -12,14 +12,15 @@ enum TShellQuote { sqNone, sqSingle, sqDouble, sqAnsi };
 
 struct TPlace {
   TShellQuote Quote = sqNone;
-  bool Escaped = false; // a backslash before it escapes it
-  bool Comment = false; // after a "#" that begins a word, up to the line's end
-  int Level = 0;        // command substitutions ($( ) or ` `) it stands in
+  bool Escaped = false;    // a backslash before it escapes it
+  bool Comment = false;    // after a "#" that begins a word, up to the line's end
+  int Level = 0;           // command substitutions ($( ) or ` `) it stands in
+  bool Arithmetic = false; // inside $(( )) or (( )), which bash evaluates as arithmetic
 };
 
 // The quoting at each character of aCode, by the shell's rules: '...',
 // "...", $'...', backslashes, comments, and $( ) or ` ` starting unquoted
-// text again.
+// text again; arithmetic, read wider than bash reads it: ((subshell)) too.
 std::vector<TPlace> QuotingOf(const QString &aCode);
 
 // Whether the character adds nothing to the word it stands in: quotation
@@ -34,7 +35,7 @@ struct TShellWord {
 // The words of each simple command of aCode (commands inside a command
 // substitution too), as its program gets them: without the assignments
 // before it, its redirections and the shell's own words (if, then, do, !,
-// ...). What follows for, case, select, function or [[ is no command. The
+// ...). What follows for, case, select or function is no command. The
 // tags aTags found in aCode stand for words of text.
 std::vector<std::vector<TShellWord>> ShellCommandsOf(const QString &aCode, const std::vector<TPlace> &aPlaces,
                                                      const std::vector<TFoundTag> &aTags);

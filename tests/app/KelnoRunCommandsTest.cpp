@@ -104,9 +104,7 @@ TEST(KelnoRunCommands, TheExitStatusSaysWhetherEveryCommandRanAndEndedWell)
     ASSERT_EQ(lClosing.size(), 1) << lAll.toStdString();
     EXPECT_TRUE(lClosing[0].endsWith(QLatin1String(c.Closing))) << lClosing[0].toStdString();
     for (const QString &lLine : c.Logged)
-      EXPECT_EQ(lLog.filter(lLine).size(), 1)
-          << lLine.toStdString() << "\n"
-          << lAll.toStdString();
+      EXPECT_EQ(lLog.filter(lLine).size(), 1) << lLine.toStdString() << "\n" << lAll.toStdString();
     // Each message on a line of its own.
     EXPECT_TRUE(lLog.filter(QStringLiteral("\\n")).isEmpty()) << lAll.toStdString();
     EXPECT_TRUE(QFileInfo(lTarget + QStringLiteral("/index.html")).isFile());

@@ -495,6 +495,7 @@ TEST_F(GalleryRunTest, ShellCodeTakesFolderNamesAsText)
       {R"-(sh -c 'x=1; if true; then printf %s <FolderName> 2>&1 > %1; fi # eval <FolderName>')-"},
       {R"-(bash -c 'for f in 1; do printf %s <FolderName>; done > %1')-"},
       {R"-(sh -c 'eval "printf %s \"\$1\" > %1"' _ <FolderName>)-"},
+      {R"-(bash -c '[[ <FolderName> == *x* ]] || printf %s <FolderName> > %1')-"},
   };
   for (const QString &lName : {Hostile(), QStringLiteral("p;touch X;q"), QStringLiteral("Tom & Jerry's (2024)")})
     for (const auto &c : kCases) {
@@ -579,6 +580,14 @@ TEST_F(GalleryRunTest, CommandsReadingANameAsCodeAreLeftOut)
       {R"-(sh -c '<FolderName> %1')-", "<FolderName> names the program to start."},
       {R"-(slogin -o BatchMode=yes localhost printf %s <FolderName>)-",
        "<FolderName> stands in code that slogin runs."},
+      // bash's arithmetic runs the command in an array's index.
+      {R"-(bash -c '[[ <FolderName> -gt 2000 ]] || printf %s x > %1')-",
+       "<FolderName> stands in code that the shell's arithmetic runs."},
+      {R"-(bash -c 'printf %s $(( <FolderName> + 1 )) > %1')-",
+       "<FolderName> stands in code that the shell's arithmetic runs."},
+      {R"-(bash -c '(( "<FolderName>" > 1 )) && printf %s x > %1')-",
+       "<FolderName> stands in code that the shell's arithmetic runs."},
+      {R"-(bash -c 'let "x = <FolderName>"; printf %s x > %1')-", "<FolderName> stands in code that let runs."},
   };
   fTemp.Write(QStringLiteral("lock"), "line\n");
   for (const auto &c : kCases) {
@@ -759,6 +768,9 @@ TEST(RunCommandsTest, ArgumentReadings)
       {"command -p sh -c CODE", "PTPTS"},
       {"builtin eval CODE", "PPO"},
       {"time -p sh -c CODE", "PTPTS"},
+      {"let CODE", "PO"},
+      {"[[ CODE -gt 1 ]]", "POOOO"},
+      {"[[ CODE == x ]]", "PTTTT"},
   };
   for (const auto &c : kCases) {
     QStringList lParts;
