@@ -4,7 +4,8 @@
 // language and which is plain text. The tables know a few programs exactly
 // (shells, programs that run the rest of their arguments as a command,
 // programs that hand a text to a shell, interpreters, and the shell's own
-// commands that read their arguments as code: eval, trap); an argument whose
+// commands that read their arguments as code: eval, trap, let, [[ with a
+// comparison of numbers); an argument whose
 // reading they cannot tell for sure is told as unknown, never as text.
 
 #include <QString>

@@ -58,10 +58,10 @@ bool BeginsWord(const QString &aCode, const std::vector<TPlace> &aPlaces, const 
   return true;
 }
 
-// Why a tag may not stand where it stands: a command of the code hands the
-// word to a reader of its own (eval, trap, sh -c, ssh, ...), which would
-// read the value as code again, or chooses its program by it. Empty when
-// every tag stands in text.
+// Why a tag may not stand where it stands: in bash's arithmetic, or where a
+// command of the code hands the word to a reader of its own (eval, trap,
+// sh -c, ssh, let, ...), which would read the value as code again, or
+// chooses its program by it. Empty when every tag stands in text.
 QString CommandRefusal(const QString &aCode, const std::vector<TPlace> &aPlaces, const std::vector<TFoundTag> &aTags)
 {
   for (const TFoundTag &t : aTags)
