@@ -15,6 +15,8 @@ public:
   // thread only.
   virtual void AddErrorToLog(const QString &aMessage) {}
   virtual void AddWarningToLog(const QString &aMessage) {}
+  // A warning that something a file from elsewhere asks for is left out.
+  virtual void AddLeftOutToLog(const QString &aReason) { AddWarningToLog(aReason); }
   virtual void CancelActions() {}
   // True when the run has been stopped.
   virtual bool UpdateProgressCheckStopped(TWebActionType aActionType, const QString &aLabelText, int aValue,

@@ -42,15 +42,24 @@ TUnattendedDialogService &CommandLineDialogs()
   return lService;
 }
 
+enum TLineKind { lkWarning, lkError, lkLeftOut };
+
 // Runs on the user-interface thread. A worker hands it over and goes on:
 // waiting would hang a run driver that waits for its workers.
-void AddToProgressWindow(const QString &aMessage, bool aIsError)
+void AddToProgressWindow(const QString &aMessage, TLineKind aKind)
 {
   if (!FormActionProgress.load())
     return;
-  auto lAdd = [aMessage, aIsError] {
-    if (TFormActionProgressIntf *lWindow = FormActionProgress.load())
-      aIsError ? lWindow->AddErrorToLog(aMessage) : lWindow->AddWarningToLog(aMessage);
+  auto lAdd = [aMessage, aKind] {
+    TFormActionProgressIntf *lWindow = FormActionProgress.load();
+    if (!lWindow)
+      return;
+    switch (aKind) {
+    case lkError: lWindow->AddErrorToLog(aMessage); break;
+    case lkLeftOut: lWindow->AddLeftOutToLog(aMessage); break;
+    case lkWarning:
+    default: lWindow->AddWarningToLog(aMessage); break;
+    }
   };
   QCoreApplication *lApp = QCoreApplication::instance();
   if (!lApp || QThread::currentThread() == lApp->thread())
@@ -93,13 +102,19 @@ template <typename F> void ShowSafely(F aShow)
 void KelnoLogWarning(const QString &aMessage, bool aForceLog)
 {
   WriteMessageToLogFile(QStringLiteral("Warning: ") + aMessage, aForceLog);
-  AddToProgressWindow(aMessage, false);
+  AddToProgressWindow(aMessage, lkWarning);
 }
 
 void KelnoLogError(const QString &aMessage)
 {
   WriteMessageToLogFile(QStringLiteral("Error: ") + aMessage);
-  AddToProgressWindow(aMessage, true);
+  AddToProgressWindow(aMessage, lkError);
+}
+
+void KelnoLogLeftOut(const QString &aReason)
+{
+  WriteMessageToLogFile(QStringLiteral("Warning: ") + aReason);
+  AddToProgressWindow(aReason, lkLeftOut);
 }
 
 void KelnoException(const QString &aMessage)

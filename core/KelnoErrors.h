@@ -36,6 +36,9 @@ int KelnoDialog(const QString &aMessage, TMsgDlgType aDialogType, TMsgDlgButtons
 // keeps no log.
 void KelnoLogWarning(const QString &aMessage, bool aForceLog = false);
 void KelnoLogError(const QString &aMessage);
+// A warning that something a file from elsewhere asks for is left out
+// (HeldReason): the run counts what it left out.
+void KelnoLogLeftOut(const QString &aReason);
 
 // Switches command-line processing; while on, every question of the program
 // (also those asked through MessageDlg and CondMessageDlg) is answered

@@ -23,6 +23,8 @@ public:
   virtual void UpdateFolderInfo(const TFolderInfo &aFolderInfo) {}
   // A line of the batch's log (the run's warnings and errors among them).
   virtual void AddToLog(const QString &aText) {}
+  // A run's warning that something a file from elsewhere asks for is left out.
+  virtual void AddLeftOutToLog(const QString &aReason) { AddToLog(QStringLiteral("Warning: ") + aReason); }
   // Caption + " - " + aText, as the designer's.
   virtual void AddToFormCaption(const QString &aText) {}
   // A batch runs or the folders are being found: the windows it runs under

@@ -13,7 +13,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -100,7 +99,9 @@ void TFormRunOptions::FillControls()
 void TFormRunOptions::BrowseCommand(QLineEdit *aEdit)
 {
   // The program is the command's first argument, quoted or not.
-  const QFileInfo lCurrent(QProcess::splitCommand(aEdit->text()).value(0));
+  QStringList lParts;
+  SplitCommandLine(aEdit->text(), lParts);
+  const QFileInfo lCurrent(lParts.value(0));
   QFileDialog lDialog(this, QStringLiteral("Select application or script"), DialogStartFolder({lCurrent.filePath()}));
   lDialog.setFileMode(QFileDialog::ExistingFile);
   if (lCurrent.isFile())

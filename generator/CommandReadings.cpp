@@ -1,5 +1,7 @@
 #include "generator/CommandReadings.h"
 
+#include "generator/TitleTags.h"
+
 #include <QRegularExpression>
 #include <cstring>
 #include <optional>
@@ -275,6 +277,8 @@ public:
   void ReadInterpreter(qsizetype aProgram, const TProgram &aTable);
   void ReadScriptOperand(qsizetype aProgram, const TProgram &aTable);
   void ReadAsCode(qsizetype aProgram, const TProgram &aTable);
+  void ReadTrap(qsizetype aProgram, const TProgram &aTable);
+  void ReadConditional(qsizetype aProgram, const TProgram &aTable);
 
 private:
   qsizetype Size() const { return fParts.size(); }
@@ -343,8 +347,19 @@ const TProgram kPrograms[] = {
       "shell= whitelist-environment= help version",
       true},
      "c command session-command"},
+    // The shell's own: they run a command, or read their arguments as code.
+    {"exec", &TReader::ReadWrapper, {"cla:", ""}},
+    {"command", &TReader::ReadWrapper, {"pvV", ""}},
+    {"builtin", &TReader::ReadWrapper},
+    {"time", &TReader::ReadWrapper, {"pf:o:avqV", "format= output= append verbose portability quiet help version"}},
+    {"eval", &TReader::ReadAsCode},
+    // Their arguments are arithmetic, where bash runs a command substitution
+    // in an array's index: "a[$(cmd)]".
+    {"let", &TReader::ReadAsCode},
+    {"[[", &TReader::ReadConditional},
+    {"trap", &TReader::ReadTrap, {"lp", ""}},
     // They hand their arguments, joined into one text, to a shell.
-    {"ssh watch", &TReader::ReadAsCode},
+    {"ssh slogin watch", &TReader::ReadAsCode},
     {"python pypy", &TReader::ReadInterpreter, {}, "c"},
     {"perl", &TReader::ReadInterpreter, {}, "e E"},
     {"ruby lua luajit Rscript", &TReader::ReadInterpreter, {}, "e"},
@@ -623,6 +638,22 @@ void TReader::ReadAsCode(qsizetype aProgram, const TProgram &)
   Rest(aProgram + 1, akOtherCode, NameAt(aProgram));
 }
 
+// trap ACTION CONDITION...: the action is code, run when a condition comes.
+void TReader::ReadTrap(qsizetype aProgram, const TProgram &aTable)
+{
+  TOptionScan s;
+  if (Scan(aProgram, aTable, s) && !s.Operands.empty())
+    Mark(s.Operands.front(), akOtherCode, NameAt(aProgram));
+}
+
+// [[ ... ]]: with a comparison of numbers, every operand is arithmetic.
+void TReader::ReadConditional(qsizetype aProgram, const TProgram &)
+{
+  for (qsizetype k = aProgram + 1; k < Size(); ++k)
+    if (IsNameIn(fParts[k], "-eq -ne -lt -le -gt -ge"))
+      return Rest(aProgram + 1, akOtherCode, QStringLiteral("the shell's arithmetic"));
+}
+
 } // namespace
 
 std::vector<TArgumentReading> ReadArguments(const QStringList &aParts)
@@ -630,4 +661,25 @@ std::vector<TArgumentReading> ReadArguments(const QStringList &aParts)
   TReader lReader(aParts);
   lReader.Command(0);
   return lReader.Readings;
+}
+
+QString TagRefusal(const QString &aArgument, const TArgumentReading &aReading)
+{
+  const std::vector<TFoundTag> lTags = Find_SourceFolder_Tags(aArgument);
+  if (lTags.empty())
+    return QString();
+  const QString lTag = aArgument.mid(lTags.front().Begin, lTags.front().End - lTags.front().Begin);
+  switch (aReading.Kind) {
+  case akShellCode:
+  case akOtherCode: return QStringLiteral("%1 stands in code that %2 runs.").arg(lTag, aReading.Reader);
+  case akUnknown: return QStringLiteral("it is not known how %1 reads %2.").arg(aReading.Reader, lTag);
+  case akProgram: {
+    QString lLiteral = aArgument;
+    for (auto t = lTags.rbegin(); t != lTags.rend(); ++t)
+      lLiteral.remove(t->Begin, t->End - t->Begin);
+    return lLiteral.contains(QLatin1Char('/')) ? QString() : QStringLiteral("%1 names the program to start.").arg(lTag);
+  }
+  case akText:
+  default: return QString();
+  }
 }

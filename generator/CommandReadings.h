@@ -3,7 +3,9 @@
 // a program to start, which is code for a shell, which is code of another
 // language and which is plain text. The tables know a few programs exactly
 // (shells, programs that run the rest of their arguments as a command,
-// programs that hand a text to a shell, interpreters); an argument whose
+// programs that hand a text to a shell, interpreters, and the shell's own
+// commands that read their arguments as code: eval, trap, let, [[ with a
+// comparison of numbers); an argument whose
 // reading they cannot tell for sure is told as unknown, never as text.
 
 #include <QString>
@@ -26,3 +28,10 @@ struct TArgumentReading {
 
 // One reading per part; the first part is the program.
 std::vector<TArgumentReading> ReadArguments(const QStringList &aParts);
+
+// Why a folder tag may not stand in aArgument read as aReading; empty where
+// it may: in text, and in the name of the program to start after a folder
+// the user wrote (a name alone would choose the program). In code it may
+// not: a shell's code takes it as a variable only where the shell's own
+// reading is followed (generator/ShellCodeTags.h).
+QString TagRefusal(const QString &aArgument, const TArgumentReading &aReading);

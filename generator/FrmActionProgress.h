@@ -34,6 +34,7 @@ public:
   // ---- TFormActionProgressIntf, forwarded to the run
   void AddErrorToLog(const QString &aMessage) override { fRun->AddErrorToLog(aMessage); }
   void AddWarningToLog(const QString &aMessage) override { fRun->AddWarningToLog(aMessage); }
+  void AddLeftOutToLog(const QString &aReason) override { fRun->AddLeftOutToLog(aReason); }
   void CancelActions() override { fRun->CancelActions(); }
   bool UpdateProgressCheckStopped(TWebActionType aActionType, const QString &aLabelText, int aValue,
                                   bool aUpdateTotal) override

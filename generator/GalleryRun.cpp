@@ -99,13 +99,18 @@ int TGalleryRun::RowOf(TWebActionType aType) const
 
 void TGalleryRun::AddToLog(const QString &aText)
 {
+  AddLine(aText, [&aText] { FormMultiFolders->AddToLog(aText); });
+}
+
+void TGalleryRun::AddLine(const QString &aText, const std::function<void()> &aToBatch)
+{
   if (aText.isEmpty())
     return;
   const QString lLine = TimeText(QTime::currentTime()) + QLatin1Char(' ') + aText;
   LogLines.append(lLine);
   fView->LogLineAdded(lLine);
   if (MultiFolderProcessing && FormMultiFolders)
-    FormMultiFolders->AddToLog(aText);
+    aToBatch();
 }
 
 void TGalleryRun::AddErrorToLog(const QString &aMessage)
@@ -114,15 +119,26 @@ void TGalleryRun::AddErrorToLog(const QString &aMessage)
   AddToLog(QStringLiteral("Error: ") + aMessage);
 }
 
+void TGalleryRun::AddLeftOutToLog(const QString &aReason)
+{
+  fLeftOut.insert(aReason);
+  AddLine(QStringLiteral("Warning: ") + aReason, [&aReason] { FormMultiFolders->AddLeftOutToLog(aReason); });
+}
+
 QString TGalleryRun::ClosingLine() const
 {
   const int lFailed = int(fWebActions->FailedPictures().size());
+  const QString lLeftOut = fLeftOut.isEmpty()
+                               ? QString()
+                               : QStringLiteral("; %1 item(s) left out until the file is allowed").arg(fLeftOut.size());
   if (fErrorCount == 0 && lFailed == 0)
-    return QStringLiteral("Creating gallery completed successfully");
+    return lLeftOut.isEmpty() ? QStringLiteral("Creating gallery completed successfully")
+                              : QStringLiteral("Creating gallery completed") + lLeftOut;
   return QStringLiteral("Creating gallery completed with %1 error(s): %2 picture(s) made, %3 failed")
-      .arg(fErrorCount)
-      .arg(std::max(fPictureCount - lFailed, 0))
-      .arg(lFailed);
+             .arg(fErrorCount)
+             .arg(std::max(fPictureCount - lFailed, 0))
+             .arg(lFailed)
+         + lLeftOut;
 }
 
 void TGalleryRun::AddWarningToLog(const QString &aMessage)
@@ -134,6 +150,12 @@ void TGalleryRun::LogWarning(const QString &aMessage)
 {
   WriteMessageToLogFile(QStringLiteral("Warning: ") + aMessage);
   AddWarningToLog(aMessage);
+}
+
+void TGalleryRun::LogError(const QString &aMessage)
+{
+  WriteMessageToLogFile(QStringLiteral("Error: ") + aMessage);
+  AddErrorToLog(aMessage);
 }
 
 QObject *TGalleryRun::ServedWindow() const

@@ -12,6 +12,7 @@
 #include "generator/WebActions.h"
 #include "generator/pictures/ThumbNail.h"
 
+#include <QSet>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -77,6 +78,7 @@ public:
   // ---- TFormActionProgressIntf
   void AddErrorToLog(const QString &aMessage) override;
   void AddWarningToLog(const QString &aMessage) override;
+  void AddLeftOutToLog(const QString &aReason) override;
   void CancelActions() override;
   bool UpdateProgressCheckStopped(TWebActionType aActionType, const QString &aLabelText, int aValue,
                                   bool aUpdateTotal = true) override;
@@ -97,8 +99,11 @@ public:
   void AddToLog(const QString &aText);
   // "Error: " lines of this run.
   int ErrorCount() const { return fErrorCount; }
+  // What this run left out of a file from elsewhere, each told once.
+  int LeftOutCount() const { return int(fLeftOut.size()); }
   // The log's last word on a run that went to its end: success, or how
-  // many pictures were made and how many failed.
+  // many errors it met, how many pictures were made and how many failed,
+  // and how many items of a file from elsewhere it left out.
   QString ClosingLine() const;
   void UpdateCopyProgress(const QString &aLabel, int aValue, TThreadAction &aThread);
   // Esc, Cancel or closing while running: asks "Cancel tasks?".
@@ -145,17 +150,21 @@ private:
   void StartActions();
   bool RunCommand(TWebActionType aRunType, const QString &aCommand);
   // aCommand as it runs and as the log shows it; false when it does not run,
-  // a command left out as written told in a warning.
+  // a command left out as written told in an error.
   bool CommandToRun(const QString &aCommand, TGalleryCommand &aRun, QString &aShown);
   bool RunStep(TWebActionType aType, const QString &aLog, const QString &aDebug, const std::function<void()> &aStep);
   void ReportRunException(std::exception_ptr aError);
   void AfterCancelled();
-  // A warning of the run itself: shown in the window and kept in the log,
-  // where an unattended user finds it.
+  // A warning or an error of the run itself: shown in the window and kept in
+  // the log, where an unattended user finds it.
   void LogWarning(const QString &aMessage);
+  void LogError(const QString &aMessage);
   void AfterActionsStopped(const QString &aDoneText);
   void CloseIfNoErrors();
   void SetTotalText(const QString &aText);
+  // Adds a line to the window's list; during a multi-folder batch aToBatch
+  // passes it on to the batch's log.
+  void AddLine(const QString &aText, const std::function<void()> &aToBatch);
   void ProcessMessages();
   // The window that shows the run, when it is one (a QObject); else null.
   QObject *ServedWindow() const;
@@ -170,6 +179,7 @@ private:
   std::vector<TKelnoTaskNodeData> fRows;
   int fCurrentRow = -1;
   int fErrorCount = 0;
+  QSet<QString> fLeftOut;
   int fPictureCount = 0; // selected for the run, before unmade ones were left out
   bool fRunning = false, fCancelled = false, fExceptionRaised = false;
   bool fCancelReported = false;

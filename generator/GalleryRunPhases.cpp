@@ -143,6 +143,7 @@ void TGalleryRun::InitializeTasks()
   StartProgress();
   LogLines.clear();
   fErrorCount = 0;
+  fLeftOut.clear();
   fPictureCount = 0;
   fView->LogCleared();
   // Worked out for every run: a command removed since the last run leaves no row.
@@ -372,8 +373,9 @@ bool TGalleryRun::CommandToRun(const QString &aCommand, TGalleryCommand &aRun, Q
   aShown = CommandForLog(aRun.Arguments);
   if (aCommand.trimmed().isEmpty() || !MayRunCommand(aCommand))
     return false;
+  // The user's own step not taken is a failure of the run.
   if (!aRun.LeftOut.isEmpty()) {
-    LogWarning(aRun.LeftOut);
+    LogError(aRun.LeftOut);
     return false;
   }
   return true;
@@ -388,23 +390,21 @@ bool TGalleryRun::RunCommand(TWebActionType aRunType, const QString &aCommand)
     return false;
   if (UpdateProgressCheckStopped(aRunType, lDisplay, 50))
     return false;
-  try {
-    WriteMessageToLogFile(QStringLiteral("Running: ") + lDisplay);
+  WriteMessageToLogFile(QStringLiteral("Running: ") + lDisplay);
+  QString lFailure;
+  {
     // The wait for the command takes no input at all; what asks a window to
     // close meanwhile waits for the command too.
     const TServedLoop lServed(ServedWindow());
-    const int lExitCode = RunGalleryCommand(lCommand);
-    if (lExitCode != 0)
-      KelnoLogWarning(QStringLiteral("Run command \"") + lDisplay
-                      + QStringLiteral("\" ended with exit code %1.").arg(lExitCode));
-  } catch (...) {
-    const QString lMessage = QStringLiteral("Run command \"") + lDisplay + QStringLiteral("\" failed.\n")
-                             + ErrorText(std::current_exception());
-    if (!KelnoExceptionProceed(lMessage, QStringLiteral("Proceed creating the gallery?")))
-      KelnoException(QStringLiteral("Gallery Creation Canceled."));
-    return false;
+    lFailure = RunGalleryCommand(lCommand);
   }
-  return true;
+  if (lFailure.isEmpty())
+    return true;
+  // One line: the log keeps each message on a line of its own.
+  const QString lMessage = QStringLiteral("Run command \"%1\" failed: %2.").arg(lDisplay, lFailure);
+  if (!KelnoExceptionProceed(lMessage, QStringLiteral("Proceed creating the gallery?")))
+    KelnoException(QStringLiteral("Gallery Creation Canceled."));
+  return false;
 }
 
 void TGalleryRun::AfterCancelled()

@@ -456,6 +456,12 @@ void TMultiFolders::AddToLog(const QString &aText)
   fView->LogLineAdded(lLine);
 }
 
+void TMultiFolders::AddLeftOutToLog(const QString &aReason)
+{
+  fLeftOut.insert(aReason);
+  AddToLog(QStringLiteral("Warning: ") + aReason);
+}
+
 void TMultiFolders::SetStatus(int aIndex, TFolderStatus aStatus)
 {
   fNodes[size_t(aIndex)].Status = aStatus;
@@ -526,6 +532,7 @@ TBatchResult TMultiFolders::ProcessFolders(TActionTypeSet aTasks, bool aSelected
     QElapsedTimer lTimer;
     lTimer.start();
     fErrorCount = 0;
+    fLeftOut.clear();
     LogLines.clear();
     fView->LogCleared();
     for (size_t n = 0; n < lRows.size() && (lEnd == frOK || lEnd == frNoTarget); ++n) {
@@ -575,12 +582,17 @@ bool TMultiFolders::WriteClosingLine(const std::vector<int> &aRows) const
     lMade += fNodes[size_t(i)].Status == fsOK;
     lFailed = lFailed || fNodes[size_t(i)].Status == fsError;
   }
+  const QString lLeftOut = fLeftOut.isEmpty()
+                               ? QString()
+                               : QStringLiteral("; %1 item(s) left out until the file is allowed").arg(fLeftOut.size());
   WriteMessageToLogFile(lFailed ? QStringLiteral("Multi-folder processing ended with errors: %1 of %2 galleries made, "
                                                  "%3 error(s)")
-                                      .arg(lMade)
-                                      .arg(lWanted)
-                                      .arg(fErrorCount)
-                                : QStringLiteral("Multi-folder processing completed successfully"));
+                                          .arg(lMade)
+                                          .arg(lWanted)
+                                          .arg(fErrorCount)
+                                      + lLeftOut
+                        : lLeftOut.isEmpty() ? QStringLiteral("Multi-folder processing completed successfully")
+                                             : QStringLiteral("Multi-folder processing completed") + lLeftOut);
   return !lFailed;
 }
 

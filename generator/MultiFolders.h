@@ -9,6 +9,7 @@
 #include "core/MultiFolderServices.h"
 #include "core/UserDefs.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -109,6 +110,7 @@ public:
   QString WhyNoGallery(const QString &aFullFolderName) const override;
   void UpdateFolderInfo(const TFolderInfo &aFolderInfo) override;
   void AddToLog(const QString &aText) override;
+  void AddLeftOutToLog(const QString &aReason) override;
   void AddToFormCaption(const QString &aText) override { fView->AddToFormCaption(aText); }
   bool Busy() const override { return fProcessing || fFinding; }
 
@@ -131,6 +133,7 @@ private:
   bool fProcessing = false;
   bool fFinding = false;
   int fErrorCount = 0;
+  QSet<QString> fLeftOut; // what the batch's runs left out of a file from elsewhere
   std::vector<TFolderData> fNodes;
 };
 

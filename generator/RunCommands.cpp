@@ -1,6 +1,5 @@
 #include "generator/RunCommands.h"
 
-#include "core/KelnoErrors.h"
 #include "generator/CommandReadings.h"
 #include "generator/ShellCodeTags.h"
 #include "generator/TitleTags.h"
@@ -36,98 +35,107 @@ QString TextArgument(const QString &aPart, const std::vector<TFoundTag> &aTags, 
   return lResult + aPart.mid(lFrom);
 }
 
-// aPart without its tags: what the user wrote around them.
-QString Literal(const QString &aPart, const std::vector<TFoundTag> &aTags)
-{
-  QString lResult = aPart;
-  for (auto t = aTags.rbegin(); t != aTags.rend(); ++t)
-    lResult.remove(t->Begin, t->End - t->Begin);
-  return lResult;
-}
-
 // One part as it runs; empty aWhy, or why the command cannot run.
 QString Argument(const QString &aPart, const TArgumentReading &aReading, QString &aWhy)
 {
   const std::vector<TFoundTag> lTags = Find_SourceFolder_Tags(aPart);
   if (lTags.empty())
     return aPart;
-  const QString lTag = TagText(aPart, lTags.front());
   QString lOptionTag, lResult;
-  switch (aReading.Kind) {
-  case akShellCode: {
+  if (aReading.Kind == akShellCode) {
     const TPlacedCode lCode = PlaceTagsInShellCode(aPart.mid(aReading.CodeFrom));
+    aWhy = lCode.Refusal;
     lOptionTag = lCode.OptionTag;
     lResult = aPart.left(aReading.CodeFrom) + lCode.Code;
-    break;
-  }
-  case akOtherCode: aWhy = QStringLiteral("%1 stands in code that %2 runs.").arg(lTag, aReading.Reader); return {};
-  case akUnknown: aWhy = QStringLiteral("it is not known how %1 reads %2.").arg(aReading.Reader, lTag); return {};
-  case akProgram:
-    // A name chooses no program: only a path with a folder of the user's.
-    if (!Literal(aPart, lTags).contains(QLatin1Char('/'))) {
-      aWhy = QStringLiteral("%1 names the program to start.").arg(lTag);
+  } else {
+    aWhy = TagRefusal(aPart, aReading);
+    if (!aWhy.isEmpty())
       return {};
-    }
     lResult = TextArgument(aPart, lTags, lOptionTag);
-    break;
-  case akText:
-  default: lResult = TextArgument(aPart, lTags, lOptionTag); break;
   }
   if (!lOptionTag.isEmpty())
     aWhy = QStringLiteral("the value of %1 begins with \"-\" and would be read as an option.").arg(lOptionTag);
   return lResult;
 }
 
-QString ArgumentForLog(const QString &aArgument)
+bool IsBlank(QChar c)
 {
-  const bool lPlain = !aArgument.isEmpty() && std::none_of(aArgument.begin(), aArgument.end(), [](QChar c) {
-    return c.isSpace() || c == QLatin1Char('"') || c == QLatin1Char('\'');
-  });
-  if (lPlain)
-    return aArgument;
-  if (!aArgument.contains(QLatin1Char('"')))
-    return QLatin1Char('"') + aArgument + QLatin1Char('"');
-  if (!aArgument.contains(QLatin1Char('\'')))
-    return QLatin1Char('\'') + aArgument + QLatin1Char('\'');
-  return QuotedCommandArgument(aArgument);
+  return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+}
+
+// Characters that mean nothing to a shell, wherever they stand in a word.
+bool IsPlain(QChar c)
+{
+  return c.isLetterOrNumber() || QStringLiteral("_-./:,+=@%^").contains(c);
+}
+
+// Characters a backslash escapes inside double quotation marks.
+bool EscapedInDouble(QChar c)
+{
+  return c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char('$') || c == QLatin1Char('`');
+}
+
+// The double-quoted text that opens at aLine[aOpen] goes to aPart; the
+// position of its closing mark, or -1 when there is none.
+qsizetype ReadDoubleQuoted(const QString &aLine, qsizetype aOpen, QString &aPart)
+{
+  for (qsizetype i = aOpen + 1; i < aLine.size(); ++i) {
+    const QChar c = aLine[i];
+    if (c == QLatin1Char('"'))
+      return i;
+    if (c == QLatin1Char('\\') && i + 1 < aLine.size()
+        && (EscapedInDouble(aLine[i + 1]) || aLine[i + 1] == QLatin1Char('\n'))) {
+      if (aLine[++i] != QLatin1Char('\n'))
+        aPart += aLine[i];
+      continue;
+    }
+    aPart += c;
+  }
+  return -1;
 }
 
 } // namespace
 
-bool SplitCommandLine(const QString &aLine, QStringList &aParts)
+bool SplitCommandLine(const QString &aLine, QStringList &aParts, QString *aWhy)
 {
   aParts.clear();
   QString lPart;
-  bool lStarted = false, lInDouble = false;
-  int lQuotes = 0; // double quotation marks in a row
+  bool lStarted = false;
+  const auto lFail = [&](const char *aQuote) {
+    if (aWhy)
+      *aWhy = QStringLiteral("a %1 quotation mark is not closed.").arg(QLatin1String(aQuote));
+    return false;
+  };
   for (qsizetype i = 0; i < aLine.size(); ++i) {
     const QChar c = aLine[i];
-    if (c == QLatin1Char('"')) {
-      lStarted = true;
-      if (++lQuotes == 3) {
-        lQuotes = 0;
-        lPart += c;
-      }
-      continue;
-    }
-    if (lQuotes == 1)
-      lInDouble = !lInDouble;
-    lQuotes = 0;
-    if (!lInDouble && c == QLatin1Char('\'')) {
-      const qsizetype lClose = aLine.indexOf(QLatin1Char('\''), i + 1);
-      if (lClose < 0)
-        return false;
-      lPart += aLine.mid(i + 1, lClose - i - 1);
-      lStarted = true;
-      i = lClose;
-    } else if (!lInDouble && c.isSpace()) {
+    if (IsBlank(c)) {
       if (lStarted)
         aParts << lPart;
       lPart.clear();
       lStarted = false;
+      continue;
+    }
+    if (c == QLatin1Char('\\') && i + 1 < aLine.size()) {
+      // A backslash and a line break join the lines.
+      if (aLine[++i] != QLatin1Char('\n')) {
+        lPart += aLine[i];
+        lStarted = true;
+      }
+      continue;
+    }
+    lStarted = true;
+    if (c == QLatin1Char('\'')) {
+      const qsizetype lClose = aLine.indexOf(QLatin1Char('\''), i + 1);
+      if (lClose < 0)
+        return lFail("single");
+      lPart += aLine.mid(i + 1, lClose - i - 1);
+      i = lClose;
+    } else if (c == QLatin1Char('"')) {
+      i = ReadDoubleQuoted(aLine, i, lPart);
+      if (i < 0)
+        return lFail("double");
     } else {
       lPart += c;
-      lStarted = true;
     }
   }
   if (lStarted)
@@ -140,8 +148,7 @@ TGalleryCommand GalleryCommand(const QString &aCommandLine)
   TGalleryCommand lCommand;
   QStringList lParts;
   QString lWhy;
-  if (!SplitCommandLine(aCommandLine, lParts))
-    lWhy = QStringLiteral("a single quotation mark is not closed.");
+  SplitCommandLine(aCommandLine, lParts, &lWhy);
   const std::vector<TArgumentReading> lReadings = ReadArguments(lParts);
   for (qsizetype i = 0; i < lParts.size() && lWhy.isEmpty(); ++i)
     lCommand.Arguments << Argument(lParts[i], lReadings[size_t(i)], lWhy);
@@ -150,31 +157,42 @@ TGalleryCommand GalleryCommand(const QString &aCommandLine)
   return lCommand;
 }
 
-int RunGalleryCommand(const TGalleryCommand &aCommand)
+QString RunGalleryCommand(const TGalleryCommand &aCommand)
 {
   if (!aCommand.LeftOut.isEmpty())
-    KelnoException(aCommand.LeftOut);
+    return aCommand.LeftOut;
   if (aCommand.Arguments.isEmpty())
-    KelnoException(QStringLiteral("The command line is empty."));
+    return QStringLiteral("the command line is empty");
   const QString &lProgram = aCommand.Arguments.front();
   const int lExitCode = RunProgramAndWait(lProgram, aCommand.Arguments.mid(1));
   if (lExitCode == -1)
-    KelnoException(QStringLiteral("Unable to run \"") + lProgram
-                   + QStringLiteral("\": the program cannot be started or did not end normally."));
-  return lExitCode;
+    return QStringLiteral("\"%1\" cannot be started or did not end normally").arg(lProgram);
+  if (lExitCode != 0)
+    return QStringLiteral("it ended with exit code %1").arg(lExitCode);
+  return QString();
 }
 
 QString CommandForLog(const QStringList &aArguments)
 {
   QStringList lShown;
   for (const QString &a : aArguments)
-    lShown << ArgumentForLog(a);
+    lShown << QuotedCommandArgument(a);
   return lShown.join(QLatin1Char(' '));
 }
 
 QString QuotedCommandArgument(const QString &aArgument)
 {
-  QString lText = aArgument;
-  lText.replace(QLatin1Char('"'), QStringLiteral("\"\"\""));
+  if (!aArgument.isEmpty() && std::all_of(aArgument.begin(), aArgument.end(), IsPlain))
+    return aArgument;
+  if (std::none_of(aArgument.begin(), aArgument.end(), EscapedInDouble))
+    return QLatin1Char('"') + aArgument + QLatin1Char('"');
+  if (!aArgument.contains(QLatin1Char('\'')))
+    return QLatin1Char('\'') + aArgument + QLatin1Char('\'');
+  QString lText;
+  for (const QChar c : aArgument) {
+    if (EscapedInDouble(c))
+      lText += QLatin1Char('\\');
+    lText += c;
+  }
   return QLatin1Char('"') + lText + QLatin1Char('"');
 }

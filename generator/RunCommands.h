@@ -6,30 +6,32 @@
 // argument is read decides what a tag may become there
 // (generator/CommandReadings.h): in text, its value, but never an option;
 // in a shell's code, a variable (generator/ShellCodeTags.h); where the
-// reading is not known for sure, nothing: the command is left out.
+// reading is not known for sure, or where shell code hands it to a reader
+// again (eval, trap, a nested sh -c), nothing: the command is left out.
 
 #include <QString>
 #include <QStringList>
 
-// The arguments of a command line. Blanks separate them; double quotation
-// marks group, and three in a row stand for one; single quotation marks take
-// all up to the next one as it stands. A backslash is a character of its
-// own, as in the Windows-style paths of older galleries. False when a single
-// quotation mark is not closed.
-bool SplitCommandLine(const QString &aLine, QStringList &aParts);
+// The words of a command line as a POSIX shell splits them, nothing
+// expanded: blanks separate them; '...' takes everything up to the next '
+// as it stands; in "..." a backslash escapes only ", \, $, ` and a line
+// break, and stays before anything else; outside quotes a backslash keeps
+// the next character; a backslash and a line break join lines. False when
+// a quotation mark is not closed; aWhy then says which.
+bool SplitCommandLine(const QString &aLine, QStringList &aParts, QString *aWhy = nullptr);
 
 struct TGalleryCommand {
   QStringList Arguments; // as it runs: the program first
-  QString LeftOut;       // why it does not run (a warning); empty when it runs
+  QString LeftOut;       // why it does not run; empty when it runs
 };
 // The program and arguments of a command line with the tags replaced.
 TGalleryCommand GalleryCommand(const QString &aCommandLine);
-// Runs it and waits; its exit code; raises (KelnoException) when it cannot
-// be started or does not end normally.
-int RunGalleryCommand(const TGalleryCommand &aCommand);
-// The arguments as a reader sees them and the splitting reads them back:
-// each quoted where it holds a blank or a quotation mark.
+// Runs it and waits; empty when it ended with exit code 0, else what went
+// wrong ("it ended with exit code 3").
+QString RunGalleryCommand(const TGalleryCommand &aCommand);
+// The arguments as they run, written as a shell (and the splitting) reads
+// them back.
 QString CommandForLog(const QStringList &aArguments);
-// One argument of a command line as the splitting reads it back whole:
-// in double quotation marks, a quotation mark inside written three times.
+// One argument as a shell (and the splitting) reads it back whole: as it
+// stands when nothing in it means anything to a shell, else quoted.
 QString QuotedCommandArgument(const QString &aArgument);

@@ -1,81 +1,13 @@
 #include "generator/ShellCodeTags.h"
 
+#include "generator/CommandReadings.h"
+#include "generator/ShellCodeWords.h"
 #include "generator/TitleTags.h"
 
 #include <QStringList>
 #include <vector>
 
 namespace {
-
-enum TShellQuote { sqNone, sqSingle, sqDouble, sqAnsi };
-
-struct TPlace {
-  TShellQuote Quote = sqNone;
-  bool Escaped = false; // a backslash before it escapes it
-};
-
-// The quoting at each character of aCode, by the shell's rules: '...',
-// "...", $'...', backslashes, and $( ) or ` ` starting unquoted text again.
-std::vector<TPlace> QuotingOf(const QString &aCode)
-{
-  enum TFrame { frTop, frParen, frBacktick, frDouble };
-  std::vector<std::pair<TFrame, int>> lFrames{{frTop, 0}}; // kind, open parentheses
-  std::vector<TPlace> lPlaces(size_t(aCode.size()));
-  TShellQuote lQuote = sqNone;
-  const auto lAt = [&](qsizetype i) { return i < aCode.size() ? aCode[i] : QChar(); };
-  for (qsizetype i = 0; i < aCode.size(); ++i) {
-    const QChar c = aCode[i];
-    auto &[lFrame, lDepth] = lFrames.back();
-    lPlaces[size_t(i)].Quote = lQuote == sqNone && lFrame == frDouble ? sqDouble : lQuote;
-    if (lQuote == sqSingle) {
-      if (c == QLatin1Char('\''))
-        lQuote = sqNone;
-      continue;
-    }
-    if (c == QLatin1Char('\\')) {
-      if (i + 1 < aCode.size()) {
-        lPlaces[size_t(i + 1)] = {lPlaces[size_t(i)].Quote, true};
-        ++i;
-      }
-      continue;
-    }
-    if (lQuote == sqAnsi) {
-      if (c == QLatin1Char('\''))
-        lQuote = sqNone;
-      continue;
-    }
-    const bool lSubstitution = c == QLatin1Char('$') && lAt(i + 1) == QLatin1Char('(');
-    if (lSubstitution) {
-      lPlaces[size_t(i + 1)].Quote = lPlaces[size_t(i)].Quote;
-      lFrames.push_back({frParen, 0});
-      ++i;
-    } else if (c == QLatin1Char('`')) {
-      if (lFrame == frBacktick)
-        lFrames.pop_back();
-      else
-        lFrames.push_back({frBacktick, 0});
-    } else if (lFrame == frDouble) {
-      if (c == QLatin1Char('"'))
-        lFrames.pop_back();
-    } else if (c == QLatin1Char('\'')) {
-      lQuote = sqSingle;
-    } else if (c == QLatin1Char('$') && lAt(i + 1) == QLatin1Char('\'')) {
-      lPlaces[size_t(i + 1)].Quote = lPlaces[size_t(i)].Quote;
-      lQuote = sqAnsi;
-      ++i;
-    } else if (c == QLatin1Char('"')) {
-      lFrames.push_back({frDouble, 0});
-    } else if (lFrame == frParen && c == QLatin1Char('(')) {
-      ++lDepth;
-    } else if (lFrame == frParen && c == QLatin1Char(')')) {
-      if (lDepth == 0)
-        lFrames.pop_back();
-      else
-        --lDepth;
-    }
-  }
-  return lPlaces;
-}
 
 // A reference to the variable that reads as one word of text where it stands.
 QString Reference(const QString &aVariable, TShellQuote aQuote)
@@ -88,25 +20,6 @@ QString Reference(const QString &aVariable, TShellQuote aQuote)
   case sqNone:
   default: return QLatin1Char('"') + lExpansion + QLatin1Char('"');
   }
-}
-
-// Characters that add nothing to the word they stand in: quotation marks
-// that open or close a quoted part, the "$" of $'...', and a backslash that
-// escapes the next character.
-bool AddsNothing(const QString &aCode, const std::vector<TPlace> &aPlaces, qsizetype i)
-{
-  const QChar c = aCode[i];
-  const TPlace &p = aPlaces[size_t(i)];
-  if (p.Escaped)
-    return false;
-  const bool lNextEscaped = i + 1 < aCode.size() && aPlaces[size_t(i + 1)].Escaped;
-  if (c == QLatin1Char('\\'))
-    return lNextEscaped;
-  if (c == QLatin1Char('"'))
-    return p.Quote == sqNone || p.Quote == sqDouble;
-  if (c == QLatin1Char('\''))
-    return p.Quote != sqDouble;
-  return c == QLatin1Char('$') && p.Quote == sqNone && i + 1 < aCode.size() && aCode[i + 1] == QLatin1Char('\'');
 }
 
 // Whether the character ends the word before: a blank or an operator
@@ -145,6 +58,28 @@ bool BeginsWord(const QString &aCode, const std::vector<TPlace> &aPlaces, const 
   return true;
 }
 
+// Why a tag may not stand where it stands: in bash's arithmetic, or where a
+// command of the code hands the word to a reader of its own (eval, trap,
+// sh -c, ssh, let, ...), which would read the value as code again, or
+// chooses its program by it. Empty when every tag stands in text.
+QString CommandRefusal(const QString &aCode, const std::vector<TPlace> &aPlaces, const std::vector<TFoundTag> &aTags)
+{
+  for (const TFoundTag &t : aTags)
+    if (aPlaces[size_t(t.Begin)].Arithmetic)
+      return QStringLiteral("%1 stands in code that the shell's arithmetic runs.")
+          .arg(aCode.mid(t.Begin, t.End - t.Begin));
+  for (const std::vector<TShellWord> &lCommand : ShellCommandsOf(aCode, aPlaces, aTags)) {
+    QStringList lWords;
+    for (const TShellWord &w : lCommand)
+      lWords << w.Text;
+    const std::vector<TArgumentReading> lReadings = ReadArguments(lWords);
+    for (qsizetype i = 0; i < lWords.size(); ++i)
+      if (const QString lWhy = TagRefusal(lWords[i], lReadings[size_t(i)]); !lWhy.isEmpty())
+        return lWhy;
+  }
+  return QString();
+}
+
 QString SingleQuoted(QString aValue)
 {
   return QLatin1Char('\'') + aValue.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
@@ -162,8 +97,10 @@ TPlacedCode PlaceTagsInShellCode(const QString &aCode)
 {
   const std::vector<TFoundTag> lTags = Find_SourceFolder_Tags(aCode);
   if (lTags.empty())
-    return {aCode, {}};
+    return {aCode, {}, {}};
   const std::vector<TPlace> lPlaces = QuotingOf(aCode);
+  if (const QString lWhy = CommandRefusal(aCode, lPlaces, lTags); !lWhy.isEmpty())
+    return {{}, {}, lWhy};
   QString lSettings, lResult;
   QStringList lSet;
   qsizetype lFrom = 0;
@@ -175,7 +112,7 @@ TPlacedCode PlaceTagsInShellCode(const QString &aCode)
     lResult += aCode.mid(lFrom, lLiteralEnd - lFrom);
     if (t.Value.startsWith(QLatin1Char('-')) && BeginsWord(aCode, lPlaces, lTags, n)) {
       if (!IsFileNameTag(t.Name))
-        return {{}, aCode.mid(t.Begin, t.End - t.Begin)};
+        return {{}, aCode.mid(t.Begin, t.End - t.Begin), {}};
       lResult += QStringLiteral("./");
     }
     const QString lVariable = QStringLiteral("KELNO_") + t.Name.toUpper();
@@ -186,5 +123,5 @@ TPlacedCode PlaceTagsInShellCode(const QString &aCode)
     lResult += Reference(lVariable, lPlace.Quote);
     lFrom = t.End;
   }
-  return {lSettings + lResult + aCode.mid(lFrom), {}};
+  return {lSettings + lResult + aCode.mid(lFrom), {}, {}};
 }

@@ -16,12 +16,13 @@ QSet<QString> &Told()
   return sTold;
 }
 
-void TellOnce(const QString &aWarning)
+// aLeftOut: the warning tells an item of a file from elsewhere left out.
+void TellOnce(const QString &aWarning, bool aLeftOut = true)
 {
-  if (!Told().contains(aWarning)) {
-    Told().insert(aWarning);
-    KelnoLogWarning(aWarning);
-  }
+  if (Told().contains(aWarning))
+    return;
+  Told().insert(aWarning);
+  aLeftOut ? KelnoLogLeftOut(aWarning) : KelnoLogWarning(aWarning);
 }
 
 // Whether the default still stands in for a held name (the designer may
@@ -61,7 +62,7 @@ bool MayTakeFile(const QString &aFileName, TNamedFileKind aKind)
   }
   // A name meant for a picture brings nothing else into the gallery.
   if (aKind == nfPicture && !IsWebPictureFile(aFileName)) {
-    TellOnce(QStringLiteral("The file \"%1\" is left out of the gallery: it is no picture.").arg(aFileName));
+    TellOnce(QStringLiteral("The file \"%1\" is left out of the gallery: it is no picture.").arg(aFileName), false);
     return false;
   }
   return true;

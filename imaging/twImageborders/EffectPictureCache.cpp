@@ -56,7 +56,7 @@ bool TEffectPictureRun::LeavesOut(const QString &aFileName) const
     }
   }
   if (lTell)
-    KelnoLogWarning(lReason + QStringLiteral(" The effect that draws it is left out of the pictures."));
+    KelnoLogLeftOut(lReason + QStringLiteral(" The effect that draws it is left out of the pictures."));
   return true;
 }
 

@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <functional>
 #include <map>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -449,7 +450,7 @@ TEST_F(GalleryRunTest, RunCommandsTakeFolderNamesAsSingleArguments)
   const QString lOut = fTemp.File(QStringLiteral("args.txt"));
   const QString lScript =
       fTemp.Write(QStringLiteral("record.sh"),
-                  QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '%1'\nexit 3\n").arg(lOut).toUtf8());
+                  QStringLiteral("#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '%1'\n").arg(lOut).toUtf8());
   QFile::setPermissions(lScript, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   EXPECT_EQ(GalleryCommand(QLatin1Char('"') + lScript + QStringLiteral("\" <FolderName>")).Arguments,
             QStringList({lScript, QStringLiteral("a b;c $(touch x)")}));
@@ -458,7 +459,7 @@ TEST_F(GalleryRunTest, RunCommandsTakeFolderNamesAsSingleArguments)
   EXPECT_EQ(TTempFolder::Read(lOut), QByteArray("1|a b;c $(touch x)"));
   EXPECT_FALSE(QFileInfo::exists(fTemp.File(QStringLiteral("x"))));
   EXPECT_EQ(StateOf(watRunAfter), tsCompleted);
-  EXPECT_EQ(LinesWith(QStringLiteral("ended with exit code 3.")), 1);
+  EXPECT_EQ(r.ErrorCount(), 0);
   EXPECT_NE(r.TaskSet & ActionBit(watRunAfter), 0u);
   EXPECT_EQ(r.TotalText, QStringLiteral("Ready"));
 }
@@ -488,6 +489,13 @@ TEST_F(GalleryRunTest, ShellCodeTakesFolderNamesAsText)
       {R"-(nice -n 5 timeout 60 env -i sh -c "printf %s <FolderName> > %1")-"},
       {R"-(su -c "printf %s <FolderName> > %1" root)-", true},
       {R"-(sudo -n sh -c "printf %s <FolderName> > %1")-", true},
+      // As the shell reads the code around the tag: escaped quotation marks,
+      // its own words, assignments, redirections, comments, text for eval.
+      {R"-(sh -c "printf %s \"<FolderName>\" >> %1")-"},
+      {R"-(sh -c 'x=1; if true; then printf %s <FolderName> 2>&1 > %1; fi # eval <FolderName>')-"},
+      {R"-(bash -c 'for f in 1; do printf %s <FolderName>; done > %1')-"},
+      {R"-(sh -c 'eval "printf %s \"\$1\" > %1"' _ <FolderName>)-"},
+      {R"-(bash -c '[[ <FolderName> == *x* ]] || printf %s <FolderName> > %1')-"},
   };
   for (const QString &lName : {Hostile(), QStringLiteral("p;touch X;q"), QStringLiteral("Tom & Jerry's (2024)")})
     for (const auto &c : kCases) {
@@ -556,6 +564,30 @@ TEST_F(GalleryRunTest, CommandsReadingANameAsCodeAreLeftOut)
       {R"-(bash --no-such-option -c "printf %s <FolderName> > %1")-", "it is not known how bash reads <FolderName>."},
       {R"-(<FolderName> %1)-", "<FolderName> names the program to start."},
       {R"-(sh -c 'printf %s <FolderName> > %1)-", "a single quotation mark is not closed."},
+      {R"-(sh -c "printf %s <FolderName> > %1)-", "a double quotation mark is not closed."},
+      // Shell code that hands the name to a reader once more.
+      {R"-(sh -c 'sh -c "printf %s <FolderName> > %1"')-", "<FolderName> stands in code that sh runs."},
+      {R"-(sh -c 'eval printf %s <FolderName> \> %1')-", "<FolderName> stands in code that eval runs."},
+      {R"-(sh -c "trap 'printf %s <FolderName> > %1' EXIT")-", "<FolderName> stands in code that trap runs."},
+      {R"-(bash -c 'x=1; if true; then builtin eval "printf %s <FolderName>" > %1; fi')-",
+       "<FolderName> stands in code that eval runs."},
+      {R"-(sh -c 'printf %s "$(eval echo <FolderName>)" > %1')-", "<FolderName> stands in code that eval runs."},
+      {R"-(sh -c 'nice sudo -n bash -c "printf %s <FolderName>" > %1')-",
+       "<FolderName> stands in code that bash runs."},
+      {R"-(sh -c 'ssh localhost printf %s <FolderName> > %1')-", "<FolderName> stands in code that ssh runs."},
+      {R"-(sh -c 'find . -exec sh -c "printf %s <FolderName> > %1" \;')-",
+       "it is not known how find reads <FolderName>."},
+      {R"-(sh -c '<FolderName> %1')-", "<FolderName> names the program to start."},
+      {R"-(slogin -o BatchMode=yes localhost printf %s <FolderName>)-",
+       "<FolderName> stands in code that slogin runs."},
+      // bash's arithmetic runs the command in an array's index.
+      {R"-(bash -c '[[ <FolderName> -gt 2000 ]] || printf %s x > %1')-",
+       "<FolderName> stands in code that the shell's arithmetic runs."},
+      {R"-(bash -c 'printf %s $(( <FolderName> + 1 )) > %1')-",
+       "<FolderName> stands in code that the shell's arithmetic runs."},
+      {R"-(bash -c '(( "<FolderName>" > 1 )) && printf %s x > %1')-",
+       "<FolderName> stands in code that the shell's arithmetic runs."},
+      {R"-(bash -c 'let "x = <FolderName>"; printf %s x > %1')-", "<FolderName> stands in code that let runs."},
   };
   fTemp.Write(QStringLiteral("lock"), "line\n");
   for (const auto &c : kCases) {
@@ -616,41 +648,83 @@ TEST_F(GalleryRunTest, RunCommandsReceiveEveryFolderTag)
                                + QStringLiteral(" \"Trip 2010\""));
 }
 
-// Whatever a name holds, the quoted form and the form the log shows are
-// read back as that one argument.
+// The words a shell makes of aLine, as sh -c 'printf "%s\n" "$@"' _ WORDS
+// shows them; none when the shell refuses the line.
+std::optional<QStringList> ShellWords(const QString &aLine)
+{
+  QProcess lShell;
+  lShell.start(QStringLiteral("sh"),
+               {QStringLiteral("-c"), QStringLiteral("sh -c 'printf \"%s\\0\" \"$#\" \"$@\"' _ ") + aLine});
+  if (!lShell.waitForFinished(30000) || lShell.exitStatus() != QProcess::NormalExit || lShell.exitCode() != 0)
+    return std::nullopt;
+  QStringList lWords;
+  for (const QByteArray &w : lShell.readAllStandardOutput().split('\0'))
+    lWords << QString::fromUtf8(w);
+  lWords.removeLast(); // after the last NUL
+  const qsizetype lCount = lWords.takeFirst().toLongLong();
+  EXPECT_EQ(lCount, lWords.size());
+  return lWords;
+}
+
+// Whatever an argument holds, the form the log shows and the "..." button
+// writes is read back by a shell, and by the splitting, as that one
+// argument.
 TEST(RunCommandsTest, QuotedArgumentsSplitBackWhole)
 {
-  for (const char *lName : {"/opt/my scripts/run.sh", "plain", "\"quoted\" name", "ends in \"", "tab\there",
-                            "Tom & Jerry's (2024)", "it's \"both\"", "", "C:\\dir\\x.exe"}) {
-    SCOPED_TRACE(lName);
-    const QStringList lExpected = {QString::fromUtf8(lName), QStringLiteral("next")};
+  const QStringList lNames = {QStringLiteral("/opt/my scripts/run.sh"),
+                              QStringLiteral("plain"),
+                              QStringLiteral("\"quoted\" name"),
+                              QStringLiteral("ends in \""),
+                              QStringLiteral("tab\there"),
+                              QStringLiteral("line\nbreak"),
+                              QStringLiteral("Tom & Jerry's (2024)"),
+                              QStringLiteral("it's \"both\""),
+                              QString(),
+                              QStringLiteral("C:\\dir\\x.exe"),
+                              QStringLiteral("$HOME `id` $(id) \\ \\\" ~ * ? [a] {a,b} #x !x ; | & < >"),
+                              QStringLiteral("KELNO_FOLDERNAME='p;touch X;q'; echo \"${KELNO_FOLDERNAME}\" > list"),
+                              QStringLiteral("-n"),
+                              QStringLiteral("caf\u00e9 \u00a0nbsp")};
+  for (const QString &lName : lNames) {
+    SCOPED_TRACE(lName.toStdString());
+    const QStringList lExpected = {lName, QStringLiteral("next")};
     QStringList lParts;
-    EXPECT_TRUE(SplitCommandLine(QuotedCommandArgument(lExpected[0]) + QStringLiteral(" next"), lParts));
+    EXPECT_TRUE(SplitCommandLine(QuotedCommandArgument(lName) + QStringLiteral(" next"), lParts));
     EXPECT_EQ(lParts, lExpected);
     EXPECT_TRUE(SplitCommandLine(CommandForLog(lExpected), lParts));
     EXPECT_EQ(lParts, lExpected);
+    EXPECT_EQ(ShellWords(CommandForLog(lExpected)), lExpected);
   }
 }
 
-// Single quotation marks as a shell reads them; backslashes stay as
-// Windows-style paths in older galleries have them.
-TEST(RunCommandsTest, CommandLinesSplitAsAShellQuotes)
+// Command lines split into the words a shell makes of them: its quotes,
+// backslashes and joined lines. The lines hold nothing that a shell would
+// expand or take for an operator, which the splitting leaves as it stands.
+TEST(RunCommandsTest, CommandLinesSplitAsAShellSplitsThem)
 {
-  const struct {
-    const char *Line;
-    QStringList Parts; // none: the line cannot be split
-  } kCases[] = {
-      {"sh -c 'echo \"a  b\" > list'", {"sh", "-c", "echo \"a  b\" > list"}},
-      {"printf %s 'it'\"'\"'s'", {"printf", "%s", "it's"}},
-      {"\"C:\\Program Files\\x.exe\" a\\b 'c\\d'", {"C:\\Program Files\\x.exe", "a\\b", "c\\d"}},
-      {"x '' \"\"", {"x", "", ""}},
-      {"it's", {}},
+  const char *const kLines[] = {
+      R"-(sh -c "echo \"Gallery <FolderName> made\" >> log.txt")-",
+      R"-("say \"hi\"")-",
+      R"-(a\ b c\\d 'e\f' "g\h" "i\$j" "k\`l" "m\\n" x\'y x\"y)-",
+      R"-("C:\Program Files\x.exe" a\b 'c\d')-",
+      R"-(printf %s 'it'"'"'s' '')-",
+      R"-(x '' "" "" end\)-",
+      "line\\\njoined \"in\\\ndouble\" 'in\nsingle'",
+      "tab\there  two\t\tblanks ",
+      R"-(Tom\ \&\ Jerry\'s "(2024)" café)-",
+      R"-(it's)-",
+      R"-("open)-",
+      R"-(a "b 'c" d)-",
+      "",
   };
-  for (const auto &c : kCases) {
+  for (const char *lLine : kLines) {
+    const QString lText = QString::fromUtf8(lLine);
+    SCOPED_TRACE(lLine);
+    const std::optional<QStringList> lShell = ShellWords(lText);
     QStringList lParts;
-    EXPECT_EQ(SplitCommandLine(QString::fromUtf8(c.Line), lParts), !c.Parts.isEmpty()) << c.Line;
-    if (!c.Parts.isEmpty()) {
-      EXPECT_EQ(lParts, c.Parts) << c.Line;
+    EXPECT_EQ(SplitCommandLine(lText, lParts), lShell.has_value());
+    if (lShell) {
+      EXPECT_EQ(lParts, *lShell);
     }
   }
 }
@@ -685,6 +759,18 @@ TEST(RunCommandsTest, ArgumentReadings)
       {"sed -f x f", "PTTT"},
       {"docker exec box sh -c CODE", "PTTTTU"},
       {"ssh host CODE", "POO"},
+      {"slogin host CODE", "POO"},
+      {"eval echo CODE", "POO"},
+      {"trap CODE EXIT", "POT"},
+      {"trap -- CODE INT", "PTOT"},
+      {"trap -p", "PT"},
+      {"exec -a name sh -c CODE", "PTTPTS"},
+      {"command -p sh -c CODE", "PTPTS"},
+      {"builtin eval CODE", "PPO"},
+      {"time -p sh -c CODE", "PTPTS"},
+      {"let CODE", "PO"},
+      {"[[ CODE -gt 1 ]]", "POOOO"},
+      {"[[ CODE == x ]]", "PTTTT"},
   };
   for (const auto &c : kCases) {
     QStringList lParts;

@@ -6,8 +6,10 @@
 #include "MultiFoldersFixture.h"
 #include "common/TestJpegs.h"
 #include "core/Globals.h"
+#include "core/HeldFromElsewhere.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoIO.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -464,4 +466,51 @@ TEST_F(MultiFoldersTest, SubcategoriesLinkOnlyTheGalleriesTheBatchMakes)
   EXPECT_EQ(MissingLocalFiles(fWeb), QStringList());
   // The folder that failed is said as the batch's error.
   EXPECT_EQ(m.ErrorCount(), 1) << lLog.toStdString();
+}
+
+// The batch's closing line counts what its runs left out of a file from
+// elsewhere, each item once, and a command of the user's that fails fails
+// the batch.
+TEST_F(MultiFoldersTest, TheClosingLineSaysWhatTheRunsLeftOutOrFailed)
+{
+  SetFolder(QStringLiteral("2011"), false);
+  SetFolder(QStringLiteral("2011/rome"), false);
+  const bool lLog = std::exchange(Settings.LogActions, true);
+  const bool lWarn = std::exchange(Settings.WarnOnGalleryCreationExceptions, false);
+  struct TRestore {
+    bool Log, Warn;
+    ~TRestore()
+    {
+      Settings.LogActions = Log;
+      Settings.WarnOnGalleryCreationExceptions = Warn;
+      ClearHeldItems();
+    }
+  } lRestore{lLog, lWarn};
+  const QString lFriend = fTemp.File(QStringLiteral("mail/friend.kln"));
+  const struct {
+    const char *RunBefore;
+    bool Held;
+    TBatchResult Result;
+    const char *Closing;
+  } kCases[] = {
+      {"true", true, brCompleted, "Multi-folder processing completed; 1 item(s) left out until the file is allowed"},
+      {"false", false, brFailed, "Multi-folder processing ended with errors: 2 of 2 galleries made, 2 error(s)"},
+      {"true", false, brCompleted, "Multi-folder processing completed successfully"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.RunBefore);
+    Settings.RunBefore = QLatin1String(c.RunBefore);
+    ClearHeldItems();
+    if (c.Held)
+      HoldFromElsewhere(
+          {lFriend, sfkGallery, {}, {{hkCommand, QStringLiteral("RunBefore"), Settings.RunBefore, lFriend}}});
+    QFile::remove(LogFileName());
+    TMultiFolders &m = Find();
+    EXPECT_EQ(m.ProcessFolders(TaskSetAll), c.Result) << m.LogLines.join('\n').toStdString();
+    const QStringList lLines = QString::fromUtf8(TTempFolder::Read(LogFileName())).split(QStringLiteral("\r\n"));
+    const QStringList lClosing = lLines.filter(QStringLiteral("Multi-folder processing "));
+    ASSERT_FALSE(lClosing.isEmpty());
+    EXPECT_TRUE(lClosing.last().endsWith(QLatin1String(c.Closing))) << lClosing.last().toStdString();
+    EXPECT_TRUE(QFileInfo(fWeb + QStringLiteral("/2010/index.html")).isFile());
+  }
 }

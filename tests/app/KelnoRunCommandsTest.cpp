@@ -1,0 +1,115 @@
+// The run-before and run-after commands of unattended runs: the exit status
+// and the closing line say whether every command asked for ran and ended
+// well, and the gallery made stays whatever they did.
+
+#include "KelnoRun.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+TEST(KelnoRunCommands, TheExitStatusSaysWhetherEveryCommandRanAndEndedWell)
+{
+  const struct {
+    const char *Name;
+    const char *Folder; // the source folder, below home
+    const char *RunBefore;
+    const char *RunAfter;
+    bool Known; // the user's own gallery, or a file from elsewhere
+    int ExitCode;
+    const char *Closing;
+    QStringList Logged;
+    const char *Wrote = ""; // what the commands wrote to log.txt
+  } kCases[] = {
+      {"commands that end well, quoted as a shell quotes",
+       "Tom & Jerry's (2024)",
+       "true",
+       R"-(sh -c "echo \"Gallery <FolderName> made\" >> log.txt")-",
+       true,
+       0,
+       "Creating gallery completed successfully",
+       {QStringLiteral("Running: true"), QStringLiteral("Running: sh -c \"KELNO_FOLDERNAME=")},
+       "Gallery Tom & Jerry's (2024) made\n"},
+      {"a command that ends with a code",
+       "photos",
+       "",
+       R"-(sh -c "exit 3")-",
+       true,
+       1,
+       "Creating gallery completed with 1 error(s): 1 picture(s) made, 0 failed",
+       {QStringLiteral("Error: Run command \"sh -c \"exit 3\"\" failed: it ended with exit code 3.")}},
+      {"a run-before command that fails",
+       "photos",
+       "false",
+       "",
+       true,
+       1,
+       "Creating gallery completed with 1 error(s): 1 picture(s) made, 0 failed",
+       {QStringLiteral("Error: Run command \"false\" failed: it ended with exit code 1.")}},
+      {"a program that cannot start",
+       "photos",
+       "",
+       "nosuchprogram a",
+       true,
+       1,
+       "Creating gallery completed with 1 error(s): 1 picture(s) made, 0 failed",
+       {QStringLiteral("Error: Run command \"nosuchprogram a\" failed: \"nosuchprogram\" cannot be started or did not "
+                       "end normally.")}},
+      {"a command left out, as it would read the name as code",
+       "photos",
+       "",
+       R"-(perl -e "print q(<FolderName>)")-",
+       true,
+       1,
+       "Creating gallery completed with 1 error(s): 1 picture(s) made, 0 failed",
+       {QStringLiteral("Error: The run command \"perl -e \"print q(<FolderName>)\"\" is left out: <FolderName> "
+                       "stands in code that perl runs.")}},
+      {"shell code that runs the name again",
+       "p;touch X;q",
+       "sh -c 'eval echo <FolderName>'",
+       R"-(sh -c "trap 'echo <FolderName>' EXIT")-",
+       true,
+       1,
+       "Creating gallery completed with 2 error(s): 1 picture(s) made, 0 failed",
+       {QStringLiteral("<FolderName> stands in code that eval runs."),
+        QStringLiteral("<FolderName> stands in code that trap runs.")}},
+      {"commands of a file from elsewhere",
+       "photos",
+       "true",
+       "false",
+       false,
+       0,
+       "Creating gallery completed; 2 item(s) left out until the file is allowed",
+       {QStringLiteral("Warning: Left out: \"Run before creating the gallery: true\".")}},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    TKelnoRun r;
+    const QString lFolder = r.Home.File(QString::fromUtf8(c.Folder));
+    QDir().mkpath(lFolder);
+    MakePhoto(lFolder + QStringLiteral("/harbour.jpg"), 64, 48);
+    const QString lGallery = r.Home.Write(QStringLiteral("gallery.kln"),
+                                          QStringLiteral("[Run]\r\nRunBefore=%1\r\nRunAfter=%2\r\n")
+                                              .arg(QString::fromUtf8(c.RunBefore), QString::fromUtf8(c.RunAfter))
+                                              .toUtf8());
+    if (c.Known)
+      r.Know(lGallery);
+    const QString lTarget = r.Home.File(QStringLiteral("web"));
+    r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lFolder, QStringLiteral("-target"),
+           lTarget, lGallery},
+          false);
+    const QStringList lLog = r.LogLines();
+    const QString lAll = lLog.join(QLatin1Char('\n'));
+    EXPECT_EQ(r.ExitCode, c.ExitCode) << lAll.toStdString();
+    const QStringList lClosing = lLog.filter(QStringLiteral("Creating gallery completed"));
+    ASSERT_EQ(lClosing.size(), 1) << lAll.toStdString();
+    EXPECT_TRUE(lClosing[0].endsWith(QLatin1String(c.Closing))) << lClosing[0].toStdString();
+    for (const QString &lLine : c.Logged)
+      EXPECT_EQ(lLog.filter(lLine).size(), 1) << lLine.toStdString() << "\n" << lAll.toStdString();
+    // Each message on a line of its own.
+    EXPECT_TRUE(lLog.filter(QStringLiteral("\\n")).isEmpty()) << lAll.toStdString();
+    EXPECT_TRUE(QFileInfo(lTarget + QStringLiteral("/index.html")).isFile());
+    EXPECT_FALSE(QFileInfo::exists(r.Home.File(QStringLiteral("X"))));
+    EXPECT_FALSE(QFileInfo::exists(lFolder + QStringLiteral("/X")));
+    EXPECT_EQ(TTempFolder::Read(r.Home.File(QStringLiteral("log.txt"))), QByteArray(c.Wrote));
+  }
+}
