@@ -30,7 +30,8 @@ TTerminateHandler &TerminateHandler()
 void LogDialogAnswer(TModalResult aAnswer, const TDialogRequest &aRequest)
 {
   const char *lClicked = aAnswer == mrOk ? "OK" : aAnswer == mrYes ? "Yes" : "None";
-  const QString lLine = QStringLiteral("Dialog [Clicked %1]: ").arg(QLatin1String(lClicked)) + aRequest.Msg;
+  const QString lLine =
+      QStringLiteral("Dialog [Clicked %1]: ").arg(QLatin1String(lClicked)) + JoinMessageLines(aRequest.Msg);
   WriteMessageToLogFile(lLine, true);
   if (HasOption(CommandLineOptions, coNoGUI))
     std::fprintf(stderr, "Kelno: %s\n", qPrintable(lLine));
@@ -83,7 +84,7 @@ void EndCommandLineRun()
 // The user reads the message; which kind of failure it was is no help to them.
 void ShowDetailError(const QString &aMessage)
 {
-  WriteMessageToLogFile(QStringLiteral("Error: ") + aMessage, true);
+  WriteMessageToLogFile(QStringLiteral("Error: ") + JoinMessageLines(aMessage), true);
   MessageDlg(aMessage + QStringLiteral("\n\nLog file: ") + LogFileName(), mtError, MsgDlgButtons({mbOK}));
 }
 
@@ -101,19 +102,19 @@ template <typename F> void ShowSafely(F aShow)
 
 void KelnoLogWarning(const QString &aMessage, bool aForceLog)
 {
-  WriteMessageToLogFile(QStringLiteral("Warning: ") + aMessage, aForceLog);
+  WriteMessageToLogFile(QStringLiteral("Warning: ") + JoinMessageLines(aMessage), aForceLog);
   AddToProgressWindow(aMessage, lkWarning);
 }
 
 void KelnoLogError(const QString &aMessage)
 {
-  WriteMessageToLogFile(QStringLiteral("Error: ") + aMessage);
+  WriteMessageToLogFile(QStringLiteral("Error: ") + JoinMessageLines(aMessage));
   AddToProgressWindow(aMessage, lkError);
 }
 
 void KelnoLogLeftOut(const QString &aReason)
 {
-  WriteMessageToLogFile(QStringLiteral("Warning: ") + aReason);
+  WriteMessageToLogFile(QStringLiteral("Warning: ") + JoinMessageLines(aReason));
   AddToProgressWindow(aReason, lkLeftOut);
 }
 

@@ -170,6 +170,24 @@ QString EscapeControlCharacters(const QString &aMessage)
   return lResult;
 }
 
+QString JoinMessageLines(const QString &aMessage)
+{
+  QString lResult;
+  lResult.reserve(aMessage.size());
+  bool lBreakBefore = false;
+  for (const QChar lChar : aMessage) {
+    if (lChar == u'\r' || lChar == u'\n') {
+      lBreakBefore = true;
+      continue;
+    }
+    if (lBreakBefore && !lResult.isEmpty() && !lResult.back().isSpace() && !lChar.isSpace())
+      lResult += QLatin1Char(' ');
+    lBreakBefore = false;
+    lResult += lChar;
+  }
+  return lResult;
+}
+
 QString LogFileName()
 {
   std::lock_guard<std::mutex> lLock(gLogLock);

@@ -17,6 +17,11 @@ void WriteMessageToLogFile(const QString &aMessage, bool aForceLog = false);
 // The message with its control characters as those visible escapes.
 QString EscapeControlCharacters(const QString &aMessage);
 
+// A message written for a box, its paragraphs on one line for the log: each
+// run of line breaks becomes one blank, so no log line shows an escaped break
+// for the program's own layout (and none can start a line of its own).
+QString JoinMessageLines(const QString &aMessage);
+
 // Cuts a log above 50,000 bytes to what follows the first line break of its
 // last 40,000 bytes (so every line left is whole), through a temporary file.
 void LimitLogFileSize();

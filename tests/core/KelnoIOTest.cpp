@@ -190,6 +190,24 @@ TEST_F(KelnoIOTest, ControlCharactersInAMessageNeverStartALine)
   EXPECT_TRUE(lLog.endsWith("Renamed \"a\\r\\n01-01-2026 12:00:00 forged\\x1b[2J\tb.jpg\"")) << lLog.constData();
 }
 
+// Errors and warnings are written for a box: their paragraphs share the
+// log's one line, with no escaped break between them.
+TEST_F(KelnoIOTest, AMessagesOwnLineBreaksJoinWithABlank)
+{
+  const struct {
+    const char *Message, *Line;
+  } kCases[] = {
+      {"No target folder specified. \nSpecify a target folder.",
+       "No target folder specified. Specify a target folder."},
+      {"Unable to save text file \"x.css\"\r\n\r\nDisk full", "Unable to save text file \"x.css\" Disk full"},
+      {"a\n\nb\rc", "a b c"},
+      {"\nlead and tail\n", "lead and tail"},
+      {"tab\tstays", "tab\tstays"},
+  };
+  for (const auto &c : kCases)
+    EXPECT_EQ(JoinMessageLines(QString::fromUtf8(c.Message)), QString::fromUtf8(c.Line)) << c.Message;
+}
+
 // Processes share no in-process lock: a cut of one between its read and its
 // rename would drop a line another process appended meanwhile.
 TEST_F(KelnoIOTest, ProcessesWritingPastTheCutLoseNoLine)
