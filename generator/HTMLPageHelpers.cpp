@@ -141,13 +141,19 @@ QString GetMainFrameFileName(bool aFullFileName)
                        : lName;
 }
 
-QString URLEncodeCheck(const QString &aURL)
+QString URLEncodeName(const QString &aName)
 {
   // The plain encoder, whatever service is installed over it; a file name's
-  // "&" is encoded too, as the address goes into an attribute as it is. A
-  // name such as "javascript:a.jpg" stays a link to that file.
-  return KeepRelative(
-      ImageServices().TImageServicesIntf::URLEncodeCheck(aURL, true).replace(QLatin1Char('&'), QStringLiteral("%26")));
+  // "&" is encoded too, as the address goes into an attribute as it is.
+  return ImageServices()
+      .TImageServicesIntf::URLEncodeCheck(aName, true)
+      .replace(QLatin1Char('&'), QStringLiteral("%26"));
+}
+
+QString URLEncodeCheck(const QString &aURL)
+{
+  // A name such as "javascript:a.jpg" stays a link to that file.
+  return KeepRelative(URLEncodeName(aURL));
 }
 
 QString ShortcutAddress(const QString &aFileName)

@@ -36,7 +36,9 @@ QString GetIndexFileNameFromPageNumber(THTMLPagePass &aPass, int aPageNumber);
 bool IsTopLevel();
 // GetUserFileList: core/GalleryNamedFiles.h.
 
-// Path-encoded for the pages, "&" included; empty stays empty. A name whose
+// Path-encoded for the pages, "&" included; empty stays empty.
+QString URLEncodeName(const QString &aName);
+// The same, and a name whose
 // first segment holds a ":" gets "./" in front, so it never reads as a scheme.
 QString URLEncodeCheck(const QString &aURL);
 // The web address an internet shortcut holds, ready for an attribute; empty
