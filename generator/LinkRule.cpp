@@ -38,8 +38,8 @@ TLinkRule LinkRuleOf(const std::vector<TLinkText> &aParts)
     lRule.NoLink = !IsWebLinkScheme(lScheme);
   else if (lName) {
     lRule.RelativePart = lPartOf[size_t(lFirst)];
-    lRule.RelativeAt = lFirst - std::distance(lPartOf.begin(), std::find(lPartOf.begin(), lPartOf.end(),
-                                                                          lRule.RelativePart));
+    lRule.RelativeAt =
+        lFirst - std::distance(lPartOf.begin(), std::find(lPartOf.begin(), lPartOf.end(), lRule.RelativePart));
   } else
     lRule.ScriptStrings = lScheme == QLatin1String("javascript");
   return lRule;

@@ -13,16 +13,29 @@ struct TNamedReference {
 // The references that stand for a character an address reads (letters never
 // have one); others are left as written, which reads the same to the rule.
 const TNamedReference kNamedReferences[] = {
-    {"Tab", u'\t'},      {"NewLine", u'\n'},  {"excl", u'!'},       {"quot", u'"'},    {"QUOT", u'"'},
-    {"num", u'#'},       {"dollar", u'$'},    {"percnt", u'%'},     {"amp", u'&'},     {"AMP", u'&'},
-    {"apos", u'\''},     {"lpar", u'('},      {"rpar", u')'},       {"ast", u'*'},     {"midast", u'*'},
-    {"plus", u'+'},      {"comma", u','},     {"period", u'.'},     {"sol", u'/'},     {"colon", u':'},
-    {"semi", u';'},      {"lt", u'<'},        {"LT", u'<'},         {"equals", u'='},  {"gt", u'>'},
-    {"GT", u'>'},        {"quest", u'?'},     {"commat", u'@'},     {"lsqb", u'['},    {"lbrack", u'['},
-    {"bsol", u'\\'},     {"rsqb", u']'},      {"rbrack", u']'},     {"Hat", u'^'},     {"lowbar", u'_'},
-    {"UnderBar", u'_'},  {"grave", u'`'},     {"DiacriticalGrave", u'`'},              {"lcub", u'{'},
-    {"lbrace", u'{'},    {"verbar", u'|'},    {"vert", u'|'},       {"VerticalLine", u'|'},
-    {"rcub", u'}'},      {"rbrace", u'}'},    {"nbsp", u'\u00A0'},
+    {"Tab", u'\t'},         {"NewLine", u'\n'},
+    {"excl", u'!'},         {"quot", u'"'},
+    {"QUOT", u'"'},         {"num", u'#'},
+    {"dollar", u'$'},       {"percnt", u'%'},
+    {"amp", u'&'},          {"AMP", u'&'},
+    {"apos", u'\''},        {"lpar", u'('},
+    {"rpar", u')'},         {"ast", u'*'},
+    {"midast", u'*'},       {"plus", u'+'},
+    {"comma", u','},        {"period", u'.'},
+    {"sol", u'/'},          {"colon", u':'},
+    {"semi", u';'},         {"lt", u'<'},
+    {"LT", u'<'},           {"equals", u'='},
+    {"gt", u'>'},           {"GT", u'>'},
+    {"quest", u'?'},        {"commat", u'@'},
+    {"lsqb", u'['},         {"lbrack", u'['},
+    {"bsol", u'\\'},        {"rsqb", u']'},
+    {"rbrack", u']'},       {"Hat", u'^'},
+    {"lowbar", u'_'},       {"UnderBar", u'_'},
+    {"grave", u'`'},        {"DiacriticalGrave", u'`'},
+    {"lcub", u'{'},         {"lbrace", u'{'},
+    {"verbar", u'|'},       {"vert", u'|'},
+    {"VerticalLine", u'|'}, {"rcub", u'}'},
+    {"rbrace", u'}'},       {"nbsp", u'\u00A0'},
 };
 // Read without their ";" too.
 const char *const kLegacyReferences[] = {"amp", "AMP", "lt", "LT", "gt", "GT", "quot", "QUOT", "nbsp"};
@@ -238,7 +251,8 @@ qsizetype TMarkupReader::ReadTag(qsizetype i, TStartTag &aTag,
 // Past the text of a script or style element to its end tag.
 qsizetype TMarkupReader::SkipRawText(qsizetype i, const QString &aName) const
 {
-  static const char *const kRawText[] = {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"};
+  static const char *const kRawText[] = {"script", "style",  "textarea", "title",
+                                         "xmp",    "iframe", "noembed",  "noframes"};
   if (std::none_of(std::begin(kRawText), std::end(kRawText), [&](const char *n) { return aName == QLatin1String(n); }))
     return i;
   const QString lEnd = QStringLiteral("</") + aName;
@@ -333,7 +347,8 @@ std::vector<TLinkText> LinkTexts(const std::vector<TValueRun> &aRuns)
 bool IsAddressAttribute(const QString &aName)
 {
   static const char *const kAddresses[] = {"href", "src", "action", "formaction", "poster", "data", "background"};
-  return std::any_of(std::begin(kAddresses), std::end(kAddresses), [&](const char *n) { return aName == QLatin1String(n); });
+  return std::any_of(std::begin(kAddresses), std::end(kAddresses),
+                     [&](const char *n) { return aName == QLatin1String(n); });
 }
 
 // Where the URL of a refresh's content begins, read as a browser does; -1
@@ -349,7 +364,8 @@ qsizetype RefreshURLStart(const QString &aContent)
   qsizetype i = lSkipSpaces(0);
   if (!(i < aContent.size() && (aContent[i].isDigit() || aContent[i] == QLatin1Char('.'))))
     return -1;
-  while (i < aContent.size() && ((aContent[i] >= QLatin1Char('0') && aContent[i] <= QLatin1Char('9')) || aContent[i] == QLatin1Char('.')))
+  while (i < aContent.size()
+         && ((aContent[i] >= QLatin1Char('0') && aContent[i] <= QLatin1Char('9')) || aContent[i] == QLatin1Char('.')))
     ++i;
   if (i == aContent.size())
     return -1;
@@ -409,7 +425,7 @@ QString DecodeAttributeText(QStringView aText, std::vector<QString> *aRaw)
     qsizetype n = 0;
     if (aText[i] == QLatin1Char('&'))
       n = i + 1 < aText.size() && aText[i + 1] == QLatin1Char('#') ? NumericReference(aText, i, lChars)
-                                                                  : NamedReference(aText, i, lChars);
+                                                                   : NamedReference(aText, i, lChars);
     if (n == 0) {
       lChars = aText[i];
       n = 1;
@@ -482,15 +498,14 @@ QString TMarkupJoin::Rewrite(const TStartTag &aTag, const TAttribute &a) const
     const TLinkRule lRule = LinkRuleOf(LinkTexts(lRuns));
     lRaw = lRule.NoLink ? QString() : Write(lRuns, &lRule, lQuote);
   } else {
-    const bool lRefresh =
-        aTag.Name == QLatin1String("meta") && a.Name == QLatin1String("content")
-        && std::any_of(aTag.Attributes.begin(), aTag.Attributes.end(), [&](const TAttribute &h) {
-             return h.Name == QLatin1String("http-equiv") && h.Begin >= 0
-                    && DecodeAttributeText(QStringView(fMarkup.Text()).mid(h.Begin, h.End - h.Begin))
-                               .trimmed()
-                               .compare(QLatin1String("refresh"), Qt::CaseInsensitive)
-                           == 0;
-           });
+    const bool lRefresh = aTag.Name == QLatin1String("meta") && a.Name == QLatin1String("content")
+                          && std::any_of(aTag.Attributes.begin(), aTag.Attributes.end(), [&](const TAttribute &h) {
+                               return h.Name == QLatin1String("http-equiv") && h.Begin >= 0
+                                      && DecodeAttributeText(QStringView(fMarkup.Text()).mid(h.Begin, h.End - h.Begin))
+                                                 .trimmed()
+                                                 .compare(QLatin1String("refresh"), Qt::CaseInsensitive)
+                                             == 0;
+                             });
     const qsizetype lURL = lRefresh ? RefreshURLStart(lRuns) : -1;
     if (lURL < 0) {
       lRaw = Write(lRuns, nullptr, lQuote);

@@ -405,8 +405,8 @@ TEST_F(IndexPagesTest, ThumbnailLinksByStyleAndLinkType)
   EXPECT_FALSE(Create_IndexPage_ThumbnailAndTitle(fPass, 0, 0, 0).contains(QStringLiteral("javascript:")));
 }
 
-// A custom link the user typed stands. A name in it never makes it another
-// kind of address, and the picture's data (its link, titles) makes a link
+// A custom link the user typed stands. A name in it is URL-encoded and never
+// makes it another kind of address, and the picture's data (its link, titles) makes a link
 // only of the web's own kinds however it is spelled; otherwise the thumbnail
 // goes unlinked.
 TEST_F(IndexPagesTest, CustomLinksFromNamesAndData)
@@ -430,6 +430,8 @@ TEST_F(IndexPagesTest, CustomLinksFromNamesAndData)
       {"<FileName>", "javascript:top.document.documentElement.id='PW',top.jpg",
        "./javascript:top.document.documentElement.id='PW',top.jpg"},
       {"x<FileName>", "y:z.jpg", "./xy:z.jpg"},
+      {"<FileName>", "\\\\evil.example\\x108.jpg", "%5C%5Cevil.example%5Cx108.jpg"},
+      {"<FileName>", "a#b?c 100%.jpg", "a%23b%3Fc%20100%25.jpg"},
       {"javascript:show('<FileName>')", "Bob's 100%27.jpg", "javascript:show('Bob\\u0027s 100%2527.jpg')"},
   };
   for (const auto &c : kCases) {

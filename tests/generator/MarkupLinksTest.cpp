@@ -90,8 +90,7 @@ TEST_F(MarkupLinksTest, AddressesMadeByNamesAndData)
     for (const auto &v : kValues) {
       SetValues(QString::fromUtf8(v.Picture));
       const QString lMarkup = QString::fromUtf8(a.Markup);
-      const QString lExpected =
-          v.Address ? lMarkup.arg(QString::fromUtf8(v.Address)) : QString::fromUtf8(a.NoLink);
+      const QString lExpected = v.Address ? lMarkup.arg(QString::fromUtf8(v.Address)) : QString::fromUtf8(a.NoLink);
       EXPECT_EQ(Page(lMarkup.arg(QString::fromUtf8(v.Value))).toStdString(), lExpected.toStdString())
           << a.Markup << " " << v.Value << " " << v.Picture;
     }
@@ -120,7 +119,8 @@ TEST_F(MarkupLinksTest, ValuesStayTextWhereTheyStand)
        "<a href=\"https://b.example/ onmouseover=alert(1)\" title=\"https://b.example/ onmouseover=alert(1)\">"},
       {"<a href='<FileLink>'>", "javascript:x", "<a href=''>"},
       {"<img <FileTitle1> src=\"a.jpg\">", "onerror=alert(1) x", "<img onerror&#61;alert(1)&#32;x src=\"a.jpg\">"},
-      {"<META HTTP-EQUIV=refresh CONTENT=\"<FileTitle1>\">", "0;url=javascript:x", "<META HTTP-EQUIV=refresh CONTENT=\"\">"},
+      {"<META HTTP-EQUIV=refresh CONTENT=\"<FileTitle1>\">", "0;url=javascript:x",
+       "<META HTTP-EQUIV=refresh CONTENT=\"\">"},
       {"<meta http-equiv=\"refresh\" content=\"<FileTitle1>\">", "5", "<meta http-equiv=\"refresh\" content=\"5\">"},
       {"<meta name=\"x\" content=\"0;url=<FileLink>\">", "javascript:x",
        "<meta name=\"x\" content=\"0;url=javascript:x\">"},
