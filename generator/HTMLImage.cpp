@@ -136,8 +136,9 @@ void Prepare_Close_Window_Code(THTMLPagePass &aPass)
   if (lVisible.isEmpty() && !s.PopupImagePageCloseText.isEmpty())
     lVisible = AddNavStyle(s.PopupImagePageCloseText);
   aPass.Code_ImagePage_Navigation_Close_Window =
-      lVisible.isEmpty() ? QString()
-                         : QStringLiteral("<a href=\"javascript:window.close();\">") + lVisible + QStringLiteral("</a>");
+      lVisible.isEmpty()
+          ? QString()
+          : QStringLiteral("<a href=\"javascript:window.close();\">") + lVisible + QStringLiteral("</a>");
 }
 
 void Build_ImagePage_Template(THTMLPagePass &aPass)

@@ -10,6 +10,7 @@
 #include "generator/HTMLImage.h"
 #include "generator/HTMLPagePass.h"
 #include "generator/HTMLUtils.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include "core/ImageInfoList.h"
 #include "core/twshared/TwFileUtils.h"
@@ -168,6 +169,20 @@ QString ShortcutAddress(const QString &aFileName)
   if (lScheme.isEmpty() || !IsWebLinkScheme(lScheme))
     return QString();
   return QString(lAddress).replace(QLatin1Char('"'), QStringLiteral("%22"));
+}
+
+QString PreloadFileAddress(TThumbnailLinkType aLinkType, const TKelnoImageInfo &aShown, const QString &aToImages,
+                           const QString &aToOriginals)
+{
+  switch (aLinkType) {
+  case tltImagePagesOriginal:
+    if (Settings.OrigImagesLocationType == flUserDefined && !aShown.IsEmbeddedMovie)
+      return QString(); // the originals are not copied
+    return aToOriginals + URLEncodeCheck(aShown.NewOriginalFileName());
+  case tltImages:
+  case tltImagePages: return DoModifyImages() ? aToImages + URLEncodeCheck(aShown.NewImageFileName()) : QString();
+  default: return QString(); // no resized image is made, or none is linked
+  }
 }
 
 bool HTML_Is_Unicode_Encoding()

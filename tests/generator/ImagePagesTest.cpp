@@ -132,8 +132,10 @@ TEST_F(ImagePagesTest, PopupCloseLinkShowsSomethingToClick)
     QString Button, Text;
     QString Shown; // after the link; empty: no link
   } kCases[] = {
-      {lPicture, QStringLiteral("Close window"), QStringLiteral("<img src=\"kelnoimages/close.jpg\" border=\"0\" width=\"24\"")},
-      {lNoPicture, QStringLiteral("Close window"), QStringLiteral("<span class=\"navigationtext\">Close window</span></a>")},
+      {lPicture, QStringLiteral("Close window"),
+       QStringLiteral("<img src=\"kelnoimages/close.jpg\" border=\"0\" width=\"24\"")},
+      {lNoPicture, QStringLiteral("Close window"),
+       QStringLiteral("<span class=\"navigationtext\">Close window</span></a>")},
       {QString(), QStringLiteral("Close"), QStringLiteral("<span class=\"navigationtext\">Close</span></a>")},
       {lNoPicture, QString(), QString()},
   };
