@@ -4,6 +4,9 @@
 #include "generator/HTMLEscape.h"
 #include "generator/HTMLPageHelpers.h"
 
+#include <algorithm>
+#include <iterator>
+
 QString LinkPartText(const TLinkText &aPart, bool aScriptStrings)
 {
   if (aPart.Part == lpUser)
