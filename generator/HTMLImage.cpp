@@ -128,12 +128,17 @@ void Prepare_Close_Window_Code(THTMLPagePass &aPass)
   const TKelnoSettings &s = Settings;
   if (!PopupImagePages() || !(s.PopupImagePageAddCloseLink || s.ImagePage.LinkType == iltCloseWindow))
     return;
-  const QString lVisible =
-      s.PopupImagePageCloseButton.trimmed().isEmpty()
-          ? AddNavStyle(s.PopupImagePageCloseText)
-          : CreateKelnoImgTag(aPass, s.PopupImagePageCloseButton, s.PopupImagePageCloseText, false, false);
+  // A button that is no picture falls back to its text, as the navigation
+  // buttons do; with neither there is nothing to click and no link.
+  QString lVisible;
+  if (!s.PopupImagePageCloseButton.trimmed().isEmpty())
+    lVisible = CreateKelnoImgTag(aPass, s.PopupImagePageCloseButton, s.PopupImagePageCloseText, false, false);
+  if (lVisible.isEmpty() && !s.PopupImagePageCloseText.isEmpty())
+    lVisible = AddNavStyle(s.PopupImagePageCloseText);
   aPass.Code_ImagePage_Navigation_Close_Window =
-      QStringLiteral("<a href=\"javascript:window.close();\">") + lVisible + QStringLiteral("</a>");
+      lVisible.isEmpty()
+          ? QString()
+          : QStringLiteral("<a href=\"javascript:window.close();\">") + lVisible + QStringLiteral("</a>");
 }
 
 void Build_ImagePage_Template(THTMLPagePass &aPass)
@@ -143,7 +148,7 @@ void Build_ImagePage_Template(THTMLPagePass &aPass)
   if (s.ImagePage_AddLinkToPrintService)
     lBody += Get_PrintService_BodyCode(aPass);
   const QString lAlignedP = QStringLiteral("<p align=\"{imagepage.align}\">");
-  if (PopupImagePages() && s.PopupImagePageAddCloseLink)
+  if (PopupImagePages() && s.PopupImagePageAddCloseLink && !aPass.Code_ImagePage_Navigation_Close_Window.isEmpty())
     lBody += lAlignedP + aPass.HTML_New_Line + aPass.Code_ImagePage_Navigation_Close_Window + QStringLiteral("</p>")
              + kCRLF + kCRLF;
   if (s.ShowKelnoInfo)

@@ -74,10 +74,8 @@ QString SlideShowNextPage(THTMLPagePass &aPass, int i)
 
 QString PreloadAddress(THTMLPagePass &aPass, int i)
 {
-  const TKelnoImageInfo *lNext = SelectedImages->Items(i + 1);
-  if (SelectedImages->Items(i)->ThumbnailLinkType == tltImagePagesOriginal)
-    return aPass.RelPath_ImagePagesToOriginalImages + URLEncodeCheck(lNext->NewOriginalFileName());
-  return aPass.RelPath_ImagePagesToImages + URLEncodeCheck(lNext->NewImageFileName());
+  return PreloadFileAddress(SelectedImages->Items(i)->ThumbnailLinkType, *SelectedImages->Items(i + 1),
+                            aPass.RelPath_ImagePagesToImages, aPass.RelPath_ImagePagesToOriginalImages);
 }
 
 } // namespace
@@ -247,9 +245,10 @@ QString Create_ImagePage_JavaScript_Onload(THTMLPagePass &aPass, int aImageIndex
     const bool lStops = lLast && (s.SlideShowEnd == seStop || (s.SlideShowEnd == seIndex && Frames()));
     l << (lStops ? QStringLiteral("window.status = \"\";") : QStringLiteral("InitSlideShow();"));
   }
-  if (s.PreloadImages && !lLast)
+  const QString lPreload = s.PreloadImages && !lLast ? PreloadAddress(aPass, aImageIndex) : QString();
+  if (!lPreload.isEmpty())
     l << QString() << QStringLiteral("imagepreload = new Image;")
-      << QStringLiteral("imagepreload.src = ") + JSQuoted(PreloadAddress(aPass, aImageIndex)) + QLatin1Char(';');
+      << QStringLiteral("imagepreload.src = ") + JSQuoted(lPreload) + QLatin1Char(';');
   if (l.join(QString()).trimmed().isEmpty())
     return QString();
   for (QString &lLine : l)

@@ -213,11 +213,9 @@ QString PreloadAddress(THTMLPagePass &aPass, int aPageNumber)
     return QString();
   const TKelnoImageInfo &r = *SelectedImages->Items(lFirst);
   const bool lFrames = aPass.IndexPage.FramesUsed;
-  if (r.ThumbnailLinkType == tltImagePagesOriginal)
-    return (lFrames ? aPass.RelPath_ImagePagesToOriginalImages : aPass.RelPath_IndexToOriginalImages)
-           + URLEncodeCheck(r.NewOriginalFileName());
-  return (lFrames ? aPass.RelPath_ImagePagesToImages : aPass.RelPath_IndexToImages)
-         + URLEncodeCheck(r.NewImageFileName());
+  return PreloadFileAddress(r.ThumbnailLinkType, r,
+                            lFrames ? aPass.RelPath_ImagePagesToImages : aPass.RelPath_IndexToImages,
+                            lFrames ? aPass.RelPath_ImagePagesToOriginalImages : aPass.RelPath_IndexToOriginalImages);
 }
 
 QString PageLoadCode(THTMLPagePass &aPass, int aPageNumber)

@@ -10,6 +10,7 @@
 #include "generator/HTMLImage.h"
 #include "generator/HTMLPagePass.h"
 #include "generator/HTMLUtils.h"
+#include "generator/pictures/ThumbNail.h"
 
 #include "core/ImageInfoList.h"
 #include "core/twshared/TwFileUtils.h"
@@ -141,13 +142,19 @@ QString GetMainFrameFileName(bool aFullFileName)
                        : lName;
 }
 
-QString URLEncodeCheck(const QString &aURL)
+QString URLEncodeName(const QString &aName)
 {
   // The plain encoder, whatever service is installed over it; a file name's
-  // "&" is encoded too, as the address goes into an attribute as it is. A
-  // name such as "javascript:a.jpg" stays a link to that file.
-  return KeepRelative(
-      ImageServices().TImageServicesIntf::URLEncodeCheck(aURL, true).replace(QLatin1Char('&'), QStringLiteral("%26")));
+  // "&" is encoded too, as the address goes into an attribute as it is.
+  return ImageServices()
+      .TImageServicesIntf::URLEncodeCheck(aName, true)
+      .replace(QLatin1Char('&'), QStringLiteral("%26"));
+}
+
+QString URLEncodeCheck(const QString &aURL)
+{
+  // A name such as "javascript:a.jpg" stays a link to that file.
+  return KeepRelative(URLEncodeName(aURL));
 }
 
 QString ShortcutAddress(const QString &aFileName)
@@ -162,6 +169,20 @@ QString ShortcutAddress(const QString &aFileName)
   if (lScheme.isEmpty() || !IsWebLinkScheme(lScheme))
     return QString();
   return QString(lAddress).replace(QLatin1Char('"'), QStringLiteral("%22"));
+}
+
+QString PreloadFileAddress(TThumbnailLinkType aLinkType, const TKelnoImageInfo &aShown, const QString &aToImages,
+                           const QString &aToOriginals)
+{
+  switch (aLinkType) {
+  case tltImagePagesOriginal:
+    if (Settings.OrigImagesLocationType == flUserDefined && !aShown.IsEmbeddedMovie)
+      return QString(); // the originals are not copied
+    return aToOriginals + URLEncodeCheck(aShown.NewOriginalFileName());
+  case tltImages:
+  case tltImagePages: return DoModifyImages() ? aToImages + URLEncodeCheck(aShown.NewImageFileName()) : QString();
+  default: return QString(); // no resized image is made, or none is linked
+  }
 }
 
 bool HTML_Is_Unicode_Encoding()

@@ -4,6 +4,7 @@
 // banners and the generator credit.
 
 #include "core/GalleryNamedFiles.h"
+#include "core/UserDefs.h"
 #include "core/twshared/TwUtils.h"
 
 #include <QString>
@@ -12,6 +13,7 @@
 struct THTMLPagePass;
 
 struct TKelnoSettings;
+class TKelnoImageInfo;
 
 // Image pages are made and movies are embedded in them.
 bool MoviesAreInImagePagesFolder();
@@ -36,7 +38,9 @@ QString GetIndexFileNameFromPageNumber(THTMLPagePass &aPass, int aPageNumber);
 bool IsTopLevel();
 // GetUserFileList: core/GalleryNamedFiles.h.
 
-// Path-encoded for the pages, "&" included; empty stays empty. A name whose
+// Path-encoded for the pages, "&" included; empty stays empty.
+QString URLEncodeName(const QString &aName);
+// The same, and a name whose
 // first segment holds a ":" gets "./" in front, so it never reads as a scheme.
 QString URLEncodeCheck(const QString &aURL);
 // The web address an internet shortcut holds, ready for an attribute; empty
@@ -82,6 +86,11 @@ void CopyImageFile(const QString &SourceFile, const QString &NewFileName);
 // The template set's include files and the user's files into a page folder.
 void CopyIncludeFiles(const QString &aIncludeFiles, const QString &aToFolder);
 void CopyUserFiles(const QString &aUserFiles, const QString &aToFolder);
+// What a page preloads of aShown, the picture a thumbnail of link kind
+// aLinkType leads to: its original or its resized image, by those folders,
+// when the gallery makes that file; empty otherwise.
+QString PreloadFileAddress(TThumbnailLinkType aLinkType, const TKelnoImageInfo &aShown, const QString &aToImages,
+                           const QString &aToOriginals);
 // The colour behind transparent thumbnail areas; reads only aSettings.
 TColor32 GetThumbnailBGColor(int aImageIndex, const TKelnoSettings &aSettings);
 TColor32 GetThumbnailBGColor(int aImageIndex);

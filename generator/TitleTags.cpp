@@ -3,13 +3,14 @@
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
-#include "core/LinkSchemes.h"
 #include "core/twshared/TWStrings.h"
 #include "core/twshared/TwUtils.h"
 #include "generator/HTMLEscape.h"
 #include "generator/HTMLPageHelpers.h"
 #include "generator/HTMLPagePass.h"
 #include "generator/HTMLUtils.h"
+#include "generator/LinkRule.h"
+#include "generator/MarkupLinks.h"
 #include "metadata/KelnoExif.h"
 #include "metadata/KelnoIPTC.h"
 #include "metadata/MetaFormat.h"
@@ -95,25 +96,55 @@ void WalkTags(const QString &aText, const TTagLookup &aLookup, const TTagFound &
   }
 }
 
-// One pass over the text; the values found are never scanned again.
-QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTransform &aLiteral,
-                 const TTextTransform &aFact)
+// Who made what a tag stands for, for the link rule.
+TLinkPart LinkPartOf(const QString &aTagName)
 {
-  QString lResult;
+  static const char *const kNames[] = {"filename",   "filenamenoext", "originalfilename", "imagepagefilename",
+                                       "foldername", "sourcefolder",  "targetfolder",     "kelnofilename"};
+  for (const char *n : kNames)
+    if (aTagName == QLatin1String(n))
+      return lpName;
+  return lpData;
+}
+
+// One pass over the text, in pieces: the user's text through aLiteral, the
+// values of facts through aFact; the values are never scanned again.
+void ScanPieces(const QString &aText, const TTagLookup &aLookup, const TTextTransform &aLiteral,
+                const TTextTransform &aFact, std::vector<TMarkupPiece> &aPieces)
+{
   qsizetype lFrom = 0; // start of the literal text not yet written
-  WalkTags(aText, aLookup, [&](qsizetype aBegin, qsizetype aEnd, const QString &, const TTagValue &aValue) {
-    lResult += Apply(aLiteral, aText.mid(lFrom, aBegin - lFrom));
+  WalkTags(aText, aLookup, [&](qsizetype aBegin, qsizetype aEnd, const QString &aName, const TTagValue &aValue) {
+    aPieces.push_back({Apply(aLiteral, aText.mid(lFrom, aBegin - lFrom)), lpUser});
     switch (aValue.Kind) {
-    case vkFact: lResult += Apply(aFact, aValue.Text); break;
+    case vkFact: aPieces.push_back({Apply(aFact, aValue.Text), LinkPartOf(aName)}); break;
     case vkUserText:
-      lResult += aValue.Inner ? ScanTags(aValue.Text, aValue.Inner, aLiteral, aFact) : Apply(aLiteral, aValue.Text);
+      if (aValue.Inner)
+        ScanPieces(aValue.Text, aValue.Inner, aLiteral, aFact, aPieces);
+      else
+        aPieces.push_back({Apply(aLiteral, aValue.Text), lpUser});
       break;
     case vkMarkup:
-    default: lResult += aValue.Text; break;
+    default: aPieces.push_back({aValue.Text, lpUser}); break;
     }
     lFrom = aEnd;
   });
-  return lResult + Apply(aLiteral, aText.mid(lFrom));
+  aPieces.push_back({Apply(aLiteral, aText.mid(lFrom)), lpUser});
+}
+
+// One pass over the text. For a page (facts escaped by aFact) the values
+// stay text in the user's markup, and the addresses they help make keep the
+// link rule.
+QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTransform &aLiteral,
+                 const TTextTransform &aFact)
+{
+  std::vector<TMarkupPiece> lPieces;
+  ScanPieces(aText, aLookup, aLiteral, aFact, lPieces);
+  if (aFact)
+    return JoinMarkup(lPieces, aFact);
+  QString lResult;
+  for (const TMarkupPiece &p : lPieces)
+    lResult += p.Raw;
+  return lResult;
 }
 
 QString ShortDate(const QDateTime &aTime)
@@ -366,53 +397,18 @@ QString ReplacePictureTags(const QString &aTitle, const TKelnoImageInfo &aImageI
 
 // ---- links
 
-// Who made a part of a link: the user typing it, a name of a file or folder,
-// or the picture's data (its titles, link and metadata).
-enum TLinkPart { lpUser, lpName, lpData };
-
-TLinkPart LinkPartOf(const QString &aTagName)
-{
-  static const char *const kNames[] = {"filename",   "filenamenoext", "originalfilename", "imagepagefilename",
-                                       "foldername", "sourcefolder",  "targetfolder",     "kelnofilename"};
-  for (const char *n : kNames)
-    if (aTagName == QLatin1String(n))
-      return lpName;
-  return lpData;
-}
-
-struct TLinkText {
-  QString Text;
-  TLinkPart Part;
-};
-
 // The parts of a link with title tags, as the browser will read them: the
 // user's entities read, the values text as they stand.
 std::vector<TLinkText> LinkParts(const QString &aLink, const TKelnoImageInfo &aImageInfo)
 {
   TPictureFacts lPicture(aImageInfo, false, QString());
   const TFolderFacts lFolder = SourceFolderFacts();
+  std::vector<TMarkupPiece> lPieces;
+  ScanPieces(aLink, PictureLookup(lPicture, &lFolder), nullptr, nullptr, lPieces);
   std::vector<TLinkText> lParts;
-  qsizetype lFrom = 0;
-  WalkTags(aLink, PictureLookup(lPicture, &lFolder),
-           [&](qsizetype aBegin, qsizetype aEnd, const QString &aName, const TTagValue &aValue) {
-             lParts.push_back({HTMLDecode(aLink.mid(lFrom, aBegin - lFrom)), lpUser});
-             const QString lValue = aValue.Kind == vkUserText && aValue.Inner
-                                        ? ScanTags(aValue.Text, aValue.Inner, nullptr, nullptr)
-                                        : aValue.Text;
-             lParts.push_back({lValue, LinkPartOf(aName)});
-             lFrom = aEnd;
-           });
-  lParts.push_back({HTMLDecode(aLink.mid(lFrom)), lpUser});
+  for (const TMarkupPiece &p : lPieces)
+    lParts.push_back({p.Part == lpUser ? HTMLDecode(p.Raw) : p.Raw, p.Part});
   return lParts;
-}
-
-// The parts joined, those not the user's through aValue.
-QString JoinLink(const std::vector<TLinkText> &aParts, const TTextTransform &aValue)
-{
-  QString lLink;
-  for (const TLinkText &p : aParts)
-    lLink += p.Part == lpUser ? p.Text : Apply(aValue, p.Text);
-  return lLink;
 }
 
 QString FolderTitle(const QString &aText, const TFolderFacts &f)
@@ -460,30 +456,7 @@ QString CreateTitle(const TKelnoImageInfo &ImageInfo, const QString &aTitle, boo
 QString CreateLinkAddress(const QString &aLink, const TKelnoImageInfo &aImageInfo)
 {
   const std::vector<TLinkText> lParts = LinkParts(aLink, aImageInfo);
-  QString lLink = JoinLink(lParts, nullptr);
-  qsizetype lFirst = 0, lColon = 0;
-  if (FindLinkScheme(lLink, lFirst, lColon)) {
-    std::vector<TLinkPart> lMadeBy;
-    for (const TLinkText &p : lParts)
-      lMadeBy.insert(lMadeBy.end(), size_t(p.Text.size()), p.Part);
-    bool lName = false, lData = false;
-    for (qsizetype i = lFirst; i <= lColon; ++i) {
-      lName = lName || lMadeBy[size_t(i)] == lpName;
-      lData = lData || lMadeBy[size_t(i)] == lpData;
-    }
-    const QString lScheme = LinkScheme(lLink);
-    if (lData && !IsWebLinkScheme(lScheme))
-      return QString(); // the text stays, without the link
-    if (lName && !lData)
-      lLink.insert(lFirst, QStringLiteral("./"));
-    else if (!lName && !lData && lScheme == QLatin1String("javascript"))
-      // The user's own script: the values in it are strings, and the browser
-      // percent-decodes the address before it runs it.
-      lLink = JoinLink(lParts, [](const QString &aValue) {
-        return JavaScriptStringEscape(aValue).replace(QLatin1Char('%'), QStringLiteral("%25"));
-      });
-  }
-  return HTMLEncodeValue(lLink);
+  return HTMLEncodeValue(WriteLinkParts(lParts, LinkRuleOf(lParts)));
 }
 
 QString Replace_Folder_Tags(const QString &aCode, const QString &aFullFolderName, const QString &aFolderTitle,

@@ -32,11 +32,12 @@ QString CreateTitle(const TKelnoImageInfo &ImageInfo, const QString &aTitle, boo
                     const QString &aTitleStyle);
 
 // A link the user typed, with title tags, ready for an href attribute. What
-// the user typed stands; a name that would make the link read as another
-// kind of address gets "./" in front; a link whose kind comes from the
-// picture's data (its link, titles, metadata) is used only when it is http,
-// https, ftp or mailto, and is empty (no link) otherwise. In the user's own
-// "javascript:" link the values are script strings.
+// the user typed stands; names are URL-encoded, and a name that would make
+// the link read as another kind of address gets "./" in front; a link whose
+// kind comes from the picture's data (its link, titles, metadata) is used
+// only when it is http, https, ftp or mailto, and is empty (no link)
+// otherwise. In the user's own "javascript:" link the values are script
+// strings. The same rule holds in the user's markup (MarkupLinks.h).
 QString CreateLinkAddress(const QString &aLink, const TKelnoImageInfo &aImageInfo);
 
 // The folder title tags of one folder; aHTMLStyle escapes the folder's

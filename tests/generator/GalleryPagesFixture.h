@@ -22,7 +22,9 @@ public:
   explicit TWebServer(const QString &aFolder)
   {
     fProcess.setWorkingDirectory(aFolder);
-    fProcess.setProcessChannelMode(QProcess::MergedChannels);
+    // Its log of requests goes nowhere: unread, it would fill the pipe and
+    // stop the server in the middle of a long harness.
+    fProcess.setStandardErrorFile(QProcess::nullDevice());
     fProcess.start(QStringLiteral("/usr/bin/python3"),
                    {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
                     QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
@@ -57,6 +59,8 @@ inline TToolResult Chromium(const QString &aUrl, int aBudgetMs)
                   QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
                   QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
                   QStringLiteral("--autoplay-policy=no-user-gesture-required"),
+                  // Any other server is not found at once, so that no page waits for one.
+                  QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"),
                   QStringLiteral("--user-data-dir=") + lProfile.path(), QStringLiteral("--enable-logging=stderr"),
                   QStringLiteral("--v=0"), QStringLiteral("--virtual-time-budget=%1").arg(aBudgetMs),
                   QStringLiteral("--dump-dom"), aUrl});

@@ -117,6 +117,7 @@ TEST_F(ImagePageScriptsTest, SlideShowVariants)
 TEST_F(ImagePageScriptsTest, PreloadFrameSyncAndPopupSizing)
 {
   Settings.PreloadImages = true;
+  Settings.S_TN.LinkType = fSelected.Items(0)->ThumbnailLinkType = tltImagePages;
   fSelected.Items(1)->ThumbnailLinkType = tltImagePagesOriginal;
   fSelected.Items(2)->SetNewOriginalFileName(QStringLiteral("orig 3.jpg"));
   QString lScript = Script(0);
@@ -124,6 +125,9 @@ TEST_F(ImagePageScriptsTest, PreloadFrameSyncAndPopupSizing)
       << lScript.toStdString();
   EXPECT_TRUE(Script(1).contains(QStringLiteral("imagepreload.src = \"orig%203.jpg\";")));
   EXPECT_FALSE(Script(2).contains(QStringLiteral("imagepreload"))) << "nothing after the last picture";
+  // No file the gallery does not make: no resized images without links to them.
+  Settings.S_TN.LinkType = fSelected.Items(0)->ThumbnailLinkType = tltNone;
+  EXPECT_FALSE(Script(0).contains(QStringLiteral("imagepreload")));
 
   Settings.PreloadImages = false;
   Settings.GalleryStyle = gsFrames;

@@ -3,6 +3,8 @@
 
 #include "GeneratorTestUtil.h"
 
+#include "common/TestJpegs.h"
+
 #include "generator/HTMLGenerate.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLImagePage.h"
@@ -113,6 +115,39 @@ TEST_F(ImagePagesTest, OnePictureQuickListAndLastPageLinks)
   EXPECT_TRUE(Page(2).contains(QStringLiteral("<a href=\"image1.html\"><img src=\"pic%203.jpg\"")));
   Settings.GalleryStyle = gsPopup;
   EXPECT_TRUE(Page(2).contains(QStringLiteral("<a href=\"javascript:window.close();\"><img src=\"pic%203.jpg\"")));
+}
+
+// A popup's close link always has something to click: its button, or its
+// text when the button is no picture; with neither there is no link.
+TEST_F(ImagePagesTest, PopupCloseLinkShowsSomethingToClick)
+{
+  Pictures(1);
+  TKelnoSettings &s = Settings;
+  s.GalleryStyle = gsPopup;
+  s.PopupImagePageAddCloseLink = true;
+  const QString lPicture = fTemp.Write(QStringLiteral("buttons/close.jpg"), UniformGreyJpeg(24, 16));
+  const QString lNoPicture = fTemp.Write(QStringLiteral("buttons/close.gif"), "<html>no picture</html>");
+  const QString lLink = QStringLiteral("<a href=\"javascript:window.close();\">");
+  const struct {
+    QString Button, Text;
+    QString Shown; // after the link; empty: no link
+  } kCases[] = {
+      {lPicture, QStringLiteral("Close window"),
+       QStringLiteral("<img src=\"kelnoimages/close.jpg\" border=\"0\" width=\"24\"")},
+      {lNoPicture, QStringLiteral("Close window"),
+       QStringLiteral("<span class=\"navigationtext\">Close window</span></a>")},
+      {QString(), QStringLiteral("Close"), QStringLiteral("<span class=\"navigationtext\">Close</span></a>")},
+      {lNoPicture, QString(), QString()},
+  };
+  for (const auto &c : kCases) {
+    s.PopupImagePageCloseButton = c.Button;
+    s.PopupImagePageCloseText = c.Text;
+    const QString lPage = Page(0);
+    if (c.Shown.isEmpty())
+      EXPECT_FALSE(lPage.contains(lLink)) << lPage.toStdString();
+    else
+      EXPECT_TRUE(lPage.contains(lLink + c.Shown)) << c.Button.toStdString() << "\n" << lPage.toStdString();
+  }
 }
 
 // Every page carries the list of all pictures, its own chosen.

@@ -330,6 +330,7 @@ TEST_F(IndexPagesTest, UpLinkCaptionAndCredit)
 
   Settings.IndexNavUpLink = QStringLiteral("../../start.html");
   Settings.ShowKelnoInfo = true;
+  Settings.IndexDisableRightClick = true; // a script to carry the credit
   CreateHTML(fPass);
   lPage = Page(QStringLiteral("index.html"));
   EXPECT_TRUE(lPage.contains(QStringLiteral("<a href=\"../../start.html\" class=\"navigationtext\">Up</a>")));
@@ -405,8 +406,8 @@ TEST_F(IndexPagesTest, ThumbnailLinksByStyleAndLinkType)
   EXPECT_FALSE(Create_IndexPage_ThumbnailAndTitle(fPass, 0, 0, 0).contains(QStringLiteral("javascript:")));
 }
 
-// A custom link the user typed stands. A name in it never makes it another
-// kind of address, and the picture's data (its link, titles) makes a link
+// A custom link the user typed stands. A name in it is URL-encoded and never
+// makes it another kind of address, and the picture's data (its link, titles) makes a link
 // only of the web's own kinds however it is spelled; otherwise the thumbnail
 // goes unlinked.
 TEST_F(IndexPagesTest, CustomLinksFromNamesAndData)
@@ -430,6 +431,8 @@ TEST_F(IndexPagesTest, CustomLinksFromNamesAndData)
       {"<FileName>", "javascript:top.document.documentElement.id='PW',top.jpg",
        "./javascript:top.document.documentElement.id='PW',top.jpg"},
       {"x<FileName>", "y:z.jpg", "./xy:z.jpg"},
+      {"<FileName>", "\\\\evil.example\\x108.jpg", "%5C%5Cevil.example%5Cx108.jpg"},
+      {"<FileName>", "a#b?c 100%.jpg", "a%23b%3Fc%20100%25.jpg"},
       {"javascript:show('<FileName>')", "Bob's 100%27.jpg", "javascript:show('Bob\\u0027s 100%2527.jpg')"},
   };
   for (const auto &c : kCases) {
@@ -484,6 +487,40 @@ TEST_F(IndexPagesTest, FramesIndexPreloadsAnExistingPicture)
   const QString lPicture =
       Settings.TargetFolder + QStringLiteral("/imagepages/") + QUrl::fromPercentEncoding(m.captured(1).toUtf8());
   EXPECT_TRUE(QFileInfo::exists(lPicture)) << m.captured(1).toStdString();
+}
+
+// A page preloads only what its thumbnail links to and the gallery makes.
+TEST_F(IndexPagesTest, PreloadsOnlyFilesTheGalleryMakes)
+{
+  Pictures(1);
+  fSelected.Items(0)->SetNewOriginalFileName(QStringLiteral("pic 1.jpg"));
+  Settings.PreloadImages = true;
+  const struct {
+    TThumbnailLinkType LinkType;
+    TFileLocationType ImagesLocation, OriginalsLocation;
+    const char *Preload; // nullptr: none
+  } kCases[] = {
+      {tltImagePages, flSubfolder, flSubfolder, "images/pic%201.jpg"},
+      {tltImages, flSubfolder, flSubfolder, "images/pic%201.jpg"},
+      {tltImagePagesOriginal, flSubfolder, flSubfolder, "originals/pic%201.jpg"},
+      {tltNone, flSubfolder, flSubfolder, nullptr},
+      {tltOriginals, flSubfolder, flSubfolder, nullptr},
+      {tltCustomLink, flSubfolder, flSubfolder, nullptr},
+      {tltImagePages, flUserDefined, flSubfolder, nullptr},
+      {tltImagePagesOriginal, flSubfolder, flUserDefined, nullptr},
+  };
+  Settings.ImagesLocation = QStringLiteral("images");
+  Settings.OrigImagesLocation = QStringLiteral("originals");
+  for (const auto &c : kCases) {
+    Settings.S_TN.LinkType = fSelected.Items(0)->ThumbnailLinkType = c.LinkType;
+    Settings.ImagesLocationType = c.ImagesLocation;
+    Settings.OrigImagesLocationType = c.OriginalsLocation;
+    CreateHTML(fPass);
+    const QString lIndex = Page(QStringLiteral("index.html"));
+    const QString lPreload =
+        QRegularExpression(QStringLiteral("imagepreload\\.src = \"([^\"]+)\";")).match(lIndex).captured(1);
+    EXPECT_EQ(lPreload.toStdString(), c.Preload ? c.Preload : "") << c.LinkType << " " << c.ImagesLocation;
+  }
 }
 
 // Only the first row of each page loads at once; the rest waits until the

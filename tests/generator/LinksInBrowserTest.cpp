@@ -1,6 +1,7 @@
 // Galleries of every shipped style over a folder, a picture and a picture's
-// link that read as scripts, served from 127.0.0.1 and every link of every
-// page clicked in headless Chromium: none runs.
+// link that read as scripts, and a picture whose name reads as another
+// server, served from 127.0.0.1 and every link of every page clicked in
+// headless Chromium: none runs, and none leaves for that server.
 
 #include "GalleryPagesFixture.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 // A script that marks the harness page above the frame it runs in.
 const QString kScript = QStringLiteral("javascript:top.document.documentElement.id='PW',top");
+// A name that a browser reads as an address on another server.
+const QString kElsewhere = QStringLiteral("\\\\evil.example\\x108.jpg");
 
 class LinksInBrowserTest : public GalleryRunFixture {
 protected:
@@ -29,6 +32,7 @@ protected:
     MakePicture(QStringLiteral("a.jpg"));
     MakePicture(kScript + QStringLiteral(".jpg"));
     MakePicture(kScript + QStringLiteral("/b.jpg"));
+    MakePicture(kElsewhere);
     // The picture's link, read from its IPTC source.
     TIPTCData lIPTC;
     lIPTC.SetString(115, kScript);
@@ -58,7 +62,8 @@ protected:
   // its quick lists, refreshes and frames, then clicks each of its links at
   // once, each in a frame of its own (in that frame, whatever target the link
   // names; windows the page opens are noted, not opened). It reports the
-  // pages whose links ran a script, or "ok" and the number of clicks.
+  // pages whose links ran a script or whose addresses lead to the other
+  // server, or "ok" and the number of clicks.
   QString WriteHarness(const QStringList &aPages)
   {
     QString lPages =
@@ -68,8 +73,14 @@ protected:
 <pre id="result"></pre>
 <script>
 var lPages = %1, lFound = [], lClicks = 0;
-function IsScript(aAddress, aBase) {
-  try { return new URL(aAddress, aBase).protocol == 'javascript:'; } catch (e) { return false; }
+function Strays(aAddress, aBase) {
+  try {
+    var u = new URL(aAddress, aBase);
+    return u.protocol == 'javascript:' || u.hostname == 'evil.example';
+  } catch (e) { return false; }
+}
+function Elsewhere(aAddress, aBase) {
+  try { return new URL(aAddress, aBase).hostname == 'evil.example'; } catch (e) { return false; }
 }
 function Load(aPage, aThen) {
   var f = document.createElement('iframe'), lLoaded = false;
@@ -82,7 +93,7 @@ function Click(aPage, aIndex, aDone) {
   Load(aPage, function(f, d, w) {
     var a = Links(d)[aIndex];
     w.open = function(u) {
-      if (IsScript(u, d.baseURI)) lFound.push(aPage + ': opens ' + u);
+      if (Strays(u, d.baseURI)) lFound.push(aPage + ': opens ' + u);
       return null;
     };
     a.removeAttribute('target');
@@ -99,14 +110,18 @@ function Page(i) {
   var p = lPages[i];
   Load(p, function(f, d) {
     d.querySelectorAll('option[value]').forEach(function(e) {
-      if (IsScript(e.value, d.baseURI)) lFound.push(p + ': option ' + e.value);
+      if (Strays(e.value, d.baseURI)) lFound.push(p + ': option ' + e.value);
+    });
+    d.querySelectorAll('[href], [src]').forEach(function(e) {
+      var u = e.getAttribute('href') || e.getAttribute('src');
+      if (Elsewhere(u, d.baseURI)) lFound.push(p + ': leaves for ' + u);
     });
     d.querySelectorAll('frame[src], iframe[src]').forEach(function(e) {
-      if (IsScript(e.getAttribute('src'), d.baseURI)) lFound.push(p + ': frame ' + e.getAttribute('src'));
+      if (Strays(e.getAttribute('src'), d.baseURI)) lFound.push(p + ': frame ' + e.getAttribute('src'));
     });
     d.querySelectorAll('meta[http-equiv]').forEach(function(e) {
       var u = (e.getAttribute('content') || '').replace(/^[^;]*;\s*url=/i, '');
-      if (IsScript(u, d.baseURI)) lFound.push(p + ': refresh ' + u);
+      if (Strays(u, d.baseURI)) lFound.push(p + ': refresh ' + u);
     });
     var n = Links(d).length, lLeft = n, lHrefs = [];
     f.remove();
@@ -158,6 +173,16 @@ TEST_F(LinksInBrowserTest, NoLinkOfAnyStyleRunsAScript)
   });
   lFolders << MakeGallery(QStringLiteral("Standard"), QStringLiteral("pages"),
                           [&] { s.ImagesHTMLLocationType = s.ImagesLocationType = flTargetFolder; });
+  // The user's own markup in titles and around the thumbnails, filled with
+  // the pictures' names and links; thumbnails linked to a name.
+  lFolders << MakeGallery(QStringLiteral("Standard"), QStringLiteral("ownmarkup"), [&] {
+    const QString lMarkup = QStringLiteral("<a href=\"<FileName>\">fn</a> <a href=' <FileLink>'>own</a>"
+                                           "<meta http-equiv=\"refresh\" content=\"60;url=<FileLink>\">");
+    s.ThumbnailTitle = s.ImageTitle = lMarkup;
+    s.IndexPage_CustomHTML_Thumbnail_After = QStringLiteral("<a href=\"<FileLink>\">after</a>");
+    s.S_TN.LinkType = tltCustomLink;
+    s.ThumbnailCustomLink = QStringLiteral("<FileName>");
+  });
   QStringList lPages;
   for (const QString &lFolder : lFolders) {
     QDirIterator it(fTarget + QLatin1Char('/') + lFolder, {QStringLiteral("*.html")}, QDir::Files,

@@ -1,0 +1,35 @@
+#pragma once
+// The one rule for an address that title tags help make, in a link the user
+// typed or in the user's own markup: a name never makes it another kind of
+// address, and the picture's data makes a link only of the web's own kinds.
+
+#include <QString>
+#include <vector>
+
+// Who made a part of an address: the user typing it, a name of a file or
+// folder, or the picture's data (its titles, link and metadata).
+enum TLinkPart { lpUser, lpName, lpData };
+
+struct TLinkText {
+  QString Text; // the user's text as the browser reads it; a value as text
+  TLinkPart Part;
+};
+
+// How an address made of parts is written.
+struct TLinkRule {
+  // The data made it an address of another kind: no link.
+  bool NoLink = false;
+  // The user's own "javascript:" link: its values are script strings.
+  bool ScriptStrings = false;
+  // A name made it read as another kind: "./" goes in front of this
+  // character of this part's written text (-1: nowhere).
+  int RelativePart = -1;
+  qsizetype RelativeAt = 0;
+};
+
+// A part as it goes into the address: the user's text as it stands; a name
+// URL-encoded; in a script link every value a script string.
+QString LinkPartText(const TLinkText &aPart, bool aScriptStrings);
+TLinkRule LinkRuleOf(const std::vector<TLinkText> &aParts);
+// The address as the browser is to read it; empty when NoLink.
+QString WriteLinkParts(const std::vector<TLinkText> &aParts, const TLinkRule &aRule);

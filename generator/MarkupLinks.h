@@ -1,0 +1,24 @@
+#pragma once
+// The user's own markup with the values of title tags put in, read as a
+// browser reads it. A value is text wherever it stands: inside a tag it stays
+// within the attribute value that holds it, and an address that it helps
+// make (href, src, action, formaction, poster, data, background, a refresh's
+// URL) keeps the link rule of LinkRule.h.
+
+#include "generator/LinkRule.h"
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+struct TMarkupPiece {
+  QString Raw; // as it goes into the page: a value escaped by the encoder
+  TLinkPart Part;
+};
+
+// The pieces joined; aEncode is how the values were escaped for the page.
+QString JoinMarkup(const std::vector<TMarkupPiece> &aPieces, const std::function<QString(const QString &)> &aEncode);
+
+// Character references read as a browser reads them in an attribute value;
+// aRaw, when given, gets how each character was written.
+QString DecodeAttributeText(QStringView aText, std::vector<QString> *aRaw = nullptr);
