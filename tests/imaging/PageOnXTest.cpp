@@ -49,9 +49,9 @@ TEST(PageOnX, TheSnapshotsBrowserMapsNoWindowAndDrawsThePage)
     GTEST_SKIP() << lServer.Missing().toStdString();
   ASSERT_FALSE(lServer.Display().isEmpty()) << "Xvfb named no display";
   TTempFolder lFolder;
-  const QString lPage = lFolder.Write(QStringLiteral("page.html"),
-                                      "<!DOCTYPE html><html><body style=\"margin:0;background:#3060c0\">"
-                                      "<div style=\"height:800px\">Kelno</div></body></html>");
+  const QString lPage =
+      lFolder.Write(QStringLiteral("page.html"), "<!DOCTYPE html><html><body style=\"margin:0;background:#3060c0\">"
+                                                 "<div style=\"height:800px\">Kelno</div></body></html>");
   TMapWatch lWatch(lServer);
   QProcess lProbe;
   lProbe.setProcessEnvironment(lServer.Environment());

@@ -26,8 +26,8 @@ int main(int argc, char **argv)
   const TPageRenderResult lResult = CreatePageRenderer()->Render(lRequest, lSnapshot);
   QTextStream lOut(stdout);
   if (lResult == prOK)
-    lOut << "page " << lSnapshot.width() << 'x' << lSnapshot.height() << ' '
-         << QColor(lSnapshot.pixel(10, 10)).name() << '\n';
+    lOut << "page " << lSnapshot.width() << 'x' << lSnapshot.height() << ' ' << QColor(lSnapshot.pixel(10, 10)).name()
+         << '\n';
   else
     lOut << "page failed " << int(lResult) << '\n';
   return 0;
