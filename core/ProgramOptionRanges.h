@@ -25,9 +25,9 @@ struct TOptionChoices {
   const char *Unknown = nullptr;
 };
 
-inline constexpr int32_t kImagesSortTypeValues[] = {istName,  istSize,   istType,  istDate, istImageAge,    istSelected,
-                                               istTitle1, istTitle2, istLink,  istWidth, istHeight,     istPixels,
-                                               istEXIF,  istIPTC,   istJPEGComment, istCustom};
+inline constexpr int32_t kImagesSortTypeValues[] = {
+    istName, istSize,  istType,   istDate,   istImageAge, istSelected, istTitle1,      istTitle2,
+    istLink, istWidth, istHeight, istPixels, istEXIF,     istIPTC,     istJPEGComment, istCustom};
 inline constexpr int32_t kFoldersSortTypeValues[] = {fstName, fstDate, fstFolderTitle, fstSelected, fstCustom};
 inline constexpr int32_t kImageDefaultActionValues[] = {daExternalEditor, daViewFullScreen, daWindowsOpen};
 inline constexpr int32_t kTitle1StorageValues[] = {tsKelnoDatabase, tsIPTCCaption};
@@ -37,12 +37,13 @@ inline constexpr int32_t kEmailSendMethodValues[] = {esmMAPI, esmMAPISend, esmSM
 
 inline constexpr TOptionChoices kImagesSortChoices{kImagesSortTypeValues,
                                                    "Unknown ImageDefaultSort.SortType in TFormIEOptions.SetGui."};
-inline constexpr TOptionChoices kFoldersSortChoices{kFoldersSortTypeValues,
-                                                    "Unknown FoldersDefaultSortType.SortType in TFormIEOptions.SetGui."};
+inline constexpr TOptionChoices kFoldersSortChoices{
+    kFoldersSortTypeValues, "Unknown FoldersDefaultSortType.SortType in TFormIEOptions.SetGui."};
 inline constexpr TOptionChoices kImageDefaultActionChoices{kImageDefaultActionValues};
 inline constexpr TOptionChoices kTitle1StorageChoices{kTitle1StorageValues,
                                                       "Invalid Title1Storage type in  TFormIEOptions.SetGui."};
 inline constexpr TOptionChoices kTitle2StorageChoices{kTitle2StorageValues,
                                                       "Invalid Title2Storage type in  TFormIEOptions.SetGui."};
-inline constexpr TOptionChoices kLinkStorageChoices{kLinkStorageValues, "Invalid LinkStorage type in  TFormIEOptions.SetGui."};
+inline constexpr TOptionChoices kLinkStorageChoices{kLinkStorageValues,
+                                                    "Invalid LinkStorage type in  TFormIEOptions.SetGui."};
 inline constexpr TOptionChoices kEmailSendMethodChoices{kEmailSendMethodValues};
