@@ -15,7 +15,8 @@ TEST(UnattendedRunTraces, NothingIsLeftOutsideTheTargetAndTheProgramsOwnFolders)
   const QString lTarget = r.Home.File(QStringLiteral("web"));
   QDir().mkpath(r.Home.File(QStringLiteral("photos")));
   MakePhoto(r.Home.File(QStringLiteral("photos/harbour.jpg")), 320, 240);
-  const QString lGallery = r.Home.Write(QStringLiteral("gallery.kln"), "\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n");
+  const QString lGallery =
+      r.Home.Write(QStringLiteral("gallery.kln"), "\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n");
   // The folders the run is given, there before it as a session has them.
   for (const char *lSub : {"/.config", "/.local/share", "/.cache", "/runtime", "/tmp"})
     QDir().mkpath(lHome + QLatin1String(lSub));
@@ -29,7 +30,8 @@ TEST(UnattendedRunTraces, NothingIsLeftOutsideTheTargetAndTheProgramsOwnFolders)
   ASSERT_EQ(r.ExitCode, 0) << r.Stderr.toStdString();
   EXPECT_TRUE(QFileInfo::exists(lTarget + QStringLiteral("/index.html")));
   EXPECT_TRUE(QDir(r.Home.File(QStringLiteral("tmp"))).isEmpty())
-      << QDir(r.Home.File(QStringLiteral("tmp"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
+      << QDir(r.Home.File(QStringLiteral("tmp")))
+             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
              .join(QLatin1Char(' '))
              .toStdString();
   const auto lAfter = Snapshot(lHome, lOwn);
