@@ -16,6 +16,7 @@
 #include "explorer/FrmImageExplorer.h"
 #include "imaging/FrmSelectMovieFrame.h"
 #include "imaging/ImgUtils.h"
+#include "platform/RuntimeFolder.h"
 #include "platform/X11Desktop.h"
 
 #include <QDir>
@@ -177,6 +178,7 @@ int RunKelno(int &argc, char **argv)
   }
   InitializeModules();
   int lExitCode = 0;
+  const TMadeRuntimeFolder lRuntimeFolder;
   {
     // The browser engine that renders web pages as pictures shares OpenGL contexts.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -30,7 +30,7 @@ const std::vector<THelpPage> &HelpPages()
       {15400, "image-pages.html"},      {9000, "picture-info.html"},    {11800, "picture-info.html"},
       {11900, "picture-info.html"},     {8100, "email.html"},           {6300, "frames-options.html"},
       {1475, "navigation.html"},        {1530, "slideshow.html"},       {9100, "publish.html"},
-      {9110, "publish.html"},           {9120, "publish.html"},
+      {9110, "publish.html"},           {9120, "publish.html"},         {14500, "movie-frame.html"},
   };
   return kPages;
 }

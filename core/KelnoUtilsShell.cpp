@@ -7,6 +7,7 @@
 #include "core/ImageServices.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
+#include "core/commandline.h"
 #include "core/twshared/TwUtils.h"
 #include "platform/DesktopOpen.h"
 #include "platform/SettingsStore.h"
@@ -97,6 +98,11 @@ void PlaySoundNotification()
   const QString lFile = Settings.SoundNotificationFullFileName;
   QCoreApplication *lApp = QCoreApplication::instance();
   if (!Settings.PlayNotificationSounds || lFile.isEmpty() || !QFileInfo(lFile).isFile() || !lApp)
+    return;
+  // A run without a user interface has nobody to hear it; and where no sound
+  // session runs (cron, ssh), the sound system would leave folders of its own
+  // in the temporary and home folders.
+  if (HasOption(CommandLineOptions, coNoGUI))
     return;
   static QPointer<QSoundEffect> sEffect;
   if (!sEffect)

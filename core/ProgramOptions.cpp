@@ -3,7 +3,9 @@
 
 #include "core/Globals.h"
 #include "core/HTMLEncodings.h"
+#include "core/KelnoErrors.h"
 #include "core/ListInfoText.h"
+#include "core/ProgramOptionRanges.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
@@ -87,6 +89,24 @@ bool Positive(const K &, QVariant &v)
 {
   return v.toInt() > 0;
 }
+template <TOptionRange R> bool HeldTo(const K &, QVariant &v)
+{
+  v = std::clamp(v.toInt(), R.Min, R.Max);
+  return true;
+}
+// A choice outside its values: the first value, or the default kept and the
+// unknown value named in the log.
+template <const TOptionChoices &C> bool Chosen(const K &, QVariant &v)
+{
+  if (std::find(C.Values.begin(), C.Values.end(), v.toInt()) != C.Values.end())
+    return true;
+  if (!C.Unknown) {
+    v = C.Values.front();
+    return true;
+  }
+  KelnoLogWarning(QLatin1String(C.Unknown), true);
+  return false;
+}
 bool CacheSizeLimit(const K &, QVariant &v)
 {
   v = std::min(v.toInt(), kMaxCacheSizeMB);
@@ -130,10 +150,10 @@ const TRow kRows[] = {
     OPT(kHTML, PrintServiceShutterFlyURL, QString::fromLatin1(kDefaultShutterFlyCartURL)),
     OPT(kHTML, PrintServicePhotoColorURL, QString::fromLatin1(kDefaultPhotoColorStartURL)),
     OPT(kHTML, PrintServicePhotoColorPartnerID, QString()),
-    OPT(kImages, HTMLImageWidth, 1000),
-    OPT(kImages, HTMLImageMinHeight, 600),
-    OPT(kImages, HTMLImageMaxHeight, 1000),
-    OPT(kImages, HTMLImageTimeout, 30),
+    Accept(OPT(kImages, HTMLImageWidth, 1000), HeldTo<kHTMLImageWidthRange>),
+    Accept(OPT(kImages, HTMLImageMinHeight, 600), HeldTo<kHTMLImageHeightRange>),
+    Accept(OPT(kImages, HTMLImageMaxHeight, 1000), HeldTo<kHTMLImageHeightRange>),
+    Accept(OPT(kImages, HTMLImageTimeout, 30), HeldTo<kHTMLImageTimeoutRange>),
     // ---- GUI
     Flags(OptionRow<TMemberOf<&K::OldDBISAMDatabaseFolder>>(kGeneral, "DatabaseFolder", QString()), ofReadOnly),
     OPT(kGeneral, OpenLastUsedFile, false),
@@ -188,9 +208,9 @@ const TRow kRows[] = {
     OPT(kExplorer, ImageExplorerThumbnailHeight, 180),
     OPT(kExplorer, ImageExplorerThumbnailWidth, 180),
     Accept(OPT(kExplorer, PictureDownloadMaxMB, 1024), Positive),
-    OPT(kExplorer, Title1Storage, int(tsIPTCCaption)),
-    OPT(kExplorer, Title2Storage, int(tsIPTCHeadline)),
-    OPT(kExplorer, LinkStorage, int(tsIPTCSource)),
+    Accept(OPT(kExplorer, Title1Storage, int(tsIPTCCaption)), Chosen<kTitle1StorageChoices>),
+    Accept(OPT(kExplorer, Title2Storage, int(tsIPTCHeadline)), Chosen<kTitle2StorageChoices>),
+    Accept(OPT(kExplorer, LinkStorage, int(tsIPTCSource)), Chosen<kLinkStorageChoices>),
     OPT(kExplorer, ShowHTMLImages, false),
     OPT(kExplorer, ShowMovies, true),
     OPT(kExplorer, IPTCConfirmSaving, false),
@@ -203,7 +223,7 @@ const TRow kRows[] = {
     OPT(kExplorer, JpegCommentUpdateFileModifiedTime, false),
     OPT(kExplorer, ShowImageHints, true),
     OPT(kExplorer, ImageExplorerWarnSavingMultipleTitles, true),
-    OPT(kExplorer, EmailSendMethod, int(esmMAPI)),
+    Accept(OPT(kExplorer, EmailSendMethod, int(esmMAPI)), Chosen<kEmailSendMethodChoices>),
     OPT(kExplorer, ShowEmailImagesHelpPanel, true),
     OPT(kExplorer, SMTPDisplayName, QString()),
     OPT(kExplorer, SMTPFromEmail, QString()),
@@ -238,14 +258,15 @@ const TRow kRows[] = {
     OPT(kExplorer, ImageViewType, int(ivtThumbs)),
     OPT(kExplorer, ThumbViewDisplayStyle, int(dsClassic)),
     OPT(kExplorer, ShowThumbnailInfoText, false),
-    OPT(kExplorer, ImageDefaultAction, int(daViewFullScreen)),
-    OptionRow<TNestedOf<&K::ImageDefaultSort, &TImageSortInfo::SortType>>(kExplorer, "ImageDefaultSort.SortType",
-                                                                          int(istName)),
+    Accept(OPT(kExplorer, ImageDefaultAction, int(daViewFullScreen)), Chosen<kImageDefaultActionChoices>),
+    Accept(OptionRow<TNestedOf<&K::ImageDefaultSort, &TImageSortInfo::SortType>>(kExplorer, "ImageDefaultSort.SortType",
+                                                                                 int(istName)),
+           Chosen<kImagesSortChoices>),
     OptionRow<TNestedOf<&K::ImageDefaultSort, &TImageSortInfo::Reversed>>(kExplorer, "ImageDefaultSort.Reversed",
                                                                           false),
     OptionRow<TNestedOf<&K::ImageDefaultSort, &TImageSortInfo::FieldName>>(kExplorer, "ImageDefaultSort.FieldName",
                                                                            QString()),
-    OPT(kExplorer, FoldersDefaultSortType, int(fstName)),
+    Accept(OPT(kExplorer, FoldersDefaultSortType, int(fstName)), Chosen<kFoldersSortChoices>),
     OPT(kExplorer, FoldersDefaultSortReversed, false),
     OPT(kExplorer, FullScreenShowImageInfo, false),
     OPT(kExplorer, DefaultImageEditor, QString()),

@@ -22,11 +22,37 @@ void LoadExamplePicture(TBitmap32 &aPicture, const QString &aFileName, int aRota
   }
 }
 
-TBitmap32 DrawEffectExample(const TBitmap32 &aPicture, TImageEffect &aChain, const QSize &aMaxSize,
-                            const QSize &aViewSize, TG32ResamplingFilter aResampler)
+QSize ExamplePictureSize(const QString &aFileName, int aRotation, const TBitmap32 &aLoaded)
 {
-  TBitmap32 lExample(std::max(std::min(aMaxSize.width(), aViewSize.width()), 1),
-                     std::max(std::min(aMaxSize.height(), aViewSize.height()), 1));
+  int lHeight = 0, lWidth = 0;
+  try {
+    if (!aFileName.isEmpty() && QFileInfo(aFileName).isFile())
+      GetImageSize(aFileName, aRotation, lHeight, lWidth);
+  } catch (const std::exception &) {
+    lHeight = lWidth = 0;
+  }
+  if (lHeight < 1 || lWidth < 1)
+    return QSize(aLoaded.Width(), aLoaded.Height());
+  return QSize(lWidth, lHeight);
+}
+
+QSize EffectExampleSize(const QSize &aPicture, const TImageEffect &aChain, const TExampleScaling &aScaling,
+                        const QSize &aViewSize)
+{
+  int lHeight = 0, lWidth = 0;
+  ScaleHeightWidth(aPicture.height(), aPicture.width(), aScaling.MaxSize.height(), aScaling.MaxSize.width(),
+                   aChain.GetImageEffectDeltaHeight(), aChain.GetImageEffectDeltaWidth(), lHeight, lWidth,
+                   aScaling.ARLocked, aScaling.CropToFit, aScaling.ReduceOnly);
+  QSize lSize(std::max(lWidth, 1), std::max(lHeight, 1));
+  if (lSize.width() > aViewSize.width() || lSize.height() > aViewSize.height())
+    lSize.scale(aViewSize.boundedTo(lSize).expandedTo(QSize(1, 1)), Qt::KeepAspectRatio);
+  return lSize.expandedTo(QSize(1, 1));
+}
+
+TBitmap32 DrawEffectExample(const TBitmap32 &aPicture, TImageEffect &aChain, const QSize &aSize,
+                            TG32ResamplingFilter aResampler)
+{
+  TBitmap32 lExample(std::max(aSize.width(), 1), std::max(aSize.height(), 1));
   AddImageEffectAndResizeImage(aPicture, lExample, aChain, aResampler);
   TransparencyCheckeredBackground(lExample);
   return lExample;

@@ -39,6 +39,8 @@ private:
 struct TExampleSource {
   QString FileName;
   QSize ViewSize;
+  // The picture's own size, turned as the gallery turns it.
+  QSize PictureSize;
   bool NeedsReload(const QString &aFileName, const QSize &aViewSize) const
   {
     return aFileName != FileName || aViewSize != ViewSize;
@@ -53,7 +55,25 @@ inline constexpr TColor32 kExamplePlaceholderColor = 0xFF7F7F7F;
 // of the view's size.
 void LoadExamplePicture(TBitmap32 &aPicture, const QString &aFileName, int aRotation, const QSize &aViewSize);
 
-// The picture fitted into the smaller of aMaxSize and aViewSize less the
-// chain's margins, the chain drawn on it, transparent parts on a checkerboard.
-TBitmap32 DrawEffectExample(const TBitmap32 &aPicture, TImageEffect &aChain, const QSize &aMaxSize,
-                            const QSize &aViewSize, TG32ResamplingFilter aResampler);
+// The size of the picture aLoaded was loaded from, turned by aRotation; the
+// loaded one's when the file tells none (the placeholder stands for itself).
+QSize ExamplePictureSize(const QString &aFileName, int aRotation, const TBitmap32 &aLoaded);
+
+// How the gallery sizes the pictures that the chain is drawn on.
+struct TExampleScaling {
+  QSize MaxSize{10000, 10000};
+  bool ARLocked = true, CropToFit = false;
+  // Unless asked to reduce only, a picture smaller than MaxSize is enlarged.
+  bool ReduceOnly = true;
+};
+
+// The size the gallery makes of a picture of aPicture's size with aChain
+// drawn on it, its margins included, made smaller where it would not fit
+// into aViewSize.
+QSize EffectExampleSize(const QSize &aPicture, const TImageEffect &aChain, const TExampleScaling &aScaling,
+                        const QSize &aViewSize);
+
+// The picture fitted into aSize less the chain's margins, the chain drawn on
+// it, transparent parts on a checkerboard.
+TBitmap32 DrawEffectExample(const TBitmap32 &aPicture, TImageEffect &aChain, const QSize &aSize,
+                            TG32ResamplingFilter aResampler);

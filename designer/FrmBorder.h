@@ -117,6 +117,9 @@ protected:
 
   // The largest example; 10000 x 10000 unless a window limits it.
   virtual void GetSampleImageMaxSize(int &aMaxWidth, int &aMaxHeight) const;
+  // Whether the gallery keeps the aspect, crops to fit and only reduces;
+  // kept and only reduced unless a window says otherwise.
+  virtual void GetSampleImageRules(bool &aARLocked, bool &aCropToFit, bool &aReduceOnly) const;
   virtual void GetSampleImageResampler(TG32ResamplingFilter &aResampler) const;
   virtual TColor32 GetExampleImageBGColor() const = 0;
 

@@ -107,6 +107,13 @@ void TFormBorder::GetSampleImageMaxSize(int &aMaxWidth, int &aMaxHeight) const
   aMaxHeight = 10000;
 }
 
+void TFormBorder::GetSampleImageRules(bool &aARLocked, bool &aCropToFit, bool &aReduceOnly) const
+{
+  aARLocked = true;
+  aCropToFit = false;
+  aReduceOnly = true;
+}
+
 void TFormBorder::GetSampleImageResampler(TG32ResamplingFilter &aResampler) const
 {
   aResampler = g32rLanczos3;
@@ -200,14 +207,16 @@ void TFormBorder::DrawExampleNow()
   const QString lFile = ChooseExampleImage(lRotation);
   if (fExampleSource.NeedsReload(lFile, lView)) {
     LoadExamplePicture(fExamBitmap32, lFile, lRotation, lView);
-    fExampleSource = {lFile, lView};
+    fExampleSource = {lFile, lView, ExamplePictureSize(lFile, lRotation, fExamBitmap32)};
     ++ExampleLoads;
   }
-  QSize lMax;
-  GetSampleImageMaxSize(lMax.rwidth(), lMax.rheight());
+  TExampleScaling lScaling;
+  GetSampleImageMaxSize(lScaling.MaxSize.rwidth(), lScaling.MaxSize.rheight());
+  GetSampleImageRules(lScaling.ARLocked, lScaling.CropToFit, lScaling.ReduceOnly);
   TG32ResamplingFilter lResampler = g32rLanczos3;
   GetSampleImageResampler(lResampler);
-  const TBitmap32 lExample = DrawEffectExample(fExamBitmap32, *c, lMax, lView, lResampler);
+  const TBitmap32 lExample = DrawEffectExample(
+      fExamBitmap32, *c, EffectExampleSize(fExampleSource.PictureSize, *c, lScaling, lView), lResampler);
   fExampleImage = lExample.Image().copy();
   const TColor32 lBackground = GetExampleImageBGColor();
   static_cast<TExampleView *>(ImageExample)

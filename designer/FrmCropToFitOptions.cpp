@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "designer/ImageOptionsRules.h"
+#include "designer/OptionSpinBox.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -53,8 +54,7 @@ TFormCropToFitOptions::TFormCropToFitOptions(QWidget *aOpener)
   for (auto [lSpin, lCaption, lSetting] :
        {std::tuple{&SEXCenter, "Horizontal [%]:", &TKelnoSettings::ThumbCropToFitXCenter},
         std::tuple{&SEYCenter, "Vertical [%]:", &TKelnoSettings::ThumbCropToFitYCenter}}) {
-    auto *e = new QSpinBox(lPosition);
-    e->setRange(0, 100);
+    auto *e = new TOptionSpinBox(ClampCropCenter, 0, lPosition);
     connect(e, &QSpinBox::valueChanged, this, [this, lSetting = lSetting](int v) {
       if (fSettingGUI)
         return;

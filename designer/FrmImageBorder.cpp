@@ -17,6 +17,14 @@ void TFormImageBorder::GetSampleImageMaxSize(int &aMaxWidth, int &aMaxHeight) co
   aMaxHeight = Settings.DoResizeImages ? Settings.ImageResizeHeight : 10000;
 }
 
+void TFormImageBorder::GetSampleImageRules(bool &aARLocked, bool &aCropToFit, bool &aReduceOnly) const
+{
+  aARLocked = true;
+  aCropToFit = false;
+  // Without resizing, the images keep the pictures' own size.
+  aReduceOnly = !Settings.DoResizeImages || Settings.ImageReduceOnly;
+}
+
 void TFormImageBorder::GetSampleImageResampler(TG32ResamplingFilter &aResampler) const
 {
   aResampler = Settings.ImageResamplingFilter;

@@ -10,6 +10,7 @@ public:
 
 protected:
   void GetSampleImageMaxSize(int &aMaxWidth, int &aMaxHeight) const override;
+  void GetSampleImageRules(bool &aARLocked, bool &aCropToFit, bool &aReduceOnly) const override;
   void GetSampleImageResampler(TG32ResamplingFilter &aResampler) const override;
   TColor32 GetExampleImageBGColor() const override;
 };

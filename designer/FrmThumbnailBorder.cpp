@@ -22,6 +22,13 @@ void TFormThumbnailBorder::GetSampleImageMaxSize(int &aMaxWidth, int &aMaxHeight
   aMaxHeight = Settings.ThumbMaxHeight;
 }
 
+void TFormThumbnailBorder::GetSampleImageRules(bool &aARLocked, bool &aCropToFit, bool &aReduceOnly) const
+{
+  aARLocked = Settings.ThumbAspectRatioLocked;
+  aCropToFit = Settings.ThumbCropToFit;
+  aReduceOnly = Settings.ThumbReduceOnly;
+}
+
 void TFormThumbnailBorder::GetSampleImageResampler(TG32ResamplingFilter &aResampler) const
 {
   aResampler = Settings.ThumbResamplingFilter;

@@ -12,6 +12,7 @@ public:
 protected:
   TFormThumbnailBorder(QWidget *aOpener, const TBorderWindowKind &aKind);
   void GetSampleImageMaxSize(int &aMaxWidth, int &aMaxHeight) const override;
+  void GetSampleImageRules(bool &aARLocked, bool &aCropToFit, bool &aReduceOnly) const override;
   void GetSampleImageResampler(TG32ResamplingFilter &aResampler) const override;
   TColor32 GetExampleImageBGColor() const override;
 };

@@ -1,4 +1,5 @@
 #include "designer/OptionEffectFrame.h"
+#include "designer/OptionSpinBox.h"
 
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwColorSpeedButton.h"
@@ -13,36 +14,10 @@
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace {
-
-// Page Up and Page Down step by a step of their own.
-class TLargeStepSpinBox : public QSpinBox {
-public:
-  explicit TLargeStepSpinBox(int aLargeStep) : fLargeStep(aLargeStep) {}
-
-protected:
-  void keyPressEvent(QKeyEvent *aEvent) override
-  {
-    const int lKey = aEvent->key();
-    if (fLargeStep > 0 && (lKey == Qt::Key_PageUp || lKey == Qt::Key_PageDown)) {
-      setValue(value() + (lKey == Qt::Key_PageUp ? fLargeStep : -fLargeStep));
-      aEvent->accept();
-      return;
-    }
-    QSpinBox::keyPressEvent(aEvent);
-  }
-
-private:
-  int fLargeStep;
-};
-
-} // namespace
 
 TImageEffectFrame::TImageEffectFrame(QWidget *aOwner, const QString &aName, TImageEffect *aEffect)
     : QWidget(aOwner), fEffect(aEffect)
@@ -107,7 +82,7 @@ void TImageEffectFrame::ShowRow(QWidget *aControl, bool aVisible)
 QSpinBox *TImageEffectFrame::IntSpin(QFormLayout *aForm, const QString &aCaption, int32_t &aField, int aMin, int aMax,
                                      int aStep, int aLargeStep)
 {
-  auto *s = new TLargeStepSpinBox(aLargeStep);
+  auto *s = new TOptionSpinBox(ClampedTo(aMin, aMax), aLargeStep);
   s->setRange(aMin, aMax);
   s->setSingleStep(aStep);
   AddRow(aForm, aCaption, s);
@@ -125,8 +100,7 @@ QSpinBox *TImageEffectFrame::PercentSpin(QFormLayout *aForm, const QString &aCap
 
 QSpinBox *TImageEffectFrame::AngleSpin(QFormLayout *aForm, const QString &aCaption, int32_t &aField, int aLargeStep)
 {
-  auto *s = new TLargeStepSpinBox(aLargeStep);
-  s->setRange(-360, 720);
+  auto *s = new TOptionSpinBox(LimitAngleDegrees, aLargeStep);
   s->setSingleStep(5);
   AddRow(aForm, aCaption, s);
   AddFill([s, &aField] { s->setValue(aField); });

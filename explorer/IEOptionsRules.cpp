@@ -3,6 +3,7 @@
 #include "core/ExplorerServices.h"
 #include "core/KelnoDigestZip.h"
 #include "core/OptionTable.h"
+#include "core/ProgramOptionRanges.h"
 #include "database/DataModule1.h"
 #include "database/ThumbnailCache.h"
 #include "explorer/ExplorerSortCommands.h"
@@ -95,12 +96,12 @@ constexpr TIEOptionsControl List(TIEOptionsPage aPage, const char *aGroup, const
 }
 
 template <auto M>
-constexpr TIEOptionsControl Spin(const char *aCaption, int32_t aMin, int32_t aMax, int32_t aStep, uint32_t aEffects,
+constexpr TIEOptionsControl Spin(const char *aCaption, TOptionRange aRange, int32_t aStep, uint32_t aEffects,
                                  const char *aSuffix = "")
 {
   TIEOptionsControl c = Control<TMemberOf<M>>(opImages, "HTML image load options", ockSpin, aCaption);
-  c.Min = aMin;
-  c.Max = aMax;
+  c.Min = aRange.Min;
+  c.Max = aRange.Max;
   c.Step = aStep;
   c.Effects = aEffects;
   c.Suffix = aSuffix;
@@ -139,11 +140,11 @@ const TIEOptionsControl kControls[] = {
                                                    "Warn when saving titles to multiple images"),
 
     List<&K::Title1Storage>(opTitles, "Storage options", "Store Title 1 in:", kTitle1Storages,
-                            "Invalid Title1Storage type in  TFormIEOptions.SetGui.", oeRefresh),
+                            kTitle1StorageChoices.Unknown, oeRefresh),
     List<&K::Title2Storage>(opTitles, "Storage options", "Store Title 2 in:", kTitle2Storages,
-                            "Invalid Title2Storage type in  TFormIEOptions.SetGui.", oeRefresh),
-    List<&K::LinkStorage>(opTitles, "Storage options", "Store Link in:", kLinkStorages,
-                          "Invalid LinkStorage type in  TFormIEOptions.SetGui.", oeRefresh),
+                            kTitle2StorageChoices.Unknown, oeRefresh),
+    List<&K::LinkStorage>(opTitles, "Storage options", "Store Link in:", kLinkStorages, kLinkStorageChoices.Unknown,
+                          oeRefresh),
 
     Box<&K::IPTCUpdateFileModifiedTime>(opIPTCEXIF, "IPTC information",
                                         "Update file modification time when editing IPTC information"),
@@ -161,10 +162,10 @@ const TIEOptionsControl kControls[] = {
                                             "Update file modification time when saving the EXIF information", oeNone,
                                             OrientationSaved),
 
-    Spin<&K::HTMLImageWidth>("Width:", 100, 100000, 50, oeWebSnapshots),
-    Spin<&K::HTMLImageMinHeight>("Min height:", 100, 100000, 100, oeWebSnapshots),
-    Spin<&K::HTMLImageMaxHeight>("Max height:", 100, 100000, 100, oeWebSnapshots),
-    Spin<&K::HTMLImageTimeout>("Website load timeout:", 1, 6000, 1, oeNone, " Seconds"),
+    Spin<&K::HTMLImageWidth>("Width:", kHTMLImageWidthRange, 50, oeWebSnapshots),
+    Spin<&K::HTMLImageMinHeight>("Min height:", kHTMLImageHeightRange, 100, oeWebSnapshots),
+    Spin<&K::HTMLImageMaxHeight>("Max height:", kHTMLImageHeightRange, 100, oeWebSnapshots),
+    Spin<&K::HTMLImageTimeout>("Website load timeout:", kHTMLImageTimeoutRange, 1, oeNone, " Seconds"),
     Box<&K::ShowHTMLImages>(opImages, "", "Show HTML and URL files", oeRefresh),
     Box<&K::ShowMovies>(opImages, "", "Show movies", oeRefresh),
 
@@ -230,9 +231,9 @@ int IEOptionsListRow(const TIEOptionsControl &aList, int32_t aValue)
 QString IEOptionsInvalidSetting(const TKelnoSettings &aSettings)
 {
   if (!InMenu(kImageSortMenu, aSettings.ImageDefaultSort.SortType))
-    return QStringLiteral("Unknown ImageDefaultSort.SortType in TFormIEOptions.SetGui.");
+    return QLatin1String(kImagesSortChoices.Unknown);
   if (!InMenu(kFolderSortMenu, aSettings.FoldersDefaultSortType))
-    return QStringLiteral("Unknown FoldersDefaultSortType.SortType in TFormIEOptions.SetGui.");
+    return QLatin1String(kFoldersSortChoices.Unknown);
   for (const TIEOptionsControl &c : kControls)
     if (c.Kind == ockList && c.InvalidError && IEOptionsListRow(c, c.Get(aSettings).toInt()) < 0)
       return QLatin1String(c.InvalidError);

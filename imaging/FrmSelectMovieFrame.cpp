@@ -1,6 +1,7 @@
 #include "imaging/FrmSelectMovieFrame.h"
 
 #include "core/KelnoErrors.h"
+#include "core/KelnoHelp.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 namespace {
 
 constexpr int kTrackIntervalMs = 200;
+constexpr int32_t kSelectMovieFrameHelp = 14500;
 // A frame when the movie does not tell its frame rate: 1/20 second.
 constexpr double kDefaultFrameMs = 50.0;
 
@@ -36,7 +38,8 @@ void PreferFFmpegMediaBackend()
 
 TFormSelectMovieFrame::TFormSelectMovieFrame(QWidget *aParent)
     : QDialog((PreferFFmpegMediaBackend(), aParent)), fPlayer(new QMediaPlayer(this)), fVideo(new QVideoWidget(this)),
-      fTimeLabel(new QLabel(QStringLiteral("0:00:00"), this)), fTrackBar(new QSlider(Qt::Horizontal, this)),
+      fTimeLabel(new QLabel(QStringLiteral("0:00:00"), this)), fMessage(new QLabel(this)),
+      fOK(new QPushButton(QStringLiteral("OK"), this)), fTrackBar(new QSlider(Qt::Horizontal, this)),
       fTrackTimer(new QTimer(this))
 {
   setWindowTitle(QStringLiteral("Select Movie Frame"));
@@ -78,20 +81,35 @@ TFormSelectMovieFrame::TFormSelectMovieFrame(QWidget *aParent)
   fTrackTimer->setInterval(kTrackIntervalMs);
   connect(fTrackTimer, &QTimer::timeout, this, [this] { RefreshTime(); });
 
-  auto *lOK = new QPushButton(QStringLiteral("OK"), this);
   auto *lCancel = new QPushButton(QStringLiteral("Cancel"), this);
-  lOK->setDefault(true);
-  lOK->setFocusPolicy(Qt::NoFocus);
-  lCancel->setFocusPolicy(Qt::NoFocus);
-  connect(lOK, &QPushButton::clicked, this, [this] { OKClick(); });
+  auto *lHelp = new QPushButton(QStringLiteral("Help"), this);
+  fOK->setDefault(true);
+  for (QPushButton *b : {fOK, lCancel, lHelp})
+    b->setFocusPolicy(Qt::NoFocus);
+  lHelp->setAutoDefault(false);
+  connect(fOK, &QPushButton::clicked, this, [this] { OKClick(); });
   connect(lCancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(lHelp, &QPushButton::clicked, this, [] { ShowKelnoHelp(kSelectMovieFrameHelp); });
   auto *lOKCancel = new QHBoxLayout;
   lOKCancel->addStretch(1);
-  lOKCancel->addWidget(lOK);
+  lOKCancel->addWidget(fOK);
   lOKCancel->addWidget(lCancel);
+  lOKCancel->addWidget(lHelp);
+
+  fMessage->setAlignment(Qt::AlignCenter);
+  fMessage->setWordWrap(true);
+  fMessage->setMinimumSize(320, 240);
+  fMessage->hide();
+  connect(fPlayer, &QMediaPlayer::errorOccurred, this,
+          [this](QMediaPlayer::Error, const QString &aText) { MovieFailed(aText); });
+  connect(fPlayer, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus aStatus) {
+    if (aStatus == QMediaPlayer::InvalidMedia)
+      MovieFailed(fPlayer->errorString());
+  });
 
   auto *lLayout = new QVBoxLayout(this);
   lLayout->addWidget(fVideo, 1);
+  lLayout->addWidget(fMessage, 1);
   lLayout->addLayout(lControls);
   lLayout->addWidget(fTrackBar);
   lLayout->addLayout(lOKCancel);
@@ -235,8 +253,26 @@ bool TFormSelectMovieFrame::eventFilter(QObject *aWatched, QEvent *aEvent)
   return QDialog::eventFilter(aWatched, aEvent);
 }
 
+void TFormSelectMovieFrame::MovieFailed(const QString &aReason)
+{
+  if (!fUnreadable.isEmpty())
+    return;
+  fUnreadable = QStringLiteral("The movie \"%1\" could not be read.").arg(QFileInfo(MovieName).fileName());
+  if (!aReason.trimmed().isEmpty())
+    fUnreadable += QLatin1Char('\n') + aReason.trimmed();
+  fTrackTimer->stop();
+  fPlayer->stop();
+  fVideo->hide();
+  fMessage->setText(fUnreadable);
+  fMessage->show();
+  // No frame of it can be chosen.
+  fOK->setEnabled(false);
+}
+
 void TFormSelectMovieFrame::OKClick()
 {
+  if (!fUnreadable.isEmpty())
+    return;
   OKClicked = true;
   MovieSecondsPosition = Position() / 1000.0;
   accept();

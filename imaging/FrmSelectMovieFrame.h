@@ -8,6 +8,7 @@
 
 class QLabel;
 class QMediaPlayer;
+class QPushButton;
 class QSlider;
 class QTimer;
 class QVideoWidget;
@@ -30,6 +31,8 @@ public:
   void GoToEnd();
   void TogglePlayPause();
   QString TimeText() const;
+  // Empty while the movie plays; else why it could not be read, as the window says it.
+  QString Unreadable() const { return fUnreadable; }
 
 protected:
   void showEvent(QShowEvent *aEvent) override;
@@ -43,10 +46,14 @@ private:
   void MoveTo(qint64 aPosition);
   void RefreshTime();
   void OKClick();
+  void MovieFailed(const QString &aReason);
 
   QMediaPlayer *fPlayer;
   QVideoWidget *fVideo;
   QLabel *fTimeLabel;
+  QLabel *fMessage;
+  QPushButton *fOK;
+  QString fUnreadable;
   QSlider *fTrackBar;
   QTimer *fTrackTimer;
   bool fOpened = false;

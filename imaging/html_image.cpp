@@ -86,9 +86,10 @@ void THTMLImage::Render(const QString &aAddress)
   std::unique_ptr<TPageRenderer> lRenderer = HTMLImage_RendererFactory ? HTMLImage_RendererFactory() : nullptr;
   QImage lSnapshot;
   // The page loads in a loop of its own, under whatever handler asked for it
-  // (a worker's call, a thumbnail): only modal windows and menus take input
-  // meanwhile, and a window asked to close closes after the page.
-  const TServedLoop lServed(nullptr);
+  // (a worker's call, a thumbnail), and the program keeps answering the user
+  // meanwhile. A window open before cannot close under that handler: asked
+  // to, it gives up the page and closes right after it.
+  const TServedLoop lServed(TServedLoopMode{nullptr, true, [] { HTMLImage_CancelLoading = true; }});
   switch (lRenderer ? lRenderer->Render(lRequest, lSnapshot) : prNoView) {
   case prOK: fBitmap = lSnapshot.convertToFormat(QImage::Format_RGB32); return;
   case prCancelled: throw EImagingError(std::string("Loading HTML Image cancelled."));

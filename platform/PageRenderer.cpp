@@ -133,12 +133,15 @@ TPageRenderResult TWebEngineRenderer::Render(const TPageRenderRequest &aRequest,
   lView.setAttribute(Qt::WA_DontShowOnScreen);
   lView.setPage(&lPage);
   lView.resize(aRequest.Width, aRequest.MinHeight);
-  lView.show();
 
   bool lLoaded = false;
   QObject::connect(&lPage, &QWebEnginePage::loadFinished, &lPage, [&lLoaded](bool) { lLoaded = true; });
   fClock.start();
+  // Loading first puts the browser's drawing surface into the view while it
+  // is still hidden: added to a view already shown, it would open a window
+  // of its own on the screen, whatever the view's attributes say.
   lPage.load(aRequest.Url);
+  lView.show();
   // A page still loading at the time limit is taken as far as it got.
   if (WaitFor([&] { return lLoaded; }, aRequest.TimeOutMs) == wrCancelled)
     return prCancelled;

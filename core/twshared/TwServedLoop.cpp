@@ -14,11 +14,13 @@ int &ServedDepth()
 
 } // namespace
 
-TServedLoop::TServedLoop(QObject *aServed) : fServed(aServed), fWasServing(aServed)
+TServedLoop::TServedLoop(QObject *aServed) : TServedLoop(TServedLoopMode{aServed, false, {}}) {}
+
+TServedLoop::TServedLoop(const TServedLoopMode &aMode) : fServed(aMode.Served), fWasServing(aMode.Served)
 {
   ++ServedDepth();
   if (const auto &lEnter = TwWindowHooks().ServedLoopEnter) {
-    lEnter(aServed);
+    lEnter(aMode);
     fEntered = true;
   }
 }

@@ -18,12 +18,27 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
+// How a served loop serves. AllInput: a wait that keeps the whole program
+// answering (a web page drawn under a thumbnail): input reaches every window
+// as in the main loop, and only the windows open as the wait begins cannot
+// close under it; CloseHeld runs when one of them is asked to, so that the
+// wait can give up early. Inside a loop that serves one window, such a wait
+// serves what that loop serves.
+struct TServedLoopMode {
+  QObject *Served = nullptr;
+  bool AllInput = false;
+  std::function<void()> CloseHeld;
+};
+
 class TServedLoop {
 public:
   // aServed: the window (or a widget of it) whose input passes (its Cancel
   // button, Escape); null: none but the dialogs and menus that open meanwhile.
   // A QEventLoop run while one lives is served the same way.
   explicit TServedLoop(QObject *aServed);
+  explicit TServedLoop(const TServedLoopMode &aMode);
   ~TServedLoop();
   TServedLoop(const TServedLoop &) = delete;
   TServedLoop &operator=(const TServedLoop &) = delete;

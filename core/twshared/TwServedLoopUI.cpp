@@ -1,5 +1,6 @@
 #include "core/twshared/TwServedLoopUI.h"
 
+#include "core/twshared/TwServedLoop.h"
 #include "core/twshared/TwWindowHooks.h"
 
 #include <QAction>
@@ -39,11 +40,18 @@ bool IsInput(QEvent::Type aType)
 // The event filter of every served loop: one, installed while a loop runs.
 class TServedLoopFilter : public QObject {
 public:
-  std::vector<QPointer<QWidget>> Served; // innermost last; null entries serve none
-  // For each loop, the modal windows already open as it began: the window
-  // whose handler waits below it (a wizard running its import, a dialog's
-  // Test button) is one of them, and it must not take a key meanwhile.
-  std::vector<std::vector<QPointer<QWidget>>> ModalBefore;
+  // One for each loop, innermost last.
+  struct TLoop {
+    QPointer<QWidget> Served; // null serves none
+    // The modal windows already open as it began: the window whose handler
+    // waits below it (a wizard running its import, a dialog's Test button)
+    // is one of them, and it must not take a key meanwhile. A loop for all
+    // input keeps every window open as it began here: those cannot close.
+    std::vector<QPointer<QWidget>> Before;
+    bool AllInput = false;
+    std::function<void()> CloseHeld;
+  };
+  std::vector<TLoop> Loops;
   std::vector<QPointer<QWidget>> HeldCloses;
 
   static TServedLoopFilter &Instance()
@@ -61,13 +69,19 @@ public:
     // An open menu; a closed one holds the commands of its window.
     if ((aWindow->windowFlags() & Qt::WindowType_Mask) == Qt::Popup && aWindow->isVisible())
       return true;
-    if (IsWithin(aWindow, Served.back().data()))
+    const TLoop &l = Loops.back();
+    if (l.AllInput || IsWithin(aWindow, l.Served.data()))
       return true;
-    if (!aWindow->isModal())
-      return false;
-    const std::vector<QPointer<QWidget>> &lBefore = ModalBefore.back();
-    return std::find(lBefore.begin(), lBefore.end(), QPointer<QWidget>(aWindow)) == lBefore.end();
+    return aWindow->isModal() && !OpenBefore(aWindow);
   }
+  // aWindow was open as the innermost loop began.
+  bool OpenBefore(QWidget *aWindow) const
+  {
+    const std::vector<QPointer<QWidget>> &lBefore = Loops.back().Before;
+    return std::find(lBefore.begin(), lBefore.end(), QPointer<QWidget>(aWindow)) != lBefore.end();
+  }
+  // A close asked of aWindow waits until the loops are over.
+  bool HoldsClose(QWidget *aWindow) const { return Loops.back().AllInput ? OpenBefore(aWindow) : !Passes(aWindow); }
 
   // A command's shortcut runs only for a window that passes: the widgets an
   // action is put on, the widget a shortcut belongs to.
@@ -85,11 +99,11 @@ public:
     return false;
   }
 
-  static std::vector<QPointer<QWidget>> OpenModalWindows()
+  static std::vector<QPointer<QWidget>> OpenWindows(bool aModalOnly)
   {
     std::vector<QPointer<QWidget>> lOpen;
     for (QWidget *w : QApplication::topLevelWidgets())
-      if (w->isVisible() && w->isModal())
+      if (w->isVisible() && (w->isModal() || !aModalOnly))
         lOpen.emplace_back(w);
     return lOpen;
   }
@@ -111,7 +125,7 @@ protected:
     // those of objects the browser engine is tearing down.
     const QEvent::Type lType = aEvent->type();
     const bool lInput = IsInput(lType);
-    if (Served.empty() || (!lInput && lType != QEvent::Close))
+    if (Loops.empty() || (!lInput && lType != QEvent::Close))
       return false;
     if (lType == QEvent::Shortcut && !aWatched->isWidgetType())
       return !ShortcutPasses(aWatched);
@@ -126,26 +140,38 @@ protected:
     }
     if (lInput)
       return !Passes(w->window());
-    if (w->isWindow() && !Passes(w)) {
+    if (w->isWindow() && HoldsClose(w)) {
       // Closed once the loop is over, from the main loop.
       const QPointer<QWidget> lWindow(w);
       if (std::find(HeldCloses.begin(), HeldCloses.end(), lWindow) == HeldCloses.end())
         HeldCloses.push_back(lWindow);
       aEvent->ignore();
+      if (const std::function<void()> lCloseHeld = Loops.back().CloseHeld)
+        lCloseHeld();
       return true;
     }
     return false;
   }
 };
 
-// The innermost loop starts: input and closes are judged against aServed.
-void EnterServedLoop(QObject *aServed)
+// The innermost loop starts: input and closes are judged as aMode says.
+void EnterServedLoop(const TServedLoopMode &aMode)
 {
   TServedLoopFilter &f = TServedLoopFilter::Instance();
-  if (f.Served.empty() && QCoreApplication::instance())
+  if (f.Loops.empty() && QCoreApplication::instance())
     QCoreApplication::instance()->installEventFilter(&f);
-  f.Served.emplace_back(aServed && aServed->isWidgetType() ? static_cast<QWidget *>(aServed)->window() : nullptr);
-  f.ModalBefore.push_back(TServedLoopFilter::OpenModalWindows());
+  // A wait for all input within a loop that serves one window serves what that one serves.
+  if (aMode.AllInput && !f.Loops.empty() && !f.Loops.back().AllInput) {
+    f.Loops.push_back(f.Loops.back());
+    return;
+  }
+  TServedLoopFilter::TLoop l;
+  QObject *s = aMode.Served;
+  l.Served = s && s->isWidgetType() ? static_cast<QWidget *>(s)->window() : nullptr;
+  l.AllInput = aMode.AllInput;
+  l.CloseHeld = aMode.CloseHeld;
+  l.Before = TServedLoopFilter::OpenWindows(!aMode.AllInput);
+  f.Loops.push_back(std::move(l));
 }
 
 // The innermost loop ends; after the outermost, the held closes are asked
@@ -153,11 +179,10 @@ void EnterServedLoop(QObject *aServed)
 void LeaveServedLoop()
 {
   TServedLoopFilter &f = TServedLoopFilter::Instance();
-  if (f.Served.empty())
+  if (f.Loops.empty())
     return;
-  f.Served.pop_back();
-  f.ModalBefore.pop_back();
-  if (!f.Served.empty())
+  f.Loops.pop_back();
+  if (!f.Loops.empty())
     return;
   if (QCoreApplication::instance())
     QCoreApplication::instance()->removeEventFilter(&f);

@@ -13,6 +13,7 @@
 class QFileInfo;
 class QObject;
 class TDialogService;
+struct TServedLoopMode;
 
 struct TTwWindowHooks {
   // The message box behind DialogService() while no other service is set.
@@ -25,9 +26,9 @@ struct TTwWindowHooks {
   // Opens the help page of a help context; a message box's Help button calls
   // it and stays open. Empty: the Help button closes the box with mrHelp.
   std::function<void(int32_t aHelpContext)> ShowHelp;
-  // A served loop (TwServedLoop.h) starts serving a window, or null for none,
-  // and the innermost one ends. Empty: served loops filter nothing.
-  std::function<void(QObject *aServed)> ServedLoopEnter;
+  // A served loop (TwServedLoop.h) starts serving as its mode says, and the
+  // innermost one ends. Empty: served loops filter nothing.
+  std::function<void(const TServedLoopMode &aMode)> ServedLoopEnter;
   std::function<void()> ServedLoopLeave;
 };
 

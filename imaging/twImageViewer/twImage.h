@@ -209,6 +209,9 @@ private:
   // The selection drag: its frame in client and picture pixels.
   TRect fDragFrame, fDragFrameImage;
   bool fFocusFrameDrawn = false;
+  // The selection a new drag started from: a click that draws nothing keeps it.
+  TRect fSelectionBefore;
+  bool fSelectionBeforeVisible = false;
   bool fUpdatingScrollBars = false, fResizeAgain = false;
   // The picture point a running zoom keeps under its fixed point, taken
   // once so the frames' roundings do not add up.

@@ -192,6 +192,8 @@ void TtwImage::StartNewSelection(QPoint aPoint)
 {
   fMouseAction = imaSelect;
   fMouseStart = aPoint;
+  fSelectionBefore = fSelection->fImageRect;
+  fSelectionBeforeVisible = fSelection->Visible();
   fSelection->ResizeType = smtBottomRight;
   fDragFrame = {aPoint.x(), aPoint.y(), aPoint.x(), aPoint.y()};
   fSelection->ScreenRect = fDragFrame;
@@ -225,9 +227,13 @@ void TtwImage::EndSelectionDrag()
     const TRect &r = fSelection->fImageRect;
     fSelection->SetVisible(RectWidth(r) > 0 && RectHeight(r) > 0);
   } else {
-    fSelection->fImageRect = {};
-    fSelection->ScreenRect = {};
-    fSelection->SetVisible(false);
+    // A click that drew nothing: the selection stays as it was, and nobody hears of it.
+    fSelection->ResizeType = smtNone;
+    fSelection->fImageRect = fSelectionBefore;
+    fSelection->ScreenRect = ImageToScreen(fSelectionBefore);
+    fSelection->SetVisible(fSelectionBeforeVisible);
+    Repaint();
+    return;
   }
   fSelection->ResizeType = smtNone;
   FireSelected(this, fSelection->fImageRect);

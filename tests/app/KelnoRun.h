@@ -49,6 +49,7 @@ struct TKelnoRun {
   QString Stdout;
   QString Stderr;
   QMap<QString, QString> Environment; // set for the program after the folders
+  QStringList Unset;                  // then taken out of its environment
 
   void Run(const QStringList &aArguments, bool aWithWindows)
   {
@@ -85,6 +86,8 @@ struct TKelnoRun {
     }
     for (auto it = Environment.cbegin(); it != Environment.cend(); ++it)
       lEnv.insert(it.key(), it.value());
+    for (const QString &lName : Unset)
+      lEnv.remove(lName);
     QFile::setPermissions(Home.File(QStringLiteral("runtime")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     aProcess.setProcessEnvironment(lEnv);
     aProcess.setWorkingDirectory(Home.Path());

@@ -52,6 +52,12 @@ public:
   {
     if (KeysInLoop > 0)
       return ::testing::AssertionFailure() << "a key in another window ran inside the loop";
+    return ClosedAfterTheLoop();
+  }
+  // Once the loop is over: the close asked for while it ran (by the key or
+  // the timer) was held until then, and comes now.
+  ::testing::AssertionResult ClosedAfterTheLoop()
+  {
     if (ClosesInLoop > 0)
       return ::testing::AssertionFailure() << "another window closed inside the loop";
     const bool lClosed = WaitUntil([this] {

@@ -117,6 +117,8 @@ TEST_F(ProgramOptionsTest, EveryStoredValueSurvivesASaveAndALoad)
   Settings.RememberVisibleWindows = true;
   Settings.HTMLEncoding = QStringLiteral("windows-1257");
   Settings.MaxCacheSizeMB = 4000;
+  // Each title storage has two choices: the other one is the database.
+  Settings.Title1Storage = Settings.Title2Storage = Settings.LinkStorage = tsKelnoDatabase;
   TTempFolder lFolder;
   Settings.BannersFolder = lFolder.Path();
   Settings.SoundNotificationFullFileName = lFolder.Write(QStringLiteral("ding.wav"), "RIFF");

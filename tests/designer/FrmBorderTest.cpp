@@ -204,8 +204,8 @@ TEST_F(FrmBorderTest, PresetsSaveReadBackAndAskBeforeOverwriting)
   TBitmap32 lPicture(60, 40);
   lPicture.Clear(0xFF336699);
   const QSize lBox(80, 60);
-  EXPECT_EQ(DrawEffectExample(lPicture, *lRead, lBox, lBox, g32rLanczos3).Image(),
-            DrawEffectExample(lPicture, Chain(), lBox, lBox, g32rLanczos3).Image());
+  EXPECT_EQ(DrawEffectExample(lPicture, *lRead, lBox, g32rLanczos3).Image(),
+            DrawEffectExample(lPicture, Chain(), lBox, g32rLanczos3).Image());
 
   // Cancel on the overwrite question writes nothing; OK replaces the file.
   w->AddNewEffect(ietSepia);
@@ -291,6 +291,8 @@ TEST_F(FrmBorderTest, LiveTagsShowTheFileNameInCaptions)
   GalleryFileService().LoadSourceFolderImages();
   Settings.ThumbMaxWidth = 200;
   Settings.ThumbMaxHeight = 150;
+  // The 8 x 6 picture enlarged, as the gallery makes it, so that its caption shows.
+  Settings.ThumbReduceOnly = false;
   TFormThumbnailBorder *w = Open();
   w->AddNewEffect(ietText);
   auto &lText = static_cast<TImageEffect_Text &>(*Chain().Items(0)).ImageText;
@@ -399,4 +401,41 @@ TEST_F(FrmBorderTest, TheAddMenuMakesEveryKindAndEachShowsItsFrame)
   auto *lMulti = qobject_cast<TFormImageEffectMulti *>(w->CurrentOptionsForm());
   ASSERT_NE(lMulti, nullptr);
   EXPECT_TRUE(lMulti->ButtonAdd->isEnabled());
+}
+
+// The example is drawn at the size the gallery makes of its picture: a
+// 40 x 20 picture stays so when only reduced, and is enlarged to the
+// largest size otherwise; images without resizing keep the picture's size.
+TEST_F(FrmBorderTest, TheExampleHasTheSizeTheGalleryMakes)
+{
+  const QString lFolder = fTemp.File(QStringLiteral("small"));
+  QDir().mkpath(lFolder);
+  QImage lSmall(40, 20, QImage::Format_RGB32);
+  lSmall.fill(Qt::darkCyan);
+  ASSERT_TRUE(lSmall.save(lFolder + QStringLiteral("/small.jpg"), "JPG"));
+  GalleryFileService().SetSourceFolder(lFolder);
+  GalleryFileService().LoadSourceFolderImages();
+  Settings.ThumbMaxWidth = Settings.ThumbMaxHeight = 100;
+  Settings.ThumbAspectRatioLocked = true;
+  Settings.ThumbCropToFit = false;
+  Settings.ImageResizeWidth = Settings.ImageResizeHeight = 200;
+  Chain().Clear();
+  ImageEffectChain(Settings.ImageEffects)->Clear();
+  const struct {
+    bool Thumbnails, Resize, ReduceOnly;
+    QSize Made;
+  } kCases[] = {
+      {true, true, true, {40, 20}},  {true, true, false, {100, 50}},   {false, false, false, {40, 20}},
+      {false, true, true, {40, 20}}, {false, true, false, {200, 100}},
+  };
+  TFormThumbnailBorder *lThumbnails = Open();
+  TFormImageBorder *lImages = OpenOptionWindow<TFormImageBorder, FormImageBorder>(fForm);
+  QCoreApplication::processEvents();
+  for (const auto &c : kCases) {
+    Settings.ThumbReduceOnly = Settings.ImageReduceOnly = c.ReduceOnly;
+    Settings.DoResizeImages = c.Resize;
+    TFormBorder *w = c.Thumbnails ? static_cast<TFormBorder *>(lThumbnails) : lImages;
+    w->SetExample();
+    EXPECT_EQ(w->ExampleImage().size(), c.Made) << c.Thumbnails << c.Resize << c.ReduceOnly;
+  }
 }

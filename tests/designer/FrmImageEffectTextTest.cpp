@@ -3,6 +3,7 @@
 // and the background's "Visible".
 
 #include "designer/FrmImageEffectText.h"
+#include "common/TypeKeys.h"
 #include "core/IniFiles64.h"
 #include "core/twshared/TwColorSpeedButton.h"
 #include "designer/OptionEffectFrame.h"
@@ -91,6 +92,17 @@ TEST_F(FrmImageEffectTextTest, PositionClearsOffsetsAndRotationFolds)
   EXPECT_EQ(fEffect.ImageText.Rotation, 315);
   EXPECT_EQ(fFrame->SERotation->value(), 315);
   EXPECT_EQ(fChanges, 2);
+
+  // Typed key by key, then Enter: the angle is folded once it is whole.
+  const struct {
+    const char *Typed;
+    int Stored;
+  } kTyped[] = {{"-45", 315}, {"370", 10}, {"90", 90}, {"-360", 0}};
+  for (const auto &t : kTyped) {
+    TypeInto(fFrame->SERotation, QLatin1String(t.Typed));
+    EXPECT_EQ(fEffect.ImageText.Rotation, t.Stored) << t.Typed;
+    EXPECT_EQ(fFrame->SERotation->value(), t.Stored) << t.Typed;
+  }
 }
 
 TEST_F(FrmImageEffectTextTest, FullLengthClearsTheHorizontalMargin)

@@ -3,6 +3,7 @@
 // editors the thumbnail window opens.
 
 #include "DesignerFixture.h"
+#include "common/TypeKeys.h"
 
 #include "core/Globals.h"
 #include "designer/FrmCropToFitOptions.h"
@@ -169,6 +170,12 @@ TEST_F(FrmImageOptionsTest, CropOptionsNeedBothBoxesAndClampTheirValues)
   for (const auto &v : kValues) {
     v.Spin->setValue(v.Typed);
     EXPECT_EQ(Settings.*v.Setting, v.Stored) << v.Typed;
+  }
+  // Typed key by key: the whole number counts, not the digits the range let in.
+  for (const auto &v : kValues) {
+    TypeInto(v.Spin, QString::number(v.Typed));
+    EXPECT_EQ(Settings.*v.Setting, v.Stored) << "typed " << v.Typed;
+    EXPECT_EQ(v.Spin->value(), v.Stored) << "typed " << v.Typed;
   }
   Settings.ThumbCropToFitXCenter = 250; // from an edited gallery file
   w->SetGUI();

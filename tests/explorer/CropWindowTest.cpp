@@ -146,3 +146,42 @@ TEST_F(CropWindow, SwitchingToBothWritesBothAndASelectionOutsideSavesNoCrop)
   QApplication::sendEvent(w.twImage, &lEsc);
   EXPECT_TRUE(fCrop && fCrop->isVisible());
 }
+
+// A click that draws nothing changes nothing: not the crop being edited, nor
+// what is stored once the kind changes or the window closes.
+TEST_F(CropWindow, AClickThatDrawsNothingKeepsTheCrop)
+{
+  TFormDefineThumbnail &w = OpenCrop(Pictures(1));
+  const QString lFile = fTemp.File(QStringLiteral("c/p000.jpg"));
+  w.SetCropType(ctThumbnail);
+  w.CBLockAR->setChecked(false);
+  const TRect lCrop{100, 100, 300, 250};
+  Type(w.Groups[ctThumbnail], lCrop);
+  QWidget *lView = w.twImage->viewport();
+  // Where a picture pixel is on the screen.
+  const auto At = [&w](int x, int y) {
+    const TRect r = w.twImage->ImageToScreen(TRect{x, y, x + 1, y + 1});
+    return QPoint(r.Left, r.Top);
+  };
+  const struct {
+    const char *Where;
+    QPoint At;
+  } kClicks[] = {{"outside the selection", At(1400, 1000)},
+                 {"inside it", At(200, 170)},
+                 {"a pixel's shake outside", At(1300, 900)}};
+  for (const auto &c : kClicks) {
+    const auto Mouse = [&](QEvent::Type aType, QPoint aAt, Qt::MouseButtons aButtons) {
+      QMouseEvent e(aType, aAt, lView->mapToGlobal(aAt), Qt::LeftButton, aButtons, Qt::NoModifier);
+      QApplication::sendEvent(lView, &e);
+    };
+    Mouse(QEvent::MouseButtonPress, c.At, Qt::LeftButton);
+    if (QLatin1String(c.Where).startsWith(QLatin1String("a pixel")))
+      Mouse(QEvent::MouseMove, c.At + QPoint(1, 1), Qt::LeftButton);
+    Mouse(QEvent::MouseButtonRelease, c.At, Qt::NoButton);
+    EXPECT_EQ(w.ThumbnailRect(), lCrop) << c.Where;
+    EXPECT_TRUE(w.twImage->Selection()->Visible()) << c.Where;
+    EXPECT_EQ(w.Groups[ctThumbnail].Width->value(), 200) << c.Where;
+  }
+  w.SetCropType(ctImage);
+  EXPECT_EQ(Stored(lFile, ctThumbnail), lCrop);
+}

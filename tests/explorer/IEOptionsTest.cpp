@@ -4,6 +4,9 @@
 
 #include "ExplorerWindowFixture.h"
 #include "core/KelnoDigestZip.h"
+#include "core/KelnoIO.h"
+#include "core/OptionTable.h"
+#include "core/ProgramOptions.h"
 #include "database/ThumbnailCache.h"
 #include "explorer/FrmIEOptions.h"
 #include "explorer/IEOptionsRules.h"
@@ -254,6 +257,66 @@ TEST_F(IEOptions, SettingsNoListOrMenuHoldsAreInternalErrors)
     if (*c.Error) {
       EXPECT_THROW(TFormIEOptions(nullptr), std::logic_error);
     }
+  }
+}
+
+// A hand-edited settings file: each value the dialog edits is read as the
+// dialog shows it. A choice the dialog has no item for takes the first item,
+// or, where the dialog names what is unknown, the default, with that name
+// logged once; the dialog then opens and can mend it.
+TEST_F(IEOptions, ValuesReadFromTheSettingsFileAreHeldToWhatTheDialogShows)
+{
+  struct TStored {
+    QString Key, Name;
+    int32_t Value, Read;
+    const char *Logged; // null: nothing
+    std::function<int32_t()> Now;
+  };
+  std::vector<TStored> lStored;
+  int lRowCount = 0;
+  const TOptionRow<K> *lRows = ProgramOptionRows(lRowCount);
+  for (const TIEOptionsControl &c : IEOptionsControls()) {
+    if (c.Kind != ockSpin && c.Kind != ockList)
+      continue;
+    const TOptionRow<K> *lRow =
+        std::find_if(lRows, lRows + lRowCount, [&c](const TOptionRow<K> &r) { return r.Get == c.Get; });
+    ASSERT_NE(lRow, lRows + lRowCount) << c.Caption << " is stored nowhere";
+    const TOptionRow<K> &r = *lRow;
+    const auto lNow = [&c] { return c.Get(Settings).toInt(); };
+    const QString lKey = QLatin1String(r.Key), lName = QLatin1String(r.Name);
+    if (c.Kind == ockSpin) {
+      lStored.push_back({lKey, lName, c.Min - 5, c.Min, nullptr, lNow});
+      lStored.push_back({lKey, lName, c.Max + 999999, c.Max, nullptr, lNow});
+    } else {
+      lStored.push_back(
+          {lKey, lName, 99, c.InvalidError ? r.Default.toInt() : c.Items.front().Value, c.InvalidError, lNow});
+    }
+  }
+  lStored.push_back({"Image Explorer", "ImageDefaultSort.SortType", 99, istName,
+                     "Unknown ImageDefaultSort.SortType in TFormIEOptions.SetGui.",
+                     [] { return int32_t(Settings.ImageDefaultSort.SortType); }});
+  lStored.push_back({"Image Explorer", "FoldersDefaultSortType", istCustom - 1, fstName,
+                     "Unknown FoldersDefaultSortType.SortType in TFormIEOptions.SetGui.",
+                     [] { return int32_t(Settings.FoldersDefaultSortType); }});
+  for (const TStored &v : lStored) {
+    SCOPED_TRACE(v.Name.toStdString() + " = " + std::to_string(v.Value));
+    Settings = fSaved;
+    QFile::remove(LogFileName());
+    QFile::remove(TSettingsStore::DefaultFileName());
+    {
+      TSettingsStore lStore;
+      lStore.WriteInteger(v.Key, v.Name, v.Value);
+      lStore.Flush();
+    }
+    LoadGUIOptions();
+    LoadImageExplorerOptions();
+    LoadImageDBOptions();
+    LoadEnvironmentOptions();
+    EXPECT_EQ(v.Now(), v.Read);
+    const QString lLog = QFile::exists(LogFileName()) ? QString::fromUtf8(TTempFolder::Read(LogFileName())) : QString();
+    EXPECT_EQ(lLog.count(QLatin1String(v.Logged ? v.Logged : "TFormIEOptions")), v.Logged ? 1 : 0)
+        << lLog.toStdString();
+    EXPECT_NO_THROW(TFormIEOptions(nullptr));
   }
 }
 

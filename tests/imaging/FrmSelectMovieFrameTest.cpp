@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -100,6 +102,45 @@ TEST_F(FrmSelectMovieFrameTest, CancelGivesNoTimeAndAMissingMovieFails)
   EXPECT_FALSE(SelectMoviePosterFrame(fMovie, lTime));
   EXPECT_EQ(lTime, -1.0);
   EXPECT_THROW(SelectMoviePosterFrame(fTemp.File(QStringLiteral("gone.avi")), lTime), EKelnoException);
+}
+
+// A movie the player cannot read (cut short, or no movie at all) says so in
+// the window, and OK is not to be had; Help opens the window's page. The
+// buttons are those of the window: OK, Cancel and Help.
+TEST_F(FrmSelectMovieFrameTest, AnUnreadableMovieSaysSoAndOffersNoFrame)
+{
+  QFile lWhole(fMovie);
+  ASSERT_TRUE(lWhole.open(QIODevice::ReadOnly));
+  const QByteArray lBytes = lWhole.readAll();
+  const struct {
+    const char *What;
+    QByteArray Content;
+  } kCases[] = {{"cut.avi", lBytes.left(lBytes.size() / 8)}, {"text.avi", "no movie in here\n"}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.What);
+    TFormSelectMovieFrame lForm;
+    lForm.MovieName = fTemp.Write(QLatin1String(c.What), c.Content);
+    lForm.show();
+    QElapsedTimer t;
+    t.start();
+    while (lForm.Unreadable().isEmpty() && t.elapsed() < 10000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_TRUE(lForm.Unreadable().startsWith(QStringLiteral("The movie \"%1\" could not be read.").arg(c.What)))
+        << lForm.Unreadable().toStdString();
+    QStringList lShown;
+    for (const QLabel *l : lForm.findChildren<QLabel *>())
+      if (l->isVisible())
+        lShown << l->text();
+    EXPECT_TRUE(lShown.contains(lForm.Unreadable())) << lShown.join(QLatin1Char('|')).toStdString();
+    QPushButton *lOK = Button(lForm, QStringLiteral("OK"));
+    ASSERT_NE(lOK, nullptr);
+    EXPECT_FALSE(lOK->isEnabled());
+    lOK->click();
+    EXPECT_FALSE(lForm.OKClicked);
+    EXPECT_EQ(lForm.MovieSecondsPosition, -1.0);
+    EXPECT_NE(Button(lForm, QStringLiteral("Cancel")), nullptr);
+    EXPECT_NE(Button(lForm, QStringLiteral("Help")), nullptr);
+  }
 }
 
 } // namespace

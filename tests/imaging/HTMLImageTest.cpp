@@ -12,12 +12,14 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTcpServer>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -232,19 +234,42 @@ TEST_F(HTMLImageTest, WorkersHandTheRenderingToTheUserInterfaceThread)
   EXPECT_EQ(TFakeRenderer::sLast.TimeOutMs, 30000);
 }
 
-// The page loads in a loop of its own under whatever handler asked for it:
-// another window's key and close wait until the page is taken.
-TEST_F(HTMLImageTest, OtherWindowsWaitUntilThePageIsTaken)
+// The program keeps answering while a page loads. A window opened meanwhile
+// takes its keys and closes as usual, and the page is drawn. A window open
+// before takes its keys too, but cannot close under the handler that waits
+// for the page: asked to, it closes once the page has given way, at once.
+TEST_F(HTMLImageTest, OtherWindowsTakeTheirInputWhileAPageLoads)
 {
   bool lInLoop = false;
-  TLoopWitness w([&lInLoop] { return lInLoop; });
-  w.PostKeyAndClose();
+  const auto lLoopRuns = [&lInLoop] { return lInLoop; };
+  std::unique_ptr<TLoopWitness> lOpened;
+  QTimer::singleShot(0, [&] {
+    lOpened = std::make_unique<TLoopWitness>(lLoopRuns);
+    lOpened->PostKeyAndClose();
+  });
   TBitmap32 b;
   lInLoop = true;
   LoadImage32(b, Page(QStringLiteral("served.html"), 700), 0, 0, 0);
   lInLoop = false;
   EXPECT_EQ(b.Height(), 700);
-  EXPECT_TRUE(w.ServedOnlyItsOwnWindow());
+  ASSERT_TRUE(lOpened);
+  EXPECT_EQ(lOpened->KeysInLoop, 1);
+  EXPECT_EQ(lOpened->ClosesInLoop, 1);
+
+  // A server that accepts and never answers.
+  QTcpServer lServer;
+  ASSERT_TRUE(lServer.listen(QHostAddress::LocalHost));
+  const QString lUrl = QStringLiteral("http://127.0.0.1:%1/slow.html").arg(lServer.serverPort());
+  TLoopWitness w(lLoopRuns);
+  w.PostKeyAndClose();
+  QElapsedTimer lClock;
+  lClock.start();
+  lInLoop = true;
+  EXPECT_EQ(LoadError(Shortcut(QStringLiteral("slow.url"), lUrl)), "Loading HTML Image cancelled.");
+  lInLoop = false;
+  EXPECT_LT(lClock.elapsed(), 15000) << "the page waited for its time limit";
+  EXPECT_EQ(w.KeysInLoop, 1);
+  EXPECT_TRUE(w.ClosedAfterTheLoop());
 }
 
 } // namespace

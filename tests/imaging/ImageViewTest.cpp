@@ -362,10 +362,13 @@ TEST_F(SelectionTest, ShortDragsEscapeAndSettingByCode)
 {
   fView.Selection()->SetImageRect({20, 20, 80, 80});
   fView.Selection()->SetVisible(true);
-  // A new selection (Shift) released within the threshold clears it.
+  // A new selection (Shift) released within the threshold draws nothing and
+  // changes nothing: the selection stays, and nobody hears of it.
+  fReported.clear();
   Drag(fView, At(150, 150), At(153, 152), Qt::ShiftModifier);
-  EXPECT_FALSE(fView.Selection()->Visible());
-  EXPECT_EQ(fView.Selection()->ImageRect(), (TRect{}));
+  EXPECT_TRUE(fView.Selection()->Visible());
+  EXPECT_EQ(fView.Selection()->ImageRect(), (TRect{20, 20, 80, 80}));
+  EXPECT_TRUE(fReported.empty());
 
   // Partly outside: clipped; with a locked ratio: fitted inside at the ratio.
   fView.Selection()->SetImageRect({250, 150, 400, 260});
