@@ -96,6 +96,12 @@ void TPublishController::LogNotice(const QString &aMessage)
   emit Notice(aMessage);
 }
 
+void TPublishController::LogFileStep(const QString &aMessage)
+{
+  Log(aMessage);
+  emit FileStep(aMessage);
+}
+
 void TPublishController::SetProgress(int aPosition, bool aTestCancel)
 {
   if (aTestCancel) {
@@ -406,6 +412,11 @@ void TPublishController::ReadServerState()
   fRemoteFolderExists = true;
   SetProgress(60);
   ProcessRemoteLogFile(lFTP);
+  // What a failed publish left beside the log goes now, as a publish that
+  // finds nothing to send does not tidy. Workers of a cancelled run may
+  // still be ending: then the next publish tidies.
+  if (!fPublishActions.IsPublishing())
+    TidyRemoteFolders({fServerRootPath}, &lFTP);
   SetProgress(80);
   lFTP.Disconnect();
 }
@@ -520,8 +531,12 @@ void TPublishController::QueueAndStart()
   Log(QStringLiteral("===== Updating remote log file ====="));
   // What a cut publish left goes on the same connection: a login less.
   bool lTidied = false;
+  QStringList lFolders;
+  for (const QString &f : lQueued)
+    lFolders << GetRemoteFolder(f, fLocalRootFolder, fServerRootPath);
+  lFolders.removeDuplicates();
   const auto lTidy = [&](TFtpClient &aFTP) {
-    TidyRemoteFolders(lQueued, &aFTP);
+    TidyRemoteFolders(lFolders, &aFTP);
     lTidied = true;
   };
   if (!PutLogFile(false, lTidy)) {
@@ -530,7 +545,7 @@ void TPublishController::QueueAndStart()
     return;
   }
   if (!lTidied)
-    TidyRemoteFolders(lQueued, nullptr);
+    TidyRemoteFolders(lFolders, nullptr);
   if (fCancelled) {
     fPublishActions.Clear();
     return;

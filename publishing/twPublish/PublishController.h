@@ -113,6 +113,7 @@ public:
   void OnPublishingCompleted(bool aErrorOccured, bool aCancelledByUser) override;
   void SetProgressFromFTPUpdate() override;
   void Log(const QString &aMessage) override;
+  void LogFileStep(const QString &aMessage) override;
   // A line of the log that an unattended run keeps in its own log too.
   void LogNotice(const QString &aMessage);
 
@@ -122,6 +123,8 @@ signals:
   void LogLine(const QString &aLine);
   // Each LogNotice message.
   void Notice(const QString &aMessage);
+  // Each LogFileStep message.
+  void FileStep(const QString &aMessage);
   void ProgressChanged(int aPosition, const QString &aText);
   // The "Time remaining" label; empty clears it.
   void EstimateChanged(const QString &aText);
@@ -146,9 +149,9 @@ private:
   bool CheckPublish(int &aVisibleChecked);
   void QueueAndStart();
   // Removes what a publish cut short left under temporary names in the
-  // remote folders of aFiles; on aFTP when given, else on a connection of
+  // remote folders aFolders; on aFTP when given, else on a connection of
   // its own.
-  void TidyRemoteFolders(const QStringList &aFiles, TFtpClient *aFTP);
+  void TidyRemoteFolders(const QStringList &aFolders, TFtpClient *aFTP);
   void SetState(TPublishState aState);
   void SetProgress(int aPosition, bool aTestCancel = false);
   void SetProgressText(const QString &aText);

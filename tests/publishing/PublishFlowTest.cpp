@@ -177,6 +177,89 @@ TEST_F(PublishFlow, MarksTheServerUpToDateAndForgetsDeleteTasks)
   EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsUnchanged);
 }
 
+// A deletion the server refuses is named with its reply and fails the run,
+// while the other files go up; the file stays in the server's log, so the
+// next publish deletes it. A reply that may pass is tried again.
+TEST_F(PublishFlow, RefusedDeletionsAreNamedAndTriedAgainNextTime)
+{
+  const struct {
+    QStringList Options;
+    bool Refused;
+  } kCases[] = {
+      {{"--refuse-delete", "*"}, true},
+      {{"--busy-delete", "old.jpg"}, false},
+  };
+  const QStringList kGone{QStringLiteral("img/gone.jpg"), QStringLiteral("old.jpg")};
+  for (const auto &k : kCases) {
+    SCOPED_TRACE(k.Options.join(QLatin1Char(' ')).toStdString());
+    TTempFolder lLocal;
+    for (const char *lName : {"index.html", "old.jpg", "img/gone.jpg", "img/a.jpg"})
+      lLocal.Write(QLatin1String(lName), lName);
+    TFtpTestServer lServer;
+    UseTestServer(lServer.Port(), lLocal.Path(), QStringLiteral("/www"));
+    const QString lRemote = lServer.Root() + QStringLiteral("/www");
+    {
+      TPublishController c;
+      c.FindAndCompare();
+      ASSERT_TRUE(PublishAndWait(c));
+    }
+    for (const QString &n : kGone)
+      ASSERT_TRUE(QFile::remove(lLocal.File(n)));
+    lLocal.Write(QStringLiteral("index.html"), "changed");
+    QProcess lRefusing;
+    UseTestServer(TFtpTestServer::Start(lRefusing, QStringList{QStringLiteral("--root"), lServer.Root()} + k.Options),
+                  lLocal.Path(), QStringLiteral("/www"));
+    {
+      TPublishController c;
+      c.Actions().SetRetryTimeout(1);
+      QStringList lNotices, lSteps;
+      QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
+      QObject::connect(&c, &TPublishController::FileStep, [&](const QString &aLine) { lSteps << aLine; });
+      c.FindAndCompare();
+      for (const QString &n : kGone)
+        EXPECT_EQ(Types(c)[n], fpsDeleteFromServer) << n.toStdString();
+      ASSERT_EQ(PublishAndWait(c), !k.Refused) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+      EXPECT_EQ(TTempFolder::Read(lRemote + QStringLiteral("/index.html")), QByteArray("changed"));
+      const QString lLog = ReadLogWithZipfile(lRemote + QStringLiteral("/kelno_files.zxml"));
+      for (const QString &n : kGone) {
+        SCOPED_TRACE(n.toStdString());
+        const QString lOnServer = QStringLiteral("/www/") + n;
+        // A file the server is busy with is tried once more.
+        const bool lBusy = k.Options.contains(QFileInfo(n).fileName());
+        EXPECT_EQ(lSteps.filter(QStringLiteral(": Deleting \"%1\" from server").arg(lOnServer)).size(), lBusy ? 2 : 1);
+        EXPECT_EQ(QFileInfo::exists(lServer.Root() + lOnServer), k.Refused);
+        EXPECT_EQ(Types(c)[n], k.Refused ? fpsError : fpsDeleted);
+        EXPECT_EQ(lLog.contains(QStringLiteral("<filename>") + QString(n).replace(QLatin1Char('/'), QLatin1Char('\\'))
+                                + QStringLiteral("</filename>")),
+                  k.Refused);
+      }
+      if (k.Refused) {
+        const QString lRefusal =
+            QStringLiteral("Unable to delete \"%1\" from server. Error: 550 Delete refused on purpose.");
+        EXPECT_EQ(lNotices, (QStringList{lRefusal.arg(kGone[0]), lRefusal.arg(kGone[1])}));
+        EXPECT_EQ(lSteps
+                      .filter(QStringLiteral(": Error: Unable to delete \"/www/old.jpg\" from server. FTP error# "
+                                             "550: 550 Delete refused on purpose."))
+                      .size(),
+                  1);
+        EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Publishing files failed."));
+      }
+    }
+    lRefusing.kill();
+    lRefusing.waitForFinished();
+    // The next publish to a server that deletes.
+    UseTestServer(lServer.Port(), lLocal.Path(), QStringLiteral("/www"));
+    TPublishController c;
+    c.FindAndCompare();
+    if (k.Refused) {
+      for (const QString &n : kGone)
+        EXPECT_EQ(Types(c)[n], fpsDeleteFromServer) << n.toStdString();
+      ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(Tree(lRemote), Tree(lLocal.Path()));
+  }
+}
+
 TEST_F(PublishFlow, RetriesARefusedUploadAfterACountdown)
 {
   fLocal.Write(QStringLiteral("a.jpg"), "a");
@@ -912,6 +995,52 @@ TEST_F(PublishFlow, WhatCannotGoInPlaceFailsAloneAndIsNamed)
       EXPECT_TRUE(lServer.Commands().contains(QStringLiteral("DELE f00.jpg")));
     }
   }
+}
+
+// A server that lets nothing be renamed over or deleted fails the publish
+// and keeps the log's temporary copy; looking at it again says the copy
+// could not be removed. The next publish to a sound server removes it, also
+// when it finds nothing to send.
+TEST_F(PublishFlow, WhatAFailedPublishLeftGoesEvenWithNothingToSend)
+{
+  fLocal.Write(QStringLiteral("a.jpg"), "a");
+  Start({}, QStringLiteral("/www"));
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    ASSERT_TRUE(PublishAndWait(c));
+  }
+  const QString lStray = QStringLiteral("/www/") + UploadTemporaryName(QStringLiteral("kelno_files.zxml"));
+  fLocal.Write(QStringLiteral("a.jpg"), "changed");
+  QProcess lRefusing;
+  UseTestServer(
+      TFtpTestServer::Start(lRefusing, {QStringLiteral("--root"), fServer->Root(), QStringLiteral("--no-rename-over"),
+                                        QStringLiteral("--refuse-delete"), QStringLiteral("*")}),
+      fLocal.Path(), QStringLiteral("/www"));
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    EXPECT_FALSE(PublishAndWait(c));
+    ASSERT_TRUE(QFileInfo::exists(fServer->Root() + lStray));
+    QStringList lSteps;
+    QObject::connect(&c, &TPublishController::FileStep, [&](const QString &aLine) { lSteps << aLine; });
+    c.FindAndCompare();
+    EXPECT_EQ(lSteps, QStringList{QStringLiteral("Unable to remove \"%1\", left on the server by a publish cut short. "
+                                                 "550 Delete refused on purpose.")
+                                      .arg(lStray)});
+  }
+  lRefusing.kill();
+  lRefusing.waitForFinished();
+  fLocal.Write(QStringLiteral("a.jpg"), "a"); // as the server's log has it
+  UseTestServer(fServer->Port(), fLocal.Path(), QStringLiteral("/www"));
+  TPublishController c;
+  c.FindAndCompare();
+  EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsUnchanged);
+  EXPECT_FALSE(QFileInfo::exists(fServer->Root() + lStray));
+  EXPECT_EQ(c.LogLines()
+                .filter(QStringLiteral("Removed \"%1\", left on the server by a publish cut short.").arg(lStray))
+                .size(),
+            1);
 }
 
 // Run by the next test in a child process: publishes and is killed.
