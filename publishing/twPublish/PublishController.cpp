@@ -139,8 +139,10 @@ void TPublishController::SetState(TPublishState aState)
   emit StateChanged(aState);
 }
 
+// Every step ends here: the password it was given is forgotten.
 void TPublishController::ReturnToRest()
 {
+  fStepPassword.reset();
   SetState(psNone);
   fProgress = 0;
   SetProgressText(QString());
@@ -150,9 +152,12 @@ void TPublishController::ReturnToRest()
 
 QString TPublishController::GetPassword()
 {
+  if (fStepPassword)
+    return *fStepPassword;
   QString lPassword = K8DecodeString(PublishFTPSettings.Password);
-  if (lPassword.isEmpty() && !PublishRunSilent && AskPassword)
-    AskPassword(lPassword);
+  if (lPassword.isEmpty() && !PublishRunSilent && AskPassword && !AskPassword(lPassword))
+    throw EPublishCancelException(QStringLiteral("Cancelled by user."));
+  fStepPassword = lPassword;
   return lPassword;
 }
 
@@ -498,6 +503,10 @@ void TPublishController::Publish()
     int lVisibleChecked = 0;
     if (CheckPublish(lVisibleChecked))
       QueueAndStart();
+  } catch (const EPublishCancelException &) {
+    // The password was not given: nothing went to the server.
+    Log(QStringLiteral("===== Publishing cancelled by user! ====="));
+    PublishDialog(QStringLiteral("Publishing cancelled by user."), mtWarning, kOK);
   } catch (...) {
     if (!fPublishActions.IsPublishing())
       ReturnToRest();
@@ -708,8 +717,9 @@ void TPublishController::MarkServerFilesUpToDate()
     FindLocalFiles();
     fTable.MarkAllUpToDate();
     SetProgress(40);
-    PutLogFile(false);
+    // Busy from here: the upload's waits serve this window.
     SetState(psFindAndComparing);
+    PutLogFile(false);
     SetProgress(50);
     FillList();
     SetProgress(70);
@@ -719,7 +729,13 @@ void TPublishController::MarkServerFilesUpToDate()
     ReturnToRest();
     throw;
   }
+  EndLogUpload();
+}
+
+void TPublishController::EndLogUpload()
+{
   ReturnToRest();
+  emit LogUploadEnded(fLogResult);
 }
 
 void TPublishController::RemoveDeleteTasks(const std::vector<int> &aRows)
@@ -741,5 +757,9 @@ void TPublishController::RemoveDeleteTasks(const std::vector<int> &aRows)
     if (fTable.DeleteFile(fRows[size_t(r)].FullFileName))
       fRows.erase(fRows.begin() + r);
   emit RowsReset();
+  fCancelled = false;
+  StartProgress();
+  SetState(psFindAndComparing);
   PutLogFile(false);
+  EndLogUpload();
 }

@@ -83,7 +83,8 @@ bool TPublishController::PutLogFile(bool aSilentException, const std::function<v
   const QString lText = fTable.FilesTableToXML(fLocalRootFolder);
   const QString lMD5 = MD5SumFromString(lText);
   if (!fRemoteLogFileMD5SUM.isEmpty() && fRemoteLogFileMD5SUM == lMD5) {
-    Log(QStringLiteral("Remote log file has not changed."));
+    fLogResult = QStringLiteral("Remote log file has not changed.");
+    Log(fLogResult);
     return true;
   }
   const auto lUpload = [&] {
@@ -111,10 +112,12 @@ bool TPublishController::PutLogFile(bool aSilentException, const std::function<v
       lUpload();
     }
     fRemoteLogFileMD5SUM = lMD5;
-    Log(QStringLiteral("Log file uploaded succesfully."));
+    fLogResult = QStringLiteral("Log file uploaded succesfully.");
+    Log(fLogResult);
     return true;
   } catch (const std::exception &e) {
     fLogFailure = QStringLiteral("Unable to publish log file. ") + QString::fromUtf8(e.what());
+    fLogResult = fLogFailure;
     Log(fLogFailure);
     if (!aSilentException)
       PublishDialog(fLogFailure, mtError, MsgDlgButtons({mbOK}));

@@ -260,6 +260,80 @@ TEST_F(PublishFlow, RefusedDeletionsAreNamedAndTriedAgainNextTime)
   }
 }
 
+// With no password stored, each step asks once, whatever number of
+// connections it opens: a publish's pool, its tidying and its two logs share
+// the answer. Cancel stops the step, and says so once.
+TEST_F(PublishFlow, EachStepAsksThePasswordOnce)
+{
+  for (int i = 0; i < 8; ++i)
+    fLocal.Write(QStringLiteral("%1/f%2.jpg").arg(i % 2 ? "img" : "pages").arg(i), QByteArray::number(i));
+  fLocal.Write(QStringLiteral("gone.jpg"), "g");
+  Start({}, QStringLiteral("/www"));
+  PublishFTPSettings.Password.clear();
+  PublishRunSilent = false;
+  TPublishController c;
+  int lAsked = 0;
+  bool lAnswer = true;
+  c.AskPassword = [&](QString &aPassword) {
+    ++lAsked;
+    aPassword = QStringLiteral("secret");
+    return lAnswer;
+  };
+  const auto lStores = [&] { return fServer->Commands().filter(QRegularExpression(QStringLiteral("^STOR "))).size(); };
+  const struct {
+    const char *Step;
+    bool Answer;
+    std::function<void()> Run;
+  } kSteps[] = {
+      {"Find & Compare", true, [&] { c.FindAndCompare(); }},
+      {"Publish", true, [&] { EXPECT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString(); }},
+      {"Find & Compare of a change", true,
+       [&] {
+         QFile::remove(fLocal.File(QStringLiteral("gone.jpg")));
+         fLocal.Write(QStringLiteral("img/f1.jpg"), "changed");
+         c.FindAndCompare();
+       }},
+      {"Remove \"Delete from server\" Tasks", true,
+       [&] {
+         const auto lRow = std::find_if(c.Rows().begin(), c.Rows().end(),
+                                        [](const TNodeData &d) { return d.PublishType == fpsDeleteFromServer; });
+         ASSERT_NE(lRow, c.Rows().end());
+         c.RemoveDeleteTasks({int(lRow - c.Rows().begin())});
+       }},
+      {"Publish, cancelled", false,
+       [&] {
+         const qsizetype lBefore = lStores();
+         fDialogs.Asked.clear();
+         c.Publish();
+         EXPECT_FALSE(c.IsPublishing());
+         EXPECT_EQ(lStores(), lBefore);
+         EXPECT_EQ(fDialogs.Asked, QStringList{QStringLiteral("Publishing cancelled by user.")});
+         EXPECT_EQ(Types(c)[QStringLiteral("img/f1.jpg")], fpsModified);
+       }},
+      {"Mark Files on Server as Up-to-date", true, [&] { c.MarkServerFilesUpToDate(); }},
+      {"Find & Compare, cancelled", false,
+       [&] {
+         fDialogs.Asked.clear();
+         c.FindAndCompare();
+         EXPECT_TRUE(c.Rows().empty());
+         EXPECT_TRUE(fDialogs.Asked.isEmpty()) << fDialogs.Asked.join(QLatin1Char('|')).toStdString();
+         EXPECT_EQ(c.LogLines().last().section(QStringLiteral(": "), 1), QStringLiteral("Action cancelled by user"));
+       }},
+  };
+  for (const auto &k : kSteps) {
+    SCOPED_TRACE(k.Step);
+    lAsked = 0;
+    lAnswer = k.Answer;
+    k.Run();
+    EXPECT_EQ(lAsked, 1);
+  }
+  // What was marked went up: the next look finds the server up to date.
+  lAnswer = true;
+  c.FindAndCompare();
+  for (const auto &[lName, lType] : Types(c))
+    EXPECT_EQ(lType, fpsUnchanged) << lName.toStdString();
+}
+
 TEST_F(PublishFlow, RetriesARefusedUploadAfterACountdown)
 {
   fLocal.Write(QStringLiteral("a.jpg"), "a");
