@@ -94,6 +94,13 @@ protected:
     return c.LastRunSucceeded();
   }
   int Count(const QString &aCommand) { return int(fServer->Commands().count(aCommand)); }
+  // Brings the server of the location up to date with its folder.
+  void PublishEverything()
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+  }
 
   TTempFolder fLocal;
   std::unique_ptr<TFtpTestServer> fServer;
@@ -198,11 +205,7 @@ TEST_F(PublishFlow, RefusedDeletionsAreNamedAndTriedAgainNextTime)
     TFtpTestServer lServer;
     UseTestServer(lServer.Port(), lLocal.Path(), QStringLiteral("/www"));
     const QString lRemote = lServer.Root() + QStringLiteral("/www");
-    {
-      TPublishController c;
-      c.FindAndCompare();
-      ASSERT_TRUE(PublishAndWait(c));
-    }
+    PublishEverything();
     for (const QString &n : kGone)
       ASSERT_TRUE(QFile::remove(lLocal.File(n)));
     lLocal.Write(QStringLiteral("index.html"), "changed");
@@ -617,11 +620,7 @@ TEST_F(PublishFlow, LogEntryWithALineBreakIsDroppedAndPublishGoesOn)
 {
   fLocal.Write(QStringLiteral("a.jpg"), "a");
   Start({}, QStringLiteral("/www"));
-  {
-    TPublishController c;
-    c.FindAndCompare();
-    ASSERT_TRUE(PublishAndWait(c));
-  }
+  PublishEverything();
   TFtpClient lFTP;
   lFTP.Settings.Host = QStringLiteral("127.0.0.1");
   lFTP.Settings.Port = fServer->Port();
@@ -1079,11 +1078,7 @@ TEST_F(PublishFlow, WhatAFailedPublishLeftGoesEvenWithNothingToSend)
 {
   fLocal.Write(QStringLiteral("a.jpg"), "a");
   Start({}, QStringLiteral("/www"));
-  {
-    TPublishController c;
-    c.FindAndCompare();
-    ASSERT_TRUE(PublishAndWait(c));
-  }
+  PublishEverything();
   const QString lStray = QStringLiteral("/www/") + UploadTemporaryName(QStringLiteral("kelno_files.zxml"));
   fLocal.Write(QStringLiteral("a.jpg"), "changed");
   QProcess lRefusing;
