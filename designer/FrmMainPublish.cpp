@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <vector>
 
 TFormPublish *TFormKelnoMain::CreateFormPublish()
 {
@@ -79,12 +80,19 @@ void TFormKelnoMain::PerformCommandlinePublish()
     TSilent() { PublishRunSilent = true; }
     ~TSilent() { PublishRunSilent = false; }
   } lSilent;
-  // What the publish log warns of, this run's log tells too.
+  // What the publish log warns of, and what it did to each file, this run's
+  // log tells too.
   struct TNotices {
-    QMetaObject::Connection Connection;
-    ~TNotices() { QObject::disconnect(Connection); }
-  } lNotices{connect(&lForm->Controller(), &TPublishController::Notice, this,
-                     [](const QString &aMessage) { WriteMessageToLogFile(aMessage); })};
+    std::vector<QMetaObject::Connection> Connections;
+    ~TNotices()
+    {
+      for (const QMetaObject::Connection &c : Connections)
+        QObject::disconnect(c);
+    }
+  } lNotices;
+  for (const auto lSignal : {&TPublishController::Notice, &TPublishController::FileStep})
+    lNotices.Connections.push_back(
+        connect(&lForm->Controller(), lSignal, this, [](const QString &aMessage) { WriteMessageToLogFile(aMessage); }));
   lForm->SetGUI();
   if (!HasOption(CommandLineOptions, coNoGUI))
     lForm->show();

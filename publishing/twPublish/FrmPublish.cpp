@@ -41,6 +41,7 @@ TFormPublish *FormPublish = nullptr;
 namespace {
 
 const TMsgDlgButtons kYesNo = MsgDlgButtons({mbYes, mbNo});
+constexpr int kLogUploadResultMs = 10000;
 
 // A web address the browser may be given: http or https only.
 bool IsWebsiteAddress(const QString &aURL)
@@ -322,9 +323,13 @@ void TFormPublish::ConnectController()
   connect(c, &TPublishController::ProgressChanged, this, &TFormPublish::ShowProgress);
   connect(c, &TPublishController::EstimateChanged, LabelTimeRemaining, &QLabel::setText);
   connect(c, &TPublishController::StateChanged, this, [this] {
+    statusBar()->clearMessage();
     EnableActions();
     ShowProgress(fController->Progress(), fController->ProgressText());
   });
+  // The panel has gone with the upload; its result stays a while.
+  connect(c, &TPublishController::LogUploadEnded, this,
+          [this](const QString &aResult) { statusBar()->showMessage(aResult, kLogUploadResultMs); });
   connect(c, &TPublishController::RowChanged, this, &TFormPublish::OnRowChanged);
   connect(&c->Actions(), &TPublishActions::PublishingFinished, this, &TFormPublish::OnPublishingFinished);
 }

@@ -4,6 +4,7 @@
 #include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishConnection.h"
 #include "publishing/twPublish/PublishModule.h"
+#include "publishing/twPublish/RemoteListing.h"
 #include "publishing/twPublish/UploadInPlace.h"
 
 #include <QCoreApplication>
@@ -58,10 +59,14 @@ private:
   void Upload(const QString &aRemoteFolder, const QString &aFileName);
   void UploadFailingAlone(const QString &aRemoteFolder, const QString &aFileName);
   void Delete(const QString &aRemoteFolder, const QString &aFileName);
+  bool StillOnServer();
+  void FailAlone(const QString &aError);
   bool WaitForRetry();
   void ReportTerminating();
   void ReportProgress(bool aForce);
-  void Log(const QString &aText);
+  // What the worker does to a file and meets doing it is a file step; the
+  // client's status lines are not.
+  void Log(const QString &aText, bool aFileStep = true);
   QString TryText() const;
   void PostAction(void (TPublishActionsEvents::*aCall)(const TPublishAction &));
 
@@ -79,11 +84,15 @@ private:
   TWorkerThread fThread; // last: joined first
 };
 
-void TThreadPublish::Log(const QString &aText)
+void TThreadPublish::Log(const QString &aText, bool aFileStep)
 {
   const QString lLine = QStringLiteral("Thread #") + fId + QStringLiteral(": ") + aText;
-  fOwner.Post([o = &fOwner, lLine] {
-    if (o->fEvents)
+  fOwner.Post([o = &fOwner, lLine, aFileStep] {
+    if (!o->fEvents)
+      return;
+    if (aFileStep)
+      o->fEvents->LogFileStep(lLine);
+    else
       o->fEvents->Log(lLine);
   });
 }
@@ -224,12 +233,29 @@ void TThreadPublish::UploadFailingAlone(const QString &aRemoteFolder, const QStr
         Upload(aRemoteFolder, aFileName);
     }
   } catch (const EFtpNotInPlace &e) {
-    PublishAction.ErrorType = petError;
-    PublishAction.LastError = QStringLiteral("Error: ") + QString::fromUtf8(e.what()).trimmed();
-    PublishAction.StatusText = PublishAction.LastError;
-    Log(PublishAction.LastError);
-    fOwner.Post([o = &fOwner, a = PublishAction] { o->OnFileFailed(a); });
+    const QString lError = QString::fromUtf8(e.what()).trimmed();
+    Log(QStringLiteral("Error: ") + lError);
+    FailAlone(lError);
   }
+}
+
+// Trying again would meet the same refusal: the file fails, the others go on,
+// and the run ends failed.
+void TThreadPublish::FailAlone(const QString &aError)
+{
+  PublishAction.ErrorType = petError;
+  PublishAction.LastError = QStringLiteral("Error: ") + aError;
+  PublishAction.StatusText = PublishAction.LastError;
+  fOwner.Post([o = &fOwner, a = PublishAction] { o->OnFileFailed(a); });
+}
+
+// Whether the server lists the file of the action; a listing that fails
+// leaves it listed. The connection's folder is unknown afterwards.
+bool TThreadPublish::StillOnServer()
+{
+  const QString lName = GetLocalRelativeFileLocation(PublishAction.FullFileName, fOwner.fLocalRootFolder);
+  fCurrentFolder.clear();
+  return ShownOnServer(fIdFTP, fOwner.fRemoteRootFolder, {lName}).contains(lName);
 }
 
 void TThreadPublish::Delete(const QString &aRemoteFolder, const QString &aFileName)
@@ -243,13 +269,19 @@ void TThreadPublish::Delete(const QString &aRemoteFolder, const QString &aFileNa
     }
     fIdFTP.Delete(aFileName);
   } catch (const EFtpError &e) {
-    Log(QStringLiteral("Error: Unable to delete \"%1\" from server. FTP error# %2: %3")
-            .arg(lName)
-            .arg(e.ReplyCode())
-            .arg(QString::fromUtf8(e.what()).trimmed()));
-    if (e.ReplyCode() != 450 && e.ReplyCode() != 550)
+    if (e.ReplyCode() == 0) // no reply: the connection failed
       throw;
-    Log(QStringLiteral("Ignoring last error for \"%1\". File is probably deleted already or read-only.").arg(lName));
+    const QString lReply = QString::fromUtf8(e.what()).trimmed();
+    Log(QStringLiteral("Error: Unable to delete \"%1\" from server. FTP error# %2: %3")
+            .arg(lName, QString::number(e.ReplyCode()), lReply));
+    if (e.ReplyCode() / 100 == 4) // may pass: tried again
+      throw;
+    // A file gone already and one the server will not delete get the same
+    // reply: its listing tells them apart. A refused file stays in the
+    // remote log, so the next publish tries again.
+    if (StillOnServer())
+      return FailAlone(lReply);
+    Log(QStringLiteral("Ignoring last error for \"%1\". The server no longer lists the file.").arg(lName));
   }
 }
 
@@ -288,7 +320,7 @@ void TThreadPublish::Work()
 void TThreadPublish::Execute()
 {
   fId = QString::number(gettid());
-  fIdFTP.OnStatus = [this](const QString &aStatus) { Log(QStringLiteral("FTP - ") + aStatus); };
+  fIdFTP.OnStatus = [this](const QString &aStatus) { Log(QStringLiteral("FTP - ") + aStatus, false); };
   fIdFTP.OnWorkBegin = [this](bool, int64_t aSize) {
     fProgressUnits = 0;
     PublishAction.WorkSize = aSize;

@@ -46,6 +46,9 @@ public:
   virtual void OnPublishingCompleted(bool aErrorOccured, bool aCancelledByUser) = 0;
   virtual void SetProgressFromFTPUpdate() = 0;
   virtual void Log(const QString &aMessage) = 0;
+  // A line of what a worker did to a file, or met doing it: logged as Log
+  // does, and kept by an unattended run in its own log too.
+  virtual void LogFileStep(const QString &aMessage) = 0;
 };
 
 class TThreadPublish;

@@ -96,6 +96,12 @@ void TPublishController::LogNotice(const QString &aMessage)
   emit Notice(aMessage);
 }
 
+void TPublishController::LogFileStep(const QString &aMessage)
+{
+  Log(aMessage);
+  emit FileStep(aMessage);
+}
+
 void TPublishController::SetProgress(int aPosition, bool aTestCancel)
 {
   if (aTestCancel) {
@@ -133,8 +139,10 @@ void TPublishController::SetState(TPublishState aState)
   emit StateChanged(aState);
 }
 
+// Every step ends here: the password it was given is forgotten.
 void TPublishController::ReturnToRest()
 {
+  fStepPassword.reset();
   SetState(psNone);
   fProgress = 0;
   SetProgressText(QString());
@@ -144,9 +152,12 @@ void TPublishController::ReturnToRest()
 
 QString TPublishController::GetPassword()
 {
+  if (fStepPassword)
+    return *fStepPassword;
   QString lPassword = K8DecodeString(PublishFTPSettings.Password);
-  if (lPassword.isEmpty() && !PublishRunSilent && AskPassword)
-    AskPassword(lPassword);
+  if (lPassword.isEmpty() && !PublishRunSilent && AskPassword && !AskPassword(lPassword))
+    throw EPublishCancelException(QStringLiteral("Cancelled by user."));
+  fStepPassword = lPassword;
   return lPassword;
 }
 
@@ -406,6 +417,11 @@ void TPublishController::ReadServerState()
   fRemoteFolderExists = true;
   SetProgress(60);
   ProcessRemoteLogFile(lFTP);
+  // What a failed publish left beside the log goes now, as a publish that
+  // finds nothing to send does not tidy. Workers of a cancelled run may
+  // still be ending: then the next publish tidies.
+  if (!fPublishActions.IsPublishing())
+    TidyRemoteFolders({fServerRootPath}, &lFTP);
   SetProgress(80);
   lFTP.Disconnect();
 }
@@ -487,6 +503,10 @@ void TPublishController::Publish()
     int lVisibleChecked = 0;
     if (CheckPublish(lVisibleChecked))
       QueueAndStart();
+  } catch (const EPublishCancelException &) {
+    // The password was not given: nothing went to the server.
+    Log(QStringLiteral("===== Publishing cancelled by user! ====="));
+    PublishDialog(QStringLiteral("Publishing cancelled by user."), mtWarning, kOK);
   } catch (...) {
     if (!fPublishActions.IsPublishing())
       ReturnToRest();
@@ -520,8 +540,12 @@ void TPublishController::QueueAndStart()
   Log(QStringLiteral("===== Updating remote log file ====="));
   // What a cut publish left goes on the same connection: a login less.
   bool lTidied = false;
+  QStringList lFolders;
+  for (const QString &f : lQueued)
+    lFolders << GetRemoteFolder(f, fLocalRootFolder, fServerRootPath);
+  lFolders.removeDuplicates();
   const auto lTidy = [&](TFtpClient &aFTP) {
-    TidyRemoteFolders(lQueued, &aFTP);
+    TidyRemoteFolders(lFolders, &aFTP);
     lTidied = true;
   };
   if (!PutLogFile(false, lTidy)) {
@@ -530,7 +554,7 @@ void TPublishController::QueueAndStart()
     return;
   }
   if (!lTidied)
-    TidyRemoteFolders(lQueued, nullptr);
+    TidyRemoteFolders(lFolders, nullptr);
   if (fCancelled) {
     fPublishActions.Clear();
     return;
@@ -693,8 +717,9 @@ void TPublishController::MarkServerFilesUpToDate()
     FindLocalFiles();
     fTable.MarkAllUpToDate();
     SetProgress(40);
-    PutLogFile(false);
+    // Busy from here: the upload's waits serve this window.
     SetState(psFindAndComparing);
+    PutLogFile(false);
     SetProgress(50);
     FillList();
     SetProgress(70);
@@ -704,7 +729,13 @@ void TPublishController::MarkServerFilesUpToDate()
     ReturnToRest();
     throw;
   }
+  EndLogUpload();
+}
+
+void TPublishController::EndLogUpload()
+{
   ReturnToRest();
+  emit LogUploadEnded(fLogResult);
 }
 
 void TPublishController::RemoveDeleteTasks(const std::vector<int> &aRows)
@@ -726,5 +757,9 @@ void TPublishController::RemoveDeleteTasks(const std::vector<int> &aRows)
     if (fTable.DeleteFile(fRows[size_t(r)].FullFileName))
       fRows.erase(fRows.begin() + r);
   emit RowsReset();
+  fCancelled = false;
+  StartProgress();
+  SetState(psFindAndComparing);
   PutLogFile(false);
+  EndLogUpload();
 }

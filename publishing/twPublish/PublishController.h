@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QFileInfo;
@@ -80,7 +81,9 @@ public:
   void MarkServerFilesUpToDate();
   void RemoveDeleteTasks(const std::vector<int> &aRows);
 
-  // The stored password, unscrambled, else asked (never in a silent run).
+  // The stored password, unscrambled, else asked (never in a silent run):
+  // once a step, whose every connection it serves. Cancel raises
+  // EPublishCancelException.
   QString GetPassword();
   // Builds and uploads the log when it changed; false when that failed.
   // aThen runs on the same connection once the log is in place.
@@ -113,6 +116,7 @@ public:
   void OnPublishingCompleted(bool aErrorOccured, bool aCancelledByUser) override;
   void SetProgressFromFTPUpdate() override;
   void Log(const QString &aMessage) override;
+  void LogFileStep(const QString &aMessage) override;
   // A line of the log that an unattended run keeps in its own log too.
   void LogNotice(const QString &aMessage);
 
@@ -122,6 +126,10 @@ signals:
   void LogLine(const QString &aLine);
   // Each LogNotice message.
   void Notice(const QString &aMessage);
+  // Each LogFileStep message.
+  void FileStep(const QString &aMessage);
+  // How the log upload of marking or removing ended, once it has.
+  void LogUploadEnded(const QString &aResult);
   void ProgressChanged(int aPosition, const QString &aText);
   // The "Time remaining" label; empty clears it.
   void EstimateChanged(const QString &aText);
@@ -146,9 +154,12 @@ private:
   bool CheckPublish(int &aVisibleChecked);
   void QueueAndStart();
   // Removes what a publish cut short left under temporary names in the
-  // remote folders of aFiles; on aFTP when given, else on a connection of
+  // remote folders aFolders; on aFTP when given, else on a connection of
   // its own.
-  void TidyRemoteFolders(const QStringList &aFiles, TFtpClient *aFTP);
+  void TidyRemoteFolders(const QStringList &aFolders, TFtpClient *aFTP);
+  // Marking and removing end: the panel goes, and how the log upload went
+  // is told.
+  void EndLogUpload();
   void SetState(TPublishState aState);
   void SetProgress(int aPosition, bool aTestCancel = false);
   void SetProgressText(const QString &aText);
@@ -167,7 +178,9 @@ private:
   QString fLocalRootFolder;
   QString fServerRootPath;
   QString fRemoteLogFileMD5SUM;
-  QString fLogFailure; // why the last log did not go up
+  QString fLogFailure;                  // why the last log did not go up
+  QString fLogResult;                   // how the last log upload ended
+  std::optional<QString> fStepPassword; // the answer of the step under way
   int fCompletedProgressUnits = 0;
   int fTotalProgressWeight = 0;
   int fProgress = 0;

@@ -83,7 +83,8 @@ bool TPublishController::PutLogFile(bool aSilentException, const std::function<v
   const QString lText = fTable.FilesTableToXML(fLocalRootFolder);
   const QString lMD5 = MD5SumFromString(lText);
   if (!fRemoteLogFileMD5SUM.isEmpty() && fRemoteLogFileMD5SUM == lMD5) {
-    Log(QStringLiteral("Remote log file has not changed."));
+    fLogResult = QStringLiteral("Remote log file has not changed.");
+    Log(fLogResult);
     return true;
   }
   const auto lUpload = [&] {
@@ -111,10 +112,12 @@ bool TPublishController::PutLogFile(bool aSilentException, const std::function<v
       lUpload();
     }
     fRemoteLogFileMD5SUM = lMD5;
-    Log(QStringLiteral("Log file uploaded succesfully."));
+    fLogResult = QStringLiteral("Log file uploaded succesfully.");
+    Log(fLogResult);
     return true;
   } catch (const std::exception &e) {
     fLogFailure = QStringLiteral("Unable to publish log file. ") + QString::fromUtf8(e.what());
+    fLogResult = fLogFailure;
     Log(fLogFailure);
     if (!aSilentException)
       PublishDialog(fLogFailure, mtError, MsgDlgButtons({mbOK}));
@@ -122,15 +125,11 @@ bool TPublishController::PutLogFile(bool aSilentException, const std::function<v
   }
 }
 
-// Before any worker starts, so none of this run's own uploads is taken for
-// one; only the folders the run works in are read, each once. A failure here
-// is told and stops nothing: the strays stay until a later publish.
-void TPublishController::TidyRemoteFolders(const QStringList &aFiles, TFtpClient *aFTP)
+// Only while no worker runs, so none of a run's own uploads is taken for one;
+// only the folders asked for are read, each once. A failure here is told and
+// stops nothing: the strays stay until a later publish.
+void TPublishController::TidyRemoteFolders(const QStringList &aFolders, TFtpClient *aFTP)
 {
-  QStringList lFolders;
-  for (const QString &f : aFiles)
-    lFolders << GetRemoteFolder(f, fLocalRootFolder, fServerRootPath);
-  lFolders.removeDuplicates();
   try {
     TFtpClient lOwn;
     if (!aFTP) {
@@ -138,7 +137,7 @@ void TPublishController::TidyRemoteFolders(const QStringList &aFiles, TFtpClient
       lOwn.Connect();
     }
     TFtpClient &lFTP = aFTP ? *aFTP : lOwn;
-    for (const QString &lFolder : lFolders) {
+    for (const QString &lFolder : aFolders) {
       try {
         lFTP.ChangeDir(lFolder);
       } catch (const EFtpError &e) {
@@ -146,8 +145,13 @@ void TPublishController::TidyRemoteFolders(const QStringList &aFiles, TFtpClient
           continue;
         throw;
       }
-      for (const QString &lName : RemoveStrayUploads(lFTP))
-        Log(QStringLiteral("Removed \"%1/%2\", left on the server by a publish cut short.").arg(lFolder, lName));
+      const auto lRefused = [&](const QString &aName, const QString &aReply) {
+        LogFileStep(QStringLiteral("Unable to remove \"%1/%2\", left on the server by a publish cut short. %3")
+                        .arg(lFolder, aName, aReply));
+      };
+      for (const QString &lName : RemoveStrayUploads(lFTP, lRefused))
+        LogFileStep(
+            QStringLiteral("Removed \"%1/%2\", left on the server by a publish cut short.").arg(lFolder, lName));
     }
     lOwn.Disconnect();
   } catch (const std::exception &e) {

@@ -108,7 +108,8 @@ QString UploadInPlace(TFtpClient &aFTP, const QString &aName,
   RaiseRefusals(aFTP, aName, lTemporary, lRefusals);
 }
 
-QStringList RemoveStrayUploads(TFtpClient &aFTP)
+QStringList RemoveStrayUploads(TFtpClient &aFTP,
+                               const std::function<void(const QString &aName, const QString &aReply)> &aRefused)
 {
   QStringList lRemoved;
   for (const QString &lName : aFTP.List()) {
@@ -118,8 +119,10 @@ QStringList RemoveStrayUploads(TFtpClient &aFTP)
       aFTP.Delete(lName);
       lRemoved << lName;
     } catch (const EFtpError &e) {
-      if (e.ReplyCode() != 550) // gone already
+      // Listed a moment ago, with nobody else at work: any reply is a refusal.
+      if (e.ReplyCode() == 0)
         throw;
+      aRefused(lName, QString::fromUtf8(e.what()).trimmed());
     }
   }
   return lRemoved;

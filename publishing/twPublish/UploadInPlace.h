@@ -56,5 +56,7 @@ QString UploadInPlace(TFtpClient &aFTP, const QString &aName,
                       bool aPrepareNext = false);
 
 // Deletes every temporary name in the client's current folder: none can be
-// on its way up while no worker runs. Returns the names deleted.
-QStringList RemoveStrayUploads(TFtpClient &aFTP);
+// on its way up while no worker runs. Returns the names deleted; aRefused is
+// given each name the server would not delete, with its reply.
+QStringList RemoveStrayUploads(TFtpClient &aFTP,
+                               const std::function<void(const QString &aName, const QString &aReply)> &aRefused);

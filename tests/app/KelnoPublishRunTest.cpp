@@ -114,3 +114,49 @@ TEST(KelnoPublishRun, ZipBombedServerLogIsRefusedAndReplaced)
   UnzipFile(lServerLog, lPlain);
   EXPECT_TRUE(QString::fromUtf8(TTempFolder::Read(lPlain)).contains(QLatin1String("<filename>index.html</filename>")));
 }
+
+// A picture taken out of the gallery, published to a server that deletes
+// nothing: the run fails, its log names each refusal and the steps that met
+// them. The next run, to a server that deletes, takes the picture's files off.
+TEST(KelnoPublishRun, RefusedDeletionsFailTheRunAndTheNextRunDeletes)
+{
+  TFtpTestServer lServer;
+  TKelnoRun r;
+  r.Run(PublishRunArguments(r, GalleryWithServer(r, lServer.Port(), QStringLiteral("secret"))), false);
+  ASSERT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
+  const QString lRemote = lServer.Root() + QStringLiteral("/www/gallery");
+  const auto lTowers = [&] {
+    QStringList lNames = QStringList(FilesUnder(lRemote).values()).filter(QStringLiteral("tower"));
+    lNames.sort();
+    return lNames;
+  };
+  const QStringList lPublished = lTowers();
+  ASSERT_FALSE(lPublished.isEmpty());
+
+  QProcess lRefusing;
+  const int lRefusingPort = TFtpTestServer::Start(
+      lRefusing, {QStringLiteral("--root"), lServer.Root(), QStringLiteral("--refuse-delete"), QStringLiteral("*")});
+  for (const int lPort : {lRefusingPort, lServer.Port()}) {
+    SCOPED_TRACE(lPort == lRefusingPort ? "deleting refused" : "deleting allowed");
+    const QString lGallery = GalleryWithServer(r, lPort, QStringLiteral("secret"));
+    ASSERT_TRUE(QFile::remove(r.Home.File(QStringLiteral("photos/tower.jpg"))));
+    QFile::remove(r.DataFile("kelno.log"));
+    r.Run(PublishRunArguments(r, lGallery), false);
+    const QStringList lLog = r.LogLines();
+    const QString lText = lLog.join(QLatin1Char('\n'));
+    const bool lRefused = lPort == lRefusingPort;
+    EXPECT_EQ(r.ExitCode != 0, lRefused) << lText.toStdString();
+    EXPECT_EQ(lLog.filter(QStringLiteral("Publishing completed")).isEmpty(), lRefused) << lText.toStdString();
+    EXPECT_EQ(lTowers(), lRefused ? lPublished : QStringList());
+    for (const QString &lName : lPublished) {
+      SCOPED_TRACE(lName.toStdString());
+      EXPECT_EQ(lLog.filter(QStringLiteral(": Deleting \"/www/gallery/%1\" from server").arg(lName)).size(), 1);
+      EXPECT_EQ(lLog.filter(QStringLiteral("Unable to delete \"%1\" from server. Error: 550 Delete refused on purpose.")
+                                .arg(lName))
+                    .size(),
+                lRefused ? 1 : 0);
+    }
+  }
+  lRefusing.kill();
+  lRefusing.waitForFinished();
+}

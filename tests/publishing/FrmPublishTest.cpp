@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QTreeView>
 #include <algorithm>
@@ -299,6 +300,43 @@ TEST_F(FrmPublishTest, ClosesOnlyAfterTheCancelledRunHasEnded)
   EXPECT_TRUE(lForm.isNull());
   EXPECT_TRUE(fDialogs.Asked.contains(QStringLiteral("Publishing cancelled by user.")));
   EXPECT_TRUE(QFileInfo::exists(lServer.Root() + QStringLiteral("/www/site/kelno_files.zxml")));
+  PublishRunSilent = false;
+}
+
+// Removing a delete task puts the log up while the panel shows it; then the
+// panel goes and the result stays in the status bar.
+TEST_F(FrmPublishTest, TheLogUploadsPanelEndsWithItsResult)
+{
+  TFtpTestServer lServer;
+  UseTestServer(lServer.Port(), fLocal.Path(), QStringLiteral("/www"));
+  PublishRunSilent = false;
+  fForm->Controller().EditLocation = nullptr;
+  fForm->show();
+  fForm->SetGUI();
+  fForm->FindAndCompare();
+  fForm->Publish();
+  fForm->WaitForPublishFinish();
+  ASSERT_TRUE(fForm->LastRunSucceeded());
+  ASSERT_TRUE(QFile::remove(fLocal.File(QStringLiteral("same.txt"))));
+  fForm->FindAndCompare();
+  const QModelIndex lRow = fForm->FilesView->mapFromSource(fForm->Files->index(RowOf("same.txt"), 0));
+  fForm->FileList->selectionModel()->select(lRow, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  QStringList lShown;
+  QObject::connect(&fForm->Controller(), &TPublishController::ProgressChanged, fForm, [&] {
+    if (fForm->ProgressPanel->isVisible() && fForm->ButtonCancel->isVisible())
+      lShown << fForm->LabelProgress->text();
+  });
+  const auto lLogsPut = [&] { return lServer.Commands().count(QStringLiteral("RNTO kelno_files.zxml")); };
+  const qsizetype lBefore = lLogsPut();
+  fForm->ActionRemoveDeleteTasks->trigger();
+  EXPECT_TRUE(lShown.contains(QStringLiteral("Uploading log file to server."))) << lShown.join('|').toStdString();
+  EXPECT_EQ(lLogsPut(), lBefore + 1);
+  EXPECT_FALSE(fForm->ProgressPanel->isVisible());
+  EXPECT_EQ(fForm->statusBar()->currentMessage(), QStringLiteral("Log file uploaded succesfully."));
+  EXPECT_TRUE(fForm->ActionFindAndCompare->isEnabled());
+  EXPECT_FALSE(fForm->IsPublishing());
+  fForm->FindAndCompare();
+  EXPECT_TRUE(fForm->statusBar()->currentMessage().isEmpty());
   PublishRunSilent = false;
 }
 

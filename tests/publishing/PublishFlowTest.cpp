@@ -94,6 +94,13 @@ protected:
     return c.LastRunSucceeded();
   }
   int Count(const QString &aCommand) { return int(fServer->Commands().count(aCommand)); }
+  // Brings the server of the location up to date with its folder.
+  void PublishEverything()
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+  }
 
   TTempFolder fLocal;
   std::unique_ptr<TFtpTestServer> fServer;
@@ -175,6 +182,159 @@ TEST_F(PublishFlow, MarksTheServerUpToDateAndForgetsDeleteTasks)
   TPublishController c;
   c.FindAndCompare();
   EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsUnchanged);
+}
+
+// A deletion the server refuses is named with its reply and fails the run,
+// while the other files go up; the file stays in the server's log, so the
+// next publish deletes it. A reply that may pass is tried again.
+TEST_F(PublishFlow, RefusedDeletionsAreNamedAndTriedAgainNextTime)
+{
+  const struct {
+    QStringList Options;
+    bool Refused;
+  } kCases[] = {
+      {{"--refuse-delete", "*"}, true},
+      {{"--busy-delete", "old.jpg"}, false},
+  };
+  const QStringList kGone{QStringLiteral("img/gone.jpg"), QStringLiteral("old.jpg")};
+  for (const auto &k : kCases) {
+    SCOPED_TRACE(k.Options.join(QLatin1Char(' ')).toStdString());
+    TTempFolder lLocal;
+    for (const char *lName : {"index.html", "old.jpg", "img/gone.jpg", "img/a.jpg"})
+      lLocal.Write(QLatin1String(lName), lName);
+    TFtpTestServer lServer;
+    UseTestServer(lServer.Port(), lLocal.Path(), QStringLiteral("/www"));
+    const QString lRemote = lServer.Root() + QStringLiteral("/www");
+    PublishEverything();
+    for (const QString &n : kGone)
+      ASSERT_TRUE(QFile::remove(lLocal.File(n)));
+    lLocal.Write(QStringLiteral("index.html"), "changed");
+    QProcess lRefusing;
+    UseTestServer(TFtpTestServer::Start(lRefusing, QStringList{QStringLiteral("--root"), lServer.Root()} + k.Options),
+                  lLocal.Path(), QStringLiteral("/www"));
+    {
+      TPublishController c;
+      c.Actions().SetRetryTimeout(1);
+      QStringList lNotices, lSteps;
+      QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
+      QObject::connect(&c, &TPublishController::FileStep, [&](const QString &aLine) { lSteps << aLine; });
+      c.FindAndCompare();
+      for (const QString &n : kGone)
+        EXPECT_EQ(Types(c)[n], fpsDeleteFromServer) << n.toStdString();
+      ASSERT_EQ(PublishAndWait(c), !k.Refused) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+      EXPECT_EQ(TTempFolder::Read(lRemote + QStringLiteral("/index.html")), QByteArray("changed"));
+      const QString lLog = ReadLogWithZipfile(lRemote + QStringLiteral("/kelno_files.zxml"));
+      for (const QString &n : kGone) {
+        SCOPED_TRACE(n.toStdString());
+        const QString lOnServer = QStringLiteral("/www/") + n;
+        // A file the server is busy with is tried once more.
+        const bool lBusy = k.Options.contains(QFileInfo(n).fileName());
+        EXPECT_EQ(lSteps.filter(QStringLiteral(": Deleting \"%1\" from server").arg(lOnServer)).size(), lBusy ? 2 : 1);
+        EXPECT_EQ(QFileInfo::exists(lServer.Root() + lOnServer), k.Refused);
+        EXPECT_EQ(Types(c)[n], k.Refused ? fpsError : fpsDeleted);
+        EXPECT_EQ(lLog.contains(QStringLiteral("<filename>") + QString(n).replace(QLatin1Char('/'), QLatin1Char('\\'))
+                                + QStringLiteral("</filename>")),
+                  k.Refused);
+      }
+      if (k.Refused) {
+        const QString lRefusal =
+            QStringLiteral("Unable to delete \"%1\" from server. Error: 550 Delete refused on purpose.");
+        EXPECT_EQ(lNotices, (QStringList{lRefusal.arg(kGone[0]), lRefusal.arg(kGone[1])}));
+        EXPECT_EQ(lSteps
+                      .filter(QStringLiteral(": Error: Unable to delete \"/www/old.jpg\" from server. FTP error# "
+                                             "550: 550 Delete refused on purpose."))
+                      .size(),
+                  1);
+        EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Publishing files failed."));
+      }
+    }
+    lRefusing.kill();
+    lRefusing.waitForFinished();
+    // The next publish to a server that deletes.
+    UseTestServer(lServer.Port(), lLocal.Path(), QStringLiteral("/www"));
+    TPublishController c;
+    c.FindAndCompare();
+    if (k.Refused) {
+      for (const QString &n : kGone)
+        EXPECT_EQ(Types(c)[n], fpsDeleteFromServer) << n.toStdString();
+      ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(Tree(lRemote), Tree(lLocal.Path()));
+  }
+}
+
+// With no password stored, each step asks once, whatever number of
+// connections it opens: a publish's pool, its tidying and its two logs share
+// the answer. Cancel stops the step, and says so once.
+TEST_F(PublishFlow, EachStepAsksThePasswordOnce)
+{
+  for (int i = 0; i < 8; ++i)
+    fLocal.Write(QStringLiteral("%1/f%2.jpg").arg(i % 2 ? "img" : "pages").arg(i), QByteArray::number(i));
+  fLocal.Write(QStringLiteral("gone.jpg"), "g");
+  Start({}, QStringLiteral("/www"));
+  PublishFTPSettings.Password.clear();
+  PublishRunSilent = false;
+  TPublishController c;
+  int lAsked = 0;
+  bool lAnswer = true;
+  c.AskPassword = [&](QString &aPassword) {
+    ++lAsked;
+    aPassword = QStringLiteral("secret");
+    return lAnswer;
+  };
+  const auto lStores = [&] { return fServer->Commands().filter(QRegularExpression(QStringLiteral("^STOR "))).size(); };
+  const struct {
+    const char *Step;
+    bool Answer;
+    std::function<void()> Run;
+  } kSteps[] = {
+      {"Find & Compare", true, [&] { c.FindAndCompare(); }},
+      {"Publish", true, [&] { EXPECT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString(); }},
+      {"Find & Compare of a change", true,
+       [&] {
+         QFile::remove(fLocal.File(QStringLiteral("gone.jpg")));
+         fLocal.Write(QStringLiteral("img/f1.jpg"), "changed");
+         c.FindAndCompare();
+       }},
+      {"Remove \"Delete from server\" Tasks", true,
+       [&] {
+         const auto lRow = std::find_if(c.Rows().begin(), c.Rows().end(),
+                                        [](const TNodeData &d) { return d.PublishType == fpsDeleteFromServer; });
+         ASSERT_NE(lRow, c.Rows().end());
+         c.RemoveDeleteTasks({int(lRow - c.Rows().begin())});
+       }},
+      {"Publish, cancelled", false,
+       [&] {
+         const qsizetype lBefore = lStores();
+         fDialogs.Asked.clear();
+         c.Publish();
+         EXPECT_FALSE(c.IsPublishing());
+         EXPECT_EQ(lStores(), lBefore);
+         EXPECT_EQ(fDialogs.Asked, QStringList{QStringLiteral("Publishing cancelled by user.")});
+         EXPECT_EQ(Types(c)[QStringLiteral("img/f1.jpg")], fpsModified);
+       }},
+      {"Mark Files on Server as Up-to-date", true, [&] { c.MarkServerFilesUpToDate(); }},
+      {"Find & Compare, cancelled", false,
+       [&] {
+         fDialogs.Asked.clear();
+         c.FindAndCompare();
+         EXPECT_TRUE(c.Rows().empty());
+         EXPECT_TRUE(fDialogs.Asked.isEmpty()) << fDialogs.Asked.join(QLatin1Char('|')).toStdString();
+         EXPECT_EQ(c.LogLines().last().section(QStringLiteral(": "), 1), QStringLiteral("Action cancelled by user"));
+       }},
+  };
+  for (const auto &k : kSteps) {
+    SCOPED_TRACE(k.Step);
+    lAsked = 0;
+    lAnswer = k.Answer;
+    k.Run();
+    EXPECT_EQ(lAsked, 1);
+  }
+  // What was marked went up: the next look finds the server up to date.
+  lAnswer = true;
+  c.FindAndCompare();
+  for (const auto &[lName, lType] : Types(c))
+    EXPECT_EQ(lType, fpsUnchanged) << lName.toStdString();
 }
 
 TEST_F(PublishFlow, RetriesARefusedUploadAfterACountdown)
@@ -460,11 +620,7 @@ TEST_F(PublishFlow, LogEntryWithALineBreakIsDroppedAndPublishGoesOn)
 {
   fLocal.Write(QStringLiteral("a.jpg"), "a");
   Start({}, QStringLiteral("/www"));
-  {
-    TPublishController c;
-    c.FindAndCompare();
-    ASSERT_TRUE(PublishAndWait(c));
-  }
+  PublishEverything();
   TFtpClient lFTP;
   lFTP.Settings.Host = QStringLiteral("127.0.0.1");
   lFTP.Settings.Port = fServer->Port();
@@ -912,6 +1068,48 @@ TEST_F(PublishFlow, WhatCannotGoInPlaceFailsAloneAndIsNamed)
       EXPECT_TRUE(lServer.Commands().contains(QStringLiteral("DELE f00.jpg")));
     }
   }
+}
+
+// A server that lets nothing be renamed over or deleted fails the publish
+// and keeps the log's temporary copy; looking at it again says the copy
+// could not be removed. The next publish to a sound server removes it, also
+// when it finds nothing to send.
+TEST_F(PublishFlow, WhatAFailedPublishLeftGoesEvenWithNothingToSend)
+{
+  fLocal.Write(QStringLiteral("a.jpg"), "a");
+  Start({}, QStringLiteral("/www"));
+  PublishEverything();
+  const QString lStray = QStringLiteral("/www/") + UploadTemporaryName(QStringLiteral("kelno_files.zxml"));
+  fLocal.Write(QStringLiteral("a.jpg"), "changed");
+  QProcess lRefusing;
+  UseTestServer(
+      TFtpTestServer::Start(lRefusing, {QStringLiteral("--root"), fServer->Root(), QStringLiteral("--no-rename-over"),
+                                        QStringLiteral("--refuse-delete"), QStringLiteral("*")}),
+      fLocal.Path(), QStringLiteral("/www"));
+  {
+    TPublishController c;
+    c.FindAndCompare();
+    EXPECT_FALSE(PublishAndWait(c));
+    ASSERT_TRUE(QFileInfo::exists(fServer->Root() + lStray));
+    QStringList lSteps;
+    QObject::connect(&c, &TPublishController::FileStep, [&](const QString &aLine) { lSteps << aLine; });
+    c.FindAndCompare();
+    EXPECT_EQ(lSteps, QStringList{QStringLiteral("Unable to remove \"%1\", left on the server by a publish cut short. "
+                                                 "550 Delete refused on purpose.")
+                                      .arg(lStray)});
+  }
+  lRefusing.kill();
+  lRefusing.waitForFinished();
+  fLocal.Write(QStringLiteral("a.jpg"), "a"); // as the server's log has it
+  UseTestServer(fServer->Port(), fLocal.Path(), QStringLiteral("/www"));
+  TPublishController c;
+  c.FindAndCompare();
+  EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsUnchanged);
+  EXPECT_FALSE(QFileInfo::exists(fServer->Root() + lStray));
+  EXPECT_EQ(c.LogLines()
+                .filter(QStringLiteral("Removed \"%1\", left on the server by a publish cut short.").arg(lStray))
+                .size(),
+            1);
 }
 
 // Run by the next test in a child process: publishes and is killed.

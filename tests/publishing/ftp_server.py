@@ -5,7 +5,7 @@ Prints "PORT <n>" once it listens. Modes:
   ftp_server.py --root DIR [--user U --password P] [--refuse-once NAME]
                 [--refuse NAME] [--full-disk NAME] [--cut-after BYTES]
                 [--throttle BYTES_PER_SECOND] [--command-log FILE]
-                [--no-rename-over] [--refuse-delete NAME] [--refuse-rename NAME]
+                [--no-rename-over] [--refuse-delete NAME] [--busy-delete NAME] [--refuse-rename NAME]
                 [--stall NAME] [--hold NAME --release FILE]
 A NAME stands for the file and for the temporary name it is sent under
 (NAME.kelno-upload-DIGEST).
@@ -14,7 +14,9 @@ upload of NAME (or of each of several names apart by ",") start and fail on
 its first write as a full disk does; --cut-after writes the first BYTES of
 every upload and then breaks it off, as a dropped data connection does,
 leaving what came; --no-rename-over refuses a rename onto a file that
-exists; --refuse-delete answers a DELE of NAME with a 550 reply;
+exists; --refuse-delete answers a DELE of NAME ("*": of any file) with a
+550 reply, as a server without the right to delete does; --busy-delete
+answers the first DELE of NAME with a 450 reply;
 --refuse-rename answers an RNFR of NAME with a 550 reply; --stall
 never answers a STOR of NAME, so the client stands still there; --hold
 answers a STOR of NAME only once the file FILE exists.
@@ -257,8 +259,13 @@ def run_ftp(args):
             return super().ftp_RNFR(path)
 
         def ftp_DELE(self, path):
-            if os.path.basename(path) == args.refuse_delete:
+            name = os.path.basename(path)
+            if args.refuse_delete in ("*", name):
                 self.respond("550 Delete refused on purpose.")
+                return
+            if name == args.busy_delete and ("DELE", name) not in refused:
+                refused.add(("DELE", name))
+                self.respond("450 Busy once on purpose.")
                 return
             return super().ftp_DELE(path)
 
@@ -337,6 +344,7 @@ def main():
     p.add_argument("--full-disk")
     p.add_argument("--cut-after", type=int)
     p.add_argument("--refuse-delete")
+    p.add_argument("--busy-delete")
     p.add_argument("--refuse-rename")
     p.add_argument("--throttle", type=int, default=0)
     p.add_argument("--command-log")
