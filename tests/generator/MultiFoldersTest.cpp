@@ -372,21 +372,30 @@ TEST_F(MultiFoldersTest, ATargetInsideTheSourceTreeIsLeftOutOfTheSearch)
   EXPECT_EQ(FilesBelow(fWeb), lFirst);
 }
 
+// A folder no one may read, for as long as the test runs (root's read
+// override dropped with it).
+struct TLockedFolder {
+  explicit TLockedFolder(const QString &aFolder)
+      : Folder(aFolder), Locked(QFile::setPermissions(aFolder, QFileDevice::Permissions()))
+  {
+  }
+  ~TLockedFolder()
+  {
+    QFile::setPermissions(Folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  }
+  QString Folder;
+  bool Locked;
+  TNoReadOverride AsUser;
+};
+
 // A folder that cannot be read is an error of that folder, counted; the
 // batch goes on with the others.
 TEST_F(MultiFoldersTest, AnUnreadableFolderIsAnErrorOfThatFolder)
 {
   MakePicture(QStringLiteral("locked/m.jpg"));
   const QString lLocked = Path(QStringLiteral("locked"));
-  ASSERT_TRUE(QFile::setPermissions(lLocked, QFileDevice::Permissions()));
-  struct TUnlock {
-    QString Folder;
-    ~TUnlock()
-    {
-      QFile::setPermissions(Folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-  } lUnlock{lLocked};
-  TNoReadOverride lAsUser;
+  const TLockedFolder lLock(lLocked);
+  ASSERT_TRUE(lLock.Locked);
   TMultiFolders &m = Find();
   EXPECT_EQ(m.ProcessFolders(TaskSetAll), brFailed);
   EXPECT_EQ(Node(QStringLiteral("locked")).Status, fsError);
@@ -427,15 +436,8 @@ TEST_F(MultiFoldersTest, SubcategoriesLinkOnlyTheGalleriesTheBatchMakes)
   ASSERT_TRUE(QFile::link(QStringLiteral(".."), Path(QStringLiteral("2010/loop"))));
   MakePicture(QStringLiteral("locked/m.jpg"));
   const QString lLocked = Path(QStringLiteral("locked"));
-  ASSERT_TRUE(QFile::setPermissions(lLocked, QFileDevice::Permissions()));
-  struct TUnlock {
-    QString Folder;
-    ~TUnlock()
-    {
-      QFile::setPermissions(Folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-  } lUnlock{lLocked};
-  TNoReadOverride lAsUser;
+  const TLockedFolder lLock(lLocked);
+  ASSERT_TRUE(lLock.Locked);
   TMultiFolders &m = Find();
   EXPECT_EQ(m.ProcessFolders(TaskSetAll), brFailed);
   const struct {
