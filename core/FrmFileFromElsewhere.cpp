@@ -17,6 +17,8 @@
 #include <QTextList>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
+#include <memory>
 
 namespace {
 
@@ -117,19 +119,32 @@ QStringList TFormFileFromElsewhere::ShownItems() const
   return lItems;
 }
 
-// Wide enough for a line of a command, high enough for every item while the
-// screen has room; beyond that the items scroll.
+// Wide enough for a line of a command, high enough for the explanation and
+// every item while the screen has room; beyond that the items scroll. A
+// top-level window's layout does not follow its labels' height for a width,
+// so the heights are added up here for the width chosen.
 void TFormFileFromElsewhere::FitToScreen()
 {
   const QRect lScreen = screen()->availableGeometry();
   const int lWidth = std::min(fontMetrics().averageCharWidth() * 90, lScreen.width() * 9 / 10);
-  QTextDocument *lDocument = TextItems->document();
-  const int lMargins = layout()->contentsMargins().left() + layout()->contentsMargins().right();
-  lDocument->setTextWidth(lWidth - lMargins - 2 * TextItems->frameWidth());
-  const int lItemsHeight = int(lDocument->size().height()) + 2 * TextItems->frameWidth();
-  const int lOthers = layout()->totalHeightForWidth(lWidth) - TextItems->sizeHint().height();
-  const int lHeight = std::max(std::min(lOthers + lItemsHeight, lScreen.height() * 9 / 10), minimumSizeHint().height());
-  resize(lWidth, lHeight);
+  auto *lLayout = static_cast<QVBoxLayout *>(layout());
+  const QMargins lMargins = lLayout->contentsMargins();
+  const int lInner = lWidth - lMargins.left() - lMargins.right();
+  QLayout *lTop = lLayout->itemAt(0)->layout();
+  const int lIconWidth = lTop->itemAt(0)->sizeHint().width() + lTop->spacing();
+  const int lTopHeight =
+      std::max(lTop->itemAt(0)->sizeHint().height(), LabelExplanation->heightForWidth(lInner - lIconWidth));
+  // Measured on a copy: the edit lays its own document out for its viewport.
+  const std::unique_ptr<QTextDocument> lDocument(TextItems->document()->clone());
+  lDocument->setTextWidth(lInner - 2 * TextItems->frameWidth());
+  const int lItemsHeight = int(std::ceil(lDocument->size().height())) + 2 * TextItems->frameWidth();
+  const int lButtonsHeight = lLayout->itemAt(2)->sizeHint().height();
+  const int lFixed = lMargins.top() + lMargins.bottom() + 2 * lLayout->spacing() + lTopHeight + lButtonsHeight;
+  // The explanation always shows whole, the items with two lines at least.
+  LabelExplanation->setMinimumHeight(lTopHeight);
+  TextItems->setMinimumHeight(2 * fontMetrics().lineSpacing() + 2 * TextItems->frameWidth());
+  setMinimumWidth(lWidth); // narrower, the explanation would need more lines
+  resize(lWidth, std::min(lFixed + lItemsHeight, lScreen.height() * 9 / 10));
 }
 
 void InstallFileFromElsewhereDialog()

@@ -621,3 +621,25 @@ TEST(FileFromElsewhereQuestionTest, EachItemIsShownWhole)
   EXPECT_LE(lForm.height(), lScreen.height());
   EXPECT_LE(lForm.width(), lScreen.width());
 }
+
+// A question with a few items opens fitting them: its explanation whole, each
+// item shown without a scroll bar, and no tall empty list below them.
+TEST(FileFromElsewhereWindow, AFewItemsOpenFittingTheirText)
+{
+  for (const int lCount : {1, 3}) {
+    SCOPED_TRACE(lCount);
+    TFileFromElsewhere lFile{QStringLiteral("/tmp/mail/friend.kln"), sfkGallery, {}, {}};
+    lFile.Items.push_back({hkCommand, QStringLiteral("RunAfter"), QStringLiteral("touch x"), lFile.FileName});
+    for (int i = 1; i < lCount; ++i)
+      lFile.Items.push_back({hkFile, QStringLiteral("UserFilesIndexPage"),
+                             QStringLiteral("/home/someone/pictures/%1.txt").arg(i), lFile.FileName});
+    TFormFileFromElsewhere lForm(lFile);
+    lForm.show();
+    QCoreApplication::processEvents();
+    const QLabel *lLabel = lForm.LabelExplanation;
+    EXPECT_GE(lLabel->height(), lLabel->heightForWidth(lLabel->width()));
+    EXPECT_EQ(lForm.TextItems->verticalScrollBar()->maximum(), 0);
+    const int lSlack = lForm.TextItems->height() - int(lForm.TextItems->document()->size().height());
+    EXPECT_LE(lSlack, 3 * lForm.fontMetrics().lineSpacing());
+  }
+}
