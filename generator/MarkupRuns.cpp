@@ -68,7 +68,8 @@ QString WriteAddresses(const TValueRuns &aRuns, const std::vector<TTextSpan> &aA
     if (!lRule.NoLink)
       lRaw += WriteRuns(lAddress, &lRule, lValues, aWrite);
     else
-      lValues += size_t(std::count_if(lAddress.begin(), lAddress.end(), [](const TValueRun &r) { return r.Link.Part != lpUser; }));
+      lValues += size_t(
+          std::count_if(lAddress.begin(), lAddress.end(), [](const TValueRun &r) { return r.Link.Part != lpUser; }));
     lRest = std::move(lAfter);
     lAt = a.End;
   }

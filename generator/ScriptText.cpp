@@ -21,8 +21,8 @@ bool ScriptWordChar(QChar c)
 // Words after which a "/" begins a regular expression, not a division.
 bool WordBeforeExpression(const QString &aWord)
 {
-  static const char *const kWords[] = {"return", "typeof", "instanceof", "in",   "of",    "new",   "delete",
-                                       "void",   "throw",  "case",       "do",   "else",  "yield", "await"};
+  static const char *const kWords[] = {"return", "typeof", "instanceof", "in", "of",   "new",   "delete",
+                                       "void",   "throw",  "case",       "do", "else", "yield", "await"};
   return std::any_of(std::begin(kWords), std::end(kWords), [&](const char *w) { return aWord == QLatin1String(w); });
 }
 
@@ -226,8 +226,8 @@ QString ScriptValue(const QString &aValue, TScriptPlace aPlace, bool aAscii)
   QString lText;
   if (aPlace == TScriptPlace::RegExp) {
     for (const QChar c : aValue) {
-      const bool lPlain = (c.unicode() < 0x80 && c.isLetterOrNumber())
-                          || (!aAscii && c.unicode() >= 0xA0 && !ScriptLineBreak(c));
+      const bool lPlain =
+          (c.unicode() < 0x80 && c.isLetterOrNumber()) || (!aAscii && c.unicode() >= 0xA0 && !ScriptLineBreak(c));
       lText += lPlain ? QString(c) : ScriptEscape(c);
     }
     return lText;
@@ -249,5 +249,6 @@ bool IsScriptType(const QString &aType)
   static const char *const kScript[] = {"javascript", "ecmascript", "jscript", "livescript"};
   return lType.isEmpty() || lType == QLatin1String("module") || lType == QLatin1String("importmap")
          || lType == QLatin1String("speculationrules") || lType.endsWith(QLatin1String("json"))
-         || std::any_of(std::begin(kScript), std::end(kScript), [&](const char *s) { return lType.contains(QLatin1String(s)); });
+         || std::any_of(std::begin(kScript), std::end(kScript),
+                        [&](const char *s) { return lType.contains(QLatin1String(s)); });
 }

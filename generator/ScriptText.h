@@ -27,17 +27,17 @@ private:
   void NewLine();
 
   TScriptPlace fPlace = TScriptPlace::Code;
-  bool fEscaped = false;      // a backslash stands before this character
-  bool fEscapedBreak = false; // an escaped CR: an LF after it belongs to it
-  bool fSlash = false;        // a "/" in code: a comment, a division or a regular expression follows
-  bool fDivides = false;      // in code: what stands before ends an operand, so "/" divides
-  bool fClass = false;        // in a regular expression's class ("[...]")
-  bool fStar = false;         // a "*" in a block comment
-  bool fDollar = false;       // a "$" in a template literal
-  QString fWord;              // the word being read in code
-  QString fRecent;            // the last characters of code other than blanks, for "<!--" and "-->"
-  int fLineChars = 0;         // how many of those the line holds (up to 4)
-  int fBraces = 0;            // braces open in code
+  bool fEscaped = false;       // a backslash stands before this character
+  bool fEscapedBreak = false;  // an escaped CR: an LF after it belongs to it
+  bool fSlash = false;         // a "/" in code: a comment, a division or a regular expression follows
+  bool fDivides = false;       // in code: what stands before ends an operand, so "/" divides
+  bool fClass = false;         // in a regular expression's class ("[...]")
+  bool fStar = false;          // a "*" in a block comment
+  bool fDollar = false;        // a "$" in a template literal
+  QString fWord;               // the word being read in code
+  QString fRecent;             // the last characters of code other than blanks, for "<!--" and "-->"
+  int fLineChars = 0;          // how many of those the line holds (up to 4)
+  int fBraces = 0;             // braces open in code
   std::vector<int> fTemplates; // for each "${" open: the braces open outside it
 };
 

@@ -36,17 +36,17 @@ private:
   void EndAddress(qsizetype aEnd);
 
   TStylePlace fPlace = TStylePlace::Code;
-  qsizetype fAt = 0;       // characters read
-  bool fEscaped = false;   // a backslash stands before this character
-  QString fHex;            // the hex digits of an escape in a word
-  bool fSlash = false;     // a "/" in code: a comment may follow
-  bool fStar = false;      // a "*" in a comment
-  bool fUrlStart = false;  // after "url(": blanks, then the address
-  bool fUrlBlank = false;  // an unquoted url read a blank, where its address ended
-  qsizetype fUrlEnd = 0;   // where that blank stands
-  bool fImport = false;    // after "@import": a string is an address
-  qsizetype fAddress = -1; // where the address being read begins
-  QString fWord;           // the word being read in code, escapes read
+  qsizetype fAt = 0;               // characters read
+  bool fEscaped = false;           // a backslash stands before this character
+  QString fHex;                    // the hex digits of an escape in a word
+  bool fSlash = false;             // a "/" in code: a comment may follow
+  bool fStar = false;              // a "*" in a comment
+  bool fUrlStart = false;          // after "url(": blanks, then the address
+  bool fUrlBlank = false;          // an unquoted url read a blank, where its address ended
+  qsizetype fUrlEnd = 0;           // where that blank stands
+  bool fImport = false;            // after "@import": a string is an address
+  qsizetype fAddress = -1;         // where the address being read begins
+  QString fWord;                   // the word being read in code, escapes read
   std::vector<QString> fFunctions; // the functions open, innermost last
   std::vector<TTextSpan> fAddresses;
 };
