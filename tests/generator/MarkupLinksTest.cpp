@@ -3,6 +3,7 @@
 // inside the attribute that holds it, and in script and style sheet text
 // inside the string that holds it.
 
+#include "GalleryPagesFixture.h"
 #include "GeneratorTestUtil.h"
 
 #include "core/Globals.h"
@@ -11,6 +12,8 @@
 #include "generator/TitleTags.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -213,6 +216,65 @@ TEST_F(MarkupLinksTest, ValuesStayStringsInScriptAndStyle)
     SetValues(QString::fromUtf8(c.Picture));
     Picture().NewWidth = 100;
     EXPECT_EQ(Page(QString::fromUtf8(c.Markup)).toStdString(), c.Expected) << c.Markup;
+  }
+}
+
+// Chromium reads a page of the user's script and style over a title that
+// tries every way out of a string: each script string, event handler and
+// style string holds the title itself, and nothing else ran or was made.
+TEST_F(MarkupLinksTest, ChromiumReadsTheValueBackInScriptAndStyle)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  const QString lMarkup = QStringLiteral(R"js(<script>
+R.push(['single', '<FileTitle1>'], ['double', "<FileTitle1>"], ['template', `<FileTitle1>`, `$<FileTitle1>`.slice(1)],
+  ['code', <FileTitle1>], ['nested', `${'<FileTitle1>'}`, `${`<FileTitle1>`}`], ['regexp', /^<FileTitle1>$/.test(V) && V]);
+// <FileTitle1>
+/* <FileTitle1> */ <!-- <FileTitle1>
+R.push(['after comments', 1 / 1 ? '<FileTitle1>' : 0]);
+</script>
+<button onclick="R.push(['click', '<FileTitle1>', &quot;<FileTitle1>&quot;, <FileTitle1>])">b</button>
+<b onmouseover='R.push(["hover", "<FileTitle1>", `<FileTitle1>`])'>h</b>
+<style>#c::after { content: "<FileTitle1>" } /* <FileTitle1> */</style>
+<div id="c" style="font-family: '<FileTitle1>'"></div>)js");
+  const QStringList lValues = {
+      QStringLiteral("x');document.title='PW';('"),
+      QStringLiteral("a\"b`c${document.title='PW'}\\</script><script>document.title='PW'</script>"),
+      QStringLiteral("*/document.title='PW'/* -->\n<!-- \u2028\u00E9 %27 &amp; &#39;\r\"}</style><i>"),
+  };
+  for (const QString &lValue : lValues) {
+    SetValues(lValue);
+    QString lExpected = QString::fromUtf8(QJsonDocument(QJsonArray{lValue}).toJson(QJsonDocument::Compact));
+    lExpected.replace(QLatin1Char('<'), QStringLiteral("\\u003c"));
+    const QString lPage = QStringLiteral(R"js(<!DOCTYPE html><html><head><meta charset="utf-8"><title>t</title>
+<script>var V = %1[0], R = [];</script></head><body>%2
+<pre id="result"></pre><div id="ref"></div>
+<script>
+function CssString(s) {
+  return '"' + s.replace(/[\\"]/g, '\\$&').replace(/\n/g, '\\a ').replace(/\r/g, '\\d ') + '"';
+}
+onload = function() {
+  document.querySelector('button').click();
+  document.querySelector('b').dispatchEvent(new MouseEvent('mouseover'));
+  var lWrong = [], lReads = 0;
+  R.forEach(function(r) {
+    r.slice(1).forEach(function(v) { ++lReads; if (v !== V) lWrong.push(r[0] + ' read ' + JSON.stringify(v)); });
+  });
+  if (lReads != 14) lWrong.push(lReads + ' reads');
+  var ref = document.getElementById('ref'), c = document.getElementById('c');
+  ref.style.content = CssString(V);
+  if (getComputedStyle(c, '::after').content != ref.style.content) lWrong.push('content ' + getComputedStyle(c, '::after').content);
+  ref.style.fontFamily = CssString(V);
+  if (c.style.fontFamily != ref.style.fontFamily) lWrong.push('font ' + c.style.fontFamily);
+  if (document.title != 't') lWrong.push('title ' + document.title);
+  if (document.querySelectorAll('script, style, i').length != 4) lWrong.push('elements were made');
+  document.getElementById('result').textContent = lWrong.length ? lWrong.join('; ') : 'ok';
+};
+</script></body></html>)js")
+                              .arg(lExpected, Page(lMarkup));
+    const QString lFile = fTemp.Write(QStringLiteral("readback.html"), lPage.toUtf8());
+    const TToolResult r = Chromium(QUrl::fromLocalFile(lFile).toString(), 2000);
+    EXPECT_EQ(Result(r.Out).toStdString(), "ok") << lValue.toStdString() << "\n" << Page(lMarkup).toStdString();
   }
 }
 
