@@ -201,6 +201,7 @@ private:
   }
   qsizetype ReadTag(qsizetype i, TStartTag &aTag, std::vector<std::pair<qsizetype, qsizetype>> &aNameValues) const;
   qsizetype ReadAttributeValue(qsizetype i, TAttribute &a) const;
+  bool TagAt(qsizetype i, QLatin1String aTag) const;
   qsizetype SkipRawText(qsizetype i, const QString &aName) const;
 
   const TMarkup &m;
@@ -253,18 +254,41 @@ qsizetype TMarkupReader::ReadTag(qsizetype i, TStartTag &aTag,
   }
 }
 
-// Past the text of a script or style element to its end tag.
+// Whether the tag aTag ("</script", say) stands at i, ended as a tag name ends.
+bool TMarkupReader::TagAt(qsizetype i, QLatin1String aTag) const
+{
+  if (QStringView(m.Text()).mid(i, aTag.size()).compare(aTag, Qt::CaseInsensitive) != 0)
+    return false;
+  const qsizetype k = i + aTag.size();
+  return k == m.Size() || HTMLSpace(m.Text()[k]) || m.Text()[k] == QLatin1Char('/') || m.Text()[k] == QLatin1Char('>');
+}
+
+// Past the text of a script, style or other raw text element to its end tag.
 qsizetype TMarkupReader::SkipRawText(qsizetype i, const QString &aName) const
 {
   static const char *const kRawText[] = {"script", "style",  "textarea", "title",
                                          "xmp",    "iframe", "noembed",  "noframes"};
   if (std::none_of(std::begin(kRawText), std::end(kRawText), [&](const char *n) { return aName == QLatin1String(n); }))
     return i;
-  const QString lEnd = QStringLiteral("</") + aName;
-  for (qsizetype j = i; (j = m.Text().indexOf(lEnd, j, Qt::CaseInsensitive)) >= 0; ++j) {
-    const qsizetype k = j + lEnd.size();
-    if (k == m.Size() || HTMLSpace(m.Text()[k]) || m.Text()[k] == QLatin1Char('/') || m.Text()[k] == QLatin1Char('>'))
-      return j;
+  const QByteArray lEnd = (QStringLiteral("</") + aName).toLatin1();
+  // In a script, "<!--" and a "<script" after it keep an end tag from ending it.
+  enum { kData, kEscaped, kDoubleEscaped } lState = kData;
+  const bool lScript = aName == QLatin1String("script");
+  for (qsizetype j = i; j < m.Size(); ++j) {
+    if (TagAt(j, QLatin1String(lEnd))) {
+      if (lState != kDoubleEscaped)
+        return j;
+      lState = kEscaped;
+    } else if (!lScript) {
+      continue;
+    } else if (lState == kData && QStringView(m.Text()).mid(j, 4) == QLatin1String("<!--")) {
+      lState = kEscaped;
+      ++j; // its "--" may begin "-->"
+    } else if (lState == kEscaped && TagAt(j, QLatin1String("<script"))) {
+      lState = kDoubleEscaped;
+    } else if (lState != kData && QStringView(m.Text()).mid(j, 3) == QLatin1String("-->")) {
+      lState = kData;
+    }
   }
   return m.Size();
 }

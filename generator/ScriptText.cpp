@@ -18,6 +18,14 @@ bool ScriptWordChar(QChar c)
   return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$') || c == QLatin1Char('\\');
 }
 
+// Words whose parenthesised head a statement follows: a "/" after its ")"
+// begins a regular expression.
+bool WordBeforeHead(const QString &aWord)
+{
+  return aWord == QLatin1String("if") || aWord == QLatin1String("while") || aWord == QLatin1String("for")
+         || aWord == QLatin1String("with");
+}
+
 // Words after which a "/" begins a regular expression, not a division.
 bool WordBeforeExpression(const QString &aWord)
 {
@@ -71,6 +79,7 @@ void TScriptReader::ReadValue()
   if (lPlace == TScriptPlace::Code) {
     // The value is a string literal: an operand, on a line of its own making.
     fWord.clear();
+    fLastWord.clear();
     fRecent = QStringLiteral("\"");
     fLineChars = 4;
     fDivides = true;
@@ -97,7 +106,7 @@ void TScriptReader::ReadCodeWord(QChar c)
   }
   if (!fWord.isEmpty()) {
     fDivides = !WordBeforeExpression(fWord);
-    fWord.clear();
+    fLastWord = std::exchange(fWord, QString());
   }
 }
 
@@ -138,7 +147,15 @@ void TScriptReader::ReadCode(QChar c)
   case u'"': fPlace = TScriptPlace::DoubleQuoted; break;
   case u'`': fPlace = TScriptPlace::Template; break;
   case u'/': fSlash = true; break;
+  case u'(':
+    fHeads.push_back(WordBeforeHead(fLastWord));
+    fDivides = false;
+    break;
   case u')':
+    fDivides = fHeads.empty() || !fHeads.back();
+    if (!fHeads.empty())
+      fHeads.pop_back();
+    break;
   case u']': fDivides = true; break;
   case u'{':
     ++fBraces;
@@ -155,14 +172,15 @@ void TScriptReader::ReadCode(QChar c)
     break;
   default: fDivides = false; break;
   }
+  fLastWord.clear();
 }
 
 void TScriptReader::ReadQuoted(QChar c)
 {
   if (fEscaped) {
     // A backslash before CR LF continues the string on the next line.
-    fEscaped = c == QLatin1Char('\r');
-    fEscapedBreak = fEscaped;
+    fEscaped = false;
+    fEscapedBreak = c == QLatin1Char('\r');
     return;
   }
   if (fEscapedBreak) {

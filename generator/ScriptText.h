@@ -34,6 +34,8 @@ private:
   bool fClass = false;         // in a regular expression's class ("[...]")
   bool fStar = false;          // a "*" in a block comment
   bool fDollar = false;        // a "$" in a template literal
+  QString fLastWord;           // the word before this character, blanks apart
+  std::vector<bool> fHeads;    // for each "(" open: it holds the head of an if, while, for or with
   QString fWord;               // the word being read in code
   QString fRecent;             // the last characters of code other than blanks, for "<!--" and "-->"
   int fLineChars = 0;          // how many of those the line holds (up to 4)

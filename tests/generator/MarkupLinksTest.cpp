@@ -176,6 +176,12 @@ TEST_F(MarkupLinksTest, ValuesStayStringsInScriptAndStyle)
       {"<script>/* <FileTitle1> */</script>", "*/alert(1)/*", "<script>/* \"\\u002a/alert(1)/\\u002a\" */</script>"},
       {"<script>t = `${a ? '<FileTitle1>' : `<FileTitle1>`}`;</script>", "'`",
        "<script>t = `${a ? '\\u0027\\u0060' : `\\u0027\\u0060`}`;</script>"},
+      {"<script>if (s) /'/.test(s) && f('<FileTitle1>');</script>", "'",
+       "<script>if (s) /'/.test(s) && f('\\u0027');</script>"},
+      {"<script><!--<script></script>t='<FileTitle1>'\n--></script>", "'",
+       "<script><!--<script></script>t='\"\\u0027\"'\n--></script>"},
+      {"<script><!--<script></script>\nt='<FileTitle1>'\n--></script>", "'",
+       "<script><!--<script></script>\nt='\\u0027'\n--></script>"},
       {"<script type=\"application/ld+json\">{\"name\": \"<FileTitle1>\"}</script>", "\"}</script>",
        "<script type=\"application/ld+json\">{\"name\": \"\\u0022}\\u003c/script\\u003e\"}</script>"},
       {"<script type=\"text/x-template\"><b><FileTitle1></b></script>", "<i>",
@@ -232,7 +238,11 @@ R.push(['single', '<FileTitle1>'], ['double', "<FileTitle1>"], ['template', `<Fi
 // <FileTitle1>
 /* <FileTitle1> */ <!-- <FileTitle1>
 R.push(['after comments', 1 / 1 ? '<FileTitle1>' : 0]);
+if (V) /'/.test(V); R.push(['after if', '<FileTitle1>']);
 </script>
+<script><!--<script></script>
+R.push(['escaped', '<FileTitle1>']);
+--></script>
 <button onclick="R.push(['click', '<FileTitle1>', &quot;<FileTitle1>&quot;, <FileTitle1>])">b</button>
 <b onmouseover='R.push(["hover", "<FileTitle1>", `<FileTitle1>`])'>h</b>
 <style>#c::after { content: "<FileTitle1>" } /* <FileTitle1> */</style>
@@ -260,14 +270,14 @@ onload = function() {
   R.forEach(function(r) {
     r.slice(1).forEach(function(v) { ++lReads; if (v !== V) lWrong.push(r[0] + ' read ' + JSON.stringify(v)); });
   });
-  if (lReads != 14) lWrong.push(lReads + ' reads');
+  if (lReads != 16) lWrong.push(lReads + ' reads');
   var ref = document.getElementById('ref'), c = document.getElementById('c');
   ref.style.content = CssString(V);
   if (getComputedStyle(c, '::after').content != ref.style.content) lWrong.push('content ' + getComputedStyle(c, '::after').content);
   ref.style.fontFamily = CssString(V);
   if (c.style.fontFamily != ref.style.fontFamily) lWrong.push('font ' + c.style.fontFamily);
   if (document.title != 't') lWrong.push('title ' + document.title);
-  if (document.querySelectorAll('script, style, i').length != 4) lWrong.push('elements were made');
+  if (document.querySelectorAll('script, style, i').length != 5) lWrong.push('elements were made');
   document.getElementById('result').textContent = lWrong.length ? lWrong.join('; ') : 'ok';
 };
 </script></body></html>)js")
