@@ -225,6 +225,22 @@ TEST_F(MarkupLinksTest, ValuesStayStringsInScriptAndStyle)
   }
 }
 
+// A page in an encoding that holds no character from 128 up: in the page's
+// own script and style text such a character of a value is an escape of
+// that text, not a character reference, which would stay as it stands there.
+TEST_F(MarkupLinksTest, ValuesInScriptAndStyleOfAPageThatHoldsOnlyASCII)
+{
+  Settings.HTMLEncoding = QStringLiteral("iso-8859-1");
+  Settings.EncodeKelnoTitles = true;
+  SetValues(QStringLiteral("\u00E9'\U0001F600"));
+  EXPECT_EQ(
+      ReplaceImageTitleTags(QStringLiteral("<script>t = '<FileTitle1>';</script><b onclick=\"f('<FileTitle1>')\">"
+                                           "<style>b:after{content:'<FileTitle1>'}</style>"),
+                            Picture(), true, QString()),
+      QStringLiteral("<script>t = '\\u00e9\\u0027\\ud83d\\ude00';</script><b onclick=\"f('&#233;\\u0027&#128512;')\">"
+                     "<style>b:after{content:'\\e9 \\27 \\1f600 '}</style>"));
+}
+
 // Chromium reads a page of the user's script and style over a title that
 // tries every way out of a string: each script string, event handler and
 // style string holds the title itself, and nothing else ran or was made.
