@@ -597,6 +597,13 @@ QString TMarkupJoin::Rewrite(const TStartTag &aTag, const TAttribute &a) const
     lRaw = WriteScript(lRuns, lLevel, false);
   } else if (a.Name == QLatin1String("style")) {
     lRaw = WriteStyle(lRuns, lLevel, false);
+  } else if (a.Name == QLatin1String("srcdoc")) {
+    // A page of its own, read after the attribute's references: its values
+    // keep the same rules there.
+    std::vector<TMarkupPiece> lPage;
+    for (const TValueRun &r : lRuns)
+      lPage.push_back({r.Link.Part == lpUser ? r.Link.Text : fEncode(r.Link.Text), r.Link.Part});
+    lRaw = lLevel(JoinMarkup(lPage, fEncode));
   } else if (a.Name == QLatin1String("srcset") || a.Name == QLatin1String("imagesrcset")) {
     lRaw = WriteAddresses(lRuns, SrcsetAddresses(lRuns),
                           [&](const QString &aText, size_t) { return lLevel(SrcsetValueText(aText)); });

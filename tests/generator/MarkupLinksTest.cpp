@@ -208,6 +208,11 @@ TEST_F(MarkupLinksTest, ValuesStayStringsInScriptAndStyle)
        "<style>@import \"\"; b{background:image-set('' 1x)}</style>"},
       {"<style>/* <FileTitle1> */ b{background:url('<FileName>')}</style>", "*/x'.jpg",
        "<style>/* \\2a \\2f x\\27 .jpg */ b{background:url('*/x\\27 .jpg')}</style>"},
+      // A frame's page in srcdoc: its values keep the same rules there.
+      {"<iframe srcdoc=\"<p title='<FileTitle1>'><FileTitle1></p><a href='<FileLink>'>\"></iframe>",
+       "<img src=x onerror=f()>'",
+       "<iframe srcdoc=\"&lt;p title='&amp;lt;img src=x onerror=f()&amp;gt;&amp;#39;'&gt;&amp;lt;img src=x "
+       "onerror=f()&amp;gt;'&lt;/p&gt;&lt;a href='&amp;lt;img src=x onerror=f()&amp;gt;&amp;#39;'&gt;\"></iframe>"},
       // srcset: each candidate's address; a value never splits one.
       {"<img srcset=\"<FileName> 1x, big/<FileName> 2x\">", "javascript:x.jpg",
        "<img srcset=\"./javascript:x.jpg 1x, big/javascript:x.jpg 2x\">"},
@@ -259,6 +264,7 @@ if (V) /'/.test(V); R.push(['after if', '<FileTitle1>']);
 <script><!--<script></script>
 R.push(['escaped', '<FileTitle1>']);
 --></script>
+<iframe srcdoc="<script>parent.R.push(['frame', '<FileTitle1>', &quot;<FileTitle1>&quot;])</script>"></iframe>
 <button onclick="R.push(['click', '<FileTitle1>', &quot;<FileTitle1>&quot;, <FileTitle1>])">b</button>
 <b onmouseover='R.push(["hover", "<FileTitle1>", `<FileTitle1>`])'>h</b>
 <style>#c::after { content: "<FileTitle1>" } /* <FileTitle1> */</style>
@@ -286,7 +292,7 @@ onload = function() {
   R.forEach(function(r) {
     r.slice(1).forEach(function(v) { ++lReads; if (v !== V) lWrong.push(r[0] + ' read ' + JSON.stringify(v)); });
   });
-  if (lReads != 16) lWrong.push(lReads + ' reads');
+  if (lReads != 18) lWrong.push(lReads + ' reads');
   var ref = document.getElementById('ref'), c = document.getElementById('c');
   ref.style.content = CssString(V);
   if (getComputedStyle(c, '::after').content != ref.style.content) lWrong.push('content ' + getComputedStyle(c, '::after').content);
