@@ -1,7 +1,6 @@
 #include "generator/LinkRule.h"
 
 #include "core/LinkSchemes.h"
-#include "generator/HTMLEscape.h"
 #include "generator/HTMLPageHelpers.h"
 
 #include <QByteArray>

@@ -4,6 +4,7 @@
 #include "generator/ScriptText.h"
 #include "generator/StyleText.h"
 
+#include <QByteArray>
 #include <algorithm>
 
 namespace {
