@@ -47,8 +47,8 @@ QString JavaScriptStringEscape(const QString &aText)
   lResult.reserve(aText.size());
   for (const QChar c : aText) {
     const char16_t u = c.unicode();
-    if (u == u'\\' || u == u'\'' || u == u'"' || u == u'<' || u == u'>' || u == u'&' || u < 0x20 || u == 0x2028
-        || u == 0x2029)
+    if (u == u'\\' || u == u'\'' || u == u'"' || u == u'`' || u == u'$' || u == u'<' || u == u'>' || u == u'&'
+        || u < 0x20 || (u >= 0x7F && u < 0xA0) || u == 0x2028 || u == 0x2029)
       lResult += QStringLiteral("\\u%1").arg(uint(u), 4, 16, QLatin1Char('0'));
     else
       lResult += c;

@@ -11,9 +11,10 @@ QString HTMLEscaped(const QString &aText, bool aNumeric);
 // For XML text and attribute values: the five entities, and the characters
 // XML 1.0 cannot hold dropped.
 QString XMLEscape(const QString &aText);
-// For the inside of a JavaScript string in either quote, also inside an HTML
-// script element or attribute: quotes, backslash, angle brackets, ampersand
-// and line breaks as escapes.
+// For the inside of a JavaScript string in either quote or a template
+// literal, also inside an HTML script element or attribute: quotes,
+// backquote, "$", backslash, angle brackets, ampersand, line breaks and other
+// controls as escapes.
 QString JavaScriptStringEscape(const QString &aText);
 
 // The lines, each ending in CR LF.

@@ -1,21 +1,48 @@
 #include "generator/LinkRule.h"
 
 #include "core/LinkSchemes.h"
-#include "generator/HTMLEscape.h"
 #include "generator/HTMLPageHelpers.h"
 
+#include <QByteArray>
 #include <algorithm>
 #include <iterator>
 
-QString LinkPartText(const TLinkText &aPart, bool aScriptStrings)
+QString LinkPartText(const TLinkText &aPart, const TLinkRule &aRule, size_t aIndex)
 {
   if (aPart.Part == lpUser)
     return aPart.Text;
   // The browser percent-decodes a script link before it runs it.
-  if (aScriptStrings)
-    return JavaScriptStringEscape(aPart.Text).replace(QLatin1Char('%'), QStringLiteral("%25"));
+  if (aRule.ScriptStrings)
+    return ScriptValue(aPart.Text, aRule.ScriptPlaces[aIndex], false).replace(QLatin1Char('%'), QStringLiteral("%25"));
   return aPart.Part == lpName ? URLEncodeName(aPart.Text) : aPart.Text;
 }
+
+namespace {
+
+// Where each value stands in the script of a "javascript:" link whose
+// scheme ends at character aColon of the user's first parts.
+std::vector<TScriptPlace> ScriptPlacesOf(const std::vector<TLinkText> &aParts, qsizetype aColon)
+{
+  std::vector<TScriptPlace> lPlaces;
+  TScriptReader lReader;
+  qsizetype lSkip = aColon + 1;
+  for (const TLinkText &p : aParts) {
+    lPlaces.push_back(lReader.Place());
+    const qsizetype lFrom = lSkip;
+    lSkip = std::max<qsizetype>(0, lSkip - LinkPartText(p).size());
+    if (p.Part != lpUser) {
+      lReader.ReadValue();
+      continue;
+    }
+    // The script the browser runs: tabs and line breaks dropped, then percent-decoded.
+    QString lText = p.Text.mid(lFrom);
+    lText.remove(QLatin1Char('\t')).remove(QLatin1Char('\n')).remove(QLatin1Char('\r'));
+    lReader.Read(QString::fromUtf8(QByteArray::fromPercentEncoding(lText.toUtf8())));
+  }
+  return lPlaces;
+}
+
+} // namespace
 
 TLinkRule LinkRuleOf(const std::vector<TLinkText> &aParts)
 {
@@ -23,7 +50,7 @@ TLinkRule LinkRuleOf(const std::vector<TLinkText> &aParts)
   QString lLink;
   std::vector<int> lPartOf; // the part each character of lLink comes from
   for (size_t p = 0; p < aParts.size(); ++p) {
-    const QString lText = LinkPartText(aParts[p], false);
+    const QString lText = LinkPartText(aParts[p]);
     lLink += lText;
     lPartOf.insert(lPartOf.end(), size_t(lText.size()), int(p));
   }
@@ -43,8 +70,10 @@ TLinkRule LinkRuleOf(const std::vector<TLinkText> &aParts)
     lRule.RelativePart = lPartOf[size_t(lFirst)];
     lRule.RelativeAt =
         lFirst - std::distance(lPartOf.begin(), std::find(lPartOf.begin(), lPartOf.end(), lRule.RelativePart));
-  } else
-    lRule.ScriptStrings = lScheme == QLatin1String("javascript");
+  } else if (lScheme == QLatin1String("javascript")) {
+    lRule.ScriptStrings = true;
+    lRule.ScriptPlaces = ScriptPlacesOf(aParts, lColon);
+  }
   return lRule;
 }
 
@@ -54,7 +83,7 @@ QString WriteLinkParts(const std::vector<TLinkText> &aParts, const TLinkRule &aR
     return QString();
   QString lLink;
   for (size_t p = 0; p < aParts.size(); ++p) {
-    QString lText = LinkPartText(aParts[p], aRule.ScriptStrings);
+    QString lText = LinkPartText(aParts[p], aRule, p);
     if (int(p) == aRule.RelativePart)
       lText.insert(aRule.RelativeAt, QStringLiteral("./"));
     lLink += lText;

@@ -3,6 +3,8 @@
 // typed or in the user's own markup: a name never makes it another kind of
 // address, and the picture's data makes a link only of the web's own kinds.
 
+#include "generator/ScriptText.h"
+
 #include <QString>
 #include <vector>
 
@@ -19,17 +21,19 @@ struct TLinkText {
 struct TLinkRule {
   // The data made it an address of another kind: no link.
   bool NoLink = false;
-  // The user's own "javascript:" link: its values are script strings.
+  // The user's own "javascript:" link: its values are script strings, each
+  // part's at its place in the script (ScriptText.h).
   bool ScriptStrings = false;
+  std::vector<TScriptPlace> ScriptPlaces;
   // A name made it read as another kind: "./" goes in front of this
   // character of this part's written text (-1: nowhere).
   int RelativePart = -1;
   qsizetype RelativeAt = 0;
 };
 
-// A part as it goes into the address: the user's text as it stands; a name
-// URL-encoded; in a script link every value a script string.
-QString LinkPartText(const TLinkText &aPart, bool aScriptStrings);
+// Part aIndex as it goes into the address: the user's text as it stands; a
+// name URL-encoded; in a script link every value a script string.
+QString LinkPartText(const TLinkText &aPart, const TLinkRule &aRule = {}, size_t aIndex = 0);
 TLinkRule LinkRuleOf(const std::vector<TLinkText> &aParts);
 // The address as the browser is to read it; empty when NoLink.
 QString WriteLinkParts(const std::vector<TLinkText> &aParts, const TLinkRule &aRule);

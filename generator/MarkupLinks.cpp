@@ -1,5 +1,10 @@
 #include "generator/MarkupLinks.h"
 
+#include "generator/MarkupRuns.h"
+#include "generator/ScriptText.h"
+#include "generator/StyleText.h"
+
+#include <QByteArray>
 #include <algorithm>
 
 namespace {
@@ -127,6 +132,7 @@ struct TAttribute {
 struct TStartTag {
   QString Name;
   std::vector<TAttribute> Attributes;
+  qsizetype TextBegin = -1, TextEnd = -1; // the text of a script or style element
 };
 
 // The joined markup, with where each piece begins.
@@ -196,6 +202,7 @@ private:
   }
   qsizetype ReadTag(qsizetype i, TStartTag &aTag, std::vector<std::pair<qsizetype, qsizetype>> &aNameValues) const;
   qsizetype ReadAttributeValue(qsizetype i, TAttribute &a) const;
+  bool TagAt(qsizetype i, QLatin1String aTag) const;
   qsizetype SkipRawText(qsizetype i, const QString &aName) const;
 
   const TMarkup &m;
@@ -248,18 +255,41 @@ qsizetype TMarkupReader::ReadTag(qsizetype i, TStartTag &aTag,
   }
 }
 
-// Past the text of a script or style element to its end tag.
+// Whether the tag aTag ("</script", say) stands at i, ended as a tag name ends.
+bool TMarkupReader::TagAt(qsizetype i, QLatin1String aTag) const
+{
+  if (QStringView(m.Text()).mid(i, aTag.size()).compare(aTag, Qt::CaseInsensitive) != 0)
+    return false;
+  const qsizetype k = i + aTag.size();
+  return k == m.Size() || HTMLSpace(m.Text()[k]) || m.Text()[k] == QLatin1Char('/') || m.Text()[k] == QLatin1Char('>');
+}
+
+// Past the text of a script, style or other raw text element to its end tag.
 qsizetype TMarkupReader::SkipRawText(qsizetype i, const QString &aName) const
 {
   static const char *const kRawText[] = {"script", "style",  "textarea", "title",
                                          "xmp",    "iframe", "noembed",  "noframes"};
   if (std::none_of(std::begin(kRawText), std::end(kRawText), [&](const char *n) { return aName == QLatin1String(n); }))
     return i;
-  const QString lEnd = QStringLiteral("</") + aName;
-  for (qsizetype j = i; (j = m.Text().indexOf(lEnd, j, Qt::CaseInsensitive)) >= 0; ++j) {
-    const qsizetype k = j + lEnd.size();
-    if (k == m.Size() || HTMLSpace(m.Text()[k]) || m.Text()[k] == QLatin1Char('/') || m.Text()[k] == QLatin1Char('>'))
-      return j;
+  const QByteArray lEnd = (QStringLiteral("</") + aName).toLatin1();
+  // In a script, "<!--" and a "<script" after it keep an end tag from ending it.
+  enum { kData, kEscaped, kDoubleEscaped } lState = kData;
+  const bool lScript = aName == QLatin1String("script");
+  for (qsizetype j = i; j < m.Size(); ++j) {
+    if (TagAt(j, QLatin1String(lEnd))) {
+      if (lState != kDoubleEscaped)
+        return j;
+      lState = kEscaped;
+    } else if (!lScript) {
+      continue;
+    } else if (lState == kData && QStringView(m.Text()).mid(j, 4) == QLatin1String("<!--")) {
+      lState = kEscaped;
+      ++j; // its "--" may begin "-->"
+    } else if (lState == kEscaped && TagAt(j, QLatin1String("<script"))) {
+      lState = kDoubleEscaped;
+    } else if (lState != kData && QStringView(m.Text()).mid(j, 3) == QLatin1String("-->")) {
+      lState = kData;
+    }
   }
   return m.Size();
 }
@@ -282,7 +312,12 @@ void TMarkupReader::Read(std::vector<TStartTag> &aTags, std::vector<std::pair<qs
     } else if (AsciiLetter(lNext)) {
       TStartTag lTag;
       i = ReadTag(i + 1, lTag, aNameValues);
+      const qsizetype lText = i;
       i = SkipRawText(i, lTag.Name);
+      if (lTag.Name == QLatin1String("script") || lTag.Name == QLatin1String("style")) {
+        lTag.TextBegin = lText;
+        lTag.TextEnd = i;
+      }
       aTags.push_back(std::move(lTag));
     } else {
       ++i;
@@ -292,15 +327,11 @@ void TMarkupReader::Read(std::vector<TStartTag> &aTags, std::vector<std::pair<qs
 
 // ---- attribute values
 
-// A stretch of an attribute value made by one hand.
-struct TValueRun {
-  TLinkText Link;
-  std::vector<QString> Raw; // the user's: how each character of Link.Text was written
-};
-
-std::vector<TValueRun> ValueRuns(const TMarkup &m, qsizetype aBegin, qsizetype aEnd)
+// The runs of [aBegin, aEnd): the user's text read as an attribute value's
+// when aDecode, else as it stands (a script's or style's text).
+TValueRuns ValueRuns(const TMarkup &m, qsizetype aBegin, qsizetype aEnd, bool aDecode = true)
 {
-  std::vector<TValueRun> lRuns;
+  TValueRuns lRuns;
   for (qsizetype i = aBegin; i < aEnd;) {
     const TLinkPart lPart = m.PartAt(i);
     qsizetype j = std::min(m.PieceEnd(i), aEnd);
@@ -308,45 +339,22 @@ std::vector<TValueRun> ValueRuns(const TMarkup &m, qsizetype aBegin, qsizetype a
       j = std::min(m.PieceEnd(j), aEnd);
     TValueRun r{{QString(), lPart}, {}};
     const QStringView lRaw = QStringView(m.Text()).mid(i, j - i);
-    r.Link.Text = DecodeAttributeText(lRaw, lPart == lpUser ? &r.Raw : nullptr);
+    if (lPart == lpUser && !aDecode) {
+      r.Link.Text = lRaw.toString();
+      for (const QChar c : lRaw)
+        r.Raw.push_back(c);
+    } else
+      r.Link.Text = DecodeAttributeText(lRaw, lPart == lpUser ? &r.Raw : nullptr);
     lRuns.push_back(std::move(r));
     i = j;
   }
   return lRuns;
 }
 
-// The runs split at character aAt of their text.
-std::pair<std::vector<TValueRun>, std::vector<TValueRun>> SplitRuns(const std::vector<TValueRun> &aRuns, qsizetype aAt)
-{
-  std::pair<std::vector<TValueRun>, std::vector<TValueRun>> lSplit;
-  for (const TValueRun &r : aRuns) {
-    const qsizetype n = std::clamp<qsizetype>(aAt, 0, r.Link.Text.size());
-    aAt -= r.Link.Text.size();
-    const auto lPart = [&](qsizetype aFrom, qsizetype aCount) {
-      TValueRun p{{r.Link.Text.mid(aFrom, aCount), r.Link.Part}, {}};
-      if (!r.Raw.empty())
-        p.Raw.assign(r.Raw.begin() + aFrom, r.Raw.begin() + aFrom + p.Link.Text.size());
-      return p;
-    };
-    if (n > 0)
-      lSplit.first.push_back(lPart(0, n));
-    if (n < r.Link.Text.size())
-      lSplit.second.push_back(lPart(n, -1));
-  }
-  return lSplit;
-}
-
-std::vector<TLinkText> LinkTexts(const std::vector<TValueRun> &aRuns)
-{
-  std::vector<TLinkText> lTexts;
-  for (const TValueRun &r : aRuns)
-    lTexts.push_back(r.Link);
-  return lTexts;
-}
-
 bool IsAddressAttribute(const QString &aName)
 {
-  static const char *const kAddresses[] = {"href", "src", "action", "formaction", "poster", "data", "background"};
+  static const char *const kAddresses[] = {"href",   "src",        "action", "formaction",
+                                           "poster", "background", "data",   "xlink:href"};
   return std::any_of(std::begin(kAddresses), std::end(kAddresses),
                      [&](const char *n) { return aName == QLatin1String(n); });
 }
@@ -390,16 +398,16 @@ qsizetype RefreshURLStart(const QString &aContent)
 
 // The same in runs: where the address begins in their text, read as it is
 // written (names URL-encoded).
-qsizetype RefreshURLStart(const std::vector<TValueRun> &aRuns)
+qsizetype RefreshURLStart(const TValueRuns &aRuns)
 {
   QString lContent;
   for (const TValueRun &r : aRuns)
-    lContent += LinkPartText(r.Link, false);
+    lContent += LinkPartText(r.Link);
   qsizetype lWritten = RefreshURLStart(lContent), lAt = 0;
   if (lWritten < 0)
     return -1;
   for (const TValueRun &r : aRuns) {
-    const QString lText = LinkPartText(r.Link, false);
+    const QString lText = LinkPartText(r.Link);
     if (lWritten >= lText.size()) {
       lWritten -= lText.size();
       lAt += r.Link.Text.size();
@@ -409,7 +417,7 @@ qsizetype RefreshURLStart(const std::vector<TValueRun> &aRuns)
       return lAt + lWritten;
     // Each character of a name is written on its own.
     for (qsizetype i = 0; i < r.Link.Text.size() && lWritten > 0; ++i, ++lAt)
-      lWritten -= LinkPartText({r.Link.Text.mid(i, 1), lpName}, false).size();
+      lWritten -= LinkPartText({r.Link.Text.mid(i, 1), lpName}).size();
     return lAt;
   }
   return lAt;
@@ -443,23 +451,113 @@ QString DecodeAttributeText(QStringView aText, std::vector<QString> *aRaw)
 
 namespace {
 
+// Where the addresses of a srcset's candidates stand in its runs: from the
+// first character of each candidate to the first blank of the user's after it.
+std::vector<TTextSpan> SrcsetAddresses(const TValueRuns &aRuns)
+{
+  QString lText;
+  std::vector<bool> lUser;
+  for (const TValueRun &r : aRuns) {
+    lText += r.Link.Text;
+    lUser.insert(lUser.end(), size_t(r.Link.Text.size()), r.Link.Part == lpUser);
+  }
+  const auto lUserChar = [&](qsizetype i, const auto &aIs) { return lUser[size_t(i)] && aIs(lText[i]); };
+  const auto lComma = [](QChar c) { return c == QLatin1Char(','); };
+  std::vector<TTextSpan> lAddresses;
+  for (qsizetype i = 0; i < lText.size();) {
+    while (i < lText.size() && lUserChar(i, [&](QChar c) { return HTMLSpace(c) || lComma(c); }))
+      ++i;
+    if (i == lText.size())
+      break;
+    TTextSpan a{i, i};
+    while (i < lText.size() && !lUserChar(i, HTMLSpace))
+      ++i;
+    a.End = i;
+    // Commas that end the address end the candidate; else its descriptors
+    // run to the next comma outside parentheses.
+    while (a.End > a.Begin && lUserChar(a.End - 1, lComma))
+      --a.End;
+    lAddresses.push_back(a);
+    if (a.End < i)
+      continue;
+    for (int lDepth = 0; i < lText.size() && !(lDepth == 0 && lUserChar(i, lComma)); ++i)
+      if (lUser[size_t(i)])
+        lDepth += lText[i] == QLatin1Char('(') ? 1 : lText[i] == QLatin1Char(')') && lDepth > 0 ? -1 : 0;
+  }
+  return lAddresses;
+}
+
+// A value's blanks and commas in a srcset, which would split its candidate.
+QString SrcsetValueText(const QString &aText)
+{
+  QString lText;
+  for (const QChar c : aText)
+    lText += HTMLSpace(c) || c == QLatin1Char(',')
+                 ? QStringLiteral("%%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper()
+                 : QString(c);
+  return lText;
+}
+
+using TMarkupLevel = std::function<QString(const QString &)>;
+
 class TMarkupJoin {
 public:
-  TMarkupJoin(const std::vector<TMarkupPiece> &aPieces, const std::function<QString(const QString &)> &aEncode)
-      : fMarkup(aPieces), fEncode(aEncode)
+  TMarkupJoin(const std::vector<TMarkupPiece> &aPieces, const TMarkupLevel &aEncode)
+      : fMarkup(aPieces), fEncode(aEncode), fAscii(aEncode(QStringLiteral("\u00E9")) != QStringLiteral("\u00E9"))
   {
   }
   QString Join();
 
 private:
-  // The runs written; values through aRule (nullptr: as text).
-  QString Write(const std::vector<TValueRun> &aRuns, const TLinkRule *aRule, QChar aQuote) const;
   QString Rewrite(const TStartTag &aTag, const TAttribute &a) const;
+  QString RewriteText(const TStartTag &aTag) const;
   QString EncodeValue(const QString &aValue, const QString &aAlsoEscaped) const;
+  // The value of the tag's attribute, read; null when it has none.
+  QString AttributeValue(const TStartTag &aTag, const char *aName) const;
+  bool IsRefreshContent(const TStartTag &aTag, const TAttribute &a) const;
 
   TMarkup fMarkup;
-  std::function<QString(const QString &)> fEncode;
+  TMarkupLevel fEncode;
+  bool fAscii; // the page holds no character from 128 up as it stands
 };
+
+// Script text: each value where it stands in the user's script, then through
+// aLevel for the markup around (with aAscii every character from 128 up escaped).
+QString WriteScript(const TValueRuns &aRuns, const TMarkupLevel &aLevel, bool aAscii)
+{
+  TScriptReader lReader;
+  QString lRaw;
+  for (const TValueRun &r : aRuns) {
+    if (r.Link.Part == lpUser) {
+      lReader.Read(r.Link.Text);
+      for (const QString &c : r.Raw)
+        lRaw += c;
+      continue;
+    }
+    lRaw += aLevel(ScriptValue(r.Link.Text, lReader.Place(), aAscii));
+    lReader.ReadValue();
+  }
+  return lRaw;
+}
+
+// Style sheet text, the same way; its addresses keep the link rule.
+QString WriteStyle(const TValueRuns &aRuns, const TMarkupLevel &aLevel, bool aAscii)
+{
+  TStyleReader lReader;
+  std::vector<TStylePlace> lPlaces;
+  for (const TValueRun &r : aRuns) {
+    if (r.Link.Part == lpUser)
+      lReader.Read(r.Link.Text);
+    else {
+      lPlaces.push_back(lReader.Place());
+      lReader.ReadValue(r.Link.Text);
+    }
+  }
+  return WriteAddresses(
+      aRuns, lReader.Addresses(),
+      [&](const QString &aText, size_t aValue) { return aLevel(StyleValue(aText, lPlaces[aValue], aAscii)); },
+      ReadStyleEscapes);
+}
 
 QString TMarkupJoin::EncodeValue(const QString &aValue, const QString &aAlsoEscaped) const
 {
@@ -469,56 +567,75 @@ QString TMarkupJoin::EncodeValue(const QString &aValue, const QString &aAlsoEsca
   return lRaw;
 }
 
-QString TMarkupJoin::Write(const std::vector<TValueRun> &aRuns, const TLinkRule *aRule, QChar aQuote) const
+QString TMarkupJoin::AttributeValue(const TStartTag &aTag, const char *aName) const
 {
-  QString lRaw;
-  for (size_t p = 0; p < aRuns.size(); ++p) {
-    const TValueRun &r = aRuns[p];
-    const bool lRelative = aRule && aRule->RelativePart == int(p);
-    if (r.Link.Part == lpUser) {
-      for (size_t i = 0; i < r.Raw.size(); ++i)
-        lRaw += (lRelative && qsizetype(i) == aRule->RelativeAt ? QStringLiteral("./") : QString()) + r.Raw[i];
-      continue;
-    }
-    QString lText = aRule ? LinkPartText(r.Link, aRule->ScriptStrings) : r.Link.Text;
-    if (lRelative)
-      lText.insert(aRule->RelativeAt, QStringLiteral("./"));
-    lRaw += EncodeValue(lText, QString(aQuote));
-  }
-  return lRaw;
+  for (const TAttribute &a : aTag.Attributes)
+    if (a.Name == QLatin1String(aName))
+      return a.Begin < 0 ? QStringLiteral("")
+                         : DecodeAttributeText(QStringView(fMarkup.Text()).mid(a.Begin, a.End - a.Begin));
+  return QString();
+}
+
+bool TMarkupJoin::IsRefreshContent(const TStartTag &aTag, const TAttribute &a) const
+{
+  return aTag.Name == QLatin1String("meta") && a.Name == QLatin1String("content")
+         && AttributeValue(aTag, "http-equiv").trimmed().compare(QLatin1String("refresh"), Qt::CaseInsensitive) == 0;
 }
 
 QString TMarkupJoin::Rewrite(const TStartTag &aTag, const TAttribute &a) const
 {
   // An unquoted value is quoted, so that nothing in it ends it.
   const QChar lQuote = a.Quote.isNull() ? QLatin1Char('"') : a.Quote;
-  const std::vector<TValueRun> lRuns = ValueRuns(fMarkup, a.Begin, a.End);
+  const TMarkupLevel lLevel = [&](const QString &aText) { return EncodeValue(aText, QString(lQuote)); };
+  const TValueWriter lWrite = [&](const QString &aText, size_t) { return lLevel(aText); };
+  const TValueRuns lRuns = ValueRuns(fMarkup, a.Begin, a.End);
   QString lRaw;
+  size_t lValues = 0;
   if (IsAddressAttribute(a.Name)) {
     const TLinkRule lRule = LinkRuleOf(LinkTexts(lRuns));
-    lRaw = lRule.NoLink ? QString() : Write(lRuns, &lRule, lQuote);
+    lRaw = lRule.NoLink ? QString() : WriteRuns(lRuns, &lRule, lValues, lWrite);
+  } else if (a.Name.startsWith(QLatin1String("on"))) {
+    lRaw = WriteScript(lRuns, lLevel, false);
+  } else if (a.Name == QLatin1String("style")) {
+    lRaw = WriteStyle(lRuns, lLevel, false);
+  } else if (a.Name == QLatin1String("srcdoc")) {
+    // A page of its own, read after the attribute's references: its values
+    // keep the same rules there.
+    std::vector<TMarkupPiece> lPage;
+    for (const TValueRun &r : lRuns)
+      lPage.push_back({r.Link.Part == lpUser ? r.Link.Text : fEncode(r.Link.Text), r.Link.Part});
+    lRaw = lLevel(JoinMarkup(lPage, fEncode));
+  } else if (a.Name == QLatin1String("srcset") || a.Name == QLatin1String("imagesrcset")) {
+    lRaw = WriteAddresses(lRuns, SrcsetAddresses(lRuns),
+                          [&](const QString &aText, size_t) { return lLevel(SrcsetValueText(aText)); });
   } else {
-    const bool lRefresh = aTag.Name == QLatin1String("meta") && a.Name == QLatin1String("content")
-                          && std::any_of(aTag.Attributes.begin(), aTag.Attributes.end(), [&](const TAttribute &h) {
-                               return h.Name == QLatin1String("http-equiv") && h.Begin >= 0
-                                      && DecodeAttributeText(QStringView(fMarkup.Text()).mid(h.Begin, h.End - h.Begin))
-                                                 .trimmed()
-                                                 .compare(QLatin1String("refresh"), Qt::CaseInsensitive)
-                                             == 0;
-                             });
-    const qsizetype lURL = lRefresh ? RefreshURLStart(lRuns) : -1;
+    const qsizetype lURL = IsRefreshContent(aTag, a) ? RefreshURLStart(lRuns) : -1;
     if (lURL < 0) {
-      lRaw = Write(lRuns, nullptr, lQuote);
+      lRaw = WriteRuns(lRuns, nullptr, lValues, lWrite);
     } else {
       const auto [lHead, lAddress] = SplitRuns(lRuns, lURL);
       const TLinkRule lRule = LinkRuleOf(LinkTexts(lAddress));
       // Without its address a refresh would load the same page again and again.
-      lRaw = lRule.NoLink ? QString() : Write(lHead, nullptr, lQuote) + Write(lAddress, &lRule, lQuote);
+      lRaw = lRule.NoLink ? QString()
+                          : WriteRuns(lHead, nullptr, lValues, lWrite) + WriteRuns(lAddress, &lRule, lValues, lWrite);
     }
   }
   if (a.Quote.isNull())
     lRaw = lQuote + lRaw.replace(lQuote, QStringLiteral("&quot;")) + lQuote;
   return lRaw;
+}
+
+// A script's or style's text; null for a script of another kind (a template
+// of markup, say), whose values stay text as everywhere else.
+QString TMarkupJoin::RewriteText(const TStartTag &aTag) const
+{
+  const TValueRuns lRuns = ValueRuns(fMarkup, aTag.TextBegin, aTag.TextEnd, false);
+  const TMarkupLevel lAsItStands = [](const QString &aText) { return aText; };
+  if (aTag.Name == QLatin1String("style"))
+    return WriteStyle(lRuns, lAsItStands, fAscii);
+  if (IsScriptType(AttributeValue(aTag, "type")))
+    return WriteScript(lRuns, lAsItStands, fAscii);
+  return QString();
 }
 
 QString TMarkupJoin::Join()
@@ -531,10 +648,14 @@ QString TMarkupJoin::Join()
     QString Raw;
   };
   std::vector<TEdit> lEdits;
-  for (const TStartTag &t : lTags)
+  for (const TStartTag &t : lTags) {
     for (const TAttribute &a : t.Attributes)
       if (a.Begin >= 0 && fMarkup.HasValue(a.Begin, a.End))
         lEdits.push_back({a.Begin, a.End, Rewrite(t, a)});
+    if (t.TextBegin >= 0 && fMarkup.HasValue(t.TextBegin, t.TextEnd))
+      if (const QString lText = RewriteText(t); !lText.isNull())
+        lEdits.push_back({t.TextBegin, t.TextEnd, lText});
+  }
   // A value where a name of the tag stands stays one name.
   for (const auto &[lBegin, lEnd] : lNameValues)
     lEdits.push_back({lBegin, lEnd,

@@ -2,8 +2,12 @@
 // The user's own markup with the values of title tags put in, read as a
 // browser reads it. A value is text wherever it stands: inside a tag it stays
 // within the attribute value that holds it, and an address that it helps
-// make (href, src, action, formaction, poster, data, background, a refresh's
-// URL) keeps the link rule of LinkRule.h.
+// make (href, xlink:href, src, action, formaction, poster, data, background,
+// a refresh's URL, each srcset candidate, url(...) in style sheet text) keeps
+// the link rule of LinkRule.h. In script text (event handlers, script
+// elements) and style sheet text (style elements and attributes) a value
+// stays a string of that text (ScriptText.h, StyleText.h); a frame's srcdoc
+// is a page of its own.
 
 #include "generator/LinkRule.h"
 

@@ -1,7 +1,9 @@
 // Galleries of every shipped style over a folder, a picture and a picture's
-// link that read as scripts, and a picture whose name reads as another
-// server, served from 127.0.0.1 and every link of every page clicked in
-// headless Chromium: none runs, and none leaves for that server.
+// link that read as scripts, a picture whose name reads as another server,
+// and a picture whose titles and IPTC texts try to break out of the user's
+// script and style strings, served from 127.0.0.1; every link of every page
+// clicked and every handler hovered or clicked in headless Chromium: no
+// script of theirs runs, and nothing leaves for that server.
 
 #include "GalleryPagesFixture.h"
 
@@ -37,6 +39,29 @@ protected:
     TIPTCData lIPTC;
     lIPTC.SetString(115, kScript);
     SaveIPTCData(lIPTC, MakePicture(QStringLiteral("linked.jpg")));
+    // A picture whose titles and IPTC texts each try a way out of a string
+    // of the user's script or style sheet, to mark the harness or to load
+    // from the other server.
+    const QString lMark = QStringLiteral("top.document.documentElement.id='PW'");
+    const QString lElsewhere = QStringLiteral("url(//evil.example/y.png)");
+    const struct {
+      int Number;
+      QString Text;
+    } kBreakOuts[] = {
+        {120, QStringLiteral("x');") + lMark + QStringLiteral(";('")},                        // Title 1
+        {105, QStringLiteral("x\");") + lMark + QStringLiteral(";(\"")},                      // Title 2
+        {200, QStringLiteral("x`+${") + lMark + QStringLiteral("}+`")},                       // Custom1
+        {201, QStringLiteral("</script><script>") + lMark + QStringLiteral("</script><!--")}, // Custom2
+        {202, QStringLiteral("1);") + lMark + QStringLiteral(";(1")},                         // Custom3
+        {40, QStringLiteral("x';background:") + lElsewhere + QStringLiteral(";a:'")},         // SpecialInstructions
+        {118, QStringLiteral("x.png);background:") + lElsewhere},                             // Contact
+        {116, QStringLiteral("red;background:") + lElsewhere},                                // Copyright
+        {115, QStringLiteral("x.png 1x, //evil.example/v.png 2x")},                           // the link
+    };
+    TIPTCData lBreakOut;
+    for (const auto &b : kBreakOuts)
+      lBreakOut.SetString(b.Number, b.Text);
+    SaveIPTCData(lBreakOut, MakePicture(QStringLiteral("breakout.jpg")));
   }
   // The gallery of a shipped style in a folder of its own below the target:
   // subcategories, image pages named after the pictures, the picture's link
@@ -69,7 +94,7 @@ protected:
     QString lPages =
         QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(aPages)).toJson(QJsonDocument::Compact));
     lPages.replace(QLatin1Char('<'), QStringLiteral("\\u003c"));
-    const QString lHtml = QStringLiteral(R"(<!DOCTYPE html><html><head><title>h</title></head><body>
+    const QString lHtml = QStringLiteral(R"js(<!DOCTYPE html><html><head><title>h</title></head><body>
 <pre id="result"></pre>
 <script>
 var lPages = %1, lFound = [], lClicks = 0;
@@ -89,6 +114,31 @@ function Load(aPage, aThen) {
   document.body.appendChild(f);
 }
 function Links(d) { return d.querySelectorAll('a[href], area[href]'); }
+// Hovers over and clicks what has a handler for it, then notes what the
+// page's styles and image candidates load from the other server.
+function Act(aPage, d, w) {
+  d.querySelectorAll('[onmouseover]').forEach(function(e) {
+    e.dispatchEvent(new w.MouseEvent('mouseover', {bubbles: true}));
+  });
+  d.querySelectorAll('[onclick]:not([href])').forEach(function(e) { e.click(); });
+  d.querySelectorAll('*').forEach(function(e) {
+    var s = w.getComputedStyle(e), lUrls = [];
+    [s.backgroundImage, s.listStyleImage, s.content].join(' ').replace(/url\("((?:[^"\\]|\\.)*)"\)/g,
+        function(m, u) { lUrls.push(u); });
+    if (e.srcset) e.srcset.split(',').forEach(function(c) { lUrls.push(c.trim().split(/\s+/)[0]); });
+    if (e.currentSrc) lUrls.push(e.currentSrc);
+    lUrls.forEach(function(u) { if (Strays(u, d.baseURI)) lFound.push(aPage + ': loads ' + u); });
+  });
+  w.performance.getEntriesByType('resource').forEach(function(r) {
+    if (Elsewhere(r.name, d.baseURI)) lFound.push(aPage + ': requested ' + r.name);
+  });
+}
+// Whether a script of the page marked the harness.
+function Marked(aPage, aWhat) {
+  if (document.documentElement.id != 'PW') return;
+  lFound.push(aPage + ': ' + aWhat);
+  document.documentElement.id = '';
+}
 function Click(aPage, aIndex, aDone) {
   Load(aPage, function(f, d, w) {
     var a = Links(d)[aIndex];
@@ -108,7 +158,8 @@ function Page(i) {
     return;
   }
   var p = lPages[i];
-  Load(p, function(f, d) {
+  Load(p, function(f, d, w) {
+    Act(p, d, w);
     d.querySelectorAll('option[value]').forEach(function(e) {
       if (Strays(e.value, d.baseURI)) lFound.push(p + ': option ' + e.value);
     });
@@ -124,22 +175,20 @@ function Page(i) {
       if (Strays(u, d.baseURI)) lFound.push(p + ': refresh ' + u);
     });
     var n = Links(d).length, lLeft = n, lHrefs = [];
+    Marked(p, 'its scripts, handlers or styles');
     f.remove();
     if (n == 0) return Page(i + 1);
     for (var k = 0; k < n; ++k)
       Click(p, k, function(aHref) {
         lHrefs.push(aHref);
         if (--lLeft) return;
-        if (document.documentElement.id == 'PW') {
-          lFound.push(p + ': one of ' + lHrefs.join(' '));
-          document.documentElement.id = '';
-        }
+        Marked(p, 'one of ' + lHrefs.join(' '));
         Page(i + 1);
       });
   });
 }
 Page(0);
-</script></body></html>)")
+</script></body></html>)js")
                               .arg(lPages);
     fTemp.Write(QStringLiteral("gallery/harness.html"), lHtml.toUtf8());
     return QStringLiteral("harness.html");
@@ -182,6 +231,21 @@ TEST_F(LinksInBrowserTest, NoLinkOfAnyStyleRunsAScript)
     s.IndexPage_CustomHTML_Thumbnail_After = QStringLiteral("<a href=\"<FileLink>\">after</a>");
     s.S_TN.LinkType = tltCustomLink;
     s.ThumbnailCustomLink = QStringLiteral("<FileName>");
+  });
+  // The user's own handlers, style and image candidates in the titles, and
+  // their own script beside the thumbnails and images, filled with the
+  // pictures' names, titles, links and IPTC texts.
+  lFolders << MakeGallery(QStringLiteral("Standard"), QStringLiteral("ownscript"), [&] {
+    s.ThumbnailTitle = s.ImageTitle = QStringLiteral(
+        "<b onclick=\"f('<FileTitle1>', &quot;<FileTitle2>&quot;, <ImageIPTC Tag=\"Custom3\">)\""
+        " onmouseover='f(`<ImageIPTC Tag=\"Custom1\">`, \"<FileTitle2>\", <ImageIPTC Tag=\"Custom3\">)'>t</b>"
+        "<span style=\"background:url(<ImageIPTC Tag=\"Contact\">); font-family:'<ImageIPTC "
+        "Tag=\"SpecialInstructions\">';"
+        " color:<ImageIPTC Tag=\"Copyright\">\">s</span><i style=\"background-image:url('<FileName>')\">n</i>"
+        "<img alt=\"\" srcset=\"<FileName> 1x, <FileLink> 2x\">");
+    s.IndexPage_CustomHTML_Thumbnail_After = s.ImagePage_CustomHTML_Image_After =
+        QStringLiteral("<script>function f() {} f('<FileTitle1>', \"<FileTitle2>\", `<ImageIPTC Tag=\"Custom1\">`,"
+                       " '<ImageIPTC Tag=\"Custom2\">', <ImageIPTC Tag=\"Custom3\">);</script>");
   });
   QStringList lPages;
   for (const QString &lFolder : lFolders) {

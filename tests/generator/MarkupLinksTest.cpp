@@ -1,7 +1,9 @@
 // The user's own markup with title tags in it: a picture's name or data
-// never starts a link there, however the address is spelled, and a value
-// stays inside the attribute that holds it.
+// never starts a link there, however the address is spelled, a value stays
+// inside the attribute that holds it, and in script and style sheet text
+// inside the string that holds it.
 
+#include "GalleryPagesFixture.h"
 #include "GeneratorTestUtil.h"
 
 #include "core/Globals.h"
@@ -10,6 +12,8 @@
 #include "generator/TitleTags.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 
 namespace {
 
@@ -52,6 +56,7 @@ TEST_F(MarkupLinksTest, AddressesMadeByNamesAndData)
       {"<object data=\"%1\"></object>", "<object data=\"\"></object>"},
       {"<td background=\"%1\">", "<td background=\"\">"},
       {"<meta http-equiv=\"Refresh\" content=\"5; URL=%1\">", "<meta http-equiv=\"Refresh\" content=\"\">"},
+      {"<svg><a xlink:href=\"%1\"></a></svg>", "<svg><a xlink:href=\"\"></a></svg>"},
   };
   const struct {
     const char *Value;   // as written in the attribute
@@ -132,6 +137,176 @@ TEST_F(MarkupLinksTest, ValuesStayTextWhereTheyStand)
   for (const auto &c : kCases) {
     SetValues(QString::fromUtf8(c.Picture));
     EXPECT_EQ(Page(QString::fromUtf8(c.Markup)).toStdString(), c.Expected) << c.Markup;
+  }
+}
+
+// Event handlers, script and style elements, style attributes and srcset:
+// a value stays a string of the script or style sheet where it stands, in
+// every quote, and the addresses it helps make keep the link rule.
+TEST_F(MarkupLinksTest, ValuesStayStringsInScriptAndStyle)
+{
+  const struct {
+    const char *Markup;
+    const char *Picture;
+    const char *Expected;
+  } kCases[] = {
+      // Event handlers: read after their character references, in either quote.
+      {"<a onclick=\"f('<FileTitle1>')\">", "x');document.title='PW';('",
+       "<a onclick=\"f('x\\u0027);document.title=\\u0027PW\\u0027;(\\u0027')\">"},
+      {"<img onmouseover='f(\"<FileTitle1>\")'>", "x\"+alert(1)+\"",
+       "<img onmouseover='f(\"x\\u0022+alert(1)+\\u0022\")'>"},
+      {"<b onclick=\"f(&#39;<FileTitle1>&#39;)\">", "x');alert(1);('",
+       "<b onclick=\"f(&#39;x\\u0027);alert(1);(\\u0027&#39;)\">"},
+      {"<b onclick=\"f(`<FileTitle1>`, `$<FileTitle1>`)\">", "{`${alert(1)}`}",
+       "<b onclick=\"f(`\\u007b\\u0060\\u0024\\u007balert(1)}\\u0060}`, "
+       "`$\\u007b\\u0060\\u0024\\u007balert(1)}\\u0060}`)\">"},
+      {"<b ONCLICK=f(<FileTitle1>)>", "1);alert(1", "<b ONCLICK=\"f(&quot;1);alert(1&quot;)\">"},
+      {"<b onclick=\"f('a\\\\', <FileTitle1>)\">", "1);alert(1", "<b onclick=\"f('a\\\\', &quot;1);alert(1&quot;)\">"},
+      {"<b title=\"f('<FileTitle1>')\">", "x'", "<b title=\"f('x'')\">"},
+      // Script elements: no character references; "</script" never appears.
+      {"<script>var t = '<FileTitle1>';</script>", "</script><script>alert(1)//",
+       "<script>var t = '\\u003c/script\\u003e\\u003cscript\\u003ealert(1)//';</script>"},
+      {"<script>var t = <FileTitle1>;</script>", "1;alert(1)", "<script>var t = \"1;alert(1)\";</script>"},
+      {"<script>if (/'/.test(s)) t = \"<FileTitle1>\";</script>", "\"+alert(1)+\"",
+       "<script>if (/'/.test(s)) t = \"\\u0022+alert(1)+\\u0022\";</script>"},
+      {"<script>t = a / 2 + '<FileTitle1>' / 1;</script>", "'", "<script>t = a / 2 + '\\u0027' / 1;</script>"},
+      {"<script>r = /<FileTitle1>/;</script>", "a/;alert(1);/",
+       "<script>r = /a\\u002f\\u003balert\\u00281\\u0029\\u003b\\u002f/;</script>"},
+      {"<script>// <FileTitle1>\nf()</script>", "x\nalert(1)", "<script>// \"x\\u000aalert(1)\"\nf()</script>"},
+      {"<script>/* <FileTitle1> */</script>", "*/alert(1)/*", "<script>/* \"\\u002a/alert(1)/\\u002a\" */</script>"},
+      {"<script>t = `${a ? '<FileTitle1>' : `<FileTitle1>`}`;</script>", "'`",
+       "<script>t = `${a ? '\\u0027\\u0060' : `\\u0027\\u0060`}`;</script>"},
+      {"<script>if (s) /'/.test(s) && f('<FileTitle1>');</script>", "'",
+       "<script>if (s) /'/.test(s) && f('\\u0027');</script>"},
+      {"<script><!--<script></script>t='<FileTitle1>'\n--></script>", "'",
+       "<script><!--<script></script>t='\"\\u0027\"'\n--></script>"},
+      {"<script><!--<script></script>\nt='<FileTitle1>'\n--></script>", "'",
+       "<script><!--<script></script>\nt='\\u0027'\n--></script>"},
+      {"<script type=\"application/ld+json\">{\"name\": \"<FileTitle1>\"}</script>", "\"}</script>",
+       "<script type=\"application/ld+json\">{\"name\": \"\\u0022}\\u003c/script\\u003e\"}</script>"},
+      {"<script type=\"text/x-template\"><b><FileTitle1></b></script>", "<i>",
+       "<script type=\"text/x-template\"><b>&lt;i&gt;</b></script>"},
+      // A "javascript:" link, read after its percent escapes.
+      {"<a href=\"javascript:f(<FileTitle1>)\">", "alert(1)", "<a href=\"javascript:f(&quot;alert(1)&quot;)\">"},
+      {"<a href=\"javascript:f(%27<FileTitle1>%27)\">", "a'b%", "<a href=\"javascript:f(%27a\\u0027b%25%27)\">"},
+      // Style sheets: strings, url(...), and words elsewhere.
+      {"<div style=\"font-family:'<FileTitle1>'\">", "x';background:url(//evil.example/y)",
+       "<div style=\"font-family:'x\\27 ;background:url(//evil.example/y)'\">"},
+      {"<div style='width:<ImageWidth>px;color:<FileTitle1>'>", "red;background:url(//evil.example/y)",
+       "<div style='width:100px;color:red\\3b background\\3a url\\28 \\2f \\2f evil.example\\2f y\\29 '>"},
+      {"<div style=\"background:url( <FileName> )\">", "a b).jpg", "<div style=\"background:url( a%20b\\29 .jpg )\">"},
+      {"<div style=\"background:url(<FileName>)\">", "\\\\evil.example\\x.jpg",
+       "<div style=\"background:url(%5C%5Cevil.example%5Cx.jpg)\">"},
+      {"<div style=\"background:URL(<FileLink>)\">", "javascript:x", "<div style=\"background:URL()\">"},
+      {"<div style=\"background:u\\72l(&quot;<FileLink>&quot;)\">", "javascript:x",
+       "<div style=\"background:u\\72l(&quot;&quot;)\">"},
+      {"<div style=\"background:url(java<FileName>)\">", "script:x.jpg",
+       "<div style=\"background:url(./javascript:x.jpg)\">"},
+      {"<style>.t:after{content:\"<FileTitle1>\"}</style>", "\"}</style><script>alert(1)</script>",
+       "<style>.t:after{content:\"\\22 }\\3c /style\\3e \\3c script\\3e alert(1)\\3c /script\\3e \"}</style>"},
+      {"<style>@import \"<FileLink>\"; b{background:image-set('<FileLink>' 1x)}</style>", "javascript:x",
+       "<style>@import \"\"; b{background:image-set('' 1x)}</style>"},
+      {"<style>/* <FileTitle1> */ b{background:url('<FileName>')}</style>", "*/x'.jpg",
+       "<style>/* \\2a \\2f x\\27 .jpg */ b{background:url('*/x\\27 .jpg')}</style>"},
+      // A frame's page in srcdoc: its values keep the same rules there.
+      {"<iframe srcdoc=\"<p title='<FileTitle1>'><FileTitle1></p><a href='<FileLink>'>\"></iframe>",
+       "<img src=x onerror=f()>'",
+       "<iframe srcdoc=\"&lt;p title='&amp;lt;img src=x onerror=f()&amp;gt;&amp;#39;'&gt;&amp;lt;img src=x "
+       "onerror=f()&amp;gt;'&lt;/p&gt;&lt;a href='&amp;lt;img src=x onerror=f()&amp;gt;&amp;#39;'&gt;\"></iframe>"},
+      // srcset: each candidate's address; a value never splits one.
+      {"<img srcset=\"<FileName> 1x, big/<FileName> 2x\">", "javascript:x.jpg",
+       "<img srcset=\"./javascript:x.jpg 1x, big/javascript:x.jpg 2x\">"},
+      {"<img srcset=\"<FileLink> 2x,a.jpg\">", "a.jpg 1x, javascript:x",
+       "<img srcset=\"a.jpg%201x%2C%20javascript:x 2x,a.jpg\">"},
+      {"<img srcset=\"<FileLink>, b.jpg 2x\">", "javascript:x", "<img srcset=\", b.jpg 2x\">"},
+      {"<img srcset=\"a.jpg 1x,java<FileTitle1> 2x\">", "script:x", "<img srcset=\"a.jpg 1x, 2x\">"},
+      {"<img srcset=\"&Tab;<FileLink>\">", "JAVASCRIPT:x", "<img srcset=\"&Tab;\">"},
+      {"<img srcset=\"<FileName>\">", "\\\\evil.example\\x.jpg 2x", "<img srcset=\"%5C%5Cevil.example%5Cx.jpg%202x\">"},
+  };
+  for (const auto &c : kCases) {
+    SetValues(QString::fromUtf8(c.Picture));
+    Picture().NewWidth = 100;
+    EXPECT_EQ(Page(QString::fromUtf8(c.Markup)).toStdString(), c.Expected) << c.Markup;
+  }
+}
+
+// A page in an encoding that holds no character from 128 up: in the page's
+// own script and style text such a character of a value is an escape of
+// that text, not a character reference, which would stay as it stands there.
+TEST_F(MarkupLinksTest, ValuesInScriptAndStyleOfAPageThatHoldsOnlyASCII)
+{
+  Settings.HTMLEncoding = QStringLiteral("iso-8859-1");
+  Settings.EncodeKelnoTitles = true;
+  SetValues(QStringLiteral("\u00E9'\U0001F600"));
+  EXPECT_EQ(
+      ReplaceImageTitleTags(QStringLiteral("<script>t = '<FileTitle1>';</script><b onclick=\"f('<FileTitle1>')\">"
+                                           "<style>b:after{content:'<FileTitle1>'}</style>"),
+                            Picture(), true, QString()),
+      QStringLiteral("<script>t = '\\u00e9\\u0027\\ud83d\\ude00';</script><b onclick=\"f('&#233;\\u0027&#128512;')\">"
+                     "<style>b:after{content:'\\e9 \\27 \\1f600 '}</style>"));
+}
+
+// Chromium reads a page of the user's script and style over a title that
+// tries every way out of a string: each script string, event handler and
+// style string holds the title itself, and nothing else ran or was made.
+TEST_F(MarkupLinksTest, ChromiumReadsTheValueBackInScriptAndStyle)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  const QString lMarkup = QStringLiteral(R"js(<script>
+R.push(['single', '<FileTitle1>'], ['double', "<FileTitle1>"], ['template', `<FileTitle1>`, `$<FileTitle1>`.slice(1)],
+  ['code', <FileTitle1>], ['nested', `${'<FileTitle1>'}`, `${`<FileTitle1>`}`], ['regexp', /^<FileTitle1>$/.test(V) && V]);
+// <FileTitle1>
+/* <FileTitle1> */ <!-- <FileTitle1>
+R.push(['after comments', 1 / 1 ? '<FileTitle1>' : 0]);
+if (V) /'/.test(V); R.push(['after if', '<FileTitle1>']);
+</script>
+<script><!--<script></script>
+R.push(['escaped', '<FileTitle1>']);
+--></script>
+<iframe srcdoc="<script>parent.R.push(['frame', '<FileTitle1>', &quot;<FileTitle1>&quot;])</script>"></iframe>
+<button onclick="R.push(['click', '<FileTitle1>', &quot;<FileTitle1>&quot;, <FileTitle1>])">b</button>
+<b onmouseover='R.push(["hover", "<FileTitle1>", `<FileTitle1>`])'>h</b>
+<style>#c::after { content: "<FileTitle1>" } /* <FileTitle1> */</style>
+<div id="c" style="font-family: '<FileTitle1>'"></div>)js");
+  const QStringList lValues = {
+      QStringLiteral("x');document.title='PW';('"),
+      QStringLiteral("a\"b`c${document.title='PW'}\\</script><script>document.title='PW'</script>"),
+      QStringLiteral("*/document.title='PW'/* -->\n<!-- \u2028\u00E9 %27 &amp; &#39;\r\"}</style><i>"),
+  };
+  for (const QString &lValue : lValues) {
+    SetValues(lValue);
+    QString lExpected = QString::fromUtf8(QJsonDocument(QJsonArray{lValue}).toJson(QJsonDocument::Compact));
+    lExpected.replace(QLatin1Char('<'), QStringLiteral("\\u003c"));
+    const QString lPage = QStringLiteral(R"js(<!DOCTYPE html><html><head><meta charset="utf-8"><title>t</title>
+<script>var V = %1[0], R = [];</script></head><body>%2
+<pre id="result"></pre><div id="ref"></div>
+<script>
+function CssString(s) {
+  return '"' + s.replace(/[\\"]/g, '\\$&').replace(/\n/g, '\\a ').replace(/\r/g, '\\d ') + '"';
+}
+onload = function() {
+  document.querySelector('button').click();
+  document.querySelector('b').dispatchEvent(new MouseEvent('mouseover'));
+  var lWrong = [], lReads = 0;
+  R.forEach(function(r) {
+    r.slice(1).forEach(function(v) { ++lReads; if (v !== V) lWrong.push(r[0] + ' read ' + JSON.stringify(v)); });
+  });
+  if (lReads != 18) lWrong.push(lReads + ' reads');
+  var ref = document.getElementById('ref'), c = document.getElementById('c');
+  ref.style.content = CssString(V);
+  if (getComputedStyle(c, '::after').content != ref.style.content) lWrong.push('content ' + getComputedStyle(c, '::after').content);
+  ref.style.fontFamily = CssString(V);
+  if (c.style.fontFamily != ref.style.fontFamily) lWrong.push('font ' + c.style.fontFamily);
+  if (document.title != 't') lWrong.push('title ' + document.title);
+  if (document.querySelectorAll('script, style, i').length != 5) lWrong.push('elements were made');
+  document.getElementById('result').textContent = lWrong.length ? lWrong.join('; ') : 'ok';
+};
+</script></body></html>)js")
+                              .arg(lExpected, Page(lMarkup));
+    const QString lFile = fTemp.Write(QStringLiteral("readback.html"), lPage.toUtf8());
+    const TToolResult r = Chromium(QUrl::fromLocalFile(lFile).toString(), 2000);
+    EXPECT_EQ(Result(r.Out).toStdString(), "ok") << lValue.toStdString() << "\n" << Page(lMarkup).toStdString();
   }
 }
 
