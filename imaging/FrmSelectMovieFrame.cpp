@@ -71,6 +71,7 @@ TFormSelectMovieFrame::TFormSelectMovieFrame(QWidget *aParent)
     lButton->setFocusPolicy(Qt::NoFocus);
     connect(lButton, &QPushButton::clicked, this, b.Action);
     lControls->addWidget(lButton);
+    fTransport.push_back(lButton);
   }
   fTimeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lControls->addWidget(fTimeLabel, 1);
@@ -229,6 +230,10 @@ void TFormSelectMovieFrame::RefreshTime()
 
 void TFormSelectMovieFrame::keyPressEvent(QKeyEvent *aEvent)
 {
+  if (!fUnreadable.isEmpty()) { // nothing to play: only the dialog's own keys
+    QDialog::keyPressEvent(aEvent);
+    return;
+  }
   switch (aEvent->key()) {
   case Qt::Key_Space: TogglePlayPause(); break;
   case Qt::Key_PageUp: SecondStep(-1); break;
@@ -265,8 +270,11 @@ void TFormSelectMovieFrame::MovieFailed(const QString &aReason)
   fVideo->hide();
   fMessage->setText(fUnreadable);
   fMessage->show();
-  // No frame of it can be chosen.
+  // No frame of it can be chosen, and there is nothing to play or step through.
   fOK->setEnabled(false);
+  for (QPushButton *b : fTransport)
+    b->setEnabled(false);
+  fTrackBar->setEnabled(false);
 }
 
 void TFormSelectMovieFrame::OKClick()

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QString>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QMediaPlayer;
@@ -53,6 +54,7 @@ private:
   QLabel *fTimeLabel;
   QLabel *fMessage;
   QPushButton *fOK;
+  std::vector<QPushButton *> fTransport; // play, pause, stop and the steps
   QString fUnreadable;
   QSlider *fTrackBar;
   QTimer *fTrackTimer;

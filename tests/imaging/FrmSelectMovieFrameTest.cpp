@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -140,6 +141,10 @@ TEST_F(FrmSelectMovieFrameTest, AnUnreadableMovieSaysSoAndOffersNoFrame)
     EXPECT_EQ(lForm.MovieSecondsPosition, -1.0);
     EXPECT_NE(Button(lForm, QStringLiteral("Cancel")), nullptr);
     EXPECT_NE(Button(lForm, QStringLiteral("Help")), nullptr);
+    // Nothing to play or step through either.
+    for (const char *lText : {"Play", "Pause", "Stop", "|<", ">|", "<<", ">>"})
+      EXPECT_FALSE(Button(lForm, QLatin1String(lText))->isEnabled()) << lText;
+    EXPECT_FALSE(lForm.findChild<QSlider *>()->isEnabled());
   }
 }
 
