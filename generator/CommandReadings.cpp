@@ -364,8 +364,9 @@ const TProgram kPrograms[] = {
     // They take names of variables, or assign to them: bash evaluates an
     // array's index in a name ("a[$(cmd)]"), and a value assigned to a
     // variable declared -i.
-    {"declare typeset local export readonly read unset mapfile readarray getopts", &TReader::ReadNames},
-    {"printf", &TReader::ReadNameOption, {}, "v"},
+    {"declare typeset local export readonly integer float nameref read unset mapfile readarray getopts",
+     &TReader::ReadNames},
+    {"printf print", &TReader::ReadNameOption, {}, "v"},
     {"wait", &TReader::ReadNameOption, {}, "p"},
     {"test [", &TReader::ReadTest},
     // They hand their arguments, joined into one text, to a shell: on

@@ -207,13 +207,16 @@ QString TShellCodeJudge::CommandRefusal(size_t aCommand) const
   const QString lPlace = Excerpt(fCode, lWords.front().Begin, lWords.back().End);
   const QString lName = ProgramName(lWords.front().Text);
   bool lProgramExpanded = false;
-  std::vector<qsizetype> lExpanded;
+  std::vector<qsizetype> lExpanded; // words a known program reads that may become others
+  QString lReader;                  // the program reading the words from here on
   for (size_t i = 0; i < lWords.size(); ++i) {
     const TShellWord &w = lWords[i];
-    if (lReadings[i].Kind == akProgram && Expanded(w))
-      lProgramExpanded = true;
-    else if (MayReadOtherwise(fCode, fReading.Places, w))
+    if (lReadings[i].Kind == akProgram) {
+      lProgramExpanded = lProgramExpanded || Expanded(w);
+      lReader = ProgramName(w.Text);
+    } else if (IsKnownProgram(lReader) && MayReadOtherwise(fCode, fReading.Places, w)) {
       lExpanded.push_back(qsizetype(i));
+    }
     for (const TFoundTag &t : fTags) {
       if (!Holds(w.Begin, w.End, t))
         continue;

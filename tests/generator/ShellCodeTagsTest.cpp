@@ -131,6 +131,8 @@ TEST_F(ShellCodeTagsTest, FormsWhereTheShellEvaluatesTheNameAreLeftOut)
       {"source <(echo echo <FolderName>)", "stands in the process substitution"},
       {". <(echo echo <FolderName>)", "stands in the process substitution"},
       {"echo `echo <FolderName>`", "whose backslashes the shell reads twice", false},
+      {"echo <FolderName> $((KELNO_FOLDERNAME))", "the code names KELNO_FOLDERNAME", false},
+      {"zsh -c 'print -v <FolderName> x'", "where print takes the name", false, false},
       // Programs that hand their arguments to /bin/sh.
       {"sg root \"echo <FolderName>\"", "stands in code that sg runs.", false, false},
       {"tmux new-session -d \"echo <FolderName>\"", "stands in code that tmux runs.", false, false},
@@ -184,6 +186,8 @@ TEST_F(ShellCodeTagsTest, OrdinaryCommandsGetTheNameWhole)
       {"zsh -c 'printf %s <FolderName> > %1'", "zsh"},
       {"ksh -c 'printf %s <FolderName> > %1'", "ksh"},
       {"test -d <SourceFolder>"},
+      {"sh -c 'cat \"$0\" <SourceFolder>/*.txt > %1' /dev/null"},
+      {"bash -c 'printf %s \"$(cat <SourceFolder>/name.txt)\" > %1'"},
       {"sh -c 'cp <SourceFolder>/name.txt %1' # <FolderName> goes along"},
   };
   for (const QString &lName : {kHostile, QStringLiteral("Tom & Jerry's \"best\" (2024) $HOME")}) {
@@ -196,7 +200,7 @@ TEST_F(ShellCodeTagsTest, OrdinaryCommandsGetTheNameWhole)
       QFile::remove(lOut);
       const TGalleryCommand lCommand =
           GalleryCommand(QString::fromUtf8(c.Line).replace(QStringLiteral("%1"), QuotedCommandArgument(lOut)));
-      ASSERT_EQ(lCommand.LeftOut, QString());
+      ASSERT_EQ(lCommand.LeftOut, QString()) << lCommand.LeftOut.toStdString();
       EXPECT_EQ(RunGalleryCommand(lCommand), QString());
       if (QString::fromUtf8(c.Line).contains(QStringLiteral("%1"))) {
         EXPECT_EQ(QString::fromUtf8(TTempFolder::Read(lOut)), lName);
