@@ -5,6 +5,7 @@
 #include "generator/TitleTags.h"
 
 #include <QRegularExpression>
+#include <iterator>
 
 namespace {
 
@@ -24,29 +25,17 @@ bool Holds(qsizetype aBegin, qsizetype aEnd, const TFoundTag &aTag)
   return aTag.Begin >= aBegin && aTag.Begin < aEnd;
 }
 
-QString ConstructRefusal(const QString &aTag, const QString &aPlace, TConstructKind aKind)
-{
-  switch (aKind) {
-  case ckArithmetic: return QStringLiteral("%1 stands in code that the shell's arithmetic runs: %2.").arg(aTag, aPlace);
-  case ckExpansion:
-    return QStringLiteral("%1 stands inside the expansion %2, whose operators and index the shell may evaluate as "
-                          "code.")
-        .arg(aTag, aPlace);
-  case ckProcessInput:
-    return QStringLiteral("%1 stands in the process substitution %2, whose output its command may run as code.")
-        .arg(aTag, aPlace);
-  case ckBackquoted:
-    return QStringLiteral("%1 stands in the command substitution %2, whose backslashes the shell reads twice; write "
-                          "$(...) instead.")
-        .arg(aTag, aPlace);
-  case ckPattern:
-    return QStringLiteral("%1 stands in %2, which the shell reads by rules of its own (a pattern, a list).")
-        .arg(aTag, aPlace);
-  case ckHereDocument:
-  default:
-    return QStringLiteral("%1 stands after the here-document %2, whose lines Kelno does not read.").arg(aTag, aPlace);
-  }
-}
+// What the shell makes of each construct, as a refusal says it (by
+// TConstructKind): %1 the tag, %2 the construct.
+const char *const kConstructRefusals[] = {
+    "%1 stands in code that the shell's arithmetic runs: %2.",
+    "%1 stands inside the expansion %2, whose operators and index the shell may evaluate as code.",
+    "%1 stands in the process substitution %2, whose output its command may run as code.",
+    "%1 stands in the command substitution %2, whose backslashes the shell reads twice; write $(...) instead.",
+    "%1 stands in %2, which the shell reads by rules of its own (a pattern, a list).",
+    "%1 stands after the here-document %2, whose lines Kelno does not read.",
+};
+static_assert(std::size(kConstructRefusals) == ckHereDocument + 1);
 
 class TShellCodeJudge {
 public:
@@ -252,7 +241,7 @@ QString TShellCodeJudge::Refusal() const
       continue;
     for (const TConstruct &c : fReading.Constructs)
       if (Holds(c.Begin, c.End, t))
-        return ConstructRefusal(TagText(t), Excerpt(fCode, c.Begin, c.End), c.Kind);
+        return QString::fromUtf8(kConstructRefusals[c.Kind]).arg(TagText(t), Excerpt(fCode, c.Begin, c.End));
     if (const QString lWhy = WordRefusal(t); !lWhy.isEmpty())
       return lWhy;
   }
