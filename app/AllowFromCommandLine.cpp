@@ -74,18 +74,19 @@ int AllowNamedFiles(int argc, char **argv)
   // No window can ask anything here.
   TScopedDialogService lNoWindows(&CommandLineDialogService());
   LoadOptions();
+  // Every other argument names a file to allow: none is passed over unsaid.
   int lAsked = 0, lAllowed = 0;
   for (int i = 1; i < argc; ++i) {
-    if (!IsAllowOption(argv[i]))
+    if (IsAllowOption(argv[i]))
       continue;
     ++lAsked;
-    if (i + 1 >= argc)
-      Print(stderr, QStringLiteral("Kelno: --allow needs the gallery or style file to allow.\n"));
-    else if (AllowOne(QString::fromLocal8Bit(argv[++i])))
+    if (AllowOne(QString::fromLocal8Bit(argv[i])))
       ++lAllowed;
   }
   FinalizeGlobals();
-  if (lAsked > 1)
+  if (lAsked == 0)
+    Print(stderr, QStringLiteral("Kelno: --allow needs the gallery or style file to allow.\n"));
+  else if (lAsked > 1)
     Print(stdout, QStringLiteral("%1 of %2 files allowed.\n").arg(lAllowed).arg(lAsked));
-  return lAllowed == lAsked ? 0 : 1;
+  return lAsked > 0 && lAllowed == lAsked ? 0 : 1;
 }

@@ -4,8 +4,8 @@
 
 // Whether the arguments ask for it.
 bool AsksToAllow(int argc, char **argv);
-// Allows each file named after an "--allow" and prints, for each, what it
-// asks for, one item a line with the marks the question shows; the exit
-// code: 0 when every file was allowed. The application and the module steps
+// Allows each file the arguments name besides "--allow" and prints, for
+// each, what it asks for, one item a line with the marks the question shows,
+// or why it is not allowed; the exit code: 0 when every file was allowed. The application and the module steps
 // run already.
 int AllowNamedFiles(int argc, char **argv);

@@ -2,6 +2,7 @@
 
 #include "core/DesignerServices.h"
 #include "core/GalleryFileService.h"
+#include "core/GallerySettings.h"
 #include "core/Globals.h"
 #include "core/HeldFromElsewhere.h"
 #include "core/IniFiles64.h"
@@ -14,6 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -105,20 +111,50 @@ void WriteKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile)
     RememberWritten(lIni.FileContent(), aFileName);
 }
 
+// A gallery, style or navigation file is a regular file: a folder is none,
+// and a named pipe or a device would be read as long as it gives.
+void RequireRegularFile(const QString &aFileName, const struct stat &aStatus)
+{
+  if (S_ISDIR(aStatus.st_mode))
+    KelnoException(QStringLiteral("\"%1\" is a folder, not a gallery or style file.").arg(aFileName));
+  if (!S_ISREG(aStatus.st_mode))
+    KelnoException(QStringLiteral("\"%1\" is no regular file (a named pipe, a device or a socket), so it is not "
+                                  "read as a gallery or style file.")
+                       .arg(aFileName));
+}
+
 void RequireSettingsFile(const QString &aFileName)
 {
-  if (!QFileInfo(aFileName).isFile())
-    KelnoException(QStringLiteral("The file \"%1\" does not exist.").arg(aFileName));
+  struct stat lStatus = {};
+  if (::stat(QFile::encodeName(aFileName).constData(), &lStatus) != 0) {
+    if (errno == ENOENT || errno == ENOTDIR)
+      KelnoException(QStringLiteral("The file \"%1\" does not exist.").arg(aFileName));
+    KelnoException(QStringLiteral("Unable to read the file \"%1\": %2")
+                       .arg(aFileName, QString::fromLocal8Bit(std::strerror(errno))));
+  }
+  RequireRegularFile(aFileName, lStatus);
 }
 
 // The file's bytes, read once: what is read is what is judged. Before
 // anything changes: a file that cannot be read must not reset the gallery.
+// What is opened is checked, not only the name: the file may be swapped for
+// a pipe meanwhile, which is opened without waiting for a writer.
 QByteArray ReadSettingsFile(const QString &aFileName)
 {
   RequireSettingsFile(aFileName);
-  QFile lFile(aFileName);
-  if (!lFile.open(QIODevice::ReadOnly))
-    KelnoException(QStringLiteral("Unable to read the file \"%1\": %2").arg(aFileName, lFile.errorString()));
+  const int lHandle = ::open(QFile::encodeName(aFileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat lStatus = {};
+  if (lHandle >= 0 && ::fstat(lHandle, &lStatus) == 0 && !S_ISREG(lStatus.st_mode)) {
+    ::close(lHandle);
+    RequireRegularFile(aFileName, lStatus);
+  }
+  QFile lFile;
+  if (lHandle < 0 || !lFile.open(lHandle, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    const QString lWhy = lHandle < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : lFile.errorString();
+    if (lHandle >= 0)
+      ::close(lHandle);
+    KelnoException(QStringLiteral("Unable to read the file \"%1\": %2").arg(aFileName, lWhy));
+  }
   // Real gallery, style and preset files are kilobytes; a huge one is not
   // read into memory at all. The size is taken from what is read: the file
   // may grow meanwhile.
@@ -148,6 +184,26 @@ TMemIniFile64 IniOfContent(const QString &aFileName, const QByteArray &aContent)
   lIni.Rename(aFileName, false);
   lIni.LoadFromContent(aContent);
   return lIni;
+}
+
+// Why a file's content is not that of a gallery or style file; empty when
+// it is: text with a key in "[Version]", which every file of this program
+// begins with, or in a section the gallery reader reads (the early files
+// have no "[Version]").
+QString NoSettingsFileReason(const QByteArray &aContent, const TMemIniFile64 &aIni)
+{
+  if (aContent.isEmpty())
+    return QStringLiteral("it is empty.");
+  if (aContent.contains('\0'))
+    return QStringLiteral("it holds binary data, not text.");
+  QStringList lSections{QStringLiteral("Version")};
+  for (const TSettingDef &d : GallerySettingsTable())
+    if (d.Section)
+      lSections << QLatin1String(d.Section);
+  for (const QString &lSection : aIni.ReadSections())
+    if (lSections.contains(lSection, Qt::CaseInsensitive) && !aIni.ReadSection(lSection).isEmpty())
+      return QString();
+  return QStringLiteral("it holds no section of one, such as [Version] or [General].");
 }
 
 } // namespace
@@ -187,6 +243,8 @@ TFileFromElsewhere AllowKelnoFile(const QString &aFileName)
   const bool lIsStyle = aFileName.endsWith(QLatin1String(".kls"), Qt::CaseInsensitive);
   const QByteArray lContent = ReadSettingsFile(aFileName);
   const TMemIniFile64 lIni = IniOfContent(aFileName, lContent);
+  if (const QString lWhy = NoSettingsFileReason(lContent, lIni); !lWhy.isEmpty())
+    KelnoException(QStringLiteral("\"%1\" is no gallery or style file: %2").arg(aFileName, lWhy));
   ResetAllGallerySettings();
   ReadKelnoSettings(lIni, lIsStyle);
   TFileFromElsewhere lFile = FindFromElsewhere(aFileName, lContent, lIni, lIsStyle ? sfkStyle : sfkGallery);

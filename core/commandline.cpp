@@ -49,8 +49,8 @@ const struct {
 } kOtherOptions[] = {
     {"-source FOLDER", "take the pictures from FOLDER"},
     {"-target FOLDER", "write the gallery to FOLDER"},
-    {"--allow FILE", "allow the gallery or style file FILE as the designer's \"Allow\" does: print what it asks "
-                     "for, take it from now on, and exit"},
+    {"--allow FILE", "allow the gallery or style file FILE (and each other file named) as the designer's "
+                     "\"Allow\" does: print what it asks for, take it from now on, and exit"},
     {"--help", "show these options and exit"},
     {"--version", "show the version and exit"},
 };

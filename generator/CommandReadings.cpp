@@ -52,12 +52,6 @@ const TShellOptions *PosixShellOptions(const QString &aName)
   return nullptr;
 }
 
-// The program a command line part names, without its folder: "/bin/sh" -> "sh".
-QString ProgramName(const QString &aPart)
-{
-  return aPart.mid(aPart.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 // A shell whose code has the POSIX quoting, so a tag in it can be placed.
 bool IsPosixShell(const QString &aProgram)
 {
@@ -279,6 +273,10 @@ public:
   void ReadAsCode(qsizetype aProgram, const TProgram &aTable);
   void ReadTrap(qsizetype aProgram, const TProgram &aTable);
   void ReadConditional(qsizetype aProgram, const TProgram &aTable);
+  void ReadNames(qsizetype aProgram, const TProgram &aTable);
+  void ReadNameOption(qsizetype aProgram, const TProgram &aTable);
+  void ReadTest(qsizetype aProgram, const TProgram &aTable);
+  void ReadSource(qsizetype aProgram, const TProgram &aTable);
 
 private:
   qsizetype Size() const { return fParts.size(); }
@@ -352,14 +350,29 @@ const TProgram kPrograms[] = {
     {"command", &TReader::ReadWrapper, {"pvV", ""}},
     {"builtin", &TReader::ReadWrapper},
     {"time", &TReader::ReadWrapper, {"pf:o:avqV", "format= output= append verbose portability quiet help version"}},
+    {"coproc", &TReader::ReadWrapper},
     {"eval", &TReader::ReadAsCode},
     // Their arguments are arithmetic, where bash runs a command substitution
     // in an array's index: "a[$(cmd)]".
     {"let", &TReader::ReadAsCode},
     {"[[", &TReader::ReadConditional},
     {"trap", &TReader::ReadTrap, {"lp", ""}},
-    // They hand their arguments, joined into one text, to a shell.
-    {"ssh slogin watch", &TReader::ReadAsCode},
+    // Code run later: an alias's text, the words compgen -W expands, a
+    // loaded builtin.
+    {"alias compgen complete bind enable", &TReader::ReadAsCode},
+    {"source .", &TReader::ReadSource},
+    // They take names of variables, or assign to them: bash evaluates an
+    // array's index in a name ("a[$(cmd)]"), and a value assigned to a
+    // variable declared -i.
+    {"declare typeset local export readonly integer float nameref read unset mapfile readarray getopts",
+     &TReader::ReadNames},
+    {"printf print", &TReader::ReadNameOption, {}, "v"},
+    {"wait", &TReader::ReadNameOption, {}, "p"},
+    {"test [", &TReader::ReadTest},
+    // They hand their arguments, joined into one text, to a shell: on
+    // another machine, in a terminal of their own, under another group, for
+    // each of a list of values.
+    {"ssh slogin rsh watch sg tmux byobu screen parallel sem", &TReader::ReadAsCode},
     {"python pypy", &TReader::ReadInterpreter, {}, "c"},
     {"perl", &TReader::ReadInterpreter, {}, "e E"},
     {"ruby lua luajit Rscript", &TReader::ReadInterpreter, {}, "e"},
@@ -392,11 +405,6 @@ const TProgram *ProgramEntry(const QString &aName)
       if (IsNameIn(n, p.Names))
         return &p;
   return nullptr;
-}
-
-bool IsKnownProgram(const QString &aName)
-{
-  return PosixShellOptions(aName) || IsNameIn(aName, kOtherShells) || ProgramEntry(aName);
 }
 
 void TReader::Mark(qsizetype i, TArgumentKind aKind, const QString &aReader, qsizetype aFrom)
@@ -459,10 +467,16 @@ void TReader::ReadUnknown(qsizetype aProgram)
       continue;
     TReader lGivenOn(fParts);
     lGivenOn.Command(k);
+    bool lCode = false;
     for (qsizetype m = k; m < Size(); ++m)
-      if (lGivenOn.Readings[size_t(m)].Kind != akText && lGivenOn.Readings[size_t(m)].Kind != akProgram)
+      if (lGivenOn.Readings[size_t(m)].Kind != akText && lGivenOn.Readings[size_t(m)].Kind != akProgram) {
         Mark(m, akUnknown, lName);
-    return;
+        lCode = true;
+      }
+    // A known name that reads nothing as code ("find . -exec printf ...")
+    // may still be followed by one that does.
+    if (lCode)
+      return;
   }
 }
 
@@ -646,15 +660,60 @@ void TReader::ReadTrap(qsizetype aProgram, const TProgram &aTable)
     Mark(s.Operands.front(), akOtherCode, NameAt(aProgram));
 }
 
-// [[ ... ]]: with a comparison of numbers, every operand is arithmetic.
+// [[ ... ]]: with a comparison of numbers, every operand is arithmetic;
+// with -v, a name.
 void TReader::ReadConditional(qsizetype aProgram, const TProgram &)
 {
   for (qsizetype k = aProgram + 1; k < Size(); ++k)
     if (IsNameIn(fParts[k], "-eq -ne -lt -le -gt -ge"))
       return Rest(aProgram + 1, akOtherCode, QStringLiteral("the shell's arithmetic"));
+  ReadTest(aProgram, {});
+}
+
+void TReader::ReadNames(qsizetype aProgram, const TProgram &)
+{
+  Rest(aProgram + 1, akName, NameAt(aProgram));
+}
+
+// printf -v NAME, wait -p NAME: a letter of aTable.Code among the options
+// before the first operand names a variable the command assigns to.
+void TReader::ReadNameOption(qsizetype aProgram, const TProgram &aTable)
+{
+  for (qsizetype k = aProgram + 1; k < Size(); ++k) {
+    const QString &a = fParts[k];
+    if (a == QLatin1String("--") || a.size() < 2 || a[0] != QLatin1Char('-'))
+      return;
+    for (qsizetype p = 1; p < a.size(); ++p)
+      if (IsNameIn(QString(a[p]), aTable.Code))
+        return ReadNames(aProgram, aTable);
+  }
+}
+
+// test -v NAME: whether the variable is set, its index evaluated.
+void TReader::ReadTest(qsizetype aProgram, const TProgram &aTable)
+{
+  for (qsizetype k = aProgram + 1; k < Size(); ++k)
+    if (fParts[k] == QLatin1String("-v"))
+      return ReadNames(aProgram, aTable);
+}
+
+// source FILE ARGUMENT...: the file's code runs, the arguments are text.
+void TReader::ReadSource(qsizetype aProgram, const TProgram &)
+{
+  Mark(aProgram + 1, akProgram, NameAt(aProgram));
 }
 
 } // namespace
+
+QString ProgramName(const QString &aPart)
+{
+  return aPart.mid(aPart.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool IsKnownProgram(const QString &aName)
+{
+  return PosixShellOptions(aName) || IsNameIn(aName, kOtherShells) || ProgramEntry(aName);
+}
 
 std::vector<TArgumentReading> ReadArguments(const QStringList &aParts)
 {
@@ -673,6 +732,10 @@ QString TagRefusal(const QString &aArgument, const TArgumentReading &aReading)
   case akShellCode:
   case akOtherCode: return QStringLiteral("%1 stands in code that %2 runs.").arg(lTag, aReading.Reader);
   case akUnknown: return QStringLiteral("it is not known how %1 reads %2.").arg(aReading.Reader, lTag);
+  case akName:
+    return QStringLiteral("%1 stands where %2 takes the name of a variable or a value it assigns, which the shell may "
+                          "evaluate as code.")
+        .arg(lTag, aReading.Reader);
   case akProgram: {
     QString lLiteral = aArgument;
     for (auto t = lTags.rbegin(); t != lTags.rend(); ++t)

@@ -5,8 +5,9 @@
 // (shells, programs that run the rest of their arguments as a command,
 // programs that hand a text to a shell, interpreters, and the shell's own
 // commands that read their arguments as code: eval, trap, let, [[ with a
-// comparison of numbers); an argument whose
-// reading they cannot tell for sure is told as unknown, never as text.
+// comparison of numbers, and those that take the name of a variable); an
+// argument whose reading they cannot tell for sure is told as unknown, never
+// as text.
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,7 @@ enum TArgumentKind {
   akShellCode, // code for a POSIX shell (sh, bash, ...)
   akOtherCode, // code of another language (python -c, sed's script, ...)
   akUnknown,   // a reading the tables cannot tell
+  akName,      // a variable's name, or a value the command assigns: bash may evaluate it (declare, read, printf -v)
 };
 
 struct TArgumentReading {
@@ -28,6 +30,11 @@ struct TArgumentReading {
 
 // One reading per part; the first part is the program.
 std::vector<TArgumentReading> ReadArguments(const QStringList &aParts);
+
+// The program a command line part names, without its folder: "/bin/sh" -> "sh".
+QString ProgramName(const QString &aPart);
+// Whether the tables know how the program reads its arguments.
+bool IsKnownProgram(const QString &aName);
 
 // Why a folder tag may not stand in aArgument read as aReading; empty where
 // it may: in text, and in the name of the program to start after a folder

@@ -115,6 +115,12 @@ bool SplitCommandLine(const QString &aLine, QStringList &aParts, QString *aWhy)
       lStarted = false;
       continue;
     }
+    if (c == QLatin1Char('#') && !lStarted) {
+      // A word that begins with "#" begins a comment, up to the line's end.
+      while (i + 1 < aLine.size() && aLine[i + 1] != QLatin1Char('\n'))
+        ++i;
+      continue;
+    }
     if (c == QLatin1Char('\\') && i + 1 < aLine.size()) {
       // A backslash and a line break join the lines.
       if (aLine[++i] != QLatin1Char('\n')) {

@@ -16,8 +16,9 @@
 // expanded: blanks separate them; '...' takes everything up to the next '
 // as it stands; in "..." a backslash escapes only ", \, $, ` and a line
 // break, and stays before anything else; outside quotes a backslash keeps
-// the next character; a backslash and a line break join lines. False when
-// a quotation mark is not closed; aWhy then says which.
+// the next character; a backslash and a line break join lines; a word that
+// begins with "#" begins a comment up to the line's end. False when a
+// quotation mark is not closed; aWhy then says which.
 bool SplitCommandLine(const QString &aLine, QStringList &aParts, QString *aWhy = nullptr);
 
 struct TGalleryCommand {

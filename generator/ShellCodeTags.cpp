@@ -1,6 +1,6 @@
 #include "generator/ShellCodeTags.h"
 
-#include "generator/CommandReadings.h"
+#include "generator/ShellCodeRefusals.h"
 #include "generator/ShellCodeWords.h"
 #include "generator/TitleTags.h"
 
@@ -58,28 +58,6 @@ bool BeginsWord(const QString &aCode, const std::vector<TPlace> &aPlaces, const 
   return true;
 }
 
-// Why a tag may not stand where it stands: in bash's arithmetic, or where a
-// command of the code hands the word to a reader of its own (eval, trap,
-// sh -c, ssh, let, ...), which would read the value as code again, or
-// chooses its program by it. Empty when every tag stands in text.
-QString CommandRefusal(const QString &aCode, const std::vector<TPlace> &aPlaces, const std::vector<TFoundTag> &aTags)
-{
-  for (const TFoundTag &t : aTags)
-    if (aPlaces[size_t(t.Begin)].Arithmetic)
-      return QStringLiteral("%1 stands in code that the shell's arithmetic runs.")
-          .arg(aCode.mid(t.Begin, t.End - t.Begin));
-  for (const std::vector<TShellWord> &lCommand : ShellCommandsOf(aCode, aPlaces, aTags)) {
-    QStringList lWords;
-    for (const TShellWord &w : lCommand)
-      lWords << w.Text;
-    const std::vector<TArgumentReading> lReadings = ReadArguments(lWords);
-    for (qsizetype i = 0; i < lWords.size(); ++i)
-      if (const QString lWhy = TagRefusal(lWords[i], lReadings[size_t(i)]); !lWhy.isEmpty())
-        return lWhy;
-  }
-  return QString();
-}
-
 QString SingleQuoted(QString aValue)
 {
   return QLatin1Char('\'') + aValue.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
@@ -98,9 +76,10 @@ TPlacedCode PlaceTagsInShellCode(const QString &aCode)
   const std::vector<TFoundTag> lTags = Find_SourceFolder_Tags(aCode);
   if (lTags.empty())
     return {aCode, {}, {}};
-  const std::vector<TPlace> lPlaces = QuotingOf(aCode);
-  if (const QString lWhy = CommandRefusal(aCode, lPlaces, lTags); !lWhy.isEmpty())
+  const TShellReading lReading = QuotingOf(aCode);
+  if (const QString lWhy = ShellCodeRefusal(aCode, lReading, lTags); !lWhy.isEmpty())
     return {{}, {}, lWhy};
+  const std::vector<TPlace> &lPlaces = lReading.Places;
   QString lSettings, lResult;
   QStringList lSet;
   qsizetype lFrom = 0;

@@ -8,9 +8,9 @@
 // so it reaches the shell whatever clears the environment on the way (env -i,
 // sudo, su -). Read wrongly, the quoting around a tag can only change the
 // text the command gets, never run a part of the value: a shell does not
-// read an expanded variable as code, except in arithmetic. A command of the
-// code that would read it as code once more (eval, trap, a nested sh -c),
-// and arithmetic, leave the code out.
+// read an expanded variable as code, except in arithmetic, an index or a
+// name. A tag anywhere but in a word of text (generator/ShellCodeRefusals.h)
+// leaves the code out.
 
 #include <QString>
 
@@ -19,9 +19,10 @@ struct TPlacedCode {
   // When not empty, the code is not to run: this tag's value begins with "-"
   // where a word begins, and it names no file that "./" could lead to.
   QString OptionTag;
-  // When not empty, the code is not to run, for this reason: a command of
-  // the code hands a tag on to be read again (eval, trap, sh -c, ssh) or
-  // chooses its program by it, or a tag stands in arithmetic.
+  // When not empty, the code is not to run, for this reason: a tag stands
+  // where the shell may read its value as code (arithmetic, ${...}, a name,
+  // an assignment), a command of the code hands it on to be read again (eval,
+  // trap, sh -c, ssh) or chooses its program by it.
   QString Refusal;
 };
 TPlacedCode PlaceTagsInShellCode(const QString &aCode);

@@ -12,64 +12,88 @@ bool IsOperator(QChar c)
   return QStringLiteral(";&|()<>").contains(c);
 }
 
+bool IsBlankOrOperator(QChar c)
+{
+  return c.isSpace() || IsOperator(c);
+}
+
 // Whether a "#" at aCode[i] begins a word, and so a comment.
 bool BeginsComment(const QString &aCode, const std::vector<TPlace> &aPlaces, qsizetype i)
 {
   if (i == 0)
     return true;
   const TPlace &p = aPlaces[size_t(i - 1)];
-  const QChar c = aCode[i - 1];
-  return p.Quote == sqNone && !p.Escaped && (c.isSpace() || IsOperator(c));
+  return p.Quote == sqNone && !p.Escaped && IsBlankOrOperator(aCode[i - 1]);
 }
 
-bool IsSyntaxAt(const QString &aCode, const std::vector<TPlace> &aPlaces, qsizetype i, char aChar)
+QChar At(const QString &aCode, qsizetype i)
 {
-  const TPlace &p = aPlaces[size_t(i)];
-  return aCode[i] == QLatin1Char(aChar) && p.Quote == sqNone && !p.Escaped && !p.Comment;
+  return i >= 0 && i < aCode.size() ? aCode[i] : QChar();
 }
 
-// Marks what stands between "((" and the parenthesis that closes them.
-void MarkArithmetic(const QString &aCode, std::vector<TPlace> &aPlaces)
+// ---- the quoting
+
+class TQuotingReader {
+public:
+  explicit TQuotingReader(const QString &aCode) : fCode(aCode) { fReading.Places.resize(size_t(aCode.size())); }
+  TShellReading Read();
+
+private:
+  enum TFrameKind { frTop, frParen, frBacktick, frDouble };
+  struct TFrame {
+    TFrameKind Kind;
+    int Depth = 0;            // parentheses open inside it
+    qsizetype Construct = -1; // the construct it is, ended when it closes
+  };
+  TPlace &Place(qsizetype i) { return fReading.Places[size_t(i)]; }
+  void Open(TFrameKind aKind, qsizetype aBegin, int aConstruct);
+  void Close(qsizetype aEnd);
+
+  const QString &fCode;
+  TShellReading fReading;
+  std::vector<TFrame> fFrames{{frTop}};
+  int fLevel = 0;
+};
+
+void TQuotingReader::Open(TFrameKind aKind, qsizetype aBegin, int aConstruct)
 {
-  for (qsizetype i = 0; i + 1 < aCode.size(); ++i) {
-    if (!IsSyntaxAt(aCode, aPlaces, i, '(') || !IsSyntaxAt(aCode, aPlaces, i + 1, '('))
-      continue;
-    int lOpen = 0;
-    qsizetype j = i;
-    for (; j < aCode.size(); ++j) {
-      lOpen += IsSyntaxAt(aCode, aPlaces, j, '(') ? 1 : IsSyntaxAt(aCode, aPlaces, j, ')') ? -1 : 0;
-      aPlaces[size_t(j)].Arithmetic = true;
-      if (lOpen == 0)
-        break;
-    }
-    i = j;
+  qsizetype lConstruct = -1;
+  if (aConstruct >= 0) {
+    lConstruct = qsizetype(fReading.Constructs.size());
+    fReading.Constructs.push_back({TConstructKind(aConstruct), aBegin, fCode.size()});
   }
+  fFrames.push_back({aKind, 0, lConstruct});
+  if (aKind != frDouble)
+    ++fLevel;
 }
 
-} // namespace
-
-std::vector<TPlace> QuotingOf(const QString &aCode)
+void TQuotingReader::Close(qsizetype aEnd)
 {
-  enum TFrame { frTop, frParen, frBacktick, frDouble };
-  std::vector<std::pair<TFrame, int>> lFrames{{frTop, 0}}; // kind, open parentheses
-  std::vector<TPlace> lPlaces(size_t(aCode.size()));
+  const TFrame lFrame = fFrames.back();
+  fFrames.pop_back();
+  if (lFrame.Construct >= 0)
+    fReading.Constructs[size_t(lFrame.Construct)].End = aEnd;
+  if (lFrame.Kind != frDouble)
+    --fLevel;
+}
+
+TShellReading TQuotingReader::Read()
+{
   TShellQuote lQuote = sqNone;
-  int lLevel = 0;
-  const auto lAt = [&](qsizetype i) { return i < aCode.size() ? aCode[i] : QChar(); };
-  for (qsizetype i = 0; i < aCode.size(); ++i) {
-    const QChar c = aCode[i];
-    auto &[lFrame, lDepth] = lFrames.back();
-    TPlace &p = lPlaces[size_t(i)];
-    p.Quote = lQuote == sqNone && lFrame == frDouble ? sqDouble : lQuote;
-    p.Level = lLevel;
+  for (qsizetype i = 0; i < fCode.size(); ++i) {
+    const QChar c = fCode[i];
+    const TFrame &lFrame = fFrames.back();
+    TPlace &p = Place(i);
+    p.Quote = lQuote == sqNone && lFrame.Kind == frDouble ? sqDouble : lQuote;
+    p.Level = fLevel;
     if (lQuote == sqSingle) {
       if (c == QLatin1Char('\''))
         lQuote = sqNone;
       continue;
     }
     if (c == QLatin1Char('\\')) {
-      if (i + 1 < aCode.size()) {
-        lPlaces[size_t(i + 1)] = {p.Quote, true, false, lLevel, false};
+      if (i + 1 < fCode.size()) {
+        Place(i + 1) = {p.Quote, true, false, fLevel};
         ++i;
       }
       continue;
@@ -79,47 +103,170 @@ std::vector<TPlace> QuotingOf(const QString &aCode)
         lQuote = sqNone;
       continue;
     }
-    const bool lSubstitution = c == QLatin1Char('$') && lAt(i + 1) == QLatin1Char('(');
-    if (lSubstitution) {
-      lPlaces[size_t(i + 1)] = {p.Quote, false, false, lLevel++, false};
-      lFrames.push_back({frParen, 0});
+    const bool lOpensParen = At(fCode, i + 1) == QLatin1Char('(');
+    const bool lProcess = (c == QLatin1Char('<') || c == QLatin1Char('>')) && lFrame.Kind != frDouble;
+    if ((c == QLatin1Char('$') || lProcess) && lOpensParen) {
+      Place(i + 1) = {p.Quote, false, false, fLevel};
+      Open(frParen, i, c == QLatin1Char('<') ? ckProcessInput : -1);
       ++i;
     } else if (c == QLatin1Char('`')) {
-      if (lFrame == frBacktick) {
-        lFrames.pop_back();
-        --lLevel;
-      } else {
-        lFrames.push_back({frBacktick, 0});
-        ++lLevel;
-      }
-    } else if (lFrame == frDouble) {
+      if (lFrame.Kind == frBacktick)
+        Close(i + 1);
+      else
+        Open(frBacktick, i, ckBackquoted);
+    } else if (lFrame.Kind == frDouble) {
       if (c == QLatin1Char('"'))
-        lFrames.pop_back();
-    } else if (c == QLatin1Char('#') && BeginsComment(aCode, lPlaces, i)) {
-      for (; i < aCode.size() && aCode[i] != QLatin1Char('\n'); ++i)
-        lPlaces[size_t(i)] = {sqNone, false, true, lLevel, false};
+        Close(i + 1);
+    } else if (c == QLatin1Char('#') && BeginsComment(fCode, fReading.Places, i)) {
+      for (; i < fCode.size() && fCode[i] != QLatin1Char('\n'); ++i)
+        Place(i) = {sqNone, false, true, fLevel};
       --i;
     } else if (c == QLatin1Char('\'')) {
       lQuote = sqSingle;
-    } else if (c == QLatin1Char('$') && lAt(i + 1) == QLatin1Char('\'')) {
-      lPlaces[size_t(i + 1)] = {p.Quote, false, false, lLevel, false};
+    } else if (c == QLatin1Char('$') && At(fCode, i + 1) == QLatin1Char('\'')) {
+      Place(i + 1) = {p.Quote, false, false, fLevel};
       lQuote = sqAnsi;
       ++i;
     } else if (c == QLatin1Char('"')) {
-      lFrames.push_back({frDouble, 0});
-    } else if (lFrame == frParen && c == QLatin1Char('(')) {
-      ++lDepth;
-    } else if (lFrame == frParen && c == QLatin1Char(')')) {
-      if (lDepth == 0) {
-        lFrames.pop_back();
-        --lLevel;
-      } else {
-        --lDepth;
-      }
+      Open(frDouble, i, -1);
+    } else if (lFrame.Kind == frParen && c == QLatin1Char('(')) {
+      ++fFrames.back().Depth;
+    } else if (lFrame.Kind == frParen && c == QLatin1Char(')')) {
+      if (lFrame.Depth == 0)
+        Close(i + 1);
+      else
+        --fFrames.back().Depth;
     }
   }
-  MarkArithmetic(aCode, lPlaces);
-  return lPlaces;
+  return std::move(fReading);
+}
+
+// ---- the constructs of the quoted code
+
+class TConstructReader {
+public:
+  TConstructReader(const QString &aCode, TShellReading &aReading) : fCode(aCode), fReading(aReading) {}
+  void Read();
+
+private:
+  const TPlace &Place(qsizetype i) const { return fReading.Places[size_t(i)]; }
+  // Outside single quotes and comments, not escaped: where "$", "(" and
+  // the like mean something.
+  bool Active(qsizetype i) const
+  {
+    const TPlace &p = Place(i);
+    return !p.Escaped && !p.Comment && (p.Quote == sqNone || p.Quote == sqDouble);
+  }
+  bool Unquoted(qsizetype i) const { return Active(i) && Place(i).Quote == sqNone; }
+  bool IsAt(qsizetype i, const char *aText) const;
+  // The end of the parentheses that open at aOpen, or the end of the code.
+  qsizetype ParenthesesEnd(qsizetype aOpen) const;
+  // The end of ${...} or $[...] whose contents begin at aFrom, where it is
+  // certain: the contents hold only plain characters, names and ${...} of
+  // their own. Else the end of the code.
+  qsizetype PlainEnd(qsizetype aFrom, QChar aClose) const;
+  void Add(TConstructKind aKind, qsizetype aBegin, qsizetype aEnd, bool aBraced = false);
+  bool InArithmetic(qsizetype i) const;
+
+  const QString &fCode;
+  TShellReading &fReading;
+};
+
+bool TConstructReader::IsAt(qsizetype i, const char *aText) const
+{
+  const QLatin1String lText(aText);
+  if (i + lText.size() > fCode.size() || QStringView(fCode).mid(i, lText.size()) != lText)
+    return false;
+  for (qsizetype k = i; k < i + lText.size(); ++k)
+    if (!Active(k))
+      return false;
+  return true;
+}
+
+qsizetype TConstructReader::ParenthesesEnd(qsizetype aOpen) const
+{
+  int lOpen = 0;
+  for (qsizetype j = aOpen; j < fCode.size(); ++j) {
+    if (!Active(j))
+      continue;
+    if (fCode[j] == QLatin1Char('('))
+      ++lOpen;
+    else if (fCode[j] == QLatin1Char(')') && --lOpen == 0)
+      return j + 1;
+  }
+  return fCode.size();
+}
+
+qsizetype TConstructReader::PlainEnd(qsizetype aFrom, QChar aClose) const
+{
+  for (qsizetype j = aFrom; j < fCode.size(); ++j) {
+    const QChar c = fCode[j], lNext = At(fCode, j + 1);
+    if (c == aClose)
+      return j + 1;
+    if (c == QLatin1Char('$') && lNext == QLatin1Char('{')) {
+      j = PlainEnd(j + 2, QLatin1Char('}')) - 1;
+    } else if (c == QLatin1Char('$') && (lNext.isLetterOrNumber() || lNext == QLatin1Char('_'))) {
+      continue;
+    } else if (QStringLiteral("\"'\\`${}\n").contains(c) || (aClose == QLatin1Char(']') && c == QLatin1Char('['))) {
+      // Quotes, escapes, substitutions, braces or brackets of their own.
+      return fCode.size();
+    }
+  }
+  return fCode.size();
+}
+
+void TConstructReader::Add(TConstructKind aKind, qsizetype aBegin, qsizetype aEnd, bool aBraced)
+{
+  fReading.Constructs.push_back({aKind, aBegin, aEnd});
+  if (aBraced)
+    for (qsizetype j = aBegin; j < aEnd; ++j)
+      fReading.Places[size_t(j)].Braced = true;
+}
+
+bool TConstructReader::InArithmetic(qsizetype i) const
+{
+  for (const TConstruct &c : fReading.Constructs)
+    if (c.Kind == ckArithmetic && i >= c.Begin && i < c.End)
+      return true;
+  return false;
+}
+
+void TConstructReader::Read()
+{
+  for (qsizetype i = 0; i < fCode.size(); ++i) {
+    if (!Active(i))
+      continue;
+    const QChar c = fCode[i];
+    const QChar lBefore = At(fCode, i - 1);
+    if (IsAt(i, "$((")) {
+      Add(ckArithmetic, i, ParenthesesEnd(i + 1));
+    } else if (IsAt(i, "((") && Unquoted(i) && lBefore != QLatin1Char('$') && lBefore != QLatin1Char('(')) {
+      // Read wider than bash reads it: ((subshell)) too.
+      Add(ckArithmetic, i, ParenthesesEnd(i));
+    } else if (IsAt(i, "$[")) {
+      Add(ckArithmetic, i, PlainEnd(i + 2, QLatin1Char(']')), true);
+    } else if (IsAt(i, "${")) {
+      const qsizetype lEnd = PlainEnd(i + 2, QLatin1Char('}'));
+      Add(ckExpansion, i, lEnd, true);
+      i = lEnd - 1;
+    } else if (IsAt(i, "<<") && Unquoted(i) && lBefore != QLatin1Char('<') && At(fCode, i + 2) != QLatin1Char('<')
+               && !InArithmetic(i)) {
+      Add(ckHereDocument, i, fCode.size());
+      return;
+    } else if (c == QLatin1Char('(') && Unquoted(i) && i > 0 && !IsBlankOrOperator(lBefore)
+               && lBefore != QLatin1Char('$')) {
+      Add(ckPattern, i, ParenthesesEnd(i));
+    }
+  }
+}
+
+} // namespace
+
+TShellReading QuotingOf(const QString &aCode)
+{
+  TShellReading lReading = TQuotingReader(aCode).Read();
+  TConstructReader(aCode, lReading).Read();
+  return lReading;
 }
 
 bool AddsNothing(const QString &aCode, const std::vector<TPlace> &aPlaces, qsizetype i)
@@ -141,11 +288,53 @@ bool AddsNothing(const QString &aCode, const std::vector<TPlace> &aPlaces, qsize
 
 namespace {
 
-// The shell's own words at the start of a command, and those after which
-// no command follows up to the next operator.
+// Whether an expansion begins at aCode[i]; aUnquoted: outside quotes only.
+bool BeginsExpansion(const QString &aCode, const std::vector<TPlace> &aPlaces, qsizetype i, bool aUnquoted)
+{
+  const TPlace &p = aPlaces[size_t(i)];
+  if (p.Escaped || p.Comment || p.Quote == sqSingle || p.Quote == sqAnsi || (aUnquoted && p.Quote != sqNone))
+    return false;
+  const QChar c = aCode[i], lNext = At(aCode, i + 1);
+  if (c == QLatin1Char('`')
+      || (c == QLatin1Char('$') && (lNext.isLetterOrNumber() || QStringLiteral("_{([@*#?-$!").contains(lNext))))
+    return true;
+  // Patterns and brace expansions.
+  return p.Quote == sqNone && QStringLiteral("*?[{").contains(c);
+}
+
+} // namespace
+
+bool IsExpandedWord(const QString &aCode, const std::vector<TPlace> &aPlaces, const TShellWord &aWord)
+{
+  if (aWord.Text == QLatin1String("[") || aWord.Text == QLatin1String("[["))
+    return false;
+  for (qsizetype i = aWord.Begin; i < aWord.End; ++i)
+    if (BeginsExpansion(aCode, aPlaces, i, false))
+      return true;
+  return false;
+}
+
+bool MayReadOtherwise(const QString &aCode, const std::vector<TPlace> &aPlaces, const TShellWord &aWord)
+{
+  if (!IsExpandedWord(aCode, aPlaces, aWord))
+    return false;
+  for (qsizetype i = aWord.Begin; i < aWord.End; ++i)
+    if (BeginsExpansion(aCode, aPlaces, i, true))
+      return true;
+  qsizetype lFirst = aWord.Begin;
+  while (lFirst < aWord.End && AddsNothing(aCode, aPlaces, lFirst))
+    ++lFirst;
+  return lFirst == aWord.End || BeginsExpansion(aCode, aPlaces, lFirst, false) || aCode[lFirst] == QLatin1Char('-')
+         || aCode[lFirst] == QLatin1Char('+');
+}
+
+namespace {
+
+// ---- the commands
+
+// The shell's own words at the start of a command.
 const char *const kReservedWords[] = {"if",   "then",  "else",  "elif", "fi", "do",
                                       "done", "while", "until", "!",    "{",  "}"};
-const char *const kNoCommandWords[] = {"for", "case", "select", "function"};
 
 template <size_t N> bool IsOneOf(const QString &aWord, const char *const (&aWords)[N])
 {
@@ -155,21 +344,26 @@ template <size_t N> bool IsOneOf(const QString &aWord, const char *const (&aWord
   return false;
 }
 
+// What the words after for, select, case and function are, up to the next
+// operator.
+enum TCompound { cpNone, cpLoop, cpCase, cpFunction };
+
 class TCommandReader {
 public:
   TCommandReader(const QString &aCode, const std::vector<TPlace> &aPlaces, const std::vector<TFoundTag> &aTags)
       : fCode(aCode), fPlaces(aPlaces), fTags(aTags)
   {
   }
-  std::vector<std::vector<TShellWord>> Read();
+  TShellCode Read();
 
 private:
   struct TCommand {
-    std::vector<TShellWord> Words;
+    TShellCommand Command;
     TShellWord Word;
     bool InWord = false;
-    bool Redirected = false; // the word being read names a redirection's file
-    bool NoCommand = false;
+    TWordRole Redirected = wrArgument; // the word being read is a redirection's (wrRedirection, ...)
+    TCompound Compound = cpNone;
+    int CompoundWords = 0; // words read since the compound's own word
   };
   TCommand &Now() { return fOpen.back(); }
   // An unquoted character that means something to the shell there: a blank,
@@ -177,30 +371,41 @@ private:
   bool IsSyntax(qsizetype i) const;
   void Redirection(qsizetype &i);
   void EndWord();
+  // The role of a word of for, select, case or function; false when it is
+  // no word of theirs.
+  bool CompoundWord(TCommand &c, const QString &aRaw);
   void EndCommand();
+  // Ends the innermost substitution at aCode[aAt].
+  void EndLevel(qsizetype aAt);
+  // Whether the "(" at aCode[i] begins the "()" of a function definition.
+  bool DefinesFunction(qsizetype i) const;
 
   const QString &fCode;
   const std::vector<TPlace> &fPlaces;
   const std::vector<TFoundTag> &fTags;
   std::vector<TCommand> fOpen{TCommand()}; // one per substitution level
-  std::vector<std::vector<TShellWord>> fCommands;
+  TShellCode fResult;
 };
 
 bool TCommandReader::IsSyntax(qsizetype i) const
 {
   const TPlace &p = fPlaces[size_t(i)];
   const QChar c = fCode[i];
-  if (p.Quote != sqNone || p.Escaped)
+  if (p.Quote != sqNone || p.Escaped || p.Braced)
     return false;
   for (const TFoundTag &t : fTags)
     if (i >= t.Begin && i < t.End)
       return false;
-  const bool lOpens = i + 1 < fCode.size() && fPlaces[size_t(i + 1)].Level > p.Level;
-  return !lOpens && (c.isSpace() || IsOperator(c) || c == QLatin1Char('`'));
+  const auto lLevelAt = [&](qsizetype k) { return k < fCode.size() ? fPlaces[size_t(k)].Level : p.Level; };
+  const bool lOpens = lLevelAt(i + 1) > p.Level
+                      || ((c == QLatin1Char('<') || c == QLatin1Char('>')) && At(fCode, i + 1) == QLatin1Char('(')
+                          && lLevelAt(i + 2) > p.Level);
+  return !lOpens && (IsBlankOrOperator(c) || c == QLatin1Char('`'));
 }
 
-// "<", ">" and what follows them ("2>&1", ">>", "<&-"): the word next names
-// the file or the descriptor, and a number right before is the descriptor.
+// "<", ">" and what follows them ("2>&1", ">>", "<&-", "<<<"): the word next
+// names the file or the descriptor, or is a here-string or a here-document's
+// delimiter; a number right before is the descriptor.
 void TCommandReader::Redirection(qsizetype &i)
 {
   TCommand &c = Now();
@@ -208,9 +413,38 @@ void TCommandReader::Redirection(qsizetype &i)
   if (c.InWord && c.Word.End == i && kDigits.match(c.Word.Text).hasMatch())
     c.InWord = false;
   EndWord();
+  const qsizetype lBegin = i;
   while (i + 1 < fCode.size() && QStringLiteral("<>&|").contains(fCode[i + 1]))
     ++i;
-  c.Redirected = true;
+  const QString lOperator = fCode.mid(lBegin, i + 1 - lBegin);
+  c.Redirected = lOperator == QLatin1String("<<<")  ? wrHereString
+                 : lOperator == QLatin1String("<<") ? wrName
+                                                    : wrRedirection;
+}
+
+bool TCommandReader::CompoundWord(TCommand &c, const QString &aRaw)
+{
+  const int n = c.CompoundWords++;
+  switch (c.Compound) {
+  case cpLoop:
+    if (n == 1 && aRaw == QLatin1String("in"))
+      return false;
+    c.Word.Role = n == 0 ? wrName : wrLoopWord;
+    return true;
+  case cpCase:
+    if (n == 1 && aRaw == QLatin1String("in"))
+      return false;
+    c.Word.Role = wrCaseWord;
+    return true;
+  case cpFunction:
+    // Its name; then its body's commands begin.
+    c.Word.Role = wrName;
+    fResult.Functions << c.Word.Text;
+    c.Compound = cpNone;
+    return true;
+  case cpNone:
+  default: return false;
+  }
 }
 
 void TCommandReader::EndWord()
@@ -221,29 +455,66 @@ void TCommandReader::EndWord()
   c.InWord = false;
   static const QRegularExpression kAssignment(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*(\\[[^]]*\\])?\\+?="));
   const QString lRaw = fCode.mid(c.Word.Begin, c.Word.End - c.Word.Begin);
-  if (std::exchange(c.Redirected, false) || c.NoCommand)
+  if (const TWordRole lRole = std::exchange(c.Redirected, wrArgument); lRole != wrArgument) {
+    c.Word.Role = lRole;
+    c.Command.Others.push_back(c.Word);
     return;
-  if (c.Words.empty()) {
-    if (kAssignment.match(lRaw).hasMatch() || IsOneOf(lRaw, kReservedWords))
+  }
+  if (c.Compound != cpNone) {
+    if (CompoundWord(c, lRaw))
+      c.Command.Others.push_back(c.Word);
+    return;
+  }
+  if (c.Command.Words.empty()) {
+    if (kAssignment.match(lRaw).hasMatch()) {
+      c.Word.Role = wrAssignment;
+      c.Command.Others.push_back(c.Word);
       return;
-    if (IsOneOf(lRaw, kNoCommandWords)) {
-      c.NoCommand = true;
+    }
+    if (IsOneOf(lRaw, kReservedWords))
+      return;
+    const TCompound lCompound = lRaw == QLatin1String("for") || lRaw == QLatin1String("select") ? cpLoop
+                                : lRaw == QLatin1String("case")                                 ? cpCase
+                                : lRaw == QLatin1String("function")                             ? cpFunction
+                                                                                                : cpNone;
+    if (lCompound != cpNone) {
+      c.Compound = lCompound;
+      c.CompoundWords = 0;
       return;
     }
   }
-  c.Words.push_back(c.Word);
+  c.Command.Words.push_back(c.Word);
 }
 
 void TCommandReader::EndCommand()
 {
   EndWord();
   TCommand &c = Now();
-  if (!c.Words.empty())
-    fCommands.push_back(std::move(c.Words));
+  if (!c.Command.Words.empty() || !c.Command.Others.empty())
+    fResult.Commands.push_back(std::move(c.Command));
   c = TCommand();
 }
 
-std::vector<std::vector<TShellWord>> TCommandReader::Read()
+void TCommandReader::EndLevel(qsizetype aAt)
+{
+  EndCommand();
+  fOpen.pop_back();
+  // The word the substitution stands in holds it as written.
+  if (TCommand &lOuter = Now(); lOuter.InWord) {
+    lOuter.Word.Text += fCode.mid(lOuter.Word.End, aAt - lOuter.Word.End);
+    lOuter.Word.End = aAt;
+  }
+}
+
+bool TCommandReader::DefinesFunction(qsizetype i) const
+{
+  qsizetype j = i + 1;
+  while (j < fCode.size() && (fCode[j] == QLatin1Char(' ') || fCode[j] == QLatin1Char('\t')))
+    ++j;
+  return At(fCode, j) == QLatin1Char(')');
+}
+
+TShellCode TCommandReader::Read()
 {
   for (qsizetype i = 0; i < fCode.size(); ++i) {
     const TPlace &p = fPlaces[size_t(i)];
@@ -251,18 +522,22 @@ std::vector<std::vector<TShellWord>> TCommandReader::Read()
       continue;
     while (p.Level + 1 > int(fOpen.size()))
       fOpen.emplace_back();
-    while (p.Level + 1 < int(fOpen.size())) {
-      EndCommand();
-      fOpen.pop_back();
-    }
+    while (p.Level + 1 < int(fOpen.size()))
+      EndLevel(i);
     const QChar c = fCode[i];
     if (IsSyntax(i)) {
-      if (c == QLatin1Char('<') || c == QLatin1Char('>') || (c == QLatin1Char('&') && fCode.mid(i + 1, 1) == ">"))
+      if (c == QLatin1Char('<') || c == QLatin1Char('>') || (c == QLatin1Char('&') && fCode.mid(i + 1, 1) == ">")) {
         Redirection(i);
-      else if (c == QLatin1Char(' ') || c == QLatin1Char('\t'))
+      } else if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) {
         EndWord();
-      else
+      } else {
+        EndWord();
+        TCommand &lNow = Now();
+        if (c == QLatin1Char('(') && lNow.Command.Words.size() == 1 && lNow.Command.Others.empty()
+            && DefinesFunction(i))
+          fResult.Functions << lNow.Command.Words.front().Text;
         EndCommand();
+      }
       continue;
     }
     TCommand &lNow = Now();
@@ -273,17 +548,16 @@ std::vector<std::vector<TShellWord>> TCommandReader::Read()
     if (!AddsNothing(fCode, fPlaces, i))
       lNow.Word.Text += c;
   }
-  while (!fOpen.empty()) {
-    EndCommand();
-    fOpen.pop_back();
-  }
-  return std::move(fCommands);
+  while (fOpen.size() > 1)
+    EndLevel(fCode.size());
+  EndCommand();
+  return std::move(fResult);
 }
 
 } // namespace
 
-std::vector<std::vector<TShellWord>> ShellCommandsOf(const QString &aCode, const std::vector<TPlace> &aPlaces,
-                                                     const std::vector<TFoundTag> &aTags)
+TShellCode ShellCommandsOf(const QString &aCode, const std::vector<TPlace> &aPlaces,
+                           const std::vector<TFoundTag> &aTags)
 {
   return TCommandReader(aCode, aPlaces, aTags).Read();
 }

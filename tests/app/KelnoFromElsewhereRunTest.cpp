@@ -13,6 +13,8 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QImage>
+#include <QRandomGenerator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -311,6 +313,62 @@ TEST(KelnoFromElsewhereRun, AFileAllowedFromTheCommandLineRunsAsItsOwner)
   EXPECT_TRUE(QFileInfo::exists(g.r.Home.File(QStringLiteral("ran-after"))));
   EXPECT_TRUE(QFileInfo(g.Web + QStringLiteral("/.pictures/harbour.jpg")).isFile());
   EXPECT_TRUE(g.r.LogLines().mid(lLogged - 1).filter(QStringLiteral("Left out")).isEmpty()) << g.Log().toStdString();
+}
+
+// --allow takes only what reads as a gallery or style file: anything else is
+// refused with its own reason and nothing is remembered, a pipe without
+// waiting for a writer. Every name given is answered, allowed or not.
+TEST(KelnoFromElsewhereRun, AllowTakesOnlyGalleryAndStyleFiles)
+{
+  TMailedGallery g;
+  const QString lStore = g.r.DataFile("known_settings_files");
+  MakePhoto(g.r.Home.File(QStringLiteral("mail/harbour.jpg")), 32, 24);
+  g.r.Home.Write(QStringLiteral("mail/letter.kln"), "Dear Ann,\nhere are the pictures [of May].\n");
+  g.r.Home.Write(QStringLiteral("mail/empty.kls"), "");
+  QByteArray lRandom(100, '\0');
+  QRandomGenerator lBytes(121);
+  for (char &c : lRandom)
+    c = char(1 + lBytes.bounded(255)); // no NUL: only its reading can refuse it
+  g.r.Home.Write(QStringLiteral("mail/random.kln"), lRandom);
+  QDir().mkpath(g.r.Home.File(QStringLiteral("mail/folder.kln")));
+  ASSERT_EQ(mkfifo(QFile::encodeName(g.r.Home.File(QStringLiteral("mail/pipe.kln"))).constData(), 0600), 0);
+  const struct {
+    const char *File;
+    const char *Why;
+  } kCases[] = {
+      {"mail/harbour.jpg", "is no gallery or style file: it holds binary data, not text."},
+      {"mail/letter.kln", "is no gallery or style file: it holds no section of one, such as [Version] or [General]."},
+      {"mail/empty.kls", "is no gallery or style file: it is empty."},
+      {"mail/random.kln", "is no gallery or style file: it holds no section of one"},
+      {"mail/folder.kln", "is a folder, not a gallery or style file."},
+      {"mail/pipe.kln", "is no regular file (a named pipe, a device or a socket)"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.File);
+    const QString lFile = g.r.Home.File(QLatin1String(c.File));
+    g.r.Run({QStringLiteral("--allow"), lFile}, false);
+    EXPECT_EQ(g.r.ExitCode, 1);
+    EXPECT_EQ(g.r.Stdout, QStringLiteral("Not allowed: \"%1\".\n").arg(lFile));
+    EXPECT_TRUE(g.r.Stderr.contains(QStringLiteral("\"%1\" %2").arg(lFile, QLatin1String(c.Why))))
+        << g.r.Stderr.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(lStore));
+  }
+
+  // An early gallery file has no "[Version]"; a name that is missing is
+  // answered too.
+  const QString lEarly = g.Gallery("[HTML]\r\nGalleryStyle=3\r\n", QStringLiteral("mail/early.kln"));
+  const QString lMissing = g.r.Home.File(QStringLiteral("mail/nosuch.kln"));
+  g.r.Run({QStringLiteral("--allow"), lEarly, lMissing}, false);
+  EXPECT_EQ(g.r.ExitCode, 1);
+  EXPECT_EQ(
+      g.r.Stdout.split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+      QStringList({QStringLiteral("The gallery file \"%1\" asks for nothing that Kelno holds back.").arg(lEarly),
+                   QStringLiteral("Allowed: Kelno takes this version of \"%1\" with all it asks for on this "
+                                  "account.")
+                       .arg(lEarly),
+                   QStringLiteral("Not allowed: \"%1\".").arg(lMissing), QStringLiteral("1 of 2 files allowed.")}));
+  EXPECT_TRUE(g.r.Stderr.contains(QStringLiteral("The file \"%1\" does not exist.").arg(lMissing)));
+  EXPECT_TRUE(TKnownSettingsFiles(lStore).Knows(TTempFolder::Read(lEarly)));
 }
 
 // A publish of a folder that a file from elsewhere names sends the gallery

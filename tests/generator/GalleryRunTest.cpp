@@ -584,9 +584,9 @@ TEST_F(GalleryRunTest, CommandsReadingANameAsCodeAreLeftOut)
       {R"-(bash -c '[[ <FolderName> -gt 2000 ]] || printf %s x > %1')-",
        "<FolderName> stands in code that the shell's arithmetic runs."},
       {R"-(bash -c 'printf %s $(( <FolderName> + 1 )) > %1')-",
-       "<FolderName> stands in code that the shell's arithmetic runs."},
+       "<FolderName> stands in code that the shell's arithmetic runs: \"$(( <FolderName> + 1 ))\"."},
       {R"-(bash -c '(( "<FolderName>" > 1 )) && printf %s x > %1')-",
-       "<FolderName> stands in code that the shell's arithmetic runs."},
+       "<FolderName> stands in code that the shell's arithmetic runs: \"(( \"<FolderName>\" > 1 ))\"."},
       {R"-(bash -c 'let "x = <FolderName>"; printf %s x > %1')-", "<FolderName> stands in code that let runs."},
   };
   fTemp.Write(QStringLiteral("lock"), "line\n");
@@ -698,7 +698,7 @@ TEST(RunCommandsTest, QuotedArgumentsSplitBackWhole)
 }
 
 // Command lines split into the words a shell makes of them: its quotes,
-// backslashes and joined lines. The lines hold nothing that a shell would
+// backslashes, joined lines and comments. The lines hold nothing that a shell would
 // expand or take for an operator, which the splitting leaves as it stands.
 TEST(RunCommandsTest, CommandLinesSplitAsAShellSplitsThem)
 {
@@ -716,6 +716,15 @@ TEST(RunCommandsTest, CommandLinesSplitAsAShellSplitsThem)
       R"-("open)-",
       R"-(a "b 'c" d)-",
       "",
+      // A word that begins with "#" begins a comment; inside a word or in
+      // quotes "#" is a character.
+      R"-(rm -f old.txt # cleanup)-",
+      R"-(a#b c# #d 'e #f')-",
+      R"-("g #h" \#i x\ #j k)-",
+      R"-(#all of it)-",
+      R"-(x # it's "a comment)-",
+      R"-('' #y "" z)-",
+      "tab	#comment",
   };
   for (const char *lLine : kLines) {
     const QString lText = QString::fromUtf8(lLine);
@@ -730,7 +739,7 @@ TEST(RunCommandsTest, CommandLinesSplitAsAShellSplitsThem)
 }
 
 // How each part of a command is read: P a program, T text, S shell code,
-// O code of another language, U not known.
+// O code of another language, U not known, N a variable's name or value.
 TEST(RunCommandsTest, ArgumentReadings)
 {
   const struct {
@@ -771,13 +780,25 @@ TEST(RunCommandsTest, ArgumentReadings)
       {"let CODE", "PO"},
       {"[[ CODE -gt 1 ]]", "POOOO"},
       {"[[ CODE == x ]]", "PTTTT"},
+      {"[[ -v CODE ]]", "PNNN"},
+      {"test -v CODE", "PNN"},
+      {"[ -d CODE ]", "PTTT"},
+      {"declare -i x=CODE", "PNN"},
+      {"read -r CODE", "PNN"},
+      {"printf -v CODE %s x", "PNNNN"},
+      {"printf %s -v CODE", "PTTT"},
+      {"source CODE x", "PPT"},
+      {"sg users CODE", "POO"},
+      {"tmux new-session -d CODE", "POOO"},
+      {"parallel echo CODE ::: 1", "POOOO"},
+      {"nice screen -dm CODE", "PPOO"},
   };
   for (const auto &c : kCases) {
     QStringList lParts;
     ASSERT_TRUE(SplitCommandLine(QString::fromUtf8(c.Line), lParts));
     QString lKinds;
     for (const TArgumentReading &r : ReadArguments(lParts))
-      lKinds += QLatin1Char("TPSOU"[r.Kind]);
+      lKinds += QLatin1Char("TPSOUN"[r.Kind]);
     EXPECT_EQ(lKinds, QLatin1String(c.Kinds)) << c.Line;
   }
 }
