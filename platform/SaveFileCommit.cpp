@@ -119,7 +119,8 @@ QString ReplaceRefusal(const QString &aFileName)
   const QString lRefusal = AccessRefusal(lTarget, W_OK, kReadOnlyFileReason);
   if (!lRefusal.isEmpty())
     return lRefusal;
-  return AccessRefusal(QFileInfo(lTarget).absolutePath(), W_OK | X_OK, kReadOnlyFolderReason);
+  // Through "/.": a path above that is no folder fails on its own.
+  return AccessRefusal(QFileInfo(lTarget).absolutePath() + QStringLiteral("/."), W_OK | X_OK, kReadOnlyFolderReason);
 }
 
 bool ReplaceFileWith(const QString &aTarget, const QString &aComplete, QString &aReason)

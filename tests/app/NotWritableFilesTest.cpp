@@ -46,7 +46,7 @@ struct TWrite {
   const char *Name;
   const char *File;    // made in the folder shown; a picture turned by the explorer
   const char *Message; // what the user is told; %1 is the file
-  std::function<void(NotWritableFiles &, const QString &aFile)> Run;
+  std::function<void(const QString &aFile)> Run;
 };
 
 } // namespace
@@ -57,29 +57,29 @@ TEST_F(NotWritableFiles, NoWriteReplacesAFileThisAccountMayNotWrite)
     GTEST_SKIP() << "exiftool is not available to give the pictures an EXIF orientation";
   const TWrite kWrites[] = {
       {"a lossless turn (Ctrl+Shift+R)", "turned.jpg", "Unable to transform \"%1\". File is read-only.",
-       [](NotWritableFiles &t, const QString &aFile) {
-         t.SelectFile(aFile);
-         t.fExplorer->LossJPEGTransformSelected(ljRotate90);
+       [this](const QString &aFile) {
+         SelectFile(aFile);
+         fExplorer->LossJPEGTransformSelected(ljRotate90);
        }},
       {"Ctrl+R with the EXIF orientation", "oriented.jpg",
        "Unable to save the EXIF orientation of \"%1\". File is read-only.\nThe rotation is kept in the image database.",
-       [](NotWritableFiles &t, const QString &aFile) {
-         t.SelectFile(aFile);
-         t.fExplorer->ActionRotateRight->trigger();
+       [this](const QString &aFile) {
+         SelectFile(aFile);
+         fExplorer->ActionRotateRight->trigger();
        }},
       {"the designer's Save (Ctrl+S)", "gallery.kln", "Cannot write the file \"%1\": File is read-only",
-       [](NotWritableFiles &, const QString &aFile) {
+       [](const QString &aFile) {
          RunGuarded([&] { GalleryFileService().SaveKelnoFile(aFile, false, false); });
        }},
       {"the designer's Save Style", "style.kls", "Cannot write the file \"%1\": File is read-only",
-       [](NotWritableFiles &, const QString &aFile) {
+       [](const QString &aFile) {
          RunGuarded([&] { GalleryFileService().SaveKelnoFile(aFile, true, false); });
        }},
       {"a database backup over an existing file", "backup.klk",
        "Kelno database backup failed.\nUnable to write \"%1\". File is read-only.",
-       [](NotWritableFiles &t, const QString &aFile) {
+       [this](const QString &aFile) {
          DataModuleHooks().AskFileName = [aFile](const TDBFileDialogRequest &) { return aFile; };
-         t.fDatabase->BackupDatabase();
+         fDatabase->BackupDatabase();
        }},
   };
   const QString lFolder = fTemp.File(QStringLiteral("mine"));
@@ -117,7 +117,7 @@ TEST_F(NotWritableFiles, NoWriteReplacesAFileThisAccountMayNotWrite)
         TAsNobody lNobody({QDir::homePath()});
         if (!lNobody.Active())
           GTEST_SKIP() << "this thread cannot reach files as nobody";
-        w.Run(*this, lFile);
+        w.Run(lFile);
       }
       EXPECT_EQ(FileState(lFile), lBefore);
       EXPECT_EQ(fDialogs.Messages(), QStringList{QString::fromUtf8(w.Message).arg(lFile)});
@@ -185,7 +185,8 @@ TEST(NotWritableFilesOfKelno, TheProgramLeavesItsOwnFilesAsTheyAreAndSaysSo)
       EXPECT_EQ(FileState(lFile), lBefore);
       const QString lSaid = QString::fromUtf8(c.Said).arg(lFile);
       EXPECT_TRUE(r.Stderr.contains(lSaid)) << r.Stderr.toStdString();
-      if (c.Logged)
+      if (c.Logged) {
         EXPECT_TRUE(r.LogLines().join(QLatin1Char('\n')).contains(lSaid)) << r.LogLines().join('\n').toStdString();
+      }
     }
 }
