@@ -113,6 +113,7 @@ TEST_F(NotWritableFiles, NoWriteReplacesAFileThisAccountMayNotWrite)
       MakeNotWritable(lFile, k);
       const TFileState lBefore = FileState(lFile);
       fDialogs.Asked.clear();
+      fDialogs.Push(mrOk);
       {
         TAsNobody lNobody({QDir::homePath()});
         if (!lNobody.Active())
