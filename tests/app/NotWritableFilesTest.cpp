@@ -68,13 +68,9 @@ TEST_F(NotWritableFiles, NoWriteReplacesAFileThisAccountMayNotWrite)
          fExplorer->ActionRotateRight->trigger();
        }},
       {"the designer's Save (Ctrl+S)", "gallery.kln", "Cannot write the file \"%1\": File is read-only",
-       [](const QString &aFile) {
-         RunGuarded([&] { GalleryFileService().SaveKelnoFile(aFile, false, false); });
-       }},
+       [](const QString &aFile) { RunGuarded([&] { GalleryFileService().SaveKelnoFile(aFile, false, false); }); }},
       {"the designer's Save Style", "style.kls", "Cannot write the file \"%1\": File is read-only",
-       [](const QString &aFile) {
-         RunGuarded([&] { GalleryFileService().SaveKelnoFile(aFile, true, false); });
-       }},
+       [](const QString &aFile) { RunGuarded([&] { GalleryFileService().SaveKelnoFile(aFile, true, false); }); }},
       {"a database backup over an existing file", "backup.klk",
        "Kelno database backup failed.\nUnable to write \"%1\". File is read-only.",
        [this](const QString &aFile) {
