@@ -4,6 +4,7 @@
 #include "core/GallerySettings.h"
 #include "core/HeldFromElsewhere.h"
 #include "core/ListInfoText.h"
+#include "core/ProgramOptions.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,6 +146,7 @@ void InitializeGlobals()
   EXIFSummaryFieldNames.clear();
 
   SetPaths(Settings);
+  InstallOptionsRefusalReport();
   // The roaming folder is only named; here it is the common one, so it is
   // created with it.
   QDir().mkpath(Settings.KelnoCommonDataPath);

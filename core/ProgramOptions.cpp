@@ -6,8 +6,10 @@
 #include "core/KelnoErrors.h"
 #include "core/ListInfoText.h"
 #include "core/ProgramOptionRanges.h"
+#include "core/commandline.h"
 #include "platform/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
@@ -370,4 +372,28 @@ void LoadImageDBOptions()
 void SaveImageDBOptions()
 {
   SaveGroup(kImageDBKeys);
+}
+
+QString OptionsRefusedMessage(const QString &aFileName, const QString &aReason)
+{
+  return QStringLiteral("Unable to save Kelno's options to \"%1\". %2.\nOptions changed in this session are not kept; "
+                        "to keep them, make the file writable for this account.")
+      .arg(aFileName, aReason);
+}
+
+void InstallOptionsRefusalReport()
+{
+  TSettingsStore::SetRefusalHandler([](const QString &aFileName, const QString &aReason) {
+    const QString lMessage = OptionsRefusedMessage(aFileName, aReason);
+    const auto lTell = [lMessage] { KelnoDialog(lMessage, mtWarning, MsgDlgButtons({mbOK})); };
+    // Without windows the answer is logged at once, also as the program ends.
+    if (CommandLineProcessing || HasOption(CommandLineOptions, coNoGUI) || !QCoreApplication::instance()) {
+      lTell();
+      return;
+    }
+    // A save may run anywhere, even as a window goes: the box waits for the
+    // event loop, which an ending session never reaches again.
+    KelnoLogWarning(lMessage, true);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), lTell, Qt::QueuedConnection);
+  });
 }

@@ -64,5 +64,12 @@ void LoadEXIFSummaryFields();
 void SaveEXIFSummaryFields();
 void SetDefaultEXIFSummaryFields();
 
+// How a session hears that its options file is left as it is because this
+// account may not write it: once, with windows in a box once the event loop
+// runs (and in the log), without them as the program's unanswered questions
+// are (the log, and standard error for -n).
+void InstallOptionsRefusalReport();
+QString OptionsRefusedMessage(const QString &aFileName, const QString &aReason);
+
 // The table of the grouped options (for checks).
 const TOptionRow<TKelnoSettings> *ProgramOptionRows(int &aCount);

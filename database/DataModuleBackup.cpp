@@ -9,6 +9,7 @@
 #include "database/SQLiteQt.h"
 #include "database/sqlcall/ImageDBSchema.h"
 #include "platform/FileTransfer.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QDate>
 #include <QDir>
@@ -84,11 +85,20 @@ void TDataModule1::BackupDatabaseTo(const QString &aFileName)
     throw std::runtime_error(QStringLiteral("\"%1\" is the database itself; choose another name for the backup.")
                                  .arg(aFileName)
                                  .toStdString());
-  TTempFileGuard lTemp{SiblingTempFile(aFileName)};
+  // The user agreed to replace an existing backup of that name, which this
+  // account must be allowed to write: asked before the copy is made.
+  const auto lFail = [&aFileName](const QString &aReason) {
+    throw std::runtime_error(QStringLiteral("Unable to write \"%1\". %2.").arg(aFileName, aReason).toStdString());
+  };
+  QString lReason = ReplaceRefusal(aFileName);
+  if (!lReason.isEmpty())
+    lFail(lReason);
+  // Beside the file a link names, where it is replaced.
+  const QFileInfo lTarget(aFileName);
+  TTempFileGuard lTemp{SiblingTempFile(lTarget.exists() ? lTarget.canonicalFilePath() : aFileName)};
   SQLiteDatabase->BackupTo(U8(lTemp.Name));
-  // The user agreed to replace an existing backup of that name.
-  if (std::rename(QFile::encodeName(lTemp.Name).constData(), QFile::encodeName(aFileName).constData()) != 0)
-    throw std::runtime_error(QStringLiteral("Unable to write \"%1\"").arg(aFileName).toStdString());
+  if (!ReplaceFileWith(aFileName, lTemp.Name, lReason))
+    lFail(lReason);
   lTemp.Name.clear();
 }
 

@@ -13,10 +13,12 @@
 #include "database/ThumbnailCache.h"
 #include "explorer/ExplorerRotation.h"
 #include "explorer/FrmDefineThumbnail.h"
+#include "explorer/LosslessCut.h"
 #include "imaging/LosslessJpeg.h"
 #include "imaging/twImageViewer/twThumbView.h"
 #include "metadata/Exifrotation.h"
 #include "metadata/KelnoExif.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QFileInfo>
 #include <memory>
@@ -54,10 +56,52 @@ private:
   std::optional<TSQLiteTransaction> fWrite;
 };
 
-void ReportRunError(const QString &aWhat, const QString &aError)
+// One box at the end of a run, when anything went wrong: the files it left
+// alone because this account may not write them (and what it did instead),
+// then the error that ended it.
+void ReportRunEnd(const QStringList &aRefused, const QString &aInstead, const QString &aWhat, const QString &aError)
 {
+  QStringList lParts;
+  if (!aRefused.isEmpty())
+    lParts << ListedLines(aRefused) + aInstead;
   if (!aError.isEmpty())
-    KelnoDialog(aWhat + QStringLiteral("\n\n") + aError, mtError, MsgDlgButtons({mbOK}));
+    lParts << aWhat + QStringLiteral("\n\n") + aError;
+  if (!lParts.isEmpty())
+    KelnoDialog(lParts.join(QStringLiteral("\n\n")), mtError, MsgDlgButtons({mbOK}));
+}
+
+// Whether writing the orientation that shows the picture upright at
+// aRotation would change the file (SetEXIFRotation writes only a tag there is).
+bool OrientationWouldChange(const QString &aFile, int32_t aRotation)
+{
+  return ContainsEXIFOrientationTag(aFile) && GetEXIFRotation(aFile) != EXIFRotationForStoredRotation(aRotation);
+}
+
+struct TLosslessStep {
+  int32_t ID;
+  QString File;
+  TLosslessJpegCut Cut;
+};
+
+// Asks once before pictures lose edges. False when the user cancels; No
+// drops the pictures that would lose edges.
+bool AgreeToLosslessCuts(QList<TLosslessStep> &aSteps)
+{
+  QList<TLosslessCutPicture> lCut;
+  for (const TLosslessStep &s : aSteps)
+    if (s.Cut.Cuts())
+      lCut.append({s.File, s.Cut});
+  if (lCut.isEmpty())
+    return true;
+  const bool lOthers = lCut.size() < aSteps.size();
+  const int lAnswer = KelnoDialog(LosslessCutQuestion(lCut, int(aSteps.size())), mtConfirmation,
+                                  lOthers ? MsgDlgButtons({mbYes, mbNo, mbCancel}) : MsgDlgButtons({mbYes, mbNo}));
+  if (lAnswer == mrYes)
+    return true;
+  if (lAnswer == mrCancel)
+    return false;
+  aSteps.removeIf([](const TLosslessStep &s) { return s.Cut.Cuts(); });
+  return true;
 }
 
 } // namespace
@@ -85,6 +129,7 @@ void TFormImageExplorer::RotateImages(const QList<int32_t> &aImageIDs, int32_t a
   TWaitCursor lWait;
   TRunTransaction lRun;
   QString lError;
+  QStringList lNotWritten;
   try {
     for (const int32_t lID : aImageIDs) {
       if (!DataModIE->LoadMemImageInfo(lID, true) || !DataModIE->MemImageInfo.IsImage)
@@ -97,11 +142,18 @@ void TFormImageExplorer::RotateImages(const QList<int32_t> &aImageIDs, int32_t a
           aResetRotation ? GetEXIFCorrectionRotationConfirmed(lFile, Settings.EXIFAutoRotate) : 0;
       const TRotationChange lChange = RotationChange(lRecord.Rotation, aDeltaRotation, aResetRotation, lResetTarget);
       bool lWriteEXIF = false;
-      if (Settings.EXIFAutoRotate && Settings.EXIFSaveOrientationOnRotate) {
-        bool lCancelled = false;
-        lWriteEXIF = ConfirmRotateEXIF(lFile, lCancelled);
-        if (lCancelled)
-          break;
+      if (Settings.EXIFAutoRotate && Settings.EXIFSaveOrientationOnRotate && !RotateEXIFDeclined()) {
+        // No question about a file that this account may not write: the
+        // turn stays in the image database alone, and the user is told.
+        const QString lRefusal = ReplaceRefusal(lFile);
+        if (lRefusal.isEmpty()) {
+          bool lCancelled = false;
+          lWriteEXIF = ConfirmRotateEXIF(lFile, lCancelled);
+          if (lCancelled)
+            break;
+        } else if (OrientationWouldChange(lFile, lChange.NewRotation)) {
+          lNotWritten << FileRefusedText(QStringLiteral("Unable to save the EXIF orientation of"), lFile, lRefusal);
+        }
       }
       lRecord.Rotation = lChange.NewRotation;
       TurnPictureRecord(lRecord, lChange.Delta);
@@ -117,7 +169,8 @@ void TFormImageExplorer::RotateImages(const QList<int32_t> &aImageIDs, int32_t a
   } catch (const std::exception &e) {
     lError = QString::fromUtf8(e.what());
   }
-  ReportRunError(QStringLiteral("Unable to rotate the images."), lRun.End(lError));
+  ReportRunEnd(lNotWritten, QStringLiteral("\nThe rotation is kept in the image database."),
+               QStringLiteral("Unable to rotate the images."), lRun.End(lError));
   if (lFocusedID >= 0)
     DataModIE->LoadMemImageInfo(lFocusedID, true);
   ThumbView->update();
@@ -142,21 +195,48 @@ void TFormImageExplorer::LossJPEGTransformSelected(TLosslessJpegTransform aJPEGT
 {
   if (!DataModIE)
     return;
-  TWaitCursor lWait;
   const int32_t lTurn = LosslessJpegRotation(aJPEGTransform);
+  // First what each picture would lose, so that one question covers them
+  // all; each file is read again for its transformation, after the question.
+  QList<TLosslessStep> lSteps;
+  QStringList lRefused;
+  QString lStopError; // of the picture the run stops at
+  {
+    TWaitCursor lWait;
+    for (const int32_t lID : GetSelectedImagesIDs()) {
+      if (!DataModIE->LoadMemImageInfo(lID, true))
+        continue;
+      const QString lFile = DataModIE->MemImageInfo.FullFilename;
+      // The run ends at the first picture that cannot be turned this way.
+      if (!DataModIE->MemImageInfo.IsImage || !IsJpegFile(lFile))
+        break;
+      const QString lRefusal = ReplaceRefusal(lFile);
+      if (!lRefusal.isEmpty()) {
+        lRefused << FileRefusedText(QStringLiteral("Unable to transform"), lFile, lRefusal);
+        continue;
+      }
+      try {
+        lSteps.append({lID, lFile, LosslessJpegCut(lFile, aJPEGTransform)});
+      } catch (const std::exception &e) {
+        lStopError = QString::fromUtf8(e.what());
+        break;
+      }
+    }
+  }
+  if (!AgreeToLosslessCuts(lSteps))
+    return;
+  TWaitCursor lWait;
   TRunTransaction lRun;
   QString lError;
   int lDone = 0;
   try {
-    for (const int32_t lID : GetSelectedImagesIDs()) {
-      if (!DataModIE->LoadMemImageInfo(lID, true))
+    for (const TLosslessStep &s : lSteps) {
+      // The question let the folder change: only the picture asked about.
+      if (!DataModIE->LoadMemImageInfo(s.ID, true) || DataModIE->MemImageInfo.FullFilename != s.File)
         continue;
       TMemImageInfo lRecord = DataModIE->MemImageInfo;
-      const QString lFile = lRecord.FullFilename;
-      // The run ends at the first picture that cannot be turned this way.
-      if (!lRecord.IsImage || !IsJpegFile(lFile))
-        break;
-      const TLosslessJpegResult lResult = LosslessJpegTransform(lFile, aJPEGTransform);
+      const QString &lFile = s.File;
+      const TLosslessJpegResult lResult = LosslessJpegTransform(lFile, aJPEGTransform, s.Cut);
       ++lDone;
       ThumbCacheStep("update", "LossJPEGTransformSelected", [&] { fThumbnailCache->ClearFiles({lFile}); });
       const bool lHadCrop = CropRectValid(lRecord.TNCrop) || CropRectValid(lRecord.ImageCrop);
@@ -169,7 +249,7 @@ void TFormImageExplorer::LossJPEGTransformSelected(TLosslessJpegTransform aJPEGT
       lRecord.Width = lShown.width();
       lRecord.Height = lShown.height();
       DataModIE->SaveRotation(lRecord);
-      DataModIE->SaveFileFacts(lID, QFileInfo(lFile));
+      DataModIE->SaveFileFacts(s.ID, QFileInfo(lFile));
       // Else a full refresh would put the old crops on the turned file.
       if (DataModule1 && lTurn != 0 && lHadCrop) {
         DataModule1->SaveCropRect(lFile, ctThumbnail, lRecord.TNCrop);
@@ -179,7 +259,9 @@ void TFormImageExplorer::LossJPEGTransformSelected(TLosslessJpegTransform aJPEGT
   } catch (const std::exception &e) {
     lError = QString::fromUtf8(e.what());
   }
-  ReportRunError(QStringLiteral("Unable to transform the images."), lRun.End(lError));
+  if (lError.isEmpty())
+    lError = lStopError;
+  ReportRunEnd(lRefused, QString(), QStringLiteral("Unable to transform the images."), lRun.End(lError));
   if (lDone == 0)
     return;
   KillAllProcesses();

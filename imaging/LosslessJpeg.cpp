@@ -10,15 +10,21 @@
 
 namespace {
 
+// Which partial edge blocks each transform cannot move: a mirror leaves the
+// edge it mirrors across, and a quarter turn (a transpose and a mirror) the
+// edge that mirror meets in the stored picture.
 struct TTransformRow {
   TLosslessJpegTransform Transform;
   int Op;
   int32_t Rotation;
+  bool CutsRight;
+  bool CutsBottom;
 };
 
 const TTransformRow kTransforms[] = {
-    {ljFlipHorizontal, TJXOP_HFLIP, 0}, {ljFlipVertical, TJXOP_VFLIP, 0},   {ljRotate90, TJXOP_ROT90, 9000},
-    {ljRotate180, TJXOP_ROT180, 18000}, {ljRotate270, TJXOP_ROT270, 27000},
+    {ljFlipHorizontal, TJXOP_HFLIP, 0, true, false}, {ljFlipVertical, TJXOP_VFLIP, 0, false, true},
+    {ljRotate90, TJXOP_ROT90, 9000, false, true},    {ljRotate180, TJXOP_ROT180, 18000, true, true},
+    {ljRotate270, TJXOP_ROT270, 27000, true, false},
 };
 
 const TTransformRow &Row(TLosslessJpegTransform aTransform)
@@ -45,12 +51,55 @@ using TBuffer = std::unique_ptr<unsigned char, TBufferFree>;
       QStringLiteral("Unable to transform %1: %2").arg(aFileName, QString::fromLocal8Bit(tjGetErrorStr2(aHandle))));
 }
 
-QSize HeaderSize(const QString &aFileName, tjhandle aHandle, const unsigned char *aData, unsigned long aSize)
+struct THeader {
+  QSize Size;
+  QSize Block;
+};
+
+THeader ReadHeader(const QString &aFileName, tjhandle aHandle, const unsigned char *aData, unsigned long aSize)
 {
   int w = 0, h = 0, lSubsampling = 0, lColorspace = 0;
   if (tjDecompressHeader3(aHandle, aData, aSize, &w, &h, &lSubsampling, &lColorspace) != 0)
     Fail(aFileName, aHandle);
-  return QSize(w, h);
+  if (lSubsampling < 0 || lSubsampling >= TJ_NUMSAMP)
+    throw EImagingError(QStringLiteral("Unable to transform %1: its colour subsampling is not known").arg(aFileName));
+  return {QSize(w, h), QSize(tjMCUWidth[lSubsampling], tjMCUHeight[lSubsampling])};
+}
+
+THandle NewHandle(const QString &aFileName)
+{
+  THandle lHandle(tjInitTransform());
+  if (!lHandle)
+    throw EImagingError(
+        QStringLiteral("Unable to transform %1: %2").arg(aFileName, QString::fromLocal8Bit(tjGetErrorStr2(nullptr))));
+  return lHandle;
+}
+
+QByteArray ReadJpeg(const QString &aFileName)
+{
+  QFile lIn(aFileName);
+  if (!lIn.open(QIODevice::ReadOnly))
+    throw EImagingError(QStringLiteral("Unable to read %1: %2").arg(aFileName, lIn.errorString()));
+  const QByteArray lSource = lIn.readAll();
+  if (lIn.error() != QFileDevice::NoError)
+    throw EImagingError(QStringLiteral("Unable to read %1: %2").arg(aFileName, lIn.errorString()));
+  return lSource;
+}
+
+TLosslessJpegCut CutOf(const TTransformRow &aRow, const THeader &aHeader)
+{
+  TLosslessJpegCut lCut;
+  lCut.Block = aHeader.Block;
+  if (aRow.CutsRight)
+    lCut.Right = aHeader.Size.width() % aHeader.Block.width();
+  if (aRow.CutsBottom)
+    lCut.Bottom = aHeader.Size.height() % aHeader.Block.height();
+  return lCut;
+}
+
+const unsigned char *Bytes(const QByteArray &aData)
+{
+  return reinterpret_cast<const unsigned char *>(aData.constData());
 }
 
 } // namespace
@@ -60,28 +109,38 @@ int32_t LosslessJpegRotation(TLosslessJpegTransform aTransform)
   return Row(aTransform).Rotation;
 }
 
-TLosslessJpegResult LosslessJpegTransform(const QString &aFileName, TLosslessJpegTransform aTransform)
+TLosslessJpegCut LosslessJpegCut(const QString &aFileName, TLosslessJpegTransform aTransform)
 {
   const TTransformRow &lRow = Row(aTransform);
-  QFile lIn(aFileName);
-  if (!lIn.open(QIODevice::ReadOnly))
-    throw EImagingError(QStringLiteral("Unable to read %1: %2").arg(aFileName, lIn.errorString()));
-  const QByteArray lSource = lIn.readAll();
-  lIn.close();
-  const auto *lData = reinterpret_cast<const unsigned char *>(lSource.constData());
+  const QByteArray lSource = ReadJpeg(aFileName);
+  THandle lHandle = NewHandle(aFileName);
+  return CutOf(lRow, ReadHeader(aFileName, lHandle.get(), Bytes(lSource), static_cast<unsigned long>(lSource.size())));
+}
+
+TLosslessJpegResult LosslessJpegTransform(const QString &aFileName, TLosslessJpegTransform aTransform,
+                                          const TLosslessJpegCut &aAgreedCut)
+{
+  const TTransformRow &lRow = Row(aTransform);
+  const QByteArray lSource = ReadJpeg(aFileName);
+  const unsigned char *lData = Bytes(lSource);
   const auto lSize = static_cast<unsigned long>(lSource.size());
 
-  THandle lHandle(tjInitTransform());
-  if (!lHandle)
+  THandle lHandle = NewHandle(aFileName);
+  const THeader lHeader = ReadHeader(aFileName, lHandle.get(), lData, lSize);
+  const TLosslessJpegCut lCut = CutOf(lRow, lHeader);
+  if (lCut.Cuts() != aAgreedCut.Cuts() || (lCut.Cuts() && lCut != aAgreedCut))
     throw EImagingError(
-        QStringLiteral("Unable to transform %1: %2").arg(aFileName, QString::fromLocal8Bit(tjGetErrorStr2(nullptr))));
+        aAgreedCut.Cuts()
+            ? QStringLiteral("Unable to transform %1: the file changed after the question about it.").arg(aFileName)
+            : QStringLiteral("Unable to transform %1 without cutting off its edges.").arg(aFileName));
   TLosslessJpegResult lResult;
-  lResult.OldSize = HeaderSize(aFileName, lHandle.get(), lData, lSize);
+  lResult.OldSize = lHeader.Size;
 
   tjtransform lTransform{};
   lTransform.op = lRow.Op;
-  // Markers are copied by default; edge blocks that cannot move whole go.
-  lTransform.options = TJXOPT_TRIM;
+  // Markers are copied by default. Only the edges agreed to go: without
+  // them the library itself refuses a transform that is not perfect.
+  lTransform.options = lCut.Cuts() ? TJXOPT_TRIM : TJXOPT_PERFECT;
   unsigned char *lOut = nullptr;
   unsigned long lOutSize = 0;
   // A warning (a damaged picture read as far as it goes) fails too: what
@@ -90,7 +149,7 @@ TLosslessJpegResult LosslessJpegTransform(const QString &aFileName, TLosslessJpe
   TBuffer lOutput(lOut);
   if (lRc != 0 || !lOutput || lOutSize == 0)
     Fail(aFileName, lHandle.get());
-  lResult.NewSize = HeaderSize(aFileName, lHandle.get(), lOutput.get(), lOutSize);
+  lResult.NewSize = ReadHeader(aFileName, lHandle.get(), lOutput.get(), lOutSize).Size;
 
   TSaveFile lFile(aFileName);
   if (!lFile.open(QIODevice::WriteOnly)

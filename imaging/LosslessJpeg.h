@@ -17,16 +17,36 @@ enum TLosslessJpegTransform : int32_t {
 
 struct TLosslessJpegResult {
   QSize OldSize; // the picture before, as stored
-  QSize NewSize; // after: turned, less the trimmed edge blocks
+  QSize NewSize; // after: turned, less the edges cut off
 };
 
+// What a transform cuts off a picture, in pixels of its right and bottom
+// edges as it is stored. A JPEG moves without loss only in whole blocks (its
+// MCU, Block: 8 or 16 pixels each way, by its colour subsampling); the
+// partial blocks of the edge a transform would move elsewhere cannot go
+// along, so they go.
+struct TLosslessJpegCut {
+  int Right = 0;
+  int Bottom = 0;
+  QSize Block;
+  bool Cuts() const { return Right > 0 || Bottom > 0; }
+  bool operator==(const TLosslessJpegCut &) const = default;
+};
+
+// What aTransform would cut off the picture in aFileName, from its header.
+// Raises EImagingError when it is no JPEG file that can be transformed.
+TLosslessJpegCut LosslessJpegCut(const QString &aFileName, TLosslessJpegTransform aTransform);
+
 // Transforms the file in place, keeping every marker (EXIF, IPTC, comments,
-// colour profile) as it is. Edge blocks that a transform cannot move whole
-// are trimmed off, so at most 15 pixels of one edge can go; the trimmed edge
-// is always the left or top one of the result. The file is written to a
-// temporary name and renamed into place. Raises EImagingError (the file
-// untouched) when it is no sound JPEG file or cannot be written.
-TLosslessJpegResult LosslessJpegTransform(const QString &aFileName, TLosslessJpegTransform aTransform);
+// colour profile) as it is. Without aAgreedCut every block must move whole;
+// a picture whose edges would be cut off is left as it is. With it (from
+// LosslessJpegCut, agreed to by the user), exactly those edges go; the edge
+// cut off is always the left or top one of the result. The file is written
+// to a temporary name and renamed into place. Raises EImagingError (the file
+// untouched) when it is no sound JPEG file, would lose other edges than
+// agreed (it changed meanwhile), or cannot be written.
+TLosslessJpegResult LosslessJpegTransform(const QString &aFileName, TLosslessJpegTransform aTransform,
+                                          const TLosslessJpegCut &aAgreedCut = TLosslessJpegCut());
 
 // The turn of a transform in hundredths of a degree clockwise; 0 for flips.
 int32_t LosslessJpegRotation(TLosslessJpegTransform aTransform);

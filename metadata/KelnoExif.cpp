@@ -237,6 +237,11 @@ bool ConfirmRotateEXIF(const QString &aFullFileName, bool &aCancelled)
   }
 }
 
+bool RotateEXIFDeclined()
+{
+  return gRotate.uRotateDialogShown && !gRotate.uRotateAnswerWasYes;
+}
+
 void ResetConfirmRotateEXIF()
 {
   gRotate = TRotateQuestion();

@@ -39,5 +39,7 @@ QString StoredJpegComment(const QString &aJpegComment);
 // Whether a lossless rotation is written into the EXIF orientation too. The
 // first answer the user gives decides for the rest of the run.
 bool ConfirmRotateEXIF(const QString &aFullFileName, bool &aCancelled);
+// True once the user answered that rotations are not written.
+bool RotateEXIFDeclined();
 // Forgets the answer (a new run; tests).
 void ResetConfirmRotateEXIF();

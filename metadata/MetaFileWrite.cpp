@@ -4,7 +4,6 @@
 #include "metadata/TwExifDefs.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -28,11 +27,9 @@ bool TFileTimeKeeper::Restore() const
   return fValid && ::utimensat(AT_FDCWD, QFile::encodeName(fFileName).constData(), fTimes, 0) == 0;
 }
 
-// The owner's write bit, like a read-only attribute: also for root, whom
-// access checks always let write.
 bool IsReadOnlyFile(const QString &aFileName)
 {
-  return !QFileInfo(aFileName).permissions().testFlag(QFileDevice::WriteOwner);
+  return !ReplaceRefusal(aFileName).isEmpty();
 }
 
 QByteArray ReadWholeFile(const QString &aFileName)

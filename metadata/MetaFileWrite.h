@@ -20,7 +20,10 @@ private:
   timespec fTimes[2] = {};
 };
 
-// True when the file's owner may not write it.
+// True when this account may not replace the file: the question every
+// writer of ours asks before a file is replaced (ReplaceRefusal,
+// platform/SaveFileCommit.h), so root may write a file of mode 444 and no
+// other account may write another's file that it has no write bit for.
 bool IsReadOnlyFile(const QString &aFileName);
 
 // The whole file; throws EExifError when it cannot be read.

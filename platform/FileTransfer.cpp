@@ -1,6 +1,7 @@
 #include "platform/FileTransfer.h"
 
 #include "platform/HiddenTemporary.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -180,6 +181,11 @@ void TTransfer::File(const QString &aSource, const QString &aTarget, const struc
   if (lExists) {
     if (S_ISDIR(lTarget.st_mode))
       return Error(aTarget, QStringLiteral("a folder of that name exists"));
+    // Not asked about a file this account may not write: no answer may
+    // replace it.
+    if (S_ISREG(lTarget.st_mode))
+      if (const QString lRefusal = ReplaceRefusal(aTarget); !lRefusal.isEmpty())
+        return Error(aTarget, lRefusal);
     const TOverwriteAnswer lAnswer = fCallbacks.AskOverwrite ? fCallbacks.AskOverwrite(aSource, aTarget) : oaSkip;
     if (lAnswer == oaCancel) {
       Outcome.Cancelled = true;

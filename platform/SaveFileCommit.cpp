@@ -22,6 +22,33 @@ QString SystemReason(int aError)
   return QString::fromLocal8Bit(std::strerror(aError));
 }
 
+constexpr char kNotAFile[] = "Not a file";
+
+// aReadOnly when the kernel would not let this process at aPath for aMode;
+// else empty, also where the path itself fails (a file that is not there, a
+// read-only file system): whoever writes meets that with its own reason.
+QString AccessRefusal(const QString &aPath, int aMode, const char *aReadOnly)
+{
+  if (::faccessat(AT_FDCWD, QFile::encodeName(aPath).constData(), aMode, AT_EACCESS) == 0
+      || (errno != EACCES && errno != EPERM))
+    return QString();
+  return QString::fromLatin1(aReadOnly);
+}
+
+// The file aFd takes the place of hands on its mode, and its owner and group
+// where this process may give a file away (root); another account keeps at
+// least the group where it belongs to it. The owner goes first: a change of
+// owner clears the set-id bits, which the mode then puts back.
+bool TakeModeAndOwner(int aFd, const struct stat &aReplaced)
+{
+  if (aReplaced.st_uid != ::geteuid() || aReplaced.st_gid != ::getegid()) {
+    const bool lGivenAway =
+        ::fchown(aFd, aReplaced.st_uid, aReplaced.st_gid) == 0 || ::fchown(aFd, uid_t(-1), aReplaced.st_gid) == 0;
+    static_cast<void>(lGivenAway); // else the file stays ours, as any new file of ours is
+  }
+  return ::fchmod(aFd, aReplaced.st_mode & 07777) == 0;
+}
+
 // Writing through a link replaces the file it points to, not the link.
 QString ResolvedTarget(const QString &aFileName)
 {
@@ -86,6 +113,47 @@ bool LinkIntoPlace(int aFd, const QString &aTarget)
 
 } // namespace
 
+QString ReplaceRefusal(const QString &aFileName)
+{
+  const QString lTarget = ResolvedTarget(aFileName);
+  const QString lRefusal = AccessRefusal(lTarget, W_OK, kReadOnlyFileReason);
+  if (!lRefusal.isEmpty())
+    return lRefusal;
+  // Through "/.": a path above that is no folder fails on its own.
+  return AccessRefusal(QFileInfo(lTarget).absolutePath() + QStringLiteral("/."), W_OK | X_OK, kReadOnlyFolderReason);
+}
+
+bool ReplaceFileWith(const QString &aTarget, const QString &aComplete, QString &aReason)
+{
+  const QString lTarget = ResolvedTarget(aTarget);
+  aReason = ReplaceRefusal(lTarget);
+  if (!aReason.isEmpty())
+    return false;
+  const QByteArray lTargetName = QFile::encodeName(lTarget);
+  const QByteArray lCompleteName = QFile::encodeName(aComplete);
+  struct stat lExisting;
+  if (::stat(lTargetName.constData(), &lExisting) == 0) {
+    if (!S_ISREG(lExisting.st_mode)) {
+      aReason = QString::fromLatin1(kNotAFile);
+      return false;
+    }
+    const int lFd = ::open(lCompleteName.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    const bool lTaken = lFd >= 0 && TakeModeAndOwner(lFd, lExisting);
+    const int lError = errno;
+    if (lFd >= 0)
+      ::close(lFd);
+    if (!lTaken) {
+      aReason = SystemReason(lError);
+      return false;
+    }
+  }
+  if (std::rename(lCompleteName.constData(), lTargetName.constData()) != 0) {
+    aReason = SystemReason(errno);
+    return false;
+  }
+  return true;
+}
+
 void SetUnnamedSaveFiles(bool aAllowed)
 {
   gUnnamedAllowed = aAllowed;
@@ -126,7 +194,12 @@ bool TSaveFile::open(OpenMode aMode)
   struct stat lExisting;
   const bool lExists = ::stat(QFile::encodeName(fTarget).constData(), &lExisting) == 0;
   if (lExists && !S_ISREG(lExisting.st_mode)) {
-    setErrorString(QStringLiteral("Not a file"));
+    setErrorString(QString::fromLatin1(kNotAFile));
+    return false;
+  }
+  const QString lRefusal = ReplaceRefusal(fTarget);
+  if (!lRefusal.isEmpty()) {
+    setErrorString(lRefusal);
     return false;
   }
   // Beside the target, so that it stays on one file system.
@@ -142,7 +215,7 @@ bool TSaveFile::open(OpenMode aMode)
   }
   fHold = ::fcntl(lFd, F_DUPFD_CLOEXEC, 0);
   QString lReason;
-  if (fHold < 0 || (lExists && ::fchmod(lFd, lExisting.st_mode & 07777) != 0))
+  if (fHold < 0 || (lExists && !TakeModeAndOwner(lFd, lExisting)))
     lReason = SystemReason(errno);
   else if (!QFile::open(lFd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle))
     lReason = errorString();

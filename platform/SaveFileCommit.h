@@ -20,6 +20,12 @@
 // the user's own files, databases, settings. Output that the next run makes
 // anew (a gallery's pages and pictures) skips that wait; the run flushes its
 // target once at the end (SyncFileSystemOf).
+//
+// A file is replaced only where this account may write it (ReplaceRefusal):
+// a rename into place would otherwise put a new file of ours where the user
+// may not write, and the file system would never ask. The new file takes
+// the mode of the one it replaces and, where the process may give it away
+// (root), its owner and group.
 
 #include "platform/SaveSync.h"
 
@@ -55,6 +61,26 @@ private:
 // ssSync, reached the disk); otherwise drops the temporary file and keeps
 // the reason in errorString().
 bool CommitSaveFile(TSaveFile &aFile);
+
+// Why a file written under aFileName may not take the place of what is there;
+// empty when it may. The question is the kernel's, as an open for writing
+// meets it (the effective ids): root may write a file of mode 444, no other
+// account may, nor write another account's file that has no write bit for
+// it. A link is followed to the file it names. A file that does not exist
+// yet may be made where its folder may be written. The reasons:
+// kReadOnlyFileReason, kReadOnlyFolderReason; a path that fails otherwise
+// (no such folder, a read-only file system) is left to the write, which
+// tells the system's reason.
+QString ReplaceRefusal(const QString &aFileName);
+inline constexpr char kReadOnlyFileReason[] = "File is read-only";
+inline constexpr char kReadOnlyFolderReason[] = "Its folder is read-only";
+
+// Puts aComplete, a whole file written beside aTarget by other means (a
+// database's own copy), in place of aTarget as CommitSaveFile does: only
+// where ReplaceRefusal allows, with the mode, owner and group of the file it
+// replaces. False with aReason when nothing was replaced; aComplete then
+// stays where it is, for the caller.
+bool ReplaceFileWith(const QString &aTarget, const QString &aComplete, QString &aReason);
 
 // On by default where the system offers unnamed files; off, every file goes
 // through a hidden name (for the tests of that way).

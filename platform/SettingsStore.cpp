@@ -6,8 +6,15 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/SaveFileCommit.h"
 
 namespace {
 
@@ -52,7 +59,34 @@ bool ToInt32(const QVariant &v, int32_t &aValue)
   return lOk;
 }
 
+std::mutex gRefusalLock;
+TSettingsStore::TRefusalHandler gRefusalHandler;
+std::atomic<bool> gRefusalTold{false};
+
+void TellRefusal(const QString &aFileName, const QString &aReason)
+{
+  if (gRefusalTold.exchange(true))
+    return;
+  TSettingsStore::TRefusalHandler lHandler;
+  {
+    std::lock_guard<std::mutex> lLock(gRefusalLock);
+    lHandler = gRefusalHandler;
+  }
+  if (lHandler)
+    lHandler(aFileName, aReason);
+  else
+    std::fprintf(stderr, "Kelno: the options file \"%s\" is not saved: %s\n", QFile::encodeName(aFileName).constData(),
+                 aReason.toLocal8Bit().constData());
+}
+
 } // namespace
+
+void TSettingsStore::SetRefusalHandler(TRefusalHandler aHandler)
+{
+  std::lock_guard<std::mutex> lLock(gRefusalLock);
+  gRefusalHandler = std::move(aHandler);
+  gRefusalTold = false;
+}
 
 TSettingsStore::TSettingsStore(const QString &aFileName)
     : fSettings(std::make_unique<QSettings>(aFileName.isEmpty() ? DefaultFileName() : aFileName, QSettings::IniFormat))
@@ -197,7 +231,18 @@ void TSettingsStore::Flush()
 {
   const QString lFile = fSettings->fileName();
   QDir().mkpath(QFileInfo(lFile).absolutePath());
-  if (!QFileInfo::exists(lFile)) {
+  // Before anything changes it: making the file owner-only would make a
+  // file of the user's that is read-only writable again.
+  const QString lRefusal = ReplaceRefusal(lFile);
+  if (!lRefusal.isEmpty()) {
+    fChanged = false;
+    TellRefusal(lFile, lRefusal);
+    return;
+  }
+  const QByteArray lName = QFile::encodeName(lFile);
+  struct stat lBefore;
+  const bool lExisted = ::stat(lName.constData(), &lBefore) == 0;
+  if (!lExisted) {
     // Created owner-only before the first value reaches it.
     QFile f(lFile);
     if (f.open(QIODevice::WriteOnly))
@@ -206,6 +251,13 @@ void TSettingsStore::Flush()
   QFile::setPermissions(lFile, kOwnerOnly);
   fSettings->sync();
   QFile::setPermissions(lFile, kOwnerOnly);
+  // The file is written anew: where root writes another account's options,
+  // they stay that account's.
+  struct stat lAfter;
+  if (lExisted && ::stat(lName.constData(), &lAfter) == 0
+      && (lAfter.st_uid != lBefore.st_uid || lAfter.st_gid != lBefore.st_gid)
+      && ::chown(lName.constData(), lBefore.st_uid, lBefore.st_gid) != 0)
+    std::fprintf(stderr, "Kelno: the options file \"%s\" could not be given back to its owner\n", lName.constData());
   fChanged = false;
   if (fSettings->status() != QSettings::NoError)
     throw std::runtime_error(QStringLiteral("Cannot write the options file \"%1\"").arg(lFile).toStdString());

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -47,9 +48,18 @@ public:
   // The key with its values and subkeys.
   void DeleteKey(const QString &aKey);
 
-  // Writes pending changes to the file (owner-only). Throws
-  // std::runtime_error when the file cannot be written.
+  // Writes pending changes to the file (owner-only, and with the owner and
+  // group it had). A file this account may not write (ReplaceRefusal,
+  // platform/SaveFileCommit.h) stays as it is: the user may keep the options
+  // so on purpose. That is no error of the caller's; the first refusal of
+  // the process goes to the refusal handler. Throws std::runtime_error when
+  // the file cannot be written otherwise.
   void Flush();
+
+  // Told once a process when a Flush leaves the options file alone (by
+  // default a line on standard error).
+  using TRefusalHandler = std::function<void(const QString &aFileName, const QString &aReason)>;
+  static void SetRefusalHandler(TRefusalHandler aHandler);
 
 private:
   std::unique_ptr<QSettings> fSettings;

@@ -306,8 +306,10 @@ TEST_F(FileOps, ALosslessTurnChangesTheFileAndItsRecordAndStopsAtANonJpeg)
   fModel->SaveCrop(e.ThumbView->Items()[0]->ID, ctThumbnail, TRect{60, 0, 70, 10});
   fDatabase->SaveCropRect(lFolder + QStringLiteral("/p000.jpg"), ctThumbnail, TRect{60, 0, 70, 10});
   const QByteArray lPng = TTempFolder::Read(lFolder + QStringLiteral("/p002.png"));
-  // The PNG ends the run after the two JPEG files.
+  // The PNG ends the run after the two JPEG files, which lose their bottom
+  // edges once the question about them is answered Yes.
   Select({0, 1, 2});
+  fDialogs.Push(mrYes);
   e.LossJPEGTransformSelected(ljRotate90);
   for (int i : {0, 1}) {
     const TMemImageInfo r = Record(i);
@@ -323,7 +325,9 @@ TEST_F(FileOps, ALosslessTurnChangesTheFileAndItsRecordAndStopsAtANonJpeg)
   EXPECT_EQ(fDatabase->LoadThumbnailRect(lFolder + QStringLiteral("/p000.jpg"), ctThumbnail), (TRect{22, 60, 32, 70}))
       << "a full refresh keeps the turned crop";
   EXPECT_EQ(TTempFolder::Read(lFolder + QStringLiteral("/p002.png")), lPng);
-  EXPECT_TRUE(fDialogs.Asked.empty());
+  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  EXPECT_TRUE(fDialogs.Asked[0].Msg.contains(QStringLiteral("these 2 pictures")))
+      << fDialogs.Asked[0].Msg.toStdString();
 }
 
 TEST_F(FileOps, EditPassesTheFileAsOneArgumentAndWithoutAnEditorNoStartsNothing)

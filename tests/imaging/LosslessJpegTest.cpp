@@ -1,5 +1,6 @@
 // Lossless JPEG turns and flips against jpegtran: the same pixels, every
-// marker kept, edge blocks trimmed, and nothing written over a broken file.
+// marker kept, edge blocks cut off only where agreed, and nothing written
+// over a broken file.
 
 #include "imaging/LosslessJpeg.h"
 #include "ImagingTestUtil.h"
@@ -13,6 +14,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 
 namespace {
 
@@ -55,6 +57,22 @@ QString TaggedJpeg(const TTempFolder &aFolder, const QString &aName)
   return lName;
 }
 
+// A JPEG of aSize with the colour subsampling aSubsampling (TJSAMP_...).
+QString Encoded(const TTempFolder &aFolder, const QString &aName, QSize aSize, int aSubsampling)
+{
+  const QImage lImage = PatternImage(aSize.width(), aSize.height()).convertToFormat(QImage::Format_RGBX8888);
+  tjhandle lHandle = tjInitCompress();
+  unsigned char *lOut = nullptr;
+  unsigned long lSize = 0;
+  const int lRc = tjCompress2(lHandle, lImage.constBits(), lImage.width(), int(lImage.bytesPerLine()), lImage.height(),
+                              TJPF_RGBX, &lOut, &lSize, aSubsampling, 90, 0);
+  const QByteArray lJpeg(reinterpret_cast<const char *>(lOut), qsizetype(lSize));
+  tjFree(lOut);
+  tjDestroy(lHandle);
+  EXPECT_EQ(lRc, 0);
+  return aFolder.Write(aName, lJpeg);
+}
+
 } // namespace
 
 TEST(LosslessJpeg, EqualsJpegtranWithTrimAndKeepsEveryMarker)
@@ -82,7 +100,7 @@ TEST(LosslessJpeg, EqualsJpegtranWithTrimAndKeepsEveryMarker)
                   .ExitCode,
               0);
 
-    const TLosslessJpegResult r = LosslessJpegTransform(lOurs, c.Transform);
+    const TLosslessJpegResult r = LosslessJpegTransform(lOurs, c.Transform, LosslessJpegCut(lOurs, c.Transform));
     const QImage lExpected = Decoded(lTheirs);
     EXPECT_EQ(r.OldSize, QSize(70, 45));
     EXPECT_EQ(r.NewSize, lExpected.size());
@@ -100,7 +118,7 @@ TEST(LosslessJpeg, TheTrimmedEdgeIsTheLeftOrTopOne)
   // the left: the result is narrower, as tall as the source is wide.
   TTempFolder lFolder;
   const QString lName = SavePicture(lFolder.File(QStringLiteral("p.jpg")), PatternImage(70, 45), "JPG", 90);
-  const TLosslessJpegResult r = LosslessJpegTransform(lName, ljRotate90);
+  const TLosslessJpegResult r = LosslessJpegTransform(lName, ljRotate90, LosslessJpegCut(lName, ljRotate90));
   EXPECT_EQ(r.NewSize, QSize(32, 70));
   const TLosslessJpegResult r2 = LosslessJpegTransform(lName, ljFlipHorizontal);
   EXPECT_EQ(r2.OldSize, QSize(32, 70));
@@ -123,4 +141,55 @@ TEST(LosslessJpeg, ABrokenOrForeignFileIsLeftAsItWas)
   EXPECT_THROW(LosslessJpegTransform(lJpeg, ljRotate180), EImagingError);
   EXPECT_EQ(TTempFolder::Read(lJpeg), lCut);
   EXPECT_EQ(QDir(lFolder.Path()).entryList(QDir::Files).size(), 2) << "no temporary file stays behind";
+}
+
+// What each transform would cut off, by the picture's size and blocks: the
+// edge it cannot move, as many pixels as stand past the last whole block.
+// Without agreement such a picture stays as it is; with it exactly those
+// pixels go. A picture that changed after it was asked about stays too.
+TEST(LosslessJpeg, EdgesGoOnlyWhereAgreed)
+{
+  const struct {
+    const char *Name;
+    QSize Size;
+    int Subsampling;
+    TLosslessJpegTransform Transform;
+    int Right, Bottom;
+  } kCases[] = {
+      {"whole 4:2:0 blocks", {400, 256}, TJSAMP_420, ljRotate90, 0, 0},
+      {"whole 4:2:0 blocks", {400, 256}, TJSAMP_420, ljRotate180, 0, 0},
+      {"the bottom edge", {400, 250}, TJSAMP_444, ljRotate90, 0, 2},
+      {"the bottom edge", {400, 250}, TJSAMP_444, ljFlipVertical, 0, 2},
+      {"the edge a flip leaves", {400, 250}, TJSAMP_444, ljFlipHorizontal, 0, 0},
+      {"the right edge", {70, 48}, TJSAMP_420, ljRotate270, 6, 0},
+      {"the right edge", {70, 48}, TJSAMP_420, ljFlipHorizontal, 6, 0},
+      {"both edges", {70, 45}, TJSAMP_420, ljRotate180, 6, 13},
+      {"4:2:2 blocks", {70, 45}, TJSAMP_422, ljRotate180, 6, 5},
+      {"grey blocks", {70, 45}, TJSAMP_GRAY, ljRotate90, 0, 5},
+  };
+  TTempFolder lFolder;
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    SCOPED_TRACE(int(c.Transform));
+    const QString lFile = Encoded(lFolder, QStringLiteral("p.jpg"), c.Size, c.Subsampling);
+    const TLosslessJpegCut lCut = LosslessJpegCut(lFile, c.Transform);
+    EXPECT_EQ(std::pair(lCut.Right, lCut.Bottom), std::pair(c.Right, c.Bottom));
+    EXPECT_EQ(lCut.Block, QSize(tjMCUWidth[c.Subsampling], tjMCUHeight[c.Subsampling]));
+    const QByteArray lBefore = TTempFolder::Read(lFile);
+    if (lCut.Cuts()) {
+      EXPECT_THROW(LosslessJpegTransform(lFile, c.Transform), EImagingError);
+      EXPECT_EQ(TTempFolder::Read(lFile), lBefore) << "nothing goes unasked";
+    }
+    const TLosslessJpegResult r = LosslessJpegTransform(lFile, c.Transform, lCut);
+    const QSize lLeft(c.Size.width() - c.Right, c.Size.height() - c.Bottom);
+    EXPECT_EQ(r.NewSize, LosslessJpegRotation(c.Transform) % 18000 == 0 ? lLeft : lLeft.transposed());
+    EXPECT_EQ(Decoded(lFile).size(), r.NewSize);
+  }
+  // Asked about a picture of another size than the one now there.
+  const QString lFile = Encoded(lFolder, QStringLiteral("p.jpg"), {70, 45}, TJSAMP_420);
+  const TLosslessJpegCut lAsked = LosslessJpegCut(lFile, ljRotate90);
+  Encoded(lFolder, QStringLiteral("p.jpg"), {70, 42}, TJSAMP_420);
+  const QByteArray lNow = TTempFolder::Read(lFile);
+  EXPECT_THROW(LosslessJpegTransform(lFile, ljRotate90, lAsked), EImagingError);
+  EXPECT_EQ(TTempFolder::Read(lFile), lNow);
 }

@@ -3,11 +3,13 @@
 
 #include "MetaTestUtil.h"
 #include "WriterTestUtil.h"
+#include "common/AnotherAccount.h"
 #include "common/TestUtil.h"
 #include "core/Globals.h"
 #include "metadata/ExifUtils.h"
 #include "metadata/Exifrotation.h"
 #include "metadata/KelnoExif.h"
+#include "metadata/MetaFileWrite.h"
 #include "metadata/TwExif.h"
 
 #include <QFile>
@@ -255,10 +257,24 @@ TEST_F(Writers, OrientationWriterLeavesWhatItCannotWrite)
     EXPECT_FALSE(SetEXIFRotation(file, 90, true));
     EXPECT_EQ(TTempFolder::Read(file), c.Content);
   }
-  const QString readOnly = fFolder.Write("ro.jpg", RealJpeg(exif));
-  QFile::setPermissions(readOnly, QFileDevice::ReadOwner);
-  EXPECT_FALSE(SetEXIFRotation(readOnly, 90, true));
-  EXPECT_EQ(GetEXIFRotation(readOnly), 270);
+  // A file this account may not write, as the kernel answers it: as
+  // nobody, neither a read-only file nor another account's; root may.
+  for (const TNotWritable k : kNotWritableKinds) {
+    SCOPED_TRACE(NotWritableName(k));
+    const QString file = fFolder.Write("ro.jpg", RealJpeg(exif));
+    MakeNotWritable(file, k);
+    const TFileState before = FileState(file);
+    {
+      TAsNobody nobody({fFolder.Path()});
+      if (!nobody.Active())
+        GTEST_SKIP() << "this thread cannot reach files as nobody";
+      EXPECT_TRUE(IsReadOnlyFile(file));
+      EXPECT_FALSE(SetEXIFRotation(file, 90, true));
+    }
+    EXPECT_EQ(FileState(file), before);
+    EXPECT_FALSE(IsReadOnlyFile(file)) << "root may write it";
+    QFile::remove(file);
+  }
   EXPECT_FALSE(SetEXIFRotation(fFolder.File("missing.jpg"), 90, true));
   EXPECT_EQ(GetEXIFRotation(fFolder.File("missing.jpg")), 0);
 }

@@ -1,5 +1,7 @@
 #include "platform/FileTransfer.h"
+#include "common/AnotherAccount.h"
 #include "common/TestUtil.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -151,6 +153,38 @@ TEST(FileTransfer, MoveAndRefusals)
                     {{}, [](const QString &, const QString &) { return oaOverwrite; }});
   EXPECT_EQ(r.Errors.size(), 1);
   EXPECT_EQ(TTempFolder::Read(t.File("moved/album/a.jpg")), "a");
+}
+
+// A copy or a move onto a file this account may not write, as nobody: no
+// question about it, an error naming it, and the file as it was.
+TEST(FileTransfer, AFileThisAccountMayNotWriteIsNeitherAskedAboutNorReplaced)
+{
+  for (const bool lMove : {false, true})
+    for (const TNotWritable k : kNotWritableKinds) {
+      SCOPED_TRACE(lMove ? "move" : "copy");
+      SCOPED_TRACE(NotWritableName(k));
+      TTempFolder t;
+      const QString lSource = t.Write(QStringLiteral("new/photo.jpg"), "new");
+      const QString lTarget = t.Write(QStringLiteral("photo.jpg"), "old");
+      ASSERT_TRUE(GiveToNobody(t.Path(), true));
+      MakeNotWritable(lTarget, k);
+      const TFileState lBefore = FileState(lTarget);
+      int lAsked = 0;
+      TTransferOutcome r;
+      {
+        TAsNobody lNobody({t.Path()});
+        if (!lNobody.Active())
+          GTEST_SKIP() << "this thread cannot reach files as nobody";
+        r = TransferFiles({{lSource, lTarget}}, lMove, {{}, [&](const QString &, const QString &) {
+                                                          ++lAsked;
+                                                          return oaOverwrite;
+                                                        }});
+      }
+      EXPECT_EQ(lAsked, 0);
+      EXPECT_EQ(r.Errors, QStringList{lTarget + QStringLiteral(": ") + QLatin1String(kReadOnlyFileReason)});
+      EXPECT_EQ(FileState(lTarget), lBefore);
+      EXPECT_EQ(TTempFolder::Read(lSource), "new");
+    }
 }
 
 // /dev/shm is a file system of its own on most machines: a move from there

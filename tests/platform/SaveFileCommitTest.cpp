@@ -4,6 +4,7 @@
 // after the writer is killed.
 
 #include "platform/SaveFileCommit.h"
+#include "common/AnotherAccount.h"
 #include "common/TestUtil.h"
 #include "platform/HiddenTemporary.h"
 
@@ -14,6 +15,7 @@
 #include <QThread>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -145,6 +147,109 @@ TEST(SaveFileCommit, AFolderIsNotReplaced)
   EXPECT_FALSE(lOut.open(QIODevice::WriteOnly));
   EXPECT_FALSE(lOut.errorString().isEmpty());
   EXPECT_TRUE(QFileInfo(lFolder).isDir());
+}
+
+// A file is replaced only where the kernel lets this account write it. As
+// nobody, in a folder of its own: not its read-only file, nor another
+// account's, nor through a link, each with the file's reason and every byte,
+// the owner and the mode kept; another account's file that all may write,
+// and its own, are replaced with their mode. Root may write them all, and
+// the new file keeps the owner and group of the one it replaces.
+TEST(SaveFileCommit, OnlyAFileThisAccountMayWriteIsReplaced)
+{
+  const struct {
+    const char *Name;
+    uid_t Owner;
+    mode_t Mode;
+    bool Replaced;
+  } kCases[] = {
+      {"its own read-only file", kNobody, 0444, false},
+      {"another account's file", 0, 0644, false},
+      {"another account's file that all may write", 0, 0666, true},
+      {"its own file", kNobody, 0640, true},
+  };
+  for (const bool lUnnamed : {true, false}) {
+    SCOPED_TRACE(lUnnamed ? "unnamed" : "hidden name");
+    TSaveWay lWay(lUnnamed);
+    for (const auto &c : kCases) {
+      SCOPED_TRACE(c.Name);
+      TTempFolder lTemp;
+      const QString lFile = lTemp.Write(QStringLiteral("page.html"), "old");
+      const QString lLink = lTemp.File(QStringLiteral("link.html"));
+      ASSERT_TRUE(QFile::link(lFile, lLink));
+      ASSERT_TRUE(GiveToNobody(lTemp.Path(), true));
+      ASSERT_EQ(::chown(QFile::encodeName(lFile).constData(), c.Owner, c.Owner), 0);
+      ASSERT_EQ(::chmod(QFile::encodeName(lFile).constData(), c.Mode), 0);
+      const TFileState lBefore = FileState(lFile);
+      for (const QString &lName : {lLink, lFile}) {
+        QString lError;
+        bool lSaved = false;
+        {
+          TAsNobody lNobody({lTemp.Path()});
+          if (!lNobody.Active())
+            GTEST_SKIP() << "this thread cannot reach files as nobody";
+          TSaveFile lOut(lName);
+          lSaved = lOut.open(QIODevice::WriteOnly) && lOut.write("new") == 3 && CommitSaveFile(lOut);
+          lError = lOut.errorString();
+        }
+        EXPECT_EQ(lSaved, c.Replaced) << lError.toStdString();
+        if (c.Replaced) {
+          EXPECT_EQ(TTempFolder::Read(lFile), "new");
+          EXPECT_EQ(FileState(lFile).Mode, c.Mode);
+        } else {
+          EXPECT_EQ(lError, QString::fromLatin1(kReadOnlyFileReason));
+          EXPECT_EQ(FileState(lFile), lBefore);
+        }
+        EXPECT_EQ(Entries(lTemp.Path()), QStringList({QStringLiteral("link.html"), QStringLiteral("page.html")}));
+      }
+    }
+  }
+
+  // Root replaces a file of nobody's as nobody's, by either way.
+  TTempFolder lTemp;
+  const QString lFile = lTemp.Write(QStringLiteral("page.html"), "old");
+  ASSERT_TRUE(GiveToNobody(lFile));
+  ASSERT_EQ(::chmod(QFile::encodeName(lFile).constData(), 02640), 0);
+  TFileState lExpected = FileState(lFile);
+  {
+    TSaveFile lOut(lFile);
+    ASSERT_TRUE(lOut.open(QIODevice::WriteOnly) && lOut.write("new") == 3 && CommitSaveFile(lOut));
+  }
+  lExpected.Bytes = "new";
+  EXPECT_EQ(FileState(lFile), lExpected);
+  const QString lComplete = lTemp.Write(QStringLiteral("complete"), "copied");
+  QString lReason;
+  ASSERT_TRUE(ReplaceFileWith(lFile, lComplete, lReason)) << lReason.toStdString();
+  lExpected.Bytes = "copied";
+  EXPECT_EQ(FileState(lFile), lExpected);
+}
+
+// The question that every writer asks, for a file and a folder, and the
+// complete file that ReplaceFileWith would put in place, which it leaves
+// where it was when it may not.
+TEST(SaveFileCommit, TheRefusalNamesTheFileOrTheFolder)
+{
+  TTempFolder lTemp;   // nobody's to write
+  TTempFolder lTheirs; // root's, open to read
+  const QString lTheirsFile = lTheirs.Write(QStringLiteral("page.html"), "old");
+  ASSERT_EQ(::chmod(QFile::encodeName(lTheirs.Path()).constData(), 0755), 0);
+  const QString lOwn = lTemp.Write(QStringLiteral("own.html"), "old");
+  const QString lComplete = lTemp.Write(QStringLiteral("complete"), "new");
+  ASSERT_TRUE(GiveToNobody(lTemp.Path(), true));
+  TAsNobody lNobody({lTemp.Path()});
+  if (!lNobody.Active())
+    GTEST_SKIP() << "this thread cannot reach files as nobody";
+  EXPECT_EQ(ReplaceRefusal(lTheirsFile), QString::fromLatin1(kReadOnlyFileReason));
+  EXPECT_EQ(ReplaceRefusal(lTheirs.File(QStringLiteral("new.html"))), QString::fromLatin1(kReadOnlyFolderReason));
+  EXPECT_EQ(ReplaceRefusal(lOwn), QString());
+  EXPECT_EQ(ReplaceRefusal(lTemp.File(QStringLiteral("new.html"))), QString());
+  QString lReason;
+  EXPECT_FALSE(ReplaceFileWith(lTheirsFile, lComplete, lReason));
+  EXPECT_EQ(lReason, QString::fromLatin1(kReadOnlyFileReason));
+  EXPECT_EQ(TTempFolder::Read(lTheirsFile), "old");
+  EXPECT_EQ(TTempFolder::Read(lComplete), "new");
+  EXPECT_TRUE(ReplaceFileWith(lOwn, lComplete, lReason)) << lReason.toStdString();
+  EXPECT_EQ(TTempFolder::Read(lOwn), "new");
 }
 
 // Run by the next test in a child process: writes beside a file and waits to

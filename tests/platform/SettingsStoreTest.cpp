@@ -1,4 +1,5 @@
 #include "platform/SettingsStore.h"
+#include "tests/common/AnotherAccount.h"
 #include "tests/common/TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,53 @@ TEST(SettingsStore, AFileThatCannotBeWrittenIsReported)
   TSettingsStore s(lFolder.File(QStringLiteral("blocker/o.ini")));
   s.WriteInteger(QStringLiteral("K"), QStringLiteral("v"), 1);
   EXPECT_THROW(s.Flush(), std::runtime_error);
+}
+
+// An options file this account may not write stays as it is, and the first
+// refusal of the process is told once; an options file that root writes
+// for another account stays that account's.
+TEST(SettingsStore, AFileThisAccountMayNotWriteIsLeftAndToldOnce)
+{
+  QStringList lTold;
+  TSettingsStore::SetRefusalHandler(
+      [&](const QString &aFile, const QString &aReason) { lTold << aFile + ": " + aReason; });
+  for (const TNotWritable k : kNotWritableKinds) {
+    SCOPED_TRACE(NotWritableName(k));
+    TTempFolder lFolder;
+    const QString lFile = lFolder.Write(QStringLiteral("options.ini"), "[General]\nCount=1\n");
+    ASSERT_TRUE(GiveToNobody(lFolder.Path()));
+    MakeNotWritable(lFile, k);
+    const TFileState lBefore = FileState(lFile);
+    {
+      TAsNobody lNobody({lFolder.Path()});
+      if (!lNobody.Active())
+        GTEST_SKIP() << "this thread cannot reach files as nobody";
+      TSettingsStore s(lFile);
+      s.WriteInteger(QStringLiteral("General"), QStringLiteral("Count"), 2);
+      EXPECT_NO_THROW(s.Flush());
+    }
+    EXPECT_EQ(FileState(lFile), lBefore);
+  }
+  EXPECT_EQ(lTold.size(), 1) << lTold.join('\n').toStdString();
+  EXPECT_TRUE(lTold.value(0).endsWith(QStringLiteral("options.ini: File is read-only")))
+      << lTold.value(0).toStdString();
+  TSettingsStore::SetRefusalHandler(nullptr);
+
+  TTempFolder lFolder;
+  const QString lFile = lFolder.Write(QStringLiteral("options.ini"), "[General]\nCount=1\n");
+  ASSERT_TRUE(GiveToNobody(lFile));
+  ASSERT_EQ(::chmod(QFile::encodeName(lFile).constData(), 0600), 0);
+  {
+    TSettingsStore s(lFile);
+    s.WriteInteger(QStringLiteral("General"), QStringLiteral("Count"), 2);
+    s.Flush();
+  }
+  const TFileState lAfter = FileState(lFile);
+  EXPECT_EQ(std::pair(lAfter.Owner, lAfter.Mode), std::pair(kNobody, mode_t(0600)));
+  int32_t lCount = 0;
+  EXPECT_EQ(TSettingsStore(lFile).ReadInteger(QStringLiteral("General"), QStringLiteral("Count"), lCount),
+            TSettingsStore::rrOk);
+  EXPECT_EQ(lCount, 2);
 }
 
 } // namespace

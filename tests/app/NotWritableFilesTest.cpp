@@ -1,0 +1,189 @@
+// Every write that replaces a file leaves a file this account may not write
+// as it was, byte for byte with its owner and mode, and says so: the
+// explorer's lossless turn and Ctrl+R with the EXIF orientation, the
+// designer's Save and Save Style, a database backup over an existing file,
+// Kelno's own options file and the store of known settings files through
+// --allow; each against a read-only file and another account's, as the
+// account nobody.
+
+#include "KelnoRun.h"
+#include "common/AnotherAccount.h"
+#include "core/GalleryFileService.h"
+#include "core/KelnoErrors.h"
+#include "database/DataModuleHooks.h"
+#include "explorer/ExplorerWindowFixture.h"
+#include "imaging/LosslessJpeg.h"
+#include "metadata/KelnoExif.h"
+
+#include <QAction>
+#include <QProcess>
+#include <QStandardPaths>
+#include <functional>
+
+namespace {
+
+class NotWritableFiles : public ExplorerWindow {
+protected:
+  NotWritableFiles()
+  {
+    Settings.EXIFAutoRotate = true;
+    Settings.EXIFSaveOrientationOnRotate = true;
+    Settings.EXIFRotationConfirmSave = true;
+    ResetConfirmRotateEXIF();
+  }
+  ~NotWritableFiles() override { DataModuleHooks().AskFileName = fAskFileName; }
+  void SelectFile(const QString &aFileName)
+  {
+    const TThumbItems &lItems = fExplorer->ThumbView->Items();
+    for (int i = 0; i < lItems.Count(); ++i)
+      if (lItems[i]->Caption() == QFileInfo(aFileName).fileName())
+        Select({i});
+  }
+  decltype(DataModuleHooks().AskFileName) fAskFileName = DataModuleHooks().AskFileName;
+};
+
+struct TWrite {
+  const char *Name;
+  const char *File;    // made in the folder shown; a picture turned by the explorer
+  const char *Message; // what the user is told; %1 is the file
+  std::function<void(const QString &aFile)> Run;
+};
+
+} // namespace
+
+TEST_F(NotWritableFiles, NoWriteReplacesAFileThisAccountMayNotWrite)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
+    GTEST_SKIP() << "exiftool is not available to give the pictures an EXIF orientation";
+  const TWrite kWrites[] = {
+      {"a lossless turn (Ctrl+Shift+R)", "turned.jpg", "Unable to transform \"%1\". File is read-only.",
+       [this](const QString &aFile) {
+         SelectFile(aFile);
+         fExplorer->LossJPEGTransformSelected(ljRotate90);
+       }},
+      {"Ctrl+R with the EXIF orientation", "oriented.jpg",
+       "Unable to save the EXIF orientation of \"%1\". File is read-only.\nThe rotation is kept in the image database.",
+       [this](const QString &aFile) {
+         SelectFile(aFile);
+         fExplorer->ActionRotateRight->trigger();
+       }},
+      {"the designer's Save (Ctrl+S)", "gallery.kln", "Cannot write the file \"%1\": File is read-only",
+       [](const QString &aFile) { RunGuarded([&] { GalleryFileService().SaveKelnoFile(aFile, false, false); }); }},
+      {"the designer's Save Style", "style.kls", "Cannot write the file \"%1\": File is read-only",
+       [](const QString &aFile) { RunGuarded([&] { GalleryFileService().SaveKelnoFile(aFile, true, false); }); }},
+      {"a database backup over an existing file", "backup.klk",
+       "Kelno database backup failed.\nUnable to write \"%1\". File is read-only.",
+       [this](const QString &aFile) {
+         DataModuleHooks().AskFileName = [aFile](const TDBFileDialogRequest &) { return aFile; };
+         fDatabase->BackupDatabase();
+       }},
+  };
+  const QString lFolder = fTemp.File(QStringLiteral("mine"));
+  QStringList lFiles;
+  for (const TWrite &w : kWrites)
+    for (const TNotWritable k : kNotWritableKinds) {
+      const QString lFile = lFolder + QStringLiteral("/%1-%2").arg(int(k)).arg(QLatin1String(w.File));
+      if (lFile.endsWith(QLatin1String(".jpg"))) {
+        MakeJpegs(lFolder + QStringLiteral("/made"), 1, 64, 48);
+        ASSERT_TRUE(QFile::rename(lFolder + QStringLiteral("/made/p000.jpg"), lFile));
+        ASSERT_EQ(
+            QProcess::execute(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                                           QStringLiteral("-Orientation#=1"), lFile}),
+            0);
+      } else {
+        fTemp.Write(QStringLiteral("mine/%1-%2").arg(int(k)).arg(QLatin1String(w.File)),
+                    "\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n\r\n[General]\r\nSourceFolder=/nowhere\r\n");
+      }
+      lFiles << lFile;
+    }
+  QDir(lFolder + QStringLiteral("/made")).removeRecursively();
+  Open();
+  Show(lFolder);
+  ASSERT_TRUE(LoadDone());
+
+  for (const TWrite &w : kWrites)
+    for (const TNotWritable k : kNotWritableKinds) {
+      SCOPED_TRACE(w.Name);
+      SCOPED_TRACE(NotWritableName(k));
+      const QString lFile = lFolder + QStringLiteral("/%1-%2").arg(int(k)).arg(QLatin1String(w.File));
+      MakeNotWritable(lFile, k);
+      const TFileState lBefore = FileState(lFile);
+      fDialogs.Asked.clear();
+      fDialogs.Push(mrOk);
+      {
+        TAsNobody lNobody({QDir::homePath()});
+        if (!lNobody.Active())
+          GTEST_SKIP() << "this thread cannot reach files as nobody";
+        w.Run(lFile);
+      }
+      EXPECT_EQ(FileState(lFile), lBefore);
+      EXPECT_EQ(fDialogs.Messages(), QStringList{QString::fromUtf8(w.Message).arg(lFile)});
+    }
+}
+
+// Kelno's own files, as the program started by nobody meets them: its
+// options file, which an unattended run leaves as it is and names in its log
+// and on standard error, and the store of known settings files, which
+// --allow leaves as it is and fails naming.
+TEST(NotWritableFilesOfKelno, TheProgramLeavesItsOwnFilesAsTheyAreAndSaysSo)
+{
+  QString lWhyNot;
+  const QStringList lLauncher = NobodyLauncher(&lWhyNot);
+  if (lLauncher.isEmpty())
+    GTEST_SKIP() << lWhyNot.toStdString();
+  const struct {
+    const char *Name;
+    const char *File; // below home
+    QStringList Arguments;
+    int ExitCode;
+    const char *Said; // on standard error; %1 is the file
+    bool Logged;
+  } kRuns[] = {
+      {"the options file of an unattended run",
+       ".config/Tarnwick/Kelno Image Zed Ired Ozizize.ini",
+       {QStringLiteral("-n")},
+       0,
+       "Unable to save Kelno's options to \"%1\". File is read-only.",
+       true},
+      {"the known settings files of --allow",
+       ".local/share/Tarnwick/Kelno Image Zed Ired Ozizize/known_settings_files",
+       {QStringLiteral("--allow"), QStringLiteral("%h/mail/gallery.kln")},
+       1,
+       "Cannot write the file \"%1\": File is read-only",
+       false},
+  };
+  for (const auto &c : kRuns)
+    for (const TNotWritable k : kNotWritableKinds) {
+      SCOPED_TRACE(c.Name);
+      SCOPED_TRACE(NotWritableName(k));
+      TKelnoRun r;
+      r.Launcher = lLauncher;
+      for (const char *lSub : {".config/Tarnwick", ".local/share/Tarnwick/Kelno Image Zed Ired Ozizize", ".cache",
+                               "runtime", "tmp", "mail"})
+        ASSERT_TRUE(QDir().mkpath(r.Home.File(QLatin1String(lSub))));
+      const QString lFile = r.Home.File(QLatin1String(c.File));
+      r.Home.Write(QStringLiteral("mail/gallery.kln"),
+                   "\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n\r\n"
+                   "[General]\r\nTargetFolderType=2\r\nTargetFolder=/tmp/elsewhere\r\n");
+      if (lFile.endsWith(QLatin1String("known_settings_files")))
+        r.Know(r.Home.Write(QStringLiteral("mine.kln"), "\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n"));
+      else
+        r.Home.Write(QLatin1String(c.File), "[General]\nOpenLastUsedFile=0\n");
+      ASSERT_TRUE(GiveToNobody(r.Home.Path(), true));
+      MakeNotWritable(lFile, k);
+      const TFileState lBefore = FileState(lFile);
+      const TOpenToNobody lPassable({r.Home.Path()}, false);
+      QStringList lArguments = c.Arguments;
+      lArguments.replaceInStrings(QStringLiteral("%h"), r.Home.Path());
+      r.Run(lArguments, false);
+      if (r.ExitCode == 126 || r.ExitCode == 127)
+        GTEST_SKIP() << "nobody cannot start the program in this build tree: " << r.Stderr.toStdString();
+      EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Stderr.toStdString();
+      EXPECT_EQ(FileState(lFile), lBefore);
+      const QString lSaid = QString::fromUtf8(c.Said).arg(lFile);
+      EXPECT_TRUE(r.Stderr.contains(lSaid)) << r.Stderr.toStdString();
+      if (c.Logged) {
+        EXPECT_TRUE(r.LogLines().join(QLatin1Char('\n')).contains(lSaid)) << r.LogLines().join('\n').toStdString();
+      }
+    }
+}
