@@ -127,7 +127,7 @@ void TGalleryRun::AddLeftOutToLog(const QString &aReason)
 
 QString TGalleryRun::ClosingLine() const
 {
-  const int lFailed = int(fWebActions->FailedPictures().size());
+  const int lFailed = int((fWebActions->FailedPictures() + fUnreadPictures).size());
   const QString lLeftOut = fLeftOut.isEmpty()
                                ? QString()
                                : QStringLiteral("; %1 item(s) left out until the file is allowed").arg(fLeftOut.size());

@@ -147,6 +147,8 @@ private:
   void PerformTasksThreads();
   void PerformTasksLinear();
   void PerformTasksAfter();
+  // Names the subfolder galleries that the pages link to and no run made yet.
+  void WarnOfMissingSubcategoryGalleries();
   void StartActions();
   bool RunCommand(TWebActionType aRunType, const QString &aCommand);
   // aCommand as it runs and as the log shows it; false when it does not run,
@@ -181,6 +183,9 @@ private:
   int fErrorCount = 0;
   QSet<QString> fLeftOut;
   int fPictureCount = 0; // selected for the run, before unmade ones were left out
+  // Pictures that could not be read: the gallery shows their file icon,
+  // which is no picture made of them.
+  QSet<QString> fUnreadPictures;
   bool fRunning = false, fCancelled = false, fExceptionRaised = false;
   bool fCancelReported = false;
   bool fDoCreateThumbnails = false;
