@@ -105,6 +105,8 @@ public:
   // many errors it met, how many pictures were made and how many failed,
   // and how many items of a file from elsewhere it left out.
   QString ClosingLine() const;
+  // Pictures of this run that were not made or could not be read.
+  int FailedPictureCount() const;
   void UpdateCopyProgress(const QString &aLabel, int aValue, TThreadAction &aThread);
   // Esc, Cancel or closing while running: asks "Cancel tasks?".
   void ShowCancelDialog();

@@ -380,10 +380,12 @@ void TGalleryRun::PerformTasksAfter()
   }
   if (Settings.AutoShowResults && InTaskSet(watCreateHTML) && !CommandLineProcessing && !MultiFolderProcessing)
     ShowWithDefaultBrowser(GetDefaultGalleryFullFileName());
-  WriteMessageToLogFile(ClosingLine());
+  const QString lClosing = ClosingLine();
+  WriteMessageToLogFile(lClosing);
   if (!MultiFolderProcessing)
     PlaySoundNotification();
-  AfterActionsStopped(QStringLiteral("Ready"));
+  // The end of a run with errors says so where the run shows its state.
+  AfterActionsStopped(fErrorCount > 0 || FailedPictureCount() > 0 ? lClosing : QStringLiteral("Ready"));
   if (FormKelnoMain)
     FormKelnoMain->OnActionsCompleted();
 }

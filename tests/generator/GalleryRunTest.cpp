@@ -802,7 +802,7 @@ TEST_F(GalleryRunTest, AFailingAfterCommandIsAnErrorOfItsStepAlone)
   EXPECT_EQ(r.ErrorCount(), 1);
   EXPECT_EQ(LinesWith(QStringLiteral("Cancel")), 0);
   EXPECT_EQ(r.ClosingLine(), QStringLiteral("Creating gallery completed with 1 error(s): 1 picture(s) made, 0 failed"));
-  EXPECT_EQ(r.TotalText, QStringLiteral("Ready"));
+  EXPECT_EQ(r.TotalText, r.ClosingLine()) << "the window's end says so too";
   EXPECT_TRUE(QFileInfo::exists(Settings.TargetFolder + QStringLiteral("/index.html")));
 }
 
@@ -817,7 +817,7 @@ TEST_F(GalleryRunTest, RunBeforeThatCannotStartFailsItsRowAndTheRunGoesOn)
   EXPECT_EQ(LinesWith(QStringLiteral("Error: Run command")), 1);
   EXPECT_EQ(StateOf(watRunBefore), tsFailed);
   EXPECT_EQ(StateOf(watCreateThumbnails), tsCompleted);
-  EXPECT_EQ(r.TotalText, QStringLiteral("Ready"));
+  EXPECT_EQ(r.TotalText, QStringLiteral("Creating gallery completed with 1 error(s): 1 picture(s) made, 0 failed"));
 }
 
 } // namespace
