@@ -7,9 +7,12 @@
 #include "core/KelnoFileRows.h"
 #include "core/KelnoOldFiles.h"
 #include "core/KelnoUtils.h"
+#include "core/ProgramOptionRanges.h"
 #include "core/PublishLocation.h"
 #include "core/TargetPaths.h"
 #include "core/twshared/TwUtils.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -267,6 +270,14 @@ void ReadOldLinkTypes()
     Settings.S_TN.LinkType = tltImages;
 }
 
+// A hand-written centre outside the picture would leave most of each
+// thumbnail blank, while the crop window shows the value held.
+void HoldCropCentres()
+{
+  for (int32_t *p : {&Settings.ThumbCropToFitXCenter, &Settings.ThumbCropToFitYCenter})
+    *p = std::clamp(*p, kCropCenterRange.Min, kCropCenterRange.Max);
+}
+
 void ClearDefaultColors()
 {
   for (QString *p :
@@ -309,6 +320,7 @@ void ReadKelnoSettings(const TMemIniFile64 &aIniFile, bool aIsStyle)
   ClearInvalidSizes();
   ReadOldLinkTypes();
   ClearDefaultColors();
+  HoldCropCentres();
 }
 
 void OpenNavigationData(const TMemIniFile64 &aConfigFile)

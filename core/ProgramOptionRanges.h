@@ -16,6 +16,9 @@ struct TOptionRange {
 inline constexpr TOptionRange kHTMLImageWidthRange{100, 100000};
 inline constexpr TOptionRange kHTMLImageHeightRange{100, 100000};
 inline constexpr TOptionRange kHTMLImageTimeoutRange{1, 6000};
+// Where crop to fit centres the kept part of a thumbnail, in percent of the
+// width and of the height (a gallery setting, held as a gallery file is read).
+inline constexpr TOptionRange kCropCenterRange{0, 100};
 
 // The values a choice may take. A value outside them takes the first, as
 // its list shows it, or, where a choice names what is unknown, the option's

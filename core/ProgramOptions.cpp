@@ -316,6 +316,8 @@ void LoadEnvironmentOptions()
   Settings.SoundNotificationFullFileName = Settings.DefaultSoundNotificationFullFileName;
   LoadEXIFSummaryFields();
   LoadGroup(kEnvironmentDefaultKeys, kEnvironmentKeys, int(std::size(kEnvironmentKeys)));
+  // A hand-edited file is held as the options window holds the two heights.
+  Settings.HTMLImageMinHeight = std::min(Settings.HTMLImageMinHeight, Settings.HTMLImageMaxHeight);
   // Early releases stored the inverse.
   const TSettingsStore lStore;
   bool lHide = false;

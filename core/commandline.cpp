@@ -90,6 +90,8 @@ bool IsGalleryOrStyleFile(const QString &aFileName)
   return HasExtension(aFileName, ".kln") || HasExtension(aFileName, ".kls");
 }
 
+const QString kNoTargetFolder = QStringLiteral("No target folder specified for -target command line option.");
+
 void LogError(const QString &aMessage)
 {
   CommandLineHadErrors = true;
@@ -129,14 +131,23 @@ void ParseCommandLineArguments(const QStringList &aArguments)
           ++i;
       }
     } else if (SameOption(lArgument, "-target")) {
-      if (lIsLast)
+      // "-target g.kln": the folder is missing, and the gallery file would
+      // be taken for it. Nothing runs: the file's own target is not the one
+      // the script meant.
+      if (lIsLast
+          || (i + 1 == lCount - 1 && IsGalleryOrStyleFile(aArguments[i + 1])
+              && !QFileInfo(aArguments[i + 1]).isDir())) {
+        LogError(kNoTargetFolder);
+        CommandLineTargetFolder.clear();
+        ++i;
         continue;
+      }
       CommandLineTargetFolder = aArguments[i + 1];
       if (!CommandLineTargetFolder.trimmed().isEmpty()) {
         CommandLineOptions |= CommandLineBit(coTargetFolder);
         ++i;
       } else {
-        LogError(QStringLiteral("No target folder specified for -target command line option."));
+        LogError(kNoTargetFolder);
         CommandLineTargetFolder.clear();
       }
     } else if (lIsLast) {

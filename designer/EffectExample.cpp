@@ -49,6 +49,30 @@ QSize EffectExampleSize(const QSize &aPicture, const TImageEffect &aChain, const
   return lSize.expandedTo(QSize(1, 1));
 }
 
+TBitmap32 ExampleCroppedToFit(const TBitmap32 &aPicture, const QSize &aPictureSize, const TImageEffect &aChain,
+                              const TExampleScaling &aScaling)
+{
+  TBitmap32 lCropped(aPicture);
+  if (!aScaling.ARLocked || !aScaling.CropToFit || aPicture.Empty() || aPictureSize.isEmpty())
+    return lCropped;
+  // The part the gallery keeps of the picture itself: the shape of the
+  // thumbnail inside the chain's margins.
+  const int dh = aChain.GetImageEffectDeltaHeight(), dw = aChain.GetImageEffectDeltaWidth();
+  int lHeight = 0, lWidth = 0;
+  ScaleHeightWidth(aPictureSize.height(), aPictureSize.width(), aScaling.MaxSize.height(), aScaling.MaxSize.width(), dh,
+                   dw, lHeight, lWidth, true, true, aScaling.ReduceOnly);
+  if (lHeight - dh > 0 && lWidth - dw > 0) {
+    lHeight -= dh;
+    lWidth -= dw;
+  }
+  // The same cut on the picture as loaded, at its own scale.
+  const double lX = double(aPicture.Width()) / aPictureSize.width();
+  const double lY = double(aPicture.Height()) / aPictureSize.height();
+  CropToFit(lCropped, aScaling.CropXCenter, aScaling.CropYCenter, std::max(1, qRound(lHeight * lY)),
+            std::max(1, qRound(lWidth * lX)), aScaling.ReduceOnly);
+  return lCropped;
+}
+
 TBitmap32 DrawEffectExample(const TBitmap32 &aPicture, TImageEffect &aChain, const QSize &aSize,
                             TG32ResamplingFilter aResampler)
 {

@@ -65,6 +65,8 @@ struct TExampleScaling {
   bool ARLocked = true, CropToFit = false;
   // Unless asked to reduce only, a picture smaller than MaxSize is enlarged.
   bool ReduceOnly = true;
+  // Where crop to fit keeps the picture, in percent of its width and height.
+  int CropXCenter = 50, CropYCenter = 50;
 };
 
 // The size the gallery makes of a picture of aPicture's size with aChain
@@ -72,6 +74,11 @@ struct TExampleScaling {
 // into aViewSize.
 QSize EffectExampleSize(const QSize &aPicture, const TImageEffect &aChain, const TExampleScaling &aScaling,
                         const QSize &aViewSize);
+
+// aPicture, loaded from a picture of aPictureSize, cut as the gallery cuts
+// that picture when it crops to fit; aPicture as it is when it does not.
+TBitmap32 ExampleCroppedToFit(const TBitmap32 &aPicture, const QSize &aPictureSize, const TImageEffect &aChain,
+                              const TExampleScaling &aScaling);
 
 // The picture fitted into aSize less the chain's margins, the chain drawn on
 // it, transparent parts on a checkerboard.

@@ -213,10 +213,13 @@ void TFormBorder::DrawExampleNow()
   TExampleScaling lScaling;
   GetSampleImageMaxSize(lScaling.MaxSize.rwidth(), lScaling.MaxSize.rheight());
   GetSampleImageRules(lScaling.ARLocked, lScaling.CropToFit, lScaling.ReduceOnly);
+  lScaling.CropXCenter = Settings.ThumbCropToFitXCenter;
+  lScaling.CropYCenter = Settings.ThumbCropToFitYCenter;
   TG32ResamplingFilter lResampler = g32rLanczos3;
   GetSampleImageResampler(lResampler);
-  const TBitmap32 lExample = DrawEffectExample(
-      fExamBitmap32, *c, EffectExampleSize(fExampleSource.PictureSize, *c, lScaling, lView), lResampler);
+  const TBitmap32 lExample =
+      DrawEffectExample(ExampleCroppedToFit(fExamBitmap32, fExampleSource.PictureSize, *c, lScaling), *c,
+                        EffectExampleSize(fExampleSource.PictureSize, *c, lScaling, lView), lResampler);
   fExampleImage = lExample.Image().copy();
   const TColor32 lBackground = GetExampleImageBGColor();
   static_cast<TExampleView *>(ImageExample)

@@ -41,6 +41,21 @@ QString WorkWithoutTasks(TCommandLineOptions aOptions)
          + QStringLiteral(" only together with -a, -t, -i or -h.");
 }
 
+// " Publishing is skipped." when the command line asks to publish.
+QString PublishSkipped()
+{
+  return HasOption(CommandLineOptions, coPublish) ? QStringLiteral(" Publishing is skipped.") : QString();
+}
+
+// The closing line before says what failed; the publish asked for is not
+// done either, and the log says so too.
+void EndFailedRunUnpublished()
+{
+  if (const QString lSkipped = PublishSkipped(); !lSkipped.isEmpty())
+    KelnoLogError(QStringLiteral("The gallery has errors.") + lSkipped);
+  EndFailedCommandLineRun();
+}
+
 } // namespace
 
 void TFormKelnoMain::PerformCommandlineActions()
@@ -108,11 +123,11 @@ void TFormKelnoMain::PerformCommandlineTasks()
   if (CommandLineRunTerminated())
     return;
   if (!lMade)
-    KelnoException(QStringLiteral("The gallery was not created."));
+    KelnoException(QStringLiteral("The gallery was not created.") + PublishSkipped());
   // The run's closing line has told what failed: the run fails, and a
   // gallery with errors is not published.
   if (fRunErrors > 0)
-    return EndFailedCommandLineRun();
+    return EndFailedRunUnpublished();
   PerformCommandlinePublish();
 }
 
@@ -124,9 +139,9 @@ void TFormKelnoMain::PerformCommandlineMultiFolder(TActionTypeSet aTasks)
   // A batch that ran has told its outcome in its closing line; one that
   // did not start or was stopped has not.
   if (lResult == brFailed)
-    return EndFailedCommandLineRun();
+    return EndFailedRunUnpublished();
   if (lResult != brCompleted)
-    KelnoException(QStringLiteral("Multi-folder processing did not create every gallery."));
+    KelnoException(QStringLiteral("Multi-folder processing did not create every gallery.") + PublishSkipped());
   PerformCommandlinePublish();
 }
 

@@ -1,5 +1,6 @@
 #include "designer/ImageOptionsRules.h"
 
+#include "core/ProgramOptionRanges.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
 
@@ -33,7 +34,7 @@ QString EffectsLabelText(const TEffectChainHolder &aChain)
 
 int ClampCropCenter(int aPercent)
 {
-  return std::clamp(aPercent, 0, 100);
+  return std::clamp(aPercent, kCropCenterRange.Min, kCropCenterRange.Max);
 }
 
 namespace {

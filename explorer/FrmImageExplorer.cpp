@@ -409,8 +409,12 @@ void TFormImageExplorer::WMPerformCommandLineActions()
     }
     // Without a user interface there is nothing to wait for.
     if (lNoGUI) {
-      WriteMessageToLogFile(QStringLiteral("No gallery file named on the command line; nothing to do."), true);
-      // A script that mistyped an option must not see success.
+      // A script that mistyped an option must not see success, in the last
+      // line as in the exit code.
+      WriteMessageToLogFile(CommandLineHadErrors
+                                ? QStringLiteral("Nothing was done: the command line has errors.")
+                                : QStringLiteral("No gallery file named on the command line; nothing to do."),
+                            true);
       QCoreApplication::exit(CommandLineHadErrors ? 1 : 0);
     }
     return;

@@ -125,9 +125,14 @@ void TGalleryRun::AddLeftOutToLog(const QString &aReason)
   AddLine(QStringLiteral("Warning: ") + aReason, [&aReason] { FormMultiFolders->AddLeftOutToLog(aReason); });
 }
 
+int TGalleryRun::FailedPictureCount() const
+{
+  return int((fWebActions->FailedPictures() + fUnreadPictures).size());
+}
+
 QString TGalleryRun::ClosingLine() const
 {
-  const int lFailed = int(fWebActions->FailedPictures().size());
+  const int lFailed = FailedPictureCount();
   const QString lLeftOut = fLeftOut.isEmpty()
                                ? QString()
                                : QStringLiteral("; %1 item(s) left out until the file is allowed").arg(fLeftOut.size());

@@ -105,6 +105,8 @@ public:
   // many errors it met, how many pictures were made and how many failed,
   // and how many items of a file from elsewhere it left out.
   QString ClosingLine() const;
+  // Pictures of this run that were not made or could not be read.
+  int FailedPictureCount() const;
   void UpdateCopyProgress(const QString &aLabel, int aValue, TThreadAction &aThread);
   // Esc, Cancel or closing while running: asks "Cancel tasks?".
   void ShowCancelDialog();
@@ -147,6 +149,8 @@ private:
   void PerformTasksThreads();
   void PerformTasksLinear();
   void PerformTasksAfter();
+  // Names the subfolder galleries that the pages link to and no run made yet.
+  void WarnOfMissingSubcategoryGalleries();
   void StartActions();
   bool RunCommand(TWebActionType aRunType, const QString &aCommand);
   // aCommand as it runs and as the log shows it; false when it does not run,
@@ -181,6 +185,9 @@ private:
   int fErrorCount = 0;
   QSet<QString> fLeftOut;
   int fPictureCount = 0; // selected for the run, before unmade ones were left out
+  // Pictures that could not be read: the gallery shows their file icon,
+  // which is no picture made of them.
+  QSet<QString> fUnreadPictures;
   bool fRunning = false, fCancelled = false, fExceptionRaised = false;
   bool fCancelReported = false;
   bool fDoCreateThumbnails = false;

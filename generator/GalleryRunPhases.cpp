@@ -19,6 +19,7 @@
 #include "generator/HTMLIndex.h"
 #include "generator/HTMLPageHelpers.h"
 #include "generator/HTMLPagePass.h"
+#include "generator/HTMLSubcategories.h"
 #include "generator/PreRunChecks.h"
 #include "generator/RunCommands.h"
 #include "generator/TakenFiles.h"
@@ -145,6 +146,7 @@ void TGalleryRun::InitializeTasks()
   fErrorCount = 0;
   fLeftOut.clear();
   fPictureCount = 0;
+  fUnreadPictures.clear();
   fView->LogCleared();
   // Worked out for every run: a command removed since the last run leaves no row.
   StartTakingFiles();
@@ -191,9 +193,10 @@ void TGalleryRun::PerformTasksBefore()
       return;
   }
   const QString lSource = SourceFolder();
+  TRefusedPictures lRefused;
   WriteMessageToLogFile(QStringLiteral("Creating gallery for ") + lSource);
   if (!RunStep(watGetImageInfo, QStringLiteral("Collecting image information"), QStringLiteral("Collecting image info"),
-               [this, &lSource] { FindImagesAndLoadImagesInfo(RunFolders, lSource); }))
+               [this, &lSource, &lRefused] { lRefused = FindImagesAndLoadImagesInfo(RunFolders, lSource); }))
     return;
   RemoveStaleTemporariesOfRun(RunFolders);
   const bool lSub = Settings.SubcategoriesGenerate;
@@ -201,14 +204,12 @@ void TGalleryRun::PerformTasksBefore()
       && !RunStep(watGetCategoryInfo, QStringLiteral("Collecting category information"),
                   QStringLiteral("Collecting subcategory info"), [this] { GetCategoriesInfo(RunFolders); }))
     return;
-  // The subcategory table links to the subfolders' own galleries; only the
-  // multi-folder run makes those.
-  if (lSub && !MultiFolderProcessing && CategoryCount() > 0 && InTaskSet(watCreateHTML))
-    LogWarning(QStringLiteral("The pages link to the galleries of %1 subfolder(s), which this run does not make: "
-                              "a subfolder's gallery is made by Multi-folder Processing.")
-                   .arg(CategoryCount()));
   if (MultiFolderProcessing || SelectedCount() > 0 || (lSub && CategoryCount() > 0))
     return;
+  // Checked pictures there were: why they could not be used is the run's end.
+  if (lRefused.Count > 0)
+    KelnoException(QStringLiteral("None of the %1 checked picture(s) can be used: ").arg(lRefused.Count)
+                   + lRefused.FirstReason);
   KelnoException(lSub ? QStringLiteral("No (checked) images or subcategories in source folder. Select a folder that "
                                        "contains images or subcategories.")
                       : QStringLiteral("No (checked) images in source folder. Select a folder that contains images."));
@@ -219,6 +220,9 @@ void TGalleryRun::PerformTasksThreads()
   SetTotalText(QStringLiteral("Creating thumbnails and images..."));
   const int lSelected = SelectedCount();
   fPictureCount = lSelected;
+  for (int i = 0; i < lSelected; ++i)
+    if (const TKelnoImageInfo *p = SelectedImages->Items(i); p->UseFileIcon())
+      fUnreadPictures.insert(p->FullFileName);
   if (InTaskSet(watModifyImages)) {
     if (lSelected > 0)
       Modify_Images_Initialize(RunFolders);
@@ -324,7 +328,24 @@ void TGalleryRun::PerformTasksLinear()
   StartDebugTimer();
   CreateHTML(PagePass);
   StopDebugTimer(QStringLiteral("Creating HTML pages"));
+  if (!fCancelled)
+    WarnOfMissingSubcategoryGalleries();
   SetActionState(lRow, fCancelled ? tsCancelled : tsCompleted);
+}
+
+void TGalleryRun::WarnOfMissingSubcategoryGalleries()
+{
+  // The subcategory table links to the subfolders' own galleries, which only
+  // a multi-folder run makes.
+  if (MultiFolderProcessing || !Settings.SubcategoriesGenerate || !Settings.IndexCreatePages || CategoryCount() == 0)
+    return;
+  const QStringList lMissing = MissingSubcategoryGalleries(PagePass);
+  if (lMissing.isEmpty())
+    return;
+  LogWarning(QStringLiteral("The pages link to the galleries of %1 subfolder(s) that do not exist yet: \"%2\". A "
+                            "subfolder's gallery is made by Multi-folder Processing.")
+                 .arg(lMissing.size())
+                 .arg(lMissing.join(QStringLiteral("\", \""))));
 }
 
 void TGalleryRun::PerformTasksAfter()
@@ -359,10 +380,12 @@ void TGalleryRun::PerformTasksAfter()
   }
   if (Settings.AutoShowResults && InTaskSet(watCreateHTML) && !CommandLineProcessing && !MultiFolderProcessing)
     ShowWithDefaultBrowser(GetDefaultGalleryFullFileName());
-  WriteMessageToLogFile(ClosingLine());
+  const QString lClosing = ClosingLine();
+  WriteMessageToLogFile(lClosing);
   if (!MultiFolderProcessing)
     PlaySoundNotification();
-  AfterActionsStopped(QStringLiteral("Ready"));
+  // The end of a run with errors says so where the run shows its state.
+  AfterActionsStopped(fErrorCount > 0 || FailedPictureCount() > 0 ? lClosing : QStringLiteral("Ready"));
   if (FormKelnoMain)
     FormKelnoMain->OnActionsCompleted();
 }
@@ -402,6 +425,12 @@ bool TGalleryRun::RunCommand(TWebActionType aRunType, const QString &aCommand)
     return true;
   // One line: the log keeps each message on a line of its own.
   const QString lMessage = QStringLiteral("Run command \"%1\" failed: %2.").arg(lDisplay, lFailure);
+  // After the gallery is made there is nothing left to proceed with or to
+  // cancel: the failure is an error of this step alone.
+  if (aRunType == watRunAfter) {
+    LogError(lMessage);
+    return false;
+  }
   if (!KelnoExceptionProceed(lMessage, QStringLiteral("Proceed creating the gallery?")))
     KelnoException(QStringLiteral("Gallery Creation Canceled."));
   return false;

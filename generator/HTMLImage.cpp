@@ -24,6 +24,7 @@
 #include "generator/pictures/ThumbNail.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -129,10 +130,15 @@ void Prepare_Close_Window_Code(THTMLPagePass &aPass)
   if (!PopupImagePages() || !(s.PopupImagePageAddCloseLink || s.ImagePage.LinkType == iltCloseWindow))
     return;
   // A button that is no picture falls back to its text, as the navigation
-  // buttons do; with neither there is nothing to click and no link.
+  // buttons do; with neither there is nothing to click and no link. A button
+  // that does not exist would be a broken picture naming a local path.
   QString lVisible;
-  if (!s.PopupImagePageCloseButton.trimmed().isEmpty())
-    lVisible = CreateKelnoImgTag(aPass, s.PopupImagePageCloseButton, s.PopupImagePageCloseText, false, false);
+  const QString &lButton = s.PopupImagePageCloseButton;
+  if (!lButton.trimmed().isEmpty() && !QFileInfo(lButton).isFile())
+    KelnoLogWarning(
+        QStringLiteral("The popup close button \"%1\" does not exist: the close link shows its text.").arg(lButton));
+  else if (!lButton.trimmed().isEmpty())
+    lVisible = CreateKelnoImgTag(aPass, lButton, s.PopupImagePageCloseText, false, false);
   if (lVisible.isEmpty() && !s.PopupImagePageCloseText.isEmpty())
     lVisible = AddNavStyle(s.PopupImagePageCloseText);
   aPass.Code_ImagePage_Navigation_Close_Window =

@@ -110,9 +110,9 @@ QString CreateKelnoImgTag(THTMLPagePass &aPass, const QString &aImageFileName, c
   lTag += aPass.HTML_Tag_End;
   if (lExists) {
     if (aDisabled)
-      CopyImageFile(Settings.SpacerFullFileName, QStringLiteral("spacer.gif"));
+      CopyImageFile(aPass, Settings.SpacerFullFileName, QStringLiteral("spacer.gif"));
     else
-      CopyImageFile(aImageFileName, QFileInfo(aImageFileName).fileName());
+      CopyImageFile(aPass, aImageFileName, QFileInfo(aImageFileName).fileName());
   }
   return lTag;
 }
@@ -137,7 +137,7 @@ QString CreateBackgroundImageHTML(THTMLPagePass &aPass, const QString &AnImage, 
     const QString lName = QFileInfo(AnImage).fileName();
     lResult = lPrefix + URLEncodeCheck(lName);
     if (s.NavImagesLocationType != flUserDefined)
-      CopyImageFile(AnImage, lName);
+      CopyImageFile(aPass, AnImage, lName);
   }
   if (aHTMLStyle)
     return lResult;
@@ -145,13 +145,15 @@ QString CreateBackgroundImageHTML(THTMLPagePass &aPass, const QString &AnImage, 
          + QLatin1Char('"');
 }
 
-void CopyImageFile(const QString &SourceFile, const QString &NewFileName)
+void CopyImageFile(THTMLPagePass &aPass, const QString &SourceFile, const QString &NewFileName)
 {
   if (!IsFile(SourceFile) || Settings.NavImagesLocationType == flUserDefined || NewFileName.isEmpty()
       || !MayTakeFile(SourceFile, nfPicture))
     return;
   const QString lFolder = GetKelnoImagesFolderName();
   const QString lTarget = PathInsideFolder(lFolder, NewFileName, {{QStringLiteral("navigation file"), NewFileName}});
+  if (aPass.NavigationCopiesFailed.contains(lTarget))
+    return;
   const QFileInfo lSourceInfo(SourceFile), lTargetInfo(lTarget);
   if (lTargetInfo.exists()
       && (lSourceInfo.canonicalFilePath() == lTargetInfo.canonicalFilePath()
@@ -159,9 +161,12 @@ void CopyImageFile(const QString &SourceFile, const QString &NewFileName)
     return;
   if (!QDir().mkpath(lFolder))
     KelnoException(QStringLiteral("Unable to create ") + lFolder + QStringLiteral(" folder."));
-  // A missing button is no reason to stop the gallery.
-  if (!CopyReplacing(SourceFile, lTarget))
-    KelnoLogWarning(CopyFailed(SourceFile, lTarget));
+  // Every page that shows the button would show it broken: an error of the
+  // run, though no reason to stop making the gallery.
+  if (!CopyReplacing(SourceFile, lTarget)) {
+    aPass.NavigationCopiesFailed.insert(lTarget);
+    KelnoLogError(CopyFailed(SourceFile, lTarget));
+  }
 }
 
 void CopyIncludeFiles(const QString &aIncludeFiles, const QString &aToFolder)

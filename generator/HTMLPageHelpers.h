@@ -80,9 +80,9 @@ QString CreateKelnoImgTag(THTMLPagePass &aPass, const QString &aImageFileName, c
                           bool aDisabled);
 // The address of a background picture, as an attribute or for a style sheet.
 QString CreateBackgroundImageHTML(THTMLPagePass &aPass, const QString &AnImage, bool OnIndexPage, bool aHTMLStyle);
-// Copies a picture into the navigation-images folder. A copy that fails is a
-// warning of the run; a folder that cannot be made raises.
-void CopyImageFile(const QString &SourceFile, const QString &NewFileName);
+// Copies a picture into the navigation-images folder. A copy that fails is an
+// error of the run, told once in a pass; a folder that cannot be made raises.
+void CopyImageFile(THTMLPagePass &aPass, const QString &SourceFile, const QString &NewFileName);
 // The template set's include files and the user's files into a page folder.
 void CopyIncludeFiles(const QString &aIncludeFiles, const QString &aToFolder);
 void CopyUserFiles(const QString &aUserFiles, const QString &aToFolder);

@@ -12,4 +12,5 @@ void THTMLPagePass::Clear()
   uLastImagePage = false;
   Code_ImagePage_QuickList_Lines.clear();
   ImagePage_StyleSheet_Made = false;
+  NavigationCopiesFailed.clear();
 }

@@ -7,6 +7,7 @@
 
 #include "core/HTMLEncodings.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -114,6 +115,7 @@ struct THTMLPagePass {
   // the list's end does.
   std::vector<qsizetype> Code_ImagePage_QuickList_Lines;
   bool ImagePage_StyleSheet_Made = false; // Code_ImagePage_StyleSheet is made, its file written
+  QSet<QString> NavigationCopiesFailed;   // targets of navigation pictures whose copy failed, each told once
 
   // The facts of the index templates; also filled before the pages, when
   // the thumbnails are planned.

@@ -4,10 +4,15 @@
 #include "core/KelnoUtils.h"
 #include "core/twshared/TWStrings.h"
 #include "generator/Categories.h"
+#include "generator/HTMLIndex.h"
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLPageHelpers.h"
 #include "generator/HTMLUtils.h"
 #include "generator/TitleTags.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 
 namespace {
 
@@ -97,6 +102,20 @@ QString GetSubcategoryRelUrlPath(THTMLPagePass &aPass, const TCategoryInfo &aCat
   else
     lURL += URLEncodeCheck(GetIndexFileNameFromPageNumber(aPass, 1));
   return lURL.replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QStringList MissingSubcategoryGalleries(THTMLPagePass &aPass)
+{
+  // Where each link leads from the page that holds it.
+  const QString lFrom = GetIndexPageLocalPath() + QLatin1Char('/');
+  QStringList lMissing;
+  for (int i = 0; Categories && i < Categories->Count(); ++i) {
+    const QByteArray lAddress = GetSubcategoryRelUrlPath(aPass, *Categories->Items(i)).toUtf8();
+    const QString lPage = QDir::cleanPath(lFrom + QUrl::fromPercentEncoding(lAddress));
+    if (!QFileInfo(lPage).isFile())
+      lMissing << lPage;
+  }
+  return lMissing;
 }
 
 QString Replace_Subcategory_Folder_Tags(const QString &aCode, const TCategoryInfo &aCategory, bool aHTMLStyle)

@@ -6,6 +6,7 @@
 #include "generator/HTMLPagePass.h"
 
 #include <QString>
+#include <QStringList>
 
 class TCategoryInfo;
 
@@ -19,5 +20,8 @@ QString Create_SubCategoryCode(THTMLPagePass &aPass, const TCategoryInfo &aCateg
 TLinkTag Create_SubCategory_Link_Tags(THTMLPagePass &aPass, const TCategoryInfo &aCategory);
 // The address of the subfolder's gallery relative to the index page.
 QString GetSubcategoryRelUrlPath(THTMLPagePass &aPass, const TCategoryInfo &aCategory);
+// The start pages that the subcategories link to and that do not exist (yet),
+// as local files, in the order of the subcategories.
+QStringList MissingSubcategoryGalleries(THTMLPagePass &aPass);
 // The subcategory's counts and folder tags; aHTMLStyle escapes its values.
 QString Replace_Subcategory_Folder_Tags(const QString &aCode, const TCategoryInfo &aCategory, bool aHTMLStyle = false);

@@ -52,6 +52,26 @@ QString SourceFolder()
   return Images ? Images->SourceFolder().trimmed() : QString();
 }
 
+// A hand-written gallery file can give a target folder type that leaves the
+// target to chance: named with its value, as the file holds it.
+QString TargetSettingProblem()
+{
+  const TKelnoSettings &s = Settings;
+  switch (s.TargetFolderType) {
+  case tftSourceFolder:
+  case tftSubFolder: return QString();
+  case tftOther:
+    return s.TargetFolder.trimmed().isEmpty()
+               ? QStringLiteral("No target folder specified: \"TargetFolderType=2\" (another folder) needs a "
+                                "\"TargetFolder\".")
+               : QString();
+  default:
+    return QStringLiteral("Unknown target folder type \"TargetFolderType=%1\": it is 0 (the source folder), 1 (a "
+                          "subfolder of it) or 2 (another folder).")
+        .arg(int(s.TargetFolderType));
+  }
+}
+
 } // namespace
 
 int CheckSourceAndTargetDirectories()
@@ -73,6 +93,11 @@ int CheckSourceAndTargetDirectories()
   }
   CheckTargetSubFolderErrors();
   CheckHeldTargetErrors();
+  // A batch writes where its own target settings say.
+  if (const QString lProblem = MultiFolderProcessing ? QString() : TargetSettingProblem(); !lProblem.isEmpty()) {
+    KelnoDialog(lProblem, mtError, MsgDlgButtons({mbOK}));
+    return 1;
+  }
   const QString lTarget = Settings.TargetFolder;
   if (QFileInfo(lTarget).isDir())
     return 0;

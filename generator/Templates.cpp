@@ -270,10 +270,13 @@ void ResetTemplateIfBodyOrHeadTagMissing(QString &aTemplate, const QString &aHea
 
 void Upgrade_Templates_If_Required(THTMLPagePass &aPass)
 {
+  // Every run reads an old image page template upgraded; only the offer to
+  // save the upgrade over the user's own file needs someone to answer it.
+  if (aPass.TP_imagepage.contains(QStringLiteral("<KelnoImage>"), Qt::CaseInsensitive))
+    aPass.TP_imagepage = CommandLineProcessing ? Upgrade_ImagePage_Template(aPass.TP_imagepage)
+                                               : Upgrade_ImagePage_Template_And_AskToSave(aPass.TP_imagepage);
   if (CommandLineProcessing)
     return;
-  if (aPass.TP_imagepage.contains(QStringLiteral("<KelnoImage>"), Qt::CaseInsensitive))
-    aPass.TP_imagepage = Upgrade_ImagePage_Template_And_AskToSave(aPass.TP_imagepage);
   // Read once: a "never" answer counts from the next pass on.
   if (!Settings.WarnIfMissingCriticalTags)
     return;

@@ -51,6 +51,7 @@ void ResetTemplateFileToDefault(const QString &aTemplateFile, TKelnoTemplateType
 void ResetTemplateIfTagMissing(QString &aTemplate, const QString &aTag, const QString &aTemplateFileName);
 void ResetTemplateIfBodyOrHeadTagMissing(QString &aTemplate, const QString &aHeadTag, const QString &aTemplateFileName,
                                          TKelnoTemplateType aTemplateType);
-// The upgrade and critical-tag checks of every HTML initialisation; nothing
-// during command-line processing.
+// The upgrade and critical-tag checks of every HTML initialisation. An old
+// image page template is upgraded in every run; during command-line
+// processing nothing is asked, so the user's file stays as it is.
 void Upgrade_Templates_If_Required(THTMLPagePass &aPass);

@@ -108,9 +108,15 @@ public:
 };
 
 // ---- collectors (user-interface thread)
-void FindImagesAndLoadImagesInfo(TRunFolders &aFolders, const QString &aFolder);
+// The checked pictures the collection left out, each told in an error: how
+// many, and why the first was.
+struct TRefusedPictures {
+  int Count = 0;
+  QString FirstReason;
+};
+TRefusedPictures FindImagesAndLoadImagesInfo(TRunFolders &aFolders, const QString &aFolder);
 void FindImageFiles(const QString &aDir);
-void LoadImagesInfo(const TRunFolders &aFolders);
+TRefusedPictures LoadImagesInfo(const TRunFolders &aFolders);
 void Load_Title_EXIF_IPTC_Info(TImageInfoList &aImageInfoList);
 void LoadImagesSortInfo(TImageInfoList &aImageInfoList);
 void GetBaseImageInfo(TBaseImageInfo &aImageInfo);

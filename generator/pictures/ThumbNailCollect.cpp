@@ -86,11 +86,11 @@ bool RemoveFromSelected(const QString &aFileName)
 
 } // namespace
 
-void FindImagesAndLoadImagesInfo(TRunFolders &aFolders, const QString &aFolder)
+TRefusedPictures FindImagesAndLoadImagesInfo(TRunFolders &aFolders, const QString &aFolder)
 {
   try {
     if (ReportProgress(QStringLiteral("Finding images..."), 1))
-      return;
+      return {};
     InitializeFolderNames(aFolders); // the images folder too: the records' names need it
     aFolders.NewOrigImages_Folder = GetOriginalImagesFolderName();
     aFolders.NewOrigImages_Path =
@@ -98,10 +98,11 @@ void FindImagesAndLoadImagesInfo(TRunFolders &aFolders, const QString &aFolder)
     const QString lMoviesWithPages = MoviesImagePagesLocalPath();
     aFolders.Path_Movies = lMoviesWithPages.isEmpty() ? aFolders.NewOrigImages_Path : lMoviesWithPages;
     FindImageFiles(aFolder);
-    LoadImagesInfo(aFolders);
+    const TRefusedPictures lRefused = LoadImagesInfo(aFolders);
     if (MultiFolderProcessing && FormMultiFolders)
       Images->TotalCount = FormMultiFolders->GetFolderImageCount(aFolder, true);
     UpdateDesignerStatusBar();
+    return lRefused;
   } catch (const std::exception &e) {
     ShowAndRethrow("Unable to get images information (GetImagesInfo)", e);
     throw;
@@ -169,8 +170,9 @@ void LoadImagesSortInfo(TImageInfoList &aImageInfoList)
   aImageInfoList.Sort();
 }
 
-void LoadImagesInfo(const TRunFolders &aFolders)
+TRefusedPictures LoadImagesInfo(const TRunFolders &aFolders)
 {
+  TRefusedPictures lRefused;
   LoadDatabaseImagesInfo(*Images, ldiAll);
   Load_Title_EXIF_IPTC_Info(*Images);
   LoadImagesSortInfo(*Images);
@@ -197,8 +199,12 @@ void LoadImagesInfo(const TRunFolders &aFolders)
                                  QStringLiteral("Skip image and proceed?")))
         KelnoException(QStringLiteral("Gallery Creation Canceled."));
       // Left out: the pictures after it take its place.
-      if (RemoveFromSelected(r.FileName))
+      if (RemoveFromSelected(r.FileName)) {
         --Images->SelCount;
+        if (lRefused.Count++ == 0)
+          lRefused.FirstReason = QString::fromUtf8(e.what());
+      }
     }
   }
+  return lRefused;
 }

@@ -136,10 +136,12 @@ QString ImageOutputExtension(const TKelnoImageInfo &aImageInfo)
   if (!lDefault)
     return lOwn;
   const QString lSourceFolder = QFileInfo(aImageInfo.FullFileName).absolutePath();
+  // The picture's refusal, told by the collection that leaves it out: the
+  // run goes on with the others.
   if (Settings.ImagesLocationType == flTargetFolder && SameFolderPath(lSourceFolder, Settings.TargetFolder))
-    KelnoException(QStringLiteral("Cannot convert \"") + lSourceFolder + kDelimiter + aImageInfo.FileName
-                   + QStringLiteral("\". The images folder location is the same as the source folder. "
-                                    "Select a different target folder."));
+    throw EKelnoException(QStringLiteral("Cannot convert \"") + lSourceFolder + kDelimiter + aImageInfo.FileName
+                          + QStringLiteral("\". The images folder location is the same as the source folder. "
+                                           "Select a different target folder."));
   return DefaultImageExtension();
 }
 

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -173,4 +174,76 @@ TEST(KelnoRunFaults, AShortcutBeingDrawnForTheExplorerHoldsNoWindowedRunOpen)
   for (const QFileInfo &f : QDir(lTarget + QStringLiteral("/imagepages")).entryInfoList({QStringLiteral("*.html")}))
     lPages << QString::fromUtf8(TTempFolder::Read(f.filePath()));
   EXPECT_EQ(lPages.filter(QStringLiteral("/a%22b\"")).size(), 1);
+}
+
+// A run that could not make all that was asked says so in its last lines
+// and fails: what went wrong is named, with the setting and its value where
+// a setting is the cause.
+TEST(KelnoRunFaults, ARunWithFaultsSaysWhatItMadeAndFails)
+{
+  const struct {
+    const char *Name;
+    const char *Gallery;                                 // the gallery file after its version section
+    std::function<void(TKelnoRun &, QStringList &)> Set; // pictures and folders in place, arguments changed
+    QStringList Logged;                                  // each once; "%h" stands for the home folder
+    const char *Closing = "";                            // the closing line; empty: no gallery made
+  } kCases[] = {
+      {"a folder where a navigation button goes",
+       "",
+       [](TKelnoRun &r, QStringList &) {
+         QDir().mkpath(r.Home.File(QStringLiteral("web/kelnoimages/TSign_purple_next.gif")));
+       },
+       {QStringLiteral("Error: Cannot copy "), QStringLiteral(" to %h/web/kelnoimages/TSign_purple_next.gif")},
+       "Creating gallery completed with 1 error(s): 2 picture(s) made, 0 failed"},
+      {"pictures that cannot be read, and a publish asked for",
+       "",
+       [](TKelnoRun &r, QStringList &a) {
+         MakePhoto(r.Home.File(QStringLiteral("photos/bay.jpg")), 200, 150);
+         r.Home.Write(QStringLiteral("photos/broken1.jpg"), "not a picture");
+         r.Home.Write(QStringLiteral("photos/broken2.jpg"), QByteArray("\xFF\xD8\xFF", 3));
+         a.insert(1, QStringLiteral("-p"));
+       },
+       {QStringLiteral("Error: Unable to get image information for \"%h/photos/broken1.jpg\"."),
+        QStringLiteral("Error: Unable to get image information for \"%h/photos/broken2.jpg\"."),
+        QStringLiteral("Error: The gallery has errors. Publishing is skipped.")},
+       "Creating gallery completed with 2 error(s): 3 picture(s) made, 2 failed"},
+      {"PNG images into the picture folder",
+       "[Image]\r\nImageOutputGraphicType=1\r\n[Images]\r\nImageFilePrefix=web_\r\n"
+       "[File Locations]\r\nImagesLocationType=0\r\n",
+       [](TKelnoRun &r, QStringList &a) { a[a.indexOf(QStringLiteral("-target")) + 1] = r.Home.File("photos"); },
+       {QStringLiteral("Error: None of the 2 checked picture(s) can be used: Cannot convert \"%h/photos/harbour.jpg\". "
+                       "The images folder location is the same as the source folder. Select a different target "
+                       "folder.")}},
+      {"an unknown target folder type",
+       "[General]\r\nTargetFolderType=7\r\nTargetFolder=\r\n",
+       [](TKelnoRun &, QStringList &a) { a.remove(a.indexOf(QStringLiteral("-target")), 2); },
+       {QStringLiteral("Unknown target folder type \"TargetFolderType=7\": it is 0 (the source folder), 1 (a "
+                       "subfolder of it) or 2 (another folder).")}},
+      {"a negative target folder type",
+       "[General]\r\nTargetFolderType=-1\r\n",
+       [](TKelnoRun &, QStringList &a) { a.remove(a.indexOf(QStringLiteral("-target")), 2); },
+       {QStringLiteral("Unknown target folder type \"TargetFolderType=-1\"")}},
+      {"another folder without its name",
+       "[General]\r\nTargetFolderType=2\r\n",
+       [](TKelnoRun &, QStringList &a) { a.remove(a.indexOf(QStringLiteral("-target")), 2); },
+       {QStringLiteral("No target folder specified: \"TargetFolderType=2\" (another folder) needs a "
+                       "\"TargetFolder\".")}},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    TKelnoRun r;
+    QStringList lArguments = PrepareGallery(r, r.Home.File(QStringLiteral("web")));
+    r.Know(r.Home.Write(QStringLiteral("gallery.kln"), QByteArray("[Version]\r\nMajor=8\r\n") + c.Gallery));
+    c.Set(r, lArguments);
+    r.Run(lArguments, false);
+    const QString lLog = Log(r);
+    EXPECT_EQ(r.ExitCode, 1) << lLog.toStdString();
+    for (const QString &lLine : c.Logged) {
+      const QString lText = QString(lLine).replace(QStringLiteral("%h"), r.Home.Path());
+      EXPECT_EQ(r.LogLines().filter(lText).size(), 1) << lText.toStdString() << "\n" << lLog.toStdString();
+    }
+    EXPECT_EQ(Verdicts(r), *c.Closing ? QStringList{QLatin1String(c.Closing)} : QStringList()) << lLog.toStdString();
+    EXPECT_TRUE(lLog.contains(QStringLiteral("Closing Kelno Image Zed Ired Ozizize"))) << lLog.toStdString();
+    EXPECT_FALSE(lLog.contains(QStringLiteral("completed successfully"))) << lLog.toStdString();
+  }
 }

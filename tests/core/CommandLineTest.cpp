@@ -132,7 +132,9 @@ TEST_F(CommandLineTest, ParserTable)
       {{"-source", "$p", "-p", "$g"}, Bits({coSourceFolder, coPublish}), true, "$g", "", {}},
       {{"-TARGET", "/any/new/folder", "-h", "$g"}, Bits({coTargetFolder, coHTML}), true, "$g", "", {}},
       {{"-target", "  ", "-h", "$g"}, Bits({coHTML}), true, "$g", "", {kNoTarget, kUnknown + "  "}},
-      {{"-h", "$g", "-target"}, Bits({coHTML}), false, "", "", {kUnknown + "$g"}},
+      {{"-h", "$g", "-target"}, Bits({coHTML}), false, "", "", {kUnknown + "$g", kNoTarget}},
+      // The gallery file taken for the missing folder runs nothing.
+      {{"-a", "-n", "-target", "$g"}, Bits({coThumbnails, coImages, coHTML, coNoGUI}), false, "", "", {kNoTarget}},
       {{"-h", "notes.txt"}, Bits({coHTML}), false, "", "", {}},
       {{"-h", "$m"}, Bits({coHTML}), false, "", "", {}},
       {{"-x", "-h"}, Bits({coHTML}), false, "", "", {kUnknown + "-x"}},

@@ -162,6 +162,24 @@ const TReadCase kCases[] = {
      }},
     {"no early borders in a style", true, "[HTML]\nNavTop=0\n",
      [] { EXPECT_TRUE(MarkChain(Settings.ImageEffects).Early.isEmpty()); }},
+    // A centre outside the picture would crop beside it.
+    {"crop centres outside the picture in a gallery", false,
+     "[ThumbNail]\nThumbCropToFitXCenter=250\nThumbCropToFitYCenter=-80\n",
+     [] {
+       EXPECT_EQ(Settings.ThumbCropToFitXCenter, 100);
+       EXPECT_EQ(Settings.ThumbCropToFitYCenter, 0);
+     }},
+    {"crop centres outside the picture in a style", true,
+     "[ThumbNail]\nThumbCropToFitXCenter=-1\nThumbCropToFitYCenter=101\n",
+     [] {
+       EXPECT_EQ(Settings.ThumbCropToFitXCenter, 0);
+       EXPECT_EQ(Settings.ThumbCropToFitYCenter, 100);
+     }},
+    {"crop centres inside the picture", false, "[ThumbNail]\nThumbCropToFitXCenter=0\nThumbCropToFitYCenter=37\n",
+     [] {
+       EXPECT_EQ(Settings.ThumbCropToFitXCenter, 0);
+       EXPECT_EQ(Settings.ThumbCropToFitYCenter, 37);
+     }},
 };
 
 class KelnoFilesReadRules : public KelnoFilesTest, public ::testing::WithParamInterface<TReadCase> {};

@@ -212,6 +212,14 @@ TEST_F(ProgramOptionsTest, PerValueRules)
       {"a number where a float belongs", Int(G, "CustomTNAR", 3), [] { return Settings.CustomTNAR == 1.0; }},
       {"enumeration ordinal", Int(kExplorerKey, "ImageDefaultSort.SortType", int(istDate)),
        [] { return Settings.ImageDefaultSort.SortType == istDate; }},
+      {"snapshot minimum height above the maximum",
+       Both(Int(QStringLiteral("Images"), "HTMLImageMinHeight", 600),
+            Int(QStringLiteral("Images"), "HTMLImageMaxHeight", 100)),
+       [] { return Settings.HTMLImageMinHeight == 100 && Settings.HTMLImageMaxHeight == 100; }},
+      {"snapshot heights in order",
+       Both(Int(QStringLiteral("Images"), "HTMLImageMinHeight", 300),
+            Int(QStringLiteral("Images"), "HTMLImageMaxHeight", 900)),
+       [] { return Settings.HTMLImageMinHeight == 300 && Settings.HTMLImageMaxHeight == 900; }},
   };
   for (const TRuleCase &c : kCases) {
     ClearStore();

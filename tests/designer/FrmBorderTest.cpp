@@ -439,3 +439,47 @@ TEST_F(FrmBorderTest, TheExampleHasTheSizeTheGalleryMakes)
     EXPECT_EQ(w->ExampleImage().size(), c.Made) << c.Thumbnails << c.Resize << c.ReduceOnly;
   }
 }
+
+// With "Crop image to fit" the example is the part the gallery keeps: a
+// wide picture of red, green and blue thirds gives a square thumbnail whose
+// edges show the thirds the centre setting keeps.
+TEST_F(FrmBorderTest, TheCroppedExampleShowsThePartTheGalleryKeeps)
+{
+  const QString lFolder = fTemp.File(QStringLiteral("wide"));
+  QDir().mkpath(lFolder);
+  QImage lWide(630, 400, QImage::Format_RGB32);
+  for (int x = 0; x < lWide.width(); ++x)
+    for (int y = 0; y < lWide.height(); ++y)
+      lWide.setPixel(x, y, x < 210 ? qRgb(255, 0, 0) : x < 420 ? qRgb(0, 255, 0) : qRgb(0, 0, 255));
+  ASSERT_TRUE(lWide.save(lFolder + QStringLiteral("/wide.png"), "PNG"));
+  GalleryFileService().SetSourceFolder(lFolder);
+  GalleryFileService().LoadSourceFolderImages();
+  Settings.ThumbMaxWidth = Settings.ThumbMaxHeight = 100;
+  Settings.ThumbAspectRatioLocked = true;
+  Settings.ThumbCropToFit = true;
+  Settings.ThumbReduceOnly = true;
+  Settings.ThumbCropToFitYCenter = 50;
+  Chain().Clear();
+  const struct {
+    int XCenter;
+    QRgb Left, Right; // the colours at the example's edges
+  } kCases[] = {
+      {0, qRgb(255, 0, 0), qRgb(0, 255, 0)},
+      {50, qRgb(255, 0, 0), qRgb(0, 0, 255)},
+      {100, qRgb(0, 255, 0), qRgb(0, 0, 255)},
+  };
+  TFormThumbnailBorder *w = Open();
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.XCenter);
+    Settings.ThumbCropToFitXCenter = c.XCenter;
+    w->SetExample();
+    const QImage lShown = w->ExampleImage();
+    ASSERT_EQ(lShown.size(), QSize(100, 100));
+    for (const auto &[lX, lColour] : {std::pair{1, c.Left}, std::pair{98, c.Right}}) {
+      const QColor lAt = lShown.pixelColor(lX, 50);
+      EXPECT_NEAR(lAt.red(), qRed(lColour), 40) << lX;
+      EXPECT_NEAR(lAt.green(), qGreen(lColour), 40) << lX;
+      EXPECT_NEAR(lAt.blue(), qBlue(lColour), 40) << lX;
+    }
+  }
+}

@@ -285,8 +285,12 @@ TEST_F(IEOptions, ValuesReadFromTheSettingsFileAreHeldToWhatTheDialogShows)
     const auto lNow = [&c] { return c.Get(Settings).toInt(); };
     const QString lKey = QLatin1String(r.Key), lName = QLatin1String(r.Name);
     if (c.Kind == ockSpin) {
+      // The snapshot's minimum height is held to its maximum too, which the
+      // file leaves at its default.
+      const int32_t lHigh =
+          lName == QLatin1String("HTMLImageMinHeight") ? std::min(c.Max, K().HTMLImageMaxHeight) : c.Max;
       lStored.push_back({lKey, lName, c.Min - 5, c.Min, nullptr, lNow});
-      lStored.push_back({lKey, lName, c.Max + 999999, c.Max, nullptr, lNow});
+      lStored.push_back({lKey, lName, c.Max + 999999, lHigh, nullptr, lNow});
     } else {
       lStored.push_back(
           {lKey, lName, 99, c.InvalidError ? r.Default.toInt() : c.Items.front().Value, c.InvalidError, lNow});

@@ -83,6 +83,9 @@ TEST_F(DamagedPictureRunTest, APictureThatCannotBeMadeIsLeftOutOfThePages)
   EXPECT_FALSE(lPages.contains(QLatin1String("claim.jpg")));
   // The empty file shows its file icon: no page points at a missing picture.
   EXPECT_EQ(MissingLocalFiles(Settings.TargetFolder).join(QStringLiteral("; ")).toStdString(), "");
+  // An icon is no picture made of it: both count as failed.
+  EXPECT_EQ(lRun.ClosingLine(),
+            QStringLiteral("Creating gallery completed with 2 error(s): 1 picture(s) made, 2 failed"));
 }
 
 // A picture the decoder refuses is refused once in a run: its thumbnail's

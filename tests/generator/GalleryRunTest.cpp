@@ -803,6 +803,30 @@ TEST(RunCommandsTest, ArgumentReadings)
   }
 }
 
+// The gallery is made when the after-command runs: its failure is an error
+// of that step, with no question whether to go on and no cancel.
+TEST_F(GalleryRunTest, AFailingAfterCommandIsAnErrorOfItsStepAlone)
+{
+  MakePicture(QStringLiteral("a.jpg"));
+  Settings.RunAfter = QStringLiteral("sh -c \"exit 3\"");
+  TGalleryRun &r = RunToEnd(TaskSetAll);
+  EXPECT_TRUE(fDialogs.Asked.empty()) << fDialogs.Asked.front().Msg.toStdString();
+  EXPECT_FALSE(r.Cancelled());
+  EXPECT_FALSE(r.ExceptionRaised());
+  EXPECT_EQ(StateOf(watCreateHTML), tsCompleted);
+  EXPECT_EQ(StateOf(watRunAfter), tsFailed);
+  const QStringList lErrors = r.LogLines.filter(QStringLiteral("Error: "));
+  ASSERT_EQ(lErrors.size(), 1) << r.LogLines.join('\n').toStdString();
+  EXPECT_TRUE(lErrors[0].endsWith(QStringLiteral("Error: Run command \"sh -c \"exit 3\"\" failed: it ended with exit "
+                                                 "code 3.")))
+      << lErrors[0].toStdString();
+  EXPECT_EQ(r.ErrorCount(), 1);
+  EXPECT_EQ(LinesWith(QStringLiteral("Cancel")), 0);
+  EXPECT_EQ(r.ClosingLine(), QStringLiteral("Creating gallery completed with 1 error(s): 1 picture(s) made, 0 failed"));
+  EXPECT_EQ(r.TotalText, r.ClosingLine()) << "the window's end says so too";
+  EXPECT_TRUE(QFileInfo::exists(Settings.TargetFolder + QStringLiteral("/index.html")));
+}
+
 TEST_F(GalleryRunTest, RunBeforeThatCannotStartFailsItsRowAndTheRunGoesOn)
 {
   MakePicture(QStringLiteral("a.jpg"));
@@ -814,7 +838,7 @@ TEST_F(GalleryRunTest, RunBeforeThatCannotStartFailsItsRowAndTheRunGoesOn)
   EXPECT_EQ(LinesWith(QStringLiteral("Error: Run command")), 1);
   EXPECT_EQ(StateOf(watRunBefore), tsFailed);
   EXPECT_EQ(StateOf(watCreateThumbnails), tsCompleted);
-  EXPECT_EQ(r.TotalText, QStringLiteral("Ready"));
+  EXPECT_EQ(r.TotalText, QStringLiteral("Creating gallery completed with 1 error(s): 1 picture(s) made, 0 failed"));
 }
 
 } // namespace

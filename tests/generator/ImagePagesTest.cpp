@@ -5,6 +5,7 @@
 
 #include "common/TestJpegs.h"
 
+#include "generator/GalleryRun.h"
 #include "generator/HTMLGenerate.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLImagePage.h"
@@ -118,7 +119,8 @@ TEST_F(ImagePagesTest, OnePictureQuickListAndLastPageLinks)
 }
 
 // A popup's close link always has something to click: its button, or its
-// text when the button is no picture; with neither there is no link.
+// text when the button is no picture or missing; with neither there is no
+// link. A missing button is told.
 TEST_F(ImagePagesTest, PopupCloseLinkShowsSomethingToClick)
 {
   Pictures(1);
@@ -127,10 +129,12 @@ TEST_F(ImagePagesTest, PopupCloseLinkShowsSomethingToClick)
   s.PopupImagePageAddCloseLink = true;
   const QString lPicture = fTemp.Write(QStringLiteral("buttons/close.jpg"), UniformGreyJpeg(24, 16));
   const QString lNoPicture = fTemp.Write(QStringLiteral("buttons/close.gif"), "<html>no picture</html>");
+  const QString lMissing = fTemp.File(QStringLiteral("buttons/nonexistent.gif"));
   const QString lLink = QStringLiteral("<a href=\"javascript:window.close();\">");
   const struct {
     QString Button, Text;
     QString Shown; // after the link; empty: no link
+    bool Told = false;
   } kCases[] = {
       {lPicture, QStringLiteral("Close window"),
        QStringLiteral("<img src=\"kelnoimages/close.jpg\" border=\"0\" width=\"24\"")},
@@ -138,15 +142,25 @@ TEST_F(ImagePagesTest, PopupCloseLinkShowsSomethingToClick)
        QStringLiteral("<span class=\"navigationtext\">Close window</span></a>")},
       {QString(), QStringLiteral("Close"), QStringLiteral("<span class=\"navigationtext\">Close</span></a>")},
       {lNoPicture, QString(), QString()},
+      {lMissing, QStringLiteral("Close window"),
+       QStringLiteral("<span class=\"navigationtext\">Close window</span></a>"), true},
+      {lMissing, QString(), QString(), true},
   };
+  TGalleryRun lWarnings(nullptr, true);
   for (const auto &c : kCases) {
     s.PopupImagePageCloseButton = c.Button;
     s.PopupImagePageCloseText = c.Text;
+    lWarnings.LogLines.clear();
     const QString lPage = Page(0);
     if (c.Shown.isEmpty())
       EXPECT_FALSE(lPage.contains(lLink)) << lPage.toStdString();
     else
       EXPECT_TRUE(lPage.contains(lLink + c.Shown)) << c.Button.toStdString() << "\n" << lPage.toStdString();
+    EXPECT_FALSE(lPage.contains(lMissing)) << lPage.toStdString();
+    const QString lTold = QStringLiteral("Warning: The popup close button \"%1\" does not exist: the close link shows "
+                                         "its text.")
+                              .arg(c.Button);
+    EXPECT_EQ(lWarnings.LogLines.filter(lTold).size(), c.Told ? 1 : 0) << lWarnings.LogLines.join('\n').toStdString();
   }
 }
 

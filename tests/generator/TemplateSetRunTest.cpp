@@ -8,6 +8,7 @@
 #include "generator/Templates.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -15,6 +16,8 @@ namespace {
 
 const char kOldIndexPage[] = "<html><head><title><KelnoIndexPageHTMLTitle></title></head>\r\n"
                              "<body><KelnoIndex></body></html>\r\n";
+const char kOldImagePage[] = "<html><head><title><KelnoImagePageHTMLTitle></title></head>\r\n"
+                             "<body><KelnoImage></body></html>\r\n";
 
 class TemplateSetRunTest : public GalleryRunFixture {
 protected:
@@ -53,6 +56,15 @@ protected:
     return lRun.ClosingLine();
   }
   QString Index() const { return QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html"))); }
+  // The made pages (below the target) that hold aText, without regard to case.
+  QStringList PagesHolding(const QString &aText) const
+  {
+    QStringList lFound;
+    for (QDirIterator it(fTarget, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+      if (QString::fromUtf8(TTempFolder::Read(it.next())).contains(aText, Qt::CaseInsensitive))
+        lFound << it.filePath();
+    return lFound;
+  }
 
   QStringList fLog;
 };
@@ -60,29 +72,39 @@ protected:
 } // namespace
 
 // The old tags are upgraded for the whole run: the thumbnail step makes the
-// thumbnails the upgraded page shows. Only the user's own page template is
-// offered the upgrade, and only when someone is there to answer.
-TEST_F(TemplateSetRunTest, AnOldIndexTemplateGetsTheThumbnailsItsPagesShow)
+// thumbnails the upgraded index page shows, and every image page shows its
+// picture. Only the user's own page template is offered the upgrade, and
+// only when someone is there to answer.
+TEST_F(TemplateSetRunTest, OldPageTemplatesAreReadUpgradedInEveryRun)
 {
   const struct {
     const char *Name;
-    bool Simple;     // the user's own index page; else a template set
+    bool ImagePage;  // the image page template; else the index page's
+    bool Simple;     // the user's own page template; else a template set
     bool Unattended; // a command-line run
     int Answer;      // to the upgrade offer; 0: none is asked
   } kCases[] = {
-      {"set, unattended", false, true, 0},
-      {"set, by hand", false, false, 0},
-      {"own page, by hand, upgraded", true, false, mrYes},
-      {"own page, unattended", true, true, 0},
+      {"index, set, unattended", false, false, true, 0},
+      {"index, set, by hand", false, false, false, 0},
+      {"index, own page, by hand, upgraded", false, true, false, mrYes},
+      {"index, own page, unattended", false, true, true, 0},
+      {"image, set, unattended", true, false, true, 0},
+      {"image, set, by hand", true, false, false, 0},
+      {"image, own page, by hand, upgraded", true, true, false, mrYes},
+      {"image, own page, by hand, kept", true, true, false, mrNo},
+      {"image, own page, unattended", true, true, true, 0},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Name);
     QDir(fTarget).removeRecursively();
-    const QString lFile = WriteSetFile(QStringLiteral("indexpage.html"), kOldIndexPage);
+    QDir(SetFile(QString())).removeRecursively();
+    const QByteArray lOld = c.ImagePage ? kOldImagePage : kOldIndexPage;
+    const QString lFile = WriteSetFile(QLatin1String(c.ImagePage ? "imagepage.html" : "indexpage.html"), lOld);
+    Settings.UseIndexTemplate = Settings.UseImageTemplate = false;
     if (c.Simple) {
       Settings.KelnoTemplatesType = attSimple;
-      Settings.UseIndexTemplate = true;
-      Settings.TemplateIndexFileName = lFile;
+      (c.ImagePage ? Settings.UseImageTemplate : Settings.UseIndexTemplate) = true;
+      (c.ImagePage ? Settings.TemplateImageFileName : Settings.TemplateIndexFileName) = lFile;
     } else {
       UseSet();
     }
@@ -94,12 +116,18 @@ TEST_F(TemplateSetRunTest, AnOldIndexTemplateGetsTheThumbnailsItsPagesShow)
     SetCommandLineProcessing(false);
     EXPECT_EQ(fDialogs.Asked.size(), c.Answer ? 1u : 0u);
     const QString lIndex = Index();
-    EXPECT_FALSE(lIndex.contains(QStringLiteral("<KelnoIndex"), Qt::CaseInsensitive)) << lIndex.toStdString();
     EXPECT_TRUE(lIndex.contains(QStringLiteral("<title>Harbour</title>"))) << lIndex.toStdString();
     EXPECT_EQ(lIndex.count(QStringLiteral("src=\"thumbnails/tn")), 3) << lIndex.toStdString();
     EXPECT_EQ(QDir(fTarget + QStringLiteral("/thumbnails")).entryList(QDir::Files).size(), 3);
+    // Each picture on its own page (a, b and c in name order).
+    for (int i = 0; i < 3; ++i) {
+      const QString lPage =
+          QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/imagepages/image%1.html").arg(i + 1)));
+      EXPECT_EQ(lPage.count(QStringLiteral("src=\"../images/%1.jpg\"").arg(QChar(u'a' + i))), 1) << lPage.toStdString();
+    }
+    EXPECT_EQ(PagesHolding(QStringLiteral("<Kelno")), QStringList());
     EXPECT_EQ(MissingLocalFiles(fTarget), QStringList());
-    EXPECT_EQ(TTempFolder::Read(lFile).contains("<KelnoIndex>"), c.Answer != mrYes);
+    EXPECT_EQ(TTempFolder::Read(lFile) == lOld, c.Answer != mrYes);
   }
 }
 
