@@ -72,7 +72,8 @@ TEST_F(KelnoFileLineBreaksTest, AValueWithLineBreaksReadsBackAsWritten)
     EXPECT_EQ(Settings.RunBefore, lValue);
     EXPECT_EQ(Settings.RunAfter, QStringLiteral("after ") + lValue);
     // One line, a blank for each break, without its outer blanks as every value.
-    const QString lBlanked = QString(lValue).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString lBlanked =
+        QString(lValue).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QString lOneLine = lBlanked.trimmed();
     EXPECT_EQ(Settings.TargetSubFolder, lOneLine.isEmpty() ? QStringLiteral("kelno_gallery") : lOneLine);
     EXPECT_EQ(Settings.PopupImagePageCloseText, lOneLine);
