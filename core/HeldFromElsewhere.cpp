@@ -134,8 +134,8 @@ public:
   // file says where: a target folder it names, the source folder itself, or
   // a subfolder it names there, whichever folder gives the source folder
   // (the file, "-source", the explorer). Its own folder is no exception.
-  // Kelno's own subfolder, which every file without a name gets too, is no
-  // place the file chose.
+  // Kelno's own subfolder, which every file without a name gets too, is the
+  // file's choice only below the source folder it names.
   void Targets()
   {
     const TKelnoSettings &s = Settings;
@@ -145,6 +145,8 @@ public:
       if (const QString lBelow = GallerySubFolderPath(s.TargetSubFolder);
           lBelow != QLatin1String(kDefaultGallerySubFolder))
         InSource(hkTargetFolder, "TargetSubFolder", lBelow);
+      else if (const QString lSource = GalleryFileService().SourceFolder().trimmed(); !lSource.isEmpty())
+        Target(hkTargetFolder, "TargetSubFolder", lSource + QLatin1Char('/') + lBelow);
       break;
     case tftOther:
     default: Target(hkTargetFolder, "TargetFolder", s.TargetFolder.trimmed()); break;

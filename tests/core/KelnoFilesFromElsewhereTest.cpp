@@ -647,7 +647,8 @@ TEST(FileFromElsewhereWindow, AFewItemsOpenFittingTheirText)
 // The target a file from elsewhere puts in or below the source folder is
 // held wherever the source folder comes from: the file, or "-source" and
 // the explorer after it, including the source folder itself and any name
-// that comes back to it. A file that names no subfolder gets Kelno's own.
+// that comes back to it. Kelno's own subfolder, which a file without a name
+// gets too, is held only below the source folder the file names.
 TEST_F(KelnoFromElsewhereTest, ATargetInTheSourceFolderIsHeldWhateverGivesIt)
 {
   const QString lPhotos = fFolder.File(QStringLiteral("photos")), lOther = fFolder.File(QStringLiteral("other"));
@@ -676,11 +677,14 @@ TEST_F(KelnoFromElsewhereTest, ATargetInTheSourceFolderIsHeldWhateverGivesIt)
               .toUtf8());
       OpenKelnoFile(lGallery, false, false);
       const QString lBelow = c.Below ? QString::fromUtf8(c.Below) : QStringLiteral("/kelno_gallery");
+      // Kelno's own subfolder is held below the source folder the file names.
+      const bool lOwnDefault = !c.Below && lOwnSource;
       for (const QString &lSource : {lPhotos, lOther}) {
         GalleryFileService().SetSourceFolder(lSource); // "-source", or the explorer's folder
-        EXPECT_EQ(HeldTarget(lSource + lBelow) != nullptr, c.Below != nullptr) << lSource.toStdString();
+        EXPECT_EQ(HeldTarget(lSource + lBelow) != nullptr, c.Below || (lOwnDefault && lSource == lPhotos))
+            << lSource.toStdString();
       }
-      EXPECT_EQ(HeldTarget(lPhotos + lBelow), nullptr);
+      EXPECT_EQ(HeldTarget(lPhotos + lBelow) != nullptr, lOwnDefault);
       EXPECT_EQ(HeldTarget(fFolder.File(QStringLiteral("elsewhere"))), nullptr);
     }
 }
