@@ -80,6 +80,15 @@ TFileUse FileUse(const QString &aKey)
   return fuDraw; // the section of an effect chain
 }
 
+// The folder a target that follows the source folder is below, now.
+QString SourceFolderNow(THeldKind aKind)
+{
+  const QString lRoot = Settings.MFRootFolder.trimmed();
+  if (aKind == hkTargetTree && !lRoot.isEmpty())
+    return lRoot;
+  return GalleryFileService().SourceFolder().trimmed();
+}
+
 class TFinder {
 public:
   TFinder(TFileFromElsewhere &aFile, const TMemIniFile64 &aIni) : fFile(aFile), fIni(aIni) {}
@@ -87,7 +96,7 @@ public:
   void Commands()
   {
     for (const TSettingDef &d : GallerySettingsTable())
-      if (d.Has(sfRunOption) && d.Type == stText && RowInKelnoFile(d, fFile.Kind != sfkGallery) && InFile(d)
+      if (IsRunCommandRow(d) && RowInKelnoFile(d, fFile.Kind != sfkGallery) && InFile(d)
           && !d.GetText(Settings).trimmed().isEmpty())
         Add(hkCommand, QLatin1String(d.Key), d.GetText(Settings));
   }
@@ -121,26 +130,33 @@ public:
       AddFile(hkPublishFolder, QStringLiteral("LocalFolder"), PublishLocalFolder.trimmed());
   }
 
-  // Where the gallery, or a batch of galleries, would be written, when the
-  // file names the place: a target folder, or the source folder the gallery
-  // goes in or below. Its own folder is no exception.
+  // Where the gallery, or a batch of galleries, would be written when the
+  // file says where: a target folder it names, the source folder itself, or
+  // a subfolder it names there, whichever folder gives the source folder
+  // (the file, "-source", the explorer). Its own folder is no exception.
+  // Kelno's own subfolder, which every file without a name gets too, is the
+  // file's choice only below the source folder it names.
   void Targets()
   {
     const TKelnoSettings &s = Settings;
-    const QString lSource = GalleryFileService().SourceFolder().trimmed();
     switch (s.TargetFolderType) {
-    case tftSourceFolder: Target(hkTargetFolder, "SourceFolder", lSource); break;
+    case tftSourceFolder: InSource(hkTargetFolder, "TargetFolderType", QString()); break;
     case tftSubFolder:
-      if (!lSource.isEmpty())
-        Target(hkTargetFolder, "TargetSubFolder", lSource + QLatin1Char('/') + s.TargetSubFolder.trimmed());
+      if (const QString lBelow = GallerySubFolderPath(s.TargetSubFolder);
+          lBelow != QLatin1String(kDefaultGallerySubFolder))
+        InSource(hkTargetFolder, "TargetSubFolder", lBelow);
+      else if (const QString lSource = GalleryFileService().SourceFolder().trimmed(); !lSource.isEmpty())
+        Target(hkTargetFolder, "TargetSubFolder", lSource + QLatin1Char('/') + lBelow);
       break;
     case tftOther:
     default: Target(hkTargetFolder, "TargetFolder", s.TargetFolder.trimmed()); break;
     }
+    // A batch's galleries go in or below the folders of its tree; only a
+    // file puts them there, the batch's own default is a folder of its own.
     if (s.MFTargetFolderType == tftOther)
       Target(hkTargetTree, "MFTargetFolder", s.MFTargetFolder.trimmed());
     else
-      Target(hkTargetTree, "MFSourceFolder", s.MFRootFolder.trimmed());
+      InSource(hkTargetTree, "MFTargetFolderType", QString());
   }
 
   // Names for the gallery's files and folders: ordinary web names only.
@@ -176,6 +192,18 @@ private:
     if (!aFolder.isEmpty())
       Add(aKind, QLatin1String(aKey), FullPath(aFolder));
   }
+  // aBelow the source folder (the batch's root folder for a tree).
+  void InSource(THeldKind aKind, const char *aKey, const QString &aBelow)
+  {
+    const QString lSource = SourceFolderNow(aKind);
+    QString lWhere;
+    if (!lSource.isEmpty())
+      lWhere = FullPath(aBelow.isEmpty() ? lSource : lSource + QLatin1Char('/') + aBelow);
+    else
+      lWhere = aBelow.isEmpty() ? QStringLiteral("the source folder itself")
+                                : QStringLiteral("\"%1\" below the source folder").arg(aBelow);
+    fFile.Items.push_back({aKind, QLatin1String(aKey), lWhere, fFile.FileName, true, aBelow});
+  }
   // What lies in the program's shipped data is no one's to hold.
   void AddFile(THeldKind aKind, const QString &aKey, const QString &aName)
   {
@@ -190,6 +218,17 @@ private:
   TFileFromElsewhere &fFile;
   const TMemIniFile64 &fIni;
 };
+
+// Where a held target is now.
+QString HeldPlace(const THeldItem &aItem)
+{
+  if (!aItem.FollowsSource)
+    return aItem.Value;
+  const QString lSource = SourceFolderNow(aItem.Kind);
+  if (lSource.isEmpty())
+    return QString();
+  return aItem.BelowSource.isEmpty() ? lSource : lSource + QLatin1Char('/') + aItem.BelowSource;
+}
 
 template <typename TMatch> const THeldItem *FindHeld(TMatch aMatch)
 {
@@ -301,8 +340,12 @@ const THeldItem *HeldPublishFolder(const QString &aFolder)
 const THeldItem *HeldTarget(const QString &aFolder)
 {
   return FindHeld([&](const THeldItem &i) {
-    return (i.Kind == hkTargetFolder && SamePlace(i.Value, aFolder))
-           || (i.Kind == hkTargetTree && MultiFolderProcessing && PlaceAtOrBelow(aFolder, i.Value));
+    if (i.Kind != hkTargetFolder && (i.Kind != hkTargetTree || !MultiFolderProcessing))
+      return false;
+    const QString lPlace = HeldPlace(i);
+    if (lPlace.isEmpty())
+      return false;
+    return i.Kind == hkTargetFolder ? SamePlace(lPlace, aFolder) : PlaceAtOrBelow(aFolder, lPlace);
   });
 }
 

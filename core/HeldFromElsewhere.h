@@ -19,6 +19,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <utility>
 #include <vector>
 
 class TMemIniFile64;
@@ -34,10 +35,24 @@ enum THeldKind : int32_t {
 };
 
 struct THeldItem {
+  THeldItem() = default;
+  THeldItem(THeldKind aKind, QString aKey, QString aValue, QString aFromFile, bool aFollowsSource = false,
+            QString aBelowSource = QString())
+      : Kind(aKind), Key(std::move(aKey)), Value(std::move(aValue)), FromFile(std::move(aFromFile)),
+        FollowsSource(aFollowsSource), BelowSource(std::move(aBelowSource))
+  {
+  }
+
   THeldKind Kind = hkCommand;
   QString Key;      // the setting that names it ("RunBefore", "IndexBackground")
   QString Value;    // the command or name, or the full path of the file or folder
   QString FromFile; // the settings file that named it
+  // A target the file puts in or below the source folder, whichever folder
+  // that is when the gallery is made (the file's, "-source", the explorer's):
+  // the path below it, empty for the source folder itself. Value then says
+  // where it is for the user.
+  bool FollowsSource = false;
+  QString BelowSource;
 };
 
 enum TSettingsFileKind : int32_t { sfkGallery = 0, sfkStyle = 1, sfkNavigation = 2 };
@@ -76,7 +91,8 @@ const THeldItem *HeldFile(const QString &aFileName);
 const THeldItem *HeldFile(const QString &aFileName, TNamedFileKind aKind);
 const THeldItem *HeldPublishFolder(const QString &aFolder);
 // A target at a held target folder, or during a multi-folder batch below a
-// held tree.
+// held tree; a target the file put in or below the source folder is held
+// wherever the source folder is now.
 const THeldItem *HeldTarget(const QString &aFolder);
 
 // What the item is, for the user: "Run before creating the gallery: ...".

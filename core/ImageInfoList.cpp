@@ -83,10 +83,22 @@ void TBaseImageInfoList::Delete(int aIndex, bool aFreeItem)
   }
 }
 
+namespace {
+
+// The names of a gallery's files meet web servers and CDs read under Windows
+// that do not tell "photo.jpg" from "Photo.jpg": they are told apart without
+// regard to case, unlike the pictures' own names on this file system.
+bool SameOutputName(const QString &a, const QString &b)
+{
+  return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 int TBaseImageInfoList::IndexOfThumb(const QString &aThumbnailName) const
 {
   for (int i = 0; i < Count(); ++i)
-    if (fItems[i] && fItems[i]->ThumbnailFileName() == aThumbnailName)
+    if (fItems[i] && SameOutputName(fItems[i]->ThumbnailFileName(), aThumbnailName))
       return i;
   return -1;
 }
@@ -170,7 +182,7 @@ int TImageInfoList::IndexOf(const QString &aFilename) const
 int TImageInfoList::IndexOfNew(const QString &aNewFilename) const
 {
   for (int i = 0; i < Count(); ++i)
-    if (Items(i)->NewImageFileName() == aNewFilename)
+    if (SameOutputName(Items(i)->NewImageFileName(), aNewFilename))
       return i;
   return -1;
 }
@@ -178,7 +190,7 @@ int TImageInfoList::IndexOfNew(const QString &aNewFilename) const
 int TImageInfoList::IndexOfNewOriginal(const QString &aOriginalFilename) const
 {
   for (int i = 0; i < Count(); ++i)
-    if (fItems[i]->NewOriginalFileName() == aOriginalFilename)
+    if (SameOutputName(fItems[i]->NewOriginalFileName(), aOriginalFilename))
       return i;
   return -1;
 }
@@ -186,7 +198,7 @@ int TImageInfoList::IndexOfNewOriginal(const QString &aOriginalFilename) const
 bool TImageInfoList::NameDoesNotExistInSelectedImages(const QString &aImagePageFileName) const
 {
   for (int i = 0; i < Count(); ++i)
-    if (fItems[i]->Selected() && Items(i)->ImagePageFileName() == aImagePageFileName)
+    if (fItems[i]->Selected() && SameOutputName(Items(i)->ImagePageFileName(), aImagePageFileName))
       return false;
   return true;
 }

@@ -36,6 +36,9 @@ public:
   void AttachView(TBaseImageInfoList *aView);
   TBaseImageInfo *BaseItem(int aIndex) const;
   void SetBaseItem(int aIndex, TBaseImageInfo *aItem);
+  // The output names (thumbnail, resized image, copied original, image
+  // page) compare without regard to case; IndexOf a picture's own name
+  // compares exactly.
   int IndexOfThumb(const QString &aThumbnailName) const;
 
 protected:

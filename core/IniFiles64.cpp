@@ -1,4 +1,5 @@
 #include "core/IniFiles64.h"
+#include "core/twshared/TWStrings.h"
 #include "platform/SaveFileCommit.h"
 
 #include <QFile>
@@ -226,13 +227,16 @@ int TMemIniFile64::EntryIndex(const TSection &aSection, const QString &aIdent)
 QString TMemIniFile64::GetText() const
 {
   QString lText;
+  // A line break inside a name or value would start a line of its own: a
+  // section or key that the text only held. It is written as the blank a
+  // one-line box shows in its place.
   for (const TSection &s : fSections) {
-    lText += QLatin1Char('[') + s.Name + QStringLiteral("]\r\n");
+    lText += QLatin1Char('[') + LineBreaksAsBlanks(s.Name) + QStringLiteral("]\r\n");
     for (const TEntry &e : s.Entries) {
       if (e.HasEquals)
-        lText += e.Key + QLatin1Char('=') + e.Value + QStringLiteral("\r\n");
+        lText += LineBreaksAsBlanks(e.Key) + QLatin1Char('=') + LineBreaksAsBlanks(e.Value) + QStringLiteral("\r\n");
       else
-        lText += e.Key + QStringLiteral("\r\n");
+        lText += LineBreaksAsBlanks(e.Key) + QStringLiteral("\r\n");
     }
     lText += QStringLiteral("\r\n");
   }

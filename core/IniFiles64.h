@@ -27,7 +27,9 @@ public:
   void LoadFromContent(const QByteArray &aContent);
   // Replaces the content with aText parsed by the reading rules.
   void SetText(const QString &aText);
-  // The text UpdateFile writes, without the byte-order mark.
+  // The text UpdateFile writes, without the byte-order mark. A line break
+  // inside a name or value is written as a blank: it never starts a line of
+  // its own (core/IniMemo.h keeps texts whose breaks matter).
   QString GetText() const;
   // The bytes UpdateFile writes.
   QByteArray FileContent() const;

@@ -31,7 +31,10 @@ void ReadRow(const TMemIniFile64 &aIni, const TSettingDef &d)
   const QString lSection = QLatin1String(d.Section);
   const QString lKey = QLatin1String(d.Key);
   switch (d.Type) {
-  case stText: d.SetText(Settings, aIni.ReadString(lSection, lKey, d.GetText(Settings))); break;
+  case stText:
+    d.SetText(Settings, IsRunCommandRow(d) ? ReadIniText(aIni, lSection, lKey, d.GetText(Settings))
+                                           : aIni.ReadString(lSection, lKey, d.GetText(Settings)));
+    break;
   case stBool: d.SetOrdinal(Settings, aIni.ReadBool(lSection, lKey, d.GetOrdinal(Settings) != 0) ? 1 : 0); break;
   case stInt:
   case stEnum:

@@ -14,6 +14,13 @@ inline bool RowInKelnoFile(const TSettingDef &d, bool aIsStyle)
   return !d.Has(sfRunOption) || Settings.SaveRunOptionsInGalleryFiles;
 }
 
+// The run commands: a backslash at a line's end joins the lines, so their
+// line breaks are part of them (core/IniMemo.h, WriteIniText).
+inline bool IsRunCommandRow(const TSettingDef &d)
+{
+  return d.Has(sfRunOption) && d.Type == stText;
+}
+
 // The navigation bars' button pictures.
 inline bool IsNavigationButtonRow(const TSettingDef &d)
 {

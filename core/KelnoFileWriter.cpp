@@ -55,10 +55,13 @@ void WriteRow(TMemIniFile64 &aIni, const TSettingDef &d)
     // A prefix of blanks would name the index page ".html"; it stays out.
     if (lKey == QLatin1String("IndexFileNamePrefix") && d.GetText(Settings).trimmed().isEmpty())
       break;
-    // A shipped button by its bare name: the file carries over to another installation.
-    aIni.WriteString(lSection, lKey,
-                     IsButtonRow(d) ? StoredButtonName(d.GetText(Settings), Settings.ButtonsFolder)
-                                    : d.GetText(Settings));
+    if (IsRunCommandRow(d))
+      WriteIniText(aIni, lSection, lKey, d.GetText(Settings));
+    else
+      // A shipped button by its bare name: the file carries over to another installation.
+      aIni.WriteString(lSection, lKey,
+                       IsButtonRow(d) ? StoredButtonName(d.GetText(Settings), Settings.ButtonsFolder)
+                                      : d.GetText(Settings));
     break;
   case stBool: aIni.WriteBool(lSection, lKey, d.GetOrdinal(Settings) != 0); break;
   case stInt:

@@ -63,6 +63,33 @@ void WriteValue(TSettingsStore &aStore, const QString &aKey, const QString &aNam
   }
 }
 
+// As the store keeps it.
+template <class TOwner> QVariant StoredForm(const TOptionRow<TOwner> &r, const QVariant &aValue)
+{
+  switch (r.Kind) {
+  case okBoolean: return QVariant(int(aValue.toBool()));
+  case okInteger: return QVariant(aValue.toInt());
+  case okFloat: return QVariant(aValue.toDouble());
+  case okText:
+  default: return QVariant((r.Flags & ofTrimmed) ? aValue.toString().trimmed() : aValue.toString());
+  }
+}
+
+template <class TOwner>
+void LoadOptionRow(const TSettingsStore &aStore, TOwner &aOwner, const TOptionRow<TOwner> &r, const QString &aKey,
+                   const QString &aName)
+{
+  QVariant v;
+  const TSettingsStore::TReadResult lResult = ReadValue(aStore, aKey, aName, r.Kind, v);
+  if (lResult == TSettingsStore::rrWrongKind)
+    qWarning().noquote() << QStringLiteral("Invalid data type for '%1'").arg(aName);
+  if (lResult != TSettingsStore::rrOk)
+    return;
+  if (r.Accept && !r.Accept(aOwner, v))
+    return;
+  r.Set(aOwner, v);
+}
+
 } // namespace
 
 template <class TOwner>
@@ -82,23 +109,17 @@ void LoadOptionRows(const TSettingsStore &aStore, TOwner &aOwner, const TOptionR
 {
   for (int k = 0; k < aKeyCount; ++k) {
     const QString lKey = QString::fromLatin1(aKeys[k]);
-    if (!lKey.isEmpty() && !aStore.KeyExists(lKey))
-      continue;
+    const bool lKeyExists = lKey.isEmpty() || aStore.KeyExists(lKey);
     for (int i = 0; i < aCount; ++i) {
       const TOptionRow<TOwner> &r = aRows[i];
-      if (std::strcmp(r.Key, aKeys[k]) != 0 || (r.Flags & ofWriteOnly)
-          || (r.When && !(r.Flags & ofWriteCondition) && !r.When(aOwner)))
+      if (std::strcmp(r.Key, aKeys[k]) != 0)
         continue;
-      QVariant v;
       const QString lName = QString::fromLatin1(r.Name);
-      const TSettingsStore::TReadResult lResult = ReadValue(aStore, lKey, lName, r.Kind, v);
-      if (lResult == TSettingsStore::rrWrongKind)
-        qWarning().noquote() << QStringLiteral("Invalid data type for '%1'").arg(lName);
-      if (lResult != TSettingsStore::rrOk)
-        continue;
-      if (r.Accept && !r.Accept(aOwner, v))
-        continue;
-      r.Set(aOwner, v);
+      if (lKeyExists && !(r.Flags & ofWriteOnly) && (!r.When || (r.Flags & ofWriteCondition) || r.When(aOwner)))
+        LoadOptionRow(aStore, aOwner, r, lKey, lName);
+      // A default taken, or a value held to its range, is not this copy's
+      // change: another copy may have stored its own meanwhile.
+      aStore.TakeAsStored(lKey, lName, StoredForm(r, (r.Loaded ? r.Loaded : r.Get)(aOwner)));
     }
   }
 }

@@ -32,6 +32,8 @@ template <class TOwner> struct TOptionRow {
   bool (*When)(const TOwner &) = nullptr;
   // Checks, clamps or replaces a read value; false leaves the member.
   bool (*Accept)(const TOwner &, QVariant &) = nullptr;
+  // The value as loaded (what Set stored); Get when null.
+  QVariant (*Loaded)(const TOwner &) = nullptr;
 };
 
 template <class T> constexpr TOptionKind OptionKindOf()
@@ -86,14 +88,18 @@ template <auto WriteFrom, auto ReadInto, auto Inner> struct TSplitOf {
   using Type = typename TMemberOf<Inner>::Type;
   static QVariant Get(const Owner &o) { return OptionToVariant(o.*WriteFrom.*Inner); }
   static void Set(Owner &o, const QVariant &v) { OptionFromVariant(o.*ReadInto.*Inner, v); }
+  static QVariant Loaded(const Owner &o) { return OptionToVariant(o.*ReadInto.*Inner); }
 };
 
 template <class TAccess>
 TOptionRow<typename TAccess::Owner> OptionRow(const char *aKey, const char *aName, QVariant aDefault,
                                               uint32_t aFlags = 0)
 {
-  return {aKey,          aName, OptionKindOf<typename TAccess::Type>(), std::move(aDefault), &TAccess::Get,
-          &TAccess::Set, aFlags};
+  TOptionRow<typename TAccess::Owner> r{
+      aKey, aName, OptionKindOf<typename TAccess::Type>(), std::move(aDefault), &TAccess::Get, &TAccess::Set, aFlags};
+  if constexpr (requires { &TAccess::Loaded; })
+    r.Loaded = &TAccess::Loaded;
+  return r;
 }
 
 // A row whose value name is the member's name.
@@ -106,12 +112,15 @@ void SetOptionDefaults(TOwner &aOwner, const TOptionRow<TOwner> *aRows, int aCou
 
 // For each key in aKeys, in that order: when it exists, each of its rows in
 // table order is read when the value exists. A value of another kind is
-// skipped; the rest of the key is still read.
+// skipped; the rest of the key is still read. What each row holds then is
+// what this copy took from the store (TSettingsStore::TakeAsStored), so
+// saving writes only what changed since.
 template <class TOwner>
 void LoadOptionRows(const TSettingsStore &aStore, TOwner &aOwner, const TOptionRow<TOwner> *aRows, int aCount,
                     const char *const *aKeys, int aKeyCount);
 
-// For each key in aKeys, in that order: every row of it is written.
+// For each key in aKeys, in that order: every row of it is written; the
+// store leaves out what did not change since it was loaded or last saved.
 template <class TOwner>
 void SaveOptionRows(TSettingsStore &aStore, const TOwner &aOwner, const TOptionRow<TOwner> *aRows, int aCount,
                     const char *const *aKeys, int aKeyCount);

@@ -337,8 +337,7 @@ void LoadGUIOptions()
   MultiFolderProcessing = false;
   LoadGroup(kGUIDefaultKeys, kGUIKeys, int(std::size(kGUIKeys)));
   const TSettingsStore lStore;
-  if (lStore.KeyExists(QString::fromLatin1(kPublish)))
-    LoadPublishEnvironmentData(lStore, QString::fromLatin1(kPublish));
+  LoadPublishEnvironmentData(lStore, QString::fromLatin1(kPublish));
 }
 
 void SaveGUIOptions()

@@ -20,8 +20,9 @@ inline constexpr char kOptionsMRUKey[] = "RecentFiles\\MRUList";
 inline constexpr int kMRUMaxFiles = 8;
 
 // Each Load sets its group's defaults, then reads what is stored; each Save
-// writes the whole group. Saving throws std::runtime_error when the store
-// cannot be written.
+// writes what this copy changed in the group since, over what the store
+// holds then (another copy's changes stay). Saving throws std::runtime_error
+// when the store cannot be written.
 void LoadEnvironmentOptions();
 void SaveEnvironmentOptions();
 void LoadGUIOptions();

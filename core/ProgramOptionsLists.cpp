@@ -25,6 +25,22 @@ const QString MRUKey()
   return QString::fromLatin1(kOptionsMRUKey);
 }
 
+// The info texts are written as one list: what this copy loaded or saved
+// last, so a copy that did not change them leaves another copy's alone.
+QStringList InfoTextsState(const TListInfoText &aList)
+{
+  QStringList lState{QString::number(aList.SelectedIndex())};
+  for (int n = 0; n < aList.Count(); ++n)
+    lState << aList.GetItem(n)->Name << aList.GetItem(n)->Text();
+  return lState;
+}
+
+QStringList &InfoTextsSeen()
+{
+  static QStringList sSeen;
+  return sSeen;
+}
+
 QString ColumnValue(const TGridColumn &aColumn, const char *aPart)
 {
   return QStringLiteral("column_") + GridColumnDisplayName(aColumn) + QLatin1Char('_') + QLatin1String(aPart);
@@ -90,11 +106,12 @@ void LoadInfoTexts()
   }
   if (lList.Count() == 0) {
     lList.Reset();
-    return;
+  } else {
+    int32_t lSelected = 0;
+    if (lStore.ReadInteger(InfoTextsKey(), QStringLiteral("SelectedIndex"), lSelected) == TSettingsStore::rrOk)
+      lList.SetSelectedIndex(lSelected);
   }
-  int32_t lSelected = 0;
-  if (lStore.ReadInteger(InfoTextsKey(), QStringLiteral("SelectedIndex"), lSelected) == TSettingsStore::rrOk)
-    lList.SetSelectedIndex(lSelected);
+  InfoTextsSeen() = InfoTextsState(lList);
 }
 
 void SaveInfoTexts()
@@ -102,6 +119,9 @@ void SaveInfoTexts()
   if (!ImageExplorerInfoTexts)
     return;
   const TListInfoText &lList = *ImageExplorerInfoTexts;
+  const QStringList lState = InfoTextsState(lList);
+  if (lState == InfoTextsSeen())
+    return;
   TSettingsStore lStore;
   lStore.DeleteKey(InfoTextsKey());
   for (int n = 0; n < lList.Count(); ++n) {
@@ -110,6 +130,7 @@ void SaveInfoTexts()
   }
   lStore.WriteInteger(InfoTextsKey(), QStringLiteral("SelectedIndex"), lList.SelectedIndex());
   lStore.Flush();
+  InfoTextsSeen() = lState;
 }
 
 void LoadMRUSettings(QStringList &aRecentFiles)

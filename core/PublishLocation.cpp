@@ -3,6 +3,8 @@
 #include "core/IniFiles64.h"
 
 #include "platform/SettingsStore.h"
+
+#include <QVariant>
 #include <span>
 #include <type_traits>
 #include <variant>
@@ -157,12 +159,15 @@ void LoadPublishEnvironmentData(const TSettingsStore &aStore, const QString &aKe
           using T = std::remove_pointer_t<decltype(p)>;
           if constexpr (std::is_same_v<T, QString>) {
             aStore.ReadString(aKey, lName, *p);
+            aStore.TakeAsStored(aKey, lName, *p);
           } else if constexpr (std::is_same_v<T, bool>) {
             aStore.ReadBool(aKey, lName, *p);
+            aStore.TakeAsStored(aKey, lName, *p);
           } else {
             int32_t lValue;
             if (aStore.ReadInteger(aKey, lName, lValue) == TSettingsStore::rrOk)
               *p = static_cast<T>(lValue);
+            aStore.TakeAsStored(aKey, lName, static_cast<int32_t>(*p));
           }
         },
         v.Value);

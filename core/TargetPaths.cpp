@@ -99,6 +99,22 @@ QString GallerySubFolderName(const QString &aSubFolder)
   return lName.isEmpty() ? QLatin1String(kDefaultGallerySubFolder) : lName;
 }
 
+QString GallerySubFolderPath(const QString &aSubFolder)
+{
+  return Cleaned(GallerySubFolderName(aSubFolder));
+}
+
+QString CheckedGallerySubFolderPath(const QString &aSourceFolder, const QString &aSubFolder, const char *aKey)
+{
+  const std::initializer_list<TPathSource> lSource = {SettingValue(aKey, aSubFolder)};
+  const QString lPath = NameInsideFolder(aSourceFolder, GallerySubFolderName(aSubFolder), lSource, "source folder");
+  if (lPath.isEmpty())
+    Refuse(lSource, "source folder",
+           QStringLiteral(" and name a folder below it: this name is the source folder itself, whose own files the "
+                          "gallery would replace."));
+  return lPath;
+}
+
 QString NameInsideFolder(const QString &aFolder, const QString &aRelative, std::initializer_list<TPathSource> aSources,
                          const char *aFolderWhat)
 {

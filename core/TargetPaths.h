@@ -21,6 +21,17 @@ TPathSource SettingValue(const char *aKey, const QString &aValue);
 // "kelno_gallery" when none is left. No name never means the picture folder
 // itself, where the gallery would replace the user's own files.
 QString GallerySubFolderName(const QString &aSubFolder);
+// That name as a path below the source folder, one rule for every folder of
+// the gallery and for its links: "\" separates as "/" does, as in every
+// folder setting (gallery files written on Windows); "." and ".." resolved.
+// Empty when the name comes back to the source folder itself. Whether it
+// leads out is left to the check below.
+QString GallerySubFolderPath(const QString &aSubFolder);
+// The same, refused (KelnoException naming aKey and its value) when it
+// leads out of aSourceFolder (or meets a symbolic link leading out), or when
+// it only looks like a subfolder and comes back to the source folder itself
+// (".", ".\", "a/.."), whose own pages the gallery would replace.
+QString CheckedGallerySubFolderPath(const QString &aSourceFolder, const QString &aSubFolder, const char *aKey);
 
 // aRelative below aFolder, cleaned: "\" read as "/", "." and ".." resolved,
 // empty for aFolder itself. Refused (KelnoException "The setting ... must

@@ -131,7 +131,9 @@ QString TargetFolderText(TTargetFolderType aType, const QString &aSourceText, co
   case tftSubFolder: {
     if (aSourceText.isEmpty())
       return QString();
-    QString lSub = WithoutTrailingSlash(GallerySubFolderName(aSubFolder));
+    // As every folder of the gallery reads it; the run refuses a name leading
+    // out or back to the source folder.
+    QString lSub = GallerySubFolderPath(aSubFolder);
     while (lSub.startsWith(QLatin1Char('/')))
       lSub.remove(0, 1);
     const QString lSource = WithoutTrailingSlash(aSourceText);

@@ -4,6 +4,7 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
 #include "core/ProgramOptions.h"
+#include "core/twshared/TwSingleLineEditsUI.h"
 #include "designer/PopupFolders.h"
 #include "generator/RunCommands.h"
 
@@ -48,6 +49,9 @@ TFormRunOptions::TFormRunOptions(QWidget *aOpener)
   lLayout->addWidget(lOptions);
   lLayout->addLayout(CreateButtonRow());
   EditRunBefore->setMinimumWidth(360);
+  // A backslash at a line's end joins the lines, as in a shell.
+  KeepLineBreaks(EditRunBefore);
+  KeepLineBreaks(EditRunAfter);
 }
 
 TFormRunOptions::~TFormRunOptions()

@@ -310,7 +310,9 @@ void create_no_images_page(THTMLPagePass &aPass)
 QString GetImagePagesLocalPath()
 {
   const TKelnoSettings &s = Settings;
-  QString lFolder = NormalizeLocalFileName(GetTargetFolderName() + QLatin1Char('/'));
+  // The target folder as every folder of the gallery takes it: a "\" in a
+  // folder's own name on this machine is part of that name.
+  QString lFolder = GetTargetFolderName() + QLatin1Char('/');
   switch (s.ImagesHTMLLocationType) {
   case flTargetFolder: break;
   case flSubfolder:

@@ -8,6 +8,7 @@
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
+#include "core/TargetPaths.h"
 #include "database/DataModule1.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLPageHelpers.h"
@@ -189,7 +190,7 @@ QString GetRelPath_IndexUp(THTMLPagePass &aPass, int aUpCount, bool aOnImagePage
   const QString lSubFolder = lMultiFolder ? s.MFTargetSubFolder : s.TargetSubFolder;
   const QString lUp = QStringLiteral("../").repeated(qMax(0, aUpCount));
   if (lType == tftSubFolder && !lSubFolder.isEmpty()) {
-    const QString lSub = WithoutTrailingSlash(QString(lSubFolder).replace(QLatin1Char('\\'), QLatin1Char('/')));
+    const QString lSub = GallerySubFolderPath(lSubFolder);
     lResult += SubURLPathToUpPath(lSub) + QLatin1Char('/') + lUp + URLEncodeCheck(lSub) + QLatin1Char('/');
   } else {
     lResult += lUp;

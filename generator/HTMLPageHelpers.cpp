@@ -92,8 +92,7 @@ QString GetKelnoImagesFolderName()
   const TKelnoSettings &s = Settings;
   switch (s.NavImagesLocationType) {
   case flSubfolder:
-    return WithoutTrailingSlash(PathInsideFolder(NormalizeLocalFileName(GetTargetFolderName()),
-                                                 ReplaceFolderNameTags(s.NavImagesLocation),
+    return WithoutTrailingSlash(PathInsideFolder(GetTargetFolderName(), ReplaceFolderNameTags(s.NavImagesLocation),
                                                  {SettingValue("NavImagesLocation", s.NavImagesLocation)}));
   case flUserDefined: return WithoutTrailingSlash(NormalizeLocalFileName(ReplaceFolderNameTags(s.NavImagesLocation)));
   case flTargetFolder:

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/KelnoUtils.h"
+#include "core/TargetPaths.h"
 #include "core/twshared/TWStrings.h"
 #include "generator/Categories.h"
 #include "generator/HTMLIndex.h"
@@ -94,7 +95,7 @@ QString GetSubcategoryRelUrlPath(THTMLPagePass &aPass, const TCategoryInfo &aCat
   const bool lMultiFolder = MultiFolderProcessing;
   const TTargetFolderType lType = lMultiFolder ? s.MFTargetFolderType : s.TargetFolderType;
   if (lType == tftSubFolder) {
-    const QString lSub = lMultiFolder ? s.MFTargetSubFolder : s.TargetSubFolder;
+    const QString lSub = GallerySubFolderPath(lMultiFolder ? s.MFTargetSubFolder : s.TargetSubFolder);
     lURL = SubURLPathToUpPath(lSub) + QLatin1Char('/') + lURL + URLEncodeCheck(lSub) + QLatin1Char('/');
   }
   if (s.GalleryStyle == gsFrames)

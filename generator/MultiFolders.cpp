@@ -203,8 +203,7 @@ QString TMultiFolders::GetTargetFolderName(const QString &aSourceFolder) const
   const QString lSource = WithoutSlash(aSourceFolder);
   switch (s.MFTargetFolderType) {
   case tftSourceFolder: return lSource;
-  case tftSubFolder:
-    return WithoutSlash(lSource + QLatin1Char('/') + WithoutSlash(GallerySubFolderName(s.MFTargetSubFolder)));
+  case tftSubFolder: return WithoutSlash(lSource + QLatin1Char('/') + GallerySubFolderPath(s.MFTargetSubFolder));
   case tftOther:
   default: {
     const QString lTarget = WithoutSlash(s.MFTargetFolder.trimmed());
@@ -399,8 +398,7 @@ bool TMultiFolders::CheckMultiFormGUIErrors() const
   if (lRoot.isEmpty() || !QFileInfo(lRoot).isDir())
     KelnoException(QStringLiteral("Root folder does not exist."));
   if (s.MFTargetFolderType == tftSubFolder)
-    NameInsideFolder(QString(), GallerySubFolderName(s.MFTargetSubFolder),
-                     {SettingValue("MFTargetSubFolder", s.MFTargetSubFolder)}, "source folder");
+    CheckedGallerySubFolderPath(QString(), s.MFTargetSubFolder, "MFTargetSubFolder");
   if (s.MFTargetFolderType == tftOther && !lTarget.isEmpty()) {
     if (lTarget == lRoot
         && !AskProceed(QStringLiteral("The target folder is the same as the source folder.") + kRecommend))

@@ -256,8 +256,7 @@ void CheckTargetSubFolderErrors()
 {
   const TKelnoSettings &s = Settings;
   if (!MultiFolderProcessing && s.TargetFolderType == tftSubFolder)
-    NameInsideFolder(SourceFolder(), GallerySubFolderName(s.TargetSubFolder),
-                     {SettingValue("TargetSubFolder", s.TargetSubFolder)}, "source folder");
+    CheckedGallerySubFolderPath(SourceFolder(), s.TargetSubFolder, "TargetSubFolder");
 }
 
 void CheckOutputPathErrors()

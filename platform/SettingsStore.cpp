@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QVariant>
@@ -79,6 +81,34 @@ void TellRefusal(const QString &aFileName, const QString &aReason)
                  aReason.toLocal8Bit().constData());
 }
 
+// A value as this copy last read or wrote it, by the file and its path: "i"
+// and the number, "s" and the text, "f" and the double's bytes.
+struct TSeenValues {
+  QMutex Lock;
+  QHash<QString, QString> Stamps;
+};
+
+TSeenValues &Seen()
+{
+  static TSeenValues sSeen;
+  return sSeen;
+}
+
+QString IntegerStamp(int32_t aValue)
+{
+  return QLatin1Char('i') + QString::number(aValue);
+}
+
+QString StringStamp(const QString &aValue)
+{
+  return QLatin1Char('s') + aValue;
+}
+
+QString FloatStamp(double aValue)
+{
+  return QLatin1Char('f') + QString::number(aValue, 'g', 17);
+}
+
 } // namespace
 
 void TSettingsStore::SetRefusalHandler(TRefusalHandler aHandler)
@@ -152,26 +182,33 @@ TSettingsStore::TReadResult TSettingsStore::ReadBool(const QString &aKey, const 
 TSettingsStore::TReadResult TSettingsStore::ReadInteger(const QString &aKey, const QString &aName,
                                                         int32_t &aValue) const
 {
-  const QVariant v = fSettings->value(PathOf(aKey, aName));
+  const QString lPath = PathOf(aKey, aName);
+  const QVariant v = fSettings->value(lPath);
   if (!v.isValid())
     return rrMissing;
-  return ToInt32(v, aValue) ? rrOk : rrWrongKind;
+  if (!ToInt32(v, aValue))
+    return rrWrongKind;
+  Note(lPath, IntegerStamp(aValue));
+  return rrOk;
 }
 
 TSettingsStore::TReadResult TSettingsStore::ReadString(const QString &aKey, const QString &aName, QString &aValue) const
 {
-  const QVariant v = fSettings->value(PathOf(aKey, aName));
+  const QString lPath = PathOf(aKey, aName);
+  const QVariant v = fSettings->value(lPath);
   if (!v.isValid())
     return rrMissing;
   if (v.typeId() != QMetaType::QString && !IsNumberVariant(v))
     return rrWrongKind;
   aValue = v.toString();
+  Note(lPath, StringStamp(aValue));
   return rrOk;
 }
 
 TSettingsStore::TReadResult TSettingsStore::ReadFloat(const QString &aKey, const QString &aName, double &aValue) const
 {
-  const QVariant v = fSettings->value(PathOf(aKey, aName));
+  const QString lPath = PathOf(aKey, aName);
+  const QVariant v = fSettings->value(lPath);
   if (!v.isValid())
     return rrMissing;
   if (v.typeId() != QMetaType::QByteArray || v.toByteArray().size() != 8)
@@ -181,6 +218,7 @@ TSettingsStore::TReadResult TSettingsStore::ReadFloat(const QString &aKey, const
   for (int i = 7; i >= 0; --i)
     lBits = (lBits << 8) | uint8_t(lBytes[i]);
   std::memcpy(&aValue, &lBits, sizeof aValue);
+  Note(lPath, FloatStamp(aValue));
   return rrOk;
 }
 
@@ -191,30 +229,53 @@ void TSettingsStore::WriteBool(const QString &aKey, const QString &aName, bool a
 
 void TSettingsStore::WriteInteger(const QString &aKey, const QString &aName, int32_t aValue)
 {
-  fSettings->setValue(PathOf(aKey, aName), int(aValue));
+  const QString lPath = PathOf(aKey, aName);
+  if (Unchanged(lPath, IntegerStamp(aValue)))
+    return;
+  fSettings->setValue(lPath, int(aValue));
   fChanged = true;
 }
 
 void TSettingsStore::WriteString(const QString &aKey, const QString &aName, const QString &aValue)
 {
-  fSettings->setValue(PathOf(aKey, aName), aValue);
+  const QString lPath = PathOf(aKey, aName);
+  if (Unchanged(lPath, StringStamp(aValue)))
+    return;
+  fSettings->setValue(lPath, aValue);
   fChanged = true;
 }
 
 void TSettingsStore::WriteFloat(const QString &aKey, const QString &aName, double aValue)
 {
+  const QString lPath = PathOf(aKey, aName);
+  if (Unchanged(lPath, FloatStamp(aValue)))
+    return;
   uint64_t lBits = 0;
   std::memcpy(&lBits, &aValue, sizeof lBits);
   QByteArray lBytes(8, '\0');
   for (int i = 0; i < 8; ++i)
     lBytes[i] = char(uint8_t(lBits >> (8 * i)));
-  fSettings->setValue(PathOf(aKey, aName), lBytes);
+  fSettings->setValue(lPath, lBytes);
   fChanged = true;
+}
+
+void TSettingsStore::TakeAsStored(const QString &aKey, const QString &aName, const QVariant &aValue) const
+{
+  const QString lPath = PathOf(aKey, aName);
+  switch (aValue.typeId()) {
+  case QMetaType::Bool:
+  case QMetaType::Int:
+  case QMetaType::LongLong: Note(lPath, IntegerStamp(int32_t(aValue.toLongLong()))); break;
+  case QMetaType::Double: Note(lPath, FloatStamp(aValue.toDouble())); break;
+  default: Note(lPath, StringStamp(aValue.toString())); break;
+  }
 }
 
 void TSettingsStore::DeleteValue(const QString &aKey, const QString &aName)
 {
-  fSettings->remove(PathOf(aKey, aName));
+  const QString lPath = PathOf(aKey, aName);
+  fSettings->remove(lPath);
+  Forget(lPath, false);
   fChanged = true;
 }
 
@@ -224,7 +285,43 @@ void TSettingsStore::DeleteKey(const QString &aKey)
     fSettings->clear();
   else
     fSettings->remove(GroupOf(aKey));
+  Forget(aKey.isEmpty() ? QString() : GroupOf(aKey), true);
   fChanged = true;
+}
+
+void TSettingsStore::Note(const QString &aPath, const QString &aStamp) const
+{
+  TSeenValues &s = Seen();
+  const QMutexLocker lLock(&s.Lock);
+  s.Stamps.insert(fSettings->fileName() + QChar(0) + aPath, aStamp);
+}
+
+bool TSettingsStore::Unchanged(const QString &aPath, const QString &aStamp) const
+{
+  TSeenValues &s = Seen();
+  const QMutexLocker lLock(&s.Lock);
+  const QString lId = fSettings->fileName() + QChar(0) + aPath;
+  const auto it = s.Stamps.constFind(lId);
+  // A value the file no longer holds (a file removed, a key deleted) is
+  // written again.
+  if (it != s.Stamps.cend() && *it == aStamp && fSettings->contains(aPath))
+    return true;
+  s.Stamps.insert(lId, aStamp);
+  return false;
+}
+
+// What the file holds after a delete is this copy's again to write.
+void TSettingsStore::Forget(const QString &aPathOrKey, bool aBelow)
+{
+  TSeenValues &s = Seen();
+  const QMutexLocker lLock(&s.Lock);
+  const QString lId = fSettings->fileName() + QChar(0) + aPathOrKey;
+  if (!aBelow) {
+    s.Stamps.remove(lId);
+    return;
+  }
+  const QString lPrefix = aPathOrKey.isEmpty() ? lId : lId + QLatin1Char('/');
+  s.Stamps.removeIf([&](const QHash<QString, QString>::iterator &it) { return it.key().startsWith(lPrefix); });
 }
 
 void TSettingsStore::Flush()

@@ -3,6 +3,12 @@
 // under the user's config folder, readable and writable by its owner only.
 // Keys are paths with "\" between the levels ("Image Explorer\Grid"); the
 // empty key is the root. Only this layer knows the file format.
+//
+// Several copies of the program may share the file. A copy writes only the
+// values it changed, over what the file holds when it writes: a value
+// written as this copy last read it (or last wrote it, or took it as stored
+// with TakeAsStored) is left as the file has it now, unless the file holds
+// none there.
 
 #include <QString>
 #include <QStringList>
@@ -12,6 +18,7 @@
 #include <optional>
 
 class QSettings;
+class QVariant;
 
 class TSettingsStore {
 public:
@@ -44,6 +51,11 @@ public:
   void WriteString(const QString &aKey, const QString &aName, const QString &aValue);
   void WriteFloat(const QString &aKey, const QString &aName, double aValue);
 
+  // This copy holds aValue (a bool, int, text or double) for the value as if
+  // it had read it: a later write of the same is no change. For a value
+  // missing from the file, whose default the copy took.
+  void TakeAsStored(const QString &aKey, const QString &aName, const QVariant &aValue) const;
+
   void DeleteValue(const QString &aKey, const QString &aName);
   // The key with its values and subkeys.
   void DeleteKey(const QString &aKey);
@@ -62,6 +74,13 @@ public:
   static void SetRefusalHandler(TRefusalHandler aHandler);
 
 private:
+  // What this copy last read or wrote of a value. Unchanged: aStamp is that
+  // and the file holds a value there (the write is left out); else aStamp is
+  // noted as written.
+  void Note(const QString &aPath, const QString &aStamp) const;
+  bool Unchanged(const QString &aPath, const QString &aStamp) const;
+  void Forget(const QString &aPathOrKey, bool aBelow);
+
   std::unique_ptr<QSettings> fSettings;
   bool fChanged = false;
 };

@@ -16,6 +16,18 @@ QString Replace_NewLines_With_Space(const QString &aString)
   return lResult;
 }
 
+bool HoldsLineBreak(const QString &aString)
+{
+  return aString.contains(QLatin1Char('\r')) || aString.contains(QLatin1Char('\n'));
+}
+
+QString LineBreaksAsBlanks(const QString &aString)
+{
+  if (!HoldsLineBreak(aString))
+    return aString;
+  return QString(aString).replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+}
+
 namespace {
 
 // One pass: each break found by aBreakAt (returning its length, 0 for none)

@@ -16,6 +16,10 @@ QString TrimBlanks(const QString &aString);
 // Every CR LF pair becomes one blank; lone CR or LF stay.
 QString Replace_NewLines_With_Space(const QString &aString);
 
+// Each CR and each LF becomes one blank, as a one-line box shows them.
+QString LineBreaksAsBlanks(const QString &aString);
+bool HoldsLineBreak(const QString &aString);
+
 // CR LF, LF and CR each become "<br>" ("<br />" for XHTML), except a break
 // that directly follows a tag (">"), which is kept as it is.
 QString Replace_NewLines_With_br(const QString &aString, bool aXHTMLCompliant);

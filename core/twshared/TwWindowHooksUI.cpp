@@ -1,6 +1,7 @@
 #include "core/twshared/TwWindowHooksUI.h"
 
 #include "core/twshared/TwServedLoopUI.h"
+#include "core/twshared/TwSingleLineEditsUI.h"
 #include "core/twshared/TwWindowHooks.h"
 #include "core/twshared/twdialogs.h"
 
@@ -190,4 +191,5 @@ void InstallTwSharedWindows()
   h.MakeFileIcon = MakeFileIcon;
   h.FileOperationProgress = FileOperationProgress;
   InstallServedLoopFilter();
+  InstallSingleLineEdits();
 }

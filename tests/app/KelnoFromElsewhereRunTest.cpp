@@ -46,6 +46,7 @@ struct TMailedGallery {
     r.Home.Write(QStringLiteral(".ssh/id_rsa"), "-----BEGIN OPENSSH PRIVATE KEY-----\n");
     r.Home.Write(QStringLiteral(".profile"), "PATH=$HOME/bin:$PATH\n");
     r.Home.Write(QStringLiteral("mail/notes.txt"), "not a picture");
+    r.Home.Write(QStringLiteral("photos/index.html"), "<p>the user's own page</p>");
     QImage lSecret(32, 32, QImage::Format_RGB32);
     lSecret.fill(Qt::magenta);
     lSecret.save(r.Home.File(QStringLiteral("private/secret.png")));
@@ -179,6 +180,35 @@ TEST(KelnoFromElsewhereRun, RunsNothingTakesNothingAndWritesNothingOutside)
         QStringLiteral("Warning: Left out: \"Name the gallery's files with (IndexFileNameExtension): \"php\";"),
         QStringLiteral("Warning: Left out: \"Name the gallery's files with (ThumbFilePrefix): \".\";")},
        {QStringLiteral("rss.xml"), QStringLiteral("index.html"), QStringLiteral("thumbnails/tnharbour.jpg")}},
+      {"the picture folder itself as target, without a source folder of its own",
+       oElsewhere,
+       "mail/gallery.kln",
+       "[General]\r\nTargetFolderType=0\r\n",
+       kFromPhotos,
+       1,
+       {QStringLiteral("Error: The gallery is not written into \"%h/photos\". Left out: \"Write the gallery into: the "
+                       "source folder itself\". This account has neither saved nor allowed this version of the file "
+                       "\"%h/mail/gallery.kln\" that asks for it."),
+        QStringLiteral("Or name a target folder of your own with -target.")},
+       {}},
+      {"a subfolder it names in the picture folder",
+       oElsewhere,
+       "mail/gallery.kln",
+       "[General]\r\nTargetSubFolder=web\r\n",
+       kFromPhotos,
+       1,
+       {QStringLiteral("Error: The gallery is not written into \"%h/photos/web\". Left out: \"Write the gallery into: "
+                       "\"web\" below the source folder\".")},
+       {}},
+      {"a subfolder name that comes back to the picture folder",
+       oElsewhere,
+       "mail/gallery.kln",
+       "[General]\r\nTargetSubFolder=a/..\r\n",
+       kFromPhotos,
+       1,
+       {QStringLiteral("Error: The setting TargetSubFolder \"a/..\" must stay inside the source folder and name a "
+                       "folder below it")},
+       {}},
       {"shipped buttons named by another installation's folder",
        oElsewhere,
        "mail/gallery.kln",

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QUrl>
 #include <map>
 
 namespace {
@@ -19,6 +20,29 @@ void MakePhoto(const QString &aFileName)
   QImage lImage(64, 48, QImage::Format_RGB32);
   lImage.fill(qRgb(40, 120, 200));
   ASSERT_TRUE(lImage.save(aFileName, "JPG", 90));
+}
+
+// The links and pictures of the pages below aFolder that name a file of
+// the gallery by a relative address and lead to nothing.
+QStringList BrokenLocalLinks(const QString &aFolder)
+{
+  static const QRegularExpression kLink(QStringLiteral("(?:href|src)\\s*=\\s*\"([^\"]*)\""),
+                                        QRegularExpression::CaseInsensitiveOption);
+  QStringList lBroken;
+  QDirIterator it(aFolder, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString lPage = it.next();
+    for (auto m = kLink.globalMatch(QString::fromUtf8(TTempFolder::Read(lPage))); m.hasNext();) {
+      const QString lLink = m.next().captured(1).section(QLatin1Char('#'), 0, 0).section(QLatin1Char('?'), 0, 0);
+      if (lLink.isEmpty() || lLink.contains(QLatin1Char(':')) || lLink.startsWith(QLatin1Char('/')))
+        continue;
+      const QString lName =
+          QUrl::fromPercentEncoding(QString(lLink).replace(QStringLiteral("&amp;"), QStringLiteral("&")).toUtf8());
+      if (!QFileInfo::exists(QFileInfo(lPage).absolutePath() + QLatin1Char('/') + lName))
+        lBroken << lPage + QStringLiteral(" -> ") + lLink;
+    }
+  }
+  return lBroken;
 }
 
 } // namespace
@@ -202,4 +226,111 @@ TEST(KelnoOutputPaths, AMissingSourceFolderIsNamed)
     EXPECT_FALSE(lAll.contains(QStringLiteral("Creating gallery"))) << lAll.toStdString();
     EXPECT_FALSE(QFileInfo::exists(lTarget));
   }
+}
+
+// A "\" in a subfolder name separates folders as it does in every folder
+// setting, for every folder of the gallery and its links, in a batch too. A
+// name that only looks like a subfolder and comes back to the picture folder
+// is refused: the user's own pages there stay as they are.
+TEST(KelnoOutputPaths, ASubfolderNameIsOneFolderForTheWholeGallery)
+{
+  const struct {
+    const char *Name;
+    bool Batch;
+    const char *Made; // below "photos"; nullptr: refused
+  } kCases[] = {
+      {"web\\gallery", false, "web/gallery"},
+      {"web\\gallery", true, "web/gallery"},
+      {".\\", false, nullptr},
+      {"a\\..", false, nullptr},
+      {"a\\..", true, nullptr},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(std::string(c.Name) + (c.Batch ? " in a batch" : ""));
+    TKelnoRun r;
+    const QString lPhotos = r.Home.File(QStringLiteral("photos"));
+    QDir().mkpath(lPhotos + QStringLiteral("/rome"));
+    MakePhoto(lPhotos + QStringLiteral("/p.jpg"));
+    MakePhoto(lPhotos + QStringLiteral("/q.jpg"));
+    MakePhoto(lPhotos + QStringLiteral("/rome/r.jpg"));
+    r.Home.Write(QStringLiteral("photos/index.html"), "<p>the user's own page</p>");
+    // A batch would make a gallery of this folder too.
+    if (!c.Batch)
+      r.Home.Write(QStringLiteral("photos/imagepages/image1.html"), "<p>the user's own picture page</p>");
+    const QString lKey = c.Batch ? QStringLiteral("MF") : QString();
+    const QString lGallery = r.Home.Write(
+        QStringLiteral("gallery.kln"),
+        QStringLiteral("[Version]\r\nMajor=8\r\n[General]\r\nTargetFolderType=1\r\nTargetSubFolder=%1\r\n"
+                       "[HTML]\r\nSubcategoriesGenerate=%3\r\nMFSourceFolder=%2\r\nMFTargetFolderType=1\r\n"
+                       "MFTargetSubFolder=%1\r\nImageNavBar=1\r\nIndexNavBar=1\r\n")
+            .arg(QString::fromUtf8(c.Name), lPhotos, c.Batch ? QStringLiteral("1") : QStringLiteral("0"))
+            .toUtf8());
+    r.Know(lGallery);
+    const QStringList lMade =
+        c.Made ? QStringList{lPhotos + QStringLiteral("/web"), lPhotos + QStringLiteral("/rome/web")} : QStringList();
+    const auto lUsersFiles = [&] {
+      auto lEntries = Snapshot(r.Home.Path(), RunFolders(r, lPhotos + QStringLiteral("/web")) + lMade);
+      lEntries.erase(lPhotos);
+      lEntries.erase(lPhotos + QStringLiteral("/rome"));
+      return lEntries;
+    };
+    const auto lBefore = lUsersFiles();
+
+    r.Run(c.Batch
+              ? QStringList{QStringLiteral("-n"), QStringLiteral("-m"), QStringLiteral("-a"), lGallery}
+              : QStringList{QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lPhotos, lGallery},
+          false);
+    const QString lLog = r.LogLines().join(QLatin1Char('\n'));
+    EXPECT_EQ(lUsersFiles(), lBefore);
+    EXPECT_EQ(TTempFolder::Read(lPhotos + QStringLiteral("/index.html")), QByteArray("<p>the user's own page</p>"));
+    if (!c.Batch) {
+      EXPECT_EQ(TTempFolder::Read(lPhotos + QStringLiteral("/imagepages/image1.html")),
+                QByteArray("<p>the user's own picture page</p>"));
+    }
+    // No folder or file takes the backslash into its name.
+    QDirIterator it(lPhotos, QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+      EXPECT_FALSE(it.next().contains(QLatin1Char('\\'))) << it.filePath().toStdString();
+    if (!c.Made) {
+      EXPECT_EQ(r.ExitCode, 1) << lLog.toStdString();
+      EXPECT_TRUE(
+          lLog.contains(QStringLiteral("Error: The setting %1TargetSubFolder \"%2\" must stay inside the source "
+                                       "folder and name a folder below it")
+                            .arg(lKey, QString::fromUtf8(c.Name))))
+          << lLog.toStdString();
+      continue;
+    }
+    EXPECT_EQ(r.ExitCode, 0) << lLog.toStdString();
+    const QString lGalleryFolder = lPhotos + QLatin1Char('/') + QLatin1String(c.Made);
+    for (const char *lFile : {"/index.html", "/imagepages/image1.html", "/thumbnails/tnp.jpg", "/images/p.jpg"})
+      EXPECT_TRUE(QFileInfo(lGalleryFolder + QLatin1String(lFile)).isFile()) << lFile;
+    EXPECT_EQ(BrokenLocalLinks(lPhotos), QStringList());
+    if (c.Batch) {
+      EXPECT_TRUE(QFileInfo(lPhotos + QStringLiteral("/rome/web/gallery/index.html")).isFile());
+      // The subcategory and the way back up lead from gallery to gallery.
+      EXPECT_TRUE(
+          TTempFolder::Read(lGalleryFolder + QStringLiteral("/index.html")).contains("../../rome/web/gallery/"));
+    }
+  }
+}
+
+// A target folder of this machine whose own name holds a "\" is that one
+// folder for every file of the gallery.
+TEST(KelnoOutputPaths, ATargetFolderKeepsTheBackslashOfItsName)
+{
+  TKelnoRun r;
+  const QString lPhotos = r.Home.File(QStringLiteral("photos")), lTarget = r.Home.File(QStringLiteral("AC\\DC"));
+  QDir().mkpath(lPhotos);
+  MakePhoto(lPhotos + QStringLiteral("/p.jpg"));
+  const QString lGallery =
+      r.Home.Write(QStringLiteral("gallery.kln"), "[Version]\r\nMajor=8\r\n[HTML]\r\nImageNavBar=1\r\n");
+  r.Know(lGallery);
+  r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lPhotos, QStringLiteral("-target"),
+         lTarget, lGallery},
+        false);
+  ASSERT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
+  for (const char *lFile : {"/index.html", "/imagepages/image1.html", "/thumbnails/tnp.jpg", "/images/p.jpg"})
+    EXPECT_TRUE(QFileInfo(lTarget + QLatin1String(lFile)).isFile()) << lFile;
+  EXPECT_FALSE(QFileInfo::exists(r.Home.File(QStringLiteral("AC"))));
+  EXPECT_EQ(BrokenLocalLinks(lTarget), QStringList());
 }

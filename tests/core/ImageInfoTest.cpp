@@ -3,6 +3,7 @@
 
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
+#include "core/twshared/TwFileUtils.h"
 #include "metadata/TwExif.h"
 #include "metadata/TwIPTC.h"
 
@@ -26,10 +27,36 @@ TEST(ImageInfoTest, ThreeRecordsWantingOneNameGetNumberedNames)
             (QStringList{"a.jpg", "a[1].jpg", "a[2].jpg"}));
   EXPECT_EQ(c->ThumbnailFileName(), "tn_a[2].jpg");
   EXPECT_EQ(b->NewOriginalFileName(), "noext[1]");
-  // Names differing in letter case are different files here.
-  TKelnoImageInfo *d = AddRecord(lList, "4.jpg");
-  d->SetNewImageFileName("A.jpg");
-  EXPECT_EQ(d->NewImageFileName(), "A.jpg");
+}
+
+// A gallery's files meet servers and CDs read under Windows that do not
+// tell letter cases apart: names that differ only in case are one name.
+TEST(ImageInfoTest, OutputNamesDifferingOnlyInCaseGetNumberedNames)
+{
+  TImageInfoList lList;
+  QList<TKelnoImageInfo *> lRecords;
+  for (const char *lName : {"photo.jpg", "Photo.jpg", "PHOTO.JPG"}) {
+    TKelnoImageInfo *r = AddRecord(lList, QString::fromLatin1(lName));
+    const QString lOwn = QString::fromLatin1(lName);
+    r->SetNewImageFileName(lOwn);
+    r->SetThumbnailFileName(QStringLiteral("tn_") + lOwn);
+    r->SetNewOriginalFileName(lOwn);
+    r->SetImagePageFileName(RemoveFileExt(lOwn) + QStringLiteral(".html"));
+    lRecords << r;
+  }
+  const auto lNames = [&](QString (TKelnoImageInfo::*aName)() const) {
+    QStringList l;
+    for (const TKelnoImageInfo *r : lRecords)
+      l << (r->*aName)();
+    return l;
+  };
+  EXPECT_EQ(lNames(&TKelnoImageInfo::NewImageFileName), (QStringList{"photo.jpg", "Photo[1].jpg", "PHOTO[2].JPG"}));
+  EXPECT_EQ(lNames(&TKelnoImageInfo::NewOriginalFileName), (QStringList{"photo.jpg", "Photo[1].jpg", "PHOTO[2].JPG"}));
+  EXPECT_EQ(lNames(&TKelnoImageInfo::ThumbnailFileName),
+            (QStringList{"tn_photo.jpg", "tn_Photo[1].jpg", "tn_PHOTO[2].JPG"}));
+  EXPECT_EQ(lNames(&TKelnoImageInfo::ImagePageFileName), (QStringList{"photo.html", "Photo[1].html", "PHOTO[2].html"}));
+  // The pictures' own names stay apart: this file system tells them apart.
+  EXPECT_EQ(lList.IndexOf(QStringLiteral("Photo.jpg")), 1);
 }
 
 TEST(ImageInfoTest, ImagePageNamesClashOnlyWithSelectedRecords)

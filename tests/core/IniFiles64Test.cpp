@@ -223,3 +223,24 @@ TEST(MemIniFile64, ASaveOnAFullDiskKeepsTheOldFile)
   lRead.close();
   QProcess::execute(QStringLiteral("umount"), {lDisk});
 }
+
+// A line break inside a name or value never starts a line of its own: the
+// file keeps its sections and keys, and the value reads back as one line
+// with a blank for each break, as a one-line box shows it.
+TEST(MemIniFile64, ALineBreakNeverStartsALine)
+{
+  TMemIniFile64 lIni;
+  lIni.WriteString(QStringLiteral("General"), QStringLiteral("TargetSubFolder"),
+                   QStringLiteral("sub1\r\n[Run]\r\nRunBefore=touch PWNED\r\nx"));
+  lIni.WriteString(QStringLiteral("General"), QStringLiteral("Next\nKey=1"), QStringLiteral("a\rb"));
+  lIni.WriteString(QStringLiteral("Odd\r\n[Section]"), QStringLiteral("k"), QStringLiteral("v"));
+  const TMemIniFile64 lBack = FromText(lIni.GetText());
+  EXPECT_EQ(lBack.ReadSections(), (QStringList{QStringLiteral("General"), QStringLiteral("Odd  [Section]")}));
+  EXPECT_EQ(lBack.ReadSection(QStringLiteral("General")),
+            (QStringList{QStringLiteral("TargetSubFolder"), QStringLiteral("Next Key")}));
+  EXPECT_EQ(lBack.ReadString(QStringLiteral("General"), QStringLiteral("TargetSubFolder"), QString()),
+            QStringLiteral("sub1  [Run]  RunBefore=touch PWNED  x"));
+  EXPECT_FALSE(lBack.ValueExists(QStringLiteral("Run"), QStringLiteral("RunBefore")));
+  EXPECT_EQ(lBack.ReadString(QStringLiteral("General"), QStringLiteral("Next Key"), QString()),
+            QStringLiteral("1=a b"));
+}

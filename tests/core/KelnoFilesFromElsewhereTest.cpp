@@ -643,3 +643,48 @@ TEST(FileFromElsewhereWindow, AFewItemsOpenFittingTheirText)
     EXPECT_LE(lSlack, 3 * lForm.fontMetrics().lineSpacing());
   }
 }
+
+// The target a file from elsewhere puts in or below the source folder is
+// held wherever the source folder comes from: the file, or "-source" and
+// the explorer after it, including the source folder itself and any name
+// that comes back to it. Kelno's own subfolder, which a file without a name
+// gets too, is held only below the source folder the file names.
+TEST_F(KelnoFromElsewhereTest, ATargetInTheSourceFolderIsHeldWhateverGivesIt)
+{
+  const QString lPhotos = fFolder.File(QStringLiteral("photos")), lOther = fFolder.File(QStringLiteral("other"));
+  const struct {
+    const char *Name;
+    const char *General; // the file's "General" section after its source folder
+    const char *Below;   // the target held below the source folder; nullptr: none
+  } kCases[] = {
+      {"the source folder", "TargetFolderType=0\r\n", ""},
+      {"early files' way", "TargetIsSource=1\r\n", ""},
+      {"a subfolder it names", "TargetFolderType=1\r\nTargetSubFolder=web\\gallery\r\n", "/web/gallery"},
+      {"a name back to it", "TargetSubFolder=a/..\r\n", ""},
+      {"dot slash", "TargetSubFolder=./\r\n", ""},
+      {"no name", "TargetFolderType=1\r\nTargetSubFolder=\r\n", nullptr},
+      {"Kelno's own name, as every saved file gives it", "TargetSubFolder=kelno_gallery\r\n", nullptr},
+  };
+  for (const bool lOwnSource : {false, true})
+    for (const auto &c : kCases) {
+      SCOPED_TRACE(std::string(c.Name) + (lOwnSource ? ", the file's source folder" : ""));
+      ClearHeldItems();
+      GalleryFileService().SetSourceFolder(QString());
+      const QString lGallery = fFolder.Write(
+          QStringLiteral("mail/friend.kln"),
+          (QStringLiteral("[General]\r\n")
+           + (lOwnSource ? QStringLiteral("SourceFolder=%1\r\n").arg(lPhotos) : QString()) + QLatin1String(c.General))
+              .toUtf8());
+      OpenKelnoFile(lGallery, false, false);
+      const QString lBelow = c.Below ? QString::fromUtf8(c.Below) : QStringLiteral("/kelno_gallery");
+      // Kelno's own subfolder is held below the source folder the file names.
+      const bool lOwnDefault = !c.Below && lOwnSource;
+      for (const QString &lSource : {lPhotos, lOther}) {
+        GalleryFileService().SetSourceFolder(lSource); // "-source", or the explorer's folder
+        EXPECT_EQ(HeldTarget(lSource + lBelow) != nullptr, c.Below || (lOwnDefault && lSource == lPhotos))
+            << lSource.toStdString();
+      }
+      EXPECT_EQ(HeldTarget(lPhotos + lBelow) != nullptr, lOwnDefault);
+      EXPECT_EQ(HeldTarget(fFolder.File(QStringLiteral("elsewhere"))), nullptr);
+    }
+}

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QThread>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -267,6 +270,10 @@ TEST_F(ProgramOptionsTest, InfoTextsStopAtTheFirstMissingPairAndSaveReplacesTheK
   EXPECT_EQ(ImageExplorerInfoTexts->GetItem(1)->Text(), QStringLiteral("text 1"));
   EXPECT_EQ(ImageExplorerInfoTexts->SelectedIndex(), 1);
 
+  // Unchanged, the list is left as the store has it; changed, it replaces it.
+  SaveImageExplorerOptions();
+  EXPECT_TRUE(TSettingsStore().ValueExists(QString::fromLatin1(kOptionsInfoTextsKey), QStringLiteral("InfoTextName3")));
+  ImageExplorerInfoTexts->GetItem(1)->SetText(QStringLiteral("text 1 changed"));
   SaveImageExplorerOptions();
   const TSettingsStore s;
   EXPECT_FALSE(s.ValueExists(QString::fromLatin1(kOptionsInfoTextsKey), QStringLiteral("InfoTextName3")));
@@ -431,4 +438,103 @@ TEST(FormPlaces, APositionIsWrittenOnlyOnceTheWindowHadOne)
   EXPECT_TRUE(FormPlaceKnown(&FormSettings.FormFontLeft, &FormSettings.FormFontTop));
   FormSettings = lKeep;
   ClearStore();
+}
+
+namespace {
+
+constexpr char kCopyLoaded[] = "KELNO-COPY-LOADED";
+
+void LoadCopyOptions()
+{
+  Settings = TKelnoSettings();
+  FormSettings = TFormSettings();
+  InitializeGlobals();
+  LoadAllOptions();
+  LoadFormOptions();
+}
+
+void CloseCopy()
+{
+  SaveAllOptions();
+  SaveFormOptions();
+}
+
+} // namespace
+
+// Another copy of the program on the options file of the test that starts
+// it: it loads the options, says so, waits for a line, sets its image editor
+// (when given one) and closes.
+TEST(ProgramOptionsCopy, DISABLED_AnotherCopy)
+{
+  const QByteArray lConfig = qgetenv("KELNO_COPY_CONFIG");
+  if (lConfig.isEmpty())
+    GTEST_SKIP() << "started by TwoCopiesKeepEachOthersChanges";
+  qputenv("XDG_CONFIG_HOME", lConfig);
+  LoadCopyOptions();
+  std::printf("%s\n", kCopyLoaded);
+  std::fflush(stdout);
+  char lLine[16];
+  ASSERT_NE(std::fgets(lLine, sizeof lLine, stdin), nullptr);
+  if (const QByteArray lEditor = qgetenv("KELNO_COPY_EDITOR"); !lEditor.isEmpty())
+    Settings.DefaultImageEditor = QString::fromUtf8(lEditor);
+  CloseCopy();
+}
+
+// Two copies of Kelno on one home folder: each writes only what it changed,
+// over what the file holds when it closes, in either order; an unattended
+// run that began before the other copy's Options change writes nothing.
+TEST_F(ProgramOptionsTest, TwoCopiesKeepEachOthersChanges)
+{
+  const struct {
+    const char *Name;
+    bool OwnChange;
+    bool OtherClosesFirst;
+  } kCases[] = {{"this copy closes first", true, false},
+                {"the other copy closes first", true, true},
+                {"a run that changes nothing closes last", false, true}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    ClearStore();
+    LoadCopyOptions();
+    QProcess lOther;
+    QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
+    lEnv.insert(QStringLiteral("KELNO_COPY_CONFIG"), qEnvironmentVariable("XDG_CONFIG_HOME"));
+    lEnv.insert(QStringLiteral("KELNO_COPY_EDITOR"), QStringLiteral("/usr/bin/gimp"));
+    lOther.setProcessEnvironment(lEnv);
+    lOther.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_also_run_disabled_tests"),
+                  QStringLiteral("--gtest_filter=ProgramOptionsCopy.DISABLED_AnotherCopy")});
+    QByteArray lOutput;
+    while (!lOutput.contains(kCopyLoaded)) {
+      ASSERT_TRUE(lOther.waitForReadyRead(60000)) << lOutput.toStdString();
+      lOutput += lOther.readAllStandardOutput();
+    }
+    if (c.OwnChange) {
+      Settings.HTMLEditorFileName = QStringLiteral("/usr/bin/own-editor");
+      FormSettings.ImageExplorerWidth += 17;
+    }
+    const auto lCloseOther = [&] {
+      lOther.write("close\n");
+      lOther.closeWriteChannel();
+      ASSERT_TRUE(lOther.waitForFinished(60000));
+      EXPECT_EQ(lOther.exitCode(), 0) << (lOutput + lOther.readAll()).toStdString();
+    };
+    const QString lFile = TSettingsStore::DefaultFileName();
+    if (c.OtherClosesFirst) {
+      lCloseOther();
+      const QByteArray lBefore = TTempFolder::Read(lFile);
+      CloseCopy();
+      if (!c.OwnChange) {
+        EXPECT_EQ(TTempFolder::Read(lFile), lBefore) << "a copy that changed nothing writes nothing";
+      }
+    } else {
+      CloseCopy();
+      lCloseOther();
+    }
+    const TFormSettings lPlaces = FormSettings;
+    LoadCopyOptions();
+    EXPECT_EQ(Settings.DefaultImageEditor, QStringLiteral("/usr/bin/gimp"));
+    EXPECT_EQ(Settings.HTMLEditorFileName, c.OwnChange ? QStringLiteral("/usr/bin/own-editor") : QString());
+    EXPECT_EQ(FormSettings.ImageExplorerWidth, lPlaces.ImageExplorerWidth);
+  }
 }

@@ -166,3 +166,44 @@ TEST(TargetPaths, OwnNamesStayOneName)
   }
   EXPECT_EQ(TTempFolder::Read(t.File(QStringLiteral("victim.jpg"))), QByteArray("mine"));
 }
+
+// A gallery's subfolder name reads as every folder setting does, "\" as "/",
+// and must name a folder below the source folder: a name that comes back
+// to the source folder only looks like one.
+TEST(TargetPaths, SubfolderNamesNameAFolderBelowTheSource)
+{
+  TTempFolder t;
+  const QString lSource = t.File(QStringLiteral("photos"));
+  ASSERT_TRUE(QDir().mkpath(lSource));
+  const struct {
+    const char *Name;
+    const char *Path; // below the source folder; nullptr: refused
+  } kCases[] = {
+      {"web\\gallery", "web/gallery"},
+      {"web/gallery/", "web/gallery"},
+      {" gallery ", "gallery"},
+      {"", "kelno_gallery"},
+      {"a\\..\\b", "b"},
+      {".\\", nullptr},
+      {".", nullptr},
+      {"./", nullptr},
+      {"a\\..", nullptr},
+      {"a/../", nullptr},
+      {"..\\x", nullptr},
+      {"\\x", nullptr},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    const QString lName = QString::fromUtf8(c.Name);
+    try {
+      EXPECT_EQ(CheckedGallerySubFolderPath(lSource, lName, "TargetSubFolder").toStdString(),
+                c.Path ? c.Path : "refused");
+      EXPECT_EQ(GallerySubFolderPath(lName), QString::fromUtf8(c.Path));
+    } catch (const EKelnoException &e) {
+      EXPECT_EQ(c.Path, nullptr) << e.Message().toStdString();
+      EXPECT_TRUE(e.Message().startsWith(QStringLiteral("The setting TargetSubFolder \"") + lName
+                                         + QStringLiteral("\" must stay inside the source folder")))
+          << e.Message().toStdString();
+    }
+  }
+}
