@@ -502,6 +502,9 @@ void TThreadPublish::Execute()
         fOwner.Post([o = &fOwner, a = PublishAction] { o->OnError(a, true); });
     }
   }
+  // Stopped between two files: the one sent last never took its name.
+  if (fWaitingAction && fOwner.Cancelled())
+    ReportCancelled(*std::exchange(fWaitingAction, std::nullopt));
   fIdFTP.Disconnect();
   fConnected = false;
   fOwner.Post([o = &fOwner, t = this] { o->OnThreadTerminate(t); });
