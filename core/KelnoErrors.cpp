@@ -25,16 +25,16 @@ TTerminateHandler &TerminateHandler()
   return lHandler;
 }
 
-// Nobody saw the question: the log always keeps it, and without windows the
-// person who started the program reads it on stderr.
+// Nobody saw the question: the log always keeps it, and an error or warning
+// the person who started the run reads on stderr too.
 void LogDialogAnswer(TModalResult aAnswer, const TDialogRequest &aRequest)
 {
   const char *lClicked = aAnswer == mrOk ? "OK" : aAnswer == mrYes ? "Yes" : "None";
   const QString lLine =
       QStringLiteral("Dialog [Clicked %1]: ").arg(QLatin1String(lClicked)) + JoinMessageLines(aRequest.Msg);
   WriteMessageToLogFile(lLine, true);
-  if (HasOption(CommandLineOptions, coNoGUI))
-    std::fprintf(stderr, "Kelno: %s\n", qPrintable(lLine));
+  if (aRequest.DlgType == mtError || aRequest.DlgType == mtWarning)
+    std::fprintf(stderr, "Kelno: %s\n", EscapeControlCharacters(lLine).toUtf8().constData());
 }
 
 TUnattendedDialogService &CommandLineDialogs()
@@ -76,6 +76,7 @@ void EndCommandLineRun()
   if (!CommandLineProcessing)
     return;
   gCommandLineRunTerminated = true;
+  WriteRepeatedWarningCounts();
   WriteMessageToLogFile(QStringLiteral("Terminating Kelno"));
   if (TerminateHandler())
     TerminateHandler()(kExitCodeTerminated);
@@ -174,6 +175,7 @@ void SetCommandLineProcessing(bool aOn)
 {
   static TDialogService *sPrevious = nullptr;
   static bool sInstalled = false;
+  CountRepeatedWarnings(aOn);
   CommandLineProcessing = aOn;
   if (aOn)
     gCommandLineRunTerminated = false;

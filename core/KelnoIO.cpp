@@ -8,14 +8,19 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <map>
 #include <mutex>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,6 +30,30 @@ std::atomic<bool> gLogFailureReported{false};
 // which alone writes the settings.
 std::atomic<bool> gLogActions{false};
 QString gLogFileName; // under gLogLock; empty until first needed
+
+// The marks that reorder text, and the separators that break a line for
+// readers that know them.
+bool IsReorderingOrBreak(char16_t aCode)
+{
+  return aCode == 0x061C || aCode == 0x200E || aCode == 0x200F || (aCode >= 0x202A && aCode <= 0x202E)
+         || (aCode >= 0x2066 && aCode <= 0x2069) || aCode == 0x2028 || aCode == 0x2029;
+}
+
+// Warnings given this command-line run, by their cause (the text apart from
+// its quoted names), with how often each came back. Under gLogLock.
+struct TRepeat {
+  QString First;
+  qint64 More = 0;
+};
+std::map<QString, TRepeat> gWarnings;
+std::vector<QString> gWarningOrder;
+bool gCountingWarnings = false;
+
+QString CauseOf(const QString &aMessage)
+{
+  static const QRegularExpression kNames(QStringLiteral("\"[^\"]*\""));
+  return QString(aMessage).replace(kNames, QStringLiteral("\"\""));
+}
 
 bool OnUserInterfaceThread()
 {
@@ -95,17 +124,78 @@ private:
   int fFile = -1;
 };
 
-// Where the kept part of an oversized log begins: the first character of the
-// first line that starts after a line break in its last 40,000 bytes.
-qsizetype CutPosition(const QByteArray &aLog)
+struct TLogLine {
+  QByteArray Text;
+  QByteArray Tag;       // "[pid]", empty for lines of older releases
+  bool Opening = false; // its run's first line in the file
+  bool Told = false;    // an error, warning or answered question
+  bool Kept = true;
+};
+
+bool IsToldLine(const QByteArray &aMessage)
 {
-  const qsizetype lSize = aLog.size();
-  qsizetype lPos = lSize - kLogFileCutSize;
-  while (lPos < lSize && aLog[lPos] != '\n' && aLog[lPos] != '\r')
-    ++lPos;
-  while (lPos < lSize && (aLog[lPos] == '\n' || aLog[lPos] == '\r' || aLog[lPos] == ' '))
-    ++lPos;
-  return lPos;
+  for (const char *lHead : {"Error: ", "Warning: ", "Dialog [", "Question: ", "Terminating Kelno"})
+    if (aMessage.startsWith(lHead))
+      return true;
+  return false;
+}
+
+std::vector<TLogLine> SplitLog(const QByteArray &aLog)
+{
+  static const QRegularExpression kTag(QStringLiteral(" (\\[\\d+\\]) "));
+  std::vector<TLogLine> lLines;
+  QSet<QByteArray> lSeen;
+  qsizetype lStart = 0;
+  while (lStart <= aLog.size()) {
+    qsizetype lEnd = aLog.indexOf('\n', lStart);
+    if (lEnd < 0)
+      lEnd = aLog.size();
+    TLogLine l;
+    l.Text = aLog.mid(lStart, lEnd - lStart);
+    if (l.Text.endsWith('\r'))
+      l.Text.chop(1);
+    const QString lLine = QString::fromUtf8(l.Text);
+    const QRegularExpressionMatch m = kTag.match(lLine);
+    if (m.hasMatch()) {
+      l.Tag = m.captured(1).toUtf8();
+      l.Opening = !lSeen.contains(l.Tag);
+      lSeen.insert(l.Tag);
+      l.Told = IsToldLine(lLine.mid(m.capturedEnd()).toUtf8());
+    }
+    if (!l.Text.trimmed().isEmpty())
+      lLines.push_back(std::move(l));
+    lStart = lEnd + 1;
+  }
+  return lLines;
+}
+
+// What an oversized log keeps: whole lines, at most 40,000 bytes. The oldest
+// go first; a run's opening line and this process's told lines only once
+// nothing else is left to go, and this process's opening line never.
+QByteArray CutLog(const QByteArray &aLog)
+{
+  std::vector<TLogLine> lLines = SplitLog(aLog);
+  qint64 lSize = 0;
+  for (const TLogLine &l : lLines)
+    lSize += l.Text.size() + 2;
+  const QByteArray lMine = LogRunTag().toUtf8();
+  const auto lDrop = [&](const auto &aMayGo) {
+    for (TLogLine &l : lLines) {
+      if (lSize - 2 <= kLogFileCutSize)
+        return;
+      if (l.Kept && aMayGo(l)) {
+        l.Kept = false;
+        lSize -= l.Text.size() + 2;
+      }
+    }
+  };
+  lDrop([&](const TLogLine &l) { return !l.Opening && !(l.Told && l.Tag == lMine); });
+  lDrop([&](const TLogLine &l) { return !(l.Opening && l.Tag == lMine); });
+  QByteArray lKept;
+  for (const TLogLine &l : lLines)
+    if (l.Kept)
+      lKept += (lKept.isEmpty() ? QByteArray() : QByteArray("\r\n")) + l.Text;
+  return lKept;
 }
 
 // Caller holds gLogLock.
@@ -123,7 +213,7 @@ void CutLogLocked(const QString &aFileName)
   if (lLog.size() <= kLogFileMaxSize)
     return;
   TSaveFile lOut(aFileName);
-  if (!lOut.open(QIODevice::WriteOnly) || lOut.write(lLog.mid(CutPosition(lLog))) < 0 || !CommitSaveFile(lOut))
+  if (!lOut.open(QIODevice::WriteOnly) || lOut.write(CutLog(lLog)) < 0 || !CommitSaveFile(lOut))
     ReportLogFailure(aFileName, lOut.errorString());
 }
 
@@ -149,7 +239,8 @@ void AppendLocked(const QString &aFileName, const QString &aLine)
 } // namespace
 
 // A name may hold any character but "/" and NUL: a line break in one must not
-// start a forged line, so every control character becomes a visible escape.
+// start a forged line, and a character that reorders text must not make a
+// line read other than it is stored, so each becomes a visible escape.
 QString EscapeControlCharacters(const QString &aMessage)
 {
   QString lResult;
@@ -164,6 +255,8 @@ QString EscapeControlCharacters(const QString &aMessage)
       lResult += lChar;
     else if (lCode < 0x20 || lCode == 0x7F)
       lResult += QStringLiteral("\\x%1").arg(int(lCode), 2, 16, QLatin1Char('0'));
+    else if ((lCode >= 0x80 && lCode < 0xA0) || IsReorderingOrBreak(lCode))
+      lResult += QStringLiteral("\\u%1").arg(int(lCode), 4, 16, QLatin1Char('0'));
     else
       lResult += lChar;
   }
@@ -174,9 +267,11 @@ QString JoinMessageLines(const QString &aMessage)
 {
   QString lResult;
   lResult.reserve(aMessage.size());
-  bool lBreakBefore = false;
+  bool lBreakBefore = false, lInName = false;
   for (const QChar lChar : aMessage) {
-    if (lChar == u'\r' || lChar == u'\n') {
+    if (lChar == u'"')
+      lInName = !lInName;
+    if ((lChar == u'\r' || lChar == u'\n') && !lInName) {
       lBreakBefore = true;
       continue;
     }
@@ -202,19 +297,81 @@ void PublishLogSettings()
   gLogFileName = lFileName;
 }
 
+QString LogRunTag()
+{
+  static const QString kTag = QStringLiteral("[%1]").arg(qint64(getpid()));
+  return kTag;
+}
+
+namespace {
+
+// Caller holds gLogLock.
+void WriteLocked(const QString &aMessage)
+{
+  const QString lMessage = EscapeControlCharacters(aMessage);
+  // Unattended, nobody reads the log at once: what went wrong is told where
+  // the caller sees it.
+  if (CommandLineProcessing
+      && (lMessage.startsWith(QLatin1String("Error: ")) || lMessage.startsWith(QLatin1String("Warning: "))))
+    std::fprintf(stderr, "Kelno: %s\n", lMessage.toUtf8().constData());
+  const QString lLine = LogTimeStamp() + QLatin1Char(' ') + LogRunTag() + QLatin1Char(' ') + lMessage;
+  const QString &lFileName = LogFileNameLocked();
+  QDir().mkpath(QFileInfo(lFileName).absolutePath());
+  TLogFileLock lFileLock(lFileName);
+  AppendLocked(lFileName, lLine);
+}
+
+// Caller holds gLogLock. False when aMessage repeats a warning of this run.
+bool FirstOfItsCause(const QString &aMessage)
+{
+  if (!gCountingWarnings || !CommandLineProcessing || !aMessage.startsWith(QLatin1String("Warning: ")))
+    return true;
+  const QString lCause = CauseOf(aMessage);
+  const auto [it, lNew] = gWarnings.try_emplace(lCause, TRepeat{aMessage, 0});
+  if (lNew)
+    gWarningOrder.push_back(lCause);
+  else
+    ++it->second.More;
+  return lNew;
+}
+
+} // namespace
+
 void WriteMessageToLogFile(const QString &aMessage, bool aForceLog)
 {
   if (!CommandLineProcessing && !aForceLog && !LogActionsOn())
     return;
   try {
-    const QString lLine = LogTimeStamp() + QLatin1Char(' ') + EscapeControlCharacters(aMessage);
     std::lock_guard<std::mutex> lLock(gLogLock);
-    const QString &lFileName = LogFileNameLocked();
-    QDir().mkpath(QFileInfo(lFileName).absolutePath());
-    TLogFileLock lFileLock(lFileName);
-    AppendLocked(lFileName, lLine);
+    if (FirstOfItsCause(aMessage))
+      WriteLocked(aMessage);
   } catch (const std::exception &e) {
     ReportLogFailure(LogFileName(), QString::fromUtf8(e.what()));
+  } catch (...) {
+    ReportLogFailure(LogFileName(), QStringLiteral("unknown error"));
+  }
+}
+
+void CountRepeatedWarnings(bool aOn)
+{
+  WriteRepeatedWarningCounts();
+  std::lock_guard<std::mutex> lLock(gLogLock);
+  gCountingWarnings = aOn;
+}
+
+void WriteRepeatedWarningCounts()
+{
+  try {
+    std::lock_guard<std::mutex> lLock(gLogLock);
+    const QLocale lNumbers(QLocale::English, QLocale::UnitedStates);
+    for (const QString &lCause : std::exchange(gWarningOrder, {})) {
+      const TRepeat &r = gWarnings[lCause];
+      if (r.More > 0)
+        WriteLocked(QStringLiteral("Warning: %1 more warning%2 of the same cause as this one: %3")
+                        .arg(lNumbers.toString(r.More), r.More == 1 ? QString() : QStringLiteral("s"),
+                             r.First.mid(int(qstrlen("Warning: ")))));
+    }
+    gWarnings.clear();
   } catch (...) {
     ReportLogFailure(LogFileName(), QStringLiteral("unknown error"));
   }

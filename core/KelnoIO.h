@@ -1,29 +1,51 @@
 #pragma once
 // The log file "kelno.log" in the user's data folder. Lines come from every
 // thread and from every Kelno process at once; a lock file beside the log
-// ("kelno.log.lock") serialises the appends and the cut. Writing the log
-// never throws: a failure is reported once on stderr.
+// ("kelno.log.lock") serialises the appends and the cut. Each line carries
+// its process's tag, so the lines of two runs that share the log can be told
+// apart. Writing the log never throws: a failure is reported once on stderr.
+//
+// While command-line processing runs, every error and warning line also goes
+// to standard error (cron mails it, a terminal shows it), and a warning that
+// repeats one already given, apart from the names in it, is counted instead
+// (WriteRepeatedWarningCounts).
 
 #include <QString>
 
-// Appends "<short date> <long time> <message>" when command-line processing
-// runs, LogActions is on or aForceLog is set. Workers see LogActions as the
-// user-interface thread last published it (never the live setting). Every line but the file's first
-// is preceded by CR LF, so the file never ends with a line break. Control
-// characters in the message become visible escapes ("\r", "\n", "\x1b"):
-// one message is one line.
+// Appends "<short date> <long time> [<tag>] <message>" when command-line
+// processing runs, LogActions is on or aForceLog is set. Workers see
+// LogActions as the user-interface thread last published it (never the live
+// setting). Every line but the file's first is preceded by CR LF, so the file
+// never ends with a line break. Control characters, line breaks and the
+// characters that reorder text in the message become visible escapes ("\r",
+// "\n", "\x1b", "\u202e"): one message is one line, shown as it is stored.
 void WriteMessageToLogFile(const QString &aMessage, bool aForceLog = false);
 
-// The message with its control characters as those visible escapes.
+// The message with those characters as visible escapes.
 QString EscapeControlCharacters(const QString &aMessage);
 
 // A message written for a box, its paragraphs on one line for the log: each
 // run of line breaks becomes one blank, so no log line shows an escaped break
-// for the program's own layout (and none can start a line of its own).
+// for the program's own layout (and none can start a line of its own). A
+// break inside a quoted name ("...") belongs to the name and stays, to be
+// shown escaped as every line shows it.
 QString JoinMessageLines(const QString &aMessage);
 
-// Cuts a log above 50,000 bytes to what follows the first line break of its
-// last 40,000 bytes (so every line left is whole), through a temporary file.
+// "[<process id>]": the tag of this process's lines.
+QString LogRunTag();
+
+// While on (a command-line run, from its start), a warning that repeats one
+// of the run's, apart from the names in it, is counted instead of written.
+// Switching it off writes the counts, as WriteRepeatedWarningCounts does.
+void CountRepeatedWarnings(bool aOn);
+// Writes, for each warning that repeated, one line with its count, and
+// forgets them: at the end of a command-line run.
+void WriteRepeatedWarningCounts();
+
+// Cuts a log above 50,000 bytes to at most 40,000 bytes of whole lines,
+// through a temporary file. The oldest lines go first, but each run keeps its
+// opening line while any of its lines stay, and this process's errors and
+// warnings stay while anything else can go.
 void LimitLogFileSize();
 
 // The log's full name, worked out once.

@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 
 #include <QVariant>
+#include <algorithm>
 #include <span>
 #include <type_traits>
 #include <variant>
@@ -172,6 +173,18 @@ void LoadPublishEnvironmentData(const TSettingsStore &aStore, const QString &aKe
         },
         v.Value);
   }
+  // Values out of the options window's ranges are held to them, as it shows
+  // them: a hand-edited count must not start a hundred workers.
+  const struct {
+    int32_t *Value;
+    int32_t Min, Max;
+  } kRanges[] = {
+      {&PublishConnectionsCount, kPublishConnectionsMin, kPublishConnectionsMax},
+      {&PublishTimeout, kPublishTimeoutMin, kPublishTimeoutMax},
+      {&PublishRetriesOnError, kPublishRetriesMin, kPublishRetriesMax},
+  };
+  for (const auto &r : kRanges)
+    *r.Value = std::clamp(*r.Value, r.Min, r.Max);
 }
 
 void SavePublishEnvironmentData(TSettingsStore &aStore, const QString &aKey)

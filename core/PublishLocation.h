@@ -56,6 +56,10 @@ extern bool PublishAutoCheckDeleteFiles;
 extern int32_t PublishConnectionsCount;
 extern int32_t PublishTimeout;
 extern int32_t PublishRetriesOnError;
+// The ranges of the options window, which the stored values are held to.
+inline constexpr int32_t kPublishConnectionsMin = 1, kPublishConnectionsMax = 10;
+inline constexpr int32_t kPublishTimeoutMin = 5, kPublishTimeoutMax = 300;
+inline constexpr int32_t kPublishRetriesMin = 0, kPublishRetriesMax = 1000000;
 extern bool PublishKeepAlive;
 extern bool WarnBeforePublish;
 extern bool WarnPublishDeleteFromServer;

@@ -80,8 +80,8 @@ void TFormKelnoMain::PerformCommandlinePublish()
     TSilent() { PublishRunSilent = true; }
     ~TSilent() { PublishRunSilent = false; }
   } lSilent;
-  // What the publish log warns of, and what it did to each file, this run's
-  // log tells too.
+  // The errors and warnings of the publish log this run's log tells too; what
+  // went well is counted in its closing line.
   struct TNotices {
     std::vector<QMetaObject::Connection> Connections;
     ~TNotices()
@@ -90,9 +90,8 @@ void TFormKelnoMain::PerformCommandlinePublish()
         QObject::disconnect(c);
     }
   } lNotices;
-  for (const auto lSignal : {&TPublishController::Notice, &TPublishController::FileStep})
-    lNotices.Connections.push_back(
-        connect(&lForm->Controller(), lSignal, this, [](const QString &aMessage) { WriteMessageToLogFile(aMessage); }));
+  lNotices.Connections.push_back(connect(&lForm->Controller(), &TPublishController::Notice, this,
+                                         [](const QString &aMessage) { WriteMessageToLogFile(aMessage); }));
   lForm->SetGUI();
   if (!HasOption(CommandLineOptions, coNoGUI))
     lForm->show();
@@ -103,7 +102,9 @@ void TFormKelnoMain::PerformCommandlinePublish()
   if (!lRows.empty()
       && std::none_of(lRows.begin(), lRows.end(), [](const TNodeData &d) { return d.Checked && d.Visible(); })) {
     // The server is up to date already.
-    WriteMessageToLogFile(QStringLiteral("Nothing to publish: the files on the webserver are up to date"));
+    const QString lTidied = lForm->Controller().LeftoversText();
+    WriteMessageToLogFile(QStringLiteral("Nothing to publish: the files on the webserver are up to date")
+                          + (lTidied.isEmpty() ? QString() : QStringLiteral("; ") + lTidied));
     return;
   }
   WriteMessageToLogFile(QStringLiteral("Publishing files to webserver"));
@@ -113,6 +114,6 @@ void TFormKelnoMain::PerformCommandlinePublish()
   lGone();
   // An unattended run must tell its caller that nothing or not all went up.
   if (!lForm->LastRunSucceeded())
-    KelnoException(QStringLiteral("Publishing files failed."));
-  WriteMessageToLogFile(QStringLiteral("Publishing completed"));
+    KelnoException(QStringLiteral("Publishing files failed: %1.").arg(lForm->Controller().DoneText()));
+  WriteMessageToLogFile(QStringLiteral("Publishing completed: ") + lForm->Controller().DoneText());
 }

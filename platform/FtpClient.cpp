@@ -805,6 +805,7 @@ QString TFtpClient::Store(const QString &aRemoteName, const QString &aShownName,
   TReply lStart;
   TDataChannel lData = OpenTransfer(lCommand, lStart);
   TTransferPace lPace(Settings.LowSpeed, fServer, QStringLiteral("took"), lShown);
+  fStoredSize = 0;
   QCryptographicHash lHash(QCryptographicHash::Md5);
   if (OnWorkBegin)
     OnWorkBegin(true, aSize);
@@ -841,6 +842,7 @@ QString TFtpClient::Store(const QString &aRemoteName, const QString &aShownName,
   const TReply lEnd = ReadReply(ReplyTo(lCommand));
   if (lEnd.Code / 100 != 2)
     FailTransferReply(lEnd);
+  fStoredSize = lDone;
   if (OnWorkEnd)
     OnWorkEnd(true);
   return QString::fromLatin1(lHash.result().toHex());

@@ -143,6 +143,8 @@ public:
   // the file aShownName, aRemoteName when it is empty.
   QString Put(const QString &aLocalFile, const QString &aRemoteName, const QString &aShownName = QString());
   QString PutData(const QByteArray &aData, const QString &aRemoteName, const QString &aShownName = QString());
+  // The bytes the last Put or PutData sent.
+  int64_t StoredSize() const { return fStoredSize; }
   // Retrieves a file; more than aMaxSize bytes raise EFtpTooLarge.
   QByteArray Get(const QString &aRemoteName, int64_t aMaxSize = 64 * 1024 * 1024);
   // The names in the current folder (NLST), without any folder part; none
@@ -220,6 +222,7 @@ private:
   int fSendBufferSize = 8192;
   bool fPipelining = true;
   int fPreparedPort = -1; // asked for by the last batch, unused yet
+  int64_t fStoredSize = 0;
   int fLastReplyCode = 0;
   QString fLastReplyText;
 };

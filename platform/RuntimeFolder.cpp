@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QtGlobal>
 #include <pwd.h>
 #include <unistd.h>
 #include <vector>
@@ -19,6 +20,17 @@ QString UserName()
   return QString::fromLocal8Bit(lFound->pw_name);
 }
 
+QtMessageHandler gPreviousHandler = nullptr;
+
+void LeaveOutNoRuntimeFolder(QtMsgType aType, const QMessageLogContext &aContext, const QString &aMessage)
+{
+  if (aType == QtWarningMsg && aMessage.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")))
+    return;
+  // Qt hands back its own default handler when none was installed.
+  if (gPreviousHandler)
+    gPreviousHandler(aType, aContext, aMessage);
+}
+
 } // namespace
 
 QString TMadeRuntimeFolder::FallbackFolder()
@@ -34,10 +46,16 @@ TMadeRuntimeFolder::TMadeRuntimeFolder()
   const QString lFolder = FallbackFolder();
   if (!lFolder.isEmpty() && !QFileInfo::exists(lFolder))
     fMade = lFolder;
+  if (!lFolder.isEmpty()) {
+    gPreviousHandler = qInstallMessageHandler(LeaveOutNoRuntimeFolder);
+    fQuiet = true;
+  }
 }
 
 TMadeRuntimeFolder::~TMadeRuntimeFolder()
 {
+  if (fQuiet)
+    qInstallMessageHandler(gPreviousHandler);
   // Only an empty folder goes; one that another program uses by now stays.
   if (!fMade.isEmpty() && QFileInfo(fMade).isDir() && !QFileInfo(fMade).isSymLink())
     QDir().rmdir(fMade);

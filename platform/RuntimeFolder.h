@@ -4,7 +4,9 @@
 // name) as the application starts, and leaves it there. One of these, made
 // before the application, takes that folder away again once the program is
 // done, when this run made it and nothing is left in it: a run leaves
-// nothing behind in the temporary folder.
+// nothing behind in the temporary folder. Qt's warning that the session
+// names none says nothing wrong, yet cron would mail it for every run: while
+// one of these lives, that line is not printed.
 
 #include <QString>
 
@@ -20,4 +22,5 @@ public:
 
 private:
   QString fMade; // the folder, when it was not there before this run
+  bool fQuiet = false;
 };

@@ -496,9 +496,11 @@ void TFormPublish::UpdateStatusBar()
 {
   const int lCount = fCounts.Count(), lChecked = fCounts.Checked();
   const int64_t lSize = fCounts.Size(), lCheckedSize = fCounts.CheckedSize();
-  QString lFiles = lCount == 0   ? QStringLiteral("No files found")
-                   : lCount == 1 ? QStringLiteral("1 file")
-                                 : QString::number(lCount) + QStringLiteral(" files");
+  // A cancelled look found nothing because it stopped, not for want of files.
+  QString lFiles = lCount == 0 && fController->FindCancelled() ? QStringLiteral("Find & Compare cancelled")
+                   : lCount == 0                               ? QStringLiteral("No files found")
+                   : lCount == 1                               ? QStringLiteral("1 file")
+                                                               : QString::number(lCount) + QStringLiteral(" files");
   if (lSize > 0)
     lFiles += QStringLiteral(" (") + FormatFileSize(lSize) + QLatin1Char(')');
   StatusFiles->setText(lFiles);

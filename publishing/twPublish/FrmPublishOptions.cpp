@@ -33,13 +33,13 @@ TFormPublishOptions::TFormPublishOptions(QWidget *aOwner) : QDialog(aOwner)
 
   auto *lPublish = new QGroupBox(QStringLiteral("Publish options"), this);
   auto *f = new QFormLayout(lPublish);
-  SETimeout = NewSpin(lPublish, 5, 300);
+  SETimeout = NewSpin(lPublish, kPublishTimeoutMin, kPublishTimeoutMax);
   auto *lTimeout = new QHBoxLayout;
   lTimeout->addWidget(SETimeout);
   lTimeout->addWidget(new QLabel(QStringLiteral("seconds"), lPublish));
   lTimeout->addStretch(1);
-  SEConnections = NewSpin(lPublish, 1, 10);
-  SERetries = NewSpin(lPublish, 0, 1000000);
+  SEConnections = NewSpin(lPublish, kPublishConnectionsMin, kPublishConnectionsMax);
+  SERetries = NewSpin(lPublish, kPublishRetriesMin, kPublishRetriesMax);
   CBKeepAlive = new QCheckBox(QStringLiteral("Send 'keep alive' signal during transfers"), lPublish);
   f->addRow(QStringLiteral("Timeout after no server response for:"), lTimeout);
   f->addRow(QStringLiteral("Number of simultaneous connections:"), SEConnections);

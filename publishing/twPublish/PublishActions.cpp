@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -56,23 +57,36 @@ private:
   bool ConnectIfNeeded();
   void TakeNextAction();
   void Work();
-  void Upload(const QString &aRemoteFolder, const QString &aFileName);
-  void UploadFailingAlone(const QString &aRemoteFolder, const QString &aFileName);
+  // True when the file now waits to be put in place with the next one.
+  bool Upload(const QString &aRemoteFolder, const QString &aFileName);
+  bool UploadFailingAlone(const QString &aRemoteFolder, const QString &aFileName);
   void Delete(const QString &aRemoteFolder, const QString &aFileName);
   bool StillOnServer();
-  void FailAlone(const QString &aError);
+  void FailAlone(TPublishAction aAction, const QString &aError);
+  void Complete(TPublishAction aAction);
+  // What became of the file that waited.
+  void Placed(TPublishAction aAction, const TPlacing &aPlacing);
+  // Puts the file that waits in place: before the connection leaves its
+  // folder, waits or rests.
+  void SettleWaiting();
+  // Sent again by another try: its copy on the server is unknown.
+  void SendWaitingAgain();
   bool WaitForRetry();
   void ReportTerminating();
+  void ReportCancelled(TPublishAction aAction);
   void ReportProgress(bool aForce);
   // What the worker does to a file and meets doing it is a file step; the
   // client's status lines are not.
   void Log(const QString &aText, bool aFileStep = true);
   QString TryText() const;
   void PostAction(void (TPublishActionsEvents::*aCall)(const TPublishAction &));
+  void PostAction(void (TPublishActionsEvents::*aCall)(const TPublishAction &), const TPublishAction &aAction);
 
   TPublishActions &fOwner;
   TFTPSettings fFTPSettings;
   TFtpClient fIdFTP;
+  TUploadsInPlace fPlacer{fIdFTP, fOwner.fHabits};
+  std::optional<TPublishAction> fWaitingAction; // sent, to be put in place with the next file
   std::atomic<bool> fTerminated{false};
   std::atomic<bool> fConnected{false};
   std::atomic<int> fProgressUnits{0};
@@ -99,7 +113,13 @@ void TThreadPublish::Log(const QString &aText, bool aFileStep)
 
 void TThreadPublish::PostAction(void (TPublishActionsEvents::*aCall)(const TPublishAction &))
 {
-  fOwner.Post([o = &fOwner, aCall, a = PublishAction] {
+  PostAction(aCall, PublishAction);
+}
+
+void TThreadPublish::PostAction(void (TPublishActionsEvents::*aCall)(const TPublishAction &),
+                                const TPublishAction &aAction)
+{
+  fOwner.Post([o = &fOwner, aCall, a = aAction] {
     if (o->fEvents)
       (o->fEvents->*aCall)(a);
   });
@@ -118,6 +138,7 @@ bool TThreadPublish::ConnectIfNeeded()
     return true;
   fConnected = false;
   fCurrentFolder.clear();
+  SendWaitingAgain();
   try {
     SetFTPConnectionProperties(fIdFTP, fFTPSettings);
     fIdFTP.Connect();
@@ -151,14 +172,24 @@ void TThreadPublish::ReportTerminating()
 {
   {
     std::lock_guard lLock(fOwner.fLock);
-    if (!fOwner.fCancelled || PublishAction.ActionType == paNone)
+    if (!fOwner.fCancelled)
       return;
   }
-  if (PublishAction.ErrorType == petNone) {
-    PublishAction.ErrorType = petWarning;
-    PublishAction.LastError = QStringLiteral("Transfer cancelled");
+  // Sent but not put in place: the real name is as it was.
+  if (fWaitingAction)
+    ReportCancelled(*std::exchange(fWaitingAction, std::nullopt));
+  fPlacer.Forget();
+  if (PublishAction.ActionType != paNone)
+    ReportCancelled(PublishAction);
+}
+
+void TThreadPublish::ReportCancelled(TPublishAction aAction)
+{
+  if (aAction.ErrorType == petNone) {
+    aAction.ErrorType = petWarning;
+    aAction.LastError = QStringLiteral("Transfer cancelled");
   }
-  fOwner.Post([o = &fOwner, a = PublishAction] { o->OnError(a, false); });
+  fOwner.Post([o = &fOwner, a = std::move(aAction)] { o->OnError(a, false); });
 }
 
 void TThreadPublish::ReportProgress(bool aForce)
@@ -194,7 +225,7 @@ bool TThreadPublish::WaitForRetry()
   return !fTerminated;
 }
 
-void TThreadPublish::Upload(const QString &aRemoteFolder, const QString &aFileName)
+bool TThreadPublish::Upload(const QString &aRemoteFolder, const QString &aFileName)
 {
   if (!QFileInfo(PublishAction.FullFileName).isFile()) {
     PublishAction.StatusText = QStringLiteral("File not found");
@@ -202,51 +233,126 @@ void TThreadPublish::Upload(const QString &aRemoteFolder, const QString &aFileNa
     PublishAction.WorkCompleted = 0;
     PublishAction.WorkSize = 0;
     PostAction(&TPublishActionsEvents::OnUpdatePublishStatus);
-    return;
+    return false;
   }
   Log(QStringLiteral("Uploading \"%1\" to \"%2/%3\"").arg(PublishAction.FullFileName, aRemoteFolder, aFileName));
   if (aRemoteFolder != fCurrentFolder) {
+    SettleWaiting();
     Log(QStringLiteral("Changing remote folder to \"%1\"").arg(aRemoteFolder));
     ForceSelectServerFolder(fIdFTP, aRemoteFolder, fCurrentFolder, &fOwner.fFolderLock,
                             [this] { return Terminated(); });
   }
   if (fTerminated)
+    return false;
+  // The file before goes in place, and this one's size and the next file's
+  // data connection are asked for, in one write.
+  std::optional<TPublishAction> lBefore = std::exchange(fWaitingAction, std::nullopt);
+  std::optional<TPlacing> lPlaced;
+  try {
+    lPlaced = fPlacer.Send(
+        aFileName,
+        [&](const QString &aTemporary) { return fIdFTP.Put(PublishAction.FullFileName, aTemporary, aFileName); },
+        fOwner.ActionsCount() > 0);
+  } catch (const EFtpError &e) {
+    fWaitingAction = std::move(lBefore);
+    // Refused with the connection whole: the file before still goes in place.
+    if (e.ReplyCode() != 0 && fPlacer.Waiting()) {
+      const std::exception_ptr lRefusal = std::current_exception();
+      SettleWaiting();
+      std::rethrow_exception(lRefusal);
+    }
+    throw;
+  } catch (...) {
+    fWaitingAction = std::move(lBefore);
+    throw;
+  }
+  fWaitingAction = PublishAction;
+  if (lPlaced && lBefore)
+    Placed(*lBefore, *lPlaced);
+  return true;
+}
+
+void TThreadPublish::Placed(TPublishAction aAction, const TPlacing &aPlacing)
+{
+  if (!aPlacing.Failure) {
+    aAction.SentMD5 = aPlacing.MD5;
+    return Complete(std::move(aAction));
+  }
+  try {
+    std::rethrow_exception(aPlacing.Failure);
+  } catch (const EFtpNotInPlace &e) {
+    const QString lError = QString::fromUtf8(e.what()).trimmed();
+    Log(QStringLiteral("Error: ") + lError);
+    FailAlone(std::move(aAction), lError);
+  } catch (const std::exception &e) {
+    // A reply that may pass: the file goes again, on this connection or another.
+    aAction.ErrorType = petError;
+    aAction.LastError = QStringLiteral("Error: ") + QString::fromUtf8(e.what()).trimmed();
+    Log(aAction.LastError);
+    fOwner.RetryFromWorker(std::move(aAction));
+  }
+}
+
+void TThreadPublish::SettleWaiting()
+{
+  if (!fWaitingAction)
     return;
-  // The next file's data connection is asked for with this one's renaming.
-  PublishAction.SentMD5 = UploadInPlace(
-      fIdFTP, aFileName,
-      [&](const QString &aTemporary) { return fIdFTP.Put(PublishAction.FullFileName, aTemporary, aFileName); },
-      fOwner.fHabits, fOwner.ActionsCount() > 0);
+  const std::optional<TPlacing> lPlaced = fPlacer.Settle();
+  const TPublishAction lAction = *std::exchange(fWaitingAction, std::nullopt);
+  if (lPlaced)
+    Placed(lAction, *lPlaced);
+}
+
+void TThreadPublish::SendWaitingAgain()
+{
+  fPlacer.Forget();
+  if (fWaitingAction)
+    fOwner.InsertPublishAction(*std::exchange(fWaitingAction, std::nullopt));
+}
+
+void TThreadPublish::Complete(TPublishAction aAction)
+{
+  // Counted as done from here; a transfer under way counts again from its next step.
+  fProgressUnits = 0;
+  aAction.WorkCompleted = 0;
+  aAction.WorkSize = 0;
+  aAction.StatusText.clear();
+  PostAction(&TPublishActionsEvents::OnPublishActionCompleted, aAction);
+  std::lock_guard lLock(fOwner.fLock);
+  fOwner.fLastActionFailed = false;
 }
 
 // A file the server will not put in place fails alone: the rest go on, on
 // the same connection. A server out of step takes the file again at once,
-// one command at a time.
-void TThreadPublish::UploadFailingAlone(const QString &aRemoteFolder, const QString &aFileName)
+// one command at a time, and the one that waited goes again too.
+bool TThreadPublish::UploadFailingAlone(const QString &aRemoteFolder, const QString &aFileName)
 {
   try {
     try {
-      Upload(aRemoteFolder, aFileName);
+      return Upload(aRemoteFolder, aFileName);
     } catch (const EFtpOutOfStep &e) {
       Log(QStringLiteral("Sending one command at a time from now on: ") + QString::fromUtf8(e.what()).trimmed());
-      if (ConnectIfNeeded())
-        Upload(aRemoteFolder, aFileName);
+      SendWaitingAgain();
+      return ConnectIfNeeded() && Upload(aRemoteFolder, aFileName);
     }
   } catch (const EFtpNotInPlace &e) {
     const QString lError = QString::fromUtf8(e.what()).trimmed();
     Log(QStringLiteral("Error: ") + lError);
-    FailAlone(lError);
+    FailAlone(PublishAction, lError);
+    return false;
   }
 }
 
 // Trying again would meet the same refusal: the file fails, the others go on,
 // and the run ends failed.
-void TThreadPublish::FailAlone(const QString &aError)
+void TThreadPublish::FailAlone(TPublishAction aAction, const QString &aError)
 {
-  PublishAction.ErrorType = petError;
-  PublishAction.LastError = QStringLiteral("Error: ") + aError;
-  PublishAction.StatusText = PublishAction.LastError;
-  fOwner.Post([o = &fOwner, a = PublishAction] { o->OnFileFailed(a); });
+  aAction.ErrorType = petError;
+  aAction.LastError = QStringLiteral("Error: ") + aError;
+  aAction.StatusText = aAction.LastError;
+  if (aAction.FullFileName == PublishAction.FullFileName)
+    PublishAction.ErrorType = petError; // the action at work: not completed
+  fOwner.Post([o = &fOwner, a = std::move(aAction)] { o->OnFileFailed(a); });
 }
 
 // Whether the server lists the file of the action; a listing that fails
@@ -280,13 +386,16 @@ void TThreadPublish::Delete(const QString &aRemoteFolder, const QString &aFileNa
     // reply: its listing tells them apart. A refused file stays in the
     // remote log, so the next publish tries again.
     if (StillOnServer())
-      return FailAlone(lReply);
+      return FailAlone(PublishAction, lReply);
     Log(QStringLiteral("Ignoring last error for \"%1\". The server no longer lists the file.").arg(lName));
   }
 }
 
 void TThreadPublish::Work()
 {
+  // Nothing waits while the worker pauses or works elsewhere in the folders.
+  if (PublishAction.ErrorCount > 0 || PublishAction.ActionType == paDelete)
+    SettleWaiting();
   if (PublishAction.ErrorCount > 0 && !WaitForRetry())
     return ReportTerminating();
   if (fTerminated)
@@ -300,26 +409,26 @@ void TThreadPublish::Work()
   const QString lFileName = QFileInfo(PublishAction.FullFileName).fileName();
   const QString lRemoteFolder =
       GetRemoteFolder(PublishAction.FullFileName, fOwner.fLocalRootFolder, fOwner.fRemoteRootFolder);
+  bool lWaits = false;
   if (PublishAction.ActionType == paDelete)
     Delete(lRemoteFolder, lFileName);
   else
-    UploadFailingAlone(lRemoteFolder, lFileName);
+    lWaits = UploadFailingAlone(lRemoteFolder, lFileName);
   if (fTerminated)
     return ReportTerminating();
-  if (PublishAction.ErrorType == petNone) {
-    fProgressUnits = 0;
-    PublishAction.WorkCompleted = 0;
-    PublishAction.WorkSize = 0;
-    PublishAction.StatusText.clear();
-    PostAction(&TPublishActionsEvents::OnPublishActionCompleted);
-    std::lock_guard lLock(fOwner.fLock);
-    fOwner.fLastActionFailed = false;
-  }
+  if (PublishAction.ErrorType == petNone && !lWaits)
+    Complete(PublishAction);
 }
 
 void TThreadPublish::Execute()
 {
   fId = QString::number(gettid());
+  fPlacer.OnWarning = [this](const QString &aWarning) {
+    fOwner.Post([o = &fOwner, aWarning] {
+      if (o->fEvents)
+        o->fEvents->LogWarning(aWarning);
+    });
+  };
   fIdFTP.OnStatus = [this](const QString &aStatus) { Log(QStringLiteral("FTP - ") + aStatus, false); };
   fIdFTP.OnWorkBegin = [this](bool, int64_t aSize) {
     fProgressUnits = 0;
@@ -347,6 +456,17 @@ void TThreadPublish::Execute()
         Work();
         if (fTerminated)
           break;
+        bool lMore = false;
+        {
+          std::lock_guard lLock(fOwner.fLock);
+          lMore = fOwner.GetNextAction(PublishAction);
+        }
+        if (lMore)
+          continue;
+        // Busy until the file that waits is in place.
+        SettleWaiting();
+        if (fTerminated)
+          break;
         {
           std::lock_guard lLock(fOwner.fLock);
           PublishAction.Clear();
@@ -371,11 +491,20 @@ void TThreadPublish::Execute()
     } else {
       const QString lMessage = WorkerErrorText(std::current_exception());
       Log(lMessage);
+      // The action at work failed; one that waited goes again. Between
+      // actions, the one that waited failed.
+      if (PublishAction.ActionType == paNone && fWaitingAction)
+        PublishAction = *std::exchange(fWaitingAction, std::nullopt);
+      SendWaitingAgain();
       PublishAction.LastError = lMessage;
       PublishAction.ErrorType = petError;
-      fOwner.Post([o = &fOwner, a = PublishAction] { o->OnError(a, true); });
+      if (PublishAction.ActionType != paNone)
+        fOwner.Post([o = &fOwner, a = PublishAction] { o->OnError(a, true); });
     }
   }
+  // Stopped between two files: the one sent last never took its name.
+  if (fWaitingAction && fOwner.Cancelled())
+    ReportCancelled(*std::exchange(fWaitingAction, std::nullopt));
   fIdFTP.Disconnect();
   fConnected = false;
   fOwner.Post([o = &fOwner, t = this] { o->OnThreadTerminate(t); });
@@ -557,6 +686,25 @@ void TPublishActions::CancelPublishing(bool aCancelledByUser)
     fCancelledByUser = true;
   for (auto it = fThreadList.rbegin(); it != fThreadList.rend(); ++it)
     (*it)->Terminate();
+}
+
+void TPublishActions::RetryFromWorker(TPublishAction aPublishAction)
+{
+  std::lock_guard lLock(fLock);
+  if (!fCancelled && fRetriesOnError > aPublishAction.ErrorCount) {
+    TPublishAction lRetry = aPublishAction;
+    lRetry.ErrorTicks = PublishTicks();
+    ++lRetry.ErrorCount;
+    lRetry.StatusText = lRetry.LastError;
+    fListPublishActions.push_front(lRetry);
+    fWake.Notify();
+    Post([this, lRetry] {
+      if (fEvents)
+        fEvents->OnUpdatePublishStatus(lRetry);
+    });
+    return;
+  }
+  Post([this, aPublishAction] { OnError(aPublishAction, false); });
 }
 
 void TPublishActions::OnError(TPublishAction aPublishAction, bool aRetry)

@@ -49,6 +49,8 @@ public:
   // A line of what a worker did to a file, or met doing it: logged as Log
   // does, and kept by an unattended run in its own log too.
   virtual void LogFileStep(const QString &aMessage) = 0;
+  // A warning of the run, kept by an unattended run in its own log too.
+  virtual void LogWarning(const QString &aMessage) = 0;
 };
 
 class TThreadPublish;
@@ -103,6 +105,10 @@ private:
   void Post(std::function<void()> aCall);
   // User-interface thread.
   void OnError(TPublishAction aPublishAction, bool aRetry);
+  // Worker side: a failed action that may pass goes back to the head of the
+  // queue at once, while its worker is still busy, so the pool never ends
+  // before it is tried again; out of retries, it fails as OnError does.
+  void RetryFromWorker(TPublishAction aPublishAction);
   // A file failed for good; the run goes on and ends failed.
   void OnFileFailed(const TPublishAction &aPublishAction);
   void OnThreadTerminate(TThreadPublish *aThread);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 
 namespace {
@@ -187,9 +188,37 @@ void TPublishController::ConnectWindowClient(TFtpClient &aFTP)
 
 // --- Find & Compare ---------------------------------------------------------
 
+namespace {
+QString CountText(int aCount)
+{
+  return QLocale(QLocale::English, QLocale::UnitedStates).toString(aCount);
+}
+} // namespace
+
+QString TPublishController::DoneText() const
+{
+  QStringList lParts{CountText(fUploaded) + QStringLiteral(" uploaded"),
+                     CountText(fDeleted) + QStringLiteral(" deleted")};
+  if (fLeftoversRemoved > 0)
+    lParts << LeftoversText();
+  if (fOutcome.FailedCount() > 0)
+    lParts << CountText(fOutcome.FailedCount()) + QStringLiteral(" failed");
+  return lParts.join(QStringLiteral(", "));
+}
+
+QString TPublishController::LeftoversText() const
+{
+  if (fLeftoversRemoved == 0)
+    return QString();
+  return CountText(fLeftoversRemoved)
+         + (fLeftoversRemoved == 1 ? QStringLiteral(" leftover removed") : QStringLiteral(" leftovers removed"));
+}
+
 void TPublishController::FindAndCompare()
 {
   fCancelled = false;
+  fFindCancelled = false;
+  fLeftoversRemoved = 0;
   StartProgress();
   Log(QStringLiteral("===== Finding local files ====="));
   SetProgressText(QStringLiteral("Finding files."));
@@ -211,6 +240,7 @@ void TPublishController::FindAndCompare()
     }
     SetProgress(100);
   } catch (const EPublishCancelException &) {
+    fFindCancelled = true;
     fRows.clear();
     emit RowsReset();
     Log(QStringLiteral("Action cancelled by user"));
@@ -237,8 +267,7 @@ void TPublishController::FindLocalFiles()
   // the user's. The gallery it made goes instead.
   const THeldItem *lHeld = PublishFilesType == ptFolder ? HeldPublishFolder(PublishLocalFolder) : nullptr;
   if (lHeld)
-    LogNotice(QStringLiteral("Warning: ") + HeldReason(*lHeld)
-              + QStringLiteral(" The files of the gallery are published instead."));
+    LogWarning(HeldReason(*lHeld) + QStringLiteral(" The files of the gallery are published instead."));
   if (PublishFilesType == ptFolder && !lHeld) {
     ClearFiles();
     QString lFolder = PublishLocalFolder;
@@ -265,9 +294,9 @@ void TPublishController::FindLocalFiles()
   lTransaction.Commit();
 }
 
-// Hidden entries (a leading ".") are skipped; linked folders are not
-// followed, and a link to a file is sent only when that file lies inside the
-// folder: the user chose the folder, not what it points to.
+// Every entry is published, hidden ones (".htaccess") too; linked folders are
+// not followed, and a link to a file is sent only when that file lies inside
+// the folder: the user chose the folder, not what it points to.
 void TPublishController::ScanFolder(const QString &aFolder)
 {
   SetProgressText(QStringLiteral("Finding files in \"") + aFolder + QStringLiteral("/\""));
@@ -275,8 +304,6 @@ void TPublishController::ScanFolder(const QString &aFolder)
       QDir(aFolder).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
   for (const QFileInfo &lEntry : lEntries) {
     StepScanProgress();
-    if (lEntry.fileName().startsWith(QLatin1Char('.')))
-      continue;
     if (lEntry.isSymLink()) {
       const bool lFolder = lEntry.isDir();
       if (lEntry.isFile() && LinkStaysInside(lEntry)) {
@@ -284,9 +311,9 @@ void TPublishController::ScanFolder(const QString &aFolder)
         continue;
       }
       if (!lFolder || PublishIncludeSubfolders)
-        LogNotice(QStringLiteral("Left out \"%1\": a symbolic link %2.")
-                      .arg(EscapeControlCharacters(GetLocalRelativeFileLocation(lEntry.filePath(), fLocalRootFolder)),
-                           lFolder ? QStringLiteral("to a folder") : QStringLiteral("that leads out of the folder")));
+        LogWarning(QStringLiteral("Left out \"%1\": a symbolic link %2.")
+                       .arg(EscapeControlCharacters(GetLocalRelativeFileLocation(lEntry.filePath(), fLocalRootFolder)),
+                            lFolder ? QStringLiteral("to a folder") : QStringLiteral("that leads out of the folder")));
       continue;
     }
     if (lEntry.isDir()) {
@@ -495,6 +522,7 @@ void TPublishController::Publish()
   SetState(psPublish);
   fCancelled = false;
   fLastRunSucceeded = false;
+  fUploaded = fDeleted = 0;
   fOutcome.Start({});
   fPublishActions.Habits().Reset();
   StartProgress();
@@ -638,6 +666,7 @@ void TPublishController::OnUpdatePublishStatus(const TPublishAction &aAction)
 void TPublishController::OnPublishActionCompleted(const TPublishAction &aAction)
 {
   fOutcome.Completed(aAction.FullFileName);
+  ++(aAction.ActionType == paDelete ? fDeleted : fUploaded);
   if (aAction.ActionType == paDelete)
     fTable.MarkAsDeletedInMemTable(aAction.FullFileName);
   else if (fTable.FileInDB(aAction.FullFileName))
@@ -674,9 +703,9 @@ void TPublishController::OnPublishingCompleted(bool aErrorOccured, bool aCancell
     Log(QStringLiteral("===== Files upload failed! ====="));
     QStringList lFailures = fOutcome.Texts(fLocalRootFolder);
     for (const QString &f : lFailures)
-      LogNotice(f);
+      LogError(f);
     if (!lLogPlaced) {
-      emit Notice(fLogFailure); // logged already
+      emit Notice(QStringLiteral("Error: ") + fLogFailure); // logged already
       lFailures << fLogFailure;
     }
     // An unattended run has just logged them, one a line.

@@ -107,6 +107,14 @@ public:
   QString ProgressText() const { return fProgressText; }
   // The last run ended with every action done.
   bool LastRunSucceeded() const { return fLastRunSucceeded; }
+  // What the files of the last Find & Compare and publish came to, for the
+  // closing line: "1,069 uploaded, 31 deleted, 4 leftovers removed" (and
+  // "2 failed").
+  QString DoneText() const;
+  // "4 leftovers removed", empty when none were.
+  QString LeftoversText() const;
+  // The last Find & Compare was cancelled.
+  bool FindCancelled() const { return fFindCancelled; }
 
   // TPublishActionsEvents
   void OnPublishActionStart(const TPublishAction &aAction) override;
@@ -117,8 +125,10 @@ public:
   void SetProgressFromFTPUpdate() override;
   void Log(const QString &aMessage) override;
   void LogFileStep(const QString &aMessage) override;
-  // A line of the log that an unattended run keeps in its own log too.
-  void LogNotice(const QString &aMessage);
+  // Lines of the log that an unattended run keeps in its own log too, after
+  // "Warning: " or "Error: ".
+  void LogWarning(const QString &aMessage) override { LogNotice(QStringLiteral("Warning: ") + aMessage); }
+  void LogError(const QString &aMessage) { LogNotice(QStringLiteral("Error: ") + aMessage); }
 
 signals:
   void RowChanged(int aRow);
@@ -137,6 +147,7 @@ signals:
   void PublishingFinished();
 
 private:
+  void LogNotice(const QString &aMessage);
   void FindLocalFiles();
   void ScanFolder(const QString &aFolder);
   // The file a symbolic link names lies inside the published folder.
@@ -175,6 +186,10 @@ private:
   bool fCancelled = false;
   bool fRemoteFolderExists = false;
   bool fLastRunSucceeded = false;
+  bool fFindCancelled = false;
+  // Files uploaded and deleted by the last publish, leftovers removed since
+  // the last Find & Compare began.
+  int fUploaded = 0, fDeleted = 0, fLeftoversRemoved = 0;
   QString fLocalRootFolder;
   QString fServerRootPath;
   QString fRemoteLogFileMD5SUM;

@@ -31,23 +31,23 @@ void TPublishController::ProcessRemoteLogFile(TFtpClient &aFTP)
     const bool lCut = fTable.LogXMLToFilesTable(
         *lText, fLocalRootFolder,
         [this](const QString &aName, const QString &aReason) {
-          LogNotice(QStringLiteral("Ignoring log entry \"%1\": %2.").arg(EscapeControlCharacters(aName), aReason));
+          LogWarning(QStringLiteral("Ignoring log entry \"%1\": %2.").arg(EscapeControlCharacters(aName), aReason));
         },
         [&](const QStringList &aFiles) { return ShownOnServer(aFTP, aFiles); });
     if (lCut)
-      LogNotice(QStringLiteral("The remote file log \"%1\" lists more than %2 files, more than a gallery holds: only "
-                               "the first %2 are compared, and no file is deleted from the server on its word.")
-                    .arg(PublishLogFileName)
-                    .arg(TPublishFilesTable::kMaxLogEntries));
+      LogWarning(QStringLiteral("The remote file log \"%1\" lists more than %2 files, more than a gallery holds: only "
+                                "the first %2 are compared, and no file is deleted from the server on its word.")
+                     .arg(PublishLogFileName)
+                     .arg(TPublishFilesTable::kMaxLogEntries));
   } catch (const ERemoteLogTooLarge &e) {
     // As no log: every file goes up again and a sound log replaces it.
-    LogNotice(QString::fromUtf8(e.what()) + QStringLiteral(" It is ignored."));
+    LogWarning(QString::fromUtf8(e.what()) + QStringLiteral(" It is ignored."));
   } catch (const ERemoteLogInvalid &e) {
     // As no log, or every later publish would stop here until someone
     // deleted it by hand: every file goes up and a sound log replaces it.
     fRemoteLogFileMD5SUM.clear();
-    LogNotice(QStringLiteral("The remote file log \"%1\" cannot be read: %2 It is ignored and will be replaced.")
-                  .arg(PublishLogFileName, QString::fromUtf8(e.what())));
+    LogWarning(QStringLiteral("The remote file log \"%1\" cannot be read: %2 It is ignored and will be replaced.")
+                   .arg(PublishLogFileName, QString::fromUtf8(e.what())));
   }
 }
 
@@ -69,10 +69,10 @@ QSet<QString> TPublishController::ShownOnServer(TFtpClient &aFTP, const QStringL
     return QSet<QString>(aFiles.begin(), aFiles.end());
   }
   if (const qsizetype lGone = aFiles.size() - lShown.size(); lGone > 0)
-    LogNotice(QStringLiteral("The remote file log \"%1\" names %2 files that are not on the server: they are "
-                             "left out, and no deletion is sent for them.")
-                  .arg(PublishLogFileName)
-                  .arg(lGone));
+    LogWarning(QStringLiteral("The remote file log \"%1\" names %2 files that are not on the server: they are "
+                              "left out, and no deletion is sent for them.")
+                   .arg(PublishLogFileName)
+                   .arg(lGone));
   return lShown;
 }
 
@@ -146,16 +146,18 @@ void TPublishController::TidyRemoteFolders(const QStringList &aFolders, TFtpClie
         throw;
       }
       const auto lRefused = [&](const QString &aName, const QString &aReply) {
-        LogFileStep(QStringLiteral("Unable to remove \"%1/%2\", left on the server by a publish cut short. %3")
-                        .arg(lFolder, aName, aReply));
+        LogWarning(QStringLiteral("Unable to remove \"%1/%2\", left on the server by a publish cut short. %3")
+                       .arg(lFolder, aName, aReply));
       };
-      for (const QString &lName : RemoveStrayUploads(lFTP, lRefused))
+      for (const QString &lName : RemoveStrayUploads(lFTP, lRefused)) {
         LogFileStep(
             QStringLiteral("Removed \"%1/%2\", left on the server by a publish cut short.").arg(lFolder, lName));
+        ++fLeftoversRemoved;
+      }
     }
     lOwn.Disconnect();
   } catch (const std::exception &e) {
-    Log(QStringLiteral("Unable to look for files left on the server by a publish cut short. ")
-        + QString::fromUtf8(e.what()));
+    LogWarning(QStringLiteral("Unable to look for files left on the server by a publish cut short. ")
+               + QString::fromUtf8(e.what()));
   }
 }

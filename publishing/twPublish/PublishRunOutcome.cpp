@@ -36,10 +36,14 @@ void TPublishRunOutcome::Failed(const QString &aFile, TPublishActionType aType, 
 QStringList TPublishRunOutcome::Texts(const QString &aLocalRoot) const
 {
   QStringList lTexts;
-  for (const auto &[lFile, lFailure] : fFailures)
+  for (const auto &[lFile, lFailure] : fFailures) {
+    QString lReason = lFailure.second;
+    if (lReason.startsWith(QLatin1String("Error: "))) // the line says so once
+      lReason.remove(0, 7);
     lTexts << (lFailure.first == paDelete ? QStringLiteral("Unable to delete \"%1\" from server. %2")
                                           : QStringLiteral("Unable to upload \"%1\". %2"))
-                  .arg(RelativeName(lFile, aLocalRoot), lFailure.second);
+                  .arg(RelativeName(lFile, aLocalRoot), lReason);
+  }
   QStringList lNotDone;
   for (const QString &lFile : fQueued)
     if (!fSettled.contains(lFile) && fFailures.count(lFile) == 0)

@@ -22,6 +22,7 @@ public:
   // Names relative to aLocalRoot: one line per failed file, then one line
   // for the files neither done nor failed.
   QStringList Texts(const QString &aLocalRoot) const;
+  int FailedCount() const { return int(fFailures.size()); }
 
 private:
   QStringList fQueued;

@@ -3,6 +3,8 @@
 #include "core/KelnoDigestZip.h"
 #include "platform/FtpClient.h"
 
+#include <QLocale>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,48 +66,171 @@ QString UploadRealName(const QString &aName)
   return aName.endsWith(NameDigest(lReal)) ? lReal : QString();
 }
 
-QString UploadInPlace(TFtpClient &aFTP, const QString &aName,
-                      const std::function<QString(const QString &aTemporary)> &aSend, TServerHabits &aHabits,
-                      bool aPrepareNext)
+void TUploadsInPlace::Judge(TWaiting &aWaiting, const TFtpReply &aSize)
 {
-  const QString lTemporary = UploadTemporaryName(aName);
-  aFTP.SetPipelining(!aHabits.LockStep);
-  const QString lMD5 = aSend(lTemporary);
-  const QString lFrom = QStringLiteral("RNFR ") + lTemporary, lTo = QStringLiteral("RNTO ") + aName;
-  const QString lRenamingTemporary = QStringLiteral("renaming \"%1\"").arg(lTemporary);
-  std::vector<TRefusal> lRefusals;
-  const bool lTryOver = !aHabits.NoRenameOver;
-  try {
-    if (lTryOver) {
-      const std::vector<TFtpReply> r = aFTP.Batch({lFrom, lTo}, aPrepareNext);
-      if (r[1].Code / 100 == 2)
-        return lMD5;
-      RaiseIfPassing(r[0]);
-      // The temporary name kept: deleting the real one would not help.
-      if (r[0].Code / 100 != 3)
-        RaiseRefusals(aFTP, aName, lTemporary, {{lRenamingTemporary, r[0]}});
-      RaiseIfPassing(r[1]);
-      lRefusals.push_back({QStringLiteral("renaming over it"), r[1]});
-      aHabits.NoRenameOver = true;
-    }
+  aWaiting.Size = aSize;
+  if (aSize.Code == 213) {
+    bool lNumber = false;
+    const int64_t lHeld = aSize.Text.section(QLatin1Char(' '), 1, 1).toLongLong(&lNumber);
+    aWaiting.Verdict = lNumber && lHeld == aWaiting.Sent ? vWhole : lNumber ? vShort : vNotShown;
+  } else if (aSize.Code == 500 || aSize.Code == 502 || aSize.Code == 504) {
+    // A server that knows no SIZE: nothing tells what it holds.
+    aWaiting.Verdict = vUnchecked;
+    if (!fHabits.NoSize.exchange(true) && OnWarning)
+      OnWarning(QStringLiteral("The server %1 does not tell the size of a file (\"%2\"), so files are put in place "
+                               "without a check that they came whole.")
+                    .arg(fFTP.Settings.Host, aSize.Text));
+  } else {
+    aWaiting.Verdict = aSize.Code / 100 == 4 ? vPassing : vNotShown;
+  }
+}
+
+QStringList TUploadsInPlace::PlaceCommands(TWaiting &aWaiting) const
+{
+  const QString lFrom = QStringLiteral("RNFR ") + aWaiting.Temporary, lTo = QStringLiteral("RNTO ") + aWaiting.Name;
+  switch (aWaiting.Verdict) {
+  case vWhole:
+  case vUnchecked:
+    aWaiting.TriedOver = !fHabits.NoRenameOver;
+    if (aWaiting.TriedOver)
+      return {lFrom, lTo};
     // Servers that never replace a file on rename. A "no such file" is no
     // reason to stop: the name may be new.
-    const std::vector<TFtpReply> r = aFTP.Batch({QStringLiteral("DELE ") + aName, lFrom, lTo}, aPrepareNext);
-    if (r[2].Code / 100 == 2)
-      return lMD5;
-    for (const TFtpReply &lReply : r)
-      RaiseIfPassing(lReply);
-    if (r[0].Code / 100 != 2)
-      lRefusals.push_back({QStringLiteral("deleting it"), r[0]});
-    if (r[1].Code / 100 != 3)
-      lRefusals.push_back({lRenamingTemporary, r[1]});
-    else
-      lRefusals.push_back({lTryOver ? QStringLiteral("renaming again") : QStringLiteral("renaming it"), r[2]});
+    return {QStringLiteral("DELE ") + aWaiting.Name, lFrom, lTo};
+  case vShort:
+  case vNotShown: return {QStringLiteral("DELE ") + aWaiting.Temporary};
+  case vPassing:
+  default: return {};
+  }
+}
+
+void TUploadsInPlace::Finish(const TWaiting &aWaiting, const std::vector<TFtpReply> &aReplies, bool aPrepareNext)
+{
+  const QString &lName = aWaiting.Name, &lTemporary = aWaiting.Temporary;
+  const auto lNotInPlace = [&](const QString &aWhy) {
+    return QStringLiteral("The server refuses to put \"%1\" in place: %2.").arg(lName, aWhy);
+  };
+  switch (aWaiting.Verdict) {
+  case vShort: {
+    const QLocale lNumbers(QLocale::English, QLocale::UnitedStates);
+    throw EFtpCutShort(
+        QStringLiteral("The server holds %1 of the %2 bytes sent of \"%3\": the upload was cut short, "
+                       "so the file was not put in place.")
+            .arg(lNumbers.toString(qlonglong(aWaiting.Size.Text.section(QLatin1Char(' '), 1, 1).toLongLong())),
+                 lNumbers.toString(qlonglong(aWaiting.Sent)), lName),
+        aWaiting.Size.Code);
+  }
+  case vNotShown:
+    throw EFtpNotInPlace(
+        lNotInPlace(QStringLiteral("asking the size of \"%1\" gave \"%2\"").arg(lTemporary, aWaiting.Size.Text)),
+        aWaiting.Size.Code);
+  case vPassing: throw EFtpError(aWaiting.Size.Text, aWaiting.Size.Code);
+  default: break;
+  }
+  const QString lFrom = QStringLiteral("RNFR ") + lTemporary, lTo = QStringLiteral("RNTO ") + lName;
+  const QString lRenamingTemporary = QStringLiteral("renaming \"%1\"").arg(lTemporary);
+  std::vector<TRefusal> lRefusals;
+  std::vector<TFtpReply> r = aReplies;
+  if (aWaiting.TriedOver) {
+    if (r[1].Code / 100 == 2)
+      return;
+    RaiseIfPassing(r[0]);
+    // The temporary name kept: deleting the real one would not help.
+    if (r[0].Code / 100 != 3)
+      RaiseRefusals(fFTP, lName, lTemporary, {{lRenamingTemporary, r[0]}});
+    RaiseIfPassing(r[1]);
+    lRefusals.push_back({QStringLiteral("renaming over it"), r[1]});
+    fHabits.NoRenameOver = true;
+    r = Batch({QStringLiteral("DELE ") + lName, lFrom, lTo}, aPrepareNext);
+  }
+  if (r[2].Code / 100 == 2)
+    return;
+  for (const TFtpReply &lReply : r)
+    RaiseIfPassing(lReply);
+  if (r[0].Code / 100 != 2)
+    lRefusals.push_back({QStringLiteral("deleting it"), r[0]});
+  if (r[1].Code / 100 != 3)
+    lRefusals.push_back({lRenamingTemporary, r[1]});
+  else
+    lRefusals.push_back({aWaiting.TriedOver ? QStringLiteral("renaming again") : QStringLiteral("renaming it"), r[2]});
+  RaiseRefusals(fFTP, lName, lTemporary, lRefusals);
+}
+
+std::vector<TFtpReply> TUploadsInPlace::Batch(const QStringList &aCommands, bool aPrepareNext)
+{
+  fFTP.SetPipelining(!fHabits.LockStep);
+  try {
+    return fFTP.Batch(aCommands, aPrepareNext);
   } catch (const EFtpOutOfStep &) {
-    aHabits.LockStep = true;
+    fHabits.LockStep = true;
     throw;
   }
-  RaiseRefusals(aFTP, aName, lTemporary, lRefusals);
+}
+
+std::optional<TPlacing> TUploadsInPlace::Send(const QString &aName, const TSend &aSend, bool aPrepareNext)
+{
+  std::optional<TWaiting> lBefore = std::exchange(fWaiting, std::nullopt);
+  TWaiting lNew;
+  lNew.Name = aName;
+  lNew.Temporary = UploadTemporaryName(aName);
+  fFTP.SetPipelining(!fHabits.LockStep);
+  try {
+    lNew.MD5 = aSend(lNew.Temporary);
+  } catch (const EFtpError &e) {
+    // Refused with the connection whole: the file before still waits.
+    if (e.ReplyCode() != 0)
+      fWaiting = std::move(lBefore);
+    throw;
+  }
+  lNew.Sent = fFTP.StoredSize();
+  QStringList lCommands = lBefore ? PlaceCommands(*lBefore) : QStringList();
+  const qsizetype lPlaceCount = lCommands.size();
+  lCommands << QStringLiteral("SIZE ") + lNew.Temporary;
+  std::vector<TFtpReply> lReplies = Batch(lCommands, aPrepareNext);
+  Judge(lNew, lReplies.back());
+  fWaiting = lNew;
+  if (!lBefore)
+    return std::nullopt;
+  TPlacing lPlacing{lBefore->Name, lBefore->MD5, nullptr};
+  lReplies.resize(size_t(lPlaceCount));
+  try {
+    Finish(*lBefore, lReplies, aPrepareNext);
+  } catch (const EFtpError &e) {
+    if (e.ReplyCode() == 0) {
+      fWaiting.reset();
+      throw;
+    }
+    lPlacing.Failure = std::current_exception();
+  }
+  return lPlacing;
+}
+
+std::optional<TPlacing> TUploadsInPlace::Settle(bool aPrepareNext)
+{
+  std::optional<TWaiting> lWaiting = std::exchange(fWaiting, std::nullopt);
+  if (!lWaiting)
+    return std::nullopt;
+  const QStringList lCommands = PlaceCommands(*lWaiting);
+  TPlacing lPlacing{lWaiting->Name, lWaiting->MD5, nullptr};
+  try {
+    Finish(*lWaiting, lCommands.isEmpty() ? std::vector<TFtpReply>() : Batch(lCommands, aPrepareNext), aPrepareNext);
+  } catch (const EFtpError &e) {
+    if (e.ReplyCode() == 0)
+      throw;
+    lPlacing.Failure = std::current_exception();
+  }
+  return lPlacing;
+}
+
+QString UploadInPlace(TFtpClient &aFTP, const QString &aName, const TUploadsInPlace::TSend &aSend,
+                      TServerHabits &aHabits)
+{
+  TUploadsInPlace lUploads(aFTP, aHabits);
+  lUploads.Send(aName, aSend, false);
+  const std::optional<TPlacing> lPlacing = lUploads.Settle();
+  if (lPlacing->Failure)
+    std::rethrow_exception(lPlacing->Failure);
+  return lPlacing->MD5;
 }
 
 QStringList RemoveStrayUploads(TFtpClient &aFTP,

@@ -1,7 +1,9 @@
 // Unattended publishing of the real program: "-n -a -p" creates a gallery
 // and puts it on a real FTP server; a refused login or upload ends the run
-// with the reason logged and a failure code; a zip bomb in place of the
-// server's log is refused, said so and replaced.
+// with the reason logged, on standard error and with a failure code, while a
+// good run prints nothing; a zip bomb in place of the server's log is
+// refused, said so and replaced. A large publish into a log that another run
+// has filled keeps its opening line, its errors and its counts.
 
 #include "KelnoRun.h"
 #include "publishing/FtpTestServer.h"
@@ -10,30 +12,138 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTcpServer>
 
 TEST(KelnoPublishRun, CreatesAndPublishesWithoutADisplay)
 {
   TFtpTestServer lServer;
   TKelnoRun r;
+  // As cron starts it: no runtime folder named, and nothing to say when all went well.
+  r.Unset << QStringLiteral("XDG_RUNTIME_DIR");
   const QString lGallery = GalleryWithServer(r, lServer.Port(), QStringLiteral("secret"));
   const QString lTarget = r.Home.File(QStringLiteral("web/gallery"));
   r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-p"), QStringLiteral("-source"),
          r.Home.File(QStringLiteral("photos")), QStringLiteral("-target"), lTarget, lGallery},
         false);
   ASSERT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(r.Stderr, QString());
+  EXPECT_EQ(r.Stdout, QString());
   const QSet<QString> lLocal = FilesUnder(lTarget);
   EXPECT_TRUE(lLocal.contains(QStringLiteral("index.html")));
   QSet<QString> lRemote = FilesUnder(lServer.Root() + QStringLiteral("/www/gallery"));
   EXPECT_TRUE(lRemote.remove(QStringLiteral("kelno_files.zxml")));
   EXPECT_EQ(lRemote, lLocal);
   const QStringList lLog = r.LogLines();
-  EXPECT_EQ(lLog.filter(QStringLiteral("Publishing completed")).size(), 1);
+  EXPECT_EQ(lLog.filter(QStringLiteral("Publishing completed: %1 uploaded, 0 deleted").arg(lLocal.size())).size(), 1)
+      << lLog.join('\n').toStdString();
 
   // A second run finds the server up to date and succeeds.
   r.Run({QStringLiteral("-n"), QStringLiteral("-h"), QStringLiteral("-p"), QStringLiteral("-source"),
          r.Home.File(QStringLiteral("photos")), QStringLiteral("-target"), lTarget, lGallery},
         false);
   EXPECT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(r.Stderr, QString());
+}
+
+// Each failure an unattended run meets reaches standard error with its
+// reason and what it concerns, as kelno.log has it; the exit code is 1.
+TEST(KelnoPublishRun, FailuresAreToldOnStandardError)
+{
+  int lDown = 0; // a port nothing listens on
+  {
+    QTcpServer lProbe;
+    ASSERT_TRUE(lProbe.listen(QHostAddress::LocalHost));
+    lDown = lProbe.serverPort();
+  }
+  const struct {
+    const char *Name;
+    bool Down;
+    QStringList Options; // of the server
+    const char *Password;
+    const char *Stderr;
+  } kCases[] = {
+      {"the server is down", true, {}, "secret", "Kelno: Error: Unable to connect to FTP host \"127.0.0.1\"."},
+      {"a wrong password", false, {}, "wrong", "Kelno: Error: Unable to connect to FTP host \"127.0.0.1\". 530 "},
+      {"a refused upload",
+       false,
+       {"--refuse", "index.html"},
+       "secret",
+       "Kelno: Error: Unable to upload \"index.html\". 553 Refused on purpose."},
+      {"a full disk",
+       false,
+       {"--full-disk", "index.html"},
+       "secret",
+       "Kelno: Error: Unable to upload \"index.html\". The server 127.0.0.1:"},
+  };
+  for (const auto &k : kCases) {
+    SCOPED_TRACE(k.Name);
+    std::unique_ptr<TFtpTestServer> lServer;
+    if (!k.Down)
+      lServer = std::make_unique<TFtpTestServer>(k.Options);
+    TKelnoRun r;
+    r.Unset << QStringLiteral("XDG_RUNTIME_DIR");
+    const QString lGallery = GalleryWithServer(r, lServer ? lServer->Port() : lDown, QLatin1String(k.Password));
+    r.Home.Write(QStringLiteral(".config/Tarnwick/Kelno Image Zed Ired Ozizize.ini"),
+                 "[Publish]\nPublishRetriesOnError=0\n");
+    r.Run(PublishRunArguments(r, lGallery), false);
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_TRUE(r.Stderr.contains(QLatin1String(k.Stderr))) << r.Stderr.toStdString();
+    EXPECT_FALSE(r.Stderr.contains(QLatin1String("XDG_RUNTIME_DIR"))) << r.Stderr.toStdString();
+    // Every line it printed is one of the log's errors and warnings.
+    const QString lLog = r.LogLines().join('\n');
+    for (const QString &lLine : r.Stderr.split('\n', Qt::SkipEmptyParts)) {
+      ASSERT_TRUE(lLine.startsWith(QLatin1String("Kelno: "))) << lLine.toStdString();
+      EXPECT_TRUE(lLog.contains(lLine.mid(7))) << lLine.toStdString();
+    }
+  }
+}
+
+// Routine lines are counted, not written: a publish of many files into a log
+// another run has all but filled keeps this run's opening line, each error
+// with its reason, and its closing counts, within the log's size limit.
+TEST(KelnoPublishRun, ALargePublishKeepsItsOpeningErrorsAndCounts)
+{
+  TFtpTestServer lServer({QStringLiteral("--refuse-rename"), QStringLiteral("f0500.html")});
+  TKelnoRun r;
+  const QString lGallery = GalleryWithServer(r, lServer.Port(), QStringLiteral("secret"));
+  r.Know(r.Home.Write(QStringLiteral("folder.kln"),
+                      TTempFolder::Read(lGallery).replace("PublishType=0", "PublishType=1")
+                          + "IncludeSubfolders=1\r\nLocalFolder=" + r.Home.File(QStringLiteral("site")).toUtf8()
+                          + "\r\n"));
+  constexpr int kFiles = 1100;
+  for (int i = 0; i < kFiles; ++i)
+    r.Home.Write(QStringLiteral("site/%1/f%2.html").arg(i % 3).arg(i, 4, 10, QLatin1Char('0')), QByteArray::number(i));
+  QByteArray lOther;
+  for (int i = 0; lOther.size() < 49000; ++i)
+    lOther += "01/01/2026 10:00:00 [1] Uploading \"f" + QByteArray::number(i) + ".jpg\" to \"/www/other\"\r\n";
+  lOther.chop(2);
+  r.Home.Write(QString::fromLatin1(kDataFolder).mid(1) + QStringLiteral("kelno.log"), lOther);
+
+  r.Run({QStringLiteral("-n"), QStringLiteral("-h"), QStringLiteral("-p"), QStringLiteral("-source"),
+         r.Home.File(QStringLiteral("photos")), QStringLiteral("-target"), r.Home.File(QStringLiteral("web")),
+         r.Home.File(QStringLiteral("folder.kln"))},
+        false);
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_LE(QFileInfo(r.DataFile("kelno.log")).size(), 50000);
+  const QStringList lLog = r.LogLines();
+  const QString lText = lLog.join('\n');
+  const QRegularExpression kTag(QStringLiteral(" (\\[\\d+\\]) "));
+  const QString lMine = kTag.match(lLog.last()).captured(1);
+  const QStringList lRun = lLog.filter(QStringLiteral(" ") + lMine + QStringLiteral(" "));
+  ASSERT_FALSE(lRun.isEmpty()) << lText.toStdString();
+  EXPECT_NE(lMine, QStringLiteral("[1]"));
+  EXPECT_TRUE(lRun.first().contains(QStringLiteral("Creating gallery for "))) << lText.toStdString();
+  EXPECT_EQ(lRun.filter(QStringLiteral("Error: Unable to upload \"2/f0500.html\". The server refuses to put "
+                                       "\"f0500.html\" in place: renaming \"f0500.html.kelno-upload-"))
+                .size(),
+            1)
+      << lText.toStdString();
+  EXPECT_TRUE(lRun.filter(QStringLiteral("Uploading")).isEmpty()) << lText.toStdString();
+  EXPECT_EQ(lRun.filter(QStringLiteral("Error: Publishing files failed: 1,099 uploaded, 0 deleted, 1 failed.")).size(),
+            1)
+      << lText.toStdString();
+  EXPECT_TRUE(lRun.last().endsWith(QStringLiteral("Closing Kelno Image Zed Ired Ozizize"))) << lText.toStdString();
+  EXPECT_EQ(r.Stderr.count(QStringLiteral("Kelno: Error: Unable to upload")), 1) << r.Stderr.toStdString();
 }
 
 TEST(KelnoPublishRun, RefusedLoginEndsWithTheReason)
@@ -69,7 +179,7 @@ TEST(KelnoPublishRun, RefusedUploadEndsWithTheFileAndTheServersReply)
     QStringList Options;
     QString Reason;
   } kCases[] = {
-      {{"--refuse", "index.html"}, "Unable to upload \"index.html\". Error: 553 Refused on purpose."},
+      {{"--refuse", "index.html"}, "Error: Unable to upload \"index.html\". 553 Refused on purpose."},
       {{"--no-rename-over", "--refuse-delete", "kelno_files.zxml"},
        "Unable to publish log file. The server refuses to put \"kelno_files.zxml\" in place: renaming over it gave "
        "\"553 Will not replace on rename.\", deleting it \"550 Delete refused on purpose.\", renaming again \"553 "
@@ -87,7 +197,7 @@ TEST(KelnoPublishRun, RefusedUploadEndsWithTheFileAndTheServersReply)
     const QStringList lLog = r.LogLines();
     const QString lText = lLog.join('\n');
     EXPECT_EQ(lLog.filter(k.Reason).size(), 1) << lText.toStdString();
-    EXPECT_EQ(lLog.filter(QStringLiteral("Error: Publishing files failed.")).size(), 1) << lText.toStdString();
+    EXPECT_EQ(lLog.filter(QStringLiteral("Error: Publishing files failed: ")).size(), 1) << lText.toStdString();
     EXPECT_TRUE(lLog.filter(QStringLiteral("Publishing completed")).isEmpty()) << lText.toStdString();
   }
 }
@@ -116,8 +226,9 @@ TEST(KelnoPublishRun, ZipBombedServerLogIsRefusedAndReplaced)
 }
 
 // A picture taken out of the gallery, published to a server that deletes
-// nothing: the run fails, its log names each refusal and the steps that met
-// them. The next run, to a server that deletes, takes the picture's files off.
+// nothing: the run fails, its log and standard error name each refusal. The
+// next run, to a server that deletes, takes the picture's files off and
+// counts them in its closing line.
 TEST(KelnoPublishRun, RefusedDeletionsFailTheRunAndTheNextRunDeletes)
 {
   TFtpTestServer lServer;
@@ -150,11 +261,17 @@ TEST(KelnoPublishRun, RefusedDeletionsFailTheRunAndTheNextRunDeletes)
     EXPECT_EQ(lTowers(), lRefused ? lPublished : QStringList());
     for (const QString &lName : lPublished) {
       SCOPED_TRACE(lName.toStdString());
-      EXPECT_EQ(lLog.filter(QStringLiteral(": Deleting \"/www/gallery/%1\" from server").arg(lName)).size(), 1);
-      EXPECT_EQ(lLog.filter(QStringLiteral("Unable to delete \"%1\" from server. Error: 550 Delete refused on purpose.")
-                                .arg(lName))
-                    .size(),
-                lRefused ? 1 : 0);
+      const QString lRefusal =
+          QStringLiteral("Error: Unable to delete \"%1\" from server. 550 Delete refused on purpose.").arg(lName);
+      EXPECT_EQ(lLog.filter(lRefusal).size(), lRefused ? 1 : 0);
+      EXPECT_EQ(r.Stderr.count(lRefusal), lRefused ? 1 : 0) << r.Stderr.toStdString();
+    }
+    if (!lRefused) {
+      EXPECT_EQ(
+          lLog.filter(QRegularExpression(QStringLiteral("Publishing completed: \\d+ uploaded, [1-9]\\d* deleted$")))
+              .size(),
+          1)
+          << lText.toStdString();
     }
   }
   lRefusing.kill();

@@ -20,8 +20,8 @@ QStringList LogMessages()
   if (!lFile.open(QIODevice::ReadOnly))
     return {};
   QStringList lMessages;
-  // Each line is "<date> <time> <message>"; the message follows the time.
-  static const QRegularExpression kStamp(QStringLiteral("^.*?\\d+:\\d\\d:\\d\\d\\S* (?:[AaPp][Mm] )?"));
+  // Each line is "<date> <time> [<run>] <message>"; the message follows the run's tag.
+  static const QRegularExpression kStamp(QStringLiteral("^.*?\\d+:\\d\\d:\\d\\d\\S* (?:[AaPp][Mm] )?\\[\\d+\\] "));
   for (const QString &lLine : QString::fromUtf8(lFile.readAll()).split(QStringLiteral("\r\n")))
     lMessages << QString(lLine).remove(kStamp);
   return lMessages;

@@ -1,5 +1,6 @@
 #include "core/KelnoIO.h"
 #include "core/Globals.h"
+#include "core/KelnoErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,103 @@ TEST_F(KelnoIOTest, ControlCharactersInAMessageNeverStartALine)
   EXPECT_TRUE(lLog.endsWith("Renamed \"a\\r\\n01-01-2026 12:00:00 forged\\x1b[2J\tb.jpg\"")) << lLog.constData();
 }
 
+// A name's line break and the characters that reorder text read the same in
+// every line, whichever way the line came: none is taken for the layout of a
+// box's message, and none makes a line read other than it is stored.
+TEST_F(KelnoIOTest, NamesReadTheSameInEveryLine)
+{
+  const QString lName = QStringLiteral("a\nb\u202Ecod.exe\u2066\u2028x\u0085");
+  const QString lShown = QStringLiteral("a\\nb\\u202ecod.exe\\u2066\\u2028x\\u0085");
+  CommandLineProcessing = true;
+  testing::internal::CaptureStderr();
+  WriteMessageToLogFile(QStringLiteral("Running: '") + lName + QLatin1Char('\''));
+  KelnoLogError(QStringLiteral("Unable to open \"%1\".\n\nThe file is gone.").arg(lName));
+  KelnoLogWarning(QStringLiteral("\"%1\" is left out.").arg(lName));
+  const QString lErr = QString::fromStdString(testing::internal::GetCapturedStderr());
+  const QStringList lLines = QString::fromUtf8(Log()).split(QStringLiteral("\r\n"));
+  ASSERT_EQ(lLines.size(), 3) << Log().constData();
+  EXPECT_TRUE(lLines[0].endsWith(QStringLiteral("Running: '") + lShown + QLatin1Char('\'')));
+  EXPECT_TRUE(lLines[1].endsWith(QStringLiteral("Error: Unable to open \"%1\". The file is gone.").arg(lShown)))
+      << qPrintable(lLines[1]);
+  EXPECT_TRUE(lLines[2].endsWith(QStringLiteral("Warning: \"%1\" is left out.").arg(lShown)));
+  for (const QString &lLine : lLines)
+    for (const QChar c : lLine)
+      EXPECT_TRUE(c.unicode() >= 0x20 && c.unicode() < 0x7F) << qPrintable(lLine);
+  // Unattended, the error and the warning reach stderr as the log has them.
+  EXPECT_EQ(lErr, QStringLiteral("Kelno: Error: Unable to open \"%1\". The file is gone.\nKelno: Warning: \"%1\" is "
+                                 "left out.\n")
+                      .arg(lShown));
+}
+
+// An unattended run gives a warning once for each cause (its text apart from
+// the names in it) and counts the rest at its end; errors each stay.
+TEST_F(KelnoIOTest, RepeatedWarningsAreGivenOnceWithTheirCount)
+{
+  SetCommandLineProcessing(true);
+  testing::internal::CaptureStderr();
+  for (int i = 0; i < 364; ++i) {
+    KelnoLogWarning(QStringLiteral("The picture \"p%1.jpg\" could not be made and is left out of the pages.").arg(i));
+    if (i < 3)
+      KelnoLogError(QStringLiteral("Unable to save \"p%1.jpg\": No space left on device").arg(i));
+  }
+  KelnoLogWarning(QStringLiteral("The picture \"q.jpg\" is damaged."));
+  SetCommandLineProcessing(false); // the run ends
+  WriteRepeatedWarningCounts();    // counted once
+  const QString lErr = QString::fromStdString(testing::internal::GetCapturedStderr());
+  QStringList lMessages;
+  static const QRegularExpression kMessage(QStringLiteral("^.+ \\[\\d+\\] (.*)$"));
+  for (const QString &lLine : QString::fromUtf8(Log()).split(QStringLiteral("\r\n")))
+    lMessages << kMessage.match(lLine).captured(1);
+  const QStringList lExpected = {
+      QStringLiteral("Warning: The picture \"p0.jpg\" could not be made and is left out of the pages."),
+      QStringLiteral("Error: Unable to save \"p0.jpg\": No space left on device"),
+      QStringLiteral("Error: Unable to save \"p1.jpg\": No space left on device"),
+      QStringLiteral("Error: Unable to save \"p2.jpg\": No space left on device"),
+      QStringLiteral("Warning: The picture \"q.jpg\" is damaged."),
+      QStringLiteral("Warning: 363 more warnings of the same cause as this one: The picture \"p0.jpg\" could not be "
+                     "made and is left out of the pages."),
+  };
+  EXPECT_EQ(lMessages, lExpected);
+  QStringList lPrinted;
+  for (const QString &m : lExpected)
+    lPrinted << QStringLiteral("Kelno: ") + m;
+  EXPECT_EQ(lErr, lPrinted.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+// Two runs share the log: each line carries its run's tag. A cut keeps this
+// run's opening line, errors and warnings and its latest lines; the other
+// run's lines and this run's routine lines go first.
+TEST_F(KelnoIOTest, ACutKeepsTheRunsOpeningItsErrorsAndItsEnd)
+{
+  QByteArray lOther;
+  for (int i = 0; lOther.size() < 30000; ++i)
+    lOther += "01/01/2026 10:00:00 [1] "
+              + (i == 0 ? QByteArray("Creating gallery for /other") : "Made o" + QByteArray::number(i) + ".jpg")
+              + "\r\n";
+  WriteLog(lOther + "01/01/2026 10:00:01 [1] Error: Unable to save \"o.jpg\": No space left on device");
+  CommandLineProcessing = true;
+  testing::internal::CaptureStderr();
+  WriteMessageToLogFile(QStringLiteral("Creating gallery for /mine"));
+  for (int i = 0; i < 1500; ++i) {
+    WriteMessageToLogFile(QStringLiteral("Made m%1.jpg, a routine line of this run").arg(i));
+    if (i % 100 == 0)
+      KelnoLogError(QStringLiteral("Unable to save \"m%1.jpg\": No space left on device").arg(i));
+  }
+  WriteMessageToLogFile(QStringLiteral("Creating gallery completed with 15 error(s)"));
+  testing::internal::GetCapturedStderr();
+  const QString lLog = QString::fromUtf8(Log());
+  EXPECT_LE(lLog.size(), kLogFileMaxSize);
+  const QStringList lMine =
+      lLog.split(QStringLiteral("\r\n")).filter(QStringLiteral(" ") + LogRunTag() + QStringLiteral(" "));
+  ASSERT_FALSE(lMine.isEmpty());
+  EXPECT_TRUE(lMine.first().endsWith(QStringLiteral("Creating gallery for /mine")));
+  EXPECT_EQ(lMine.filter(QStringLiteral("Error: Unable to save")).size(), 15);
+  EXPECT_TRUE(lMine.last().endsWith(QStringLiteral("Creating gallery completed with 15 error(s)")));
+  EXPECT_EQ(lMine.filter(QStringLiteral("Made m1499.jpg")).size(), 1);
+  EXPECT_FALSE(lLog.contains(QStringLiteral("[1] Made o"))) << "the other run's routine lines go first";
+  EXPECT_FALSE(lLog.contains(QStringLiteral("Made m0.jpg"))) << "this run's oldest routine lines go next";
+}
+
 // Errors and warnings are written for a box: their paragraphs share the
 // log's one line, with no escaped break between them.
 TEST_F(KelnoIOTest, AMessagesOwnLineBreaksJoinWithABlank)
@@ -232,9 +330,9 @@ TEST_F(KelnoIOTest, ProcessesWritingPastTheCutLoseNoLine)
     EXPECT_TRUE(WIFEXITED(lStatus) && WEXITSTATUS(lStatus) == 0);
   }
 
-  // A cut drops only the oldest lines: what is left of a process is an
-  // unbroken run of its lines ending with its last one (a process that ended
-  // early may have been cut away entirely).
+  // A cut drops only the oldest lines: what is left of a process is its
+  // opening line and an unbroken run of its lines ending with its last one
+  // (a process that ended early may have been cut away entirely).
   const QRegularExpression lWhole(QStringLiteral("^.+ process (\\d) line (\\d+) \\.{60}$"));
   std::vector<int> lNext(kProcesses, -1);
   for (const QString &lLine : QString::fromUtf8(Log()).split(QStringLiteral("\r\n"))) {
@@ -242,6 +340,8 @@ TEST_F(KelnoIOTest, ProcessesWritingPastTheCutLoseNoLine)
     ASSERT_TRUE(lMatch.hasMatch()) << qPrintable(lLine);
     const int lProcess = lMatch.captured(1).toInt();
     const int lIndex = lMatch.captured(2).toInt();
+    if (lIndex == 0) // its run's opening line stays while the run has lines here
+      continue;
     if (lNext[lProcess] >= 0) {
       EXPECT_EQ(lIndex, lNext[lProcess]) << "process " << lProcess << " lost a line";
     }

@@ -136,3 +136,32 @@ TEST_F(KelnoFilesTest, PublishOptionsInTheStore)
   WarnBeforePublish = true;
   FormPublishWidth = 0;
 }
+
+// A hand-edited value outside the options window's range is held to it, as
+// the window shows it: a hundred thousand connections start ten workers.
+TEST_F(KelnoFilesTest, PublishOptionsAreHeldToTheWindowsRanges)
+{
+  const struct {
+    const char *Name;
+    int32_t *Value;
+    int32_t Stored, Read;
+  } kCases[] = {
+      {"PublishConnectionsCount", &PublishConnectionsCount, 100000, 10},
+      {"PublishConnectionsCount", &PublishConnectionsCount, 0, 1},
+      {"PublishConnectionsCount", &PublishConnectionsCount, 7, 7},
+      {"PublishTimeout", &PublishTimeout, -3, 5},
+      {"PublishTimeout", &PublishTimeout, 99999, 300},
+      {"PublishRetriesOnError", &PublishRetriesOnError, -1, 0},
+      {"PublishRetriesOnError", &PublishRetriesOnError, 2000000, 1000000},
+  };
+  for (const auto &k : kCases) {
+    const int32_t lBefore = *k.Value;
+    {
+      TSettingsStore lStore(fFolder.File(QStringLiteral("ranges.ini")));
+      lStore.WriteInteger(QStringLiteral("Publish"), QLatin1String(k.Name), k.Stored);
+      LoadPublishEnvironmentData(lStore, QStringLiteral("Publish"));
+    }
+    EXPECT_EQ(*k.Value, k.Read) << k.Name << " " << k.Stored;
+    *k.Value = lBefore;
+  }
+}

@@ -252,6 +252,22 @@ TEST_F(FrmPublishTest, StatusBarFollowsEveryRowChange)
   lExpect(6, 5830, 3, 1810);
 }
 
+// Every local file was found when Cancel at the password question stopped
+// the look: the status bar says it stopped, not that there are no files.
+TEST_F(FrmPublishTest, CancelAtThePasswordQuestionSaysTheStepStopped)
+{
+  PublishFTPSettings.Host = QStringLiteral("127.0.0.1");
+  PublishFTPSettings.User = QStringLiteral("ann");
+  fForm->Controller().AskPassword = [](QString &) { return false; };
+  fForm->FindAndCompare();
+  EXPECT_TRUE(fForm->Controller().Rows().empty());
+  EXPECT_EQ(fForm->StatusFiles->text(), QStringLiteral("Find & Compare cancelled"));
+  PublishFTPSettings.Host.clear(); // the next look asks for a server and finds the files
+  fForm->FindAndCompare();
+  EXPECT_TRUE(fForm->StatusFiles->text().startsWith(QStringLiteral("7 files")))
+      << fForm->StatusFiles->text().toStdString();
+}
+
 TEST_F(FrmPublishTest, WebsiteNeedsAnAddress)
 {
   PublishURL = QStringLiteral("http://");

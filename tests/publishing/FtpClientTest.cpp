@@ -163,10 +163,10 @@ TEST(FtpClient, BatchesCommandsAndFallsBackToOneAtATime)
   TServerHabits lHabits;
   const auto lSend = [&](const QString &aTemporary) { return c.PutData("x", aTemporary); };
   lConnect(c, lDropping.Port());
-  EXPECT_THROW(UploadInPlace(c, QStringLiteral("c.bin"), lSend, lHabits, true), EFtpOutOfStep);
+  EXPECT_THROW(UploadInPlace(c, QStringLiteral("c.bin"), lSend, lHabits), EFtpOutOfStep);
   EXPECT_TRUE(lHabits.LockStep);
   lConnect(c, lDropping.Port());
-  EXPECT_NO_THROW(UploadInPlace(c, QStringLiteral("c.bin"), lSend, lHabits, true));
+  EXPECT_NO_THROW(UploadInPlace(c, QStringLiteral("c.bin"), lSend, lHabits));
 }
 
 TEST(FtpClient, LogsInThroughEachProxyType)

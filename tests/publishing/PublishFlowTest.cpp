@@ -121,8 +121,10 @@ TEST_F(PublishFlow, BringsAFolderUpToDateAndBack)
     TPublishController c;
     c.FindAndCompare();
     EXPECT_FALSE(c.RemoteFolderExists());
-    const std::map<QString, TFilePublishType> lFirst = {
-        {"img/R&D <b>.jpg", fpsModified}, {"img/a.jpg", fpsModified}, {"index.html", fpsModified}};
+    const std::map<QString, TFilePublishType> lFirst = {{".hidden", fpsModified},
+                                                        {"img/R&D <b>.jpg", fpsModified},
+                                                        {"img/a.jpg", fpsModified},
+                                                        {"index.html", fpsModified}};
     EXPECT_EQ(Types(c), lFirst);
     ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
@@ -238,7 +240,7 @@ TEST_F(PublishFlow, RefusedDeletionsAreNamedAndTriedAgainNextTime)
       }
       if (k.Refused) {
         const QString lRefusal =
-            QStringLiteral("Unable to delete \"%1\" from server. Error: 550 Delete refused on purpose.");
+            QStringLiteral("Error: Unable to delete \"%1\" from server. 550 Delete refused on purpose.");
         EXPECT_EQ(lNotices, (QStringList{lRefusal.arg(kGone[0]), lRefusal.arg(kGone[1])}));
         EXPECT_EQ(lSteps
                       .filter(QStringLiteral(": Error: Unable to delete \"/www/old.jpg\" from server. FTP error# "
@@ -410,6 +412,11 @@ TEST_F(PublishFlow, FailedUploadsNameTheFileAndTheServersReply)
       // Large enough that the server breaks the transfer off while it runs;
       // the reply is pyftpdlib's own for a failed write.
       {"--full-disk", "big.bin", 24 << 20, "426 None; transfer aborted.", true},
+      // The server keeps what came before its data connection was cut, and
+      // says "226": the size it shows tells.
+      {"--cut-quietly", "photo.jpg", 67363,
+       "The server holds 65,536 of the 67,363 bytes sent of \"photo.jpg\": the upload was cut short, so the file was "
+       "not put in place."},
   };
   for (const auto &k : kCases) {
     SCOPED_TRACE(k.Option);
@@ -432,12 +439,69 @@ TEST_F(PublishFlow, FailedUploadsNameTheFileAndTheServersReply)
                                      .arg(lServer.Port())
                                      .arg(lReply, QLatin1String(k.File))
                                : lReply;
-    const QString lReason = QStringLiteral("Unable to upload \"%1\". Error: %2").arg(QLatin1String(k.File), lError);
-    EXPECT_EQ(lNotices, QStringList{lReason});
+    const QString lReason = QStringLiteral("Unable to upload \"%1\". %2").arg(QLatin1String(k.File), lError);
+    EXPECT_EQ(lNotices, QStringList{QStringLiteral("Error: ") + lReason});
     EXPECT_EQ(c.LogLines().filter(lReason).size(), 1) << c.LogLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(fDialogs.Asked.last(), QStringLiteral("Publishing files failed.\r\n\r\n") + lReason);
     EXPECT_TRUE(c.LogLines().filter(QStringLiteral("successfully =====")).isEmpty());
     EXPECT_EQ(Types(c)[QString::fromLatin1(k.File)], fpsError);
+    EXPECT_FALSE(QFileInfo::exists(lServer.Root() + QStringLiteral("/www/") + QLatin1String(k.File)));
+  }
+}
+
+// A copy the server holds short of its bytes, though it said "226", never
+// takes the real name: a new file is not there, a replaced one stays as it
+// was, the server's log does not vouch for it, and the next publish to a
+// sound server sends it again whole. The other files go in place.
+TEST_F(PublishFlow, ACutUploadIsNeverPutInPlace)
+{
+  QByteArray lPhoto(67363, Qt::Uninitialized);
+  for (qsizetype i = 0; i < lPhoto.size(); ++i)
+    lPhoto[i] = char((i * 7919) >> 3);
+  const struct {
+    const char *Name;
+    bool OnServer; // an older version is on the server
+  } kCases[] = {{"a first publish", false}, {"a replacing publish", true}};
+  for (const auto &k : kCases) {
+    SCOPED_TRACE(k.Name);
+    TTempFolder lLocal;
+    for (int i = 0; i < 6; ++i)
+      lLocal.Write(QStringLiteral("pages/p%1.html").arg(i), QByteArray::number(i));
+    lLocal.Write(QStringLiteral("img/photo.jpg"), k.OnServer ? QByteArray("old photo") : lPhoto);
+    TFtpTestServer lServer;
+    UseTestServer(lServer.Port(), lLocal.Path(), QStringLiteral("/www"));
+    const QString lOnServer = lServer.Root() + QStringLiteral("/www/img/photo.jpg");
+    if (k.OnServer) {
+      PublishEverything();
+      lLocal.Write(QStringLiteral("img/photo.jpg"), lPhoto);
+    }
+    QProcess lCutting;
+    UseTestServer(TFtpTestServer::Start(lCutting, {QStringLiteral("--root"), lServer.Root(),
+                                                   QStringLiteral("--cut-quietly"), QStringLiteral("photo.jpg")}),
+                  lLocal.Path(), QStringLiteral("/www"));
+    {
+      TPublishController c;
+      c.FindAndCompare();
+      EXPECT_FALSE(PublishAndWait(c));
+      EXPECT_EQ(Types(c)[QStringLiteral("img/photo.jpg")], fpsError);
+      EXPECT_EQ(QFileInfo::exists(lOnServer), k.OnServer);
+      if (k.OnServer) {
+        EXPECT_EQ(TTempFolder::Read(lOnServer), QByteArray("old photo"));
+      }
+      EXPECT_TRUE(QDir(lServer.Root() + QStringLiteral("/www/img")).entryList(QDir::Files | QDir::Hidden).size()
+                  == (k.OnServer ? 1 : 0));
+      for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(TTempFolder::Read(lServer.Root() + QStringLiteral("/www/pages/p%1.html").arg(i)),
+                  QByteArray::number(i));
+    }
+    lCutting.kill();
+    lCutting.waitForFinished();
+    UseTestServer(lServer.Port(), lLocal.Path(), QStringLiteral("/www"));
+    TPublishController c;
+    c.FindAndCompare();
+    EXPECT_EQ(Types(c)[QStringLiteral("img/photo.jpg")], fpsModified);
+    ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Tree(lServer.Root() + QStringLiteral("/www")), Tree(lLocal.Path()));
   }
 }
 
@@ -501,7 +565,7 @@ TEST_F(PublishFlow, ZipBombedServerLogIsIgnoredAndReplaced)
   QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
   c.FindAndCompare();
   EXPECT_EQ(lNotices, QStringList{QStringLiteral(
-                          "The remote file log is too large: it unzips to more than 128 MB. It is ignored.")});
+                          "Warning: The remote file log is too large: it unzips to more than 128 MB. It is ignored.")});
   EXPECT_EQ(Types(c)[QStringLiteral("a.jpg")], fpsModified);
   ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
   EXPECT_TRUE(
@@ -563,7 +627,7 @@ TEST_F(PublishFlow, ServerLogEntriesDeleteOnlyWhatTheServerShows)
     QStringList lNotices;
     QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
     c.FindAndCompare();
-    EXPECT_EQ(lNotices, QStringList{k.Notice});
+    EXPECT_EQ(lNotices, k.Notice.isEmpty() ? QStringList() : QStringList{QStringLiteral("Warning: ") + k.Notice});
     std::map<QString, TFilePublishType> lTypes = {{"a.jpg", fpsUnchanged}, {"b.jpg", k.B}};
     if (k.Deletions > 0)
       lTypes.insert({{"kept.jpg", fpsDeleteFromServer}, {"made/real.jpg", fpsDeleteFromServer}});
@@ -640,8 +704,8 @@ TEST_F(PublishFlow, LogEntryWithALineBreakIsDroppedAndPublishGoesOn)
   QStringList lNotices;
   QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
   c.FindAndCompare();
-  EXPECT_EQ(lNotices, QStringList{QStringLiteral(
-                          "Ignoring log entry \"bad\\r\\nname.jpg\": the name holds a control character.")});
+  EXPECT_EQ(lNotices, QStringList{QStringLiteral("Warning: Ignoring log entry \"bad\\r\\nname.jpg\": the name holds a "
+                                                 "control character.")});
   const std::map<QString, TFilePublishType> lTypes = {{"a.jpg", fpsUnchanged}, {"b.jpg", fpsModified}};
   EXPECT_EQ(Types(c), lTypes);
   ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
@@ -697,7 +761,7 @@ TEST_F(PublishFlow, DamagedServerLogIsNamedIgnoredAndReplaced)
     ASSERT_NO_THROW(c.FindAndCompare());
     ASSERT_EQ(lNotices.size(), 1);
     const QString lStart =
-        QStringLiteral("The remote file log \"kelno_files.zxml\" cannot be read: ") + QLatin1String(k.Reason);
+        QStringLiteral("Warning: The remote file log \"kelno_files.zxml\" cannot be read: ") + QLatin1String(k.Reason);
     EXPECT_TRUE(lNotices[0].startsWith(lStart)) << lNotices[0].toStdString();
     EXPECT_TRUE(lNotices[0].endsWith(QLatin1String(" It is ignored and will be replaced.")))
         << lNotices[0].toStdString();
@@ -707,6 +771,26 @@ TEST_F(PublishFlow, DamagedServerLogIsNamedIgnoredAndReplaced)
     EXPECT_TRUE(
         ReadLogWithZipfile(lRemote + QStringLiteral("/kelno_files.zxml")).contains(QLatin1String("<filename>a.jpg")));
   }
+}
+
+// A folder is published whole, its hidden files (".htaccess") and folders
+// too, and the closing counts say what went.
+TEST_F(PublishFlow, HiddenFilesArePublished)
+{
+  fLocal.Write(QStringLiteral(".htaccess"), "Options -Indexes");
+  fLocal.Write(QStringLiteral(".well-known/security.txt"), "Contact: mailto:a@example.org");
+  fLocal.Write(QStringLiteral("index.html"), "i");
+  Start();
+  TPublishController c;
+  c.FindAndCompare();
+  const std::map<QString, TFilePublishType> lTypes = {
+      {".htaccess", fpsModified}, {".well-known/security.txt", fpsModified}, {"index.html", fpsModified}};
+  EXPECT_EQ(Types(c), lTypes);
+  ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(TTempFolder::Read(fRemote + QStringLiteral("/.htaccess")), QByteArray("Options -Indexes"));
+  EXPECT_EQ(TTempFolder::Read(fRemote + QStringLiteral("/.well-known/security.txt")),
+            QByteArray("Contact: mailto:a@example.org"));
+  EXPECT_EQ(c.DoneText(), QStringLiteral("3 uploaded, 0 deleted"));
 }
 
 // A link to a file outside the folder is not published, and each link left
@@ -728,9 +812,9 @@ TEST_F(PublishFlow, LinksOutOfTheFolderAreLeftOut)
   const std::map<QString, TFilePublishType> lTypes = {
       {"a.jpg", fpsModified}, {"sub/a-again.jpg", fpsModified}, {"sub/b.jpg", fpsModified}};
   EXPECT_EQ(Types(c), lTypes);
-  EXPECT_EQ(lNotices, (QStringList{QStringLiteral("Left out \"outside\": a symbolic link to a folder."),
-                                   QStringLiteral("Left out \"sub/secret.txt\": a symbolic link that leads out of "
-                                                  "the folder.")}));
+  EXPECT_EQ(lNotices, (QStringList{QStringLiteral("Warning: Left out \"outside\": a symbolic link to a folder."),
+                                   QStringLiteral("Warning: Left out \"sub/secret.txt\": a symbolic link that leads "
+                                                  "out of the folder.")}));
   ASSERT_TRUE(PublishAndWait(c));
   EXPECT_FALSE(QFileInfo::exists(fRemote + QStringLiteral("/sub/secret.txt")));
   EXPECT_EQ(TTempFolder::Read(fRemote + QStringLiteral("/sub/a-again.jpg")), QByteArray("a"));
@@ -754,7 +838,7 @@ TEST_F(PublishFlow, FullServerDiskNamesEachFailedFile)
   c.FindAndCompare();
   EXPECT_FALSE(PublishAndWait(c));
   for (const QString &n : lNames)
-    EXPECT_EQ(lNotices.filter(QStringLiteral("Unable to upload \"%1\". ").arg(n)).size(), 1)
+    EXPECT_EQ(lNotices.filter(QStringLiteral("Error: Unable to upload \"%1\". ").arg(n)).size(), 1)
         << n.toStdString() << "\n"
         << lNotices.join(QLatin1Char('\n')).toStdString();
 }
@@ -780,8 +864,9 @@ TEST_F(PublishFlow, AStoppedRunNamesTheFilesItNeverCameTo)
   c.FindAndCompare();
   EXPECT_FALSE(PublishAndWait(c));
   ASSERT_EQ(lNotices.size(), 2) << lNotices.join(QLatin1Char('\n')).toStdString();
-  EXPECT_TRUE(lNotices[0].startsWith(QLatin1String("Unable to upload \"a.bin\". "))) << lNotices[0].toStdString();
-  EXPECT_EQ(lNotices[1], QStringLiteral("Publishing stopped before 12 more files, among them %1.")
+  EXPECT_TRUE(lNotices[0].startsWith(QLatin1String("Error: Unable to upload \"a.bin\". ")))
+      << lNotices[0].toStdString();
+  EXPECT_EQ(lNotices[1], QStringLiteral("Error: Publishing stopped before 12 more files, among them %1.")
                              .arg(lNotTried.join(QStringLiteral(", "))));
 }
 
@@ -996,12 +1081,12 @@ TEST_F(PublishFlow, WhatCannotGoInPlaceFailsAloneAndIsNamed)
       {{"--no-rename-over", "--refuse-delete", "f05.jpg"},
        2,
        "f05.jpg",
-       "Unable to upload \"f05.jpg\". Error: " + lInPlace.arg("f05.jpg")
+       "Unable to upload \"f05.jpg\". " + lInPlace.arg("f05.jpg")
            + "deleting it gave \"550 Delete refused on purpose.\", renaming it \"553 Will not replace on rename.\"."},
       {{"--refuse-rename", "f05.jpg"},
        1,
        "f05.jpg",
-       "Unable to upload \"f05.jpg\". Error: " + lInPlace.arg("f05.jpg") + "renaming \"" + lTemporary("f05.jpg")
+       "Unable to upload \"f05.jpg\". " + lInPlace.arg("f05.jpg") + "renaming \"" + lTemporary("f05.jpg")
            + "\" gave \"550 Renaming is not allowed here.\"."},
       {{"--no-rename-over", "--refuse-delete", "kelno_files.zxml"},
        1,
@@ -1091,12 +1176,12 @@ TEST_F(PublishFlow, WhatAFailedPublishLeftGoesEvenWithNothingToSend)
     c.FindAndCompare();
     EXPECT_FALSE(PublishAndWait(c));
     ASSERT_TRUE(QFileInfo::exists(fServer->Root() + lStray));
-    QStringList lSteps;
-    QObject::connect(&c, &TPublishController::FileStep, [&](const QString &aLine) { lSteps << aLine; });
+    QStringList lNotices;
+    QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
     c.FindAndCompare();
-    EXPECT_EQ(lSteps, QStringList{QStringLiteral("Unable to remove \"%1\", left on the server by a publish cut short. "
-                                                 "550 Delete refused on purpose.")
-                                      .arg(lStray)});
+    EXPECT_EQ(lNotices, QStringList{QStringLiteral("Warning: Unable to remove \"%1\", left on the server by a publish "
+                                                   "cut short. 550 Delete refused on purpose.")
+                                        .arg(lStray)});
   }
   lRefusing.kill();
   lRefusing.waitForFinished();
@@ -1110,6 +1195,7 @@ TEST_F(PublishFlow, WhatAFailedPublishLeftGoesEvenWithNothingToSend)
                 .filter(QStringLiteral("Removed \"%1\", left on the server by a publish cut short.").arg(lStray))
                 .size(),
             1);
+  EXPECT_EQ(c.LeftoversText(), QStringLiteral("1 leftover removed"));
 }
 
 // Run by the next test in a child process: publishes and is killed.

@@ -6,7 +6,7 @@ Prints "PORT <n>" once it listens. Modes:
                 [--refuse NAME] [--full-disk NAME] [--cut-after BYTES]
                 [--throttle BYTES_PER_SECOND] [--command-log FILE]
                 [--no-rename-over] [--refuse-delete NAME] [--busy-delete NAME] [--refuse-rename NAME]
-                [--stall NAME] [--hold NAME --release FILE]
+                [--stall NAME] [--hold NAME --release FILE] [--cut-quietly NAME]
 A NAME stands for the file and for the temporary name it is sent under
 (NAME.kelno-upload-DIGEST).
 --refuse answers every STOR of NAME with a 553 reply; --full-disk lets the
@@ -19,7 +19,10 @@ exists; --refuse-delete answers a DELE of NAME ("*": of any file) with a
 answers the first DELE of NAME with a 450 reply;
 --refuse-rename answers an RNFR of NAME with a 550 reply; --stall
 never answers a STOR of NAME, so the client stands still there; --hold
-answers a STOR of NAME only once the file FILE exists.
+answers a STOR of NAME only once the file FILE exists; --cut-quietly keeps
+the first 65,536 bytes of each upload of NAME (or of any of several names
+apart by ",") and answers "226" all the same, as a server does whose data
+connection was cut short where FTP has no length to tell.
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
 (USER, PASS, ACCT, SITE, OPEN) and records each line it receives.
@@ -303,6 +306,8 @@ def run_ftp(args):
                 self._f.write(data[:self._room])
                 self._f.flush()
                 self._room = 0
+                if self._error is None:  # what came after is lost without a word
+                    return len(data)
                 raise OSError(self._error, os.strerror(self._error))
             self._room -= len(data)
             return self._f.write(data)
@@ -319,6 +324,8 @@ def run_ftp(args):
                 return CuttingFile(f, 0, errno.ENOSPC)
             if args.cut_after is not None:
                 return CuttingFile(f, args.cut_after, errno.ECONNRESET)
+            if args.cut_quietly and real_name(filename) in args.cut_quietly.split(","):
+                return CuttingFile(f, 65536, None)
             return f
 
     Handler.abstracted_fs = FileSystem
@@ -350,6 +357,7 @@ def main():
     p.add_argument("--command-log")
     p.add_argument("--no-rename-over", action="store_true")
     p.add_argument("--stall")
+    p.add_argument("--cut-quietly")
     p.add_argument("--hold")
     p.add_argument("--release")
     p.add_argument("--proxy", action="store_true")
