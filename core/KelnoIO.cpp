@@ -40,7 +40,8 @@ bool IsReorderingOrBreak(char16_t aCode)
 }
 
 // Warnings given this command-line run, by their cause (the text apart from
-// its quoted names), with how often each came back. Under gLogLock.
+// its quoted names), with how often each came back. Under gLogLock. A quoted
+// "label: name" keeps its label: what was left out differs by it.
 struct TRepeat {
   QString First;
   qint64 More = 0;
@@ -51,8 +52,8 @@ bool gCountingWarnings = false;
 
 QString CauseOf(const QString &aMessage)
 {
-  static const QRegularExpression kNames(QStringLiteral("\"[^\"]*\""));
-  return QString(aMessage).replace(kNames, QStringLiteral("\"\""));
+  static const QRegularExpression kNames(QStringLiteral("\"(?:([^\"]*): )?[^\"]*\""));
+  return QString(aMessage).replace(kNames, QStringLiteral("\"\\1: \""));
 }
 
 bool OnUserInterfaceThread()
