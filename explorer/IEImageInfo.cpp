@@ -42,8 +42,7 @@ bool TIEImageInfo::SaveTitleChanges()
       const int lAnswer = CondMessageDlg(QStringLiteral("Save title changes to %1 selected files?").arg(n),
                                          mtConfirmation, MsgDlgButtons({mbYes, mbNo}), lDontAsk);
       if (lAnswer != mrYes) {
-        // Still pending: the question comes again at the next save point.
-        fHost.TitlePanelResetMultiCheckboxes();
+        DropMultiTitleEdit();
         return false;
       }
       if (lDontAsk)
@@ -67,6 +66,21 @@ bool TIEImageInfo::WriteTitles()
   }
   TitleModified = false;
   return true;
+}
+
+// No to the question drops the edit of several pictures: the boxes and their
+// marks go, and the panel shows again what the pictures share, so nothing
+// is asked until the user edits a field or ticks a box anew.
+void TIEImageInfo::DropMultiTitleEdit()
+{
+  TImagePanel &p = ImagePanelInfo;
+  p.CheckedMultiTitle1 = p.CheckedMultiTitle2 = p.CheckedMultiLink = false;
+  TitleModified = false;
+  TFlagGuard lUpdating(UpdatingInfoPanels);
+  fHost.TitlePanelResetMultiCheckboxes();
+  if (DataModIE)
+    DataModIE->GetMultiTitles(fSelectedFileIDs, p);
+  fHost.SetImageInfoTitles(p.Title1, p.Title2, p.Link);
 }
 
 void TIEImageInfo::SaveFolderChanges()

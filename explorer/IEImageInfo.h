@@ -73,6 +73,7 @@ public:
 
 private:
   bool WriteTitles();
+  void DropMultiTitleEdit();
 
   TIEImageInfoHost &fHost;
   bool fSavingTitleChanges = false;

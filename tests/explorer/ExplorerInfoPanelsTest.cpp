@@ -120,7 +120,8 @@ TEST_F(ExplorerInfoPanels, SeveralPicturesWriteOnlyTheMarkedFieldsAfterYes)
   EXPECT_TRUE(e.CBMultiTitle1->isChecked());
   EXPECT_FALSE(e.CBMultiTitle2->isChecked());
 
-  // No: nothing written, the boxes unticked, asked again at the next save point.
+  // No drops the edit: nothing written, the boxes unticked, the panel shows
+  // what the pictures share, and no save point asks again.
   fDialogs.Push(mrNo);
   EXPECT_TRUE(e.ImageInfo->SaveChanges());
   ASSERT_EQ(fDialogs.Asked.size(), 1u);
@@ -128,8 +129,15 @@ TEST_F(ExplorerInfoPanels, SeveralPicturesWriteOnlyTheMarkedFieldsAfterYes)
   EXPECT_TRUE(fDialogs.Asked[0].HasCheckBox);
   EXPECT_EQ(Stored(1, "Title1"), QStringLiteral("t"));
   EXPECT_FALSE(e.CBMultiTitle1->isChecked());
-  EXPECT_TRUE(e.ImageInfo->TitleModified);
+  EXPECT_FALSE(e.ImageInfo->TitleModified);
+  EXPECT_EQ(e.MemoTitle1->toPlainText(), QStringLiteral("t"));
+  EXPECT_TRUE(e.ImageInfo->SaveChanges());
+  e.UpdatePanelsAndWindows();
+  EXPECT_EQ(fDialogs.Asked.size(), 1u);
 
+  // Edited anew, it is asked about anew.
+  e.MemoTitle1->setPlainText(QStringLiteral("Shared"));
+  EXPECT_TRUE(e.CBMultiTitle1->isChecked());
   fDialogs.Push(mrYes);
   Select({3});
   ASSERT_EQ(fDialogs.Asked.size(), 2u);
