@@ -7,6 +7,8 @@
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
 
+#include <utility>
+
 TIEImageInfo::TIEImageInfo(TIEImageInfoHost &aHost) : fHost(aHost)
 {
   ImagePanelInfo.ID = 0;
@@ -19,6 +21,21 @@ bool TIEImageInfo::SaveChanges()
   if (!fHost.SaveIPTC(true))
     return false;
   return fHost.SaveJpegComment(true);
+}
+
+bool TIEImageInfo::SettleChanges()
+{
+  if (!SaveChanges())
+    return false;
+  // What is left could not be saved (no picture selected, no field of
+  // several marked): it must not be written later over what comes next.
+  DropChanges();
+  return true;
+}
+
+bool TIEImageInfo::DropChanges()
+{
+  return std::exchange(TitleModified, false) | std::exchange(FolderInfoModified, false);
 }
 
 bool TIEImageInfo::SaveTitleChanges()
