@@ -15,6 +15,7 @@
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTreeView>
@@ -217,6 +218,40 @@ TEST_F(FileOps, AFolderRenamedInTheTreeTakesItsRecordsAlongAndIsShown)
   EXPECT_TRUE(fDatabase->FileExistsInDB(lNew + QStringLiteral("/p000.jpg")));
   EXPECT_FALSE(fDatabase->FileExistsInDB(lOld + QStringLiteral("/p000.jpg")));
   EXPECT_TRUE(WaitFor([&] { return e.CurrentFolder().FullName == lNew; }));
+}
+
+// The folder shown deleted by another program, with a title typed for one of
+// its pictures: the explorer goes to the stand-in folder (the last source
+// folder here) and says that the folder and the edit are gone; nothing of the
+// edit is written anywhere.
+TEST_F(FileOps, TheFolderShownDeletedOutsideIsSaidWithTheEditItTookAlong)
+{
+  const QString lSource = Folder(QStringLiteral("source"), 1);
+  Settings.LastSourceFolder = lSource;
+  TFormImageExplorer &e = ShowFolder(QStringLiteral("gone"), 2);
+  const QString lGone = e.CurrentFolder().FullName;
+  Settings.LastSourceFolder = lSource; // the options the explorer read had none
+  Select({0});
+  e.UpdatePanelsAndWindows();
+  e.MemoTitle1->setPlainText(QStringLiteral("typed, never saved"));
+  ASSERT_TRUE(e.ImageInfo->TitleModified);
+
+  fDialogs.Push(mrOk);
+  ASSERT_TRUE(QDir(lGone).removeRecursively());
+  ASSERT_TRUE(WaitFor([&] { return !fDialogs.Asked.empty(); })) << "nothing was said";
+  EXPECT_EQ(fDialogs.Asked.size(), 1u) << fDialogs.Messages().join('\n').toStdString();
+  EXPECT_EQ(fDialogs.Asked[0].Msg,
+            QStringLiteral("The folder \"%1\" no longer exists: it was deleted or moved outside Kelno. Kelno shows "
+                           "\"%2\" instead.\n\nThe changes typed in the image or folder panel for it could not be "
+                           "saved.")
+                .arg(lGone, lSource));
+  EXPECT_EQ(e.CurrentFolder().FullName, lSource);
+  EXPECT_EQ(Captions(), QStringList({QStringLiteral("p000.jpg")}));
+  EXPECT_FALSE(e.ImageInfo->TitleModified);
+  EXPECT_FALSE(fDatabase->FileExistsInDB(lGone + QStringLiteral("/p000.jpg"))) << "the edit went nowhere";
+  // Nothing more is asked when the stand-in folder is left.
+  e.ChangeImageFolder(fTemp.Path(), false);
+  EXPECT_EQ(fDialogs.Asked.size(), 1u);
 }
 
 TEST_F(FileOps, RightTurnsTheSelectedPicturesNotTheFolder)
