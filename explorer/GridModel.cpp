@@ -248,8 +248,13 @@ bool TGridModel::setData(const QModelIndex &aIndex, const QVariant &aValue, int 
   if (aRole != Qt::EditRole)
     return false;
   const QString lName = aValue.toString();
-  if (lName == lRow.FileName || !IsPlainName(lName) || !OnRename)
+  if (lName == lRow.FileName || !OnRename)
     return false;
+  if (!IsPlainName(lName)) {
+    // Said once the editor's commit is over, as a rename would report.
+    fPendingRename.Post(this, [lName] { TellNameRefusal(lName); });
+    return false;
+  }
   // The row takes the name when the file has taken it.
   fPendingRename.Post(
       this, [this, lID = lRow.ID, lFullName = FullFileName(aIndex.row()), lName] { RenameRow(lID, lFullName, lName); });

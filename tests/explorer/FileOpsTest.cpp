@@ -4,6 +4,7 @@
 
 #include "ExplorerWindowFixture.h"
 #include "core/ListInfoText.h"
+#include "core/twshared/TwRenameSelection.h"
 #include "core/twshared/TwUtils.h"
 #include "database/SQLiteQt.h"
 #include "imaging/LosslessJpeg.h"
@@ -199,6 +200,14 @@ TEST_F(FileOps, ACaptionRenamesTheFileAndAnotherExtensionAsksFirst)
   lEditCaption(QStringLiteral("p001.jpg"));
   EXPECT_TRUE(fDialogs.Asked.back().Msg.contains(QStringLiteral("already exists")));
   EXPECT_TRUE(QFileInfo::exists(lNew));
+
+  // A name that leads out of the folder goes back, and the user is told why.
+  fDialogs.Push(mrOk);
+  lEditCaption(QStringLiteral("../escaped.jpg"));
+  EXPECT_EQ(fDialogs.Asked.back().Msg, NameRefusal(QStringLiteral("../escaped.jpg")));
+  EXPECT_TRUE(QFileInfo::exists(lNew));
+  EXPECT_FALSE(QFileInfo::exists(fTemp.File(QStringLiteral("escaped.jpg"))));
+  EXPECT_EQ(Captions().first(), QStringLiteral("harbour at dusk.jpg"));
 }
 
 TEST_F(FileOps, AFolderRenamedInTheTreeTakesItsRecordsAlongAndIsShown)
@@ -208,7 +217,10 @@ TEST_F(FileOps, AFolderRenamedInTheTreeTakesItsRecordsAlongAndIsShown)
   fDatabase->SaveImageSelected(lOld + QStringLiteral("/p000.jpg"), false);
   const QModelIndex lNode = e.FolderTreeModel->index(lOld);
   ASSERT_TRUE(e.FolderTreeModel->flags(lNode) & Qt::ItemIsEditable);
+  fDialogs.Push(mrOk);
   EXPECT_FALSE(e.FolderTreeModel->setData(lNode, QStringLiteral("../elsewhere"))) << "one name, in its folder";
+  ASSERT_TRUE(WaitFor([&] { return !fDialogs.Asked.empty(); })) << "and the user is told why";
+  EXPECT_EQ(fDialogs.Asked.back().Msg, NameRefusal(QStringLiteral("../elsewhere")));
   EXPECT_TRUE(QFileInfo(lOld).isDir());
 
   e.FolderTreeModel->setData(lNode, QStringLiteral("after")); // renamed once the editor's commit is over
