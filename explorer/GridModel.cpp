@@ -217,7 +217,7 @@ QVariant TGridModel::data(const QModelIndex &aIndex, int aRole) const
       if (!r.IsFile)
         return QString();
       Model()->LoadMemImageInfo(r.ID, false);
-      return Model()->CustomDBFields.ValueByDBFieldName(MetadataColumn(c).DBFieldName);
+      return GridOneLine(Model()->CustomDBFields.ValueByDBFieldName(MetadataColumn(c).DBFieldName));
     }
     return GridCellText(*Model(), r, c, GetFileIndexFromNode(aIndex.row()));
   case Qt::EditRole: return c == gcName ? QVariant(r.FileName) : QVariant();

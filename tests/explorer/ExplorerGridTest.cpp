@@ -132,10 +132,14 @@ TEST_F(ExplorerGrid, TitlesShowOnOneLineAndEvenRowsAreStriped)
 {
   TFormImageExplorer &e = OpenGrid();
   const int32_t lID = e.GridModel->Row(3).ID;
-  AddParam(*DataModIE->SQLiteDatabase, "t", QStringLiteral("first line\r\nsecond line"));
-  DataModIE->SQLiteDatabase->ExecSQL("UPDATE Files SET Title1=:t WHERE ID=" + std::to_string(lID));
-  DataModIE->LoadMemImageInfo(lID, true);
-  EXPECT_EQ(Cell(3, gcTitle1), QStringLiteral("first line second line"));
+  // As Windows programs, Kelno's IPTC window and old Macs break lines.
+  for (const char *lBreak : {"\r\n", "\n", "\r"}) {
+    AddParam(*DataModIE->SQLiteDatabase, "t", QStringLiteral("first line") + QLatin1String(lBreak) + "second line");
+    DataModIE->SQLiteDatabase->ExecSQL("UPDATE Files SET Title1=:t, Link=:t WHERE ID=" + std::to_string(lID));
+    DataModIE->LoadMemImageInfo(lID, true);
+    EXPECT_EQ(Cell(3, gcTitle1), QStringLiteral("first line second line")) << QByteArray(lBreak).toHex().data();
+    EXPECT_EQ(Cell(3, gcLink), QStringLiteral("first line second line")) << QByteArray(lBreak).toHex().data();
+  }
 
   e.resize(1000, 600);
   e.Grid->clearSelection();
