@@ -36,8 +36,12 @@ bool TFolderTreeModel::setData(const QModelIndex &aIndex, const QVariant &aValue
   if (aRole != Qt::EditRole || !(flags(aIndex) & Qt::ItemIsEditable))
     return false;
   const QString lName = aValue.toString();
-  if (!IsPlainName(lName) || lName == fileName(aIndex))
+  if (lName == fileName(aIndex))
     return false;
+  if (!IsPlainName(lName)) {
+    fPendingRename.Post(this, [lName] { TellNameRefusal(lName); });
+    return false;
+  }
   const QString lOld = filePath(aIndex);
   const QString lNew = QDir(QFileInfo(lOld).path()).filePath(lName);
   // The tree sees the new name on disk.

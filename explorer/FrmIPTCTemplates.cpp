@@ -228,13 +228,18 @@ void TFormIPTCTemplates::LoadCurrentTemplate()
     return;
   fIPTCWindow->WriteGUIToIPTC();
   const TIPTCLoadOptions lOptions = GetOptionsFromGUI();
+  QStringList lNotes;
   try {
-    ApplyIPTCTemplate(fIPTCWindow->IPTCData, ReadIPTCTemplateText(lFile), lOptions);
+    lNotes = ApplyIPTCTemplate(fIPTCWindow->IPTCData, ReadIPTCTemplateText(lFile), lOptions);
   } catch (const EKelnoException &e) {
     KelnoDialog(e.Message(), mtError, MsgDlgButtons({mbOK}));
     return;
   }
   fIPTCWindow->LoadIPTCToGUI(lOptions, true);
+  if (!lNotes.isEmpty())
+    KelnoDialog(QStringLiteral("The IPTC template \"%1\" holds what a picture's IPTC data cannot take:\n\n%2")
+                    .arg(QFileInfo(lFile).completeBaseName(), lNotes.join(QLatin1Char('\n'))),
+                mtWarning, MsgDlgButtons({mbOK}));
 }
 
 void TFormIPTCTemplates::SaveTemplate()

@@ -475,6 +475,7 @@ private:
   void FullScreenMouseMove(const QPoint &aPos);
   // refresh (FrmImageExplorerRefresh.cpp)
   void ClearDisplay();
+  void TellFolderGone(const QString &aGone, const QString &aShown, bool aEditLost);
   void ShowThumbs();
   void ThumbViewFindFiles(TThumbItems &aItems);
   void ThumbViewImageLoading(TThumbItem *aItem, bool &aDoLoad);

@@ -299,7 +299,8 @@ void TFormImageExplorer::CreateDatabaseMenu()
       DataModule1->BackupDatabase();
   });
   AddGuarded(lDatabase, this, QStringLiteral("Restore..."), {}, [this] {
-    if (!DataModule1)
+    // An edit still pending would be written into the restored database.
+    if (!DataModule1 || !ImageInfo->SettleChanges())
       return;
     DataModule1->RestoreDatabase();
     FillBookmarksTree();

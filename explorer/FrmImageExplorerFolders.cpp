@@ -6,6 +6,7 @@
 #include "explorer/ExplorerRules.h"
 #include "explorer/FolderTreeModel.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileIconProvider>
@@ -100,10 +101,22 @@ void TFormImageExplorer::FolderTreeSelectionChanged()
   // The model dropped the node under the tree's current one as it caught up
   // with the disk: no folder the user chose. A folder shown that is still
   // there (its rename followed at once, also one answered on the way out)
-  // stays, and the tree comes back to it once the rows are gone.
-  if (static_cast<TFolderTreeModel *>(FolderTreeModel)->RemovingRows() && QFileInfo(fCurrentFolder.FullName).isDir()) {
+  // stays, and the tree comes back to it once the rows are gone. One that is
+  // gone is refreshed, which finds where to go and says so; not while a
+  // window of ours is modal, as during our own delete or move, whose end
+  // shows the folder it leads to.
+  if (static_cast<TFolderTreeModel *>(FolderTreeModel)->RemovingRows()) {
     QMetaObject::invokeMethod(
-        this, [this] { BrowseFolderTree(fCurrentFolder.FullName); }, Qt::QueuedConnection);
+        this,
+        [this] {
+          RunGuarded([this] {
+            if (QFileInfo(fCurrentFolder.FullName).isDir())
+              BrowseFolderTree(fCurrentFolder.FullName);
+            else if (!QApplication::activeModalWidget())
+              ChangeImageFolder(fCurrentFolder.FullName, true);
+          });
+        },
+        Qt::QueuedConnection);
     return;
   }
   const QString lPath = FolderTreeModel->filePath(FolderTree->currentIndex());

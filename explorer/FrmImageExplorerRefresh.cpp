@@ -54,6 +54,13 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
   TRefreshGuard lGuard(SettingGUI);
   const qint64 lStart = fClock.elapsed();
   fTickSetGUIStart = lStart;
+  // The folder shown was deleted or moved by another program: what was typed
+  // for it or its pictures has nowhere to go.
+  const QString lGone =
+      !fCurrentFolder.FullName.isEmpty() && SameFolder(aFolder, fCurrentFolder.FullName) && !QFileInfo(aFolder).isDir()
+          ? fCurrentFolder.FullName
+          : QString();
+  const bool lEditLost = !lGone.isEmpty() && ImageInfo->DropChanges();
   ImageInfo->SaveChanges();
   QPointer<QWidget> lFocused = QApplication::focusWidget();
 
@@ -86,6 +93,8 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
   if (DataModule1)
     DataModule1->LoadFolderDBInfo(fCurrentFolder);
 
+  if (!lGone.isEmpty())
+    TellFolderGone(lGone, lFolder, lEditLost);
   SetCaption();
   if (CBFolderHistory->currentText() != lFolder)
     CBFolderHistory->setEditText(lFolder);
@@ -122,6 +131,20 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
     lFocused->setFocus();
   if (DebugMode)
     DebugLine(QStringLiteral("SetGUI 1: %1").arg(fClock.elapsed() - lStart));
+}
+
+// Once the refresh is over: a box shown from inside it would let the event
+// loop into a refresh that is half done.
+void TFormImageExplorer::TellFolderGone(const QString &aGone, const QString &aShown, bool aEditLost)
+{
+  QString lText = QStringLiteral("The folder \"%1\" no longer exists: it was deleted or moved outside Kelno. "
+                                 "Kelno shows \"%2\" instead.")
+                      .arg(aGone, aShown);
+  if (aEditLost)
+    lText += QStringLiteral("\n\nThe changes typed in the image or folder panel for it could not be saved.");
+  QMetaObject::invokeMethod(
+      this, [lText] { RunGuarded([&] { KelnoDialog(lText, mtWarning, MsgDlgButtons({mbOK})); }); },
+      Qt::QueuedConnection);
 }
 
 void TFormImageExplorer::ClearDisplay()

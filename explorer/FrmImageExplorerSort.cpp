@@ -115,6 +115,8 @@ void TFormImageExplorer::CreateSortControls()
     w->show();
   }
 
+  // A click on a header sorts by its column; the header takes clicks only when told.
+  Grid->header()->setSectionsClickable(true);
   connect(Grid->header(), &QHeaderView::sectionClicked, this,
           [this](int aColumn) { RunGuarded([&] { GridHeaderClicked(aColumn); }); });
   EditSearch->setToolTip(QStringLiteral("Filter files. Hit return to filter. (Ctrl+K)"));

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QSlider>
@@ -114,7 +115,10 @@ void TFormImageExplorer::RequestDelayedStep(TDelayedStep &aStep, int aDelayMs)
 
 void TFormImageExplorer::DelayedStepTick(TDelayedStep &aStep)
 {
-  if (fClock.elapsed() < aStep.Due)
+  // A question open meanwhile (its box runs the event loop) is answered
+  // first: the panels' update saves the edits the question is about, and
+  // would ask about them a second time.
+  if (fClock.elapsed() < aStep.Due || qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
     return;
   aStep.Timer->stop();
   if (aStep.Run)

@@ -80,10 +80,10 @@ QString FileCellText(TDataModIE &aModel, const TGridData &aRow, int aColumn, int
   switch (aColumn) {
   case gcModified: return DateTimeText(m.Modified);
   case gcImageAge: return AgeToString(m.ImageAge);
-  case gcTitle1: return Replace_NewLines_With_Space(m.Title1);
-  case gcTitle2: return Replace_NewLines_With_Space(m.Title2);
-  case gcLink: return Replace_NewLines_With_Space(m.Link);
-  case gcJPEGComment: return Replace_NewLines_With_Space(m.JPEGComment);
+  case gcTitle1: return GridOneLine(m.Title1);
+  case gcTitle2: return GridOneLine(m.Title2);
+  case gcLink: return GridOneLine(m.Link);
+  case gcJPEGComment: return GridOneLine(m.JPEGComment);
   case gcFileType: return m.FileType;
   case gcWidth: return QString::number(WithSize(aModel).Width);
   case gcHeight: return QString::number(WithSize(aModel).Height);
@@ -109,6 +109,14 @@ QString GetEXIFGridColumnCaption(const TDBCustomField &aDBEXIFField)
 {
   const int lKind = int(aDBEXIFField.FieldType);
   return aDBEXIFField.Caption + QLatin1String(lKind >= 0 && lKind <= 2 ? kKindSuffixes[lKind] : "");
+}
+
+QString GridOneLine(const QString &aText)
+{
+  QString lText = Replace_NewLines_With_Space(aText);
+  lText.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  lText.replace(QLatin1Char('\r'), QLatin1Char(' '));
+  return lText;
 }
 
 QString GridCellText(TDataModIE &aModel, const TGridData &aRow, int aColumn, int aFileIndex)

@@ -47,6 +47,9 @@ struct TGridData {
   uint32_t Size = 0;
 };
 
+// A cell holds one line: every line break, CR LF or a bare LF or CR as the
+// IPTC window and other programs write them, becomes one blank.
+QString GridOneLine(const QString &aText);
 // The texts of one fixed cell and of a row's hint. The row becomes the model's
 // current record (but for Name, Size and the file number); widths and
 // heights the model lacks are read from the file. aFileIndex: the row's file

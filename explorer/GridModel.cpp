@@ -217,7 +217,7 @@ QVariant TGridModel::data(const QModelIndex &aIndex, int aRole) const
       if (!r.IsFile)
         return QString();
       Model()->LoadMemImageInfo(r.ID, false);
-      return Model()->CustomDBFields.ValueByDBFieldName(MetadataColumn(c).DBFieldName);
+      return GridOneLine(Model()->CustomDBFields.ValueByDBFieldName(MetadataColumn(c).DBFieldName));
     }
     return GridCellText(*Model(), r, c, GetFileIndexFromNode(aIndex.row()));
   case Qt::EditRole: return c == gcName ? QVariant(r.FileName) : QVariant();
@@ -248,8 +248,13 @@ bool TGridModel::setData(const QModelIndex &aIndex, const QVariant &aValue, int 
   if (aRole != Qt::EditRole)
     return false;
   const QString lName = aValue.toString();
-  if (lName == lRow.FileName || !IsPlainName(lName) || !OnRename)
+  if (lName == lRow.FileName || !OnRename)
     return false;
+  if (!IsPlainName(lName)) {
+    // Said once the editor's commit is over, as a rename would report.
+    fPendingRename.Post(this, [lName] { TellNameRefusal(lName); });
+    return false;
+  }
   // The row takes the name when the file has taken it.
   fPendingRename.Post(
       this, [this, lID = lRow.ID, lFullName = FullFileName(aIndex.row()), lName] { RenameRow(lID, lFullName, lName); });

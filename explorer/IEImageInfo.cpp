@@ -7,6 +7,8 @@
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
 
+#include <utility>
+
 TIEImageInfo::TIEImageInfo(TIEImageInfoHost &aHost) : fHost(aHost)
 {
   ImagePanelInfo.ID = 0;
@@ -19,6 +21,21 @@ bool TIEImageInfo::SaveChanges()
   if (!fHost.SaveIPTC(true))
     return false;
   return fHost.SaveJpegComment(true);
+}
+
+bool TIEImageInfo::SettleChanges()
+{
+  if (!SaveChanges())
+    return false;
+  // What is left could not be saved (no picture selected, no field of
+  // several marked): it must not be written later over what comes next.
+  DropChanges();
+  return true;
+}
+
+bool TIEImageInfo::DropChanges()
+{
+  return std::exchange(TitleModified, false) | std::exchange(FolderInfoModified, false);
 }
 
 bool TIEImageInfo::SaveTitleChanges()
@@ -42,8 +59,7 @@ bool TIEImageInfo::SaveTitleChanges()
       const int lAnswer = CondMessageDlg(QStringLiteral("Save title changes to %1 selected files?").arg(n),
                                          mtConfirmation, MsgDlgButtons({mbYes, mbNo}), lDontAsk);
       if (lAnswer != mrYes) {
-        // Still pending: the question comes again at the next save point.
-        fHost.TitlePanelResetMultiCheckboxes();
+        DropMultiTitleEdit();
         return false;
       }
       if (lDontAsk)
@@ -67,6 +83,21 @@ bool TIEImageInfo::WriteTitles()
   }
   TitleModified = false;
   return true;
+}
+
+// No to the question drops the edit of several pictures: the boxes and their
+// marks go, and the panel shows again what the pictures share, so nothing
+// is asked until the user edits a field or ticks a box anew.
+void TIEImageInfo::DropMultiTitleEdit()
+{
+  TImagePanel &p = ImagePanelInfo;
+  p.CheckedMultiTitle1 = p.CheckedMultiTitle2 = p.CheckedMultiLink = false;
+  TitleModified = false;
+  TFlagGuard lUpdating(UpdatingInfoPanels);
+  fHost.TitlePanelResetMultiCheckboxes();
+  if (DataModIE)
+    DataModIE->GetMultiTitles(fSelectedFileIDs, p);
+  fHost.SetImageInfoTitles(p.Title1, p.Title2, p.Link);
 }
 
 void TIEImageInfo::SaveFolderChanges()

@@ -54,6 +54,12 @@ public:
 
   // False only when the user cancelled a metadata save.
   bool SaveChanges();
+  // SaveChanges, then drops what stays pending, before something replaces
+  // the data the edits were made on (a restored image database). False, with
+  // the edits kept, when the user cancelled.
+  bool SettleChanges();
+  // Forgets the panels' pending edits unsaved; true when there was one.
+  bool DropChanges();
   // True only when something was saved.
   bool SaveTitleChanges();
   void SaveFolderChanges();
@@ -73,6 +79,7 @@ public:
 
 private:
   bool WriteTitles();
+  void DropMultiTitleEdit();
 
   TIEImageInfoHost &fHost;
   bool fSavingTitleChanges = false;

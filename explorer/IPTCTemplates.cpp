@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/twTextCodec.h"
+#include "explorer/IPTCFields.h"
 #include "metadata/twCCR.h"
 #include "platform/SaveFileCommit.h"
 
@@ -55,6 +56,49 @@ bool ReadOptionsElement(QXmlStreamReader &aReader, bool (&aValues)[3])
     return true;
   }
   return false;
+}
+
+// A field's name as the IPTC window labels it, else as IPTC names it.
+QString FieldName(int aDataSet)
+{
+  for (const TIPTCField &f : IPTCFields())
+    if (f.DataSet == aDataSet) {
+      QString lLabel = QLatin1String(f.Label);
+      return lLabel.endsWith(QLatin1Char(':')) ? lLabel.chopped(1) : lLabel;
+    }
+  return FindIPTCTagName(aDataSet);
+}
+
+// What the template brought into aData that the IPTC window cannot show (a
+// choice it does not offer, a date it cannot read) goes back to what aData
+// held before, and a text longer than a picture can hold is cut as it would
+// be written: the window then shows what a save writes. One line each.
+QStringList KeepWhatTheWindowWrites(TIPTCData &aData, const TIPTCData &aBefore)
+{
+  QStringList lNotes;
+  for (const TIPTCField &f : IPTCFields()) {
+    if (f.Kind != ifkChoice && f.Kind != ifkDate && f.Kind != ifkDateTimeCreated)
+      continue;
+    const QString lValue = aData.GetString(f.DataSet);
+    if (lValue.trimmed().isEmpty() || lValue == aBefore.GetString(f.DataSet) || !ReadIPTCField(aData, f).isEmpty())
+      continue;
+    aData.SetString(f.DataSet, aBefore.GetString(f.DataSet));
+    lNotes << QStringLiteral("%1: \"%2\" is not a value the IPTC window offers; left out.")
+                  .arg(FieldName(f.DataSet), lValue);
+  }
+  TIPTCData lAsSaved = aData;
+  lAsSaved.UTF8Encoded = Settings.IPTCSaveAsUTF8; // the character set SaveIPTCData writes
+  for (TIPTCDataSet &d : aData.Section2) {
+    const QString lStorable = lAsSaved.StorableText(d.Text);
+    if (lStorable.size() == d.Text.size() || aBefore.GetRepeatable(d.Number).contains(d.Text))
+      continue;
+    lNotes << QStringLiteral("%1: %2 characters, more than an IPTC field holds; cut to the first %3.")
+                  .arg(FieldName(d.Number))
+                  .arg(d.Text.size())
+                  .arg(lStorable.size());
+    d.Text = lStorable;
+  }
+  return lNotes;
 }
 
 } // namespace
@@ -137,7 +181,7 @@ bool ReadIPTCTemplateOptions(const QString &aXML, QStringList &aList)
   return true;
 }
 
-void ApplyIPTCTemplate(TIPTCData &aData, const QString &aXML, TIPTCLoadOptions aOptions)
+QStringList ApplyIPTCTemplate(TIPTCData &aData, const QString &aXML, TIPTCLoadOptions aOptions)
 {
   QXmlStreamReader lCheck(aXML);
   while (!lCheck.atEnd())
@@ -146,7 +190,9 @@ void ApplyIPTCTemplate(TIPTCData &aData, const QString &aXML, TIPTCLoadOptions a
     throw EKelnoException(QStringLiteral("The IPTC template cannot be read: %1 (line %2).")
                               .arg(lCheck.errorString())
                               .arg(lCheck.lineNumber()));
+  const TIPTCData lBefore = aData;
   LoadIPTCDataFromXML(aData, aXML, aOptions);
+  return KeepWhatTheWindowWrites(aData, lBefore);
 }
 
 void SaveIPTCTemplate(const QString &aFileName, const TIPTCData &aData, TIPTCLoadOptions aOptions)

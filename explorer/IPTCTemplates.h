@@ -35,8 +35,10 @@ QString ReadIPTCTemplateText(const QString &aFileName);
 // has no "options" element. False when the text has no root element.
 bool ReadIPTCTemplateOptions(const QString &aXML, QStringList &aList);
 // Merges the template into aData; throws EKelnoException, with aData
-// unchanged, when the text is no well-formed template.
-void ApplyIPTCTemplate(TIPTCData &aData, const QString &aXML, TIPTCLoadOptions aOptions);
+// unchanged, when the text is no well-formed template. A value the IPTC
+// window cannot show is left out, a text longer than a picture holds is cut:
+// one line for each, to tell the user.
+QStringList ApplyIPTCTemplate(TIPTCData &aData, const QString &aXML, TIPTCLoadOptions aOptions);
 // UTF-8 with a byte-order mark, written to a temporary file and renamed;
 // throws EKelnoException.
 void SaveIPTCTemplate(const QString &aFileName, const TIPTCData &aData, TIPTCLoadOptions aOptions);

@@ -18,6 +18,25 @@ bool FitsWindows1252(const QString &aText)
   return DecodeWindows1252(EncodeWindows1252(aText)) == aText;
 }
 
+// How many characters of aText fit kMaxText bytes in the block's character
+// set; a character is never cut in two.
+qsizetype StorableLength(const QString &aText, bool aUtf8)
+{
+  if (!aUtf8)
+    return std::min(aText.size(), kMaxText); // one byte a character
+  qsizetype lBytes = 0;
+  for (qsizetype i = 0; i < aText.size(); ++i) {
+    const char16_t c = aText[i].unicode();
+    const bool lPair = QChar::isHighSurrogate(c) && i + 1 < aText.size() && aText[i + 1].isLowSurrogate();
+    const qsizetype n = lPair ? 4 : c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    if (lBytes + n > kMaxText)
+      return i;
+    lBytes += n;
+    i += lPair ? 1 : 0;
+  }
+  return aText.size();
+}
+
 } // namespace
 
 void TIPTCData::LoadFromIIM(const QByteArray &aBlock)
@@ -53,14 +72,25 @@ QByteArray TIPTCData::DataSetValue(const TIPTCDataSet &aDataSet, bool aUtf8) con
     if (aUtf8 == fStoredUtf8 || readsSame || IsBinaryIIMDataSet(aDataSet.Record, aDataSet.Number))
       return aDataSet.Raw;
   }
-  return (aUtf8 ? aDataSet.Text.toUtf8() : EncodeWindows1252(aDataSet.Text)).left(kMaxText);
+  const QString text = aDataSet.Text.left(StorableLength(aDataSet.Text, aUtf8));
+  return aUtf8 ? text.toUtf8() : EncodeWindows1252(text);
+}
+
+bool TIPTCData::WritesUtf8() const
+{
+  return UTF8Encoded || !std::all_of(Section2.begin(), Section2.end(), [](const TIPTCDataSet &d) {
+           return IsBinaryIIMDataSet(d.Record, d.Number) || FitsWindows1252(d.Text);
+         });
+}
+
+QString TIPTCData::StorableText(const QString &aText) const
+{
+  return aText.left(StorableLength(aText, WritesUtf8()));
 }
 
 QByteArray TIPTCData::CreateIIMBlock() const
 {
-  const bool utf8 = UTF8Encoded || !std::all_of(Section2.begin(), Section2.end(), [](const TIPTCDataSet &d) {
-                      return IsBinaryIIMDataSet(d.Record, d.Number) || FitsWindows1252(d.Text);
-                    });
+  const bool utf8 = WritesUtf8();
   QByteArray record2;
   for (const TIPTCDataSet &d : Section2) {
     // An empty dataset the file holds stays; an empty new one is none.

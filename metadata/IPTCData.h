@@ -52,6 +52,10 @@ public:
   void SetRepeatable(int aNumber, const QStringList &aEntries);
   void Add(int aNumber, const QString &aText);
   void Remove(int aNumber);
+  // The longest start of aText that one dataset holds when the data are
+  // written: IIM's 15-bit length, in the character set the block is written
+  // in, never cutting a character in two. Longer texts are written cut so.
+  QString StorableText(const QString &aText) const;
   // Date created (2:55) and time created (2:60) with the zone offset.
   void SetDateTimeCreated(double aValue, bool aAheadOfUTC, int aHours, int aMinutes);
 
@@ -59,6 +63,8 @@ public:
   QList<TIPTCDataSet> Section2;
 
 private:
+  // UTF-8 when asked for, or when a text does not fit Windows-1252.
+  bool WritesUtf8() const;
   QByteArray DataSetValue(const TIPTCDataSet &aDataSet, bool aUtf8) const;
 
   QList<TIPTCDataSet> fOtherRecords;

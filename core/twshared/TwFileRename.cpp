@@ -1,4 +1,5 @@
 #include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwRenameSelection.h"
 #include "core/twshared/twdialogs.h"
 #include "platform/FileTransfer.h"
 
@@ -50,6 +51,13 @@ bool CheckedRename(const QString &aFrom, const QString &aTo, bool aSilent, const
 }
 
 } // namespace
+
+void TellNameRefusal(const QString &aName)
+{
+  const QString lRefusal = NameRefusal(aName);
+  if (!lRefusal.isEmpty())
+    MessageDlg(lRefusal, mtError, MsgDlgButtons({mbOK}));
+}
 
 bool CheckAndRenameFile(const QString &aFromFileName, const QString &aToFileName, bool aSilent)
 {

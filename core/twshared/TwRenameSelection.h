@@ -18,3 +18,20 @@ inline bool IsPlainName(const QString &aName)
   return !aName.isEmpty() && !aName.contains(QLatin1Char('/')) && aName != QLatin1String(".")
          && aName != QLatin1String("..");
 }
+
+// Why a typed name that is not plain goes back to the old one; empty for a
+// plain name and for an empty one (nothing typed keeps the old name unsaid).
+inline QString NameRefusal(const QString &aName)
+{
+  if (aName.contains(QLatin1Char('/')))
+    return QStringLiteral("\"%1\" cannot be used as a name: a file or folder name cannot contain \"/\". "
+                          "The old name is kept.")
+        .arg(aName);
+  if (aName == QLatin1String(".") || aName == QLatin1String(".."))
+    return QStringLiteral("\"%1\" cannot be used as a name: it stands for a folder itself. The old name is kept.")
+        .arg(aName);
+  return QString();
+}
+
+// Tells the user NameRefusal(aName), when there is one.
+void TellNameRefusal(const QString &aName);

@@ -85,7 +85,16 @@ int TMessageBoxDialogService::Show(TDialogRequest &aRequest)
   // An open pop-up menu would hold the mouse and keys the box waits for.
   for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
     QApplication::activePopupWidget()->close();
-  QMessageBox lBox(IconOf(aRequest.DlgType), lTitle, aRequest.Msg, QMessageBox::NoButton, QApplication::activeWindow());
+  const QPointer<QWidget> lAskedFrom = QApplication::activeWindow();
+  QMessageBox lBox(IconOf(aRequest.DlgType), lTitle, aRequest.Msg, QMessageBox::NoButton, lAskedFrom);
+  // The focus goes back to the window the question was asked from while the
+  // box is still there: a window manager that hands it on as the box goes
+  // would give it to another window, which then takes it for a move of the
+  // user's (the explorer saves a metadata window's edit when activated).
+  QObject::connect(&lBox, &QMessageBox::buttonClicked, &lBox, [lAskedFrom] {
+    if (lAskedFrom && lAskedFrom->isVisible())
+      lAskedFrom->activateWindow();
+  });
   std::vector<std::pair<QAbstractButton *, TMsgDlgBtn>> lMap;
   for (const TButtonInfo &b : kButtons) {
     if (!HasButton(aRequest.Buttons, b.Button))

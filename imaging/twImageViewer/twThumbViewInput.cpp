@@ -125,7 +125,9 @@ void TTwThumbView::SaveCaptionEdit()
   fSavingCaptionEdit = true;
   TThumbItem *lItem = fEditedItem;
   QString lText = fCaptionEdit->text();
-  // A caption is a file name: one that would point elsewhere is refused.
+  // A caption is a file name: one that would point elsewhere is refused,
+  // and the user told why once the editor is gone.
+  const QString lRefused = lItem && lText != lItem->Caption() && !IsPlainName(lText) ? lText : QString();
   if (lItem && IsPlainName(lText)) {
     if (OnEdited)
       OnEdited(this, lItem, lText);
@@ -140,6 +142,7 @@ void TTwThumbView::SaveCaptionEdit()
     setFocus();
   fSavingCaptionEdit = false;
   update();
+  TellNameRefusal(lRefused);
 }
 
 void TTwThumbView::CancelCaptionEdit()

@@ -5,6 +5,7 @@
 #include "ExplorerWindowFixture.h"
 
 #include "core/ListInfoText.h"
+#include "core/twshared/TwRenameSelection.h"
 #include "database/SQLiteQt.h"
 #include "explorer/GridModel.h"
 
@@ -131,10 +132,14 @@ TEST_F(ExplorerGrid, TitlesShowOnOneLineAndEvenRowsAreStriped)
 {
   TFormImageExplorer &e = OpenGrid();
   const int32_t lID = e.GridModel->Row(3).ID;
-  AddParam(*DataModIE->SQLiteDatabase, "t", QStringLiteral("first line\r\nsecond line"));
-  DataModIE->SQLiteDatabase->ExecSQL("UPDATE Files SET Title1=:t WHERE ID=" + std::to_string(lID));
-  DataModIE->LoadMemImageInfo(lID, true);
-  EXPECT_EQ(Cell(3, gcTitle1), QStringLiteral("first line second line"));
+  // As Windows programs, Kelno's IPTC window and old Macs break lines.
+  for (const char *lBreak : {"\r\n", "\n", "\r"}) {
+    AddParam(*DataModIE->SQLiteDatabase, "t", QStringLiteral("first line") + QLatin1String(lBreak) + "second line");
+    DataModIE->SQLiteDatabase->ExecSQL("UPDATE Files SET Title1=:t, Link=:t WHERE ID=" + std::to_string(lID));
+    DataModIE->LoadMemImageInfo(lID, true);
+    EXPECT_EQ(Cell(3, gcTitle1), QStringLiteral("first line second line")) << QByteArray(lBreak).toHex().data();
+    EXPECT_EQ(Cell(3, gcLink), QStringLiteral("first line second line")) << QByteArray(lBreak).toHex().data();
+  }
 
   e.resize(1000, 600);
   e.Grid->clearSelection();
@@ -253,6 +258,18 @@ TEST_F(ExplorerGrid, EditingANameRenamesTheFile)
   EXPECT_TRUE(QFile::exists(fFolder + QStringLiteral("/p001.jpg")));
   EXPECT_EQ(Cell(4, gcName), QStringLiteral("p001.jpg"));
   EXPECT_FALSE(e.GridModel->flags(e.GridModel->index(4, gcTitle1)) & Qt::ItemIsEditable);
+  // A name that leads out of the folder goes back, and the user is told why.
+  for (const char *lName : {"../escaped.jpg", "sub/p.jpg", ".."}) {
+    fDialogs.Push(mrOk);
+    const size_t lAsked = fDialogs.Asked.size();
+    e.GridModel->setData(e.GridModel->index(4, gcName), QString::fromUtf8(lName), Qt::EditRole);
+    ASSERT_TRUE(WaitFor([&] { return fDialogs.Asked.size() > lAsked; })) << lName;
+    EXPECT_EQ(fDialogs.Asked.back().Msg, NameRefusal(QString::fromUtf8(lName)));
+    EXPECT_TRUE(fDialogs.Asked.back().Msg.startsWith(QStringLiteral("\"%1\" cannot be used as a name").arg(lName)));
+    EXPECT_EQ(Cell(4, gcName), QStringLiteral("p001.jpg"));
+  }
+  EXPECT_FALSE(QFile::exists(fTemp.File(QStringLiteral("escaped.jpg"))));
+  EXPECT_TRUE(QFile::exists(fFolder + QStringLiteral("/p001.jpg")));
 }
 
 TEST_F(ExplorerGrid, CheckBoxesStoreTheMark)

@@ -6,6 +6,8 @@
 #include "ExplorerWindowFixture.h"
 #include "common/XServer.h"
 
+#include "core/KelnoUtils.h"
+#include "database/DataModuleHooks.h"
 #include "database/SQLiteQt.h"
 #include "explorer/ExplorerPanelRules.h"
 
@@ -18,6 +20,7 @@
 #include <QProcess>
 #include <QRect>
 #include <QScrollArea>
+#include <QStandardPaths>
 
 namespace {
 
@@ -120,7 +123,8 @@ TEST_F(ExplorerInfoPanels, SeveralPicturesWriteOnlyTheMarkedFieldsAfterYes)
   EXPECT_TRUE(e.CBMultiTitle1->isChecked());
   EXPECT_FALSE(e.CBMultiTitle2->isChecked());
 
-  // No: nothing written, the boxes unticked, asked again at the next save point.
+  // No drops the edit: nothing written, the boxes unticked, the panel shows
+  // what the pictures share, and no save point asks again.
   fDialogs.Push(mrNo);
   EXPECT_TRUE(e.ImageInfo->SaveChanges());
   ASSERT_EQ(fDialogs.Asked.size(), 1u);
@@ -128,8 +132,15 @@ TEST_F(ExplorerInfoPanels, SeveralPicturesWriteOnlyTheMarkedFieldsAfterYes)
   EXPECT_TRUE(fDialogs.Asked[0].HasCheckBox);
   EXPECT_EQ(Stored(1, "Title1"), QStringLiteral("t"));
   EXPECT_FALSE(e.CBMultiTitle1->isChecked());
-  EXPECT_TRUE(e.ImageInfo->TitleModified);
+  EXPECT_FALSE(e.ImageInfo->TitleModified);
+  EXPECT_EQ(e.MemoTitle1->toPlainText(), QStringLiteral("t"));
+  EXPECT_TRUE(e.ImageInfo->SaveChanges());
+  e.UpdatePanelsAndWindows();
+  EXPECT_EQ(fDialogs.Asked.size(), 1u);
 
+  // Edited anew, it is asked about anew.
+  e.MemoTitle1->setPlainText(QStringLiteral("Shared"));
+  EXPECT_TRUE(e.CBMultiTitle1->isChecked());
   fDialogs.Push(mrYes);
   Select({3});
   ASSERT_EQ(fDialogs.Asked.size(), 2u);
@@ -192,6 +203,77 @@ TEST_F(ExplorerInfoPanels, ASaveStartedWhileTheQuestionIsOpenDoesNotNest)
   EXPECT_FALSE(lDialogs.NestedSaved);
   EXPECT_EQ(Stored(2, "Title1"), QStringLiteral("Once"));
   EXPECT_FALSE(e.ImageInfo->TitleModified);
+}
+
+// Every row of the tables as sqlite3 reads them from the file.
+QString Rows(const QString &aDatabaseFile)
+{
+  QProcess p;
+  p.start(QStringLiteral("sqlite3"), {aDatabaseFile, QStringLiteral("SELECT * FROM Files ORDER BY FullFileName; "
+                                                                    "SELECT * FROM Folders ORDER BY Folder;")});
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A title typed and not yet saved when Database > Restore... replaces the
+// image database: the edit is settled first (saved, or dropped after No),
+// and the restored database is the backup row for row, after the refresh
+// and the next move away too.
+TEST_F(ExplorerInfoPanels, ARestoreDuringATitleEditLeavesTheBackupRowForRow)
+{
+  if (QStandardPaths::findExecutable(QStringLiteral("sqlite3")).isEmpty())
+    GTEST_SKIP() << "sqlite3 is not installed";
+  const struct {
+    const char *Name;
+    TTitleStorage Title1Storage;
+    std::initializer_list<int> Selected;
+    std::vector<int> Answers; // before the restore's own two
+    const char *InFile;       // the Title 1 in the first picture's IPTC afterwards
+  } kCases[] = {
+      {"one picture, titles in the database", tsKelnoDatabase, {0}, {}, ""},
+      {"one picture, Title 1 in the picture's IPTC", tsIPTCCaption, {0}, {}, "EDIT2"},
+      {"three pictures, No to the title question", tsKelnoDatabase, {0, 1, 2}, {mrNo}, ""},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    TFormImageExplorer &e = OpenPictures(4, [&] {
+      Settings.Title1Storage = c.Title1Storage;
+      Settings.Title2Storage = tsKelnoDatabase;
+    });
+    SeedTitles({{"backup 1", "backup 2"}, {"b1", "b2"}, {"c1", "c2"}});
+    const QString lBackup = fTemp.File(QStringLiteral("backup.klk"));
+    QFile::remove(lBackup);
+    DataModule1->BackupDatabaseTo(lBackup);
+    const QString lBackupRows = Rows(lBackup);
+    ASSERT_TRUE(lBackupRows.contains(QStringLiteral("backup 2"))) << lBackupRows.toStdString();
+    SeedTitles({{"later 1", "later 2"}});
+    ASSERT_NE(Rows(Settings.DatabaseFile), lBackupRows);
+
+    Select(c.Selected);
+    e.MemoTitle1->setFocus();
+    e.MemoTitle1->setPlainText(QStringLiteral("EDIT2")); // and the focus stays in the box
+    ASSERT_TRUE(e.ImageInfo->TitleModified);
+    DataModuleHooks().AskFileName = [&](const TDBFileDialogRequest &) { return lBackup; };
+    for (int a : c.Answers)
+      fDialogs.Push(a);
+    fDialogs.Push(mrOk); // "Restore Kelno database ...?"
+    fDialogs.Push(mrOk); // "... has been successfully restored."
+    QAction *lRestore = nullptr;
+    for (QAction *a : MenuNamed(e.menuBar(), QStringLiteral("&Database"))->actions())
+      if (a->text() == QStringLiteral("Restore..."))
+        lRestore = a;
+    ASSERT_TRUE(lRestore);
+    lRestore->trigger();
+    DataModuleHooks().AskFileName = nullptr;
+    EXPECT_TRUE(fDialogs.Messages().last().endsWith(QStringLiteral("has been successfully restored.")))
+        << fDialogs.Messages().join('\n').toStdString();
+    EXPECT_FALSE(e.ImageInfo->TitleModified);
+    EXPECT_EQ(Rows(Settings.DatabaseFile), lBackupRows);
+    Select({3});
+    EXPECT_EQ(Rows(Settings.DatabaseFile), lBackupRows) << "after the next move away";
+    EXPECT_EQ(Exiv2Iptc(Pic(0)).contains(QStringLiteral("EDIT2")), *c.InFile != 0);
+    Close();
+  }
 }
 
 TEST_F(ExplorerInfoPanels, FolderPanelEditsAreSavedWhenTheFolderChanges)

@@ -5,13 +5,16 @@
 
 #include "database/SQLiteQt.h"
 #include "explorer/ExplorerSortCommands.h"
+#include "explorer/GridModel.h"
 
 #include <QAction>
 #include <QDateTime>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -36,9 +39,19 @@ protected:
     e.SetShowSubFolders(true);
     return e;
   }
+  // The order shown, in the thumbnails or, when it is the view, the grid:
+  // folders by name, pictures by number and place.
   QString Order()
   {
     QStringList l;
+    if (Settings.ImageViewType == ivtGrid) {
+      const TGridModel &m = *fExplorer->GridModel;
+      for (int r = 0; r < m.rowCount(); ++r)
+        l << (m.Row(r).IsFile
+                  ? m.Row(r).FileName.mid(1, 3) + QLatin1Char(':') + QString::number(m.GetFileIndexFromNode(r))
+                  : m.Row(r).FileName);
+      return l.join(QLatin1Char(' '));
+    }
     const TThumbItems &lItems = fExplorer->ThumbView->Items();
     for (int i = 0; i < lItems.Count(); ++i)
       l << (lItems[i]->IsFolder
@@ -59,20 +72,28 @@ protected:
 TEST_F(ExplorerSort, HeaderClicksOnNameSortForwardThenReversedAndFoldersForward)
 {
   TFormImageExplorer &e = OpenSorted();
+  e.ActionViewGrid->trigger();
+  QHeaderView *lHeader = e.Grid->header();
+  ASSERT_TRUE(WaitFor([&] { return lHeader->isVisible() && lHeader->sectionSize(gcName) > 0; }));
+  // A click as the mouse makes it, on the middle of a column's header.
+  const auto lClick = [&](int aColumn) {
+    const int x = lHeader->sectionViewportPosition(aColumn) + lHeader->sectionSize(aColumn) / 2;
+    QTest::mouseClick(lHeader->viewport(), Qt::LeftButton, {}, QPoint(x, lHeader->height() / 2));
+  };
   e.SortImages(istDate, QString());
   e.SetFoldersReversedSorting(true);
   EXPECT_EQ(Order(), QStringLiteral("b a 003:1 002:2 001:3 000:4"));
-  e.GridHeaderClicked(gcName);
+  lClick(gcName);
   EXPECT_EQ(Order(), QStringLiteral("a b 000:1 001:2 002:3 003:4"));
   EXPECT_EQ(e.CurrentFolder().ImageSort.SortType, istName);
   EXPECT_FALSE(e.CurrentFolder().ImageSort.Reversed);
-  e.GridHeaderClicked(gcName);
+  lClick(gcName);
   EXPECT_EQ(Order(), QStringLiteral("a b 003:1 002:2 001:3 000:4")) << "pictures reversed, folders forward";
   EXPECT_TRUE(Stored().ImageSort.Reversed);
   EXPECT_EQ(Stored().FoldersSortType, fstName);
   EXPECT_FALSE(Stored().FoldersSortReversed);
 
-  e.GridHeaderClicked(gcFolderTitle);
+  lClick(gcFolderTitle);
   EXPECT_EQ(e.CurrentFolder().ImageSort.SortType, istName);
   EXPECT_TRUE(e.CurrentFolder().ImageSort.Reversed) << "the Folder Title header sorts nothing";
 

@@ -4,6 +4,7 @@
 
 #include "ExplorerWindowFixture.h"
 #include "core/ListInfoText.h"
+#include "core/twshared/TwRenameSelection.h"
 #include "core/twshared/TwUtils.h"
 #include "database/SQLiteQt.h"
 #include "imaging/LosslessJpeg.h"
@@ -15,6 +16,7 @@
 #include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTreeView>
@@ -198,6 +200,14 @@ TEST_F(FileOps, ACaptionRenamesTheFileAndAnotherExtensionAsksFirst)
   lEditCaption(QStringLiteral("p001.jpg"));
   EXPECT_TRUE(fDialogs.Asked.back().Msg.contains(QStringLiteral("already exists")));
   EXPECT_TRUE(QFileInfo::exists(lNew));
+
+  // A name that leads out of the folder goes back, and the user is told why.
+  fDialogs.Push(mrOk);
+  lEditCaption(QStringLiteral("../escaped.jpg"));
+  EXPECT_EQ(fDialogs.Asked.back().Msg, NameRefusal(QStringLiteral("../escaped.jpg")));
+  EXPECT_TRUE(QFileInfo::exists(lNew));
+  EXPECT_FALSE(QFileInfo::exists(fTemp.File(QStringLiteral("escaped.jpg"))));
+  EXPECT_EQ(Captions().first(), QStringLiteral("harbour at dusk.jpg"));
 }
 
 TEST_F(FileOps, AFolderRenamedInTheTreeTakesItsRecordsAlongAndIsShown)
@@ -207,7 +217,10 @@ TEST_F(FileOps, AFolderRenamedInTheTreeTakesItsRecordsAlongAndIsShown)
   fDatabase->SaveImageSelected(lOld + QStringLiteral("/p000.jpg"), false);
   const QModelIndex lNode = e.FolderTreeModel->index(lOld);
   ASSERT_TRUE(e.FolderTreeModel->flags(lNode) & Qt::ItemIsEditable);
+  fDialogs.Push(mrOk);
   EXPECT_FALSE(e.FolderTreeModel->setData(lNode, QStringLiteral("../elsewhere"))) << "one name, in its folder";
+  ASSERT_TRUE(WaitFor([&] { return !fDialogs.Asked.empty(); })) << "and the user is told why";
+  EXPECT_EQ(fDialogs.Asked.back().Msg, NameRefusal(QStringLiteral("../elsewhere")));
   EXPECT_TRUE(QFileInfo(lOld).isDir());
 
   e.FolderTreeModel->setData(lNode, QStringLiteral("after")); // renamed once the editor's commit is over
@@ -217,6 +230,40 @@ TEST_F(FileOps, AFolderRenamedInTheTreeTakesItsRecordsAlongAndIsShown)
   EXPECT_TRUE(fDatabase->FileExistsInDB(lNew + QStringLiteral("/p000.jpg")));
   EXPECT_FALSE(fDatabase->FileExistsInDB(lOld + QStringLiteral("/p000.jpg")));
   EXPECT_TRUE(WaitFor([&] { return e.CurrentFolder().FullName == lNew; }));
+}
+
+// The folder shown deleted by another program, with a title typed for one of
+// its pictures: the explorer goes to the stand-in folder (the last source
+// folder here) and says that the folder and the edit are gone; nothing of the
+// edit is written anywhere.
+TEST_F(FileOps, TheFolderShownDeletedOutsideIsSaidWithTheEditItTookAlong)
+{
+  const QString lSource = Folder(QStringLiteral("source"), 1);
+  Settings.LastSourceFolder = lSource;
+  TFormImageExplorer &e = ShowFolder(QStringLiteral("gone"), 2);
+  const QString lGone = e.CurrentFolder().FullName;
+  Settings.LastSourceFolder = lSource; // the options the explorer read had none
+  Select({0});
+  e.UpdatePanelsAndWindows();
+  e.MemoTitle1->setPlainText(QStringLiteral("typed, never saved"));
+  ASSERT_TRUE(e.ImageInfo->TitleModified);
+
+  fDialogs.Push(mrOk);
+  ASSERT_TRUE(QDir(lGone).removeRecursively());
+  ASSERT_TRUE(WaitFor([&] { return !fDialogs.Asked.empty(); })) << "nothing was said";
+  EXPECT_EQ(fDialogs.Asked.size(), 1u) << fDialogs.Messages().join('\n').toStdString();
+  EXPECT_EQ(fDialogs.Asked[0].Msg,
+            QStringLiteral("The folder \"%1\" no longer exists: it was deleted or moved outside Kelno. Kelno shows "
+                           "\"%2\" instead.\n\nThe changes typed in the image or folder panel for it could not be "
+                           "saved.")
+                .arg(lGone, lSource));
+  EXPECT_EQ(e.CurrentFolder().FullName, lSource);
+  EXPECT_EQ(Captions(), QStringList({QStringLiteral("p000.jpg")}));
+  EXPECT_FALSE(e.ImageInfo->TitleModified);
+  EXPECT_FALSE(fDatabase->FileExistsInDB(lGone + QStringLiteral("/p000.jpg"))) << "the edit went nowhere";
+  // Nothing more is asked when the stand-in folder is left.
+  e.ChangeImageFolder(fTemp.Path(), false);
+  EXPECT_EQ(fDialogs.Asked.size(), 1u);
 }
 
 TEST_F(FileOps, RightTurnsTheSelectedPicturesNotTheFolder)

@@ -303,6 +303,48 @@ TEST_F(MetadataWindows, ATemplateLoadedWithClearTicksEveryFieldOfAMultiFileEdit)
   }
 }
 
+// A template made elsewhere: what the window cannot show or a picture cannot
+// hold is named, and what the window then shows is what the file gets.
+TEST_F(MetadataWindows, ATemplateValueThatCannotBeStoredIsNamedAndTheFileGetsWhatTheWindowShows)
+{
+  TFormImageExplorer &e = OpenPictures({{{kCaption, "one"}, {kUrgency, "3"}}});
+  Settings.UserLayoutsPath = fTemp.File("Layouts/");
+  QDir().mkpath(IPTCTemplatesPath());
+  const QString lLong(70000, QLatin1Char('w'));
+  fTemp.Write(QStringLiteral("Layouts/IPTC/Odd.xml"),
+              QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><IPTC_data>"
+                             "<tag><name>Urgency</name><data>not-a-digit</data><id>10</id></tag>"
+                             "<tag><name>Caption</name><data>%1</data><id>120</id></tag>"
+                             "<tag><name>City</name><data>Oslo</data><id>90</id></tag></IPTC_data>")
+                  .arg(lLong)
+                  .toUtf8());
+  Select({0});
+  e.EditIPTCInfo();
+  FormIPTC->ButtonTemplates->click();
+  ASSERT_TRUE(FormIPTCTemplates);
+  fDialogs.Push(mrOk);
+  FormIPTCTemplates->LoadCurrentTemplate();
+  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  const QString lSaid = fDialogs.Asked[0].Msg;
+  EXPECT_TRUE(
+      lSaid.startsWith(QStringLiteral("The IPTC template \"Odd\" holds what a picture's IPTC data cannot take")))
+      << lSaid.toStdString();
+  EXPECT_TRUE(
+      lSaid.contains(QStringLiteral("Urgency: \"not-a-digit\" is not a value the IPTC window offers; left out.")))
+      << lSaid.toStdString();
+  EXPECT_TRUE(lSaid.contains(QStringLiteral("Caption: 70000 characters, more than an IPTC field holds; cut to the "
+                                            "first 32767.")))
+      << lSaid.toStdString();
+  EXPECT_EQ(FormIPTC->FieldValue(FieldIndex(kUrgency)), "3") << "the picture's own urgency stays";
+  EXPECT_EQ(FormIPTC->FieldValue(FieldIndex(kCaption)), lLong.left(32767));
+  EXPECT_TRUE(FormIPTC->SaveIPTC(true));
+  EXPECT_EQ(Exiv2Value(Pic(0), "Iptc.Application2.Urgency"), "3");
+  EXPECT_EQ(Exiv2Value(Pic(0), "Iptc.Application2.City"), "Oslo");
+  TIPTCData lStored;
+  lStored.LoadFromGraphic(Pic(0));
+  EXPECT_EQ(lStored.GetString(kCaption), FormIPTC->FieldValue(FieldIndex(kCaption)));
+}
+
 TEST_F(MetadataWindows, SavingUnderAListedNameSelectsItOutsideTheFolderWarnsAndDeletingAGoneFileDropsTheEntry)
 {
   TFormImageExplorer &e = OpenPictures({{{kCity, "Oslo"}}});

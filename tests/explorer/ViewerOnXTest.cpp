@@ -3,9 +3,8 @@
 // close the viewer must neither crash it nor leave it showing another picture
 // than it names, and a decode given up writes nothing into the read-ahead.
 
+#include "ExplorerProbe.h"
 #include "ExplorerWindowFixture.h"
-#include "app/KelnoOnX.h"
-#include "common/XServer.h"
 #include "imaging/JpegCodec.h"
 #include "probe/ViewerProbeColours.h"
 
@@ -15,90 +14,7 @@
 
 namespace {
 
-constexpr const char *kExplorer = "Kelno Image Explorer";
 constexpr const char *kViewer = "Kelno Image Viewer";
-
-// The probe program: commands on its input, answers on its output.
-class TViewerProbe {
-public:
-  TViewerProbe(const TXServer &aX, const QString &aFolder, const QString &aHome)
-  {
-    QProcessEnvironment lEnv = aX.Environment();
-    for (const char *v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
-      lEnv.insert(QLatin1String(v), aHome);
-    fProcess.setProcessEnvironment(lEnv);
-    fProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    fProcess.start(QStringLiteral(VIEWER_PROBE), {aFolder});
-  }
-  ~TViewerProbe()
-  {
-    if (fProcess.state() != QProcess::NotRunning) {
-      fProcess.kill();
-      fProcess.waitForFinished();
-    }
-  }
-  QProcess &Process() { return fProcess; }
-  void Say(const char *aCommand) { fProcess.write(QByteArray(aCommand) + '\n'); }
-  // The lines up to and including the first that starts with aStart; empty
-  // when the probe ended first or a minute went by.
-  QStringList WaitFor(const QString &aStart)
-  {
-    QStringList lRead;
-    for (int i = 0; i < 600; ++i) {
-      while (fProcess.canReadLine()) {
-        const QString lLine = QString::fromUtf8(fProcess.readLine()).trimmed();
-        lRead << lLine;
-        if (lLine.startsWith(aStart))
-          return lRead;
-      }
-      if (fProcess.state() == QProcess::NotRunning)
-        break;
-      fProcess.waitForReadyRead(100);
-    }
-    return {};
-  }
-  // The facts of "report", by name.
-  QMap<QString, QStringList> Report()
-  {
-    Say("report");
-    QMap<QString, QStringList> r;
-    for (const QString &l : WaitFor(QStringLiteral("end"))) {
-      QStringList f = l.split(QLatin1Char(' '));
-      const QString lName = f.takeFirst();
-      r[lName] = f;
-    }
-    return r;
-  }
-
-  // The decode held was given up at its next row, and left nothing in the
-  // read-ahead.
-  ::testing::AssertionResult HeldDecodeGivenUp()
-  {
-    QMap<QString, QStringList> lFacts;
-    if (!WaitWhileRunning(fProcess, [&] {
-          lFacts = Report();
-          return lFacts.value("stopped").value(0) == QLatin1String("1");
-        }))
-      return ::testing::AssertionFailure() << "the held decode was not given up";
-    if (lFacts["stopped"].value(1) != QLatin1String("0"))
-      return ::testing::AssertionFailure() << "the read-ahead kept a given-up decode";
-    return ::testing::AssertionSuccess();
-  }
-  // Ctrl+Q in the explorer ends the program at once, and well.
-  ::testing::AssertionResult QuitsAtOnce(const TXServer &aServer)
-  {
-    if (!PressIn(aServer, fProcess, QLatin1String(kExplorer), QStringLiteral("ctrl+q")))
-      return ::testing::AssertionFailure() << "Ctrl+Q could not be pressed";
-    if (!fProcess.waitForFinished(20000))
-      return ::testing::AssertionFailure() << "still running after Ctrl+Q";
-    if (fProcess.exitStatus() != QProcess::NormalExit || fProcess.exitCode() != 0)
-      return ::testing::AssertionFailure() << "ended with " << fProcess.exitCode();
-    return ::testing::AssertionSuccess();
-  }
-
-private:
-  QProcess fProcess;
-};
 
 constexpr int kPictures = 12;
 
@@ -127,25 +43,6 @@ QMap<int, QByteArray> ProbePictureBytes(const TTempFolder &aFolder)
   for (const QFileInfo &f : QDir(aFolder.Path()).entryInfoList({QStringLiteral("p*.jpg")}, QDir::Files))
     r[f.completeBaseName().mid(1).toInt()] = TTempFolder::Read(f.filePath());
   return r;
-}
-
-// A click in the middle of the control aName of the window aWindow, where
-// the probe says it is.
-bool ClickIn(const TXServer &aX, TViewerProbe &aProbe, const QString &aWindow, const QString &aName)
-{
-  const std::optional<QString> lWindow = WaitForWindow(aX, aProbe.Process(), aWindow);
-  if (!lWindow
-      || !aX.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), *lWindow}))
-    return false;
-  aProbe.Say((QByteArray("where ") + aName.toUtf8()).constData());
-  const QStringList lLines = aProbe.WaitFor(QStringLiteral("at "));
-  const QStringList lAt = lLines.isEmpty() ? QStringList() : lLines.last().split(QLatin1Char(' '));
-  if (lAt.size() != 3 || lAt[1].toInt() < 0)
-    return false;
-  return aX
-      .Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"), lAt[1], lAt[2],
-                                        QStringLiteral("click"), QStringLiteral("1")})
-      .has_value();
 }
 
 // Keys as a quick typist presses them.

@@ -137,6 +137,43 @@ TEST_F(IptcWrite, Windows1252WhenAskedAndEnough)
   EXPECT_EQ(Load(file).GetString(105), QString::fromUtf8("Łódź"));
 }
 
+// A text longer than one dataset holds is written cut where StorableText
+// says, between characters, and read back as exactly that.
+TEST_F(IptcWrite, LongTextsAreCutBetweenCharactersAsStorableTextSays)
+{
+  const QString lEmoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+  const struct {
+    const char *Name;
+    QString Text;
+    bool Utf8;
+    qsizetype Kept; // characters (UTF-16 units) kept
+  } kCases[] = {
+      {"ASCII, UTF-8", QString(70000, QLatin1Char('w')), true, 32767},
+      {"ASCII, Windows-1252", QString(70000, QLatin1Char('w')), false, 32767},
+      {"two-byte letters, UTF-8", QString(20000, QChar(0xE9)), true, 16383},
+      {"two-byte letters, Windows-1252", QString(20000, QChar(0xE9)), false, 20000},
+      {"four-byte emoji", lEmoji.repeated(10000), true, 2 * 8191},
+      {"three-byte euro signs after one ASCII letter", QStringLiteral("a") + QString(12000, QChar(0x20AC)), true,
+       1 + 10922},
+      {"exactly full", QString(32767, QLatin1Char('x')), true, 32767},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    Settings.IPTCSaveAsUTF8 = c.Utf8;
+    TIPTCData d;
+    d.UTF8Encoded = c.Utf8;
+    d.SetString(120, c.Text);
+    EXPECT_EQ(d.StorableText(c.Text), c.Text.left(c.Kept));
+    const QString file = fFolder.Write("long.jpg", RealJpeg(QByteArray()));
+    SaveIPTCData(d, file);
+    EXPECT_EQ(Load(file).GetString(120), c.Text.left(c.Kept));
+    const QByteArray exiv2 = RunProgram("exiv2", {"-pi", file});
+    if (!exiv2.isEmpty()) {
+      EXPECT_TRUE(exiv2.contains("Iptc.Application2.Caption")) << "other readers take the cut dataset";
+    }
+  }
+}
+
 TEST_F(IptcWrite, SegmentPlaceAndRemoval)
 {
   const struct {

@@ -1,15 +1,20 @@
 // The explorer and its viewer on the display it is given (started by the
 // viewer tests under Xvfb and a window manager, which press the keys), on
 // the folder of its first argument: pictures named pNNN.jpg of one flat
-// colour each (ProbeColour). It takes commands on its standard input, one a
-// line, and answers on its standard output:
+// colour each (ProbeColour). With "--confirm-metadata" after it, the IPTC
+// and JPEG comment windows ask before they save. Every question it asks is
+// said on its standard output as "asked <text>" as it comes up. It takes
+// commands on its standard input, one a line, and answers on its standard
+// output:
 //   arm      once every thumbnail is shown, holds the next picture decode at
 //            its first step until its worker is told to stop; answers
 //            "armed", later "held" once one is
 //   settle   answers "settled" once the viewer has the picture it names, its
 //            loader has nothing left to do and its transition has ended
 //   where <name>  answers "at <x> <y>": the screen point at the middle of the
-//            explorer's control of that object name, for a click there
+//            visible control of that object name in any of its windows, for
+//            a click there
+//   item <index>  answers "at <x> <y>": the middle of that thumbnail
 //   report   facts, one a line, then "end":
 //            viewer <0|1>            the viewer exists
 //            named <index> <label>   the picture the viewer names, its title label
@@ -22,15 +27,26 @@
 //            focus <name> <count>    the explorer's focused file, and how many items are selected
 //            marked <index>...       the pictures shown with a gallery check mark
 //            unmarked <index>...     and those without
+//            panel <caption>         the image panel's caption
+//            title1 <text>           the image panel's Title 1
+//            modal <0|1>             a question or other modal window is open
+//            active <name>           the object name of the active window ("none")
+//            activetitle <title>     and its title
+//            iptc <0|1> <caption>    the IPTC window is shown; its caption field
+//            questions <count>       the questions asked so far
+// A report is made once the events already waiting are handled.
 // It ends with exit code 0 when the explorer closes (Ctrl+Q).
 
 #include "ViewerProbeColours.h"
 #include "common/DecodeGate.h"
 #include "core/Globals.h"
+#include "core/twshared/TwWindowHooks.h"
 #include "core/twshared/TwWindowHooksUI.h"
+#include "core/twshared/twdialogs.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "explorer/FrmFullScreen.h"
+#include "explorer/FrmIPTC.h"
 #include "explorer/FrmImageExplorer.h"
 #include "imaging/twImageViewer/twImage.h"
 #include "imaging/twImageViewer/twThumbView.h"
@@ -39,6 +55,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
@@ -75,16 +92,32 @@ int IndexOfBitmap(const TBitmap32 &aBitmap)
   return ProbeColourIndex(aBitmap.Pixel(aBitmap.Width() / 2, aBitmap.Height() / 2));
 }
 
+// The program's own question boxes, each said as it comes up.
+class TSayingDialogs : public TDialogService {
+public:
+  int Show(TDialogRequest &aRequest) override
+  {
+    ++Count;
+    Say(QStringLiteral("asked ") + aRequest.Msg.simplified());
+    return TwWindowHooks().MessageBox->Show(aRequest);
+  }
+  int Count = 0;
+};
+
 class TProbe : public QObject {
 public:
-  explicit TProbe(const QString &aFolder)
+  TProbe(const QString &aFolder, bool aConfirmMetadata)
   {
+    SetDialogService(&fDialogs);
+    Settings.IPTCConfirmSaving = Settings.IPTCConfirmSaving || aConfirmMetadata;
+    Settings.JPEGCommentConfirmSaving = Settings.JPEGCommentConfirmSaving || aConfirmMetadata;
     Settings.LastImageExplorerFolder = aFolder;
     fExplorer->show();
     connect(&fStdin, &QSocketNotifier::activated, this, [this] { ReadCommands(); });
     connect(&fTick, &QTimer::timeout, this, [this] { Tick(); });
     fTick.start(5);
   }
+  ~TProbe() override { SetDialogService(nullptr); }
 
 private:
   void ReadCommands()
@@ -110,13 +143,21 @@ private:
     } else if (aCommand == QLatin1String("settle")) {
       fSettling = true;
     } else if (aCommand == QLatin1String("report")) {
-      Report();
+      QMetaObject::invokeMethod(
+          this, [this] { Report(); }, Qt::QueuedConnection);
     } else if (aCommand.startsWith(QLatin1String("where "))) {
-      const QWidget *w = fExplorer->findChild<QWidget *>(aCommand.mid(6));
-      const QPoint p = w ? w->mapToGlobal(w->rect().center()) : QPoint(-1, -1);
-      Say(QStringLiteral("at %1 %2").arg(p.x()).arg(p.y()));
+      const QWidget *w = nullptr;
+      for (const QWidget *c : QApplication::allWidgets())
+        if (c->objectName() == aCommand.mid(6) && c->isVisible())
+          w = c;
+      SayAt(w ? w->mapToGlobal(w->rect().center()) : QPoint(-1, -1));
+    } else if (aCommand.startsWith(QLatin1String("item "))) {
+      const QRect r = fExplorer->ThumbView->ItemRect(aCommand.mid(5).toInt());
+      SayAt(r.isValid() ? fExplorer->ThumbView->mapToGlobal(r.center()) : QPoint(-1, -1));
     }
   }
+
+  static void SayAt(const QPoint &aPoint) { Say(QStringLiteral("at %1 %2").arg(aPoint.x()).arg(aPoint.y())); }
 
   bool Settled() const
   {
@@ -187,9 +228,21 @@ private:
     Say(lUnmarks);
     if (fGate)
       Say(QStringLiteral("stopped %1 %2").arg(fGate->SawStop() ? 1 : 0).arg(fGate->StepsAfterStop()));
+    Say(QStringLiteral("panel ") + fExplorer->LabelImageInfo->text());
+    Say(QStringLiteral("title1 ") + fExplorer->MemoTitle1->toPlainText());
+    Say(QStringLiteral("modal %1").arg(QApplication::activeModalWidget() ? 1 : 0));
+    const QWidget *lActive = QApplication::activeWindow();
+    Say(QStringLiteral("active ") + (lActive ? lActive->objectName() : QStringLiteral("none")));
+    Say(QStringLiteral("activetitle ") + (lActive ? lActive->windowTitle() : QString()));
+    const auto *lCaption = FormIPTC ? FormIPTC->findChild<QPlainTextEdit *>(QStringLiteral("MemoCaption")) : nullptr;
+    Say(QStringLiteral("iptc %1 %2")
+            .arg(FormIPTC && FormIPTC->isVisible() ? 1 : 0)
+            .arg(lCaption ? lCaption->toPlainText() : QString()));
+    Say(QStringLiteral("questions %1").arg(fDialogs.Count));
     Say(QStringLiteral("end"));
   }
 
+  TSayingDialogs fDialogs;
   std::unique_ptr<TFormImageExplorer> fExplorer = std::make_unique<TFormImageExplorer>();
   std::unique_ptr<TDataModule1> fDatabase = std::make_unique<TDataModule1>();
   std::unique_ptr<TDataModIE> fModel = std::make_unique<TDataModIE>();
@@ -208,6 +261,6 @@ int main(int argc, char **argv)
   if (argc < 2)
     return 2;
   InstallTwSharedWindows();
-  TProbe lProbe(QString::fromLocal8Bit(argv[1]));
+  TProbe lProbe(QString::fromLocal8Bit(argv[1]), argc > 2 && QByteArray(argv[2]) == "--confirm-metadata");
   return lApp.exec();
 }
