@@ -90,6 +90,10 @@ TKelnoFileDialogs &KelnoFileDialogs()
 
 namespace {
 
+// The settings of the named gallery as it was opened or last saved, as its
+// file would hold them.
+QByteArray gOpenedSettings;
+
 // The bytes a gallery file of the current settings holds.
 QByteArray GalleryFileContent()
 {
@@ -215,8 +219,10 @@ void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile)
   } catch (const std::runtime_error &e) {
     KelnoException(ErrorText(e));
   }
-  if (!aIsStyle && !aIsTempFile)
+  if (!aIsStyle && !aIsTempFile) {
     MakeCurrentGallery(aFileName);
+    gOpenedSettings = GalleryFileContent();
+  }
 }
 
 void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChanged)
@@ -236,6 +242,7 @@ void OpenKelnoFile(const QString &aFileName, bool aIsStyle, bool aCheckFileChang
     return;
   GalleryFileService().LoadSourceFolderImages();
   MakeCurrentGallery(aFileName);
+  gOpenedSettings = GalleryFileContent();
 }
 
 TFileFromElsewhere AllowKelnoFile(const QString &aFileName)
@@ -260,6 +267,10 @@ bool KelnoFileHasChanged()
     const QByteArray lContent = GalleryFileContent();
     if (KelnoFileUnnamed || !QFileInfo(KelnoFileName).isFile())
       return lContent != NewKelnoFile;
+    // A file written by hand or by another release holds the same settings
+    // in other bytes: nothing changed while the settings are those it gave.
+    if (lContent == gOpenedSettings)
+      return false;
     QFile lFile(KelnoFileName);
     if (!lFile.open(QIODevice::ReadOnly))
       throw std::runtime_error(lFile.errorString().toStdString());
@@ -273,6 +284,14 @@ bool KelnoFileHasChanged()
 void SaveNewGalleryBaseline()
 {
   NewKelnoFile = GalleryFileContent();
+}
+
+void SaveGalleryBaseline()
+{
+  if (KelnoFileUnnamed || !QFileInfo(KelnoFileName).isFile())
+    SaveNewGalleryBaseline();
+  else
+    gOpenedSettings = GalleryFileContent();
 }
 
 bool KelnoFileSaveChangesAsk()

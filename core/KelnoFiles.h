@@ -36,11 +36,17 @@ TFileFromElsewhere AllowKelnoFile(const QString &aFileName);
 void SaveKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile);
 // Asks for a gallery file name and saves there; false when cancelled.
 bool SaveKelnoFileWithDialog();
-// Whether the settings differ from the current gallery file, or from the
-// baseline of an unnamed gallery. Never raises: a failure counts as changed.
+// Whether the settings differ from those the current gallery was opened or
+// last saved with, and from its file (for an unnamed gallery: from its
+// baseline). A file written by hand is unchanged until a setting changes.
+// Never raises: a failure counts as changed.
 bool KelnoFileHasChanged();
 // Takes the settings as the baseline of an unnamed gallery (NewKelnoFile).
 void SaveNewGalleryBaseline();
+// Takes the settings as the baseline of the gallery, named or not: what a
+// window fills in as it shows a gallery nobody changed (the target folder
+// its type makes) is no change.
+void SaveGalleryBaseline();
 // When the gallery changed, asks whether to save it; false means cancelled.
 bool KelnoFileSaveChangesAsk();
 // Starts a new unnamed gallery from the default style or the one the user

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <cmath>
+#include <unistd.h>
 
 TDataModule1 *DataModule1 = nullptr;
 
@@ -28,6 +29,34 @@ TFolderInfo DefaultFolderInfo(const QString &aFullName)
 bool CropRectValid(const TRect &aRect)
 {
   return aRect.Left >= 0 && aRect.Top >= 0 && aRect.Left < aRect.Right && aRect.Top < aRect.Bottom;
+}
+
+namespace {
+
+// A path as one word of a shell, to be pasted into a terminal as it stands.
+QString ShellWord(const QString &aPath)
+{
+  QString lQuoted = aPath;
+  return QLatin1Char('\'') + lQuoted.replace(QLatin1Char('\''), QLatin1String("'\\''")) + QLatin1Char('\'');
+}
+
+} // namespace
+
+QString ReadOnlyDatabaseMessage(const QString &aFile)
+{
+  const QFileInfo lInfo(aFile);
+  const QString lWord = ShellWord(aFile);
+  const QString lMend =
+      lInfo.ownerId() == ::geteuid()
+          ? QStringLiteral("Give your account the right to write it, for instance in a terminal:\n\nchmod u+w %1")
+                .arg(lWord)
+          : QStringLiteral("It belongs to the account \"%1\"; make it yours, for instance in a terminal:\n\n"
+                           "sudo chown \"$USER\" %2 && chmod u+w %2")
+                .arg(lInfo.owner().isEmpty() ? QString::number(lInfo.ownerId()) : lInfo.owner(), lWord);
+  return QStringLiteral("The Kelno database file \"%1\" is read-only. This will cause many problems: titles, check "
+                        "marks and the other gallery data of your pictures cannot be saved. ")
+             .arg(aFile)
+         + lMend + QStringLiteral("\n\nThen start Kelno again.");
 }
 
 TDataModule1::TDataModule1() : SQLiteDatabase(std::make_unique<TSQLiteDatabase>())
@@ -57,9 +86,7 @@ void TDataModule1::DataModuleCreate()
             : Settings.KelnoPath + QStringLiteral("Data");
     ImporteerDBISAMDatabase(lLegacy, lFile);
   } else if (!QFileInfo(lFile).isWritable()) {
-    MessageDlg(QStringLiteral("The Kelno database file \"%1\" is read-only. ").arg(lFile)
-                   + QStringLiteral("This will cause many problems. Change the file permissions in Windows."),
-               mtError, MsgDlgButtons({mbOK}));
+    MessageDlg(ReadOnlyDatabaseMessage(lFile), mtError, MsgDlgButtons({mbOK}));
   }
   OpenDatabase();
   UpdateTables();

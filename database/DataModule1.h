@@ -20,6 +20,10 @@ class QObject;
 class TSQLiteDatabase;
 class TSQLiteQuery;
 
+// What a start says of an image database file the user may not write: the
+// file, and what to change on this system.
+QString ReadOnlyDatabaseMessage(const QString &aFile);
+
 // One picture's stored values, or the defaults when it has no row.
 struct TDBImageValues {
   bool RowFound = false; // without a row the record's size is not yet known

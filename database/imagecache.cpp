@@ -185,6 +185,21 @@ bool TImageCache::SaveTo(const QString &aFullFileName, int32_t aRotation, const 
   lItem->Bitmap = aBitmap;
   lItem->Error.clear();
   lItem->Status = csInCache;
+  lItem->Stamp = FileStamp(aFullFileName);
+  return false;
+}
+
+bool TImageCache::Current(const QString &aFullFileName)
+{
+  TCacheItem *lItem = Find(aFullFileName);
+  if (!lItem || (lItem->Status != csInCache && lItem->Status != csError))
+    return false;
+  if (lItem->Stamp == FileStamp(aFullFileName))
+    return true;
+  lItem->Bitmap = TBitmap32();
+  lItem->Error.clear();
+  lItem->Status = csInQueue;
+  Dispatch();
   return false;
 }
 
@@ -266,25 +281,26 @@ void TImageCache::FetchDone(TPictureFetcher::TResult &aResult)
   if (lAwaited && aResult.Stopped)
     lItem->Status = csInQueue;
   else if (lAwaited)
-    OnCompleted(aResult.FileName, aResult.Bitmap, aResult.Error);
+    OnCompleted(aResult);
   Dispatch();
   if (lAwaited && !aResult.Stopped && OnItemLoaded)
     if (TCacheItem *lReady = Find(aResult.FileName))
       OnItemLoaded(*lReady);
 }
 
-void TImageCache::OnCompleted(const QString &aFileName, TBitmap32 &aBitmap, const QString &aError)
+void TImageCache::OnCompleted(TPictureFetcher::TResult &aResult)
 {
-  TCacheItem *lItem = Find(aFileName);
+  TCacheItem *lItem = Find(aResult.FileName);
   if (!lItem || lItem->Status != csLoading)
     return;
   lItem->Ticket = 0;
-  if (!aError.isEmpty()) {
+  lItem->Stamp = aResult.Stamp;
+  if (!aResult.Error.isEmpty()) {
     lItem->Bitmap = TBitmap32();
     lItem->Status = csError;
-    lItem->Error = aError;
+    lItem->Error = aResult.Error;
   } else {
-    lItem->Bitmap.SwapPixels(aBitmap);
+    lItem->Bitmap.SwapPixels(aResult.Bitmap);
     lItem->Status = csInCache;
   }
 }

@@ -35,6 +35,7 @@ public:
   TCacheStatus Status = csInQueue;
   QString Error;
   uint64_t Ticket = 0; // the loader's request while csLoading
+  TFileStamp Stamp;    // the file as the picture was read from it
 };
 
 // The owning list of entries in insertion order.
@@ -83,6 +84,11 @@ public:
   bool LoadFrom(const QString &aFullFileName, TBitmap32 &aBitmap, QString &aErrorText);
   // Stores a picture the viewer loaded itself; a load of it still running is dropped.
   bool SaveTo(const QString &aFullFileName, int32_t aRotation, const TBitmap32 &aBitmap);
+  // True when the file's entry is ready (decoded or failed) and was read
+  // from the file as it stands now: its time and size. An entry read from a
+  // file that was changed, replaced or deleted since goes back into the
+  // queue, to be read again.
+  bool Current(const QString &aFullFileName);
   // Turns a cached picture by a quarter-turn step (9000, 18000, 27000); one
   // not decoded yet is decoded turned.
   void Rotate(const QString &aFullFileName, int32_t aRotation);
@@ -124,7 +130,7 @@ private:
     uint64_t Ticket = 0; // 0: not handed to the loader yet
   };
   // The loader's result, on the user-interface thread.
-  void OnCompleted(const QString &aFileName, TBitmap32 &aBitmap, const QString &aError);
+  void OnCompleted(TPictureFetcher::TResult &aResult);
   void FetchDone(TPictureFetcher::TResult &aResult);
   // Hands the loader its next picture when it is idle.
   void Dispatch();

@@ -267,6 +267,7 @@ void TFormKelnoMain::SetRepeatMode(bool aOn)
 
 void TFormKelnoMain::SetGUI()
 {
+  const bool lUnchanged = !KelnoFileHasChanged();
   TSettingGUIGuard lGuard(*this);
   const TKelnoSettings &s = Settings;
   UpdateStatusBar();
@@ -310,6 +311,9 @@ void TFormKelnoMain::SetGUI()
   SetGUIOptionWindows();
   SetPublishGUI();
   SetIESourceButtonGUI(false);
+  // Shown, a gallery nobody changed holds what the windows derive from it.
+  if (lUnchanged)
+    SaveGalleryBaseline();
 }
 
 void TFormKelnoMain::SetIndexPageAdvGUI()

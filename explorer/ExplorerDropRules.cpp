@@ -171,19 +171,19 @@ QString WriteDroppedAddress(const QString &aFolder, const QString &aURL, const Q
   const QString lName = URLFileName(aURL);
   if (IsWebAddress(QUrl(aURL)) && !lName.isEmpty() && IsImage(lName, false)) {
     if (aDownload)
-      aDownload(aURL, GetUniqueFileName(InFolder(aFolder, lName)));
+      aDownload(aURL, GetUniqueNewFileName(InFolder(aFolder, lName)));
     return QString();
   }
   if (HasControlCharacters(aURL))
     throw EKelnoException(QStringLiteral("The dropped address holds control characters; no shortcut was written."));
-  const QString lTarget = GetUniqueFileName(InFolder(aFolder, ShortcutFileName(aTitle)), QStringLiteral("-"));
+  const QString lTarget = GetUniqueNewFileName(InFolder(aFolder, ShortcutFileName(aTitle)), QStringLiteral("-"));
   SaveURLAsFile(lTarget, aURL);
   return lTarget;
 }
 
 QString SaveDroppedImage(const QString &aFolder, const QImage &aImage)
 {
-  const QString lTarget = GetUniqueFileName(InFolder(aFolder, QStringLiteral("image.png")));
+  const QString lTarget = GetUniqueNewFileName(InFolder(aFolder, QStringLiteral("image.png")));
   SaveBitmapAsPNG(lTarget, aImage, kPngFilterPaeth);
   return lTarget;
 }

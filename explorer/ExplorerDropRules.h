@@ -58,6 +58,8 @@ QString ShortcutFileName(const QString &aTitle);
 // Writes what a dropped address becomes in aFolder: a picture's address
 // starts aDownload (address, target file), and the file comes later; any
 // other a ".url" shortcut. The shortcut's full name; "" for a download.
+// Dropped and pasted files are new ones under names nothing holds, so
+// none is written through a link into another folder.
 using TDownloadFunc = std::function<void(const QString &aURL, const QString &aFile)>;
 QString WriteDroppedAddress(const QString &aFolder, const QString &aURL, const QString &aTitle,
                             const TDownloadFunc &aDownload);

@@ -121,6 +121,7 @@ void TFormImageExplorer::OpenThumbnailCache()
 void TFormImageExplorer::FormDestroy()
 {
   QApplication::instance()->removeEventFilter(this);
+  disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   // Losing the focus while the children go, the folder box would report its
   // text as chosen and show a folder in a window half destroyed.
   if (CBFolderHistory)

@@ -94,7 +94,18 @@ void TFormImageExplorer::CreateDragDrop()
     QAction *lFirst = lEdit->actions().value(0);
     lEdit->insertActions(lFirst, {ActionCut, ActionCopy, ActionPaste});
     lEdit->insertSeparator(lFirst);
+    connect(lEdit, &QMenu::aboutToShow, this, [this] { EnableFileCommands(); });
   }
+  // What Cut and Copy would take follows the focus too, for their keys.
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget *aOld, QWidget *aNew) {
+    for (QWidget *w :
+         {static_cast<QWidget *>(ThumbView), static_cast<QWidget *>(Grid), static_cast<QWidget *>(FolderTree)})
+      if (w == aOld || w == aNew) {
+        EnableFileCommands();
+        return;
+      }
+  });
+  EnableFileCommands();
   PopupItems->insertActions(ActionDelete, {ActionCut, ActionCopy, ActionPaste});
 
   // The folder pop-up menu's commands work on the node it was opened on.
@@ -308,6 +319,13 @@ void TFormImageExplorer::FileViewDrop(const QMimeData &aData, TDropEffect aEffec
     });
     SetGUI(lFolder, rtAll);
   } else if (!d.Files.isEmpty() && FolderOfFile(d.Files.first()) == lFolder) {
+    // Only a paste copies within the folder; a copy onto itself is no order.
+    if (aEffect == deCopy) {
+      KelnoDialog(QStringLiteral("The copied items are in \"%1\" already. A file or folder is not copied onto itself.")
+                      .arg(lFolder),
+                  mtError, MsgDlgButtons({mbOK}));
+      return;
+    }
     int32_t lDropID = -1;
     bool lDropIsFolder = false;
     if (aGrid) {

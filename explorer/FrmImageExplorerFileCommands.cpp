@@ -226,6 +226,12 @@ void TFormImageExplorer::EnableFileCommands()
   MenuLossless->setEnabled(lPictures);
   ActionDefaultFolderImage->setEnabled(lFocused.ID >= 0 && !lFocused.IsFolder);
   ActionRefreshThumbnail->setEnabled(lSelected);
+  // Cut and Copy take what the focused view has selected; anywhere else
+  // they would take nothing.
+  const bool lCopyable = lTree ? FolderTree->selectionModel()->hasSelection() : FileViewHasFocus() && lSelected;
+  for (QAction *a : {ActionCut, ActionCopy})
+    if (a)
+      a->setEnabled(lCopyable);
 }
 
 // The keys of the thumbnail view and the folder tree for these operations.

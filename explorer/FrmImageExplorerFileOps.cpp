@@ -10,6 +10,7 @@
 #include "core/twshared/TwWaitCursor.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
+#include "database/RecordsFollow.h"
 #include "explorer/ExplorerRules.h"
 #include "explorer/FolderTreeModel.h"
 #include "explorer/GridModel.h"
@@ -21,7 +22,6 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QTreeView>
-#include <climits>
 
 namespace {
 
@@ -112,22 +112,14 @@ void TFormImageExplorer::DeleteSelectedFolder(bool aNoUndo)
 bool TFormImageExplorer::Rename(int32_t aID, const QString &aFromName, const QString &aToName)
 {
   const bool lFolder = QFileInfo(aFromName).isDir();
-  if (!(lFolder ? CheckAndRenameFolder(aFromName, aToName) : CheckAndRenameFile(aFromName, aToName, false)))
+  // The image database's records go with the new name, or the name stays.
+  if (!RenameWithRecords(DataModule1, aFromName, aToName, lFolder, [&] {
+        return lFolder ? CheckAndRenameFolder(aFromName, aToName) : CheckAndRenameFile(aFromName, aToName, false);
+      }))
     return false;
-  // The disk has the new name: the records follow, and a failure there is
-  // told, not taken for a failed rename.
   RunGuarded([&] {
-    if (lFolder) {
-      if (DataModIE)
-        DataModIE->RenameFolder(aID, aToName);
-      if (DataModule1)
-        DataModule1->MoveFolderInDB(aFromName, aToName);
-    } else {
-      if (DataModIE)
-        DataModIE->RenameFile(aID, aToName);
-      if (DataModule1)
-        DataModule1->MoveFileRecord(aFromName, aToName, INT_MAX, false);
-    }
+    if (DataModIE)
+      lFolder ? DataModIE->RenameFolder(aID, aToName) : DataModIE->RenameFile(aID, aToName);
   });
   // The view's item takes the new name when this returns; the status bar
   // and the image panel's heading show it (and its date) after that.
@@ -158,13 +150,12 @@ void TFormImageExplorer::ThumbViewCaptionEdited(TThumbItem *aItem, QString &aTex
 bool TFormImageExplorer::FolderTreeRename(const QString &aOldPath, const QString &aNewPath)
 {
   bool lRenamed = false;
-  RunGuarded([&] { lRenamed = CheckAndRenameFolder(aOldPath, aNewPath); });
+  RunGuarded([&] {
+    lRenamed = RenameWithRecords(DataModule1, aOldPath, aNewPath, true,
+                                 [&] { return CheckAndRenameFolder(aOldPath, aNewPath); });
+  });
   if (!lRenamed)
     return false;
-  RunGuarded([&] {
-    if (DataModule1)
-      DataModule1->MoveFolderInDB(aOldPath, aNewPath);
-  });
   // The folder shown and the one the next start opens follow it, also when
   // the rename is answered on the way out (Ctrl+Q) and nothing is shown again.
   for (QString *lPath : {&fCurrentFolder.FullName, &Settings.LastImageExplorerFolder})

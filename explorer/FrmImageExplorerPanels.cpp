@@ -406,12 +406,13 @@ void TFormImageExplorer::FolderPanelEdited()
   } kEdits[] = {{EditFolderDefaultImage, &TFolderInfo::DefaultImage},
                 {EditFolderCustomStyle, &TFolderInfo::StyleFullFileName}};
   for (const auto &e : kEdits) {
-    // A file that is not there is only drawn grey; it is kept as typed.
+    // A file that is not there is only drawn grey; it is kept as typed. Each
+    // state of the box keeps its own colour: a folder's data is filled in
+    // while the panel is still disabled.
     QPalette lPalette = e.Edit->palette();
-    const QPalette::ColorGroup lGroup = e.Edit->isEnabled() ? QPalette::Active : QPalette::Disabled;
-    lPalette.setColor(QPalette::Text, QFileInfo::exists(e.Edit->text())
-                                          ? palette().color(lGroup, QPalette::Text)
-                                          : palette().color(QPalette::Disabled, QPalette::Text));
+    const bool lExists = QFileInfo::exists(e.Edit->text());
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      lPalette.setColor(g, QPalette::Text, palette().color(lExists ? g : QPalette::Disabled, QPalette::Text));
     e.Edit->setPalette(lPalette);
     if (!SettingGUI && e.Edit->text() != fFolderInfo.*e.Field) {
       fFolderInfo.*e.Field = e.Edit->text();

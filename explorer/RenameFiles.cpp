@@ -5,6 +5,7 @@
 #include "core/twshared/TwFileUtils.h"
 #include "database/DataModule1.h"
 #include "database/DataModuleHooks.h"
+#include "database/RecordsFollow.h"
 #include "database/SQLiteQt.h"
 #include "explorer/RenameNames.h"
 
@@ -210,11 +211,9 @@ private:
   bool Move(int i, const QString &aNewName)
   {
     const QString lFrom = fRows.FullName(fRows.Names[i]), lTo = fRows.FullName(aNewName);
-    if (!CheckAndRenameFile(lFrom, lTo, true))
+    if (!RenameWithRecords(fDatabase, lFrom, lTo, false, [&] { return CheckAndRenameFile(lFrom, lTo, true); }))
       return false;
     fRows.Names[i] = aNewName;
-    if (fDatabase)
-      fDatabase->MoveFileRecord(lFrom, lTo, 0, false);
     return true;
   }
 
@@ -258,5 +257,11 @@ bool RenameFileRows(TRenameRows &aRows, TDataModule1 *aDatabase, const TRenameEv
 {
   if (aRows.Names.isEmpty())
     return false;
+  // Once, not for every file: each would be refused alike.
+  QString lCause;
+  if (aDatabase && !DatabaseWritable(*aDatabase, &lCause))
+    return Error(QStringLiteral("No file was renamed: the image database \"%1\" cannot be written (%2), so the "
+                                "pictures' gallery data could not follow their new names.")
+                     .arg(QString::fromStdString(aDatabase->SQLiteDatabase->FileName()), lCause));
   return TRenamePasses(aRows, aDatabase, aEvents).Run();
 }

@@ -103,10 +103,10 @@ TViewerStep TViewerCore::LoadSelectedFullImage(int32_t aFileID, TViewerPicture &
   aPicture.Animation = lAnnounced ? fWaitingAnimation : Name(*r);
   // The picture wanted now is the first: the loader takes it before the others.
   fImageCache->LoadIntoCache(CacheList());
-  const TCacheItem *lItem = fImageCache->Find(ImageInfo.FullFileName);
-  if (lItem && (lItem->Status == csInCache || lItem->Status == csError)) {
+  // A picture read ahead is shown only while its file is the one read.
+  if (fImageCache->Current(ImageInfo.FullFileName)) {
     fWaiting = false;
-    TakePicture(*lItem, aPicture);
+    TakePicture(*fImageCache->Find(ImageInfo.FullFileName), aPicture);
     return vsShown;
   }
   fWaiting = true;
@@ -118,6 +118,9 @@ void TViewerCore::ItemLoaded(const TCacheItem &aItem)
 {
   // An announced picture the read-ahead brings is taken when it is asked for.
   if (!fWaiting || fAnnounced || aItem.FileName != ImageInfo.FullFileName)
+    return;
+  // Changed while it was read: it is read again.
+  if (!fImageCache->Current(aItem.FileName))
     return;
   fWaiting = false;
   TViewerPicture lPicture;

@@ -115,6 +115,7 @@ TPictureFetcher::TResult TPictureFetcherCore::DecodeOne(const TFetchJob &aJob)
   r.Ticket = aJob.Ticket;
   r.FileName = aJob.FileName;
   r.Rotation = aJob.Rotation;
+  r.Stamp = FileStamp(aJob.FileName);
   try {
     Decode(r.Bitmap, aJob.FileName, aJob.Rotation, aJob.Size);
   } catch (const EWorkStopped &) {

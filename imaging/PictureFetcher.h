@@ -6,6 +6,7 @@
 // rows. The window may go while a decode runs: the worker then ends by itself
 // without reporting, and what is left is joined as the application quits.
 
+#include "core/twshared/TwFileUtils.h"
 #include "imaging/Bitmap32.h"
 
 #include <QObject>
@@ -30,6 +31,7 @@ public:
     TBitmap32 Bitmap;
     QString Error;        // the failure's message; empty on success
     bool Stopped = false; // given up: neither a picture nor a failure
+    TFileStamp Stamp;     // the file as it stood when its decode began
   };
   // Every request is answered exactly once, on this object's thread.
   using TDone = std::function<void(TResult &aResult)>;

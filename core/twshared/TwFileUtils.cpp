@@ -3,8 +3,10 @@
 #include "core/twshared/TWStrings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace {
 
@@ -165,17 +167,49 @@ QString GetWindowsTempPath()
   return lPath;
 }
 
-QString GetUniqueFileName(const QString &aFullFileName, const QString &aSeparator)
+namespace {
+
+QString UniqueName(const QString &aFullFileName, const QString &aSeparator, bool (*aTaken)(const QString &))
 {
   if (aSeparator.size() > 1)
     throw std::invalid_argument("GetUniqueFileName: the separator has more than one character");
   const QString lExt = ExtractFileExt(aFullFileName);
   const QString lBase = aFullFileName.left(aFullFileName.size() - lExt.size());
   QString lCandidate = aFullFileName;
-  for (int i = 2; IsFile(lCandidate); ++i)
+  for (int i = 2; aTaken(lCandidate); ++i)
     lCandidate = aSeparator.isEmpty() ? QStringLiteral("%1[%2]%3").arg(lBase).arg(i).arg(lExt)
                                       : lBase + aSeparator + QString::number(i) + lExt;
   return lCandidate;
+}
+
+bool AnyEntry(const QString &aName)
+{
+  struct stat st;
+  return ::lstat(QFile::encodeName(aName).constData(), &st) == 0;
+}
+
+} // namespace
+
+QString GetUniqueFileName(const QString &aFullFileName, const QString &aSeparator)
+{
+  return UniqueName(aFullFileName, aSeparator, IsFile);
+}
+
+QString GetUniqueNewFileName(const QString &aFullFileName, const QString &aSeparator)
+{
+  return UniqueName(aFullFileName, aSeparator, AnyEntry);
+}
+
+TFileStamp FileStamp(const QString &aFileName)
+{
+  TFileStamp r;
+  struct stat st;
+  if (::stat(QFile::encodeName(aFileName).constData(), &st) != 0)
+    return r;
+  r.Exists = true;
+  r.Size = st.st_size;
+  r.ModifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  return r;
 }
 
 QString GetUniqueFolderName(const QString &aPath, const QString &aFolderName)

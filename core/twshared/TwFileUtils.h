@@ -37,9 +37,23 @@ QString GetWindowsTempPath();
 // The first free name: the name itself, then name[2].ext, name[3].ext ... or,
 // with a one-character separator, name_2.ext ... Only files count.
 QString GetUniqueFileName(const QString &aFullFileName, const QString &aSeparator = QString());
+// The same counting, for a file to be made anew: any entry takes a name, a
+// folder or a symbolic link too, also one that leads nowhere.
+QString GetUniqueNewFileName(const QString &aFullFileName, const QString &aSeparator = QString());
 // aPath/aFolderName, then aFolderName2, aFolderName3 ... while a folder exists.
 QString GetUniqueFolderName(const QString &aPath, const QString &aFolderName);
 QString GetUniqueWindowsTempFileName(const QString &aFileNameOnly);
+// A file as it stands: when it was last written, and its size. A stamp
+// that differs from one taken before tells that the file was changed,
+// replaced or deleted meanwhile.
+struct TFileStamp {
+  bool Exists = false;
+  qint64 Size = 0;
+  qint64 ModifiedNs = 0; // since the epoch
+  bool operator==(const TFileStamp &) const = default;
+};
+TFileStamp FileStamp(const QString &aFileName);
+
 // Where a file system ignores case and the file is stored under another
 // letter case, renames it to exactly aFullFileName. Nothing happens when
 // the file is missing or another entry already has the exact name.

@@ -52,6 +52,21 @@ bool KeepOpenForHelp(QAbstractButton *aHelpButton, int32_t aHelpContext)
   return true;
 }
 
+// Enter answers the question asked, as the Windows boxes do: OK, else Yes,
+// else Retry. Left to the box, it is the button that comes first, and that
+// may be an answer for every file still to come ("Yes to All").
+void SetDefaultButton(QMessageBox &aBox, const std::vector<std::pair<QAbstractButton *, TMsgDlgBtn>> &aButtons)
+{
+  for (TMsgDlgBtn lKind : {mbOK, mbYes, mbRetry})
+    for (const auto &[lButton, lButtonKind] : aButtons)
+      if (lButtonKind == lKind) {
+        if (auto *lPush = qobject_cast<QPushButton *>(lButton)) {
+          aBox.setDefaultButton(lPush);
+          return;
+        }
+      }
+}
+
 class TMessageBoxDialogService : public TDialogService {
 public:
   int Show(TDialogRequest &aRequest) override;
@@ -109,6 +124,7 @@ int TMessageBoxDialogService::Show(TDialogRequest &aRequest)
       continue;
     lMap.emplace_back(lButton, b.Button);
   }
+  SetDefaultButton(lBox, lMap);
   SetHelpContext(&lBox, aRequest.HelpContext);
   QCheckBox *lCheck = nullptr;
   if (aRequest.HasCheckBox) {

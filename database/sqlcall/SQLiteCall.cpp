@@ -44,6 +44,29 @@ bool ESQLiteError::IsDamaged() const
   return fCode == SQLITE_NOTADB || fCode == SQLITE_CORRUPT;
 }
 
+std::string ESQLiteError::Cause() const
+{
+  switch (fCode) {
+  case SQLITE_READONLY: return "it is read-only";
+  case SQLITE_BUSY:
+  case SQLITE_LOCKED: return "another program is using it";
+  case SQLITE_CANTOPEN: return "its folder cannot be written";
+  case SQLITE_FULL: return "the disk is full";
+  case SQLITE_PERM: return "access is denied";
+  default: break;
+  }
+  // The message ends with the statement it came from, in brackets.
+  const std::string lMessage = what();
+  const size_t lStatement = lMessage.find(" (");
+  return lStatement == std::string::npos ? lMessage : lMessage.substr(0, lStatement);
+}
+
+void TSQLiteDatabase::RequireWritable() const
+{
+  if (fDb && sqlite3_db_readonly(fDb, "main") == 1)
+    throw ESQLiteError(std::string(sqlite3_errstr(SQLITE_READONLY)) + " (" + fFileName + ")", SQLITE_READONLY);
+}
+
 TSQLiteDatabase::~TSQLiteDatabase()
 {
   Close();

@@ -27,6 +27,9 @@ public:
   bool IsBusy() const;
   // The file is not a database, or a damaged one.
   bool IsDamaged() const;
+  // Why a change was refused, in plain words, for the causes a user can
+  // mend; SQLite's own words for the others.
+  std::string Cause() const;
 
 private:
   int fCode;
@@ -45,6 +48,9 @@ public:
   void Open(const std::string &aFileName, bool aReadOnly = false);
   void Close();
   bool IsOpen() const { return fDb != nullptr; }
+  // Raises ESQLiteError (SQLITE_READONLY) when the connection reads only:
+  // opened so, or its file may not be written.
+  void RequireWritable() const;
   const std::string &FileName() const { return fFileName; }
 
   // The parameter queue; aName with or without its leading ":".

@@ -11,6 +11,7 @@
 // steps never wait for the user-interface thread.
 
 #include "core/UserDefs.h"
+#include "core/twshared/TwFileUtils.h"
 #include "imaging/Bitmap32.h"
 #include "imaging/ImagingTypes.h"
 
@@ -44,11 +45,6 @@ class TEffectPictureRun;
 class TPictureSourceCache;
 struct TKelnoSettings;
 struct TRect;
-
-// A file's size and modification time, which tell it apart from the same
-// file changed; an empty stamp for a file that is not there.
-using TFileStamp = std::pair<qint64, QDateTime>;
-TFileStamp FileStampOf(const QString &aFileName);
 
 // One gallery run's build state. Make it on the user-interface thread before
 // the first before-step; runs may nest, each is passed to its own steps.

@@ -158,7 +158,7 @@ void LoadSource(const TThumbNailRun &aRun, const TBaseImageInfo &aImageInfo, con
         // the picture was refused.
         if (aRun.RefusedBefore(lFile))
           throw ERefusedBefore();
-        const TFileStamp lStamp = FileStampOf(lFile);
+        const TFileStamp lStamp = FileStamp(lFile);
         TDecodeWarnings lWarnings;
         try {
           LoadImage32(b, lFile, lRotation, n.MinHeight, n.MinWidth);

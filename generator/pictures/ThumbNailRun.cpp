@@ -116,12 +116,6 @@ void TThumbNailRun::ReportDecodeWarnings(const QString &aFullFileName, const QSt
                     + lWarning);
 }
 
-TFileStamp FileStampOf(const QString &aFileName)
-{
-  const QFileInfo lFile(aFileName);
-  return lFile.exists() ? TFileStamp(lFile.size(), lFile.lastModified()) : TFileStamp();
-}
-
 void TThumbNailRun::RememberRefusal(const QString &aFullFileName, const TFileStamp &aRefused) const
 {
   if (aRefused == TFileStamp())
@@ -140,7 +134,7 @@ bool TThumbNailRun::RefusedBefore(const QString &aFullFileName) const
       return false;
     lRefused = *lFound;
   }
-  return FileStampOf(aFullFileName) == lRefused;
+  return FileStamp(aFullFileName) == lRefused;
 }
 
 bool TThumbNailRun::PreparedFileIcon(const QString &aFullFileName, TBitmap32 &aBitmap) const

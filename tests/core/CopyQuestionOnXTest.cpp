@@ -1,7 +1,8 @@
 // A copy into a folder that holds files of the same names, as a paste makes
 // it, on a real X server with a window manager: the question about the first
 // file is answered by real keys a while after it came up, when a progress
-// window could have shown over it; none does, and the answer is taken.
+// window could have shown over it; none does, and the answer is taken. Enter
+// answers for that one file.
 
 #include "app/KelnoOnX.h"
 #include "common/TestUtil.h"
@@ -33,14 +34,15 @@ TEST(CopyQuestionOnX, NoProgressWindowCoversTheQuestionAndItsAnswerIsTaken)
   const struct {
     const char *Answer;
     QStringList Keys; // one answer a question
-    bool Replaced;    // the files of the target are the copies
+    int Replaced;     // how many of the files asked about, from the first, are the copies
   } kAnswers[] = {
-      {"No to All", {"alt+o"}, false},
-      {"Cancel", {"Escape"}, false},
-      {"Yes to All", {"alt+a"}, true},
+      {"No to All", {"alt+o"}, 0},
+      {"Cancel", {"Escape"}, 0},
+      {"Yes to All", {"alt+a"}, kFiles - 1},
       // The progress window shows after the first answer: the second
       // question comes above it.
-      {"No, then No to All", {"alt+n", "alt+o"}, false},
+      {"No, then No to All", {"alt+n", "alt+o"}, 0},
+      {"Enter, then No to All", {"Return", "alt+o"}, 1},
   };
   for (const auto &a : kAnswers) {
     SCOPED_TRACE(a.Answer);
@@ -76,11 +78,11 @@ TEST(CopyQuestionOnX, NoProgressWindowCoversTheQuestionAndItsAnswerIsTaken)
     if (a.Keys.size() == 1) {
       EXPECT_FALSE(lOut.contains(QLatin1String("covered"))) << lOut.toStdString();
     }
-    EXPECT_TRUE(lOut.contains(a.Replaced ? QLatin1String("result 1") : QLatin1String("result 0")))
+    EXPECT_TRUE(lOut.contains(a.Replaced == kFiles - 1 ? QLatin1String("result 1") : QLatin1String("result 0")))
         << lOut.toStdString();
     for (int i = 0; i < kFiles; ++i)
       EXPECT_EQ(TTempFolder::Read(lFolders.File(QStringLiteral("to/") + Name(i))).size(),
-                a.Replaced || i == 0 ? 64 * 1024 : 4)
+                i <= a.Replaced ? 64 * 1024 : 4)
           << Name(i).toStdString();
   }
 }

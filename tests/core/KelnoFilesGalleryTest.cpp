@@ -117,9 +117,12 @@ TEST_F(KelnoGalleryTest, ChangeCheckComparesWithTheFileInMemory)
   Settings.KelnoVersion.Build += 1;
   EXPECT_TRUE(KelnoFileHasChanged()) << "another program version rewrites the file";
 
-  // A file of an earlier release differs once rewritten.
+  // A file written by hand or by an earlier release holds the same settings
+  // in other bytes: unchanged until a setting changes.
   const QString lOld = fFolder.Write(QStringLiteral("old.kln"), "[General]\r\nTargetFolder=/t\r\n");
   OpenKelnoFile(lOld, false, false);
+  EXPECT_FALSE(KelnoFileHasChanged());
+  Settings.ThumbQuality = 55;
   EXPECT_TRUE(KelnoFileHasChanged());
   EXPECT_EQ(QDir(fFolder.Path()).entryList(QDir::Files).size(), 2) << "no temporary file left behind";
 }

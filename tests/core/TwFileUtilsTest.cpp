@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QThread>
@@ -83,6 +84,13 @@ TEST(TwFileUtils, UniqueNames)
   QDir().mkpath(t.File("folder.jpg"));
   EXPECT_EQ(GetUniqueFileName(t.File("folder.jpg")), t.File("folder.jpg"));
   EXPECT_EQ(GetUniqueFileName(t.File("PHOTO.jpg")), t.File("PHOTO.jpg"));
+  // A file made anew takes no name any entry holds: a folder, a link that
+  // leads nowhere.
+  QFile::link(t.File("nowhere/x.png"), t.File("image.png"));
+  EXPECT_EQ(GetUniqueFileName(t.File("image.png")), t.File("image.png"));
+  EXPECT_EQ(GetUniqueNewFileName(t.File("image.png")), t.File("image[2].png"));
+  EXPECT_EQ(GetUniqueNewFileName(t.File("folder.jpg"), "-"), t.File("folder-2.jpg"));
+  EXPECT_EQ(GetUniqueNewFileName(t.File("photo.jpg")), t.File("photo[3].jpg"));
 
   QDir().mkpath(t.File("New folder"));
   QDir().mkpath(t.File("New folder2"));

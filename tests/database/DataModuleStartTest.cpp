@@ -1,9 +1,12 @@
 #include "DatabaseFixture.h"
 
+#include "common/AsNobody.h"
 #include "database/sqlcall/ImageDBSchema.h"
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
+#include <unistd.h>
 
 namespace {
 
@@ -95,19 +98,54 @@ TEST_F(DatabaseTest, ALockedFileIsLeftAlone)
   EXPECT_EQ(Count("Files"), 1);
 }
 
-TEST_F(DatabaseTest, AReadOnlyFileIsReportedAndStillOpened)
+// Run as the account "nobody" (the tests run as root, whom no permission
+// stops): the database file is the account's own but read-only, or another
+// account's. The box names the file and what to change on this system, and
+// the database is still opened.
+TEST_F(DatabaseTest, AReadOnlyFileIsReportedWithWhatToChangeAndStillOpened)
 {
+  static const char kChildFile[] = "KELNO_TEST_READONLY_DATABASE";
+  if (qEnvironmentVariableIsSet(kChildFile)) {
+    Settings.DatabaseFile = qEnvironmentVariable(kChildFile);
+    Dialogs.Push(mrOk);
+    Open();
+    ASSERT_EQ(Dialogs.Asked.size(), 1u);
+    EXPECT_EQ(Count("Files"), 0);
+    std::printf("box: %s\n", Dialogs.Asked[0].Msg.toUtf8().constData());
+    return;
+  }
+  if (::geteuid() != 0)
+    GTEST_SKIP() << "needs root to run the check as another account";
   Open();
   Module.reset();
-  QFile::setPermissions(Settings.DatabaseFile, QFile::ReadOwner);
-  if (QFileInfo(Settings.DatabaseFile).isWritable())
-    GTEST_SKIP() << "running with rights that ignore file permissions";
-  Dialogs.Push(mrOk);
-  Open();
-  ASSERT_EQ(Dialogs.Asked.size(), 1u);
-  EXPECT_TRUE(Dialogs.Asked[0].Msg.contains(QStringLiteral("is read-only")));
-  EXPECT_EQ(Count("Files"), 0);
-  QFile::setPermissions(Settings.DatabaseFile, QFile::ReadOwner | QFile::WriteOwner);
+  const QString lWord = QLatin1Char('\'') + Settings.DatabaseFile + QLatin1Char('\'');
+  const struct {
+    const char *Case;
+    bool Own;
+    QStringList Said;
+  } kCases[] = {
+      {"own, read-only", true, {QStringLiteral("chmod u+w ") + lWord}},
+      {"another account's",
+       false,
+       {QStringLiteral("belongs to the account \"root\""),
+        QStringLiteral("sudo chown \"$USER\" %1 && chmod u+w %1").arg(lWord)}},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Case);
+    ASSERT_EQ(::chown(QFile::encodeName(Settings.DatabaseFile).constData(), c.Own ? 65534 : 0, c.Own ? 65534 : 0), 0);
+    QFile::setPermissions(Settings.DatabaseFile,
+                          c.Own ? QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther
+                                : QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const TChildRun r = RunThisTestAsNobody(Temp.Path(), {{QLatin1String(kChildFile), Settings.DatabaseFile}});
+    EXPECT_EQ(r.ExitCode, 0) << r.Output.toStdString();
+    const QString lBox = r.Output.mid(r.Output.indexOf(QLatin1String("box: ")));
+    EXPECT_TRUE(
+        lBox.startsWith(QStringLiteral("box: The Kelno database file \"%1\" is read-only.").arg(Settings.DatabaseFile)))
+        << r.Output.toStdString();
+    for (const QString &lSaid : c.Said)
+      EXPECT_TRUE(lBox.contains(lSaid)) << lSaid.toStdString() << "\n" << r.Output.toStdString();
+    EXPECT_FALSE(lBox.contains(QLatin1String("Windows"))) << r.Output.toStdString();
+  }
 }
 
 TEST_F(DatabaseTest, WithoutAConverterALegacyFolderLeavesAnEmptyDatabase)

@@ -314,3 +314,40 @@ TEST_F(FolderModelTest, MetadataAfterALargeExifSegmentIsRead)
   m.GetFilenameAndRotationsFromID(IDOf(QStringLiteral("camera.jpg")), lName, lRotation);
   EXPECT_EQ(lRotation, 9000);
 }
+
+// Files dated outside the 32-bit time of old systems (before 1902, after
+// 2038): a century old and more tells no age, one still to come tells its
+// wait, and the age sort puts the youngest first. A file system that cannot
+// keep such a date keeps the nearest it can; the file's own date counts.
+TEST_F(FolderModelTest, AgesOfFilesDatedBefore1902AndAfter2038)
+{
+  const struct {
+    const char *Name;
+    QDateTime Stamp;
+  } kFiles[] = {{"old.jpg", QDateTime(QDate(1890, 1, 1), QTime(12, 0))},
+                {"now.jpg", QDateTime::currentDateTime().addDays(-3)},
+                {"coming.jpg", QDateTime(QDate(2050, 6, 1), QTime(12, 0))}};
+  for (const auto &f : kFiles) {
+    QFile lFile(MakePicture(QLatin1String(f.Name)));
+    ASSERT_TRUE(lFile.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(lFile.setFileTime(f.Stamp, QFileDevice::FileModificationTime));
+  }
+  NewModel();
+  Build();
+  for (const auto &f : kFiles) {
+    const double lAge =
+        ModelValue(QStringLiteral("SELECT ImageAge FROM Files WHERE FileName='%1'").arg(QLatin1String(f.Name)))
+            .toDouble();
+    EXPECT_NEAR(lAge, BornToAge(QFileInfo(Pic(QLatin1String(f.Name))).lastModified()), 0.01) << f.Name;
+  }
+  const auto lText = [&](const char *aName) {
+    return AgeToString(
+        ModelValue(QStringLiteral("SELECT ImageAge FROM Files WHERE FileName='%1'").arg(QLatin1String(aName)))
+            .toDouble());
+  };
+  EXPECT_EQ(lText("old.jpg"), QString());
+  EXPECT_EQ(lText("now.jpg"), QStringLiteral("3 days"));
+  EXPECT_TRUE(lText("coming.jpg").startsWith(QLatin1String("To be born in "))) << lText("coming.jpg").toStdString();
+  Model->UpdateSortedFileIDs(FolderInfo(istImageAge), QString());
+  EXPECT_EQ(ShownNames(), (QStringList{"coming.jpg", "now.jpg", "old.jpg"}));
+}

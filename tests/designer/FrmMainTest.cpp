@@ -206,6 +206,32 @@ TEST_F(FrmMainTest, OpeningAGalleryReplacesItsPictureList)
   EXPECT_EQ(ListedNames(), QStringList({QStringLiteral("c.jpg")}));
 }
 
+// A gallery file written by hand holds its settings in other bytes than
+// Kelno writes, and without the target folder its type makes: opened and
+// shown unchanged, it asks nothing as the designer goes; a change asks once.
+TEST_F(FrmMainTest, AHandWrittenGalleryAsksToBeSavedOnlyOnceSomethingChanged)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
+  const QByteArray lHandWritten = "[Version]\nMajor=8\n\n[General]\nSourceFolder=" + lSource.toUtf8() + "\n";
+  const QString lFile = fTemp.Write(QStringLiteral("hand.kln"), lHandWritten);
+  fForm->OpenGalleryFile(lFile);
+  ASSERT_EQ(KelnoFileName, lFile);
+  EXPECT_EQ(fForm->EditTargetFolder->text(), lSource + QStringLiteral("/kelno_gallery"));
+  const size_t lAskedBefore = fDialogs.Asked.size();
+  EXPECT_FALSE(KelnoFileHasChanged());
+  EXPECT_TRUE(KelnoFileSaveChangesAsk());
+  EXPECT_EQ(fDialogs.Asked.size(), lAskedBefore) << "nothing changed, nothing asked";
+  EXPECT_EQ(TTempFolder::Read(lFile), lHandWritten);
+
+  fForm->SEThumbWidth->setValue(Settings.ThumbMaxWidth + 10);
+  fForm->SetGUI(); // a refresh keeps the change a change
+  fDialogs.Push(mrNo);
+  EXPECT_TRUE(KelnoFileSaveChangesAsk());
+  ASSERT_EQ(fDialogs.Asked.size(), lAskedBefore + 1);
+  EXPECT_EQ(fDialogs.Asked.back().Msg, QStringLiteral("Save changes to \"%1\"?").arg(lFile));
+  EXPECT_EQ(TTempFolder::Read(lFile), lHandWritten) << "No writes nothing";
+}
+
 // A gallery file from elsewhere shows what it asks for as it opens: Leave
 // Out keeps it held, Allow lets it go and the file is known from then on.
 TEST_F(FrmMainTest, AGalleryFileFromElsewhereAsksToBeAllowed)

@@ -174,6 +174,51 @@ TEST_F(ExplorerDragDrop, TwoPastedPicturesBecomeImagePngAndImage2Png)
   EXPECT_FALSE(e.CanPaste());
 }
 
+// A paste makes a new file in the folder shown: a link of the name leads
+// elsewhere, and nothing is written through it.
+TEST_F(ExplorerDragDrop, APastedPictureIsANewFileBesideALinkOfItsName)
+{
+  TFormImageExplorer &e = ShowFolder(QStringLiteral("linked"), 1);
+  const QString lFolder = e.CurrentFolder().FullName;
+  const QString lElsewhere = fTemp.File(QStringLiteral("elsewhere/image.png"));
+  QDir().mkpath(QFileInfo(lElsewhere).absolutePath());
+  ASSERT_TRUE(QFile::link(lElsewhere, lFolder + QStringLiteral("/image.png")));
+  QImage lImage(16, 12, QImage::Format_RGB32);
+  lImage.fill(QColor(10, 200, 40));
+  QGuiApplication::clipboard()->setImage(lImage);
+  e.ActionPasteExecute();
+  EXPECT_FALSE(QFileInfo::exists(lElsewhere)) << "written through the link";
+  const QFileInfo lPasted(lFolder + QStringLiteral("/image[2].png"));
+  EXPECT_TRUE(lPasted.isFile() && !lPasted.isSymLink());
+  EXPECT_EQ(QImage(lPasted.filePath()).pixelColor(3, 3), QColor(10, 200, 40));
+  EXPECT_EQ(e.GetFocusedFileName(), lPasted.filePath());
+}
+
+// A copy pasted into its own folder is refused with an error, and leaves
+// the folder's order as it was.
+TEST_F(ExplorerDragDrop, ACopyPastedIntoItsOwnFolderIsRefusedAndTheSortStays)
+{
+  TFormImageExplorer &e = ShowFolder(QStringLiteral("own"), 3);
+  const QString lFolder = e.CurrentFolder().FullName;
+  ASSERT_EQ(e.CurrentFolder().ImageSort.SortType, istName);
+  e.ThumbView->SelectThumbs(2, Qt::NoModifier);
+  QApplication::setActiveWindow(&e);
+  e.ThumbView->setFocus();
+  ASSERT_TRUE(WaitFor([&] { return e.ThumbView->hasFocus(); }));
+  e.ActionCopyCutExecute(false);
+  e.ThumbView->SelectThumbs(0, Qt::NoModifier);
+  fDialogs.Push(mrOk);
+  e.ActionPasteExecute();
+  ASSERT_EQ(fDialogs.Asked.size(), 1u);
+  EXPECT_EQ(fDialogs.Asked[0].DlgType, mtError);
+  EXPECT_TRUE(fDialogs.Asked[0].Msg.contains(QStringLiteral("not copied onto itself")))
+      << fDialogs.Asked[0].Msg.toStdString();
+  EXPECT_EQ(Captions(), (QStringList{"p000.jpg", "p001.jpg", "p002.jpg"}));
+  EXPECT_EQ(QDir(lFolder).entryList(QDir::Files).size(), 3);
+  EXPECT_EQ(e.CurrentFolder().ImageSort.SortType, istName);
+  EXPECT_EQ(fDatabase->ImagesSortTypeFromDB(lFolder), istName);
+}
+
 TEST_F(ExplorerDragDrop, CutThenPasteIntoAnotherFolderThroughTheTreeMovesTheFilesAndTheirRows)
 {
   const QString lTo = Folder(QStringLiteral("to"), 0);

@@ -299,6 +299,18 @@ TEST_F(ExplorerInfoPanels, FolderPanelEditsAreSavedWhenTheFolderChanges)
   e.UpdatePanelsAndWindows();
   EXPECT_EQ(e.MemoFolderTitle->toPlainText(), QStringLiteral("Holiday"));
   EXPECT_FALSE(e.ImageInfo->FolderInfoModified) << "filling the panel is no edit";
+
+  // The default picture there is drawn as any text; only a missing one grey.
+  const auto lText = [&](QPalette::ColorGroup g) {
+    return e.EditFolderDefaultImage->palette().color(g, QPalette::Text);
+  };
+  const QColor lGrey = e.palette().color(QPalette::Disabled, QPalette::Text);
+  ASSERT_NE(e.palette().color(QPalette::Active, QPalette::Text), lGrey);
+  EXPECT_EQ(e.EditFolderDefaultImage->text(), Pic(0));
+  EXPECT_EQ(lText(QPalette::Active), e.palette().color(QPalette::Active, QPalette::Text));
+  EXPECT_EQ(lText(QPalette::Inactive), e.palette().color(QPalette::Inactive, QPalette::Text));
+  e.EditFolderDefaultImage->setText(fFolder + QStringLiteral("/gone.jpg"));
+  EXPECT_EQ(lText(QPalette::Active), lGrey);
 }
 
 TEST_F(ExplorerInfoPanels, PanelsPlacedAndItemMenuFollowsTheSelection)

@@ -111,6 +111,38 @@ TEST_F(ExplorerWindow, EveryMenuItemTheWindowNamesIsThereAndWorks)
   EXPECT_FALSE(lCaption.contains(e.CurrentFolder().FullName)) << "the caption without the folder";
 }
 
+// Cut and Copy take what the focused view has selected: with nothing
+// there they are disabled, also for their keys.
+TEST_F(ExplorerWindow, CutAndCopyAreEnabledOnlyForWhatTheFocusedViewHasSelected)
+{
+  TFormImageExplorer &e = Open();
+  Show(Folder(QStringLiteral("clip"), 2));
+  ASSERT_TRUE(LoadDone());
+  QMenu *lEdit = MenuNamed(e.menuBar(), QStringLiteral("&Edit"));
+  QAction *lCut = Entry(lEdit, QStringLiteral("Cut")), *lCopy = Entry(lEdit, QStringLiteral("Copy"));
+  ASSERT_TRUE(lCut && lCopy);
+  QApplication::setActiveWindow(&e);
+  const auto lFocus = [&](QWidget *w) {
+    w->setFocus();
+    return WaitFor([&] { return w->hasFocus(); });
+  };
+  const auto lEnabled = [&] {
+    emit lEdit->aboutToShow();
+    EXPECT_EQ(lCut->isEnabled(), lCopy->isEnabled());
+    return lCopy->isEnabled();
+  };
+  ASSERT_TRUE(lFocus(e.ThumbView));
+  e.ThumbView->UnSelectAll();
+  EXPECT_FALSE(lEnabled());
+  e.ThumbView->SelectThumbs(0, Qt::NoModifier);
+  EXPECT_TRUE(lEnabled());
+  ASSERT_TRUE(lFocus(e.EditSearch));
+  EXPECT_FALSE(lCopy->isEnabled()) << "the focus moved into a text box";
+  EXPECT_FALSE(lEnabled());
+  ASSERT_TRUE(lFocus(e.ThumbView));
+  EXPECT_TRUE(lCopy->isEnabled()) << "back in the view, its keys work again";
+}
+
 TEST_F(ExplorerWindow, TheToolbarAndPopupLayoutMenusCarryTheirEntries)
 {
   TFormImageExplorer &e = Open();

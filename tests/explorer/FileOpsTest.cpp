@@ -266,6 +266,78 @@ TEST_F(FileOps, TheFolderShownDeletedOutsideIsSaidWithTheEditItTookAlong)
   EXPECT_EQ(fDialogs.Asked.size(), 1u);
 }
 
+// The gallery data cannot follow a new name: with a database that cannot be
+// written the rename is refused before the disk changes, and when the
+// records fail to follow the rename is undone. Either is said in plain
+// words, and the file and its data keep the old name.
+TEST_F(FileOps, ARenameWhoseDataCannotFollowIsRefusedOrUndoneAndSaidPlainly)
+{
+  TFormImageExplorer &e = ShowFolder(QStringLiteral("kept"), 2);
+  const QString lFolder = e.CurrentFolder().FullName;
+  const QString lSub = Folder(QStringLiteral("other/sub"), 1);
+  const QString lFile = lFolder + QStringLiteral("/p000.jpg");
+  fDatabase->SaveImageSelected(lFile, false);
+  fDatabase->SaveImageSelected(lSub + QStringLiteral("/p000.jpg"), false);
+  TSQLiteDatabase &db = *fDatabase->SQLiteDatabase;
+  const auto lReopen = [&](bool aReadOnly) {
+    db.Close();
+    db.Open(U8(Settings.DatabaseFile), aReadOnly);
+  };
+  const auto lCaption = [&](const QString &aText) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // the last editor
+    Select({0});
+    e.ThumbView->EditCaption();
+    auto *lEdit = e.ThumbView->findChild<QLineEdit *>();
+    ASSERT_NE(lEdit, nullptr);
+    lEdit->setText(aText);
+    e.ThumbView->SaveCaptionEdit();
+  };
+  const struct {
+    const char *Case;
+    std::function<void()> Break;
+    QString Said;
+  } kCases[] = {
+      {"read-only database", [&] { lReopen(true); },
+       QStringLiteral("cannot be written (it is read-only), so its gallery data")},
+      {"records refused",
+       [&] {
+         lReopen(false);
+         db.ExecSQL(
+             "CREATE TEMP TRIGGER Refuse BEFORE UPDATE ON main.Files BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+       },
+       QStringLiteral("could not follow the new name into the image database")},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Case);
+    c.Break();
+    fDialogs.Asked.clear();
+    fDialogs.Push(mrOk);
+    lCaption(QStringLiteral("renamed.jpg"));
+    ASSERT_EQ(fDialogs.Asked.size(), 1u) << fDialogs.Messages().join(QLatin1String("\n---\n")).toStdString();
+    const QString lSaid = fDialogs.Asked[0].Msg;
+    EXPECT_TRUE(lSaid.startsWith(QStringLiteral("\"%1\" was not renamed: ").arg(lFile))) << lSaid.toStdString();
+    EXPECT_TRUE(lSaid.contains(c.Said)) << lSaid.toStdString();
+    EXPECT_FALSE(lSaid.contains(QLatin1String("FROM Files")) || lSaid.contains(QLatin1String("UPDATE")))
+        << lSaid.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(lFile));
+    EXPECT_FALSE(QFileInfo::exists(lFolder + QStringLiteral("/renamed.jpg")));
+    EXPECT_EQ(Captions().first(), QStringLiteral("p000.jpg"));
+    EXPECT_EQ(Record(0).FullFilename, lFile);
+
+    // The folder tree's rename alike.
+    fDialogs.Asked.clear();
+    fDialogs.Push(mrOk);
+    e.FolderTreeModel->setData(e.FolderTreeModel->index(lSub), QStringLiteral("sub2"));
+    EXPECT_TRUE(WaitFor([&] { return !fDialogs.Asked.empty(); }));
+    EXPECT_TRUE(QFileInfo(lSub).isDir());
+    EXPECT_FALSE(QFileInfo::exists(fTemp.File(QStringLiteral("other/sub2"))));
+  }
+  lReopen(false);
+  EXPECT_TRUE(fDatabase->FileExistsInDB(lFile));
+  EXPECT_TRUE(fDatabase->FileExistsInDB(lSub + QStringLiteral("/p000.jpg")));
+  EXPECT_FALSE(fDatabase->FileExistsInDB(lFolder + QStringLiteral("/renamed.jpg")));
+}
+
 TEST_F(FileOps, RightTurnsTheSelectedPicturesNotTheFolder)
 {
   Settings.EXIFAutoRotate = false;

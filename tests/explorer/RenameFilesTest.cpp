@@ -347,6 +347,41 @@ TEST_F(Rename, SwapsGoThroughOneTemporaryNameAndRecordsFollow)
   EXPECT_TRUE(Dialogs.Asked.empty());
 }
 
+// The records could not follow: with a database that cannot be written
+// nothing is renamed and that is said once; a record refused on the way
+// takes its file back to its name.
+TEST_F(Rename, FilesWhoseRecordsCannotFollowKeepTheirNames)
+{
+  Picture(QStringLiteral("a.jpg"), 1, QStringLiteral("A"));
+  Picture(QStringLiteral("b.jpg"), 2, QStringLiteral("B"));
+  const std::string lFile = U8(Settings.DatabaseFile);
+  Db().Close();
+  Db().Open(lFile, true);
+  TRenameRows lRows = Rows({"a.jpg", "b.jpg"}, {"x.jpg", "y.jpg"});
+  Dialogs.Push(mrOk);
+  EXPECT_FALSE(RenameFileRows(lRows, Module.get()));
+  ASSERT_EQ(Dialogs.Asked.size(), 1u);
+  EXPECT_TRUE(Dialogs.Asked[0].Msg.startsWith(QStringLiteral("No file was renamed: the image database \"%1\" cannot be "
+                                                             "written (it is read-only)")
+                                                  .arg(Settings.DatabaseFile)))
+      << Dialogs.Asked[0].Msg.toStdString();
+  EXPECT_EQ(FilesOnDisk(), (QStringList{"a.jpg", "b.jpg"}));
+
+  Db().Close();
+  Db().Open(lFile);
+  Db().ExecSQL("CREATE TEMP TRIGGER Refuse BEFORE UPDATE ON main.Files WHEN old.Title1 = 'B' BEGIN "
+               "SELECT RAISE(ABORT, 'refused'); END;");
+  lRows = Rows({"a.jpg", "b.jpg"}, {"x.jpg", "y.jpg"});
+  Dialogs.Push(mrOk);
+  RenameFileRows(lRows, Module.get());
+  EXPECT_EQ(FilesOnDisk(), (QStringList{"b.jpg", "x.jpg"}));
+  EXPECT_EQ(TitleOf("x.jpg"), "A");
+  EXPECT_EQ(TitleOf("b.jpg"), "B");
+  ASSERT_EQ(Dialogs.Asked.size(), 2u);
+  EXPECT_TRUE(Dialogs.Asked[1].Msg.contains(QStringLiteral("could not follow the new name")))
+      << Dialogs.Asked[1].Msg.toStdString();
+}
+
 TEST_F(Rename, TemporaryNamesAreNoRowsNewNameAndCaseChangesGoThroughOne)
 {
   Picture(QStringLiteral("a.jpg"), 1, QStringLiteral("A"));

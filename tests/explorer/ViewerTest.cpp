@@ -194,6 +194,58 @@ TEST_F(Viewer, TransitionsFollowTheStepsAndTheSamePictureIsNotReloaded)
   EXPECT_EQ(lCore.IndexText(), QStringLiteral("1 / 1"));
 }
 
+// A picture read ahead is shown only while its file is the one read: one
+// replaced on disk meanwhile is read again, one deleted says so.
+TEST_F(Viewer, APictureReadAheadIsReadAgainWhenItsFileChangedOrWent)
+{
+  Open();
+  const QString lFolder = Folder(QStringLiteral("changed"), 3);
+  Show(lFolder);
+  ASSERT_TRUE(LoadDone());
+  const QList<int32_t> &lOrder = DataModIE->FileSortIDs;
+  ASSERT_EQ(lOrder.size(), 3);
+  TViewerCore lCore(fLoader.Loader());
+  std::optional<TViewerPicture> lArrived;
+  lCore.OnPictureArrived = [&](TViewerPicture &p) { lArrived = p; };
+  const auto lStep = [&](int aIndex) {
+    TViewerPicture lPicture;
+    lArrived.reset();
+    if (lCore.LoadSelectedFullImage(lOrder[aIndex], lPicture) == vsLoading
+        && WaitFor([&] { return lArrived.has_value(); }))
+      lPicture = *lArrived;
+    EXPECT_TRUE(WaitFor([&] { return lCore.Cache().Idle(); }));
+    return lPicture;
+  };
+  lStep(0); // and p001.jpg read ahead
+  const QString lSecond = lFolder + QStringLiteral("/p001.jpg");
+  ASSERT_EQ(fLoader.Count(lSecond), 1);
+
+  // Replaced by a red picture of the same size, dated an hour back.
+  TBitmap32 lRed(64, 48);
+  lRed.Clear(Color32(255, 0, 0));
+  EncodeJpeg(lSecond, lRed, 90, TJpegMarkers());
+  QFile lFile(lSecond);
+  ASSERT_TRUE(lFile.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(lFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+  lFile.close();
+  const TViewerPicture lShown = lStep(1);
+  EXPECT_EQ(fLoader.Count(lSecond), 2);
+  ASSERT_FALSE(lShown.Bitmap.Empty());
+  EXPECT_GT(RedOf(lShown.Bitmap.Pixel(10, 10)), 200);
+  EXPECT_LT(GreenOf(lShown.Bitmap.Pixel(10, 10)), 60);
+
+  // p002.jpg, read ahead from the second, is deleted.
+  ASSERT_TRUE(QFile::remove(lFolder + QStringLiteral("/p002.jpg")));
+  const TViewerPicture lGone = lStep(2);
+  EXPECT_TRUE(lGone.Bitmap.Empty());
+  EXPECT_FALSE(lGone.Error.isEmpty());
+
+  // An unchanged file is taken as it was read.
+  const TViewerPicture lBack = lStep(1);
+  EXPECT_EQ(fLoader.Count(lSecond), 2);
+  EXPECT_FALSE(lBack.Bitmap.Empty());
+}
+
 // An announcement names the picture at once and asks for nothing; the load
 // of the same ID that follows asks for it once, with the transition from
 // the picture named before. What the read-ahead brings meanwhile waits for
