@@ -94,8 +94,12 @@ bool AgreeToLosslessCuts(QList<TLosslessStep> &aSteps)
   if (lCut.isEmpty())
     return true;
   const bool lOthers = lCut.size() < aSteps.size();
-  const int lAnswer = KelnoDialog(LosslessCutQuestion(lCut, int(aSteps.size())), mtConfirmation,
-                                  lOthers ? MsgDlgButtons({mbYes, mbNo, mbCancel}) : MsgDlgButtons({mbYes, mbNo}));
+  TDialogRequest lQuestion;
+  lQuestion.Msg = LosslessCutQuestion(lCut, int(aSteps.size()));
+  lQuestion.DlgType = mtConfirmation;
+  lQuestion.Buttons = lOthers ? MsgDlgButtons({mbYes, mbNo, mbCancel}) : MsgDlgButtons({mbYes, mbNo});
+  lQuestion.DefaultButton = mbNo; // Enter by habit cuts nothing off
+  const int lAnswer = DialogService().Show(lQuestion);
   if (lAnswer == mrYes)
     return true;
   if (lAnswer == mrCancel)

@@ -52,12 +52,17 @@ bool KeepOpenForHelp(QAbstractButton *aHelpButton, int32_t aHelpContext)
   return true;
 }
 
-// Enter answers the question asked, as the Windows boxes do: OK, else Yes,
+// Enter answers the question asked, as the Windows boxes do: the one the
+// asker named (No, where Yes loses part of a picture), else OK, else Yes,
 // else Retry. Left to the box, it is the button that comes first, and that
 // may be an answer for every file still to come ("Yes to All").
-void SetDefaultButton(QMessageBox &aBox, const std::vector<std::pair<QAbstractButton *, TMsgDlgBtn>> &aButtons)
+void SetDefaultButton(QMessageBox &aBox, const std::vector<std::pair<QAbstractButton *, TMsgDlgBtn>> &aButtons,
+                      int32_t aAskersDefault)
 {
-  for (TMsgDlgBtn lKind : {mbOK, mbYes, mbRetry})
+  std::vector<TMsgDlgBtn> lKinds = {mbOK, mbYes, mbRetry};
+  if (aAskersDefault >= 0)
+    lKinds.insert(lKinds.begin(), TMsgDlgBtn(aAskersDefault));
+  for (TMsgDlgBtn lKind : lKinds)
     for (const auto &[lButton, lButtonKind] : aButtons)
       if (lButtonKind == lKind) {
         if (auto *lPush = qobject_cast<QPushButton *>(lButton)) {
@@ -124,7 +129,7 @@ int TMessageBoxDialogService::Show(TDialogRequest &aRequest)
       continue;
     lMap.emplace_back(lButton, b.Button);
   }
-  SetDefaultButton(lBox, lMap);
+  SetDefaultButton(lBox, lMap, aRequest.DefaultButton);
   SetHelpContext(&lBox, aRequest.HelpContext);
   QCheckBox *lCheck = nullptr;
   if (aRequest.HasCheckBox) {

@@ -12,7 +12,11 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTcpServer>
+#include <arpa/inet.h>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 TEST(KelnoPublishRun, CreatesAndPublishesWithoutADisplay)
 {
@@ -49,12 +53,22 @@ TEST(KelnoPublishRun, CreatesAndPublishesWithoutADisplay)
 // reason and what it concerns, as kelno.log has it; the exit code is 1.
 TEST(KelnoPublishRun, FailuresAreToldOnStandardError)
 {
-  int lDown = 0; // a port nothing listens on
-  {
-    QTcpServer lProbe;
-    ASSERT_TRUE(lProbe.listen(QHostAddress::LocalHost));
-    lDown = lProbe.serverPort();
-  }
+  // A port bound but never listened on refuses every connection, and stays
+  // this test's: a port merely closed again could be taken by another test's
+  // server meanwhile.
+  const int lHeld = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(lHeld, 0);
+  const std::unique_ptr<int, void (*)(int *)> lClose(new int(lHeld), [](int *aFd) {
+    close(*aFd);
+    delete aFd;
+  });
+  sockaddr_in lAddress{};
+  lAddress.sin_family = AF_INET;
+  lAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t lLength = sizeof lAddress;
+  ASSERT_EQ(bind(lHeld, reinterpret_cast<sockaddr *>(&lAddress), sizeof lAddress), 0);
+  ASSERT_EQ(getsockname(lHeld, reinterpret_cast<sockaddr *>(&lAddress), &lLength), 0);
+  const int lDown = ntohs(lAddress.sin_port);
   const struct {
     const char *Name;
     bool Down;

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -91,4 +92,37 @@ TEST(DialogService, RealMessageBoxShowsTheCheckBoxAndReturnsThePressedButton)
   bool lCond = false;
   EXPECT_EQ(CondMessageDlg("Real box", mtWarning, MsgDlgButtons({mbYes, mbNo}), lCond), mrNo);
   EXPECT_TRUE(lCond);
+}
+
+// Enter answers one question, never "Yes to All" for every file to come, and
+// where the asker names the answer (No, before a picture loses edges), that.
+TEST(DialogService, EnterAnswersTheQuestionAskedOrTheAnswerTheAskerNamed)
+{
+  const struct {
+    const char *Case;
+    TMsgDlgButtons Buttons;
+    int32_t Default;
+    int Expected;
+  } kCases[] = {
+      {"yes to all first", MsgDlgButtons({mbYesToAll, mbYes, mbNo, mbNoToAll, mbCancel}), -1, mrYes},
+      {"ok before yes", MsgDlgButtons({mbYes, mbOK}), -1, mrOk},
+      {"retry", MsgDlgButtons({mbAbort, mbRetry, mbIgnore}), -1, mrRetry},
+      {"the asker's no", MsgDlgButtons({mbYes, mbNo}), mbNo, mrNo},
+      {"the asker's no among three", MsgDlgButtons({mbYes, mbNo, mbCancel}), mbNo, mrNo},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Case);
+    QTimer::singleShot(0, [] {
+      auto *lBox = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      ASSERT_NE(lBox, nullptr);
+      ASSERT_NE(lBox->defaultButton(), nullptr);
+      lBox->defaultButton()->click();
+    });
+    TDialogRequest lRequest;
+    lRequest.Msg = QStringLiteral("Replace?");
+    lRequest.DlgType = mtConfirmation;
+    lRequest.Buttons = c.Buttons;
+    lRequest.DefaultButton = c.Default;
+    EXPECT_EQ(DialogService().Show(lRequest), c.Expected);
+  }
 }
