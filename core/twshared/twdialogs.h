@@ -71,7 +71,7 @@ struct TDialogRequest {
   bool CheckState = false;                                 // in: initial state; out: state when closed
   QString Caption;                                         // the window title; empty: the type's title
   std::vector<std::pair<TMsgDlgBtn, QString>> ButtonHints; // tool tips of buttons
-  int32_t DefaultButton = -1; // the TMsgDlgBtn Enter answers; -1: OK, else Yes, else Retry
+  int32_t DefaultButton = -1;                              // the TMsgDlgBtn Enter answers; -1: OK, else Yes, else Retry
 };
 
 class TDialogService {

@@ -26,11 +26,10 @@ TChildRun RunThisTestAsNobody(const QString &aFolder, const QMap<QString, QStrin
   QProcess p;
   p.setProcessEnvironment(lEnvironment);
   p.setProcessChannelMode(QProcess::MergedChannels);
-  p.start(QStringLiteral("setpriv"),
-          {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups"),
-           QCoreApplication::applicationFilePath(),
-           QStringLiteral("--gtest_filter=%1.%2").arg(QLatin1String(lTest->test_suite_name()),
-                                                        QLatin1String(lTest->name()))});
+  p.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                      QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath(),
+                                      QStringLiteral("--gtest_filter=%1.%2")
+                                          .arg(QLatin1String(lTest->test_suite_name()), QLatin1String(lTest->name()))});
   TChildRun r;
   if (!p.waitForFinished(120000)) {
     p.kill();

@@ -112,9 +112,9 @@ inline std::optional<QPoint> PointOf(TViewerProbe &aProbe, const QByteArray &aAs
 inline bool ClickAt(const TXServer &aX, const QPoint &aPoint)
 {
   return aX
-      .Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                                        QString::number(aPoint.x()), QString::number(aPoint.y()),
-                                        QStringLiteral("click"), QStringLiteral("1")})
+      .Tool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(aPoint.x()),
+             QString::number(aPoint.y()), QStringLiteral("click"), QStringLiteral("1")})
       .has_value();
 }
 

@@ -162,19 +162,18 @@ TEST(QuestionsOnX, CancelToTheIPTCQuestionKeepsTheWindowAndAsksNothingMore)
     const std::optional<QPoint> lItem = PointOf(lProbe, "item 1");
     const std::optional<QString> lWindow = WaitForWindow(lServer, p, kIPTC);
     ASSERT_TRUE(lItem && lWindow);
-    ASSERT_TRUE(lServer.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"),
-                                                         *lWindow, QString::number(lItem->x() + 150),
-                                                         QStringLiteral("100")}))
+    ASSERT_TRUE(
+        lServer.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), *lWindow,
+                                                 QString::number(lItem->x() + 150), QStringLiteral("100")}))
         << "the picture is not to be covered";
     ASSERT_TRUE(ClickAt(lServer, *lItem));
     EXPECT_EQ(AnswerUntilSettled(lServer, lProbe, 1, QStringLiteral("alt+n"), [](const auto &) { return true; }), 1)
         << "questions on leaving the edit";
     // The click may have gone to the question; the keys take another picture.
     ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kExplorer), QStringLiteral("End Left")));
-    EXPECT_EQ(AnswerUntilSettled(lServer, lProbe, 2, QStringLiteral("alt+n"),
-                                 [](const auto &aFacts) {
-                                   return Fact(aFacts, "panel") == QLatin1String("Image Info - p001.jpg");
-                                 }),
+    EXPECT_EQ(AnswerUntilSettled(
+                  lServer, lProbe, 2, QStringLiteral("alt+n"),
+                  [](const auto &aFacts) { return Fact(aFacts, "panel") == QLatin1String("Image Info - p001.jpg"); }),
               0)
         << "questions on taking another picture";
     for (int i = 0; i < 3; ++i)
