@@ -8,6 +8,7 @@
 #include "generator/pictures/ThumbNail.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/ImagingServices.h"
+#include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QImage>
@@ -24,17 +25,26 @@ void DesignerFixture::SetUp()
   GalleryFileService().ClearImages();
   GalleryFileService().SetSourceFolder(QString());
   Settings.GalleryStylesPath = fTemp.File(QStringLiteral("styles")) + QLatin1Char('/');
+  Settings.OriginalTemplatesFolder = KelnoShippedDataPath() + QStringLiteral("DefaultTemplates");
   Settings.OpenLastUsedFile = false;
   Settings.ShowExtensiveErrorMessages = false;
   SaveNewGalleryBaseline(); // the untouched new gallery
   SaveMRUSettings({});
   fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
+  fPreviousTerminate = SetTerminateHandler([this](int aExitCode) { fProgramEnds.push_back(aExitCode); });
+  // A designer closed by an earlier test kept its toolbar: this one starts
+  // with the shipped one.
+  TSettingsStore lStore;
+  lStore.DeleteKey(QStringLiteral("Toolbars\\Web"));
+  lStore.Flush();
   fForm = new TFormKelnoMain;
 }
 
 void DesignerFixture::TearDown()
 {
   delete fForm;
+  SetTerminateHandler(fPreviousTerminate);
+  EXPECT_TRUE(fProgramEnds.empty()) << "a run ended the program, with exit code " << fProgramEnds.front();
   fDialogScope.reset();
   GalleryFileService().ClearImages();
   SetSourceFolderImagesLoader(nullptr);
