@@ -32,10 +32,11 @@ void DesignerFixture::SetUp()
   SaveMRUSettings({});
   fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
   fPreviousTerminate = SetTerminateHandler([this](int aExitCode) { fProgramEnds.push_back(aExitCode); });
-  // A designer closed by an earlier test kept its toolbar: this one starts
-  // with the shipped one.
+  // What an earlier test's designer kept in the options store (its toolbar,
+  // the browsers) is read straight from there: this one starts without.
   TSettingsStore lStore;
-  lStore.DeleteKey(QStringLiteral("Toolbars\\Web"));
+  for (const char *lKey : {"Toolbars\\Web", "Browsers"})
+    lStore.DeleteKey(QLatin1String(lKey));
   lStore.Flush();
   fForm = new TFormKelnoMain;
 }
