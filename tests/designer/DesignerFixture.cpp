@@ -8,6 +8,7 @@
 #include "generator/pictures/ThumbNail.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/ImagingServices.h"
+#include "platform/SettingsStore.h"
 
 #include <QDir>
 #include <QImage>
@@ -24,17 +25,27 @@ void DesignerFixture::SetUp()
   GalleryFileService().ClearImages();
   GalleryFileService().SetSourceFolder(QString());
   Settings.GalleryStylesPath = fTemp.File(QStringLiteral("styles")) + QLatin1Char('/');
+  Settings.OriginalTemplatesFolder = KelnoShippedDataPath() + QStringLiteral("DefaultTemplates");
   Settings.OpenLastUsedFile = false;
   Settings.ShowExtensiveErrorMessages = false;
   SaveNewGalleryBaseline(); // the untouched new gallery
   SaveMRUSettings({});
   fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
+  fPreviousTerminate = SetTerminateHandler([this](int aExitCode) { fProgramEnds.push_back(aExitCode); });
+  // What an earlier test's designer kept in the options store (its toolbar,
+  // the browsers) is read straight from there: this one starts without.
+  TSettingsStore lStore;
+  for (const char *lKey : {"Toolbars\\Web", "Browsers"})
+    lStore.DeleteKey(QLatin1String(lKey));
+  lStore.Flush();
   fForm = new TFormKelnoMain;
 }
 
 void DesignerFixture::TearDown()
 {
   delete fForm;
+  SetTerminateHandler(fPreviousTerminate);
+  EXPECT_TRUE(fProgramEnds.empty()) << "a run ended the program, with exit code " << fProgramEnds.front();
   fDialogScope.reset();
   GalleryFileService().ClearImages();
   SetSourceFolderImagesLoader(nullptr);

@@ -1,14 +1,17 @@
 #pragma once
-// The designer's tests: fresh settings, the real image lists filled by the
-// real picture collector, questions answered from a script, a designer
-// window (not shown unless a test shows it), pictures made on disk.
+// The designer's tests: fresh settings, the shipped templates, the real
+// image lists filled by the real picture collector, questions answered from
+// a script, a designer window (not shown unless a test shows it), pictures
+// made on disk, and a program end that is only noted.
 
 #include "common/TestUtil.h"
 #include "core/Globals.h"
+#include "core/KelnoErrors.h"
 #include "designer/FrmMain.h"
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 // Settings changed by a test without the fixture, put back at its end.
 class TSettingsKept {
@@ -34,5 +37,16 @@ protected:
   TTempFolder fTemp;
   TScriptedDialogService fDialogs;
   std::unique_ptr<TScopedDialogService> fDialogScope;
+  // A timer that answers a dialog a command opens is bound to the designer:
+  // when no dialog came, the answer goes with the test instead of reaching
+  // into a later one with references to this one's locals.
   TFormKelnoMain *fForm = nullptr;
+  // The exit codes a failed unattended run asked the program to end with.
+  // Told to the application, the end would stop every event loop the later
+  // tests of this process start, so each dialog they open would close
+  // unseen. A test that expects an end takes it out of here.
+  std::vector<int> fProgramEnds;
+
+private:
+  TTerminateHandler fPreviousTerminate;
 };

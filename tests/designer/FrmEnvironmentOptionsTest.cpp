@@ -126,7 +126,7 @@ TEST_F(FrmEnvironmentOptionsTest, DefaultBrowserIsKeptOnCancelAndBlankNamesHideT
 TEST_F(FrmEnvironmentOptionsTest, DesignerOpensItOnTheBrowsersPage)
 {
   QWidget *lPage = nullptr;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, fForm, [&] {
     auto *d = qobject_cast<TFormEnvironmentOptions *>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
     lPage = d->PageControl->currentWidget() == d->TabBrowsers ? d->TabBrowsers : nullptr;

@@ -48,10 +48,11 @@ QPushButton *Button(QWidget *aGroup, const QString &aCaption)
   return nullptr;
 }
 
-// Clicks aButton and picks aFile in the file dialog it opens.
-void PickFile(QPushButton *aButton, const QString &aFile)
+// Clicks aButton and picks aFile in the file dialog it opens; the answer
+// goes with aContext when no dialog came.
+void PickFile(QObject *aContext, QPushButton *aButton, const QString &aFile)
 {
-  QTimer::singleShot(0, [aFile] {
+  QTimer::singleShot(0, aContext, [aFile] {
     auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Select user file"));
@@ -149,9 +150,10 @@ TEST_F(FrmFileLocationsTest, UserFilesAddedAndRemoved)
   Settings.UserFilesIndexPage.clear();
   TFormFilesAdvanced *w = Open();
   QWidget *lGroup = w->ListIndexPageFiles->parentWidget();
-  PickFile(Button(lGroup, QStringLiteral("Add...")), lFirst);
-  PickFile(Button(lGroup, QStringLiteral("Add...")), lSecond);
+  PickFile(fForm, Button(lGroup, QStringLiteral("Add...")), lFirst);
+  PickFile(fForm, Button(lGroup, QStringLiteral("Add...")), lSecond);
   EXPECT_EQ(SplitUserFiles(Settings.UserFilesIndexPage), (QStringList{lFirst, lSecond}));
+  ASSERT_EQ(w->ListIndexPageFiles->count(), 2);
 
   Button(lGroup, QStringLiteral("Remove..."))->click(); // nothing selected: no question
   EXPECT_TRUE(fDialogs.Asked.empty());

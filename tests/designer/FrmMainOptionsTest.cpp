@@ -130,7 +130,8 @@ TEST_F(FrmMainOptionsTest, StyleDialogsStartWhereStylesAre)
       fTemp.Write(QStringLiteral("user/Layouts/Gallery/") + QLatin1String(c.OwnStyle), "[Version]\r\n");
     QString lStart;
     QMap<QUrl, QString> lSidebar; // folder, name
-    QTimer::singleShot(0, [&] {
+    QObject lCase;                // when no dialog came, the answer goes with this case
+    QTimer::singleShot(0, &lCase, [&] {
       auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
       ASSERT_NE(d, nullptr);
       lStart = d->directory().absolutePath();

@@ -260,7 +260,7 @@ TEST_F(FrmMainTest, AGalleryFileFromElsewhereAsksToBeAllowed)
     (lAllow ? d->ButtonAllow : d->ButtonLeaveOut)->click();
   };
 
-  QTimer::singleShot(0, lAnswer);
+  QTimer::singleShot(0, fForm, lAnswer);
   fForm->OpenGalleryFile(lGallery);
   EXPECT_EQ(lShown,
             QStringList({QStringLiteral("Run after creating the gallery: rm -rf ") + lSource,
@@ -275,7 +275,7 @@ TEST_F(FrmMainTest, AGalleryFileFromElsewhereAsksToBeAllowed)
   fDialogs.Push(mrNo);
   lShown.clear();
   lAllow = true;
-  QTimer::singleShot(0, lAnswer);
+  QTimer::singleShot(0, fForm, lAnswer);
   fForm->OpenGalleryFile(lGallery);
   EXPECT_EQ(lShown.size(), 3);
   EXPECT_TRUE(HeldItems().empty());

@@ -112,7 +112,7 @@ TEST_F(FrmRunOptionsTest, BrowsedProgramIsQuotedAndProposedAgain)
   QPushButton *lBrowse = BrowseButton(w->EditRunBefore);
   ASSERT_NE(lBrowse, nullptr);
   QString lProposedFolder;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, fForm, [&] {
     auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
     lProposedFolder = d->directory().absolutePath();

@@ -93,7 +93,7 @@ TEST_F(FrmTemplatesTest, CreateWritesTheProgramsTemplateWithByteOrderMarkIntoThe
   ASSERT_TRUE(w->ButtonCreate[0]->isEnabled());
   const QString lTarget = fTemp.File(QStringLiteral("my_index.html"));
   QString lProposed;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, fForm, [&] {
     auto *d = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
     lProposed = d->selectedFiles().value(0);
@@ -123,7 +123,7 @@ TEST_F(FrmTemplatesTest, EditWithAMissingEditorShowsTheErrorAndThePreferencesThe
   Settings.TemplateIndexFileName = lPage;
   TFormTemplates *w = Open();
   bool lOnBrowsersPage = false;
-  QTimer::singleShot(0, [&] {
+  QTimer::singleShot(0, fForm, [&] {
     auto *d = qobject_cast<TFormEnvironmentOptions *>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
     lOnBrowsersPage = d->PageControl->currentWidget() == d->TabBrowsers;
@@ -144,7 +144,7 @@ TEST_F(FrmTemplatesTest, EditWithAMissingEditorShowsTheErrorAndThePreferencesThe
 TEST_F(FrmTemplatesTest, SetsAreMadeFromTheInputBoxAndAForeignNameDeletesNothing)
 {
   TFormTemplates *w = Open();
-  QTimer::singleShot(0, [] {
+  QTimer::singleShot(0, fForm, [] {
     auto *d = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
     ASSERT_NE(d, nullptr);
     d->setTextValue(QStringLiteral("Fresh"));
