@@ -63,9 +63,11 @@ void TFormImageExplorer::CreateControls()
   const struct {
     TDelayedStep *Step;
     int Interval;
-  } kSteps[] = {{&fPanelUpdate, 20}, {&fPreviewUpdate, 220}};
+    const char *Name;
+  } kSteps[] = {{&fPanelUpdate, 20, "PanelUpdate"}, {&fPreviewUpdate, 220, "PreviewUpdate"}};
   for (const auto &d : kSteps) {
     d.Step->Timer = new QTimer(this);
+    d.Step->Timer->setObjectName(QLatin1String(d.Name));
     d.Step->Timer->setInterval(d.Interval);
     TDelayedStep *lStep = d.Step;
     connect(lStep->Timer, &QTimer::timeout, this, [this, lStep] { RunGuarded([&] { DelayedStepTick(*lStep); }); });

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -244,23 +245,28 @@ TEST_F(FileOps, TheFolderShownDeletedOutsideIsSaidWithTheEditItTookAlong)
   const QString lGone = e.CurrentFolder().FullName;
   Settings.LastSourceFolder = lSource; // the options the explorer read had none
   Select({0});
-  e.UpdatePanelsAndWindows();
+  // The panels' update for the selection saves what is typed: it comes first.
+  ASSERT_TRUE(WaitFor([&] { return !e.findChild<QTimer *>(QStringLiteral("PanelUpdate"))->isActive(); }));
   e.MemoTitle1->setPlainText(QStringLiteral("typed, never saved"));
   ASSERT_TRUE(e.ImageInfo->TitleModified);
 
   fDialogs.Push(mrOk);
-  ASSERT_TRUE(QDir(lGone).removeRecursively());
+  // Moved away in one step: deleted file by file, the pictures could go a
+  // refresh before their folder does.
+  ASSERT_TRUE(QDir().rename(lGone, fTemp.File(QStringLiteral("moved"))));
   ASSERT_TRUE(WaitFor([&] { return !fDialogs.Asked.empty(); })) << "nothing was said";
   EXPECT_EQ(fDialogs.Asked.size(), 1u) << fDialogs.Messages().join('\n').toStdString();
-  EXPECT_EQ(fDialogs.Asked[0].Msg,
+  EXPECT_EQ(fDialogs.Asked[0].Msg.toStdString(),
             QStringLiteral("The folder \"%1\" no longer exists: it was deleted or moved outside Kelno. Kelno shows "
                            "\"%2\" instead.\n\nThe changes typed in the image or folder panel for it could not be "
                            "saved.")
-                .arg(lGone, lSource));
+                .arg(lGone, lSource)
+                .toStdString());
   EXPECT_EQ(e.CurrentFolder().FullName, lSource);
   EXPECT_EQ(Captions(), QStringList({QStringLiteral("p000.jpg")}));
   EXPECT_FALSE(e.ImageInfo->TitleModified);
   EXPECT_FALSE(fDatabase->FileExistsInDB(lGone + QStringLiteral("/p000.jpg"))) << "the edit went nowhere";
+  EXPECT_FALSE(fDatabase->FileExistsInDB(fTemp.File(QStringLiteral("moved/p000.jpg"))));
   // Nothing more is asked when the stand-in folder is left.
   e.ChangeImageFolder(fTemp.Path(), false);
   EXPECT_EQ(fDialogs.Asked.size(), 1u);

@@ -2,6 +2,7 @@
 // caption editing, and a load of real pictures.
 
 #include "ImagingTestUtil.h"
+#include "common/TestUtil.h"
 #include "core/KelnoErrors.h"
 #include "database/ThumbnailCache.h"
 #include "imaging/twImageViewer/twThumbView.h"
@@ -318,8 +319,17 @@ TEST_F(ThumbViewTest, CaptionEditsSaveCancelAndRefuseOtherFolders)
   EXPECT_EQ(fView.Items()[1]->FullFileName(), QStringLiteral("/pictures/new.jpg"));
   ASSERT_TRUE(lEdit(QStringLiteral("discarded.jpg"), Qt::Key_Escape));
   EXPECT_EQ(fView.Items()[1]->Caption(), QStringLiteral("new.jpg"));
-  ASSERT_TRUE(lEdit(QStringLiteral("../elsewhere.jpg"), Qt::Key_Return));
-  EXPECT_EQ(fView.Items()[1]->FullFileName(), QStringLiteral("/pictures/new.jpg"));
+  {
+    // A name that would point elsewhere goes back, and the user is told why.
+    TScriptedDialogService lDialogs;
+    TScopedDialogService lScoped(&lDialogs);
+    lDialogs.Push(mrOk);
+    ASSERT_TRUE(lEdit(QStringLiteral("../elsewhere.jpg"), Qt::Key_Return));
+    EXPECT_EQ(fView.Items()[1]->FullFileName(), QStringLiteral("/pictures/new.jpg"));
+    ASSERT_EQ(lDialogs.Asked.size(), 1u);
+    EXPECT_TRUE(lDialogs.Asked[0].Msg.startsWith(QStringLiteral("\"../elsewhere.jpg\" cannot be used as a name")))
+        << lDialogs.Asked[0].Msg.toStdString();
+  }
 
   // The owner renames; a failed rename puts the old caption back.
   fView.OnEdited = [](TTwThumbView *, TThumbItem *aItem, QString &aS) { aS = aItem->Caption(); };
