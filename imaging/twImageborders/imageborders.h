@@ -102,12 +102,22 @@ private:
   bool fUseNewLoad = false;
 };
 
+// An effect of a kind this release does not know (one a later release
+// wrote): it draws nothing, and keeps every key of its section as read, so
+// that saving gives the file back what it held, with the name and the
+// check mark the user changed here.
 class TImageEffect_None : public TImageEffect {
 public:
   TImageEffect_None();
   void LoadFromIni(const TMemIniFile64 &aIniFile, const QString &aSectionName) override;
+  void Assign(const TImageEffect &Source) override;
   bool IsDrawn() const override { return false; }
   void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const override;
+
+private:
+  std::vector<std::pair<QString, QString>> fStoredKeys;
+  QString fStoredName;
+  bool fStoredEnabled = true;
 };
 
 class TImageEffect_SolidBorder : public TImageEffect {
