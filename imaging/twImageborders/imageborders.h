@@ -74,7 +74,8 @@ public:
   virtual void RefreshGUI();
   virtual void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const;
 
-  // Fires OnChanged; the option frames call it after each edit.
+  // Fires OnChanged; the option frames call it after each edit, which also
+  // ends a stand-in (SavedInstead).
   void DoChange();
   virtual void SetOnChanged(const TImageEffectNotify &aHandler) { fOnChanged = aHandler; }
   const TImageEffectNotify &OnChanged() const { return fOnChanged; }
@@ -91,6 +92,11 @@ public:
   int32_t Transparency; // percent
   QString TypeName;
   int32_t Width; // pixels
+  // While the effect editor shows a listed picture in place of a mask or
+  // frame picture that is not listed, the effect as the gallery holds it: a
+  // chain saves that (with the name and check mark given here) until the
+  // user edits the effect. Copies of the effect do not take it.
+  std::unique_ptr<TImageEffect> SavedInstead;
 
 protected:
   TImageEffect(TImageEffectType aType, const char *aTypeName);
