@@ -75,6 +75,35 @@ TEST_F(GalleryPagesEndToEndTest, GalleryTitleWithFolderTags)
   }
 }
 
+// A title tag left without its ">" shows as typed, in Chromium too: the
+// page's own markup after it ("</a>", "</div>") stays where it was.
+TEST_F(GalleryPagesEndToEndTest, AnUnclosedTitleTagShowsAsTyped)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  const QString lTitle = QStringLiteral("Cam: <ImageExif Tag=Model");
+  Settings.ThumbnailTitle = Settings.ImageTitle = lTitle;
+  Settings.ImageNavQuickList = true;
+  Settings.ImageQuickListTitle = QStringLiteral("<FileIndex> <FileName");
+  RunGallery();
+  QStringList lPages = ImagePages();
+  ASSERT_EQ(lPages.size(), 3);
+  lPages.prepend(fTarget + QStringLiteral("/index.html"));
+  const QString lShown = QStringLiteral("Cam: &lt;ImageExif Tag=Model");
+  for (const QString &lPage : lPages) {
+    const TToolResult r = Chromium(QUrl::fromLocalFile(lPage).toString(), 1000);
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_FALSE(r.Out.contains(QStringLiteral("<imageexif"), Qt::CaseInsensitive)) << r.Out.toStdString();
+    EXPECT_FALSE(r.Out.contains(QStringLiteral("<filename"), Qt::CaseInsensitive)) << r.Out.toStdString();
+    const bool lIndex = lPage.endsWith(QLatin1String("/index.html"));
+    EXPECT_EQ(r.Out.count(lShown + (lIndex ? QStringLiteral("</a>") : QStringLiteral("</div>"))), lIndex ? 3 : 1)
+        << r.Out.toStdString();
+    if (!lIndex) {
+      EXPECT_EQ(r.Out.count(QStringLiteral("&lt;FileName</option>")), 3) << r.Out.toStdString();
+    }
+  }
+}
+
 // A subfolder without pictures stands in the subcategory table with the
 // shipped placeholder, made into a thumbnail of its real size.
 TEST_F(GalleryPagesEndToEndTest, EmptySubfolderShowsThePlaceholder)
