@@ -127,8 +127,8 @@ TImageEffect_None::TImageEffect_None() : TImageEffect(ietNone, "Unknown"), fStor
 
 void TImageEffect_None::LoadFromIni(const TMemIniFile64 &aIniFile, const QString &aSectionName)
 {
+  // Name and check mark as read: the editor lists it as the file has it.
   TImageEffect::LoadFromIni(aIniFile, aSectionName);
-  Clear();
   fStoredKeys.clear();
   for (const QString &lKey : aIniFile.ReadSection(aSectionName))
     fStoredKeys.emplace_back(lKey, aIniFile.ReadString(aSectionName, lKey, QString()));

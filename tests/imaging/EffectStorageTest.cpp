@@ -207,6 +207,7 @@ TEST(EffectStorage, UnknownKindsAreSavedAsTheyWereRead)
   ASSERT_EQ(lChain.Count(), 4);
   EXPECT_EQ(lChain.Items(0)->Name, QStringLiteral("Glow from 9.0"));
   EXPECT_EQ(lChain.Items(0)->TypeName, QStringLiteral("Unknown"));
+  EXPECT_FALSE(lChain.Items(0)->Enabled) << "its check mark as the file has it";
   EXPECT_FALSE(lChain.Items(0)->IsDrawn());
   const auto lSaved = [](const TImageEffect &aChain) {
     TMemIniFile64 lOut = Ini("[Version]\nV=1\n");
