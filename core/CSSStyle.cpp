@@ -100,13 +100,14 @@ QString GetStyleSize(const QString &aSize, const QString &aSizeStyle)
 namespace {
 
 // The background picture's address: its file name, written on any system,
-// path-encoded in UTF-8 behind the prefix.
+// path-encoded in UTF-8 behind the prefix. Brackets and quotes are encoded
+// too: unquoted in url(), they would end it ("sky (1).jpg").
 QString BackgroundImageURL(const TCSSStyle &aStyle)
 {
   const QString &lFile = aStyle.background_image;
   const QString lName =
       lFile.mid(std::max(lFile.lastIndexOf(QLatin1Char('/')), lFile.lastIndexOf(QLatin1Char('\\'))) + 1);
-  return aStyle.images_path + QString::fromLatin1(QUrl::toPercentEncoding(lName, "/:@!$&'()*,;="));
+  return aStyle.images_path + QString::fromLatin1(QUrl::toPercentEncoding(lName, "/:@!$&*,;="));
 }
 
 } // namespace

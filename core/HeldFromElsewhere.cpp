@@ -69,6 +69,12 @@ const TOutputNameSetting *OutputName(const QString &aKey)
   return nullptr;
 }
 
+// The key that names a text style's background picture, as the file holds it.
+QString StylePictureKey(const TSettingDef &aStyle)
+{
+  return QLatin1String(aStyle.Section) + QStringLiteral(" background_image");
+}
+
 // What a run would do with a held file named by aKey.
 enum TFileUse { fuCopy, fuTemplate, fuDraw };
 
@@ -77,6 +83,9 @@ TFileUse FileUse(const QString &aKey)
   for (const TNamedFileSetting &n : NamedFileSettings())
     if (aKey == QLatin1String(n.Row->Key))
       return n.Kind == nfTemplate ? fuTemplate : fuCopy;
+  for (const TSettingDef &d : GallerySettingsTable())
+    if (d.Type == stStyle && d.Section && aKey == StylePictureKey(d))
+      return fuCopy;
   return fuDraw; // the section of an effect chain
 }
 
@@ -109,6 +118,19 @@ public:
       for (const QString &lName : NamedFiles(n, Settings))
         if (Local(lName))
           AddFile(hkFile, QLatin1String(n.Row->Key), lName);
+    }
+  }
+
+  // The background pictures of the text styles the file gave.
+  void StylePictures()
+  {
+    for (const TSettingDef &d : GallerySettingsTable()) {
+      if (d.Type != stStyle || !d.Section)
+        continue;
+      const QString lName = d.Style(Settings).background_image;
+      if (!lName.isEmpty() && Local(lName)
+          && fIni.ValueExists(QLatin1String(d.Section), QStringLiteral("background_image")))
+        AddFile(hkFile, StylePictureKey(d), lName);
     }
   }
 
@@ -258,6 +280,7 @@ TFileFromElsewhere FindFromElsewhere(const QString &aFileName, const QByteArray 
   TFinder lFinder(lFile, aIni);
   lFinder.Commands();
   lFinder.Files();
+  lFinder.StylePictures();
   lFinder.EffectPictures();
   if (aKind == sfkGallery) {
     lFinder.PublishFolder();

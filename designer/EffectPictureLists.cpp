@@ -22,6 +22,16 @@ QString DefaultsFileName(const QString &aPictureFullName)
   return QFileInfo(EffectPictureFileName(aPictureFullName)).completeBaseName() + QStringLiteral(".kls");
 }
 
+// The picture a mask or an overlay draws, as stored.
+QString EffectPictureOf(const TImageEffect &aEffect)
+{
+  if (const auto *m = dynamic_cast<const TImageEffect_Mask *>(&aEffect))
+    return m->MaskFullFileName;
+  if (const auto *o = dynamic_cast<const TImageEffect_ImageOverlay *>(&aEffect))
+    return o->FullFileName;
+  return QString();
+}
+
 } // namespace
 
 QStringList MaskPictureFolders()
@@ -67,6 +77,32 @@ int FindEffectPicture(const TEffectPictureFiles &aList, const QString &aStoredFi
     if (aList[i].FileName == lName)
       return int(i);
   return -1;
+}
+
+void StandInForUnlistedPicture(TImageEffect &aEffect, const std::function<void()> &aChoose)
+{
+  // A new effect names no picture yet: the first one is simply its own.
+  if (EffectPictureOf(aEffect).isEmpty()) {
+    aChoose();
+    return;
+  }
+  std::unique_ptr<TImageEffect> lStored = CreateImageEffect(aEffect.EffectType);
+  lStored->Assign(aEffect);
+  aChoose();
+  aEffect.SavedInstead = std::move(lStored);
+}
+
+QString StandInNote(const TImageEffect &aEffect)
+{
+  if (!aEffect.SavedInstead)
+    return QString();
+  const QString lOwn = EffectPictureOf(*aEffect.SavedInstead);
+  const QString lWhat = aEffect.EffectType == ietMask ? QStringLiteral("mask") : QStringLiteral("overlay image");
+  const QString lWhy = QFileInfo(lOwn).isFile() ? QStringLiteral("is not one of the listed %1s").arg(lWhat)
+                                                : QStringLiteral("is missing");
+  return QStringLiteral("The %1 \"%2\" %3: \"%4\" stands in for it. The gallery file keeps \"%2\" until you "
+                        "change this effect.")
+      .arg(lWhat, lOwn, lWhy, QFileInfo(EffectPictureOf(aEffect)).completeBaseName());
 }
 
 QString UserOverlayDefaultsFile(const QString &aPictureFullName)

@@ -6,8 +6,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
+class TImageEffect;
 class TImageEffect_ImageOverlay;
 
 // One picture of a list.
@@ -34,6 +36,15 @@ TEffectPictureFiles ListEffectPictures(const QStringList &aFolders);
 // The entry whose file name is the stored file's name part (after the last
 // "/" or "\"), compared exactly; -1 when none.
 int FindEffectPicture(const TEffectPictureFiles &aList, const QString &aStoredFile);
+
+// Runs aChoose, a frame's choice of the first listed picture for a mask or
+// overlay whose own picture is not listed, keeping the effect as it was to
+// be saved in its place (SavedInstead): the gallery file keeps the user's
+// picture until the user edits the effect.
+void StandInForUnlistedPicture(TImageEffect &aEffect, const std::function<void()> &aChoose);
+// What a frame says while a listed picture stands in for the effect's own;
+// empty otherwise.
+QString StandInNote(const TImageEffect &aEffect);
 
 // The default options file of an overlay picture: the user's copy when it
 // exists, else the one beside the picture.

@@ -10,6 +10,7 @@ TFormImageEffectMask::TFormImageEffectMask(QWidget *aOwner, TImageEffect_Mask &a
     : TImageEffectFrame(aOwner, QStringLiteral("FormImageEffectMask"), &aMask), BorderMask(aMask)
 {
   QVBoxLayout *l = FrameLayout();
+  AddStandInNote(l);
   QFormLayout *f = Group(QStringLiteral("Mask"), l);
   CBMask = new QComboBox;
   CBMask->setMaxVisibleItems(16);
@@ -29,10 +30,10 @@ void TFormImageEffectMask::FillControls()
     CBMask->addItem(m.Name);
   const int lIndex = FindEffectPicture(fMasks, BorderMask.MaskFullFileName);
   CBMask->setCurrentIndex(lIndex);
-  // An effect whose picture is not in the folders takes the first one.
+  // An effect whose picture is not in the folders shows the first one.
   if (lIndex < 0 && !fMasks.empty()) {
     CBMask->setCurrentIndex(0);
-    ChooseMask(0);
+    StandInForUnlistedPicture(BorderMask, [this] { ChooseMask(0); });
   }
 }
 

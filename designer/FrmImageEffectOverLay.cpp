@@ -33,6 +33,7 @@ TFormImageEffectOverLay::TFormImageEffectOverLay(QWidget *aOwner, TImageEffect_I
     : TImageEffectFrame(aOwner, QStringLiteral("FormImageEffectOverLay"), &aOverlay), ImageOverlay(aOverlay)
 {
   QVBoxLayout *l = FrameLayout();
+  AddStandInNote(l);
   auto *lTop = new QHBoxLayout;
   CBOverlay = new QComboBox(this);
   CBOverlay->setMaxVisibleItems(16);
@@ -93,9 +94,9 @@ void TFormImageEffectOverLay::FillControls()
   const int lIndex = FindEffectPicture(fOverlays, ImageOverlay.FullFileName);
   CBOverlay->setCurrentIndex(lIndex);
   TImageEffectFrame::FillControls();
-  // An effect whose picture is not in the folders takes the first one.
+  // An effect whose picture is not in the folders shows the first one.
   if (lIndex < 0 && !fOverlays.empty())
-    ChooseOverlay(0);
+    StandInForUnlistedPicture(ImageOverlay, [this] { ChooseOverlay(0); });
 }
 
 void TFormImageEffectOverLay::EnableGUI()

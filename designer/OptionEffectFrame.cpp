@@ -6,6 +6,7 @@
 #include "core/twshared/TwFlagGuard.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/twProgressBar.h"
+#include "designer/EffectPictureLists.h"
 #include "imaging/twDropShadow.h"
 #include "imaging/twImageborders/imageborders.h"
 
@@ -27,14 +28,38 @@ TImageEffectFrame::TImageEffectFrame(QWidget *aOwner, const QString &aName, TIma
 
 void TImageEffectFrame::SetGUI()
 {
-  TFlagGuard lGuard(fSettingGui);
-  FillControls();
+  {
+    TFlagGuard lGuard(fSettingGui);
+    FillControls();
+  }
+  ShowStandInNote();
 }
 
 void TImageEffectFrame::DoChange()
 {
   if (fEffect)
     fEffect->DoChange();
+  ShowStandInNote();
+}
+
+void TImageEffectFrame::AddStandInNote(QVBoxLayout *aLayout)
+{
+  fStandInNote = new QLabel(this);
+  fStandInNote->setObjectName(QStringLiteral("StandInNote"));
+  fStandInNote->setWordWrap(true);
+  fStandInNote->setFrameShape(QFrame::StyledPanel);
+  fStandInNote->setMargin(4);
+  fStandInNote->hide();
+  aLayout->addWidget(fStandInNote);
+}
+
+void TImageEffectFrame::ShowStandInNote()
+{
+  if (!fStandInNote || !fEffect)
+    return;
+  const QString lNote = StandInNote(*fEffect);
+  fStandInNote->setText(lNote);
+  fStandInNote->setVisible(!lNote.isEmpty());
 }
 
 void TImageEffectFrame::FillControls()

@@ -17,6 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QFormLayout;
+class QLabel;
 class QSpinBox;
 class QVBoxLayout;
 class TImageEffect;
@@ -89,6 +90,9 @@ protected:
   QComboBox *ResamplerCombo(QFormLayout *aForm, TG32ResamplingFilter &aField, const QString &aUnknownMessage);
   // The frame's column of groups, without margins.
   QVBoxLayout *FrameLayout();
+  // The note of a mask or overlay frame, shown while a listed picture
+  // stands in for the effect's own (designer/EffectPictureLists.h).
+  void AddStandInNote(QVBoxLayout *aLayout);
   // The controls of a drop shadow; aWithSwitch adds "Add drop shadow" for
   // its Enabled, aWithSymmetric "Symmetric border".
   struct TShadowControls {
@@ -107,8 +111,11 @@ private:
   QComboBox *RowsCombo(QFormLayout *aForm, const QString &aCaption, const TComboRows &aRows,
                        std::function<int32_t()> aRead, std::function<void(int32_t)> aStore);
 
+  void ShowStandInNote();
+
   std::vector<std::function<void()>> fFills;
   QHash<QWidget *, QWidget *> fLabels;
+  QLabel *fStandInNote = nullptr;
 };
 
 // "All same", "Random", "Random (max only)".

@@ -397,14 +397,17 @@ QString Create_ImagePage_Style_Code(THTMLPagePass &aPass)
   const TKelnoSettings &s = Settings;
   if (s.StyleSheetsLocationType == sslUserDefined || s.StyleSheetsLocationType == sslNone)
     return QString();
-  QString lText = ColourBlocks(aPass) + CreateStyleText(QStringLiteral("navigationtext"), true, s.NavigationText_style);
+  const auto lRule = [&aPass](const QString &aName, const TCSSStyle &aStyle) {
+    return TextStyleRule(aPass, aName, aStyle, false);
+  };
+  QString lText = ColourBlocks(aPass) + lRule(QStringLiteral("navigationtext"), s.NavigationText_style);
   if (s.NavTextShowWhenDisabled) {
     TCSSStyle lDisabled = s.NavigationText_style;
     lDisabled.color = s.NavTextDisabledColor;
-    lText += CreateStyleText(QStringLiteral("navigationdisabledtext"), true, lDisabled);
+    lText += lRule(QStringLiteral("navigationdisabledtext"), lDisabled);
   }
-  lText += CreateStyleText(QStringLiteral("imagetitle"), true, s.ImageTitle_style)
-           + CreateStyleText(QStringLiteral("imagequicklist"), true, s.ImageQuicklist_style);
+  lText += lRule(QStringLiteral("imagetitle"), s.ImageTitle_style)
+           + lRule(QStringLiteral("imagequicklist"), s.ImageQuicklist_style);
   return lText.trimmed();
 }
 

@@ -52,20 +52,20 @@ QString LinkColors()
   return lResult;
 }
 
-QString StyleRule(const char *aName, const TCSSStyle &aStyle)
+QString StyleRule(THTMLPagePass &aPass, const char *aName, const TCSSStyle &aStyle)
 {
-  return CreateStyleText(QLatin1String(aName), true, aStyle);
+  return TextStyleRule(aPass, QLatin1String(aName), aStyle, true);
 }
 
-QString TextStyles()
+QString TextStyles(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  QString lResult = StyleRule("gallerytitle", s.GalleryTitle_style);
+  QString lResult = StyleRule(aPass, "gallerytitle", s.GalleryTitle_style);
   if (s.SubcategoriesGenerate)
-    lResult += StyleRule("subcategoriestitle", s.SubcategoriesTitle_style)
-               + StyleRule("subcategorythumbnailtitle", s.SubcategoryThumbnailTitle_style);
-  return lResult + StyleRule("thumbnailtabletitle", s.ThumbnailTableTitle_style)
-         + StyleRule("thumbnailtitle", s.ThumbnailTitle_style);
+    lResult += StyleRule(aPass, "subcategoriestitle", s.SubcategoriesTitle_style)
+               + StyleRule(aPass, "subcategorythumbnailtitle", s.SubcategoryThumbnailTitle_style);
+  return lResult + StyleRule(aPass, "thumbnailtabletitle", s.ThumbnailTableTitle_style)
+         + StyleRule(aPass, "thumbnailtitle", s.ThumbnailTitle_style);
 }
 
 // The two blocks of one kind of thumbnail: the picture and its title.
@@ -107,16 +107,16 @@ QString ThumbnailBlocks(const QString &aImageClass, const QString &aTitleClass, 
   return Block(QLatin1Char('.') + aImageClass, lImage + lLayout) + Block(QLatin1Char('.') + aTitleClass, lTitle);
 }
 
-QString NavigationStyles()
+QString NavigationStyles(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  QString lResult = StyleRule("navigationtext", s.NavigationText_style);
+  QString lResult = StyleRule(aPass, "navigationtext", s.NavigationText_style);
   if (s.NavTextShowWhenDisabled) {
     TCSSStyle lDisabled = s.NavigationText_style;
     lDisabled.color = s.NavTextDisabledColor;
-    lResult += StyleRule("navigationdisabledtext", lDisabled);
+    lResult += StyleRule(aPass, "navigationdisabledtext", lDisabled);
   }
-  return lResult + StyleRule("indexquicklist", s.IndexQuicklist_style);
+  return lResult + StyleRule(aPass, "indexquicklist", s.IndexQuicklist_style);
 }
 
 } // namespace
@@ -140,11 +140,11 @@ QString Create_IndexPage_StyleSheet(THTMLPagePass &aPass)
                                    "expected."));
     return QString();
   }
-  QString lText = BodyBlock(aPass) + Create_IndexPage_Table_Style(aPass) + LinkColors() + TextStyles();
+  QString lText = BodyBlock(aPass) + Create_IndexPage_Table_Style(aPass) + LinkColors() + TextStyles(aPass);
   lText += ThumbnailBlocks(QStringLiteral("thumbnail"), QStringLiteral("thumbnail_title"), s.ThumbMaxWidth);
   if (s.SubcategoriesGenerate)
     lText += ThumbnailBlocks(QStringLiteral("subcategory_thumbnail"), QStringLiteral("subcategory_thumbnail_title"),
                              s.SubcategoryThumbnailMaxWidth);
-  lText += NavigationStyles();
+  lText += NavigationStyles(aPass);
   return lText.trimmed();
 }

@@ -224,6 +224,32 @@ void CopyBoxStyleFilesTo(const QString &aFolder)
   }
 }
 
+QString BoxStyleFilesWanted()
+{
+  if (!BoxStyle())
+    return QString();
+  const auto Quoted = [](const QString &aText) { return QLatin1Char('"') + aText + QLatin1Char('"'); };
+  const QString lPath = FilesPath();
+  QStringList lFiles;
+  for (const TBoxStyleFile &f : kBoxStyleFiles) {
+    if (f.Style != Settings.GalleryStyle)
+      continue;
+    QStringList lSources;
+    for (const QString &lSource : QString::fromLatin1(f.Sources).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+      lSources << Quoted(lPath + lSource);
+    const QString lFrom = lSources.isEmpty() ? QStringLiteral("Kelno's own text")
+                          : lSources.size() == 1 && !*f.Prefix && f.Fixes.empty()
+                              ? QStringLiteral("a copy of ") + lSources.first()
+                              : QStringLiteral("made from ") + lSources.join(QStringLiteral(" and "))
+                                    + QStringLiteral(" with Kelno's changes");
+    lFiles << Quoted(QLatin1String(f.Target)) + QStringLiteral(" (") + lFrom + QLatin1Char(')');
+  }
+  if (Settings.GalleryStyle == gsFancybox)
+    lFiles << QStringLiteral("the pictures of ") + Quoted(lPath + QLatin1String(kFancyboxPictures) + QLatin1Char('/'))
+                  + QStringLiteral(" under their own names");
+  return lFiles.join(QStringLiteral(", "));
+}
+
 void CopyGalleryStyleFiles()
 {
   if (Settings.NavImagesLocationType != flUserDefined)

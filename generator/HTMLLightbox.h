@@ -17,6 +17,9 @@ QStringList BoxStyleFileNames();
 // Debian package when a package file is missing, and "Unable to copy user
 // file ..." when a copy fails.
 void CopyBoxStyleFilesTo(const QString &aFolder);
+// The files the style's pages link, each with what it is made of on this
+// system, for a user who puts them in place: empty for the other styles.
+QString BoxStyleFilesWanted();
 // The same into the navigation-images folder; nothing for a user-defined one.
 void CopyGalleryStyleFiles();
 // The full local names the copied files will have; empty for other styles

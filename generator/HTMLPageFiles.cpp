@@ -4,6 +4,7 @@
 
 #include "generator/HTMLPageHelpers.h"
 
+#include "core/CSSStyle.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/TargetPaths.h"
@@ -117,32 +118,59 @@ QString CreateKelnoImgTag(THTMLPagePass &aPass, const QString &aImageFileName, c
   return lTag;
 }
 
+namespace {
+
+// Where the pages' style sheets find the navigation-images folder: the
+// index page's own, or the image pages' (also an index page shown in their
+// folder's frames).
+QString BackgroundImagePrefix(THTMLPagePass &aPass, bool OnIndexPage)
+{
+  const TKelnoSettings &s = Settings;
+  if (!OnIndexPage || (aPass.IndexPage.FramesUsed && s.ImagesHTMLLocationType == flSubfolder))
+    return aPass.RelPath_ImagePagesToNavImages;
+  if ((s.NavImagesLocationType == flSubfolder || s.NavImagesLocationType == flUserDefined)
+      && !s.NavImagesLocation.isEmpty())
+    return s.NavImagesLocation.endsWith(QLatin1Char('/')) ? s.NavImagesLocation
+                                                          : s.NavImagesLocation + QLatin1Char('/');
+  return QString();
+}
+
+} // namespace
+
 QString CreateBackgroundImageHTML(THTMLPagePass &aPass, const QString &AnImage, bool OnIndexPage, bool aHTMLStyle)
 {
   if (AnImage.isEmpty())
     return QString();
-  const TKelnoSettings &s = Settings;
   QString lResult = AnImage;
   if (IsFile(AnImage) && !MayTakeFile(AnImage, nfPicture))
     return QString();
   if (IsFile(AnImage)) {
-    const bool lImagePagesSubfolder = s.ImagesHTMLLocationType == flSubfolder;
-    QString lPrefix;
-    if (!OnIndexPage || (aPass.IndexPage.FramesUsed && lImagePagesSubfolder))
-      lPrefix = aPass.RelPath_ImagePagesToNavImages;
-    else if ((s.NavImagesLocationType == flSubfolder || s.NavImagesLocationType == flUserDefined)
-             && !s.NavImagesLocation.isEmpty())
-      lPrefix =
-          s.NavImagesLocation.endsWith(QLatin1Char('/')) ? s.NavImagesLocation : s.NavImagesLocation + QLatin1Char('/');
     const QString lName = QFileInfo(AnImage).fileName();
-    lResult = lPrefix + URLEncodeCheck(lName);
-    if (s.NavImagesLocationType != flUserDefined)
-      CopyImageFile(aPass, AnImage, lName);
+    lResult = BackgroundImagePrefix(aPass, OnIndexPage) + URLEncodeCheck(lName);
+    CopyImageFile(aPass, AnImage, lName);
   }
   if (aHTMLStyle)
     return lResult;
   return QStringLiteral(" background=\"") + QString(lResult).replace(QLatin1Char('"'), QStringLiteral("%22"))
          + QLatin1Char('"');
+}
+
+QString TextStyleRule(THTMLPagePass &aPass, const QString &aName, const TCSSStyle &aStyle, bool OnIndexPage)
+{
+  TCSSStyle lStyle = aStyle;
+  const QString &lFile = aStyle.background_image;
+  if (!lFile.isEmpty() && !IsFile(lFile)) {
+    WarnOnce(QStringLiteral("The background picture \"%1\" of the text style \"%2\" does not exist: the style is "
+                            "made without it.")
+                 .arg(lFile, aName));
+    lStyle.background_image.clear();
+  } else if (!lFile.isEmpty() && !MayTakeFile(lFile, nfPicture)) {
+    lStyle.background_image.clear();
+  } else if (!lFile.isEmpty()) {
+    lStyle.images_path = BackgroundImagePrefix(aPass, OnIndexPage);
+    CopyImageFile(aPass, lFile, QFileInfo(lFile).fileName());
+  }
+  return CreateStyleText(aName, true, lStyle);
 }
 
 void CopyImageFile(THTMLPagePass &aPass, const QString &SourceFile, const QString &NewFileName)

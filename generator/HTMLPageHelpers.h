@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+struct TCSSStyle;
 struct THTMLPagePass;
 
 struct TKelnoSettings;
@@ -80,6 +81,11 @@ QString CreateKelnoImgTag(THTMLPagePass &aPass, const QString &aImageFileName, c
                           bool aDisabled);
 // The address of a background picture, as an attribute or for a style sheet.
 QString CreateBackgroundImageHTML(THTMLPagePass &aPass, const QString &AnImage, bool OnIndexPage, bool aHTMLStyle);
+// The style sheet's rule "." + aName of a text style. Its background
+// picture is copied beside the page backgrounds and linked from the pages;
+// one that is missing (told once a run) or may not be taken is left out.
+// The stored style stays as it is.
+QString TextStyleRule(THTMLPagePass &aPass, const QString &aName, const TCSSStyle &aStyle, bool OnIndexPage);
 // Copies a picture into the navigation-images folder. A copy that fails is an
 // error of the run, told once in a pass; a folder that cannot be made raises.
 void CopyImageFile(THTMLPagePass &aPass, const QString &SourceFile, const QString &NewFileName);

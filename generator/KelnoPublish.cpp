@@ -191,6 +191,9 @@ void AddDecorations(TGalleryFileList &aList)
     aList.AddKelnoFile(s.*f.Flag, s.*f.File);
   for (TFile f : kBackgrounds)
     aList.AddKelnoFile(true, s.*f);
+  for (const TSettingDef &d : GallerySettingsTable())
+    if (d.Type == stStyle)
+      aList.AddKelnoFile(true, d.Style(Settings).background_image);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "core/twshared/TwUtils.h"
 #include "generator/HTMLImage.h"
 #include "generator/HTMLIndex.h"
+#include "generator/HTMLLightbox.h"
 #include "generator/HTMLPageHelpers.h"
 #include "generator/TakenFiles.h"
 #include "generator/Templates.h"
@@ -349,13 +350,18 @@ void Check_General_CreateHTML_Errors()
   if (s.NavImagesLocationType == flUserDefined) {
     KelnoLogWarning(QStringLiteral("Navigation and background images will not be copied, because the navigation and "
                                    "background image location has been set to \"user defined\"."));
-    if (s.GalleryStyle == gsLightbox || s.GalleryStyle == gsFancybox)
+    // The pages still link the style's files there. That place is an address
+    // of the web site the run cannot look at, so filling it is the user's
+    // part: a warning, not an error of the run.
+    const QString lWanted = BoxStyleFilesWanted();
+    if (!lWanted.isEmpty())
       KelnoLogWarning(QStringLiteral("The ") + GalleryStyleToText(s.GalleryStyle)
-                      + QStringLiteral(" gallery style only works with the \"Navigation  and background image "
-                                       "location\" set to \"User defined\" if you  copy all files from the lightbox "
-                                       "folder ")
-                      + Quoted(s.LightboxFilesPath)
-                      + QStringLiteral(" to the custom navigation and background image location."));
+                      + QStringLiteral(" gallery style only works with the \"Navigation and background image "
+                                       "location\" set to \"User defined\" if its files are there: put these at ")
+                      + Quoted(ReplaceFolderNameTags(s.NavImagesLocation)) + QStringLiteral(", under these names: ")
+                      + lWanted
+                      + QStringLiteral(". Kelno makes them into the gallery whenever that location is not user "
+                                       "defined."));
   }
 }
 

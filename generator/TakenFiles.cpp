@@ -68,6 +68,11 @@ bool MayTakeFile(const QString &aFileName, TNamedFileKind aKind)
   return true;
 }
 
+void WarnOnce(const QString &aWarning)
+{
+  TellOnce(aWarning, false);
+}
+
 void CheckHeldTargetErrors()
 {
   const QString lTarget = Settings.TargetFolder.trimmed();

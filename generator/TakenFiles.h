@@ -16,6 +16,8 @@ void StartTakingFiles();
 bool MayRunCommand(const QString &aCommand);
 // aFileName names an existing local file.
 bool MayTakeFile(const QString &aFileName, TNamedFileKind aKind);
+// A warning told once a run however often its cause is met.
+void WarnOnce(const QString &aWarning);
 // Raises (KelnoException) when the run would write its gallery into a
 // target held from elsewhere, saying how to allow it or to give another.
 void CheckHeldTargetErrors();

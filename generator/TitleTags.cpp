@@ -67,9 +67,13 @@ QString Apply(const TTextTransform &aTransform, const QString &aText)
 }
 
 // One pass over the text, left to right: aFound hears of each tag aLookup
-// knows, with where it stands ([aBegin, aEnd)).
+// knows, with where it stands ([aBegin, aEnd)); aUnclosed of each tag it
+// knows whose ">" is missing (another "<", or the end, comes first), which
+// stays text: read up to the next ">" it would take the markup around it.
 using TTagFound = std::function<void(qsizetype aBegin, qsizetype aEnd, const QString &aName, const TTagValue &aValue)>;
-void WalkTags(const QString &aText, const TTagLookup &aLookup, const TTagFound &aFound)
+using TTagUnclosed = std::function<void(qsizetype aBegin)>;
+void WalkTags(const QString &aText, const TTagLookup &aLookup, const TTagFound &aFound,
+              const TTagUnclosed &aUnclosed = nullptr)
 {
   qsizetype lSearch = 0;
   while (true) {
@@ -77,17 +81,20 @@ void WalkTags(const QString &aText, const TTagLookup &aLookup, const TTagFound &
     if (lBegin < 0)
       break;
     const qsizetype lEnd = aText.indexOf(EndTagCharacter, lBegin + 1);
-    if (lEnd < 0)
-      break;
-    const QString lTag = aText.mid(lBegin, lEnd - lBegin + 1);
-    const QStringView lInner = QStringView(lTag).mid(1, lTag.size() - 2);
+    const qsizetype lNext = aText.indexOf(BeginTagCharacter, lBegin + 1);
+    const bool lClosed = lEnd >= 0 && (lNext < 0 || lEnd < lNext);
+    const QString lTag =
+        lClosed ? aText.mid(lBegin, lEnd - lBegin + 1) : aText.mid(lBegin, (lNext < 0 ? aText.size() : lNext) - lBegin);
+    const QStringView lInner = QStringView(lTag).mid(1, lTag.size() - (lClosed ? 2 : 1));
     qsizetype n = 0;
     while (n < lInner.size() && !lInner[n].isSpace())
       ++n;
     const QString lName = lInner.left(n).toString().toLower();
     const bool lHasArguments = !lInner.mid(n).trimmed().isEmpty();
     std::optional<TTagValue> lValue = lName.isEmpty() ? std::nullopt : aLookup(lName, lHasArguments, lTag);
-    if (!lValue) {
+    if (!lValue || !lClosed) {
+      if (lValue && aUnclosed)
+        aUnclosed(lBegin);
       lSearch = lBegin + 1;
       continue;
     }
@@ -113,8 +120,11 @@ void ScanPieces(const QString &aText, const TTagLookup &aLookup, const TTextTran
                 const TTextTransform &aFact, std::vector<TMarkupPiece> &aPieces)
 {
   qsizetype lFrom = 0; // start of the literal text not yet written
-  WalkTags(aText, aLookup, [&](qsizetype aBegin, qsizetype aEnd, const QString &aName, const TTagValue &aValue) {
+  const auto lLiteralTo = [&](qsizetype aBegin) {
     aPieces.push_back({Apply(aLiteral, aText.mid(lFrom, aBegin - lFrom)), lpUser});
+  };
+  const auto lFound = [&](qsizetype aBegin, qsizetype aEnd, const QString &aName, const TTagValue &aValue) {
+    lLiteralTo(aBegin);
     switch (aValue.Kind) {
     case vkFact: aPieces.push_back({Apply(aFact, aValue.Text), LinkPartOf(aName)}); break;
     case vkUserText:
@@ -127,7 +137,16 @@ void ScanPieces(const QString &aText, const TTagLookup &aLookup, const TTextTran
     default: aPieces.push_back({aValue.Text, lpUser}); break;
     }
     lFrom = aEnd;
-  });
+  };
+  // In a page (facts escaped) a tag left unclosed shows as typed: a browser
+  // would read it as an element up to the next ">", taking the markup after
+  // it along.
+  const auto lUnclosed = [&](qsizetype aBegin) {
+    lLiteralTo(aBegin);
+    aPieces.push_back({QStringLiteral("&lt;"), lpUser});
+    lFrom = aBegin + 1;
+  };
+  WalkTags(aText, aLookup, lFound, aFact ? TTagUnclosed(lUnclosed) : nullptr);
   aPieces.push_back({Apply(aLiteral, aText.mid(lFrom)), lpUser});
 }
 

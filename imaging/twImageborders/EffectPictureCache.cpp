@@ -47,17 +47,19 @@ bool TEffectPictureRun::LeavesOut(const QString &aFileName) const
   const QString lReason = fHeld.Reason(aFileName);
   if (lReason.isEmpty())
     return false;
-  bool lTell = false;
+  TellOnce(lReason + QStringLiteral(" The effect that draws it is left out of the pictures."), true);
+  return true;
+}
+
+void TEffectPictureRun::TellOnce(const QString &aWarning, bool aLeftOut) const
+{
   {
     std::lock_guard<std::mutex> lGuard(fToldLock);
-    if (!fTold.contains(lReason)) {
-      fTold.insert(lReason);
-      lTell = true;
-    }
+    if (fTold.contains(aWarning))
+      return;
+    fTold.insert(aWarning);
   }
-  if (lTell)
-    KelnoLogLeftOut(lReason + QStringLiteral(" The effect that draws it is left out of the pictures."));
-  return true;
+  aLeftOut ? KelnoLogLeftOut(aWarning) : KelnoLogWarning(aWarning);
 }
 
 TEffectDrawScope::TEffectDrawScope(const TEffectPictureRun &aRun) : fOuter(tDrawingRun)
@@ -89,6 +91,17 @@ QString EffectPictureToDraw(const QString &aStoredName, const QString &aFolder)
     return QString();
   const QString lFile = QDir(aFolder).filePath(EffectPictureFileName(aStoredName));
   return QFileInfo(lFile).isFile() ? lFile : QString();
+}
+
+void TellMissingEffectPicture(const QString &aWhat, const QString &aStoredName, const QString &aDrawn)
+{
+  if (!tDrawingRun || aStoredName.isEmpty() || aDrawn == aStoredName || QFileInfo(aStoredName).isFile()
+      || !ThisInstallationsShippedPicture(aStoredName).isEmpty())
+    return;
+  const QString lIntro = QStringLiteral("The %1 picture \"%2\" does not exist: ").arg(aWhat, aStoredName);
+  tDrawingRun->TellOnce(aDrawn.isEmpty()
+                            ? lIntro + QStringLiteral("the effect that draws it is left out of the pictures.")
+                            : lIntro + QStringLiteral("\"%1\" of the same name is drawn in its place.").arg(aDrawn));
 }
 
 bool EffectPictureLeftOut(const QString &aFileName)

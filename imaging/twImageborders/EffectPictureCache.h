@@ -31,6 +31,8 @@ public:
   const TEffectFolders &Folders() const { return fFolders; }
   // Whether the picture is held, told in the log once a run. Any thread.
   bool LeavesOut(const QString &aFileName) const;
+  // A warning, once a run. Any thread.
+  void TellOnce(const QString &aWarning, bool aLeftOut = false) const;
 
 private:
   const TEffectFolders fFolders;
@@ -60,6 +62,11 @@ TEffectFolders EffectFolders();
 // it is a file (another installation's shipped picture: this one's), else
 // the file of that name in aFolder; empty when there is none.
 QString EffectPictureToDraw(const QString &aStoredName, const QString &aFolder);
+// In a run, tells once that a mask or frame picture (aWhat) is not where the
+// effect says: the picture of its name that is drawn in its place (aDrawn),
+// or, when there is none, that its effect is left out. Another
+// installation's shipped picture is this one's, and no news.
+void TellMissingEffectPicture(const QString &aWhat, const QString &aStoredName, const QString &aDrawn);
 // Whether this thread's drawing run leaves the picture out (its effect is
 // then not drawn); outside a run nothing is left out.
 bool EffectPictureLeftOut(const QString &aFileName);

@@ -124,7 +124,7 @@ void AddSolidBorder(TBitmap32 &aBitmap32, const TImageEffect_SolidBorder &aBorde
   Replace(aBitmap32, lResult);
 }
 
-void AddBorder(TBitmap32 &aBitmap32, TImageEffect_SolidBorder &aBorder)
+void AddBorder(TBitmap32 &aBitmap32, const TImageEffect_SolidBorder &aBorder)
 {
   const int w = aBorder.Width;
   if (aBorder.EffectType == ietNone || aBorder.EffectType == ietDropShadow || w <= 0)
@@ -147,9 +147,11 @@ void AddBorder(TBitmap32 &aBitmap32, TImageEffect_SolidBorder &aBorder)
   for (const TBand &k : lBands) {
     if (!k.On || k.L > k.R || k.T > k.B || k.L < 0 || k.T < 0 || k.R >= W || k.B >= H)
       continue;
-    if (aBorder.EffectType == ietBevel)
-      aBorder.Color = (k.Side == bpLeft || k.Side == bpTop) ? 0xFFFFFFFF : 0xFF000000;
-    const TColor32 c = aBorder.Color;
+    // A bevel is lit from the top left; its own colour is never drawn, and
+    // stays what the user stored.
+    const TColor32 c = aBorder.EffectType != ietBevel          ? aBorder.Color
+                       : (k.Side == bpLeft || k.Side == bpTop) ? 0xFFFFFFFF
+                                                               : 0xFF000000;
     for (int y = k.T; y <= k.B; ++y) {
       TColor32 *p = lCopy.ScanLine(y);
       for (int x = k.L; x <= k.R; ++x) {

@@ -23,9 +23,9 @@ int GetRandomValue(TRandomType aRandomType, int aValue);
 int RandomBetween(int aLow, int aHigh);
 
 void AddSolidBorder(TBitmap32 &aBitmap32, const TImageEffect_SolidBorder &aBorder);
-// The button, 3D bevel and inverted button edges (the bevel sets its Color
-// for each band).
-void AddBorder(TBitmap32 &aBitmap32, TImageEffect_SolidBorder &aBorder);
+// The button, 3D bevel and inverted button edges (the bevel draws white
+// and black bands, whatever its Color).
+void AddBorder(TBitmap32 &aBitmap32, const TImageEffect_SolidBorder &aBorder);
 void AddImageOverlay(TBitmap32 &aBitmap, const TBitmap32 &aOverlayBitmap, const TMargins &aMargins,
                      const TDropShadowSettings &aDropShadowSettings, int aStretchSize, int aLocation,
                      bool aBitmapOnTop);

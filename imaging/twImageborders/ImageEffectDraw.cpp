@@ -11,10 +11,13 @@ namespace {
 
 // The file to read (EffectPictureToDraw); empty when there is none or the
 // run leaves it out. The stored name stays as it is (the editor draws the
-// gallery's own chain).
-QString LocateFile(const QString &aStoredName, const QString &aFolder)
+// gallery's own chain). aWhat names a mask or frame picture, whose absence
+// a run tells.
+QString LocateFile(const QString &aStoredName, const QString &aFolder, const QString &aWhat = QString())
 {
   const QString lFile = EffectPictureToDraw(aStoredName, aFolder);
+  if (!aWhat.isEmpty())
+    TellMissingEffectPicture(aWhat, aStoredName, lFile);
   return lFile.isEmpty() || EffectPictureLeftOut(lFile) ? QString() : lFile;
 }
 
@@ -48,7 +51,7 @@ void TImageEffect_Mask::Draw()
 {
   if (!BeginDraw())
     return;
-  const QString lFile = LocateFile(MaskFullFileName, EffectFolders().Mask);
+  const QString lFile = LocateFile(MaskFullFileName, EffectFolders().Mask, QStringLiteral("mask"));
   if (lFile.isEmpty())
     return;
   std::shared_ptr<const TBitmap32> lKeep;
@@ -59,7 +62,7 @@ void TImageEffect_ImageOverlay::Draw()
 {
   if (!BeginDraw())
     return;
-  const QString lFile = LocateFile(FullFileName, EffectFolders().Overlay);
+  const QString lFile = LocateFile(FullFileName, EffectFolders().Overlay, QStringLiteral("overlay"));
   if (lFile.isEmpty())
     return;
   std::shared_ptr<const TBitmap32> lKeep;

@@ -123,15 +123,39 @@ struct TMixerKeys {
 
 // ---- None
 
-TImageEffect_None::TImageEffect_None() : TImageEffect(ietNone, "Unknown") {}
+TImageEffect_None::TImageEffect_None() : TImageEffect(ietNone, "Unknown"), fStoredName(Name) {}
 
 void TImageEffect_None::LoadFromIni(const TMemIniFile64 &aIniFile, const QString &aSectionName)
 {
+  // Name and check mark as read: the editor lists it as the file has it.
   TImageEffect::LoadFromIni(aIniFile, aSectionName);
-  Clear();
+  fStoredKeys.clear();
+  for (const QString &lKey : aIniFile.ReadSection(aSectionName))
+    fStoredKeys.emplace_back(lKey, aIniFile.ReadString(aSectionName, lKey, QString()));
+  fStoredName = Name;
+  fStoredEnabled = Enabled;
 }
 
-void TImageEffect_None::SaveToIni(TMemIniFile64 &, const QString &) const {}
+void TImageEffect_None::Assign(const TImageEffect &Source)
+{
+  TImageEffect::Assign(Source);
+  if (const auto *lSource = SameKind<TImageEffect_None>(Source)) {
+    fStoredKeys = lSource->fStoredKeys;
+    fStoredName = lSource->fStoredName;
+    fStoredEnabled = lSource->fStoredEnabled;
+  }
+}
+
+void TImageEffect_None::SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const
+{
+  for (const auto &[lKey, lValue] : fStoredKeys)
+    aIniFile.WriteString(aSectionName, lKey, lValue);
+  TIniWriter w{aIniFile, aSectionName};
+  if (Name != fStoredName)
+    w.Text("Name", Name);
+  if (Enabled != fStoredEnabled)
+    w.Bool("Enabled", Enabled);
+}
 
 // ---- solid border and the button edges
 

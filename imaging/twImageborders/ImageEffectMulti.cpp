@@ -54,6 +54,19 @@ QString MemberSection(const QString &aSection, int aIndex)
   return aSection + QLatin1Char('_') + QString::number(aIndex + 1);
 }
 
+void SaveMember(const TImageEffect &aEffect, TMemIniFile64 &aIniFile, const QString &aSectionName)
+{
+  if (!aEffect.SavedInstead) {
+    aEffect.SaveToIni(aIniFile, aSectionName);
+    return;
+  }
+  std::unique_ptr<TImageEffect> lSaved = CreateImageEffect(aEffect.SavedInstead->EffectType);
+  lSaved->Assign(*aEffect.SavedInstead);
+  lSaved->Name = aEffect.Name;
+  lSaved->Enabled = aEffect.Enabled;
+  lSaved->SaveToIni(aIniFile, aSectionName);
+}
+
 } // namespace
 
 TImageEffect_Multi::TImageEffect_Multi() : TImageEffect(ietMulti, "Multi") {}
@@ -84,7 +97,7 @@ void TImageEffect_Multi::SaveToIni(TMemIniFile64 &aIniFile, const QString &aSect
   w.Enum("Type", EffectType);
   w.Int("BorderCount", Count());
   for (int i = 0; i < Count(); ++i)
-    fEffects[size_t(i)]->SaveToIni(aIniFile, MemberSection(aSectionName, i));
+    SaveMember(*fEffects[size_t(i)], aIniFile, MemberSection(aSectionName, i));
 }
 
 void TImageEffect_Multi::Assign(const TImageEffect &Source)

@@ -154,6 +154,7 @@ bool TImageEffect::IsDrawn() const
 
 void TImageEffect::DoChange()
 {
+  SavedInstead.reset();
   if (fOnChanged)
     fOnChanged(this);
 }

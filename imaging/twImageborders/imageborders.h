@@ -74,7 +74,8 @@ public:
   virtual void RefreshGUI();
   virtual void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const;
 
-  // Fires OnChanged; the option frames call it after each edit.
+  // Fires OnChanged; the option frames call it after each edit, which also
+  // ends a stand-in (SavedInstead).
   void DoChange();
   virtual void SetOnChanged(const TImageEffectNotify &aHandler) { fOnChanged = aHandler; }
   const TImageEffectNotify &OnChanged() const { return fOnChanged; }
@@ -91,6 +92,11 @@ public:
   int32_t Transparency; // percent
   QString TypeName;
   int32_t Width; // pixels
+  // While the effect editor shows a listed picture in place of a mask or
+  // frame picture that is not listed, the effect as the gallery holds it: a
+  // chain saves that (with the name and check mark given here) until the
+  // user edits the effect. Copies of the effect do not take it.
+  std::unique_ptr<TImageEffect> SavedInstead;
 
 protected:
   TImageEffect(TImageEffectType aType, const char *aTypeName);
@@ -102,12 +108,22 @@ private:
   bool fUseNewLoad = false;
 };
 
+// An effect of a kind this release does not know (one a later release
+// wrote): it draws nothing, and keeps every key of its section as read, so
+// that saving gives the file back what it held, with the name and the
+// check mark the user changed here.
 class TImageEffect_None : public TImageEffect {
 public:
   TImageEffect_None();
   void LoadFromIni(const TMemIniFile64 &aIniFile, const QString &aSectionName) override;
+  void Assign(const TImageEffect &Source) override;
   bool IsDrawn() const override { return false; }
   void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const override;
+
+private:
+  std::vector<std::pair<QString, QString>> fStoredKeys;
+  QString fStoredName;
+  bool fStoredEnabled = true;
 };
 
 class TImageEffect_SolidBorder : public TImageEffect {

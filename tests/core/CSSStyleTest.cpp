@@ -136,6 +136,10 @@ TEST(CSSStyleTest, StyleTextHasADeclarationPerField)
                            "}\r\n\r\n"));
   s.background_image = QStringLiteral("/home/u/Bilder/Zoë.png");
   EXPECT_TRUE(CreateStyleText(QStringLiteral("x"), true, s).contains(QStringLiteral("url(images/Zo%C3%AB.png)")));
+  // Unquoted in url(), a bracket or a quote would end the address.
+  s.background_image = QStringLiteral("/home/u/sky (1) 'a'.jpg");
+  EXPECT_TRUE(CreateStyleText(QStringLiteral("x"), true, s)
+                  .contains(QStringLiteral("url(images/sky%20%281%29%20%27a%27.jpg)")));
   EXPECT_THROW(CreateStyleText(QStringLiteral("  "), true, s), std::invalid_argument);
 }
 

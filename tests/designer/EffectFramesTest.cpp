@@ -33,6 +33,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
@@ -54,6 +55,13 @@ void MakePicture(const QString &aFile, QColor aColor)
   p.fillRect(10, 10, 20, 20, Qt::transparent);
   p.end();
   ASSERT_TRUE(lImage.save(aFile, "PNG"));
+}
+
+TMemIniFile64 ChainIni(const TImageEffect_Multi &aChain)
+{
+  TMemIniFile64 lIni;
+  aChain.SaveToIni(lIni, QStringLiteral("E"));
+  return lIni;
 }
 
 QString EffectText(const TImageEffect &aEffect)
@@ -114,9 +122,12 @@ TEST_F(EffectFramesTest, OverlayMissingFromTheFolderTakesTheFirstPictureWithItsD
     lDefaults.WriteInteger(QStringLiteral("Border"), QStringLiteral("TopMargin"), 25);
     lDefaults.UpdateFile();
   }
-  TImageEffect_ImageOverlay o;
+  const QString lGone = QStringLiteral("C:\\Program Files\\x\\border images\\Gone.png");
+  TImageEffect_Multi lChain;
+  lChain.Add(std::make_unique<TImageEffect_ImageOverlay>());
+  auto &o = static_cast<TImageEffect_ImageOverlay &>(*lChain.Items(0));
   o.Name = QStringLiteral("Kept name");
-  o.FullFileName = QStringLiteral("C:\\Program Files\\x\\border images\\Gone.png");
+  o.FullFileName = lGone;
   o.StretchSize = 3;
   Counting(o);
   auto f = FrameOf<TFormImageEffectOverLay>(o);
@@ -128,6 +139,11 @@ TEST_F(EffectFramesTest, OverlayMissingFromTheFolderTakesTheFirstPictureWithItsD
   EXPECT_EQ(o.Name, QStringLiteral("Kept name"));
   EXPECT_EQ(f->SETop->value(), 25);
   EXPECT_EQ(fChanges, 1);
+  // Said in the frame; the gallery keeps its own picture and values.
+  EXPECT_FALSE(f->findChild<QLabel *>(QStringLiteral("StandInNote"))->isHidden());
+  const TMemIniFile64 lSaved = ChainIni(lChain);
+  EXPECT_EQ(lSaved.ReadString(QStringLiteral("E_1"), QStringLiteral("BorderFullFileName"), QString()), lGone);
+  EXPECT_EQ(lSaved.ReadInteger(QStringLiteral("E_1"), QStringLiteral("StretchSize"), 0), 3);
 
   // A stored Windows name of a listed picture is that picture; nothing changes.
   o.FullFileName = QStringLiteral("C:\\x\\Gold.png");
@@ -178,6 +194,64 @@ TEST_F(EffectFramesTest, OverlaySaveAsDefaultAsksFirstAndKeepsOtherSections)
   f->ChooseOverlay(0);
   EXPECT_EQ(o.Margins.Left, 61);
   EXPECT_EQ(f->SELeft->value(), 61);
+}
+
+// A listed picture stands in for one that is not listed, as the frame
+// says; the chain saves the user's own until the user edits the effect (a
+// name or check mark given in the editor's list is saved with it).
+TEST_F(EffectFramesTest, AStandInPictureIsSaidAndNotSavedUntilTheEffectIsEdited)
+{
+  const QString lOwn = fTemp.File(QStringLiteral("mine/Star.png"));
+  const struct {
+    bool Exists;
+    const char *Why;
+  } kCases[] = {{false, "is missing"}, {true, "is not one of the listed masks"}};
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Why);
+    QFile::remove(lOwn);
+    if (c.Exists)
+      MakePicture(lOwn, Qt::white);
+    TImageEffect_Multi lChain;
+    lChain.Add(std::make_unique<TImageEffect_Mask>());
+    auto &m = static_cast<TImageEffect_Mask &>(*lChain.Items(0));
+    m.MaskFullFileName = lOwn;
+    m.Name = QStringLiteral("Star");
+    const QString lStored = ChainIni(lChain).GetText();
+    auto f = FrameOf<TFormImageEffectMask>(m);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->CBMask->currentText(), QStringLiteral("Oval"));
+    EXPECT_EQ(m.MaskFullFileName, MaskImagesFolder + QStringLiteral("/Oval.png")) << "the example shows it";
+    const QLabel *lNote = f->findChild<QLabel *>(QStringLiteral("StandInNote"));
+    ASSERT_NE(lNote, nullptr);
+    EXPECT_FALSE(lNote->isHidden());
+    EXPECT_EQ(lNote->text(), QStringLiteral("The mask \"%1\" %2: \"Oval\" stands in for it. The gallery file keeps "
+                                            "\"%1\" until you change this effect.")
+                                 .arg(lOwn, QLatin1String(c.Why)));
+    EXPECT_EQ(ChainIni(lChain).GetText(), lStored);
+    m.RefreshGUI();
+    EXPECT_FALSE(lNote->isHidden()) << "a refill keeps saying it";
+
+    m.Name = QStringLiteral("Renamed");
+    m.Enabled = false;
+    const TMemIniFile64 lListed = ChainIni(lChain);
+    EXPECT_EQ(lListed.ReadString(QStringLiteral("E_1"), QStringLiteral("MaskFullFileName"), QString()), lOwn);
+    EXPECT_EQ(lListed.ReadString(QStringLiteral("E_1"), QStringLiteral("Name"), QString()), QStringLiteral("Renamed"));
+    EXPECT_FALSE(lListed.ReadBool(QStringLiteral("E_1"), QStringLiteral("Enabled"), true));
+
+    // Choosing a mask, the same one too, makes it the gallery's.
+    f->CBMask->activated(0);
+    EXPECT_TRUE(lNote->isHidden());
+    EXPECT_EQ(ChainIni(lChain).ReadString(QStringLiteral("E_1"), QStringLiteral("MaskFullFileName"), QString()),
+              MaskImagesFolder + QStringLiteral("/Oval.png"));
+  }
+
+  // A new mask names no picture: the first one is simply its own.
+  TImageEffect_Mask lNew;
+  auto f = FrameOf<TFormImageEffectMask>(lNew);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(lNew.MaskFullFileName, MaskImagesFolder + QStringLiteral("/Oval.png"));
+  EXPECT_EQ(lNew.SavedInstead, nullptr);
+  EXPECT_TRUE(f->findChild<QLabel *>(QStringLiteral("StandInNote"))->isHidden());
 }
 
 TEST_F(EffectFramesTest, MaskListMatchesStoredWindowsNamesAndSwitchesMissingOnes)

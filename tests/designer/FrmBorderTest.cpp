@@ -8,6 +8,7 @@
 #include "core/Globals.h"
 #include "core/IniFiles64.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoFiles.h"
 #include "designer/EffectPresets.h"
 #include "designer/EffectWindowPlace.h"
 #include "designer/FrmImageBorder.h"
@@ -482,4 +483,42 @@ TEST_F(FrmBorderTest, TheCroppedExampleShowsThePartTheGalleryKeeps)
       EXPECT_NEAR(lAt.blue(), qBlue(lColour), 40) << lX;
     }
   }
+}
+
+// Opening the editor, looking at every effect's options and closing it
+// changes nothing the gallery file holds: a bevel's colour the example
+// drawing used to take, a kind this release does not know, pictures that
+// are missing (a listed one stands in while the editor shows them).
+TEST_F(FrmBorderTest, AnUntouchedEditorLeavesTheGalleryFileAsItWas)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
+  TMemIniFile64 lChainText;
+  lChainText.SetText(QStringLiteral("[Version]\nV=1\n[C]\nType=6\nBorderCount=6\n"
+                                    "[C_1]\nType=3\nColor=4278193080\nName=Bevel\n"
+                                    "[C_2]\nType=42\nName=Glow from a later release\nRadius=12\n"
+                                    "[C_3]\nType=7\nMaskFullFileName=/gone/Star.png\n"
+                                    "[C_4]\nType=8\nBorderFullFileName=C:\\frames\\Gone.png\nStretchSize=3\n"
+                                    "[C_5]\nType=10\nText=<filename>\n"
+                                    "[C_6]\nType=1\nColor=4278193080\nWidth=3\n"));
+  Chain().LoadFromIni(lChainText, QStringLiteral("C"));
+  const QString lFile = MakeGalleryFile(QStringLiteral("g.kln"), lSource);
+  const QByteArray lSaved = TTempFolder::Read(lFile);
+  ASSERT_TRUE(lSaved.contains("Type=42")) << lSaved.toStdString();
+  fDialogs.Push(mrNo); // the unnamed gallery the chain was made in
+  fForm->OpenGalleryFile(lFile);
+  ASSERT_EQ(Chain().Count(), 6);
+
+  TFormThumbnailBorder *w = Open();
+  for (int i = 0; i < Chain().Count(); ++i) {
+    w->FocusEffect(i);
+    ASSERT_NE(w->CurrentOptionsForm(), nullptr) << i;
+    w->SetExample();
+  }
+  EXPECT_NE(Chain().Items(2)->SavedInstead, nullptr) << "a listed mask stands in";
+  w->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+  EXPECT_FALSE(KelnoFileHasChanged());
+  fForm->ActionSave->trigger(); // Ctrl+S
+  EXPECT_EQ(TTempFolder::Read(lFile).toStdString(), lSaved.toStdString());
 }

@@ -75,6 +75,35 @@ TEST_F(GalleryPagesEndToEndTest, GalleryTitleWithFolderTags)
   }
 }
 
+// A title tag left without its ">" shows as typed, in Chromium too: the
+// page's own markup after it ("</a>", "</div>") stays where it was.
+TEST_F(GalleryPagesEndToEndTest, AnUnclosedTitleTagShowsAsTyped)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  const QString lTitle = QStringLiteral("Cam: <ImageExif Tag=Model");
+  Settings.ThumbnailTitle = Settings.ImageTitle = lTitle;
+  Settings.ImageNavQuickList = true;
+  Settings.ImageQuickListTitle = QStringLiteral("<FileIndex> <FileName");
+  RunGallery();
+  QStringList lPages = ImagePages();
+  ASSERT_EQ(lPages.size(), 3);
+  lPages.prepend(fTarget + QStringLiteral("/index.html"));
+  const QString lShown = QStringLiteral("Cam: &lt;ImageExif Tag=Model");
+  for (const QString &lPage : lPages) {
+    const TToolResult r = Chromium(QUrl::fromLocalFile(lPage).toString(), 1000);
+    ASSERT_EQ(r.ExitCode, 0) << r.Err.toStdString();
+    EXPECT_FALSE(r.Out.contains(QStringLiteral("<imageexif"), Qt::CaseInsensitive)) << r.Out.toStdString();
+    EXPECT_FALSE(r.Out.contains(QStringLiteral("<filename"), Qt::CaseInsensitive)) << r.Out.toStdString();
+    const bool lIndex = lPage.endsWith(QLatin1String("/index.html"));
+    EXPECT_EQ(r.Out.count(lShown + (lIndex ? QStringLiteral("</a>") : QStringLiteral("</div>"))), lIndex ? 3 : 1)
+        << r.Out.toStdString();
+    if (!lIndex) {
+      EXPECT_EQ(r.Out.count(QStringLiteral("&lt;FileName</option>")), 3) << r.Out.toStdString();
+    }
+  }
+}
+
 // A subfolder without pictures stands in the subcategory table with the
 // shipped placeholder, made into a thumbnail of its real size.
 TEST_F(GalleryPagesEndToEndTest, EmptySubfolderShowsThePlaceholder)
@@ -496,5 +525,78 @@ TEST_F(GalleryPagesEndToEndTest, MosaicPagesNameOnlyPicturesThatExist)
     EXPECT_EQ(MissingLocalFiles(fTarget).join(QStringLiteral("; ")).toStdString(), "");
     const QString lIndex = QString::fromUtf8(TTempFolder::Read(fTarget + QStringLiteral("/index.html")));
     EXPECT_EQ(lIndex.contains(QStringLiteral("_320x320.jpg\"")), c.LargeTile) << lIndex.toStdString();
+  }
+}
+
+// A text style's background picture from elsewhere is copied beside the
+// page backgrounds, and Chromium, reading the style sheet where it stands,
+// shows it on the index and the image pages; one that is missing is told
+// once and left out of the style, not linked dead.
+TEST_F(GalleryPagesEndToEndTest, TextStyleBackgroundsAreCopiedAndShown)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  QImage lSky(8, 8, QImage::Format_RGB32);
+  lSky.fill(QColor(0x87, 0xCE, 0xEB));
+  QDir().mkpath(fTemp.File(QStringLiteral("elsewhere")));
+  const QString lSkyFile = fTemp.File(QStringLiteral("elsewhere/sky blue (1).png"));
+  ASSERT_TRUE(lSky.save(lSkyFile));
+  const QString lGone = fTemp.File(QStringLiteral("elsewhere/gone.jpg"));
+  const struct {
+    TStyleSheetsLocationType StyleSheets;
+    TFileLocationType NavImages;
+    const char *NavFolder;
+  } kCases[] = {{sslEmbedded, flTargetFolder, ""}, {sslHTMLFolder, flSubfolder, "nav"}};
+  for (const auto &c : kCases) {
+    QDir(fTarget).removeRecursively();
+    Settings.StyleSheetsLocationType = c.StyleSheets;
+    Settings.NavImagesLocationType = c.NavImages;
+    Settings.NavImagesLocation = QLatin1String(c.NavFolder);
+    Settings.GalleryTitle_style.background_image = lSkyFile;
+    Settings.NavigationText_style.background_image = lSkyFile;
+    Settings.ImageTitle_style.background_image = lGone;
+    RunGallery();
+    const QString lNav = QString(fTarget + QLatin1Char('/') + QLatin1String(c.NavFolder))
+                             .replace(QStringLiteral("//"), QStringLiteral("/"));
+    EXPECT_TRUE(QFileInfo::exists(QDir(lNav).filePath(QStringLiteral("sky blue (1).png")))) << c.NavFolder;
+    EXPECT_EQ(MissingLocalFiles(fTarget).join(QStringLiteral("; ")).toStdString(), "") << c.NavFolder;
+    const QString lWarning = QStringLiteral("Warning: The background picture \"%1\" of the text style \"imagetitle\" "
+                                            "does not exist: the style is made without it.")
+                                 .arg(lGone);
+    EXPECT_EQ(fRun->LogLines.filter(lWarning).size(), 1) << fRun->LogLines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Settings.ImageTitle_style.background_image, lGone) << "the user's setting stays";
+
+    // Each class's computed background, as the page's own element would
+    // have it, loaded by the browser: a picture, or none at all.
+    const QString lCheck = QStringLiteral(R"JS(
+    var lLeft = 0;
+    %1.forEach(function(x) {
+      var e = d.createElement('div');
+      e.className = x[0];
+      d.body.appendChild(e);
+      var m = w.getComputedStyle(e).backgroundImage.match(/^url\("(.*)"\)$/);
+      if (!x[1]) { if (m) lWrong.push(x[0] + ' links ' + m[1]); return; }
+      if (!m) { lWrong.push(x[0] + ' has no background'); return; }
+      ++lLeft;
+      var i = new w.Image();
+      i.onload = function() {
+        if (i.naturalWidth != 8) lWrong.push(m[1] + ' is ' + i.naturalWidth + ' wide');
+        if (--lLeft == 0) Done();
+      };
+      i.onerror = function() { lWrong.push(m[1] + ' does not load'); if (--lLeft == 0) Done(); };
+      i.src = m[1];
+    });
+    if (lLeft == 0) Done();)JS");
+    const QString lPage = QStringLiteral("pages/") + QFileInfo(ImagePages().value(0)).fileName();
+    TWebServer lServer(fTarget);
+    ASSERT_TRUE(lServer.Listening());
+    const TToolResult r = Chromium(
+        lServer.Url(WriteHarness(
+            {{QStringLiteral("index.html"), kWindows[1],
+              lCheck.arg(
+                  QStringLiteral("[['gallerytitle', true], ['navigationtext', true], ['thumbnailtitle', false]]"))},
+             {lPage, kWindows[1], lCheck.arg(QStringLiteral("[['navigationtext', true], ['imagetitle', false]]"))}})),
+        5000);
+    EXPECT_EQ(Result(r.Out).toStdString(), "ok") << c.NavFolder << "\n" << r.Out.toStdString();
   }
 }

@@ -352,6 +352,44 @@ TEST_F(GalleryRunTest, FourWorkersSharingEffectPicturesGiveWhatOneGives)
   }
 }
 
+// A mask or frame picture that is not where its effect says is told once a
+// run, by every worker drawing it: the picture of its name in the program's
+// folder that stands in, or that the effect is left out.
+TEST_F(GalleryRunTest, MissingMaskAndFramePicturesAreToldOnceARun)
+{
+  const QString lMasks = MakeFolder(QStringLiteral("masks"));
+  QImage lMask(16, 16, QImage::Format_RGB32);
+  lMask.fill(Qt::white);
+  ASSERT_TRUE(lMask.save(lMasks + QStringLiteral("/Star.png")));
+  MaskImagesFolder = lMasks;
+  OverlayImagesFolder = MakeFolder(QStringLiteral("frames"));
+  const QString lGoneMask = fTemp.File(QStringLiteral("gone/Star.png"));
+  const QString lGoneFrame = fTemp.File(QStringLiteral("gone/Frame.png"));
+  auto lMaskEffect = std::make_unique<TImageEffect_Mask>();
+  lMaskEffect->MaskFullFileName = lGoneMask;
+  ImageEffectChain(Settings.ThumbnailEffects)->Add(std::move(lMaskEffect));
+  auto lFrame = std::make_unique<TImageEffect_ImageOverlay>();
+  lFrame->FullFileName = lGoneFrame;
+  ImageEffectChain(Settings.ImageEffects)->Add(std::move(lFrame));
+  for (int i = 0; i < 6; ++i)
+    MakePicture(QStringLiteral("p%1.jpg").arg(i), 120, 80);
+  Settings.ThreadCountAuto = false;
+  Settings.ThreadCount = 3;
+  const TGalleryRun &r = RunToEnd(ActionBit(watCreateThumbnails) | ActionBit(watModifyImages));
+  MaskImagesFolder.clear();
+  OverlayImagesFolder.clear();
+  EXPECT_FALSE(r.ExceptionRaised());
+  const QString lStandIn = QStringLiteral("The mask picture \"%1\" does not exist: \"%2\" of the same name is drawn "
+                                          "in its place.")
+                               .arg(lGoneMask, lMasks + QStringLiteral("/Star.png"));
+  const QString lLeftOut = QStringLiteral("The overlay picture \"%1\" does not exist: the effect that draws it is "
+                                          "left out of the pictures.")
+                               .arg(lGoneFrame);
+  EXPECT_EQ(LinesWith(lStandIn), 1) << r.LogLines.join('\n').toStdString();
+  EXPECT_EQ(LinesWith(lLeftOut), 1) << r.LogLines.join('\n').toStdString();
+  EXPECT_EQ(r.ClosingLine(), QStringLiteral("Creating gallery completed successfully"));
+}
+
 // Index templates without the thumbnail table but with sized thumbnail tags:
 // tag i modulo the tag count; a tag without sizes uses the picture's own.
 TEST_F(GalleryRunTest, SizedThumbnailTagsQueueSizedCopies)

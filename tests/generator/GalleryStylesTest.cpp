@@ -1,13 +1,14 @@
 // Lightbox and Fancybox: the head links and the script files copied from
 // the system's packages; the popup style's sizes and scripts.
 
-#include "GeneratorTestUtil.h"
+#include "GalleryPagesFixture.h"
 
 #include "generator/HTMLLightbox.h"
 #include "generator/HTMLPagePass.h"
 #include "generator/HTMLPopup.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -84,6 +85,57 @@ TEST_F(GalleryStylesTest, BoxStylesCopyTheirPackagesUnderTheLinkedNames)
 
   Settings.GalleryStyle = gsStandard;
   EXPECT_TRUE(BoxStyleFileNames().isEmpty());
+}
+
+// With a user-defined location the user puts the files in place: what the
+// run tells names every file the pages link, the sources exist on this
+// system, and a file told to be a copy is one.
+TEST_F(GalleryStylesTest, TheFilesAUserDefinedLocationNeedsAreNamedWithTheirSources)
+{
+  const QString lFolder = fTemp.File(QStringLiteral("gallery/nav"));
+  const QRegularExpression lLinked(QStringLiteral("nav/([^\"]+)\""));
+  const QRegularExpression lCopy(QStringLiteral("\"([^\"]+)\" \\(a copy of \"([^\"]+)\"\\)"));
+  const QRegularExpression lPath(QStringLiteral("\"(/[^\"]+)\""));
+  for (const TGalleryStyle lStyle : {gsLightbox, gsFancybox}) {
+    Settings.GalleryStyle = lStyle;
+    const QString lWanted = BoxStyleFilesWanted();
+    SCOPED_TRACE(lWanted.toStdString());
+    for (const QRegularExpressionMatch &m : lLinked.globalMatch(GetGalleryStyleHeadCode(fPass)))
+      EXPECT_TRUE(lWanted.contains(QLatin1Char('"') + m.captured(1) + QLatin1Char('"'))) << m.captured(1).toStdString();
+    for (const QRegularExpressionMatch &m : lPath.globalMatch(lWanted))
+      EXPECT_TRUE(QFileInfo::exists(m.captured(1))) << m.captured(1).toStdString();
+    CopyBoxStyleFilesTo(lFolder);
+    int lCopies = 0;
+    for (const QRegularExpressionMatch &m : lCopy.globalMatch(lWanted)) {
+      ++lCopies;
+      EXPECT_EQ(TTempFolder::Read(lFolder + QLatin1Char('/') + m.captured(1)), TTempFolder::Read(m.captured(2)))
+          << m.captured(1).toStdString();
+    }
+    EXPECT_GT(lCopies, 0);
+  }
+  Settings.GalleryStyle = gsPopup;
+  EXPECT_EQ(BoxStyleFilesWanted(), QString());
+}
+
+// The run tells it as a warning: the pages are whole, and the location is a
+// place of the web site the run cannot look at.
+using BoxStyleRunTest = GalleryPagesFixture;
+TEST_F(BoxStyleRunTest, AUserDefinedLocationIsToldWhatToHold)
+{
+  Settings.GalleryStyle = gsLightbox;
+  Settings.S_TN.LinkType = tltImages;
+  Settings.NavImagesLocationType = flUserDefined;
+  Settings.NavImagesLocation = QStringLiteral("../shared/");
+  RunGallery();
+  const QString lWarning =
+      QStringLiteral("Warning: The Lightbox gallery style only works with the \"Navigation and background image "
+                     "location\" set to \"User defined\" if its files are there: put these at \"../shared/\", under "
+                     "these names: ")
+      + BoxStyleFilesWanted()
+      + QStringLiteral(". Kelno makes them into the gallery whenever that location is not user defined.");
+  EXPECT_EQ(fRun->LogLines.filter(lWarning).size(), 1) << fRun->LogLines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/slimbox2.js")));
+  EXPECT_EQ(fRun->ClosingLine(), QStringLiteral("Creating gallery completed successfully"));
 }
 
 TEST_F(GalleryStylesTest, PopupSizes)

@@ -146,15 +146,18 @@ QString JavaScriptSyntaxError(const QString &aScript)
 
 QStringList MissingLocalFiles(const QString &aFolder)
 {
-  static const QRegularExpression kAddress(QStringLiteral("(?:src|href)=\"([^\"#?]+)[^\"]*\""));
+  // Attributes of pages, and url() of style sheets, in pages or beside them.
+  static const QRegularExpression kAddress(
+      QStringLiteral("(?:src|href)=\"([^\"#?]+)[^\"]*\"|url\\(\\s*['\"]?([^'\")#?]+)"));
   static const QRegularExpression kScheme(QStringLiteral("^[a-zA-Z][a-zA-Z0-9+.-]*:"));
   QStringList lMissing;
-  QDirIterator it(aFolder, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+  QDirIterator it(aFolder, {QStringLiteral("*.html"), QStringLiteral("*.css")}, QDir::Files,
+                  QDirIterator::Subdirectories);
   while (it.hasNext()) {
     const QString lPage = it.next();
     const QString lHtml = QString::fromUtf8(TTempFolder::Read(lPage));
     for (const QRegularExpressionMatch &m : kAddress.globalMatch(lHtml)) {
-      const QString lAddress = m.captured(1);
+      const QString lAddress = m.captured(1).isEmpty() ? m.captured(2).trimmed() : m.captured(1);
       if (kScheme.match(lAddress).hasMatch())
         continue;
       const QString lFile = QFileInfo(lPage).dir().filePath(QUrl::fromPercentEncoding(lAddress.toUtf8()));

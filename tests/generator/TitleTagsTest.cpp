@@ -62,6 +62,29 @@ TEST_F(TitleTagsTest, ValuesAreNeverScannedAgain)
             QStringLiteral("<i>&lt;filename&gt; &amp; &lt;FileTitle1&gt;</i>"));
 }
 
+// A tag whose ">" is missing is no tag: in a page it shows as typed, so
+// that the page's own markup after it stays markup; drawn into a picture it
+// stays as typed too.
+TEST_F(TitleTagsTest, AnUnclosedTagStaysText)
+{
+  const struct {
+    const char *Text, *Page, *Plain;
+  } kCases[] = {
+      {"Cam: <ImageExif Tag=Model</div>", "Cam: &lt;ImageExif Tag=Model</div>", "Cam: <ImageExif Tag=Model</div>"},
+      {"<filename</a> <filename>", "&lt;filename</a> pic 1.jpg", "<filename</a> pic 1.jpg"},
+      {"by <FolderName", "by &lt;FolderName", "by <FolderName"},
+      {"<b>a < b</b> <i", "<b>a < b</b> <i", "<b>a < b</b> <i"},
+      {"<a href=\"<FileLink>\">x</a>", "<a href=\"\">x</a>", "<a href=\"\">x</a>"},
+  };
+  for (const auto &c : kCases) {
+    const QString lText = QString::fromUtf8(c.Text);
+    EXPECT_EQ(ReplaceImageTitleTags(lText, Picture(0), true, QString()), QString::fromUtf8(c.Page)) << c.Text;
+    EXPECT_EQ(Plain(lText), QString::fromUtf8(c.Plain)) << c.Text;
+  }
+  EXPECT_EQ(CreateTitle(Picture(0), QStringLiteral("Cam: <ImageExif Tag=Model"), true, QString()),
+            QStringLiteral("Cam: &lt;ImageExif Tag=Model"));
+}
+
 TEST_F(TitleTagsTest, CreateTitleEncodesForThePage)
 {
   Picture(0).Title1 = QStringLiteral("Café <b>");

@@ -81,6 +81,9 @@ TEST(EffectDraw, ButtonEdgesAndBevel)
   EXPECT_EQ(g.Pixel(0, 10), 0xFFFFFFFFu);  // left: white
   EXPECT_EQ(g.Pixel(19, 10), 0xFF000000u); // right: black
   EXPECT_EQ(g.Pixel(10, 19), 0xFF000000u); // bottom: black
+  // Its own colour is the user's setting: drawing leaves it (the editor
+  // draws the gallery's own chain).
+  EXPECT_EQ(lBevel.Color, 0xFF00FF00u);
 }
 
 TEST(EffectDraw, FramePictureKeepsCornersAndRepeatsEdges)

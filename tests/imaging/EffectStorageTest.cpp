@@ -189,6 +189,52 @@ TEST(EffectStorage, ChainOfShadowAndCaption)
   EXPECT_FALSE(lOut.SectionExists(QStringLiteral("S_3")));
 }
 
+// Kinds a later release wrote draw nothing here but come back whole: the
+// file saved again holds every key as read, in its order; a name or check
+// mark changed here is what changes.
+TEST(EffectStorage, UnknownKindsAreSavedAsTheyWereRead)
+{
+  const char *const kFile = "[Version]\nV=1\n"
+                            "[S]\nType=6\nBorderCount=4\n"
+                            "[S_1]\nEnabled=0\nType=42\nColor=16\nName=Glow from 9.0\nRadius=12\nTint=#FFAA00\n"
+                            "[S_2]\nType=3\nColor=4278193080\nName=Bevel\nTransparency=30\nWidth=5\n"
+                            "DrawBottom=1\nDrawLeft=1\nDrawRight=1\nDrawTop=1\nOnImage=1\nEnabled=1\n"
+                            "[S_3]\nType=298\nName=Wrapped kind\n"
+                            "[S_4]\nBorderType=99\nBorderWidth=3\nShape=star\n";
+  const TMemIniFile64 lIni = Ini(kFile);
+  std::unique_ptr<TImageEffect> lLoaded = LoadTop(lIni, "S");
+  TImageEffect_Multi &lChain = AsChain(lLoaded);
+  ASSERT_EQ(lChain.Count(), 4);
+  EXPECT_EQ(lChain.Items(0)->Name, QStringLiteral("Glow from 9.0"));
+  EXPECT_EQ(lChain.Items(0)->TypeName, QStringLiteral("Unknown"));
+  EXPECT_FALSE(lChain.Items(0)->Enabled) << "its check mark as the file has it";
+  EXPECT_FALSE(lChain.Items(0)->IsDrawn());
+  const auto lSaved = [](const TImageEffect &aChain) {
+    TMemIniFile64 lOut = Ini("[Version]\nV=1\n");
+    aChain.SaveToIni(lOut, QStringLiteral("S"));
+    return lOut.GetText();
+  };
+  const QString lExpected = lSaved(lChain);
+  const TMemIniFile64 lWritten = Ini(lExpected.toUtf8().constData());
+  for (const char *lSection : {"S_1", "S_3", "S_4"}) {
+    EXPECT_EQ(lWritten.ReadSectionValues(QLatin1String(lSection)), lIni.ReadSectionValues(QLatin1String(lSection)))
+        << lSection;
+  }
+  // Read back and saved once more, and copied: the same text.
+  EXPECT_EQ(lSaved(*LoadTop(lWritten, "S")), lExpected);
+  TImageEffect_Multi lCopy;
+  lCopy.Assign(lChain);
+  EXPECT_EQ(lSaved(lCopy), lExpected);
+
+  lChain.Items(0)->Name = QStringLiteral("Glow");
+  lChain.Items(2)->Enabled = false;
+  const TMemIniFile64 lChanged = Ini(lSaved(lChain).toUtf8().constData());
+  EXPECT_EQ(lChanged.ReadString(QStringLiteral("S_1"), QStringLiteral("Name"), QString()), QStringLiteral("Glow"));
+  EXPECT_EQ(lChanged.ReadString(QStringLiteral("S_1"), QStringLiteral("Tint"), QString()), QStringLiteral("#FFAA00"));
+  EXPECT_EQ(lChanged.ReadString(QStringLiteral("S_3"), QStringLiteral("Enabled"), QString()), QStringLiteral("0"));
+  EXPECT_EQ(lChanged.ReadInteger(QStringLiteral("S_3"), QStringLiteral("Type"), 0), 298);
+}
+
 TEST(EffectStorage, ColoursByTheAgeOfTheFile)
 {
   struct TCase {
