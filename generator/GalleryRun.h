@@ -101,9 +101,10 @@ public:
   int ErrorCount() const { return fErrorCount; }
   // What this run left out of a file from elsewhere, each told once.
   int LeftOutCount() const { return int(fLeftOut.size()); }
-  // The log's last word on a run that went to its end: success, or how
-  // many errors it met, how many pictures were made and how many failed,
-  // and how many items of a file from elsewhere it left out.
+  // The log's last word on a run that went to its end: success, how many
+  // warnings it gave, or how many errors it met, how many pictures were made
+  // and how many failed; and how many items of a file from elsewhere it
+  // left out.
   QString ClosingLine() const;
   // Pictures of this run that were not made or could not be read.
   int FailedPictureCount() const;
@@ -183,6 +184,7 @@ private:
   std::vector<TKelnoTaskNodeData> fRows;
   int fCurrentRow = -1;
   int fErrorCount = 0;
+  int fWarningCount = 0; // besides the items left out
   QSet<QString> fLeftOut;
   int fPictureCount = 0; // selected for the run, before unmade ones were left out
   // Pictures that could not be read: the gallery shows their file icon,
@@ -196,6 +198,10 @@ private:
   uint32_t fETABaseTick = 0;
   int fETABasePercent = 0;
 };
+
+// What a closing line adds to its verdict: "; N warning(s)" and "; N
+// item(s) left out until the file is allowed", each when there are any.
+QString ClosingCounts(int aWarnings, qsizetype aLeftOut);
 
 // Runs the current run window's phases and waits, serving the workers, until
 // the whole run (pages included) has ended. A second call while one waits is

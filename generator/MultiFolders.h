@@ -126,6 +126,8 @@ private:
   // for a success.
   bool WriteClosingLine(const std::vector<int> &aRows) const;
   void SetStatus(int aIndex, TFolderStatus aStatus);
+  // A line of the log, counted by nothing.
+  void AddLine(const QString &aText);
 
   TMultiFoldersView *fView;
   TMultiFoldersView fNoView;
@@ -133,6 +135,7 @@ private:
   bool fProcessing = false;
   bool fFinding = false;
   int fErrorCount = 0;
+  int fWarningCount = 0;  // besides the items left out
   QSet<QString> fLeftOut; // what the batch's runs left out of a file from elsewhere
   std::vector<TFolderData> fNodes;
 };
