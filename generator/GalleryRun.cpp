@@ -125,6 +125,12 @@ void TGalleryRun::AddLeftOutToLog(const QString &aReason)
   AddLine(QStringLiteral("Warning: ") + aReason, [&aReason] { FormMultiFolders->AddLeftOutToLog(aReason); });
 }
 
+void TGalleryRun::AddMissingToLog(const QString &aMessage)
+{
+  ++fMissingCount;
+  AddLine(QStringLiteral("Warning: ") + aMessage, [&aMessage] { FormMultiFolders->AddMissingToLog(aMessage); });
+}
+
 int TGalleryRun::FailedPictureCount() const
 {
   return int((fWebActions->FailedPictures() + fUnreadPictures).size());
@@ -144,7 +150,7 @@ QString TGalleryRun::ClosingLine() const
 {
   const int lFailed = FailedPictureCount();
   if (fErrorCount == 0 && lFailed == 0) {
-    const QString lAlso = ClosingCounts(fWarningCount, fLeftOut.size());
+    const QString lAlso = ClosingCounts(fMissingCount, fLeftOut.size());
     return lAlso.isEmpty() ? QStringLiteral("Creating gallery completed successfully")
                            : QStringLiteral("Creating gallery completed") + lAlso;
   }
@@ -158,7 +164,6 @@ QString TGalleryRun::ClosingLine() const
 
 void TGalleryRun::AddWarningToLog(const QString &aMessage)
 {
-  ++fWarningCount;
   AddToLog(QStringLiteral("Warning: ") + aMessage);
 }
 

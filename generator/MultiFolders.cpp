@@ -448,8 +448,6 @@ void TMultiFolders::AddToLog(const QString &aText)
 {
   if (aText.startsWith(QLatin1String("Error: ")))
     ++fErrorCount;
-  else if (aText.startsWith(QLatin1String("Warning: ")))
-    ++fWarningCount;
   AddLine(aText);
 }
 
@@ -467,6 +465,12 @@ void TMultiFolders::AddLeftOutToLog(const QString &aReason)
 {
   fLeftOut.insert(aReason);
   AddLine(QStringLiteral("Warning: ") + aReason);
+}
+
+void TMultiFolders::AddMissingToLog(const QString &aMessage)
+{
+  ++fMissingCount;
+  AddLine(QStringLiteral("Warning: ") + aMessage);
 }
 
 void TMultiFolders::SetStatus(int aIndex, TFolderStatus aStatus)
@@ -539,7 +543,7 @@ TBatchResult TMultiFolders::ProcessFolders(TActionTypeSet aTasks, bool aSelected
     QElapsedTimer lTimer;
     lTimer.start();
     fErrorCount = 0;
-    fWarningCount = 0;
+    fMissingCount = 0;
     fLeftOut.clear();
     LogLines.clear();
     fView->LogCleared();
@@ -591,7 +595,7 @@ bool TMultiFolders::WriteClosingLine(const std::vector<int> &aRows) const
     lFailed = lFailed || fNodes[size_t(i)].Status == fsError;
   }
   // The warnings of a batch with errors mostly tell what the errors cost.
-  const QString lAlso = ClosingCounts(lFailed ? 0 : fWarningCount, fLeftOut.size());
+  const QString lAlso = ClosingCounts(lFailed ? 0 : fMissingCount, fLeftOut.size());
   WriteMessageToLogFile(lFailed ? QStringLiteral("Multi-folder processing ended with errors: %1 of %2 galleries made, "
                                                  "%3 error(s)")
                                           .arg(lMade)

@@ -19,13 +19,14 @@ QSet<QString> &Told()
   return sTold;
 }
 
-// aLeftOut: the warning tells an item of a file from elsewhere left out.
+// aLeftOut: the warning tells an item of a file from elsewhere left out;
+// else that the gallery lacks what a setting names.
 void TellOnce(const QString &aWarning, bool aLeftOut = true)
 {
   if (Told().contains(aWarning))
     return;
   Told().insert(aWarning);
-  aLeftOut ? KelnoLogLeftOut(aWarning) : KelnoLogWarning(aWarning);
+  aLeftOut ? KelnoLogLeftOut(aWarning) : KelnoLogMissing(aWarning);
 }
 
 // Whether the default still stands in for a held name (the designer may
