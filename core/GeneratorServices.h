@@ -17,6 +17,8 @@ public:
   virtual void AddWarningToLog(const QString &aMessage) {}
   // A warning that something a file from elsewhere asks for is left out.
   virtual void AddLeftOutToLog(const QString &aReason) { AddWarningToLog(aReason); }
+  // A warning that the gallery lacks something its settings name.
+  virtual void AddMissingToLog(const QString &aMessage) { AddWarningToLog(aMessage); }
   virtual void CancelActions() {}
   // True when the run has been stopped.
   virtual bool UpdateProgressCheckStopped(TWebActionType aActionType, const QString &aLabelText, int aValue,

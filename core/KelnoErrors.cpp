@@ -43,7 +43,7 @@ TUnattendedDialogService &CommandLineDialogs()
   return lService;
 }
 
-enum TLineKind { lkWarning, lkError, lkLeftOut };
+enum TLineKind { lkWarning, lkError, lkLeftOut, lkMissing };
 
 // Runs on the user-interface thread. A worker hands it over and goes on:
 // waiting would hang a run driver that waits for its workers.
@@ -58,6 +58,7 @@ void AddToProgressWindow(const QString &aMessage, TLineKind aKind)
     switch (aKind) {
     case lkError: lWindow->AddErrorToLog(aMessage); break;
     case lkLeftOut: lWindow->AddLeftOutToLog(aMessage); break;
+    case lkMissing: lWindow->AddMissingToLog(aMessage); break;
     case lkWarning:
     default: lWindow->AddWarningToLog(aMessage); break;
     }
@@ -117,6 +118,12 @@ void KelnoLogLeftOut(const QString &aReason)
 {
   WriteMessageToLogFile(QStringLiteral("Warning: ") + JoinMessageLines(aReason));
   AddToProgressWindow(aReason, lkLeftOut);
+}
+
+void KelnoLogMissing(const QString &aMessage)
+{
+  WriteMessageToLogFile(QStringLiteral("Warning: ") + JoinMessageLines(aMessage));
+  AddToProgressWindow(aMessage, lkMissing);
 }
 
 void KelnoException(const QString &aMessage)

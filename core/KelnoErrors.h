@@ -39,6 +39,10 @@ void KelnoLogError(const QString &aMessage);
 // A warning that something a file from elsewhere asks for is left out
 // (HeldReason): the run counts what it left out.
 void KelnoLogLeftOut(const QString &aReason);
+// A warning that the gallery lacks something its settings name (a picture
+// that is not there): the run counts these in its closing line, as the
+// pages are not what the user set.
+void KelnoLogMissing(const QString &aMessage);
 
 // Switches command-line processing; while on, every question of the program
 // (also those asked through MessageDlg and CondMessageDlg) is answered

@@ -25,6 +25,8 @@ public:
   virtual void AddToLog(const QString &aText) {}
   // A run's warning that something a file from elsewhere asks for is left out.
   virtual void AddLeftOutToLog(const QString &aReason) { AddToLog(QStringLiteral("Warning: ") + aReason); }
+  // A run's warning that its gallery lacks something its settings name.
+  virtual void AddMissingToLog(const QString &aMessage) { AddToLog(QStringLiteral("Warning: ") + aMessage); }
   // Caption + " - " + aText, as the designer's.
   virtual void AddToFormCaption(const QString &aText) {}
   // A batch runs or the folders are being found: the windows it runs under

@@ -35,6 +35,7 @@ public:
   void AddErrorToLog(const QString &aMessage) override { fRun->AddErrorToLog(aMessage); }
   void AddWarningToLog(const QString &aMessage) override { fRun->AddWarningToLog(aMessage); }
   void AddLeftOutToLog(const QString &aReason) override { fRun->AddLeftOutToLog(aReason); }
+  void AddMissingToLog(const QString &aMessage) override { fRun->AddMissingToLog(aMessage); }
   void CancelActions() override { fRun->CancelActions(); }
   bool UpdateProgressCheckStopped(TWebActionType aActionType, const QString &aLabelText, int aValue,
                                   bool aUpdateTotal) override

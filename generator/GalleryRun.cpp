@@ -125,25 +125,41 @@ void TGalleryRun::AddLeftOutToLog(const QString &aReason)
   AddLine(QStringLiteral("Warning: ") + aReason, [&aReason] { FormMultiFolders->AddLeftOutToLog(aReason); });
 }
 
+void TGalleryRun::AddMissingToLog(const QString &aMessage)
+{
+  ++fMissingCount;
+  AddLine(QStringLiteral("Warning: ") + aMessage, [&aMessage] { FormMultiFolders->AddMissingToLog(aMessage); });
+}
+
 int TGalleryRun::FailedPictureCount() const
 {
   return int((fWebActions->FailedPictures() + fUnreadPictures).size());
 }
 
+QString ClosingCounts(int aWarnings, qsizetype aLeftOut)
+{
+  QString lCounts;
+  if (aWarnings > 0)
+    lCounts += QStringLiteral("; %1 warning(s)").arg(aWarnings);
+  if (aLeftOut > 0)
+    lCounts += QStringLiteral("; %1 item(s) left out until the file is allowed").arg(aLeftOut);
+  return lCounts;
+}
+
 QString TGalleryRun::ClosingLine() const
 {
   const int lFailed = FailedPictureCount();
-  const QString lLeftOut = fLeftOut.isEmpty()
-                               ? QString()
-                               : QStringLiteral("; %1 item(s) left out until the file is allowed").arg(fLeftOut.size());
-  if (fErrorCount == 0 && lFailed == 0)
-    return lLeftOut.isEmpty() ? QStringLiteral("Creating gallery completed successfully")
-                              : QStringLiteral("Creating gallery completed") + lLeftOut;
+  if (fErrorCount == 0 && lFailed == 0) {
+    const QString lAlso = ClosingCounts(fMissingCount, fLeftOut.size());
+    return lAlso.isEmpty() ? QStringLiteral("Creating gallery completed successfully")
+                           : QStringLiteral("Creating gallery completed") + lAlso;
+  }
+  // The warnings of a run with errors mostly tell what the errors cost.
   return QStringLiteral("Creating gallery completed with %1 error(s): %2 picture(s) made, %3 failed")
              .arg(fErrorCount)
              .arg(std::max(fPictureCount - lFailed, 0))
              .arg(lFailed)
-         + lLeftOut;
+         + ClosingCounts(0, fLeftOut.size());
 }
 
 void TGalleryRun::AddWarningToLog(const QString &aMessage)

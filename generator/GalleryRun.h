@@ -79,6 +79,7 @@ public:
   void AddErrorToLog(const QString &aMessage) override;
   void AddWarningToLog(const QString &aMessage) override;
   void AddLeftOutToLog(const QString &aReason) override;
+  void AddMissingToLog(const QString &aMessage) override;
   void CancelActions() override;
   bool UpdateProgressCheckStopped(TWebActionType aActionType, const QString &aLabelText, int aValue,
                                   bool aUpdateTotal = true) override;
@@ -101,9 +102,10 @@ public:
   int ErrorCount() const { return fErrorCount; }
   // What this run left out of a file from elsewhere, each told once.
   int LeftOutCount() const { return int(fLeftOut.size()); }
-  // The log's last word on a run that went to its end: success, or how
-  // many errors it met, how many pictures were made and how many failed,
-  // and how many items of a file from elsewhere it left out.
+  // The log's last word on a run that went to its end: success, how many
+  // warnings said that the gallery lacks what its settings name, or how many
+  // errors it met, how many pictures were made and how many failed; and how
+  // many items of a file from elsewhere it left out.
   QString ClosingLine() const;
   // Pictures of this run that were not made or could not be read.
   int FailedPictureCount() const;
@@ -183,6 +185,7 @@ private:
   std::vector<TKelnoTaskNodeData> fRows;
   int fCurrentRow = -1;
   int fErrorCount = 0;
+  int fMissingCount = 0; // warnings that the gallery lacks what its settings name
   QSet<QString> fLeftOut;
   int fPictureCount = 0; // selected for the run, before unmade ones were left out
   // Pictures that could not be read: the gallery shows their file icon,
@@ -196,6 +199,11 @@ private:
   uint32_t fETABaseTick = 0;
   int fETABasePercent = 0;
 };
+
+// What a closing line adds to its verdict: "; N warning(s)" (the warnings
+// that the gallery lacks what its settings name, KelnoLogMissing) and "; N
+// item(s) left out until the file is allowed", each when there are any.
+QString ClosingCounts(int aWarnings, qsizetype aLeftOut);
 
 // Runs the current run window's phases and waits, serving the workers, until
 // the whole run (pages included) has ended. A second call while one waits is

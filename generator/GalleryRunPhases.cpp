@@ -144,6 +144,7 @@ void TGalleryRun::InitializeTasks()
   StartProgress();
   LogLines.clear();
   fErrorCount = 0;
+  fMissingCount = 0;
   fLeftOut.clear();
   fPictureCount = 0;
   fUnreadPictures.clear();

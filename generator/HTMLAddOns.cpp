@@ -215,10 +215,10 @@ QString Create_PrintServiceLink(THTMLPagePass &aPass, int anImageIndex, bool aOn
   const QString lThumbnail =
       FromTarget(s.ThumbnailsLocation, s.ThumbnailsLocationType) + URLEncodeCheck(lImage.ThumbnailFileName());
   const QString lPicture = OrderPictureAddress(lImage);
-  const QString lVisible =
-      s.PrintServiceLinkButton.trimmed().isEmpty()
-          ? AddNavStyle(s.PrintServiceLinkText)
-          : CreateKelnoImgTag(aPass, s.PrintServiceLinkButton, s.PrintServiceLinkText, aOnIndexPage, false);
+  // A button that is no picture or is missing falls back to the text.
+  const QString lButton =
+      CreateKelnoImgTag(aPass, &TKelnoSettings::PrintServiceLinkButton, s.PrintServiceLinkText, aOnIndexPage, false);
+  const QString lVisible = lButton.isEmpty() ? AddNavStyle(s.PrintServiceLinkText) : lButton;
   QString lCall = QStringLiteral("javascript:OrderImagePrint(") + JSString(lPage) + QLatin1Char(',')
                   + JSString(lThumbnail) + QLatin1Char(',') + JSString(lPicture);
   switch (s.PrintService) {

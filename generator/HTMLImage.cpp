@@ -24,7 +24,6 @@
 #include "generator/pictures/ThumbNail.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -66,38 +65,38 @@ QString VAlignWord(THTMLVAlign aAlign)
 
 // A navigation picture of the image pages; empty when the item is off or its
 // picture is missing.
-QString NavImage(THTMLPagePass &aPass, bool aOn, const QString &aImage, const QString &aLabel, bool aDisabled)
+QString NavImage(THTMLPagePass &aPass, bool aOn, QString TKelnoSettings::*aImage, const QString &aLabel, bool aDisabled)
 {
-  QString lImage = aImage;
-  if (!aOn || !ButtonImageCheck(lImage))
-    return QString();
-  return CreateKelnoImgTag(aPass, lImage, aLabel, false, aDisabled);
+  return aOn ? CreateKelnoImgTag(aPass, aImage, aLabel, false, aDisabled) : QString();
 }
 
 void Prepare_ImagePage_Navigation_Code(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  aPass.Code_ImagePage_Navigation_SlideShow_Image = NavImage(aPass, s.AddSlideShow && s.SlideShowAddStartStop,
-                                                             s.ImageNavSlideShowImage, s.ImageNavSlideShowLabel, false);
+  aPass.Code_ImagePage_Navigation_SlideShow_Image =
+      NavImage(aPass, s.AddSlideShow && s.SlideShowAddStartStop, &TKelnoSettings::ImageNavSlideShowImage,
+               s.ImageNavSlideShowLabel, false);
   aPass.Code_ImagePage_Navigation_Home_Image =
-      NavImage(aPass, s.ImageNavHome, s.ImageNavHomeImage, s.ImageNavHomeLabel, false);
-  aPass.Code_ImagePage_Navigation_Up_Image = NavImage(aPass, s.ImageNavUp, s.ImageNavUpImage, s.ImageNavUpLabel, false);
+      NavImage(aPass, s.ImageNavHome, &TKelnoSettings::ImageNavHomeImage, s.ImageNavHomeLabel, false);
+  aPass.Code_ImagePage_Navigation_Up_Image =
+      NavImage(aPass, s.ImageNavUp, &TKelnoSettings::ImageNavUpImage, s.ImageNavUpLabel, false);
   aPass.Code_ImagePage_Navigation_Index_Image =
-      NavImage(aPass, s.ImageNavIndex, s.ImageNavIndexImage, s.ImageNavIndexLabel, false);
+      NavImage(aPass, s.ImageNavIndex, &TKelnoSettings::ImageNavIndexImage, s.ImageNavIndexLabel, false);
   struct TMoving {
     bool On;
-    const QString &Image, &Label;
+    QString TKelnoSettings::*Image;
+    const QString &Label;
     QString &Code, &Disabled;
   };
   const TMoving lMoving[] = {
-      {s.ImageNavFirst, s.ImageNavFirstImage, s.ImageNavFirstLabel, aPass.Code_ImagePage_Navigation_First_Image,
-       aPass.Code_ImagePage_Navigation_First_Image_Disabled},
-      {s.ImageNavPrev, s.ImageNavPrevImage, s.ImageNavPrevLabel, aPass.Code_ImagePage_Navigation_Previous_Image,
-       aPass.Code_ImagePage_Navigation_Previous_Image_Disabled},
-      {s.ImageNavNext, s.ImageNavNextImage, s.ImageNavNextLabel, aPass.Code_ImagePage_Navigation_Next_Image,
-       aPass.Code_ImagePage_Navigation_Next_Image_Disabled},
-      {s.ImageNavLast, s.ImageNavLastImage, s.ImageNavLastLabel, aPass.Code_ImagePage_Navigation_Last_Image,
-       aPass.Code_ImagePage_Navigation_Last_Image_Disabled},
+      {s.ImageNavFirst, &TKelnoSettings::ImageNavFirstImage, s.ImageNavFirstLabel,
+       aPass.Code_ImagePage_Navigation_First_Image, aPass.Code_ImagePage_Navigation_First_Image_Disabled},
+      {s.ImageNavPrev, &TKelnoSettings::ImageNavPrevImage, s.ImageNavPrevLabel,
+       aPass.Code_ImagePage_Navigation_Previous_Image, aPass.Code_ImagePage_Navigation_Previous_Image_Disabled},
+      {s.ImageNavNext, &TKelnoSettings::ImageNavNextImage, s.ImageNavNextLabel,
+       aPass.Code_ImagePage_Navigation_Next_Image, aPass.Code_ImagePage_Navigation_Next_Image_Disabled},
+      {s.ImageNavLast, &TKelnoSettings::ImageNavLastImage, s.ImageNavLastLabel,
+       aPass.Code_ImagePage_Navigation_Last_Image, aPass.Code_ImagePage_Navigation_Last_Image_Disabled},
   };
   for (const TMoving &m : lMoving) {
     m.Code = NavImage(aPass, m.On, m.Image, m.Label, false);
@@ -129,16 +128,10 @@ void Prepare_Close_Window_Code(THTMLPagePass &aPass)
   const TKelnoSettings &s = Settings;
   if (!PopupImagePages() || !(s.PopupImagePageAddCloseLink || s.ImagePage.LinkType == iltCloseWindow))
     return;
-  // A button that is no picture falls back to its text, as the navigation
-  // buttons do; with neither there is nothing to click and no link. A button
-  // that does not exist would be a broken picture naming a local path.
-  QString lVisible;
-  const QString &lButton = s.PopupImagePageCloseButton;
-  if (!lButton.trimmed().isEmpty() && !QFileInfo(lButton).isFile())
-    KelnoLogWarning(
-        QStringLiteral("The popup close button \"%1\" does not exist: the close link shows its text.").arg(lButton));
-  else if (!lButton.trimmed().isEmpty())
-    lVisible = CreateKelnoImgTag(aPass, lButton, s.PopupImagePageCloseText, false, false);
+  // A button that is no picture or is missing falls back to its text, as the
+  // navigation buttons do; with neither there is nothing to click and no link.
+  QString lVisible =
+      CreateKelnoImgTag(aPass, &TKelnoSettings::PopupImagePageCloseButton, s.PopupImagePageCloseText, false, false);
   if (lVisible.isEmpty() && !s.PopupImagePageCloseText.isEmpty())
     lVisible = AddNavStyle(s.PopupImagePageCloseText);
   aPass.Code_ImagePage_Navigation_Close_Window =

@@ -303,7 +303,7 @@ QString ColourBlocks(THTMLPagePass &aPass)
   const QString &lLink = lSame ? s.IndexlinkColor : s.ImagelinkColor;
   const QString &lVLink = lSame ? s.IndexvlinkColor : s.ImagevlinkColor;
   const QString &lALink = lSame ? s.IndexalinkColor : s.ImagealinkColor;
-  const QString &lBackground = lSame ? s.IndexBackground : s.ImageBackground;
+  QString TKelnoSettings::*lBackground = lSame ? &TKelnoSettings::IndexBackground : &TKelnoSettings::ImageBackground;
   const bool lFixed = lSame ? s.IndexBackgroundFixed : s.ImageBackgroundFixed;
   QString lBody;
   if (!lBG.isEmpty())

@@ -136,12 +136,11 @@ void Prepare_IndexPage_Navigation_Tags(THTMLPagePass &aPass)
   if (!s.IndexNavTop && !s.IndexNavBottom)
     return;
   for (const TPictureItem &i : kPictureItems) {
-    QString lImage = s.*i.Image;
-    if (!(s.*i.Switch) || !ButtonImageCheck(lImage))
+    if (!(s.*i.Switch))
       continue;
-    aPass.*i.Code = CreateKelnoImgTag(aPass, lImage, s.*i.Label, true, false);
+    aPass.*i.Code = CreateKelnoImgTag(aPass, i.Image, s.*i.Label, true, false);
     if (i.DisabledCode)
-      aPass.*i.DisabledCode = CreateKelnoImgTag(aPass, lImage, s.*i.Label, true, true);
+      aPass.*i.DisabledCode = CreateKelnoImgTag(aPass, i.Image, s.*i.Label, true, true);
   }
 }
 

@@ -30,7 +30,7 @@ QString BodyBlock(THTMLPagePass &aPass)
     d += Line(QStringLiteral("background-color: ") + s.IndexBGColor + QLatin1Char(';'));
   if (!s.IndextextColor.isEmpty())
     d += Line(QStringLiteral("color: ") + s.IndextextColor + QLatin1Char(';'));
-  const QString lBackground = CreateBackgroundImageHTML(aPass, s.IndexBackground, true, true);
+  const QString lBackground = CreateBackgroundImageHTML(aPass, &TKelnoSettings::IndexBackground, true, true);
   if (!lBackground.isEmpty()) {
     d += Line(QStringLiteral("background-image: url(") + lBackground + QStringLiteral(");"));
     if (s.IndexBackgroundFixed)

@@ -227,7 +227,8 @@ QString CreateTableBeginCode(THTMLPagePass &aPass)
                            : QStringLiteral(" cellspacing=\"0\"");
   if (s.TableColorPatern == cpSingleColor && !s.TableBGColor.isEmpty())
     lResult += QStringLiteral(" bgcolor=\"") + s.TableBGColor + QLatin1Char('"');
-  return lResult + CreateBackgroundImageHTML(aPass, s.TableBackground, true, false) + QLatin1Char('>') + kCRLF;
+  return lResult + CreateBackgroundImageHTML(aPass, &TKelnoSettings::TableBackground, true, false) + QLatin1Char('>')
+         + kCRLF;
 }
 
 QString CreateTableEndCode()

@@ -80,18 +80,19 @@ TColor32 ColorOr(const QString &aColor, TColor32 aDefault)
 
 } // namespace
 
-QString CreateKelnoImgTag(THTMLPagePass &aPass, const QString &aImageFileName, const QString &aTitle, bool aOnIndexPage,
-                          bool aDisabled)
+QString CreateKelnoImgTag(THTMLPagePass &aPass, QString TKelnoSettings::*aSetting, const QString &aTitle,
+                          bool aOnIndexPage, bool aDisabled)
 {
-  QString lAddress = aImageFileName;
-  int lWidth = 0, lHeight = 0;
-  const bool lExists = IsFile(aImageFileName);
-  if (lExists && !MayTakeFile(aImageFileName, nfPicture))
+  const QString lPicture = TakenPicture(aSetting);
+  if (lPicture.isEmpty())
     return QString();
-  if (lExists) {
-    const QString lShortName = aDisabled ? QStringLiteral("spacer.gif") : QFileInfo(aImageFileName).fileName();
+  QString lAddress = lPicture; // a web address
+  int lWidth = 0, lHeight = 0;
+  const bool lLocal = IsFile(lPicture);
+  if (lLocal) {
+    const QString lShortName = aDisabled ? QStringLiteral("spacer.gif") : QFileInfo(lPicture).fileName();
     try {
-      GetImageSize(aImageFileName, 0, lHeight, lWidth);
+      GetImageSize(lPicture, 0, lHeight, lWidth);
     } catch (const std::exception &) {
       lWidth = lHeight = 0; // the picture still gets its element
     }
@@ -109,11 +110,11 @@ QString CreateKelnoImgTag(THTMLPagePass &aPass, const QString &aImageFileName, c
   if (!aTitle.isEmpty())
     lTag += QStringLiteral(" title=") + QuotedTooltip(aTitle);
   lTag += aPass.HTML_Tag_End;
-  if (lExists) {
+  if (lLocal) {
     if (aDisabled)
       CopyImageFile(aPass, Settings.SpacerFullFileName, QStringLiteral("spacer.gif"));
     else
-      CopyImageFile(aPass, aImageFileName, QFileInfo(aImageFileName).fileName());
+      CopyImageFile(aPass, lPicture, QFileInfo(lPicture).fileName());
   }
   return lTag;
 }
@@ -137,17 +138,17 @@ QString BackgroundImagePrefix(THTMLPagePass &aPass, bool OnIndexPage)
 
 } // namespace
 
-QString CreateBackgroundImageHTML(THTMLPagePass &aPass, const QString &AnImage, bool OnIndexPage, bool aHTMLStyle)
+QString CreateBackgroundImageHTML(THTMLPagePass &aPass, QString TKelnoSettings::*aSetting, bool OnIndexPage,
+                                  bool aHTMLStyle)
 {
-  if (AnImage.isEmpty())
+  const QString lPicture = TakenPicture(aSetting);
+  if (lPicture.isEmpty())
     return QString();
-  QString lResult = AnImage;
-  if (IsFile(AnImage) && !MayTakeFile(AnImage, nfPicture))
-    return QString();
-  if (IsFile(AnImage)) {
-    const QString lName = QFileInfo(AnImage).fileName();
+  QString lResult = lPicture; // a web address
+  if (IsFile(lPicture)) {
+    const QString lName = QFileInfo(lPicture).fileName();
     lResult = BackgroundImagePrefix(aPass, OnIndexPage) + URLEncodeCheck(lName);
-    CopyImageFile(aPass, AnImage, lName);
+    CopyImageFile(aPass, lPicture, lName);
   }
   if (aHTMLStyle)
     return lResult;

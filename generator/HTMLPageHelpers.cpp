@@ -231,49 +231,58 @@ QString CreateKelnoLinkHTML(THTMLPagePass &aPass)
              "\" target=\"_top\" style=\"font-size: 10pt;\">Generated with Kelno Image Zed Ired Ozizize</a>");
 }
 
+namespace {
+
+// The settings of one banner.
+struct TBanner {
+  bool TKelnoSettings::*On;
+  QString TKelnoSettings::*Image, TKelnoSettings::*Link, TKelnoSettings::*Target, TKelnoSettings::*Alt;
+};
+const TBanner kIndexTopBanner{&TKelnoSettings::IndexTopBanner, &TKelnoSettings::IndexBannerTopImage,
+                              &TKelnoSettings::IndexBannerTopLink, &TKelnoSettings::IndexBannerTopTarget,
+                              &TKelnoSettings::IndexBannerTopAlt};
+const TBanner kIndexBottomBanner{&TKelnoSettings::IndexBottomBanner, &TKelnoSettings::IndexBannerBottomImage,
+                                 &TKelnoSettings::IndexBannerBottomLink, &TKelnoSettings::IndexBannerBottomTarget,
+                                 &TKelnoSettings::IndexBannerBottomAlt};
+const TBanner kImageTopBanner{&TKelnoSettings::ImageTopBanner, &TKelnoSettings::ImageBannerTopImage,
+                              &TKelnoSettings::ImageBannerTopLink, &TKelnoSettings::ImageBannerTopTarget,
+                              &TKelnoSettings::ImageBannerTopAlt};
+const TBanner kImageBottomBanner{&TKelnoSettings::ImageBottomBanner, &TKelnoSettings::ImageBannerBottomImage,
+                                 &TKelnoSettings::ImageBannerBottomLink, &TKelnoSettings::ImageBannerBottomTarget,
+                                 &TKelnoSettings::ImageBannerBottomAlt};
+
+QString Banner(THTMLPagePass &aPass, const TBanner &aBanner, bool aOnIndexPage)
+{
+  const TKelnoSettings &s = Settings;
+  return s.*aBanner.On
+             ? CreateBannerHTML(aPass, aBanner.Image, s.*aBanner.Link, s.*aBanner.Target, aOnIndexPage, s.*aBanner.Alt)
+             : QString();
+}
+
+} // namespace
+
 void PrepareBannerHTML(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
-  aPass.Code_IndexPage_Banner_Top.clear();
-  aPass.Code_IndexPage_Banner_Bottom.clear();
+  aPass.Code_IndexPage_Banner_Top = Banner(aPass, kIndexTopBanner, true);
+  aPass.Code_IndexPage_Banner_Bottom = Banner(aPass, kIndexBottomBanner, true);
   aPass.Code_ImagePage_Banner_Top.clear();
   aPass.Code_ImagePage_Banner_Bottom.clear();
-  const QString lIndexTop = s.IndexTopBanner ? CreateBannerHTML(aPass, s.IndexBannerTopImage, s.IndexBannerTopLink,
-                                                                s.IndexBannerTopTarget, true, s.IndexBannerTopAlt)
-                                             : QString();
-  const QString lIndexBottom = s.IndexBottomBanner
-                                   ? CreateBannerHTML(aPass, s.IndexBannerBottomImage, s.IndexBannerBottomLink,
-                                                      s.IndexBannerBottomTarget, true, s.IndexBannerBottomAlt)
-                                   : QString();
-  aPass.Code_IndexPage_Banner_Top = lIndexTop;
-  aPass.Code_IndexPage_Banner_Bottom = lIndexBottom;
-  if (s.AllPagesSameLayout) {
-    if (s.ShowBannersOnIndexPageOnly)
-      return;
-    // The index page's banners, with addresses as seen from the image pages.
-    if (s.IndexTopBanner)
-      aPass.Code_ImagePage_Banner_Top = CreateBannerHTML(aPass, s.IndexBannerTopImage, s.IndexBannerTopLink,
-                                                         s.IndexBannerTopTarget, false, s.IndexBannerTopAlt);
-    if (s.IndexBottomBanner)
-      aPass.Code_ImagePage_Banner_Bottom = CreateBannerHTML(aPass, s.IndexBannerBottomImage, s.IndexBannerBottomLink,
-                                                            s.IndexBannerBottomTarget, false, s.IndexBannerBottomAlt);
+  if (s.AllPagesSameLayout && s.ShowBannersOnIndexPageOnly)
     return;
-  }
-  if (s.ImageTopBanner)
-    aPass.Code_ImagePage_Banner_Top = CreateBannerHTML(aPass, s.ImageBannerTopImage, s.ImageBannerTopLink,
-                                                       s.ImageBannerTopTarget, false, s.ImageBannerTopAlt);
-  if (s.ImageBottomBanner)
-    aPass.Code_ImagePage_Banner_Bottom = CreateBannerHTML(aPass, s.ImageBannerBottomImage, s.ImageBannerBottomLink,
-                                                          s.ImageBannerBottomTarget, false, s.ImageBannerBottomAlt);
+  // With the same layout the index page's banners, with addresses as seen
+  // from the image pages.
+  aPass.Code_ImagePage_Banner_Top = Banner(aPass, s.AllPagesSameLayout ? kIndexTopBanner : kImageTopBanner, false);
+  aPass.Code_ImagePage_Banner_Bottom =
+      Banner(aPass, s.AllPagesSameLayout ? kIndexBottomBanner : kImageBottomBanner, false);
 }
 
-QString CreateBannerHTML(THTMLPagePass &aPass, const QString &FullFileName, const QString &ALink,
+QString CreateBannerHTML(THTMLPagePass &aPass, QString TKelnoSettings::*aImage, const QString &ALink,
                          const QString &ATarget, bool OnIndexPage, const QString &AAlt)
 {
-  if (FullFileName.trimmed().isEmpty())
+  const QString lPicture = CreateKelnoImgTag(aPass, aImage, AAlt, OnIndexPage, false);
+  if (lPicture.isEmpty())
     return QString();
-  QString lFile = FullFileName.trimmed();
-  BannerImageCheck(lFile);
   const bool lLink = !ALink.trimmed().isEmpty();
   QString lResult = QStringLiteral("<p>");
   if (lLink) {
@@ -282,7 +291,7 @@ QString CreateBannerHTML(THTMLPagePass &aPass, const QString &FullFileName, cons
       lResult += QStringLiteral(" target=\"") + ATarget.trimmed() + QLatin1Char('"');
     lResult += QLatin1Char('>');
   }
-  lResult += CreateKelnoImgTag(aPass, lFile, AAlt, OnIndexPage, false);
+  lResult += lPicture;
   if (lLink)
     lResult += QStringLiteral("</a>");
   return lResult + QStringLiteral("</p>") + kCRLF;

@@ -70,17 +70,21 @@ QString CreateMETATags(THTMLPagePass &aPass, bool aIsImagePage);
 QString CreateKelnoLinkHTML(THTMLPagePass &aPass);
 // The four banner fragments of the run.
 void PrepareBannerHTML(THTMLPagePass &aPass);
-// One banner paragraph; empty for an empty file name.
-QString CreateBannerHTML(THTMLPagePass &aPass, const QString &FullFileName, const QString &ALink,
+// One banner paragraph of the picture the setting aImage names; empty for an
+// empty or a missing picture (TakenPicture).
+QString CreateBannerHTML(THTMLPagePass &aPass, QString TKelnoSettings::*aImage, const QString &ALink,
                          const QString &ATarget, bool OnIndexPage, const QString &AAlt);
 
-// An image tag for a navigation picture, button or banner, and the copy of
-// the picture into the gallery. A disabled one is a transparent spacer of
-// the picture's size. A name that is no file is used as its address.
-QString CreateKelnoImgTag(THTMLPagePass &aPass, const QString &aImageFileName, const QString &aTitle, bool aOnIndexPage,
-                          bool aDisabled);
-// The address of a background picture, as an attribute or for a style sheet.
-QString CreateBackgroundImageHTML(THTMLPagePass &aPass, const QString &AnImage, bool OnIndexPage, bool aHTMLStyle);
+// An image tag for the navigation picture, button or banner that the setting
+// aSetting names, and the copy of the picture into the gallery; empty when
+// there is no picture (TakenPicture). A disabled one is a transparent spacer
+// of the picture's size. A web address stands as the picture's address.
+QString CreateKelnoImgTag(THTMLPagePass &aPass, QString TKelnoSettings::*aSetting, const QString &aTitle,
+                          bool aOnIndexPage, bool aDisabled);
+// The address of the background picture the setting names, as an attribute
+// or for a style sheet; empty when there is none.
+QString CreateBackgroundImageHTML(THTMLPagePass &aPass, QString TKelnoSettings::*aSetting, bool OnIndexPage,
+                                  bool aHTMLStyle);
 // The style sheet's rule "." + aName of a text style. Its background
 // picture is copied beside the page backgrounds and linked from the pages;
 // one that is missing (told once a run) or may not be taken is left out.

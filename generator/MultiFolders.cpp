@@ -444,10 +444,15 @@ bool TMultiFolders::CheckMultiFormGUIErrors() const
 
 void TMultiFolders::AddToLog(const QString &aText)
 {
-  if (aText.isEmpty())
-    return;
   if (aText.startsWith(QLatin1String("Error: ")))
     ++fErrorCount;
+  AddLine(aText);
+}
+
+void TMultiFolders::AddLine(const QString &aText)
+{
+  if (aText.isEmpty())
+    return;
   const QString lLine = QLocale::system().toString(QTime::currentTime(), QLocale::ShortFormat) + QLatin1Char(' ')
                         + GalleryFileService().SourceFolder() + QStringLiteral(" | ") + aText;
   LogLines.append(lLine);
@@ -457,7 +462,13 @@ void TMultiFolders::AddToLog(const QString &aText)
 void TMultiFolders::AddLeftOutToLog(const QString &aReason)
 {
   fLeftOut.insert(aReason);
-  AddToLog(QStringLiteral("Warning: ") + aReason);
+  AddLine(QStringLiteral("Warning: ") + aReason);
+}
+
+void TMultiFolders::AddMissingToLog(const QString &aMessage)
+{
+  ++fMissingCount;
+  AddLine(QStringLiteral("Warning: ") + aMessage);
 }
 
 void TMultiFolders::SetStatus(int aIndex, TFolderStatus aStatus)
@@ -530,6 +541,7 @@ TBatchResult TMultiFolders::ProcessFolders(TActionTypeSet aTasks, bool aSelected
     QElapsedTimer lTimer;
     lTimer.start();
     fErrorCount = 0;
+    fMissingCount = 0;
     fLeftOut.clear();
     LogLines.clear();
     fView->LogCleared();
@@ -580,17 +592,16 @@ bool TMultiFolders::WriteClosingLine(const std::vector<int> &aRows) const
     lMade += fNodes[size_t(i)].Status == fsOK;
     lFailed = lFailed || fNodes[size_t(i)].Status == fsError;
   }
-  const QString lLeftOut = fLeftOut.isEmpty()
-                               ? QString()
-                               : QStringLiteral("; %1 item(s) left out until the file is allowed").arg(fLeftOut.size());
+  // The warnings of a batch with errors mostly tell what the errors cost.
+  const QString lAlso = ClosingCounts(lFailed ? 0 : fMissingCount, fLeftOut.size());
   WriteMessageToLogFile(lFailed ? QStringLiteral("Multi-folder processing ended with errors: %1 of %2 galleries made, "
                                                  "%3 error(s)")
                                           .arg(lMade)
                                           .arg(lWanted)
                                           .arg(fErrorCount)
-                                      + lLeftOut
-                        : lLeftOut.isEmpty() ? QStringLiteral("Multi-folder processing completed successfully")
-                                             : QStringLiteral("Multi-folder processing completed") + lLeftOut);
+                                      + lAlso
+                        : lAlso.isEmpty() ? QStringLiteral("Multi-folder processing completed successfully")
+                                          : QStringLiteral("Multi-folder processing completed") + lAlso);
   return !lFailed;
 }
 

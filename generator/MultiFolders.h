@@ -111,6 +111,7 @@ public:
   void UpdateFolderInfo(const TFolderInfo &aFolderInfo) override;
   void AddToLog(const QString &aText) override;
   void AddLeftOutToLog(const QString &aReason) override;
+  void AddMissingToLog(const QString &aMessage) override;
   void AddToFormCaption(const QString &aText) override { fView->AddToFormCaption(aText); }
   bool Busy() const override { return fProcessing || fFinding; }
 
@@ -126,6 +127,8 @@ private:
   // for a success.
   bool WriteClosingLine(const std::vector<int> &aRows) const;
   void SetStatus(int aIndex, TFolderStatus aStatus);
+  // A line of the log, counted by nothing.
+  void AddLine(const QString &aText);
 
   TMultiFoldersView *fView;
   TMultiFoldersView fNoView;
@@ -133,6 +136,7 @@ private:
   bool fProcessing = false;
   bool fFinding = false;
   int fErrorCount = 0;
+  int fMissingCount = 0;  // the runs' warnings that a gallery lacks what its settings name
   QSet<QString> fLeftOut; // what the batch's runs left out of a file from elsewhere
   std::vector<TFolderData> fNodes;
 };

@@ -3,6 +3,7 @@
 #include "core/GeneratorServices.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
+#include "core/KelnoFileRows.h"
 #include "generator/Categories.h"
 #include "generator/GeneratorHooks.h"
 #include "generator/pictures/ThumbNail.h"
@@ -42,10 +43,22 @@ void GeneratorFixture::SetUp()
   Settings.OriginalTemplatesFolder = KelnoShippedDataPath() + QStringLiteral("DefaultTemplates");
   Settings.TemplatesFolder = KelnoShippedDataPath() + QStringLiteral("Templates");
   Settings.TemplatesPath = Settings.TemplatesFolder + QLatin1Char('/');
-  // Navigation as text unless a test uses the shipped button pictures.
+  // Navigation as text unless a test uses the shipped button pictures: no
+  // button named, none to be found.
   Settings.ButtonsFolder = fTemp.File(QStringLiteral("no-buttons"));
+  for (const TSettingDef &d : GallerySettingsTable())
+    if (IsNavigationButtonRow(d))
+      d.SetText(Settings, QString());
   SetSource(fSource);
   fDialogScope = std::make_unique<TScopedDialogService>(&fDialogs);
+}
+
+void GeneratorFixture::UseShippedButtons()
+{
+  Settings.ButtonsFolder = KelnoShippedDataPath() + QStringLiteral("Buttons");
+  for (const TSettingDef &d : GallerySettingsTable())
+    if (IsNavigationButtonRow(d))
+      d.ApplyDefault(Settings);
 }
 
 void GeneratorFixture::TearDown()

@@ -26,6 +26,8 @@ protected:
   QString MakeFolder(const QString &aRelativeName);
   // A two-second clip made by ffmpeg in the source folder; false without it.
   bool MakeMovie(const QString &aName);
+  // The navigation buttons of a new gallery, from the shipped data.
+  void UseShippedButtons();
   // Points the gallery at aFolder as its source folder.
   void SetSource(const QString &aFolder);
 

@@ -10,6 +10,7 @@
 #include "generator/HTMLImage.h"
 #include "generator/HTMLImagePage.h"
 #include "generator/HTMLPagePass.h"
+#include "generator/TakenFiles.h"
 #include "generator/Templates.h"
 
 namespace {
@@ -151,14 +152,15 @@ TEST_F(ImagePagesTest, PopupCloseLinkShowsSomethingToClick)
     s.PopupImagePageCloseButton = c.Button;
     s.PopupImagePageCloseText = c.Text;
     lWarnings.LogLines.clear();
+    StartTakingFiles();
     const QString lPage = Page(0);
     if (c.Shown.isEmpty())
       EXPECT_FALSE(lPage.contains(lLink)) << lPage.toStdString();
     else
       EXPECT_TRUE(lPage.contains(lLink + c.Shown)) << c.Button.toStdString() << "\n" << lPage.toStdString();
     EXPECT_FALSE(lPage.contains(lMissing)) << lPage.toStdString();
-    const QString lTold = QStringLiteral("Warning: The popup close button \"%1\" does not exist: the close link shows "
-                                         "its text.")
+    const QString lTold = QStringLiteral("Warning: The button picture \"%1\" (PopupImagePageCloseButton) does not "
+                                         "exist: the pages show its text instead.")
                               .arg(c.Button);
     EXPECT_EQ(lWarnings.LogLines.filter(lTold).size(), c.Told ? 1 : 0) << lWarnings.LogLines.join('\n').toStdString();
   }

@@ -471,8 +471,8 @@ TEST_F(MultiFoldersTest, SubcategoriesLinkOnlyTheGalleriesTheBatchMakes)
 }
 
 // The batch's closing line counts what its runs left out of a file from
-// elsewhere, each item once, and a command of the user's that fails fails
-// the batch.
+// elsewhere, each item once, and the warnings its runs gave, and a command of
+// the user's that fails fails the batch.
 TEST_F(MultiFoldersTest, TheClosingLineSaysWhatTheRunsLeftOutOrFailed)
 {
   SetFolder(QStringLiteral("2011"), false);
@@ -492,16 +492,21 @@ TEST_F(MultiFoldersTest, TheClosingLineSaysWhatTheRunsLeftOutOrFailed)
   const struct {
     const char *RunBefore;
     bool Held;
+    const char *Banner; // named for the index pages, and missing
     TBatchResult Result;
     const char *Closing;
   } kCases[] = {
-      {"true", true, brCompleted, "Multi-folder processing completed; 1 item(s) left out until the file is allowed"},
-      {"false", false, brFailed, "Multi-folder processing ended with errors: 2 of 2 galleries made, 2 error(s)"},
-      {"true", false, brCompleted, "Multi-folder processing completed successfully"},
+      {"true", true, "", brCompleted,
+       "Multi-folder processing completed; 1 item(s) left out until the file is allowed"},
+      {"false", false, "", brFailed, "Multi-folder processing ended with errors: 2 of 2 galleries made, 2 error(s)"},
+      {"true", false, "", brCompleted, "Multi-folder processing completed successfully"},
+      {"true", false, "gone/top.png", brCompleted, "Multi-folder processing completed; 2 warning(s)"},
   };
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.RunBefore);
     Settings.RunBefore = QLatin1String(c.RunBefore);
+    Settings.IndexTopBanner = *c.Banner;
+    Settings.IndexBannerTopImage = *c.Banner ? fTemp.File(QLatin1String(c.Banner)) : QString();
     ClearHeldItems();
     if (c.Held)
       HoldFromElsewhere(

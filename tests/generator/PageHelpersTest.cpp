@@ -128,20 +128,22 @@ TEST_F(PageHelpersTest, DisabledButtonIsASpacerOfItsSize)
   Settings.NavImagesLocationType = flSubfolder;
   Settings.NavImagesLocation = QStringLiteral("kelnoimages");
   fPass.RelPath_IndexToNavImages = QStringLiteral("kelnoimages/");
-  EXPECT_EQ(CreateKelnoImgTag(fPass, lButton, QStringLiteral("Say \"next\""), true, true),
+  Settings.IndexNavNextImage = lButton;
+  EXPECT_EQ(CreateKelnoImgTag(fPass, &TKelnoSettings::IndexNavNextImage, QStringLiteral("Say \"next\""), true, true),
             QStringLiteral("<img src=\"kelnoimages/spacer.gif\" border=\"0\" width=\"20\" height=\"10\" "
                            "alt=\"Say &quot;next&quot;\" title=\"Say &quot;next&quot;\">"));
   const QString lImages = Settings.TargetFolder + QStringLiteral("/kelnoimages/");
   EXPECT_TRUE(QFileInfo::exists(lImages + QStringLiteral("spacer.gif")));
   EXPECT_FALSE(QFileInfo::exists(lImages + QStringLiteral("next.png")));
-  CreateKelnoImgTag(fPass, lButton, QString(), true, false);
+  CreateKelnoImgTag(fPass, &TKelnoSettings::IndexNavNextImage, QString(), true, false);
   EXPECT_TRUE(QFileInfo::exists(lImages + QStringLiteral("next.png")));
   // The shipped spacer is there and transparent.
   const QImage lSpacer(KelnoShippedDataPath() + QStringLiteral("images/spacer.gif"));
   ASSERT_FALSE(lSpacer.isNull());
   EXPECT_EQ(qAlpha(lSpacer.pixel(0, 0)), 0);
   // A web address stands as it is.
-  EXPECT_EQ(CreateKelnoImgTag(fPass, QStringLiteral("https://example.com/b.png"), QString(), true, false),
+  Settings.IndexNavNextImage = QStringLiteral("https://example.com/b.png");
+  EXPECT_EQ(CreateKelnoImgTag(fPass, &TKelnoSettings::IndexNavNextImage, QString(), true, false),
             QStringLiteral("<img src=\"https://example.com/b.png\" border=\"0\" alt=\"\">"));
 }
 
@@ -295,10 +297,14 @@ TEST_F(PageHelpersTest, BannersAndBackgrounds)
   PrepareBannerHTML(fPass);
   EXPECT_TRUE(fPass.Code_ImagePage_Banner_Top.isEmpty());
 
-  EXPECT_EQ(CreateBackgroundImageHTML(fPass, lBanner, true, false),
+  const auto lBackground = &TKelnoSettings::TableBackground;
+  Settings.TableBackground = lBanner;
+  EXPECT_EQ(CreateBackgroundImageHTML(fPass, lBackground, true, false),
             QStringLiteral(" background=\"kelnoimages/top%20banner.png\""));
-  EXPECT_EQ(CreateBackgroundImageHTML(fPass, lBanner, false, true), QStringLiteral("../kelnoimages/top%20banner.png"));
-  EXPECT_EQ(CreateBackgroundImageHTML(fPass, QStringLiteral("https://example.com/bg.png"), true, true),
-            QStringLiteral("https://example.com/bg.png"));
-  EXPECT_EQ(CreateBackgroundImageHTML(fPass, QString(), true, false), QString());
+  EXPECT_EQ(CreateBackgroundImageHTML(fPass, lBackground, false, true),
+            QStringLiteral("../kelnoimages/top%20banner.png"));
+  Settings.TableBackground = QStringLiteral("https://example.com/bg.png");
+  EXPECT_EQ(CreateBackgroundImageHTML(fPass, lBackground, true, true), QStringLiteral("https://example.com/bg.png"));
+  Settings.TableBackground.clear();
+  EXPECT_EQ(CreateBackgroundImageHTML(fPass, lBackground, true, false), QString());
 }

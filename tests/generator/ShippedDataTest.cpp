@@ -19,6 +19,7 @@ class ShippedDataTest : public GalleryRunFixture {};
 
 TEST_F(ShippedDataTest, EveryDefaultButtonAndAFewBannersAndBackgroundsShip)
 {
+  UseShippedButtons();
   const QString lShipped = KelnoShippedDataPath();
   const TKelnoSettings &s = Settings;
   for (const QString &lName :
@@ -40,7 +41,7 @@ TEST_F(ShippedDataTest, EveryDefaultButtonAndAFewBannersAndBackgroundsShip)
 
 TEST_F(ShippedDataTest, ADefaultGallerysPagesShowTheShippedButtons)
 {
-  Settings.ButtonsFolder = KelnoShippedDataPath() + QStringLiteral("Buttons");
+  UseShippedButtons();
   for (const char *lName : {"a.jpg", "b.jpg", "c.jpg"})
     MakePicture(QLatin1String(lName));
   Run();
