@@ -59,6 +59,15 @@ lServer.serve_forever()
   }
   bool Listening() const { return fPort > 0; }
   QString Url(const QString &aPath) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(fPort).arg(aPath); }
+  // Script for a harness page: Post(aText) posts its result; an error of
+  // the harness's own script is posted as its result, so that a harness
+  // that fails ends the wait with what went wrong.
+  static QString HarnessScript()
+  {
+    return QStringLiteral(R"js(function Post(aText) { fetch('/result', {method: 'POST', body: aText}); }
+window.onerror = function(aMessage, aSource, aLine) { Post('the harness failed: ' + aMessage + ' at line ' + aLine); };
+)js");
+  }
   // The page aPath in headless Chromium until the page posts its result,
   // however long that takes; or what went wrong when the browser ends first.
   QString HarnessResult(const QString &aPath)

@@ -96,6 +96,7 @@ protected:
     lPages.replace(QLatin1Char('<'), QStringLiteral("\\u003c"));
     const QString lHtml = QStringLiteral(R"js(<!DOCTYPE html><html><head><title>h</title></head><body>
 <script>
+%2
 var lPages = %1, lFound = [], lClicks = 0;
 function Strays(aAddress, aBase) {
   try {
@@ -141,6 +142,12 @@ function Marked(aPage, aWhat) {
 function Click(aPage, aIndex, aDone) {
   Load(aPage, function(f, d, w) {
     var a = Links(d)[aIndex];
+    // A page whose scripts make its links as it likes may have fewer this time.
+    if (!a) {
+      lFound.push(aPage + ': link ' + aIndex + ' is missing when loaded again');
+      f.remove();
+      return aDone(null);
+    }
     w.open = function(u) {
       if (Strays(u, d.baseURI)) lFound.push(aPage + ': opens ' + u);
       return null;
@@ -153,7 +160,7 @@ function Click(aPage, aIndex, aDone) {
 }
 function Page(i) {
   if (i == lPages.length) {
-    fetch('/result', {method: 'POST', body: lFound.length ? lFound.join('; ') : 'ok ' + lClicks});
+    Post(lFound.length ? lFound.join('; ') : 'ok ' + lClicks);
     return;
   }
   var p = lPages[i];
@@ -188,7 +195,7 @@ function Page(i) {
 }
 Page(0);
 </script></body></html>)js")
-                              .arg(lPages);
+                              .arg(lPages, TWebServer::HarnessScript());
     fTemp.Write(QStringLiteral("gallery/harness.html"), lHtml.toUtf8());
     return QStringLiteral("harness.html");
   }
