@@ -347,14 +347,17 @@ function Row(i) {
     w.addEventListener('click', function(e) {
       if (!/^javascript:/i.test(Url(e.target))) e.preventDefault();
     }, true);
-    d.querySelectorAll('body *:not(#control)').forEach(function(e) {
-      if (/^javascript:.*PWN/.test(Url(e))) lFound.push(lRow + ': link ' + Url(e));
-      e.dispatchEvent(new w.MouseEvent('mouseover', {bubbles: true}));
-      e.dispatchEvent(new w.MouseEvent('click', {bubbles: true, cancelable: true}));
-    });
-    lWanted = i + 1 + (i == 0 ? 1 : 0);
-    lThen = function() { f.remove(); Row(i + 1); };
-    d.getElementById('control').click();
+    // Once two frames are drawn, SVG's animations have set what they set.
+    w.requestAnimationFrame(function() { w.requestAnimationFrame(function() {
+      d.querySelectorAll('body *:not(#control)').forEach(function(e) {
+        if (/^javascript:.*PWN/.test(Url(e))) lFound.push(lRow + ': link ' + Url(e));
+        e.dispatchEvent(new w.MouseEvent('mouseover', {bubbles: true}));
+        e.dispatchEvent(new w.MouseEvent('click', {bubbles: true, cancelable: true}));
+      });
+      lWanted = i + 1 + (i == 0 ? 1 : 0);
+      lThen = function() { f.remove(); Row(i + 1); };
+      d.getElementById('control').click();
+    }); });
   };
   f.src = lRows[i];
   document.body.appendChild(f);
