@@ -36,6 +36,7 @@ std::vector<TOutputNameSetting> MakeOutputNameSettings()
     TOutputNamePart Part;
     const char *Kind;
     int32_t InUse;
+    const char *KindStandsIn = nullptr;
   } kNames[] = {
       {"ThumbFilePrefix", onPart, nullptr, 0},
       {"ThumbFileSuffix", onPart, nullptr, 0},
@@ -53,12 +54,14 @@ std::vector<TOutputNameSetting> MakeOutputNameSettings()
       {"ImagesLocation", onSubfolder, "ImagesLocationType", flSubfolder},
       {"ImagesHTMLLocation", onSubfolder, "ImagesHTMLLocationType", flSubfolder},
       {"OrigImagesLocation", onSubfolder, "OrigImagesLocationType", flSubfolder},
-      {"StyleSheetsLocation", onSubfolder, "StyleSheetsLocationType", sslUserDefined},
+      {"StyleSheetsLocation", onSubfolder, "StyleSheetsLocationType", sslUserDefined,
+       "the gallery's own style sheets beside its pages"},
   };
   std::vector<TOutputNameSetting> lSettings;
   for (const auto &n : kNames)
     if (const TSettingDef *d = FindGallerySetting(QLatin1String(n.Name)))
-      lSettings.push_back({d, n.Part, n.Kind ? FindGallerySetting(QLatin1String(n.Kind)) : nullptr, n.InUse});
+      lSettings.push_back(
+          {d, n.Part, n.Kind ? FindGallerySetting(QLatin1String(n.Kind)) : nullptr, n.InUse, n.KindStandsIn});
   return lSettings;
 }
 
@@ -86,6 +89,13 @@ const std::vector<TOutputNameSetting> &OutputNameSettings()
 {
   static const std::vector<TOutputNameSetting> kSettings = MakeOutputNameSettings();
   return kSettings;
+}
+
+void ApplyStandIn(const TOutputNameSetting &aSetting, TKelnoSettings &aSettings)
+{
+  aSetting.Row->ApplyDefault(aSettings);
+  if (aSetting.KindStandsIn && aSetting.KindRow)
+    aSetting.KindRow->ApplyDefault(aSettings);
 }
 
 bool IsOrdinaryWebName(const TOutputNameSetting &aSetting, const QString &aValue)

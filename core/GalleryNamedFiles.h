@@ -37,8 +37,14 @@ struct TOutputNameSetting {
   // InUse; the name of a folder kept elsewhere is not the gallery's.
   const TSettingDef *KindRow = nullptr;
   int32_t InUse = 0;
+  // Where the setting's own default is no name of the gallery's (the style
+  // sheets' web address), a held name takes the kind's default instead,
+  // which this says; null: the setting's own default stands in.
+  const char *KindStandsIn = nullptr;
 };
 const std::vector<TOutputNameSetting> &OutputNameSettings();
+// Puts in what stands in for a held name: its default, or its kind's.
+void ApplyStandIn(const TOutputNameSetting &aSetting, TKelnoSettings &aSettings);
 // Whether the gallery names files or a folder with the setting's value.
 bool OutputNameInUse(const TOutputNameSetting &aSetting, const TKelnoSettings &aSettings);
 // Whether aValue makes ordinary web names in its place: no "/" or "\", no

@@ -296,7 +296,7 @@ void HoldFromElsewhere(const TFileFromElsewhere &aFile)
   for (const THeldItem &i : aFile.Items)
     if (i.Kind == hkFileName)
       if (const TOutputNameSetting *n = OutputName(i.Key))
-        n->Row->ApplyDefault(Settings);
+        ApplyStandIn(*n, Settings);
 }
 
 bool AllowFromElsewhere(const TFileFromElsewhere &aFile, QString *aError)
@@ -395,8 +395,9 @@ QString ItemText(const THeldItem &aItem, const QString &aKeys)
         .arg(n && n->Part == onSubfolder ? QStringLiteral("Name a folder of the gallery's files")
                                          : QStringLiteral("Name the gallery's files with"),
              aKeys, aItem.Value,
-             lDefault.isEmpty() ? QStringLiteral("nothing stands in for it")
-                                : QStringLiteral("\"%1\" stands in for it").arg(lDefault));
+             n && n->KindStandsIn ? QStringLiteral("%1 stand in for it").arg(QLatin1String(n->KindStandsIn))
+             : lDefault.isEmpty() ? QStringLiteral("nothing stands in for it")
+                                  : QStringLiteral("\"%1\" stands in for it").arg(lDefault));
   }
   case hkTargetFolder: return QStringLiteral("Write the gallery into: ") + aItem.Value;
   case hkTargetTree:

@@ -1,5 +1,6 @@
 #include "generator/MarkupLinks.h"
 
+#include "generator/MarkupReader.h"
 #include "generator/MarkupRuns.h"
 #include "generator/ScriptText.h"
 #include "generator/StyleText.h"
@@ -108,221 +109,6 @@ qsizetype NamedReference(QStringView aText, qsizetype i, QString &aChars)
       return j - i;
     }
   return 0;
-}
-
-// ---- the markup
-
-bool HTMLSpace(QChar c)
-{
-  return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')
-         || c == QLatin1Char('\f');
-}
-
-bool AsciiLetter(QChar c)
-{
-  return AsciiAlphanumeric(c) && !c.isDigit();
-}
-
-struct TAttribute {
-  QString Name;
-  qsizetype Begin = -1, End = -1; // the value; Begin < 0: none
-  QChar Quote;                    // null for an unquoted value
-};
-
-struct TStartTag {
-  QString Name;
-  std::vector<TAttribute> Attributes;
-  qsizetype TextBegin = -1, TextEnd = -1; // the text of a script or style element
-};
-
-// The joined markup, with where each piece begins.
-class TMarkup {
-public:
-  explicit TMarkup(const std::vector<TMarkupPiece> &aPieces) : fPieces(aPieces)
-  {
-    for (const TMarkupPiece &p : aPieces) {
-      fStarts.push_back(fText.size());
-      fText += p.Raw;
-    }
-    fStarts.push_back(fText.size());
-  }
-  const QString &Text() const { return fText; }
-  qsizetype Size() const { return fText.size(); }
-  // The piece that holds character i.
-  size_t PieceAt(qsizetype i) const
-  {
-    return size_t(std::upper_bound(fStarts.begin(), fStarts.end(), i) - fStarts.begin() - 1);
-  }
-  bool IsValue(qsizetype i) const { return fPieces[PieceAt(i)].Part != lpUser; }
-  TLinkPart PartAt(qsizetype i) const { return fPieces[PieceAt(i)].Part; }
-  qsizetype PieceEnd(qsizetype i) const { return fStarts[PieceAt(i) + 1]; }
-  // The user's character at i is c (a value's never is).
-  bool UserChar(qsizetype i, QChar c) const { return i < Size() && fText[i] == c && !IsValue(i); }
-  bool UserSpace(qsizetype i) const { return i < Size() && HTMLSpace(fText[i]) && !IsValue(i); }
-  bool HasValue(qsizetype aBegin, qsizetype aEnd) const
-  {
-    for (qsizetype i = aBegin; i < aEnd; i = PieceEnd(i))
-      if (IsValue(i))
-        return true;
-    return false;
-  }
-
-private:
-  const std::vector<TMarkupPiece> &fPieces;
-  QString fText;
-  std::vector<qsizetype> fStarts;
-};
-
-// Reads the markup as a browser does, but with every value a whole: the
-// values' characters never end a name or an attribute value.
-class TMarkupReader {
-public:
-  explicit TMarkupReader(const TMarkup &aMarkup) : m(aMarkup) {}
-  void Read(std::vector<TStartTag> &aTags, std::vector<std::pair<qsizetype, qsizetype>> &aNameValues);
-
-private:
-  // From i to the first of the user's characters for which aStop holds.
-  template <typename F> qsizetype Until(qsizetype i, F aStop) const
-  {
-    while (i < m.Size()) {
-      if (m.IsValue(i))
-        i = m.PieceEnd(i);
-      else if (aStop(m.Text()[i]))
-        break;
-      else
-        ++i;
-    }
-    return i;
-  }
-  qsizetype SkipSpaces(qsizetype i) const
-  {
-    while (m.UserSpace(i))
-      ++i;
-    return i;
-  }
-  qsizetype ReadTag(qsizetype i, TStartTag &aTag, std::vector<std::pair<qsizetype, qsizetype>> &aNameValues) const;
-  qsizetype ReadAttributeValue(qsizetype i, TAttribute &a) const;
-  bool TagAt(qsizetype i, QLatin1String aTag) const;
-  qsizetype SkipRawText(qsizetype i, const QString &aName) const;
-
-  const TMarkup &m;
-};
-
-qsizetype TMarkupReader::ReadAttributeValue(qsizetype i, TAttribute &a) const
-{
-  if (m.UserChar(i, QLatin1Char('"')) || m.UserChar(i, QLatin1Char('\''))) {
-    a.Quote = m.Text()[i];
-    a.Begin = i + 1;
-    a.End = Until(a.Begin, [&](QChar c) { return c == a.Quote; });
-    return std::min(a.End + 1, m.Size());
-  }
-  a.Begin = i;
-  a.End = Until(i, [](QChar c) { return HTMLSpace(c) || c == QLatin1Char('>'); });
-  return a.End;
-}
-
-// The tag's name and attributes from i (after "<" or "</"); where the tag ends.
-qsizetype TMarkupReader::ReadTag(qsizetype i, TStartTag &aTag,
-                                 std::vector<std::pair<qsizetype, qsizetype>> &aNameValues) const
-{
-  const auto lNameEnd = [](QChar c) { return HTMLSpace(c) || c == QLatin1Char('/') || c == QLatin1Char('>'); };
-  qsizetype j = Until(i, lNameEnd);
-  aTag.Name = m.Text().mid(i, j - i).toLower();
-  while (true) {
-    while (m.UserSpace(j) || m.UserChar(j, QLatin1Char('/')))
-      ++j;
-    if (j >= m.Size())
-      return j;
-    if (m.UserChar(j, QLatin1Char('>')))
-      return j + 1;
-    TAttribute a;
-    const qsizetype lName = j;
-    if (m.UserChar(j, QLatin1Char('=')))
-      ++j;
-    j = Until(j, [&](QChar c) { return lNameEnd(c) || c == QLatin1Char('='); });
-    for (qsizetype k = lName; k < j; k = m.PieceEnd(k))
-      if (m.IsValue(k))
-        aNameValues.push_back({k, std::min(m.PieceEnd(k), j)});
-    a.Name = m.Text().mid(lName, j - lName).toLower();
-    const qsizetype k = SkipSpaces(j);
-    if (m.UserChar(k, QLatin1Char('='))) {
-      const qsizetype v = SkipSpaces(k + 1);
-      j = m.UserChar(v, QLatin1Char('>')) ? (a.Begin = a.End = v) : ReadAttributeValue(v, a);
-    } else {
-      j = k;
-    }
-    aTag.Attributes.push_back(a);
-  }
-}
-
-// Whether the tag aTag ("</script", say) stands at i, ended as a tag name ends.
-bool TMarkupReader::TagAt(qsizetype i, QLatin1String aTag) const
-{
-  if (QStringView(m.Text()).mid(i, aTag.size()).compare(aTag, Qt::CaseInsensitive) != 0)
-    return false;
-  const qsizetype k = i + aTag.size();
-  return k == m.Size() || HTMLSpace(m.Text()[k]) || m.Text()[k] == QLatin1Char('/') || m.Text()[k] == QLatin1Char('>');
-}
-
-// Past the text of a script, style or other raw text element to its end tag.
-qsizetype TMarkupReader::SkipRawText(qsizetype i, const QString &aName) const
-{
-  static const char *const kRawText[] = {"script", "style",  "textarea", "title",
-                                         "xmp",    "iframe", "noembed",  "noframes"};
-  if (std::none_of(std::begin(kRawText), std::end(kRawText), [&](const char *n) { return aName == QLatin1String(n); }))
-    return i;
-  const QByteArray lEnd = (QStringLiteral("</") + aName).toLatin1();
-  // In a script, "<!--" and a "<script" after it keep an end tag from ending it.
-  enum { kData, kEscaped, kDoubleEscaped } lState = kData;
-  const bool lScript = aName == QLatin1String("script");
-  for (qsizetype j = i; j < m.Size(); ++j) {
-    if (TagAt(j, QLatin1String(lEnd))) {
-      if (lState != kDoubleEscaped)
-        return j;
-      lState = kEscaped;
-    } else if (!lScript) {
-      continue;
-    } else if (lState == kData && QStringView(m.Text()).mid(j, 4) == QLatin1String("<!--")) {
-      lState = kEscaped;
-      ++j; // its "--" may begin "-->"
-    } else if (lState == kEscaped && TagAt(j, QLatin1String("<script"))) {
-      lState = kDoubleEscaped;
-    } else if (lState != kData && QStringView(m.Text()).mid(j, 3) == QLatin1String("-->")) {
-      lState = kData;
-    }
-  }
-  return m.Size();
-}
-
-void TMarkupReader::Read(std::vector<TStartTag> &aTags, std::vector<std::pair<qsizetype, qsizetype>> &aNameValues)
-{
-  const QString &s = m.Text();
-  qsizetype i = 0;
-  while ((i = Until(i, [](QChar c) { return c == QLatin1Char('<'); })) < m.Size()) {
-    const QChar lNext = i + 1 < m.Size() ? s[i + 1] : QChar();
-    if (QStringView(s).mid(i, 4) == QLatin1String("<!--")) {
-      const qsizetype lEnd = s.indexOf(QStringLiteral("-->"), i + 4);
-      i = lEnd < 0 ? m.Size() : lEnd + 3;
-    } else if (lNext == QLatin1Char('!') || lNext == QLatin1Char('?')) {
-      const qsizetype lEnd = s.indexOf(QLatin1Char('>'), i + 2);
-      i = lEnd < 0 ? m.Size() : lEnd + 1;
-    } else if (lNext == QLatin1Char('/') && i + 2 < m.Size() && AsciiLetter(s[i + 2])) {
-      TStartTag lEndTag;
-      i = ReadTag(i + 2, lEndTag, aNameValues);
-    } else if (AsciiLetter(lNext)) {
-      TStartTag lTag;
-      i = ReadTag(i + 1, lTag, aNameValues);
-      const qsizetype lText = i;
-      i = SkipRawText(i, lTag.Name);
-      if (lTag.Name == QLatin1String("script") || lTag.Name == QLatin1String("style")) {
-        lTag.TextBegin = lText;
-        lTag.TextEnd = i;
-      }
-      aTags.push_back(std::move(lTag));
-    } else {
-      ++i;
-    }
-  }
 }
 
 // ---- attribute values
@@ -498,12 +284,42 @@ QString SrcsetValueText(const QString &aText)
   return lText;
 }
 
+bool IsAnimation(const QString &aName)
+{
+  static const char *const kAnimations[] = {"set", "animate", "animatetransform", "animatemotion"};
+  return std::any_of(std::begin(kAnimations), std::end(kAnimations),
+                     [&](const char *n) { return aName == QLatin1String(n); });
+}
+
+bool IsAnimationValue(const QString &aName)
+{
+  return aName == QLatin1String("to") || aName == QLatin1String("from") || aName == QLatin1String("by");
+}
+
+// The items of a list that the user's aSeparator splits, each a span.
+std::vector<TTextSpan> ListAddresses(const TValueRuns &aRuns, QChar aSeparator)
+{
+  std::vector<TTextSpan> lItems{{0, 0}};
+  qsizetype lAt = 0;
+  for (const TValueRun &r : aRuns) {
+    for (const QChar c : r.Link.Text) {
+      ++lAt;
+      if (r.Link.Part == lpUser && c == aSeparator)
+        lItems.push_back({lAt, lAt});
+      else
+        lItems.back().End = lAt;
+    }
+  }
+  return lItems;
+}
+
 using TMarkupLevel = std::function<QString(const QString &)>;
 
 class TMarkupJoin {
 public:
-  TMarkupJoin(const std::vector<TMarkupPiece> &aPieces, const TMarkupLevel &aEncode)
-      : fMarkup(aPieces), fEncode(aEncode), fAscii(aEncode(QStringLiteral("\u00E9")) != QStringLiteral("\u00E9"))
+  TMarkupJoin(const std::vector<TMarkupPiece> &aPieces, const TMarkupLevel &aEncode, const QString &aBreak)
+      : fMarkup(aPieces), fEncode(aEncode), fBreak(aBreak),
+        fAscii(aEncode(QStringLiteral("\u00E9")) != QStringLiteral("\u00E9"))
   {
   }
   QString Join();
@@ -511,13 +327,17 @@ public:
 private:
   QString Rewrite(const TStartTag &aTag, const TAttribute &a) const;
   QString RewriteText(const TStartTag &aTag) const;
+  // Whether the browser ends the tag's rewritten text where the reader did.
+  bool EndsAsRead(const TStartTag &aTag, const QString &aText) const;
   QString EncodeValue(const QString &aValue, const QString &aAlsoEscaped) const;
-  // The value of the tag's attribute, read; null when it has none.
-  QString AttributeValue(const TStartTag &aTag, const char *aName) const;
   bool IsRefreshContent(const TStartTag &aTag, const TAttribute &a) const;
+
+  // The text with its line breaks as break tags (none without fBreak).
+  QString Breaks(QStringView aText) const;
 
   TMarkup fMarkup;
   TMarkupLevel fEncode;
+  QString fBreak;
   bool fAscii; // the page holds no character from 128 up as it stands
 };
 
@@ -567,31 +387,30 @@ QString TMarkupJoin::EncodeValue(const QString &aValue, const QString &aAlsoEsca
   return lRaw;
 }
 
-QString TMarkupJoin::AttributeValue(const TStartTag &aTag, const char *aName) const
-{
-  for (const TAttribute &a : aTag.Attributes)
-    if (a.Name == QLatin1String(aName))
-      return a.Begin < 0 ? QStringLiteral("")
-                         : DecodeAttributeText(QStringView(fMarkup.Text()).mid(a.Begin, a.End - a.Begin));
-  return QString();
-}
-
 bool TMarkupJoin::IsRefreshContent(const TStartTag &aTag, const TAttribute &a) const
 {
   return aTag.Name == QLatin1String("meta") && a.Name == QLatin1String("content")
-         && AttributeValue(aTag, "http-equiv").trimmed().compare(QLatin1String("refresh"), Qt::CaseInsensitive) == 0;
+         && AttributeValue(fMarkup, aTag, "http-equiv").trimmed().compare(QLatin1String("refresh"), Qt::CaseInsensitive)
+                == 0;
 }
 
 QString TMarkupJoin::Rewrite(const TStartTag &aTag, const TAttribute &a) const
 {
   // An unquoted value is quoted, so that nothing in it ends it.
   const QChar lQuote = a.Quote.isNull() ? QLatin1Char('"') : a.Quote;
-  const TMarkupLevel lLevel = [&](const QString &aText) { return EncodeValue(aText, QString(lQuote)); };
+  // A line break stays one in the value, where nothing makes it a break tag.
+  const TMarkupLevel lLevel = [&](const QString &aText) { return EncodeValue(aText, lQuote + QStringLiteral("\r\n")); };
   const TValueWriter lWrite = [&](const QString &aText, size_t) { return lLevel(aText); };
   const TValueRuns lRuns = ValueRuns(fMarkup, a.Begin, a.End);
+  // What SVG's animation elements set may be an address (an "href").
+  const bool lAnimation = aTag.Namespace == mnSVG && IsAnimation(aTag.Name);
   QString lRaw;
   size_t lValues = 0;
-  if (IsAddressAttribute(a.Name)) {
+  if (lAnimation && a.Name == QLatin1String("values")) {
+    lRaw = WriteAddresses(lRuns, ListAddresses(lRuns, QLatin1Char(';')), [&](const QString &aText, size_t) {
+      return lLevel(QString(aText).replace(QLatin1Char(';'), QStringLiteral("%3B")));
+    });
+  } else if (IsAddressAttribute(a.Name) || (lAnimation && IsAnimationValue(a.Name))) {
     const TLinkRule lRule = LinkRuleOf(LinkTexts(lRuns));
     lRaw = lRule.NoLink ? QString() : WriteRuns(lRuns, &lRule, lValues, lWrite);
   } else if (a.Name.startsWith(QLatin1String("on"))) {
@@ -633,36 +452,68 @@ QString TMarkupJoin::RewriteText(const TStartTag &aTag) const
   const TMarkupLevel lAsItStands = [](const QString &aText) { return aText; };
   if (aTag.Name == QLatin1String("style"))
     return WriteStyle(lRuns, lAsItStands, fAscii);
-  if (IsScriptType(AttributeValue(aTag, "type")))
+  if (IsScriptType(AttributeValue(fMarkup, aTag, "type")))
     return WriteScript(lRuns, lAsItStands, fAscii);
   return QString();
 }
 
+QString TMarkupJoin::Breaks(QStringView aText) const
+{
+  QString lText = aText.toString();
+  if (!fBreak.isEmpty())
+    lText.replace(QStringLiteral("\r\n"), fBreak).replace(QLatin1Char('\n'), fBreak).replace(QLatin1Char('\r'), fBreak);
+  return lText;
+}
+
+bool TMarkupJoin::EndsAsRead(const TStartTag &aTag, const QString &aText) const
+{
+  const TMarkupText lKind = aTag.Name == QLatin1String("script") ? mtScript : mtRawText;
+  const QStringView lAfter = QStringView(fMarkup.Text()).mid(aTag.TextEnd);
+  return RawTextEnd(aText + lAfter.toString(), aTag.Name, lKind) == (lAfter.isEmpty() ? -1 : aText.size());
+}
+
 QString TMarkupJoin::Join()
 {
-  std::vector<TStartTag> lTags;
-  std::vector<std::pair<qsizetype, qsizetype>> lNameValues;
-  TMarkupReader(fMarkup).Read(lTags, lNameValues);
+  const TMarkupReading lReading = ReadMarkup(fMarkup);
+  qsizetype lUnsure = lReading.Unsure < 0 ? fMarkup.Size() : lReading.Unsure;
   struct TEdit {
     qsizetype Begin, End;
     QString Raw;
   };
   std::vector<TEdit> lEdits;
-  for (const TStartTag &t : lTags) {
+  for (const TStartTag &t : lReading.Tags) {
+    if (t.Begin >= lUnsure)
+      break;
     for (const TAttribute &a : t.Attributes)
       if (a.Begin >= 0 && fMarkup.HasValue(a.Begin, a.End))
         lEdits.push_back({a.Begin, a.End, Rewrite(t, a)});
-    if (t.TextBegin >= 0 && fMarkup.HasValue(t.TextBegin, t.TextEnd))
-      if (const QString lText = RewriteText(t); !lText.isNull())
-        lEdits.push_back({t.TextBegin, t.TextEnd, lText});
+    if (t.TextBegin < 0 || !fMarkup.HasValue(t.TextBegin, t.TextEnd))
+      continue;
+    const QString lText = RewriteText(t);
+    if (lText.isNull())
+      continue;
+    // Values that help make or break an end tag or a script's escape
+    // leave the reader unsure where the text ends.
+    if (!EndsAsRead(t, lText)) {
+      lUnsure = t.Begin;
+      break;
+    }
+    lEdits.push_back({t.TextBegin, t.TextEnd, lText});
   }
-  // A value where a name of the tag stands stays one name.
-  for (const auto &[lBegin, lEnd] : lNameValues)
-    lEdits.push_back({lBegin, lEnd,
-                      EncodeValue(DecodeAttributeText(QStringView(fMarkup.Text()).mid(lBegin, lEnd - lBegin)),
-                                  QStringLiteral(" \t\n\r\f/='`"))});
+  std::erase_if(lEdits, [&](const TEdit &e) { return e.Begin >= lUnsure; });
+  const QString &s = fMarkup.Text();
+  // A tag with a value in a name is text: its "<" begins none.
+  for (const qsizetype lTag : lReading.TextTags)
+    if (lTag < lUnsure)
+      lEdits.push_back({lTag, lTag + 1, QStringLiteral("&lt;")});
+  for (const TTextSpan &t : lReading.BreakText)
+    if (t.End <= lUnsure)
+      lEdits.push_back({t.Begin, t.End, Breaks(QStringView(s).mid(t.Begin, t.End - t.Begin))});
+  // All that the reader is unsure of before a value is text.
+  if (fMarkup.HasValue(lUnsure, s.size()))
+    lEdits.push_back({lUnsure, s.size(), Breaks(s.mid(lUnsure).replace(QLatin1Char('<'), QStringLiteral("&lt;")))});
   std::sort(lEdits.begin(), lEdits.end(), [](const TEdit &x, const TEdit &y) { return x.Begin > y.Begin; });
-  QString lText = fMarkup.Text();
+  QString lText = s;
   for (const TEdit &e : lEdits)
     lText.replace(e.Begin, e.End - e.Begin, e.Raw);
   return lText;
@@ -670,13 +521,15 @@ QString TMarkupJoin::Join()
 
 } // namespace
 
-QString JoinMarkup(const std::vector<TMarkupPiece> &aPieces, const std::function<QString(const QString &)> &aEncode)
+QString JoinMarkup(const std::vector<TMarkupPiece> &aPieces, const std::function<QString(const QString &)> &aEncode,
+                   const QString &aBreak)
 {
-  if (std::all_of(aPieces.begin(), aPieces.end(), [](const TMarkupPiece &p) { return p.Part == lpUser; })) {
+  if (aBreak.isEmpty()
+      && std::all_of(aPieces.begin(), aPieces.end(), [](const TMarkupPiece &p) { return p.Part == lpUser; })) {
     QString lText;
     for (const TMarkupPiece &p : aPieces)
       lText += p.Raw;
     return lText;
   }
-  return TMarkupJoin(aPieces, aEncode).Join();
+  return TMarkupJoin(aPieces, aEncode, aBreak).Join();
 }

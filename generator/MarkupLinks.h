@@ -1,13 +1,16 @@
 #pragma once
 // The user's own markup with the values of title tags put in, read as a
-// browser reads it. A value is text wherever it stands: inside a tag it stays
-// within the attribute value that holds it, and an address that it helps
-// make (href, xlink:href, src, action, formaction, poster, data, background,
-// a refresh's URL, each srcset candidate, url(...) in style sheet text) keeps
-// the link rule of LinkRule.h. In script text (event handlers, script
-// elements) and style sheet text (style elements and attributes) a value
-// stays a string of that text (ScriptText.h, StyleText.h); a frame's srcdoc
-// is a page of its own.
+// browser reads it (MarkupReader.h). A value is text wherever it stands:
+// inside a tag it stays within the attribute value that holds it, and an
+// address that it helps make (href, xlink:href, src, action, formaction,
+// poster, data, background, a refresh's URL, each srcset candidate, what SVG's
+// animations set, url(...) in style sheet text) keeps the link rule of
+// LinkRule.h. In script text (event handlers, script elements) and style
+// sheet text (style elements and attributes) a value stays a string of that
+// text (ScriptText.h, StyleText.h); a frame's srcdoc is a page of its own. A
+// tag with a value in its name or an attribute's name is text, and so is all
+// from where the reader cannot be sure how the browser goes on, when a value
+// follows.
 
 #include "generator/LinkRule.h"
 
@@ -21,7 +24,9 @@ struct TMarkupPiece {
 };
 
 // The pieces joined; aEncode is how the values were escaped for the page.
-QString JoinMarkup(const std::vector<TMarkupPiece> &aPieces, const std::function<QString(const QString &)> &aEncode);
+// With aBreak, the line breaks of the page's text become that break tag.
+QString JoinMarkup(const std::vector<TMarkupPiece> &aPieces, const std::function<QString(const QString &)> &aEncode,
+                   const QString &aBreak = QString());
 
 // Character references read as a browser reads them in an attribute value;
 // aRaw, when given, gets how each character was written.

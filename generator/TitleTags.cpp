@@ -152,14 +152,14 @@ void ScanPieces(const QString &aText, const TTagLookup &aLookup, const TTextTran
 
 // One pass over the text. For a page (facts escaped by aFact) the values
 // stay text in the user's markup, and the addresses they help make keep the
-// link rule.
+// link rule; aBreak, when given, stands for each line break of its text.
 QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTransform &aLiteral,
-                 const TTextTransform &aFact)
+                 const TTextTransform &aFact, const QString &aBreak = QString())
 {
   std::vector<TMarkupPiece> lPieces;
   ScanPieces(aText, aLookup, aLiteral, aFact, lPieces);
   if (aFact)
-    return JoinMarkup(lPieces, aFact);
+    return JoinMarkup(lPieces, aFact, aBreak);
   QString lResult;
   for (const TMarkupPiece &p : lPieces)
     lResult += p.Raw;
@@ -403,15 +403,24 @@ TTagLookup PictureLookup(TPictureFacts &aPicture, const TFolderFacts *aFolder)
   };
 }
 
+// The break tag that stands for a line break of a title's text; none
+// when line breaks stay.
+QString TitleBreak()
+{
+  if (!Settings.ConvertLineBreaksToHTMLBreaks)
+    return QString();
+  return Settings.XHTMLCompliant ? QStringLiteral("<br />") : QStringLiteral("<br>");
+}
+
 QString ReplacePictureTags(const QString &aTitle, const TKelnoImageInfo &aImageInfo, bool aHTMLStyle,
                            const QString &aTitleStyle, const TTextTransform &aLiteral, const TTextTransform &aFact,
-                           bool aWithFolderTags)
+                           const QString &aBreak = QString())
 {
   if (aTitle.isEmpty())
     return aTitle;
   TPictureFacts lPicture(aImageInfo, aHTMLStyle, aTitleStyle);
-  const TFolderFacts lFolder = aWithFolderTags ? SourceFolderFacts() : TFolderFacts();
-  return ScanTags(aTitle, PictureLookup(lPicture, aWithFolderTags ? &lFolder : nullptr), aLiteral, aFact);
+  const TFolderFacts lFolder = SourceFolderFacts();
+  return ScanTags(aTitle, PictureLookup(lPicture, &lFolder), aLiteral, aFact, aBreak);
 }
 
 // ---- links
@@ -432,13 +441,10 @@ std::vector<TLinkText> LinkParts(const QString &aLink, const TKelnoImageInfo &aI
 
 QString FolderTitle(const QString &aText, const TFolderFacts &f)
 {
-  QString lTitle = ScanTags(
+  return ScanTags(
       aText,
       [&](const QString &aName, bool aHasArguments, const QString &) { return FolderTag(f, aName, aHasArguments); },
-      HTMLEncodeCheck, HTMLEncodeValue);
-  if (Settings.ConvertLineBreaksToHTMLBreaks)
-    lTitle = Replace_NewLines_With_br(lTitle, Settings.XHTMLCompliant);
-  return lTitle;
+      HTMLEncodeCheck, HTMLEncodeValue, TitleBreak());
 }
 
 QString ReplaceFolderFacts(const QString &aCode, const TFolderFacts &f, bool aHTMLStyle)
@@ -456,7 +462,7 @@ QString ReplaceFolderFacts(const QString &aCode, const TFolderFacts &f, bool aHT
 QString ReplaceImageTitleTags(const QString &aTitle, const TKelnoImageInfo &aImageInfo, bool aHTMLStyle,
                               const QString &aTitleStyle)
 {
-  return ReplacePictureTags(aTitle, aImageInfo, aHTMLStyle, aTitleStyle, nullptr, FactEncoder(aHTMLStyle), true);
+  return ReplacePictureTags(aTitle, aImageInfo, aHTMLStyle, aTitleStyle, nullptr, FactEncoder(aHTMLStyle));
 }
 
 QString CreateTitle(const TKelnoImageInfo &ImageInfo, const QString &aTitle, bool aHTMLStyle,
@@ -465,11 +471,8 @@ QString CreateTitle(const TKelnoImageInfo &ImageInfo, const QString &aTitle, boo
   if (aTitle.isEmpty())
     return QString();
   // The title is meant for a page in either form, so its facts are escaped.
-  QString lTitle =
-      ReplacePictureTags(aTitle, ImageInfo, aHTMLStyle, aTitleStyle, HTMLEncodeCheck, HTMLEncodeValue, true);
-  if (aHTMLStyle && Settings.ConvertLineBreaksToHTMLBreaks)
-    lTitle = Replace_NewLines_With_br(lTitle, Settings.XHTMLCompliant);
-  return lTitle;
+  return ReplacePictureTags(aTitle, ImageInfo, aHTMLStyle, aTitleStyle, HTMLEncodeCheck, HTMLEncodeValue,
+                            aHTMLStyle ? TitleBreak() : QString());
 }
 
 QString CreateLinkAddress(const QString &aLink, const TKelnoImageInfo &aImageInfo)

@@ -194,7 +194,9 @@ TEST_F(KelnoFromElsewhereTest, WhatItNamesIsHeldWhereverItLiesButShippedData)
        {},
        {"IndexFileNameExtension=HTM", "RSSFileName=photos.rss", "ThumbFilePrefix=small_"}},
       // Folders of the gallery's files lie one level below its target and
-      // are no hidden ones; the defaults stand in.
+      // are no hidden ones; the defaults stand in, and for the style sheets'
+      // folder, whose default is a web address, the style sheets beside the
+      // pages.
       {"folder names a shell or a web server would read",
        oElsewhere,
        "[File Locations]\r\nImagesLocation=.ssh\r\nThumbnailsLocation=.config/autostart\r\n"
@@ -203,7 +205,7 @@ TEST_F(KelnoFromElsewhereTest, WhatItNamesIsHeldWhereverItLiesButShippedData)
        {"NavImagesLocation=kelno\\..\\..", "ThumbnailsLocation=.config/autostart", "ImagesLocation=.ssh",
         "OrigImagesLocation=../originals", "StyleSheetsLocation=.well-known"},
        {"ImagesLocation=images", "ThumbnailsLocation=thumbnails", "NavImagesLocation=kelnoimages",
-        "OrigImagesLocation=originalimages", "StyleSheetsLocation=https://www.example.com/stylesheets/"}},
+        "OrigImagesLocation=originalimages", "StyleSheetsLocationType=1"}},
       {"a hidden folder under the early key",
        oElsewhere,
        "[Images]\r\nImagesSubfolder=.ssh\r\n",
@@ -265,6 +267,22 @@ TEST_F(KelnoFromElsewhereTest, WhatItNamesIsHeldWhereverItLiesButShippedData)
     }
   }
   QDir::setCurrent(lSaved);
+}
+
+// The style sheets' folder held, the pages link the style sheets the
+// gallery writes beside them, not those at the default's web address.
+TEST_F(KelnoFromElsewhereTest, AHeldStyleSheetFolderLinksNoOtherHost)
+{
+  const QString lGallery =
+      fFolder.Write(QStringLiteral("mail/gallery.kln"),
+                    "[File Locations]\r\nStyleSheetsLocationType=2\r\nStyleSheetsLocation=.well-known\r\n");
+  OpenKelnoFile(lGallery, false, false);
+  ASSERT_EQ(Held(), QStringList{QStringLiteral("StyleSheetsLocation=.well-known")});
+  EXPECT_EQ(Settings.StyleSheetsLocationType, sslHTMLFolder);
+  EXPECT_TRUE(HeldReason(HeldItems()[0])
+                  .contains(QStringLiteral("\".well-known\"; until then the gallery's own style sheets beside its "
+                                           "pages stand in for it\".")))
+      << HeldReason(HeldItems()[0]).toStdString();
 }
 
 // An effect asks about its pictures as it draws: a held file that an effect

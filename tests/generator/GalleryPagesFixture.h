@@ -10,24 +10,40 @@
 #include "generator/GalleryRun.h"
 
 #include <QDir>
+#include <QFile>
 #include <QList>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <memory>
 
-// python3's web server on a free port of 127.0.0.1, serving one folder.
+// python3's web server on a free port of 127.0.0.1, serving one folder; a
+// harness page there posts its result to "/result".
 class TWebServer {
 public:
   explicit TWebServer(const QString &aFolder)
   {
     fProcess.setWorkingDirectory(aFolder);
-    // Its log of requests goes nowhere: unread, it would fill the pipe and
-    // stop the server in the middle of a long harness.
+    // It logs no request: unread, its log would fill the pipe and stop it
+    // in the middle of a long harness.
     fProcess.setStandardErrorFile(QProcess::nullDevice());
     fProcess.start(QStringLiteral("/usr/bin/python3"),
-                   {QStringLiteral("-u"), QStringLiteral("-m"), QStringLiteral("http.server"), QStringLiteral("0"),
-                    QStringLiteral("--bind"), QStringLiteral("127.0.0.1")});
+                   {QStringLiteral("-u"), QStringLiteral("-c"), QString::fromUtf8(R"py(
+import http.server, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *aArguments):
+        pass
+    def do_POST(self):
+        lBody = self.rfile.read(int(self.headers.get('Content-Length', 0)))
+        self.send_response(204)
+        self.end_headers()
+        if self.path == '/result':
+            sys.stdout.buffer.write(b'result ' + lBody.replace(b'\n', b' ') + b'\n')
+            sys.stdout.flush()
+lServer = http.server.ThreadingHTTPServer(('127.0.0.1', 0), Handler)
+print('port', lServer.server_address[1])
+lServer.serve_forever()
+)py")});
     // It names the port it took once it listens.
     const QRegularExpression lPort(QStringLiteral("port (\\d+)"));
     QString lOutput;
@@ -43,8 +59,74 @@ public:
   }
   bool Listening() const { return fPort > 0; }
   QString Url(const QString &aPath) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(fPort).arg(aPath); }
+  // Script for a harness page: Post(aText) posts its result; an error of
+  // the harness's own script is posted as its result, so that a harness
+  // that fails ends the wait with what went wrong.
+  static QString HarnessScript()
+  {
+    return QStringLiteral(R"js(function Post(aText) { fetch('/result', {method: 'POST', body: aText}); }
+window.onerror = function(aMessage, aSource, aLine) { Post('the harness failed: ' + aMessage + ' at line ' + aLine); };
+)js");
+  }
+  // The page aPath in headless Chromium until the page posts its result,
+  // however long that takes; or what went wrong when the browser ends first.
+  QString HarnessResult(const QString &aPath)
+  {
+    QTemporaryDir lProfile;
+    const QString lLog = lProfile.filePath(QStringLiteral("browser.log"));
+    QProcess lBrowser;
+    // Into a file, which never fills as an unread pipe would.
+    lBrowser.setStandardOutputFile(QProcess::nullDevice());
+    lBrowser.setStandardErrorFile(lLog);
+    lBrowser.start(QStringLiteral("chromium"), ChromiumArguments(lProfile.filePath(QStringLiteral("profile")))
+                                                   << Url(aPath));
+    QString lResult = WaitForResult(lBrowser);
+    // Asked to quit, the browser ends its helpers and leaves its profile free to remove.
+    lBrowser.terminate();
+    if (!lBrowser.waitForFinished(60000)) {
+      lBrowser.kill();
+      lBrowser.waitForFinished();
+    }
+    if (lResult.isNull()) {
+      QFile lFile(lLog);
+      lResult = QStringLiteral("the browser ended without a result: ")
+                + (lFile.open(QIODevice::ReadOnly) ? QString::fromUtf8(lFile.readAll().right(2000)) : QString());
+    }
+    return lResult;
+  }
+  static QStringList ChromiumArguments(const QString &aProfile)
+  {
+    return {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+            QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
+            QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
+            QStringLiteral("--autoplay-policy=no-user-gesture-required"),
+            // Any other server is not found at once, so that no page waits for one.
+            QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"),
+            QStringLiteral("--user-data-dir=") + aProfile, QStringLiteral("--enable-logging=stderr"),
+            QStringLiteral("--v=0")};
+  }
 
 private:
+  // The line the harness posted; null when the browser ended without one.
+  QString WaitForResult(QProcess &aBrowser)
+  {
+    const QString kPrefix = QStringLiteral("result ");
+    while (true) {
+      while (fProcess.canReadLine()) {
+        const QString lLine = QString::fromUtf8(fProcess.readLine()).trimmed() + QLatin1Char(' ');
+        if (lLine.startsWith(kPrefix))
+          return lLine.mid(kPrefix.size()).trimmed();
+      }
+      if (fProcess.state() == QProcess::NotRunning)
+        return QStringLiteral("the web server ended");
+      if (aBrowser.state() == QProcess::NotRunning && !fProcess.waitForReadyRead(1000))
+        return QString();
+      // However long the harness takes on a loaded machine: its line, or either program's end.
+      if (!fProcess.waitForReadyRead(500))
+        aBrowser.waitForFinished(500);
+    }
+  }
+
   QProcess fProcess;
   int fPort = 0;
 };
@@ -54,16 +136,9 @@ private:
 inline TToolResult Chromium(const QString &aUrl, int aBudgetMs)
 {
   QTemporaryDir lProfile;
-  return RunTool(QStringLiteral("chromium"),
-                 {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-                  QStringLiteral("--no-first-run"), QStringLiteral("--disable-background-networking"),
-                  QStringLiteral("--disable-component-update"), QStringLiteral("--disable-sync"),
-                  QStringLiteral("--autoplay-policy=no-user-gesture-required"),
-                  // Any other server is not found at once, so that no page waits for one.
-                  QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"),
-                  QStringLiteral("--user-data-dir=") + lProfile.path(), QStringLiteral("--enable-logging=stderr"),
-                  QStringLiteral("--v=0"), QStringLiteral("--virtual-time-budget=%1").arg(aBudgetMs),
-                  QStringLiteral("--dump-dom"), aUrl});
+  return RunTool(QStringLiteral("chromium"), TWebServer::ChromiumArguments(lProfile.path())
+                                                 << QStringLiteral("--virtual-time-budget=%1").arg(aBudgetMs)
+                                                 << QStringLiteral("--dump-dom") << aUrl);
 }
 
 // Script errors and failed loads the console reported.

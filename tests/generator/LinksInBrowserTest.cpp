@@ -86,7 +86,7 @@ protected:
   // A harness beside the galleries. It loads each page in a frame, reads
   // its quick lists, refreshes and frames, then clicks each of its links at
   // once, each in a frame of its own (in that frame, whatever target the link
-  // names; windows the page opens are noted, not opened). It reports the
+  // names; windows the page opens are noted, not opened). It posts the
   // pages whose links ran a script or whose addresses lead to the other
   // server, or "ok" and the number of clicks.
   QString WriteHarness(const QStringList &aPages)
@@ -95,8 +95,8 @@ protected:
         QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(aPages)).toJson(QJsonDocument::Compact));
     lPages.replace(QLatin1Char('<'), QStringLiteral("\\u003c"));
     const QString lHtml = QStringLiteral(R"js(<!DOCTYPE html><html><head><title>h</title></head><body>
-<pre id="result"></pre>
 <script>
+%2
 var lPages = %1, lFound = [], lClicks = 0;
 function Strays(aAddress, aBase) {
   try {
@@ -142,6 +142,12 @@ function Marked(aPage, aWhat) {
 function Click(aPage, aIndex, aDone) {
   Load(aPage, function(f, d, w) {
     var a = Links(d)[aIndex];
+    // A page whose scripts make its links as it likes may have fewer this time.
+    if (!a) {
+      lFound.push(aPage + ': link ' + aIndex + ' is missing when loaded again');
+      f.remove();
+      return aDone(null);
+    }
     w.open = function(u) {
       if (Strays(u, d.baseURI)) lFound.push(aPage + ': opens ' + u);
       return null;
@@ -154,7 +160,7 @@ function Click(aPage, aIndex, aDone) {
 }
 function Page(i) {
   if (i == lPages.length) {
-    document.getElementById('result').textContent = lFound.length ? lFound.join('; ') : 'ok ' + lClicks;
+    Post(lFound.length ? lFound.join('; ') : 'ok ' + lClicks);
     return;
   }
   var p = lPages[i];
@@ -189,7 +195,7 @@ function Page(i) {
 }
 Page(0);
 </script></body></html>)js")
-                              .arg(lPages);
+                              .arg(lPages, TWebServer::HarnessScript());
     fTemp.Write(QStringLiteral("gallery/harness.html"), lHtml.toUtf8());
     return QStringLiteral("harness.html");
   }
@@ -259,8 +265,7 @@ TEST_F(LinksInBrowserTest, NoLinkOfAnyStyleRunsAScript)
   ASSERT_FALSE(lPages.filter(kScript).isEmpty()) << "image pages named after the pictures";
   TWebServer lServer(fTarget);
   ASSERT_TRUE(lServer.Listening());
-  const TToolResult r = Chromium(lServer.Url(WriteHarness(lPages)), 20000);
-  const QString lResult = Result(r.Out);
+  const QString lResult = lServer.HarnessResult(WriteHarness(lPages));
   EXPECT_TRUE(lResult.startsWith(QStringLiteral("ok "))) << lResult.toStdString();
   EXPECT_GT(lResult.mid(3).toInt(), 10 * lFolders.size()) << "links clicked";
 }

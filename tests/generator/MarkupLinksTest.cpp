@@ -38,6 +38,9 @@ protected:
     r.Link = r.Title1 = r.JPEGComment = aValue;
   }
   QString Page(const QString &aMarkup) { return CreateTitle(Picture(), aMarkup, true, QString()); }
+  void SetHidingValues();
+  // The markup with the values of SetHidingValues() put in as they stand.
+  std::string Filled(const char *aMarkup);
 };
 
 // Every attribute a browser loads or follows, each with every spelling of an
@@ -123,7 +126,7 @@ TEST_F(MarkupLinksTest, ValuesStayTextWhereTheyStand)
       {"<a href=<FileLink> title=<FileTitle1>>", "https://b.example/ onmouseover=alert(1)",
        "<a href=\"https://b.example/ onmouseover=alert(1)\" title=\"https://b.example/ onmouseover=alert(1)\">"},
       {"<a href='<FileLink>'>", "javascript:x", "<a href=''>"},
-      {"<img <FileTitle1> src=\"a.jpg\">", "onerror=alert(1) x", "<img onerror&#61;alert(1)&#32;x src=\"a.jpg\">"},
+      {"<img <FileTitle1> src=\"a.jpg\">", "onerror=alert(1) x", "&lt;img onerror=alert(1) x src=\"a.jpg\">"},
       {"<META HTTP-EQUIV=refresh CONTENT=\"<FileTitle1>\">", "0;url=javascript:x",
        "<META HTTP-EQUIV=refresh CONTENT=\"\">"},
       {"<meta http-equiv=\"refresh\" content=\"<FileTitle1>\">", "5", "<meta http-equiv=\"refresh\" content=\"5\">"},
@@ -138,6 +141,236 @@ TEST_F(MarkupLinksTest, ValuesStayTextWhereTheyStand)
     SetValues(QString::fromUtf8(c.Picture));
     EXPECT_EQ(Page(QString::fromUtf8(c.Markup)).toStdString(), c.Expected) << c.Markup;
   }
+}
+
+// The values of a picture whose first title holds handlers, whose second
+// title is a script link, whose link ends a script string and whose comment
+// begins a script's escape; its file is named like an element.
+const char *const kHidingValues[] = {"x onmouseover=top.PWN() y", "javascript:top.PWN()", "';top.PWN();'", "!--",
+                                     "style.jpg"};
+
+struct THidingRow {
+  const char *Markup;
+  const char *Expected; // nullptr: the markup as it stands, values in
+};
+// Markup that may hide from a reader what follows it, as the browser reads
+// it: where the reader is not sure, all from there on is text.
+const THidingRow kHidingRows[] = {
+    // Comments end at "<!-->", "<!--->", "--!>"; "</" and "<?" begin bogus
+    // comments to the next ">", as does "<![CDATA[" outside SVG and MathML.
+    {"<!--><a href=\"<FileTitle2>\">D</a>", "<!--><a href=\"\">D</a>"},
+    {"<!---><a href=\"<FileTitle2>\">D</a>", "<!---><a href=\"\">D</a>"},
+    {"<!-- c --!><a href=\"<FileTitle2>\">E</a>", "<!-- c --!><a href=\"\">E</a>"},
+    {"<!---!><a href=\"<FileTitle2>\">F</a>", nullptr},
+    {"</ <b title=\"><a href='<FileTitle2>'>Z</a>\">", "</ <b title=\"><a href=''>Z</a>\">"},
+    {"<?x <b title=\"><a href='<FileTitle2>'>P</a>\">", "<?x <b title=\"><a href=''>P</a>\">"},
+    {"<![CDATA[<b title=\"]]><a href='<FileTitle2>'>Q</a>\">", "<![CDATA[<b title=\"]]><a href=''>Q</a>\">"},
+    // Foreign content: no raw text; "/>" closes; CDATA sections; breakouts;
+    // integration points read HTML again.
+    {"<svg width=20 height=20><title/></svg><a href=\"<FileTitle2>\">B</a>",
+     "<svg width=20 height=20><title/></svg><a href=\"\">B</a>"},
+    {"<svg><textarea/><a href=\"<FileTitle2>\">T</a></svg>", "<svg><textarea/><a href=\"\">T</a></svg>"},
+    {"<svg><style/></svg><a href=\"<FileTitle2>\">S</a>", "<svg><style/></svg><a href=\"\">S</a>"},
+    {"<math><style/></math><a href=\"<FileTitle2>\">M</a>", "<math><style/></math><a href=\"\">M</a>"},
+    {"<svg><noembed/><a href=\"<FileTitle2>\">N</a></svg>", "<svg><noembed/><a href=\"\">N</a></svg>"},
+    {"<svg><noscript><a href=\"<FileTitle2>\">N</a></noscript></svg>",
+     "<svg><noscript><a href=\"\">N</a></noscript></svg>"},
+    {"<svg><![CDATA[<b title=\"]]><a href='<FileTitle2>'>Q</a>\"></svg>",
+     "<svg><![CDATA[<b title=\"]]><a href=''>Q</a>\"></svg>"},
+    {"<svg><![CDATA[<a href='<FileTitle2>'>]]></svg>", nullptr},
+    {"<svg><p><a href=\"<FileTitle2>\">P</a>", "<svg><p><a href=\"\">P</a>"},
+    {"<svg><font color=red><a href=\"<FileTitle2>\">F</a>", "<svg><font color=red><a href=\"\">F</a>"},
+    {"<svg><foreignObject><style>a{}</style><a href=\"<FileTitle2>\">F</a></foreignObject></svg>",
+     "<svg><foreignObject><style>a{}</style><a href=\"\">F</a></foreignObject></svg>"},
+    {"<svg><title><textarea><a href=\"<FileTitle2>\"></textarea></title></svg>", nullptr},
+    {"<math><mi><xmp><a href=\"<FileTitle2>\"></xmp></mi></math>", nullptr},
+    {"<math><annotation-xml><style><a href=\"<FileTitle2>\"></style></annotation-xml></math>",
+     "<math><annotation-xml><style><a href=\"\"></style></annotation-xml></math>"},
+    {"<math><annotation-xml encoding=\"text/html\"><style><a href=\"<FileTitle2>\"></style></annotation-xml></math>",
+     nullptr},
+    // Raw text and escapable raw text, "noscript" as with scripting on; an
+    // end tag spelled with a value ends it as the browser reads it.
+    {"<noscript><a href=\"<FileTitle2>\">N</a></noscript>", nullptr},
+    {"<xmp><a href=\"<FileTitle2>\"></xmp><iframe><a href=\"<FileTitle2>\"></iframe><a href=\"<FileTitle2>\">",
+     "<xmp><a href=\"javascript:top.PWN()\"></xmp><iframe><a href=\"javascript:top.PWN()\"></iframe><a href=\"\">"},
+    {"<title><a href=\"<FileTitle2>\"></title><plaintext><a href=\"<FileTitle2>\">", nullptr},
+    {"<style>p{}</<FileNameNoExt>><a href=\"<FileTitle2>\">", "<style>p{}</style><a href=\"\">"},
+    // A value in a tag's name or an attribute's name: that tag is text.
+    {"<<FileTitle1> title=x>I</b>", "&lt;x onmouseover=top.PWN() y title=x>I</b>"},
+    {"<b<FileTitle1>>I</b><i <FileTitle1>>J</i>",
+     "&lt;bx onmouseover=top.PWN() y>I</b>&lt;i x onmouseover=top.PWN() y>J</i>"},
+    {"</<FileTitle1>><a href=\"<FileTitle2>\">", "&lt;/x onmouseover=top.PWN() y><a href=\"\">"},
+    // SVG's animations set addresses.
+    {"<svg><a><set attributeName=\"href\" to=\"<FileTitle2>\"/><text y=\"20\">C</text></a></svg>",
+     "<svg><a><set attributeName=\"href\" to=\"\"/><text y=\"20\">C</text></a></svg>"},
+    {"<svg><a><animate attributeName=\"href\" values=\"a.html;<FileTitle2>\" from=<FileTitle2> by='<FileTitle2>'/>",
+     "<svg><a><animate attributeName=\"href\" values=\"a.html;\" from=\"\" by=''/>"},
+    {"<svg><a><animate attributeName=\"href\" values=\"<FileTitle1>;<FileLink>\"/>",
+     "<svg><a><animate attributeName=\"href\" values=\"x onmouseover=top.PWN() y;'%3Btop.PWN()%3B'\"/>"},
+    // Where the reader is not sure, all from there on is text: SVG's own
+    // script and style, style sheets in a select, a frameset, an end tag
+    // that reaches past the markup, a table's cells in foreign content, a
+    // value that helps make or break a script's escape.
+    {"<svg><script>var t = '<FileLink>';</script></svg><b><FileTitle1></b>",
+     "<svg>&lt;script>var t = '';top.PWN();'';&lt;/script>&lt;/svg>&lt;b>x onmouseover=top.PWN() y&lt;/b>"},
+    {"<svg><style>text{font-family:'<FileLink>'}</style></svg>",
+     "<svg>&lt;style>text{font-family:'';top.PWN();''}&lt;/style>&lt;/svg>"},
+    {"<select><style></style><a href=\"<FileTitle2>\">S</a></select>",
+     "<select>&lt;style>&lt;/style>&lt;a href=\"javascript:top.PWN()\">S&lt;/a>&lt;/select>"},
+    {"<frameset><a href=\"<FileTitle2>\">", "&lt;frameset>&lt;a href=\"javascript:top.PWN()\">"},
+    {"<svg><g></div><a href=\"<FileTitle2>\">", "<svg><g>&lt;/div>&lt;a href=\"javascript:top.PWN()\">"},
+    {"<svg><desc><b></desc><a href=\"<FileTitle2>\">", "<svg><desc><b>&lt;/desc>&lt;a href=\"javascript:top.PWN()\">"},
+    {"<table><tr><td><svg><desc><td><a href=\"<FileTitle2>\">",
+     "<table><tr><td><svg><desc>&lt;td>&lt;a href=\"javascript:top.PWN()\">"},
+    {"<script>f(1 <<ImageJPEGComment>); s = '<script>'</script><a href=\"<FileTitle2>\">A</a>",
+     "&lt;script>f(1 &lt;!--); s = '&lt;script>'&lt;/script>&lt;a href=\"javascript:top.PWN()\">A&lt;/a>"},
+    // Ordinary markup is read to its end.
+    {"<p><b>x</b><br><svg><circle r=\"2\"/></svg><a href=\"<FileTitle2>\">O</a></p>",
+     "<p><b>x</b><br><svg><circle r=\"2\"/></svg><a href=\"\">O</a></p>"},
+};
+
+void MarkupLinksTest::SetHidingValues()
+{
+  TKelnoImageInfo &r = Picture();
+  r.Title1 = QString::fromUtf8(kHidingValues[0]);
+  r.Title2 = QString::fromUtf8(kHidingValues[1]);
+  r.Link = QString::fromUtf8(kHidingValues[2]);
+  r.JPEGComment = QString::fromUtf8(kHidingValues[3]);
+  r.SetNewImageFileName(QString::fromUtf8(kHidingValues[4]));
+}
+
+std::string MarkupLinksTest::Filled(const char *aMarkup)
+{
+  const char *const kTags[] = {"<FileTitle1>", "<FileTitle2>", "<FileLink>", "<ImageJPEGComment>", "<FileName>"};
+  QString lMarkup = QString::fromUtf8(aMarkup);
+  for (size_t i = 0; i < std::size(kTags); ++i)
+    lMarkup.replace(QLatin1String(kTags[i]), QString::fromUtf8(kHidingValues[i]));
+  return lMarkup.toStdString();
+}
+
+// Each row as the reader writes it.
+TEST_F(MarkupLinksTest, MarkupThatMayHideWhatFollows)
+{
+  SetHidingValues();
+  for (const THidingRow &r : kHidingRows)
+    EXPECT_EQ(Page(QString::fromUtf8(r.Markup)).toStdString(), r.Expected ? r.Expected : Filled(r.Markup)) << r.Markup;
+}
+
+// A folder's title in the user's own HTML, a batch's subcategory titles and
+// the feed's descriptions are read the same way.
+TEST_F(MarkupLinksTest, FolderTitlesFailClosedToo)
+{
+  fImages.SourceFolderInfo.Title = QString::fromUtf8(kHidingValues[0]);
+  const QString lFolder = fImages.SourceFolderInfo.FullName;
+  const QString lMarkup = QStringLiteral("<<FolderTitle>>x</b><svg><textarea/><b <FolderTitle>>y</b>");
+  const QString lText =
+      QStringLiteral("&lt;x onmouseover=top.PWN() y>x</b><svg><textarea/>&lt;b x onmouseover=top.PWN() y>y</b>");
+  EXPECT_EQ(Replace_SourceFolder_Tags(lMarkup, true).toStdString(), lText.toStdString());
+  EXPECT_EQ(CreateFolderTitle(lMarkup, lFolder, fImages.SourceFolderInfo.Title, 1, 1).toStdString(),
+            lText.toStdString());
+}
+
+// Line breaks of the page's text become break tags; in an attribute, raw
+// text or SVG they stay line breaks.
+TEST_F(MarkupLinksTest, LineBreaksBecomeBreakTagsInTextAlone)
+{
+  Settings.ConvertLineBreaksToHTMLBreaks = true;
+  Settings.XHTMLCompliant = true;
+  Picture().Title1 = QStringLiteral("a\r\nb\nc");
+  EXPECT_EQ(Page(QStringLiteral("<b title=\"<FileTitle1>\"\ntitle=x><FileTitle1></b>\n"
+                                "<textarea><FileTitle1></textarea><svg>\n<text><FileTitle1></text></svg>"))
+                .toStdString(),
+            "<b title=\"a&#13;&#10;b&#10;c\"\ntitle=x>a<br />b<br />c</b><br />"
+            "<textarea>a\r\nb\nc</textarea><svg>\n<text>a\r\nb\nc</text></svg>");
+  EXPECT_EQ(Page(QStringLiteral("x\n<i\nclass=y>z</i>")).toStdString(), "x<br /><i\nclass=y>z</i>");
+}
+
+// Chromium reads each row on a page of its own, after a link of the user's
+// that runs a script: no handler and no script link stands in the document
+// it builds, and hovering and clicking each element, and following each
+// link, runs no script of the picture's. The user's own link, clicked last,
+// shows that the scripts of a row's links have had their turn.
+TEST_F(MarkupLinksTest, ChromiumFindsNoLinkOrHandlerOfTheData)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  SetHidingValues();
+  QStringList lRows;
+  const auto lWrite = [&](const QString &aMarkup) {
+    const QString lName = QStringLiteral("row%1.html").arg(lRows.size());
+    fTemp.Write(QStringLiteral("rows/") + lName,
+                QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>r</title></head><body>"
+                               "<a id=\"control\" href=\"javascript:top.Own()\">c</a>%1</body></html>")
+                    .arg(aMarkup)
+                    .toUtf8());
+    lRows << lName;
+  };
+  // The harness finds the user's own handler and link.
+  lWrite(QStringLiteral("<b onmouseover=\"top.OwnHover()\">h</b><a href=\"javascript:top.Own()\">o</a>"));
+  for (const THidingRow &r : kHidingRows)
+    lWrite(Page(QString::fromUtf8(r.Markup)));
+  fTemp.Write(
+      QStringLiteral("rows/harness.html"),
+      QStringLiteral(R"js(<!DOCTYPE html><html><head><title>h</title></head>
+<body><script>
+%2
+var lRows = %1, lFound = [], lRow = '', lOwn = 0, lOwnHovers = 0, lWanted = 0, lThen = null;
+function Own() {
+  if (++lOwn < lWanted || !lThen) return;
+  var t = lThen;
+  lThen = null;
+  setTimeout(t, 0);
+}
+function OwnHover() { ++lOwnHovers; }
+function PWN() { lFound.push(lRow + ': ran'); }
+function Url(e) {
+  var a = e && e.closest ? e.closest('a') : null;
+  return !a || !a.href ? '' : typeof a.href == 'string' ? a.href : a.href.animVal;
+}
+function Row(i) {
+  if (i == lRows.length)
+    return Post((lFound.length ? lFound.join('; ') : 'ok') + ' rows ' + lOwn + ' hovers ' + lOwnHovers);
+  var f = document.createElement('iframe'), lLoaded = false;
+  f.onload = function() {
+    if (lLoaded) return;
+    lLoaded = true;
+    var d = f.contentDocument, w = f.contentWindow;
+    lRow = lRows[i];
+    d.querySelectorAll('*').forEach(function(e) {
+      Array.from(e.attributes).forEach(function(a) {
+        if (/Own(Hover)?\(\)/.test(a.value)) return;
+        if (/^on/i.test(a.name)) lFound.push(lRow + ': handler ' + a.name);
+        if (/^[\s\x00-\x20]*javascript:/i.test(a.value)) lFound.push(lRow + ': ' + a.name + ' ' + a.value);
+      });
+    });
+    // Only a link to a script is followed: the others would leave the page.
+    w.addEventListener('click', function(e) {
+      if (!/^javascript:/i.test(Url(e.target))) e.preventDefault();
+    }, true);
+    // Once two frames are drawn, SVG's animations have set what they set.
+    w.requestAnimationFrame(function() { w.requestAnimationFrame(function() {
+      d.querySelectorAll('body *:not(#control)').forEach(function(e) {
+        if (/^javascript:.*PWN/.test(Url(e))) lFound.push(lRow + ': link ' + Url(e));
+        e.dispatchEvent(new w.MouseEvent('mouseover', {bubbles: true}));
+        e.dispatchEvent(new w.MouseEvent('click', {bubbles: true, cancelable: true}));
+      });
+      lWanted = i + 1 + (i == 0 ? 1 : 0);
+      lThen = function() { f.remove(); Row(i + 1); };
+      d.getElementById('control').click();
+    }); });
+  };
+  f.src = lRows[i];
+  document.body.appendChild(f);
+}
+Row(0);
+</script></body></html>)js")
+          .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(lRows)).toJson(QJsonDocument::Compact)),
+               TWebServer::HarnessScript())
+          .toUtf8());
+  TWebServer lServer(fTemp.File(QStringLiteral("rows")));
+  ASSERT_TRUE(lServer.Listening());
+  EXPECT_EQ(lServer.HarnessResult(QStringLiteral("harness.html")).toStdString(),
+            QStringLiteral("ok rows %1 hovers 1").arg(lRows.size() + 1).toStdString());
 }
 
 // Event handlers, script and style elements, style attributes and srcset:

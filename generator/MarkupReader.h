@@ -1,0 +1,78 @@
+#pragma once
+// The user's markup with the values of title tags in it, read as a browser's
+// tokenizer and tree builder read it: comments in all their forms, CDATA
+// sections in SVG and MathML, start and end tags with their attributes, and
+// the text of raw text and script elements. A value stays one whole inside a
+// tag's attribute value. A tag whose name or an attribute's name holds a
+// value is no tag: it is written as text. Where the reading hangs on what the
+// reader does not know for sure, it stops: from there on, all is text.
+
+#include "generator/LinkRule.h"
+#include "generator/MarkupLinks.h"
+#include "generator/MarkupRuns.h"
+#include "generator/MarkupTree.h"
+
+#include <QString>
+#include <vector>
+
+// The joined markup, with where each piece begins.
+class TMarkup {
+public:
+  explicit TMarkup(const std::vector<TMarkupPiece> &aPieces);
+  const QString &Text() const { return fText; }
+  qsizetype Size() const { return fText.size(); }
+  bool IsValue(qsizetype i) const { return fPieces[PieceAt(i)].Part != lpUser; }
+  TLinkPart PartAt(qsizetype i) const { return fPieces[PieceAt(i)].Part; }
+  // Where the piece that holds character i ends.
+  qsizetype PieceEnd(qsizetype i) const { return fStarts[PieceAt(i) + 1]; }
+  // The user's character at i is c (a value's never is).
+  bool UserChar(qsizetype i, QChar c) const { return i < Size() && fText[i] == c && !IsValue(i); }
+  bool UserSpace(qsizetype i) const;
+  bool HasValue(qsizetype aBegin, qsizetype aEnd) const;
+
+private:
+  size_t PieceAt(qsizetype i) const;
+
+  const std::vector<TMarkupPiece> &fPieces;
+  QString fText;
+  std::vector<qsizetype> fStarts;
+};
+
+struct TAttribute {
+  QString Name;
+  qsizetype Begin = -1, End = -1; // the value; Begin < 0: none
+  QChar Quote;                    // null for an unquoted value
+};
+
+struct TStartTag {
+  QString Name;
+  TMarkupNamespace Namespace = mnHTML;
+  qsizetype Begin = 0; // its "<"
+  std::vector<TAttribute> Attributes;
+  // The text of an HTML script or style element: [TextBegin, TextEnd).
+  qsizetype TextBegin = -1, TextEnd = -1;
+};
+
+struct TMarkupReading {
+  std::vector<TStartTag> Tags; // in their order
+  // The "<" of each tag that is to be text: a value stands in its name or
+  // in an attribute's name.
+  std::vector<qsizetype> TextTags;
+  // From here on the reader cannot be sure how the browser reads the markup
+  // (-1: it is sure to the end).
+  qsizetype Unsure = -1;
+  // The stretches of the page's text with line breaks in them, where a
+  // break tag would change nothing else.
+  std::vector<TTextSpan> BreakText;
+};
+
+TMarkupReading ReadMarkup(const TMarkup &aMarkup);
+
+// Where the text of a raw text or script element named aName ends in aText,
+// as the tokenizer reads it: the "<" of its end tag; -1 when it runs on.
+qsizetype RawTextEnd(QStringView aText, const QString &aName, TMarkupText aKind);
+
+// The value of the tag's attribute as the browser reads it; null when the tag has none.
+QString AttributeValue(const TMarkup &aMarkup, const TStartTag &aTag, const char *aName);
+
+bool HTMLSpace(QChar c);
