@@ -346,7 +346,7 @@ template <size_t N> bool IsOneOf(const QString &aWord, const char *const (&aWord
 
 // What the words after for, select, case and function are, up to the next
 // operator.
-enum TCompound { cpNone, cpLoop, cpCase, cpFunction };
+enum TCompound { cmpNone, cmpLoop, cmpCase, cmpFunction };
 
 class TCommandReader {
 public:
@@ -362,7 +362,7 @@ private:
     TShellWord Word;
     bool InWord = false;
     TWordRole Redirected = wrArgument; // the word being read is a redirection's (wrRedirection, ...)
-    TCompound Compound = cpNone;
+    TCompound Compound = cmpNone;
     int CompoundWords = 0; // words read since the compound's own word
   };
   TCommand &Now() { return fOpen.back(); }
@@ -426,23 +426,23 @@ bool TCommandReader::CompoundWord(TCommand &c, const QString &aRaw)
 {
   const int n = c.CompoundWords++;
   switch (c.Compound) {
-  case cpLoop:
+  case cmpLoop:
     if (n == 1 && aRaw == QLatin1String("in"))
       return false;
     c.Word.Role = n == 0 ? wrName : wrLoopWord;
     return true;
-  case cpCase:
+  case cmpCase:
     if (n == 1 && aRaw == QLatin1String("in"))
       return false;
     c.Word.Role = wrCaseWord;
     return true;
-  case cpFunction:
+  case cmpFunction:
     // Its name; then its body's commands begin.
     c.Word.Role = wrName;
     fResult.Functions << c.Word.Text;
-    c.Compound = cpNone;
+    c.Compound = cmpNone;
     return true;
-  case cpNone:
+  case cmpNone:
   default: return false;
   }
 }
@@ -460,7 +460,7 @@ void TCommandReader::EndWord()
     c.Command.Others.push_back(c.Word);
     return;
   }
-  if (c.Compound != cpNone) {
+  if (c.Compound != cmpNone) {
     if (CompoundWord(c, lRaw))
       c.Command.Others.push_back(c.Word);
     return;
@@ -473,11 +473,11 @@ void TCommandReader::EndWord()
     }
     if (IsOneOf(lRaw, kReservedWords))
       return;
-    const TCompound lCompound = lRaw == QLatin1String("for") || lRaw == QLatin1String("select") ? cpLoop
-                                : lRaw == QLatin1String("case")                                 ? cpCase
-                                : lRaw == QLatin1String("function")                             ? cpFunction
-                                                                                                : cpNone;
-    if (lCompound != cpNone) {
+    const TCompound lCompound = lRaw == QLatin1String("for") || lRaw == QLatin1String("select") ? cmpLoop
+                                : lRaw == QLatin1String("case")                                 ? cmpCase
+                                : lRaw == QLatin1String("function")                             ? cmpFunction
+                                                                                                : cmpNone;
+    if (lCompound != cmpNone) {
       c.Compound = lCompound;
       c.CompoundWords = 0;
       return;
