@@ -50,9 +50,12 @@ private:
 };
 
 // The page's document after its scripts ran for aBudgetMs of virtual time,
-// and the browser's console messages.
+// and the browser's console messages. The browser ends by itself once that
+// time is used up; how long that takes on the clock depends on the machine's
+// load, so the limit only stops a browser that hangs.
 inline TToolResult Chromium(const QString &aUrl, int aBudgetMs)
 {
+  constexpr int kHungMs = 15 * 60 * 1000;
   QTemporaryDir lProfile;
   return RunTool(QStringLiteral("chromium"),
                  {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
@@ -63,7 +66,8 @@ inline TToolResult Chromium(const QString &aUrl, int aBudgetMs)
                   QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE 127.0.0.1"),
                   QStringLiteral("--user-data-dir=") + lProfile.path(), QStringLiteral("--enable-logging=stderr"),
                   QStringLiteral("--v=0"), QStringLiteral("--virtual-time-budget=%1").arg(aBudgetMs),
-                  QStringLiteral("--dump-dom"), aUrl});
+                  QStringLiteral("--dump-dom"), aUrl},
+                 {}, kHungMs);
 }
 
 // Script errors and failed loads the console reported.
