@@ -1,18 +1,16 @@
 // A copy into a folder that holds files of the same names, as a paste makes
-// it, on a real X server with a window manager: the question about the first
-// file is answered by real keys a while after it came up, when a progress
-// window could have shown over it; none does, and the answer is taken. Enter
-// answers for that one file.
+// it, on a real X server with a window manager: each question about a file is
+// answered by real keys once the probe says every moment at which a progress
+// window could have come up over it has passed; none does, and the answer is
+// taken. Enter answers for that one file.
 
 #include "app/KelnoOnX.h"
 #include "common/TestUtil.h"
 #include "common/XServer.h"
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
-#include <thread>
 
 namespace {
 
@@ -38,7 +36,7 @@ TEST(CopyQuestionOnX, NoProgressWindowCoversTheQuestionAndItsAnswerIsTaken)
   } kAnswers[] = {
       {"No to All", {"alt+o"}, 0},
       {"Cancel", {"Escape"}, 0},
-      {"Yes to All", {"alt+a"}, kFiles - 1},
+      {"Yes to All", {"alt+a"}, kFiles},
       // The progress window shows after the first answer: the second
       // question comes above it.
       {"No, then No to All", {"alt+n", "alt+o"}, 0},
@@ -47,12 +45,14 @@ TEST(CopyQuestionOnX, NoProgressWindowCoversTheQuestionAndItsAnswerIsTaken)
   for (const auto &a : kAnswers) {
     SCOPED_TRACE(a.Answer);
     TTempFolder lHome, lFolders;
-    // The first is new: it is copied before the first question.
+    // Every file is there already: the first question comes before the
+    // copy's first step, so the progress window's own moment to show falls
+    // while it is up, however slow the machine. A step that came first could
+    // show the progress window before the question, below it.
     for (int i = 0; i < kFiles; ++i) {
       lFolders.Write(QStringLiteral("from/") + Name(i), QByteArray(64 * 1024, 'n'));
-      lFolders.Write(QStringLiteral("to/") + Name(i), i == 0 ? QByteArray(64 * 1024, 'n') : QByteArray("kept"));
+      lFolders.Write(QStringLiteral("to/") + Name(i), QByteArray("kept"));
     }
-    QFile::remove(lFolders.File(QStringLiteral("to/") + Name(0)));
     QProcessEnvironment lEnv = lServer.Environment();
     for (const char *v : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
       lEnv.insert(QLatin1String(v), lHome.Path());
@@ -61,28 +61,29 @@ TEST(CopyQuestionOnX, NoProgressWindowCoversTheQuestionAndItsAnswerIsTaken)
     lProbe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     lProbe.start(QStringLiteral(PASTE_PROBE),
                  {lFolders.File(QStringLiteral("from")), lFolders.File(QStringLiteral("to"))});
-    for (const QString &lKeys : a.Keys) {
-      ASSERT_TRUE(WaitForWindow(lServer, lProbe, QStringLiteral("^Confirm$"))) << "no question came";
-      // Past the moments a progress window would show: half a second after
-      // the first step, four seconds after it was made.
-      std::this_thread::sleep_for(std::chrono::milliseconds(&lKeys == &a.Keys.front() ? 4500 : 1000));
-      EXPECT_TRUE(PressIn(lServer, lProbe, QStringLiteral("^Confirm$"), lKeys));
+    QString lOut;
+    for (qsizetype q = 0; q < a.Keys.size(); ++q) {
+      ASSERT_TRUE(WaitWhileRunning(lProbe,
+                                   [&] {
+                                     lOut += QString::fromUtf8(lProbe.readAllStandardOutput());
+                                     return lOut.count(QLatin1String("ready")) > q;
+                                   }))
+          << "no question came, or no progress window had its moment to show: " << lOut.toStdString();
+      EXPECT_TRUE(PressIn(lServer, lProbe, QStringLiteral("^Confirm$"), a.Keys[q]));
     }
     const bool lFinished = lProbe.waitForFinished(20000);
     if (!lFinished)
       lProbe.kill();
     lProbe.waitForFinished();
-    const QString lOut = QString::fromUtf8(lProbe.readAllStandardOutput());
+    lOut += QString::fromUtf8(lProbe.readAllStandardOutput());
     EXPECT_TRUE(lFinished) << "the answer was not taken: " << lOut.toStdString();
     EXPECT_EQ(lOut.count(QLatin1String("asked")), a.Keys.size()) << lOut.toStdString();
-    if (a.Keys.size() == 1) {
-      EXPECT_FALSE(lOut.contains(QLatin1String("covered"))) << lOut.toStdString();
-    }
-    EXPECT_TRUE(lOut.contains(a.Replaced == kFiles - 1 ? QLatin1String("result 1") : QLatin1String("result 0")))
+    EXPECT_FALSE(lOut.contains(QLatin1String("covered"))) << lOut.toStdString();
+    EXPECT_TRUE(lOut.contains(a.Replaced == kFiles ? QLatin1String("result 1") : QLatin1String("result 0")))
         << lOut.toStdString();
     for (int i = 0; i < kFiles; ++i)
       EXPECT_EQ(TTempFolder::Read(lFolders.File(QStringLiteral("to/") + Name(i))).size(),
-                i <= a.Replaced ? 64 * 1024 : 4)
+                i < a.Replaced ? 64 * 1024 : 4)
           << Name(i).toStdString();
   }
 }

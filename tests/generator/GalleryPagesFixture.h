@@ -132,13 +132,18 @@ private:
 };
 
 // The page's document after its scripts ran for aBudgetMs of virtual time,
-// and the browser's console messages.
+// and the browser's console messages. The browser ends by itself once that
+// time is used up; how long that takes on the clock depends on the machine's
+// load, so the limit only stops a browser that hangs.
 inline TToolResult Chromium(const QString &aUrl, int aBudgetMs)
 {
+  constexpr int kHungMs = 15 * 60 * 1000;
   QTemporaryDir lProfile;
-  return RunTool(QStringLiteral("chromium"), TWebServer::ChromiumArguments(lProfile.path())
-                                                 << QStringLiteral("--virtual-time-budget=%1").arg(aBudgetMs)
-                                                 << QStringLiteral("--dump-dom") << aUrl);
+  return RunTool(QStringLiteral("chromium"),
+                 TWebServer::ChromiumArguments(lProfile.path())
+                     << QStringLiteral("--virtual-time-budget=%1").arg(aBudgetMs) << QStringLiteral("--dump-dom")
+                     << aUrl,
+                 {}, kHungMs);
 }
 
 // Script errors and failed loads the console reported.

@@ -3,8 +3,12 @@
 // (started by the core tests under Xvfb and a window manager), and prints
 // what came of it, one fact a line:
 //   asked                 a question about a file shown
-//   covered               a progress window shown while a question was up
+//   ready                 the question is still up and every moment at which
+//                         a progress window would show by itself has passed
+//   covered               a progress window came up while a question was up
 //   result <1|0>          the copy's result
+// A progress window that is up before a question comes stays below it: that
+// is not "covered".
 
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwWindowHooksUI.h"
@@ -32,27 +36,51 @@ void Say(const char *aFact)
   Out() << aFact << Qt::endl;
 }
 
-// What a user would see: a question up, and whether a progress window shows
-// beside it.
-void Watch()
+bool QuestionUp()
 {
-  static QPointer<QWidget> sLastQuestion;
-  static bool sCovered = false;
+  for (QWidget *w : QApplication::topLevelWidgets())
+    if (qobject_cast<QMessageBox *>(w) && w->isVisible())
+      return true;
+  return false;
+}
+
+// What a user would see, in the order it shows.
+class TShowWatch : public QObject {
+protected:
+  bool eventFilter(QObject *aObject, QEvent *aEvent) override
+  {
+    if (aEvent->type() == QEvent::Show && !aEvent->spontaneous()) {
+      if (qobject_cast<QMessageBox *>(aObject))
+        Say("asked");
+      else if (qobject_cast<QProgressDialog *>(aObject) && QuestionUp())
+        Say("covered");
+    }
+    return false;
+  }
+};
+
+// A progress window shows by itself from its own timers; once none of them
+// is pending while a question is up, it had its chance to come up over it.
+// Without a progress window that has timers there is no such moment to wait
+// for, and no "ready": the test then fails rather than proving nothing.
+void WatchReady()
+{
+  static QPointer<QWidget> sReadyFor;
   QWidget *lQuestion = nullptr;
-  bool lProgress = false;
+  bool lTimers = false, lPending = false;
   for (QWidget *w : QApplication::topLevelWidgets()) {
     if (qobject_cast<QMessageBox *>(w) && w->isVisible())
       lQuestion = w;
-    lProgress = lProgress || (qobject_cast<QProgressDialog *>(w) && w->isVisible());
+    if (qobject_cast<QProgressDialog *>(w))
+      for (const QTimer *t : w->findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
+        lTimers = true;
+        lPending = lPending || t->isActive();
+      }
   }
-  if (!lQuestion)
-    return;
-  if (lQuestion != sLastQuestion) {
-    sLastQuestion = lQuestion;
-    Say("asked");
+  if (lQuestion && lTimers && !lPending && lQuestion != sReadyFor) {
+    sReadyFor = lQuestion;
+    Say("ready");
   }
-  if (lProgress && !std::exchange(sCovered, true))
-    Say("covered");
 }
 
 } // namespace
@@ -67,8 +95,10 @@ int main(int argc, char **argv)
   lWindow.setWindowTitle(QStringLiteral("Paste Probe"));
   lWindow.resize(800, 600);
   lWindow.show();
+  TShowWatch lShowWatch;
+  lApp.installEventFilter(&lShowWatch);
   QTimer lWatch;
-  QObject::connect(&lWatch, &QTimer::timeout, &Watch);
+  QObject::connect(&lWatch, &QTimer::timeout, &WatchReady);
   lWatch.start(20);
   QElapsedTimer lWait;
   lWait.start();

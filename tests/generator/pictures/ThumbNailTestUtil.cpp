@@ -15,6 +15,7 @@ void ThumbNailFixture::SetUp()
 {
   RegisterImageEffectChains();
   InstallImagingServices();
+  fSaved = Settings;
   ResetAllGallerySettings();
   if (!Images)
     CreateImageLists();
@@ -39,6 +40,9 @@ void ThumbNailFixture::TearDown()
   SelectedImages->ClearAll(false);
   Images->ClearAll(true);
   ResetAllGallerySettings();
+  // Program settings too (where titles are stored, the database): a test
+  // that changes them must not change what the next one reads.
+  Settings = fSaved;
 }
 
 QString ThumbNailFixture::MakePicture(const QString &aName, int aWidth, int aHeight)

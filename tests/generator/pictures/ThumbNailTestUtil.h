@@ -5,6 +5,7 @@
 
 #include "common/TestUtil.h"
 #include "core/GeneratorServices.h"
+#include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "generator/pictures/ThumbNail.h"
 
@@ -33,6 +34,7 @@ protected:
   // Appends an effect to a settings chain and returns it.
   TImageEffect &AddEffect(TEffectChainHolder &aChain, std::unique_ptr<TImageEffect> aEffect);
 
+  TKelnoSettings fSaved;
   TTempFolder fTemp;
   QString fSource, fTarget;
   TRunFolders fFolders;
