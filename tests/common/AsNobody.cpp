@@ -1,4 +1,5 @@
 #include "common/AsNobody.h"
+#include "common/AnotherAccount.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,4 +40,23 @@ TChildRun RunThisTestAsNobody(const QString &aFolder, const QMap<QString, QStrin
   r.Output = QString::fromUtf8(p.readAll());
   r.ExitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
   return r;
+}
+
+QString CannotRunThisTestAsNobody()
+{
+  QString lWhyNot;
+  const QStringList lLauncher = NobodyLauncher(&lWhyNot);
+  if (lLauncher.isEmpty())
+    return lWhyNot;
+  QProcessEnvironment lEnvironment = QProcessEnvironment::systemEnvironment();
+  lEnvironment.insert(QStringLiteral("TMPDIR"), QStringLiteral("/tmp")); // as RunThisTestAsNobody gives it
+  QProcess p;
+  p.setProcessEnvironment(lEnvironment);
+  p.setProcessChannelMode(QProcess::MergedChannels);
+  p.start(lLauncher.first(), lLauncher.mid(1)
+                                 << QCoreApplication::applicationFilePath() << QStringLiteral("--gtest_list_tests"));
+  if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+    return QStringLiteral("the account nobody cannot start this test program here: ")
+           + QString::fromLocal8Bit(p.readAll()).trimmed();
+  return QString();
 }

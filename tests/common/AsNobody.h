@@ -17,3 +17,7 @@ struct TChildRun {
 // root are opened for others to pass (not to read or write), so the child
 // reaches the files the test made.
 TChildRun RunThisTestAsNobody(const QString &aFolder, const QMap<QString, QString> &aEnvironment);
+// Why this test program cannot run as "nobody" here (no setpriv, not root,
+// or a build folder nobody may enter, as in a private temporary folder);
+// empty when it can.
+QString CannotRunThisTestAsNobody();

@@ -130,6 +130,8 @@ TEST_F(DatabaseTest, AReadOnlyFileIsReportedWithWhatToChangeAndStillOpened)
        {QStringLiteral("belongs to the account \"root\""),
         QStringLiteral("sudo chown \"$USER\" %1 && chmod u+w %1").arg(lWord)}},
   };
+  if (const QString lWhyNot = CannotRunThisTestAsNobody(); !lWhyNot.isEmpty())
+    GTEST_SKIP() << lWhyNot.toStdString();
   for (const auto &c : kCases) {
     SCOPED_TRACE(c.Case);
     ASSERT_EQ(::chown(QFile::encodeName(Settings.DatabaseFile).constData(), c.Own ? 65534 : 0, c.Own ? 65534 : 0), 0);
