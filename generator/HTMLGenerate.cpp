@@ -15,6 +15,7 @@
 #include "generator/HTMLPagePass.h"
 #include "generator/HTMLTextFile.h"
 #include "generator/HTMLUtils.h"
+#include "generator/MarkupLinks.h"
 #include "generator/Templates.h"
 #include "generator/TitleTags.h"
 
@@ -127,6 +128,35 @@ QString PictureFrameSource(THTMLPagePass &aPass)
   return aPass.RelPath_IndexToImages + URLEncodeCheck(SelectedImages->Items(0)->NewImageFileName());
 }
 
+// The user's own markup around the pictures and on the pages, each piece
+// as a page holds it, with the name it is stored under.
+void UserMarkupPieces(QStringList &aPieces, QStringList &aNames)
+{
+  const TKelnoSettings &s = Settings;
+  const struct {
+    const QString &Markup;
+    const char *Name;
+    bool InsideTag;
+  } kPieces[] = {
+      {s.IndexPage_CustomHTML_Head, "Custom HTML Index Head", false},
+      {s.IndexPage_CustomHTML_Top, "Custom HTML Index Top", false},
+      {s.IndexPage_CustomHTML_Bottom, "Custom HTML Index Bottom", false},
+      {s.IndexPage_CustomHTML_Thumbnail_Before, "IndexHTMLThumbnailBefore", false},
+      {s.IndexPage_CustomHTML_Thumbnail_After, "IndexHTMLThumbnailAfter", false},
+      {s.IndexPage_CustomHTML_Thumbnail_Inside, "IndexHTMLThumbnailInside", true},
+      {s.ImagePage_CustomHTML_Head, "Custom HTML Image Head", false},
+      {s.ImagePage_CustomHTML_Top, "Custom HTML Image Top", false},
+      {s.ImagePage_CustomHTML_Bottom, "Custom HTML Image Bottom", false},
+      {s.ImagePage_CustomHTML_Image_Before, "ImageCustomHTMLBeforeIMG", false},
+      {s.ImagePage_CustomHTML_Image_After, "ImageCustomHTMLAfterIMG", false},
+      {s.ImagePage_CustomHTML_Image_Inside, "ImageCustomHTMLInsideIMG", true},
+  };
+  for (const auto &p : kPieces) {
+    aPieces << (p.InsideTag ? QStringLiteral("<img ") + p.Markup.trimmed() + QLatin1Char('>') : p.Markup.trimmed());
+    aNames << QLatin1String(p.Name);
+  }
+}
+
 } // namespace
 
 bool HTMLProgressStopped(const QString &aLabel, int aValue)
@@ -137,6 +167,9 @@ bool HTMLProgressStopped(const QString &aLabel, int aValue)
 
 void CreateHTML(THTMLPagePass &aPass)
 {
+  QStringList lPieces, lNames;
+  UserMarkupPieces(lPieces, lNames);
+  const TMarkupPass lMarkup(lPieces, lNames);
   try {
     if (Settings.CDAutorun)
       AddCDAutorunFiles();

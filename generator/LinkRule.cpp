@@ -64,6 +64,7 @@ TLinkRule LinkRuleOf(const std::vector<TLinkText> &aParts)
     lData = lData || lPart == lpData;
   }
   const QString lScheme = LinkScheme(lLink);
+  const bool lValues = std::any_of(aParts.begin(), aParts.end(), [](const TLinkText &p) { return p.Part != lpUser; });
   if (lData)
     lRule.NoLink = !IsWebLinkScheme(lScheme);
   else if (lName) {
@@ -73,6 +74,11 @@ TLinkRule LinkRuleOf(const std::vector<TLinkText> &aParts)
   } else if (lScheme == QLatin1String("javascript")) {
     lRule.ScriptStrings = true;
     lRule.ScriptPlaces = ScriptPlacesOf(aParts, lColon);
+    // After a line break, so that a line comment of the user's cannot hold it.
+    if (lValues)
+      lRule.End = QStringLiteral("%0A;void(0)");
+  } else if (lScheme == QLatin1String("data")) {
+    lRule.NoLink = lValues;
   }
   return lRule;
 }
@@ -88,5 +94,5 @@ QString WriteLinkParts(const std::vector<TLinkText> &aParts, const TLinkRule &aR
       lText.insert(aRule.RelativeAt, QStringLiteral("./"));
     lLink += lText;
   }
-  return lLink;
+  return lLink + aRule.End;
 }

@@ -2,6 +2,8 @@
 // The one rule for an address that title tags help make, in a link the user
 // typed or in the user's own markup: a name never makes it another kind of
 // address, and the picture's data makes a link only of the web's own kinds.
+// In a "data:" address the user wrote, a value would be the document itself:
+// such an address makes no link.
 
 #include "generator/ScriptText.h"
 
@@ -25,6 +27,10 @@ struct TLinkRule {
   // part's at its place in the script (ScriptText.h).
   bool ScriptStrings = false;
   std::vector<TScriptPlace> ScriptPlaces;
+  // Written after the last part: a script link with values ends in a
+  // statement of its own whose result is no string, so that what the script
+  // makes of them never becomes the page that the link shows.
+  QString End;
   // A name made it read as another kind: "./" goes in front of this
   // character of this part's written text (-1: nowhere).
   int RelativePart = -1;

@@ -5,10 +5,14 @@
 #include "generator/ScriptText.h"
 #include "generator/StyleText.h"
 
+#include "core/KelnoErrors.h"
+
 #include <QByteArray>
 #include <algorithm>
 
 namespace {
+
+TMarkupPass *CurrentMarkupPass = nullptr;
 
 // ---- character references
 
@@ -323,6 +327,8 @@ public:
   {
   }
   QString Join();
+  // Whether the markup joined leaves something open after it.
+  bool LeftOpen() const { return fLeftOpen; }
 
 private:
   QString Rewrite(const TStartTag &aTag, const TAttribute &a) const;
@@ -339,6 +345,7 @@ private:
   TMarkupLevel fEncode;
   QString fBreak;
   bool fAscii; // the page holds no character from 128 up as it stands
+  bool fLeftOpen = false;
 };
 
 // Script text: each value where it stands in the user's script, then through
@@ -476,6 +483,7 @@ QString TMarkupJoin::Join()
 {
   const TMarkupReading lReading = ReadMarkup(fMarkup);
   qsizetype lUnsure = lReading.Unsure < 0 ? fMarkup.Size() : lReading.Unsure;
+  fLeftOpen = lReading.LeftOpen;
   struct TEdit {
     qsizetype Begin, End;
     QString Raw;
@@ -509,9 +517,12 @@ QString TMarkupJoin::Join()
   for (const TTextSpan &t : lReading.BreakText)
     if (t.End <= lUnsure)
       lEdits.push_back({t.Begin, t.End, Breaks(QStringView(s).mid(t.Begin, t.End - t.Begin))});
-  // All that the reader is unsure of before a value is text.
+  // All that the reader is unsure of before a value is text; without a
+  // value after it, it stands unread, and what it leaves open is unknown.
   if (fMarkup.HasValue(lUnsure, s.size()))
     lEdits.push_back({lUnsure, s.size(), Breaks(s.mid(lUnsure).replace(QLatin1Char('<'), QStringLiteral("&lt;")))});
+  else if (lUnsure < s.size())
+    fLeftOpen = true;
   std::sort(lEdits.begin(), lEdits.end(), [](const TEdit &x, const TEdit &y) { return x.Begin > y.Begin; });
   QString lText = s;
   for (const TEdit &e : lEdits)
@@ -524,12 +535,51 @@ QString TMarkupJoin::Join()
 QString JoinMarkup(const std::vector<TMarkupPiece> &aPieces, const std::function<QString(const QString &)> &aEncode,
                    const QString &aBreak)
 {
-  if (aBreak.isEmpty()
-      && std::all_of(aPieces.begin(), aPieces.end(), [](const TMarkupPiece &p) { return p.Part == lpUser; })) {
+  TMarkupPass *lPass = CurrentMarkupPass;
+  const bool lValues =
+      std::any_of(aPieces.begin(), aPieces.end(), [](const TMarkupPiece &p) { return p.Part != lpUser; });
+  if ((lPass && lPass->Open()) || (!lValues && aBreak.isEmpty() && !lPass)) {
+    // After markup left open a value fails closed.
     QString lText;
     for (const TMarkupPiece &p : aPieces)
-      lText += p.Raw;
+      if (p.Part == lpUser)
+        lText += p.Raw;
     return lText;
   }
-  return TMarkupJoin(aPieces, aEncode, aBreak).Join();
+  TMarkupJoin lJoin(aPieces, aEncode, aBreak);
+  QString lText = lJoin.Join();
+  if (lPass && lJoin.LeftOpen())
+    lPass->SetOpen(QString());
+  return lText;
+}
+
+bool MarkupLeftOpen(const QString &aMarkup)
+{
+  const std::vector<TMarkupPiece> lPieces{{aMarkup, lpUser}};
+  return ReadMarkup(TMarkup(lPieces)).LeftOpen;
+}
+
+TMarkupPass::TMarkupPass(const QStringList &aPieces, const QStringList &aNames) : fOuter(CurrentMarkupPass)
+{
+  CurrentMarkupPass = this;
+  for (qsizetype i = 0; i < aPieces.size() && !fOpen; ++i)
+    if (MarkupLeftOpen(aPieces[i]))
+      SetOpen(aNames.value(i));
+}
+
+TMarkupPass::~TMarkupPass()
+{
+  CurrentMarkupPass = fOuter;
+}
+
+void TMarkupPass::SetOpen(const QString &aName)
+{
+  if (fOpen)
+    return;
+  fOpen = true;
+  KelnoLogWarning(
+      (aName.isEmpty() ? QStringLiteral("Your own HTML")
+                       : QStringLiteral("Your own HTML in \"") + aName + QStringLiteral("\""))
+      + QStringLiteral(" leaves a tag, a comment, a script or SVG open: the titles and names that follow it in the "
+                       "pages are left out."));
 }

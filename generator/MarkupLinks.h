@@ -15,6 +15,7 @@
 #include "generator/LinkRule.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
@@ -27,6 +28,31 @@ struct TMarkupPiece {
 // With aBreak, the line breaks of the page's text become that break tag.
 QString JoinMarkup(const std::vector<TMarkupPiece> &aPieces, const std::function<QString(const QString &)> &aEncode,
                    const QString &aBreak = QString());
+
+// A gallery's pages are put together from many pieces of the user's markup.
+// While one of these lives (a page-generation pass), a piece that leaves a
+// tag, a comment, raw text, a script, SVG or MathML open makes every value
+// joined after it fail closed: no reader of one piece can know where a later
+// value stands, so it is left out. aPieces are the user's own pieces of
+// markup of the pass (its texts around the pictures, its page tops and
+// bottoms, its title markup), each read on its own beforehand; aNames say
+// which setting each is, for the one warning that tells the user.
+class TMarkupPass {
+public:
+  TMarkupPass(const QStringList &aPieces, const QStringList &aNames);
+  ~TMarkupPass();
+  TMarkupPass(const TMarkupPass &) = delete;
+  TMarkupPass &operator=(const TMarkupPass &) = delete;
+  bool Open() const { return fOpen; }
+  void SetOpen(const QString &aName);
+
+private:
+  TMarkupPass *fOuter;
+  bool fOpen = false;
+};
+
+// Whether the markup, read on its own, leaves something open as above.
+bool MarkupLeftOpen(const QString &aMarkup);
 
 // Character references read as a browser reads them in an attribute value;
 // aRaw, when given, gets how each character was written.

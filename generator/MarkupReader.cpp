@@ -87,12 +87,12 @@ private:
   }
   QStringView At(qsizetype i, qsizetype n) const { return QStringView(m.Text()).mid(i, n); }
   qsizetype Markup(qsizetype i);
-  qsizetype Declaration(qsizetype i) const;
-  qsizetype CommentEnd(qsizetype i) const;
-  qsizetype BogusComment(qsizetype aFrom) const;
+  qsizetype Declaration(qsizetype i);
+  qsizetype CommentEnd(qsizetype i);
+  qsizetype BogusComment(qsizetype aFrom);
   qsizetype StartTag(qsizetype i);
   qsizetype EndTag(qsizetype i, bool aRawTextEnd);
-  qsizetype ReadTag(qsizetype i, TStartTag &aTag, bool &aSelfClosing, bool &aNameValue) const;
+  qsizetype ReadTag(qsizetype i, TStartTag &aTag, bool &aSelfClosing, bool &aNameValue);
   qsizetype ReadAttributeValue(qsizetype i, TAttribute &a) const;
   void Unsure(qsizetype aAt)
   {
@@ -119,6 +119,7 @@ TMarkupReading TMarkupTokenizer::Read()
     if (fReading.Unsure < 0 && i < m.Size())
       i = Markup(i);
   }
+  fReading.LeftOpen = fReading.LeftOpen || !fTree.TakesBreaks() || fTree.ForeignCode() >= 0;
   return std::move(fReading);
 }
 
@@ -129,6 +130,9 @@ qsizetype TMarkupTokenizer::Markup(qsizetype i)
   const QChar lNext = i + 1 < m.Size() ? s[i + 1] : QChar();
   const qsizetype lCode = fTree.ForeignCode();
   qsizetype lEnd = i + 1;
+  // A "<" or "</" at the end begins a tag with what follows the markup.
+  if (i + 1 == m.Size() || (lNext == QLatin1Char('/') && i + 2 == m.Size()))
+    fReading.LeftOpen = true;
   if (lNext == QLatin1Char('!'))
     lEnd = Declaration(i);
   else if (lNext == QLatin1Char('?'))
@@ -144,12 +148,13 @@ qsizetype TMarkupTokenizer::Markup(qsizetype i)
 
 // "<!": a comment, a CDATA section in foreign content, else a DOCTYPE or a
 // bogus comment, both to the first ">".
-qsizetype TMarkupTokenizer::Declaration(qsizetype i) const
+qsizetype TMarkupTokenizer::Declaration(qsizetype i)
 {
   if (At(i, 4) == QLatin1String("<!--"))
     return CommentEnd(i);
   if (fTree.Foreign() && At(i, 9) == QLatin1String("<![CDATA[")) {
     const qsizetype lEnd = m.Text().indexOf(QStringLiteral("]]>"), i + 9);
+    fReading.LeftOpen = fReading.LeftOpen || lEnd < 0;
     return lEnd < 0 ? m.Size() : lEnd + 3;
   }
   return BogusComment(i + 2);
@@ -157,7 +162,7 @@ qsizetype TMarkupTokenizer::Declaration(qsizetype i) const
 
 // A comment at i ("<!--") ends at "<!-->", "<!--->", or else at the first
 // "-->" or "--!>".
-qsizetype TMarkupTokenizer::CommentEnd(qsizetype i) const
+qsizetype TMarkupTokenizer::CommentEnd(qsizetype i)
 {
   const QString &s = m.Text();
   const qsizetype j = i + 4;
@@ -166,14 +171,17 @@ qsizetype TMarkupTokenizer::CommentEnd(qsizetype i) const
   if (At(j, 2) == QLatin1String("->"))
     return j + 2;
   const qsizetype lClose = s.indexOf(QStringLiteral("-->"), j), lBang = s.indexOf(QStringLiteral("--!>"), j);
-  if (lClose < 0 && lBang < 0)
+  if (lClose < 0 && lBang < 0) {
+    fReading.LeftOpen = true;
     return m.Size();
+  }
   return lBang < 0 || (lClose >= 0 && lClose < lBang) ? lClose + 3 : lBang + 4;
 }
 
-qsizetype TMarkupTokenizer::BogusComment(qsizetype aFrom) const
+qsizetype TMarkupTokenizer::BogusComment(qsizetype aFrom)
 {
   const qsizetype lEnd = m.Text().indexOf(QLatin1Char('>'), aFrom);
+  fReading.LeftOpen = fReading.LeftOpen || lEnd < 0;
   return lEnd < 0 ? m.Size() : lEnd + 1;
 }
 
@@ -192,7 +200,7 @@ qsizetype TMarkupTokenizer::ReadAttributeValue(qsizetype i, TAttribute &a) const
 
 // The tag's name and attributes from i (after "<" or "</"); where the tag
 // ends. aNameValue: a value stands in its name or an attribute's name.
-qsizetype TMarkupTokenizer::ReadTag(qsizetype i, TStartTag &aTag, bool &aSelfClosing, bool &aNameValue) const
+qsizetype TMarkupTokenizer::ReadTag(qsizetype i, TStartTag &aTag, bool &aSelfClosing, bool &aNameValue)
 {
   const auto lNameEnd = [](QChar c) { return HTMLSpace(c) || c == QLatin1Char('/') || c == QLatin1Char('>'); };
   qsizetype j = Until(i, lNameEnd);
@@ -203,8 +211,10 @@ qsizetype TMarkupTokenizer::ReadTag(qsizetype i, TStartTag &aTag, bool &aSelfClo
     bool lSolidus = false;
     for (; m.UserSpace(j) || m.UserChar(j, QLatin1Char('/')); ++j)
       lSolidus = m.Text()[j] == QLatin1Char('/');
-    if (j >= m.Size())
+    if (j >= m.Size()) {
+      fReading.LeftOpen = true;
       return j;
+    }
     if (m.UserChar(j, QLatin1Char('>'))) {
       aSelfClosing = lSolidus;
       return j + 1;
@@ -248,9 +258,11 @@ qsizetype TMarkupTokenizer::StartTag(qsizetype i)
   qsizetype j = lEnd;
   if (lStep.Text == mtPlainText) {
     j = m.Size();
+    fReading.LeftOpen = true;
   } else if (lStep.Text != mtData) {
     const qsizetype lText = RawTextEnd(QStringView(m.Text()).mid(lEnd), t.Name, lStep.Text);
     j = lText < 0 ? m.Size() : lEnd + lText;
+    fReading.LeftOpen = fReading.LeftOpen || lText < 0;
     if (t.Name == QLatin1String("script") || t.Name == QLatin1String("style")) {
       t.TextBegin = lEnd;
       t.TextEnd = j;

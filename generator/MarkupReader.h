@@ -64,6 +64,10 @@ struct TMarkupReading {
   // The stretches of the page's text with line breaks in them, where a
   // break tag would change nothing else.
   std::vector<TTextSpan> BreakText;
+  // Where the reading ends (at its end or where it stops), something is
+  // open that would read what follows otherwise than the page's text: a
+  // tag, a comment, raw text or a script, SVG or MathML.
+  bool LeftOpen = false;
 };
 
 TMarkupReading ReadMarkup(const TMarkup &aMarkup);

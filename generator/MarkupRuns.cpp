@@ -46,7 +46,7 @@ QString WriteRuns(const TValueRuns &aRuns, const TLinkRule *aRule, size_t &aValu
       lText.insert(aRule->RelativeAt, QStringLiteral("./"));
     lRaw += aWrite(lText, aValues++);
   }
-  return lRaw;
+  return aRule ? lRaw + aRule->End : lRaw;
 }
 
 QString WriteAddresses(const TValueRuns &aRuns, const std::vector<TTextSpan> &aAddresses, const TValueWriter &aWrite,

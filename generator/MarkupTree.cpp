@@ -53,6 +53,25 @@ bool Void(const QString &aName)
                        "image", "base", "basefont", "bgsound", "link", "meta"});
 }
 
+// Elements that end the search of an end tag for its element.
+bool Special(const QString &aName)
+{
+  return ClosesP(aName) || Void(aName)
+         || OneOf(aName,
+                  {"applet",   "body",     "button", "caption", "col",    "colgroup", "dd",    "dt",      "form",
+                   "frame",    "frameset", "head",   "html",    "iframe", "li",       "main",  "marquee", "noembed",
+                   "noframes", "noscript", "object", "script",  "select", "style",    "table", "tbody",   "td",
+                   "template", "textarea", "tfoot",  "th",      "thead",  "title",    "tr"});
+}
+
+// End tags that the adoption agency handles, whose outcome hangs on the
+// page's list of formatting elements.
+bool Formatting(const QString &aName)
+{
+  return OneOf(aName,
+               {"a", "b", "big", "code", "em", "font", "i", "nobr", "s", "small", "strike", "strong", "tt", "u"});
+}
+
 // Start tags whose steps in HTML content inside SVG or MathML hang on what
 // is not kept here: the page's form, the insertion modes of tables, selects
 // and ruby, the page's own root elements.
@@ -101,10 +120,23 @@ bool TMarkupTree::OpenInside(std::initializer_list<const char *> aNames, bool aB
   for (auto it = fOpen.rbegin(); it != fOpen.rend() && it->Namespace == mnHTML; ++it) {
     if (OneOf(it->Name, aNames))
       return true;
-    if (aButton && it->Name == QLatin1String("button"))
+    if (aButton && OneOf(it->Name, {"button", "applet", "marquee", "object"}))
       return false;
   }
   return false;
+}
+
+void TMarkupTree::PopTo(size_t aIndex)
+{
+  fOpen.resize(aIndex);
+}
+
+size_t TMarkupTree::InnermostHTML(const QString &aName) const
+{
+  for (size_t k = fOpen.size(); k-- > 0 && fOpen[k].Namespace == mnHTML;)
+    if (fOpen[k].Name == aName)
+      return k;
+  return fOpen.size();
 }
 
 void TMarkupTree::PopToIntegrationPoint()
@@ -130,15 +162,18 @@ TTagStep TMarkupTree::HTMLStartTag(const QString &aName, bool aSelfClosing, qsiz
     fSelect = fSelect || aName == QLatin1String("select");
   } else {
     const TOpen &lCurrent = fOpen.back();
+    const bool lClosesP = ClosesP(aName) && OpenInside({"p"}, true);
     const bool lCloses =
-        (ClosesP(aName) && OpenInside({"p"}, true))
-        || (Heading(aName) && lCurrent.Namespace == mnHTML && Heading(lCurrent.Name))
+        (Heading(aName) && (lClosesP || (lCurrent.Namespace == mnHTML && Heading(lCurrent.Name))))
         || (aName == QLatin1String("li") && OpenInside({"li"}))
         || ((aName == QLatin1String("dd") || aName == QLatin1String("dt")) && OpenInside({"dd", "dt"}))
         || (aName == QLatin1String("button") && OpenInside({"button"}))
         || ((aName == QLatin1String("a") || aName == QLatin1String("nobr")) && OpenInside({"a", "nobr"}));
     if (UnsureInside(aName) || lCloses)
       return {false};
+    // The open p closes, with what stands inside it.
+    if (lClosesP)
+      PopTo(InnermostHTML(QStringLiteral("p")));
     if (!lForeignRoot && !Void(aName))
       fOpen.push_back({mnHTML, aName, false, aAt});
   }
@@ -176,7 +211,20 @@ bool TMarkupTree::HTMLEndTag(const QString &aName)
     return true;
   }
   // "</br>" makes a br element; "</p>" with no p open an empty one.
-  return aName == QLatin1String("br") || (aName == QLatin1String("p") && !OpenInside({"p"}, true));
+  if (aName == QLatin1String("br") || (aName == QLatin1String("p") && !OpenInside({"p"}, true)))
+    return true;
+  if (Formatting(aName) || aName == QLatin1String("template"))
+    return false;
+  // Inside an integration point, which bounds every scope, an end tag finds
+  // its element there or is ignored; special elements on the way stop it.
+  const size_t k = InnermostHTML(aName);
+  if (k == fOpen.size())
+    return true;
+  for (size_t j = k + 1; j < fOpen.size(); ++j)
+    if (Special(fOpen[j].Name))
+      return false;
+  PopTo(k);
+  return true;
 }
 
 bool TMarkupTree::ForeignEndTag(const QString &aName)

@@ -59,9 +59,14 @@ private:
   bool HTMLEndTag(const QString &aName);
   bool ForeignEndTag(const QString &aName);
   // Inside an integration point: whether an HTML element of this name is
-  // open above it (with aButton, not below a button either).
+  // open above it (with aButton, in button scope: not below a button,
+  // applet, marquee or object either).
   bool OpenInside(std::initializer_list<const char *> aNames, bool aButton = false) const;
   void PopToIntegrationPoint();
+  void PopTo(size_t aIndex);
+  // The innermost open HTML element of that name inside the integration
+  // point; fOpen.size(): none.
+  size_t InnermostHTML(const QString &aName) const;
 
   // The open elements from the first foreign one on; empty in HTML content.
   std::vector<TOpen> fOpen;

@@ -1,7 +1,5 @@
 #include "generator/ScriptText.h"
 
-#include "generator/HTMLEscape.h"
-
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -29,8 +27,8 @@ bool WordBeforeHead(const QString &aWord)
 // Words after which a "/" begins a regular expression, not a division.
 bool WordBeforeExpression(const QString &aWord)
 {
-  static const char *const kWords[] = {"return", "typeof", "instanceof", "in", "of",   "new",   "delete",
-                                       "void",   "throw",  "case",       "do", "else", "yield", "await"};
+  static const char *const kWords[] = {"return", "typeof", "instanceof", "in",   "of",    "new",   "delete", "void",
+                                       "throw",  "case",   "do",         "else", "yield", "await", "default"};
   return std::any_of(std::begin(kWords), std::end(kWords), [&](const char *w) { return aWord == QLatin1String(w); });
 }
 
@@ -106,7 +104,10 @@ void TScriptReader::ReadCodeWord(QChar c)
   }
   if (!fWord.isEmpty()) {
     fDivides = !WordBeforeExpression(fWord);
-    fLastWord = std::exchange(fWord, QString());
+    // "for await (...)" has the head of a for.
+    const bool lForAwait = fLastWord == QLatin1String("for") && fWord == QLatin1String("await");
+    fLastWord = lForAwait ? fLastWord : fWord;
+    fWord.clear();
   }
 }
 
@@ -114,11 +115,13 @@ void TScriptReader::ReadCode(QChar c)
 {
   if (fSlash) {
     fSlash = false;
+    // A comment stands where a blank would: the word before it stays the word before.
     if (c == QLatin1Char('/') || c == QLatin1Char('*')) {
       fPlace = c == QLatin1Char('/') ? TScriptPlace::LineComment : TScriptPlace::BlockComment;
       fStar = false;
       return;
     }
+    fLastWord.clear();
     if (!fDivides) {
       EnterRegExp();
       ReadRegExp(c);
@@ -146,7 +149,7 @@ void TScriptReader::ReadCode(QChar c)
   case u'\'': fPlace = TScriptPlace::SingleQuoted; break;
   case u'"': fPlace = TScriptPlace::DoubleQuoted; break;
   case u'`': fPlace = TScriptPlace::Template; break;
-  case u'/': fSlash = true; break;
+  case u'/': fSlash = true; return;
   case u'(':
     fHeads.push_back(WordBeforeHead(fLastWord));
     fDivides = false;
@@ -241,22 +244,17 @@ void TScriptReader::ReadRegExp(QChar c)
 
 QString ScriptValue(const QString &aValue, TScriptPlace aPlace, bool aAscii)
 {
+  // Only letters and digits stand as they are: escaped, the rest reads as the
+  // same text in a string, a template, a regular expression or a comment, so
+  // that a place the reader took for another ends nowhere inside the value.
   QString lText;
-  if (aPlace == TScriptPlace::RegExp) {
-    for (const QChar c : aValue) {
-      const bool lPlain =
-          (c.unicode() < 0x80 && c.isLetterOrNumber()) || (!aAscii && c.unicode() >= 0xA0 && !ScriptLineBreak(c));
-      lText += lPlain ? QString(c) : ScriptEscape(c);
-    }
-    return lText;
+  for (const QChar c : aValue) {
+    const bool lPlain =
+        (c.unicode() < 0x80 && c.isLetterOrNumber()) || (!aAscii && c.unicode() >= 0xA0 && !ScriptLineBreak(c));
+    lText += lPlain ? QString(c) : ScriptEscape(c);
   }
-  for (const QChar c : JavaScriptStringEscape(aValue)) {
-    // "${" in a template literal and "*/" in a comment are the user's to write.
-    const bool lEscaped = (aAscii && c.unicode() >= 0x80) || (aPlace == TScriptPlace::Template && c == QLatin1Char('{'))
-                          || (aPlace == TScriptPlace::BlockComment && c == QLatin1Char('*'));
-    lText += lEscaped ? ScriptEscape(c) : QString(c);
-  }
-  if (aPlace == TScriptPlace::SingleQuoted || aPlace == TScriptPlace::DoubleQuoted || aPlace == TScriptPlace::Template)
+  if (aPlace == TScriptPlace::RegExp || aPlace == TScriptPlace::SingleQuoted || aPlace == TScriptPlace::DoubleQuoted
+      || aPlace == TScriptPlace::Template)
     return lText;
   return QLatin1Char('"') + lText + QLatin1Char('"');
 }

@@ -43,10 +43,10 @@ private:
   std::vector<int> fTemplates; // for each "${" open: the braces open outside it
 };
 
-// A value as script text at its place: in a string or template literal its
-// characters escaped for that literal; elsewhere one whole string literal; in a
-// regular expression every sign escaped, so that it matches its own text. With
-// aAscii every character from 128 up is escaped too.
+// A value as script text at its place: every character but letters and
+// digits escaped, so that it reads as its own text in a string, a template,
+// a regular expression or a comment alike; in code and comments one whole
+// string literal. With aAscii every character from 128 up is escaped too.
 QString ScriptValue(const QString &aValue, TScriptPlace aPlace, bool aAscii);
 
 // Of a script element's "type": whether its text is script or data that a

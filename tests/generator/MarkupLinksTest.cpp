@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/ImageInfo.h"
 #include "core/ImageInfoList.h"
+#include "generator/MarkupLinks.h"
 #include "generator/TitleTags.h"
 
 #include <QDir>
@@ -92,7 +93,13 @@ TEST_F(MarkupLinksTest, AddressesMadeByNamesAndData)
       // The user's own address: a value in it stays in its place.
       {"https://b.example/<FileLink>", "javascript:x", "https://b.example/javascript:x"},
       {"https://b.example/?q=<FileName>", "a&b c.jpg", "https://b.example/?q=a%26b%20c.jpg"},
-      {"javascript:show('<FileTitle1>')", "a'b%27", "javascript:show('a\\u0027b%2527')"},
+      // In the user's script link a value is a script string, and the
+      // script's result is never a string that would become the page.
+      {"javascript:show('<FileTitle1>')", "a'b%27", "javascript:show('a\\u0027b\\u002527')%0A;void(0)"},
+      {"javascript:'<FileTitle1>'//", "<b>", "javascript:'\\u003cb\\u003e'//%0A;void(0)"},
+      // In the user's data address a value would be the document.
+      {"data:text/html,<FileTitle1>", "<svg onload=top.PWN()>", nullptr},
+      {"DATA:text/html;base64,<FileName>", "PHN2Zz4.jpg", nullptr},
   };
   for (const auto &a : kAttributes)
     for (const auto &v : kValues) {
@@ -133,7 +140,7 @@ TEST_F(MarkupLinksTest, ValuesStayTextWhereTheyStand)
       {"<meta name=\"x\" content=\"0;url=<FileLink>\">", "javascript:x",
        "<meta name=\"x\" content=\"0;url=javascript:x\">"},
       {"<!-- <a href=\"<FileLink>\"> --><script>h=\"<a href='<FileLink>'>\"</script>", "javascript:x",
-       "<!-- <a href=\"javascript:x\"> --><script>h=\"<a href='javascript:x'>\"</script>"},
+       "<!-- <a href=\"javascript:x\"> --><script>h=\"<a href='javascript\\u003ax'>\"</script>"},
       {"<a data-href=\"<FileLink>\" hreflang=\"<FileLink>\">", "javascript:x",
        "<a data-href=\"javascript:x\" hreflang=\"javascript:x\">"},
   };
@@ -219,14 +226,19 @@ const THidingRow kHidingRows[] = {
      "<select>&lt;style>&lt;/style>&lt;a href=\"javascript:top.PWN()\">S&lt;/a>&lt;/select>"},
     {"<frameset><a href=\"<FileTitle2>\">", "&lt;frameset>&lt;a href=\"javascript:top.PWN()\">"},
     {"<svg><g></div><a href=\"<FileTitle2>\">", "<svg><g>&lt;/div>&lt;a href=\"javascript:top.PWN()\">"},
-    {"<svg><desc><b></desc><a href=\"<FileTitle2>\">", "<svg><desc><b>&lt;/desc>&lt;a href=\"javascript:top.PWN()\">"},
     {"<table><tr><td><svg><desc><td><a href=\"<FileTitle2>\">",
      "<table><tr><td><svg><desc>&lt;td>&lt;a href=\"javascript:top.PWN()\">"},
     {"<script>f(1 <<ImageJPEGComment>); s = '<script>'</script><a href=\"<FileTitle2>\">A</a>",
      "&lt;script>f(1 &lt;!--); s = '&lt;script>'&lt;/script>&lt;a href=\"javascript:top.PWN()\">A&lt;/a>"},
-    // Ordinary markup is read to its end.
+    // Ordinary markup is read to its end: a p closes an open p, and an end
+    // tag that finds no element of its name inside an integration point is
+    // ignored there.
     {"<p><b>x</b><br><svg><circle r=\"2\"/></svg><a href=\"<FileTitle2>\">O</a></p>",
      "<p><b>x</b><br><svg><circle r=\"2\"/></svg><a href=\"\">O</a></p>"},
+    {"<svg><foreignObject><p>one<p><FileTitle1></foreignObject></svg>", nullptr},
+    {"<svg><foreignObject><p>a<div><b>b</b></div></p><a href=\"<FileTitle2>\">O</a></foreignObject></svg>",
+     "<svg><foreignObject><p>a<div><b>b</b></div></p><a href=\"\">O</a></foreignObject></svg>"},
+    {"<svg><desc><b></desc><a href=\"<FileTitle2>\">", "<svg><desc><b></desc><a href=\"\">"},
 };
 
 void MarkupLinksTest::SetHidingValues()
@@ -268,6 +280,54 @@ TEST_F(MarkupLinksTest, FolderTitlesFailClosedToo)
   EXPECT_EQ(Replace_SourceFolder_Tags(lMarkup, true).toStdString(), lText.toStdString());
   EXPECT_EQ(CreateFolderTitle(lMarkup, lFolder, fImages.SourceFolderInfo.Title, 1, 1).toStdString(),
             lText.toStdString());
+}
+
+// The pieces of a pass: one that leaves a tag, a comment, raw text, a
+// script or SVG open makes every value after it fail closed, also one that
+// the pass reads among the user's settings before any page; pieces that
+// close what they open leave the values as they are.
+TEST_F(MarkupLinksTest, ValuesAfterMarkupLeftOpenFailClosed)
+{
+  SetValues(QStringLiteral("${document.title='PW9'}"));
+  const QString lValue = QStringLiteral("<i title=\"<FileTitle1>\"><FileTitle1></i>");
+  const QString lFilled = QStringLiteral("<i title=\"${document.title='PW9'}\">${document.title='PW9'}</i>");
+  const QString lLeftOut = QStringLiteral("<i title=\"\"></i>");
+  const struct {
+    const char *Piece;
+    bool LeftOpen;
+  } kPieces[] = {
+      {"`</script><script>var x=`", true},
+      {"<!-- hidden", true},
+      {"<b title='", true},
+      {"<b", true},
+      {"<", true},
+      {"<?x", true},
+      {"<textarea>", true},
+      {"<noscript>", true},
+      {"<plaintext>", true},
+      {"<svg><rect>", true},
+      {"<svg><script>", true},
+      {"<math><mi><svg>", true},
+      {"<svg><g></div>", true},
+      {"<script>var x = 1;</script><!-- c --><svg><circle/></svg><p>", false},
+      {"<svg><foreignObject><p>one<p>two</foreignObject></svg>", false},
+      {"<select><option>a", false},
+  };
+  for (const auto &p : kPieces) {
+    const QString lPiece = QString::fromUtf8(p.Piece);
+    EXPECT_EQ(MarkupLeftOpen(lPiece), p.LeftOpen) << p.Piece;
+    {
+      const TMarkupPass lPass({}, {});
+      EXPECT_EQ(Page(lPiece), lPiece) << p.Piece;
+      EXPECT_EQ(Page(lValue), p.LeftOpen ? lLeftOut : lFilled) << p.Piece;
+    }
+    {
+      const TMarkupPass lPass({QStringLiteral("<b>"), lPiece}, {QStringLiteral("A"), QStringLiteral("B")});
+      EXPECT_EQ(Page(lValue), p.LeftOpen ? lLeftOut : lFilled) << p.Piece;
+    }
+    // Outside a pass each piece stands on its own.
+    EXPECT_EQ(Page(lValue), lFilled) << p.Piece;
+  }
 }
 
 // Line breaks of the page's text become break tags; in an attribute, raw
@@ -385,28 +445,46 @@ TEST_F(MarkupLinksTest, ValuesStayStringsInScriptAndStyle)
   } kCases[] = {
       // Event handlers: read after their character references, in either quote.
       {"<a onclick=\"f('<FileTitle1>')\">", "x');document.title='PW';('",
-       "<a onclick=\"f('x\\u0027);document.title=\\u0027PW\\u0027;(\\u0027')\">"},
+       "<a onclick=\"f('x\\u0027\\u0029\\u003bdocument\\u002etitle\\u003d\\u0027PW\\u0027\\u003b\\u0028\\u0027')\">"},
       {"<img onmouseover='f(\"<FileTitle1>\")'>", "x\"+alert(1)+\"",
-       "<img onmouseover='f(\"x\\u0022+alert(1)+\\u0022\")'>"},
+       "<img onmouseover='f(\"x\\u0022\\u002balert\\u00281\\u0029\\u002b\\u0022\")'>"},
       {"<b onclick=\"f(&#39;<FileTitle1>&#39;)\">", "x');alert(1);('",
-       "<b onclick=\"f(&#39;x\\u0027);alert(1);(\\u0027&#39;)\">"},
+       "<b onclick=\"f(&#39;x\\u0027\\u0029\\u003balert\\u00281\\u0029\\u003b\\u0028\\u0027&#39;)\">"},
       {"<b onclick=\"f(`<FileTitle1>`, `$<FileTitle1>`)\">", "{`${alert(1)}`}",
-       "<b onclick=\"f(`\\u007b\\u0060\\u0024\\u007balert(1)}\\u0060}`, "
-       "`$\\u007b\\u0060\\u0024\\u007balert(1)}\\u0060}`)\">"},
-      {"<b ONCLICK=f(<FileTitle1>)>", "1);alert(1", "<b ONCLICK=\"f(&quot;1);alert(1&quot;)\">"},
-      {"<b onclick=\"f('a\\\\', <FileTitle1>)\">", "1);alert(1", "<b onclick=\"f('a\\\\', &quot;1);alert(1&quot;)\">"},
+       "<b onclick=\"f(`\\u007b\\u0060\\u0024\\u007balert\\u00281\\u0029\\u007d\\u0060\\u007d`, "
+       "`$\\u007b\\u0060\\u0024\\u007balert\\u00281\\u0029\\u007d\\u0060\\u007d`)\">"},
+      {"<b ONCLICK=f(<FileTitle1>)>", "1);alert(1", "<b ONCLICK=\"f(&quot;1\\u0029\\u003balert\\u00281&quot;)\">"},
+      {"<b onclick=\"f('a\\\\', <FileTitle1>)\">", "1);alert(1",
+       "<b onclick=\"f('a\\\\', &quot;1\\u0029\\u003balert\\u00281&quot;)\">"},
       {"<b title=\"f('<FileTitle1>')\">", "x'", "<b title=\"f('x'')\">"},
       // Script elements: no character references; "</script" never appears.
       {"<script>var t = '<FileTitle1>';</script>", "</script><script>alert(1)//",
-       "<script>var t = '\\u003c/script\\u003e\\u003cscript\\u003ealert(1)//';</script>"},
-      {"<script>var t = <FileTitle1>;</script>", "1;alert(1)", "<script>var t = \"1;alert(1)\";</script>"},
+       "<script>var t = '\\u003c\\u002fscript\\u003e\\u003cscript\\u003ealert\\u00281\\u0029\\u002f\\u002f';</script>"},
+      {"<script>var t = <FileTitle1>;</script>", "1;alert(1)",
+       "<script>var t = \"1\\u003balert\\u00281\\u0029\";</script>"},
       {"<script>if (/'/.test(s)) t = \"<FileTitle1>\";</script>", "\"+alert(1)+\"",
-       "<script>if (/'/.test(s)) t = \"\\u0022+alert(1)+\\u0022\";</script>"},
+       "<script>if (/'/.test(s)) t = \"\\u0022\\u002balert\\u00281\\u0029\\u002b\\u0022\";</script>"},
       {"<script>t = a / 2 + '<FileTitle1>' / 1;</script>", "'", "<script>t = a / 2 + '\\u0027' / 1;</script>"},
       {"<script>r = /<FileTitle1>/;</script>", "a/;alert(1);/",
        "<script>r = /a\\u002f\\u003balert\\u00281\\u0029\\u003b\\u002f/;</script>"},
-      {"<script>// <FileTitle1>\nf()</script>", "x\nalert(1)", "<script>// \"x\\u000aalert(1)\"\nf()</script>"},
-      {"<script>/* <FileTitle1> */</script>", "*/alert(1)/*", "<script>/* \"\\u002a/alert(1)/\\u002a\" */</script>"},
+      // A "/" after "default", after the head of a "for await" and after an
+      // if's head with a comment in it begins a regular expression; where
+      // the reader takes one for the other, the value's own "/" ends neither.
+      {"<script type=module>export default /<FileTitle1>/</script>", "/;alert(1);//",
+       "<script type=module>export default /\\u002f\\u003balert\\u00281\\u0029\\u003b\\u002f\\u002f/</script>"},
+      {"<script type=module>for await (const x of []) /<FileTitle1>/g</script>", "/;alert(1);//",
+       "<script type=module>for await (const x of []) "
+       "/\\u002f\\u003balert\\u00281\\u0029\\u003b\\u002f\\u002f/g</script>"},
+      {"<script>if /*c*/ (1) /<FileTitle1>/.test(\"\")</script>", "/;alert(1);//",
+       "<script>if /*c*/ (1) /\\u002f\\u003balert\\u00281\\u0029\\u003b\\u002f\\u002f/.test(\"\")</script>"},
+      {"<script>t = a.default / <FileTitle1> / 2</script>", "/;alert(1);//",
+       "<script>t = a.default / \\u002f\\u003balert\\u00281\\u0029\\u003b\\u002f\\u002f / 2</script>"},
+      {"<script>t = x++ / '<FileTitle1>'.length / 2</script>", "'/;alert(1);//",
+       "<script>t = x++ / '\\u0027\\u002f\\u003balert\\u00281\\u0029\\u003b\\u002f\\u002f'.length / 2</script>"},
+      {"<script>// <FileTitle1>\nf()</script>", "x\nalert(1)",
+       "<script>// \"x\\u000aalert\\u00281\\u0029\"\nf()</script>"},
+      {"<script>/* <FileTitle1> */</script>", "*/alert(1)/*",
+       "<script>/* \"\\u002a\\u002falert\\u00281\\u0029\\u002f\\u002a\" */</script>"},
       {"<script>t = `${a ? '<FileTitle1>' : `<FileTitle1>`}`;</script>", "'`",
        "<script>t = `${a ? '\\u0027\\u0060' : `\\u0027\\u0060`}`;</script>"},
       {"<script>if (s) /'/.test(s) && f('<FileTitle1>');</script>", "'",
@@ -416,12 +494,14 @@ TEST_F(MarkupLinksTest, ValuesStayStringsInScriptAndStyle)
       {"<script><!--<script></script>\nt='<FileTitle1>'\n--></script>", "'",
        "<script><!--<script></script>\nt='\\u0027'\n--></script>"},
       {"<script type=\"application/ld+json\">{\"name\": \"<FileTitle1>\"}</script>", "\"}</script>",
-       "<script type=\"application/ld+json\">{\"name\": \"\\u0022}\\u003c/script\\u003e\"}</script>"},
+       "<script type=\"application/ld+json\">{\"name\": \"\\u0022\\u007d\\u003c\\u002fscript\\u003e\"}</script>"},
       {"<script type=\"text/x-template\"><b><FileTitle1></b></script>", "<i>",
        "<script type=\"text/x-template\"><b>&lt;i&gt;</b></script>"},
       // A "javascript:" link, read after its percent escapes.
-      {"<a href=\"javascript:f(<FileTitle1>)\">", "alert(1)", "<a href=\"javascript:f(&quot;alert(1)&quot;)\">"},
-      {"<a href=\"javascript:f(%27<FileTitle1>%27)\">", "a'b%", "<a href=\"javascript:f(%27a\\u0027b%25%27)\">"},
+      {"<a href=\"javascript:f(<FileTitle1>)\">", "alert(1)",
+       "<a href=\"javascript:f(&quot;alert\\u00281\\u0029&quot;)%0A;void(0)\">"},
+      {"<a href=\"javascript:f(%27<FileTitle1>%27)\">", "a'b%",
+       "<a href=\"javascript:f(%27a\\u0027b\\u0025%27)%0A;void(0)\">"},
       // Style sheets: strings, url(...), and words elsewhere.
       {"<div style=\"font-family:'<FileTitle1>'\">", "x';background:url(//evil.example/y)",
        "<div style=\"font-family:'x\\27 ;background:url(//evil.example/y)'\">"},
