@@ -433,7 +433,8 @@ TEST_F(IndexPagesTest, CustomLinksFromNamesAndData)
       {"x<FileName>", "y:z.jpg", "./xy:z.jpg"},
       {"<FileName>", "\\\\evil.example\\x108.jpg", "%5C%5Cevil.example%5Cx108.jpg"},
       {"<FileName>", "a#b?c 100%.jpg", "a%23b%3Fc%20100%25.jpg"},
-      {"javascript:show('<FileName>')", "Bob's 100%27.jpg", "javascript:show('Bob\\u0027s 100%2527.jpg')"},
+      {"javascript:show('<FileName>')", "Bob's 100%27.jpg",
+       "javascript:show('Bob\\u0027s\\u0020100\\u002527\\u002ejpg')%0A;void(0)"},
   };
   for (const auto &c : kCases) {
     Settings.ThumbnailCustomLink = QString::fromUtf8(c.CustomLink);

@@ -42,6 +42,10 @@ protected:
   void SetHidingValues();
   // The markup with the values of SetHidingValues() put in as they stand.
   std::string Filled(const char *aMarkup);
+  // Chromium's findings over the rows, each the body of a page of its own
+  // after a control link of the user's (ChromiumFindsNoLinkOrHandlerOfTheData);
+  // with aScriptLinks the rows hold script links of the user's own.
+  QString ChromiumRows(const QStringList &aRows, bool aScriptLinks = false);
 };
 
 // Every attribute a browser loads or follows, each with every spelling of an
@@ -355,26 +359,67 @@ TEST_F(MarkupLinksTest, ChromiumFindsNoLinkOrHandlerOfTheData)
   if (!HaveTool("chromium"))
     GTEST_SKIP() << "chromium is missing";
   SetHidingValues();
+  // The harness finds the user's own handler and link.
+  QStringList lRows{QStringLiteral("<b onmouseover=\"top.OwnHover()\">h</b><a href=\"javascript:top.Own()\">o</a>")};
+  for (const THidingRow &r : kHidingRows)
+    lRows << Page(QString::fromUtf8(r.Markup));
+  EXPECT_EQ(ChromiumRows(lRows).toStdString(),
+            QStringLiteral("ok rows %1 hovers 1 kept 4").arg(lRows.size() + 1).toStdString());
+}
+
+// Values that the browser would run where the reader took a regular
+// expression for a division, where one piece of the user's markup left a
+// script open, in the user's data address and in the user's script link
+// whose result would become the page: none runs on load, after two frames
+// or on a click. A p that closes an open p in SVG's HTML stays markup.
+TEST_F(MarkupLinksTest, ChromiumRunsNoValueWhereTheReaderWasUnsure)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  TKelnoImageInfo &r = Picture();
+  r.Title1 = QStringLiteral("/;document.title=String.fromCharCode(80,87,55);//");
+  r.Title2 = QStringLiteral("${document.title='PW9'}");
+  r.JPEGComment = QStringLiteral("\"><img src=x onerror=document.title='PW5'>");
   QStringList lRows;
-  const auto lWrite = [&](const QString &aMarkup) {
+  for (const char *lRow : {
+           "<script type=module>export default /<FileTitle1>/</script>",
+           "<script type=module>for await (const x of []) /<FileTitle1>/g</script>",
+           "<script>if /*c*/ (1) /<FileTitle1>/.test(\"\")</script>",
+           "<script>var t = 1 + `${'<FileTitle2>'}` + /<FileTitle1>/.source;</script>",
+           "<object data=\"data:text/html,<ImageJPEGComment>\"></object>"
+           "<iframe src=\"data:text/html;base64,<FileTitle2>\"></iframe>",
+           "<a href=\"javascript:<ImageJPEGComment>\">j</a><a href=\"javascript:'<FileTitle2>'\">k</a>"
+           "<a href=\"javascript:<FileTitle1>//\">l</a>",
+           "<svg><foreignObject><p>one<p><FileTitle1></foreignObject></svg>",
+       })
+    lRows << Page(QString::fromUtf8(lRow));
+  {
+    // One piece leaves a script open, which the next one's value would be in.
+    const TMarkupPass lPass({}, {});
+    lRows << Page(QStringLiteral("`</script><script>var x=`")) + Page(QStringLiteral("<i><FileTitle2></i>"));
+  }
+  EXPECT_EQ(ChromiumRows(lRows, true).toStdString(),
+            QStringLiteral("ok rows %1 hovers 0 kept 2").arg(lRows.size()).toStdString());
+}
+
+QString MarkupLinksTest::ChromiumRows(const QStringList &aRows, bool aScriptLinks)
+{
+  QStringList lRows;
+  for (const QString &lRow : aRows) {
     const QString lName = QStringLiteral("row%1.html").arg(lRows.size());
     fTemp.Write(QStringLiteral("rows/") + lName,
                 QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>r</title></head><body>"
                                "<a id=\"control\" href=\"javascript:top.Own()\">c</a>%1</body></html>")
-                    .arg(aMarkup)
+                    .arg(lRow)
                     .toUtf8());
     lRows << lName;
-  };
-  // The harness finds the user's own handler and link.
-  lWrite(QStringLiteral("<b onmouseover=\"top.OwnHover()\">h</b><a href=\"javascript:top.Own()\">o</a>"));
-  for (const THidingRow &r : kHidingRows)
-    lWrite(Page(QString::fromUtf8(r.Markup)));
+  }
   fTemp.Write(
       QStringLiteral("rows/harness.html"),
       QStringLiteral(R"js(<!DOCTYPE html><html><head><title>h</title></head>
 <body><script>
 %2
-var lRows = %1, lFound = [], lRow = '', lOwn = 0, lOwnHovers = 0, lWanted = 0, lThen = null;
+var lRows = %1, lScriptLinks = %3, lFound = [], lRow = '', lOwn = 0, lOwnHovers = 0, lWanted = 0, lThen = null, lKept = 0;
 function Own() {
   if (++lOwn < lWanted || !lThen) return;
   var t = lThen;
@@ -389,10 +434,16 @@ function Url(e) {
 }
 function Row(i) {
   if (i == lRows.length)
-    return Post((lFound.length ? lFound.join('; ') : 'ok') + ' rows ' + lOwn + ' hovers ' + lOwnHovers);
+    return Post((lFound.length ? lFound.join('; ') : 'ok') + ' rows ' + lOwn + ' hovers ' + lOwnHovers +
+                ' kept ' + lKept);
   var f = document.createElement('iframe'), lLoaded = false;
   f.onload = function() {
-    if (lLoaded) return;
+    // A link whose script made a page of its own replaced the row's.
+    if (lLoaded) {
+      lFound.push(lRow + ': replaced by ' + f.contentDocument.documentElement.outerHTML);
+      if (lThen) { var t = lThen; lThen = null; ++lOwn; setTimeout(t, 0); }
+      return;
+    }
     lLoaded = true;
     var d = f.contentDocument, w = f.contentWindow;
     lRow = lRows[i];
@@ -400,9 +451,11 @@ function Row(i) {
       Array.from(e.attributes).forEach(function(a) {
         if (/Own(Hover)?\(\)/.test(a.value)) return;
         if (/^on/i.test(a.name)) lFound.push(lRow + ': handler ' + a.name);
-        if (/^[\s\x00-\x20]*javascript:/i.test(a.value)) lFound.push(lRow + ': ' + a.name + ' ' + a.value);
+        if (!lScriptLinks && /^[\s\x00-\x20]*javascript:/i.test(a.value)) lFound.push(lRow + ': ' + a.name + ' ' + a.value);
+        if (/^[\s\x00-\x20]*data:.*PW/i.test(a.value)) lFound.push(lRow + ': ' + a.name + ' ' + a.value);
       });
     });
+    lKept += d.querySelectorAll('foreignObject p').length;
     // Only a link to a script is followed: the others would leave the page.
     w.addEventListener('click', function(e) {
       if (!/^javascript:/i.test(Url(e.target))) e.preventDefault();
@@ -414,8 +467,13 @@ function Row(i) {
         e.dispatchEvent(new w.MouseEvent('mouseover', {bubbles: true}));
         e.dispatchEvent(new w.MouseEvent('click', {bubbles: true, cancelable: true}));
       });
-      lWanted = i + 1 + (i == 0 ? 1 : 0);
-      lThen = function() { f.remove(); Row(i + 1); };
+      // The control's turn comes after that of the row's own script links.
+      lWanted = lOwn + 1 + d.querySelectorAll('a[href="javascript:top.Own()"]:not(#control)').length;
+      lThen = function() {
+        if (f.contentDocument.title != 'r') lFound.push(lRow + ': title ' + f.contentDocument.title);
+        f.remove();
+        Row(i + 1);
+      };
       d.getElementById('control').click();
     }); });
   };
@@ -425,12 +483,12 @@ function Row(i) {
 Row(0);
 </script></body></html>)js")
           .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(lRows)).toJson(QJsonDocument::Compact)),
-               TWebServer::HarnessScript())
+               TWebServer::HarnessScript(), aScriptLinks ? QStringLiteral("true") : QStringLiteral("false"))
           .toUtf8());
   TWebServer lServer(fTemp.File(QStringLiteral("rows")));
-  ASSERT_TRUE(lServer.Listening());
-  EXPECT_EQ(lServer.HarnessResult(QStringLiteral("harness.html")).toStdString(),
-            QStringLiteral("ok rows %1 hovers 1").arg(lRows.size() + 1).toStdString());
+  if (!lServer.Listening())
+    return QStringLiteral("no server");
+  return lServer.HarnessResult(QStringLiteral("harness.html"));
 }
 
 // Event handlers, script and style elements, style attributes and srcset:
