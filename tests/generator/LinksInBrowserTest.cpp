@@ -53,6 +53,7 @@ protected:
         {200, QStringLiteral("x`+${") + lMark + QStringLiteral("}+`")},                       // Custom1
         {201, QStringLiteral("</script><script>") + lMark + QStringLiteral("</script><!--")}, // Custom2
         {202, QStringLiteral("1);") + lMark + QStringLiteral(";(1")},                         // Custom3
+        {203, QStringLiteral("${") + lMark + QStringLiteral("}")},                            // Custom4
         {40, QStringLiteral("x';background:") + lElsewhere + QStringLiteral(";a:'")},         // SpecialInstructions
         {118, QStringLiteral("x.png);background:") + lElsewhere},                             // Contact
         {116, QStringLiteral("red;background:") + lElsewhere},                                // Copyright
@@ -252,6 +253,13 @@ TEST_F(LinksInBrowserTest, NoLinkOfAnyStyleRunsAScript)
     s.IndexPage_CustomHTML_Thumbnail_After = s.ImagePage_CustomHTML_Image_After =
         QStringLiteral("<script>function f() {} f('<FileTitle1>', \"<FileTitle2>\", `<ImageIPTC Tag=\"Custom1\">`,"
                        " '<ImageIPTC Tag=\"Custom2\">', <ImageIPTC Tag=\"Custom3\">);</script>");
+  });
+  // The user's markup after each thumbnail and picture leaves a script
+  // open, where the titles that follow would stand.
+  lFolders << MakeGallery(QStringLiteral("Standard"), QStringLiteral("openscript"), [&] {
+    s.IndexPage_CustomHTML_Thumbnail_After = s.ImagePage_CustomHTML_Image_After =
+        QStringLiteral("`</script><script>var x=`");
+    s.ThumbnailTitle = s.ImageTitle = QStringLiteral("<ImageIPTC Tag=\"Custom4\">");
   });
   QStringList lPages;
   for (const QString &lFolder : lFolders) {
