@@ -85,6 +85,7 @@ TEST_F(ShippedDataTest, EveryShippedStyleIsListedAndMakesAGallery)
     NewGallery(true, fSource);
     lGalleryStyles.insert(Settings.GalleryStyle);
     Settings.GalleryTitle = QStringLiteral("Summer Trip 2026");
+    Settings.ThumbnailTitle = Settings.ImageTitle = QStringLiteral("[<FileNameNoExt>]");
     SetSource(fSource);
     Settings.ImageCreationType = icOverwriteAll;
     QDir(fTarget).removeRecursively();
@@ -95,14 +96,19 @@ TEST_F(ShippedDataTest, EveryShippedStyleIsListedAndMakesAGallery)
     // "/favicon.ico".
     static const QRegularExpression kTitle(QStringLiteral("<title>\\s*[^<\\s][^<]*</title>"));
     QDirIterator it(fTarget, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);
+    qsizetype lTitles = 0;
     while (it.hasNext()) {
       const QString lPage = QString::fromUtf8(TTempFolder::Read(it.next()));
+      lTitles += lPage.count(QStringLiteral("[b]"));
       EXPECT_TRUE(kTitle.match(lPage).hasMatch()) << it.filePath().toStdString();
       if (it.fileName().contains(QStringLiteral("index"))) {
         EXPECT_TRUE(lPage.contains(QStringLiteral("<title>Summer Trip 2026</title>"))) << it.filePath().toStdString();
       }
       EXPECT_TRUE(lPage.contains(QStringLiteral("<link rel=\"icon\" href=\"data:,\""))) << it.filePath().toStdString();
     }
+    // The style's own markup leaves nothing open: the last picture's title
+    // stands on its pages.
+    EXPECT_GE(lTitles, 2);
   }
   EXPECT_EQ(lGalleryStyles, (QSet<int>{gsStandard, gsFrames, gsPopup, gsLightbox, gsFancybox}));
 }
