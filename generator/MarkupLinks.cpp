@@ -12,7 +12,8 @@
 
 namespace {
 
-TMarkupPass *CurrentMarkupPass = nullptr;
+// Passes run on one thread; a reader on another is in none.
+thread_local TMarkupPass *CurrentMarkupPass = nullptr;
 
 // ---- character references
 

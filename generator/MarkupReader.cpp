@@ -119,7 +119,7 @@ TMarkupReading TMarkupTokenizer::Read()
     if (fReading.Unsure < 0 && i < m.Size())
       i = Markup(i);
   }
-  fReading.LeftOpen = fReading.LeftOpen || !fTree.TakesBreaks() || fTree.ForeignCode() >= 0;
+  fReading.LeftOpen = fReading.LeftOpen || fTree.ForeignOpen();
   return std::move(fReading);
 }
 

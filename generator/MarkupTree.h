@@ -41,6 +41,8 @@ public:
   bool Foreign() const;
   // A br start tag here is an HTML element that leaves the tree as it is.
   bool TakesBreaks() const { return HTMLRules(QStringLiteral("br")); }
+  // An SVG or MathML element is open: what follows is read inside it.
+  bool ForeignOpen() const { return !fOpen.empty(); }
   // Where the outermost open SVG script or style element begins, whose text
   // is script or a style sheet read after its character references; -1: none.
   qsizetype ForeignCode() const;

@@ -314,7 +314,10 @@ TEST_F(MarkupLinksTest, ValuesAfterMarkupLeftOpenFailClosed)
       {"<math><mi><svg>", true},
       {"<svg><g></div>", true},
       {"<script>var x = 1;</script><!-- c --><svg><circle/></svg><p>", false},
-      {"<svg><foreignObject><p>one<p>two</foreignObject></svg>", false},
+      // The end tags find the inner p open and are ignored.
+      {"<svg><foreignObject><p>one<p>two</foreignObject></svg>", true},
+      {"<svg><desc>", true},
+      {"<svg><foreignObject><p>one</p></foreignObject></svg><math><mi>x</mi></math>", false},
       {"<select><option>a", false},
   };
   for (const auto &p : kPieces) {
