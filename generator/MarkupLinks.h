@@ -34,9 +34,10 @@ QString JoinMarkup(const std::vector<TMarkupPiece> &aPieces, const std::function
 // tag, a comment, raw text, a script, SVG or MathML open makes every value
 // joined after it fail closed: no reader of one piece can know where a later
 // value stands, so it is left out. aPieces are the user's own pieces of
-// markup of the pass (its texts around the pictures, its page tops and
-// bottoms, its title markup), each read on its own beforehand; aNames say
-// which setting each is, for the one warning that tells the user.
+// markup that the pass puts into its pages as they stand (the texts around
+// the pictures, the pages' heads, tops and bottoms), each read on its own
+// beforehand, since a page may hold a value that was made before them;
+// aNames say which setting each is, for the one warning that tells the user.
 class TMarkupPass {
 public:
   TMarkupPass(const QStringList &aPieces, const QStringList &aNames);
