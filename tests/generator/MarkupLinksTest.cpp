@@ -124,6 +124,8 @@ TEST_F(MarkupLinksTest, ValuesStayTextWhereTheyStand)
   fImages.SourceFolderInfo.FullName = lFolder;
   EXPECT_EQ(Replace_SourceFolder_Tags(QStringLiteral("<a href='<FolderName>/index.html'><FolderName></a>"), true),
             QStringLiteral("<a href='./javascript:x/index.html'>javascript:x</a>"));
+  EXPECT_EQ(Replace_SourceFolder_Tags(QStringLiteral("<a href=\"javascript:f('<FolderName>')\">"), true),
+            QStringLiteral("<a href=\"javascript:f('javascript\\u003ax')%0A;void(0)\">"));
 
   const struct {
     const char *Markup;
