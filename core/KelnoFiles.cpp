@@ -54,13 +54,12 @@ QString ErrorText(const std::exception &e)
 }
 
 // A file written with something of a file from elsewhere still held would
-// let the save allow it: only a file of allowed settings becomes known.
+// let the save allow it: only a file of allowed settings becomes known. The
+// other is remembered as saved here, which its question then says.
 void RememberWritten(const QByteArray &aContent, const QString &aFileName)
 {
-  if (!HeldItems().empty())
-    return;
   try {
-    KnownSettingsFiles().Remember(aContent);
+    (HeldItems().empty() ? KnownSettingsFiles() : SavedWhileHeld()).Remember(aContent);
   } catch (const std::exception &e) {
     KelnoLogWarning(
         QStringLiteral("\"%1\" could not be remembered as this account's own: %2").arg(aFileName, ErrorText(e)), true);
