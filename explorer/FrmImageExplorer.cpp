@@ -224,8 +224,12 @@ void TFormImageExplorer::WMFormShown()
   ReopenMetadataWindows();
   if (Settings.RememberVisibleWindows && Settings.FormWebPageCreatorVisible)
     ShowWebPageCreatorWindow();
+  // The command-line folder stays the stand-in for a folder shown that is
+  // deleted later; only one already taken in place of such a folder is done.
   QString lFolder = fCurrentFolder.FullName;
-  if (lFolder.isEmpty() || !QFileInfo(lFolder).isDir()) {
+  if (lFolder.isEmpty()) {
+    lFolder = StartFolder();
+  } else if (!QFileInfo(lFolder).isDir()) {
     lFolder = StartFolder();
     CommandLineFolder.clear();
   }

@@ -272,6 +272,34 @@ TEST_F(FileOps, TheFolderShownDeletedOutsideIsSaidWithTheEditItTookAlong)
   EXPECT_EQ(fDialogs.Asked.size(), 1u);
 }
 
+// Started on a folder of the command line, the explorer stands it in for
+// another folder shown that is moved away, once; the next time the last
+// source folder stands in.
+TEST_F(FileOps, AFolderShownMovedAwayGivesWayToTheCommandLineFolderOnce)
+{
+  const QString lStart = Folder(QStringLiteral("start"), 1), lSource = Folder(QStringLiteral("source"), 2);
+  CommandLineFolder = lStart;
+  TFormImageExplorer &e = Open();
+  Show();
+  ASSERT_EQ(e.CurrentFolder().FullName, lStart);
+  Settings.LastSourceFolder = lSource; // the options the explorer read had none
+  const struct {
+    const char *Shown;
+    QString StandIn;
+  } kRows[] = {{"first", lStart}, {"second", lSource}};
+  for (const auto &r : kRows) {
+    SCOPED_TRACE(r.Shown);
+    const QString lShown = Folder(QLatin1String(r.Shown), 1);
+    e.ChangeImageFolder(lShown, false);
+    ASSERT_EQ(e.CurrentFolder().FullName, lShown);
+    fDialogs.Push(mrOk);
+    const size_t lAsked = fDialogs.Asked.size();
+    ASSERT_TRUE(QDir().rename(lShown, lShown + QStringLiteral(" moved")));
+    ASSERT_TRUE(WaitFor([&] { return fDialogs.Asked.size() > lAsked; })) << "nothing was said";
+    EXPECT_EQ(e.CurrentFolder().FullName, r.StandIn);
+  }
+}
+
 // The gallery data cannot follow a new name: with a database that cannot be
 // written the rename is refused before the disk changes, and when the
 // records fail to follow the rename is undone. Either is said in plain
