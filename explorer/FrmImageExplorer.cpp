@@ -202,7 +202,10 @@ void TFormImageExplorer::AppMessage(int aMessage)
   switch (aMessage) {
   case WM_FORM_SHOWN: WMFormShown(); break;
   case WM_FORM_ACTIVATED:
-    ImageInfo->SaveIPTC(false);
+    // An edit to be asked about is asked about where it is left (another
+    // picture, the window closed), with Cancel; coming back here is none.
+    if (!Settings.IPTCConfirmSaving)
+      ImageInfo->SaveIPTC(false);
     ResumeThumbnailLoading();
     break;
   case WM_FOLDER_MOVED:

@@ -230,6 +230,9 @@ public:
   std::unique_ptr<TIEImageInfo> ImageInfo;
   TFolderInfo fFolderInfo; // the folder panel's record
   void UpdatePanelsAndWindows();
+  // The pictures the panels show become the selection again, as they were
+  // before a move the user cancelled; false when they are no longer shown.
+  bool SelectPanelsPictures();
   void EnableImageActions();
   void EnableImageInfoPanel(bool aEnable) override;
   void EnableFolderInfoPanel(bool aEnabled);
@@ -537,6 +540,8 @@ private:
   };
   void RequestDelayedStep(TDelayedStep &aStep, int aDelayMs);
   void DelayedStepTick(TDelayedStep &aStep);
+  // A save of the panels or of a metadata window is asking or writing.
+  bool MetadataSaveRunning() const;
   bool ThumbViewWheel(QWheelEvent *aEvent);
   bool WindowKey(QKeyEvent *aEvent);
   bool ThumbViewKey(QKeyEvent *aEvent);

@@ -16,6 +16,7 @@
 #include "designer/TitlePopupMenu.h"
 #include "explorer/ExplorerPanelRules.h"
 #include "explorer/FrmFullScreen.h"
+#include "explorer/FrmImageExplorerItemViews.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QAction>
@@ -579,7 +580,11 @@ void TFormImageExplorer::UpdatePanelsAndWindows()
   TWaitCursor lWait;
   EnableImageActions();
   SetStorageHints();
-  ImageInfo->SaveChanges();
+  // Cancel keeps the edit, and the selection it was made for.
+  if (!ImageInfo->SaveChanges() && SelectPanelsPictures()) {
+    EnableImageActions();
+    return;
+  }
   DBLocateFocusedItem();
   if (!DataModIE) {
     ImageInfo->DisableGUI();
@@ -599,6 +604,29 @@ void TFormImageExplorer::UpdatePanelsAndWindows()
     ImageInfo->DisableGUI();
   }
   UpdateStatusbar();
+}
+
+bool TFormImageExplorer::SelectPanelsPictures()
+{
+  TExplorerItemView &v = ItemView();
+  QList<int> lIndexes;
+  for (const int32_t lID : ImageInfo->SelectedFileIDs()) {
+    const int i = v.IndexOfItem(lID, false);
+    if (i < 0)
+      return false;
+    lIndexes << i;
+  }
+  if (lIndexes.isEmpty())
+    return false;
+  const int lFocused = v.IndexOfItem(ImageInfo->ImagePanelInfo.ID, false);
+  {
+    TFlagGuard lSetting(SettingGUI);
+    v.Select(lIndexes, lIndexes.contains(lFocused) ? lFocused : lIndexes.first());
+  }
+  DBLocateFocusedItem();
+  UpdateStatusbar();
+  ViewerFollowFocus();
+  return true;
 }
 
 void TFormImageExplorer::EnableImageActions()
