@@ -18,6 +18,7 @@
 #include "database/DataModIE.h"
 #include "explorer/ExplorerDropRules.h"
 #include "explorer/ExplorerSelectionRules.h"
+#include "explorer/FolderRenames.h"
 #include "explorer/FrmImageExplorerItemViews.h"
 #include "explorer/IEImageInfo.h"
 #include "explorer/ViewerCore.h"
@@ -47,6 +48,7 @@ class QMenu;
 class QPlainTextEdit;
 class QSlider;
 class QTimer;
+class QFileSystemWatcher;
 class QToolBar;
 class QToolButton;
 class QPushButton;
@@ -683,4 +685,12 @@ private:
   qint64 fTickLoadImagesStart = 0;
   int fThumbLoadRuns = 0;
   QString fPopupFolder; // the folder pop-up menu's node
+
+  // ---- files renamed outside in the folder shown (FrmImageExplorerWatch.cpp)
+  void WatchFolderShown();
+  void FolderShownChanged();
+  void FollowRenamesOutside();
+  QFileSystemWatcher *fFolderWatcher = nullptr;
+  TFolderRenames fFolderRenames;
+  bool fRenamesDue = false;
 };
