@@ -560,6 +560,16 @@ TEST_F(FileOps, DeleteImageByNameAndCropIconsForTheViewerAndCropWindow)
   e.DeleteImageByName(e.CurrentFolder().FullName + QStringLiteral("/p001.jpg"));
   EXPECT_EQ(Captions(), QStringList({"p000.jpg", "p002.jpg"}));
   EXPECT_TRUE(QFileInfo::exists(Trashed(QStringLiteral("p001.jpg"))));
+
+  // One the viewer shows as gone, deleted outside: said at once, and never
+  // asked about; it leaves the view.
+  const QString lGone = e.CurrentFolder().FullName + QStringLiteral("/p002.jpg");
+  ASSERT_TRUE(QFile::remove(lGone));
+  const size_t lAsked = fDialogs.Asked.size();
+  fDialogs.Push(mrOk);
+  e.DeleteImageByName(lGone);
+  EXPECT_EQ(fDialogs.Messages().mid(int(lAsked)), QStringList{lGone + QStringLiteral(": does not exist")});
+  EXPECT_EQ(Captions(), QStringList{"p000.jpg"});
 }
 
 } // namespace
