@@ -58,11 +58,16 @@ QString ErrorText(const std::exception &e)
 // other is remembered as saved here, which its question then says.
 void RememberWritten(const QByteArray &aContent, const QString &aFileName)
 {
+  const bool lOwn = HeldItems().empty();
   try {
-    (HeldItems().empty() ? KnownSettingsFiles() : SavedWhileHeld()).Remember(aContent);
+    (lOwn ? KnownSettingsFiles() : SavedWhileHeld()).Remember(aContent);
   } catch (const std::exception &e) {
-    KelnoLogWarning(
-        QStringLiteral("\"%1\" could not be remembered as this account's own: %2").arg(aFileName, ErrorText(e)), true);
+    KelnoLogWarning(QStringLiteral("\"%1\" could not be remembered as %2: %3")
+                        .arg(aFileName,
+                             lOwn ? QStringLiteral("this account's own")
+                                  : QStringLiteral("saved by this account with what it asks for left out"),
+                             ErrorText(e)),
+                    true);
   }
 }
 
