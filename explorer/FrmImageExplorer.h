@@ -235,6 +235,8 @@ public:
   // The pictures the panels show become the selection again, as they were
   // before a move the user cancelled; false when they are no longer shown.
   bool SelectPanelsPictures();
+  int fModelReads = 0;      // the folder model's reads of the folder shown
+  int fPanelsModelRead = 0; // the read the panels were filled from
   void EnableImageActions();
   void EnableImageInfoPanel(bool aEnable) override;
   void EnableFolderInfoPanel(bool aEnabled);

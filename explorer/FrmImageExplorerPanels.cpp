@@ -585,6 +585,7 @@ void TFormImageExplorer::UpdatePanelsAndWindows()
     EnableImageActions();
     return;
   }
+  fPanelsModelRead = fModelReads;
   DBLocateFocusedItem();
   if (!DataModIE) {
     ImageInfo->DisableGUI();
@@ -608,6 +609,9 @@ void TFormImageExplorer::UpdatePanelsAndWindows()
 
 bool TFormImageExplorer::SelectPanelsPictures()
 {
+  // IDs of another read of the folder name other pictures.
+  if (fPanelsModelRead != fModelReads)
+    return false;
   TExplorerItemView &v = ItemView();
   QList<int> lIndexes;
   for (const int32_t lID : ImageInfo->SelectedFileIDs()) {
