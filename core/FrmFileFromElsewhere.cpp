@@ -71,13 +71,17 @@ TFormFileFromElsewhere::TFormFileFromElsewhere(const TFileFromElsewhere &aFile, 
   const int lSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
   lIcon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).pixmap(lSize, lSize));
   lIcon->setAlignment(Qt::AlignTop);
+  const QString lWhose =
+      aFile.SavedHere ? QStringLiteral("<p>This account saved this version of the %1 <b>%2</b> (in %3) while what "
+                                       "it asks for below was left out: that came from a file written elsewhere, "
+                                       "and saving allowed none of it.</p>")
+                      : QStringLiteral("<p>This account has neither saved nor allowed this version of the %1 "
+                                       "<b>%2</b> (in %3): it was written elsewhere, or changed outside Kelno.</p>");
   LabelExplanation = new QLabel(
-      QStringLiteral("<p>This account has neither saved nor allowed this version of the %1 <b>%2</b> (in %3): it "
-                     "was written elsewhere, or changed outside Kelno.</p><p>Its settings are loaded, but what it "
-                     "asks for below is left out until you allow it. Allow it only when you trust where the file "
-                     "comes from and what changed it.</p>")
-          .arg(SettingsFileKindName(aFile.Kind), ShownHtml(QFileInfo(aFile.FileName).fileName()),
-               ShownHtml(QFileInfo(aFile.FileName).absolutePath())),
+      lWhose.arg(SettingsFileKindName(aFile.Kind), ShownHtml(QFileInfo(aFile.FileName).fileName()),
+                 ShownHtml(QFileInfo(aFile.FileName).absolutePath()))
+          + QStringLiteral("<p>Its settings are loaded, but what it asks for below is left out until you allow it. "
+                           "Allow it only when you trust where the file comes from and what changed it.</p>"),
       this);
   LabelExplanation->setWordWrap(true);
   LabelExplanation->setTextFormat(Qt::RichText);

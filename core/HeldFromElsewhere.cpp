@@ -287,7 +287,18 @@ TFileFromElsewhere FindFromElsewhere(const QString &aFileName, const QByteArray 
     lFinder.Targets();
   }
   lFinder.FileNames();
+  if (!lFile.Items.empty() && SavedWhileHeld().Knows(aContent)) {
+    lFile.SavedHere = true;
+    for (THeldItem &i : lFile.Items)
+      i.SavedHere = true;
+  }
   return lFile;
+}
+
+TKnownSettingsFiles SavedWhileHeld()
+{
+  return TKnownSettingsFiles(QFileInfo(KnownSettingsFilesStore()).absolutePath()
+                             + QStringLiteral("/saved_held_settings_files"));
 }
 
 void HoldFromElsewhere(const TFileFromElsewhere &aFile)
@@ -429,9 +440,14 @@ QString HeldReason(const THeldItem &aItem)
     lKeys << aItem.Key;
   // Read in the log and the batch window as the question shows it: a
   // direction override in a name would turn the rest of the line around.
-  return QStringLiteral("Left out: \"%1\". This account has neither saved nor allowed this version of the file "
-                        "\"%2\" that asks for it. To allow it, run Kelno --allow \"%2\", or open the file in "
-                        "Kelno's designer (Kelno \"%2\") and choose \"Allow\".")
+  const QString lWhy = aItem.SavedHere
+                           ? QStringLiteral("This account saved this version of the file \"%2\" that asks for it "
+                                            "while it was left out, and has not allowed it.")
+                           : QStringLiteral("This account has neither saved nor allowed this version of the file "
+                                            "\"%2\" that asks for it.");
+  return (QStringLiteral("Left out: \"%1\". ") + lWhy
+          + QStringLiteral(" To allow it, run Kelno --allow \"%2\", or open the file in Kelno's designer (Kelno "
+                           "\"%2\") and choose \"Allow\"."))
       .arg(ShownText(ItemText(aItem, lKeys.join(QStringLiteral(", ")))), ShownText(aItem.FromFile));
 }
 

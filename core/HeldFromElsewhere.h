@@ -17,6 +17,8 @@
 // designer asks as it opens it; "--allow" on the command line) remembers it
 // as known and lets everything go.
 
+#include "core/KnownSettingsFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <utility>
@@ -53,6 +55,9 @@ struct THeldItem {
   // where it is for the user.
   bool FollowsSource = false;
   QString BelowSource;
+  // This account saved the file as it is while the item was held: the
+  // save allowed nothing, and the file is still not its own.
+  bool SavedHere = false;
 };
 
 enum TSettingsFileKind : int32_t { sfkGallery = 0, sfkStyle = 1, sfkNavigation = 2 };
@@ -65,12 +70,19 @@ struct TFileFromElsewhere {
   TSettingsFileKind Kind = sfkGallery;
   QByteArray Content; // the bytes read, whose digest allowing remembers
   std::vector<THeldItem> Items;
+  bool SavedHere = false; // as THeldItem::SavedHere
 };
 
 // What of a file, just read from aContent into the settings, is held; no
 // items when the file is known, or is one of the program's own presets.
 TFileFromElsewhere FindFromElsewhere(const QString &aFileName, const QByteArray &aContent, const TMemIniFile64 &aIni,
                                      TSettingsFileKind aKind);
+
+// The files this account saved while something of a file from elsewhere
+// was held, each as it saved it ("saved_held_settings_files" beside the
+// known files). Only the question and the log read it: such a save keeps
+// what it asks for, so it makes the file known to no one.
+TKnownSettingsFiles SavedWhileHeld();
 
 // Holds the file's items; a held name's setting takes its default.
 void HoldFromElsewhere(const TFileFromElsewhere &aFile);

@@ -54,16 +54,20 @@ QString ErrorText(const std::exception &e)
 }
 
 // A file written with something of a file from elsewhere still held would
-// let the save allow it: only a file of allowed settings becomes known.
+// let the save allow it: only a file of allowed settings becomes known. The
+// other is remembered as saved here, which its question then says.
 void RememberWritten(const QByteArray &aContent, const QString &aFileName)
 {
-  if (!HeldItems().empty())
-    return;
+  const bool lOwn = HeldItems().empty();
   try {
-    KnownSettingsFiles().Remember(aContent);
+    (lOwn ? KnownSettingsFiles() : SavedWhileHeld()).Remember(aContent);
   } catch (const std::exception &e) {
-    KelnoLogWarning(
-        QStringLiteral("\"%1\" could not be remembered as this account's own: %2").arg(aFileName, ErrorText(e)), true);
+    KelnoLogWarning(QStringLiteral("\"%1\" could not be remembered as %2: %3")
+                        .arg(aFileName,
+                             lOwn ? QStringLiteral("this account's own")
+                                  : QStringLiteral("saved by this account with what it asks for left out"),
+                             ErrorText(e)),
+                    true);
   }
 }
 

@@ -179,7 +179,7 @@ void TDataModule1::RestoreDatabase()
       AskFileName(fdkOpen, QStringLiteral("Kelno database backup files (*.klk,*.klz)|*.klk;*.klz"), QString());
   if (lFile.isEmpty())
     return;
-  if (KelnoDialog(QStringLiteral("Restore Kelno database \"%1\"?. ").arg(lFile)
+  if (KelnoDialog(QStringLiteral("Restore Kelno database \"%1\"? ").arg(lFile)
                       + QStringLiteral("Your current database will be overwritten."),
                   mtWarning, MsgDlgButtons({mbOK, mbCancel}))
       != mrOk)

@@ -457,6 +457,11 @@ void TFormIPTC::Clear()
 
 bool TFormIPTC::SaveIPTC(bool aAllowCancel)
 {
+  // A save asked for while this one asks (its box runs the event loop) is
+  // this one: the edit is asked about once, and the answer decides.
+  if (fSaving)
+    return true;
+  TFlagGuard lSaving(fSaving);
   return fMultiFileEdit ? SaveMultiFile(aAllowCancel) : SaveSingleFile(aAllowCancel);
 }
 
@@ -498,9 +503,8 @@ bool TFormIPTC::SaveSingleFile(bool aAllowCancel)
 
 bool TFormIPTC::SaveMultiFile(bool aAllowCancel)
 {
-  if (fSavingIPTC || PageControl->isHidden() || !AnyTicked() || fImageFileNames.isEmpty())
+  if (PageControl->isHidden() || !AnyTicked() || fImageFileNames.isEmpty())
     return true;
-  TFlagGuard lSaving(fSavingIPTC);
   if (Settings.IPTCConfirmSaving) {
     const int lAnswer =
         AskSave(QStringLiteral("Save IPTC changes to selected %1 images?").arg(fImageFileNames.size()), aAllowCancel);

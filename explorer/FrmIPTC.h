@@ -74,7 +74,6 @@ private:
   QString fOriginalCaption;
   QString fUniqueIPTCID;
   TIPTCFieldValues fShownValues; // the controls as last filled or written
-  bool fSavingIPTC = false;
   bool fSettingGUI = false;
 };
 

@@ -202,7 +202,10 @@ void TFormImageExplorer::AppMessage(int aMessage)
   switch (aMessage) {
   case WM_FORM_SHOWN: WMFormShown(); break;
   case WM_FORM_ACTIVATED:
-    ImageInfo->SaveIPTC(false);
+    // An edit to be asked about is asked about where it is left (another
+    // picture, the window closed), with Cancel; coming back here is none.
+    if (!Settings.IPTCConfirmSaving)
+      ImageInfo->SaveIPTC(false);
     ResumeThumbnailLoading();
     break;
   case WM_FOLDER_MOVED:
@@ -224,8 +227,12 @@ void TFormImageExplorer::WMFormShown()
   ReopenMetadataWindows();
   if (Settings.RememberVisibleWindows && Settings.FormWebPageCreatorVisible)
     ShowWebPageCreatorWindow();
+  // The command-line folder stays the stand-in for a folder shown that is
+  // deleted later; only one already taken in place of such a folder is done.
   QString lFolder = fCurrentFolder.FullName;
-  if (lFolder.isEmpty() || !QFileInfo(lFolder).isDir()) {
+  if (lFolder.isEmpty()) {
+    lFolder = StartFolder();
+  } else if (!QFileInfo(lFolder).isDir()) {
     lFolder = StartFolder();
     CommandLineFolder.clear();
   }

@@ -18,6 +18,7 @@
 #include "database/DataModIE.h"
 #include "explorer/ExplorerDropRules.h"
 #include "explorer/ExplorerSelectionRules.h"
+#include "explorer/FolderRenames.h"
 #include "explorer/FrmImageExplorerItemViews.h"
 #include "explorer/IEImageInfo.h"
 #include "explorer/ViewerCore.h"
@@ -47,6 +48,7 @@ class QMenu;
 class QPlainTextEdit;
 class QSlider;
 class QTimer;
+class QFileSystemWatcher;
 class QToolBar;
 class QToolButton;
 class QPushButton;
@@ -230,6 +232,11 @@ public:
   std::unique_ptr<TIEImageInfo> ImageInfo;
   TFolderInfo fFolderInfo; // the folder panel's record
   void UpdatePanelsAndWindows();
+  // The pictures the panels show become the selection again, as they were
+  // before a move the user cancelled; false when they are no longer shown.
+  bool SelectPanelsPictures();
+  int fModelReads = 0;      // the folder model's reads of the folder shown
+  int fPanelsModelRead = 0; // the read the panels were filled from
   void EnableImageActions();
   void EnableImageInfoPanel(bool aEnable) override;
   void EnableFolderInfoPanel(bool aEnabled);
@@ -537,6 +544,8 @@ private:
   };
   void RequestDelayedStep(TDelayedStep &aStep, int aDelayMs);
   void DelayedStepTick(TDelayedStep &aStep);
+  // A save of the panels or of a metadata window is asking or writing.
+  bool MetadataSaveRunning() const;
   bool ThumbViewWheel(QWheelEvent *aEvent);
   bool WindowKey(QKeyEvent *aEvent);
   bool ThumbViewKey(QKeyEvent *aEvent);
@@ -678,4 +687,12 @@ private:
   qint64 fTickLoadImagesStart = 0;
   int fThumbLoadRuns = 0;
   QString fPopupFolder; // the folder pop-up menu's node
+
+  // ---- files renamed outside in the folder shown (FrmImageExplorerWatch.cpp)
+  void WatchFolderShown();
+  void FolderShownChanged();
+  void FollowRenamesOutside();
+  QFileSystemWatcher *fFolderWatcher = nullptr;
+  TFolderRenames fFolderRenames;
+  bool fRenamesDue = false;
 };

@@ -6,6 +6,7 @@
 #include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
+#include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QSet>
 #include <QTreeView>
@@ -143,6 +144,16 @@ void TThumbItemView::Remove(const QList<int32_t> &aIDs)
   fView.DeleteSelected();
 }
 
+void TThumbItemView::NameFile(int32_t aID, const QString &aFullFileName)
+{
+  const int i = IndexOfItem(aID, false);
+  if (i < 0)
+    return;
+  TThumbItem *lItem = fView.Items()[i];
+  lItem->SetFullFileName(aFullFileName);
+  lItem->SetCaption(QFileInfo(aFullFileName).fileName());
+}
+
 // ---- the details grid
 
 QWidget *TGridItemView::Widget() const
@@ -259,6 +270,11 @@ void TGridItemView::EditFocusedName()
 
 // The folder model has dropped the rows already: the grid takes its rows
 // from it again.
+void TGridItemView::NameFile(int32_t aID, const QString &)
+{
+  fModel.NameFileRow(aID);
+}
+
 void TGridItemView::Remove(const QList<int32_t> &)
 {
   fModel.Fill(DataModIE, Settings.ShowSubFolders);

@@ -53,6 +53,9 @@ public:
   virtual void EditFocusedName() = 0;
   // The items with these IDs are gone: they leave the view.
   virtual void Remove(const QList<int32_t> &aIDs) = 0;
+  // The file aID has a new name on disk, which the folder model has: its
+  // item shows it.
+  virtual void NameFile(int32_t aID, const QString &aFullFileName) = 0;
 
   // ---- the same for both views
   bool HasFocused() const { return FocusedIndex() >= 0; }
@@ -81,6 +84,7 @@ public:
   bool Editing() const override;
   void EditFocusedName() override;
   void Remove(const QList<int32_t> &aIDs) override;
+  void NameFile(int32_t aID, const QString &aFullFileName) override;
 
 private:
   TTwThumbView &fView;
@@ -107,6 +111,7 @@ public:
   bool Editing() const override;
   void EditFocusedName() override;
   void Remove(const QList<int32_t> &aIDs) override;
+  void NameFile(int32_t aID, const QString &aFullFileName) override;
 
 private:
   QTreeView &fGrid;

@@ -194,6 +194,12 @@ void TFormImageExplorer::ReopenMetadataWindows()
 
 // ---- the information controller's steps
 
+bool TFormImageExplorer::MetadataSaveRunning() const
+{
+  return ImageInfo->SavingTitles() || (FormIPTC && FormIPTC->Saving())
+         || (FormJpegComment && FormJpegComment->Saving());
+}
+
 bool TFormImageExplorer::SaveIPTC(bool aAllowCancel)
 {
   return !FormIPTC || FormIPTC->SaveIPTC(aAllowCancel);

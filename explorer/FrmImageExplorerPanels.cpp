@@ -16,6 +16,7 @@
 #include "designer/TitlePopupMenu.h"
 #include "explorer/ExplorerPanelRules.h"
 #include "explorer/FrmFullScreen.h"
+#include "explorer/FrmImageExplorerItemViews.h"
 #include "imaging/twImageViewer/twThumbView.h"
 
 #include <QAction>
@@ -579,7 +580,12 @@ void TFormImageExplorer::UpdatePanelsAndWindows()
   TWaitCursor lWait;
   EnableImageActions();
   SetStorageHints();
-  ImageInfo->SaveChanges();
+  // Cancel keeps the edit, and the selection it was made for.
+  if (!ImageInfo->SaveChanges() && SelectPanelsPictures()) {
+    EnableImageActions();
+    return;
+  }
+  fPanelsModelRead = fModelReads;
   DBLocateFocusedItem();
   if (!DataModIE) {
     ImageInfo->DisableGUI();
@@ -599,6 +605,32 @@ void TFormImageExplorer::UpdatePanelsAndWindows()
     ImageInfo->DisableGUI();
   }
   UpdateStatusbar();
+}
+
+bool TFormImageExplorer::SelectPanelsPictures()
+{
+  // IDs of another read of the folder name other pictures.
+  if (fPanelsModelRead != fModelReads)
+    return false;
+  TExplorerItemView &v = ItemView();
+  QList<int> lIndexes;
+  for (const int32_t lID : ImageInfo->SelectedFileIDs()) {
+    const int i = v.IndexOfItem(lID, false);
+    if (i < 0)
+      return false;
+    lIndexes << i;
+  }
+  if (lIndexes.isEmpty())
+    return false;
+  const int lFocused = v.IndexOfItem(ImageInfo->ImagePanelInfo.ID, false);
+  {
+    TFlagGuard lSetting(SettingGUI);
+    v.Select(lIndexes, lIndexes.contains(lFocused) ? lFocused : lIndexes.first());
+  }
+  DBLocateFocusedItem();
+  UpdateStatusbar();
+  ViewerFollowFocus();
+  return true;
 }
 
 void TFormImageExplorer::EnableImageActions()

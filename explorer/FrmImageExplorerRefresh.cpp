@@ -110,6 +110,8 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
     RemoveLeftoverTemporaries(fCurrentFolder.FullName);
     if (DataModIE)
       DataModIE->FindFilesAndFolders(fCurrentFolder);
+    ++fModelReads; // the IDs are numbered anew
+    WatchFolderShown();
   }
   if (!lGrid)
     ShowThumbs();

@@ -116,9 +116,10 @@ void TFormImageExplorer::RequestDelayedStep(TDelayedStep &aStep, int aDelayMs)
 void TFormImageExplorer::DelayedStepTick(TDelayedStep &aStep)
 {
   // A question open meanwhile (its box runs the event loop) is answered
-  // first: the panels' update saves the edits the question is about, and
-  // would ask about them a second time.
-  if (fClock.elapsed() < aStep.Due || qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+  // first, and a save that asked is over: the panels' update saves the edits
+  // the question is about, and would ask about them a second time.
+  if (fClock.elapsed() < aStep.Due || qobject_cast<QMessageBox *>(QApplication::activeModalWidget())
+      || MetadataSaveRunning())
     return;
   aStep.Timer->stop();
   if (aStep.Run)

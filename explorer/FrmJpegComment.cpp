@@ -190,6 +190,10 @@ void TFormJpegComment::DisableJpegComment(const QString &aMessage)
 
 bool TFormJpegComment::SaveChanges(bool aAllowCancel)
 {
+  // As the IPTC window: one question for one edit, whatever asks meanwhile.
+  if (fSaving)
+    return true;
+  TFlagGuard lSaving(fSaving);
   return fMultiFileEdit ? SaveMultiFile(aAllowCancel) : SaveSingleFile(aAllowCancel);
 }
 

@@ -20,6 +20,9 @@ public:
 
   // Saves a pending edit; false only when the user chose Cancel.
   virtual bool SaveChanges(bool aAllowCancel) = 0;
+  // A save is under way: its question or progress window runs the event
+  // loop, and what it asks about is not to be asked about again meanwhile.
+  bool Saving() const { return fSaving; }
   // Saves, then moves the explorer's selection.
   void StepImage(bool aForward);
   // The window's place into its options (once it was shown).
@@ -42,6 +45,7 @@ protected:
 
   TFormImageExplorer *fExplorer;
   bool fFormShown = false;
+  bool fSaving = false;
 
 private:
   TFormPlace fPlace;

@@ -278,6 +278,16 @@ void TGridModel::RenameRow(int32_t aID, const QString &aFullName, const QString 
   emit dataChanged(index(lRow, 0), index(lRow, columnCount() - 1));
 }
 
+void TGridModel::NameFileRow(int32_t aID)
+{
+  const int lRow = RowOfItem(aID, false);
+  if (lRow < 0)
+    return;
+  // Read again from the folder model, which has the name.
+  fRows.remove(lRow);
+  emit dataChanged(index(lRow, 0), index(lRow, columnCount() - 1));
+}
+
 Qt::ItemFlags TGridModel::flags(const QModelIndex &aIndex) const
 {
   Qt::ItemFlags f = QAbstractTableModel::flags(aIndex);

@@ -58,6 +58,8 @@ public:
   // Folders and files are numbered apart.
   int RowOfItem(int32_t aID, bool aIsFolder) const;
   QString FullFileName(int aRow) const;
+  // The file row aID shows the name the folder model now has for it.
+  void NameFileRow(int32_t aID);
 
   // A new name for the Name cell, after the editor is closed, with the full
   // name the row had when the edit was committed: true when the file or

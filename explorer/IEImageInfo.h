@@ -70,6 +70,7 @@ public:
   void DisableGUI();
   void ClearTitlePanel();
   const QList<int32_t> &SelectedFileIDs() const { return fSelectedFileIDs; }
+  bool SavingTitles() const { return fSavingTitleChanges; }
 
   bool ClearingTitlePanel = false;
   bool FolderInfoModified = false;

@@ -5,8 +5,14 @@
 #include "platform/FileTransfer.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -35,21 +41,48 @@ void ShowErrors(const QStringList &aErrors)
   MessageDlg(lMsg, mtError, MsgDlgButtons({mbOK}));
 }
 
+// Why aName cannot leave its folder, as far as is known before anything is
+// asked: it is gone, or this account may not change the folder that holds
+// it (the kernel's answer for this account: root passes). Empty when it may.
+QString DeleteRefusal(const QString &aName, bool aToTrash)
+{
+  struct stat lStatus = {};
+  if (::lstat(QFile::encodeName(aName).constData(), &lStatus) != 0 && (errno == ENOENT || errno == ENOTDIR))
+    return aName + QStringLiteral(": does not exist");
+  const QString lWhat = aToTrash ? QStringLiteral("cannot be moved to the trash") : QStringLiteral("cannot be deleted");
+  const QString lFolder = QFileInfo(aName).absolutePath();
+  if (::faccessat(AT_FDCWD, QFile::encodeName(lFolder).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+    return QString();
+  if (errno == EACCES || errno == EPERM)
+    return QStringLiteral("%1: %2, as this account may not change the folder \"%3\" that holds it")
+        .arg(aName, lWhat, lFolder);
+  return QStringLiteral("%1: %2, as the folder \"%3\" that holds it cannot be changed: %4")
+      .arg(aName, lWhat, lFolder, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
 bool Delete(const QStringList &aNames, TFileOperationOptions aOptions)
 {
   const bool lToTrash = !Has(aOptions, fooNoAllowUndo);
-  if (!Has(aOptions, fooNoConfirmation) && !Confirmed(aNames, lToTrash))
+  // What cannot go is said at once; only the rest is asked about.
+  QStringList lRefused, lNames;
+  for (const QString &n : aNames) {
+    const QString lWhy = DeleteRefusal(n, lToTrash);
+    if (lWhy.isEmpty())
+      lNames << n;
+    else
+      lRefused << lWhy;
+  }
+  ShowErrors(lRefused);
+  if (lNames.isEmpty() || (!Has(aOptions, fooNoConfirmation) && !Confirmed(lNames, lToTrash)))
     return false;
   QStringList lErrors;
-  for (const QString &n : aNames) {
+  for (const QString &n : lNames) {
     QString lError;
-    if (!QFileInfo::exists(n) && !QFileInfo(n).isSymLink())
-      lErrors << n + QStringLiteral(": does not exist");
-    else if (!(lToTrash ? MoveToTrash(n, &lError) : DeletePermanently(n, &lError)))
+    if (!(lToTrash ? MoveToTrash(n, &lError) : DeletePermanently(n, &lError)))
       lErrors << lError;
   }
   ShowErrors(lErrors);
-  return lErrors.isEmpty();
+  return lRefused.isEmpty() && lErrors.isEmpty();
 }
 
 // The overwrite question, with its "to all" answers remembered.

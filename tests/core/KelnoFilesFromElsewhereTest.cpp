@@ -105,19 +105,46 @@ TEST_F(KelnoFromElsewhereTest, WhatAFileFromElsewhereAsksForIsHeldUntilAllowed)
   EXPECT_TRUE(HeldReason(HeldItems()[0]).contains(lGallery));
 
   // Declined and saved, the file keeps what it asks for and stays unknown:
-  // a save allows nothing.
+  // a save allows nothing. The question and the log then say that this
+  // account saved it, File > Open of it as well; a byte changed outside
+  // makes it a file written elsewhere again.
+  EXPECT_FALSE(Asked[0].SavedHere);
   SaveKelnoFile(lGallery, false, false);
   EXPECT_TRUE(Lines(lGallery).contains(QStringLiteral("RunBefore=touch before")));
+  const auto lSaysSaved = [](const TFileFromElsewhere &aFile) {
+    const QString lReason = HeldReason(aFile.Items.front());
+    const QString lText = TFormFileFromElsewhere(aFile).LabelExplanation->text();
+    const bool lSaved = lText.contains(QStringLiteral("This account saved this version"))
+                        && lReason.contains(QStringLiteral("This account saved this version"));
+    const bool lElsewhere = lText.contains(QStringLiteral("neither saved nor allowed"))
+                            && lReason.contains(QStringLiteral("neither saved nor allowed"));
+    EXPECT_NE(lSaved, lElsewhere) << lText.toStdString() << '\n' << lReason.toStdString();
+    return lSaved;
+  };
+  for (const bool lAsFileOpen : {false, true}) {
+    OpenKelnoFile(lGallery, false, lAsFileOpen);
+    ASSERT_FALSE(Asked.empty());
+    EXPECT_TRUE(Asked.back().SavedHere);
+    EXPECT_TRUE(lSaysSaved(Asked.back()));
+    EXPECT_EQ(Held(), lExpected);
+  }
+  EXPECT_EQ(Asked.size(), 3u);
+  EXPECT_FALSE(lSaysSaved(Asked.front()));
+  {
+    QFile lFile(lGallery);
+    ASSERT_TRUE(lFile.open(QIODevice::Append));
+    lFile.write("\r\n");
+  }
   OpenKelnoFile(lGallery, false, false);
-  EXPECT_EQ(Asked.size(), 2u);
-  EXPECT_EQ(Held(), lExpected);
+  EXPECT_FALSE(lSaysSaved(Asked.back()));
+  SaveKelnoFile(lGallery, false, false);
 
   // Allowed once, it is known from then on.
   Allow = true;
   OpenKelnoFile(lGallery, false, false);
   EXPECT_TRUE(HeldItems().empty());
   OpenKelnoFile(lGallery, false, false);
-  EXPECT_EQ(Asked.size(), 3u);
+  EXPECT_EQ(Asked.size(), 5u);
   EXPECT_TRUE(HeldItems().empty());
 }
 

@@ -1,4 +1,5 @@
 #include "core/twshared/TwFileUtils.h"
+#include "common/AnotherAccount.h"
 #include "common/TestUtil.h"
 
 #include <QDir>
@@ -193,6 +194,51 @@ TEST(TwFileUtils, FileOperations)
   EXPECT_TRUE(FileOperation(t.File("dst"), QString(), foDelete,
                             FileOperationOption(fooNoConfirmation) | FileOperationOption(fooNoAllowUndo)));
   EXPECT_FALSE(QFileInfo::exists(t.File("dst")));
+}
+
+// What cannot go is said at once with its reason, and never asked about: a
+// file gone meanwhile, and, as nobody, root's file in root's folder. Of
+// several, only the rest is asked about.
+TEST(TwFileUtils, DeletingWhatCannotGoSaysWhyAtOnce)
+{
+  for (const bool lToTrash : {true, false}) {
+    SCOPED_TRACE(lToTrash ? "to the trash" : "for good");
+    const TFileOperationOptions lOptions = lToTrash ? 0 : FileOperationOption(fooNoAllowUndo);
+    const QString lCannot =
+        lToTrash ? QStringLiteral("cannot be moved to the trash") : QStringLiteral("cannot be deleted");
+    TTempFolder t;
+    TScriptedDialogService lDialogs;
+    TScopedDialogService lScope(&lDialogs);
+    const QString lGone = t.File("gone.jpg"), lRoots = t.Write("root/a.jpg", "a"), lOwn = t.Write("b.jpg", "b");
+
+    lDialogs.Push(mrOk);
+    EXPECT_FALSE(FileOperation(lGone, QString(), foDelete, lOptions));
+    EXPECT_EQ(lDialogs.Messages(), QStringList{lGone + ": does not exist"});
+    EXPECT_EQ(lDialogs.Asked.back().DlgType, mtError);
+
+    lDialogs.Push(mrOk);
+    lDialogs.Push(mrYes);
+    EXPECT_FALSE(FileOperation(lGone + QChar(0) + lOwn, QString(), foDelete, lOptions));
+    EXPECT_EQ(lDialogs.Messages().mid(1),
+              QStringList({lGone + ": does not exist",
+                           lToTrash ? "Are you sure you want to move \"" + lOwn + "\" to the trash?"
+                                    : "Are you sure you want to permanently delete \"" + lOwn + "\"?"}));
+    EXPECT_FALSE(QFileInfo::exists(lOwn));
+
+    lDialogs.Asked.clear();
+    lDialogs.Push(mrOk);
+    {
+      TOpenToNobody lPass({lRoots}, false);
+      TAsNobody lNobody;
+      if (!lNobody.Active())
+        GTEST_SKIP() << "this thread cannot reach files as nobody";
+      EXPECT_FALSE(FileOperation(lRoots, QString(), foDelete, lOptions));
+    }
+    EXPECT_EQ(lDialogs.Messages(), QStringList{QStringLiteral("%1: %2, as this account may not change the folder "
+                                                              "\"%3\" that holds it")
+                                                   .arg(lRoots, lCannot, t.File("root"))});
+    EXPECT_EQ(TTempFolder::Read(lRoots), "a");
+  }
 }
 
 TEST(TwFileUtils, TextAndShortcutFiles)

@@ -55,7 +55,7 @@ TEST_F(BackupTest, BackupAndRestoreRoundTrip)
   Dialogs.Push(mrOk); // restored
   Module->RestoreDatabase();
   ASSERT_EQ(Dialogs.Asked.size(), 2u);
-  EXPECT_EQ(Dialogs.Asked[0].Msg, QStringLiteral("Restore Kelno database \"%1\"?. Your current database will be "
+  EXPECT_EQ(Dialogs.Asked[0].Msg, QStringLiteral("Restore Kelno database \"%1\"? Your current database will be "
                                                  "overwritten.")
                                       .arg(Answer));
   EXPECT_EQ(Dialogs.Asked[1].Msg,

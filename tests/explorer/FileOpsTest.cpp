@@ -272,6 +272,34 @@ TEST_F(FileOps, TheFolderShownDeletedOutsideIsSaidWithTheEditItTookAlong)
   EXPECT_EQ(fDialogs.Asked.size(), 1u);
 }
 
+// Started on a folder of the command line, the explorer stands it in for
+// another folder shown that is moved away, once; the next time the last
+// source folder stands in.
+TEST_F(FileOps, AFolderShownMovedAwayGivesWayToTheCommandLineFolderOnce)
+{
+  const QString lStart = Folder(QStringLiteral("start"), 1), lSource = Folder(QStringLiteral("source"), 2);
+  CommandLineFolder = lStart;
+  TFormImageExplorer &e = Open();
+  Show();
+  ASSERT_EQ(e.CurrentFolder().FullName, lStart);
+  Settings.LastSourceFolder = lSource; // the options the explorer read had none
+  const struct {
+    const char *Shown;
+    QString StandIn;
+  } kRows[] = {{"first", lStart}, {"second", lSource}};
+  for (const auto &r : kRows) {
+    SCOPED_TRACE(r.Shown);
+    const QString lShown = Folder(QLatin1String(r.Shown), 1);
+    e.ChangeImageFolder(lShown, false);
+    ASSERT_EQ(e.CurrentFolder().FullName, lShown);
+    fDialogs.Push(mrOk);
+    const size_t lAsked = fDialogs.Asked.size();
+    ASSERT_TRUE(QDir().rename(lShown, lShown + QStringLiteral(" moved")));
+    ASSERT_TRUE(WaitFor([&] { return fDialogs.Asked.size() > lAsked; })) << "nothing was said";
+    EXPECT_EQ(e.CurrentFolder().FullName, r.StandIn);
+  }
+}
+
 // The gallery data cannot follow a new name: with a database that cannot be
 // written the rename is refused before the disk changes, and when the
 // records fail to follow the rename is undone. Either is said in plain
@@ -532,6 +560,16 @@ TEST_F(FileOps, DeleteImageByNameAndCropIconsForTheViewerAndCropWindow)
   e.DeleteImageByName(e.CurrentFolder().FullName + QStringLiteral("/p001.jpg"));
   EXPECT_EQ(Captions(), QStringList({"p000.jpg", "p002.jpg"}));
   EXPECT_TRUE(QFileInfo::exists(Trashed(QStringLiteral("p001.jpg"))));
+
+  // One the viewer shows as gone, deleted outside: said at once, and never
+  // asked about; it leaves the view.
+  const QString lGone = e.CurrentFolder().FullName + QStringLiteral("/p002.jpg");
+  ASSERT_TRUE(QFile::remove(lGone));
+  const size_t lAsked = fDialogs.Asked.size();
+  fDialogs.Push(mrOk);
+  e.DeleteImageByName(lGone);
+  EXPECT_EQ(fDialogs.Messages().mid(int(lAsked)), QStringList{lGone + QStringLiteral(": does not exist")});
+  EXPECT_EQ(Captions(), QStringList{"p000.jpg"});
 }
 
 } // namespace

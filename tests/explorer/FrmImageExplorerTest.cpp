@@ -54,7 +54,7 @@ TEST_F(ExplorerWindow, OpensTheCommandLineFolderAndShowsItsPictures)
   TFormImageExplorer &e = Open();
   Show();
   EXPECT_EQ(e.CurrentFolder().FullName, fTemp.File(QStringLiteral("start")));
-  EXPECT_TRUE(CommandLineFolder.isEmpty());
+  EXPECT_EQ(CommandLineFolder, e.CurrentFolder().FullName) << "kept to stand in for a folder that goes";
   ASSERT_EQ(e.ThumbView->Items().Count(), 3);
   EXPECT_EQ(e.ThumbView->Selected(), e.ThumbView->Items()[0]) << "the first item is selected";
   EXPECT_TRUE(e.StatusItems[TFormImageExplorer::siCount]->text().startsWith(QStringLiteral("3 items (")));

@@ -118,6 +118,7 @@ TEST(QuestionsOnX, NoToTheTitleQuestionOfSeveralPicturesIsAskedOnce)
 
 // An edit in the IPTC window, the window closed, Cancel to the question: the
 // window stays with the edit, no second question follows, nothing is written.
+// Leaving the edit by a click on another picture asks the same question.
 TEST(QuestionsOnX, CancelToTheIPTCQuestionKeepsTheWindowAndAsksNothingMore)
 {
   const TXServer lServer(QStringLiteral("1600x1000x24"), true);
@@ -127,9 +128,10 @@ TEST(QuestionsOnX, CancelToTheIPTCQuestionKeepsTheWindowAndAsksNothingMore)
     const char *Name;
     const char *Select; // keys in the explorer
     const char *Panel;
+    const char *Focus; // the focused picture, and how many are selected
   } kRows[] = {
-      {"one picture", "Home", "p000.jpg"},
-      {"several pictures", "ctrl+a", "3 images"},
+      {"one picture", "Home", "p000.jpg", "p000.jpg 1"},
+      {"several pictures", "ctrl+a", "3 images", "p000.jpg 3"},
   };
   for (const auto &r : kRows) {
     SCOPED_TRACE(r.Name);
@@ -157,8 +159,9 @@ TEST(QuestionsOnX, CancelToTheIPTCQuestionKeepsTheWindowAndAsksNothingMore)
     });
     EXPECT_EQ(lMore, 0) << "questions after Cancel";
 
-    // A click on another picture in the explorer is a move away: asked once
-    // more (the panels' update waits for the answer), and No drops the edit.
+    // Leaving it by a click on another picture asks the same question, with
+    // Cancel, once a click: Cancel keeps the edit and the selection it was
+    // made for, each time; No drops the edit, and the click takes the picture.
     const std::optional<QPoint> lItem = PointOf(lProbe, "item 1");
     const std::optional<QString> lWindow = WaitForWindow(lServer, p, kIPTC);
     ASSERT_TRUE(lItem && lWindow);
@@ -166,13 +169,33 @@ TEST(QuestionsOnX, CancelToTheIPTCQuestionKeepsTheWindowAndAsksNothingMore)
         lServer.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), *lWindow,
                                                  QString::number(lItem->x() + 150), QStringLiteral("100")}))
         << "the picture is not to be covered";
-    ASSERT_TRUE(ClickAt(lServer, *lItem));
-    EXPECT_EQ(AnswerUntilSettled(lServer, lProbe, 1, QStringLiteral("alt+n"), [](const auto &) { return true; }), 1)
-        << "questions on leaving the edit";
-    // The click may have gone to the question; the keys take another picture.
+    const struct {
+      const char *Answer, *Focus, *Panel, *Caption;
+    } kLeaves[] = {{"Escape", r.Focus, r.Panel, "1 Edited"},
+                   {"Escape", r.Focus, r.Panel, "1 Edited"},
+                   {"alt+n", "p001.jpg 1", "p001.jpg", "1"}};
+    for (const auto &l : kLeaves) {
+      SCOPED_TRACE(l.Answer);
+      const int lAsked = Questions(lProbe);
+      ASSERT_TRUE(lServer.Tool(QStringLiteral("xdotool"),
+                               {QStringLiteral("windowactivate"), QStringLiteral("--sync"), *lWindow}));
+      ASSERT_TRUE(ClickAt(lServer, *lItem));
+      EXPECT_EQ(AnswerUntilSettled(lServer, lProbe, lAsked, QLatin1String(l.Answer),
+                                   [&](const auto &aFacts) {
+                                     return Fact(aFacts, "questions").toInt() > lAsked
+                                            && Fact(aFacts, "focus") == QLatin1String(l.Focus)
+                                            && Fact(aFacts, "panel") == QStringLiteral("Image Info - ") + l.Panel
+                                            && Fact(aFacts, "iptc") == QLatin1String(l.Caption);
+                                   }),
+                1)
+          << "questions on leaving the edit by a click";
+    }
+    const QMap<QString, QStringList> lFacts = lProbe.Report();
+    EXPECT_EQ(Fact(lFacts, "cancellable"), Fact(lFacts, "questions")) << "every question offered Cancel";
+    // Nothing more is asked as the keys take other pictures.
     ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kExplorer), QStringLiteral("End Left")));
     EXPECT_EQ(AnswerUntilSettled(
-                  lServer, lProbe, 2, QStringLiteral("alt+n"),
+                  lServer, lProbe, Questions(lProbe), QStringLiteral("alt+n"),
                   [](const auto &aFacts) { return Fact(aFacts, "panel") == QLatin1String("Image Info - p001.jpg"); }),
               0)
         << "questions on taking another picture";

@@ -602,6 +602,41 @@ TEST_F(Viewer, PicturesDeletedInTheExplorerLeaveTheViewerNamingNone)
   EXPECT_TRUE(WaitFor([&] { return fViewer.isNull(); })) << "closed";
 }
 
+// Another program renames the picture the viewer shows: the explorer, the
+// viewer and the picture's gallery data take the new name, and the picture
+// shows under it. A file written anew under its own name, or one deleted
+// beside a new one, is no rename.
+TEST_F(Viewer, APictureRenamedOutsideIsShownUnderItsNewName)
+{
+  TFormFullScreen &v = OpenViewer(3, 1);
+  const QString lFolder = fTemp.File(QStringLiteral("v"));
+  const QString lOld = lFolder + QStringLiteral("/p001.jpg"), lNew = lFolder + QStringLiteral("/renamed.jpg");
+  fDatabase->SaveImageSelected(lOld, false); // unchecked: a row of its own
+
+  // Written anew under its own name (as editors save), then deleted beside a new one.
+  const QString lRewritten = lFolder + QStringLiteral("/p002.jpg");
+  ASSERT_TRUE(QFile::copy(lRewritten, lRewritten + QStringLiteral(".new")));
+  ASSERT_TRUE(QFile::remove(lRewritten));
+  ASSERT_TRUE(QFile::rename(lRewritten + QStringLiteral(".new"), lRewritten));
+  ASSERT_TRUE(QFile::remove(lFolder + QStringLiteral("/p000.jpg")));
+  MakeJpegs(fTemp.File(QStringLiteral("other")), 1, 320, 200);
+  ASSERT_TRUE(QFile::rename(fTemp.File(QStringLiteral("other/p000.jpg")), lFolder + QStringLiteral("/new.jpg")));
+
+  ASSERT_TRUE(QFile::rename(lOld, lNew));
+  ASSERT_TRUE(WaitFor([&] { return v.Core().ImageInfo.FullFileName == lNew; })) << "not followed";
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(v.LabelFileName->text(), QStringLiteral("renamed.jpg"));
+  EXPECT_FALSE(v.twImage->Bitmap().Empty());
+  EXPECT_FALSE(v.LabelMessage->isVisible());
+  QStringList lCaptions;
+  for (int i = 0; i < fExplorer->ThumbView->Items().Count(); ++i)
+    lCaptions << fExplorer->ThumbView->Items()[i]->Caption();
+  EXPECT_EQ(lCaptions,
+            QStringList({QStringLiteral("p000.jpg"), QStringLiteral("renamed.jpg"), QStringLiteral("p002.jpg")}));
+  EXPECT_TRUE(fDatabase->FileExistsInDB(lNew));
+  EXPECT_FALSE(fDatabase->FileExistsInDB(lOld));
+}
+
 // The explorer filters out every picture while the viewer, behind it, names
 // one: a command of the viewer that comes before it has heard of the filter
 // reaches no picture, and the viewer closes.

@@ -34,6 +34,7 @@
 //            activetitle <title>     and its title
 //            iptc <0|1> <caption>    the IPTC window is shown; its caption field
 //            questions <count>       the questions asked so far
+//            cancellable <count>     those of them that offered Cancel
 // A report is made once the events already waiting are handled.
 // It ends with exit code 0 when the explorer closes (Ctrl+Q).
 
@@ -98,10 +99,12 @@ public:
   int Show(TDialogRequest &aRequest) override
   {
     ++Count;
+    Cancellable += HasButton(aRequest.Buttons, mbCancel) ? 1 : 0;
     Say(QStringLiteral("asked ") + aRequest.Msg.simplified());
     return TwWindowHooks().MessageBox->Show(aRequest);
   }
   int Count = 0;
+  int Cancellable = 0;
 };
 
 class TProbe : public QObject {
@@ -239,6 +242,7 @@ private:
             .arg(FormIPTC && FormIPTC->isVisible() ? 1 : 0)
             .arg(lCaption ? lCaption->toPlainText() : QString()));
     Say(QStringLiteral("questions %1").arg(fDialogs.Count));
+    Say(QStringLiteral("cancellable %1").arg(fDialogs.Cancellable));
     Say(QStringLiteral("end"));
   }
 
