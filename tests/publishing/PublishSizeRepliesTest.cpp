@@ -22,7 +22,8 @@ protected:
   // The lines of the publish log that say aText, whole.
   static qsizetype Said(const TPublishController &c, const QString &aText)
   {
-    return c.LogLines().filter(QRegularExpression(QStringLiteral(": ") + QRegularExpression::escape(aText) + u'$'))
+    return c.LogLines()
+        .filter(QRegularExpression(QStringLiteral(": ") + QRegularExpression::escape(aText) + u'$'))
         .size();
   }
 };
@@ -48,9 +49,13 @@ TEST_F(PublishSizeReplies, EachReplyHasItsOutcomeAndLeavesNoCopy)
     bool Published;
     QString Said; // one line of the publish log
   } kCases[] = {
-      {"no SIZE", {QStringLiteral("--size-reply"), QStringLiteral("500 Unknown command.")}, true,
+      {"no SIZE",
+       {QStringLiteral("--size-reply"), QStringLiteral("500 Unknown command.")},
+       true,
        lNoSize.arg(QLatin1String("500 Unknown command."))},
-      {"SIZE not implemented", {QStringLiteral("--size-reply"), QStringLiteral("502 Not implemented.")}, true,
+      {"SIZE not implemented",
+       {QStringLiteral("--size-reply"), QStringLiteral("502 Not implemented.")},
+       true,
        lNoSize.arg(QLatin1String("502 Not implemented."))},
       {"the log's size put off once",
        {QStringLiteral("--size-reply"), QStringLiteral("450 Try again later."), QStringLiteral("--size-reply-for"),
@@ -87,7 +92,8 @@ TEST_F(PublishSizeReplies, EachReplyHasItsOutcomeAndLeavesNoCopy)
     if (k.Published) {
       EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
       EXPECT_TRUE(QFileInfo::exists(fRemote + QLatin1Char('/') + kLog));
-      EXPECT_TRUE(fDialogs.Asked.filter(QStringLiteral("failed")).isEmpty()) << fDialogs.Asked.join(QLatin1Char('\n')).toStdString();
+      EXPECT_TRUE(fDialogs.Asked.filter(QStringLiteral("failed")).isEmpty())
+          << fDialogs.Asked.join(QLatin1Char('\n')).toStdString();
     }
   }
 }
