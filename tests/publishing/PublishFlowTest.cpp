@@ -5,6 +5,7 @@
 
 #include "PublishFlowFixture.h"
 
+#include "common/TestChild.h"
 #include "core/KelnoDigestZip.h"
 #include "platform/FtpClient.h"
 #include "platform/ZipArchive.h"
@@ -1134,18 +1135,20 @@ TEST_F(PublishFlow, WhatAFailedPublishLeftGoesEvenWithNothingToSend)
   EXPECT_EQ(c.LeftoversText(), QStringLiteral("1 leftover removed"));
 }
 
-// Run by the next test in a child process: publishes and is killed.
-TEST_F(PublishFlow, ChildPublishing)
+// Publishes and is killed, in a process of its own.
+KELNO_TEST_CHILD(Publisher)
 {
-  const QByteArray lSpec = qgetenv("KELNO_PUBLISH_CHILD");
-  if (lSpec.isEmpty())
-    GTEST_SKIP() << "only as a child of KilledRunLeavesNoFalseDigests";
-  const QList<QByteArray> lParts = lSpec.split('|');
+  const QList<QByteArray> lParts = qgetenv("KELNO_PUBLISH_CHILD").split('|');
+  if (lParts.size() != 2)
+    return 2;
+  TUnattendedDialogService lDialogs;
+  const TScopedDialogService lScope(&lDialogs);
   UseTestServer(lParts[0].toInt(), QString::fromUtf8(lParts[1]), QStringLiteral("/www"));
   TPublishController c;
   c.FindAndCompare();
   c.Publish();
   c.WaitForPublishFinish();
+  return 0;
 }
 
 TEST_F(PublishFlow, KilledRunLeavesNoFalseDigests)
@@ -1171,8 +1174,8 @@ TEST_F(PublishFlow, KilledRunLeavesNoFalseDigests)
   QProcess lChild;
   QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
   lEnv.insert(QStringLiteral("KELNO_PUBLISH_CHILD"), QString::number(lSlowPort) + QLatin1Char('|') + fLocal.Path());
-  lChild.setProcessEnvironment(lEnv);
-  lChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PublishFlow.ChildPublishing")});
+  lChild.setProcessEnvironment(TestChildEnvironment("Publisher", lEnv));
+  lChild.start(QCoreApplication::applicationFilePath(), QStringList());
   ASSERT_TRUE(lChild.waitForStarted());
   // Kill it once some files went up, others not, and one is part-way.
   const auto lIsNew = [](const auto &f) { return UploadRealName(f.first).isEmpty() && f.second.startsWith('2'); };
