@@ -116,17 +116,26 @@ std::unique_ptr<TSQLiteDatabase> TThumbnailCache::OpenCacheDatabase()
   auto lDatabase = std::make_unique<TSQLiteDatabase>();
   try {
     lDatabase->Open(U8(fThumbnailCacheDatabaseFile));
-    if (!lDatabase->TableExists("files")) {
-      TSQLiteTransaction lTransaction(*lDatabase);
-      lDatabase->ExecSQL("CREATE TABLE files (ID INTEGER PRIMARY KEY, FileSize INTEGER, Height INTEGER, Width INTEGER, "
-                         "Rotation INTEGER, FileModified FLOAT, CacheAccessed FLOAT, File TEXT, Folder TEXT);");
-      lDatabase->ExecSQL("CREATE INDEX CacheAccessed_id ON files (CacheAccessed);");
+    const auto lMissing = [&lDatabase] {
+      return !lDatabase->TableExists("files") || !lDatabase->TableExists("options")
+             || lDatabase->GetSingleInteger("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND "
+                                            "name='Folder_id';")
+                    == 0;
+    };
+    if (lMissing()) {
+      // Another copy of Kelno may be making the same cache at this moment:
+      // the write lock taken first has this one wait for its tables, then
+      // find them.
+      TSQLiteTransaction lTransaction(*lDatabase, true);
+      lDatabase->ExecSQL("CREATE TABLE IF NOT EXISTS files (ID INTEGER PRIMARY KEY, FileSize INTEGER, Height INTEGER, "
+                         "Width INTEGER, Rotation INTEGER, FileModified FLOAT, CacheAccessed FLOAT, File TEXT, "
+                         "Folder TEXT);");
+      lDatabase->ExecSQL("CREATE INDEX IF NOT EXISTS CacheAccessed_id ON files (CacheAccessed);");
+      // A run reads a folder's entries at once.
+      lDatabase->ExecSQL("CREATE INDEX IF NOT EXISTS Folder_id ON files (Folder);");
+      lDatabase->ExecSQL("CREATE TABLE IF NOT EXISTS options (ID TEXT PRIMARY KEY, Value TEXT);");
       lTransaction.Commit();
     }
-    // A run reads a folder's entries at once.
-    lDatabase->ExecSQL("CREATE INDEX IF NOT EXISTS Folder_id ON files (Folder);");
-    if (!lDatabase->TableExists("options"))
-      lDatabase->ExecSQL("CREATE TABLE options (ID TEXT PRIMARY KEY, Value TEXT);");
     // Summed from the entries rather than read from "options": a run that
     // ended without closing the cache must not leave the size wrong.
     fCacheSize = lDatabase->GetSingleInteger("SELECT COALESCE(SUM(FileSize), 0) FROM files;");
@@ -303,7 +312,6 @@ void TThumbnailCache::DeleteCacheFiles()
   for (const QString &s : lNames)
     if (sOwnName.match(s).hasMatch())
       lFolder.remove(s);
-  QDir().rmdir(fThumbnailCacheFolder); // only when nothing else is left
 }
 
 void TThumbnailCache::ClearAllAndRecreateDB()
@@ -311,6 +319,23 @@ void TThumbnailCache::ClearAllAndRecreateDB()
   fUpdating = fFolderRead = false;
   fFolderEntries.clear();
   fAccessed.clear();
+  // Emptied where it lies: another copy of Kelno may have it open, and a
+  // file deleted under it would fail its every write.
+  try {
+    if (fDatabase->InTransaction())
+      fDatabase->Rollback();
+    TSQLiteTransaction lTransaction(*fDatabase, true);
+    fDatabase->ExecSQL("DELETE FROM files;");
+    DeleteCacheFiles();
+    lTransaction.Commit();
+    fCacheSize = 0;
+    return;
+  } catch (const ESQLiteError &e) {
+    if (!e.IsDamaged())
+      KelnoException(QStringLiteral("The thumbnail cache \"%1\" cannot be emptied: %2")
+                         .arg(fThumbnailCacheDatabaseFile, QString::fromStdString(e.Cause())));
+  }
+  // Nothing in a damaged file is worth keeping.
   fDatabase.reset();
   for (const QString &lSuffix :
        {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")}) {

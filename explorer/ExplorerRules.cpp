@@ -150,7 +150,7 @@ QString StatusCountText(const TStatusCounts &c)
 
 bool ThumbnailCacheNeedsReset(const TFileVersionInfo &aSettingsVersion)
 {
-  return aSettingsVersion.Build <= kLastBuildWithOldThumbnails;
+  return aSettingsVersion.Build > 0 && aSettingsVersion.Build <= kLastBuildWithOldThumbnails;
 }
 
 QString ExplorerCaption(const TFileVersionInfo &aVersion, bool aBeta, const QString &aFolder)

@@ -74,6 +74,8 @@ QString StatusCountText(const TStatusCounts &aCounts);
 
 // ---- start-up
 // Options written by build 2530 or older keep thumbnails the cache must drop.
+// Build 0 was written by no build: nothing is stored yet, and a new home
+// holds no old thumbnails.
 inline constexpr int32_t kLastBuildWithOldThumbnails = 2530;
 bool ThumbnailCacheNeedsReset(const TFileVersionInfo &aSettingsVersion);
 // "Kelno Image Explorer <version>[ beta][ - <folder>]".

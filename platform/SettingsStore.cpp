@@ -340,9 +340,10 @@ void TSettingsStore::Flush()
   struct stat lBefore;
   const bool lExisted = ::stat(lName.constData(), &lBefore) == 0;
   if (!lExisted) {
-    // Created owner-only before the first value reaches it.
+    // Created owner-only before the first value reaches it; never over one
+    // another copy of Kelno has written meanwhile.
     QFile f(lFile);
-    if (f.open(QIODevice::WriteOnly))
+    if (f.open(QIODevice::NewOnly))
       f.close();
   }
   QFile::setPermissions(lFile, kOwnerOnly);

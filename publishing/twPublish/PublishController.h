@@ -87,6 +87,7 @@ public:
   QString GetPassword();
   // Builds and uploads the log when it changed; false when that failed.
   // aThen runs on the same connection once the log is in place.
+  // A reply of 4xx is tried again after the pool's pause, up to its retries.
   bool PutLogFile(bool aSilentException, const std::function<void(TFtpClient &)> &aThen = {});
   void SetGridFileType();
   // One step of a file search the application makes: the bar moves, the
@@ -168,6 +169,8 @@ private:
   // remote folders aFolders; on aFTP when given, else on a connection of
   // its own.
   void TidyRemoteFolders(const QStringList &aFolders, TFtpClient *aFTP);
+  // The pool's pause before a retry, serving the window; a cancel ends it.
+  void PauseBeforeRetry();
   // Marking and removing end: the panel goes, and how the log upload went
   // is told.
   void EndLogUpload();

@@ -5,6 +5,7 @@
 
 #include "core/KelnoDigestZip.h"
 #include "core/KelnoIO.h"
+#include "core/twshared/TwServedLoop.h"
 #include "platform/FtpClient.h"
 #include "publishing/twPublish/PublishConnection.h"
 #include "publishing/twPublish/PublishController.h"
@@ -12,7 +13,9 @@
 #include "publishing/twPublish/RemoteListing.h"
 #include "publishing/twPublish/UploadInPlace.h"
 
+#include <QEventLoop>
 #include <QIODevice>
+#include <QTimer>
 
 void TPublishController::ProcessRemoteLogFile(TFtpClient &aFTP)
 {
@@ -96,33 +99,61 @@ bool TPublishController::PutLogFile(bool aSilentException, const std::function<v
     QString lCurrent;
     ForceSelectServerFolder(lFTP, lRoot, lCurrent);
     fServerRootPath = lRoot;
-    UploadRemoteLog(lFTP, lText, &fPublishActions.Habits());
+    UploadRemoteLog(lFTP, lText, &fPublishActions.Habits(), [this](const QString &aWarning) { LogWarning(aWarning); });
     if (aThen)
       aThen(lFTP);
     lFTP.Disconnect();
   };
-  fLogFailure.clear();
-  try {
-    Log(QStringLiteral("Uploading log file."));
-    SetProgressText(QStringLiteral("Uploading log file to server."));
-    try {
-      lUpload();
-    } catch (const EFtpOutOfStep &e) {
-      Log(QStringLiteral("Sending one command at a time from now on: ") + QString::fromUtf8(e.what()));
-      lUpload();
-    }
-    fRemoteLogFileMD5SUM = lMD5;
-    fLogResult = QStringLiteral("Log file uploaded succesfully.");
-    Log(fLogResult);
-    return true;
-  } catch (const std::exception &e) {
+  const auto lFailed = [&](const std::exception &e) {
     fLogFailure = QStringLiteral("Unable to publish log file. ") + QString::fromUtf8(e.what());
     fLogResult = fLogFailure;
     Log(fLogFailure);
     if (!aSilentException)
       PublishDialog(fLogFailure, mtError, MsgDlgButtons({mbOK}));
     return false;
+  };
+  fLogFailure.clear();
+  Log(QStringLiteral("Uploading log file."));
+  SetProgressText(QStringLiteral("Uploading log file to server."));
+  const int lRetries = PublishFTPSettings.RetriesOnError;
+  for (int lTry = 1;; ++lTry) {
+    try {
+      try {
+        lUpload();
+      } catch (const EFtpOutOfStep &e) {
+        Log(QStringLiteral("Sending one command at a time from now on: ") + QString::fromUtf8(e.what()));
+        lUpload();
+      }
+      fRemoteLogFileMD5SUM = lMD5;
+      fLogResult = QStringLiteral("Log file uploaded succesfully.");
+      Log(fLogResult);
+      return true;
+    } catch (const EFtpError &e) {
+      // A reply of 4xx may pass: the log goes again as a file does.
+      if (e.ReplyCode() / 100 != 4 || lTry > lRetries || fCancelled)
+        return lFailed(e);
+      Log(QStringLiteral("Unable to publish log file. %1 (Retry #%2 of %3 in %4 seconds)")
+              .arg(QString::fromUtf8(e.what()))
+              .arg(lTry)
+              .arg(lRetries)
+              .arg(fPublishActions.RetryTimeout()));
+      PauseBeforeRetry();
+      if (fCancelled)
+        return lFailed(e);
+    } catch (const std::exception &e) {
+      return lFailed(e);
+    }
   }
+}
+
+void TPublishController::PauseBeforeRetry()
+{
+  const TServedLoop lServed(parent());
+  QEventLoop lLoop;
+  QTimer::singleShot(fPublishActions.RetryTimeout() * 1000, &lLoop, &QEventLoop::quit);
+  // A cancel ends the pause.
+  connect(this, &TPublishController::StateChanged, &lLoop, &QEventLoop::quit);
+  lLoop.exec();
 }
 
 // Only while no worker runs, so none of a run's own uploads is taken for one;

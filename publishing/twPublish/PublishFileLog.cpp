@@ -420,14 +420,15 @@ std::unique_ptr<QIODevice> TRemoteLogFile::Open() const
   return fReader->OpenEntry(fEntry, kMaxTextSize);
 }
 
-void UploadRemoteLog(TFtpClient &aFTP, const QString &aText, TServerHabits *aHabits)
+void UploadRemoteLog(TFtpClient &aFTP, const QString &aText, TServerHabits *aHabits,
+                     const std::function<void(const QString &aWarning)> &aOnWarning)
 {
   const QByteArray lArchive = ZipSingleEntry("\xEF\xBB\xBF" + aText.toUtf8(), PublishLogFileName);
   TServerHabits lHabits;
   UploadInPlace(
       aFTP, PublishLogFileName,
       [&](const QString &aTemporary) { return aFTP.PutData(lArchive, aTemporary, PublishLogFileName); },
-      aHabits ? *aHabits : lHabits);
+      aHabits ? *aHabits : lHabits, aOnWarning);
   if (Md5OfBytes(aFTP.Get(PublishLogFileName)) != Md5OfBytes(lArchive))
     throw std::runtime_error("The log file read back from the server differs from the one sent.");
 }

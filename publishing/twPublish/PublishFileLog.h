@@ -140,6 +140,7 @@ private:
 struct TServerHabits;
 
 // Puts the log into the client's current folder in place, as every file
-// goes up (UploadInPlace, with what the publish learnt of the server), then
-// reads it back and compares. Raises when any step fails.
-void UploadRemoteLog(TFtpClient &aFTP, const QString &aText, TServerHabits *aHabits = nullptr);
+// goes up (UploadInPlace, with what the publish learnt of the server and
+// aOnWarning), then reads it back and compares. Raises when any step fails.
+void UploadRemoteLog(TFtpClient &aFTP, const QString &aText, TServerHabits *aHabits = nullptr,
+                     const std::function<void(const QString &aWarning)> &aOnWarning = {});

@@ -98,8 +98,9 @@ QStringList TUploadsInPlace::PlaceCommands(TWaiting &aWaiting) const
     // reason to stop: the name may be new.
     return {QStringLiteral("DELE ") + aWaiting.Name, lFrom, lTo};
   case vShort:
-  case vNotShown: return {QStringLiteral("DELE ") + aWaiting.Temporary};
-  case vPassing:
+  case vNotShown:
+  // Unchecked, it goes again whole; the copy is of no use meanwhile.
+  case vPassing: return {QStringLiteral("DELE ") + aWaiting.Temporary};
   default: return {};
   }
 }
@@ -113,18 +114,29 @@ void TUploadsInPlace::Finish(const TWaiting &aWaiting, const std::vector<TFtpRep
   switch (aWaiting.Verdict) {
   case vShort: {
     const QLocale lNumbers(QLocale::English, QLocale::UnitedStates);
+    const int64_t lHeld = aWaiting.Size.Text.section(QLatin1Char(' '), 1, 1).toLongLong();
+    const QString lHeldText = lNumbers.toString(qlonglong(lHeld)),
+                  lSentText = lNumbers.toString(qlonglong(aWaiting.Sent));
     throw EFtpCutShort(
-        QStringLiteral("The server holds %1 of the %2 bytes sent of \"%3\": the upload was cut short, "
-                       "so the file was not put in place.")
-            .arg(lNumbers.toString(qlonglong(aWaiting.Size.Text.section(QLatin1Char(' '), 1, 1).toLongLong())),
-                 lNumbers.toString(qlonglong(aWaiting.Sent)), lName),
+        lHeld < aWaiting.Sent
+            ? QStringLiteral("The server holds %1 of the %2 bytes sent of \"%3\": the upload was cut short, "
+                             "so the file was not put in place.")
+                  .arg(lHeldText, lSentText, lName)
+            : QStringLiteral("The server holds %1 bytes of \"%3\", %4 more than the %2 bytes sent, so the file was "
+                             "not put in place.")
+                  .arg(lHeldText, lSentText, lName, lNumbers.toString(qlonglong(lHeld - aWaiting.Sent))),
         aWaiting.Size.Code);
   }
   case vNotShown:
     throw EFtpNotInPlace(
         lNotInPlace(QStringLiteral("asking the size of \"%1\" gave \"%2\"").arg(lTemporary, aWaiting.Size.Text)),
         aWaiting.Size.Code);
-  case vPassing: throw EFtpError(aWaiting.Size.Text, aWaiting.Size.Code);
+  case vPassing:
+    // The upload itself went through: only its check was put off.
+    throw EFtpError(QStringLiteral("The server did not tell the size of \"%1\" as received (\"%2\"), so the file "
+                                   "was not put in place.")
+                        .arg(lName, aWaiting.Size.Text),
+                    aWaiting.Size.Code);
   default: break;
   }
   const QString lFrom = QStringLiteral("RNFR ") + lTemporary, lTo = QStringLiteral("RNTO ") + lName;
@@ -223,9 +235,10 @@ std::optional<TPlacing> TUploadsInPlace::Settle(bool aPrepareNext)
 }
 
 QString UploadInPlace(TFtpClient &aFTP, const QString &aName, const TUploadsInPlace::TSend &aSend,
-                      TServerHabits &aHabits)
+                      TServerHabits &aHabits, const std::function<void(const QString &aWarning)> &aOnWarning)
 {
   TUploadsInPlace lUploads(aFTP, aHabits);
+  lUploads.OnWarning = aOnWarning;
   lUploads.Send(aName, aSend, false);
   const std::optional<TPlacing> lPlacing = lUploads.Settle();
   if (lPlacing->Failure)

@@ -76,8 +76,8 @@ class TUploadsInPlace {
 public:
   using TSend = std::function<QString(const QString &aTemporary)>;
   TUploadsInPlace(TFtpClient &aFTP, TServerHabits &aHabits) : fFTP(aFTP), fHabits(aHabits) {}
-  // Told once a publish: the server gives no sizes, and files go in place
-  // unchecked.
+  // Told once a publish, by whichever upload learns it first: the server
+  // gives no sizes, and files go in place unchecked.
   std::function<void(const QString &aWarning)> OnWarning;
 
   // Sends a file and, in one write, puts the one before it in place (when
@@ -113,9 +113,9 @@ private:
 };
 
 // One file at once: sent, checked and put in place, or raised as above.
-// Returns the MD5 of what went up.
+// Returns the MD5 of what went up. aOnWarning as TUploadsInPlace::OnWarning.
 QString UploadInPlace(TFtpClient &aFTP, const QString &aName, const TUploadsInPlace::TSend &aSend,
-                      TServerHabits &aHabits);
+                      TServerHabits &aHabits, const std::function<void(const QString &aWarning)> &aOnWarning = {});
 
 // Deletes every temporary name in the client's current folder: none can be
 // on its way up while no worker runs. Returns the names deleted; aRefused is

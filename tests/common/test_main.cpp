@@ -4,6 +4,7 @@
 // user's files, sees another test process's temporary files or needs a
 // display.
 
+#include "common/TestChild.h"
 #include "core/twshared/TwWindowHooksUI.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,8 @@ int main(int argc, char **argv)
   QApplication lApp(argc, argv);
   InstallTwSharedWindows();
   ::testing::InitGoogleTest(&argc, argv);
-  const int lResult = RUN_ALL_TESTS();
+  const std::optional<int> lChild = RunTestChildIfAsked();
+  const int lResult = lChild ? *lChild : RUN_ALL_TESTS();
   // What a test left to deleteLater goes now; the leak checker would count it.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return lResult;

@@ -3,6 +3,7 @@
 
 #include "KelnoFilesFixture.h"
 
+#include "common/AnotherAccount.h"
 #include "core/DesignerServices.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoFiles.h"
@@ -64,14 +65,18 @@ TEST_F(KelnoGalleryTest, MissingFileRaisesAndChangesNothing)
   EXPECT_TRUE(fDialogs.Asked.empty());
 }
 
+// Read as an account that may not read it: root, who runs the tests, reads
+// every file.
 TEST_F(KelnoGalleryTest, UnreadableFileRaisesAndChangesNothing)
 {
   const QString lFile = fFolder.Write(QStringLiteral("locked.kln"), "[HTML]\r\nThumbMaxWidth=1\r\n");
   QFile::setPermissions(lFile, QFileDevice::WriteOwner);
-  if (QFile(lFile).open(QIODevice::ReadOnly))
-    GTEST_SKIP() << "this user reads every file";
   Settings.ThumbMaxWidth = 333;
-  EXPECT_THROW(OpenKelnoFile(lFile, false, false), EKelnoException);
+  {
+    const TAsNobody lNobody({fFolder.Path()});
+    ASSERT_FALSE(QFile(lFile).open(QIODevice::ReadOnly)) << "this thread reads the file";
+    EXPECT_THROW(OpenKelnoFile(lFile, false, false), EKelnoException);
+  }
   EXPECT_EQ(Settings.ThumbMaxWidth, 333);
   EXPECT_TRUE(KelnoFileUnnamed);
 }

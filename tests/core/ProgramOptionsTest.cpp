@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/ListInfoText.h"
 #include "platform/SettingsStore.h"
+#include "tests/common/TestChild.h"
 #include "tests/common/TestUtil.h"
 
 #include <gtest/gtest.h>
@@ -464,20 +465,22 @@ void CloseCopy()
 // Another copy of the program on the options file of the test that starts
 // it: it loads the options, says so, waits for a line, sets its image editor
 // (when given one) and closes.
-TEST(ProgramOptionsCopy, DISABLED_AnotherCopy)
+KELNO_TEST_CHILD(AnotherCopy)
 {
   const QByteArray lConfig = qgetenv("KELNO_COPY_CONFIG");
   if (lConfig.isEmpty())
-    GTEST_SKIP() << "started by TwoCopiesKeepEachOthersChanges";
+    return 2;
   qputenv("XDG_CONFIG_HOME", lConfig);
   LoadCopyOptions();
   std::printf("%s\n", kCopyLoaded);
   std::fflush(stdout);
   char lLine[16];
-  ASSERT_NE(std::fgets(lLine, sizeof lLine, stdin), nullptr);
+  if (!std::fgets(lLine, sizeof lLine, stdin))
+    return 1;
   if (const QByteArray lEditor = qgetenv("KELNO_COPY_EDITOR"); !lEditor.isEmpty())
     Settings.DefaultImageEditor = QString::fromUtf8(lEditor);
   CloseCopy();
+  return 0;
 }
 
 // Two copies of Kelno on one home folder: each writes only what it changed,
@@ -500,10 +503,8 @@ TEST_F(ProgramOptionsTest, TwoCopiesKeepEachOthersChanges)
     QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
     lEnv.insert(QStringLiteral("KELNO_COPY_CONFIG"), qEnvironmentVariable("XDG_CONFIG_HOME"));
     lEnv.insert(QStringLiteral("KELNO_COPY_EDITOR"), QStringLiteral("/usr/bin/gimp"));
-    lOther.setProcessEnvironment(lEnv);
-    lOther.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_also_run_disabled_tests"),
-                  QStringLiteral("--gtest_filter=ProgramOptionsCopy.DISABLED_AnotherCopy")});
+    lOther.setProcessEnvironment(TestChildEnvironment("AnotherCopy", lEnv));
+    lOther.start(QCoreApplication::applicationFilePath(), QStringList());
     QByteArray lOutput;
     while (!lOutput.contains(kCopyLoaded)) {
       ASSERT_TRUE(lOther.waitForReadyRead(60000)) << lOutput.toStdString();

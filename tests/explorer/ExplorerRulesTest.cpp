@@ -67,7 +67,9 @@ TEST(ExplorerRules, StatusCountTexts)
 TEST(ExplorerRules, OnlyOldSettingsResetTheThumbnailCache)
 {
   EXPECT_TRUE(ThumbnailCacheNeedsReset({8, 0, 0, 2530}));
+  EXPECT_TRUE(ThumbnailCacheNeedsReset({7, 0, 0, 1}));
   EXPECT_FALSE(ThumbnailCacheNeedsReset({8, 0, 0, 2531}));
+  EXPECT_FALSE(ThumbnailCacheNeedsReset({})) << "no options stored yet";
 }
 
 TEST(ExplorerRules, FolderNames)

@@ -108,9 +108,22 @@ function Strays(aAddress, aBase) {
 function Elsewhere(aAddress, aBase) {
   try { return new URL(aAddress, aBase).hostname == 'evil.example'; } catch (e) { return false; }
 }
+// Once the page's scripts have done what they do as it loads: jQuery runs
+// the handlers of a ready page in tasks of its window, which may come after
+// the load event (a page whose files are all at hand loads at once). They
+// make links (the lightbox's), so a page counted before them has fewer.
+// The last handler added runs last.
+function Settled(w, aThen) {
+  if (w.jQuery && w.jQuery.ready && w.jQuery.ready.then) w.jQuery.ready.then(function() { aThen(); });
+  else aThen();
+}
 function Load(aPage, aThen) {
   var f = document.createElement('iframe'), lLoaded = false;
-  f.onload = function() { if (!lLoaded) { lLoaded = true; aThen(f, f.contentDocument, f.contentWindow); } };
+  f.onload = function() {
+    if (lLoaded) return;
+    lLoaded = true;
+    Settled(f.contentWindow, function() { aThen(f, f.contentDocument, f.contentWindow); });
+  };
   f.src = aPage;
   document.body.appendChild(f);
 }

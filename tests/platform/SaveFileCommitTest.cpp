@@ -5,6 +5,7 @@
 
 #include "platform/SaveFileCommit.h"
 #include "common/AnotherAccount.h"
+#include "common/TestChild.h"
 #include "common/TestUtil.h"
 #include "platform/HiddenTemporary.h"
 
@@ -252,20 +253,18 @@ TEST(SaveFileCommit, TheRefusalNamesTheFileOrTheFolder)
   EXPECT_EQ(TTempFolder::Read(lOwn), "new");
 }
 
-// Run by the next test in a child process: writes beside a file and waits to
-// be killed.
-TEST(SaveFileCommit, ChildWriting)
+// Writes beside a file and waits to be killed, in a process of its own.
+KELNO_TEST_CHILD(SaveFileWriter)
 {
   const QByteArray lSpec = qgetenv("KELNO_SAVE_CHILD");
-  if (lSpec.isEmpty())
-    GTEST_SKIP() << "only as a child of AKilledWriterLeavesNothingThatStays";
   SetUnnamedSaveFiles(lSpec.startsWith('1'));
   TSaveFile lOut(QString::fromUtf8(lSpec.mid(2)));
-  ASSERT_TRUE(lOut.open(QIODevice::WriteOnly));
-  ASSERT_EQ(lOut.write(QByteArray(1 << 20, 'n')), 1 << 20);
+  if (!lOut.open(QIODevice::WriteOnly) || lOut.write(QByteArray(1 << 20, 'n')) != 1 << 20)
+    return 1;
   std::printf("WRITING\n");
   std::fflush(stdout);
   QThread::sleep(60);
+  return 0;
 }
 
 // A writer killed half-way: an unnamed file leaves nothing; a hidden one is
@@ -284,9 +283,8 @@ TEST(SaveFileCommit, AKilledWriterLeavesNothingThatStays)
     QProcess lChild;
     QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
     lEnv.insert(QStringLiteral("KELNO_SAVE_CHILD"), QLatin1String(lUnnamed ? "1|" : "0|") + lFile);
-    lChild.setProcessEnvironment(lEnv);
-    lChild.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=SaveFileCommit.ChildWriting")});
+    lChild.setProcessEnvironment(TestChildEnvironment("SaveFileWriter", lEnv));
+    lChild.start(QCoreApplication::applicationFilePath(), QStringList());
     QByteArray lOutput;
     while (!lOutput.contains("WRITING") && lChild.waitForReadyRead(20000))
       lOutput += lChild.readAllStandardOutput();

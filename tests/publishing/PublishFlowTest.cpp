@@ -3,8 +3,9 @@
 // folders and server logs, cancelling, folders made by two connections at
 // once, and a run killed half-way.
 
-#include "FtpTestServer.h"
+#include "PublishFlowFixture.h"
 
+#include "common/TestChild.h"
 #include "core/KelnoDigestZip.h"
 #include "platform/FtpClient.h"
 #include "platform/ZipArchive.h"
@@ -23,32 +24,6 @@
 #include <map>
 
 namespace {
-
-// Answers every question as an unattended run does and keeps what was asked.
-class TRecordingDialogs : public TDialogService {
-public:
-  int Show(TDialogRequest &aRequest) override
-  {
-    Asked << aRequest.Msg;
-    return TUnattendedDialogService::Answer(aRequest.Buttons);
-  }
-  QStringList Asked;
-};
-
-// Relative name -> bytes of every file below aRoot but the log.
-std::map<QString, QByteArray> Tree(const QString &aRoot)
-{
-  std::map<QString, QByteArray> lTree;
-  QDirIterator it(aRoot, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString lFile = it.next();
-    const QString lName = lFile.mid(aRoot.size() + 1);
-    if (!lName.startsWith(QLatin1String("kelno_files.zxml")) && !lName.startsWith(QLatin1Char('.'))
-        && !lName.contains(QLatin1String("/.")))
-      lTree[lName] = TTempFolder::Read(lFile);
-  }
-  return lTree;
-}
 
 // Puts a file straight into the server's folder.
 void WriteServerFile(const QString &aFile, const QByteArray &aContent)
@@ -70,44 +45,6 @@ QString ReadLogWithZipfile(const QString &aArchive)
   EXPECT_TRUE(lBytes.startsWith("\xEF\xBB\xBF"));
   return QString::fromUtf8(lBytes.mid(3));
 }
-
-// A file put on the server by hand.
-class PublishFlow : public ::testing::Test {
-protected:
-  void Start(const QStringList &aServerOptions = {}, const QString &aRemote = QStringLiteral("/www/site"))
-  {
-    fServer = std::make_unique<TFtpTestServer>(aServerOptions);
-    UseTestServer(fServer->Port(), fLocal.Path(), aRemote);
-    fRemote = fServer->Root() + aRemote;
-  }
-  std::map<QString, TFilePublishType> Types(const TPublishController &c)
-  {
-    std::map<QString, TFilePublishType> lTypes;
-    for (const TNodeData &d : c.Rows())
-      lTypes[d.GridFileName] = d.PublishType;
-    return lTypes;
-  }
-  bool PublishAndWait(TPublishController &c)
-  {
-    c.Publish();
-    c.WaitForPublishFinish();
-    return c.LastRunSucceeded();
-  }
-  int Count(const QString &aCommand) { return int(fServer->Commands().count(aCommand)); }
-  // Brings the server of the location up to date with its folder.
-  void PublishEverything()
-  {
-    TPublishController c;
-    c.FindAndCompare();
-    ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
-  }
-
-  TTempFolder fLocal;
-  std::unique_ptr<TFtpTestServer> fServer;
-  QString fRemote;
-  TRecordingDialogs fDialogs;
-  TScopedDialogService fScope{&fDialogs};
-};
 
 TEST_F(PublishFlow, BringsAFolderUpToDateAndBack)
 {
@@ -1198,18 +1135,20 @@ TEST_F(PublishFlow, WhatAFailedPublishLeftGoesEvenWithNothingToSend)
   EXPECT_EQ(c.LeftoversText(), QStringLiteral("1 leftover removed"));
 }
 
-// Run by the next test in a child process: publishes and is killed.
-TEST_F(PublishFlow, ChildPublishing)
+// Publishes and is killed, in a process of its own.
+KELNO_TEST_CHILD(Publisher)
 {
-  const QByteArray lSpec = qgetenv("KELNO_PUBLISH_CHILD");
-  if (lSpec.isEmpty())
-    GTEST_SKIP() << "only as a child of KilledRunLeavesNoFalseDigests";
-  const QList<QByteArray> lParts = lSpec.split('|');
+  const QList<QByteArray> lParts = qgetenv("KELNO_PUBLISH_CHILD").split('|');
+  if (lParts.size() != 2)
+    return 2;
+  TUnattendedDialogService lDialogs;
+  const TScopedDialogService lScope(&lDialogs);
   UseTestServer(lParts[0].toInt(), QString::fromUtf8(lParts[1]), QStringLiteral("/www"));
   TPublishController c;
   c.FindAndCompare();
   c.Publish();
   c.WaitForPublishFinish();
+  return 0;
 }
 
 TEST_F(PublishFlow, KilledRunLeavesNoFalseDigests)
@@ -1235,8 +1174,8 @@ TEST_F(PublishFlow, KilledRunLeavesNoFalseDigests)
   QProcess lChild;
   QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
   lEnv.insert(QStringLiteral("KELNO_PUBLISH_CHILD"), QString::number(lSlowPort) + QLatin1Char('|') + fLocal.Path());
-  lChild.setProcessEnvironment(lEnv);
-  lChild.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=PublishFlow.ChildPublishing")});
+  lChild.setProcessEnvironment(TestChildEnvironment("Publisher", lEnv));
+  lChild.start(QCoreApplication::applicationFilePath(), QStringList());
   ASSERT_TRUE(lChild.waitForStarted());
   // Kill it once some files went up, others not, and one is part-way.
   const auto lIsNew = [](const auto &f) { return UploadRealName(f.first).isEmpty() && f.second.startsWith('2'); };

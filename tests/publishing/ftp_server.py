@@ -7,6 +7,7 @@ Prints "PORT <n>" once it listens. Modes:
                 [--throttle BYTES_PER_SECOND] [--command-log FILE]
                 [--no-rename-over] [--refuse-delete NAME] [--busy-delete NAME] [--refuse-rename NAME]
                 [--stall NAME] [--hold NAME --release FILE] [--cut-quietly NAME]
+                [--size-reply REPLY [--size-reply-for NAME] [--size-reply-once]]
 A NAME stands for the file and for the temporary name it is sent under
 (NAME.kelno-upload-DIGEST).
 --refuse answers every STOR of NAME with a 553 reply; --full-disk lets the
@@ -22,7 +23,9 @@ never answers a STOR of NAME, so the client stands still there; --hold
 answers a STOR of NAME only once the file FILE exists; --cut-quietly keeps
 the first 65,536 bytes of each upload of NAME (or of any of several names
 apart by ",") and answers "226" all the same, as a server does whose data
-connection was cut short where FTP has no length to tell.
+connection was cut short where FTP has no length to tell. --size-reply
+answers SIZE with REPLY (as "500 Unknown command."), of NAME alone with
+--size-reply-for, and only the first SIZE of each name with --size-reply-once.
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
 (USER, PASS, ACCT, SITE, OPEN) and records each line it receives.
@@ -272,6 +275,15 @@ def run_ftp(args):
                 return
             return super().ftp_DELE(path)
 
+        def ftp_SIZE(self, path):
+            name = real_name(path)
+            if args.size_reply and args.size_reply_for in (None, name) and ("SIZE", name) not in refused:
+                if args.size_reply_once:
+                    refused.add(("SIZE", name))
+                self.respond(args.size_reply)
+                return
+            return super().ftp_SIZE(path)
+
         def ftp_STOR(self, file, mode="w"):
             name = real_name(file)
             if name == args.refuse:
@@ -360,6 +372,9 @@ def main():
     p.add_argument("--cut-quietly")
     p.add_argument("--hold")
     p.add_argument("--release")
+    p.add_argument("--size-reply")
+    p.add_argument("--size-reply-for")
+    p.add_argument("--size-reply-once", action="store_true")
     p.add_argument("--proxy", action="store_true")
     p.add_argument("--want-acct", action="store_true")
     p.add_argument("--hostile", choices=["endless-pwd", "endless-greeting", "slow-greeting", "crawling-data",
