@@ -17,5 +17,7 @@ struct TFoundTag;
 struct TShellReading;
 
 // Why the tags aTags of aCode may not stand where they stand; empty when
-// each stands in text.
-QString ShellCodeRefusal(const QString &aCode, const TShellReading &aReading, const std::vector<TFoundTag> &aTags);
+// each stands in text. aParameterTag: a tag handed to the code as one of
+// its positional parameters, empty when none.
+QString ShellCodeRefusal(const QString &aCode, const TShellReading &aReading, const std::vector<TFoundTag> &aTags,
+                         const QString &aParameterTag = {});
