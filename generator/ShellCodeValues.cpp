@@ -362,6 +362,8 @@ void TValueReader::ReadCommand(size_t aPiece, size_t aCommand)
     // eval joins all its words into the code it runs.
     for (size_t k = i + 1; k < c.Words.size() && r.Reader == QLatin1String("eval"); ++k)
       lExpanded = lExpanded || IsExpandedWord(p.Code, p.Reading.Places, c.Words[k]);
+    if (lExpanded && r.Kind == akEnvironment)
+      return Unknown(QStringLiteral("%1 hands an expanded word on in the environment").arg(r.Reader));
     if (lExpanded)
       return Unknown(QStringLiteral("%1 reads an expanded word as code").arg(r.Reader));
     if (r.Kind == akShellCode || lSameShell) {
