@@ -365,7 +365,7 @@ const TProgram kPrograms[] = {
     // They take names of variables, or assign to them: bash evaluates an
     // array's index in a name ("a[$(cmd)]"), and a value assigned to a
     // variable declared -i.
-    {"declare typeset local export readonly integer float nameref read unset mapfile readarray getopts",
+    {"declare typeset local export readonly integer float nameref read unset mapfile readarray getopts vared",
      &TReader::ReadNames},
     {"printf", &TReader::ReadNameOption, {}, "v"},
     {"print", &TReader::ReadPrint, {}, "v"},

@@ -85,7 +85,7 @@ const char *const kShellRunVariables[] = {
     // Expanded, commands and arithmetic too, each time the shell shows or
     // reads them.
     "PS0", "PS1", "PS2", "PS3", "PS4", "PROMPT", "PROMPT2", "PROMPT3", "PROMPT4", "prompt", "RPS1", "RPS2", "RPROMPT",
-    "RPROMPT2", "SPROMPT", "PROMPT_COMMAND", "BASH_ENV", "ENV",
+    "RPROMPT2", "SPROMPT", "PROMPT_EOL_MARK", "PROMPT_COMMAND", "BASH_ENV", "ENV",
     // bash evaluates a value assigned to them as arithmetic.
     "RANDOM", "SRANDOM", "OPTIND", "HISTCMD"};
 
