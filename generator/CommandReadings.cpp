@@ -275,6 +275,7 @@ public:
   void ReadConditional(qsizetype aProgram, const TProgram &aTable);
   void ReadNames(qsizetype aProgram, const TProgram &aTable);
   void ReadNameOption(qsizetype aProgram, const TProgram &aTable);
+  void ReadPrint(qsizetype aProgram, const TProgram &aTable);
   void ReadTest(qsizetype aProgram, const TProgram &aTable);
   void ReadSource(qsizetype aProgram, const TProgram &aTable);
 
@@ -364,15 +365,19 @@ const TProgram kPrograms[] = {
     // They take names of variables, or assign to them: bash evaluates an
     // array's index in a name ("a[$(cmd)]"), and a value assigned to a
     // variable declared -i.
-    {"declare typeset local export readonly integer float nameref read unset mapfile readarray getopts",
+    {"declare typeset local export readonly integer float nameref read unset mapfile readarray getopts vared",
      &TReader::ReadNames},
-    {"printf print", &TReader::ReadNameOption, {}, "v"},
+    {"printf", &TReader::ReadNameOption, {}, "v"},
+    {"print", &TReader::ReadPrint, {}, "v"},
     {"wait", &TReader::ReadNameOption, {}, "p"},
     {"test [", &TReader::ReadTest},
     // They hand their arguments, joined into one text, to a shell: on
     // another machine, in a terminal of their own, under another group, for
     // each of a list of values.
     {"ssh slogin rsh watch sg tmux byobu screen parallel sem", &TReader::ReadAsCode},
+    // NAME=VALUE arguments are lines of their own language, where $(shell
+    // ...) and $$system(...) run commands.
+    {"make gmake bmake pmake remake mk qmake", &TReader::ReadAsCode},
     {"python pypy", &TReader::ReadInterpreter, {}, "c"},
     {"perl", &TReader::ReadInterpreter, {}, "e E"},
     {"ruby lua luajit Rscript", &TReader::ReadInterpreter, {}, "e"},
@@ -528,9 +533,11 @@ void TReader::ReadEnv(qsizetype aProgram, const TProgram &aTable)
     SetShell(std::nullopt);
     ++k;
   }
-  for (; k < Size() && fParts[k].contains(QLatin1Char('=')); ++k)
+  for (; k < Size() && fParts[k].contains(QLatin1Char('=')); ++k) {
+    Mark(k, akEnvironment, NameAt(aProgram));
     if (fParts[k].startsWith(QLatin1String("SHELL=")))
       SetShell(fParts[k].mid(6));
+  }
   Command(k);
 }
 
@@ -547,8 +554,8 @@ void TReader::ReadSudo(qsizetype aProgram, const TProgram &aTable)
   // With a shell of its own it joins the command into one text, its own way.
   if (s.Find("s shell i login"))
     return Rest(k, akUnknown, NameAt(aProgram));
-  while (k < Size() && fParts[k].indexOf(QLatin1Char('=')) > 0)
-    ++k;
+  for (; k < Size() && fParts[k].indexOf(QLatin1Char('=')) > 0; ++k)
+    Mark(k, akEnvironment, NameAt(aProgram));
   Command(k);
 }
 
@@ -689,6 +696,20 @@ void TReader::ReadNameOption(qsizetype aProgram, const TProgram &aTable)
   }
 }
 
+// zsh's print -P expands prompt sequences, which run commands where
+// promptsubst is set.
+void TReader::ReadPrint(qsizetype aProgram, const TProgram &aTable)
+{
+  for (qsizetype k = aProgram + 1; k < Size(); ++k) {
+    const QString &a = fParts[k];
+    if (a == QLatin1String("--") || a.size() < 2 || a[0] != QLatin1Char('-'))
+      break;
+    if (a.contains(QLatin1Char('P')))
+      return Rest(aProgram + 1, akOtherCode, QStringLiteral("print -P"));
+  }
+  ReadNameOption(aProgram, aTable);
+}
+
 // test -v NAME: whether the variable is set, its index evaluated.
 void TReader::ReadTest(qsizetype aProgram, const TProgram &aTable)
 {
@@ -732,6 +753,10 @@ QString TagRefusal(const QString &aArgument, const TArgumentReading &aReading)
   case akShellCode:
   case akOtherCode: return QStringLiteral("%1 stands in code that %2 runs.").arg(lTag, aReading.Reader);
   case akUnknown: return QStringLiteral("it is not known how %1 reads %2.").arg(aReading.Reader, lTag);
+  case akEnvironment:
+    return QStringLiteral("%1 stands in the environment that %2 hands to the program it starts, and which variables "
+                          "a program runs as code is not known.")
+        .arg(lTag, aReading.Reader);
   case akName:
     return QStringLiteral("%1 stands where %2 takes the name of a variable or a value it assigns, which the shell may "
                           "evaluate as code.")

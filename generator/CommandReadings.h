@@ -14,12 +14,13 @@
 #include <vector>
 
 enum TArgumentKind {
-  akText,      // a word of text (a file name, a title, an option's value)
-  akProgram,   // the program a command starts
-  akShellCode, // code for a POSIX shell (sh, bash, ...)
-  akOtherCode, // code of another language (python -c, sed's script, ...)
-  akUnknown,   // a reading the tables cannot tell
-  akName,      // a variable's name, or a value the command assigns: bash may evaluate it (declare, read, printf -v)
+  akText,        // a word of text (a file name, a title, an option's value)
+  akProgram,     // the program a command starts
+  akShellCode,   // code for a POSIX shell (sh, bash, ...)
+  akOtherCode,   // code of another language (python -c, sed's script, ...)
+  akUnknown,     // a reading the tables cannot tell
+  akName,        // a variable's name, or a value the command assigns: bash may evaluate it (declare, read, printf -v)
+  akEnvironment, // NAME=VALUE in the environment of the program a command starts (env, sudo)
 };
 
 struct TArgumentReading {

@@ -36,14 +36,16 @@ QString TextArgument(const QString &aPart, const std::vector<TFoundTag> &aTags, 
 }
 
 // One part as it runs; empty aWhy, or why the command cannot run.
-QString Argument(const QString &aPart, const TArgumentReading &aReading, QString &aWhy)
+// aParameterTag: for shell code, a tag in the parts after it, which the
+// code gets as its positional parameters.
+QString Argument(const QString &aPart, const TArgumentReading &aReading, const QString &aParameterTag, QString &aWhy)
 {
   const std::vector<TFoundTag> lTags = Find_SourceFolder_Tags(aPart);
-  if (lTags.empty())
+  if (lTags.empty() && (aParameterTag.isEmpty() || aReading.Kind != akShellCode))
     return aPart;
   QString lOptionTag, lResult;
   if (aReading.Kind == akShellCode) {
-    const TPlacedCode lCode = PlaceTagsInShellCode(aPart.mid(aReading.CodeFrom));
+    const TPlacedCode lCode = PlaceTagsInShellCode(aPart.mid(aReading.CodeFrom), aParameterTag);
     aWhy = lCode.Refusal;
     lOptionTag = lCode.OptionTag;
     lResult = aPart.left(aReading.CodeFrom) + lCode.Code;
@@ -156,8 +158,14 @@ TGalleryCommand GalleryCommand(const QString &aCommandLine)
   QString lWhy;
   SplitCommandLine(aCommandLine, lParts, &lWhy);
   const std::vector<TArgumentReading> lReadings = ReadArguments(lParts);
-  for (qsizetype i = 0; i < lParts.size() && lWhy.isEmpty(); ++i)
-    lCommand.Arguments << Argument(lParts[i], lReadings[size_t(i)], lWhy);
+  for (qsizetype i = 0; i < lParts.size() && lWhy.isEmpty(); ++i) {
+    QString lParameterTag;
+    for (qsizetype k = i + 1; k < lParts.size() && lParameterTag.isEmpty() && lReadings[size_t(i)].Kind == akShellCode;
+         ++k)
+      if (const std::vector<TFoundTag> lTags = Find_SourceFolder_Tags(lParts[k]); !lTags.empty())
+        lParameterTag = lParts[k].mid(lTags.front().Begin, lTags.front().End - lTags.front().Begin);
+    lCommand.Arguments << Argument(lParts[i], lReadings[size_t(i)], lParameterTag, lWhy);
+  }
   if (!lWhy.isEmpty())
     lCommand.LeftOut = QStringLiteral("The run command \"%1\" is left out: ").arg(aCommandLine.trimmed()) + lWhy;
   return lCommand;

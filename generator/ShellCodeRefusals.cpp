@@ -1,6 +1,7 @@
 #include "generator/ShellCodeRefusals.h"
 
 #include "generator/CommandReadings.h"
+#include "generator/ShellCodeValues.h"
 #include "generator/ShellCodeWords.h"
 #include "generator/TitleTags.h"
 
@@ -39,12 +40,15 @@ static_assert(std::size(kConstructRefusals) == ckHereDocument + 1);
 
 class TShellCodeJudge {
 public:
-  TShellCodeJudge(const QString &aCode, const TShellReading &aReading, const std::vector<TFoundTag> &aTags)
-      : fCode(aCode), fReading(aReading), fTags(aTags), fShell(ShellCommandsOf(aCode, aReading.Places, aTags))
+  TShellCodeJudge(const QString &aCode, const TShellReading &aReading, const std::vector<TFoundTag> &aTags,
+                  const QString &aParameterTag)
+      : fCode(aCode), fReading(aReading), fTags(aTags), fParameterTag(aParameterTag),
+        fShell(CommandsOf(aCode, aReading, aTags))
   {
     for (const TShellCommand &c : fShell.Commands)
       fReadings.push_back(ReadArguments(Texts(c.Words)));
-    fEvaluates = EvaluatesValues();
+    fFacts = ValueFactsOf(aCode, aReading, fShell, fReadings, aTags, !aParameterTag.isEmpty());
+    fEvaluates = !fFacts.Unknown.isEmpty() || !fFacts.EvaluatedCarrier().isEmpty();
   }
   QString Refusal() const;
 
@@ -58,43 +62,74 @@ private:
   }
   QString TagText(const TFoundTag &t) const { return fCode.mid(t.Begin, t.End - t.Begin); }
   bool Expanded(const TShellWord &aWord) const { return IsExpandedWord(fCode, fReading.Places, aWord); }
-  // Whether something in the code may evaluate the value of a variable as
-  // arithmetic or code: then no tag may become a variable's value (in an
-  // assignment, a loop's list, set's arguments).
-  bool EvaluatesValues() const;
+  // aTag becomes a variable's value (at aPlace) where the code evaluates
+  // values.
+  QString ValueRefusal(const QString &aTag, const QString &aPlace) const;
   QString KelnoVariableRefusal() const;
+  QString WordsChangedRefusal() const;
+  // A tag inside the arithmetic construct aConstruct, in a command
+  // substitution there that only counts.
+  bool InCount(const TConstruct &aConstruct, const TFoundTag &aTag) const;
   QString WordRefusal(const TFoundTag &aTag) const;
   QString CommandRefusal(size_t aCommand) const;
 
   const QString &fCode;
   const TShellReading &fReading;
   const std::vector<TFoundTag> &fTags;
+  const QString fParameterTag;
   TShellCode fShell;
   std::vector<std::vector<TArgumentReading>> fReadings; // per command
-  bool fEvaluates = false;                              // EvaluatesValues()
+  TValueFacts fFacts;
+  // Whether something in the code may evaluate the value of a variable
+  // holding a tag as arithmetic or code: then no tag may become a
+  // variable's value (in an assignment, a loop's list, set's arguments).
+  bool fEvaluates = false;
 };
 
-bool TShellCodeJudge::EvaluatesValues() const
+QString TShellCodeJudge::ValueRefusal(const QString &aTag, const QString &aPlace) const
 {
-  static const QRegularExpression kPlainExpansion(QStringLiteral("^\\$\\{([A-Za-z_][A-Za-z0-9_]*|[0-9]+)\\}$"));
-  for (const TConstruct &c : fReading.Constructs)
-    if (c.Kind != ckHereDocument
-        && !(c.Kind == ckExpansion && kPlainExpansion.match(fCode.mid(c.Begin, c.End - c.Begin)).hasMatch()))
-      return true;
-  for (size_t n = 0; n < fShell.Commands.size(); ++n) {
-    const TShellCommand &c = fShell.Commands[n];
-    for (const TShellWord &w : c.Others)
-      if (w.Role == wrAssignment && w.Text.section(QLatin1Char('='), 0, 0).contains(QLatin1Char('[')))
-        return true;
-    if (c.Words.empty())
-      continue;
-    if (Expanded(c.Words.front()) || fShell.Functions.contains(c.Words.front().Text))
-      return true;
-    for (const TArgumentReading &r : fReadings[n])
-      if (r.Kind == akOtherCode || r.Kind == akName || r.Kind == akUnknown)
-        return true;
-  }
-  return false;
+  if (!fFacts.Unknown.isEmpty())
+    return QStringLiteral("%1 becomes the value of a variable (%2), and the code evaluates values elsewhere "
+                          "(arithmetic, an index, a declaration, eval, ...): %3.")
+        .arg(aTag, aPlace, fFacts.Unknown);
+  const QString lVariable = fFacts.EvaluatedCarrier();
+  return QStringLiteral("%1 becomes the value of a variable (%2), and the code evaluates values elsewhere "
+                        "(arithmetic, an index, a declaration, eval, ...): the value of %3 may hold it.")
+      .arg(aTag, aPlace, lVariable == QLatin1String("@") ? QStringLiteral("$@") : lVariable);
+}
+
+bool TShellCodeJudge::InCount(const TConstruct &aConstruct, const TFoundTag &aTag) const
+{
+  if (aConstruct.Kind != ckArithmetic)
+    return false;
+  const auto lLevel = [&](qsizetype i) { return fReading.Places[size_t(i)].Level; };
+  const bool lDollar = QStringView(fCode).mid(aConstruct.Begin).startsWith(QLatin1String("$(("));
+  const int lBase = lLevel(lDollar ? aConstruct.Begin + 2 : aConstruct.Begin);
+  if (lLevel(aTag.Begin) <= lBase)
+    return false;
+  // The outermost command substitution around the tag.
+  qsizetype lBegin = aTag.Begin, lEnd = aTag.Begin;
+  while (lBegin > aConstruct.Begin && lLevel(lBegin - 1) > lBase)
+    --lBegin;
+  while (lEnd < aConstruct.End && lLevel(lEnd) > lBase)
+    ++lEnd;
+  return IsCountingSubstitution(fCode, fReading, fShell, lBegin - 2, lEnd);
+}
+
+QString TShellCodeJudge::WordsChangedRefusal() const
+{
+  if (fFacts.ChangesWords.isEmpty())
+    return QString();
+  for (const TFoundTag &t : fTags)
+    if (!fReading.Places[size_t(t.Begin)].Comment)
+      return QStringLiteral("%1 stands in code that defines aliases or reads another file's code (%2), which may "
+                            "make any word run it as code.")
+          .arg(TagText(t), fFacts.ChangesWords);
+  return fParameterTag.isEmpty()
+             ? QString()
+             : QStringLiteral("%1 is handed to code that defines aliases or reads another file's code (%2), which "
+                              "may make any word run it as code.")
+                   .arg(fParameterTag, fFacts.ChangesWords);
 }
 
 // The tags' values travel in variables named KELNO_...: code that names one
@@ -130,17 +165,31 @@ QString TShellCodeJudge::WordRefusal(const TFoundTag &aTag) const
         case wrArgument:
         case wrRedirection:
         case wrCaseWord: break;
-        case wrAssignment:
-          if (aTag.Begin < fCode.indexOf(QLatin1Char('='), w.Begin))
+        case wrAssignment: {
+          const qsizetype lEquals = fCode.indexOf(QLatin1Char('='), w.Begin);
+          if (aTag.Begin < lEquals)
             return QStringLiteral("%1 stands in the name of the assignment %2, whose index the shell evaluates as "
                                   "code.")
                 .arg(lTag, lPlace);
+          QString lName = fCode.mid(w.Begin, lEquals - w.Begin);
+          if (lName.endsWith(QLatin1Char('+')))
+            lName.chop(1);
+          if (IsShellRunVariable(lName))
+            return QStringLiteral("%1 becomes the value of %2, which the shell runs or evaluates as code.")
+                .arg(lTag, lName);
+          if (!c.Words.empty())
+            return QStringLiteral("%1 stands in the environment handed to %2 (%3), and which variables a program "
+                                  "runs as code is not known.")
+                .arg(lTag, ProgramName(c.Words.front().Text), lPlace);
+          if (qEnvironmentVariableIsSet(lName.toLocal8Bit().constData()))
+            return QStringLiteral("%1 becomes the value of %2, which is in the environment of every program the "
+                                  "code starts, and which variables a program runs as code is not known.")
+                .arg(lTag, lName);
+        }
           [[fallthrough]];
         case wrLoopWord:
           if (fEvaluates)
-            return QStringLiteral("%1 becomes the value of a variable (%2), and the code evaluates values elsewhere "
-                                  "(arithmetic, an index, a declaration, eval, ...).")
-                .arg(lTag, lPlace);
+            return ValueRefusal(lTag, lPlace);
           break;
         case wrHereString:
           return QStringLiteral("%1 stands in the here-string %2, which its command may read as code.")
@@ -155,23 +204,57 @@ QString TShellCodeJudge::WordRefusal(const TFoundTag &aTag) const
 // Whether the word at aTag is read as it is read now, whatever the words
 // aExpanded before it (or it itself, when it is text) become as they are
 // expanded: an option of the program, another word, several words or none.
+// aText with its first expansion ($x, ${...}, $(...)) replaced by aBy.
+QString WithFirstExpansion(const QString &aText, QLatin1String aBy)
+{
+  const qsizetype lBegin = aText.indexOf(QLatin1Char('$'));
+  if (lBegin < 0 || lBegin + 1 >= aText.size())
+    return aBy;
+  qsizetype lEnd = lBegin + 1;
+  const QChar c = aText[lEnd];
+  if (c == QLatin1Char('{') || c == QLatin1Char('(')) {
+    const QChar lClose = c == QLatin1Char('{') ? QLatin1Char('}') : QLatin1Char(')');
+    int lDepth = 0;
+    for (; lEnd < aText.size(); ++lEnd)
+      if (aText[lEnd] == c)
+        ++lDepth;
+      else if (aText[lEnd] == lClose && --lDepth == 0)
+        break;
+    ++lEnd;
+  } else if (c.isLetter() || c == QLatin1Char('_')) {
+    while (lEnd < aText.size() && (aText[lEnd].isLetterOrNumber() || aText[lEnd] == QLatin1Char('_')))
+      ++lEnd;
+  } else {
+    ++lEnd;
+  }
+  return aText.left(lBegin) + aBy + aText.mid(lEnd);
+}
+
+struct TExpandedWord {
+  qsizetype Index;
+  bool OneWord; // quoted: it stays one word, its text around the expansion kept
+};
+
 bool ReadingIsCertain(const QStringList &aTexts, const std::vector<TArgumentReading> &aReadings,
-                      const std::vector<qsizetype> &aExpanded, qsizetype aTag)
+                      const std::vector<TExpandedWord> &aExpanded, qsizetype aTag)
 {
   static const char *const kStandIns[] = {"-c", "-v", "-e", "-s", "-S", "-p", "-i", "-u", "--", "-", "sh", "eval"};
   const TArgumentKind lKind = aReadings[size_t(aTag)].Kind;
-  for (const qsizetype j : aExpanded) {
+  for (const auto &[j, lOneWord] : aExpanded) {
     if (j > aTag || (j == aTag && lKind != akText))
       continue;
     std::vector<std::pair<QStringList, qsizetype>> lVariants; // the words, and where the tag's word stands
     for (const char *s : kStandIns) {
       QStringList l = aTexts;
-      l[j] = QLatin1String(s);
+      l[j] = lOneWord ? WithFirstExpansion(aTexts[j], QLatin1String(s)) : QString::fromLatin1(s);
       lVariants.push_back({l, aTag});
+      if (lOneWord)
+        continue;
+      l[j] = QLatin1String(s);
       l.insert(j, QLatin1String(s));
       lVariants.push_back({l, aTag + 1});
     }
-    if (j < aTag) {
+    if (j < aTag && !lOneWord) {
       QStringList l = aTexts;
       l.removeAt(j);
       lVariants.push_back({l, aTag - 1});
@@ -196,15 +279,19 @@ QString TShellCodeJudge::CommandRefusal(size_t aCommand) const
   const QString lPlace = Excerpt(fCode, lWords.front().Begin, lWords.back().End);
   const QString lName = ProgramName(lWords.front().Text);
   bool lProgramExpanded = false;
-  std::vector<qsizetype> lExpanded; // words a known program reads that may become others
-  QString lReader;                  // the program reading the words from here on
+  std::vector<TExpandedWord> lExpanded; // words a known program reads that may become others
+  QString lReader;                      // the program reading the words from here on
+  bool lParameters = false;             // the words are the positional parameters of a shell's code
   for (size_t i = 0; i < lWords.size(); ++i) {
     const TShellWord &w = lWords[i];
-    if (lReadings[i].Kind == akProgram) {
+    if (lReadings[i].Kind == akShellCode) {
+      lParameters = true;
+    } else if (lReadings[i].Kind == akProgram) {
       lProgramExpanded = lProgramExpanded || Expanded(w);
       lReader = ProgramName(w.Text);
+      lParameters = false;
     } else if (IsKnownProgram(lReader) && MayReadOtherwise(fCode, fReading.Places, w)) {
-      lExpanded.push_back(qsizetype(i));
+      lExpanded.push_back({qsizetype(i), IsOneWord(fCode, fReading.Places, w)});
     }
     for (const TFoundTag &t : fTags) {
       if (!Holds(w.Begin, w.End, t))
@@ -218,9 +305,11 @@ QString TShellCodeJudge::CommandRefusal(size_t aCommand) const
         return QStringLiteral("%1 is handed to %2, a function of the code: what it does with it is not known.")
             .arg(lTag, lName);
       if (i > 0 && lName == QLatin1String("set") && fEvaluates)
-        return QStringLiteral("%1 becomes the value of a variable (%2), and the code evaluates values elsewhere "
-                              "(arithmetic, an index, a declaration, eval, ...).")
-            .arg(lTag, lPlace);
+        return ValueRefusal(lTag, lPlace);
+      if (lParameters && lReadings[i].Kind == akText && (fEvaluates || !fFacts.ChangesWords.isEmpty()))
+        return QStringLiteral("%1 is handed to the code of %2 as a positional parameter, and that code evaluates "
+                              "values (%3).")
+            .arg(lTag, lReader, fFacts.Unknown.isEmpty() ? fFacts.ChangesWords : fFacts.Unknown);
       if (!ReadingIsCertain(lTexts, lReadings, lExpanded, qsizetype(i)))
         return QStringLiteral("the words of %1 are expanded when it runs, so it is not known how its programs read "
                               "%2.")
@@ -240,20 +329,26 @@ QString TShellCodeJudge::Refusal() const
     if (fReading.Places[size_t(t.Begin)].Comment)
       continue;
     for (const TConstruct &c : fReading.Constructs)
-      if (Holds(c.Begin, c.End, t))
+      if (Holds(c.Begin, c.End, t) && !InCount(c, t))
         return QString::fromUtf8(kConstructRefusals[c.Kind]).arg(TagText(t), Excerpt(fCode, c.Begin, c.End));
     if (const QString lWhy = WordRefusal(t); !lWhy.isEmpty())
       return lWhy;
   }
+  if (const QString lWhy = WordsChangedRefusal(); !lWhy.isEmpty())
+    return lWhy;
   for (size_t n = 0; n < fShell.Commands.size(); ++n)
     if (const QString lWhy = CommandRefusal(n); !lWhy.isEmpty())
       return lWhy;
+  if (!fParameterTag.isEmpty() && fEvaluates)
+    return QStringLiteral("%1 is handed to the code as a positional parameter, and the code evaluates values (%2).")
+        .arg(fParameterTag, fFacts.Unknown.isEmpty() ? QStringLiteral("$@") : fFacts.Unknown);
   return QString();
 }
 
 } // namespace
 
-QString ShellCodeRefusal(const QString &aCode, const TShellReading &aReading, const std::vector<TFoundTag> &aTags)
+QString ShellCodeRefusal(const QString &aCode, const TShellReading &aReading, const std::vector<TFoundTag> &aTags,
+                         const QString &aParameterTag)
 {
-  return TShellCodeJudge(aCode, aReading, aTags).Refusal();
+  return TShellCodeJudge(aCode, aReading, aTags, aParameterTag).Refusal();
 }

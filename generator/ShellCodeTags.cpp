@@ -71,14 +71,16 @@ bool IsFileNameTag(const QString &aName)
          || aName == QLatin1String("targetfolder") || aName == QLatin1String("kelnofilename");
 }
 
-TPlacedCode PlaceTagsInShellCode(const QString &aCode)
+TPlacedCode PlaceTagsInShellCode(const QString &aCode, const QString &aParameterTag)
 {
   const std::vector<TFoundTag> lTags = Find_SourceFolder_Tags(aCode);
-  if (lTags.empty())
+  if (lTags.empty() && aParameterTag.isEmpty())
     return {aCode, {}, {}};
   const TShellReading lReading = QuotingOf(aCode);
-  if (const QString lWhy = ShellCodeRefusal(aCode, lReading, lTags); !lWhy.isEmpty())
+  if (const QString lWhy = ShellCodeRefusal(aCode, lReading, lTags, aParameterTag); !lWhy.isEmpty())
     return {{}, {}, lWhy};
+  if (lTags.empty())
+    return {aCode, {}, {}};
   const std::vector<TPlace> &lPlaces = lReading.Places;
   QString lSettings, lResult;
   QStringList lSet;

@@ -25,7 +25,9 @@ struct TPlacedCode {
   // trap, sh -c, ssh) or chooses its program by it.
   QString Refusal;
 };
-TPlacedCode PlaceTagsInShellCode(const QString &aCode);
+// aParameterTag: a tag in the words handed to the code as its positional
+// parameters ("sh -c CODE name <FolderName>"), empty when none.
+TPlacedCode PlaceTagsInShellCode(const QString &aCode, const QString &aParameterTag = {});
 
 // A folder tag whose value names a file or folder: a value beginning with
 // "-" can be given as "./" + value there.

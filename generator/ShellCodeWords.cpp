@@ -328,6 +328,15 @@ bool MayReadOtherwise(const QString &aCode, const std::vector<TPlace> &aPlaces, 
          || aCode[lFirst] == QLatin1Char('+');
 }
 
+bool IsOneWord(const QString &aCode, const std::vector<TPlace> &aPlaces, const TShellWord &aWord)
+{
+  for (qsizetype i = aWord.Begin; i < aWord.End; ++i)
+    if (BeginsExpansion(aCode, aPlaces, i, true))
+      return false;
+  static const QRegularExpression kEveryElement(QStringLiteral("\\$\\{?[!#]?@|\\[[@*]\\]"));
+  return !kEveryElement.match(aWord.Text).hasMatch();
+}
+
 namespace {
 
 // ---- the commands

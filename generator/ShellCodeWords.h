@@ -91,3 +91,6 @@ bool IsExpandedWord(const QString &aCode, const std::vector<TPlace> &aPlaces, co
 // expansion outside quotes), or an option (it begins with an expansion, "-"
 // or "+").
 bool MayReadOtherwise(const QString &aCode, const std::vector<TPlace> &aPlaces, const TShellWord &aWord);
+// Whether the expanded word stays one word: its expansions stand in quotes
+// and none is "$@" or an array's every element.
+bool IsOneWord(const QString &aCode, const std::vector<TPlace> &aPlaces, const TShellWord &aWord);

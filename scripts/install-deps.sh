@@ -33,8 +33,9 @@ packages=(
   libimage-exiftool-perl exiv2 libjpeg-turbo-progs tidy libxml2-utils
   golang-github-rwcarlsen-goexif-dev pngcheck imagemagick
   openssl
-  # tests: run commands handed on through sudo
-  sudo
+  # tests: run commands handed on through sudo; the shells and programs that
+  # show how run commands read a folder name
+  sudo zsh ksh git
   # tests: screen captures on a display of their own, keys pressed there;
   # window placing under a real window manager
   xvfb xdotool openbox x11-utils

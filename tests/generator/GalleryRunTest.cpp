@@ -789,7 +789,7 @@ TEST(RunCommandsTest, ArgumentReadings)
       {"bash -O extglob +O nullglob -c CODE", "PTTTTTS"},
       {"bash --norc --rcfile f -xc CODE", "PTTTTS"},
       {"dash -c -- CODE", "PTTS"},
-      {"sudo -u bob -E VAR=1 sh -c CODE x", "PTTTTPTST"},
+      {"sudo -u bob -E VAR=1 sh -c CODE x", "PTTTEPTST"},
       {"sudo -s sh -c CODE", "PTUUU"},
       {"su - root -c CODE", "PTTTS"},
       {"su -s /usr/bin/fish -c CODE", "PTTTO"},
@@ -798,7 +798,7 @@ TEST(RunCommandsTest, ArgumentReadings)
       {"ionice -p 42 sh -c CODE", "PTTTTT"},
       {"timeout -k 5 10s sh -c CODE", "PTTTPTS"},
       {"env -u SHELL script -qcCODE /dev/null", "PTTPST"},
-      {"env SHELL=/usr/bin/fish flock f -c CODE", "PTPTTO"},
+      {"env SHELL=/usr/bin/fish flock f -c CODE", "PEPTTO"},
       {"busybox sh -c CODE", "PTTS"},
       {"perl -i.bak -pe CODE f", "PTTOT"},
       {"sed -n -e CODE f", "PTTOT"},
@@ -836,7 +836,7 @@ TEST(RunCommandsTest, ArgumentReadings)
     ASSERT_TRUE(SplitCommandLine(QString::fromUtf8(c.Line), lParts));
     QString lKinds;
     for (const TArgumentReading &r : ReadArguments(lParts))
-      lKinds += QLatin1Char("TPSOUN"[r.Kind]);
+      lKinds += QLatin1Char("TPSOUNE"[r.Kind]);
     EXPECT_EQ(lKinds, QLatin1String(c.Kinds)) << c.Line;
   }
 }

@@ -155,20 +155,27 @@ TEST_F(ShellCodeTagsTest, FormsWhereTheShellEvaluatesTheNameAreLeftOut)
   }
 }
 
+// The shells a line runs with in place of %S: each reads the code its own
+// way.
+const char *const kAllShells = "sh bash zsh ksh";
+
 // The ordinary commands of a gallery run as before, each name arriving
-// whole: wrappers, loops, case, test, shells of the Bourne family.
+// whole: wrappers, loops, case, test, shells of the Bourne family, values
+// cut, replaced, measured or tested, arithmetic on other variables.
 TEST_F(ShellCodeTagsTest, OrdinaryCommandsGetTheNameWhole)
 {
   const struct {
-    const char *Line; // %1: the file each writes the name into
+    const char *Line; // %1: the file each writes the name into; %S: each of Shells
     const char *Shell = nullptr;
     bool AsRoot = false;
+    const char *Shells = "sh";
+    bool Backslashes = true; // the program keeps a backslash (dash's echo reads "\c" as the end)
   } kCases[] = {
       {"cp <SourceFolder>/name.txt %1"},
       {"timeout 60 cp <SourceFolder>/name.txt %1"},
       {"setsid -w cp <SourceFolder>/name.txt %1"},
       {"nice -n 5 cp -- <SourceFolder>/name.txt %1"},
-      {"sh -c 'echo <FolderName> | tr -d \"\\n\" > %1'"},
+      {"sh -c 'echo <FolderName> | tr -d \"\\n\" > %1'", nullptr, false, "sh", false},
       {"sh -c 'printf %s <FolderName> > %1'"},
       {"sh -c 'for f in <SourceFolder>/*.txt; do cp \"$f\" %1; done'"},
       {"bash -c 'for f in <SourceFolder>/name.txt <SourceFolder>/none; do if [ -f \"$f\" ]; then cat \"$f\" > %1; fi; "
@@ -189,24 +196,117 @@ TEST_F(ShellCodeTagsTest, OrdinaryCommandsGetTheNameWhole)
       {"sh -c 'cat \"$0\" <SourceFolder>/*.txt > %1' /dev/null"},
       {"bash -c 'printf %s \"$(cat <SourceFolder>/name.txt)\" > %1'"},
       {"sh -c 'cp <SourceFolder>/name.txt %1' # <FolderName> goes along"},
+      {"%S -c 'D=<SourceFolder>; printf %s \"${D##*/}\" > %1'", nullptr, false, kAllShells},
+      {"%S -c 'D=<FolderName>/; printf %s \"${D%/}\" > %1'", nullptr, false, kAllShells},
+      {"%S -c 'for f in <SourceFolder>/*.txt; do d=${f%/*}; printf %s \"${d##*/}\" > %1; done'", nullptr, false,
+       kAllShells},
+      {"%S -c 'for f in <SourceFolder>/*.txt; do cat \"${f%.*}.txt\" > %1; done'", nullptr, false, kAllShells},
+      {"%S -c 'd=<FolderName>; [ \"${#d}\" -gt 0 ] && printf %s \"${d:-none}\" > %1'", nullptr, false, kAllShells},
+      {"%S -c 'name=<FolderName>; x=${name// /_}; printf %s \"${x//_/ }\" > %1'", nullptr, false, "bash zsh ksh"},
+      {"%S -c 'test -d \"$PWD/<FolderName>\" || mkdir -p \"$PWD/<FolderName>\"; cd \"$PWD/<FolderName>\" && "
+       "printf %s \"${PWD##*/}\" > %1'",
+       nullptr, false, kAllShells},
+      {"%S -c '[ -e \"$HOME/<FolderName>.zip\" ] || printf %s <FolderName> > %1'", nullptr, false, kAllShells},
+      {"%S -c 'i=0; for f in <SourceFolder>/*.txt; do i=$((i+1)); done; [ $i -eq 1 ] && cat <SourceFolder>/name.txt "
+       "> %1'",
+       nullptr, false, kAllShells},
+      {"%S -c 'n=$(( $(ls <SourceFolder> | wc -l) )); [ \"$n\" -eq 1 ] && printf %s <FolderName> > %1'", nullptr, false,
+       kAllShells},
+      {"%S -c 'n=$(ls <SourceFolder> | wc -l); [ $((n + 1)) -eq 2 ] && printf %s <FolderName> > %1'", nullptr, false,
+       kAllShells},
+      {"sh -c 'eval \"printf %s \\\"\\$1\\\" > %1\"' sh <FolderName>"},
   };
-  for (const QString &lName : {kHostile, QStringLiteral("Tom & Jerry's \"best\" (2024) $HOME")}) {
+  for (const QString &lName : {kHostile, QStringLiteral("Tom & Jerry's \"best\" (2024) $HOME"),
+                               QStringLiteral("Tom & Jerry's (2024)"), QStringLiteral("a \"b\" \\c")}) {
     SourceNamed(lName);
     for (const auto &c : kCases) {
-      SCOPED_TRACE(c.Line);
-      if ((c.Shell && !HaveTool(c.Shell)) || (c.AsRoot && geteuid() != 0))
+      if ((c.AsRoot && geteuid() != 0) || (!c.Backslashes && lName.contains(QLatin1Char('\\'))))
         continue;
-      const QString lOut = fTemp.File(QStringLiteral("out.txt"));
-      QFile::remove(lOut);
-      const TGalleryCommand lCommand =
-          GalleryCommand(QString::fromUtf8(c.Line).replace(QStringLiteral("%1"), QuotedCommandArgument(lOut)));
-      ASSERT_EQ(lCommand.LeftOut, QString()) << lCommand.LeftOut.toStdString();
-      EXPECT_EQ(RunGalleryCommand(lCommand), QString());
-      if (QString::fromUtf8(c.Line).contains(QStringLiteral("%1"))) {
-        EXPECT_EQ(QString::fromUtf8(TTempFolder::Read(lOut)), lName);
+      for (const QByteArray &lShell : QByteArray(c.Shells).split(' ')) {
+        const QString lLine = QString::fromUtf8(c.Line).replace(QStringLiteral("%S"), QString::fromLatin1(lShell));
+        SCOPED_TRACE(lLine.toStdString());
+        ASSERT_TRUE(HaveTool(c.Shell ? c.Shell : lShell.constData())) << "scripts/install-deps.sh installs it";
+        const QString lOut = fTemp.File(QStringLiteral("out.txt"));
+        QFile::remove(lOut);
+        const TGalleryCommand lCommand =
+            GalleryCommand(QString(lLine).replace(QStringLiteral("%1"), QuotedCommandArgument(lOut)));
+        ASSERT_EQ(lCommand.LeftOut, QString()) << lCommand.LeftOut.toStdString();
+        EXPECT_EQ(RunGalleryCommand(lCommand), QString());
+        if (lLine.contains(QStringLiteral("%1"))) {
+          EXPECT_EQ(QString::fromUtf8(TTempFolder::Read(lOut)), lName);
+        }
+        EXPECT_FALSE(Planted());
       }
-      EXPECT_FALSE(Planted());
     }
+  }
+}
+
+// The command line as it ran before a tag in shell code became a variable:
+// the value stands where the tag stands, read by each program its own way
+// (in shell code, as the variable V).
+void RunAsBefore(const QString &aLine, const QString &aValue)
+{
+  QStringList lParts;
+  ASSERT_TRUE(SplitCommandLine(aLine, lParts));
+  const std::vector<TArgumentReading> lReadings = ReadArguments(lParts);
+  for (qsizetype i = 0; i < lParts.size(); ++i)
+    lParts[i].replace(QStringLiteral("<FolderName>"),
+                      lReadings[size_t(i)].Kind == akShellCode ? QStringLiteral("\"${V}\"") : aValue);
+  qputenv("V", aValue.toUtf8());
+  RunTool(lParts.front(), lParts.mid(1), {}, 20000);
+  qunsetenv("V");
+}
+
+// The last roads from a name to code: the prompts and start-up files a
+// shell runs, the environment handed to another program, aliases, prompt
+// expansion, make's variables, positional parameters read again, arithmetic
+// in a here-document. The real programs show that each road ran the name;
+// each is left out, naming the tag and why, and nothing runs.
+TEST_F(ShellCodeTagsTest, RoadsFromANameToCodeAreLeftOut)
+{
+  // Run as a command, as arithmetic and by make.
+  const QString lName = QStringLiteral("a[$(touch PWN)]+$(shell touch PWN)");
+  SourceNamed(lName);
+  fTemp.Write(QStringLiteral("run in/Makefile"), "all:\n\t@echo $(SRC)\n");
+  const struct {
+    const char *Line;
+    const char *Why;
+    bool Oracle = true; // the program shows that the road runs the name
+  } kCases[] = {
+      {"bash -c 'PS4=<FolderName>; set -x; true'", "<FolderName> becomes the value of PS4, which the shell runs"},
+      {"ksh -c 'PS4=<FolderName>; set -x; true'", "<FolderName> becomes the value of PS4"},
+      {"zsh -c 'setopt promptsubst; PS4=<FolderName>; set -x; true'", "<FolderName> becomes the value of PS4"},
+      {"bash -c 'x=<FolderName>; PS4=$x; set -x; true'", "becomes the value of a variable (\"x=<FolderName>\")"},
+      {"bash -c 'RANDOM=<FolderName>'", "<FolderName> becomes the value of RANDOM"},
+      {"sh -c 'BASH_ENV=<FolderName> bash -c true'", "<FolderName> becomes the value of BASH_ENV"},
+      {"sh -c 'GIT_SSH_COMMAND=<FolderName> git ls-remote ssh://127.0.0.1/x'",
+       "<FolderName> stands in the environment handed to git"},
+      // bash takes no PS4 from the environment as root.
+      {"env PS4=<FolderName> bash -xc true", "<FolderName> stands in the environment that env hands", false},
+      {"env BASH_ENV=<FolderName> bash -c true", "<FolderName> stands in the environment that env hands"},
+      {"env ENV=<FolderName> sh -i -c true", "<FolderName> stands in the environment that env hands"},
+      {"env GIT_SSH_COMMAND=<FolderName> git ls-remote ssh://127.0.0.1/x", "stands in the environment that env"},
+      {"bash -c 'shopt -s expand_aliases; alias e=eval\ne echo <FolderName>'", "code that defines aliases"},
+      {"zsh -c 'setopt promptsubst; print -P <FolderName>'", "<FolderName> stands in code that print -P runs."},
+      {"make -s SRC=<FolderName>", "<FolderName> stands in code that make runs."},
+      {"sh -c 'eval echo $1' sh <FolderName>", "<FolderName> is handed to the code as a positional parameter"},
+      {"bash -c 'sh -c \"eval echo \\$1\" sh <FolderName>'",
+       "<FolderName> is handed to the code of sh as a positional parameter"},
+      {"bash -c 'x=<FolderName>; cat <<E\n$((x))\nE'", "becomes the value of a variable (\"x=<FolderName>\")"},
+  };
+  for (const auto &c : kCases) {
+    const QString lLine = QString::fromUtf8(c.Line);
+    SCOPED_TRACE(c.Line);
+    if (c.Oracle) {
+      RunAsBefore(lLine, lName);
+      EXPECT_TRUE(Planted()) << "the road does not run the name";
+      Unplant();
+    }
+    const TGalleryCommand lCommand = GalleryCommand(lLine);
+    EXPECT_TRUE(lCommand.LeftOut.contains(QString::fromUtf8(c.Why))) << lCommand.LeftOut.toStdString();
+    EXPECT_EQ(RunGalleryCommand(lCommand), lCommand.LeftOut);
+    EXPECT_FALSE(Planted());
+    Unplant();
   }
 }
 
