@@ -113,10 +113,12 @@ void FitDetailColumns(QFileDialog &aDialog)
   if (!lDetails || !lModel)
     return;
   const auto lFit = [lDetails] {
-    for (int c = 1; c < lDetails->header()->count(); ++c)
+    for (int c = 0; c < lDetails->header()->count(); ++c)
       lDetails->resizeColumnToContents(c);
   };
   QObject::connect(lModel, &QFileSystemModel::directoryLoaded, lDetails, lFit);
+  // Room for the four columns beside the side bar.
+  aDialog.resize(std::max(aDialog.width(), 820), std::max(aDialog.height(), 480));
 }
 
 // A file dialog with the default extension the gallery files use; aPlaces
