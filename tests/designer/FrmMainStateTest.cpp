@@ -75,8 +75,8 @@ TEST_F(FrmMainStateTest, TheStatusBarCountsTheCheckedPicturesAtOnce)
   } lKeep;
   Settings.DatabaseFile = fTemp.File(QStringLiteral("data/kelno.sqlite"));
   TDataModule1 lDatabase;
-  const QString lFolder = MakePictures(QStringLiteral("trip"), {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"),
-                                                                QStringLiteral("c.jpg")});
+  const QString lFolder =
+      MakePictures(QStringLiteral("trip"), {QStringLiteral("a.jpg"), QStringLiteral("b.jpg"), QStringLiteral("c.jpg")});
   TSQLiteDatabase &db = *lDatabase.SQLiteDatabase;
   AddParam(db, "FullFilename", lFolder + QStringLiteral("/b.jpg"));
   db.ExecSQL("INSERT INTO Files (FullFilename, Selected) VALUES (:FullFilename, 0);");

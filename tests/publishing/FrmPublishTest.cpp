@@ -26,8 +26,8 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
-#include <QTreeView>
 #include <QToolBar>
+#include <QTreeView>
 #include <algorithm>
 #include <memory>
 
