@@ -57,7 +57,7 @@ void InstallHooks(TFormImageExplorer *aExplorer)
   };
   InstallMultiFolderHooks();
   InstallNewGalleryDialog();
-  SetSourceFolderImagesLoader(FindImageFiles);
+  SetSourceFolderImagesLoader(FindImageFilesWithCheckMarks);
   // Web pages and movies as pictures: their snapshot cache, and what the image database keeps for them.
   HTMLImage_RendererFactory = CreatePageRenderer;
   HTMLImage_CacheFolder = Settings.KelnoLocalAppDataPath + QStringLiteral("Cache HTML Images");

@@ -265,22 +265,41 @@ TFileFromElsewhere AllowKelnoFile(const QString &aFileName)
   return lFile;
 }
 
+namespace {
+
+// Throws when the gallery file cannot be read.
+bool GalleryDiffersFromItsFile()
+{
+  const QByteArray lContent = GalleryFileContent();
+  if (KelnoFileUnnamed || !QFileInfo(KelnoFileName).isFile())
+    return lContent != NewKelnoFile;
+  // A file written by hand or by another release holds the same settings
+  // in other bytes: nothing changed while the settings are those it gave.
+  if (lContent == gOpenedSettings)
+    return false;
+  QFile lFile(KelnoFileName);
+  if (!lFile.open(QIODevice::ReadOnly))
+    throw std::runtime_error(lFile.errorString().toStdString());
+  return lFile.readAll() != lContent;
+}
+
+} // namespace
+
 bool KelnoFileHasChanged()
 {
   try {
-    const QByteArray lContent = GalleryFileContent();
-    if (KelnoFileUnnamed || !QFileInfo(KelnoFileName).isFile())
-      return lContent != NewKelnoFile;
-    // A file written by hand or by another release holds the same settings
-    // in other bytes: nothing changed while the settings are those it gave.
-    if (lContent == gOpenedSettings)
-      return false;
-    QFile lFile(KelnoFileName);
-    if (!lFile.open(QIODevice::ReadOnly))
-      throw std::runtime_error(lFile.errorString().toStdString());
-    return lFile.readAll() != lContent;
+    return GalleryDiffersFromItsFile();
   } catch (const std::exception &e) {
     ShowExtensiveError(QStringLiteral("Unable to check if file has changed (KelnFileHasChanged)"), ErrorText(e));
+    return true;
+  }
+}
+
+bool KelnoFileHasChangedSilently()
+{
+  try {
+    return GalleryDiffersFromItsFile();
+  } catch (const std::exception &) {
     return true;
   }
 }

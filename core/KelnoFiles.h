@@ -41,6 +41,9 @@ bool SaveKelnoFileWithDialog();
 // baseline). A file written by hand is unchanged until a setting changes.
 // Never raises: a failure counts as changed.
 bool KelnoFileHasChanged();
+// The same answer without a word when the file cannot be read (then it
+// counts as changed): for a mark that follows every change.
+bool KelnoFileHasChangedSilently();
 // Takes the settings as the baseline of an unnamed gallery (NewKelnoFile).
 void SaveNewGalleryBaseline();
 // Takes the settings as the baseline of the gallery, named or not: what a

@@ -25,9 +25,11 @@
 #include "designer/OptionEffectFrame.h"
 #include "designer/OptionWindows.h"
 #include "generator/FrmMultiFolders.h"
+#include "generator/Templates.h"
 #include "imaging/twImageborders/ImageEffectChain.h"
 #include "imaging/twImageborders/imageborders.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -41,11 +43,14 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
 constexpr char kCaption[] = "Zed Ired Ozizize";
 constexpr int32_t kMainHelp = 1050;
+// Where the title shows that the gallery has changes to save.
+constexpr char kModifiedMark[] = "[*]";
 
 QWidget *ExplorerWindow()
 {
@@ -88,9 +93,9 @@ TFormKelnoMain::TFormKelnoMain(QWidget *aOwner) : QMainWindow(aOwner)
 {
   setObjectName(QStringLiteral("FormKelnoMain"));
   setAttribute(Qt::WA_DeleteOnClose);
-  setWindowTitle(QLatin1String(kCaption));
+  fOriginalCaption = QLatin1String(kCaption);
+  setWindowTitle(fOriginalCaption + QLatin1String(kModifiedMark));
   SetHelpContext(this, kMainHelp);
-  fOriginalCaption = windowTitle();
   PageControl = new QTabWidget(this);
   PageControl->addTab(CreateFilesTab(), QStringLiteral("Files"));
   PageControl->addTab(CreateThumbnailsTab(), QStringLiteral("Thumbnails"));
@@ -120,6 +125,9 @@ TFormKelnoMain::TFormKelnoMain(QWidget *aOwner) : QMainWindow(aOwner)
   // and must not save a list it never read over the user's.
   LoadMRUSettings(fRecentFiles);
   FillRecentFilesMenu();
+  // Settings change in every window (the option windows, the publish
+  // location, the explorer's folder): the mark is looked at after each input.
+  qApp->installEventFilter(this);
 }
 
 TFormKelnoMain::~TFormKelnoMain()
@@ -219,9 +227,39 @@ void TFormKelnoMain::Guarded(const std::function<void()> &aBody)
 void TFormKelnoMain::AddToFormCaption(const QString &aText)
 {
   CaptionAddText = aText;
-  setWindowTitle(fOriginalCaption + QStringLiteral(" - ") + aText);
+  setWindowTitle(fOriginalCaption + QStringLiteral(" - ") + aText + QLatin1String(kModifiedMark));
   if (FormMultiFolders)
     FormMultiFolders->AddToFormCaption(aText);
+  ScheduleModifiedCheck();
+}
+
+bool TFormKelnoMain::eventFilter(QObject *aObject, QEvent *aEvent)
+{
+  switch (aEvent->type()) {
+  case QEvent::KeyRelease:
+  case QEvent::MouseButtonRelease:
+  case QEvent::Wheel:
+  case QEvent::Drop:
+  case QEvent::InputMethod:
+    if (isVisible())
+      ScheduleModifiedCheck();
+    break;
+  default: break;
+  }
+  return QMainWindow::eventFilter(aObject, aEvent);
+}
+
+void TFormKelnoMain::ScheduleModifiedCheck()
+{
+  if (fModifiedCheckPending)
+    return;
+  fModifiedCheckPending = true;
+  QTimer::singleShot(0, this, [this] {
+    fModifiedCheckPending = false;
+    // An unattended run saves nothing and shows no window.
+    if (!CommandLineProcessing)
+      setWindowModified(KelnoFileHasChangedSilently());
+  });
 }
 
 void TFormKelnoMain::UpdateStatusBar()
@@ -230,8 +268,16 @@ void TFormKelnoMain::UpdateStatusBar()
   const int lChecked = Images ? Images->SelCount : 0;
   fStatus[0]->setText(ImagesStatusText(!ImagesSourceFolder().isEmpty(), lCount, lChecked));
   // In debug mode the second item counts the repeated runs.
-  if (!DebugMode)
-    fStatus[1]->setText(TemplatesStatusText(Settings.KelnoTemplatesType, Settings.TemplateName));
+  if (DebugMode)
+    return;
+  // Own templates the gallery names but does not use are said here: the
+  // pages would otherwise differ from them without a word.
+  const QString lIgnored = OwnTemplatesIgnoredText();
+  QString lText = TemplatesStatusText(Settings.KelnoTemplatesType, Settings.TemplateName);
+  if (lText.isEmpty() && !lIgnored.isEmpty())
+    lText = QStringLiteral("Own templates not used: template type \"None\"");
+  fStatus[1]->setText(lText);
+  fStatus[1]->setToolTip(lIgnored);
 }
 
 void TFormKelnoMain::MRUAdd(const QString &aFileName)
@@ -314,6 +360,7 @@ void TFormKelnoMain::SetGUI()
   // Shown, a gallery nobody changed holds what the windows derive from it.
   if (lUnchanged)
     SaveGalleryBaseline();
+  ScheduleModifiedCheck();
 }
 
 void TFormKelnoMain::SetIndexPageAdvGUI()

@@ -175,7 +175,12 @@ public:
   // The gallery title's context menu (the caller frees it).
   QMenu *CreateGalleryTitleMenu(const QPoint &aAt);
 
+  // Marks the title ("[*]") while closing would ask "Save changes?"; looked
+  // at once the current input event is done.
+  void ScheduleModifiedCheck();
+
 protected:
+  bool eventFilter(QObject *aObject, QEvent *aEvent) override;
   void showEvent(QShowEvent *aEvent) override;
   void hideEvent(QHideEvent *aEvent) override;
   void closeEvent(QCloseEvent *aEvent) override;
@@ -236,6 +241,9 @@ private:
   // False (after saying why) while files are published; else empties the
   // publish window's list.
   bool PublishAllowsRun();
+  // Before an unattended publish: KelnoException naming the gallery file
+  // when its saved publish location lacks the server or the user.
+  void RequireSavedPublishLocation();
   // False while files are published: the publish window is asked to close.
   bool PublishAllowsClose();
   void SetPublishGUI();
@@ -279,6 +287,7 @@ private:
   // gallery's source folder.
   bool fOpeningFile = false;
   bool fFirstShow = true;
+  bool fModifiedCheckPending = false;
   bool fRunCompleted = false;
   int fRunErrors = 0;
   QString fOriginalCaption;

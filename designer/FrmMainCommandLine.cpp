@@ -115,6 +115,8 @@ void TFormKelnoMain::PerformCommandlineTasks()
       KelnoException(lWhy);
     return;
   }
+  if (HasOption(CommandLineOptions, coPublish))
+    RequireSavedPublishLocation();
   if (HasOption(CommandLineOptions, coMultiFolder)) {
     PerformCommandlineMultiFolder(lTasks);
     return;

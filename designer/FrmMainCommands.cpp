@@ -19,7 +19,6 @@
 #include "core/twshared/TwFormToolbarCustomizer.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
-#include "database/DBImageRecords.h"
 #include "designer/Browsers.h"
 #include "designer/DesignerRules.h"
 #include "designer/FrmCropToFitOptions.h"
@@ -47,6 +46,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -56,6 +57,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 #include <QUrl>
 #include <algorithm>
 
@@ -101,6 +103,24 @@ void NameSidebarPlaces(QFileDialog &aDialog, const QList<TSidebarPlace> &aPlaces
   }
 }
 
+// Qt's own file dialog gives its details' columns fixed widths, which cut
+// sizes and dates ("12....KiB"): they take the width of what they show once
+// a folder is read, and stay the user's to resize.
+void FitDetailColumns(QFileDialog &aDialog)
+{
+  auto *lDetails = aDialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+  auto *lModel = aDialog.findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));
+  if (!lDetails || !lModel)
+    return;
+  const auto lFit = [lDetails] {
+    for (int c = 0; c < lDetails->header()->count(); ++c)
+      lDetails->resizeColumnToContents(c);
+  };
+  QObject::connect(lModel, &QFileSystemModel::directoryLoaded, lDetails, lFit);
+  // Room for the four columns beside the side bar.
+  aDialog.resize(std::max(aDialog.width(), 820), std::max(aDialog.height(), 480));
+}
+
 // A file dialog with the default extension the gallery files use; aPlaces
 // are folders its side bar offers besides the usual ones.
 QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const QString &aFilter, const QString &aSuffix,
@@ -119,6 +139,7 @@ QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const Q
       lSidebar << QUrl::fromLocalFile(lPlace.Folder);
   lDialog.setSidebarUrls(lSidebar);
   NameSidebarPlaces(lDialog, aPlaces);
+  FitDetailColumns(lDialog);
   return lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty() ? lDialog.selectedFiles().first()
                                                                                    : QString();
 }
@@ -545,9 +566,8 @@ void TFormKelnoMain::ActionShowResultsExecute()
 void TFormKelnoMain::Refresh()
 {
   TWaitCursor lCursor;
+  // The check marks come with the pictures.
   GalleryFileService().LoadSourceFolderImages();
-  if (Images)
-    LoadDatabaseImagesInfo(*Images, ldiSelectedOnly);
   UpdateStatusBar();
 }
 

@@ -7,6 +7,7 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
+#include "core/PublishLocation.h"
 #include "core/commandline.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "publishing/WebPublish.h"
@@ -40,6 +41,21 @@ void TFormKelnoMain::SetPublishGUI()
 {
   if (FormPublish)
     FormPublish->SetGUI();
+}
+
+void TFormKelnoMain::RequireSavedPublishLocation()
+{
+  // The location set in the publish window lives in the open gallery until
+  // it is saved: an unattended run knows only what the file holds.
+  const char *lMissing = PublishFTPSettings.Host.trimmed().isEmpty()   ? "no FTP host"
+                         : PublishFTPSettings.User.trimmed().isEmpty() ? "no FTP user name"
+                                                                       : nullptr;
+  if (lMissing)
+    KelnoException(QStringLiteral("Nothing was created or published: -p publishes to the location saved in the gallery "
+                                  "file, and \"%1\" names %2. Its publish location is not set or not saved: set it "
+                                  "in the designer's Publish Files window (\"Edit...\" under \"Publish where?\"), then "
+                                  "save the gallery (File, Save).")
+                       .arg(KelnoFileName, QLatin1String(lMissing)));
 }
 
 bool TFormKelnoMain::PublishAllowsRun()

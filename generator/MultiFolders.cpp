@@ -37,9 +37,10 @@
 
 namespace {
 
+// A folder's path is the file system's: a "\" in it is part of a name
+// ("trip\" is a folder of its own), never a separator.
 QString WithoutSlash(QString aFolder)
 {
-  aFolder.replace(QLatin1Char('\\'), QLatin1Char('/'));
   while (aFolder.size() > 1 && aFolder.endsWith(QLatin1Char('/')))
     aFolder.chop(1);
   return aFolder;

@@ -344,6 +344,8 @@ void Check_General_CreateHTML_Errors()
     KelnoLogWarning(QStringLiteral("Index pages will not be created, because the \"Create index pages\" option is "
                                    "*not* selected in the Advanced Index Page Options window."));
   }
+  if (const QString lIgnored = OwnTemplatesIgnoredText(); !lIgnored.isEmpty())
+    KelnoLogWarning(lIgnored);
   if (!s.ImagePagesCreate)
     KelnoLogWarning(QStringLiteral("Image pages will not be created, because the \"Create image pages\" option is "
                                    "*not* selected in the Advanced Image Pages Options window."));
@@ -390,9 +392,9 @@ void CopyOriginalImage(const TRunFolders &aFolders, TThumbNailRun &aRun, const T
     return;
   if (aPicture.IsEmbeddedMovie && MoviesAreInImagePagesFolder())
     KelnoLogWarning(
-        QStringLiteral("Due to restrictions in the Windows Media Player the embedded movie file ")
-        + Quoted(aPicture.FileName)
-        + QStringLiteral(" will be copied to the image pages folder instead of the original images folder."));
+        QStringLiteral("The embedded movie file ") + Quoted(aPicture.FileName)
+        + QStringLiteral(" will be copied to the image pages folder instead of the original images folder: the image "
+                         "page's movie player plays it from beside its page."));
   TTransferCallbacks lCallbacks;
   lCallbacks.Progress = [&aProgress](int64_t aDone, int64_t aTotal, const QString &) {
     return !aProgress || aProgress(aDone, aTotal);

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace {
 
@@ -168,6 +169,23 @@ QString GetImagePageTemplateFullFileName()
 {
   const QString lUser = SimpleTemplate(Settings.UseImageTemplate, Settings.TemplateImageFileName);
   return lUser.isEmpty() ? Get_Template_FullFileName(kImagePage) : lUser;
+}
+
+QString OwnTemplatesIgnoredText()
+{
+  const TKelnoSettings &s = Settings;
+  if (s.KelnoTemplatesType != attNone)
+    return QString();
+  QStringList lNamed;
+  if (s.UseIndexTemplate && !s.TemplateIndexFileName.trimmed().isEmpty())
+    lNamed << Quoted(s.TemplateIndexFileName);
+  if (s.UseImageTemplate && !s.TemplateImageFileName.trimmed().isEmpty())
+    lNamed << Quoted(s.TemplateImageFileName);
+  if (lNamed.isEmpty())
+    return QString();
+  return QStringLiteral("Your own page templates (%1) are not used: the template type is \"None\". Choose "
+                        "\"Simple\" under Edit, HTML Templates... to use them.")
+      .arg(lNamed.join(QStringLiteral(", ")));
 }
 
 QString ReadTemplateFile(const QString &aFullFileName)

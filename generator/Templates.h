@@ -32,6 +32,10 @@ QString GetIndexPageTemplateFullFileName();
 // writes its own, and true when it cannot be read (the run reports that).
 bool IndexTemplateTakesDocType();
 QString GetImagePageTemplateFullFileName();
+// Why the user's own page templates the gallery names are not used: the
+// template type is "None" (as in the shipped styles), so the pages come from
+// the program's design. Empty when none is named or the type uses them.
+QString OwnTemplatesIgnoredText();
 // Reads a template file decoded by its byte-order mark (UTF-8 when valid,
 // else Windows-1252 without one).
 QString ReadTemplateFile(const QString &aFullFileName);

@@ -112,6 +112,9 @@ struct TRefusedPictures {
 };
 TRefusedPictures FindImagesAndLoadImagesInfo(TRunFolders &aFolders, const QString &aFolder);
 void FindImageFiles(const QString &aDir);
+// The folder's pictures as the designer lists them: with their check marks
+// from the image database, so its count of checked pictures is right at once.
+void FindImageFilesWithCheckMarks(const QString &aDir);
 TRefusedPictures LoadImagesInfo(const TRunFolders &aFolders);
 void Load_Title_EXIF_IPTC_Info(TImageInfoList &aImageInfoList);
 void LoadImagesSortInfo(TImageInfoList &aImageInfoList);

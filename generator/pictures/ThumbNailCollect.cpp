@@ -131,6 +131,13 @@ void FindImageFiles(const QString &aDir)
   }
 }
 
+void FindImageFilesWithCheckMarks(const QString &aDir)
+{
+  FindImageFiles(aDir);
+  LoadDatabaseImagesInfo(*Images, ldiSelectedOnly);
+  UpdateDesignerStatusBar();
+}
+
 void Load_Title_EXIF_IPTC_Info(TImageInfoList &aImageInfoList)
 {
   for (int i = 0; i < aImageInfoList.Count(); ++i) {

@@ -238,9 +238,11 @@ void GetKelnoImageInfo(const TRunFolders &aFolders, TKelnoImageInfo &aImageInfo)
   if (aImageInfo.IsEmbeddedMovie) {
     const QString lWebSafe = CreateWebSafeFileName(aImageInfo.FileName, true, 32);
     if (lWebSafe != aImageInfo.FileName)
-      KelnoLogWarning(QStringLiteral("Due to restrictions in the Windows Media Player the movie file \"")
-                      + aImageInfo.FileName + QStringLiteral("\" has been named \"") + lWebSafe
-                      + QStringLiteral("\"."));
+      KelnoLogWarning(
+          QStringLiteral("The movie file \"") + aImageInfo.FileName + QStringLiteral("\" has been named \"") + lWebSafe
+          + QStringLiteral("\" in the gallery: the image page's movie player links it by a plain web "
+                           "name (small letters, digits, \"-\" and \"_\", up to 32 characters), which every browser "
+                           "and web server reads alike."));
     aImageInfo.SetNewOriginalFileName(lWebSafe);
   } else {
     aImageInfo.SetNewOriginalFileName(aImageInfo.FileName);

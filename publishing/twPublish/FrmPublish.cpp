@@ -4,6 +4,7 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
 #include "core/StickForm.h"
+#include "core/twshared/TwDesktopIcons.h"
 #include "core/twshared/TwUtils.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "platform/DesktopOpen.h"
@@ -162,7 +163,10 @@ void TFormPublish::CreateActions()
   const QStyle *s = style();
   ActionFindAndCompare->setIcon(s->standardIcon(QStyle::SP_FileDialogContentsView));
   ActionPublishNow->setIcon(s->standardIcon(QStyle::SP_ArrowUp));
-  ActionShowWebsite->setIcon(s->standardIcon(QStyle::SP_ComputerIcon));
+  // The style's computer picture has no large size: it stood small and high
+  // beside the others. The web's own picture scales to the toolbar's size.
+  const QIcon lWeb = DesktopIcon({"applications-internet", "web-browser"});
+  ActionShowWebsite->setIcon(lWeb.isNull() ? s->standardIcon(QStyle::SP_ComputerIcon) : lWeb);
 }
 
 void TFormPublish::CreateMenus()

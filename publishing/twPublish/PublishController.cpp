@@ -35,6 +35,7 @@ const TTypeText kTypeTexts[] = {
     {fpsDeleted, "Deleted from server"},
     {fpsError, "Error"},
     {fpsWarning, "Warning"},
+    {fpsNew, "New"},
 };
 
 const TMsgDlgButtons kOK = MsgDlgButtons({mbOK});
@@ -376,7 +377,10 @@ void TPublishController::SetGridFileType()
     } else if (!r.LocalExists) {
       d.Checked = false;
     } else if (r.RemoteMD5.isEmpty() || r.RemoteMD5 != r.LocalMD5) {
-      d.PublishType = fpsModified;
+      // A file the log names without a digest may be there in an older
+      // version (an upload cut short): that is a change, not a new file.
+      const bool lNew = r.RemoteMD5.isEmpty() && fServerStateKnown && !fTable.LoggedFiles().contains(d.FullFileName);
+      d.PublishType = lNew ? fpsNew : fpsModified;
       d.Checked = true;
     } else {
       d.PublishType = fpsUnchanged;
@@ -411,6 +415,8 @@ bool TPublishController::AskForMissing(const QString &aWhat)
 void TPublishController::ReadServerState()
 {
   fRemoteFolderExists = false;
+  fServerStateKnown = false;
+  fTable.ForgetLoggedFiles();
   if (PublishFTPSettings.Host.trimmed().isEmpty() && AskForMissing(QStringLiteral("No FTP host has been specified.")))
     return;
   if (PublishFTPSettings.User.trimmed().isEmpty() && AskForMissing(QStringLiteral("No FTP user name specified.")))
@@ -435,8 +441,10 @@ void TPublishController::ReadServerState()
     try {
       lFTP.ChangeDir(fServerRootPath);
     } catch (const EFtpError &e) {
-      if (e.ReplyCode() == 550)
+      if (e.ReplyCode() == 550) {
+        fServerStateKnown = true;
         return;
+      }
       PublishException(QStringLiteral("Unable to change remote directory to \"%1\". %2")
                            .arg(fServerRootPath, QString::fromUtf8(e.what())));
     }

@@ -32,7 +32,9 @@ enum TFilePublishType : int32_t {
   fpsDeleting = 7,
   fpsDeleted = 8,
   fpsError = 9,
-  fpsWarning = 10
+  fpsWarning = 10,
+  // Not on the server as far as its log says: no digest there.
+  fpsNew = 11
 };
 
 // The "Type" column's text; raises on an unknown value.
@@ -188,6 +190,9 @@ private:
   TPublishState fPublishState = psNone;
   bool fCancelled = false;
   bool fRemoteFolderExists = false;
+  // The server's state is known whole (no remote folder, no log, or a log
+  // read to its end): a file its log does not name is not on the server.
+  bool fServerStateKnown = false;
   bool fLastRunSucceeded = false;
   bool fFindCancelled = false;
   // Files uploaded and deleted by the last publish, leftovers removed since

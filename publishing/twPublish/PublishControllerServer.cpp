@@ -27,6 +27,7 @@ void TPublishController::ProcessRemoteLogFile(TFtpClient &aFTP)
   try {
     if (!lLog.Download(aFTP)) {
       Log(QStringLiteral("No log file on the server."));
+      fServerStateKnown = true;
       return;
     }
     fRemoteLogFileMD5SUM = lLog.MD5();
@@ -37,6 +38,7 @@ void TPublishController::ProcessRemoteLogFile(TFtpClient &aFTP)
           LogWarning(QStringLiteral("Ignoring log entry \"%1\": %2.").arg(EscapeControlCharacters(aName), aReason));
         },
         [&](const QStringList &aFiles) { return ShownOnServer(aFTP, aFiles); });
+    fServerStateKnown = !lCut;
     if (lCut)
       LogWarning(QStringLiteral("The remote file log \"%1\" lists more than %2 files, more than a gallery holds: only "
                                 "the first %2 are compared, and no file is deleted from the server on its word.")

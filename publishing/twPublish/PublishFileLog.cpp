@@ -250,6 +250,7 @@ bool TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
                                 .arg(aXml.name().toString().left(100), PublishLogFile_FilesTag_ID)
                                 .toStdString());
   TSQLiteTransaction lTransaction(fDb);
+  fLogged.clear();
   // The table holds the local files, a log may name a hundred thousand: one
   // look-up each in memory, not a query.
   QSet<QString> lInTable;
@@ -298,6 +299,7 @@ bool TPublishFilesTable::MergeLog(QXmlStreamReader &aXml, const QString &aLocalR
     const QString lFull = aLocalRoot + QLatin1Char('/') + lName;
     if (lInTable.contains(lFull)) {
       SetRemoteMD5sum(lFull, lMD5);
+      fLogged.insert(lFull);
     } else if (const auto lAt = lServerOnlyAt.constFind(lFull); lAt != lServerOnlyAt.cend()) {
       lServerOnly[*lAt].second = lMD5;
     } else {

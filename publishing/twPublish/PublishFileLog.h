@@ -77,6 +77,10 @@ public:
   bool LogXMLToFilesTable(QIODevice &aXMLText, const QString &aLocalRoot, const TDroppedEntry &aDropped = {},
                           const TServerShows &aShown = {});
 
+  // The table's files the last merged log named, with a digest or without.
+  const QSet<QString> &LoggedFiles() const { return fLogged; }
+  void ForgetLoggedFiles() { fLogged.clear(); }
+
   TSQLiteDatabase &Database() { return fDb; }
 
 private:
@@ -84,6 +88,7 @@ private:
                 const TServerShows &aShown);
 
   TSQLiteDatabase fDb;
+  QSet<QString> fLogged;
 };
 
 // A log that is no log: no archive of one file, empty, not XML, cut off,

@@ -49,6 +49,38 @@ TEST(KelnoPublishRun, CreatesAndPublishesWithoutADisplay)
   EXPECT_EQ(r.Stderr, QString());
 }
 
+// "-p" publishes to the location saved in the gallery file: a file without
+// its server or user (the location set in the publish window but never
+// saved) runs nothing, and the error names the file and why.
+TEST(KelnoPublishRun, AnUnsavedLocationNamesTheGalleryFile)
+{
+  const struct {
+    const char *Publish; // the file's [Publish] section
+    const char *Missing;
+  } kCases[] = {
+      {"", "no FTP host"},
+      {"[Publish]\r\nFTPServer=127.0.0.1\r\nPort=21\r\n", "no FTP user name"},
+  };
+  for (const auto &k : kCases) {
+    SCOPED_TRACE(k.Missing);
+    TKelnoRun r;
+    GalleryWithServer(r, 21, QStringLiteral("secret")); // its pictures
+    const QString lGallery =
+        r.Home.Write(QStringLiteral("trip.kln"), QByteArray("[Version]\r\nKelnoVersionMajor=8\r\n\r\n") + k.Publish);
+    r.Run(PublishRunArguments(r, lGallery), false);
+    EXPECT_EQ(r.ExitCode, 1);
+    const QString lError =
+        QStringLiteral("Kelno: Error: Nothing was created or published: -p publishes to the location "
+                       "saved in the gallery file, and \"%1\" names %2. Its publish location is "
+                       "not set or not saved: set it in the designer's Publish Files window "
+                       "(\"Edit...\" under \"Publish where?\"), then save the gallery "
+                       "(File, Save).\n")
+            .arg(lGallery, QLatin1String(k.Missing));
+    EXPECT_EQ(r.Stderr, lError);
+    EXPECT_FALSE(QFileInfo::exists(r.Home.File(QStringLiteral("web"))));
+  }
+}
+
 // Each failure an unattended run meets reaches standard error with its
 // reason and what it concerns, as kelno.log has it; the exit code is 1.
 TEST(KelnoPublishRun, FailuresAreToldOnStandardError)

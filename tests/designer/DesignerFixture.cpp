@@ -19,7 +19,7 @@ void DesignerFixture::SetUp()
   InstallImagingServices();
   if (!Images)
     CreateImageLists();
-  SetSourceFolderImagesLoader(FindImageFiles);
+  SetSourceFolderImagesLoader(FindImageFilesWithCheckMarks);
   ResetAllGallerySettings();
   SetUnnamedGallery();
   GalleryFileService().ClearImages();

@@ -191,7 +191,7 @@ TEST_F(FrmMainTest, OpeningAGalleryReplacesItsPictureList)
   fForm->OpenGalleryFile(lGalleryOne);
   EXPECT_EQ(ListedNames(), QStringList({QStringLiteral("a.jpg"), QStringLiteral("b.jpg")}));
   EXPECT_EQ(fForm->EditSourceFolder->text(), lFirst);
-  EXPECT_EQ(fForm->windowTitle(), QStringLiteral("Zed Ired Ozizize - one.kln"));
+  EXPECT_EQ(fForm->windowTitle(), QStringLiteral("Zed Ired Ozizize - one.kln[*]"));
   fForm->OpenGalleryFile(lGalleryTwo);
   EXPECT_EQ(ListedNames(), QStringList({QStringLiteral("c.jpg")}));
   EXPECT_EQ(fForm->RecentFiles(), QStringList({lGalleryTwo, lGalleryOne}));

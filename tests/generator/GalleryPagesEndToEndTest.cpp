@@ -32,16 +32,24 @@ TEST_F(GalleryPagesEndToEndTest, MoviesGoWhereTheImagePagesSay)
   if (!HaveTool("ffmpeg"))
     GTEST_SKIP() << "ffmpeg is missing";
   ASSERT_TRUE(MakeMovie(QStringLiteral("clip.mp4")));
+  ASSERT_TRUE(MakeMovie(QStringLiteral("Our Trip.MP4")));
   Settings.OrigImagesLocationType = flSubfolder;
   Settings.OrigImagesLocation = QStringLiteral("originals");
   RunGallery();
   EXPECT_TRUE(MoviesAreInImagePagesFolder());
   EXPECT_TRUE(QFileInfo::exists(fTarget + QStringLiteral("/pages/clip.mp4")));
+  EXPECT_TRUE(QFileInfo::exists(fTarget + QStringLiteral("/pages/our_trip.mp4")));
   EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/originals/clip.mp4")));
-  const QString lWarning = QStringLiteral("Warning: Due to restrictions in the Windows Media Player the embedded movie "
-                                          "file \"clip.mp4\" will be copied to the image pages folder instead of the "
-                                          "original images folder.");
-  EXPECT_EQ(fRun->LogLines.filter(lWarning).size(), 1) << fRun->LogLines.join(QLatin1Char('\n')).toStdString();
+  // Each warning gives the reason that holds where the gallery is seen.
+  const QString lWarnings[] = {
+      QStringLiteral("Warning: The embedded movie file \"clip.mp4\" will be copied to the image pages folder instead "
+                     "of the original images folder: the image page's movie player plays it from beside its page."),
+      QStringLiteral("Warning: The movie file \"Our Trip.MP4\" has been named \"our_trip.mp4\" in the gallery: the "
+                     "image page's movie player links it by a plain web name (small letters, digits, \"-\" and "
+                     "\"_\", up to 32 characters), which every browser and web server reads alike.")};
+  for (const QString &lWarning : lWarnings)
+    EXPECT_EQ(fRun->LogLines.filter(lWarning).size(), 1) << fRun->LogLines.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(fRun->LogLines.filter(QStringLiteral("Windows")), QStringList());
 
   QDir(fTarget).removeRecursively();
   Settings.ImagePageEmbedMovies = false;

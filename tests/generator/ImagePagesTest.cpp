@@ -183,6 +183,8 @@ TEST_F(ImagePagesTest, QuickListNamesEveryPictureAndChoosesItsOwn)
     lList += QStringLiteral("</select></form>");
     const QString lPage = Page(i);
     EXPECT_TRUE(lPage.contains(lList)) << i << lPage.toStdString();
+    // It names the picture shown, then the count: "[pic 1.jpg] of 3".
+    EXPECT_LT(lPage.indexOf(QStringLiteral("imagequicklist")), lPage.indexOf(QStringLiteral("of&nbsp;3")));
   }
 }
 

@@ -95,6 +95,7 @@ TEST_F(IndexPagesTest, TwentyThreePicturesInThreeByFour)
 {
   Pictures(23);
   Settings.IndexNavFirst = Settings.IndexNavLast = true;
+  Settings.IndexNavQuickList = Settings.IndexNavOf = true;
   CreateHTML(fPass);
   EXPECT_EQ(fPass.IndexPage.PageCount, 2);
   EXPECT_EQ(fPass.IndexPage.CurrentColCount, 3);
@@ -112,6 +113,9 @@ TEST_F(IndexPagesTest, TwentyThreePicturesInThreeByFour)
   EXPECT_TRUE(lPage1.contains(QStringLiteral("<link rel=\"next\" href=\"index2.html\">")));
   EXPECT_TRUE(lPage2.contains(QStringLiteral("<a href=\"index.html\" class=\"navigationtext\">[&lt; Previous]</a>")));
   EXPECT_TRUE(lPage2.contains(QStringLiteral("<option selected=\"selected\" value=\"index2.html\">Index 2</option>")));
+  // The chooser names the page shown, then the count: "[Index 2] of 2".
+  EXPECT_LT(lPage2.indexOf(QStringLiteral("indexquicklist")), lPage2.indexOf(QStringLiteral("of&nbsp;2")));
+  EXPECT_GT(lPage2.indexOf(QStringLiteral("indexquicklist")), lPage2.indexOf(QStringLiteral("[&lt; Previous]")));
   EXPECT_FALSE(lPage2.contains(QStringLiteral("{indexpage.")));
   EXPECT_TRUE(QFileInfo::exists(Settings.TargetFolder + QStringLiteral("/index.css")));
 

@@ -407,6 +407,28 @@ TEST_F(MultiFoldersTest, AnUnreadableFolderIsAnErrorOfThatFolder)
   EXPECT_FALSE(QFileInfo::exists(fWeb + QStringLiteral("/locked/index.html")));
 }
 
+// A "\" in a folder's name is part of that name, at its end too: such a
+// folder is found, read and gets its gallery like any other.
+TEST_F(MultiFoldersTest, AFolderNameWithABackslashIsOneFolder)
+{
+  const char *const kFolders[] = {"trip\\", "x\\y", "2011/rome\\"};
+  for (const char *f : kFolders)
+    MakePicture(QLatin1String(f) + QStringLiteral("/p.jpg"));
+  TMultiFolders &m = Find();
+  ASSERT_EQ(m.ProcessFolders(TaskSetAll), brCompleted) << m.LogLines.join(QLatin1Char('\n')).toStdString();
+  for (const char *f : kFolders) {
+    SCOPED_TRACE(f);
+    const TFolderData &d = Node(QLatin1String(f));
+    EXPECT_EQ(d.ImageCount, 1);
+    EXPECT_EQ(d.Status, fsOK);
+    EXPECT_EQ(d.TargetFolder, fWeb + QLatin1Char('/') + QLatin1String(f));
+    EXPECT_TRUE(QFileInfo(d.TargetFolder + QStringLiteral("/index.html")).isFile());
+  }
+  // Nothing went to the names without it.
+  for (const char *lStray : {"trip", "x/y"})
+    EXPECT_FALSE(QFileInfo::exists(fWeb + QLatin1Char('/') + QLatin1String(lStray))) << lStray;
+}
+
 // A gallery made with a picture that could not be made is made, but the
 // batch is no success: its closing line and its result say so.
 TEST_F(MultiFoldersTest, AGalleryMadeWithAnErrorFailsTheBatch)

@@ -185,3 +185,38 @@ TEST_F(TemplateSetRunTest, AnIncludeLineThatIsRefusedCostsThatFileOnly)
   EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/etc")));
   EXPECT_FALSE(QFileInfo::exists(fTarget + QStringLiteral("/missing.txt")));
 }
+
+// The user's own page templates count only with the template type "Simple":
+// with "None", as the shipped styles hold it, the run says that it does not
+// use them, and the pages come from the program's design.
+TEST_F(TemplateSetRunTest, OwnTemplatesTheTypeLeavesUnusedAreSaid)
+{
+  const QString lOwn = fTemp.Write(QStringLiteral("own/index.html"),
+                                   "<!DOCTYPE html><html><head><title>{indexpage.htmltitle}</title></head>"
+                                   "<body><p>MINE</p>{indexpage.body}</body></html>");
+  const QString lWarning = QStringLiteral("Warning: Your own page templates (\"%1\") are not used: the template type "
+                                          "is \"None\". Choose \"Simple\" under Edit, HTML Templates... to use them.")
+                               .arg(lOwn);
+  const struct {
+    const char *Name;
+    TKelnoTemplatesType Type;
+    bool Use;
+    bool Said;
+    bool Mine; // the pages come from the own template
+  } kCases[] = {
+      {"type None", attNone, true, true, false},
+      {"type Simple", attSimple, true, false, true},
+      {"type None, not ticked", attNone, false, false, false},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    QDir(fTarget).removeRecursively();
+    Settings.KelnoTemplatesType = c.Type;
+    Settings.UseIndexTemplate = c.Use;
+    Settings.TemplateIndexFileName = lOwn;
+    EXPECT_EQ(OwnTemplatesIgnoredText().isEmpty(), !c.Said);
+    RunToEnd();
+    EXPECT_EQ(fLog.filter(lWarning).size(), c.Said ? 1 : 0) << fLog.join('\n').toStdString();
+    EXPECT_EQ(Index().contains(QStringLiteral("<p>MINE</p>")), c.Mine);
+  }
+}

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolBar>
 #include <QTreeView>
 #include <algorithm>
 #include <memory>
@@ -173,6 +174,16 @@ TEST_F(FrmPublishTest, EveryStateHasItsTextAndColours)
   EXPECT_EQ(lFilled.green(), 255);
   EXPECT_LT(lFilled.red(), 230);
   EXPECT_EQ(lEmpty, QColor(Qt::white));
+}
+
+// The toolbar's buttons stand in one row of pictures of one size.
+TEST_F(FrmPublishTest, TheToolbarsPicturesAreOfOneSize)
+{
+  const QToolBar *t = fForm->findChild<QToolBar *>(QStringLiteral("Publish"));
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->actions().size(), 3);
+  for (const QAction *a : t->actions())
+    EXPECT_EQ(a->icon().actualSize(t->iconSize()), t->iconSize()) << a->text().toStdString();
 }
 
 TEST_F(FrmPublishTest, SortsByHeaderAndHidesUnchangedFiles)

@@ -58,10 +58,8 @@ TEST_F(PublishFlow, BringsAFolderUpToDateAndBack)
     TPublishController c;
     c.FindAndCompare();
     EXPECT_FALSE(c.RemoteFolderExists());
-    const std::map<QString, TFilePublishType> lFirst = {{".hidden", fpsModified},
-                                                        {"img/R&D <b>.jpg", fpsModified},
-                                                        {"img/a.jpg", fpsModified},
-                                                        {"index.html", fpsModified}};
+    const std::map<QString, TFilePublishType> lFirst = {
+        {".hidden", fpsNew}, {"img/R&D <b>.jpg", fpsNew}, {"img/a.jpg", fpsNew}, {"index.html", fpsNew}};
     EXPECT_EQ(Types(c), lFirst);
     ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
@@ -588,7 +586,7 @@ TEST_F(PublishFlow, NamesHoldingABackslashArePublishedAsTheyAre)
   fLocal.Write(QStringLiteral("AC/DC.jpg"), "other");
   Start({}, QStringLiteral("/www"));
   const std::map<QString, TFilePublishType> lNew = {
-      {"AC/DC.jpg", fpsModified}, {"AC\\DC.jpg", fpsModified}, {"sub/AC\\DC.html", fpsModified}};
+      {"AC/DC.jpg", fpsNew}, {"AC\\DC.jpg", fpsNew}, {"sub/AC\\DC.html", fpsNew}};
   const std::map<QString, TFilePublishType> lSame = {
       {"AC/DC.jpg", fpsUnchanged}, {"AC\\DC.jpg", fpsUnchanged}, {"sub/AC\\DC.html", fpsUnchanged}};
   {
@@ -643,7 +641,7 @@ TEST_F(PublishFlow, LogEntryWithALineBreakIsDroppedAndPublishGoesOn)
   c.FindAndCompare();
   EXPECT_EQ(lNotices, QStringList{QStringLiteral("Warning: Ignoring log entry \"bad\\r\\nname.jpg\": the name holds a "
                                                  "control character.")});
-  const std::map<QString, TFilePublishType> lTypes = {{"a.jpg", fpsUnchanged}, {"b.jpg", fpsModified}};
+  const std::map<QString, TFilePublishType> lTypes = {{"a.jpg", fpsUnchanged}, {"b.jpg", fpsNew}};
   EXPECT_EQ(Types(c), lTypes);
   ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
   const QString lWritten = ReadLogWithZipfile(fRemote + QStringLiteral("/kelno_files.zxml"));
@@ -721,7 +719,7 @@ TEST_F(PublishFlow, HiddenFilesArePublished)
   TPublishController c;
   c.FindAndCompare();
   const std::map<QString, TFilePublishType> lTypes = {
-      {".htaccess", fpsModified}, {".well-known/security.txt", fpsModified}, {"index.html", fpsModified}};
+      {".htaccess", fpsNew}, {".well-known/security.txt", fpsNew}, {"index.html", fpsNew}};
   EXPECT_EQ(Types(c), lTypes);
   ASSERT_TRUE(PublishAndWait(c)) << c.LogLines().join(QLatin1Char('\n')).toStdString();
   EXPECT_EQ(TTempFolder::Read(fRemote + QStringLiteral("/.htaccess")), QByteArray("Options -Indexes"));
@@ -747,7 +745,7 @@ TEST_F(PublishFlow, LinksOutOfTheFolderAreLeftOut)
   QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lNotices << aLine; });
   c.FindAndCompare();
   const std::map<QString, TFilePublishType> lTypes = {
-      {"a.jpg", fpsModified}, {"sub/a-again.jpg", fpsModified}, {"sub/b.jpg", fpsModified}};
+      {"a.jpg", fpsNew}, {"sub/a-again.jpg", fpsNew}, {"sub/b.jpg", fpsNew}};
   EXPECT_EQ(Types(c), lTypes);
   EXPECT_EQ(lNotices, (QStringList{QStringLiteral("Warning: Left out \"outside\": a symbolic link to a folder."),
                                    QStringLiteral("Warning: Left out \"sub/secret.txt\": a symbolic link that leads "
