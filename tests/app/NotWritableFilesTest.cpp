@@ -124,10 +124,11 @@ TEST_F(NotWritableFiles, NoWriteReplacesAFileThisAccountMayNotWrite)
     }
 }
 
-// A name the folder will not let this account take away, as nobody: F2 and
-// Shift+Delete on another account's file in another account's folder, and
-// in a folder with the sticky bit that all may write (as /tmp). The box
-// names the file and says why in the program's words; the file stays.
+// A name the folder will not let this account take away or give, as
+// nobody: F2, Shift+Delete and a lossless turn on another account's file
+// that all may write, in another account's folder and in a folder with the
+// sticky bit that all may write (as /tmp). The box names the file and says
+// why in the program's words; the file stays.
 TEST_F(NotWritableFiles, ARenameOrDeleteTheFolderRefusesSaysWhy)
 {
   const struct {
@@ -153,6 +154,11 @@ TEST_F(NotWritableFiles, ARenameOrDeleteTheFolderRefusesSaysWhy)
          Select({0});
          fExplorer->DeleteSelectedFiles(true);
        }},
+      {"a lossless turn (Ctrl+Shift+R)", "Unable to transform \"%1\". %2.",
+       [this](const QString &) {
+         Select({0});
+         fExplorer->LossJPEGTransformSelected(ljRotate90);
+       }},
   };
   // Outside the home that nobody may write meanwhile: below /tmp, which
   // anyone may pass.
@@ -165,10 +171,11 @@ TEST_F(NotWritableFiles, ARenameOrDeleteTheFolderRefusesSaysWhy)
     for (const auto &c : kChanges) {
       SCOPED_TRACE(f.Name);
       SCOPED_TRACE(c.Name);
-      const QString lFolder = lOthers.filePath(QStringLiteral("%1-%2").arg(int(&f - kFolders)).arg(c.Name));
+      const QString lFolder = lOthers.filePath(QStringLiteral("%1-%2").arg(int(&f - kFolders)).arg(int(&c - kChanges)));
       MakeJpegs(lFolder, 1);
       ASSERT_EQ(::chmod(QFile::encodeName(lFolder).constData(), f.Mode), 0);
       const QString lFile = lFolder + QStringLiteral("/p000.jpg");
+      ASSERT_EQ(::chmod(QFile::encodeName(lFile).constData(), 0666), 0);
       const TFileState lBefore = FileState(lFile);
       fExplorer->ChangeImageFolder(lFolder, true);
       ASSERT_TRUE(LoadDone());
