@@ -147,9 +147,8 @@ TEST_F(KeptEdits, ATurnAndATitleOfAFileThisAccountMayNotWriteSurviveAReload)
   for (const char *n : kKeptNames) {
     const QString lFile = JpegWithIPTC(lFolder, QLatin1String(n), {{120, QStringLiteral("Harbour")}});
     SaveJpegComment(lFile, QStringLiteral("Old comment"));
-    ASSERT_EQ(ToolOutput(QStringLiteral("exiftool"),
-                         {QStringLiteral("-q"), QStringLiteral("-overwrite_original"), QStringLiteral("-Orientation#=1"),
-                          lFile}),
+    ASSERT_EQ(ToolOutput(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                                      QStringLiteral("-Orientation#=1"), lFile}),
               QByteArray());
   }
   ASSERT_TRUE(GiveToNobody(lFolder, true));
