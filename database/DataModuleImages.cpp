@@ -65,7 +65,8 @@ TDBImageValues TDataModule1::LoadDatabaseImageValues(const QString &aFullFileNam
     r.Selected = q.FieldAsInt("Selected") == 1 && !q.FieldIsNull("Selected");
     int32_t lExif = 0;
     const int32_t lStored = int32_t(q.FieldAsInt("Rotation"));
-    r.Rotation = Settings.EXIFAutoRotate && !KeptRotationStands(!ReplaceRefusal(aFullFileName).isEmpty(), lStored)
+    r.Rotation = Settings.EXIFAutoRotate
+                         && !KeptRotationStands(lStored != 0 && !ReplaceRefusal(aFullFileName).isEmpty(), lStored)
                          && ImageRotationFromEXIF(aFullFileName, lExif)
                      ? lExif
                      : lStored;

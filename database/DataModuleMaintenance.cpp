@@ -34,7 +34,7 @@ bool TDataModule1::FileRowHoldsData(const TSQLiteQuery &q, QString &aLastFolder,
   int32_t lExif = 0;
   const int32_t lStored = int32_t(q.FieldAsInt("Rotation"));
   const bool lExplainedByEXIF = Settings.EXIFAutoRotate
-                                && !KeptRotationStands(!ReplaceRefusal(lName).isEmpty(), lStored)
+                                && !KeptRotationStands(lStored != 0 && !ReplaceRefusal(lName).isEmpty(), lStored)
                                 && ImageRotationFromEXIF(lName, lExif);
   if (!lExplainedByEXIF && lStored != 0)
     return true;

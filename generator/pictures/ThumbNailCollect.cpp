@@ -147,7 +147,9 @@ void Load_Title_EXIF_IPTC_Info(TImageInfoList &aImageInfoList)
       if (lJpeg) {
         r.ExifInfo->ParseIPTC(); // the segments were kept by the one read
         r.IPTCData->Assign(*r.ExifInfo->IPTC);
-        const bool lNotWritable = !ReplaceRefusal(r.FullFileName).isEmpty();
+        // Asked only where a title is kept: most pictures have none.
+        const bool lNotWritable = !(r.Title1.isEmpty() && r.Title2.isEmpty() && r.Link.isEmpty())
+                                  && !ReplaceRefusal(r.FullFileName).isEmpty();
         TakeIPTCTitle(r.Title1, *r.IPTCData, Settings.Title1Storage, lNotWritable);
         TakeIPTCTitle(r.Title2, *r.IPTCData, Settings.Title2Storage, lNotWritable);
         TakeIPTCTitle(r.Link, *r.IPTCData, Settings.LinkStorage, lNotWritable);
