@@ -231,3 +231,10 @@ TDialogService &CommandLineDialogService()
 {
   return CommandLineDialogs();
 }
+
+QString ListedLines(const QStringList &aLines, int aMost)
+{
+  if (aLines.size() <= aMost)
+    return aLines.join(QLatin1Char('\n'));
+  return (aLines.mid(0, aMost) << QStringLiteral("and %1 more").arg(aLines.size() - aMost)).join(QLatin1Char('\n'));
+}

@@ -6,6 +6,7 @@
 #include "core/twshared/twdialogs.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <stdexcept>
 
@@ -70,3 +71,7 @@ TTerminateHandler SetTerminateHandler(TTerminateHandler aHandler);
 // EKelnoException becomes a plain error box, anything else a box with its
 // details and a log line. False when the body failed.
 bool RunGuarded(const std::function<void()> &aBody);
+
+// One line for each of aLines, at most aMost of them, then how many more:
+// the files a box names.
+QString ListedLines(const QStringList &aLines, int aMost = 10);

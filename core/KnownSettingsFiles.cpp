@@ -61,6 +61,14 @@ QString Unknowing()
   return QStringLiteral("every gallery, style and navigation file counts as one from elsewhere");
 }
 
+// What becomes of a store that is not read.
+QString WhatBecomesOfIt(const QString &aStoreFile)
+{
+  const QString lRefusal = ReplaceRefusal(aStoreFile);
+  return lRefusal.isEmpty() ? QStringLiteral("The next file remembered moves it aside.")
+                            : QStringLiteral("It is left as it is: %1.").arg(lRefusal);
+}
+
 bool IsDigest(QByteArrayView aLine)
 {
   return aLine.size() == 64 && std::all_of(aLine.begin(), aLine.end(), [](char c) {
@@ -113,15 +121,15 @@ TStore ReadStore(const QString &aStoreFile)
   if (lText.size() > kMaxKnownStoreSize) {
     lStore.State = ssTooLarge;
     TellOnce(aStoreFile, QStringLiteral("The store of known settings files \"%1\" is larger than %2 bytes and is "
-                                        "not read: %3. The next file remembered moves it aside.")
+                                        "not read: %3. %4")
                              .arg(aStoreFile)
                              .arg(kMaxKnownStoreSize)
-                             .arg(Unknowing()));
+                             .arg(Unknowing(), WhatBecomesOfIt(aStoreFile)));
   } else if (!ParseStore(lText, lStore.Digests, lOtherLines)) {
     lStore.State = ssNotAStore;
     TellOnce(aStoreFile, QStringLiteral("The file \"%1\" is no store of known settings files (its first line is "
-                                        "not Kelno's): %2. The next file remembered moves it aside.")
-                             .arg(aStoreFile, Unknowing()));
+                                        "not Kelno's): %2. %3")
+                             .arg(aStoreFile, Unknowing(), WhatBecomesOfIt(aStoreFile)));
   } else {
     lStore.State = ssRead;
     if (lOtherLines > 0)
@@ -171,6 +179,10 @@ void TKnownSettingsFiles::Remember(const QByteArray &aContent) const
   if (lStore.State == ssUnopened)
     Fail(QStringLiteral("The store of known settings files \"%1\" cannot be read (%2); it is left as it is.")
              .arg(fStoreFile, lStore.Reason));
+  // Whatever it holds, a store this account may not write is neither moved
+  // aside nor replaced.
+  if (const QString lRefusal = ReplaceRefusal(fStoreFile); !lRefusal.isEmpty())
+    Fail(QStringLiteral("Cannot write the file \"%1\": %2").arg(fStoreFile, lRefusal));
   if (lStore.State == ssNotAStore || lStore.State == ssTooLarge) {
     QString lError;
     const QString lAside = MoveAside(fStoreFile, QStringLiteral("unread"), &lError);

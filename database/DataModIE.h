@@ -167,7 +167,8 @@ private:
   // metadata leaves them as they are.
   void ReadMetadata(TIEFileRow &aRow, QIODevice *aJPEG);
   void ReadEXIFData(TByteView aTiff, bool aRotate, int32_t &aRotation, double &aImageAge, QList<QString> &aColumns);
-  void ReadIPTCColumns(const TIPTC &aIPTC, QString &aTitle1, QString &aTitle2, QString &aLink,
+  // aNotWritable: a title kept in the image database stands over the file's.
+  void ReadIPTCColumns(const TIPTC &aIPTC, bool aNotWritable, QString &aTitle1, QString &aTitle2, QString &aLink,
                        QList<QString> &aColumns);
   std::string InsertFileSQL() const;
   void ReadMemImageRow(const TSQLiteQuery &q);

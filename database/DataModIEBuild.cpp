@@ -255,7 +255,8 @@ void TDataModIE::ReadMetadata(TIEFileRow &r, QIODevice *aJPEG)
     }
   }
   if (!lExif.isEmpty())
-    ReadEXIFData(TByteView(lExif).From(lTiffStart), lRotate, r.DB.Rotation, r.ImageAge, r.Columns);
+    ReadEXIFData(TByteView(lExif).From(lTiffStart), lRotate && !KeptRotationStands(r.ReadOnly, r.DB.Rotation),
+                 r.DB.Rotation, r.ImageAge, r.Columns);
   if (lIPTCData.isEmpty())
     return;
   TIPTC lIPTC;
@@ -264,7 +265,7 @@ void TDataModIE::ReadMetadata(TIEFileRow &r, QIODevice *aJPEG)
   } catch (const std::exception &) {
     return;
   }
-  ReadIPTCColumns(lIPTC, r.DB.Title1, r.DB.Title2, r.DB.Link, r.Columns);
+  ReadIPTCColumns(lIPTC, r.ReadOnly, r.DB.Title1, r.DB.Title2, r.DB.Link, r.Columns);
 }
 
 void TDataModIE::AddFile(TIEFileRow &r)
@@ -330,14 +331,14 @@ void TDataModIE::ReadEXIFData(TByteView aTiff, bool aRotate, int32_t &aRotation,
   }
 }
 
-void TDataModIE::ReadIPTCColumns(const TIPTC &aIPTC, QString &aTitle1, QString &aTitle2, QString &aLink,
-                                 QList<QString> &aColumns)
+void TDataModIE::ReadIPTCColumns(const TIPTC &aIPTC, bool aNotWritable, QString &aTitle1, QString &aTitle2,
+                                 QString &aLink, QList<QString> &aColumns)
 {
   // Titles keep their line breaks, so saving one back loses none; only the
   // columns are one line each.
   const auto lTitle = [&](TTitleStorage aStorage, QString &aValue) {
     const QString v = IPTCValue(aIPTC, TitleStorageDataSet(aStorage));
-    if (!v.isEmpty())
+    if (!v.isEmpty() && !KeptTitleStands(aNotWritable, aValue))
       aValue = v;
   };
   lTitle(Settings.Title1Storage, aTitle1);

@@ -12,6 +12,7 @@
 #include "metadata/IPTCData.h"
 #include "metadata/TwIPTC.h"
 #include "metadata/twCCR.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QFileInfo>
 
@@ -33,6 +34,15 @@ const TTitleField kTitleFields[] = {
 bool AnyChecked(const TImagePanel &p)
 {
   return p.CheckedMultiTitle1 || p.CheckedMultiTitle2 || p.CheckedMultiLink;
+}
+
+// Whether a field to be saved goes into the file's IPTC data.
+bool AnyInIPTC(const TImagePanel &p)
+{
+  for (const TTitleField &f : kTitleFields)
+    if (p.*f.Checked && TitleStorageDataSet(Settings.*f.Storage) >= 0)
+      return true;
+  return false;
 }
 
 void SaveFieldToDB(TSQLiteDatabase &aDb, const TTitleField &aField, const QString &aFile, const QString &aValue,
@@ -113,6 +123,7 @@ void TDataModIE::SaveTitles(const QList<int32_t> &aImageIDs, const TImagePanel &
   TSQLiteDatabase &lDB = *DataModule1->SQLiteDatabase;
   TSQLiteTransaction lTransaction(lDB);
   QString lFailure;
+  QStringList lKeptInDB; // the files that could not take their titles
   for (int i = 0; i < n; ++i) {
     const int32_t lID = aImageIDs[i];
     if (lProgress) {
@@ -141,12 +152,15 @@ void TDataModIE::SaveTitles(const QList<int32_t> &aImageIDs, const TImagePanel &
       for (int k = 0; k < 3; ++k)
         lOld[k] = FieldText(q, 2 + k);
     }
-    if (lReadOnly) {
-      KelnoDialog(QStringLiteral("Unable to save title for \"") + lFile + QStringLiteral("\". File is read-only."),
-                  mtError, MsgDlgButtons({mbOK}));
-      continue;
+    // A file this account may not write keeps in the image database what
+    // would have gone into it.
+    const bool lTakesIPTC = FileSupportsIPTC(lFile) && !lReadOnly;
+    if (lReadOnly && FileSupportsIPTC(lFile) && lIPTC && AnyInIPTC(lPanel)) {
+      QString lReason = ReplaceRefusal(lFile);
+      if (lReason.isEmpty())
+        lReason = QString::fromLatin1(kReadOnlyFileReason);
+      lKeptInDB << QStringLiteral("Unable to save title for \"%1\". %2.").arg(lFile, lReason);
     }
-    const bool lTakesIPTC = FileSupportsIPTC(lFile);
     // One picture is saved whole or not at all, in the model, the database and the file.
     lDB.ExecSQL("SAVEPOINT SaveTitle");
     try {
@@ -181,6 +195,9 @@ void TDataModIE::SaveTitles(const QList<int32_t> &aImageIDs, const TImagePanel &
   LoadMemImageInfo(MemImageInfo.ID, true);
   FilesChanged(-1);
   lProgress.reset();
+  if (!lKeptInDB.isEmpty())
+    KelnoDialog(ListedLines(lKeptInDB) + QStringLiteral("\nThe title is kept in the image database."), mtError,
+                MsgDlgButtons({mbOK}));
   if (!lFailure.isEmpty())
     KelnoDialog(lFailure, mtError, MsgDlgButtons({mbOK}));
 }

@@ -150,3 +150,20 @@ private:
 
 // The one module; set while it lives.
 extern TDataModule1 *DataModule1;
+
+// Whether a picture's stored turn stands over the turn its EXIF orientation
+// asks for. Elsewhere a turn goes into the file's orientation, or the user
+// chose to keep it out of the file; a file this account may not write
+// could not take it, so its turn lives in the image database alone.
+inline bool KeptRotationStands(bool aFileNotWritable, int32_t aStoredRotation)
+{
+  return aFileNotWritable && aStoredRotation != 0;
+}
+
+// The same for a title or link kept in the image database where the
+// settings put it into the file's IPTC data: the file's value counts only
+// where the file could have taken the edit.
+inline bool KeptTitleStands(bool aFileNotWritable, const QString &aStoredTitle)
+{
+  return aFileNotWritable && !aStoredTitle.isEmpty();
+}

@@ -7,6 +7,7 @@
 #include "database/SQLiteQt.h"
 #include "database/UpdateElseInsert.h"
 #include "metadata/Exifrotation.h"
+#include "platform/SaveFileCommit.h"
 
 #include <vector>
 
@@ -63,9 +64,12 @@ TDBImageValues TDataModule1::LoadDatabaseImageValues(const QString &aFullFileNam
     r.DBLink = FieldText(q, "Link");
     r.Selected = q.FieldAsInt("Selected") == 1 && !q.FieldIsNull("Selected");
     int32_t lExif = 0;
-    r.Rotation = Settings.EXIFAutoRotate && ImageRotationFromEXIF(aFullFileName, lExif)
+    const int32_t lStored = int32_t(q.FieldAsInt("Rotation"));
+    r.Rotation = Settings.EXIFAutoRotate
+                         && !KeptRotationStands(lStored != 0 && !ReplaceRefusal(aFullFileName).isEmpty(), lStored)
+                         && ImageRotationFromEXIF(aFullFileName, lExif)
                      ? lExif
-                     : int32_t(q.FieldAsInt("Rotation"));
+                     : lStored;
     r.TNCropRect = ReadRect(q, kTNCrop);
     r.ImageCropRect = ReadRect(q, kImageCrop);
   }

@@ -7,6 +7,7 @@
 #include "database/DBPaths.h"
 #include "database/DataModuleHooks.h"
 #include "database/SQLiteQt.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QFileInfo>
 #include <functional>
@@ -31,8 +32,11 @@ bool TDataModule1::FileRowHoldsData(const TSQLiteQuery &q, QString &aLastFolder,
   if (q.FieldAsText("Selected") != "1")
     return true;
   int32_t lExif = 0;
-  const bool lExplainedByEXIF = Settings.EXIFAutoRotate && ImageRotationFromEXIF(lName, lExif);
-  if (!lExplainedByEXIF && q.FieldAsInt("Rotation") != 0)
+  const int32_t lStored = int32_t(q.FieldAsInt("Rotation"));
+  const bool lExplainedByEXIF = Settings.EXIFAutoRotate
+                                && !KeptRotationStands(lStored != 0 && !ReplaceRefusal(lName).isEmpty(), lStored)
+                                && ImageRotationFromEXIF(lName, lExif);
+  if (!lExplainedByEXIF && lStored != 0)
     return true;
   const QString lFolder = FolderOfFile(lName);
   if (lFolder != aLastFolder) {

@@ -356,6 +356,7 @@ void TFormIPTC::EnableIPTC()
   LabelDescription->clear();
   LabelFormCaption->setVisible(false);
   LabelDescription->setVisible(false);
+  SetReadOnly(false);
   PageControl->setVisible(true);
 }
 
@@ -372,13 +373,20 @@ void TFormIPTC::EditFileIPTC(const QString &aFileName)
     DisableIPTC(QStringLiteral("IPTC Error"), QStringLiteral("No file specified"));
   else if (!QFileInfo::exists(aFileName))
     DisableIPTC(QStringLiteral("IPTC Error"), QStringLiteral("File \"%1\" does not exist").arg(aFileName));
-  else if (MetadataFileReadOnly(aFileName))
-    DisableIPTC(QStringLiteral("IPTC not available"), QStringLiteral("File is read-only"));
   else if (FileSupportsIPTC(aFileName)) {
     EnableIPTC();
+    // A file this account may not write is shown as it is, and nothing is
+    // saved to it: no name to save to.
+    const bool lReadOnly = MetadataFileReadOnly(aFileName);
     fFullFileName = aFileName;
     try {
       LoadFile();
+      if (lReadOnly) {
+        fFullFileName.clear();
+        SetReadOnly(true);
+        LabelDescription->setText(ReadOnlyShownNote(aFileName));
+        LabelDescription->setVisible(true);
+      }
     } catch (const std::exception &e) {
       fFullFileName.clear();
       DisableIPTC(QStringLiteral("IPTC Error"), QString::fromUtf8(e.what()));
@@ -386,6 +394,22 @@ void TFormIPTC::EditFileIPTC(const QString &aFileName)
   } else {
     DisableIPTC(QStringLiteral("IPTC not supported"), QStringLiteral("File is not a Jpeg file"));
   }
+}
+
+void TFormIPTC::SetReadOnly(bool aReadOnly)
+{
+  for (QWidget *c : FieldControls) {
+    if (auto *m = qobject_cast<QPlainTextEdit *>(c))
+      m->setReadOnly(aReadOnly);
+    else if (auto *e = qobject_cast<QLineEdit *>(c))
+      e->setReadOnly(aReadOnly);
+    else if (auto *d = qobject_cast<QDateTimeEdit *>(c))
+      d->setReadOnly(aReadOnly);
+    else
+      c->setEnabled(!aReadOnly);
+  }
+  if (ButtonTemplates)
+    ButtonTemplates->setEnabled(!aReadOnly);
 }
 
 void TFormIPTC::LoadFile()

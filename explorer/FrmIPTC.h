@@ -67,6 +67,8 @@ private:
   bool SaveMultiFile(bool aAllowCancel);
   void AfterSave();
   void ShowTemplates();
+  // The fields show a file that this account may not write: no edit.
+  void SetReadOnly(bool aReadOnly);
 
   QString fFullFileName;
   QStringList fImageFileNames;

@@ -220,7 +220,11 @@ void TFormImageExplorer::LossJPEGTransformSelected(TLosslessJpegTransform aJPEGT
         continue;
       }
       try {
-        lSteps.append({lID, lFile, LosslessJpegCut(lFile, aJPEGTransform)});
+        const TLosslessJpegCut lCut = LosslessJpegCut(lFile, aJPEGTransform);
+        if (lCut.NoWholeBlock())
+          lRefused << FileRefusedText(QStringLiteral("Unable to transform"), lFile, LosslessNoWholeBlockReason(lCut));
+        else
+          lSteps.append({lID, lFile, lCut});
       } catch (const std::exception &e) {
         lStopError = QString::fromUtf8(e.what());
         break;

@@ -104,12 +104,14 @@ void TFormJpegComment::ShowComment(const QString &aComment)
   // user types is an edit.
   fJPEGComment = cxMemoComment->toPlainText();
   cxMemoComment->setEnabled(true);
+  cxMemoComment->setReadOnly(false);
 }
 
 void TFormJpegComment::ShowMessage(const QString &aMessage)
 {
   SetMemo(aMessage);
   cxMemoComment->setEnabled(false);
+  cxMemoComment->setReadOnly(false);
 }
 
 void TFormJpegComment::EditJpegComment(const QString &aFullFileName)
@@ -128,11 +130,20 @@ void TFormJpegComment::EditJpegComment(const QString &aFullFileName)
     ShowMessage(QStringLiteral("Jpeg comment not available. File is not a Jpeg File."));
     return;
   }
-  if (QFileInfo::exists(aFullFileName) && MetadataFileReadOnly(aFullFileName)) {
-    ShowMessage(QStringLiteral("Jpeg comment not available. File is read-only."));
-    return;
-  }
+  // A file this account may not write: its comment as it is, and no name
+  // to save to.
+  const bool lReadOnly = QFileInfo::exists(aFullFileName) && MetadataFileReadOnly(aFullFileName);
   try {
+    if (lReadOnly) {
+      const QString lComment = LoadJpegComment(aFullFileName);
+      fFullFileName.clear();
+      SetMemo(lComment);
+      cxMemoComment->setEnabled(true);
+      cxMemoComment->setReadOnly(true);
+      setWindowTitle(windowTitle() + QStringLiteral(" (") + ReadOnlyShownNote(aFullFileName).chopped(1)
+                     + QLatin1Char(')'));
+      return;
+    }
     ShowComment(LoadJpegComment(aFullFileName));
     if (isActiveWindow())
       cxMemoComment->setFocus();

@@ -59,13 +59,6 @@ QString LosslessCutQuestion(const QList<TLosslessCutPicture> &aCut, int aCount)
                    : QStringLiteral("Yes cuts these edges off. No leaves the pictures as they are."));
 }
 
-QString ListedLines(const QStringList &aLines, int aMost)
-{
-  if (aLines.size() <= aMost)
-    return aLines.join(QLatin1Char('\n'));
-  return (aLines.mid(0, aMost) << QStringLiteral("and %1 more").arg(aLines.size() - aMost)).join(QLatin1Char('\n'));
-}
-
 QString FileRefusedText(const QString &aWhat, const QString &aFileName, const QString &aReason)
 {
   return QStringLiteral("%1 \"%2\". %3.").arg(aWhat, aFileName, aReason);

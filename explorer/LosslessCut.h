@@ -3,6 +3,7 @@
 // question before a lossless transformation cuts edges off pictures, and the
 // pictures whose files this account may not write.
 
+#include "core/KelnoErrors.h"
 #include "imaging/LosslessJpeg.h"
 
 #include <QList>
@@ -22,9 +23,6 @@ struct TLosslessCutPicture {
 // transformed: Yes cuts them off, No leaves those pictures as they are (and
 // transforms the others), Cancel (offered when there are others) none.
 QString LosslessCutQuestion(const QList<TLosslessCutPicture> &aCut, int aCount);
-
-// One line for each of aLines, at most aMost of them, then how many more.
-QString ListedLines(const QStringList &aLines, int aMost = 10);
 
 // aWhat for a file this account may not write: "Unable to transform
 // "/p/a.jpg". File is read-only."

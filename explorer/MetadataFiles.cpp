@@ -4,6 +4,7 @@
 #include "core/twshared/TwFileUtils.h"
 #include "database/DataModuleHooks.h"
 #include "metadata/KelnoExif.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -12,6 +13,14 @@ bool MetadataFileReadOnly(const QString &aFileName)
 {
   const QFileInfo lFile(aFileName);
   return !lFile.isWritable() || !QFileInfo(lFile.absolutePath()).isWritable();
+}
+
+QString ReadOnlyShownNote(const QString &aFileName)
+{
+  QString lReason = ReplaceRefusal(aFileName);
+  if (lReason.isEmpty())
+    lReason = QString::fromLatin1(kReadOnlyFileReason);
+  return QStringLiteral("Shown read-only: %1.").arg(lReason);
 }
 
 TEditableFiles SelectEditableJpegFiles(const QStringList &aNames)

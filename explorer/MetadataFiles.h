@@ -11,6 +11,9 @@ class TDBProgress;
 
 // The file or its folder cannot be written (an edit replaces the file).
 bool MetadataFileReadOnly(const QString &aFileName);
+// What a window that shows such a file's data says about it: "Shown
+// read-only: File belongs to another account."
+QString ReadOnlyShownNote(const QString &aFileName);
 
 struct TEditableFiles {
   QStringList Files;

@@ -90,6 +90,7 @@ TLosslessJpegCut CutOf(const TTransformRow &aRow, const THeader &aHeader)
 {
   TLosslessJpegCut lCut;
   lCut.Block = aHeader.Block;
+  lCut.Size = aHeader.Size;
   if (aRow.CutsRight)
     lCut.Right = aHeader.Size.width() % aHeader.Block.width();
   if (aRow.CutsBottom)
@@ -103,6 +104,16 @@ const unsigned char *Bytes(const QByteArray &aData)
 }
 
 } // namespace
+
+QString LosslessNoWholeBlockReason(const TLosslessJpegCut &aCut)
+{
+  const bool lWidth = aCut.Right > 0 && aCut.Right >= aCut.Size.width();
+  return QStringLiteral("Its %1 of %2 pixels is less than one block of %3 pixels, and a JPEG picture moves without "
+                        "loss only in whole blocks")
+      .arg(lWidth ? QStringLiteral("width") : QStringLiteral("height"))
+      .arg(lWidth ? aCut.Size.width() : aCut.Size.height())
+      .arg(lWidth ? aCut.Block.width() : aCut.Block.height());
+}
 
 int32_t LosslessJpegRotation(TLosslessJpegTransform aTransform)
 {
@@ -128,6 +139,8 @@ TLosslessJpegResult LosslessJpegTransform(const QString &aFileName, TLosslessJpe
   THandle lHandle = NewHandle(aFileName);
   const THeader lHeader = ReadHeader(aFileName, lHandle.get(), lData, lSize);
   const TLosslessJpegCut lCut = CutOf(lRow, lHeader);
+  if (lCut.NoWholeBlock())
+    throw EImagingError(QStringLiteral("Unable to transform %1: %2.").arg(aFileName, LosslessNoWholeBlockReason(lCut)));
   if (lCut.Cuts() != aAgreedCut.Cuts() || (lCut.Cuts() && lCut != aAgreedCut))
     throw EImagingError(
         aAgreedCut.Cuts()

@@ -29,9 +29,18 @@ struct TLosslessJpegCut {
   int Right = 0;
   int Bottom = 0;
   QSize Block;
+  QSize Size; // of the picture as stored
   bool Cuts() const { return Right > 0 || Bottom > 0; }
+  // An edge to be cut off that is the whole picture: it has no whole block
+  // that way, so nothing could move without loss (the library would leave
+  // the partial blocks where they are, which is no true turn or flip).
+  bool NoWholeBlock() const { return (Right > 0 && Right >= Size.width()) || (Bottom > 0 && Bottom >= Size.height()); }
   bool operator==(const TLosslessJpegCut &) const = default;
 };
+
+// Why a picture with NoWholeBlock() cannot be transformed: "Its height of 9
+// pixels is less than one block of 16 pixels, ...".
+QString LosslessNoWholeBlockReason(const TLosslessJpegCut &aCut);
 
 // What aTransform would cut off the picture in aFileName, from its header.
 // Raises EImagingError when it is no JPEG file that can be transformed.
@@ -43,8 +52,9 @@ TLosslessJpegCut LosslessJpegCut(const QString &aFileName, TLosslessJpegTransfor
 // LosslessJpegCut, agreed to by the user), exactly those edges go; the edge
 // cut off is always the left or top one of the result. The file is written
 // to a temporary name and renamed into place. Raises EImagingError (the file
-// untouched) when it is no sound JPEG file, would lose other edges than
-// agreed (it changed meanwhile), or cannot be written.
+// untouched) when it is no sound JPEG file, has no whole block to move,
+// would lose other edges than agreed (it changed meanwhile), or cannot be
+// written.
 TLosslessJpegResult LosslessJpegTransform(const QString &aFileName, TLosslessJpegTransform aTransform,
                                           const TLosslessJpegCut &aAgreedCut = TLosslessJpegCut());
 

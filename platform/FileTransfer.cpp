@@ -37,6 +37,21 @@ QString SystemText(int aErrno)
   return QString::fromLocal8Bit(std::strerror(aErrno));
 }
 
+// Why a name could not be taken away or given (a rename, a move, a delete):
+// where the system says permission, the program's words for the folder or
+// the owner that refused.
+QString NameChangeText(int aErrno, const QString &aFrom, const QString &aTo = QString())
+{
+  if (aErrno == EACCES || aErrno == EPERM) {
+    QString lRefusal = NameChangeRefusal(aFrom);
+    if (lRefusal.isEmpty() && !aTo.isEmpty())
+      lRefusal = NameChangeRefusal(aTo);
+    if (!lRefusal.isEmpty())
+      return lRefusal;
+  }
+  return SystemText(aErrno);
+}
+
 bool LStat(const QString &aPath, struct stat &aStat)
 {
   return ::lstat(Native(aPath).constData(), &aStat) == 0;
@@ -150,7 +165,7 @@ void TTransfer::Folder(const QString &aSource, const QString &aTarget, const str
       return;
     }
     if (e != EXDEV)
-      return Error(aSource, SystemText(e));
+      return Error(aSource, NameChangeText(e, aSource, aTarget));
   }
   if (lExists && !S_ISDIR(lTarget.st_mode))
     return Error(aTarget, QStringLiteral("a file of that name exists"));
@@ -212,12 +227,12 @@ void TTransfer::File(const QString &aSource, const QString &aTarget, const struc
       return;
     }
     if (e != EXDEV)
-      return Error(aSource, SystemText(e));
+      return Error(aSource, NameChangeText(e, aSource, aTarget));
   }
   if (!CopyFile(aSource, aTarget, aStat, lExists))
     return;
   if (fMove && ::unlink(Native(aSource).constData()) != 0)
-    Error(aSource, QStringLiteral("copied, but the source cannot be removed: ") + SystemText(errno));
+    Error(aSource, QStringLiteral("copied, but the source cannot be removed: ") + NameChangeText(errno, aSource));
 }
 
 bool TTransfer::CopyFile(const QString &aSource, const QString &aTarget, const struct stat &aStat, bool aReplace)
@@ -342,7 +357,7 @@ bool DeletePermanently(const QString &aPath, QString *aError)
     return Fail(aError, aPath + QLatin1String(": cannot be deleted completely"));
   }
   if (::unlink(Native(aPath).constData()) != 0)
-    return Fail(aError, aPath + QLatin1String(": ") + SystemText(errno));
+    return Fail(aError, QStringLiteral("Unable to delete \"%1\". %2.").arg(aPath, NameChangeText(errno, aPath)));
   return true;
 }
 
@@ -364,7 +379,7 @@ bool RenameNoReplace(const QString &aFrom, const QString &aTo, QString *aError, 
   const int e = errno;
   if (aErrno)
     *aErrno = e;
-  return Fail(aError, aFrom + QLatin1String(": ") + SystemText(e));
+  return Fail(aError, aFrom + QLatin1String(": ") + NameChangeText(e, aFrom, aTo));
 }
 
 QString MoveAside(const QString &aFile, const QString &aTag, QString *aError)

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -33,6 +34,43 @@ QString AccessRefusal(const QString &aPath, int aMode, const char *aReadOnly)
       || (errno != EACCES && errno != EPERM))
     return QString();
   return QString::fromLatin1(aReadOnly);
+}
+
+// The account whose permissions the kernel checks for this thread's file
+// operations: the file system id, which a test may set for one thread.
+uid_t FileSystemUser()
+{
+  return uid_t(::setfsuid(uid_t(-1)));
+}
+
+// Whose file aStat is, in the words a user reads: their own made read-only,
+// or another account's.
+const char *FileReason(const struct stat &aStat)
+{
+  return aStat.st_uid == FileSystemUser() ? kReadOnlyFileReason : kAnotherAccountsFileReason;
+}
+
+// In a folder with the sticky bit, only the owner of an entry or of the
+// folder (or root) may take its name away.
+bool StickyRefuses(const QString &aFolder, const struct stat &aEntry)
+{
+  struct stat lFolder;
+  const uid_t lMe = FileSystemUser();
+  return lMe != 0 && ::stat(QFile::encodeName(aFolder).constData(), &lFolder) == 0 && (lFolder.st_mode & S_ISVTX)
+         && lFolder.st_uid != lMe && aEntry.st_uid != lMe;
+}
+
+// Why the entry aPath (with aStat) may not be given another file or name in
+// aFolder; empty where it may.
+QString FolderRefusal(const QString &aFolder, const struct stat *aEntry)
+{
+  // Through "/.": a path above that is no folder fails on its own.
+  const QString lRefusal = AccessRefusal(aFolder + QStringLiteral("/."), W_OK | X_OK, kReadOnlyFolderReason);
+  if (!lRefusal.isEmpty())
+    return lRefusal;
+  if (aEntry && StickyRefuses(aFolder, *aEntry))
+    return QString::fromLatin1(kAnotherAccountsFileReason);
+  return QString();
 }
 
 // The file aFd takes the place of hands on its mode, and its owner and group
@@ -116,11 +154,18 @@ bool LinkIntoPlace(int aFd, const QString &aTarget)
 QString ReplaceRefusal(const QString &aFileName)
 {
   const QString lTarget = ResolvedTarget(aFileName);
-  const QString lRefusal = AccessRefusal(lTarget, W_OK, kReadOnlyFileReason);
-  if (!lRefusal.isEmpty())
-    return lRefusal;
-  // Through "/.": a path above that is no folder fails on its own.
-  return AccessRefusal(QFileInfo(lTarget).absolutePath() + QStringLiteral("/."), W_OK | X_OK, kReadOnlyFolderReason);
+  struct stat lFile;
+  const bool lExists = ::stat(QFile::encodeName(lTarget).constData(), &lFile) == 0;
+  if (lExists && !AccessRefusal(lTarget, W_OK, kReadOnlyFileReason).isEmpty())
+    return QString::fromLatin1(FileReason(lFile));
+  return FolderRefusal(QFileInfo(lTarget).absolutePath(), lExists ? &lFile : nullptr);
+}
+
+QString NameChangeRefusal(const QString &aPath)
+{
+  struct stat lEntry;
+  const bool lExists = ::lstat(QFile::encodeName(aPath).constData(), &lEntry) == 0;
+  return FolderRefusal(QFileInfo(aPath).absolutePath(), lExists ? &lEntry : nullptr);
 }
 
 bool ReplaceFileWith(const QString &aTarget, const QString &aComplete, QString &aReason)

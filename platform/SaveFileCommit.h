@@ -67,13 +67,22 @@ bool CommitSaveFile(TSaveFile &aFile);
 // meets it (the effective ids): root may write a file of mode 444, no other
 // account may, nor write another account's file that has no write bit for
 // it. A link is followed to the file it names. A file that does not exist
-// yet may be made where its folder may be written. The reasons:
-// kReadOnlyFileReason, kReadOnlyFolderReason; a path that fails otherwise
-// (no such folder, a read-only file system) is left to the write, which
-// tells the system's reason.
+// yet may be made where its folder may be written, and in a folder with the
+// sticky bit only the owner of the file or of the folder may replace a file.
+// The reasons: kReadOnlyFileReason for this account's own file,
+// kAnotherAccountsFileReason, kReadOnlyFolderReason; a path that fails
+// otherwise (no such folder, a read-only file system) is left to the write,
+// which tells the system's reason.
 QString ReplaceRefusal(const QString &aFileName);
 inline constexpr char kReadOnlyFileReason[] = "File is read-only";
+inline constexpr char kAnotherAccountsFileReason[] = "File belongs to another account";
 inline constexpr char kReadOnlyFolderReason[] = "Its folder is read-only";
+
+// Why this account may not rename, move or delete the entry aPath (not what
+// a link names): its folder may not be written, or the folder has the
+// sticky bit and the entry belongs to another account. Empty when neither
+// holds, also where the path itself fails.
+QString NameChangeRefusal(const QString &aPath);
 
 // Puts aComplete, a whole file written beside aTarget by other means (a
 // database's own copy), in place of aTarget as CommitSaveFile does: only

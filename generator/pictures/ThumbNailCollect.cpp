@@ -12,10 +12,12 @@
 #include "core/MultiFolderServices.h"
 #include "core/twshared/TwFileUtils.h"
 #include "database/DBImageRecords.h"
+#include "database/DataModule1.h"
 #include "generator/HTMLImage.h"
 #include "generator/pictures/ImageInfoSortKeys.h"
 #include "metadata/TwExif.h"
 #include "metadata/TwIPTC.h"
+#include "platform/SaveFileCommit.h"
 #include "platform/UndecodableNames.h"
 
 #include <QDir>
@@ -53,10 +55,11 @@ QString IPTCTitle(const TIPTC &aIPTC, TTitleStorage aStorage)
   }
 }
 
-void TakeIPTCTitle(QString &aTitle, const TIPTC &aIPTC, TTitleStorage aStorage)
+// aNotWritable: a title kept in the image database stands over the file's.
+void TakeIPTCTitle(QString &aTitle, const TIPTC &aIPTC, TTitleStorage aStorage, bool aNotWritable)
 {
   const QString lValue = IPTCTitle(aIPTC, aStorage);
-  if (!lValue.isEmpty())
+  if (!lValue.isEmpty() && !KeptTitleStands(aNotWritable, aTitle))
     aTitle = lValue;
 }
 
@@ -151,9 +154,12 @@ void Load_Title_EXIF_IPTC_Info(TImageInfoList &aImageInfoList)
       if (lJpeg) {
         r.ExifInfo->ParseIPTC(); // the segments were kept by the one read
         r.IPTCData->Assign(*r.ExifInfo->IPTC);
-        TakeIPTCTitle(r.Title1, *r.IPTCData, Settings.Title1Storage);
-        TakeIPTCTitle(r.Title2, *r.IPTCData, Settings.Title2Storage);
-        TakeIPTCTitle(r.Link, *r.IPTCData, Settings.LinkStorage);
+        // Asked only where a title is kept: most pictures have none.
+        const bool lNotWritable = !(r.Title1.isEmpty() && r.Title2.isEmpty() && r.Link.isEmpty())
+                                  && !ReplaceRefusal(r.FullFileName).isEmpty();
+        TakeIPTCTitle(r.Title1, *r.IPTCData, Settings.Title1Storage, lNotWritable);
+        TakeIPTCTitle(r.Title2, *r.IPTCData, Settings.Title2Storage, lNotWritable);
+        TakeIPTCTitle(r.Link, *r.IPTCData, Settings.LinkStorage, lNotWritable);
       }
     } catch (const std::exception &e) {
       const QString lMessage = QStringLiteral("Unable to read EXIF/IPTC info from ") + r.FullFileName

@@ -1,5 +1,5 @@
 // Every write that replaces a file leaves a file this account may not write
-// as it was, byte for byte with its owner and mode, and says so: the
+// as it was, byte for byte with its owner and mode, and says why: the
 // explorer's lossless turn and Ctrl+R with the EXIF orientation, the
 // designer's Save and Save Style, a database backup over an existing file,
 // Kelno's own options file and the store of known settings files through
@@ -14,11 +14,14 @@
 #include "explorer/ExplorerWindowFixture.h"
 #include "imaging/LosslessJpeg.h"
 #include "metadata/KelnoExif.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QAction>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -45,7 +48,7 @@ protected:
 struct TWrite {
   const char *Name;
   const char *File;    // made in the folder shown; a picture turned by the explorer
-  const char *Message; // what the user is told; %1 is the file
+  const char *Message; // what the user is told; %1 is the file, %2 why
   std::function<void(const QString &aFile)> Run;
 };
 
@@ -56,23 +59,23 @@ TEST_F(NotWritableFiles, NoWriteReplacesAFileThisAccountMayNotWrite)
   if (QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty())
     GTEST_SKIP() << "exiftool is not available to give the pictures an EXIF orientation";
   const TWrite kWrites[] = {
-      {"a lossless turn (Ctrl+Shift+R)", "turned.jpg", "Unable to transform \"%1\". File is read-only.",
+      {"a lossless turn (Ctrl+Shift+R)", "turned.jpg", "Unable to transform \"%1\". %2.",
        [this](const QString &aFile) {
          SelectFile(aFile);
          fExplorer->LossJPEGTransformSelected(ljRotate90);
        }},
       {"Ctrl+R with the EXIF orientation", "oriented.jpg",
-       "Unable to save the EXIF orientation of \"%1\". File is read-only.\nThe rotation is kept in the image database.",
+       "Unable to save the EXIF orientation of \"%1\". %2.\nThe rotation is kept in the image database.",
        [this](const QString &aFile) {
          SelectFile(aFile);
          fExplorer->ActionRotateRight->trigger();
        }},
-      {"the designer's Save (Ctrl+S)", "gallery.kln", "Cannot write the file \"%1\": File is read-only",
+      {"the designer's Save (Ctrl+S)", "gallery.kln", "Cannot write the file \"%1\": %2",
        [](const QString &aFile) { RunGuarded([&] { GalleryFileService().SaveKelnoFile(aFile, false, false); }); }},
-      {"the designer's Save Style", "style.kls", "Cannot write the file \"%1\": File is read-only",
+      {"the designer's Save Style", "style.kls", "Cannot write the file \"%1\": %2",
        [](const QString &aFile) { RunGuarded([&] { GalleryFileService().SaveKelnoFile(aFile, true, false); }); }},
       {"a database backup over an existing file", "backup.klk",
-       "Kelno database backup failed.\nUnable to write \"%1\". File is read-only.",
+       "Kelno database backup failed.\nUnable to write \"%1\". %2.",
        [this](const QString &aFile) {
          DataModuleHooks().AskFileName = [aFile](const TDBFileDialogRequest &) { return aFile; };
          fDatabase->BackupDatabase();
@@ -117,7 +120,78 @@ TEST_F(NotWritableFiles, NoWriteReplacesAFileThisAccountMayNotWrite)
         w.Run(lFile);
       }
       EXPECT_EQ(FileState(lFile), lBefore);
-      EXPECT_EQ(fDialogs.Messages(), QStringList{QString::fromUtf8(w.Message).arg(lFile)});
+      EXPECT_EQ(fDialogs.Messages(), QStringList{QString::fromUtf8(w.Message).arg(lFile, NotWritableReason(k))});
+    }
+}
+
+// A name the folder will not let this account take away or give, as
+// nobody: F2, Shift+Delete and a lossless turn on another account's file
+// that all may write, in another account's folder and in a folder with the
+// sticky bit that all may write (as /tmp). The box names the file and says
+// why in the program's words; the file stays.
+TEST_F(NotWritableFiles, ARenameOrDeleteTheFolderRefusesSaysWhy)
+{
+  const struct {
+    const char *Name;
+    mode_t Mode;
+    const char *Reason;
+  } kFolders[] = {
+      {"another account's folder", 0755, kReadOnlyFolderReason},
+      {"a folder with the sticky bit", 01777, kAnotherAccountsFileReason},
+  };
+  const struct {
+    const char *Name;
+    const char *Said; // the last box; %1 is the file, %2 why
+    std::function<void(const QString &aFile)> Run;
+  } kChanges[] = {
+      {"F2", "Unable to rename file \"%1\" to \"%1.new\": %2.",
+       [this](const QString &aFile) {
+         const TThumbItems &lItems = fExplorer->ThumbView->Items();
+         fExplorer->Rename(lItems[0]->ID, aFile, aFile + QStringLiteral(".new"));
+       }},
+      {"Shift+Delete", "Unable to delete \"%1\". %2.",
+       [this](const QString &) {
+         Select({0});
+         fExplorer->DeleteSelectedFiles(true);
+       }},
+      {"a lossless turn (Ctrl+Shift+R)", "Unable to transform \"%1\". %2.",
+       [this](const QString &) {
+         Select({0});
+         fExplorer->LossJPEGTransformSelected(ljRotate90);
+       }},
+  };
+  // Outside the home that nobody may write meanwhile: below /tmp, which
+  // anyone may pass.
+  QTemporaryDir lOthers(QStringLiteral("/tmp/kelno-XXXXXX"));
+  ASSERT_TRUE(lOthers.isValid());
+  ASSERT_EQ(::chmod(QFile::encodeName(lOthers.path()).constData(), 0755), 0);
+  Open();
+  Show(fTemp.Path());
+  for (const auto &f : kFolders)
+    for (const auto &c : kChanges) {
+      SCOPED_TRACE(f.Name);
+      SCOPED_TRACE(c.Name);
+      const QString lFolder = lOthers.filePath(QStringLiteral("%1-%2").arg(int(&f - kFolders)).arg(int(&c - kChanges)));
+      MakeJpegs(lFolder, 1);
+      ASSERT_EQ(::chmod(QFile::encodeName(lFolder).constData(), f.Mode), 0);
+      const QString lFile = lFolder + QStringLiteral("/p000.jpg");
+      ASSERT_EQ(::chmod(QFile::encodeName(lFile).constData(), 0666), 0);
+      const TFileState lBefore = FileState(lFile);
+      fExplorer->ChangeImageFolder(lFolder, true);
+      ASSERT_TRUE(LoadDone());
+      ASSERT_EQ(fExplorer->ThumbView->Items().Count(), 1);
+      fDialogs.Asked.clear();
+      for (int i = 0; i < 3; ++i)
+        fDialogs.Push(mrYes);
+      {
+        TAsNobody lNobody({QDir::homePath()});
+        ASSERT_TRUE(lNobody.Active());
+        c.Run(lFile);
+      }
+      ASSERT_FALSE(fDialogs.Messages().isEmpty());
+      EXPECT_EQ(fDialogs.Messages().last(), QString::fromUtf8(c.Said).arg(lFile, QLatin1String(f.Reason)));
+      EXPECT_EQ(FileState(lFile), lBefore);
+      EXPECT_FALSE(QFileInfo::exists(lFile + QStringLiteral(".new")));
     }
 }
 
@@ -136,21 +210,29 @@ TEST(NotWritableFilesOfKelno, TheProgramLeavesItsOwnFilesAsTheyAreAndSaysSo)
     const char *File; // below home
     QStringList Arguments;
     int ExitCode;
-    const char *Said; // on standard error; %1 is the file
+    const char *Said; // on standard error; %1 is the file, %2 why
     bool Logged;
+    const char *Store = nullptr; // the known settings files' text; none: one that knows a file
   } kRuns[] = {
       {"the options file of an unattended run",
        ".config/Tarnwick/Kelno Image Zed Ired Ozizize.ini",
        {QStringLiteral("-n")},
        0,
-       "Unable to save Kelno's options to \"%1\". File is read-only.",
+       "Unable to save Kelno's options to \"%1\". %2.",
        true},
       {"the known settings files of --allow",
        ".local/share/Tarnwick/Kelno Image Zed Ired Ozizize/known_settings_files",
        {QStringLiteral("--allow"), QStringLiteral("%h/mail/gallery.kln")},
        1,
-       "Cannot write the file \"%1\": File is read-only",
+       "Cannot write the file \"%1\": %2",
        false},
+      {"the known settings files of --allow, which are no store",
+       ".local/share/Tarnwick/Kelno Image Zed Ired Ozizize/known_settings_files",
+       {QStringLiteral("--allow"), QStringLiteral("%h/mail/gallery.kln")},
+       1,
+       "Cannot write the file \"%1\": %2",
+       false,
+       "kept\n"},
   };
   for (const auto &c : kRuns)
     for (const TNotWritable k : kNotWritableKinds) {
@@ -165,7 +247,9 @@ TEST(NotWritableFilesOfKelno, TheProgramLeavesItsOwnFilesAsTheyAreAndSaysSo)
       r.Home.Write(QStringLiteral("mail/gallery.kln"),
                    "\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n\r\n"
                    "[General]\r\nTargetFolderType=2\r\nTargetFolder=/tmp/elsewhere\r\n");
-      if (lFile.endsWith(QLatin1String("known_settings_files")))
+      if (c.Store)
+        r.Home.Write(QLatin1String(c.File), c.Store);
+      else if (lFile.endsWith(QLatin1String("known_settings_files")))
         r.Know(r.Home.Write(QStringLiteral("mine.kln"), "\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n"));
       else
         r.Home.Write(QLatin1String(c.File), "[General]\nOpenLastUsedFile=0\n");
@@ -180,7 +264,8 @@ TEST(NotWritableFilesOfKelno, TheProgramLeavesItsOwnFilesAsTheyAreAndSaysSo)
         GTEST_SKIP() << "nobody cannot start the program in this build tree: " << r.Stderr.toStdString();
       EXPECT_EQ(r.ExitCode, c.ExitCode) << r.Stderr.toStdString();
       EXPECT_EQ(FileState(lFile), lBefore);
-      const QString lSaid = QString::fromUtf8(c.Said).arg(lFile);
+      EXPECT_EQ(QDir(QFileInfo(lFile).absolutePath()).entryList({QStringLiteral("*.unread-*")}), QStringList());
+      const QString lSaid = QString::fromUtf8(c.Said).arg(lFile, NotWritableReason(k));
       EXPECT_TRUE(r.Stderr.contains(lSaid)) << r.Stderr.toStdString();
       if (c.Logged) {
         EXPECT_TRUE(r.LogLines().join(QLatin1Char('\n')).contains(lSaid)) << r.LogLines().join('\n').toStdString();

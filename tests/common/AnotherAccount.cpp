@@ -1,5 +1,7 @@
 #include "common/AnotherAccount.h"
 
+#include "platform/SaveFileCommit.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -36,6 +38,11 @@ void MakeNotWritable(const QString &aFileName, TNotWritable aKind)
 const char *NotWritableName(TNotWritable aKind)
 {
   return aKind == nwReadOnly ? "a read-only file" : "another account's file";
+}
+
+QString NotWritableReason(TNotWritable aKind)
+{
+  return QString::fromLatin1(aKind == nwReadOnly ? kReadOnlyFileReason : kAnotherAccountsFileReason);
 }
 
 TFileState FileState(const QString &aFileName)

@@ -23,6 +23,8 @@ inline constexpr TNotWritable kNotWritableKinds[] = {nwReadOnly, nwAnotherAccoun
 // As nobody meets them: nobody's own file of mode 0444, root's of mode 0644.
 void MakeNotWritable(const QString &aFileName, TNotWritable aKind);
 const char *NotWritableName(TNotWritable aKind);
+// Why a writer refuses such a file, as the user reads it.
+QString NotWritableReason(TNotWritable aKind);
 
 // What must stay of a file that is not to be written.
 struct TFileState {

@@ -5,6 +5,7 @@
 // known by their digests.
 
 #include "KelnoFilesFixture.h"
+#include "common/AnotherAccount.h"
 
 #include "core/FrmFileFromElsewhere.h"
 #include "core/GallerySettings.h"
@@ -594,6 +595,42 @@ TEST(KnownSettingsFilesTest, AStoreThatCannotBeReadIsToldAndKept)
     EXPECT_EQ(TTempFolder::Read(lFolder.File(lAside[0])), w.Text) << w.Way;
     EXPECT_EQ(LogLinesNaming(lFolder.File(lAside[0])).size(), 1) << w.Way;
   }
+}
+
+// A store this account may not write, as nobody: whatever it holds, a file
+// remembered neither moves it aside nor replaces it, and says why.
+TEST(KnownSettingsFilesTest, AStoreThisAccountMayNotWriteIsNeitherMovedNorReplaced)
+{
+  const struct {
+    const char *Way;
+    QByteArray Text;
+  } kStores[] = {
+      {"not a store", "kept\n"},
+      {"a store", "Kelno known settings files 1\n" + Digest(0) + '\n'},
+  };
+  for (const auto &w : kStores)
+    for (const TNotWritable k : kNotWritableKinds) {
+      SCOPED_TRACE(w.Way);
+      SCOPED_TRACE(NotWritableName(k));
+      TTempFolder lFolder;
+      const QString lStore = lFolder.Write(QStringLiteral("known"), w.Text);
+      ASSERT_TRUE(GiveToNobody(lFolder.Path(), true));
+      MakeNotWritable(lStore, k);
+      const TFileState lBefore = FileState(lStore);
+      QString lError;
+      {
+        TAsNobody lNobody({lFolder.Path()});
+        ASSERT_TRUE(lNobody.Active());
+        try {
+          TKnownSettingsFiles(lStore).Remember("new");
+        } catch (const std::runtime_error &e) {
+          lError = QString::fromUtf8(e.what());
+        }
+      }
+      EXPECT_EQ(lError, QStringLiteral("Cannot write the file \"%1\": %2").arg(lStore, NotWritableReason(k)));
+      EXPECT_EQ(FileState(lStore), lBefore);
+      EXPECT_EQ(QDir(lFolder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("known")});
+    }
 }
 
 // Full: the oldest go, never one this process remembered.

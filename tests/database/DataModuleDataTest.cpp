@@ -1,4 +1,8 @@
 #include "DatabaseFixture.h"
+#include "common/AnotherAccount.h"
+
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -73,6 +77,10 @@ TEST_F(DatabaseTest, Rotation)
   Open();
   const QString lTagged = WriteOrientedJpeg(QStringLiteral("p/tagged.jpg"));
   const QString lPlain = Temp.Write(QStringLiteral("p/plain.jpg"), QByteArray("\xFF\xD8\xFF\xD9", 4));
+  // Read as nobody, to whom this file of root's is another account's: a turn
+  // kept for it in the database stands over its tag.
+  const QString lTheirs = WriteOrientedJpeg(QStringLiteral("p/theirs.jpg"));
+  ASSERT_EQ(::chmod(QFile::encodeName(lTheirs).constData(), 0644), 0);
   struct {
     const char *What;
     const QString *File;
@@ -80,6 +88,8 @@ TEST_F(DatabaseTest, Rotation)
     int32_t StoredRotation; // -1: no row
     int32_t Expected;
   } const kCases[] = {
+      {"row with another rotation, tag, another account's file", &lTheirs, true, 18000, 18000},
+      {"row upright, tag, another account's file", &lTheirs, true, 0, 9000},
       {"no row, tag, auto-rotation on", &lTagged, true, -1, 9000},
       {"no row, tag, auto-rotation off", &lTagged, false, -1, 0},
       {"no row, no tag", &lPlain, true, -1, 0},
@@ -94,6 +104,10 @@ TEST_F(DatabaseTest, Rotation)
     if (c.StoredRotation >= 0)
       Module->SaveRotation(*c.File, c.StoredRotation, {}, {}, false);
     TRecord r(*c.File);
+    std::optional<TAsNobody> lNobody;
+    if (c.File == &lTheirs) {
+      ASSERT_TRUE(lNobody.emplace(QStringList{Temp.Path()}).Active());
+    }
     Module->LoadDatabaseImageInfo(&r);
     EXPECT_EQ(r.Values.Rotation, c.Expected);
     EXPECT_EQ(r.Values.RowFound, c.StoredRotation >= 0);

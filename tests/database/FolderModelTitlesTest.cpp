@@ -143,12 +143,16 @@ TEST_F(FolderModelTitlesTest, ReadOnlyCancelAndFailuresStayConsistent)
   p.CheckedMultiTitle1 = true;
   for (int i = 0; i < 3; ++i)
     Dialogs.Push(mrOk);
+  const QByteArray lReadOnlyBytes = TTempFolder::Read(Pic("b.jpg"));
   m.SaveTitles(IDs.mid(0, 3), p);
-  ASSERT_EQ(Dialogs.Asked.size(), 1u); // the read-only one
+  ASSERT_EQ(Dialogs.Asked.size(), 1u); // the read-only one: kept, and where
   EXPECT_EQ(Dialogs.Asked[0].Msg,
-            QStringLiteral("Unable to save title for \"") + Pic("b.jpg") + QStringLiteral("\". File is read-only."));
+            QStringLiteral("Unable to save title for \"") + Pic("b.jpg")
+                + QStringLiteral("\". File is read-only.\nThe title is kept in the image database."));
   EXPECT_EQ(ModelTitle(IDs[0]), QStringLiteral("New"));
-  EXPECT_EQ(ModelTitle(IDs[1]), QString());
+  EXPECT_EQ(ModelTitle(IDs[1]), QStringLiteral("New"));
+  EXPECT_EQ(DBTitle(QStringLiteral("b.jpg")), QStringLiteral("New"));
+  EXPECT_EQ(TTempFolder::Read(Pic("b.jpg")), lReadOnlyBytes);
   EXPECT_EQ(ModelTitle(IDs[2]), QStringLiteral("New"));
 
   // Cancel after the first picture: it stays saved everywhere, the others untouched.

@@ -13,7 +13,7 @@ class LosslessTurns : public ExplorerWindow {
 protected:
   LosslessTurns() { Settings.EXIFAutoRotate = false; }
   // One picture of each size, named in the order the view shows them.
-  QString Pictures(const QString &aName, std::initializer_list<QSize> aSizes)
+  QString Pictures(const QString &aName, const QList<QSize> &aSizes)
   {
     const QString lFolder = fTemp.File(aName);
     int i = 0;
@@ -36,7 +36,8 @@ protected:
 
 // A table of sizes in 16 x 16 blocks: whole blocks turn unasked; a partial
 // edge asks, naming the pixels; No leaves the file byte for byte, Yes cuts
-// exactly those pixels off.
+// exactly those pixels off. An edge to be cut that is the whole picture
+// leaves nothing to move: no question, the reason, the file as it was.
 TEST_F(LosslessTurns, AsksBeforeAnEdgeGoesAndNoLeavesThePicture)
 {
   const struct {
@@ -44,18 +45,54 @@ TEST_F(LosslessTurns, AsksBeforeAnEdgeGoesAndNoLeavesThePicture)
     QSize Size;
     TLosslessJpegTransform Transform;
     const char *Cut; // named in the question; none for whole blocks
-    QSize Turned;
+    QSize Turned;    // empty: refused, with this reason
+    const char *Refused = nullptr;
   } kCases[] = {
       {"whole blocks", {400, 256}, ljRotate90, nullptr, {256, 400}},
       {"one edge", {400, 250}, ljRotate90, "the bottom 10 pixels", {240, 400}},
       {"the other edge", {70, 48}, ljFlipHorizontal, "the right 6 pixels", {64, 48}},
       {"both edges", {70, 45}, ljRotate180, "the right 6 pixels and the bottom 13 pixels", {64, 32}},
+      {"smaller than a block",
+       {8, 8},
+       ljRotate90,
+       nullptr,
+       {},
+       "Its height of 8 pixels is less than one block of 16 pixels"},
+      {"lower than a block",
+       {17, 9},
+       ljRotate90,
+       nullptr,
+       {},
+       "Its height of 9 pixels is less than one block of 16 pixels"},
+      {"narrower than a block",
+       {9, 40},
+       ljRotate270,
+       nullptr,
+       {},
+       "Its width of 9 pixels is less than one block of 16 pixels"},
+      {"lower than a block, flipped along", {17, 9}, ljFlipHorizontal, "the rightmost pixel column", {16, 9}},
   };
-  Pictures(QStringLiteral("sizes"), {kCases[0].Size, kCases[1].Size, kCases[2].Size, kCases[3].Size});
+  QList<QSize> lSizes;
+  for (const auto &c : kCases)
+    lSizes << c.Size;
+  Pictures(QStringLiteral("sizes"), lSizes);
   for (int i = 0; i < int(std::size(kCases)); ++i) {
     const auto &c = kCases[i];
     SCOPED_TRACE(c.Name);
     fDialogs.Asked.clear();
+    if (c.Refused) {
+      const QByteArray lBefore = TTempFolder::Read(File(i));
+      Select({i});
+      fDialogs.Push(mrOk);
+      fExplorer->LossJPEGTransformSelected(c.Transform);
+      ASSERT_EQ(fDialogs.Asked.size(), 1u);
+      EXPECT_EQ(fDialogs.Asked[0].Msg,
+                QStringLiteral("Unable to transform \"%1\". %2, and a JPEG picture moves without loss only in whole "
+                               "blocks.")
+                    .arg(File(i), QLatin1String(c.Refused)));
+      EXPECT_EQ(TTempFolder::Read(File(i)), lBefore);
+      continue;
+    }
     if (c.Cut) {
       const QByteArray lBefore = TTempFolder::Read(File(i));
       Select({i});

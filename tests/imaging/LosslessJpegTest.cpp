@@ -166,6 +166,11 @@ TEST(LosslessJpeg, EdgesGoOnlyWhereAgreed)
       {"both edges", {70, 45}, TJSAMP_420, ljRotate180, 6, 13},
       {"4:2:2 blocks", {70, 45}, TJSAMP_422, ljRotate180, 6, 5},
       {"grey blocks", {70, 45}, TJSAMP_GRAY, ljRotate90, 0, 5},
+      {"one grey block", {8, 8}, TJSAMP_GRAY, ljRotate90, 0, 0},
+      {"less than a block high", {8, 8}, TJSAMP_420, ljRotate90, 0, 8},
+      {"less than a block high", {17, 9}, TJSAMP_420, ljRotate90, 0, 9},
+      {"small, with whole blocks left", {17, 9}, TJSAMP_444, ljRotate180, 1, 1},
+      {"less than a block either way", {5, 5}, TJSAMP_444, ljRotate180, 5, 5},
   };
   TTempFolder lFolder;
   for (const auto &c : kCases) {
@@ -176,6 +181,13 @@ TEST(LosslessJpeg, EdgesGoOnlyWhereAgreed)
     EXPECT_EQ(std::pair(lCut.Right, lCut.Bottom), std::pair(c.Right, c.Bottom));
     EXPECT_EQ(lCut.Block, QSize(tjMCUWidth[c.Subsampling], tjMCUHeight[c.Subsampling]));
     const QByteArray lBefore = TTempFolder::Read(lFile);
+    // An edge that is all partial blocks: nothing can move without loss.
+    EXPECT_EQ(lCut.NoWholeBlock(), c.Right == c.Size.width() || c.Bottom == c.Size.height());
+    if (lCut.NoWholeBlock()) {
+      EXPECT_THROW(LosslessJpegTransform(lFile, c.Transform, lCut), EImagingError);
+      EXPECT_EQ(TTempFolder::Read(lFile), lBefore) << "refused even when agreed";
+      continue;
+    }
     if (lCut.Cuts()) {
       EXPECT_THROW(LosslessJpegTransform(lFile, c.Transform), EImagingError);
       EXPECT_EQ(TTempFolder::Read(lFile), lBefore) << "nothing goes unasked";

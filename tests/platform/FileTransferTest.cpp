@@ -181,7 +181,7 @@ TEST(FileTransfer, AFileThisAccountMayNotWriteIsNeitherAskedAboutNorReplaced)
                                                         }});
       }
       EXPECT_EQ(lAsked, 0);
-      EXPECT_EQ(r.Errors, QStringList{lTarget + QStringLiteral(": ") + QLatin1String(kReadOnlyFileReason)});
+      EXPECT_EQ(r.Errors, QStringList{lTarget + QStringLiteral(": ") + NotWritableReason(k)});
       EXPECT_EQ(FileState(lTarget), lBefore);
       EXPECT_EQ(TTempFolder::Read(lSource), "new");
     }

@@ -162,12 +162,12 @@ TEST(SaveFileCommit, OnlyAFileThisAccountMayWriteIsReplaced)
     const char *Name;
     uid_t Owner;
     mode_t Mode;
-    bool Replaced;
+    const char *Refusal; // null: replaced
   } kCases[] = {
-      {"its own read-only file", kNobody, 0444, false},
-      {"another account's file", 0, 0644, false},
-      {"another account's file that all may write", 0, 0666, true},
-      {"its own file", kNobody, 0640, true},
+      {"its own read-only file", kNobody, 0444, kReadOnlyFileReason},
+      {"another account's file", 0, 0644, kAnotherAccountsFileReason},
+      {"another account's file that all may write", 0, 0666, nullptr},
+      {"its own file", kNobody, 0640, nullptr},
   };
   for (const bool lUnnamed : {true, false}) {
     SCOPED_TRACE(lUnnamed ? "unnamed" : "hidden name");
@@ -193,12 +193,12 @@ TEST(SaveFileCommit, OnlyAFileThisAccountMayWriteIsReplaced)
           lSaved = lOut.open(QIODevice::WriteOnly) && lOut.write("new") == 3 && CommitSaveFile(lOut);
           lError = lOut.errorString();
         }
-        EXPECT_EQ(lSaved, c.Replaced) << lError.toStdString();
-        if (c.Replaced) {
+        EXPECT_EQ(lSaved, !c.Refusal) << lError.toStdString();
+        if (!c.Refusal) {
           EXPECT_EQ(TTempFolder::Read(lFile), "new");
           EXPECT_EQ(FileState(lFile).Mode, c.Mode);
         } else {
-          EXPECT_EQ(lError, QString::fromLatin1(kReadOnlyFileReason));
+          EXPECT_EQ(lError, QString::fromLatin1(c.Refusal));
           EXPECT_EQ(FileState(lFile), lBefore);
         }
         EXPECT_EQ(Entries(lTemp.Path()), QStringList({QStringLiteral("link.html"), QStringLiteral("page.html")}));
@@ -227,26 +227,48 @@ TEST(SaveFileCommit, OnlyAFileThisAccountMayWriteIsReplaced)
 
 // The question that every writer asks, for a file and a folder, and the
 // complete file that ReplaceFileWith would put in place, which it leaves
-// where it was when it may not.
+// where it was when it may not. In a folder with the sticky bit (as /tmp),
+// another account's file that all may write is still theirs alone to
+// replace, rename or delete.
 TEST(SaveFileCommit, TheRefusalNamesTheFileOrTheFolder)
 {
   TTempFolder lTemp;   // nobody's to write
   TTempFolder lTheirs; // root's, open to read
+  TTempFolder lShared; // root's, sticky, all may write
   const QString lTheirsFile = lTheirs.Write(QStringLiteral("page.html"), "old");
   ASSERT_EQ(::chmod(QFile::encodeName(lTheirs.Path()).constData(), 0755), 0);
+  const QString lSharedFile = lShared.Write(QStringLiteral("page.html"), "old");
+  const QString lSharedOwn = lShared.Write(QStringLiteral("own.html"), "old");
+  ASSERT_TRUE(GiveToNobody(lSharedOwn));
+  ASSERT_EQ(::chmod(QFile::encodeName(lSharedFile).constData(), 0666), 0);
+  ASSERT_EQ(::chmod(QFile::encodeName(lShared.Path()).constData(), 01777), 0);
   const QString lOwn = lTemp.Write(QStringLiteral("own.html"), "old");
   const QString lComplete = lTemp.Write(QStringLiteral("complete"), "new");
   ASSERT_TRUE(GiveToNobody(lTemp.Path(), true));
   TAsNobody lNobody({lTemp.Path()});
   if (!lNobody.Active())
     GTEST_SKIP() << "this thread cannot reach files as nobody";
-  EXPECT_EQ(ReplaceRefusal(lTheirsFile), QString::fromLatin1(kReadOnlyFileReason));
-  EXPECT_EQ(ReplaceRefusal(lTheirs.File(QStringLiteral("new.html"))), QString::fromLatin1(kReadOnlyFolderReason));
-  EXPECT_EQ(ReplaceRefusal(lOwn), QString());
-  EXPECT_EQ(ReplaceRefusal(lTemp.File(QStringLiteral("new.html"))), QString());
+  const QString kFile = QString::fromLatin1(kAnotherAccountsFileReason);
+  const QString kFolder = QString::fromLatin1(kReadOnlyFolderReason);
+  const struct {
+    QString Path;
+    QString Replace, NameChange; // the refusals; empty where it may
+  } kCases[] = {
+      {lTheirsFile, kFile, kFolder},
+      {lTheirs.File(QStringLiteral("new.html")), kFolder, kFolder},
+      {lOwn, QString(), QString()},
+      {lTemp.File(QStringLiteral("new.html")), QString(), QString()},
+      {lSharedFile, kFile, kFile},
+      {lSharedOwn, QString(), QString()},
+      {lShared.File(QStringLiteral("new.html")), QString(), QString()},
+  };
+  for (const auto &c : kCases) {
+    EXPECT_EQ(ReplaceRefusal(c.Path), c.Replace) << c.Path.toStdString();
+    EXPECT_EQ(NameChangeRefusal(c.Path), c.NameChange) << c.Path.toStdString();
+  }
   QString lReason;
   EXPECT_FALSE(ReplaceFileWith(lTheirsFile, lComplete, lReason));
-  EXPECT_EQ(lReason, QString::fromLatin1(kReadOnlyFileReason));
+  EXPECT_EQ(lReason, kFile);
   EXPECT_EQ(TTempFolder::Read(lTheirsFile), "old");
   EXPECT_EQ(TTempFolder::Read(lComplete), "new");
   EXPECT_TRUE(ReplaceFileWith(lOwn, lComplete, lReason)) << lReason.toStdString();
