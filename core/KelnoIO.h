@@ -24,6 +24,33 @@ void WriteMessageToLogFile(const QString &aMessage, bool aForceLog = false);
 // The message with those characters as visible escapes.
 QString EscapeControlCharacters(const QString &aMessage);
 
+// Prints "Kelno: " and the message, escaped as the log writes it, on
+// standard error: where the person or script that started an unattended run
+// reads what went wrong.
+void TellOnStandardError(const QString &aMessage);
+// An error an unattended run's box told, said on standard error as an error
+// ("Error: " + aMessage) once the next line is said there, or when the run
+// ends. When that next line is an error that restates it (the run's summary
+// after its box: "Publishing files failed." and then "Publishing files
+// failed: 3 uploaded, 1 failed."), that line stands for both.
+void HoldErrorForStandardError(const QString &aMessage);
+// Says the held error now, if there is one.
+void TellHeldError();
+// How many errors this process said on standard error, or holds to say.
+int ErrorsOnStandardError();
+// While one lives, this thread's error lines go to the log alone: a summary
+// whose cause standard error has said already.
+class TErrorsInLogOnly {
+public:
+  explicit TErrorsInLogOnly(bool aOn);
+  ~TErrorsInLogOnly();
+  TErrorsInLogOnly(const TErrorsInLogOnly &) = delete;
+  TErrorsInLogOnly &operator=(const TErrorsInLogOnly &) = delete;
+
+private:
+  bool fOn;
+};
+
 // A message written for a box, its paragraphs on one line for the log: each
 // run of line breaks becomes one blank, so no log line shows an escaped break
 // for the program's own layout (and none can start a line of its own). A

@@ -111,6 +111,7 @@ TEST_F(CommandLineTest, ParserTable)
   const QString kUnknown = QStringLiteral("Error: Unknown command line option ");
   const QString kNoSource = QStringLiteral("Error: No valid source folder specified for -source command line option.");
   const QString kNoTarget = QStringLiteral("Error: No target folder specified for -target command line option.");
+  const QString kNoSettings = QStringLiteral("Error: No settings filename specified on command line.");
   const struct {
     std::initializer_list<const char *> Args;
     TCommandLineOptions Options;
@@ -138,6 +139,12 @@ TEST_F(CommandLineTest, ParserTable)
       {{"-h", "notes.txt"}, Bits({coHTML}), false, "", "", {}},
       {{"-h", "$m"}, Bits({coHTML}), false, "", "", {}},
       {{"-x", "-h"}, Bits({coHTML}), false, "", "", {kUnknown + "-x"}},
+      // The pictures of the file's own folder would be taken in place of the missing ones.
+      {{"-a", "-source"}, Bits({coThumbnails, coImages, coHTML}), false, "", "", {kNoSource}},
+      // Work without windows and nothing to do it with; "-n" alone asks for no work.
+      {{"-n", "-a"}, Bits({coThumbnails, coImages, coHTML, coNoGUI}), false, "", "", {kNoSettings}},
+      {{"-n", "-p", "$p"}, Bits({coPublish, coNoGUI}), false, "", "$p", {kNoSettings}},
+      {{"-n"}, Bits({coNoGUI}), false, "", "", {}},
       {{}, 0, false, "", "", {}},
   };
   const QString lStartedIn = QDir::currentPath();

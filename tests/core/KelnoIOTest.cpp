@@ -220,17 +220,23 @@ TEST_F(KelnoIOTest, NamesReadTheSameInEveryLine)
 }
 
 // An unattended run gives a warning once for each cause (its text apart from
-// the names in it) and counts the rest at its end; errors each stay.
+// the names in it) and counts the rest at its end, naming each; errors each
+// stay.
 TEST_F(KelnoIOTest, RepeatedWarningsAreGivenOnceWithTheirCount)
 {
   SetCommandLineProcessing(true);
   testing::internal::CaptureStderr();
+  QStringList lOthers;
   for (int i = 0; i < 364; ++i) {
     KelnoLogWarning(QStringLiteral("The picture \"p%1.jpg\" could not be made and is left out of the pages.").arg(i));
+    if (i > 0)
+      lOthers << QStringLiteral("\"p%1.jpg\"").arg(i);
     if (i < 3)
       KelnoLogError(QStringLiteral("Unable to save \"p%1.jpg\": No space left on device").arg(i));
   }
   KelnoLogWarning(QStringLiteral("The picture \"q.jpg\" is damaged."));
+  for (const char *lLink : {"a.html", "b.html", "c.html"})
+    KelnoLogLeftOut(QStringLiteral("Left out: \"Link: %1\" of \"g.kln\".").arg(QLatin1String(lLink)));
   SetCommandLineProcessing(false); // the run ends
   WriteRepeatedWarningCounts();    // counted once
   const QString lErr = QString::fromStdString(testing::internal::GetCapturedStderr());
@@ -244,8 +250,12 @@ TEST_F(KelnoIOTest, RepeatedWarningsAreGivenOnceWithTheirCount)
       QStringLiteral("Error: Unable to save \"p1.jpg\": No space left on device"),
       QStringLiteral("Error: Unable to save \"p2.jpg\": No space left on device"),
       QStringLiteral("Warning: The picture \"q.jpg\" is damaged."),
+      QStringLiteral("Warning: Left out: \"Link: a.html\" of \"g.kln\"."),
       QStringLiteral("Warning: 363 more warnings of the same cause as this one: The picture \"p0.jpg\" could not be "
-                     "made and is left out of the pages."),
+                     "made and is left out of the pages. Also for: %1.")
+          .arg(lOthers.join(QStringLiteral("; "))),
+      QStringLiteral("Warning: 2 more warnings of the same cause as this one: Left out: \"Link: a.html\" of "
+                     "\"g.kln\". Also for: \"Link: b.html\", \"g.kln\"; \"Link: c.html\", \"g.kln\"."),
   };
   EXPECT_EQ(lMessages, lExpected);
   QStringList lPrinted;
