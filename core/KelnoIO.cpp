@@ -45,9 +45,9 @@ bool IsReorderingOrBreak(char16_t aCode)
 struct TRepeat {
   QString First;
   qint64 More = 0;
-  QStringList Names;     // of each repeat, its quoted names
-  qint64 NamesSize = 0;  // their characters
-  qint64 Unnamed = 0;    // repeats past the bound, only counted
+  QStringList Names;    // of each repeat, its quoted names
+  qint64 NamesSize = 0; // their characters
+  qint64 Unnamed = 0;   // repeats past the bound, only counted
 };
 // What a folded warning names of its repeats: every one, as long as the line
 // stays readable and within what a cut of the log keeps.
@@ -287,13 +287,15 @@ QString EscapeControlCharacters(const QString &aMessage)
 namespace {
 
 std::mutex gStderrLock;
-QString gHeldError; // under gStderrLock
+QString gHeldError;        // under gStderrLock
+QSet<QString> gErrorsSaid; // under gStderrLock: a box after its error repeats it
 int gErrorsOnStderr = 0;
 thread_local int tErrorsInLogOnly = 0;
 
+// aMessage escaped already.
 void PrintLine(const QString &aMessage)
 {
-  std::fprintf(stderr, "Kelno: %s\n", EscapeControlCharacters(aMessage).toUtf8().constData());
+  std::fprintf(stderr, "Kelno: %s\n", aMessage.toUtf8().constData());
 }
 
 // Caller holds gStderrLock.
@@ -305,26 +307,34 @@ void TellHeldLocked(const QString &aNext)
   QString lStem = lHeld;
   while (lStem.endsWith(QLatin1Char('.')))
     lStem.chop(1);
-  if (!aNext.startsWith(QStringLiteral("Error: ") + lStem))
+  if (!aNext.startsWith(QStringLiteral("Error: ") + lStem)) {
     PrintLine(QStringLiteral("Error: ") + lHeld);
+    gErrorsSaid.insert(QStringLiteral("Error: ") + lHeld);
+  }
 }
 
 } // namespace
 
 void TellOnStandardError(const QString &aMessage)
 {
+  const QString lMessage = EscapeControlCharacters(aMessage);
   std::lock_guard<std::mutex> lLock(gStderrLock);
-  TellHeldLocked(aMessage);
-  if (aMessage.startsWith(QLatin1String("Error: ")))
+  TellHeldLocked(lMessage);
+  if (lMessage.startsWith(QLatin1String("Error: "))) {
     ++gErrorsOnStderr;
-  PrintLine(aMessage);
+    gErrorsSaid.insert(lMessage);
+  }
+  PrintLine(lMessage);
 }
 
 void HoldErrorForStandardError(const QString &aMessage)
 {
+  const QString lMessage = EscapeControlCharacters(aMessage);
   std::lock_guard<std::mutex> lLock(gStderrLock);
   TellHeldLocked(QString());
-  gHeldError = aMessage;
+  if (gErrorsSaid.contains(QStringLiteral("Error: ") + lMessage))
+    return;
+  gHeldError = lMessage;
   ++gErrorsOnStderr;
 }
 

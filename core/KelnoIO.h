@@ -32,7 +32,8 @@ void TellOnStandardError(const QString &aMessage);
 // ("Error: " + aMessage) once the next line is said there, or when the run
 // ends. When that next line is an error that restates it (the run's summary
 // after its box: "Publishing files failed." and then "Publishing files
-// failed: 3 uploaded, 1 failed."), that line stands for both.
+// failed: 3 uploaded, 1 failed."), that line stands for both; a box that
+// repeats an error said already is not said again.
 void HoldErrorForStandardError(const QString &aMessage);
 // Says the held error now, if there is one.
 void TellHeldError();

@@ -90,8 +90,7 @@ bool IsGalleryOrStyleFile(const QString &aFileName)
   return HasExtension(aFileName, ".kln") || HasExtension(aFileName, ".kls");
 }
 
-const QString kNoSourceFolder =
-    QStringLiteral("No valid source folder specified for -source command line option.");
+const QString kNoSourceFolder = QStringLiteral("No valid source folder specified for -source command line option.");
 const QString kNoTargetFolder = QStringLiteral("No target folder specified for -target command line option.");
 const QString kNoSettingsFile = QStringLiteral("No settings filename specified on command line.");
 

@@ -133,8 +133,8 @@ TEST(KelnoRunCommands, ACommandOfSeveralLinesRunsNothingAndSaysWhy)
     MakePhoto(lFolder + QStringLiteral("/harbour.jpg"), 64, 48);
     for (const char *lName : {"old.txt", "other.txt"})
       r.Home.Write(QLatin1String(lName), "the user's");
-    const QString lGallery = r.Home.Write(
-        QStringLiteral("gallery.kln"), QByteArray("[Run]\r\nRunAfter=\r\n\r\n[RunAfter]\r\n") + c.Lines);
+    const QString lGallery =
+        r.Home.Write(QStringLiteral("gallery.kln"), QByteArray("[Run]\r\nRunAfter=\r\n\r\n[RunAfter]\r\n") + c.Lines);
     r.Know(lGallery);
     const QString lTarget = r.Home.File(QStringLiteral("web"));
     r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lFolder, QStringLiteral("-target"),
@@ -148,7 +148,8 @@ TEST(KelnoRunCommands, ACommandOfSeveralLinesRunsNothingAndSaysWhy)
     EXPECT_EQ(r.Stderr.count(QStringLiteral("Kelno: Error: ")), 1) << r.Stderr.toStdString();
     EXPECT_TRUE(r.Stderr.contains(lWhy)) << r.Stderr.toStdString();
     EXPECT_TRUE(lLog.filter(QStringLiteral(" Running: ")).isEmpty()) << lAll.toStdString();
-    EXPECT_EQ(lLog.filter(QStringLiteral("Creating gallery completed with 1 error(s)")).size(), 1) << lAll.toStdString();
+    EXPECT_EQ(lLog.filter(QStringLiteral("Creating gallery completed with 1 error(s)")).size(), 1)
+        << lAll.toStdString();
     EXPECT_TRUE(QFileInfo(lTarget + QStringLiteral("/index.html")).isFile());
     EXPECT_EQ(QDir(r.Home.Path()).entryList({QStringLiteral("*.txt")}), (QStringList{"old.txt", "other.txt"}));
     for (const char *lMade : {"touch", "a", "b"})
