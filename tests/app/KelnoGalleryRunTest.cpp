@@ -202,3 +202,84 @@ TEST(KelnoGalleryRun, FailuresEndWithTheReasonLoggedAndAFailureCode)
     EXPECT_FALSE(QFileInfo::exists(r.Home.File(QStringLiteral("photos/index.html"))));
   }
 }
+
+// What a gallery file names and is not there gives way to what stands in for
+// it: each is a warning of the run, on standard error and counted in its
+// closing line, and the run succeeds. A mask that is nowhere is drawn as the
+// effect editor shows it: the first listed mask stands in.
+TEST(KelnoGalleryRun, FallbacksAreWarningsOfTheRun)
+{
+  const char *const kMaskChain = "[ImageBorder]\r\nType=6\r\nBorderCount=1\r\n\r\n[ImageBorder_1]\r\nType=7\r\n"
+                                 "Enabled=1\r\nMaskFullFileName=%1\r\n";
+  const struct {
+    const char *Name;
+    QByteArray Sections; // "%h" stands for the run's folder
+    QStringList Warnings;
+  } kCases[] = {
+      {"an own index page template that is not there",
+       "[HTML]\r\nUseIndexTemplate=1\r\nTemplateIndexFileName=%h/"
+       "mine.html\r\n\r\n[Template]\r\nKelnoTemplatesType=1\r\n",
+       {"The index page template \"%h/mine.html\" does not exist: the default one is used."}},
+      {"an own image page template that is not there",
+       "[HTML]\r\nUseImageTemplate=1\r\nTemplateImageFileName=%h/"
+       "img.html\r\n\r\n[Template]\r\nKelnoTemplatesType=1\r\n",
+       {"The image page template \"%h/img.html\" does not exist: the default one is used."}},
+      {"a template set that is not there",
+       "[Template]\r\nKelnoTemplatesType=2\r\nTemplateName=Gone\r\n",
+       {"The template set \"Gone\" does not exist: the default templates are used."}},
+      {"an enabled effect of a kind not known",
+       "[ImageBorder]\r\nType=6\r\nBorderCount=1\r\n\r\n[ImageBorder_1]\r\nType=99\r\nName=Future\r\nEnabled=1\r\n",
+       {"The effect \"Future\" is of a kind this version of Kelno does not know (Type=99): it is left out of the "
+        "pictures."}},
+      {"a mask that is nowhere",
+       QByteArray(kMaskChain).replace("%1", "%h/Star.png"),
+       {"The mask picture \"%h/Star.png\" does not exist: \"Diamond\" stands in for it, as in the effect editor."}},
+  };
+  QByteArray lDiamondDrawn;
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    TKelnoRun r;
+    const QString lHome = r.Home.Path();
+    const QString lTarget = r.Home.File(QStringLiteral("web"));
+    QDir().mkpath(r.Home.File(QStringLiteral("photos")));
+    MakePhoto(r.Home.File(QStringLiteral("photos/harbour.jpg")), 320, 240);
+    const QString lGallery =
+        r.Home.Write(QStringLiteral("gallery.kln"),
+                     "[Version]\r\nKelnoVersionMajor=8\r\n\r\n" + QByteArray(c.Sections).replace("%h", lHome.toUtf8()));
+    r.Know(lGallery);
+    const QStringList lArguments = {QStringLiteral("-n"),
+                                    QStringLiteral("-a"),
+                                    QStringLiteral("-source"),
+                                    r.Home.File(QStringLiteral("photos")),
+                                    QStringLiteral("-target"),
+                                    lTarget,
+                                    lGallery};
+    r.Run(lArguments, false);
+    const QString lLog = r.LogLines().join(QLatin1Char('\n'));
+    EXPECT_EQ(r.ExitCode, 0) << lLog.toStdString();
+    QString lStderr;
+    for (const QString &w : c.Warnings)
+      lStderr +=
+          QStringLiteral("Kelno: Warning: ") + QString(w).replace(QStringLiteral("%h"), lHome) + QLatin1Char('\n');
+    EXPECT_EQ(r.Stderr, lStderr);
+    EXPECT_EQ(
+        r.LogLines().filter(QStringLiteral(" Creating gallery completed; %1 warning(s)").arg(c.Warnings.size())).size(),
+        1)
+        << lLog.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(lTarget + QStringLiteral("/index.html")));
+    if (QByteArray(c.Sections).contains("Star.png")) {
+      lDiamondDrawn = TTempFolder::Read(lTarget + QStringLiteral("/images/harbour.jpg"));
+      // The same gallery with the Diamond named draws the same picture.
+      r.Home.Write(QStringLiteral("gallery.kln"),
+                   "[Version]\r\nKelnoVersionMajor=8\r\n\r\n"
+                       + QByteArray(kMaskChain).replace("%1", "/usr/share/kelno/Masks/Diamond.png"));
+      r.Know(lGallery);
+      QDir(lTarget).removeRecursively();
+      r.Run(lArguments, false);
+      EXPECT_EQ(r.ExitCode, 0);
+      EXPECT_TRUE(r.Stderr.isEmpty()) << r.Stderr.toStdString();
+      EXPECT_FALSE(lDiamondDrawn.isEmpty());
+      EXPECT_EQ(TTempFolder::Read(lTarget + QStringLiteral("/images/harbour.jpg")), lDiamondDrawn);
+    }
+  }
+}
