@@ -215,7 +215,7 @@ QByteArray CutLog(const QByteArray &aLog)
   QByteArray lKept;
   for (const TLogLine &l : lLines)
     if (l.Kept)
-      lKept += (lKept.isEmpty() ? QByteArray() : QByteArray("\r\n")) + l.Text;
+      lKept += l.Text + "\r\n";
   return lKept;
 }
 
@@ -241,12 +241,18 @@ void CutLogLocked(const QString &aFileName)
 void AppendLocked(const QString &aFileName, const QString &aLine)
 {
   QFile lFile(aFileName);
-  const bool lExists = lFile.exists();
-  if (!lFile.open(QIODevice::WriteOnly | QIODevice::Append)) {
+  if (!lFile.open(QIODevice::ReadWrite | QIODevice::Append)) {
     ReportLogFailure(aFileName, lFile.errorString());
     return;
   }
-  const QByteArray lBytes = ((lExists ? QStringLiteral("\r\n") : QString()) + aLine).toUtf8();
+  // Each line ends with its line break, so that whoever reads the file (a
+  // pager, tail, a script) sees the last line whole; a file of an older
+  // release, whose last line has none, gets one first.
+  bool lEndsOpen = false;
+  if (const qint64 lOld = lFile.size(); lOld > 0 && lFile.seek(lOld - 1))
+    lEndsOpen = lFile.read(1) != "\n";
+  const QByteArray lBytes =
+      ((lEndsOpen ? QStringLiteral("\r\n") : QString()) + aLine + QStringLiteral("\r\n")).toUtf8();
   if (lFile.write(lBytes) != lBytes.size() || !lFile.flush()) {
     ReportLogFailure(aFileName, lFile.errorString());
     return;

@@ -15,8 +15,8 @@
 // Appends "<short date> <long time> [<tag>] <message>" when command-line
 // processing runs, LogActions is on or aForceLog is set. Workers see
 // LogActions as the user-interface thread last published it (never the live
-// setting). Every line but the file's first is preceded by CR LF, so the file
-// never ends with a line break. Control characters, line breaks and the
+// setting). Every line ends with CR LF (a file whose last line has none, as
+// older releases wrote it, gets one first). Control characters, line breaks and the
 // characters that reorder text in the message become visible escapes ("\r",
 // "\n", "\x1b", "\u202e"): one message is one line, shown as it is stored.
 void WriteMessageToLogFile(const QString &aMessage, bool aForceLog = false);

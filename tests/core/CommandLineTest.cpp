@@ -31,7 +31,7 @@ QStringList LoggedMessages()
   if (!lFile.open(QIODevice::ReadOnly))
     return lMessages;
   static const QRegularExpression kMessage(QStringLiteral("(Error|Warning): .*"));
-  for (const QString &lLine : QString::fromUtf8(lFile.readAll()).split(QStringLiteral("\r\n")))
+  for (const QString &lLine : QString::fromUtf8(lFile.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
     lMessages << kMessage.match(lLine).captured();
   return lMessages;
 }
