@@ -133,9 +133,13 @@ void ParseCommandLineArguments(const QStringList &aArguments)
         CommandLineOptions |= CommandLineBit(coSourceFolder);
         ++i;
       } else {
-        // An unattended run refuses to start on it (OpenCommandLineFile):
-        // the gallery file's own folder would be the wrong pictures.
-        LogError(kNoSourceFolder);
+        // An unattended run refuses to start on it: the gallery file's own
+        // folder would be the wrong pictures. A folder given is named.
+        if (IsOptionArgument(aArguments[i + 1]))
+          LogError(kNoSourceFolder);
+        else
+          LogError(kNoSourceFolder.chopped(1)
+                   + QStringLiteral(": the folder \"%1\" does not exist.").arg(aArguments[i + 1]));
         CommandLineMissingSourceFolder = CommandLineSourceFolder;
         CommandLineSourceFolder.clear();
         // The missing folder is this option's value, not an option of its own.

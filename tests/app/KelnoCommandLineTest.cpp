@@ -31,7 +31,9 @@ TEST(KelnoCommandLine, ACommandLineWithAnErrorRunsNothingAndSaysWhy)
       {"-target without its folder", {"-a", "-n", "-target", "%g"}, {kNoTarget}},
       {"-target as the last word", {"-n", "-a", "%g", "-target"}, {kUnknown + "%g", kNoTarget}},
       {"-source as the last word", {"-n", "-a", "-source"}, {kNoSource}},
-      {"-source with a folder that does not exist", {"-n", "-a", "-source", "%h/gone", "%g"}, {kNoSource}},
+      {"-source with a folder that does not exist",
+       {"-n", "-a", "-source", "%h/gone", "%g"},
+       {kNoSource.chopped(1) + ": the folder \"%h/gone\" does not exist."}},
       {"work without a gallery file", {"-n", "-a"}, {kNoFile}},
       {"publishing a folder", {"-n", "-p", "%p"}, {kNoFile}},
   };

@@ -128,7 +128,12 @@ TEST_F(CommandLineTest, ParserTable)
       {{"./pictures/"}, 0, false, "", "$p", {}}, // relative to the folder the program starts in
       {{"-T", "--ALL", "$s"}, Bits({coThumbnails, coImages, coHTML}), true, "$s", "", {}},
       {{"-i", "-h", "-m", "-p", "$g"}, Bits({coImages, coHTML, coMultiFolder, coPublish}), true, "$g", "", {}},
-      {{"-source", "$m", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource}},
+      {{"-source", "$m", "-a", "$g"},
+       Bits({coThumbnails, coImages, coHTML}),
+       true,
+       "$g",
+       "",
+       {kNoSource.chopped(1) + ": the folder \"$m\" does not exist."}},
       {{"-source", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource}},
       {{"-source", "$p", "-p", "$g"}, Bits({coSourceFolder, coPublish}), true, "$g", "", {}},
       {{"-TARGET", "/any/new/folder", "-h", "$g"}, Bits({coTargetFolder, coHTML}), true, "$g", "", {}},
