@@ -191,7 +191,7 @@ int RunKelno(int &argc, char **argv)
       lExitCode = AllowNamedFiles(argc, argv);
     } else {
       ParseCommandLineArguments();
-      lExitCode = RunApplication(lApp);
+      lExitCode = RefuseFaultyCommandLine() ? 1 : RunApplication(lApp);
     }
   }
   FinalizeModules();

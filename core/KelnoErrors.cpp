@@ -33,8 +33,11 @@ void LogDialogAnswer(TModalResult aAnswer, const TDialogRequest &aRequest)
   const QString lLine =
       QStringLiteral("Dialog [Clicked %1]: ").arg(QLatin1String(lClicked)) + JoinMessageLines(aRequest.Msg);
   WriteMessageToLogFile(lLine, true);
-  if (aRequest.DlgType == mtError || aRequest.DlgType == mtWarning)
-    std::fprintf(stderr, "Kelno: %s\n", EscapeControlCharacters(lLine).toUtf8().constData());
+  // Said as what it is: a box is no kind of failure to the caller.
+  if (aRequest.DlgType == mtError)
+    HoldErrorForStandardError(JoinMessageLines(aRequest.Msg));
+  else if (aRequest.DlgType == mtWarning)
+    TellOnStandardError(QStringLiteral("Warning: ") + JoinMessageLines(aRequest.Msg));
 }
 
 TUnattendedDialogService &CommandLineDialogs()
@@ -77,6 +80,7 @@ void EndCommandLineRun()
   if (!CommandLineProcessing)
     return;
   gCommandLineRunTerminated = true;
+  TellHeldError();
   WriteRepeatedWarningCounts();
   WriteMessageToLogFile(QStringLiteral("Terminating Kelno"));
   if (TerminateHandler())
@@ -182,6 +186,7 @@ void SetCommandLineProcessing(bool aOn)
 {
   static TDialogService *sPrevious = nullptr;
   static bool sInstalled = false;
+  TellHeldError();
   CountRepeatedWarnings(aOn);
   CommandLineProcessing = aOn;
   if (aOn)

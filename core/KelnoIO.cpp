@@ -45,15 +45,35 @@ bool IsReorderingOrBreak(char16_t aCode)
 struct TRepeat {
   QString First;
   qint64 More = 0;
+  QStringList Names;    // of each repeat, its quoted names
+  qint64 NamesSize = 0; // their characters
+  qint64 Unnamed = 0;   // repeats past the bound, only counted
 };
+// What a folded warning names of its repeats: every one, as long as the line
+// stays readable and within what a cut of the log keeps.
+constexpr qint64 kFoldedNamesSize = 8000;
 std::map<QString, TRepeat> gWarnings;
 std::vector<QString> gWarningOrder;
 bool gCountingWarnings = false;
 
-QString CauseOf(const QString &aMessage)
+const QRegularExpression &QuotedNames()
 {
   static const QRegularExpression kNames(QStringLiteral("\"(?:([^\"]*): )?[^\"]*\""));
-  return QString(aMessage).replace(kNames, QStringLiteral("\"\\1: \""));
+  return kNames;
+}
+
+QString CauseOf(const QString &aMessage)
+{
+  return QString(aMessage).replace(QuotedNames(), QStringLiteral("\"\\1: \""));
+}
+
+// The quoted names of a message, as it quotes them.
+QString NamesOf(const QString &aMessage)
+{
+  QStringList lNames;
+  for (const QRegularExpressionMatch &m : QuotedNames().globalMatch(aMessage))
+    lNames << m.captured();
+  return lNames.join(QStringLiteral(", "));
 }
 
 bool OnUserInterfaceThread()
@@ -195,7 +215,7 @@ QByteArray CutLog(const QByteArray &aLog)
   QByteArray lKept;
   for (const TLogLine &l : lLines)
     if (l.Kept)
-      lKept += (lKept.isEmpty() ? QByteArray() : QByteArray("\r\n")) + l.Text;
+      lKept += l.Text + "\r\n";
   return lKept;
 }
 
@@ -221,12 +241,18 @@ void CutLogLocked(const QString &aFileName)
 void AppendLocked(const QString &aFileName, const QString &aLine)
 {
   QFile lFile(aFileName);
-  const bool lExists = lFile.exists();
-  if (!lFile.open(QIODevice::WriteOnly | QIODevice::Append)) {
+  if (!lFile.open(QIODevice::ReadWrite | QIODevice::Append)) {
     ReportLogFailure(aFileName, lFile.errorString());
     return;
   }
-  const QByteArray lBytes = ((lExists ? QStringLiteral("\r\n") : QString()) + aLine).toUtf8();
+  // Each line ends with its line break, so that whoever reads the file (a
+  // pager, tail, a script) sees the last line whole; a file of an older
+  // release, whose last line has none, gets one first.
+  bool lEndsOpen = false;
+  if (const qint64 lOld = lFile.size(); lOld > 0 && lFile.seek(lOld - 1))
+    lEndsOpen = lFile.read(1) != "\n";
+  const QByteArray lBytes =
+      ((lEndsOpen ? QStringLiteral("\r\n") : QString()) + aLine + QStringLiteral("\r\n")).toUtf8();
   if (lFile.write(lBytes) != lBytes.size() || !lFile.flush()) {
     ReportLogFailure(aFileName, lFile.errorString());
     return;
@@ -262,6 +288,84 @@ QString EscapeControlCharacters(const QString &aMessage)
       lResult += lChar;
   }
   return lResult;
+}
+
+namespace {
+
+std::mutex gStderrLock;
+QString gHeldError;        // under gStderrLock
+QSet<QString> gErrorsSaid; // under gStderrLock: a box after its error repeats it
+int gErrorsOnStderr = 0;
+thread_local int tErrorsInLogOnly = 0;
+
+// aMessage escaped already.
+void PrintLine(const QString &aMessage)
+{
+  std::fprintf(stderr, "Kelno: %s\n", aMessage.toUtf8().constData());
+}
+
+// Caller holds gStderrLock.
+void TellHeldLocked(const QString &aNext)
+{
+  const QString lHeld = std::exchange(gHeldError, {});
+  if (lHeld.isEmpty())
+    return;
+  QString lStem = lHeld;
+  while (lStem.endsWith(QLatin1Char('.')))
+    lStem.chop(1);
+  if (!aNext.startsWith(QStringLiteral("Error: ") + lStem)) {
+    PrintLine(QStringLiteral("Error: ") + lHeld);
+    gErrorsSaid.insert(QStringLiteral("Error: ") + lHeld);
+  }
+}
+
+} // namespace
+
+void TellOnStandardError(const QString &aMessage)
+{
+  const QString lMessage = EscapeControlCharacters(aMessage);
+  std::lock_guard<std::mutex> lLock(gStderrLock);
+  TellHeldLocked(lMessage);
+  if (lMessage.startsWith(QLatin1String("Error: "))) {
+    ++gErrorsOnStderr;
+    gErrorsSaid.insert(lMessage);
+  }
+  PrintLine(lMessage);
+}
+
+void HoldErrorForStandardError(const QString &aMessage)
+{
+  const QString lMessage = EscapeControlCharacters(aMessage);
+  std::lock_guard<std::mutex> lLock(gStderrLock);
+  TellHeldLocked(QString());
+  if (gErrorsSaid.contains(QStringLiteral("Error: ") + lMessage))
+    return;
+  gHeldError = lMessage;
+  ++gErrorsOnStderr;
+}
+
+void TellHeldError()
+{
+  std::lock_guard<std::mutex> lLock(gStderrLock);
+  TellHeldLocked(QString());
+}
+
+int ErrorsOnStandardError()
+{
+  std::lock_guard<std::mutex> lLock(gStderrLock);
+  return gErrorsOnStderr;
+}
+
+TErrorsInLogOnly::TErrorsInLogOnly(bool aOn) : fOn(aOn)
+{
+  if (fOn)
+    ++tErrorsInLogOnly;
+}
+
+TErrorsInLogOnly::~TErrorsInLogOnly()
+{
+  if (fOn)
+    --tErrorsInLogOnly;
 }
 
 QString JoinMessageLines(const QString &aMessage)
@@ -313,8 +417,9 @@ void WriteLocked(const QString &aMessage)
   // Unattended, nobody reads the log at once: what went wrong is told where
   // the caller sees it.
   if (CommandLineProcessing
-      && (lMessage.startsWith(QLatin1String("Error: ")) || lMessage.startsWith(QLatin1String("Warning: "))))
-    std::fprintf(stderr, "Kelno: %s\n", lMessage.toUtf8().constData());
+      && ((lMessage.startsWith(QLatin1String("Error: ")) && tErrorsInLogOnly == 0)
+          || lMessage.startsWith(QLatin1String("Warning: "))))
+    TellOnStandardError(lMessage);
   const QString lLine = LogTimeStamp() + QLatin1Char(' ') + LogRunTag() + QLatin1Char(' ') + lMessage;
   const QString &lFileName = LogFileNameLocked();
   QDir().mkpath(QFileInfo(lFileName).absolutePath());
@@ -328,12 +433,21 @@ bool FirstOfItsCause(const QString &aMessage)
   if (!gCountingWarnings || !CommandLineProcessing || !aMessage.startsWith(QLatin1String("Warning: ")))
     return true;
   const QString lCause = CauseOf(aMessage);
-  const auto [it, lNew] = gWarnings.try_emplace(lCause, TRepeat{aMessage, 0});
-  if (lNew)
+  const auto [it, lNew] = gWarnings.try_emplace(lCause, TRepeat{aMessage, 0, {}, 0, 0});
+  if (lNew) {
     gWarningOrder.push_back(lCause);
-  else
-    ++it->second.More;
-  return lNew;
+    return true;
+  }
+  TRepeat &r = it->second;
+  ++r.More;
+  const QString lNames = NamesOf(aMessage);
+  if (r.Unnamed == 0 && r.NamesSize + lNames.size() <= kFoldedNamesSize) {
+    r.Names << lNames;
+    r.NamesSize += lNames.size() + 2;
+  } else {
+    ++r.Unnamed;
+  }
+  return false;
 }
 
 } // namespace
@@ -367,10 +481,15 @@ void WriteRepeatedWarningCounts()
     const QLocale lNumbers(QLocale::English, QLocale::UnitedStates);
     for (const QString &lCause : std::exchange(gWarningOrder, {})) {
       const TRepeat &r = gWarnings[lCause];
-      if (r.More > 0)
-        WriteLocked(QStringLiteral("Warning: %1 more warning%2 of the same cause as this one: %3")
-                        .arg(lNumbers.toString(r.More), r.More == 1 ? QString() : QStringLiteral("s"),
-                             r.First.mid(int(qstrlen("Warning: ")))));
+      if (r.More == 0)
+        continue;
+      // Each repeat by its own names: the first one's stand for none of them.
+      QString lFor = r.Names.join(QStringLiteral("; "));
+      if (r.Unnamed > 0)
+        lFor += QStringLiteral("; and %1 more").arg(lNumbers.toString(r.Unnamed));
+      WriteLocked(QStringLiteral("Warning: %1 more warning%2 of the same cause as this one: %3 Also for: %4.")
+                      .arg(lNumbers.toString(r.More), r.More == 1 ? QString() : QStringLiteral("s"),
+                           r.First.mid(int(qstrlen("Warning: "))), lFor));
     }
     gWarnings.clear();
   } catch (...) {

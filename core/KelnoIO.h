@@ -15,14 +15,42 @@
 // Appends "<short date> <long time> [<tag>] <message>" when command-line
 // processing runs, LogActions is on or aForceLog is set. Workers see
 // LogActions as the user-interface thread last published it (never the live
-// setting). Every line but the file's first is preceded by CR LF, so the file
-// never ends with a line break. Control characters, line breaks and the
+// setting). Every line ends with CR LF (a file whose last line has none, as
+// older releases wrote it, gets one first). Control characters, line breaks and the
 // characters that reorder text in the message become visible escapes ("\r",
 // "\n", "\x1b", "\u202e"): one message is one line, shown as it is stored.
 void WriteMessageToLogFile(const QString &aMessage, bool aForceLog = false);
 
 // The message with those characters as visible escapes.
 QString EscapeControlCharacters(const QString &aMessage);
+
+// Prints "Kelno: " and the message, escaped as the log writes it, on
+// standard error: where the person or script that started an unattended run
+// reads what went wrong.
+void TellOnStandardError(const QString &aMessage);
+// An error an unattended run's box told, said on standard error as an error
+// ("Error: " + aMessage) once the next line is said there, or when the run
+// ends. When that next line is an error that restates it (the run's summary
+// after its box: "Publishing files failed." and then "Publishing files
+// failed: 3 uploaded, 1 failed."), that line stands for both; a box that
+// repeats an error said already is not said again.
+void HoldErrorForStandardError(const QString &aMessage);
+// Says the held error now, if there is one.
+void TellHeldError();
+// How many errors this process said on standard error, or holds to say.
+int ErrorsOnStandardError();
+// While one lives, this thread's error lines go to the log alone: a summary
+// whose cause standard error has said already.
+class TErrorsInLogOnly {
+public:
+  explicit TErrorsInLogOnly(bool aOn);
+  ~TErrorsInLogOnly();
+  TErrorsInLogOnly(const TErrorsInLogOnly &) = delete;
+  TErrorsInLogOnly &operator=(const TErrorsInLogOnly &) = delete;
+
+private:
+  bool fOn;
+};
 
 // A message written for a box, its paragraphs on one line for the log: each
 // run of line breaks becomes one blank, so no log line shows an escaped break

@@ -90,13 +90,22 @@ bool IsGalleryOrStyleFile(const QString &aFileName)
   return HasExtension(aFileName, ".kln") || HasExtension(aFileName, ".kls");
 }
 
+const QString kNoSourceFolder = QStringLiteral("No valid source folder specified for -source command line option.");
 const QString kNoTargetFolder = QStringLiteral("No target folder specified for -target command line option.");
+const QString kNoSettingsFile = QStringLiteral("No settings filename specified on command line.");
 
+// The log keeps it; whoever typed the line, or the script that holds it,
+// reads it where they are.
 void LogError(const QString &aMessage)
 {
   CommandLineHadErrors = true;
-  WriteMessageToLogFile(QStringLiteral("Error: ") + aMessage, true);
+  const QString lLine = QStringLiteral("Error: ") + aMessage;
+  WriteMessageToLogFile(lLine, true);
+  TellOnStandardError(lLine);
 }
+
+// The options that ask for work; "-n" alone asks for none.
+constexpr TCommandLineOptions kWorkOptions = kUnattendedOptions & TCommandLineOptions(~CommandLineBit(coNoGUI));
 
 } // namespace
 
@@ -114,16 +123,23 @@ void ParseCommandLineArguments(const QStringList &aArguments)
     if (const TOptionArgument *lOption = FindOption(lArgument)) {
       CommandLineOptions |= lOption->Options;
     } else if (SameOption(lArgument, "-source")) {
-      if (lIsLast)
+      // Left out, the pictures of the file's own folder would be taken.
+      if (lIsLast) {
+        LogError(kNoSourceFolder);
         continue;
+      }
       CommandLineSourceFolder = aArguments[i + 1];
       if (QFileInfo(CommandLineSourceFolder).isDir()) {
         CommandLineOptions |= CommandLineBit(coSourceFolder);
         ++i;
       } else {
-        // An unattended run refuses to start on it (OpenCommandLineFile):
-        // the gallery file's own folder would be the wrong pictures.
-        LogError(QStringLiteral("No valid source folder specified for -source command line option."));
+        // An unattended run refuses to start on it: the gallery file's own
+        // folder would be the wrong pictures. A folder given is named.
+        if (IsOptionArgument(aArguments[i + 1]))
+          LogError(kNoSourceFolder);
+        else
+          LogError(kNoSourceFolder.chopped(1)
+                   + QStringLiteral(": the folder \"%1\" does not exist.").arg(aArguments[i + 1]));
         CommandLineMissingSourceFolder = CommandLineSourceFolder;
         CommandLineSourceFolder.clear();
         // The missing folder is this option's value, not an option of its own.
@@ -164,6 +180,11 @@ void ParseCommandLineArguments(const QStringList &aArguments)
   // Without a user interface the program always closes.
   if (HasOption(CommandLineOptions, coNoClose) && HasOption(CommandLineOptions, coNoGUI))
     CommandLineOptions &= TCommandLineOptions(~CommandLineBit(coNoClose));
+  // Work asked for without windows, and no file to do it with: said once,
+  // where no other error already took the file's place.
+  if (HasOption(CommandLineOptions, coNoGUI) && (CommandLineOptions & kWorkOptions) != 0
+      && CommandLineGalleryFileName.isEmpty() && !CommandLineHadErrors)
+    LogError(kNoSettingsFile);
   SetCommandLineProcessing((CommandLineOptions & kUnattendedOptions) != 0 && !CommandLineGalleryFileName.isEmpty());
 }
 
@@ -193,10 +214,18 @@ void ParseCommandLineArguments()
   ParseCommandLineArguments(QCoreApplication::arguments().mid(1));
 }
 
+bool RefuseFaultyCommandLine()
+{
+  if (!CommandLineHadErrors || (CommandLineOptions & kUnattendedOptions) == 0)
+    return false;
+  WriteMessageToLogFile(QStringLiteral("Nothing was done: the command line has errors."), true);
+  return true;
+}
+
 QString CommandLineFileProblem()
 {
   if (CommandLineProcessing && CommandLineGalleryFileName.isEmpty())
-    return QStringLiteral("No settings filename specified on command line.");
+    return kNoSettingsFile;
   if (!QFileInfo(CommandLineGalleryFileName).isFile())
     return QStringLiteral("Filename \"%1\" specified on the command line does not exist.")
         .arg(CommandLineGalleryFileName);

@@ -41,14 +41,20 @@ extern QString CommandLineFolder;              // existing folder the explorer s
 extern QString CommandLineSourceFolder;        // after "-source"
 extern QString CommandLineMissingSourceFolder; // after "-source", when that folder does not exist
 extern QString CommandLineTargetFolder;        // after "-target"
-// True when the last parse logged an error: a run that then does nothing has failed.
+// True when the last parse logged an error (also on standard error).
 extern bool CommandLineHadErrors;
 
 // Fills the command-line state and switches CommandLineProcessing from the
-// arguments (without the program name). Bad arguments are logged and skipped.
+// arguments (without the program name). Bad arguments are logged and skipped;
+// "-n" with work to do and no gallery or style file named is one too.
 void ParseCommandLineArguments(const QStringList &aArguments);
 // The same over the program's own arguments.
 void ParseCommandLineArguments();
+// True, with the closing line in the log, when the command line asks for
+// unattended work and has errors: nothing may run then, as the run would
+// not be the one the line asks for. The errors are in the log and on
+// standard error already.
+bool RefuseFaultyCommandLine();
 // The options, one line each, as "--help" prints them.
 QString CommandLineUsage();
 

@@ -13,8 +13,6 @@
 
 namespace {
 
-const QString kMasksFolder = QStringLiteral("Masks");
-const QString kOverlaysFolder = QStringLiteral("Border Images");
 const QString kDefaultsSection = QStringLiteral("Border");
 
 QString DefaultsFileName(const QString &aPictureFullName)
@@ -33,42 +31,6 @@ QString EffectPictureOf(const TImageEffect &aEffect)
 }
 
 } // namespace
-
-QStringList MaskPictureFolders()
-{
-  return {KelnoUserDataPath() + kMasksFolder, MaskImagesFolder};
-}
-
-QStringList OverlayPictureFolders()
-{
-  return {KelnoUserDataPath() + kOverlaysFolder, OverlayImagesFolder};
-}
-
-void SetEffectPictureFolders()
-{
-  const QString lShipped = KelnoShippedDataPath();
-  MaskImagesFolder = lShipped + kMasksFolder;
-  OverlayImagesFolder = lShipped + kOverlaysFolder;
-}
-
-TEffectPictureFiles ListEffectPictures(const QStringList &aFolders)
-{
-  TEffectPictureFiles lList;
-  QSet<QString> lNames;
-  for (const QString &lFolder : aFolders) {
-    if (lFolder.isEmpty())
-      continue;
-    const QFileInfoList lFiles = QDir(lFolder).entryInfoList({QStringLiteral("*.png")}, QDir::Files | QDir::Readable,
-                                                             QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo &f : lFiles) {
-      if (lNames.contains(f.fileName()))
-        continue;
-      lNames.insert(f.fileName());
-      lList.push_back({f.fileName(), f.absoluteFilePath(), QLatin1Char('.') + f.suffix(), f.completeBaseName()});
-    }
-  }
-  return lList;
-}
 
 int FindEffectPicture(const TEffectPictureFiles &aList, const QString &aStoredFile)
 {

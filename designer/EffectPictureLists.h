@@ -9,30 +9,14 @@
 #include <functional>
 #include <vector>
 
+#include "imaging/twImageborders/EffectPictureCache.h"
+
 class TImageEffect;
 class TImageEffect_ImageOverlay;
 
-// One picture of a list.
-struct TEffectPictureFile {
-  QString FileName;      // with extension
-  QString FullFileName;  // folder and name
-  QString FileExtension; // with the dot
-  QString Name;          // without extension
-};
 using TImageMask = TEffectPictureFile;
 using TOverlayImage = TEffectPictureFile;
-using TEffectPictureFiles = std::vector<TEffectPictureFile>;
 
-// The user's folder, then the shipped one (MaskImagesFolder,
-// OverlayImagesFolder).
-QStringList MaskPictureFolders();
-QStringList OverlayPictureFolders();
-// The shipped folders into MaskImagesFolder and OverlayImagesFolder.
-void SetEffectPictureFolders();
-
-// The "*.png" files of aFolders, each folder sorted by name; a name found in
-// an earlier folder hides the same name in a later one.
-TEffectPictureFiles ListEffectPictures(const QStringList &aFolders);
 // The entry whose file name is the stored file's name part (after the last
 // "/" or "\"), compared exactly; -1 when none.
 int FindEffectPicture(const TEffectPictureFiles &aList, const QString &aStoredFile);

@@ -6,6 +6,7 @@
 #include "core/ExplorerServices.h"
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
 #include "core/commandline.h"
 #include "core/twshared/TwServedLoop.h"
@@ -124,8 +125,11 @@ void TFormKelnoMain::PerformCommandlineTasks()
   const bool lMade = PerformActions(lTasks);
   if (CommandLineRunTerminated())
     return;
-  if (!lMade)
+  if (!lMade) {
+    // Standard error has said why; the log keeps the summary too.
+    const TErrorsInLogOnly lSaid(ErrorsOnStandardError() > 0);
     KelnoException(QStringLiteral("The gallery was not created.") + PublishSkipped());
+  }
   // The run's closing line has told what failed: the run fails, and a
   // gallery with errors is not published.
   if (fRunErrors > 0)

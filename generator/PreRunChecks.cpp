@@ -81,14 +81,16 @@ int CheckSourceAndTargetDirectories()
   // A "-source" folder that does not exist is why there is none: name it.
   if (lSource.isEmpty() && CommandLineProcessing)
     lSource = CommandLineMissingSourceFolder.trimmed();
+  // Said where the folder can be given.
+  const QString lGive = CommandLineProcessing
+                            ? QStringLiteral(" Name one with -source or as the gallery file's \"SourceFolder\".")
+                            : QStringLiteral(" Select a source folder with images.");
   if (lSource.isEmpty()) {
-    KelnoDialog(QStringLiteral("No source folder specified. Select a source folder with images."), mtError,
-                MsgDlgButtons({mbOK}));
+    KelnoDialog(QStringLiteral("No source folder specified.") + lGive, mtError, MsgDlgButtons({mbOK}));
     return 1;
   }
   if (!QFileInfo(lSource).isDir()) {
-    KelnoDialog(QStringLiteral("Source folder ") + Quoted(lSource)
-                    + QStringLiteral(" does not exist. Select a source folder with images."),
+    KelnoDialog(QStringLiteral("Source folder ") + Quoted(lSource) + QStringLiteral(" does not exist.") + lGive,
                 mtError, MsgDlgButtons({mbOK}));
     return 1;
   }

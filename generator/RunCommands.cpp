@@ -6,6 +6,8 @@
 #include "platform/ProcessRunner.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -62,7 +64,21 @@ QString Argument(const QString &aPart, const TArgumentReading &aReading, const Q
 
 bool IsBlank(QChar c)
 {
-  return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n');
+  return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// The length of the line break at aText[i]: LF, CR LF, or a CR alone, as a
+// file written on another system or a pasted text may end its lines; 0 when
+// there is none.
+qsizetype LineBreakAt(const QString &aText, qsizetype i)
+{
+  if (i >= aText.size())
+    return 0;
+  if (aText[i] == QLatin1Char('\n'))
+    return 1;
+  if (aText[i] != QLatin1Char('\r'))
+    return 0;
+  return i + 1 < aText.size() && aText[i + 1] == QLatin1Char('\n') ? 2 : 1;
 }
 
 // Characters that mean nothing to a shell, wherever they stand in a word.
@@ -85,11 +101,16 @@ qsizetype ReadDoubleQuoted(const QString &aLine, qsizetype aOpen, QString &aPart
     const QChar c = aLine[i];
     if (c == QLatin1Char('"'))
       return i;
-    if (c == QLatin1Char('\\') && i + 1 < aLine.size()
-        && (EscapedInDouble(aLine[i + 1]) || aLine[i + 1] == QLatin1Char('\n'))) {
-      if (aLine[++i] != QLatin1Char('\n'))
-        aPart += aLine[i];
-      continue;
+    if (c == QLatin1Char('\\')) {
+      // A backslash and a line break join the lines.
+      if (const qsizetype lBreak = LineBreakAt(aLine, i + 1); lBreak > 0) {
+        i += lBreak;
+        continue;
+      }
+      if (i + 1 < aLine.size() && EscapedInDouble(aLine[i + 1])) {
+        aPart += aLine[++i];
+        continue;
+      }
     }
     aPart += c;
   }
@@ -98,57 +119,90 @@ qsizetype ReadDoubleQuoted(const QString &aLine, qsizetype aOpen, QString &aPart
 
 } // namespace
 
-bool SplitCommandLine(const QString &aLine, QStringList &aParts, QString *aWhy)
+bool SplitCommandLines(const QString &aText, std::vector<QStringList> &aCommands, QString *aWhy)
 {
-  aParts.clear();
+  aCommands.clear();
+  QStringList lWords;
   QString lPart;
   bool lStarted = false;
+  const auto lEndWord = [&] {
+    if (lStarted)
+      lWords << lPart;
+    lPart.clear();
+    lStarted = false;
+  };
+  const auto lEndCommand = [&] {
+    lEndWord();
+    if (!lWords.isEmpty())
+      aCommands.push_back(std::exchange(lWords, {}));
+  };
   const auto lFail = [&](const char *aQuote) {
+    lEndCommand();
     if (aWhy)
       *aWhy = QStringLiteral("a %1 quotation mark is not closed.").arg(QLatin1String(aQuote));
     return false;
   };
-  for (qsizetype i = 0; i < aLine.size(); ++i) {
-    const QChar c = aLine[i];
+  for (qsizetype i = 0; i < aText.size(); ++i) {
+    const QChar c = aText[i];
+    if (const qsizetype lBreak = LineBreakAt(aText, i); lBreak > 0) {
+      lEndCommand();
+      i += lBreak - 1;
+      continue;
+    }
     if (IsBlank(c)) {
-      if (lStarted)
-        aParts << lPart;
-      lPart.clear();
-      lStarted = false;
+      lEndWord();
       continue;
     }
     if (c == QLatin1Char('#') && !lStarted) {
       // A word that begins with "#" begins a comment, up to the line's end.
-      while (i + 1 < aLine.size() && aLine[i + 1] != QLatin1Char('\n'))
+      while (i + 1 < aText.size() && LineBreakAt(aText, i + 1) == 0)
         ++i;
       continue;
     }
-    if (c == QLatin1Char('\\') && i + 1 < aLine.size()) {
+    if (c == QLatin1Char('\\') && i + 1 < aText.size()) {
       // A backslash and a line break join the lines.
-      if (aLine[++i] != QLatin1Char('\n')) {
-        lPart += aLine[i];
-        lStarted = true;
+      if (const qsizetype lBreak = LineBreakAt(aText, i + 1); lBreak > 0) {
+        i += lBreak;
+        continue;
       }
+      lPart += aText[++i];
+      lStarted = true;
       continue;
     }
     lStarted = true;
     if (c == QLatin1Char('\'')) {
-      const qsizetype lClose = aLine.indexOf(QLatin1Char('\''), i + 1);
+      const qsizetype lClose = aText.indexOf(QLatin1Char('\''), i + 1);
       if (lClose < 0)
         return lFail("single");
-      lPart += aLine.mid(i + 1, lClose - i - 1);
+      lPart += aText.mid(i + 1, lClose - i - 1);
       i = lClose;
     } else if (c == QLatin1Char('"')) {
-      i = ReadDoubleQuoted(aLine, i, lPart);
+      i = ReadDoubleQuoted(aText, i, lPart);
       if (i < 0)
         return lFail("double");
     } else {
       lPart += c;
     }
   }
-  if (lStarted)
-    aParts << lPart;
+  lEndCommand();
   return true;
+}
+
+bool SplitCommandLine(const QString &aLine, QStringList &aParts, QString *aWhy)
+{
+  std::vector<QStringList> lCommands;
+  const bool lSplit = SplitCommandLines(aLine, lCommands, aWhy);
+  aParts = lCommands.empty() ? QStringList() : lCommands.front();
+  if (!lSplit || lCommands.size() < 2)
+    return lSplit;
+  // Joined, the lines would be one command that nobody wrote; run one by
+  // one, they would be a script the box shows as one line.
+  if (aWhy)
+    *aWhy = QStringLiteral("its lines are %1 commands, as a shell reads them, and a run command is one command. End "
+                           "each line but the last with a backslash to make them one, or write the commands into a "
+                           "script and run that.")
+                .arg(lCommands.size());
+  return false;
 }
 
 TGalleryCommand GalleryCommand(const QString &aCommandLine)

@@ -11,14 +11,21 @@
 
 #include <QString>
 #include <QStringList>
+#include <vector>
 
-// The words of a command line as a POSIX shell splits them, nothing
-// expanded: blanks separate them; '...' takes everything up to the next '
-// as it stands; in "..." a backslash escapes only ", \, $, ` and a line
-// break, and stays before anything else; outside quotes a backslash keeps
-// the next character; a backslash and a line break join lines; a word that
-// begins with "#" begins a comment up to the line's end. False when a
-// quotation mark is not closed; aWhy then says which.
+// The commands of a text and their words as a POSIX shell splits them,
+// nothing expanded: blanks separate words; a line break (LF, CR LF or CR)
+// outside quotes ends a command; '...' takes everything up to the next ' as
+// it stands; in "..." a backslash escapes only ", \, $, ` and a line break,
+// and stays before anything else; outside quotes a backslash keeps the next
+// character; a backslash and a line break join lines; a word that begins
+// with "#" begins a comment up to the line's end. Lines without words give
+// no command. False when a quotation mark is not closed; aWhy then says
+// which.
+bool SplitCommandLines(const QString &aText, std::vector<QStringList> &aCommands, QString *aWhy = nullptr);
+// The words of one command, split as above. False, with aWhy, also when the
+// text holds more than one command: its lines are never joined into one.
+// aParts holds the first command's words.
 bool SplitCommandLine(const QString &aLine, QStringList &aParts, QString *aWhy = nullptr);
 
 struct TGalleryCommand {

@@ -53,6 +53,31 @@ bool FileExists(const QString &aFileName)
   return !aFileName.isEmpty() && QFileInfo(aFileName).isFile();
 }
 
+// The page templates and the set the settings name that are not there: the
+// defaults stand in, and the run says so among its warnings.
+void TellMissingTemplates()
+{
+  const TKelnoSettings &s = Settings;
+  if (s.KelnoTemplatesType == attAdvanced) {
+    if (!s.TemplateName.trimmed().isEmpty() && TemplateSetPath(s.TemplateName).isEmpty())
+      WarnOnce(QStringLiteral("The template set \"%1\" does not exist: the default templates are used.")
+                   .arg(s.TemplateName));
+    return;
+  }
+  if (s.KelnoTemplatesType != attSimple)
+    return;
+  const struct {
+    bool Use;
+    const QString &FileName;
+    const char *Page;
+  } kOwn[] = {{s.UseIndexTemplate, s.TemplateIndexFileName, "index"},
+              {s.UseImageTemplate, s.TemplateImageFileName, "image"}};
+  for (const auto &t : kOwn)
+    if (t.Use && !t.FileName.trimmed().isEmpty() && !FileExists(t.FileName))
+      WarnOnce(QStringLiteral("The %1 page template \"%2\" does not exist: the default one is used.")
+                   .arg(QLatin1String(t.Page), t.FileName));
+}
+
 // The user's own page template when the simple kind names one that exists.
 QString SimpleTemplate(bool aUse, const QString &aFileName)
 {
@@ -205,6 +230,7 @@ void LoadTemplate(QString &aTemplate, const QString &aFileName)
 void LoadTemplates(THTMLPagePass &aPass)
 {
   InitTemplatePaths();
+  TellMissingTemplates();
   aPass.TP_indexpage = ReadTemplateFile(GetIndexPageTemplateFullFileName());
   aPass.TP_imagepage = ReadTemplateFile(GetImagePageTemplateFullFileName());
   for (const auto &t : kNamedTemplates)

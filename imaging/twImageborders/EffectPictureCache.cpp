@@ -1,5 +1,6 @@
 #include "imaging/twImageborders/EffectPictureCache.h"
 
+#include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/ShippedPictures.h"
 #include "imaging/ImgUtils.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <atomic>
 #include <mutex>
 
@@ -19,6 +21,15 @@ QHash<QString, std::shared_ptr<const TBitmap32>> gPictures;
 std::atomic<int> gLoads{0};
 thread_local const TEffectPictureRun *tDrawingRun = nullptr;
 
+const QString kMasksFolder = QStringLiteral("Masks");
+const QString kOverlaysFolder = QStringLiteral("Border Images");
+
+QString FirstListedMask()
+{
+  const TEffectPictureFiles lMasks = ListEffectPictures(MaskPictureFolders());
+  return lMasks.empty() ? QString() : lMasks.front().FullFileName;
+}
+
 std::shared_ptr<const TBitmap32> Load(const QString &aFileName)
 {
   auto lPicture = std::make_shared<TBitmap32>();
@@ -29,7 +40,44 @@ std::shared_ptr<const TBitmap32> Load(const QString &aFileName)
 
 } // namespace
 
-TEffectPictureRun::TEffectPictureRun() : fFolders{MaskImagesFolder, OverlayImagesFolder}, fHeld(HeldFilesNow())
+QStringList MaskPictureFolders()
+{
+  return {KelnoUserDataPath() + kMasksFolder, MaskImagesFolder};
+}
+
+QStringList OverlayPictureFolders()
+{
+  return {KelnoUserDataPath() + kOverlaysFolder, OverlayImagesFolder};
+}
+
+void SetEffectPictureFolders()
+{
+  const QString lShipped = KelnoShippedDataPath();
+  MaskImagesFolder = lShipped + kMasksFolder;
+  OverlayImagesFolder = lShipped + kOverlaysFolder;
+}
+
+TEffectPictureFiles ListEffectPictures(const QStringList &aFolders)
+{
+  TEffectPictureFiles lList;
+  QSet<QString> lNames;
+  for (const QString &lFolder : aFolders) {
+    if (lFolder.isEmpty())
+      continue;
+    const QFileInfoList lFiles = QDir(lFolder).entryInfoList({QStringLiteral("*.png")}, QDir::Files | QDir::Readable,
+                                                             QDir::Name | QDir::IgnoreCase);
+    for (const QFileInfo &f : lFiles) {
+      if (lNames.contains(f.fileName()))
+        continue;
+      lNames.insert(f.fileName());
+      lList.push_back({f.fileName(), f.absoluteFilePath(), QLatin1Char('.') + f.suffix(), f.completeBaseName()});
+    }
+  }
+  return lList;
+}
+
+TEffectPictureRun::TEffectPictureRun()
+    : fFolders{MaskImagesFolder, OverlayImagesFolder, FirstListedMask()}, fHeld(HeldFilesNow())
 {
   std::lock_guard<std::mutex> lGuard(gLock);
   ++gRuns;
@@ -59,7 +107,7 @@ void TEffectPictureRun::TellOnce(const QString &aWarning, bool aLeftOut) const
       return;
     fTold.insert(aWarning);
   }
-  aLeftOut ? KelnoLogLeftOut(aWarning) : KelnoLogWarning(aWarning);
+  aLeftOut ? KelnoLogLeftOut(aWarning) : KelnoLogMissing(aWarning);
 }
 
 TEffectDrawScope::TEffectDrawScope(const TEffectPictureRun &aRun) : fOuter(tDrawingRun)
@@ -76,7 +124,12 @@ TEffectFolders EffectFolders()
 {
   if (tDrawingRun)
     return tDrawingRun->Folders();
-  return {MaskImagesFolder, OverlayImagesFolder};
+  return {MaskImagesFolder, OverlayImagesFolder, QString()};
+}
+
+QString MaskStandIn()
+{
+  return tDrawingRun ? tDrawingRun->Folders().MaskStandIn : FirstListedMask();
 }
 
 QString EffectPictureToDraw(const QString &aStoredName, const QString &aFolder)
@@ -99,9 +152,20 @@ void TellMissingEffectPicture(const QString &aWhat, const QString &aStoredName, 
       || !ThisInstallationsShippedPicture(aStoredName).isEmpty())
     return;
   const QString lIntro = QStringLiteral("The %1 picture \"%2\" does not exist: ").arg(aWhat, aStoredName);
-  tDrawingRun->TellOnce(aDrawn.isEmpty()
-                            ? lIntro + QStringLiteral("the effect that draws it is left out of the pictures.")
-                            : lIntro + QStringLiteral("\"%1\" of the same name is drawn in its place.").arg(aDrawn));
+  if (aDrawn.isEmpty())
+    tDrawingRun->TellOnce(lIntro + QStringLiteral("the effect that draws it is left out of the pictures."));
+  else if (EffectPictureFileName(aDrawn) == EffectPictureFileName(aStoredName))
+    tDrawingRun->TellOnce(lIntro + QStringLiteral("\"%1\" of the same name is drawn in its place.").arg(aDrawn));
+  else
+    tDrawingRun->TellOnce(lIntro
+                          + QStringLiteral("\"%1\" stands in for it, as in the effect editor.")
+                                .arg(QFileInfo(aDrawn).completeBaseName()));
+}
+
+void TellInDrawingRun(const QString &aWarning)
+{
+  if (tDrawingRun)
+    tDrawingRun->TellOnce(aWarning);
 }
 
 bool EffectPictureLeftOut(const QString &aFileName)

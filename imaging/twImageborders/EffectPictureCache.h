@@ -8,14 +8,36 @@
 
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <mutex>
+#include <vector>
+
+// One picture of the lists the effect editor chooses from.
+struct TEffectPictureFile {
+  QString FileName;      // with extension
+  QString FullFileName;  // folder and name
+  QString FileExtension; // with the dot
+  QString Name;          // without extension
+};
+using TEffectPictureFiles = std::vector<TEffectPictureFile>;
+
+// The user's folder, then the shipped one (MaskImagesFolder,
+// OverlayImagesFolder).
+QStringList MaskPictureFolders();
+QStringList OverlayPictureFolders();
+// The shipped folders into MaskImagesFolder and OverlayImagesFolder.
+void SetEffectPictureFolders();
+// The "*.png" files of aFolders, each folder sorted by name; a name found in
+// an earlier folder hides the same name in a later one.
+TEffectPictureFiles ListEffectPictures(const QStringList &aFolders);
 
 // Where mask and frame pictures that are not where an effect says are
 // looked for under their file name.
 struct TEffectFolders {
   QString Mask;
   QString Overlay;
+  QString MaskStandIn; // a run's MaskStandIn()
 };
 
 class TEffectPictureRun {
@@ -57,16 +79,22 @@ private:
 // The folders of this thread's drawing run; outside one (previews on the
 // user-interface thread), the program-wide folders.
 TEffectFolders EffectFolders();
+// The mask drawn for one whose picture is nowhere: the first the effect
+// editor lists, which stands in for it there too; the run's as it started.
+QString MaskStandIn();
 
 // The file an effect draws for a stored picture name: the name itself when
 // it is a file (another installation's shipped picture: this one's), else
 // the file of that name in aFolder; empty when there is none.
 QString EffectPictureToDraw(const QString &aStoredName, const QString &aFolder);
-// In a run, tells once that a mask or frame picture (aWhat) is not where the
-// effect says: the picture of its name that is drawn in its place (aDrawn),
-// or, when there is none, that its effect is left out. Another
-// installation's shipped picture is this one's, and no news.
+// In a run, tells once, among the run's warnings, that a mask or frame
+// picture (aWhat) is not where the effect says: the picture drawn in its
+// place (aDrawn: one of its name, or the stand-in of a mask), or, when there
+// is none, that its effect is left out. Another installation's shipped
+// picture is this one's, and no news.
 void TellMissingEffectPicture(const QString &aWhat, const QString &aStoredName, const QString &aDrawn);
+// In a run, a warning once among the run's warnings; outside one, nothing.
+void TellInDrawingRun(const QString &aWarning);
 // Whether this thread's drawing run leaves the picture out (its effect is
 // then not drawn); outside a run nothing is left out.
 bool EffectPictureLeftOut(const QString &aFileName);

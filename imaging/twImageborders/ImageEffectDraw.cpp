@@ -9,13 +9,16 @@
 
 namespace {
 
-// The file to read (EffectPictureToDraw); empty when there is none or the
-// run leaves it out. The stored name stays as it is (the editor draws the
-// gallery's own chain). aWhat names a mask or frame picture, whose absence
-// a run tells.
-QString LocateFile(const QString &aStoredName, const QString &aFolder, const QString &aWhat = QString())
+// The file to read (EffectPictureToDraw, else aStandIn); empty when there is
+// none or the run leaves it out. The stored name stays as it is (the editor
+// draws the gallery's own chain). aWhat names a mask or frame picture, whose
+// absence a run tells.
+QString LocateFile(const QString &aStoredName, const QString &aFolder, const QString &aWhat = QString(),
+                   const QString &aStandIn = QString())
 {
-  const QString lFile = EffectPictureToDraw(aStoredName, aFolder);
+  QString lFile = EffectPictureToDraw(aStoredName, aFolder);
+  if (lFile.isEmpty() && !aStoredName.isEmpty())
+    lFile = aStandIn;
   if (!aWhat.isEmpty())
     TellMissingEffectPicture(aWhat, aStoredName, lFile);
   return lFile.isEmpty() || EffectPictureLeftOut(lFile) ? QString() : lFile;
@@ -51,7 +54,11 @@ void TImageEffect_Mask::Draw()
 {
   if (!BeginDraw())
     return;
-  const QString lFile = LocateFile(MaskFullFileName, EffectFolders().Mask, QStringLiteral("mask"));
+  // A mask that is nowhere: the one the effect editor shows in its place.
+  const QString lFolder = EffectFolders().Mask;
+  const bool lNowhere = !MaskFullFileName.isEmpty() && EffectPictureToDraw(MaskFullFileName, lFolder).isEmpty();
+  const QString lFile =
+      LocateFile(MaskFullFileName, lFolder, QStringLiteral("mask"), lNowhere ? MaskStandIn() : QString());
   if (lFile.isEmpty())
     return;
   std::shared_ptr<const TBitmap32> lKeep;

@@ -1,6 +1,7 @@
 // The effect kinds: defaults, copies, sizes and stored keys. Each kind lists
 // its keys once (a template run with a reader or a writer).
 
+#include "imaging/twImageborders/EffectPictureCache.h"
 #include "imaging/twImageborders/imageborders.h"
 
 #include "imaging/twImageborders/IniKeys.h"
@@ -144,6 +145,19 @@ void TImageEffect_None::Assign(const TImageEffect &Source)
     fStoredName = lSource->fStoredName;
     fStoredEnabled = lSource->fStoredEnabled;
   }
+}
+
+void TImageEffect_None::Draw()
+{
+  if (!BeginDraw())
+    return;
+  for (const auto &[lKey, lValue] : fStoredKeys)
+    if ((lKey == QLatin1String("Type") || lKey == QLatin1String("BorderType")) && lValue.toInt() != ietNone) {
+      TellInDrawingRun(QStringLiteral("The effect \"%1\" is of a kind this version of Kelno does not know "
+                                      "(%2=%3): it is left out of the pictures.")
+                           .arg(Name, lKey, lValue));
+      return;
+    }
 }
 
 void TImageEffect_None::SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const

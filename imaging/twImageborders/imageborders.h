@@ -118,6 +118,8 @@ public:
   void LoadFromIni(const TMemIniFile64 &aIniFile, const QString &aSectionName) override;
   void Assign(const TImageEffect &Source) override;
   bool IsDrawn() const override { return false; }
+  // Draws nothing; a run tells of an enabled one of a kind it does not know.
+  void Draw() override;
   void SaveToIni(TMemIniFile64 &aIniFile, const QString &aSectionName) const override;
 
 private:

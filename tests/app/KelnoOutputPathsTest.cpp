@@ -213,15 +213,13 @@ TEST(KelnoOutputPaths, AMissingSourceFolderIsNamed)
     const QStringList lLog = r.LogLines();
     const QString lAll = lLog.join(QLatin1Char('\n'));
     EXPECT_EQ(r.ExitCode, 1) << lAll.toStdString();
-    EXPECT_TRUE(
-        lAll.contains(QStringLiteral("Error: No valid source folder specified for -source command line option.")))
-        << lAll.toStdString();
-    EXPECT_EQ(lLog.filter(QStringLiteral(" Error: The gallery was not created: the source folder \"%1\" given after "
-                                         "-source does not exist.")
-                              .arg(lMissing))
-                  .size(),
-              1)
-        << lAll.toStdString();
+    // Named once, and nothing runs.
+    const QString lNamed =
+        QStringLiteral("Error: No valid source folder specified for -source command line option: the "
+                       "folder \"%1\" does not exist.")
+            .arg(lMissing);
+    EXPECT_EQ(lLog.filter(QLatin1Char(' ') + lNamed).size(), 1) << lAll.toStdString();
+    EXPECT_EQ(r.Stderr, QStringLiteral("Kelno: ") + lNamed + QLatin1Char('\n'));
     EXPECT_FALSE(lAll.contains(QStringLiteral(" is used"))) << lAll.toStdString();
     EXPECT_FALSE(lAll.contains(QStringLiteral("Creating gallery"))) << lAll.toStdString();
     EXPECT_FALSE(QFileInfo::exists(lTarget));

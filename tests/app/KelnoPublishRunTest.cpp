@@ -120,6 +120,11 @@ TEST(KelnoPublishRun, FailuresAreToldOnStandardError)
        {"--full-disk", "index.html"},
        "secret",
        "Kelno: Error: Unable to upload \"index.html\". The server 127.0.0.1:"},
+      {"a refused remote log",
+       false,
+       {"--refuse", "kelno_files.zxml"},
+       "secret",
+       "Kelno: Error: Unable to publish log file. "},
   };
   for (const auto &k : kCases) {
     SCOPED_TRACE(k.Name);
@@ -135,12 +140,19 @@ TEST(KelnoPublishRun, FailuresAreToldOnStandardError)
     EXPECT_EQ(r.ExitCode, 1);
     EXPECT_TRUE(r.Stderr.contains(QLatin1String(k.Stderr))) << r.Stderr.toStdString();
     EXPECT_FALSE(r.Stderr.contains(QLatin1String("XDG_RUNTIME_DIR"))) << r.Stderr.toStdString();
-    // Every line it printed is one of the log's errors and warnings.
+    // Every line it printed is one of the log's errors, warnings or boxes,
+    // each once, as what it is: no box's echo of a failure said already.
     const QString lLog = r.LogLines().join('\n');
-    for (const QString &lLine : r.Stderr.split('\n', Qt::SkipEmptyParts)) {
-      ASSERT_TRUE(lLine.startsWith(QLatin1String("Kelno: "))) << lLine.toStdString();
-      EXPECT_TRUE(lLog.contains(lLine.mid(7))) << lLine.toStdString();
+    const QStringList lPrinted = r.Stderr.split('\n', Qt::SkipEmptyParts);
+    for (const QString &lLine : lPrinted) {
+      ASSERT_TRUE(lLine.startsWith(QLatin1String("Kelno: Error: "))
+                  || lLine.startsWith(QLatin1String("Kelno: Warning: ")))
+          << lLine.toStdString();
+      EXPECT_TRUE(lLog.contains(lLine.mid(lLine.indexOf(QLatin1String(": "), 7) + 2))) << lLine.toStdString() << "\n"
+                                                                                       << lLog.toStdString();
+      EXPECT_EQ(lPrinted.count(lLine), 1) << lLine.toStdString();
     }
+    EXPECT_FALSE(lPrinted.contains(QStringLiteral("Kelno: Error: Publishing files failed."))) << r.Stderr.toStdString();
   }
 }
 

@@ -103,10 +103,13 @@ struct TKelnoRun {
     TKnownSettingsFiles(DataFile("known_settings_files")).Remember(TTempFolder::Read(aFile));
   }
 
-  // Each line is "<date> <time> <message>".
+  // Each line is "<date> <time> <message>"; the file ends with a line break.
   QStringList LogLines() const
   {
-    return QString::fromUtf8(TTempFolder::Read(DataFile("kelno.log"))).split(QStringLiteral("\r\n"));
+    QStringList lLines = QString::fromUtf8(TTempFolder::Read(DataFile("kelno.log"))).split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lLines.last().isEmpty()) << "the last line ends with a line break";
+    lLines.removeLast();
+    return lLines;
   }
 };
 

@@ -130,3 +130,46 @@ TEST(KelnoRunCommands, TheExitStatusSaysWhetherEveryCommandRanAndEndedWell)
     EXPECT_EQ(TTempFolder::Read(r.Home.File(QStringLiteral("log.txt"))), QByteArray(c.Wrote));
   }
 }
+
+// A command of several lines, as the gallery file keeps it: the lines are
+// never joined into one command, so none of it runs, and the run says why.
+TEST(KelnoRunCommands, ACommandOfSeveralLinesRunsNothingAndSaysWhy)
+{
+  const struct {
+    const char *Lines; // the [RunAfter] section
+    int Commands;
+  } kCases[] = {
+      {"0=\"rm -f old.txt # cleanup\"\r\n1=\"other.txt\"\r\n", 2},
+      {"0=\"touch a\"\r\n1=\"touch b\"\r\n2=\"\"\r\n", 2},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Lines);
+    TKelnoRun r;
+    const QString lFolder = r.Home.File(QStringLiteral("photos"));
+    QDir().mkpath(lFolder);
+    MakePhoto(lFolder + QStringLiteral("/harbour.jpg"), 64, 48);
+    for (const char *lName : {"old.txt", "other.txt"})
+      r.Home.Write(QLatin1String(lName), "the user's");
+    const QString lGallery =
+        r.Home.Write(QStringLiteral("gallery.kln"), QByteArray("[Run]\r\nRunAfter=\r\n\r\n[RunAfter]\r\n") + c.Lines);
+    r.Know(lGallery);
+    const QString lTarget = r.Home.File(QStringLiteral("web"));
+    r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lFolder, QStringLiteral("-target"),
+           lTarget, lGallery},
+          false);
+    const QStringList lLog = r.LogLines();
+    const QString lAll = lLog.join(QLatin1Char('\n'));
+    EXPECT_EQ(r.ExitCode, 1) << lAll.toStdString();
+    const QString lWhy = QStringLiteral("is left out: its lines are %1 commands").arg(c.Commands);
+    EXPECT_EQ(lLog.filter(QStringLiteral(" Error: The run command \"")).filter(lWhy).size(), 1) << lAll.toStdString();
+    EXPECT_EQ(r.Stderr.count(QStringLiteral("Kelno: Error: ")), 1) << r.Stderr.toStdString();
+    EXPECT_TRUE(r.Stderr.contains(lWhy)) << r.Stderr.toStdString();
+    EXPECT_TRUE(lLog.filter(QStringLiteral(" Running: ")).isEmpty()) << lAll.toStdString();
+    EXPECT_EQ(lLog.filter(QStringLiteral("Creating gallery completed with 1 error(s)")).size(), 1)
+        << lAll.toStdString();
+    EXPECT_TRUE(QFileInfo(lTarget + QStringLiteral("/index.html")).isFile());
+    EXPECT_EQ(QDir(r.Home.Path()).entryList({QStringLiteral("*.txt")}), (QStringList{"old.txt", "other.txt"}));
+    for (const char *lMade : {"touch", "a", "b"})
+      EXPECT_FALSE(QFileInfo::exists(r.Home.File(QLatin1String(lMade)))) << lMade;
+  }
+}

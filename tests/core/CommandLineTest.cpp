@@ -31,7 +31,7 @@ QStringList LoggedMessages()
   if (!lFile.open(QIODevice::ReadOnly))
     return lMessages;
   static const QRegularExpression kMessage(QStringLiteral("(Error|Warning): .*"));
-  for (const QString &lLine : QString::fromUtf8(lFile.readAll()).split(QStringLiteral("\r\n")))
+  for (const QString &lLine : QString::fromUtf8(lFile.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
     lMessages << kMessage.match(lLine).captured();
   return lMessages;
 }
@@ -111,6 +111,7 @@ TEST_F(CommandLineTest, ParserTable)
   const QString kUnknown = QStringLiteral("Error: Unknown command line option ");
   const QString kNoSource = QStringLiteral("Error: No valid source folder specified for -source command line option.");
   const QString kNoTarget = QStringLiteral("Error: No target folder specified for -target command line option.");
+  const QString kNoSettings = QStringLiteral("Error: No settings filename specified on command line.");
   const struct {
     std::initializer_list<const char *> Args;
     TCommandLineOptions Options;
@@ -127,7 +128,12 @@ TEST_F(CommandLineTest, ParserTable)
       {{"./pictures/"}, 0, false, "", "$p", {}}, // relative to the folder the program starts in
       {{"-T", "--ALL", "$s"}, Bits({coThumbnails, coImages, coHTML}), true, "$s", "", {}},
       {{"-i", "-h", "-m", "-p", "$g"}, Bits({coImages, coHTML, coMultiFolder, coPublish}), true, "$g", "", {}},
-      {{"-source", "$m", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource}},
+      {{"-source", "$m", "-a", "$g"},
+       Bits({coThumbnails, coImages, coHTML}),
+       true,
+       "$g",
+       "",
+       {kNoSource.chopped(1) + ": the folder \"$m\" does not exist."}},
       {{"-source", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource}},
       {{"-source", "$p", "-p", "$g"}, Bits({coSourceFolder, coPublish}), true, "$g", "", {}},
       {{"-TARGET", "/any/new/folder", "-h", "$g"}, Bits({coTargetFolder, coHTML}), true, "$g", "", {}},
@@ -138,6 +144,12 @@ TEST_F(CommandLineTest, ParserTable)
       {{"-h", "notes.txt"}, Bits({coHTML}), false, "", "", {}},
       {{"-h", "$m"}, Bits({coHTML}), false, "", "", {}},
       {{"-x", "-h"}, Bits({coHTML}), false, "", "", {kUnknown + "-x"}},
+      // The pictures of the file's own folder would be taken in place of the missing ones.
+      {{"-a", "-source"}, Bits({coThumbnails, coImages, coHTML}), false, "", "", {kNoSource}},
+      // Work without windows and nothing to do it with; "-n" alone asks for no work.
+      {{"-n", "-a"}, Bits({coThumbnails, coImages, coHTML, coNoGUI}), false, "", "", {kNoSettings}},
+      {{"-n", "-p", "$p"}, Bits({coPublish, coNoGUI}), false, "", "$p", {kNoSettings}},
+      {{"-n"}, Bits({coNoGUI}), false, "", "", {}},
       {{}, 0, false, "", "", {}},
   };
   const QString lStartedIn = QDir::currentPath();

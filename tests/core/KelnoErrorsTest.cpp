@@ -22,7 +22,7 @@ QStringList LogMessages()
   QStringList lMessages;
   // Each line is "<date> <time> [<run>] <message>"; the message follows the run's tag.
   static const QRegularExpression kStamp(QStringLiteral("^.*?\\d+:\\d\\d:\\d\\d\\S* (?:[AaPp][Mm] )?\\[\\d+\\] "));
-  for (const QString &lLine : QString::fromUtf8(lFile.readAll()).split(QStringLiteral("\r\n")))
+  for (const QString &lLine : QString::fromUtf8(lFile.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
     lMessages << QString(lLine).remove(kStamp);
   return lMessages;
 }

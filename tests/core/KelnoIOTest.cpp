@@ -26,10 +26,20 @@ protected:
   }
   void TearDown() override { SetUp(); }
 
-  static QByteArray Log()
+  static QByteArray RawLog()
   {
     QFile lFile(LogFileName());
     return lFile.open(QIODevice::ReadOnly) ? lFile.readAll() : QByteArray();
+  }
+  // Its lines; the last one's line break, which every line has, cut off.
+  static QByteArray Log()
+  {
+    QByteArray lLog = RawLog();
+    if (!lLog.isEmpty()) {
+      EXPECT_TRUE(lLog.endsWith("\r\n")) << "the last line ends with a line break";
+      lLog.chop(2);
+    }
+    return lLog;
   }
   static void WriteLog(const QByteArray &aContent)
   {
@@ -70,7 +80,6 @@ TEST_F(KelnoIOTest, LinesAreWrittenOnlyWhenLoggingIsOnOrForced)
   const QString lLog = QString::fromUtf8(Log());
   const QStringList lLines = lLog.split(QStringLiteral("\r\n"));
   ASSERT_EQ(lLines.size(), 3) << qPrintable(lLog);
-  EXPECT_FALSE(lLog.endsWith(QLatin1Char('\n')));
   const QString lMessages[] = {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third \u00e9")};
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(lLines[i].endsWith(QLatin1Char(' ') + lMessages[i])) << qPrintable(lLines[i]);
@@ -93,18 +102,31 @@ TEST_F(KelnoIOTest, OversizedLogIsCutToWholeLines)
     ASSERT_EQ(lLog.size(), c.Size);
     WriteLog(lLog);
     LimitLogFileSize();
-    const QByteArray lAfter = Log();
+    const QByteArray lAfter = RawLog();
     if (!c.Cut) {
       EXPECT_EQ(lAfter, lLog);
       continue;
     }
     EXPECT_LT(lAfter.size(), kLogFileCutSize);
-    // It starts with the first line that begins after a break in the last 40,000 bytes.
+    // It starts with the first line that begins after a break in the last
+    // 40,000 bytes, and its last line ends with a break.
     const QByteArray lTail = lLog.right(kLogFileCutSize);
     const qsizetype lBreak = lTail.indexOf("\r\n");
-    EXPECT_EQ(lAfter, lTail.mid(lBreak + 2));
+    EXPECT_EQ(lAfter, lTail.mid(lBreak + 2) + "\r\n");
     EXPECT_TRUE(lAfter.startsWith('L'));
   }
+}
+
+// A log an older release wrote ends without a line break: the next line
+// starts on a line of its own.
+TEST_F(KelnoIOTest, ALogWithoutItsLastLineBreakGetsOneFirst)
+{
+  WriteLog("01/01/2026 10:00:00 [1] old");
+  WriteMessageToLogFile(QStringLiteral("new"), true);
+  const QList<QByteArray> lLines = Log().split('\n');
+  ASSERT_EQ(lLines.size(), 2);
+  EXPECT_EQ(lLines[0], "01/01/2026 10:00:00 [1] old\r");
+  EXPECT_TRUE(lLines[1].endsWith(" new"));
 }
 
 TEST_F(KelnoIOTest, AppendBeyondTheLimitCutsAndKeepsTheNewLine)
@@ -220,17 +242,23 @@ TEST_F(KelnoIOTest, NamesReadTheSameInEveryLine)
 }
 
 // An unattended run gives a warning once for each cause (its text apart from
-// the names in it) and counts the rest at its end; errors each stay.
+// the names in it) and counts the rest at its end, naming each; errors each
+// stay.
 TEST_F(KelnoIOTest, RepeatedWarningsAreGivenOnceWithTheirCount)
 {
   SetCommandLineProcessing(true);
   testing::internal::CaptureStderr();
+  QStringList lOthers;
   for (int i = 0; i < 364; ++i) {
     KelnoLogWarning(QStringLiteral("The picture \"p%1.jpg\" could not be made and is left out of the pages.").arg(i));
+    if (i > 0)
+      lOthers << QStringLiteral("\"p%1.jpg\"").arg(i);
     if (i < 3)
       KelnoLogError(QStringLiteral("Unable to save \"p%1.jpg\": No space left on device").arg(i));
   }
   KelnoLogWarning(QStringLiteral("The picture \"q.jpg\" is damaged."));
+  for (const char *lLink : {"a.html", "b.html", "c.html"})
+    KelnoLogLeftOut(QStringLiteral("Left out: \"Link: %1\" of \"g.kln\".").arg(QLatin1String(lLink)));
   SetCommandLineProcessing(false); // the run ends
   WriteRepeatedWarningCounts();    // counted once
   const QString lErr = QString::fromStdString(testing::internal::GetCapturedStderr());
@@ -244,8 +272,12 @@ TEST_F(KelnoIOTest, RepeatedWarningsAreGivenOnceWithTheirCount)
       QStringLiteral("Error: Unable to save \"p1.jpg\": No space left on device"),
       QStringLiteral("Error: Unable to save \"p2.jpg\": No space left on device"),
       QStringLiteral("Warning: The picture \"q.jpg\" is damaged."),
+      QStringLiteral("Warning: Left out: \"Link: a.html\" of \"g.kln\"."),
       QStringLiteral("Warning: 363 more warnings of the same cause as this one: The picture \"p0.jpg\" could not be "
-                     "made and is left out of the pages."),
+                     "made and is left out of the pages. Also for: %1.")
+          .arg(lOthers.join(QStringLiteral("; "))),
+      QStringLiteral("Warning: 2 more warnings of the same cause as this one: Left out: \"Link: a.html\" of "
+                     "\"g.kln\". Also for: \"Link: b.html\", \"g.kln\"; \"Link: c.html\", \"g.kln\"."),
   };
   EXPECT_EQ(lMessages, lExpected);
   QStringList lPrinted;

@@ -387,7 +387,8 @@ TEST_F(GalleryRunTest, MissingMaskAndFramePicturesAreToldOnceARun)
                                .arg(lGoneFrame);
   EXPECT_EQ(LinesWith(lStandIn), 1) << r.LogLines.join('\n').toStdString();
   EXPECT_EQ(LinesWith(lLeftOut), 1) << r.LogLines.join('\n').toStdString();
-  EXPECT_EQ(r.ClosingLine(), QStringLiteral("Creating gallery completed successfully"));
+  // What the gallery lacks is counted among the run's warnings.
+  EXPECT_EQ(r.ClosingLine(), QStringLiteral("Creating gallery completed; 2 warning(s)"));
 }
 
 // Index templates without the thumbnail table but with sized thumbnail tags:
