@@ -3,6 +3,7 @@
 #include "core/twshared/TwWindowHooks.h"
 #include "core/twshared/twdialogs.h"
 #include "platform/FileTransfer.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -43,21 +44,20 @@ void ShowErrors(const QStringList &aErrors)
 
 // Why aName cannot leave its folder, as far as is known before anything is
 // asked: it is gone, or this account may not change the folder that holds
-// it (the kernel's answer for this account: root passes). Empty when it may.
+// it (the kernel's answer for this account: root passes), or a sticky folder
+// keeps another account's file. In the words every other writer uses. Empty
+// when it may.
 QString DeleteRefusal(const QString &aName, bool aToTrash)
 {
   struct stat lStatus = {};
   if (::lstat(QFile::encodeName(aName).constData(), &lStatus) != 0 && (errno == ENOENT || errno == ENOTDIR))
     return aName + QStringLiteral(": does not exist");
-  const QString lWhat = aToTrash ? QStringLiteral("cannot be moved to the trash") : QStringLiteral("cannot be deleted");
-  const QString lFolder = QFileInfo(aName).absolutePath();
-  if (::faccessat(AT_FDCWD, QFile::encodeName(lFolder).constData(), W_OK | X_OK, AT_EACCESS) == 0)
+  const QString lReason = NameChangeRefusal(aName);
+  if (lReason.isEmpty())
     return QString();
-  if (errno == EACCES || errno == EPERM)
-    return QStringLiteral("%1: %2, as this account may not change the folder \"%3\" that holds it")
-        .arg(aName, lWhat, lFolder);
-  return QStringLiteral("%1: %2, as the folder \"%3\" that holds it cannot be changed: %4")
-      .arg(aName, lWhat, lFolder, QString::fromLocal8Bit(std::strerror(errno)));
+  return (aToTrash ? QStringLiteral("Unable to move \"%1\" to the trash. %2.")
+                   : QStringLiteral("Unable to delete \"%1\". %2."))
+      .arg(aName, lReason);
 }
 
 bool Delete(const QStringList &aNames, TFileOperationOptions aOptions)

@@ -196,7 +196,7 @@ TEST(KelnoRunFaults, ARunWithFaultsSaysWhatItMadeAndFails)
        {QStringLiteral("Error: Cannot copy "), QStringLiteral(" to %h/web/kelnoimages/TSign_purple_next.gif")},
        "Creating gallery completed with 1 error(s): 2 picture(s) made, 0 failed"},
       {"pictures that cannot be read, and a publish asked for",
-       "",
+       "[Publish]\r\nFTPServer=127.0.0.1\r\nPort=21\r\nUser=ann\r\n",
        [](TKelnoRun &r, QStringList &a) {
          MakePhoto(r.Home.File(QStringLiteral("photos/bay.jpg")), 200, 150);
          r.Home.Write(QStringLiteral("photos/broken1.jpg"), "not a picture");

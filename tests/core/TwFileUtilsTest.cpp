@@ -204,8 +204,8 @@ TEST(TwFileUtils, DeletingWhatCannotGoSaysWhyAtOnce)
   for (const bool lToTrash : {true, false}) {
     SCOPED_TRACE(lToTrash ? "to the trash" : "for good");
     const TFileOperationOptions lOptions = lToTrash ? 0 : FileOperationOption(fooNoAllowUndo);
-    const QString lCannot =
-        lToTrash ? QStringLiteral("cannot be moved to the trash") : QStringLiteral("cannot be deleted");
+    const QString lCannot = lToTrash ? QStringLiteral("Unable to move \"%1\" to the trash. %2.")
+                                     : QStringLiteral("Unable to delete \"%1\". %2.");
     TTempFolder t;
     TScriptedDialogService lDialogs;
     TScopedDialogService lScope(&lDialogs);
@@ -234,9 +234,7 @@ TEST(TwFileUtils, DeletingWhatCannotGoSaysWhyAtOnce)
         GTEST_SKIP() << "this thread cannot reach files as nobody";
       EXPECT_FALSE(FileOperation(lRoots, QString(), foDelete, lOptions));
     }
-    EXPECT_EQ(lDialogs.Messages(), QStringList{QStringLiteral("%1: %2, as this account may not change the folder "
-                                                              "\"%3\" that holds it")
-                                                   .arg(lRoots, lCannot, t.File("root"))});
+    EXPECT_EQ(lDialogs.Messages(), QStringList{lCannot.arg(lRoots, QStringLiteral("Its folder is read-only"))});
     EXPECT_EQ(TTempFolder::Read(lRoots), "a");
   }
 }

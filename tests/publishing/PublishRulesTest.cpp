@@ -47,7 +47,8 @@ TEST(PublishRules, PathsAndWeights)
   EXPECT_EQ(ProgressWeightOf(1000), 11);
   EXPECT_EQ(ProgressWeightOf(0), 10);
   EXPECT_EQ(GetPublishTypeText(fpsDeleteFromServer), QStringLiteral("Delete from server"));
-  EXPECT_THROW(GetPublishTypeText(TFilePublishType(11)), std::runtime_error);
+  EXPECT_EQ(GetPublishTypeText(fpsNew), QStringLiteral("New"));
+  EXPECT_THROW(GetPublishTypeText(TFilePublishType(12)), std::runtime_error);
 }
 
 TEST(PublishRules, ConnectionTestAndMissingLoginData)
