@@ -323,8 +323,8 @@ TEST_F(IndexPagesTest, UpLinkCaptionAndCredit)
   QString lPage = Page(QStringLiteral("index.html"));
   // The default link outside a multi-folder run: no Up item.
   EXPECT_FALSE(lPage.contains(QStringLiteral(">Up<")));
-  // Tags go from the caption, a folder's "<b>" with them; the rest is escaped.
-  EXPECT_TRUE(lPage.contains(QStringLiteral("<title>A  &amp; B\r\nx</title>"))) << lPage.toStdString();
+  // The caption's own tags go; a folder's "<b>" is its name, escaped.
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<title>A &lt;b&gt; &amp; B\r\nx</title>"))) << lPage.toStdString();
   EXPECT_FALSE(lPage.contains(QStringLiteral("Generated with")));
   EXPECT_FALSE(lPage.contains(QStringLiteral("<!-- This page")));
 
