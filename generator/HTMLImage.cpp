@@ -208,8 +208,9 @@ void Replace_Static_ImagePage_Tags(THTMLPagePass &aPass)
   const QString lBar = MultiFolderProcessing && s.ImageNavBar ? Create_NavigationBar(aPass, true) : QString();
   // The bar names folders: a value of each page, put in where it stands.
   aPass.ImagePageValues.clear();
-  c = lBar.isEmpty() ? RemoveTemplateSection(c, QStringLiteral("NavigationBar"))
-                     : MarkPageValue(c, QStringLiteral("{imagepage.navigation.bar}"), lBar, true, aPass.ImagePageValues);
+  c = lBar.isEmpty()
+          ? RemoveTemplateSection(c, QStringLiteral("NavigationBar"))
+          : MarkPageValue(c, QStringLiteral("{imagepage.navigation.bar}"), lBar, true, aPass.ImagePageValues);
   c = ReplaceOrRemove(c, "{imagepage.banner.top}", aPass.Code_ImagePage_Banner_Top, "BannerTop");
   c = ReplaceOrRemove(c, "{imagepage.banner.bottom}", aPass.Code_ImagePage_Banner_Bottom, "BannerBottom");
   const bool lSame = s.AllPagesSameLayout;

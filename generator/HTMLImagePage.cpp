@@ -553,8 +553,8 @@ QString Replace_Dynamic_ImagePage_Tags(THTMLPagePass &aPass, int i)
   }
   // The caption stands in the title and in attributes: plain text, put in
   // where it stands by the last pass.
-  lPage = MarkPageValue(lPage, QStringLiteral("{imagepage.htmltitle}"), PlainImageTitle(s.ImagePageCaption, lImage, true),
-                        false, lValues);
+  lPage = MarkPageValue(lPage, QStringLiteral("{imagepage.htmltitle}"),
+                        PlainImageTitle(s.ImagePageCaption, lImage, true), false, lValues);
   const QString lTitle = CreateTitle(lImage, s.ImageTitle, true, QStringLiteral("imagetitle"));
   aPass.Code_ImagePage_Title =
       lTitle.isEmpty() ? QString() : QStringLiteral("<div class=\"imagetitle\">") + lTitle + QStringLiteral("</div>");

@@ -180,21 +180,21 @@ void Replace_Static_IndexPage_Tags(THTMLPagePass &aPass)
   aPass.IndexPageValues.clear();
   c = MarkPageValue(c, QStringLiteral("{indexpage.htmltitle}"), IndexPageCaptionText(), false, aPass.IndexPageValues);
   c = ValueOrSection(aPass, c, QStringLiteral("{indexpage.title}"),
-                   Create_IndexPage_TitleHTML(s.GalleryTitle, QStringLiteral("gallerytitle")),
-                   !s.GalleryTitle.trimmed().isEmpty(), QStringLiteral("Title"));
+                     Create_IndexPage_TitleHTML(s.GalleryTitle, QStringLiteral("gallerytitle")),
+                     !s.GalleryTitle.trimmed().isEmpty(), QStringLiteral("Title"));
   c = ValueOrSection(aPass, c, QStringLiteral("{indexpage.subcategories.title}"),
-                   Create_IndexPage_TitleHTML(s.SubcategoriesTitle, QStringLiteral("subcategoriestitle")),
-                   !s.SubcategoriesTitle.trimmed().isEmpty(), QStringLiteral("SubcategoriesTitle"));
+                     Create_IndexPage_TitleHTML(s.SubcategoriesTitle, QStringLiteral("subcategoriestitle")),
+                     !s.SubcategoriesTitle.trimmed().isEmpty(), QStringLiteral("SubcategoriesTitle"));
   if (s.IndexNavBar)
     c = MarkPageValue(c, QStringLiteral("{indexpage.navigation.bar}"), Create_NavigationBar(aPass, false), true,
                       aPass.IndexPageValues);
   else
     c = RemoveTemplateSection(c, QStringLiteral("NavigationBar"));
   c = ValueOrSection(aPass, c, QStringLiteral("{indexpage.table.title}"),
-                   Create_IndexPage_TitleHTML(s.ThumbnailTableTitle, QStringLiteral("thumbnailtabletitle")),
-                   !s.ThumbnailTableTitle.trimmed().isEmpty()
-                       && (ContainsSubCategories() || !s.HideTNTableTitleIfNoSubCats),
-                   QStringLiteral("ThumbnailTableTitle"));
+                     Create_IndexPage_TitleHTML(s.ThumbnailTableTitle, QStringLiteral("thumbnailtabletitle")),
+                     !s.ThumbnailTableTitle.trimmed().isEmpty()
+                         && (ContainsSubCategories() || !s.HideTNTableTitleIfNoSubCats),
+                     QStringLiteral("ThumbnailTableTitle"));
   const bool lNavigation = DoGenerateIndexNavigationCode(aPass);
   c = TagOrSection(c, QStringLiteral("{indexpage.navigation.top}"), aPass.TP_indexpage_navigation,
                    s.IndexNavTop && lNavigation, QStringLiteral("NavigationTop"));

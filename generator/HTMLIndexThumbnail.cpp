@@ -183,9 +183,9 @@ QString Replace_Thumbnail_Tags(THTMLPagePass &aPass, const QString &aCode, int a
     if (lIndex <= lLast) {
       const TThumbnailTag lTag = ThumbnailTagOf(m);
       // Each cell a value of the page, put in where its tag stands.
-      lResult += AddPageValue(QStringLiteral("{indexpage.thumbnail.%1}").arg(lIndex - lFirst),
-                              Create_IndexPage_ThumbnailAndTitle(aPass, lIndex, lTag.Width, lTag.Height, lIndex - lFirst),
-                              true, aValues);
+      lResult += AddPageValue(
+          QStringLiteral("{indexpage.thumbnail.%1}").arg(lIndex - lFirst),
+          Create_IndexPage_ThumbnailAndTitle(aPass, lIndex, lTag.Width, lTag.Height, lIndex - lFirst), true, aValues);
       ++lIndex;
     } else {
       lResult += QStringLiteral("&nbsp;");

@@ -71,8 +71,8 @@ QString Create_SubCategoryCode(THTMLPagePass &aPass, const TCategoryInfo &aCateg
       return Replace_Folder_Tile_Tags(Trimmed(aCode), aCategory.Folder, aCategory.FolderTitle, aCategory.ImageCount,
                                       aCategory.ImageTotalCount);
     };
-    lThumbnail = lAround(s.IndexPage_CustomHTML_Thumbnail_Before) + lThumbnail
-                 + lAround(s.IndexPage_CustomHTML_Thumbnail_After);
+    lThumbnail =
+        lAround(s.IndexPage_CustomHTML_Thumbnail_Before) + lThumbnail + lAround(s.IndexPage_CustomHTML_Thumbnail_After);
   }
   return GetThumbnailAndTitleCode(aPass, lTitle, lThumbnail, lLink.URL, QStringLiteral("subcategory_thumbnail"),
                                   QStringLiteral("subcategory_thumbnail_title"));

@@ -190,11 +190,12 @@ QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTra
 // The marks of a page's values (PageValues.h), then aOthers.
 TTagLookup WithPageValues(const TPageValues &aValues, const TTagLookup &aOthers)
 {
-  return [&aValues, aOthers](const QString &aName, bool aHasArguments, const QString &aTag) -> std::optional<TTagValue> {
-    if (const TPageValue *v = aHasArguments ? nullptr : FindPageValue(aValues, aName))
-      return TTagValue{v->Text, v->Markup ? vkPageMarkup : vkFact};
-    return aOthers(aName, aHasArguments, aTag);
-  };
+  return
+      [&aValues, aOthers](const QString &aName, bool aHasArguments, const QString &aTag) -> std::optional<TTagValue> {
+        if (const TPageValue *v = aHasArguments ? nullptr : FindPageValue(aValues, aName))
+          return TTagValue{v->Text, v->Markup ? vkPageMarkup : vkFact};
+        return aOthers(aName, aHasArguments, aTag);
+      };
 }
 
 // ---- plain titles

@@ -240,6 +240,33 @@ TEST_F(IndexPagesTest, CellColoursAndBorders)
   EXPECT_FALSE(lStyle.contains(QStringLiteral("td.index_subcat_table_cell\r\n{\r\n  width")));
 }
 
+// The user's code beside each thumbnail stands beside a subfolder's too:
+// the folder's tags are the subfolder's, a picture's tags give nothing.
+TEST_F(IndexPagesTest, SubcategoryTileTakesNoPictureTags)
+{
+  Settings.SubcategoriesGenerate = true;
+  Settings.IndexPage_CustomHTML_Thumbnail_After =
+      QStringLiteral("<span title=\"<FileTitle1>\"><FolderName>:<ImagePageFileName><FileTitle1></span>");
+  AddSubfolder(QStringLiteral("Holiday 2010"));
+  CreateHTML(fPass);
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("<span title=\"\">Holiday 2010:</span>")))
+      << Page(QStringLiteral("index.html")).toStdString();
+}
+
+// A link in the user's noscript element is read as markup, as a browser
+// without scripts reads it: the picture's name URL-encoded in it.
+TEST_F(IndexPagesTest, NoscriptLinksKeepTheirEncoding)
+{
+  Pictures(1);
+  fSelected.Items(0)->SetNewImageFileName(QStringLiteral("Beach #1 100%.jpg"));
+  Settings.ThumbnailTitle = QStringLiteral("<noscript><a href=\"../images/<FileName>\">n</a></noscript>");
+  CreateHTML(fPass);
+  EXPECT_TRUE(
+      Page(QStringLiteral("index.html"))
+          .contains(QStringLiteral("<noscript><a href=\"../images/Beach%20%231%20100%25.jpg\">n</a></noscript>")))
+      << Page(QStringLiteral("index.html")).toStdString();
+}
+
 TEST_F(IndexPagesTest, SubcategoryLinksAndTable)
 {
   Settings.SubcategoriesGenerate = true;

@@ -82,11 +82,12 @@ protected:
   // name's script set (a "PW" mark), or "ok".
   QString Harness(const QJsonArray &aPages, const QString &aRead)
   {
-    const QString lHtml = QStringLiteral(R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>h</title></head><body>
+    const QString lHtml =
+        QStringLiteral(R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>h</title></head><body>
 <pre id="result"></pre>
 <script>
 var lPages = %1, lFound = [];
-function Read(d, w) { var r = {}; %2 return r; }
+function Read(d, w) { var r = {}; try { %2 } catch (e) { r.error = String(e); } return r; }
 function Page(i) {
   if (i == lPages.length) {
     document.getElementById('result').textContent = lFound.length ? lFound.join('; ') : 'ok';
@@ -101,6 +102,7 @@ function Page(i) {
     });
     var r = Read(d, w);
     if (/^PW\w*$/.test(d.title)) lFound.push(p.src + ': the title became ' + d.title);
+    if (r.error) lFound.push(p.src + ': ' + r.error);
     for (var k in p.expect)
       if (r[k] !== p.expect[k]) lFound.push(p.src + ': ' + k + ' is ' + JSON.stringify(r[k]) + ', not ' + JSON.stringify(p.expect[k]));
     f.remove();
@@ -111,9 +113,9 @@ function Page(i) {
 }
 Page(0);
 </script></body></html>)")
-                               .arg(QString::fromUtf8(QJsonDocument(aPages).toJson(QJsonDocument::Compact))
-                                        .replace(QLatin1Char('<'), QStringLiteral("\\u003c")),
-                                    aRead);
+            .arg(QString::fromUtf8(QJsonDocument(aPages).toJson(QJsonDocument::Compact))
+                     .replace(QLatin1Char('<'), QStringLiteral("\\u003c")),
+                 aRead);
     fTemp.Write(QStringLiteral("gallery/harness.html"), lHtml.toUtf8());
     TWebServer lServer(Settings.TargetFolder);
     if (!lServer.Listening())
@@ -195,8 +197,9 @@ TEST_F(PageTemplateValuesTest, PlaceholdersStayTextWhereTheyStand)
   lPages.append(PageCheck(QStringLiteral("index.html"),
                           {{"h", lFolder}, {"title", lFolder}, {"s", lFolder}, {"u", lFolder}, {"c", lFolder}}));
   const auto lPage = [&](qsizetype i) {
-    return i < 0 || i >= lNames.size() ? QString()
-                                       : URLEncodeCheck(QFileInfo(lNames[i]).completeBaseName() + QStringLiteral(".html"));
+    return i < 0 || i >= lNames.size()
+               ? QString()
+               : URLEncodeCheck(QFileInfo(lNames[i]).completeBaseName() + QStringLiteral(".html"));
   };
   for (qsizetype i = 0; i < lNames.size(); ++i) {
     const QString lName = lNames[i], lNext = lPage(i + 1);
@@ -226,12 +229,9 @@ TEST_F(PageTemplateValuesTest, TitlesAndTooltipsReadBackExactly)
   if (!HaveTool("chromium"))
     GTEST_SKIP() << "chromium is missing";
   const QStringList lTitles = {
-      QStringLiteral("5<6 and 7>3"),
-      QStringLiteral("AT&amp;T"),
-      QStringLiteral("say \"hi\", it's <b>"),
-      QStringLiteral("n2\"><img src=x onerror=document.title='PWI'>.jpg"),
-      QStringLiteral("n5<!--<script>.jpg"),
-      QStringLiteral("line\u2028para\u2029end"),
+      QStringLiteral("5<6 and 7>3"),          QStringLiteral("AT&amp;T"),
+      QStringLiteral("say \"hi\", it's <b>"), QStringLiteral("n2\"><img src=x onerror=document.title='PWI'>.jpg"),
+      QStringLiteral("n5<!--<script>.jpg"),   QStringLiteral("line\u2028para\u2029end"),
   };
   QStringList lNames;
   for (qsizetype i = 0; i < lTitles.size(); ++i)
@@ -252,10 +252,9 @@ TEST_F(PageTemplateValuesTest, TitlesAndTooltipsReadBackExactly)
   for (qsizetype i = 0; i < lTitles.size(); ++i) {
     lIndex.insert(QStringLiteral("alt%1").arg(i), lTitles[i]);
     lIndex.insert(QStringLiteral("tip%1").arg(i), lTitles[i]);
-    lPages.append(PageCheck(QStringLiteral("p%1.html").arg(i), {{"title", lTitles[i]},
-                                                                {"description", lTitles[i]},
-                                                                {"alt0", lTitles[i]},
-                                                                {"tip0", lTitles[i]}}));
+    lPages.append(
+        PageCheck(QStringLiteral("p%1.html").arg(i),
+                  {{"title", lTitles[i]}, {"description", lTitles[i]}, {"alt0", lTitles[i]}, {"tip0", lTitles[i]}}));
   }
   lPages.insert(0, PageCheck(QStringLiteral("index.html"), lIndex));
   EXPECT_EQ(Harness(lPages, QStringLiteral(R"(
