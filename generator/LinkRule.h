@@ -3,6 +3,7 @@
 // typed or in the user's own markup: a name never makes it another kind of
 // address, and the picture's data makes a link only of the web's own kinds.
 
+#include "generator/AddressPlaces.h"
 #include "generator/ScriptText.h"
 
 #include <QString>
@@ -29,6 +30,8 @@ struct TLinkRule {
   // character of this part's written text (-1: nowhere).
   int RelativePart = -1;
   qsizetype RelativeAt = 0;
+  // Where each part stands in the address (AddressPlaces.h).
+  std::vector<TAddressPlace> Places;
 };
 
 // Part aIndex as it goes into the address: the user's text as it stands; a

@@ -13,6 +13,7 @@
 #include "generator/HTMLGenerate.h"
 #include "generator/HTMLPageHelpers.h"
 #include "generator/HTMLPagePass.h"
+#include "generator/TitleTags.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -264,4 +265,41 @@ TEST_F(PageTemplateValuesTest, TitlesAndTooltipsReadBackExactly)
   )"))
                 .toStdString(),
             "ok");
+}
+
+// A picture's data in an address the user wrote stays in the part of the
+// address where it stands: a parameter's value, the path, the fragment;
+// data that begins the address makes it, as it is.
+TEST_F(PageTemplateValuesTest, DataInTheUsersAddressKeepsItsPart)
+{
+  AddPictures(1);
+  TKelnoImageInfo &r = *fSelected.Items(0);
+  const struct {
+    const char *Link;               // as the user wrote it
+    const char *Title;              // the picture's first title
+    const char *Name;               // its name
+    const char *Written;            // the address as the page holds it
+    const char *InMarkup = nullptr; // the same in the user's markup, where their own "&" stays as typed
+  } kCases[] = {
+      {"https://shop.example/?t=<FileTitle1>&s=1", "a&b=c#d+e f%", "x.jpg",
+       "https://shop.example/?t=a%26b%3Dc%23d%2Be%20f%25&amp;s=1",
+       "https://shop.example/?t=a%26b%3Dc%23d%2Be%20f%25&s=1"},
+      {"https://shop.example/photos/<FileTitle1>.html", "2024/sum?mer#1", "x.jpg",
+       "https://shop.example/photos/2024/sum%3Fmer%231.html"},
+      {"https://shop.example/#<FileTitle1>", "a#b c", "x.jpg", "https://shop.example/#a%23b%20c"},
+      {"https://shop.example/?q=<FileName>", "t", "a=b+c;d.jpg", "https://shop.example/?q=a%3Db%2Bc%3Bd.jpg"},
+      {"<FileTitle1>", "https://x.example/?a=1&b=2#c", "x.jpg", "https://x.example/?a=1&amp;b=2#c"},
+      {"<FileTitle1>&t=<FileName>", "https://x.example/?a=1", "p&q.jpg", "https://x.example/?a=1&amp;t=p%26q.jpg",
+       "https://x.example/?a=1&t=p%26q.jpg"},
+      {"https://b.example/<FileTitle1>", "javascript:x", "x.jpg", "https://b.example/javascript:x"},
+  };
+  for (const auto &c : kCases) {
+    r.Title1 = QString::fromUtf8(c.Title);
+    r.SetNewImageFileName(QString::fromUtf8(c.Name));
+    const QString lLink = QString::fromUtf8(c.Link), lWritten = QString::fromUtf8(c.InMarkup ? c.InMarkup : c.Written);
+    EXPECT_EQ(CreateLinkAddress(lLink, r).toStdString(), c.Written) << c.Link;
+    EXPECT_EQ(CreateTitle(r, QStringLiteral("<a href=\"%1\">a</a>").arg(lLink), true, QString()).toStdString(),
+              QStringLiteral("<a href=\"%1\">a</a>").arg(lWritten).toStdString())
+        << c.Link;
+  }
 }
