@@ -558,7 +558,9 @@ QString Replace_Dynamic_ImagePage_Tags(THTMLPagePass &aPass, int i)
   const QString lTitle = CreateTitle(lImage, s.ImageTitle, true, QStringLiteral("imagetitle"));
   aPass.Code_ImagePage_Title =
       lTitle.isEmpty() ? QString() : QStringLiteral("<div class=\"imagetitle\">") + lTitle + QStringLiteral("</div>");
-  aPass.Code_ImagePage_Image = Create_ImagePage_ImageHTML(aPass, i);
+  // The user's code around the picture holds its tags; the page's last
+  // pass reads the code as one value.
+  aPass.Code_ImagePage_Image = ReplaceImageTitleTags(Create_ImagePage_ImageHTML(aPass, i), lImage, true, QString());
   QString lFrame = aPass.Code_ImagePage_Title.isEmpty() ? aPass.Code_ImagePage_ImageAndEmptyTitle
                                                         : aPass.Code_ImagePage_ImageAndTitle;
   if (s.ImagePage_AddLinkToPrintService && lImage.TrueImage())

@@ -432,8 +432,9 @@ QString Create_IndexPage_Code(THTMLPagePass &aPass, const QString &aTemplate, in
     lPage = MarkPageValue(lPage, QStringLiteral("{indexpage.table.title}"), QString(), true, lValues);
   } else if (!IsNoImagesGallery()) {
     if (aPass.IndexPage.TP_Contains_Table_Tag)
-      lPage = MarkPageValue(lPage, QStringLiteral("{indexpage.table}"), Create_IndexPage_Table_Code(aPass, aPageNumber),
-                            true, lValues);
+      lPage = MarkPageValue(lPage, QStringLiteral("{indexpage.table}"),
+                            Replace_SourceFolder_Tags(Create_IndexPage_Table_Code(aPass, aPageNumber), true), true,
+                            lValues);
     else
       lPage = Replace_Thumbnail_Tags(aPass, lPage, aPageNumber, lValues);
   }

@@ -33,7 +33,8 @@ QString CreateSubcategoriesCode(THTMLPagePass &aPass, const QString &aTemplate)
 {
   const QString lTable = ContainsSubCategories() ? Create_Subcategories_Table_Code(aPass) : QString();
   if (!lTable.isEmpty())
-    return MarkPageValue(aTemplate, QStringLiteral("{indexpage.subcategories}"), lTable, true, aPass.IndexPageValues);
+    return MarkPageValue(aTemplate, QStringLiteral("{indexpage.subcategories}"),
+                         Replace_SourceFolder_Tags(lTable, true), true, aPass.IndexPageValues);
   QString lCode = RemoveTemplateSection(aTemplate, QStringLiteral("Subcategories"));
   lCode = ReplaceStrings(lCode, QStringLiteral("{indexpage.subcategories}"), QString());
   return ReplaceStrings(lCode, QStringLiteral("{indexpage.subcategories.title}"), QString());

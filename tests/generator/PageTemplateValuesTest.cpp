@@ -303,3 +303,15 @@ TEST_F(PageTemplateValuesTest, DataInTheUsersAddressKeepsItsPart)
         << c.Link;
   }
 }
+
+// The user's code around the picture is read with the picture's tags in it
+// before the picture's code goes into the page.
+TEST_F(PageTemplateValuesTest, TagsAroundThePictureGetTheirValues)
+{
+  Pictures({QStringLiteral("a b.jpg")}, {QStringLiteral("T's <b>")});
+  Settings.AllPagesSameLayout = false;
+  Settings.ImagePage_CustomHTML_Image_After = QStringLiteral("<i title='<FileTitle1>'><FileName></i>");
+  CreateHTML(fPass);
+  const QString lPage = QString::fromUtf8(TTempFolder::Read(Settings.TargetFolder + QStringLiteral("/a b.html")));
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<i title='T&#39;s &lt;b&gt;'>a b.jpg</i>"))) << lPage.toStdString();
+}
