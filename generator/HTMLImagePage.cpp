@@ -18,6 +18,7 @@
 #include "generator/TitleTags.h"
 
 #include <QFile>
+#include <iterator>
 
 namespace {
 
@@ -120,6 +121,9 @@ const TNavTag kNavAddresses[] = {
     {"{imagepage.navigation.next.url}", &THTMLPagePass::Code_ImagePage_Navigation_Next_URL},
     {"{imagepage.navigation.last.url}", &THTMLPagePass::Code_ImagePage_Navigation_Last_URL},
 };
+// The first of those the user typed (home, up) or the settings make
+// (index): they go in as they are. The others name the pictures' pages.
+constexpr size_t kTypedNavAddresses = 3;
 // Item tags, replaced when they have code.
 const TNavTag kNavItems[] = {
     {"{imagepage.navigation.slideshow.startstop}", &THTMLPagePass::Code_ImagePage_Navigation_SlideShow_StartStop},
@@ -518,8 +522,11 @@ QString Replace_ImagePage_Navigation_Tags(THTMLPagePass &aPass, const QString &a
       lPage = RemoveNavigationItem(lPage, QLatin1String(t.Tag));
   for (const char *lSection : {"NavigationSubGroup", "NavigationGroup", "NavigationTop", "NavigationBottom"})
     lPage = RemoveSectionWithoutTag(lPage, QLatin1String(lSection), QStringLiteral("{imagepage.navigation."));
-  for (const TNavTag &t : kNavAddresses)
-    lPage = lPut(lPage, t.Tag, aPass.*t.Code, false);
+  for (size_t n = 0; n < std::size(kNavAddresses); ++n) {
+    const TNavTag &t = kNavAddresses[n];
+    lPage = n < kTypedNavAddresses ? ReplaceStrings(lPage, QLatin1String(t.Tag), aPass.*t.Code)
+                                   : lPut(lPage, t.Tag, aPass.*t.Code, false);
+  }
   lPage = ReplaceStrings(lPage, QStringLiteral("{navigation.option.spacing}"), QString::number(Settings.NavSpacing));
   for (const TNavTag &t : kNavItems)
     if (!(aPass.*t.Code).isEmpty())
