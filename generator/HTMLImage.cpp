@@ -206,7 +206,11 @@ void Replace_Static_ImagePage_Tags(THTMLPagePass &aPass)
   c = ReplaceStrings(c, QStringLiteral("{imagepage.doctype}"), s.HTMLDocType);
   // "{imagepage.htmltitle}" waits for the page: the caption's tags are the picture's.
   const QString lBar = MultiFolderProcessing && s.ImageNavBar ? Create_NavigationBar(aPass, true) : QString();
-  c = ReplaceOrRemove(c, "{imagepage.navigation.bar}", lBar, "NavigationBar");
+  // The bar names folders: a value of each page, put in where it stands.
+  aPass.ImagePageValues.clear();
+  c = lBar.isEmpty()
+          ? RemoveTemplateSection(c, QStringLiteral("NavigationBar"))
+          : MarkPageValue(c, QStringLiteral("{imagepage.navigation.bar}"), lBar, true, aPass.ImagePageValues);
   c = ReplaceOrRemove(c, "{imagepage.banner.top}", aPass.Code_ImagePage_Banner_Top, "BannerTop");
   c = ReplaceOrRemove(c, "{imagepage.banner.bottom}", aPass.Code_ImagePage_Banner_Bottom, "BannerBottom");
   const bool lSame = s.AllPagesSameLayout;
@@ -290,13 +294,15 @@ void create_no_images_page(THTMLPagePass &aPass)
   // Navigation elements outside those sections (links in the head) go too.
   lPage = RemoveImagePageNavigation(aPass, lPage);
   lPage = AddToHeadSection(lPage, Create_ImagePage_HeadCode(aPass, 0), QStringLiteral("{imagepage.head}"));
-  lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.htmltitle}"),
-                         HTMLEncodeValue(Replace_SourceFolder_Tags(QStringLiteral("<FolderTitleOrName>"))));
+  TPageValues lValues = aPass.ImagePageValues;
+  lPage = MarkPageValue(lPage, QStringLiteral("{imagepage.htmltitle}"),
+                        PlainSourceFolderTitle(QStringLiteral("<FolderTitleOrName>")), false, lValues);
   aPass.ImagePage_Align = AlignWord(Settings.ImagePageAlignment);
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.imageandtitle}"),
                          QStringLiteral("<div align=\"") + aPass.ImagePage_Align
                              + QStringLiteral("\" class=\"imagetitle\">") + Settings.SubcategoriesLabelNoImages
                              + QStringLiteral("</div>"));
+  lPage = ReplacePageTags(lPage, nullptr, lValues);
   SaveHTMLTextFile(get_no_imagepage_filename(true), lPage);
 }
 

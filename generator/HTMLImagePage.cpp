@@ -18,6 +18,7 @@
 #include "generator/TitleTags.h"
 
 #include <QFile>
+#include <iterator>
 
 namespace {
 
@@ -120,6 +121,9 @@ const TNavTag kNavAddresses[] = {
     {"{imagepage.navigation.next.url}", &THTMLPagePass::Code_ImagePage_Navigation_Next_URL},
     {"{imagepage.navigation.last.url}", &THTMLPagePass::Code_ImagePage_Navigation_Last_URL},
 };
+// The first of those the user typed (home, up) or the settings make
+// (index): they go in as they are. The others name the pictures' pages.
+constexpr size_t kTypedNavAddresses = 3;
 // Item tags, replaced when they have code.
 const TNavTag kNavItems[] = {
     {"{imagepage.navigation.slideshow.startstop}", &THTMLPagePass::Code_ImagePage_Navigation_SlideShow_StartStop},
@@ -169,7 +173,9 @@ QString UpAddress(THTMLPagePass &aPass, bool &aCustom)
 
 // Stands for the quick list while the page's tags are replaced: the list is
 // long (a line per picture) and holds nothing to replace.
-const QString kQuickListMark = QStringLiteral("\uE000imagepage.quicklist\uE000");
+// Where the page reads it as text of another kind (an attribute, a script)
+// its "<" is escaped, and the list is not put in there.
+const QString kQuickListMark = QStringLiteral("<\uE000imagepage.quicklist\uE000>");
 
 // The list made once per pass, with picture i's line chosen.
 QString QuickList(const THTMLPagePass &aPass, int i)
@@ -214,10 +220,7 @@ QString PictureLinkBegin(THTMLPagePass &aPass, int i)
 // The tooltip as plain text: line-break tags made line breaks, other tags gone.
 QString PlainTooltip(const TKelnoImageInfo &aImage)
 {
-  QString lText = ReplaceImageTitleTags(Settings.ImageTooltip, aImage, false, QString());
-  lText = REReplace(lText, QStringLiteral("<\\s*br\\s*/?>"), QStringLiteral("\r\n"), false);
-  lText = REReplace(lText, QStringLiteral("<[^>]*>"), QString(), false);
-  return lText;
+  return PlainImageTitle(Settings.ImageTooltip, aImage);
 }
 
 QString PictureHTML(THTMLPagePass &aPass, int i)
@@ -505,20 +508,29 @@ void Create_ImagePage_Navigation_Code(THTMLPagePass &aPass, int i)
                        aPass.Code_ImagePage_Navigation_GooglePlus);
 }
 
-QString Replace_ImagePage_Navigation_Tags(THTMLPagePass &aPass, const QString &aPage)
+QString Replace_ImagePage_Navigation_Tags(THTMLPagePass &aPass, const QString &aPage, TPageValues *aValues)
 {
+  // With aValues the addresses and items are the page's values, put in
+  // where they stand by its last pass: they carry the pictures' names.
+  const auto lPut = [&](const QString &aPage, const char *aTag, const QString &aCode, bool aMarkup) {
+    return aValues ? MarkPageValue(aPage, QLatin1String(aTag), aCode, aMarkup, *aValues)
+                   : ReplaceStrings(aPage, QLatin1String(aTag), aCode);
+  };
   QString lPage = aPage;
   for (const TNavTag &t : kNavRemovable)
     if ((aPass.*t.Code).isEmpty())
       lPage = RemoveNavigationItem(lPage, QLatin1String(t.Tag));
   for (const char *lSection : {"NavigationSubGroup", "NavigationGroup", "NavigationTop", "NavigationBottom"})
     lPage = RemoveSectionWithoutTag(lPage, QLatin1String(lSection), QStringLiteral("{imagepage.navigation."));
-  for (const TNavTag &t : kNavAddresses)
-    lPage = ReplaceStrings(lPage, QLatin1String(t.Tag), aPass.*t.Code);
+  for (size_t n = 0; n < std::size(kNavAddresses); ++n) {
+    const TNavTag &t = kNavAddresses[n];
+    lPage = n < kTypedNavAddresses ? ReplaceStrings(lPage, QLatin1String(t.Tag), aPass.*t.Code)
+                                   : lPut(lPage, t.Tag, aPass.*t.Code, false);
+  }
   lPage = ReplaceStrings(lPage, QStringLiteral("{navigation.option.spacing}"), QString::number(Settings.NavSpacing));
   for (const TNavTag &t : kNavItems)
     if (!(aPass.*t.Code).isEmpty())
-      lPage = ReplaceStrings(lPage, QLatin1String(t.Tag), aPass.*t.Code);
+      lPage = lPut(lPage, t.Tag, aPass.*t.Code, true);
   return lPage;
 }
 
@@ -541,27 +553,30 @@ QString Replace_Dynamic_ImagePage_Tags(THTMLPagePass &aPass, int i)
   Create_ImagePage_Globals(aPass, i);
   QString lPage = AddToHeadSection(aPass.Code_ImagePage_Static, Create_ImagePage_HeadCode(aPass, i),
                                    QStringLiteral("{imagepage.head}"));
+  TPageValues lValues = aPass.ImagePageValues;
   if (s.ImageNavTop || s.ImageNavBottom) {
     Create_ImagePage_Navigation_Code(aPass, i);
-    lPage = Replace_ImagePage_Navigation_Tags(aPass, lPage);
+    lPage = Replace_ImagePage_Navigation_Tags(aPass, lPage, &lValues);
   }
-  // The caption stands in the title and in attributes: plain text, escaped.
-  QString lCaption = ReplaceImageTitleTags(s.ImagePageCaption, lImage, false, QString());
-  lCaption = REReplace(lCaption, QStringLiteral("<[^>]*>"), QString(), false).simplified();
-  lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.htmltitle}"), HTMLEncodeValue(lCaption));
+  // The caption stands in the title and in attributes: plain text, put in
+  // where it stands by the last pass.
+  lPage = MarkPageValue(lPage, QStringLiteral("{imagepage.htmltitle}"),
+                        PlainImageTitle(s.ImagePageCaption, lImage, true), false, lValues);
   const QString lTitle = CreateTitle(lImage, s.ImageTitle, true, QStringLiteral("imagetitle"));
   aPass.Code_ImagePage_Title =
       lTitle.isEmpty() ? QString() : QStringLiteral("<div class=\"imagetitle\">") + lTitle + QStringLiteral("</div>");
-  aPass.Code_ImagePage_Image = Create_ImagePage_ImageHTML(aPass, i);
+  // The user's code around the picture holds its tags; the page's last
+  // pass reads the code as one value.
+  aPass.Code_ImagePage_Image = ReplaceImageTitleTags(Create_ImagePage_ImageHTML(aPass, i), lImage, true, QString());
   QString lFrame = aPass.Code_ImagePage_Title.isEmpty() ? aPass.Code_ImagePage_ImageAndEmptyTitle
                                                         : aPass.Code_ImagePage_ImageAndTitle;
   if (s.ImagePage_AddLinkToPrintService && lImage.TrueImage())
     lFrame += aPass.HTML_New_Line + QStringLiteral("<div align=\"") + aPass.ImagePage_Align + QStringLiteral("\">")
               + Create_PrintServiceLink(aPass, i, false) + QStringLiteral("</div>");
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.imageandtitle}"), lFrame);
-  lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.image}"), aPass.Code_ImagePage_Image);
-  lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.title}"), aPass.Code_ImagePage_Title);
-  lPage = ReplaceImageTitleTags(lPage, lImage, true, QString());
+  lPage = MarkPageValue(lPage, QStringLiteral("{imagepage.image}"), aPass.Code_ImagePage_Image, true, lValues);
+  lPage = MarkPageValue(lPage, QStringLiteral("{imagepage.title}"), aPass.Code_ImagePage_Title, true, lValues);
+  lPage = ReplacePageTags(lPage, &lImage, lValues);
   if (!aPass.Code_ImagePage_Navigation_Quicklist.isEmpty())
     lPage.replace(kQuickListMark, QuickList(aPass, i));
   return lPage;

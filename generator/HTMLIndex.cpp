@@ -158,6 +158,16 @@ QString TagOrSection(const QString &aCode, const QString &aTag, const QString &a
   return ReplaceStrings(RemoveTemplateSection(aCode, aSection), aTag, QString());
 }
 
+// The same for code made of names and data: a value of the pages, put in
+// where it stands by each page's last pass.
+QString ValueOrSection(THTMLPagePass &aPass, const QString &aCode, const QString &aTag, const QString &aValue,
+                       bool aShow, const QString &aSection)
+{
+  if (aShow)
+    return MarkPageValue(aCode, aTag, aValue, true, aPass.IndexPageValues);
+  return TagOrSection(aCode, aTag, QString(), false, aSection);
+}
+
 void Replace_Static_IndexPage_Tags(THTMLPagePass &aPass)
 {
   const TKelnoSettings &s = Settings;
@@ -167,22 +177,24 @@ void Replace_Static_IndexPage_Tags(THTMLPagePass &aPass)
                        QStringLiteral("<div align=\"{indexpage.align}\" class=\"thumbnailtabletitle\">")
                            + HTMLEncodeCheck(s.SubcategoriesLabelNoImages) + QStringLiteral("</div>"));
   c = ReplaceStrings(c, QStringLiteral("{indexpage.doctype}"), s.HTMLDocType);
-  c = ReplaceStrings(c, QStringLiteral("{indexpage.htmltitle}"), Get_IndexPage_Caption());
-  c = TagOrSection(c, QStringLiteral("{indexpage.title}"),
-                   Create_IndexPage_TitleHTML(s.GalleryTitle, QStringLiteral("gallerytitle")),
-                   !s.GalleryTitle.trimmed().isEmpty(), QStringLiteral("Title"));
-  c = TagOrSection(c, QStringLiteral("{indexpage.subcategories.title}"),
-                   Create_IndexPage_TitleHTML(s.SubcategoriesTitle, QStringLiteral("subcategoriestitle")),
-                   !s.SubcategoriesTitle.trimmed().isEmpty(), QStringLiteral("SubcategoriesTitle"));
+  aPass.IndexPageValues.clear();
+  c = MarkPageValue(c, QStringLiteral("{indexpage.htmltitle}"), IndexPageCaptionText(), false, aPass.IndexPageValues);
+  c = ValueOrSection(aPass, c, QStringLiteral("{indexpage.title}"),
+                     Create_IndexPage_TitleHTML(s.GalleryTitle, QStringLiteral("gallerytitle")),
+                     !s.GalleryTitle.trimmed().isEmpty(), QStringLiteral("Title"));
+  c = ValueOrSection(aPass, c, QStringLiteral("{indexpage.subcategories.title}"),
+                     Create_IndexPage_TitleHTML(s.SubcategoriesTitle, QStringLiteral("subcategoriestitle")),
+                     !s.SubcategoriesTitle.trimmed().isEmpty(), QStringLiteral("SubcategoriesTitle"));
   if (s.IndexNavBar)
-    c = ReplaceStrings(c, QStringLiteral("{indexpage.navigation.bar}"), Create_NavigationBar(aPass, false));
+    c = MarkPageValue(c, QStringLiteral("{indexpage.navigation.bar}"), Create_NavigationBar(aPass, false), true,
+                      aPass.IndexPageValues);
   else
     c = RemoveTemplateSection(c, QStringLiteral("NavigationBar"));
-  c = TagOrSection(c, QStringLiteral("{indexpage.table.title}"),
-                   Create_IndexPage_TitleHTML(s.ThumbnailTableTitle, QStringLiteral("thumbnailtabletitle")),
-                   !s.ThumbnailTableTitle.trimmed().isEmpty()
-                       && (ContainsSubCategories() || !s.HideTNTableTitleIfNoSubCats),
-                   QStringLiteral("ThumbnailTableTitle"));
+  c = ValueOrSection(aPass, c, QStringLiteral("{indexpage.table.title}"),
+                     Create_IndexPage_TitleHTML(s.ThumbnailTableTitle, QStringLiteral("thumbnailtabletitle")),
+                     !s.ThumbnailTableTitle.trimmed().isEmpty()
+                         && (ContainsSubCategories() || !s.HideTNTableTitleIfNoSubCats),
+                     QStringLiteral("ThumbnailTableTitle"));
   const bool lNavigation = DoGenerateIndexNavigationCode(aPass);
   c = TagOrSection(c, QStringLiteral("{indexpage.navigation.top}"), aPass.TP_indexpage_navigation,
                    s.IndexNavTop && lNavigation, QStringLiteral("NavigationTop"));
@@ -413,18 +425,20 @@ QString Create_IndexPage_Code(THTMLPagePass &aPass, const QString &aTemplate, in
   Create_IndexPage_Navigation_Code(aPass, aPageNumber);
   QString lPage = AddToHeadSection(aTemplate, PageHeadCode(aPass, aPageNumber), QStringLiteral("{indexpage.head}"));
   lPage = Replace_IndexPage_Navigation_Tags(aPass, lPage);
+  TPageValues lValues = aPass.IndexPageValues;
   if (SelectedCount() == 0 && ContainsSubCategories()) {
     lPage = RemoveTemplateSection(lPage, QStringLiteral("Table"));
     lPage = ReplaceStrings(lPage, QStringLiteral("{indexpage.table}"), QString());
-    lPage = ReplaceStrings(lPage, QStringLiteral("{indexpage.table.title}"), QString());
+    lPage = MarkPageValue(lPage, QStringLiteral("{indexpage.table.title}"), QString(), true, lValues);
   } else if (!IsNoImagesGallery()) {
     if (aPass.IndexPage.TP_Contains_Table_Tag)
-      lPage =
-          ReplaceStrings(lPage, QStringLiteral("{indexpage.table}"), Create_IndexPage_Table_Code(aPass, aPageNumber));
+      lPage = MarkPageValue(lPage, QStringLiteral("{indexpage.table}"),
+                            Replace_SourceFolder_Tags(Create_IndexPage_Table_Code(aPass, aPageNumber), true), true,
+                            lValues);
     else
-      lPage = Replace_Thumbnail_Tags(aPass, lPage, aPageNumber);
+      lPage = Replace_Thumbnail_Tags(aPass, lPage, aPageNumber, lValues);
   }
-  return Replace_SourceFolder_Tags(lPage, true);
+  return ReplacePageTags(lPage, nullptr, lValues);
 }
 
 // ---- names and places
@@ -475,16 +489,22 @@ bool IsNoImagesGallery()
   return SelectedCount() == 0 && !ContainsSubCategories();
 }
 
-QString Get_IndexPage_Caption()
+QString IndexPageCaptionText()
 {
-  // Plain text once the tags are gone, and a folder's name may hold any character.
-  QString lCaption = RemoveHTMLTags(Replace_SourceFolder_Tags(Settings.IndexPageCaption, false));
+  // Plain text: the caption's own tags go before a folder's name, which may
+  // hold any character, goes in.
+  QString lCaption = PlainSourceFolderTitle(Settings.IndexPageCaption);
   // A page has a title in the browser's tab even when the gallery has none
   // (the frame styles keep it off their narrow frame): the default one.
   const TSettingDef *lDefault = FindGallerySetting(QStringLiteral("GalleryTitle"));
   if (lCaption.trimmed().isEmpty() && lDefault)
     lCaption = QString::fromUtf8(lDefault->DefaultText);
-  return HTMLAttributeText(lCaption);
+  return lCaption;
+}
+
+QString Get_IndexPage_Caption()
+{
+  return HTMLEncodeValue(IndexPageCaptionText());
 }
 
 QString Create_IndexPage_TitleHTML(const QString &aTitle, const QString &aClassName)

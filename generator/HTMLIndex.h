@@ -54,6 +54,8 @@ bool IsNoImagesGallery();
 
 // The HTML title of the index pages (also the frameset page's).
 QString Get_IndexPage_Caption();
+// The same as plain text.
+QString IndexPageCaptionText();
 
 // ---- pieces of the pass (HTMLIndex*.cpp)
 // The gallery, subcategories or table title in a span of aClassName.
@@ -75,4 +77,4 @@ QString Create_IndexPage_StyleSheet(THTMLPagePass &aPass);
 QString Create_IndexPage_ThumbnailAndTitle(THTMLPagePass &aPass, int aImageIndex, int aWidth, int aHeight,
                                            int aPlaceOnPage = 0);
 // Every thumbnail tag of page p replaced.
-QString Replace_Thumbnail_Tags(THTMLPagePass &aPass, const QString &aCode, int aPageNumber);
+QString Replace_Thumbnail_Tags(THTMLPagePass &aPass, const QString &aCode, int aPageNumber, TPageValues &aValues);

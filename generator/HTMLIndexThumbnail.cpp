@@ -115,10 +115,9 @@ QString Create_Thumbnail_Code(THTMLPagePass &aPass, int aImageIndex, const TKeln
     lFile = Get_Tag_Thumbnail_FileName(lFile, aWidth, aHeight);
     Get_Tag_Thumbnail_Size(aImageIndex, aWidth, aHeight, lWidth, lHeight);
   }
-  const QString lTooltip =
-      HTMLAttributeText(RemoveHTMLTags(ReplaceImageTitleTags(s.ThumbnailTooltip, r, false, QString())));
+  const QString lTooltip = HTMLEncodeValue(PlainImageTitle(s.ThumbnailTooltip, r));
   // Every picture says what it shows, the file name at least.
-  const QString lAlt = lTooltip.isEmpty() ? HTMLAttributeText(r.NewImageFileName()) : lTooltip;
+  const QString lAlt = lTooltip.isEmpty() ? HTMLEncodeValue(r.NewImageFileName()) : lTooltip;
   QString lCode = QStringLiteral("<img src=\"") + aPass.RelPath_IndexToThumbnails + URLEncodeCheck(lFile)
                   + QStringLiteral("\" alt=\"") + lAlt + QLatin1Char('"');
   if (!lTooltip.isEmpty())
@@ -167,7 +166,7 @@ QString Create_IndexPage_ThumbnailAndTitle(THTMLPagePass &aPass, int aImageIndex
   return ReplaceImageTitleTags(lCode, r, true, QString());
 }
 
-QString Replace_Thumbnail_Tags(THTMLPagePass &aPass, const QString &aCode, int aPageNumber)
+QString Replace_Thumbnail_Tags(THTMLPagePass &aPass, const QString &aCode, int aPageNumber, TPageValues &aValues)
 {
   const int n = SelectedImages ? SelectedImages->Count() : 0;
   const int t = aPass.IndexPage_Thumbnail_Tag_Count;
@@ -183,7 +182,10 @@ QString Replace_Thumbnail_Tags(THTMLPagePass &aPass, const QString &aCode, int a
     lResult += QStringView(aCode).mid(lFrom, m.capturedStart() - lFrom);
     if (lIndex <= lLast) {
       const TThumbnailTag lTag = ThumbnailTagOf(m);
-      lResult += Create_IndexPage_ThumbnailAndTitle(aPass, lIndex, lTag.Width, lTag.Height, lIndex - lFirst);
+      // Each cell a value of the page, put in where its tag stands.
+      lResult += AddPageValue(
+          QStringLiteral("{indexpage.thumbnail.%1}").arg(lIndex - lFirst),
+          Create_IndexPage_ThumbnailAndTitle(aPass, lIndex, lTag.Width, lTag.Height, lIndex - lFirst), true, aValues);
       ++lIndex;
     } else {
       lResult += QStringLiteral("&nbsp;");

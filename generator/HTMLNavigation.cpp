@@ -200,6 +200,32 @@ QString GetRelPath_IndexUp(THTMLPagePass &aPass, int aUpCount, bool aOnImagePage
   return lResult + URLEncodeCheck(GetIndexFileNameFromPageNumber(aPass, 1));
 }
 
+namespace {
+
+// The blanks of the page's text as "&nbsp;"; those inside the user's tags
+// (between names and attributes, in values) stay.
+QString NonBreakingBlanks(const QString &aMarkup)
+{
+  QString lText;
+  QChar lQuote;
+  bool lInTag = false;
+  for (qsizetype i = 0; i < aMarkup.size(); ++i) {
+    const QChar c = aMarkup[i];
+    if (!lInTag)
+      lInTag = c == QLatin1Char('<');
+    else if (!lQuote.isNull())
+      lQuote = c == lQuote ? QChar() : lQuote;
+    else if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+      lQuote = c;
+    else
+      lInTag = c != QLatin1Char('>');
+    lText += !lInTag && c == QLatin1Char(' ') ? QStringLiteral("&nbsp;") : QString(c);
+  }
+  return lText;
+}
+
+} // namespace
+
 QString Create_NavigationBar(THTMLPagePass &aPass, bool aOnImagePage)
 {
   const TKelnoSettings &s = Settings;
@@ -223,8 +249,7 @@ QString Create_NavigationBar(THTMLPagePass &aPass, bool aOnImagePage)
   for (int i = 0; i < lNames.size(); ++i) {
     lPath += QLatin1Char('/') + lNames[i];
     const QString lTitle = DataModule1 ? DataModule1->LoadFolderTitle(lPath) : QString();
-    const QString lText =
-        Replace_Folder_Tags(lTitleTemplate, lPath, lTitle, true).replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+    const QString lText = NonBreakingBlanks(Replace_Folder_Tags(lTitleTemplate, lPath, lTitle, true));
     if (i > 0)
       lResult += QStringLiteral("&nbsp;<span class=\"navigationtext\">&gt;</span>&nbsp;");
     if (i == lNames.size() - 1 && !aOnImagePage) {

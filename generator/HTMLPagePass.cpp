@@ -13,4 +13,6 @@ void THTMLPagePass::Clear()
   Code_ImagePage_QuickList_Lines.clear();
   ImagePage_StyleSheet_Made = false;
   NavigationCopiesFailed.clear();
+  IndexPageValues.clear();
+  ImagePageValues.clear();
 }

@@ -6,6 +6,7 @@
 // (the publish list) makes its own. User-interface thread only.
 
 #include "core/HTMLEncodings.h"
+#include "generator/PageValues.h"
 
 #include <QSet>
 #include <QString>
@@ -116,6 +117,9 @@ struct THTMLPagePass {
   std::vector<qsizetype> Code_ImagePage_QuickList_Lines;
   bool ImagePage_StyleSheet_Made = false; // Code_ImagePage_StyleSheet is made, its file written
   QSet<QString> NavigationCopiesFailed;   // targets of navigation pictures whose copy failed, each told once
+  // The values of the placeholders marked in the static code, which each
+  // page's last pass puts in (PageValues.h).
+  TPageValues IndexPageValues, ImagePageValues;
 
   // The facts of the index templates; also filled before the pages, when
   // the thumbnails are planned.

@@ -33,7 +33,8 @@ QString CreateSubcategoriesCode(THTMLPagePass &aPass, const QString &aTemplate)
 {
   const QString lTable = ContainsSubCategories() ? Create_Subcategories_Table_Code(aPass) : QString();
   if (!lTable.isEmpty())
-    return ReplaceStrings(aTemplate, QStringLiteral("{indexpage.subcategories}"), lTable);
+    return MarkPageValue(aTemplate, QStringLiteral("{indexpage.subcategories}"),
+                         Replace_SourceFolder_Tags(lTable, true), true, aPass.IndexPageValues);
   QString lCode = RemoveTemplateSection(aTemplate, QStringLiteral("Subcategories"));
   lCode = ReplaceStrings(lCode, QStringLiteral("{indexpage.subcategories}"), QString());
   return ReplaceStrings(lCode, QStringLiteral("{indexpage.subcategories.title}"), QString());
@@ -52,7 +53,8 @@ QString Create_SubCategoryCode(THTMLPagePass &aPass, const TCategoryInfo &aCateg
   QString lThumbnail;
   if (!s.IndexSubcategoryTextOnly) {
     const QString lTooltip =
-        HTMLAttributeText(RemoveHTMLTags(Replace_Subcategory_Folder_Tags(s.SubcategoryThumbnailTooltip, aCategory)));
+        HTMLEncodeValue(PlainFolderTitle(s.SubcategoryThumbnailTooltip, aCategory.Folder, aCategory.FolderTitle,
+                                         aCategory.ImageCount, aCategory.ImageTotalCount));
     lThumbnail = QStringLiteral("<img src=\"") + aPass.RelPath_IndexToThumbnails
                  + URLEncodeCheck(aCategory.ThumbnailFileName()) + QLatin1Char('"')
                  + QStringLiteral(" width=\"%1\" height=\"%2\"").arg(aCategory.TNWidth).arg(aCategory.TNHeight)
@@ -65,8 +67,13 @@ QString Create_SubCategoryCode(THTMLPagePass &aPass, const TCategoryInfo &aCateg
     lThumbnail += aPass.HTML_Tag_End;
     if (s.ThumbnailLinkSource == tlsThumbnailAndTitle || s.ThumbnailLinkSource == tlsThumbnailOnly)
       lThumbnail = lLink.TagBegin + lThumbnail + lLink.TagEnd;
+    // The user's code beside each thumbnail, here of a folder: no picture's tag has a value.
+    const auto lAround = [&](const QString &aCode) {
+      return Replace_Folder_Tile_Tags(Trimmed(aCode), aCategory.Folder, aCategory.FolderTitle, aCategory.ImageCount,
+                                      aCategory.ImageTotalCount);
+    };
     lThumbnail =
-        Trimmed(s.IndexPage_CustomHTML_Thumbnail_Before) + lThumbnail + Trimmed(s.IndexPage_CustomHTML_Thumbnail_After);
+        lAround(s.IndexPage_CustomHTML_Thumbnail_Before) + lThumbnail + lAround(s.IndexPage_CustomHTML_Thumbnail_After);
   }
   return GetThumbnailAndTitleCode(aPass, lTitle, lThumbnail, lLink.URL, QStringLiteral("subcategory_thumbnail"),
                                   QStringLiteral("subcategory_thumbnail_title"));

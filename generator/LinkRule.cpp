@@ -14,6 +14,8 @@ QString LinkPartText(const TLinkText &aPart, const TLinkRule &aRule, size_t aInd
   // The browser percent-decodes a script link before it runs it.
   if (aRule.ScriptStrings)
     return ScriptValue(aPart.Text, aRule.ScriptPlaces[aIndex], false).replace(QLatin1Char('%'), QStringLiteral("%25"));
+  if (aIndex < aRule.Places.size())
+    return AddressPartText(aPart, aRule.Places[aIndex]);
   return aPart.Part == lpName ? URLEncodeName(aPart.Text) : aPart.Text;
 }
 
@@ -47,6 +49,7 @@ std::vector<TScriptPlace> ScriptPlacesOf(const std::vector<TLinkText> &aParts, q
 TLinkRule LinkRuleOf(const std::vector<TLinkText> &aParts)
 {
   TLinkRule lRule;
+  lRule.Places = AddressPlacesOf(aParts);
   QString lLink;
   std::vector<int> lPartOf; // the part each character of lLink comes from
   for (size_t p = 0; p < aParts.size(); ++p) {

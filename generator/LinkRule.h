@@ -5,6 +5,7 @@
 // In a "data:" address the user wrote, a value would be the document itself:
 // such an address makes no link.
 
+#include "generator/AddressPlaces.h"
 #include "generator/ScriptText.h"
 
 #include <QString>
@@ -35,6 +36,8 @@ struct TLinkRule {
   // character of this part's written text (-1: nowhere).
   int RelativePart = -1;
   qsizetype RelativeAt = 0;
+  // Where each part stands in the address (AddressPlaces.h).
+  std::vector<TAddressPlace> Places;
 };
 
 // Part aIndex as it goes into the address: the user's text as it stands; a

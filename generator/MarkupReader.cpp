@@ -103,6 +103,13 @@ private:
   const TMarkup &m;
   TMarkupTree fTree;
   TMarkupReading fReading;
+  // A noscript element's text is markup with scripting off and raw text with
+  // it on, to its first end tag (End; -1: none): read as markup, both agree
+  // while no markup reaches past that end tag.
+  struct TNoscript {
+    qsizetype Begin, End;
+  };
+  std::vector<TNoscript> fNoscripts;
 };
 
 TMarkupReading TMarkupTokenizer::Read()
@@ -143,6 +150,11 @@ qsizetype TMarkupTokenizer::Markup(qsizetype i)
     lEnd = StartTag(i);
   if (lCode >= 0 && m.HasValue(i, lEnd))
     Unsure(lCode);
+  std::erase_if(fNoscripts, [&](const TNoscript &n) {
+    if (i < n.End && lEnd > n.End)
+      Unsure(n.Begin);
+    return i >= n.End && n.End >= 0;
+  });
   return lEnd;
 }
 
@@ -256,6 +268,12 @@ qsizetype TMarkupTokenizer::StartTag(qsizetype i)
   }
   t.Namespace = lStep.Namespace;
   qsizetype j = lEnd;
+  if (lStep.Text == mtRawText && t.Name == QLatin1String("noscript") && t.Namespace == mnHTML) {
+    const qsizetype lText = RawTextEnd(QStringView(m.Text()).mid(lEnd), t.Name, mtRawText);
+    fNoscripts.push_back({i, lText < 0 ? -1 : lEnd + lText});
+    fReading.Tags.push_back(std::move(t));
+    return lEnd;
+  }
   if (lStep.Text == mtPlainText) {
     j = m.Size();
     fReading.LeftOpen = true;

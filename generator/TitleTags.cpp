@@ -11,6 +11,7 @@
 #include "generator/HTMLUtils.h"
 #include "generator/LinkRule.h"
 #include "generator/MarkupLinks.h"
+#include "generator/PageValues.h"
 #include "metadata/KelnoExif.h"
 #include "metadata/KelnoIPTC.h"
 #include "metadata/MetaFormat.h"
@@ -21,6 +22,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -45,8 +47,9 @@ namespace {
 
 // Where a value comes from decides how it enters a page: facts of pictures
 // and folders are escaped, the user's own texts follow the text around the
-// tag, and markup made here goes in as it is.
-enum TValueKind { vkFact, vkUserText, vkMarkup };
+// tag, and markup made here goes in as it is; a page's own markup value
+// (PageValues.h) is markup only where the page reads markup.
+enum TValueKind { vkFact, vkUserText, vkMarkup, vkPageMarkup };
 
 struct TTagValue;
 // aName in lower case; aTag the whole tag. Nothing for a tag it does not know.
@@ -114,10 +117,16 @@ TLinkPart LinkPartOf(const QString &aTagName)
   return lpData;
 }
 
+// The page's markup values among the pieces: where each stands, and its code.
+struct TMarkupValues {
+  std::vector<size_t> At;
+  std::vector<QString> Code;
+};
+
 // One pass over the text, in pieces: the user's text through aLiteral, the
 // values of facts through aFact; the values are never scanned again.
 void ScanPieces(const QString &aText, const TTagLookup &aLookup, const TTextTransform &aLiteral,
-                const TTextTransform &aFact, std::vector<TMarkupPiece> &aPieces)
+                const TTextTransform &aFact, std::vector<TMarkupPiece> &aPieces, TMarkupValues *aMarkup = nullptr)
 {
   qsizetype lFrom = 0; // start of the literal text not yet written
   const auto lLiteralTo = [&](qsizetype aBegin) {
@@ -129,10 +138,19 @@ void ScanPieces(const QString &aText, const TTagLookup &aLookup, const TTextTran
     case vkFact: aPieces.push_back({Apply(aFact, aValue.Text), LinkPartOf(aName)}); break;
     case vkUserText:
       if (aValue.Inner)
-        ScanPieces(aValue.Text, aValue.Inner, aLiteral, aFact, aPieces);
+        ScanPieces(aValue.Text, aValue.Inner, aLiteral, aFact, aPieces, aMarkup);
       else
         aPieces.push_back({Apply(aLiteral, aValue.Text), lpUser});
       break;
+    case vkPageMarkup:
+      // As a value first: the page's reading decides (PlaceMarkupValues).
+      if (aFact && aMarkup) {
+        aMarkup->At.push_back(aPieces.size());
+        aMarkup->Code.push_back(aValue.Text);
+        aPieces.push_back({aFact(aValue.Text), lpData});
+        break;
+      }
+      [[fallthrough]];
     case vkMarkup:
     default: aPieces.push_back({aValue.Text, lpUser}); break;
     }
@@ -157,12 +175,80 @@ QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTra
                  const TTextTransform &aFact, const QString &aBreak = QString())
 {
   std::vector<TMarkupPiece> lPieces;
-  ScanPieces(aText, aLookup, aLiteral, aFact, lPieces);
-  if (aFact)
+  TMarkupValues lMarkup;
+  ScanPieces(aText, aLookup, aLiteral, aFact, lPieces, &lMarkup);
+  if (aFact) {
+    PlaceMarkupValues(lPieces, lMarkup.At, lMarkup.Code);
     return JoinMarkup(lPieces, aFact, aBreak);
+  }
   QString lResult;
   for (const TMarkupPiece &p : lPieces)
     lResult += p.Raw;
+  return lResult;
+}
+
+// The marks of a page's values (PageValues.h), then aOthers.
+TTagLookup WithPageValues(const TPageValues &aValues, const TTagLookup &aOthers)
+{
+  return
+      [&aValues, aOthers](const QString &aName, bool aHasArguments, const QString &aTag) -> std::optional<TTagValue> {
+        if (const TPageValue *v = aHasArguments ? nullptr : FindPageValue(aValues, aName))
+          return TTagValue{v->Text, v->Markup ? vkPageMarkup : vkFact};
+        return aOthers(aName, aHasArguments, aTag);
+      };
+}
+
+// ---- plain titles
+
+// Where a value stands in the user's text while its tags are removed: no
+// one types these noncharacters, and any that stand there are dropped.
+constexpr char16_t kPlainMarkBegin = 0xFDD0, kPlainMarkEnd = 0xFDD1;
+
+QString WithoutPlainMarks(QString aText)
+{
+  return aText.remove(QChar(kPlainMarkBegin)).remove(QChar(kPlainMarkEnd));
+}
+
+void MarkPlainValues(const QString &aText, const TTagLookup &aLookup, QString &aMarked, QStringList &aValues)
+{
+  qsizetype lFrom = 0;
+  const auto lLiteralTo = [&](qsizetype aEnd) { aMarked += WithoutPlainMarks(aText.mid(lFrom, aEnd - lFrom)); };
+  WalkTags(aText, aLookup, [&](qsizetype aBegin, qsizetype aEnd, const QString &, const TTagValue &aValue) {
+    lLiteralTo(aBegin);
+    if (aValue.Kind == vkUserText && aValue.Inner)
+      MarkPlainValues(aValue.Text, aValue.Inner, aMarked, aValues);
+    else if (aValue.Kind == vkUserText)
+      aMarked += WithoutPlainMarks(aValue.Text);
+    else {
+      aMarked += QChar(kPlainMarkBegin) + QString::number(aValues.size()) + QChar(kPlainMarkEnd);
+      aValues << aValue.Text;
+    }
+    lFrom = aEnd;
+  });
+  lLiteralTo(aText.size());
+}
+
+// The user's text made plain (break tags made line breaks, other tags gone,
+// entities read; with aOneLine its blanks and line breaks one blank each and
+// none at the ends), then the values put in as they stand.
+QString PlainText(const QString &aText, const TTagLookup &aLookup, bool aOneLine)
+{
+  QString lMarked;
+  QStringList lValues;
+  MarkPlainValues(aText, aLookup, lMarked, lValues);
+  QString lText = HTMLDecode(RemoveHTMLTags(lMarked));
+  if (aOneLine)
+    lText = lText.simplified();
+  QString lResult;
+  for (qsizetype i = 0; i < lText.size(); ++i) {
+    const qsizetype lEnd = lText[i] == QChar(kPlainMarkBegin) ? lText.indexOf(QChar(kPlainMarkEnd), i) : -1;
+    if (lEnd < 0) {
+      lResult += lText[i];
+      continue;
+    }
+    lResult += lValues.value(lText.mid(i + 1, lEnd - i - 1).toInt());
+    i = lEnd;
+  }
   return lResult;
 }
 
@@ -524,6 +610,64 @@ QString CreateFolderTitle(const QString &aText, const QString &aFullFolderName, 
                           int aImageCount, int aImageTotalCount)
 {
   return FolderTitle(aText, TFolderFacts{aFullFolderName, aFolderTitle, aImageCount, aImageTotalCount});
+}
+
+QString ReplacePageTags(const QString &aPage, const TKelnoImageInfo *aImageInfo, const TPageValues &aValues)
+{
+  const TFolderFacts lFolder = SourceFolderFacts();
+  const TTagLookup lFolderLookup = [&](const QString &aName, bool aHasArguments, const QString &) {
+    return FolderTag(lFolder, aName, aHasArguments);
+  };
+  if (!aImageInfo)
+    return ScanTags(aPage, WithPageValues(aValues, lFolderLookup), nullptr, HTMLEncodeValue);
+  TPictureFacts lPicture(*aImageInfo, true, QString());
+  return ScanTags(aPage, WithPageValues(aValues, PictureLookup(lPicture, &lFolder)), nullptr, HTMLEncodeValue);
+}
+
+QString Replace_Folder_Tile_Tags(const QString &aCode, const QString &aFullFolderName, const QString &aFolderTitle,
+                                 int aImageCount, int aImageTotalCount)
+{
+  if (aCode.isEmpty())
+    return aCode;
+  const TFolderFacts f{aFullFolderName, aFolderTitle, aImageCount, aImageTotalCount};
+  const TKelnoImageInfo lNoPicture;
+  TPictureFacts lPicture(lNoPicture, true, QString());
+  return ScanTags(
+      aCode,
+      [&](const QString &aName, bool aHasArguments, const QString &aTag) -> std::optional<TTagValue> {
+        if (std::optional<TTagValue> lValue = FolderTag(f, aName, aHasArguments))
+          return lValue;
+        if (lPicture.Tag(aName, aHasArguments, aTag))
+          return TTagValue{QString()};
+        return std::nullopt;
+      },
+      nullptr, HTMLEncodeValue);
+}
+
+QString PlainImageTitle(const QString &aTitle, const TKelnoImageInfo &aImageInfo, bool aOneLine)
+{
+  TPictureFacts lPicture(aImageInfo, false, QString());
+  const TFolderFacts lFolder = SourceFolderFacts();
+  return PlainText(aTitle, PictureLookup(lPicture, &lFolder), aOneLine);
+}
+
+QString PlainFolderTitle(const QString &aText, const QString &aFullFolderName, const QString &aFolderTitle,
+                         int aImageCount, int aImageTotalCount)
+{
+  const TFolderFacts f{aFullFolderName, aFolderTitle, aImageCount, aImageTotalCount};
+  return PlainText(
+      aText,
+      [&](const QString &aName, bool aHasArguments, const QString &) { return FolderTag(f, aName, aHasArguments); },
+      false);
+}
+
+QString PlainSourceFolderTitle(const QString &aText)
+{
+  const TFolderFacts f = SourceFolderFacts();
+  return PlainText(
+      aText,
+      [&](const QString &aName, bool aHasArguments, const QString &) { return FolderTag(f, aName, aHasArguments); },
+      false);
 }
 
 QString ReplaceEXIF_IPTC_JPEGComment_Tags(const QString &aTitle, const TKelnoImageInfo &aImageInfo, bool aHTMLStyle,

@@ -7,6 +7,8 @@
 // In HTML output the values taken from pictures and folders are escaped for
 // the page; the text around them, typed by the user, stays as it is.
 
+#include "generator/PageValues.h"
+
 #include <QString>
 #include <vector>
 
@@ -69,6 +71,25 @@ std::vector<TFoundTag> Find_SourceFolder_Tags(const QString &aCode);
 QString CreateSourceFolderTitle(const QString &aText);
 QString CreateFolderTitle(const QString &aText, const QString &aFullFolderName, const QString &aFolderTitle,
                           int aImageCount, int aImageTotalCount);
+
+// A page's last pass, in one scan: the picture's tags (none without
+// aImageInfo), the source folder's, and the marks of the page's values
+// (PageValues.h), each escaped for where it stands.
+QString ReplacePageTags(const QString &aPage, const TKelnoImageInfo *aImageInfo, const TPageValues &aValues);
+
+// The code of a tile that stands for a folder (a subcategory), for a page:
+// the folder's tags with its counts; a picture's tags stand for nothing there.
+QString Replace_Folder_Tile_Tags(const QString &aCode, const QString &aFullFolderName, const QString &aFolderTitle,
+                                 int aImageCount, int aImageTotalCount);
+
+// A title as plain text, for a page's title, a tooltip or an attribute: the
+// user's break tags made line breaks, their other tags gone and their
+// entities read, before the values go in, as they stand. aOneLine: the
+// user's blanks and line breaks one blank each, none at the ends.
+QString PlainImageTitle(const QString &aTitle, const TKelnoImageInfo &aImageInfo, bool aOneLine = false);
+QString PlainSourceFolderTitle(const QString &aText);
+QString PlainFolderTitle(const QString &aText, const QString &aFullFolderName, const QString &aFolderTitle,
+                         int aImageCount, int aImageTotalCount);
 
 // The steps of ReplaceImageTitleTags, each on its own.
 QString ReplaceEXIF_IPTC_JPEGComment_Tags(const QString &aTitle, const TKelnoImageInfo &aImageInfo, bool aHTMLStyle,

@@ -244,6 +244,33 @@ TEST_F(IndexPagesTest, CellColoursAndBorders)
   EXPECT_FALSE(lStyle.contains(QStringLiteral("td.index_subcat_table_cell\r\n{\r\n  width")));
 }
 
+// The user's code beside each thumbnail stands beside a subfolder's too:
+// the folder's tags are the subfolder's, a picture's tags give nothing.
+TEST_F(IndexPagesTest, SubcategoryTileTakesNoPictureTags)
+{
+  Settings.SubcategoriesGenerate = true;
+  Settings.IndexPage_CustomHTML_Thumbnail_After =
+      QStringLiteral("<span title=\"<FileTitle1>\"><FolderName>:<ImagePageFileName><FileTitle1></span>");
+  AddSubfolder(QStringLiteral("Holiday 2010"));
+  CreateHTML(fPass);
+  EXPECT_TRUE(Page(QStringLiteral("index.html")).contains(QStringLiteral("<span title=\"\">Holiday 2010:</span>")))
+      << Page(QStringLiteral("index.html")).toStdString();
+}
+
+// A link in the user's noscript element is read as markup, as a browser
+// without scripts reads it: the picture's name URL-encoded in it.
+TEST_F(IndexPagesTest, NoscriptLinksKeepTheirEncoding)
+{
+  Pictures(1);
+  fSelected.Items(0)->SetNewImageFileName(QStringLiteral("Beach #1 100%.jpg"));
+  Settings.ThumbnailTitle = QStringLiteral("<noscript><a href=\"../images/<FileName>\">n</a></noscript>");
+  CreateHTML(fPass);
+  EXPECT_TRUE(
+      Page(QStringLiteral("index.html"))
+          .contains(QStringLiteral("<noscript><a href=\"../images/Beach%20%231%20100%25.jpg\">n</a></noscript>")))
+      << Page(QStringLiteral("index.html")).toStdString();
+}
+
 TEST_F(IndexPagesTest, SubcategoryLinksAndTable)
 {
   Settings.SubcategoriesGenerate = true;
@@ -327,8 +354,8 @@ TEST_F(IndexPagesTest, UpLinkCaptionAndCredit)
   QString lPage = Page(QStringLiteral("index.html"));
   // The default link outside a multi-folder run: no Up item.
   EXPECT_FALSE(lPage.contains(QStringLiteral(">Up<")));
-  // Tags go from the caption, a folder's "<b>" with them; the rest is escaped.
-  EXPECT_TRUE(lPage.contains(QStringLiteral("<title>A  &amp; B\r\nx</title>"))) << lPage.toStdString();
+  // The caption's own tags go; a folder's "<b>" is its name, escaped.
+  EXPECT_TRUE(lPage.contains(QStringLiteral("<title>A &lt;b&gt; &amp; B\r\nx</title>"))) << lPage.toStdString();
   EXPECT_FALSE(lPage.contains(QStringLiteral("Generated with")));
   EXPECT_FALSE(lPage.contains(QStringLiteral("<!-- This page")));
 

@@ -201,9 +201,12 @@ const THidingRow kHidingRows[] = {
      "<math><annotation-xml><style><a href=\"\"></style></annotation-xml></math>"},
     {"<math><annotation-xml encoding=\"text/html\"><style><a href=\"<FileTitle2>\"></style></annotation-xml></math>",
      nullptr},
-    // Raw text and escapable raw text, "noscript" as with scripting on; an
-    // end tag spelled with a value ends it as the browser reads it.
-    {"<noscript><a href=\"<FileTitle2>\">N</a></noscript>", nullptr},
+    // Raw text and escapable raw text; "noscript" as markup while that reads
+    // the same as with scripting on; an end tag spelled with a value ends it
+    // as the browser reads it.
+    {"<noscript><a href=\"<FileTitle2>\">N</a></noscript>", "<noscript><a href=\"\">N</a></noscript>"},
+    {"<noscript><b title=\"</noscript>\"><a href=\"<FileTitle2>\">N</a>",
+     "&lt;noscript>&lt;b title=\"&lt;/noscript>\">&lt;a href=\"javascript:top.PWN()\">N&lt;/a>"},
     {"<xmp><a href=\"<FileTitle2>\"></xmp><iframe><a href=\"<FileTitle2>\"></iframe><a href=\"<FileTitle2>\">",
      "<xmp><a href=\"javascript:top.PWN()\"></xmp><iframe><a href=\"javascript:top.PWN()\"></iframe><a href=\"\">"},
     {"<title><a href=\"<FileTitle2>\"></title><plaintext><a href=\"<FileTitle2>\">", nullptr},

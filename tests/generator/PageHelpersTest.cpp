@@ -54,6 +54,20 @@ TEST_F(PageHelpersTest, NavigationBarLinksUpToTheRoot)
   EXPECT_EQ(Create_NavigationBar(fPass, false), QString());
 }
 
+// The blanks of a bar title's text do not break; the user's own tags and
+// the values in their attributes keep theirs.
+TEST_F(PageHelpersTest, NavigationBarTitleKeepsTheUsersTags)
+{
+  const QString lRoot = fTemp.File(QStringLiteral("My Photos"));
+  fImages.SourceFolderInfo.FullName = lRoot;
+  Settings.MFRootFolder = lRoot;
+  Settings.IndexPageNavBarTitle = QStringLiteral("<b class=\"t\" title='<FolderName> x'>in <FolderName></b> <i>y</i>");
+  EXPECT_EQ(
+      Create_NavigationBar(fPass, false),
+      QStringLiteral("<span class=\"navigationtext\"><b class=\"t\" title='My Photos x'>in&nbsp;My&nbsp;Photos</b>"
+                     "&nbsp;<i>y</i></span>"));
+}
+
 TEST_F(PageHelpersTest, HTMLEncoding)
 {
   const QString lText = QStringLiteral("Café <b> \"&\" \U0001F600");
