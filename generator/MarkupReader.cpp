@@ -271,6 +271,8 @@ qsizetype TMarkupTokenizer::StartTag(qsizetype i)
   if (lStep.Text == mtRawText && t.Name == QLatin1String("noscript") && t.Namespace == mnHTML) {
     const qsizetype lText = RawTextEnd(QStringView(m.Text()).mid(lEnd), t.Name, mtRawText);
     fNoscripts.push_back({i, lText < 0 ? -1 : lEnd + lText});
+    // Left open, the pieces after it are read one way and raw text the other.
+    fReading.LeftOpen = fReading.LeftOpen || lText < 0;
     fReading.Tags.push_back(std::move(t));
     return lEnd;
   }
