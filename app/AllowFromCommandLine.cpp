@@ -59,6 +59,17 @@ void LoadOptions()
   LoadEnvironmentOptions();
 }
 
+// Every argument but "--allow" names a file to allow: none is passed over
+// unsaid.
+QStringList FilesToAllow(int argc, char **argv)
+{
+  QStringList lFiles;
+  for (int i = 1; i < argc; ++i)
+    if (!IsAllowOption(argv[i]))
+      lFiles << QString::fromLocal8Bit(argv[i]);
+  return lFiles;
+}
+
 } // namespace
 
 bool AsksToAllow(int argc, char **argv)
@@ -69,24 +80,28 @@ bool AsksToAllow(int argc, char **argv)
   return false;
 }
 
+bool AllowNamesAFile(int argc, char **argv)
+{
+  if (!FilesToAllow(argc, argv).isEmpty())
+    return true;
+  Print(stderr, QStringLiteral("Kelno: --allow needs the gallery or style file to allow.\n"));
+  return false;
+}
+
 int AllowNamedFiles(int argc, char **argv)
 {
+  if (!AllowNamesAFile(argc, argv))
+    return 1;
+  const QStringList lFiles = FilesToAllow(argc, argv);
   // No window can ask anything here.
   TScopedDialogService lNoWindows(&CommandLineDialogService());
   LoadOptions();
-  // Every other argument names a file to allow: none is passed over unsaid.
-  int lAsked = 0, lAllowed = 0;
-  for (int i = 1; i < argc; ++i) {
-    if (IsAllowOption(argv[i]))
-      continue;
-    ++lAsked;
-    if (AllowOne(QString::fromLocal8Bit(argv[i])))
+  qsizetype lAllowed = 0;
+  for (const QString &f : lFiles)
+    if (AllowOne(f))
       ++lAllowed;
-  }
   FinalizeGlobals();
-  if (lAsked == 0)
-    Print(stderr, QStringLiteral("Kelno: --allow needs the gallery or style file to allow.\n"));
-  else if (lAsked > 1)
-    Print(stdout, QStringLiteral("%1 of %2 files allowed.\n").arg(lAllowed).arg(lAsked));
-  return lAsked > 0 && lAllowed == lAsked ? 0 : 1;
+  if (lFiles.size() > 1)
+    Print(stdout, QStringLiteral("%1 of %2 files allowed.\n").arg(lAllowed).arg(lFiles.size()));
+  return lAllowed == lFiles.size() ? 0 : 1;
 }

@@ -171,10 +171,23 @@ int RunKelno(int &argc, char **argv)
   if (const std::optional<int> lExitCode = AnswerInfoOption(argc, argv))
     return *lExitCode;
   const bool lAllow = AsksToAllow(argc, argv);
-  // Without a display Qt ends the process before any clean-up could run.
-  if (!lAllow && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !DisplayReachable()) {
-    std::fputs("Kelno: no display to show its windows on; use -n for a run without a user interface.\n", stderr);
+  if (lAllow && !AllowNamesAFile(argc, argv))
     return 1;
+  if (!lAllow) {
+    // Before anything else: a line that cannot run as written runs nothing,
+    // opens no window and writes nothing but the log that says why.
+    QStringList lArguments;
+    for (int i = 1; i < argc; ++i)
+      lArguments << QString::fromLocal8Bit(argv[i]);
+    const bool lDisplay = DisplayReachable();
+    ParseCommandLineArguments(lArguments, lDisplay);
+    if (RefuseFaultyCommandLine())
+      return 1;
+    // Without a display Qt ends the process before any clean-up could run.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !lDisplay) {
+      std::fputs("Kelno: no display to show its windows on; use -n for a run without a user interface.\n", stderr);
+      return 1;
+    }
   }
   InitializeModules();
   int lExitCode = 0;
@@ -187,12 +200,7 @@ int RunKelno(int &argc, char **argv)
     if (!lAllow)
       InstallCoreWindows();
     InitializeApplication(lApp);
-    if (lAllow) {
-      lExitCode = AllowNamedFiles(argc, argv);
-    } else {
-      ParseCommandLineArguments();
-      lExitCode = RefuseFaultyCommandLine() ? 1 : RunApplication(lApp);
-    }
+    lExitCode = lAllow ? AllowNamedFiles(argc, argv) : RunApplication(lApp);
   }
   FinalizeModules();
   return lExitCode;

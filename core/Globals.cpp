@@ -5,6 +5,7 @@
 #include "core/HeldFromElsewhere.h"
 #include "core/ListInfoText.h"
 #include "core/ProgramOptions.h"
+#include "core/PublishLocation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -167,8 +168,10 @@ void FinalizeGlobals()
 
 void ResetAllGallerySettings()
 {
-  // A new gallery holds nothing of the files read before.
+  // A new gallery holds nothing of the files read before: not what one from
+  // elsewhere asked for, nor where one publishes and under whose login.
   ClearHeldItems();
   GalleryFileService().SetSourceFolder(QString());
+  ClearPublishLocation();
   ApplyGallerySettingDefaults(Settings, rmNewGallery);
 }

@@ -1,4 +1,5 @@
 #include "core/KelnoIO.h"
+#include "platform/FileLock.h"
 #include "platform/SaveFileCommit.h"
 
 #include "core/Globals.h"
@@ -12,12 +13,9 @@
 #include <QSet>
 #include <QThread>
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <map>
 #include <mutex>
-#include <sys/file.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -115,35 +113,6 @@ QString LogTimeStamp()
   return lLocale.toString(lNow.date(), QLocale::ShortFormat) + QLatin1Char(' ')
          + lLocale.toString(lNow.time(), lTimeFormat);
 }
-
-// Holds the lock file beside the log, which every Kelno process takes before
-// appending or cutting: a cut reads, copies and renames, so an append of
-// another process between read and rename would be lost. Without a lock file
-// (a read-only folder) the write goes on unlocked, as the in-process lock
-// still orders this process's own lines.
-class TLogFileLock {
-public:
-  explicit TLogFileLock(const QString &aLogFileName)
-  {
-    const QByteArray lName = QFile::encodeName(aLogFileName + QStringLiteral(".lock"));
-    fFile = ::open(lName.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fFile < 0)
-      return;
-    while (::flock(fFile, LOCK_EX) != 0)
-      if (errno != EINTR)
-        break;
-  }
-  ~TLogFileLock()
-  {
-    if (fFile >= 0)
-      ::close(fFile); // releases the lock
-  }
-  TLogFileLock(const TLogFileLock &) = delete;
-  TLogFileLock &operator=(const TLogFileLock &) = delete;
-
-private:
-  int fFile = -1;
-};
 
 struct TLogLine {
   QByteArray Text;
@@ -423,7 +392,12 @@ void WriteLocked(const QString &aMessage)
   const QString lLine = LogTimeStamp() + QLatin1Char(' ') + LogRunTag() + QLatin1Char(' ') + lMessage;
   const QString &lFileName = LogFileNameLocked();
   QDir().mkpath(QFileInfo(lFileName).absolutePath());
-  TLogFileLock lFileLock(lFileName);
+  // Every Kelno process takes the lock file beside the log before appending
+  // or cutting: a cut reads, copies and renames, so an append of another
+  // process between read and rename would be lost. Without a lock file (a
+  // read-only folder) the write goes on unlocked, as the in-process lock
+  // still orders this process's own lines.
+  const TFileLock lFileLock(LockFileBeside(lFileName));
   AppendLocked(lFileName, lLine);
 }
 
@@ -501,7 +475,7 @@ void LimitLogFileSize()
 {
   try {
     std::lock_guard<std::mutex> lLock(gLogLock);
-    TLogFileLock lFileLock(LogFileNameLocked());
+    const TFileLock lFileLock(LockFileBeside(LogFileNameLocked()));
     CutLogLocked(LogFileNameLocked());
   } catch (...) {
     ReportLogFailure(LogFileName(), QStringLiteral("unknown error"));

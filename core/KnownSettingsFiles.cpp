@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "platform/Digest.h"
+#include "platform/FileLock.h"
 #include "platform/FileTransfer.h"
 #include "platform/SaveFileCommit.h"
 
@@ -14,6 +15,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -69,6 +71,15 @@ QString WhatBecomesOfIt(const QString &aStoreFile)
                             : QStringLiteral("It is left as it is: %1.").arg(lRefusal);
 }
 
+// Why the store could not be opened, in words the user can act on.
+QString OpenRefusal(const QString &aStoreFile, const QFile &aFile)
+{
+  if (QFileInfo(aStoreFile).isDir())
+    return QStringLiteral("It is a folder");
+  const QString lRefusal = ReadRefusal(aStoreFile);
+  return lRefusal.isEmpty() ? aFile.errorString() : lRefusal;
+}
+
 bool IsDigest(QByteArrayView aLine)
 {
   return aLine.size() == 64 && std::all_of(aLine.begin(), aLine.end(), [](char c) {
@@ -110,9 +121,9 @@ TStore ReadStore(const QString &aStoreFile)
     return lStore;
   if (!lFile.open(QIODevice::ReadOnly)) {
     lStore.State = ssUnopened;
-    lStore.Reason = lFile.errorString();
-    TellOnce(aStoreFile, QStringLiteral("The store of known settings files \"%1\" cannot be read (%2): %3, and "
-                                        "none is remembered until it can be read.")
+    lStore.Reason = OpenRefusal(aStoreFile, lFile);
+    TellOnce(aStoreFile, QStringLiteral("The store of known settings files \"%1\" cannot be read: %2. Until it can "
+                                        "be, %3, and none is remembered.")
                              .arg(aStoreFile, lStore.Reason, Unknowing()));
     return lStore;
   }
@@ -175,13 +186,21 @@ bool TKnownSettingsFiles::Knows(const QByteArray &aContent) const
 void TKnownSettingsFiles::Remember(const QByteArray &aContent) const
 {
   const QString lDigest = Sha256HexOfData(aContent);
+  // Whatever it holds, a store this account may not write is neither moved
+  // aside nor replaced, and gets no lock file beside it.
+  const QString lRefusal = ReplaceRefusal(fStoreFile);
+  std::optional<TFileLock> lStoreLock;
+  if (lRefusal.isEmpty()) {
+    QDir().mkpath(QFileInfo(fStoreFile).absolutePath());
+    // From the read to the rename: a digest another copy of Kelno remembers
+    // meanwhile is in the store this one writes.
+    lStoreLock.emplace(LockFileBeside(fStoreFile));
+  }
   TStore lStore = ReadStore(fStoreFile);
   if (lStore.State == ssUnopened)
-    Fail(QStringLiteral("The store of known settings files \"%1\" cannot be read (%2); it is left as it is.")
+    Fail(QStringLiteral("The store of known settings files \"%1\" cannot be read: %2. It is left as it is.")
              .arg(fStoreFile, lStore.Reason));
-  // Whatever it holds, a store this account may not write is neither moved
-  // aside nor replaced.
-  if (const QString lRefusal = ReplaceRefusal(fStoreFile); !lRefusal.isEmpty())
+  if (!lRefusal.isEmpty())
     Fail(QStringLiteral("Cannot write the file \"%1\": %2").arg(fStoreFile, lRefusal));
   if (lStore.State == ssNotAStore || lStore.State == ssTooLarge) {
     QString lError;
@@ -205,7 +224,6 @@ void TKnownSettingsFiles::Remember(const QByteArray &aContent) const
   lText.reserve(lText.size() + lStore.Digests.size() * 65);
   for (const QString &d : lStore.Digests)
     lText += d.toLatin1() + '\n';
-  QDir().mkpath(QFileInfo(fStoreFile).absolutePath());
   TSaveFile lFile(fStoreFile);
   if (!lFile.open(QIODevice::WriteOnly) || !lFile.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
       || lFile.write(lText) != lText.size() || !CommitSaveFile(lFile))

@@ -4,7 +4,10 @@
 // elsewhere (mailed, downloaded) is known only once the user allowed it.
 //
 // The digests live in one file of the user's data folder, written whole
-// under a temporary name and readable by its owner only. It begins with a
+// under a temporary name and readable by its owner only; several copies of
+// Kelno remember files in it at once, each from its read to its write under
+// the lock file beside it ("known_settings_files.lock"), so none drops a
+// digest another remembered meanwhile. It begins with a
 // line of its own, so no other file put in its place (a gallery's feed, say)
 // can pass for it. It is read as a person or another tool may have left it:
 // lines ending in CR LF or LF, a byte-order mark, digests in either case,

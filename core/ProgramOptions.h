@@ -57,7 +57,10 @@ void SaveGridColumns(const std::vector<TGridColumn> &aColumns);
 
 // Most recent first; at most kMRUMaxFiles.
 void LoadMRUSettings(QStringList &aRecentFiles);
-void SaveMRUSettings(const QStringList &aRecentFiles);
+// Saves what this copy changed of the list since it loaded or saved it (the
+// files it put first, those it took out) over the list as other copies of
+// Kelno saved it meanwhile; the list now stored.
+QStringList SaveMRUSettings(const QStringList &aRecentFiles);
 
 // EXIFSummaryFieldNames from Settings.EXIFSummaryFile (one name a line), or
 // the default list when there is none.

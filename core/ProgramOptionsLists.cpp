@@ -41,6 +41,49 @@ QStringList &InfoTextsSeen()
   return sSeen;
 }
 
+// The recent files as this copy last loaded or saved them.
+QStringList &RecentFilesSeen()
+{
+  static QStringList sSeen;
+  return sSeen;
+}
+
+QStringList StoredRecentFiles(const TSettingsStore &aStore)
+{
+  QStringList lFiles;
+  for (int n = kMRUMaxFiles; n >= 1; --n) {
+    QString lFile;
+    if (aStore.ReadString(MRUKey(), QString::number(n), lFile) != TSettingsStore::rrOk || lFile.isEmpty())
+      continue;
+    lFiles.removeAll(lFile);
+    lFiles.prepend(lFile);
+  }
+  return lFiles;
+}
+
+// This copy's list over the stored one, which other copies may have changed
+// since this one read it (aSeen). This copy only puts files first and takes
+// files out, so its list is the files it put first, then the files it saw
+// in their order: those go first, over the stored list without the files
+// it took out.
+QStringList MergedRecentFiles(const QStringList &aStored, const QStringList &aMine, const QStringList &aSeen)
+{
+  qsizetype lFirstSeen = aMine.size();
+  for (qsizetype lAfter = aSeen.size(); lFirstSeen > 0; --lFirstSeen) {
+    const qsizetype lAt = aSeen.indexOf(aMine[lFirstSeen - 1]);
+    if (lAt < 0 || lAt >= lAfter)
+      break;
+    lAfter = lAt;
+  }
+  QStringList lMerged = aMine.first(lFirstSeen);
+  for (const QString &f : aStored)
+    if (!lMerged.contains(f) && (aMine.contains(f) || !aSeen.contains(f)))
+      lMerged << f;
+  while (lMerged.size() > kMRUMaxFiles)
+    lMerged.removeLast();
+  return lMerged;
+}
+
 QString ColumnValue(const TGridColumn &aColumn, const char *aPart)
 {
   return QStringLiteral("column_") + GridColumnDisplayName(aColumn) + QLatin1Char('_') + QLatin1String(aPart);
@@ -135,27 +178,24 @@ void SaveInfoTexts()
 
 void LoadMRUSettings(QStringList &aRecentFiles)
 {
-  aRecentFiles.clear();
-  const TSettingsStore lStore;
-  for (int n = kMRUMaxFiles; n >= 1; --n) {
-    QString lFile;
-    if (lStore.ReadString(MRUKey(), QString::number(n), lFile) != TSettingsStore::rrOk || lFile.isEmpty())
-      continue;
-    aRecentFiles.removeAll(lFile);
-    aRecentFiles.prepend(lFile);
-  }
+  aRecentFiles = StoredRecentFiles(TSettingsStore());
+  RecentFilesSeen() = aRecentFiles;
 }
 
-void SaveMRUSettings(const QStringList &aRecentFiles)
+QStringList SaveMRUSettings(const QStringList &aRecentFiles)
 {
+  const TSettingsStoreLock lLock;
   TSettingsStore lStore;
+  const QStringList lMerged = MergedRecentFiles(StoredRecentFiles(lStore), aRecentFiles, RecentFilesSeen());
   for (int n = 1; n <= kMRUMaxFiles; ++n) {
-    if (n <= aRecentFiles.size())
-      lStore.WriteString(MRUKey(), QString::number(n), aRecentFiles.at(n - 1));
+    if (n <= lMerged.size())
+      lStore.WriteString(MRUKey(), QString::number(n), lMerged.at(n - 1));
     else
       lStore.DeleteValue(MRUKey(), QString::number(n));
   }
   lStore.Flush();
+  RecentFilesSeen() = lMerged;
+  return lMerged;
 }
 
 void SetDefaultEXIFSummaryFields()

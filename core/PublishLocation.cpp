@@ -131,6 +131,18 @@ void ClearFTPSettings(TFTPSettings &aFTPSettings)
   aFTPSettings.RetriesOnError = PublishRetriesOnError;
 }
 
+void ClearPublishLocation()
+{
+  ClearFTPSettings(PublishFTPSettings);
+  PublishLocationTitle.clear();
+  PublishAnonymous = false;
+  PublishRemoteFolder.clear();
+  PublishURL = QStringLiteral("http://");
+  PublishFilesType = ptUserDefined;
+  PublishLocalFolder.clear();
+  PublishIncludeSubfolders = false;
+}
+
 void SavePublishLocationDataToIniFile(TMemIniFile64 &aIniFile, bool aIsPreset)
 {
   for (const TStoredValue &v : LocationKeys(aIsPreset))

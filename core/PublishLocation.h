@@ -73,6 +73,10 @@ extern int32_t FormPublishHeight;
 // proxy, every text empty.
 void ClearFTPSettings(TFTPSettings &aFTPSettings);
 
+// The publish location of a new gallery: nothing of the one before (its
+// server, login, folders, address), the connection options from the options.
+void ClearPublishLocation();
+
 // Section "Publish". Presets leave out the kind of files, the local folder and
 // the subfolder switch.
 void SavePublishLocationDataToIniFile(TMemIniFile64 &aIniFile, bool aIsPreset);

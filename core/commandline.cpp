@@ -6,7 +6,6 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoIO.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -74,10 +73,20 @@ const TOptionArgument *FindOption(const QString &aArgument)
   return nullptr;
 }
 
-// An argument that names an option: it is not taken as a value.
+// A word that begins as an option does: it is never taken as a folder, so
+// that "-target -p" cannot write the gallery into "./-p". A folder whose name
+// begins so is named "./-p".
 bool IsOptionArgument(const QString &aArgument)
 {
-  return FindOption(aArgument) || SameOption(aArgument, "-source") || SameOption(aArgument, "-target");
+  return aArgument.startsWith(QLatin1Char('-'));
+}
+
+// A word as the error shows it: an empty or blank one in quotes.
+QString ShownArgument(const QString &aArgument)
+{
+  if (aArgument.isEmpty() || aArgument.trimmed() != aArgument)
+    return QLatin1Char('"') + aArgument + QLatin1Char('"');
+  return aArgument;
 }
 
 bool HasExtension(const QString &aFileName, const char *aExtension)
@@ -92,6 +101,7 @@ bool IsGalleryOrStyleFile(const QString &aFileName)
 
 const QString kNoSourceFolder = QStringLiteral("No valid source folder specified for -source command line option.");
 const QString kNoTargetFolder = QStringLiteral("No target folder specified for -target command line option.");
+const QString kTwice = QStringLiteral("The %1 option is given more than once; give it one folder.");
 const QString kNoSettingsFile = QStringLiteral("No settings filename specified on command line.");
 
 // The log keeps it; whoever typed the line, or the script that holds it,
@@ -107,85 +117,137 @@ void LogError(const QString &aMessage)
 // The options that ask for work; "-n" alone asks for none.
 constexpr TCommandLineOptions kWorkOptions = kUnattendedOptions & TCommandLineOptions(~CommandLineBit(coNoGUI));
 
+// "-source FOLDER": the folder, or the error that takes its place. Left
+// out, the pictures of the file's own folder would be taken.
+void ParseSourceFolder(const QStringList &aArguments, qsizetype &i)
+{
+  const bool lIsLast = i == aArguments.size() - 1;
+  const QString lValue = lIsLast ? QString() : aArguments[i + 1];
+  if (!lIsLast && !IsOptionArgument(lValue) && QFileInfo(lValue).isDir()) {
+    CommandLineSourceFolder = lValue;
+    CommandLineOptions |= CommandLineBit(coSourceFolder);
+    ++i;
+    return;
+  }
+  // An unattended run refuses to start on it: the gallery file's own folder
+  // would be the wrong pictures. A folder given is named.
+  CommandLineSourceFolder.clear();
+  if (lIsLast || IsOptionArgument(lValue)) {
+    LogError(kNoSourceFolder);
+    return;
+  }
+  ++i; // the missing folder is this option's value, not an option of its own
+  if (lValue.trimmed().isEmpty()) {
+    LogError(kNoSourceFolder);
+    return;
+  }
+  LogError(kNoSourceFolder.chopped(1) + QStringLiteral(": the folder \"%1\" does not exist.").arg(lValue));
+  CommandLineMissingSourceFolder = lValue;
+}
+
+// "-target FOLDER": the folder need not exist yet.
+void ParseTargetFolder(const QStringList &aArguments, qsizetype &i)
+{
+  const qsizetype lCount = aArguments.size();
+  const bool lIsLast = i == lCount - 1;
+  const QString lValue = lIsLast ? QString() : aArguments[i + 1];
+  CommandLineTargetFolder.clear();
+  if (lIsLast || IsOptionArgument(lValue)) {
+    LogError(kNoTargetFolder);
+    return;
+  }
+  ++i;
+  // "-target g.kln": the folder is missing, and the gallery file was taken
+  // for it. Nothing runs: the file's own target is not the one the script
+  // meant.
+  const bool lFileTaken = i == lCount - 1 && IsGalleryOrStyleFile(lValue) && !QFileInfo(lValue).isDir();
+  if (lFileTaken || lValue.trimmed().isEmpty()) {
+    LogError(kNoTargetFolder);
+    return;
+  }
+  CommandLineTargetFolder = lValue;
+  CommandLineOptions |= CommandLineBit(coTargetFolder);
+}
+
+// The last word, when it is no option: the file or folder to open.
+void ParseLastArgument(const QString &aArgument)
+{
+  if (IsGalleryOrStyleFile(aArgument))
+    CommandLineGalleryFileName = aArgument;
+  else if (QFileInfo(aArgument).isDir())
+    // Remembered as the last folder shown, so it must mean the same from
+    // wherever the next start is made.
+    CommandLineFolder = QDir::cleanPath(QDir::current().absoluteFilePath(aArgument));
+  else if (IsOptionArgument(aArgument))
+    LogError(QStringLiteral("Unknown command line option ") + aArgument);
+}
+
+// The options that create something; "-p" and "-m" work on what they create.
+constexpr TCommandLineOptions kCreateOptions =
+    CommandLineBit(coThumbnails) | CommandLineBit(coImages) | CommandLineBit(coHTML);
+
+// What the line as a whole cannot do, found before anything starts: each
+// is an error, so that nothing runs and nothing is written but the log.
+void CheckWholeLine(bool aUnattended, bool aWithDisplay)
+{
+  // Work asked for without windows, and no file to do it with: said once,
+  // where no other error already took the file's place.
+  if (HasOption(CommandLineOptions, coNoGUI) && (CommandLineOptions & kWorkOptions) != 0
+      && CommandLineGalleryFileName.isEmpty() && !CommandLineHadErrors)
+    LogError(kNoSettingsFile);
+  if (!CommandLineGalleryFileName.isEmpty())
+    if (const QString lProblem = CommandLineFileProblem(); !lProblem.isEmpty())
+      LogError(lProblem);
+  if (aUnattended && (CommandLineOptions & kCreateOptions) == 0)
+    LogError(WorkWithoutTasks(CommandLineOptions));
+  // The log opens in a program of the desktop, which cron and ssh have not.
+  if (HasOption(CommandLineOptions, coShowLog) && HasOption(CommandLineOptions, coNoGUI) && !aWithDisplay)
+    LogError(QStringLiteral("-l opens the log when the work is done, which needs a display; there is none. The log "
+                            "is \"%1\".")
+                 .arg(LogFileName()));
+}
+
 } // namespace
 
-void ParseCommandLineArguments(const QStringList &aArguments)
+void ParseCommandLineArguments(const QStringList &aArguments, bool aWithDisplay)
 {
   SetCommandLineProcessing(false);
   CommandLineOptions = 0;
   CommandLineHadErrors = false;
   CommandLineGalleryFileName.clear();
   CommandLineMissingSourceFolder.clear();
+  bool lSourceGiven = false, lTargetGiven = false;
   const qsizetype lCount = aArguments.size();
   for (qsizetype i = 0; i < lCount; ++i) {
     const QString &lArgument = aArguments[i];
-    const bool lIsLast = i == lCount - 1;
     if (const TOptionArgument *lOption = FindOption(lArgument)) {
       CommandLineOptions |= lOption->Options;
-    } else if (SameOption(lArgument, "-source")) {
-      // Left out, the pictures of the file's own folder would be taken.
-      if (lIsLast) {
-        LogError(kNoSourceFolder);
-        continue;
-      }
-      CommandLineSourceFolder = aArguments[i + 1];
-      if (QFileInfo(CommandLineSourceFolder).isDir()) {
-        CommandLineOptions |= CommandLineBit(coSourceFolder);
-        ++i;
-      } else {
-        // An unattended run refuses to start on it: the gallery file's own
-        // folder would be the wrong pictures. A folder given is named.
-        if (IsOptionArgument(aArguments[i + 1]))
-          LogError(kNoSourceFolder);
-        else
-          LogError(kNoSourceFolder.chopped(1)
-                   + QStringLiteral(": the folder \"%1\" does not exist.").arg(aArguments[i + 1]));
-        CommandLineMissingSourceFolder = CommandLineSourceFolder;
-        CommandLineSourceFolder.clear();
-        // The missing folder is this option's value, not an option of its own.
-        if (!IsOptionArgument(aArguments[i + 1]))
-          ++i;
-      }
-    } else if (SameOption(lArgument, "-target")) {
-      // "-target g.kln": the folder is missing, and the gallery file would
-      // be taken for it. Nothing runs: the file's own target is not the one
-      // the script meant.
-      if (lIsLast
-          || (i + 1 == lCount - 1 && IsGalleryOrStyleFile(aArguments[i + 1])
-              && !QFileInfo(aArguments[i + 1]).isDir())) {
-        LogError(kNoTargetFolder);
-        CommandLineTargetFolder.clear();
-        ++i;
-        continue;
-      }
-      CommandLineTargetFolder = aArguments[i + 1];
-      if (!CommandLineTargetFolder.trimmed().isEmpty()) {
-        CommandLineOptions |= CommandLineBit(coTargetFolder);
-        ++i;
-      } else {
-        LogError(kNoTargetFolder);
-        CommandLineTargetFolder.clear();
-      }
-    } else if (lIsLast) {
-      if (IsGalleryOrStyleFile(lArgument))
-        CommandLineGalleryFileName = lArgument;
-      else if (QFileInfo(lArgument).isDir())
-        // Remembered as the last folder shown, so it must mean the same from
-        // wherever the next start is made.
-        CommandLineFolder = QDir::cleanPath(QDir::current().absoluteFilePath(lArgument));
+    } else if (SameOption(lArgument, "-source") || SameOption(lArgument, "-target")) {
+      // A script that names two folders means one of them; which is not for
+      // Kelno to guess.
+      const bool lSource = SameOption(lArgument, "-source");
+      bool &lGiven = lSource ? lSourceGiven : lTargetGiven;
+      if (lGiven)
+        LogError(kTwice.arg(lSource ? QStringLiteral("-source") : QStringLiteral("-target")));
+      lGiven = true;
+      if (lSource)
+        ParseSourceFolder(aArguments, i);
+      else
+        ParseTargetFolder(aArguments, i);
+    } else if (i == lCount - 1) {
+      ParseLastArgument(lArgument);
     } else {
-      LogError(QStringLiteral("Unknown command line option ") + lArgument);
+      LogError(QStringLiteral("Unknown command line option ") + ShownArgument(lArgument));
     }
   }
   // Without a user interface the program always closes.
   if (HasOption(CommandLineOptions, coNoClose) && HasOption(CommandLineOptions, coNoGUI))
     CommandLineOptions &= TCommandLineOptions(~CommandLineBit(coNoClose));
-  // Work asked for without windows, and no file to do it with: said once,
-  // where no other error already took the file's place.
-  if (HasOption(CommandLineOptions, coNoGUI) && (CommandLineOptions & kWorkOptions) != 0
-      && CommandLineGalleryFileName.isEmpty() && !CommandLineHadErrors)
-    LogError(kNoSettingsFile);
-  SetCommandLineProcessing((CommandLineOptions & kUnattendedOptions) != 0 && !CommandLineGalleryFileName.isEmpty());
+  // Switched on last: its log lines go to standard error too, which the
+  // parse's errors have reached already.
+  const bool lUnattended = (CommandLineOptions & kUnattendedOptions) != 0 && !CommandLineGalleryFileName.isEmpty();
+  CheckWholeLine(lUnattended, aWithDisplay);
+  SetCommandLineProcessing(lUnattended);
 }
 
 QString CommandLineUsage()
@@ -199,9 +261,12 @@ QString CommandLineUsage()
   for (const auto &o : kOtherOptions)
     lText += lLine(QLatin1String(o.Syntax), o.Help);
   lText += QStringLiteral("A gallery or style file opens in the gallery designer; with -a, -t, -i, -h, -m, -p or -n\n"
-                          "the work runs unattended. -p and -m do nothing alone: without -a, -t, -i or -h the run\n"
-                          "fails, as an unattended run whose -source folder does not exist does. A folder opens in\n"
-                          "the Image Explorer.\n"
+                          "the work runs unattended. -p, -m and -n do nothing alone: with a gallery file but without\n"
+                          "-a, -t, -i or -h the line is refused. A line with an error (an unknown word, -source or\n"
+                          "-target without a folder or given twice, a gallery file that is not there) runs nothing,\n"
+                          "opens no window and exits 1; the log and standard error say why. A word that begins with\n"
+                          "\"-\" is never a folder: name such a folder \"./-name\". A folder opens in the Image\n"
+                          "Explorer.\n"
                           "A gallery or style file that this account has not saved or allowed as it now is (one\n"
                           "from elsewhere, or one changed in an editor) gets none of its run commands, the files it\n"
                           "names, its target folder or its unusual names until it is allowed: in the designer, or\n"
@@ -209,14 +274,9 @@ QString CommandLineUsage()
   return lText;
 }
 
-void ParseCommandLineArguments()
-{
-  ParseCommandLineArguments(QCoreApplication::arguments().mid(1));
-}
-
 bool RefuseFaultyCommandLine()
 {
-  if (!CommandLineHadErrors || (CommandLineOptions & kUnattendedOptions) == 0)
+  if (!CommandLineHadErrors)
     return false;
   WriteMessageToLogFile(QStringLiteral("Nothing was done: the command line has errors."), true);
   return true;
@@ -226,9 +286,31 @@ QString CommandLineFileProblem()
 {
   if (CommandLineProcessing && CommandLineGalleryFileName.isEmpty())
     return kNoSettingsFile;
-  if (!QFileInfo(CommandLineGalleryFileName).isFile())
+  const QFileInfo lFile(CommandLineGalleryFileName);
+  if (lFile.isDir())
+    return QStringLiteral("\"%1\" specified on the command line is a folder, not a gallery or style file.")
+        .arg(CommandLineGalleryFileName);
+  if (!lFile.isFile())
     return QStringLiteral("Filename \"%1\" specified on the command line does not exist.")
         .arg(CommandLineGalleryFileName);
+  return QString();
+}
+
+QString WorkWithoutTasks(TCommandLineOptions aOptions)
+{
+  const struct {
+    TCommandLineOption Option;
+    const char *Does;
+  } kNeedTasks[] = {{coPublish, "-p publishes"}, {coMultiFolder, "-m processes folders"}};
+  QStringList lAsked;
+  for (const auto &n : kNeedTasks)
+    if (HasOption(aOptions, n.Option))
+      lAsked << QLatin1String(n.Does);
+  if (!lAsked.isEmpty())
+    return QStringLiteral("Nothing was created or published: ") + lAsked.join(QStringLiteral(" and "))
+           + QStringLiteral(" only together with -a, -t, -i or -h.");
+  if (HasOption(aOptions, coNoGUI) && (aOptions & kCreateOptions) == 0)
+    return QStringLiteral("Nothing was created: -n works on the gallery file only together with -a, -t, -i or -h.");
   return QString();
 }
 

@@ -45,21 +45,27 @@ extern QString CommandLineTargetFolder;        // after "-target"
 extern bool CommandLineHadErrors;
 
 // Fills the command-line state and switches CommandLineProcessing from the
-// arguments (without the program name). Bad arguments are logged and skipped;
-// "-n" with work to do and no gallery or style file named is one too.
-void ParseCommandLineArguments(const QStringList &aArguments);
-// The same over the program's own arguments.
-void ParseCommandLineArguments();
-// True, with the closing line in the log, when the command line asks for
-// unattended work and has errors: nothing may run then, as the run would
-// not be the one the line asks for. The errors are in the log and on
-// standard error already.
+// arguments (without the program name). Every fault of the line is logged
+// (also on standard error) and makes CommandLineHadErrors true: an unknown
+// word, a word that begins with "-" where a folder belongs, "-source" or
+// "-target" without a folder or given twice, a named gallery or style file
+// that is not there, work that cannot run as asked (work without a gallery
+// or style file, "-n", "-p" or "-m" with one but without -a, -t, -i or -h,
+// "-n -l" where aWithDisplay is false). "-n" alone asks for nothing.
+void ParseCommandLineArguments(const QStringList &aArguments, bool aWithDisplay = true);
+// True, with the closing line in the log, when the command line has errors:
+// nothing may run then, not even windows, as what runs would not be what
+// the line asks for. The errors are in the log and on standard error
+// already.
 bool RefuseFaultyCommandLine();
 // The options, one line each, as "--help" prints them.
 QString CommandLineUsage();
 
 // Why the named settings file cannot be opened; empty when it can.
 QString CommandLineFileProblem();
+// Why an unattended run of these options would create nothing ("-p" or
+// "-m" alone, "-n" without -a, -t, -i or -h); empty when it creates.
+QString WorkWithoutTasks(TCommandLineOptions aOptions);
 // Opens the named gallery or style file and applies "-source" and "-target";
 // true when one was loaded. A missing file ends in KelnoException, and so
 // does an unattended run whose "-source" folder does not exist.

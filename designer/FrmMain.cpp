@@ -292,7 +292,8 @@ void TFormKelnoMain::MRUAdd(const QString &aFileName)
 void TFormKelnoMain::SaveMRUSettings()
 {
   try {
-    ::SaveMRUSettings(fRecentFiles);
+    fRecentFiles = ::SaveMRUSettings(fRecentFiles);
+    FillRecentFilesMenu();
   } catch (const std::exception &e) {
     KelnoLogWarning(QStringLiteral("The recent files could not be saved: ") + QString::fromUtf8(e.what()));
   }

@@ -15,32 +15,12 @@
 #include "generator/GalleryRun.h"
 
 #include <QMetaObject>
-#include <QStringList>
 #include <QTimer>
 
 namespace {
 
 // How often the work looks again whether the main loop is free.
 constexpr int kMainLoopRetryMs = 50;
-
-// "-p" and "-m" work on what -a, -t, -i or -h create: alone they would do
-// nothing, and a script must not take that for success. Empty when the
-// options ask for nothing of the kind.
-QString WorkWithoutTasks(TCommandLineOptions aOptions)
-{
-  const struct {
-    TCommandLineOption Option;
-    const char *Does;
-  } kNeedTasks[] = {{coPublish, "-p publishes"}, {coMultiFolder, "-m processes folders"}};
-  QStringList lAsked;
-  for (const auto &n : kNeedTasks)
-    if (HasOption(aOptions, n.Option))
-      lAsked << QLatin1String(n.Does);
-  if (lAsked.isEmpty())
-    return QString();
-  return QStringLiteral("Nothing was created or published: ") + lAsked.join(QStringLiteral(" and "))
-         + QStringLiteral(" only together with -a, -t, -i or -h.");
-}
 
 // " Publishing is skipped." when the command line asks to publish.
 QString PublishSkipped()

@@ -161,6 +161,16 @@ QString ReplaceRefusal(const QString &aFileName)
   return FolderRefusal(QFileInfo(lTarget).absolutePath(), lExists ? &lFile : nullptr);
 }
 
+QString ReadRefusal(const QString &aFileName)
+{
+  struct stat lFile;
+  const QByteArray lName = QFile::encodeName(aFileName);
+  if (::stat(lName.constData(), &lFile) != 0 || AccessRefusal(aFileName, R_OK, kUnreadableFileReason).isEmpty())
+    return QString();
+  return QString::fromLatin1(lFile.st_uid == FileSystemUser() ? kUnreadableFileReason
+                                                              : kAnotherAccountsUnreadableReason);
+}
+
 QString NameChangeRefusal(const QString &aPath)
 {
   struct stat lEntry;

@@ -78,6 +78,15 @@ inline constexpr char kReadOnlyFileReason[] = "File is read-only";
 inline constexpr char kAnotherAccountsFileReason[] = "File belongs to another account";
 inline constexpr char kReadOnlyFolderReason[] = "Its folder is read-only";
 
+// Why this account may not read the file aFileName, as the kernel judges an
+// open for reading: kUnreadableFileReason for this account's own file,
+// kAnotherAccountsUnreadableReason. Empty when it may, also where the path
+// fails otherwise (no such file), which the read then tells.
+QString ReadRefusal(const QString &aFileName);
+inline constexpr char kUnreadableFileReason[] = "Its permissions do not let this account read it";
+inline constexpr char kAnotherAccountsUnreadableReason[] =
+    "File belongs to another account and may not be read by this one";
+
 // Why this account may not rename, move or delete the entry aPath (not what
 // a link names): its folder may not be written, or the folder has the
 // sticky bit and the entry belongs to another account. Empty when neither

@@ -360,3 +360,19 @@ void TSettingsStore::Flush()
   if (fSettings->status() != QSettings::NoError)
     throw std::runtime_error(QStringLiteral("Cannot write the options file \"%1\"").arg(lFile).toStdString());
 }
+
+namespace {
+
+// Not "<file>.lock": Qt takes that one around each write of the file, and
+// would take ours for one it left behind. Its folder is made, as the first
+// write would make it.
+QString MadeStoreLockFile(const QString &aFileName)
+{
+  const QString lFile = aFileName.isEmpty() ? TSettingsStore::DefaultFileName() : aFileName;
+  QDir().mkpath(QFileInfo(lFile).absolutePath());
+  return lFile + QStringLiteral(".merge.lock");
+}
+
+} // namespace
+
+TSettingsStoreLock::TSettingsStoreLock(const QString &aFileName) : fLock(MadeStoreLockFile(aFileName)) {}

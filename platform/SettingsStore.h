@@ -8,7 +8,8 @@
 // values it changed, over what the file holds when it writes: a value
 // written as this copy last read it (or last wrote it, or took it as stored
 // with TakeAsStored) is left as the file has it now, unless the file holds
-// none there.
+// none there. A copy that writes values by what it read of others (a list it
+// merges) holds a TSettingsStoreLock from that read to its Flush.
 
 #include <QString>
 #include <QStringList>
@@ -16,6 +17,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include "platform/FileLock.h"
 
 class QSettings;
 class QVariant;
@@ -83,4 +86,17 @@ private:
 
   std::unique_ptr<QSettings> fSettings;
   bool fChanged = false;
+};
+
+// Held from a read of the options file to the write of what this copy made
+// of it: another copy of Kelno doing the same waits, so that neither writes
+// over what the other added meanwhile. The store that reads is made once
+// the lock is held, so it reads the file as it is then.
+class TSettingsStoreLock {
+public:
+  // Without a file name: the user's options file.
+  explicit TSettingsStoreLock(const QString &aFileName = QString());
+
+private:
+  TFileLock fLock;
 };

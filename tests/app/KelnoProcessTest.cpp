@@ -34,12 +34,6 @@ struct TProcessCase {
 TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
 {
   const TProcessCase kCases[] = {
-      {"missing gallery file",
-       {QStringLiteral("-n"), QStringLiteral("%1/missing.kln")},
-       {},
-       1,
-       {QStringLiteral("Error: Filename \"%1/missing.kln\" specified on the command line does not exist."),
-        QStringLiteral("Terminating Kelno")}},
       {"gallery file without a source folder",
        {QStringLiteral("-N"), QStringLiteral("-a"), QStringLiteral("-target"), QStringLiteral("%1/out"),
         QStringLiteral("%1/gallery.kln")},
@@ -56,19 +50,6 @@ TEST(KelnoProcess, UnattendedRunsEndWithTheirExitCodeAndLog)
        {QStringLiteral("Error: The gallery was not created."), QStringLiteral("Terminating Kelno"),
         QStringLiteral("Closing Kelno Image Zed Ired Ozizize")},
        true},
-      {"publishing alone does nothing, and fails",
-       {QStringLiteral("-n"), QStringLiteral("-p"), QStringLiteral("%1/gallery.kln")},
-       "[Version]\r\nMajor=8\r\n",
-       1,
-       {QStringLiteral("Error: Nothing was created or published: -p publishes only together with -a, -t, -i or -h."),
-        QStringLiteral("Terminating Kelno"), QStringLiteral("Closing Kelno Image Zed Ired Ozizize")}},
-      {"multi-folder work and publishing without a task",
-       {QStringLiteral("-m"), QStringLiteral("-p"), QStringLiteral("-n"), QStringLiteral("%1/gallery.kln")},
-       "[Version]\r\nMajor=8\r\n",
-       1,
-       {QStringLiteral("Error: Nothing was created or published: -p publishes and -m processes folders only together "
-                       "with -a, -t, -i or -h."),
-        QStringLiteral("Terminating Kelno"), QStringLiteral("Closing Kelno Image Zed Ired Ozizize")}},
       {"multi-folder work without a root folder",
        {QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-m"), QStringLiteral("%1/gallery.kln")},
        "[Version]\r\nMajor=8\r\n",

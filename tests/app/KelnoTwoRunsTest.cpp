@@ -1,7 +1,9 @@
-// Two unattended runs started at the same moment on one home, as two cron
-// jobs of the same minute start them.
+// Unattended runs started at the same moment on one home, as cron jobs of
+// the same minute start them, and Kelno's own files they all change.
 
 #include "KelnoRun.h"
+#include "core/ProgramOptions.h"
+#include "platform/SettingsStore.h"
 
 #include <gtest/gtest.h>
 
@@ -51,4 +53,78 @@ TEST(KelnoTwoRuns, StartedTogetherBothMakeTheirGallery)
         EXPECT_TRUE(QFileInfo::exists(r.Home.File(QStringLiteral("web%1/thumbnails/tnharbour.jpg").arg(i))));
       }
     }
+}
+
+// Five "--allow" started together, as a script that allows a folder's
+// galleries in the background does, each with several files: every file
+// allowed is known afterwards, not only those of the process that wrote last.
+TEST(KelnoTwoRuns, FilesAllowedAtOnceAreAllKnown)
+{
+  constexpr int kRounds = 2, kRuns = 5, kEach = 8;
+  for (int lRound = 1; lRound <= kRounds; ++lRound) {
+    SCOPED_TRACE(lRound);
+    TKelnoRun r;
+    QByteArray lContents[kRuns * kEach];
+    QStringList lArguments[kRuns];
+    for (int i = 0; i < kRuns * kEach; ++i) {
+      lContents[i] = QStringLiteral("\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n\r\n[Run]\r\nRunAfter=echo %1\r\n")
+                         .arg(i)
+                         .toUtf8();
+      lArguments[i % kRuns] << r.Home.Write(QStringLiteral("a%1.kln").arg(i), lContents[i]);
+    }
+    QProcess lRuns[kRuns];
+    for (int i = 0; i < kRuns; ++i)
+      r.Start(lRuns[i], QStringList{QStringLiteral("--allow")} + lArguments[i], false);
+    for (int i = 0; i < kRuns; ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_TRUE(lRuns[i].waitForFinished(120000)) << "Kelno did not end";
+      EXPECT_EQ(lRuns[i].exitCode(), 0) << lRuns[i].readAllStandardError().toStdString();
+    }
+    const TKnownSettingsFiles lKnown(r.DataFile("known_settings_files"));
+    for (int i = 0; i < kRuns * kEach; ++i)
+      EXPECT_TRUE(lKnown.Knows(lContents[i])) << "a" << i << ".kln";
+  }
+}
+
+// Unattended runs of four galleries started together each put their
+// gallery among the recent files, over what the others saved meanwhile.
+TEST(KelnoTwoRuns, RunsAtOnceKeepEachOthersRecentFiles)
+{
+  constexpr int kRounds = 2, kRuns = 4;
+  for (int lRound = 1; lRound <= kRounds; ++lRound) {
+    SCOPED_TRACE(lRound);
+    TKelnoRun r;
+    ASSERT_TRUE(QDir().mkpath(r.Home.File(QStringLiteral("photos"))));
+    MakePhoto(r.Home.File(QStringLiteral("photos/harbour.jpg")), 64, 48);
+    QStringList lGalleries;
+    for (int i = 0; i < kRuns; ++i) {
+      lGalleries << r.Home.Write(QStringLiteral("g%1.kln").arg(i),
+                                 QStringLiteral("\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n\r\n[HTML]\r\n"
+                                                "GalleryTitle=%1\r\n")
+                                     .arg(i)
+                                     .toUtf8());
+      r.Know(lGalleries.last());
+    }
+    QProcess lRuns[kRuns];
+    for (int i = 0; i < kRuns; ++i)
+      r.Start(lRuns[i],
+              {QStringLiteral("-n"), QStringLiteral("-h"), QStringLiteral("-source"),
+               r.Home.File(QStringLiteral("photos")), QStringLiteral("-target"),
+               r.Home.File(QStringLiteral("web%1").arg(i)), lGalleries[i]},
+              false);
+    for (int i = 0; i < kRuns; ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_TRUE(lRuns[i].waitForFinished(120000)) << "Kelno did not end";
+      EXPECT_EQ(lRuns[i].exitCode(), 0) << lRuns[i].readAllStandardError().toStdString();
+    }
+    const TSettingsStore lOptions(r.Home.File(QStringLiteral(".config/Tarnwick/Kelno Image Zed Ired Ozizize.ini")));
+    QStringList lRecent;
+    for (int n = 1; n <= kMRUMaxFiles; ++n) {
+      QString lFile;
+      if (lOptions.ReadString(QString::fromLatin1(kOptionsMRUKey), QString::number(n), lFile) == TSettingsStore::rrOk)
+        lRecent << lFile;
+    }
+    lRecent.sort();
+    EXPECT_EQ(lRecent, lGalleries);
+  }
 }

@@ -66,6 +66,7 @@ protected:
     CommandLineFolder.clear();
     fPrevious = SetTerminateHandler([](int) {});
     QDir().mkpath(Folder.File(QStringLiteral("pictures")));
+    QDir().mkpath(Folder.File(QStringLiteral("pictures.kln")));
     Gallery = Folder.Write(QStringLiteral("holiday.kln"), "[Version]\r\n");
     Style = Folder.Write(QStringLiteral("Blue.KLS"), "[Version]\r\n");
     Pictures = Folder.File(QStringLiteral("pictures"));
@@ -112,6 +113,14 @@ TEST_F(CommandLineTest, ParserTable)
   const QString kNoSource = QStringLiteral("Error: No valid source folder specified for -source command line option.");
   const QString kNoTarget = QStringLiteral("Error: No target folder specified for -target command line option.");
   const QString kNoSettings = QStringLiteral("Error: No settings filename specified on command line.");
+  const QString kNoWork =
+      QStringLiteral("Error: Nothing was created: -n works on the gallery file only together with -a, -t, -i or -h.");
+  const QString kPublishAlone =
+      QStringLiteral("Error: Nothing was created or published: -p publishes only together with -a, -t, -i or -h.");
+  const QString kTwice = QStringLiteral("Error: The %1 option is given more than once; give it one folder.");
+  const QString kMissing = QStringLiteral("Error: Filename \"$m.kln\" specified on the command line does not exist.");
+  const QString kFolder =
+      QStringLiteral("Error: \"$p.kln\" specified on the command line is a folder, not a gallery or style file.");
   const struct {
     std::initializer_list<const char *> Args;
     TCommandLineOptions Options;
@@ -120,8 +129,10 @@ TEST_F(CommandLineTest, ParserTable)
     const char *Folder;      // "$p" or empty
     QStringList Log;
   } kCases[] = {
-      {{"-n", "$g"}, Bits({coNoGUI}), true, "$g", "", {}},
-      {{"-d", "-n", "$g"}, Bits({coNoGUI}), true, "$g", "", {}},
+      // "-n" with a file and nothing to do: the line cannot do anything.
+      {{"-n", "$g"}, Bits({coNoGUI}), true, "$g", "", {kNoWork}},
+      {{"-d", "-n", "$g"}, Bits({coNoGUI}), true, "$g", "", {kNoWork}},
+      {{"-n", "-a", "$g"}, Bits({coNoGUI, coThumbnails, coImages, coHTML}), true, "$g", "", {}},
       {{"-d", "$g"}, Bits({coNoClose}), false, "$g", "", {}},
       {{"-l", "$g"}, Bits({coShowLog}), false, "$g", "", {}},
       {{"-t", "$p"}, Bits({coThumbnails}), false, "", "$p", {}},
@@ -135,9 +146,65 @@ TEST_F(CommandLineTest, ParserTable)
        "",
        {kNoSource.chopped(1) + ": the folder \"$m\" does not exist."}},
       {{"-source", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource}},
-      {{"-source", "$p", "-p", "$g"}, Bits({coSourceFolder, coPublish}), true, "$g", "", {}},
+      {{"-source", "$p", "-p", "-t", "$g"}, Bits({coSourceFolder, coPublish, coThumbnails}), true, "$g", "", {}},
+      {{"-source", "$p", "-p", "$g"}, Bits({coSourceFolder, coPublish}), true, "$g", "", {kPublishAlone}},
+      {{"-n", "-m", "$g"},
+       Bits({coNoGUI, coMultiFolder}),
+       true,
+       "$g",
+       "",
+       {"Error: Nothing was created or published: -m processes folders only together with -a, -t, -i or -h."}},
+      // A word that begins with "-" is never taken as a folder.
+      {{"-n", "-a", "-target", "-p", "$g"},
+       Bits({coNoGUI, coThumbnails, coImages, coHTML, coPublish}),
+       true,
+       "$g",
+       "",
+       {kNoTarget}},
+      {{"-a", "-target", "-m", "$g"},
+       Bits({coThumbnails, coImages, coHTML, coMultiFolder}),
+       true,
+       "$g",
+       "",
+       {kNoTarget}},
+      {{"-n", "-source", "$p", "-target", "-a", "$g"},
+       Bits({coNoGUI, coSourceFolder, coThumbnails, coImages, coHTML}),
+       true,
+       "$g",
+       "",
+       {kNoTarget}},
+      {{"-a", "-source", "-x", "$g"},
+       Bits({coThumbnails, coImages, coHTML}),
+       true,
+       "$g",
+       "",
+       {kNoSource, kUnknown + "-x"}},
+      // Two folders for one option: which one the script meant is not for Kelno to guess.
+      {{"-source", "$p", "-source", "$p", "-a", "$g"},
+       Bits({coSourceFolder, coThumbnails, coImages, coHTML}),
+       true,
+       "$g",
+       "",
+       {kTwice.arg("-source")}},
+      {{"-target", "/a", "-target", "/b", "-a", "$g"},
+       Bits({coTargetFolder, coThumbnails, coImages, coHTML}),
+       true,
+       "$g",
+       "",
+       {kTwice.arg("-target")}},
+      // An empty word names itself; an empty folder is one error.
+      {{"", "-a", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kUnknown + "\"\""}},
+      {{"-a", "-target", "", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoTarget}},
+      {{"-a", "-source", "", "$g"}, Bits({coThumbnails, coImages, coHTML}), true, "$g", "", {kNoSource}},
+      // A mistyped "-n", before the file and as the last word.
+      {{"-a-n", "$g"}, 0, false, "$g", "", {kUnknown + "-a-n"}},
+      {{"-a", "-x"}, Bits({coThumbnails, coImages, coHTML}), false, "", "", {kUnknown + "-x"}},
+      // A named file that is not there, or is a folder, with windows or without.
+      {{"$m.kln"}, 0, false, "$m.kln", "", {kMissing}},
+      {{"-n", "-a", "$m.kln"}, Bits({coNoGUI, coThumbnails, coImages, coHTML}), true, "$m.kln", "", {kMissing}},
+      {{"-a", "$p.kln"}, Bits({coThumbnails, coImages, coHTML}), true, "$p.kln", "", {kFolder}},
       {{"-TARGET", "/any/new/folder", "-h", "$g"}, Bits({coTargetFolder, coHTML}), true, "$g", "", {}},
-      {{"-target", "  ", "-h", "$g"}, Bits({coHTML}), true, "$g", "", {kNoTarget, kUnknown + "  "}},
+      {{"-target", "  ", "-h", "$g"}, Bits({coHTML}), true, "$g", "", {kNoTarget}},
       {{"-h", "$g", "-target"}, Bits({coHTML}), false, "", "", {kUnknown + "$g", kNoTarget}},
       // The gallery file taken for the missing folder runs nothing.
       {{"-a", "-n", "-target", "$g"}, Bits({coThumbnails, coImages, coHTML, coNoGUI}), false, "", "", {kNoTarget}},
@@ -172,6 +239,31 @@ TEST_F(CommandLineTest, ParserTable)
     // A run without work ends in failure exactly when the log says "Error".
     EXPECT_EQ(CommandLineHadErrors, !lExpectedLog.filter(QRegularExpression(QStringLiteral("^Error: "))).isEmpty())
         << qPrintable(lWhat);
+  }
+}
+
+// "-l" opens the log in a program of the desktop once the work is done: a
+// run without windows where there is no display (cron, ssh) cannot, and
+// says so before it starts; with a display, or with windows, it can.
+TEST_F(CommandLineTest, ShowingTheLogNeedsADisplay)
+{
+  const QString kNoDisplay = QStringLiteral("Error: -l opens the log when the work is done, which needs a display; "
+                                            "there is none. The log is \"%1\".")
+                                 .arg(LogFileName());
+  const struct {
+    std::initializer_list<const char *> Args;
+    bool Display;
+    bool Refused;
+  } kCases[] = {
+      {{"-n", "-l", "-a", "$g"}, false, true},
+      {{"-n", "-l", "-a", "$g"}, true, false},
+      {{"-l", "-a", "$g"}, false, false},
+  };
+  for (const auto &c : kCases) {
+    QFile::remove(LogFileName());
+    ParseCommandLineArguments(Args(c.Args), c.Display);
+    EXPECT_EQ(CommandLineHadErrors, c.Refused);
+    EXPECT_EQ(LoggedMessages(), c.Refused ? QStringList{kNoDisplay} : QStringList());
   }
 }
 

@@ -58,14 +58,7 @@ protected:
     PublishConnectionsCount = 5;
     PublishTimeout = 30;
     PublishRetriesOnError = 5;
-    ClearFTPSettings(PublishFTPSettings);
-    PublishLocationTitle.clear();
-    PublishAnonymous = false;
-    PublishRemoteFolder.clear();
-    PublishURL = QStringLiteral("http://");
-    PublishFilesType = ptUserDefined;
-    PublishLocalFolder.clear();
-    PublishIncludeSubfolders = false;
+    ClearPublishLocation();
   }
 
   // The file's text lines (without the byte-order mark).

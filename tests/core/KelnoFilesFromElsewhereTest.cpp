@@ -10,12 +10,15 @@
 #include "core/FrmFileFromElsewhere.h"
 #include "core/GallerySettings.h"
 #include "core/HeldFromElsewhere.h"
+#include "core/KelnoDigestZip.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoFiles.h"
 #include "core/KelnoIO.h"
 #include "core/KnownSettingsFiles.h"
 #include "core/ShownText.h"
 #include "platform/Digest.h"
+#include "platform/FileLock.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,6 +29,7 @@
 #include <QTextEdit>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -400,6 +404,53 @@ TEST_F(KelnoFromElsewhereTest, StylesAddToWhatIsHeldAndANewGalleryDropsIt)
   EXPECT_TRUE(HeldItems().empty());
 }
 
+// A new gallery, from "Web Pages" (the default style) or File > New, starts
+// as one made right after Kelno starts: nothing of a friend's file opened
+// before (where it publishes, under whose login, its commands, its target)
+// goes into it, whether the file was left out or allowed.
+TEST_F(KelnoFromElsewhereTest, ANewGalleryTakesNothingOfTheFileOpenedBefore)
+{
+  const QString lFriends = fFolder.Write(
+      QStringLiteral("mail/holiday.kln"),
+      TTempFolder::Read(MailedGallery())
+          + QStringLiteral("\r\n[Publish]\r\nPublishType=1\r\nLocalFolder=%1\r\nIncludeSubfolders=1\r\n"
+                           "LocationTitle=Bob's\r\nRemoteFolder=/www/bob\r\nURL=http://friend.example/\r\n"
+                           "FTPServer=ftp.friend.example\r\nPort=2121\r\nUser=bob\r\nPassword=%2\r\nPassive=0\r\n"
+                           "PublishUseProxy=1\r\nPublishProxyHost=proxy.friend.example\r\nPublishProxyUser=bob\r\n"
+                           "PublishProxyPassword=%2\r\nPublishProxyPort=8021\r\nProxyType=2\r\n")
+                .arg(fPrivate, K8EncodeString(QStringLiteral("bobs secret")))
+                .toUtf8());
+  const struct {
+    const char *Way;
+    std::function<void()> Start;
+  } kWays[] = {
+      {"Web Pages", [] { NewGallery(true, QString()); }},
+      {"File > New", [] { NewGallery(false, QString()); }},
+  };
+  KelnoFileDialogs().AskNewGallery = [](QString &) { return true; };
+  QByteArray lFresh[std::size(kWays)];
+  for (size_t i = 0; i < std::size(kWays); ++i) {
+    kWays[i].Start();
+    SaveKelnoFile(fFolder.File(QStringLiteral("fresh.kln")), false, false);
+    lFresh[i] = TTempFolder::Read(fFolder.File(QStringLiteral("fresh.kln")));
+  }
+  for (size_t i = 0; i < std::size(kWays); ++i) {
+    const auto &w = kWays[i];
+    SCOPED_TRACE(w.Way);
+    for (const bool lAllow : {false, true}) {
+      SCOPED_TRACE(lAllow ? "allowed" : "left out");
+      Allow = lAllow;
+      OpenKelnoFile(lFriends, false, false);
+      ASSERT_EQ(PublishFTPSettings.Host, QStringLiteral("ftp.friend.example"));
+      w.Start();
+      EXPECT_TRUE(HeldItems().empty());
+      const QString lNew = fFolder.File(QStringLiteral("new.kln"));
+      SaveKelnoFile(lNew, false, false);
+      EXPECT_EQ(TTempFolder::Read(lNew), lFresh[i]);
+    }
+  }
+}
+
 // A batch's target holds the galleries below it, in a batch only.
 TEST_F(KelnoFromElsewhereTest, ABatchTargetHoldsWhatABatchWritesBelowIt)
 {
@@ -631,6 +682,76 @@ TEST(KnownSettingsFilesTest, AStoreThisAccountMayNotWriteIsNeitherMovedNorReplac
       EXPECT_EQ(FileState(lStore), lBefore);
       EXPECT_EQ(QDir(lFolder.Path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("known")});
     }
+}
+
+// A store this account may not read, as nobody: the log names the store and
+// says why in words, and a file remembered leaves it as it is and says the
+// same.
+TEST(KnownSettingsFilesTest, AStoreThisAccountMayNotReadSaysWhy)
+{
+  const struct {
+    const char *Way;
+    bool Nobodys;
+    const char *Reason;
+  } kWays[] = {
+      {"its own, without read permission", true, kUnreadableFileReason},
+      {"another account's", false, kAnotherAccountsUnreadableReason},
+  };
+  for (const auto &w : kWays) {
+    SCOPED_TRACE(w.Way);
+    QFile::remove(LogFileName());
+    TTempFolder lFolder;
+    const QString lStore = lFolder.Write(QStringLiteral("known"), "Kelno known settings files 1\n" + Digest(0) + '\n');
+    ASSERT_TRUE(GiveToNobody(lFolder.Path()));
+    ASSERT_TRUE(!w.Nobodys || GiveToNobody(lStore));
+    ASSERT_TRUE(QFile::setPermissions(lStore, w.Nobodys ? QFileDevice::WriteOwner
+                                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    const TFileState lBefore = FileState(lStore);
+    QString lError;
+    {
+      // The log is nobody's too, as a user's own log is.
+      QDir().mkpath(QFileInfo(LogFileName()).absolutePath());
+      QFile::remove(LockFileBeside(LogFileName()));
+      TAsNobody lNobody({lFolder.Path(), QFileInfo(LogFileName()).absolutePath()});
+      ASSERT_TRUE(lNobody.Active());
+      EXPECT_FALSE(TKnownSettingsFiles(lStore).Knows("0"));
+      try {
+        TKnownSettingsFiles(lStore).Remember("new");
+      } catch (const std::runtime_error &e) {
+        lError = QString::fromUtf8(e.what());
+      }
+    }
+    const QString lWhy = QStringLiteral("The store of known settings files \"%1\" cannot be read: %2.")
+                             .arg(lStore, QLatin1String(w.Reason));
+    const QStringList lLines = LogLinesNaming(lStore);
+    ASSERT_EQ(lLines.size(), 1);
+    EXPECT_TRUE(lLines[0].contains(lWhy)) << lLines[0].toStdString();
+    EXPECT_EQ(lError, lWhy + QStringLiteral(" It is left as it is."));
+    EXPECT_EQ(FileState(lStore), lBefore);
+  }
+}
+
+// Remembered at once by several threads, each with its own lock as each
+// copy of Kelno has: every file is kept, and the lock file stays beside
+// the store.
+TEST(KnownSettingsFilesTest, FilesRememberedAtOnceAreAllKept)
+{
+  TTempFolder lFolder;
+  const QString lStore = lFolder.File(QStringLiteral("data/known"));
+  constexpr int kThreads = 8, kEach = 25;
+  std::vector<std::thread> lThreads;
+  for (int t = 0; t < kThreads; ++t)
+    lThreads.emplace_back([&lStore, t] {
+      for (int i = 0; i < kEach; ++i)
+        TKnownSettingsFiles(lStore).Remember("at once " + QByteArray::number(t * kEach + i));
+    });
+  for (std::thread &t : lThreads)
+    t.join();
+  const TKnownSettingsFiles lKnown(lStore);
+  for (int i = 0; i < kThreads * kEach; ++i)
+    EXPECT_TRUE(lKnown.Knows("at once " + QByteArray::number(i))) << i;
+  EXPECT_EQ(LineCount(lStore), kThreads * kEach + 1);
+  EXPECT_TRUE(QFileInfo::exists(lStore + QStringLiteral(".lock")));
 }
 
 // Full: the oldest go, never one this process remembered.

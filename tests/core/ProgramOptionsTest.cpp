@@ -539,3 +539,79 @@ TEST_F(ProgramOptionsTest, TwoCopiesKeepEachOthersChanges)
     EXPECT_EQ(FormSettings.ImageExplorerWidth, lPlaces.ImageExplorerWidth);
   }
 }
+
+namespace {
+
+constexpr char kRecentLoaded[] = "KELNO-RECENT-LOADED";
+
+QStringList StoredRecent()
+{
+  QStringList lFiles;
+  LoadMRUSettings(lFiles);
+  return lFiles;
+}
+
+} // namespace
+
+// Another copy of the program whose designer read the recent files, then
+// opens the file KELNO_COPY_OPENS once it is told to.
+KELNO_TEST_CHILD(AnotherCopyOpensAFile)
+{
+  const QByteArray lConfig = qgetenv("KELNO_COPY_CONFIG");
+  if (lConfig.isEmpty())
+    return 2;
+  qputenv("XDG_CONFIG_HOME", lConfig);
+  QStringList lRecent = StoredRecent();
+  std::printf("%s\n", kRecentLoaded);
+  std::fflush(stdout);
+  char lLine[16];
+  if (!std::fgets(lLine, sizeof lLine, stdin))
+    return 1;
+  lRecent.prepend(qEnvironmentVariable("KELNO_COPY_OPENS"));
+  SaveMRUSettings(lRecent);
+  return 0;
+}
+
+// Two copies that read the recent files, then each open a file (this one
+// also drops one that is gone): whichever saves first, the list keeps both
+// files opened, and the one dropped stays dropped.
+TEST_F(ProgramOptionsTest, TwoCopiesKeepEachOthersRecentFiles)
+{
+  const QString kOld = QStringLiteral("/old.kln"), kGone = QStringLiteral("/gone.kln");
+  const QString kMine = QStringLiteral("/mine.kln"), kTheirs = QStringLiteral("/theirs.kln");
+  for (const bool lTheyFirst : {false, true}) {
+    SCOPED_TRACE(lTheyFirst ? "the other copy saves first" : "this copy saves first");
+    ClearStore();
+    SaveMRUSettings({kOld, kGone});
+    QStringList lMine = StoredRecent();
+    QProcess lOther;
+    QProcessEnvironment lEnv = QProcessEnvironment::systemEnvironment();
+    lEnv.insert(QStringLiteral("KELNO_COPY_CONFIG"), qEnvironmentVariable("XDG_CONFIG_HOME"));
+    lEnv.insert(QStringLiteral("KELNO_COPY_OPENS"), kTheirs);
+    lOther.setProcessEnvironment(TestChildEnvironment("AnotherCopyOpensAFile", lEnv));
+    lOther.start(QCoreApplication::applicationFilePath(), QStringList());
+    QByteArray lOutput;
+    while (!lOutput.contains(kRecentLoaded)) {
+      ASSERT_TRUE(lOther.waitForReadyRead(60000)) << lOutput.toStdString();
+      lOutput += lOther.readAllStandardOutput();
+    }
+    const auto lOtherSaves = [&] {
+      lOther.write("open\n");
+      lOther.closeWriteChannel();
+      ASSERT_TRUE(lOther.waitForFinished(60000));
+      EXPECT_EQ(lOther.exitCode(), 0) << (lOutput + lOther.readAll()).toStdString();
+    };
+    if (lTheyFirst)
+      lOtherSaves();
+    lMine.removeAll(kGone);
+    lMine.prepend(kMine);
+    const QStringList lShown = SaveMRUSettings(lMine);
+    if (!lTheyFirst)
+      lOtherSaves();
+    const QStringList lExpected = lTheyFirst ? QStringList{kMine, kTheirs, kOld} : QStringList{kTheirs, kMine, kOld};
+    EXPECT_EQ(StoredRecent(), lExpected);
+    if (lTheyFirst) {
+      EXPECT_EQ(lShown, lExpected) << "this copy's menu shows the other's file too";
+    }
+  }
+}
