@@ -33,10 +33,9 @@ bool TDataModule1::FileRowHoldsData(const TSQLiteQuery &q, QString &aLastFolder,
     return true;
   int32_t lExif = 0;
   const int32_t lStored = int32_t(q.FieldAsInt("Rotation"));
-  const bool lExplainedByEXIF = Settings.EXIFAutoRotate
-                                && !KeptRotationStands(lStored != 0 && !ReplaceRefusal(lName).isEmpty(), lStored)
-                                && ImageRotationFromEXIF(lName, lExif);
-  if (!lExplainedByEXIF && lStored != 0)
+  const bool lKept = KeptRotationStands(lStored != 0 && !ReplaceRefusal(lName).isEmpty(), lStored);
+  const bool lExplainedByEXIF = Settings.EXIFAutoRotate && !lKept && ImageRotationFromEXIF(lName, lExif);
+  if (!lExplainedByEXIF && (lKept || ShownRotation(lStored) != 0))
     return true;
   const QString lFolder = FolderOfFile(lName);
   if (lFolder != aLastFolder) {

@@ -1,7 +1,10 @@
 #include "DatabaseFixture.h"
+#include "common/AnotherAccount.h"
+#include "database/RecordsFollow.h"
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,6 +75,35 @@ TEST_F(CleanTest, KeepsOnlyRowsThatHoldData)
   AddFile(QStringLiteral("gone/titled.jpg"), QStringLiteral("Title1='t'"));
   Module->CleanTables();
   EXPECT_TRUE(HasFile(QStringLiteral("gone/titled.jpg")));
+}
+
+// A turn back to upright is data only where it stands over the file's own
+// orientation: for a file this account may not write (seen as nobody).
+TEST_F(CleanTest, ATurnBackToUprightIsKeptWhereTheFileCouldNotTakeIt)
+{
+  Open();
+  const struct {
+    const char *Name;
+    bool Tagged, Theirs;
+    bool Kept;
+  } kFiles[] = {
+      {"p/theirs.jpg", true, true, true},
+      {"p/mine.jpg", true, false, false},
+      {"p/plain.jpg", false, false, false},
+  };
+  for (const auto &f : kFiles) {
+    const QString lName = QString::fromLatin1(f.Name);
+    f.Tagged ? WriteOrientedJpeg(lName) : Temp.Write(lName, "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(P(lName)).constData(), f.Theirs ? 0644 : 0666), 0);
+    Module->SaveRotation(P(lName), 0, {}, {}, false);
+  }
+  {
+    TAsNobody lNobody(QStringList{Temp.Path()});
+    ASSERT_TRUE(lNobody.Active());
+    Module->CleanTables();
+  }
+  for (const auto &f : kFiles)
+    EXPECT_EQ(HasFile(QString::fromLatin1(f.Name)), f.Kept) << f.Name;
 }
 
 TEST_F(CleanTest, CancelKeepsWhatWasDeletedAndSkipsTheFolders)
