@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -113,6 +114,11 @@ public:
   bool DBFileOperation(const QStringList &aFromFileNames, const QString &aToFolder, TFileOperation aFileOperation);
   void MoveFolderInDB(const QString &aFromFolder, const QString &aToFolder);
   void MoveFileRecord(const QString &aFromFileName, const QString &aToFileName, int32_t aNewSortId, bool aUpdateSortId);
+  // Files another program renamed: each row goes with its file to the new
+  // name, all at once (files that swapped names swap rows); a row left
+  // under a new name, and the rows of aGone, files that are gone, were other
+  // files' and go. One transaction.
+  void FollowFileRenames(const std::vector<std::pair<QString, QString>> &aRenamed, const QStringList &aGone);
   void CopyFileRecord(const QString &aFromFileName, const QString &aToFileName, int32_t aNewSortId, bool aUpdateSortId);
   void MoveFolderRecord(const QString &aFrom, const QString &aTo);
   void CopyFolderRecord(const QString &aFrom, const QString &aTo);

@@ -210,6 +210,34 @@ void TDataModule1::MoveFileRecord(const QString &aFromFileName, const QString &a
   }
 }
 
+void TDataModule1::FollowFileRenames(const std::vector<std::pair<QString, QString>> &aRenamed, const QStringList &aGone)
+{
+  TSQLiteDatabase &db = *SQLiteDatabase;
+  TSQLiteTransaction lTransaction(db);
+  // Every row that moves first steps aside, under a key no file has (file
+  // keys are absolute paths), so that no row meets another on the way.
+  const auto lAside = [](size_t i) { return QStringLiteral("\x01renamed\x01%1").arg(i); };
+  for (size_t i = 0; i < aRenamed.size(); ++i) {
+    AddParam(db, "Aside", lAside(i));
+    AddParam(db, "FullFilename", aRenamed[i].first);
+    db.ExecSQL("UPDATE Files SET FullFilename=:Aside WHERE FullFilename=:FullFilename;");
+  }
+  // What is left under a new name was another file's.
+  QStringList lLeft = aGone;
+  for (const auto &r : aRenamed)
+    lLeft << r.second;
+  for (const QString &lName : lLeft) {
+    AddParam(db, "FullFilename", lName);
+    db.ExecSQL("DELETE FROM Files WHERE FullFilename=:FullFilename;");
+  }
+  for (size_t i = 0; i < aRenamed.size(); ++i) {
+    AddParam(db, "FullFilename", aRenamed[i].second);
+    AddParam(db, "Aside", lAside(i));
+    db.ExecSQL("UPDATE Files SET FullFilename=:FullFilename WHERE FullFilename=:Aside;");
+  }
+  lTransaction.Commit();
+}
+
 void TDataModule1::CopyFileRecord(const QString &aFromFileName, const QString &aToFileName, int32_t aNewSortId,
                                   bool aUpdateSortId)
 {
