@@ -225,6 +225,7 @@ void TDataModIE::ReadFileRow(const TFolderFiles &aFiles, const QHash<QString, TD
   r.Columns.resize(CustomDBFields.Count());
   if (!lJPEG || lJPEGReader)
     ReadMetadata(r, lJPEGReader.get());
+  r.DB.Rotation = ShownRotation(r.DB.Rotation);
 }
 
 void TDataModIE::ReadMetadata(TIEFileRow &r, QIODevice *aJPEG)

@@ -14,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <utility>
 #include <vector>
 
 class QObject;
@@ -113,6 +114,11 @@ public:
   bool DBFileOperation(const QStringList &aFromFileNames, const QString &aToFolder, TFileOperation aFileOperation);
   void MoveFolderInDB(const QString &aFromFolder, const QString &aToFolder);
   void MoveFileRecord(const QString &aFromFileName, const QString &aToFileName, int32_t aNewSortId, bool aUpdateSortId);
+  // Files another program renamed: each row goes with its file to the new
+  // name, all at once (files that swapped names swap rows); a row left
+  // under a new name, and the rows of aGone, files that are gone, were other
+  // files' and go. One transaction.
+  void FollowFileRenames(const std::vector<std::pair<QString, QString>> &aRenamed, const QStringList &aGone);
   void CopyFileRecord(const QString &aFromFileName, const QString &aToFileName, int32_t aNewSortId, bool aUpdateSortId);
   void MoveFolderRecord(const QString &aFrom, const QString &aTo);
   void CopyFolderRecord(const QString &aFrom, const QString &aTo);
@@ -151,10 +157,22 @@ private:
 // The one module; set while it lives.
 extern TDataModule1 *DataModule1;
 
+// A turn back to upright that the file did not take is stored as a full
+// turn: the row then tells it from a picture never turned (0), which its
+// EXIF orientation turns, and a reader that knows only quarter turns sees
+// no turn in it.
+inline constexpr int32_t KeptUprightRotation = 36000;
+// The turn a stored rotation shows its picture with.
+inline int32_t ShownRotation(int32_t aStoredRotation)
+{
+  return aStoredRotation == KeptUprightRotation ? 0 : aStoredRotation;
+}
+
 // Whether a picture's stored turn stands over the turn its EXIF orientation
 // asks for. Elsewhere a turn goes into the file's orientation, or the user
 // chose to keep it out of the file; a file this account may not write
-// could not take it, so its turn lives in the image database alone.
+// could not take it, so its turn lives in the image database alone, a turn
+// back to upright too.
 inline bool KeptRotationStands(bool aFileNotWritable, int32_t aStoredRotation)
 {
   return aFileNotWritable && aStoredRotation != 0;

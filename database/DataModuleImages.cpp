@@ -69,7 +69,7 @@ TDBImageValues TDataModule1::LoadDatabaseImageValues(const QString &aFullFileNam
                          && !KeptRotationStands(lStored != 0 && !ReplaceRefusal(aFullFileName).isEmpty(), lStored)
                          && ImageRotationFromEXIF(aFullFileName, lExif)
                      ? lExif
-                     : lStored;
+                     : ShownRotation(lStored);
     r.TNCropRect = ReadRect(q, kTNCrop);
     r.ImageCropRect = ReadRect(q, kImageCrop);
   }
@@ -116,7 +116,7 @@ int32_t TDataModule1::LoadImageRotationInfoFromDB(const QString &aFullFileName)
 {
   AddParam(*SQLiteDatabase, "FullFilename", aFullFileName);
   TSQLiteQuery q = SQLiteDatabase->Query("SELECT Rotation FROM Files WHERE FullFilename=:FullFilename;");
-  return q.Eof() ? NoRowRotation(aFullFileName) : int32_t(q.FieldAsInt(0));
+  return q.Eof() ? NoRowRotation(aFullFileName) : ShownRotation(int32_t(q.FieldAsInt(0)));
 }
 
 TRect TDataModule1::LoadThumbnailRect(const QString &aFullFileName, TCropType aCropType)
@@ -179,7 +179,9 @@ void TDataModule1::SaveCropRect(const QString &aFullFileName, TCropType aCropTyp
 void TDataModule1::SaveRotation(const QString &aFullFilename, int32_t aRotation, const TRect &aTNCrop,
                                 const TRect &aImageCrop, bool aSavedInEXIF)
 {
-  // A rotation written into the file's EXIF orientation needs no row.
+  // A rotation written into the file's EXIF orientation needs no row. One
+  // kept here alone is kept as it is, upright too.
+  const int32_t lStored = aRotation == 0 && !aSavedInEXIF ? KeptUprightRotation : aRotation;
   UpdateElseInsert(
       *SQLiteDatabase,
       "UPDATE Files SET Rotation=:Rotation, TNCropLeft=:TNCropLeft, TNCropRight=:TNCropRight, TNCropTop=:TNCropTop, "
@@ -187,13 +189,13 @@ void TDataModule1::SaveRotation(const QString &aFullFilename, int32_t aRotation,
       "ImageCropTop=:ImageCropTop, ImageCropBottom=:ImageCropBottom WHERE FullFilename=:FullFilename;",
       "INSERT INTO Files (FullFilename, Rotation) VALUES (:FullFilename, :Rotation);",
       [&](TSQLiteDatabase &db) {
-        db.AddParamInt("Rotation", aRotation);
+        db.AddParamInt("Rotation", lStored);
         AddRectParams(db, kTNCrop, aTNCrop);
         AddRectParams(db, kImageCrop, aImageCrop);
         AddParam(db, "FullFilename", aFullFilename);
       },
       [&](TSQLiteDatabase &db) {
-        db.AddParamInt("Rotation", aRotation);
+        db.AddParamInt("Rotation", lStored);
         AddParam(db, "FullFilename", aFullFilename);
       },
       !aSavedInEXIF);
@@ -225,7 +227,9 @@ void TDataModule1::ResetRotationFieldForEXIFImages()
     lRows.push_back({FieldText(q, 0), int32_t(q.FieldAsInt(1))});
   for (const TRow &r : lRows) {
     int32_t lExif = 0;
-    if (!ImageRotationFromEXIF(r.Name, lExif))
+    // A turn kept for a file that could not take it is the user's own.
+    if (KeptRotationStands(r.Rotation != 0 && !ReplaceRefusal(r.Name).isEmpty(), r.Rotation)
+        || !ImageRotationFromEXIF(r.Name, lExif))
       continue;
     const int32_t lNew = Settings.EXIFAutoRotate ? lExif : 0;
     if (lNew != r.Rotation)

@@ -33,10 +33,9 @@ bool TDataModule1::FileRowHoldsData(const TSQLiteQuery &q, QString &aLastFolder,
     return true;
   int32_t lExif = 0;
   const int32_t lStored = int32_t(q.FieldAsInt("Rotation"));
-  const bool lExplainedByEXIF = Settings.EXIFAutoRotate
-                                && !KeptRotationStands(lStored != 0 && !ReplaceRefusal(lName).isEmpty(), lStored)
-                                && ImageRotationFromEXIF(lName, lExif);
-  if (!lExplainedByEXIF && lStored != 0)
+  const bool lKept = KeptRotationStands(lStored != 0 && !ReplaceRefusal(lName).isEmpty(), lStored);
+  const bool lExplainedByEXIF = Settings.EXIFAutoRotate && !lKept && ImageRotationFromEXIF(lName, lExif);
+  if (!lExplainedByEXIF && (lKept || ShownRotation(lStored) != 0))
     return true;
   const QString lFolder = FolderOfFile(lName);
   if (lFolder != aLastFolder) {
@@ -209,6 +208,34 @@ void TDataModule1::MoveFileRecord(const QString &aFromFileName, const QString &a
     AddParam(db, "FullFilename", aToFileName);
     db.ExecSQL("UPDATE Files SET SortIndex=:SortIndex WHERE FullFilename=:FullFilename;");
   }
+}
+
+void TDataModule1::FollowFileRenames(const std::vector<std::pair<QString, QString>> &aRenamed, const QStringList &aGone)
+{
+  TSQLiteDatabase &db = *SQLiteDatabase;
+  TSQLiteTransaction lTransaction(db);
+  // Every row that moves first steps aside, under a key no file has (file
+  // keys are absolute paths), so that no row meets another on the way.
+  const auto lAside = [](size_t i) { return QStringLiteral("\x01renamed\x01%1").arg(i); };
+  for (size_t i = 0; i < aRenamed.size(); ++i) {
+    AddParam(db, "Aside", lAside(i));
+    AddParam(db, "FullFilename", aRenamed[i].first);
+    db.ExecSQL("UPDATE Files SET FullFilename=:Aside WHERE FullFilename=:FullFilename;");
+  }
+  // What is left under a new name was another file's.
+  QStringList lLeft = aGone;
+  for (const auto &r : aRenamed)
+    lLeft << r.second;
+  for (const QString &lName : lLeft) {
+    AddParam(db, "FullFilename", lName);
+    db.ExecSQL("DELETE FROM Files WHERE FullFilename=:FullFilename;");
+  }
+  for (size_t i = 0; i < aRenamed.size(); ++i) {
+    AddParam(db, "FullFilename", aRenamed[i].second);
+    AddParam(db, "Aside", lAside(i));
+    db.ExecSQL("UPDATE Files SET FullFilename=:FullFilename WHERE FullFilename=:Aside;");
+  }
+  lTransaction.Commit();
 }
 
 void TDataModule1::CopyFileRecord(const QString &aFromFileName, const QString &aToFileName, int32_t aNewSortId,

@@ -90,3 +90,24 @@ bool RenameWithRecords(TDataModule1 *aDatabase, const QString &aFrom, const QStr
            .arg(aTo, DataOf(aFolder), aFrom, lDatabase, lCause, lUndo));
   return true;
 }
+
+bool FollowOutsideRenames(TDataModule1 *aDatabase, const std::vector<std::pair<QString, QString>> &aRenamed,
+                          const QStringList &aGone)
+{
+  if (!aDatabase || (aRenamed.empty() && aGone.isEmpty()))
+    return true;
+  try {
+    aDatabase->FollowFileRenames(aRenamed, aGone);
+    return true;
+  } catch (const std::exception &e) {
+    QStringList lLines;
+    for (const auto &[lFrom, lTo] : aRenamed)
+      lLines << QStringLiteral("\"%1\" -> \"%2\"").arg(lFrom, lTo);
+    Tell(QStringLiteral("Another program renamed files in the folder shown, but their gallery data (titles, link, "
+                        "check mark, rotation, crop and order) stayed with the old names: the image database \"%1\" "
+                        "could not be changed (%2). Renamed back, the files have their data again.\n\n%3")
+             .arg(QString::fromStdString(aDatabase->SQLiteDatabase->FileName()), CauseOf(e),
+                  lLines.join(QLatin1Char('\n'))));
+    return false;
+  }
+}

@@ -4,7 +4,10 @@
 // name is never left behind under the old one, where nothing finds it.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TDataModule1;
 
@@ -20,3 +23,11 @@ bool DatabaseWritable(TDataModule1 &aDatabase, QString *aCause = nullptr);
 // changes. True when the disk has the new name.
 bool RenameWithRecords(TDataModule1 *aDatabase, const QString &aFrom, const QString &aTo, bool aFolder,
                        const std::function<bool()> &aRename);
+
+// Files another program renamed (old and new full names) take their records
+// along, and files gone because another took their name lose theirs
+// (TDataModule1::FollowFileRenames). A database that cannot take the change
+// is told in plain words, and the records stay under the old names: renamed
+// back, the files have them again. False then.
+bool FollowOutsideRenames(TDataModule1 *aDatabase, const std::vector<std::pair<QString, QString>> &aRenamed,
+                          const QStringList &aGone);

@@ -312,6 +312,16 @@ void TImageCache::Clear()
   fCacheItems.Clear();
 }
 
+void TImageCache::Forget(const QStringList &aFullFileNames)
+{
+  for (const QString &lName : aFullFileNames)
+    if (const int i = fCacheItems.IndexOf(lName); i >= 0) {
+      Abandon(fCacheItems.Items(i));
+      fCacheItems.Delete(i);
+    }
+  Dispatch();
+}
+
 bool TImageCache::Idle()
 {
   return fFetcher->Idle() && !fFullSize && (fCancelled || !FindInQueue());

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,6 +108,9 @@ public:
   void SetScreenSize(QSize aScreen) { fScreenSize = aScreen; }
   QSize ScreenSize() const { return fScreenSize; }
   void Clear();
+  // The entries of these files go, and a decode of one under way is given
+  // up: another file took the name (renamed there), or the file another.
+  void Forget(const QStringList &aFullFileNames);
   // The loader has nothing to do: no request under way, none waiting.
   bool Idle();
   // Loads nothing more once this is called.

@@ -650,3 +650,13 @@ void TFormDefineThumbnail::closeEvent(QCloseEvent *aEvent)
   FormSettings.CropType = fCropType;
   QWidget::closeEvent(aEvent);
 }
+
+void TFormDefineThumbnail::FilesRenamed(const QHash<QString, QString> &aNewNames)
+{
+  const auto it = aNewNames.constFind(fFullFileName);
+  if (fFullFileName.isEmpty() || it == aNewNames.cend())
+    return;
+  fFullFileName = it.value();
+  if (!fFullFileName.isEmpty() && fLoaded)
+    LabelFileName->setText(QFileInfo(fFullFileName).fileName());
+}

@@ -8,6 +8,7 @@
 #include "core/twshared/TwUtils.h"
 #include "imaging/PictureFetcher.h"
 
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -33,6 +34,10 @@ public:
 
   void LoadImageExplorerSelectedFullImage();
   void SaveCropInfo(TCropType aCropType, const TRect &aCropRect);
+  // Files another program renamed, by their old names (an empty new name:
+  // the file is gone): the crop is saved for the picture shown, under its
+  // new name, and never for another.
+  void FilesRenamed(const QHash<QString, QString> &aNewNames);
   void SetCropType(TCropType aCropType);
   // Previous or next picture of the explorer; saves first when the focus moved.
   void StepImage(bool aForward);

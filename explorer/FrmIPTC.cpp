@@ -591,3 +591,9 @@ void TFormIPTC::ShowTemplates()
   FormIPTCTemplates->show();
   FormIPTCTemplates->raise();
 }
+
+void TFormIPTC::FilesRenamed(const QHash<QString, QString> &aNewNames)
+{
+  if (FollowNames(aNewNames, fFullFileName, fImageFileNames) && !fFullFileName.isEmpty())
+    setWindowTitle(fOriginalCaption + QStringLiteral(" - ") + QFileInfo(fFullFileName).fileName());
+}

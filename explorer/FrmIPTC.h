@@ -26,6 +26,7 @@ public:
   // False only when the user chose Cancel.
   bool SaveIPTC(bool aAllowCancel);
   bool SaveChanges(bool aAllowCancel) override { return SaveIPTC(aAllowCancel); }
+  void FilesRenamed(const QHash<QString, QString> &aNewNames) override;
   // Saves without Cancel, empties the window, forgets the file or files.
   void Clear();
   void DisableIPTC(const QString &aCaption, const QString &aDescription);

@@ -692,6 +692,9 @@ private:
   void WatchFolderShown();
   void FolderShownChanged();
   void FollowRenamesOutside();
+  void TakeFolderMoves(const TFolderMoves &aMoves);
+  // Pictures whose file another's took the place of, by the picture that took it (-1: none).
+  void DropGonePictures(const QHash<int32_t, int32_t> &aTakerOf);
   QFileSystemWatcher *fFolderWatcher = nullptr;
   TFolderRenames fFolderRenames;
   bool fRenamesDue = false;

@@ -265,3 +265,9 @@ bool TFormJpegComment::SaveMultiFile(bool aAllowCancel)
   }
   return true;
 }
+
+void TFormJpegComment::FilesRenamed(const QHash<QString, QString> &aNewNames)
+{
+  if (FollowNames(aNewNames, fFullFileName, fImageFileNames) && !fFullFileName.isEmpty())
+    setWindowTitle(fOriginalCaption + QStringLiteral(" - ") + QFileInfo(fFullFileName).fileName());
+}

@@ -20,6 +20,7 @@ public:
   // One name: as EditJpegComment.
   void EditMultiFileJpegComment(const QStringList &aImageFileNames);
   bool SaveChanges(bool aAllowCancel) override;
+  void FilesRenamed(const QHash<QString, QString> &aNewNames) override;
   // Saves without Cancel, then shows aMessage in the disabled memo.
   void DisableJpegComment(const QString &aMessage);
 

@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QStyle>
+#include <utility>
 
 TMetadataWindow::TMetadataWindow(TFormImageExplorer *aExplorer, const char *aObjectName, TStickFormWindow aSlot,
                                  TFormPlace aPlace)
@@ -105,4 +106,15 @@ void TMetadataWindow::closeEvent(QCloseEvent *aEvent)
     return;
   }
   QWidget::closeEvent(aEvent);
+}
+
+bool TMetadataWindow::FollowNames(const QHash<QString, QString> &aNewNames, QString &aName, QStringList &aNames)
+{
+  QStringList lNames;
+  for (const QString &n : std::as_const(aNames))
+    if (const QString lNew = aNewNames.value(n, n); !lNew.isEmpty())
+      lNames << lNew;
+  aNames = lNames;
+  const QString lNew = aNewNames.value(aName, aName);
+  return std::exchange(aName, lNew) != lNew;
 }

@@ -8,6 +8,8 @@
 #include "core/FormPlace.h"
 #include "core/StickForm.h"
 
+#include <QHash>
+#include <QStringList>
 #include <QWidget>
 
 class QAction;
@@ -27,6 +29,10 @@ public:
   void StepImage(bool aForward);
   // The window's place into its options (once it was shown).
   void StorePlace();
+  // Files another program renamed, by their old names; an empty new name:
+  // the file is gone, another took its name. An edit is saved to the file
+  // it was made for, under its new name, and never to another.
+  virtual void FilesRenamed(const QHash<QString, QString> &aNewNames) = 0;
 
   QAction *ActionPrevious = nullptr;
   QAction *ActionNext = nullptr;
@@ -42,6 +48,10 @@ protected:
   void showEvent(QShowEvent *aEvent) override;
   void hideEvent(QHideEvent *aEvent) override;
   void closeEvent(QCloseEvent *aEvent) override;
+
+  // The names of aNewNames in aName and aNames; a gone file leaves them.
+  // True when aName changed.
+  static bool FollowNames(const QHash<QString, QString> &aNewNames, QString &aName, QStringList &aNames);
 
   TFormImageExplorer *fExplorer;
   bool fFormShown = false;

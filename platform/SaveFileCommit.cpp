@@ -1,6 +1,7 @@
 #include "platform/SaveFileCommit.h"
 
 #include "platform/HiddenTemporary.h"
+#include "platform/PlacedFiles.h"
 
 #include <QFileInfo>
 #include <atomic>
@@ -202,10 +203,14 @@ bool ReplaceFileWith(const QString &aTarget, const QString &aComplete, QString &
       return false;
     }
   }
+  struct stat lComplete;
+  const bool lKnown = ::stat(lCompleteName.constData(), &lComplete) == 0;
   if (std::rename(lCompleteName.constData(), lTargetName.constData()) != 0) {
     aReason = SystemReason(errno);
     return false;
   }
+  if (lKnown)
+    NotePlacedFile(lTarget, {quint64(lComplete.st_ino), qint64(lComplete.st_size)});
   return true;
 }
 
@@ -314,6 +319,8 @@ bool TSaveFile::PutInPlace(QString &aReason)
   if (!fTemporary.isEmpty())
     UnmarkTemporary(fHold);
   fTemporary.clear();
+  if (struct stat lPlaced; ::fstat(fHold, &lPlaced) == 0)
+    NotePlacedFile(fTarget, {quint64(lPlaced.st_ino), qint64(lPlaced.st_size)});
   return true;
 }
 

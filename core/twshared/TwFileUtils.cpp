@@ -207,6 +207,7 @@ TFileStamp FileStamp(const QString &aFileName)
   if (::stat(QFile::encodeName(aFileName).constData(), &st) != 0)
     return r;
   r.Exists = true;
+  r.Inode = quint64(st.st_ino);
   r.Size = st.st_size;
   r.ModifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   return r;

@@ -43,11 +43,13 @@ QString GetUniqueNewFileName(const QString &aFullFileName, const QString &aSepar
 // aPath/aFolderName, then aFolderName2, aFolderName3 ... while a folder exists.
 QString GetUniqueFolderName(const QString &aPath, const QString &aFolderName);
 QString GetUniqueWindowsTempFileName(const QString &aFileNameOnly);
-// A file as it stands: when it was last written, and its size. A stamp
-// that differs from one taken before tells that the file was changed,
-// replaced or deleted meanwhile.
+// A file as it stands: which file it is, when it was last written, and its
+// size. A stamp that differs from one taken before tells that the file was
+// changed, replaced or deleted meanwhile, or that another file took its
+// name (renamed there, even one of the same size and time).
 struct TFileStamp {
   bool Exists = false;
+  quint64 Inode = 0;
   qint64 Size = 0;
   qint64 ModifiedNs = 0; // since the epoch
   bool operator==(const TFileStamp &) const = default;

@@ -8,15 +8,18 @@
 
 #include "KelnoRun.h"
 #include "common/AnotherAccount.h"
+#include "common/AsNobody.h"
 #include "core/GalleryFileService.h"
 #include "core/KelnoErrors.h"
 #include "database/DataModuleHooks.h"
 #include "explorer/ExplorerWindowFixture.h"
+#include "explorer/MetadataTestFiles.h"
 #include "imaging/LosslessJpeg.h"
 #include "metadata/KelnoExif.h"
 #include "platform/SaveFileCommit.h"
 
 #include <QAction>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -122,6 +125,70 @@ TEST_F(NotWritableFiles, NoWriteReplacesAFileThisAccountMayNotWrite)
       EXPECT_EQ(FileState(lFile), lBefore);
       EXPECT_EQ(fDialogs.Messages(), QStringList{QString::fromUtf8(w.Message).arg(lFile, NotWritableReason(k))});
     }
+}
+
+// A picture of another account's whose EXIF orientation turns it, turned
+// back to upright as nobody: the box says where the turn is kept, the
+// explorer shows it upright after F5, and an unattended gallery writes it
+// upright; the file stays as it was.
+TEST_F(NotWritableFiles, ATurnBackToUprightStandsAfterF5AndInTheGallery)
+{
+  constexpr char kChildHome[] = "KELNO_TEST_UPRIGHT_HOME";
+  if (qEnvironmentVariableIsSet(kChildHome)) {
+    const QString lHome = qEnvironmentVariable(kChildHome);
+    const QString lFile = lHome + QStringLiteral("/photos/tower.jpg");
+    fExplorer = std::make_unique<TFormImageExplorer>();
+    Settings.DatabaseFile = lHome + QLatin1String(kDataFolder) + QStringLiteral("kelno.sqlite");
+    fDatabase = std::make_unique<TDataModule1>();
+    fModel = std::make_unique<TDataModIE>();
+    Settings.EXIFAutoRotate = true;
+    Settings.EXIFSaveOrientationOnRotate = true;
+    Settings.EXIFRotationConfirmSave = false;
+    Show(lHome + QStringLiteral("/photos"));
+    ASSERT_TRUE(LoadDone());
+    const auto lShown = [&] { return fExplorer->ThumbView->Items()[0]->Rotation(); };
+    ASSERT_EQ(lShown(), 9000) << "the EXIF orientation's turn";
+    SelectFile(lFile);
+    fDialogs.Push(mrOk);
+    fExplorer->ActionRotateLeft->trigger();
+    EXPECT_EQ(fDialogs.Messages(), QStringList{QStringLiteral("Unable to save the EXIF orientation of \"%1\". %2.\nThe "
+                                                              "rotation is kept in the image database.")
+                                                   .arg(lFile, NotWritableReason(nwAnotherAccounts))});
+    EXPECT_EQ(lShown(), 0);
+    fExplorer->RefreshView();
+    ASSERT_TRUE(LoadDone());
+    EXPECT_EQ(lShown(), 0) << "after F5";
+    return;
+  }
+  ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("exiftool")).isEmpty());
+  if (const QString lWhyNot = CannotRunThisTestAsNobody(); !lWhyNot.isEmpty())
+    GTEST_SKIP() << lWhyNot.toStdString();
+  TKelnoRun r;
+  for (const char *lSub :
+       {"photos", ".config/Tarnwick", ".local/share/Tarnwick/Kelno Image Zed Ired Ozizize", ".cache", "runtime", "tmp"})
+    ASSERT_TRUE(QDir().mkpath(r.Home.File(QLatin1String(lSub))));
+  const QString lFile = r.Home.File(QStringLiteral("photos/tower.jpg"));
+  MakePhoto(lFile, 320, 200);
+  ASSERT_EQ(ToolOutput(QStringLiteral("exiftool"), {QStringLiteral("-q"), QStringLiteral("-overwrite_original"),
+                                                    QStringLiteral("-Orientation#=6"), lFile}),
+            QByteArray());
+  const QString lGallery =
+      r.Home.Write(QStringLiteral("gallery.kln"), "\xEF\xBB\xBF[Version]\r\nKelnoVersionMajor=8\r\n");
+  ASSERT_TRUE(GiveToNobody(r.Home.Path(), true));
+  MakeNotWritable(lFile, nwAnotherAccounts);
+  const TFileState lBefore = FileState(lFile);
+  const TChildRun c = RunThisTestAsNobody(r.Home.Path(), {{QLatin1String(kChildHome), r.Home.Path()}});
+  ASSERT_EQ(c.ExitCode, 0) << c.Output.toStdString();
+
+  r.Launcher = NobodyLauncher();
+  const TOpenToNobody lPassable({r.Home.Path()}, false);
+  const QString lTarget = r.Home.File(QStringLiteral("web"));
+  r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), r.Home.File(QStringLiteral("photos")),
+         QStringLiteral("-target"), lTarget, lGallery},
+        false);
+  ASSERT_EQ(r.ExitCode, 0) << r.Stderr.toStdString();
+  EXPECT_EQ(QImageReader(lTarget + QStringLiteral("/images/tower.jpg")).size(), QSize(320, 200)) << "upright";
+  EXPECT_EQ(FileState(lFile), lBefore);
 }
 
 // A name the folder will not let this account take away or give, as

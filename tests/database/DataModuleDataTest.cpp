@@ -81,15 +81,20 @@ TEST_F(DatabaseTest, Rotation)
   // kept for it in the database stands over its tag.
   const QString lTheirs = WriteOrientedJpeg(QStringLiteral("p/theirs.jpg"));
   ASSERT_EQ(::chmod(QFile::encodeName(lTheirs).constData(), 0644), 0);
+  // StoredRotation: what the explorer turned the picture to in the
+  // database alone; -1: no row, -2: a row for its check mark, never turned.
   struct {
     const char *What;
     const QString *File;
     bool AutoRotate;
-    int32_t StoredRotation; // -1: no row
+    int32_t StoredRotation;
     int32_t Expected;
   } const kCases[] = {
       {"row with another rotation, tag, another account's file", &lTheirs, true, 18000, 18000},
-      {"row upright, tag, another account's file", &lTheirs, true, 0, 9000},
+      {"turned back upright, tag, another account's file", &lTheirs, true, 0, 0},
+      {"row never turned, tag, another account's file", &lTheirs, true, -2, 9000},
+      {"turned back upright, tag, auto-rotation on", &lTagged, true, 0, 9000},
+      {"turned back upright, no tag", &lPlain, true, 0, 0},
       {"no row, tag, auto-rotation on", &lTagged, true, -1, 9000},
       {"no row, tag, auto-rotation off", &lTagged, false, -1, 0},
       {"no row, no tag", &lPlain, true, -1, 0},
@@ -103,6 +108,8 @@ TEST_F(DatabaseTest, Rotation)
     Settings.EXIFAutoRotate = c.AutoRotate;
     if (c.StoredRotation >= 0)
       Module->SaveRotation(*c.File, c.StoredRotation, {}, {}, false);
+    else if (c.StoredRotation == -2)
+      Module->SaveImageSelected(*c.File, false);
     TRecord r(*c.File);
     std::optional<TAsNobody> lNobody;
     if (c.File == &lTheirs) {
@@ -110,11 +117,12 @@ TEST_F(DatabaseTest, Rotation)
     }
     Module->LoadDatabaseImageInfo(&r);
     EXPECT_EQ(r.Values.Rotation, c.Expected);
-    EXPECT_EQ(r.Values.RowFound, c.StoredRotation >= 0);
-    if (c.StoredRotation >= 0)
+    EXPECT_EQ(r.Values.RowFound, c.StoredRotation != -1);
+    if (c.StoredRotation >= 0) {
       EXPECT_EQ(Module->LoadImageRotationInfoFromDB(*c.File), c.StoredRotation);
-    else
+    } else if (c.StoredRotation == -1) {
       EXPECT_EQ(Module->LoadImageRotationInfoFromDB(*c.File), c.Expected);
+    }
   }
   // A rotation written into the EXIF orientation creates no row; one that
   // finds its row updates it with both crop rectangles.
@@ -127,14 +135,29 @@ TEST_F(DatabaseTest, Rotation)
   EXPECT_EQ(Module->LoadThumbnailRect(lPlain, ctImage), (TRect{5, 6, 7, 8}));
   EXPECT_EQ(Module->LoadImageRotationInfoFromDB(lPlain), 18000);
 
-  // Resetting follows the tags inside one transaction.
-  Settings.EXIFAutoRotate = true;
-  Module->SaveRotation(lTagged, 0, {}, {}, false);
-  Module->ResetRotationFieldForEXIFImages();
-  Db().AddParamText("N", U8(lTagged));
-  EXPECT_EQ(Value(QStringLiteral("SELECT Rotation FROM Files WHERE FullFilename=:N")), "9000");
-  EXPECT_EQ(Module->LoadImageRotationInfoFromDB(lPlain), 18000);
-  EXPECT_FALSE(Db().InTransaction());
+  // Resetting follows the tags inside one transaction, except where a turn
+  // is kept for a file that could not take it: that one is the user's.
+  // Nobody may write the tagged file, not root's other one.
+  ASSERT_EQ(::chmod(QFile::encodeName(lTagged).constData(), 0666), 0);
+  for (const bool lAutoRotate : {true, false}) {
+    SCOPED_TRACE(lAutoRotate ? "auto-rotation on" : "auto-rotation off");
+    Settings.EXIFAutoRotate = lAutoRotate;
+    Module->SaveRotation(lTagged, 0, {}, {}, false);
+    Module->SaveRotation(lTheirs, 0, {}, {}, false);
+    {
+      TAsNobody lNobody(QStringList{Temp.Path()});
+      ASSERT_TRUE(lNobody.Active());
+      Module->ResetRotationFieldForEXIFImages();
+      Db().AddParamText("N", U8(lTagged));
+      EXPECT_EQ(Value(QStringLiteral("SELECT Rotation FROM Files WHERE FullFilename=:N")), lAutoRotate ? "9000" : "0");
+      EXPECT_EQ(Module->LoadImageRotationInfoFromDB(lTheirs), 0);
+      TRecord r(lTheirs);
+      Module->LoadDatabaseImageInfo(&r);
+      EXPECT_EQ(r.Values.Rotation, 0);
+    }
+    EXPECT_EQ(Module->LoadImageRotationInfoFromDB(lPlain), 18000);
+    EXPECT_FALSE(Db().InTransaction());
+  }
 }
 
 TEST_F(DatabaseTest, CropRectanglesTitlesAndLinks)

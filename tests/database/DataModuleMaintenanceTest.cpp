@@ -1,7 +1,10 @@
 #include "DatabaseFixture.h"
+#include "common/AnotherAccount.h"
+#include "database/RecordsFollow.h"
 
 #include <QDir>
 #include <QFile>
+#include <sys/stat.h>
 
 namespace {
 
@@ -72,6 +75,35 @@ TEST_F(CleanTest, KeepsOnlyRowsThatHoldData)
   AddFile(QStringLiteral("gone/titled.jpg"), QStringLiteral("Title1='t'"));
   Module->CleanTables();
   EXPECT_TRUE(HasFile(QStringLiteral("gone/titled.jpg")));
+}
+
+// A turn back to upright is data only where it stands over the file's own
+// orientation: for a file this account may not write (seen as nobody).
+TEST_F(CleanTest, ATurnBackToUprightIsKeptWhereTheFileCouldNotTakeIt)
+{
+  Open();
+  const struct {
+    const char *Name;
+    bool Tagged, Theirs;
+    bool Kept;
+  } kFiles[] = {
+      {"p/theirs.jpg", true, true, true},
+      {"p/mine.jpg", true, false, false},
+      {"p/plain.jpg", false, false, false},
+  };
+  for (const auto &f : kFiles) {
+    const QString lName = QString::fromLatin1(f.Name);
+    f.Tagged ? WriteOrientedJpeg(lName) : Temp.Write(lName, "x");
+    ASSERT_EQ(::chmod(QFile::encodeName(P(lName)).constData(), f.Theirs ? 0644 : 0666), 0);
+    Module->SaveRotation(P(lName), 0, {}, {}, false);
+  }
+  {
+    TAsNobody lNobody(QStringList{Temp.Path()});
+    ASSERT_TRUE(lNobody.Active());
+    Module->CleanTables();
+  }
+  for (const auto &f : kFiles)
+    EXPECT_EQ(HasFile(QString::fromLatin1(f.Name)), f.Kept) << f.Name;
 }
 
 TEST_F(CleanTest, CancelKeepsWhatWasDeletedAndSkipsTheFolders)
@@ -248,4 +280,72 @@ TEST_F(DatabaseTest, MovingFoldersComparesWholeComponentsAndExactNames)
   EXPECT_TRUE(Module->FileExistsInDB(QStringLiteral("/r/aXb/3.JPG")));
   EXPECT_FALSE(Module->FileExistsInDB(QStringLiteral("/r/aXb/3.jpg")));
   EXPECT_EQ(Value(QStringLiteral("SELECT SortIndex FROM Files WHERE FullFilename='/r/aXb/3.JPG'")), "5");
+}
+
+// Files another program renamed: the rows go with their files all at once,
+// and a row left under a new name, or the row of a file gone because
+// another took its name, passes to nobody.
+TEST_F(DatabaseTest, RowsFollowFilesRenamedElsewhere)
+{
+  Open();
+  using TMoves = std::vector<std::pair<QString, QString>>;
+  const struct {
+    const char *What;
+    QStringList Before; // "name=title", names in /r
+    TMoves Renamed;
+    QStringList Gone;
+    QStringList After;
+  } kCases[] = {
+      {"a plain rename", {"a=A", "x=X"}, {{"a", "b"}}, {}, {"b=A", "x=X"}},
+      {"a swap", {"a=A", "b=B"}, {{"a", "b"}, {"b", "a"}}, {}, {"a=B", "b=A"}},
+      {"a chain", {"a=A", "b=B"}, {{"b", "c"}, {"a", "b"}}, {}, {"b=A", "c=B"}},
+      {"onto a taken name", {"k=K", "p=P"}, {{"k", "p"}}, {"p"}, {"p=K"}},
+      {"onto a taken name, without a row of its own", {"p=P"}, {{"k", "p"}}, {"p"}, {}},
+      {"onto a name a file long gone left a row under", {"b=Old"}, {{"a", "b"}}, {}, {}},
+  };
+  const auto lFull = [](const QString &aName) { return QStringLiteral("/r/") + aName; };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.What);
+    Db().ExecSQL("DELETE FROM Files");
+    for (const QString &r : c.Before) {
+      Db().AddParamText("N", U8(lFull(r.section(QLatin1Char('='), 0, 0))));
+      Db().AddParamText("T", U8(r.section(QLatin1Char('='), 1)));
+      Db().ExecSQL(
+          "INSERT INTO Files (FullFilename, Title1, Selected, Rotation, SortIndex) VALUES (:N, :T, 0, 9000, 3)");
+    }
+    TMoves lRenamed;
+    for (const auto &[lFrom, lTo] : c.Renamed)
+      lRenamed.emplace_back(lFull(lFrom), lFull(lTo));
+    QStringList lGone;
+    for (const QString &g : c.Gone)
+      lGone << lFull(g);
+    Module->FollowFileRenames(lRenamed, lGone);
+    QStringList lAfter;
+    for (TSQLiteQuery q = Db().Query("SELECT FullFilename, Title1, Selected, Rotation, SortIndex FROM Files ORDER BY "
+                                     "FullFilename");
+         !q.Eof(); q.Next()) {
+      EXPECT_EQ(FieldText(q, 2) + QLatin1Char('/') + FieldText(q, 3) + QLatin1Char('/') + FieldText(q, 4),
+                QStringLiteral("0/9000/3"));
+      lAfter << FieldText(q, 0).mid(3) + QLatin1Char('=') + FieldText(q, 1);
+    }
+    EXPECT_EQ(lAfter, c.After);
+    EXPECT_FALSE(Db().InTransaction());
+  }
+
+  // A database that refuses keeps every row where it was, and says so.
+  Db().ExecSQL("DELETE FROM Files");
+  Db().ExecSQL("INSERT INTO Files (FullFilename, Title1) VALUES ('/r/a', 'A'), ('/r/b', 'B')");
+  Db().ExecSQL("CREATE TRIGGER Refuse BEFORE UPDATE ON Files WHEN NEW.FullFilename = '/r/a' "
+               "BEGIN SELECT RAISE(ABORT, 'refused here'); END;");
+  Dialogs.Push(mrOk);
+  EXPECT_FALSE(FollowOutsideRenames(Module.get(), {{"/r/a", "/r/b"}, {"/r/b", "/r/a"}}, {}));
+  ASSERT_EQ(Dialogs.Asked.size(), 1u);
+  EXPECT_TRUE(Dialogs.Asked[0].Msg.startsWith(QStringLiteral(
+      "Another program renamed files in the folder shown, but their gallery data (titles, link, check mark, rotation, "
+      "crop and order) stayed with the old names: the image database \"")))
+      << Dialogs.Asked[0].Msg.toStdString();
+  EXPECT_TRUE(Dialogs.Asked[0].Msg.contains(QStringLiteral("(refused here)")));
+  EXPECT_TRUE(Dialogs.Asked[0].Msg.endsWith(QStringLiteral("\"/r/a\" -> \"/r/b\"\n\"/r/b\" -> \"/r/a\"")));
+  EXPECT_EQ(Value(QStringLiteral("SELECT group_concat(FullFilename || '=' || Title1) FROM Files")), "/r/a=A,/r/b=B");
+  EXPECT_FALSE(Db().InTransaction());
 }

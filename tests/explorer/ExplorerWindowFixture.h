@@ -17,9 +17,30 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
+#include <ctime>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <sys/stat.h>
+
+// The explorer follows a file another program renames only when the file
+// was made before it looked at the folder, by the clock file times come
+// from, which moves in steps: the files of a test are made a step before.
+inline void WaitPastBirthOf(const QString &aFile)
+{
+  struct statx s;
+  if (::statx(AT_FDCWD, QFile::encodeName(aFile).constData(), 0, STATX_BTIME, &s) != 0 || !(s.stx_mask & STATX_BTIME))
+    return;
+  for (;;) {
+    timespec t{0, 0};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    if (t.tv_sec > s.stx_btime.tv_sec || (t.tv_sec == s.stx_btime.tv_sec && t.tv_nsec > long(s.stx_btime.tv_nsec)))
+      return;
+    QThread::msleep(1);
+  }
+}
 
 inline void MakeJpegs(const QString &aFolder, int aCount, int aWidth = 64, int aHeight = 48)
 {
@@ -31,6 +52,8 @@ inline void MakeJpegs(const QString &aFolder, int aCount, int aWidth = 64, int a
         b.ScanLine(y)[x] = Color32(uint8_t(x * 7 + i), uint8_t(y * 5), uint8_t((x ^ y) * 3));
     EncodeJpeg(QStringLiteral("%1/p%2.jpg").arg(aFolder).arg(i, 3, 10, QLatin1Char('0')), b, 85, TJpegMarkers());
   }
+  if (aCount > 0)
+    WaitPastBirthOf(QStringLiteral("%1/p%2.jpg").arg(aFolder).arg(aCount - 1, 3, 10, QLatin1Char('0')));
 }
 
 inline bool WaitFor(const std::function<bool()> &aDone, int aMs = 10000)
