@@ -576,12 +576,12 @@ void TPublishController::QueueAndStart()
   Log(QStringLiteral("===== Updating remote log file ====="));
   // What a cut publish left goes on the same connection: a login less.
   bool lTidied = false;
-  QStringList lFolders;
+  fRunFolders.clear();
   for (const QString &f : lQueued)
-    lFolders << GetRemoteFolder(f, fLocalRootFolder, fServerRootPath);
-  lFolders.removeDuplicates();
+    fRunFolders << GetRemoteFolder(f, fLocalRootFolder, fServerRootPath);
+  fRunFolders.removeDuplicates();
   const auto lTidy = [&](TFtpClient &aFTP) {
-    TidyRemoteFolders(lFolders, &aFTP);
+    TidyRemoteFolders(fRunFolders, &aFTP);
     lTidied = true;
   };
   if (!PutLogFile(false, lTidy)) {
@@ -590,7 +590,7 @@ void TPublishController::QueueAndStart()
     return;
   }
   if (!lTidied)
-    TidyRemoteFolders(lFolders, nullptr);
+    TidyRemoteFolders(fRunFolders, nullptr);
   if (fCancelled) {
     fPublishActions.Clear();
     return;
@@ -701,7 +701,21 @@ void TPublishController::OnPublishingCompleted(bool aErrorOccured, bool aCancell
   Log(QStringLiteral("===== Updating remote log file ====="));
   // A log that cannot go in place fails the run: the server's log would
   // not vouch for what went up. It is told with the files' failures.
-  const bool lLogPlaced = PutLogFile(true);
+  // A failed run removes what it left on the server before it ends, and
+  // names what the server would not let it remove: a worker stopped by the
+  // failure of another leaves the copy it had sent. One stopped by the user
+  // ends at once; the next publish removes its copies.
+  const bool lTidy = aErrorOccured && !aCancelledByUser;
+  bool lTidied = false;
+  const bool lLogPlaced = PutLogFile(true, [&](TFtpClient &aFTP) {
+    if (lTidy)
+      TidyRemoteFolders(fRunFolders, &aFTP);
+    lTidied = true;
+  });
+  // The log unchanged, nothing connected; one that failed says the server
+  // cannot be reached or refuses: the next publish tidies.
+  if (lTidy && lLogPlaced && !lTidied)
+    TidyRemoteFolders(fRunFolders, nullptr);
   if (PublishAfterPublish && !aCancelledByUser)
     PublishAfterPublish();
   if (aCancelledByUser) {

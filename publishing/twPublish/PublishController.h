@@ -198,6 +198,7 @@ private:
   // Files uploaded and deleted by the last publish, leftovers removed since
   // the last Find & Compare began.
   int fUploaded = 0, fDeleted = 0, fLeftoversRemoved = 0;
+  QStringList fRunFolders; // the remote folders the run's files go to
   QString fLocalRootFolder;
   QString fServerRootPath;
   QString fRemoteLogFileMD5SUM;

@@ -238,10 +238,9 @@ TEST(KelnoPublishRun, RefusedUploadEndsWithTheFileAndTheServersReply)
     QString Reason;
   } kCases[] = {
       {{"--refuse", "index.html"}, "Error: Unable to upload \"index.html\". 553 Refused on purpose."},
-      {{"--no-rename-over", "--refuse-delete", "kelno_files.zxml"},
-       "Unable to publish log file. The server refuses to put \"kelno_files.zxml\" in place: renaming over it gave "
-       "\"553 Will not replace on rename.\", deleting it \"550 Delete refused on purpose.\", renaming again \"553 "
-       "Will not replace on rename.\"."},
+      {{"--refuse-rnto"},
+       "Unable to publish log file. The server refuses to put \"kelno_files.zxml\" in place: renaming it gave "
+       "\"550 RNTO: Permission denied.\", renaming again \"550 RNTO: Permission denied.\"."},
   };
   for (const auto &k : kCases) {
     SCOPED_TRACE(k.Options.join(' ').toStdString());
