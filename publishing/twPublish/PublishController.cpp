@@ -266,6 +266,7 @@ void TPublishController::FindLocalFiles()
 {
   // A folder a gallery file from elsewhere names is held: what it holds is
   // the user's. The gallery it made goes instead.
+  fDeletionsHeld = false;
   const THeldItem *lHeld = PublishFilesType == ptFolder ? HeldPublishFolder(PublishLocalFolder) : nullptr;
   if (lHeld)
     LogWarning(HeldReason(*lHeld) + QStringLiteral(" The files of the gallery are published instead."));
@@ -285,9 +286,14 @@ void TPublishController::FindLocalFiles()
   }
   if (!PublishGetFiles)
     PublishException(QStringLiteral("Internal error: Unable to get user defined files. PublishGetFiles not assigned."));
-  QStringList lFiles;
+  QStringList lFiles, lUnread;
   fScanSteps = 0;
-  PublishGetFiles(fLocalRootFolder, lFiles);
+  PublishGetFiles(fLocalRootFolder, lFiles, lUnread);
+  fDeletionsHeld = !lUnread.isEmpty();
+  for (const QString &lLine : lUnread)
+    LogWarning(lLine
+               + QStringLiteral(" No file is deleted from the server until it can be read or is gone from the "
+                                "folder."));
   ClearFiles();
   TSQLiteTransaction lTransaction(fTable.Database());
   for (const QString &f : lFiles)
@@ -373,7 +379,7 @@ void TPublishController::SetGridFileType()
       continue;
     if (r.DeleteFromServer) {
       d.PublishType = fpsDeleteFromServer;
-      d.Checked = PublishAutoCheckDeleteFiles;
+      d.Checked = PublishAutoCheckDeleteFiles && !fDeletionsHeld;
     } else if (!r.LocalExists) {
       d.Checked = false;
     } else if (r.RemoteMD5.isEmpty() || r.RemoteMD5 != r.LocalMD5) {
