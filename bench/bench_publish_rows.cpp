@@ -45,7 +45,7 @@ void RowChanges(int aRows, bool aSorted)
   auto *lForm = new TFormPublish(nullptr);
   lForm->show();
   TPublishController &c = lForm->Controller();
-  c.PublishGetFiles = [aRows](QString &aRoot, QStringList &aFiles) {
+  c.PublishGetFiles = [aRows](QString &aRoot, QStringList &aFiles, QStringList &) {
     aRoot = kRoot;
     for (int i = 0; i < aRows; ++i)
       aFiles << FileName(i);

@@ -33,6 +33,10 @@ public:
   virtual bool Running() const { return false; }
   virtual bool Cancelled() const { return false; }
   virtual bool ExceptionRaised() const { return false; }
+  // The log's last word on a run that has begun to make pictures and pages,
+  // as it stands (what an error that ends an unattended run leaves of it);
+  // empty before.
+  virtual QString ClosingLineSoFar() const { return QString(); }
 };
 
 // Set and cleared on the user-interface thread; read by workers too.

@@ -125,6 +125,7 @@ void TImageInfoList::ClearAll(bool aFreeItems)
 {
   TBaseImageInfoList::ClearAll(aFreeItems);
   TotalCount = -1;
+  Unreadable.clear();
 }
 
 QString TImageInfoList::FullNameOf(const TBaseImageInfo &aItem) const

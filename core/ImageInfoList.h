@@ -59,6 +59,13 @@ public:
   TExifSortType ExifSortType = estString;
   TFolderInfo SourceFolderInfo;
   int32_t TotalCount = -1;
+  // Names the source folder lists as pictures that are no files Kelno can
+  // read (a link to nothing, a named pipe), with the reason: no records.
+  struct TUnreadable {
+    QString FileName;
+    QString Reason;
+  };
+  QList<TUnreadable> Unreadable;
 
   // An index outside the list is an internal error.
   TKelnoImageInfo *Items(int aIndex) const;

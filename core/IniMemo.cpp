@@ -67,6 +67,12 @@ void WriteIniText(TMemIniFile64 &aIniFile, const QString &aSection, const QStrin
     aIniFile.WriteString(aKey, QString::number(i), QuotedLine(lLines[i]));
 }
 
+bool IniTextSectionUnread(const TMemIniFile64 &aIniFile, const QString &aSection, const QString &aKey)
+{
+  return aIniFile.SectionExists(aKey)
+         && (!aIniFile.ValueExists(aSection, aKey) || !aIniFile.ReadString(aSection, aKey, QString()).isEmpty());
+}
+
 QString ReadIniText(const TMemIniFile64 &aIniFile, const QString &aSection, const QString &aKey,
                     const QString &aDefault)
 {

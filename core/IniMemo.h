@@ -27,3 +27,6 @@ void WriteIniText(TMemIniFile64 &aIniFile, const QString &aSection, const QStrin
 // the key is there but empty.
 QString ReadIniText(const TMemIniFile64 &aIniFile, const QString &aSection, const QString &aKey,
                     const QString &aDefault);
+// Whether the section named after aKey is there but not read by
+// ReadIniText: the key is missing, or holds a value of its own.
+bool IniTextSectionUnread(const TMemIniFile64 &aIniFile, const QString &aSection, const QString &aKey);

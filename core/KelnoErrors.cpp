@@ -82,6 +82,11 @@ void EndCommandLineRun()
   gCommandLineRunTerminated = true;
   TellHeldError();
   WriteRepeatedWarningCounts();
+  // A gallery run that an error ends still says what it made and what failed.
+  const QCoreApplication *lApp = QCoreApplication::instance();
+  if (const TFormActionProgressIntf *lRun = FormActionProgress.load();
+      lRun && lRun->Running() && lApp && QThread::currentThread() == lApp->thread())
+    WriteMessageToLogFile(lRun->ClosingLineSoFar());
   WriteMessageToLogFile(QStringLiteral("Terminating Kelno"));
   if (TerminateHandler())
     TerminateHandler()(kExitCodeTerminated);

@@ -34,6 +34,8 @@ void ReadRow(const TMemIniFile64 &aIni, const TSettingDef &d)
   case stText:
     d.SetText(Settings, IsRunCommandRow(d) ? ReadIniText(aIni, lSection, lKey, d.GetText(Settings))
                                            : aIni.ReadString(lSection, lKey, d.GetText(Settings)));
+    if (IsRunCommandRow(d) && IniTextSectionUnread(aIni, lSection, lKey))
+      UnreadCommandSections().append({&d, d.GetText(Settings), !aIni.ValueExists(lSection, lKey)});
     break;
   case stBool: d.SetOrdinal(Settings, aIni.ReadBool(lSection, lKey, d.GetOrdinal(Settings) != 0) ? 1 : 0); break;
   case stInt:
@@ -293,9 +295,16 @@ void ClearDefaultColors()
 
 } // namespace
 
+QList<TUnreadCommandSection> &UnreadCommandSections()
+{
+  static QList<TUnreadCommandSection> sSections;
+  return sSections;
+}
+
 void ReadKelnoSettings(const TMemIniFile64 &aIniFile, bool aIsStyle)
 {
   if (!aIsStyle) {
+    UnreadCommandSections().clear();
     ResetAllGallerySettings();
     ReadGalleryFolders(aIniFile);
   }

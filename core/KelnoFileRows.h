@@ -5,6 +5,8 @@
 #include "core/GallerySettings.h"
 #include "core/Globals.h"
 
+#include <QList>
+
 inline bool RowInKelnoFile(const TSettingDef &d, bool aIsStyle)
 {
   if (d.Section == nullptr || d.Has(sfNotStored))
@@ -32,3 +34,14 @@ inline bool IsButtonRow(const TSettingDef &d)
 {
   return IsNavigationButtonRow(d) || QLatin1String(d.Name) == QLatin1String("PrintServiceLinkButton");
 }
+
+// A run command's section ("[RunAfter]") that the last gallery or style file
+// read holds but does not take (IniTextSectionUnread, core/IniMemo.h), and
+// the command the row took instead. The run tells it while the row still
+// holds that command.
+struct TUnreadCommandSection {
+  const TSettingDef *Row;
+  QString Taken;
+  bool KeyMissing; // else the key holds a command of its own
+};
+QList<TUnreadCommandSection> &UnreadCommandSections();

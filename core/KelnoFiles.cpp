@@ -7,6 +7,7 @@
 #include "core/HeldFromElsewhere.h"
 #include "core/IniFiles64.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoFileRows.h"
 #include "core/KelnoUtils.h"
 #include "core/KnownSettingsFiles.h"
 #include "core/PresetFolder.h"
@@ -115,8 +116,12 @@ void WriteKelnoFile(const QString &aFileName, bool aIsStyle, bool aIsTempFile)
   lIni.SetEncoding(teUTF8);
   // Scrambling is no encryption: files with passwords stay private.
   lIni.UpdateFile(!aIsStyle && PublishLocationHoldsPassword());
-  if (!aIsTempFile)
-    RememberWritten(lIni.FileContent(), aFileName);
+  if (aIsTempFile)
+    return;
+  RememberWritten(lIni.FileContent(), aFileName);
+  // The gallery saved holds its run commands as they are.
+  if (!aIsStyle)
+    UnreadCommandSections().clear();
 }
 
 // A gallery, style or navigation file is a regular file: a folder is none,

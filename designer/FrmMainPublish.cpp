@@ -56,6 +56,10 @@ void TFormKelnoMain::RequireSavedPublishLocation()
                                   "in the designer's Publish Files window (\"Edit...\" under \"Publish where?\"), then "
                                   "save the gallery (File, Save).")
                        .arg(KelnoFileName, QLatin1String(lMissing)));
+  // The publish would refuse it only once the gallery is made.
+  if (const QString lRefusal = RemoteFolderRefusal(PublishRemoteFolder.trimmed()); !lRefusal.isEmpty())
+    KelnoException(QStringLiteral("Nothing was created or published: -p publishes to the location saved in \"%1\". %2")
+                       .arg(KelnoFileName, lRefusal));
 }
 
 bool TFormKelnoMain::PublishAllowsRun()

@@ -46,6 +46,7 @@ public:
   bool Running() const override { return fRun->Running(); }
   bool Cancelled() const override { return fRun->Cancelled(); }
   bool ExceptionRaised() const override { return fRun->ExceptionRaised(); }
+  QString ClosingLineSoFar() const override { return fRun->ClosingLineSoFar(); }
 
   // ---- TGalleryRunView
   void RowsChanged() override;

@@ -107,6 +107,7 @@ public:
   // errors it met, how many pictures were made and how many failed; and how
   // many items of a file from elsewhere it left out.
   QString ClosingLine() const;
+  QString ClosingLineSoFar() const override { return fMaking ? ClosingLine() : QString(); }
   // Pictures of this run that were not made or could not be read.
   int FailedPictureCount() const;
   void UpdateCopyProgress(const QString &aLabel, int aValue, TThreadAction &aThread);
@@ -158,6 +159,7 @@ private:
   // aCommand as it runs and as the log shows it; false when it does not run,
   // a command left out as written told in an error.
   bool CommandToRun(const QString &aCommand, TGalleryCommand &aRun, QString &aShown);
+  void TellUnreadCommandSections();
   bool RunStep(TWebActionType aType, const QString &aLog, const QString &aDebug, const std::function<void()> &aStep);
   void ReportRunException(std::exception_ptr aError);
   void AfterCancelled();
@@ -192,6 +194,7 @@ private:
   // which is no picture made of them.
   QSet<QString> fUnreadPictures;
   bool fRunning = false, fCancelled = false, fExceptionRaised = false;
+  bool fMaking = false; // past the checks: pictures and pages are being made
   bool fCancelReported = false;
   bool fDoCreateThumbnails = false;
   QString fGalleryRunBefore, fGalleryRunAfter;

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoFileRows.h"
 #include "core/KelnoIO.h"
 #include "core/KelnoUtils.h"
 #include "core/LeftoverTemporaries.h"
@@ -64,7 +65,9 @@ void LeaveOutUnmadePictures(const QSet<QString> &aUnmade)
       continue;
     }
     SelectedImages->Delete(i, false);
-    KelnoLogWarning(QStringLiteral("The picture \"%1\" could not be made and is left out of the pages.").arg(lFile));
+    // Its failure was an error with its reason: this is no news to repeat.
+    WriteMessageToLogFile(
+        QStringLiteral("The picture \"%1\" could not be made and is left out of the pages.").arg(lFile));
   }
 }
 
@@ -147,6 +150,7 @@ void TGalleryRun::InitializeTasks()
   fMissingCount = 0;
   fLeftOut.clear();
   fPictureCount = 0;
+  fMaking = false;
   fUnreadPictures.clear();
   fView->LogCleared();
   // Worked out for every run: a command removed since the last run leaves no row.
@@ -159,6 +163,7 @@ void TGalleryRun::InitializeTasks()
     else
       TaskSet &= ~ActionBit(aType);
   };
+  TellUnreadCommandSections();
   lSetBit(watRunBefore, Settings.RunBefore, fGalleryRunBefore);
   lSetBit(watRunAfter, Settings.RunAfter, fGalleryRunAfter);
   FillGrid();
@@ -219,6 +224,7 @@ void TGalleryRun::PerformTasksBefore()
 void TGalleryRun::PerformTasksThreads()
 {
   SetTotalText(QStringLiteral("Creating thumbnails and images..."));
+  fMaking = true;
   const int lSelected = SelectedCount();
   fPictureCount = lSelected;
   for (int i = 0; i < lSelected; ++i)
@@ -383,12 +389,30 @@ void TGalleryRun::PerformTasksAfter()
     ShowWithDefaultBrowser(GetDefaultGalleryFullFileName());
   const QString lClosing = ClosingLine();
   WriteMessageToLogFile(lClosing);
+  fMaking = false; // said
   if (!MultiFolderProcessing)
     PlaySoundNotification();
   // The end of a run with errors says so where the run shows its state.
   AfterActionsStopped(fErrorCount > 0 || FailedPictureCount() > 0 ? lClosing : QStringLiteral("Ready"));
   if (FormKelnoMain)
     FormKelnoMain->OnActionsCompleted();
+}
+
+// The command a file holds in a section it does not take is left out, as a
+// command that cannot run as written is: an error of the run, not silence.
+void TGalleryRun::TellUnreadCommandSections()
+{
+  for (const TUnreadCommandSection &u : UnreadCommandSections()) {
+    if (u.Row->GetText(Settings) != u.Taken) // set anew since the file was read
+      continue;
+    const QString lKey = QLatin1String(u.Row->Key);
+    LogError(QStringLiteral("The run command in the gallery file's [%1] section is left out: ").arg(lKey)
+             + (u.KeyMissing ? QStringLiteral("the section is read only where \"%1=\" stands empty in [%2], and "
+                                              "the file has no \"%1\" key there.")
+                                   .arg(lKey, QLatin1String(u.Row->Section))
+                             : QStringLiteral("\"%1\" in [%2] holds a command of its own, which runs in its place.")
+                                   .arg(lKey, QLatin1String(u.Row->Section))));
+  }
 }
 
 bool TGalleryRun::CommandToRun(const QString &aCommand, TGalleryCommand &aRun, QString &aShown)

@@ -198,12 +198,17 @@ void AddDecorations(TGalleryFileList &aList)
 
 } // namespace
 
-void GetKelnoGalleryFiles(QString &aLocalRootFolder, QStringList &aFiles, const TKelnoPublishStep &aStep)
+void GetKelnoGalleryFiles(QString &aLocalRootFolder, QStringList &aFiles, const TKelnoPublishStep &aStep,
+                          QStringList *aUnread)
 {
   aFiles.clear();
   TRunFolders lFolders;
   InitializeFolderNames(lFolders);
-  FindImagesAndLoadImagesInfo(lFolders, Images ? Images->SourceFolder() : QString());
+  const QString lSource = Images ? Images->SourceFolder() : QString();
+  FindImagesAndLoadImagesInfo(lFolders, lSource);
+  if (aUnread && Images)
+    for (const TImageInfoList::TUnreadable &u : Images->Unreadable)
+      *aUnread << QStringLiteral("The picture \"%1\" in \"%2\" cannot be read: %3.").arg(u.FileName, lSource, u.Reason);
   aLocalRootFolder = GetTargetFolderName();
   THTMLPagePass lPass;
   Get_IndexPage_Info(lPass, true);

@@ -16,8 +16,11 @@ using TKelnoPublishStep = std::function<void(const QString &aPath)>;
 // aLocalRootFolder to the target folder. Pages, pictures and style files are
 // listed whether they exist yet or not; navigation pictures, banners,
 // backgrounds and script files only when they were copied. Nothing outside
-// the target folder is listed.
-void GetKelnoGalleryFiles(QString &aLocalRootFolder, QStringList &aFiles, const TKelnoPublishStep &aStep = {});
+// the target folder is listed. aUnread, when given, gets a line for each
+// name the source folder lists as a picture that cannot be read, with the
+// reason: the gallery's files of such a picture are not listed.
+void GetKelnoGalleryFiles(QString &aLocalRootFolder, QStringList &aFiles, const TKelnoPublishStep &aStep = {},
+                          QStringList *aUnread = nullptr);
 
 // The target folder when it exists, else empty.
 QString GetBrowseInitRootFolder();

@@ -59,7 +59,10 @@ void TellMissingTemplates()
 {
   const TKelnoSettings &s = Settings;
   if (s.KelnoTemplatesType == attAdvanced) {
-    if (!s.TemplateName.trimmed().isEmpty() && TemplateSetPath(s.TemplateName).isEmpty())
+    if (s.TemplateName.trimmed().isEmpty())
+      WarnOnce(QStringLiteral("Advanced templates are chosen (\"KelnoTemplatesType=2\"), but no template set is named "
+                              "(\"TemplateName\"): the default templates are used."));
+    else if (TemplateSetPath(s.TemplateName).isEmpty())
       WarnOnce(QStringLiteral("The template set \"%1\" does not exist: the default templates are used.")
                    .arg(s.TemplateName));
     return;

@@ -2,6 +2,7 @@
 
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
+#include "core/KelnoIO.h"
 #include "core/twshared/TwFileUtils.h"
 #include "core/twshared/TwUserInterfaceThread.h"
 #include "generator/Categories.h"
@@ -325,8 +326,17 @@ void TWebActions::OnException(TThreadAction &aThread)
                                                                     : nullptr;
   if (lWhat && lInfo)
     lMessage = QLatin1String(lWhat) + QLatin1Char('"') + lInfo->FullFileName + QStringLiteral("\". ") + lMessage;
-  if (lInfo && (a.ActionType == watCreateThumbnails || a.ActionType == watModifyImages))
+  if (lInfo && (a.ActionType == watCreateThumbnails || a.ActionType == watModifyImages)) {
+    // A picture is named once, with the reason of its first failure; what
+    // else of it failed (its image after its thumbnail, on a full disk) the
+    // log keeps as it is, and nobody is asked again.
+    const bool lTold = fFailedPictures.contains(lInfo->FullFileName);
     fFailedPictures.insert(lInfo->FullFileName);
+    if (lTold) {
+      WriteMessageToLogFile(lMessage);
+      return;
+    }
+  }
   // A run being cancelled asks nothing more.
   if (fCancelled) {
     KelnoLogError(lMessage);

@@ -19,8 +19,9 @@ void InitWebPublish(TFormPublish &aForm)
   PublishUserDefinedLabel = QStringLiteral("Created gallery");
   TPublishController &c = aForm.Controller();
   c.PublishAfterPublish = KelnoAfterPublish;
-  c.PublishGetFiles = [&c](QString &aLocalRootFolder, QStringList &aFiles) {
-    GetKelnoGalleryFiles(aLocalRootFolder, aFiles, [&c](const QString &aPath) { c.StepFindProgress(aPath); });
+  c.PublishGetFiles = [&c](QString &aLocalRootFolder, QStringList &aFiles, QStringList &aUnread) {
+    GetKelnoGalleryFiles(
+        aLocalRootFolder, aFiles, [&c](const QString &aPath) { c.StepFindProgress(aPath); }, &aUnread);
   };
   aForm.PublishGetBrowseInitRootFolder = GetBrowseInitRootFolder;
   aForm.PublishStickForm = InstallStickForm;

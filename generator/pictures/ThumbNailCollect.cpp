@@ -17,6 +17,7 @@
 #include "generator/pictures/ImageInfoSortKeys.h"
 #include "metadata/TwExif.h"
 #include "metadata/TwIPTC.h"
+#include "platform/FileKind.h"
 #include "platform/SaveFileCommit.h"
 #include "platform/UndecodableNames.h"
 
@@ -76,6 +77,19 @@ void ReportUndecodableNames(const QString &aDir)
                         .arg(lName, aDir));
 }
 
+// Names the folder lists as pictures that no picture can be read from:
+// errors of the run too, each with its reason.
+void ReportUnreadablePictures(const QString &aDir)
+{
+  if (!FormActionProgress.load())
+    return;
+  for (const TImageInfoList::TUnreadable &u : Images->Unreadable)
+    KelnoLogError(
+        QStringLiteral("The picture \"%1\" in \"%2\" cannot be read: %3. It is left out of the gallery, and a publish "
+                       "deletes none of its files from the server while it is in the folder.")
+            .arg(u.FileName, aDir, u.Reason));
+}
+
 // True when it was one of them.
 bool RemoveFromSelected(const QString &aFileName)
 {
@@ -122,11 +136,22 @@ void FindImageFiles(const QString &aDir)
       return;
     }
     Images->SourceFolderInfo.FullName = aDir;
-    const QFileInfoList lFiles = QDir(aDir).entryInfoList(QDir::Files, QDir::Name);
-    for (const QFileInfo &f : lFiles)
-      if (IsImage(f.fileName(), true) && !IsKelnoWebImage(f.absoluteFilePath()))
+    // With the names that are no files (QDir::System: links to nothing,
+    // named pipes, devices), which would else vanish from the gallery
+    // without a word. Folders are no pictures, whatever their names.
+    const QFileInfoList lFiles = QDir(aDir).entryInfoList(QDir::Files | QDir::System, QDir::Name);
+    for (const QFileInfo &f : lFiles) {
+      if (!IsImage(f.fileName(), true))
+        continue;
+      if (!f.isFile()) {
+        const QString lReason = NotAFileReason(f.absoluteFilePath());
+        Images->Unreadable.append({f.fileName(), lReason.isEmpty() ? QStringLiteral("it is no file") : lReason});
+      } else if (!IsKelnoWebImage(f.absoluteFilePath())) {
         Images->AddImage(f);
+      }
+    }
     ReportUndecodableNames(aDir);
+    ReportUnreadablePictures(aDir);
     LoadFolderDBInfo(Images->SourceFolderInfo);
   } catch (const std::exception &e) {
     ShowAndRethrow("Unable to get filenames: FindImageFiles()", e);

@@ -266,6 +266,7 @@ void TPublishController::FindLocalFiles()
 {
   // A folder a gallery file from elsewhere names is held: what it holds is
   // the user's. The gallery it made goes instead.
+  fDeletionsHeld = false;
   const THeldItem *lHeld = PublishFilesType == ptFolder ? HeldPublishFolder(PublishLocalFolder) : nullptr;
   if (lHeld)
     LogWarning(HeldReason(*lHeld) + QStringLiteral(" The files of the gallery are published instead."));
@@ -285,9 +286,14 @@ void TPublishController::FindLocalFiles()
   }
   if (!PublishGetFiles)
     PublishException(QStringLiteral("Internal error: Unable to get user defined files. PublishGetFiles not assigned."));
-  QStringList lFiles;
+  QStringList lFiles, lUnread;
   fScanSteps = 0;
-  PublishGetFiles(fLocalRootFolder, lFiles);
+  PublishGetFiles(fLocalRootFolder, lFiles, lUnread);
+  fDeletionsHeld = !lUnread.isEmpty();
+  for (const QString &lLine : lUnread)
+    LogWarning(lLine
+               + QStringLiteral(" No file is deleted from the server until it can be read or is gone from the "
+                                "folder."));
   ClearFiles();
   TSQLiteTransaction lTransaction(fTable.Database());
   for (const QString &f : lFiles)
@@ -373,7 +379,7 @@ void TPublishController::SetGridFileType()
       continue;
     if (r.DeleteFromServer) {
       d.PublishType = fpsDeleteFromServer;
-      d.Checked = PublishAutoCheckDeleteFiles;
+      d.Checked = PublishAutoCheckDeleteFiles && !fDeletionsHeld;
     } else if (!r.LocalExists) {
       d.Checked = false;
     } else if (r.RemoteMD5.isEmpty() || r.RemoteMD5 != r.LocalMD5) {
@@ -576,12 +582,12 @@ void TPublishController::QueueAndStart()
   Log(QStringLiteral("===== Updating remote log file ====="));
   // What a cut publish left goes on the same connection: a login less.
   bool lTidied = false;
-  QStringList lFolders;
+  fRunFolders.clear();
   for (const QString &f : lQueued)
-    lFolders << GetRemoteFolder(f, fLocalRootFolder, fServerRootPath);
-  lFolders.removeDuplicates();
+    fRunFolders << GetRemoteFolder(f, fLocalRootFolder, fServerRootPath);
+  fRunFolders.removeDuplicates();
   const auto lTidy = [&](TFtpClient &aFTP) {
-    TidyRemoteFolders(lFolders, &aFTP);
+    TidyRemoteFolders(fRunFolders, &aFTP);
     lTidied = true;
   };
   if (!PutLogFile(false, lTidy)) {
@@ -590,7 +596,7 @@ void TPublishController::QueueAndStart()
     return;
   }
   if (!lTidied)
-    TidyRemoteFolders(lFolders, nullptr);
+    TidyRemoteFolders(fRunFolders, nullptr);
   if (fCancelled) {
     fPublishActions.Clear();
     return;
@@ -701,7 +707,21 @@ void TPublishController::OnPublishingCompleted(bool aErrorOccured, bool aCancell
   Log(QStringLiteral("===== Updating remote log file ====="));
   // A log that cannot go in place fails the run: the server's log would
   // not vouch for what went up. It is told with the files' failures.
-  const bool lLogPlaced = PutLogFile(true);
+  // A failed run removes what it left on the server before it ends, and
+  // names what the server would not let it remove: a worker stopped by the
+  // failure of another leaves the copy it had sent. One stopped by the user
+  // ends at once; the next publish removes its copies.
+  const bool lTidy = aErrorOccured && !aCancelledByUser;
+  bool lTidied = false;
+  const bool lLogPlaced = PutLogFile(true, [&](TFtpClient &aFTP) {
+    if (lTidy)
+      TidyRemoteFolders(fRunFolders, &aFTP);
+    lTidied = true;
+  });
+  // The log unchanged, nothing connected; one that failed says the server
+  // cannot be reached or refuses: the next publish tidies.
+  if (lTidy && lLogPlaced && !lTidied)
+    TidyRemoteFolders(fRunFolders, nullptr);
   if (PublishAfterPublish && !aCancelledByUser)
     PublishAfterPublish();
   if (aCancelledByUser) {

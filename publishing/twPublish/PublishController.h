@@ -66,7 +66,10 @@ public:
 
   // Hooks of the application and of the window.
   std::function<void()> PublishAfterPublish;
-  std::function<void(QString &aLocalRootFolder, QStringList &aFiles)> PublishGetFiles;
+  // The files of a gallery made. aUnread gets a line for each picture of
+  // its source that could not be read: while there is one, the files on
+  // the server the gallery lost are not deleted, as they may be its files.
+  std::function<void(QString &aLocalRootFolder, QStringList &aFiles, QStringList &aUnread)> PublishGetFiles;
   // Asks for a password not stored; false when the user cancelled.
   std::function<bool(QString &aPassword)> AskPassword;
   // Opens the publish location dialog.
@@ -193,11 +196,13 @@ private:
   // The server's state is known whole (no remote folder, no log, or a log
   // read to its end): a file its log does not name is not on the server.
   bool fServerStateKnown = false;
+  bool fDeletionsHeld = false; // a picture of the gallery's source could not be read
   bool fLastRunSucceeded = false;
   bool fFindCancelled = false;
   // Files uploaded and deleted by the last publish, leftovers removed since
   // the last Find & Compare began.
   int fUploaded = 0, fDeleted = 0, fLeftoversRemoved = 0;
+  QStringList fRunFolders; // the remote folders the run's files go to
   QString fLocalRootFolder;
   QString fServerRootPath;
   QString fRemoteLogFileMD5SUM;

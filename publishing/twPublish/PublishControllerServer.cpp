@@ -178,15 +178,24 @@ void TPublishController::TidyRemoteFolders(const QStringList &aFolders, TFtpClie
           continue;
         throw;
       }
-      const auto lRefused = [&](const QString &aName, const QString &aReply) {
-        LogWarning(QStringLiteral("Unable to remove \"%1/%2\", left on the server by a publish cut short. %3")
-                       .arg(lFolder, aName, aReply));
+      const auto lRefused = [&](const QString &aName, const QString &aReply, bool aPuttingBack) {
+        LogWarning((aPuttingBack
+                        ? QStringLiteral("Unable to rename \"%1/%2\", a live file moved aside by a publish cut short, "
+                                         "back to \"%3\". %4")
+                              .arg(lFolder, aName, AsideRealName(aName), aReply)
+                        : QStringLiteral("Unable to remove \"%1/%2\", left on the server by a publish cut short. %3")
+                              .arg(lFolder, aName, aReply)));
       };
-      for (const QString &lName : RemoveStrayUploads(lFTP, lRefused)) {
+      const TStrayUploads lStrays = RemoveStrayUploads(lFTP, lRefused);
+      for (const QString &lName : lStrays.Removed) {
         LogFileStep(
             QStringLiteral("Removed \"%1/%2\", left on the server by a publish cut short.").arg(lFolder, lName));
         ++fLeftoversRemoved;
       }
+      // The live site is mended: the unattended log tells it.
+      for (const QString &lName : lStrays.PutBack)
+        LogNotice(QStringLiteral("Renamed \"%1/%2\" back to \"%3\": a publish cut short had moved it aside.")
+                      .arg(lFolder, lName, AsideRealName(lName)));
     }
     lOwn.Disconnect();
   } catch (const std::exception &e) {

@@ -68,18 +68,25 @@ QString GetRemoteFolder(const QString &aLocalFullFileName, const QString &aLocal
   return lRoot + lRelative.left(lLast);
 }
 
+QString RemoteFolderRefusal(const QString &aRemoteFolder)
+{
+  // Folders are made level by level from these names: "." and ".." would
+  // make folders of those names or leave the folder the user chose.
+  const QStringList lNames =
+      QString(aRemoteFolder).replace(QLatin1Char('\\'), QLatin1Char('/')).split(QLatin1Char('/'));
+  if (lNames.contains(QStringLiteral("..")) || lNames.contains(QStringLiteral(".")))
+    return QStringLiteral("The remote folder \"%1\" is not valid: \".\" and \"..\" cannot be folder names in it.")
+        .arg(aRemoteFolder);
+  return QString();
+}
+
 QString GetServerRootPath(const QString &aLoginFolder, const QString &aRemoteFolder)
 {
   // The user may type "\" between the names; the server's folders below
   // it keep a "\" of a local name as a character.
   const QString lRemote = QString(aRemoteFolder).replace(QLatin1Char('\\'), QLatin1Char('/'));
-  // Folders are made level by level from these names: "." and ".." would
-  // make folders of those names or leave the folder the user chose.
-  const QStringList lNames = lRemote.split(QLatin1Char('/'));
-  if (lNames.contains(QStringLiteral("..")) || lNames.contains(QStringLiteral(".")))
-    PublishException(
-        QStringLiteral("The remote folder \"%1\" is not valid: \".\" and \"..\" cannot be folder names in it.")
-            .arg(aRemoteFolder));
+  if (const QString lRefusal = RemoteFolderRefusal(aRemoteFolder); !lRefusal.isEmpty())
+    PublishException(lRefusal);
   if (lRemote.isEmpty())
     return aLoginFolder;
   if (lRemote.startsWith(QLatin1Char('/')))

@@ -66,3 +66,6 @@ QString GetRemoteFolder(const QString &aLocalFullFileName, const QString &aLocal
 // absolute remote folder as it is, else the remote folder below the login
 // folder. A remote folder holding "." or ".." raises.
 QString GetServerRootPath(const QString &aLoginFolder, const QString &aRemoteFolder);
+// Why GetServerRootPath refuses aRemoteFolder; empty when it takes it. Known
+// without the server, so a run can refuse it before it makes anything.
+QString RemoteFolderRefusal(const QString &aRemoteFolder);

@@ -4,12 +4,14 @@
 #include "platform/FtpClient.h"
 
 #include <QLocale>
+#include <QSet>
 #include <utility>
 #include <vector>
 
 namespace {
 
 const QString kMark = QStringLiteral(".kelno-upload-");
+const QString kAsideMark = QStringLiteral(".kelno-aside-");
 constexpr int kDigits = 8;
 
 QString NameDigest(const QString &aName)
@@ -17,30 +19,28 @@ QString NameDigest(const QString &aName)
   return MD5SumFromString(aName).left(kDigits);
 }
 
-// A step of putting a file in place that the server refused, with its reply.
-struct TRefusal {
-  QString What;
-  TFtpReply Reply;
-};
-
-[[noreturn]] void RaiseRefusals(TFtpClient &aFTP, const QString &aName, const QString &aTemporary,
-                                std::vector<TRefusal> aRefusals)
+QString MarkedName(const QString &aName, const QString &aMark)
 {
-  // What cannot go in place is of no use under its temporary name either.
-  try {
-    aFTP.Delete(aTemporary);
-  } catch (const EFtpError &e) {
-    if (e.ReplyCode() == 0)
-      throw;
-    aRefusals.push_back({QStringLiteral("removing \"%1\"").arg(aTemporary), {e.ReplyCode(), aFTP.LastReplyText()}});
-  }
-  QStringList lParts;
-  for (size_t i = 0; i < aRefusals.size(); ++i)
-    lParts
-        << QString::fromLatin1(i == 0 ? "%1 gave \"%2\"" : "%1 \"%2\"").arg(aRefusals[i].What, aRefusals[i].Reply.Text);
-  throw EFtpNotInPlace(
-      QStringLiteral("The server refuses to put \"%1\" in place: %2.").arg(aName, lParts.join(QStringLiteral(", "))),
-      aRefusals.back().Reply.Code);
+  return aName + aMark + NameDigest(aName);
+}
+
+QString RealNameBehind(const QString &aName, const QString &aMark)
+{
+  const qsizetype lMark = aName.size() - aMark.size() - kDigits;
+  if (lMark <= 0 || !QStringView(aName).mid(lMark).startsWith(aMark))
+    return QString();
+  const QString lReal = aName.left(lMark);
+  return aName.endsWith(NameDigest(lReal)) ? lReal : QString();
+}
+
+bool Done(const TFtpReply &aReply)
+{
+  return aReply.Code / 100 == 2;
+}
+
+bool GoesOn(const TFtpReply &aReply)
+{
+  return aReply.Code / 100 == 3;
 }
 
 // A reply of 4xx may pass: the whole is tried again.
@@ -50,20 +50,35 @@ void RaiseIfPassing(const TFtpReply &aReply)
     throw EFtpError(aReply.Text, aReply.Code);
 }
 
+// The live file goes aside, the new one takes its name. Sent in one write:
+// a name that is not there yet fails the first two and takes the new one all
+// the same.
+QStringList MoveAsideAndPlace(const QString &aName, const QString &aTemporary)
+{
+  return {QStringLiteral("RNFR ") + aName, QStringLiteral("RNTO ") + UploadAsideName(aName),
+          QStringLiteral("RNFR ") + aTemporary, QStringLiteral("RNTO ") + aName};
+}
+
 } // namespace
 
 QString UploadTemporaryName(const QString &aName)
 {
-  return aName + kMark + NameDigest(aName);
+  return MarkedName(aName, kMark);
 }
 
 QString UploadRealName(const QString &aName)
 {
-  const qsizetype lMark = aName.size() - kMark.size() - kDigits;
-  if (lMark <= 0 || !QStringView(aName).mid(lMark).startsWith(kMark))
-    return QString();
-  const QString lReal = aName.left(lMark);
-  return aName.endsWith(NameDigest(lReal)) ? lReal : QString();
+  return RealNameBehind(aName, kMark);
+}
+
+QString UploadAsideName(const QString &aName)
+{
+  return MarkedName(aName, kAsideMark);
+}
+
+QString AsideRealName(const QString &aName)
+{
+  return RealNameBehind(aName, kAsideMark);
 }
 
 void TUploadsInPlace::Judge(TWaiting &aWaiting, const TFtpReply &aSize)
@@ -72,6 +87,8 @@ void TUploadsInPlace::Judge(TWaiting &aWaiting, const TFtpReply &aSize)
   if (aSize.Code == 213) {
     bool lNumber = false;
     const int64_t lHeld = aSize.Text.section(QLatin1Char(' '), 1, 1).toLongLong(&lNumber);
+    // A size below nothing is no size.
+    lNumber = lNumber && lHeld >= 0;
     aWaiting.Verdict = lNumber && lHeld == aWaiting.Sent ? vWhole : lNumber ? vShort : vNotShown;
   } else if (aSize.Code == 500 || aSize.Code == 502 || aSize.Code == 504) {
     // A server that knows no SIZE: nothing tells what it holds.
@@ -87,16 +104,13 @@ void TUploadsInPlace::Judge(TWaiting &aWaiting, const TFtpReply &aSize)
 
 QStringList TUploadsInPlace::PlaceCommands(TWaiting &aWaiting) const
 {
-  const QString lFrom = QStringLiteral("RNFR ") + aWaiting.Temporary, lTo = QStringLiteral("RNTO ") + aWaiting.Name;
   switch (aWaiting.Verdict) {
   case vWhole:
   case vUnchecked:
     aWaiting.TriedOver = !fHabits.NoRenameOver;
     if (aWaiting.TriedOver)
-      return {lFrom, lTo};
-    // Servers that never replace a file on rename. A "no such file" is no
-    // reason to stop: the name may be new.
-    return {QStringLiteral("DELE ") + aWaiting.Name, lFrom, lTo};
+      return {QStringLiteral("RNFR ") + aWaiting.Temporary, QStringLiteral("RNTO ") + aWaiting.Name};
+    return MoveAsideAndPlace(aWaiting.Name, aWaiting.Temporary);
   case vShort:
   case vNotShown:
   // Unchecked, it goes again whole; the copy is of no use meanwhile.
@@ -105,12 +119,56 @@ QStringList TUploadsInPlace::PlaceCommands(TWaiting &aWaiting) const
   }
 }
 
+QStringList TUploadsInPlace::AsideCommands() const
+{
+  QStringList lCommands;
+  for (const QString &lAside : fAsides)
+    lCommands << QStringLiteral("DELE ") + lAside;
+  return lCommands;
+}
+
+void TUploadsInPlace::TellAsides(std::vector<TFtpReply> &aReplies)
+{
+  const QStringList lAsides = std::exchange(fAsides, QStringList());
+  for (qsizetype i = 0; i < lAsides.size(); ++i) {
+    const TFtpReply &lReply = aReplies[size_t(i)];
+    // Its replacement stands: an old copy left over is a leftover, no failure.
+    if (!Done(lReply) && OnWarning)
+      OnWarning(QStringLiteral("Unable to remove \"%1\", the copy of \"%2\" that a new one replaced, from the "
+                               "server: \"%3\". The next publish tries again.")
+                    .arg(lAsides[i], AsideRealName(lAsides[i]), lReply.Text));
+  }
+  aReplies.erase(aReplies.begin(), aReplies.begin() + lAsides.size());
+}
+
+void TUploadsInPlace::RaiseRefusals(const TWaiting &aWaiting, std::vector<TRefusal> aRefusals, const QString &aLive)
+{
+  // What cannot go in place is of no use under its temporary name either.
+  try {
+    fFTP.Delete(aWaiting.Temporary);
+  } catch (const EFtpError &e) {
+    if (e.ReplyCode() == 0)
+      throw;
+    aRefusals.push_back(
+        {QStringLiteral("removing \"%1\"").arg(aWaiting.Temporary), {e.ReplyCode(), fFTP.LastReplyText()}});
+  }
+  QStringList lParts;
+  for (size_t i = 0; i < aRefusals.size(); ++i)
+    lParts
+        << QString::fromLatin1(i == 0 ? "%1 gave \"%2\"" : "%1 \"%2\"").arg(aRefusals[i].What, aRefusals[i].Reply.Text);
+  QString lMessage = QStringLiteral("The server refuses to put \"%1\" in place: %2.")
+                         .arg(aWaiting.Name, lParts.join(QStringLiteral(", ")));
+  if (!aLive.isEmpty())
+    lMessage += QLatin1Char(' ') + aLive + QLatin1Char('.');
+  throw EFtpNotInPlace(lMessage, aRefusals.back().Reply.Code);
+}
+
 void TUploadsInPlace::Finish(const TWaiting &aWaiting, const std::vector<TFtpReply> &aReplies, bool aPrepareNext)
 {
-  const QString &lName = aWaiting.Name, &lTemporary = aWaiting.Temporary;
-  const auto lNotInPlace = [&](const QString &aWhy) {
-    return QStringLiteral("The server refuses to put \"%1\" in place: %2.").arg(lName, aWhy);
-  };
+  const QString &lName = aWaiting.Name;
+  const QString lNotPlaced = QStringLiteral("The server did not tell the size of \"%1\" as received (\"%2\"), so the "
+                                            "file was not put in place.")
+                                 .arg(lName, aWaiting.Size.Text);
   switch (aWaiting.Verdict) {
   case vShort: {
     const QLocale lNumbers(QLocale::English, QLocale::UnitedStates);
@@ -127,45 +185,64 @@ void TUploadsInPlace::Finish(const TWaiting &aWaiting, const std::vector<TFtpRep
                   .arg(lHeldText, lSentText, lName, lNumbers.toString(qlonglong(lHeld - aWaiting.Sent))),
         aWaiting.Size.Code);
   }
-  case vNotShown:
-    throw EFtpNotInPlace(
-        lNotInPlace(QStringLiteral("asking the size of \"%1\" gave \"%2\"").arg(lTemporary, aWaiting.Size.Text)),
-        aWaiting.Size.Code);
-  case vPassing:
-    // The upload itself went through: only its check was put off.
-    throw EFtpError(QStringLiteral("The server did not tell the size of \"%1\" as received (\"%2\"), so the file "
-                                   "was not put in place.")
-                        .arg(lName, aWaiting.Size.Text),
-                    aWaiting.Size.Code);
+  // Nothing was refused: the server told no size that shows the copy whole.
+  case vNotShown: throw EFtpNotInPlace(lNotPlaced, aWaiting.Size.Code);
+  // The upload itself went through: only its check was put off.
+  case vPassing: throw EFtpError(lNotPlaced, aWaiting.Size.Code);
   default: break;
   }
-  const QString lFrom = QStringLiteral("RNFR ") + lTemporary, lTo = QStringLiteral("RNTO ") + lName;
-  const QString lRenamingTemporary = QStringLiteral("renaming \"%1\"").arg(lTemporary);
-  std::vector<TRefusal> lRefusals;
-  std::vector<TFtpReply> r = aReplies;
-  if (aWaiting.TriedOver) {
-    if (r[1].Code / 100 == 2)
-      return;
-    RaiseIfPassing(r[0]);
-    // The temporary name kept: deleting the real one would not help.
-    if (r[0].Code / 100 != 3)
-      RaiseRefusals(fFTP, lName, lTemporary, {{lRenamingTemporary, r[0]}});
-    RaiseIfPassing(r[1]);
-    lRefusals.push_back({QStringLiteral("renaming over it"), r[1]});
-    fHabits.NoRenameOver = true;
-    r = Batch({QStringLiteral("DELE ") + lName, lFrom, lTo}, aPrepareNext);
-  }
-  if (r[2].Code / 100 == 2)
+  if (!aWaiting.TriedOver)
+    return FinishAside(aWaiting, aReplies, aPrepareNext, {});
+  const std::vector<TFtpReply> &r = aReplies;
+  if (Done(r[1]))
     return;
-  for (const TFtpReply &lReply : r)
-    RaiseIfPassing(lReply);
-  if (r[0].Code / 100 != 2)
-    lRefusals.push_back({QStringLiteral("deleting it"), r[0]});
-  if (r[1].Code / 100 != 3)
-    lRefusals.push_back({lRenamingTemporary, r[1]});
+  RaiseIfPassing(r[0]);
+  // The temporary name kept: moving the real one aside would not help.
+  if (!GoesOn(r[0]))
+    RaiseRefusals(aWaiting, {{QStringLiteral("renaming \"%1\"").arg(aWaiting.Temporary), r[0]}}, QString());
+  RaiseIfPassing(r[1]);
+  fHabits.NoRenameOver = true;
+  FinishAside(aWaiting, Batch(MoveAsideAndPlace(lName, aWaiting.Temporary), aPrepareNext), aPrepareNext,
+              {{QStringLiteral("renaming over it"), r[1]}});
+}
+
+// r: the replies to MoveAsideAndPlace. The live file comes back where the
+// new one cannot take its name.
+void TUploadsInPlace::FinishAside(const TWaiting &aWaiting, const std::vector<TFtpReply> &r, bool aPrepareNext,
+                                  std::vector<TRefusal> aRefusals)
+{
+  const QString &lName = aWaiting.Name;
+  const QString lAside = UploadAsideName(lName);
+  const bool lLive = GoesOn(r[0]), lMoved = lLive && Done(r[1]);
+  if (Done(r[3])) {
+    if (lMoved)
+      fAsides << lAside;
+    return;
+  }
+  QString lLiveFate;
+  if (lMoved) {
+    const std::vector<TFtpReply> b =
+        Batch({QStringLiteral("RNFR ") + lAside, QStringLiteral("RNTO ") + lName}, aPrepareNext);
+    if (!Done(b[1]))
+      lLiveFate = QStringLiteral("\"%1\" on the server is kept as \"%2\" (putting it back gave \"%3\"): the next "
+                                 "publish puts it back")
+                      .arg(lName, lAside, (GoesOn(b[0]) ? b[1] : b[0]).Text);
+  }
+  if (lLiveFate.isEmpty()) {
+    for (const TFtpReply &lReply : r)
+      RaiseIfPassing(lReply);
+    if (lLive)
+      lLiveFate = QStringLiteral("\"%1\" on the server is as it was").arg(lName);
+  }
+  if (lLive && !lMoved)
+    aRefusals.push_back({QStringLiteral("moving it aside"), r[1]});
+  else if (!lLive && !aRefusals.empty())
+    aRefusals.front().What = QStringLiteral("renaming it"); // there was nothing to rename over
+  if (!GoesOn(r[2]))
+    aRefusals.push_back({QStringLiteral("renaming \"%1\"").arg(aWaiting.Temporary), r[2]});
   else
-    lRefusals.push_back({aWaiting.TriedOver ? QStringLiteral("renaming again") : QStringLiteral("renaming it"), r[2]});
-  RaiseRefusals(fFTP, lName, lTemporary, lRefusals);
+    aRefusals.push_back({aWaiting.TriedOver ? QStringLiteral("renaming again") : QStringLiteral("renaming it"), r[3]});
+  RaiseRefusals(aWaiting, aRefusals, lLiveFate);
 }
 
 std::vector<TFtpReply> TUploadsInPlace::Batch(const QStringList &aCommands, bool aPrepareNext)
@@ -195,16 +272,18 @@ std::optional<TPlacing> TUploadsInPlace::Send(const QString &aName, const TSend 
     throw;
   }
   lNew.Sent = fFTP.StoredSize();
-  QStringList lCommands = lBefore ? PlaceCommands(*lBefore) : QStringList();
-  const qsizetype lPlaceCount = lCommands.size();
+  QStringList lCommands = AsideCommands();
+  if (lBefore)
+    lCommands << PlaceCommands(*lBefore);
   lCommands << QStringLiteral("SIZE ") + lNew.Temporary;
   std::vector<TFtpReply> lReplies = Batch(lCommands, aPrepareNext);
   Judge(lNew, lReplies.back());
+  lReplies.pop_back();
+  TellAsides(lReplies);
   fWaiting = lNew;
   if (!lBefore)
     return std::nullopt;
   TPlacing lPlacing{lBefore->Name, lBefore->MD5, nullptr};
-  lReplies.resize(size_t(lPlaceCount));
   try {
     Finish(*lBefore, lReplies, aPrepareNext);
   } catch (const EFtpError &e) {
@@ -220,16 +299,25 @@ std::optional<TPlacing> TUploadsInPlace::Send(const QString &aName, const TSend 
 std::optional<TPlacing> TUploadsInPlace::Settle(bool aPrepareNext)
 {
   std::optional<TWaiting> lWaiting = std::exchange(fWaiting, std::nullopt);
+  QStringList lCommands = AsideCommands();
+  if (lWaiting)
+    lCommands << PlaceCommands(*lWaiting);
+  std::vector<TFtpReply> lReplies = lCommands.isEmpty() ? std::vector<TFtpReply>() : Batch(lCommands, aPrepareNext);
+  TellAsides(lReplies);
   if (!lWaiting)
     return std::nullopt;
-  const QStringList lCommands = PlaceCommands(*lWaiting);
   TPlacing lPlacing{lWaiting->Name, lWaiting->MD5, nullptr};
   try {
-    Finish(*lWaiting, lCommands.isEmpty() ? std::vector<TFtpReply>() : Batch(lCommands, aPrepareNext), aPrepareNext);
+    Finish(*lWaiting, lReplies, aPrepareNext);
   } catch (const EFtpError &e) {
     if (e.ReplyCode() == 0)
       throw;
     lPlacing.Failure = std::current_exception();
+  }
+  // The copy it replaced goes before the connection leaves the folder.
+  if (!fAsides.isEmpty()) {
+    std::vector<TFtpReply> lDeleted = Batch(AsideCommands(), aPrepareNext);
+    TellAsides(lDeleted);
   }
   return lPlacing;
 }
@@ -246,22 +334,38 @@ QString UploadInPlace(TFtpClient &aFTP, const QString &aName, const TUploadsInPl
   return lPlacing->MD5;
 }
 
-QStringList RemoveStrayUploads(TFtpClient &aFTP,
-                               const std::function<void(const QString &aName, const QString &aReply)> &aRefused)
+TStrayUploads RemoveStrayUploads(TFtpClient &aFTP, const TStrayRefused &aRefused)
 {
-  QStringList lRemoved;
-  for (const QString &lName : aFTP.List()) {
-    if (UploadRealName(lName).isEmpty())
-      continue;
+  TStrayUploads lStrays;
+  const QStringList lNames = aFTP.List();
+  const QSet<QString> lListed(lNames.begin(), lNames.end());
+  // Listed a moment ago, with nobody else at work: any reply is a refusal.
+  const auto lTry = [&](const QString &aName, const std::function<void()> &aStep) {
     try {
-      aFTP.Delete(lName);
-      lRemoved << lName;
+      aStep();
+      return true;
     } catch (const EFtpError &e) {
-      // Listed a moment ago, with nobody else at work: any reply is a refusal.
       if (e.ReplyCode() == 0)
         throw;
-      aRefused(lName, QString::fromUtf8(e.what()).trimmed());
+      aRefused(aName, QString::fromUtf8(e.what()).trimmed(), false);
+      return false;
+    }
+  };
+  for (const QString &lName : lNames) {
+    const QString lAsideOf = AsideRealName(lName);
+    if (!lAsideOf.isEmpty() && !lListed.contains(lAsideOf)) {
+      // The live file, moved aside by a publish cut short before its
+      // replacement took its name.
+      const std::vector<TFtpReply> r =
+          aFTP.Batch({QStringLiteral("RNFR ") + lName, QStringLiteral("RNTO ") + lAsideOf});
+      if (Done(r[1]))
+        lStrays.PutBack << lName;
+      else
+        aRefused(lName, (GoesOn(r[0]) ? r[1] : r[0]).Text, true);
+    } else if (!lAsideOf.isEmpty() || !UploadRealName(lName).isEmpty()) {
+      if (lTry(lName, [&] { aFTP.Delete(lName); }))
+        lStrays.Removed << lName;
     }
   }
-  return lRemoved;
+  return lStrays;
 }

@@ -12,6 +12,12 @@
 // connection, so neither the check nor the renaming costs a round trip of
 // its own: each file is put in place one file later. A server that answers
 // out of turn is spoken to one command at a time from then on.
+//
+// A server that will not rename over a name has the live file moved aside
+// (renamed to its aside name) just before the new one takes its name; the
+// aside copy goes only once the new one is in place, with the next file's
+// commands, and comes back if the new one cannot go in. No live file is
+// removed before its replacement stands in its place.
 
 #include "platform/FtpClient.h"
 
@@ -57,6 +63,13 @@ public:
 QString UploadTemporaryName(const QString &aName);
 // The real name behind a temporary name; empty for any other name.
 QString UploadRealName(const QString &aName);
+// aName + ".kelno-aside-" + the same digest: where the live copy waits while
+// its replacement takes its name on a server that will not rename over it.
+// Not hidden, so that the listings of servers that leave hidden names out
+// (vsftpd, ProFTPD, Pure-FTPd) show one that a publish cut short left.
+QString UploadAsideName(const QString &aName);
+// The real name behind an aside name; empty for any other name.
+QString AsideRealName(const QString &aName);
 
 // What became of a file sent under its temporary name.
 struct TPlacing {
@@ -76,20 +89,28 @@ class TUploadsInPlace {
 public:
   using TSend = std::function<QString(const QString &aTemporary)>;
   TUploadsInPlace(TFtpClient &aFTP, TServerHabits &aHabits) : fFTP(aFTP), fHabits(aHabits) {}
-  // Told once a publish, by whichever upload learns it first: the server
-  // gives no sizes, and files go in place unchecked.
+  // What stays to be told, the file being in place: once a publish, by
+  // whichever upload learns it first, that the server gives no sizes and
+  // files go in place unchecked; and each replaced copy moved aside that
+  // the server would not delete.
   std::function<void(const QString &aWarning)> OnWarning;
 
   // Sends a file and, in one write, puts the one before it in place (when
   // one waited: what became of it is returned) and asks for this one's size
   // and, with aPrepareNext, the next data connection.
   std::optional<TPlacing> Send(const QString &aName, const TSend &aSend, bool aPrepareNext);
-  // Puts the file that waits in place; a round trip. Before the connection
+  // Puts the file that waits in place, and deletes the copies it replaced;
+  // a round trip (two after a copy was moved aside). Before the connection
   // leaves its folder, and when it has nothing more to send.
   std::optional<TPlacing> Settle(bool aPrepareNext = false);
   bool Waiting() const { return fWaiting.has_value(); }
-  // Forgets what waits: the connection is gone.
-  void Forget() { fWaiting.reset(); }
+  // Forgets what waits: the connection is gone. A copy moved aside stays
+  // for the next publish to remove.
+  void Forget()
+  {
+    fWaiting.reset();
+    fAsides.clear();
+  }
 
 private:
   enum TVerdict { vWhole, vUnchecked, vShort, vPassing, vNotShown };
@@ -104,12 +125,29 @@ private:
   void Judge(TWaiting &aWaiting, const TFtpReply &aSize);
   // Reads the replies to PlaceCommands; may speak further after a refusal.
   void Finish(const TWaiting &aWaiting, const std::vector<TFtpReply> &aReplies, bool aPrepareNext);
+  // The replies to PlaceCommands of a server that renames over nothing.
+  // A step of putting a file in place that the server refused, with its reply.
+  struct TRefusal {
+    QString What;
+    TFtpReply Reply;
+  };
+  void FinishAside(const TWaiting &aWaiting, const std::vector<TFtpReply> &aReplies, bool aPrepareNext,
+                   std::vector<TRefusal> aRefusals);
+  // Removes the temporary copy and raises EFtpNotInPlace with every refusal
+  // and, in aLive, what became of the live file.
+  [[noreturn]] void RaiseRefusals(const TWaiting &aWaiting, std::vector<TRefusal> aRefusals, const QString &aLive);
+  // The deletions of the copies moved aside, to go in front of the next
+  // commands; TellAsides reads their replies from the front of aReplies
+  // and takes them off.
+  QStringList AsideCommands() const;
+  void TellAsides(std::vector<TFtpReply> &aReplies);
   // Sends aCommands in one write; a server out of step is remembered.
   std::vector<TFtpReply> Batch(const QStringList &aCommands, bool aPrepareNext);
 
   TFtpClient &fFTP;
   TServerHabits &fHabits;
   std::optional<TWaiting> fWaiting;
+  QStringList fAsides; // replaced copies moved aside, their new ones in place
 };
 
 // One file at once: sent, checked and put in place, or raised as above.
@@ -117,8 +155,16 @@ private:
 QString UploadInPlace(TFtpClient &aFTP, const QString &aName, const TUploadsInPlace::TSend &aSend,
                       TServerHabits &aHabits, const std::function<void(const QString &aWarning)> &aOnWarning = {});
 
+// What a publish cut short left in a folder, and what became of it.
+struct TStrayUploads {
+  QStringList Removed; // temporary names, and aside copies whose real name stands
+  QStringList PutBack; // aside copies whose real name was gone: named as they were again
+};
+
 // Deletes every temporary name in the client's current folder: none can be
-// on its way up while no worker runs. Returns the names deleted; aRefused is
-// given each name the server would not delete, with its reply.
-QStringList RemoveStrayUploads(TFtpClient &aFTP,
-                               const std::function<void(const QString &aName, const QString &aReply)> &aRefused);
+// on its way up while no worker runs. A copy moved aside goes too when its
+// real name stands; else it is the live file, and it takes its name back.
+// aRefused is given each name the server would not delete or (aPuttingBack)
+// rename, with its reply.
+using TStrayRefused = std::function<void(const QString &aName, const QString &aReply, bool aPuttingBack)>;
+TStrayUploads RemoveStrayUploads(TFtpClient &aFTP, const TStrayRefused &aRefused);

@@ -227,6 +227,10 @@ TEST(KelnoGalleryRun, FallbacksAreWarningsOfTheRun)
       {"a template set that is not there",
        "[Template]\r\nKelnoTemplatesType=2\r\nTemplateName=Gone\r\n",
        {"The template set \"Gone\" does not exist: the default templates are used."}},
+      {"advanced templates without a set",
+       "[Template]\r\nKelnoTemplatesType=2\r\nTemplateName= \r\n",
+       {"Advanced templates are chosen (\"KelnoTemplatesType=2\"), but no template set is named (\"TemplateName\"): "
+        "the default templates are used."}},
       {"an enabled effect of a kind not known",
        "[ImageBorder]\r\nType=6\r\nBorderCount=1\r\n\r\n[ImageBorder_1]\r\nType=99\r\nName=Future\r\nEnabled=1\r\n",
        {"The effect \"Future\" is of a kind this version of Kelno does not know (Type=99): it is left out of the "

@@ -8,6 +8,8 @@
 #include "KelnoRun.h"
 #include "publishing/FtpTestServer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 TEST(KelnoPublishRun, CreatesAndPublishesWithoutADisplay)
@@ -79,6 +82,24 @@ TEST(KelnoPublishRun, AnUnsavedLocationNamesTheGalleryFile)
     EXPECT_EQ(r.Stderr, lError);
     EXPECT_FALSE(QFileInfo::exists(r.Home.File(QStringLiteral("web"))));
   }
+}
+
+// A remote folder the publish would refuse is refused before the gallery is
+// made, as a location not saved is.
+TEST(KelnoPublishRun, ARemoteFolderLeavingTheLoginIsRefusedBeforeAnythingIsMade)
+{
+  TKelnoRun r;
+  const QString lGallery = GalleryWithServer(r, 21, QStringLiteral("secret"));
+  r.Home.Write(QStringLiteral("gallery.kln"),
+               TTempFolder::Read(lGallery).replace("RemoteFolder=/www/gallery", "RemoteFolder=/../../etc/x"));
+  r.Run(PublishRunArguments(r, lGallery), false);
+  EXPECT_EQ(r.ExitCode, 1);
+  EXPECT_EQ(r.Stderr,
+            QStringLiteral("Kelno: Error: Nothing was created or published: -p publishes to the location "
+                           "saved in \"%1\". The remote folder \"/../../etc/x\" is not valid: \".\" and \"..\" "
+                           "cannot be folder names in it.\n")
+                .arg(lGallery));
+  EXPECT_FALSE(QFileInfo::exists(r.Home.File(QStringLiteral("web"))));
 }
 
 // Each failure an unattended run meets reaches standard error with its
@@ -238,10 +259,9 @@ TEST(KelnoPublishRun, RefusedUploadEndsWithTheFileAndTheServersReply)
     QString Reason;
   } kCases[] = {
       {{"--refuse", "index.html"}, "Error: Unable to upload \"index.html\". 553 Refused on purpose."},
-      {{"--no-rename-over", "--refuse-delete", "kelno_files.zxml"},
-       "Unable to publish log file. The server refuses to put \"kelno_files.zxml\" in place: renaming over it gave "
-       "\"553 Will not replace on rename.\", deleting it \"550 Delete refused on purpose.\", renaming again \"553 "
-       "Will not replace on rename.\"."},
+      {{"--refuse-rnto"},
+       "Unable to publish log file. The server refuses to put \"kelno_files.zxml\" in place: renaming it gave "
+       "\"550 RNTO: Permission denied.\", renaming again \"550 RNTO: Permission denied.\"."},
   };
   for (const auto &k : kCases) {
     SCOPED_TRACE(k.Options.join(' ').toStdString());
@@ -334,4 +354,57 @@ TEST(KelnoPublishRun, RefusedDeletionsFailTheRunAndTheNextRunDeletes)
   }
   lRefusing.kill();
   lRefusing.waitForFinished();
+}
+
+// A cron publish over a link to a picture on a share that is gone (and a
+// named pipe named like a picture): the run names each with its reason,
+// fails and publishes nothing, so the picture's files stay on the server.
+// They go once the picture is gone from the folder. A folder named like a
+// picture is none, and says nothing.
+TEST(KelnoPublishRun, APictureThatCannotBeReadKeepsItsFilesOnTheServer)
+{
+  TFtpTestServer lServer;
+  TKelnoRun r;
+  const QString lGallery = GalleryWithServer(r, lServer.Port(), QStringLiteral("secret"));
+  const QString lPhotos = r.Home.File(QStringLiteral("photos")), lShared = r.Home.File(QStringLiteral("nas/tower.jpg"));
+  ASSERT_TRUE(QDir().mkpath(r.Home.File(QStringLiteral("nas"))));
+  ASSERT_TRUE(QFile::rename(lPhotos + QStringLiteral("/tower.jpg"), lShared));
+  ASSERT_TRUE(QFile::link(lShared, lPhotos + QStringLiteral("/tower.jpg")));
+  ASSERT_TRUE(QDir().mkpath(lPhotos + QStringLiteral("/dir.jpg")));
+  const QString lRemote = lServer.Root() + QStringLiteral("/www/gallery");
+  const auto lTowers = [&] {
+    QStringList lNames = QStringList(FilesUnder(lRemote).values()).filter(QStringLiteral("tower"));
+    lNames.sort();
+    return lNames;
+  };
+  r.Run(PublishRunArguments(r, lGallery), false);
+  ASSERT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
+  const QStringList lPublished = lTowers();
+  ASSERT_FALSE(lPublished.isEmpty());
+
+  ASSERT_TRUE(QFile::remove(lShared)); // the share is gone
+  ASSERT_EQ(::mkfifo(QFile::encodeName(lPhotos + QStringLiteral("/pipe.jpg")).constData(), 0600), 0);
+  r.Run(PublishRunArguments(r, lGallery), false);
+  EXPECT_EQ(r.ExitCode, 1);
+  const QString lLeftOut =
+      QStringLiteral(". It is left out of the gallery, and a publish deletes none of its files from "
+                     "the server while it is in the folder.\n");
+  EXPECT_EQ(
+      r.Stderr,
+      QStringLiteral("Kelno: Error: The picture \"pipe.jpg\" in \"%1\" cannot be read: it is a named pipe (FIFO), "
+                     "not a file")
+              .arg(lPhotos)
+          + lLeftOut
+          + QStringLiteral("Kelno: Error: The picture \"tower.jpg\" in \"%1\" cannot be read: it links to \"%2\", "
+                           "which does not exist")
+                .arg(lPhotos, lShared)
+          + lLeftOut + QStringLiteral("Kelno: Error: The gallery has errors. Publishing is skipped.\n"));
+  EXPECT_EQ(lTowers(), lPublished);
+
+  ASSERT_TRUE(QFile::remove(lPhotos + QStringLiteral("/tower.jpg")));
+  ASSERT_TRUE(QFile::remove(lPhotos + QStringLiteral("/pipe.jpg")));
+  r.Run(PublishRunArguments(r, lGallery), false);
+  EXPECT_EQ(r.ExitCode, 0) << r.LogLines().join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(r.Stderr, QString());
+  EXPECT_EQ(lTowers(), QStringList());
 }

@@ -173,3 +173,45 @@ TEST(KelnoRunCommands, ACommandOfSeveralLinesRunsNothingAndSaysWhy)
       EXPECT_FALSE(QFileInfo::exists(r.Home.File(QLatin1String(lMade)))) << lMade;
   }
 }
+
+// A [RunAfter] section the file does not take, as its "RunAfter" key is
+// missing or holds a command of its own: the section's command is left out,
+// and that is an error of the run, as for any command left out.
+TEST(KelnoRunCommands, ACommandSectionTheFileDoesNotTakeIsAnError)
+{
+  const struct {
+    const char *Name;
+    const char *Run; // the [Run] section's lines
+    const char *Why;
+    const char *Ran;
+  } kCases[] = {
+      {"no key", "RunBefore=\r\n",
+       "the section is read only where \"RunAfter=\" stands empty in [Run], and the file has no \"RunAfter\" key "
+       "there.",
+       ""},
+      {"a key with a command", "RunAfter=touch key\r\n",
+       "\"RunAfter\" in [Run] holds a command of its own, which runs in its place.", "key"},
+  };
+  for (const auto &c : kCases) {
+    SCOPED_TRACE(c.Name);
+    TKelnoRun r;
+    const QString lFolder = r.Home.File(QStringLiteral("photos"));
+    QDir().mkpath(lFolder);
+    MakePhoto(lFolder + QStringLiteral("/harbour.jpg"), 64, 48);
+    const QString lGallery = r.Home.Write(
+        QStringLiteral("gallery.kln"), QByteArray("[Run]\r\n") + c.Run + "\r\n[RunAfter]\r\n0=\"touch section\"\r\n");
+    r.Know(lGallery);
+    r.Run({QStringLiteral("-n"), QStringLiteral("-a"), QStringLiteral("-source"), lFolder, QStringLiteral("-target"),
+           r.Home.File(QStringLiteral("web")), lGallery},
+          false);
+    const QString lAll = r.LogLines().join(QLatin1Char('\n'));
+    EXPECT_EQ(r.ExitCode, 1) << lAll.toStdString();
+    EXPECT_EQ(r.Stderr, QStringLiteral("Kelno: Error: The run command in the gallery file's [RunAfter] section is left "
+                                       "out: ")
+                            + QLatin1String(c.Why) + QLatin1Char('\n'));
+    EXPECT_EQ(r.LogLines().filter(QStringLiteral("Creating gallery completed with 1 error(s)")).size(), 1)
+        << lAll.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(r.Home.File(QStringLiteral("section"))));
+    EXPECT_EQ(QFileInfo::exists(r.Home.File(QStringLiteral("key"))), *c.Ran != 0);
+  }
+}

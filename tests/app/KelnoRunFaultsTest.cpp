@@ -69,22 +69,37 @@ TEST(KelnoRunFaults, ADamagedThumbnailCacheIsMadeAnewAndTheRunGoesOn)
 }
 
 // Room for one small file: thumbnails, resized images and pages all fail.
+// Each picture is named once on standard error, with the system's reason,
+// and the run that the failed page ends still closes with its counts.
 TEST(KelnoRunFaults, AFullDiskKeepsTheSystemsReason)
 {
   TFullDisk lDisk(256, 4 * 1024);
   if (!lDisk.Mounted())
     GTEST_SKIP() << lDisk.Reason().toStdString();
   TKelnoRun r;
-  r.Run(PrepareGallery(r, lDisk.Path() + QStringLiteral("/web")), false);
-  EXPECT_NE(r.ExitCode, 0);
+  const QStringList lArguments = PrepareGallery(r, lDisk.Path() + QStringLiteral("/web"));
+  constexpr int kPictures = 8; // with the two of the gallery
+  for (int i = 2; i < kPictures; ++i)
+    MakePhoto(r.Home.File(QStringLiteral("photos/p%1.jpg").arg(i)), 320, 240);
+  r.Run(lArguments, false);
+  EXPECT_EQ(r.ExitCode, 1);
   const QString lLog = Log(r);
   const QStringList lFailures = r.LogLines().filter(QStringLiteral(" Error: Unable to "));
-  for (const char *lWhat : {"Unable to create thumbnail", "Unable to modify image", "Unable to save text file"})
+  for (const char *lWhat : {"Unable to create thumbnail", "Unable to save text file"})
     EXPECT_FALSE(lFailures.filter(QLatin1String(lWhat)).isEmpty()) << lWhat << "\n" << lLog.toStdString();
   for (const QString &lLine : lFailures)
     EXPECT_TRUE(lLine.contains(QStringLiteral("No space left on device"))) << lLine.toStdString();
   for (const char *lLost : {"Writing canceled by application", "Unknown error"})
     EXPECT_FALSE(lLog.contains(QLatin1String(lLost))) << lLog.toStdString();
+  const QStringList lPrinted = r.Stderr.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  EXPECT_EQ(lPrinted.size(), kPictures + 1) << r.Stderr.toStdString(); // and the page
+  for (const QString &lPicture : QDir(r.Home.File(QStringLiteral("photos"))).entryList(QDir::Files))
+    EXPECT_EQ(lPrinted.filter(QLatin1Char('/') + lPicture + QLatin1Char('"')).size(), 1) << lPicture.toStdString();
+  EXPECT_EQ(Verdicts(r), QStringList{QStringLiteral("Creating gallery completed with %1 error(s): 0 picture(s) made, "
+                                                    "%2 failed")
+                                         .arg(kPictures + 1)
+                                         .arg(kPictures)})
+      << lLog.toStdString();
 }
 
 // Qt lists no file whose name is not valid UTF-8, under any locale: such a

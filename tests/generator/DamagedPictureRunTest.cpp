@@ -72,8 +72,10 @@ TEST_F(DamagedPictureRunTest, APictureThatCannotBeMadeIsLeftOutOfThePages)
   ASSERT_TRUE(PerformKelnoActionsWaitCompleted());
   const QString lLog = lRun.LogLines.join(QLatin1Char('\n'));
   EXPECT_FALSE(lRun.ExceptionRaised()) << lLog.toStdString();
-  EXPECT_TRUE(lLog.contains(
-      QStringLiteral("Warning: The picture \"%1\" could not be made and is left out of the pages.").arg(lClaim)))
+  // Named once, with the reason of its first failure.
+  const QStringList lNamed = lRun.LogLines.filter(lClaim);
+  ASSERT_EQ(lNamed.size(), 1) << lLog.toStdString();
+  EXPECT_TRUE(lNamed[0].contains(QStringLiteral(" Error: Unable to create thumbnail  for \"%1\". ").arg(lClaim)))
       << lLog.toStdString();
   QString lPages;
   for (QDirIterator it(Settings.TargetFolder, {QStringLiteral("*.html")}, QDir::Files, QDirIterator::Subdirectories);

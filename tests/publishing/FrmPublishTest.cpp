@@ -66,7 +66,7 @@ protected:
     fFiles << fLocal.File(QStringLiteral("missing.txt"));
     fForm = new TFormPublish(nullptr);
     TPublishController &c = fForm->Controller();
-    c.PublishGetFiles = [this](QString &aRoot, QStringList &aFiles) {
+    c.PublishGetFiles = [this](QString &aRoot, QStringList &aFiles, QStringList &) {
       aRoot = fLocal.Path();
       aFiles = fFiles;
     };

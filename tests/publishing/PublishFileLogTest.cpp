@@ -191,7 +191,10 @@ TEST_F(PublishFileLog, GoesUpZippedAndComesBackOnlyAsOneEntry)
   TPublishFilesTable t;
   t.LogXMLToFilesTable(*lRemote.Open(), kRoot);
   EXPECT_EQ(t.GetRow(kRoot + QStringLiteral("/\u00e9t\u00e9.jpg")).RemoteMD5, QStringLiteral("1"));
-  EXPECT_TRUE(lServer.Commands().contains(QStringLiteral("DELE kelno_files.zxml")));
+  // The live log went aside, never deleted before the new one stood.
+  EXPECT_FALSE(lServer.Commands().contains(QStringLiteral("DELE kelno_files.zxml")));
+  EXPECT_TRUE(
+      lServer.Commands().contains(QStringLiteral("DELE ") + UploadAsideName(QStringLiteral("kelno_files.zxml"))));
   QProcess lList;
   lList.start(QStringLiteral("/usr/bin/python3"),
               {QStringLiteral(KELNO_TEST_DATA "/list_zip.py"), lServer.Root() + QStringLiteral("/kelno_files.zxml")});
@@ -200,8 +203,9 @@ TEST_F(PublishFileLog, GoesUpZippedAndComesBackOnlyAsOneEntry)
   EXPECT_EQ(lList.readAllStandardOutput().trimmed(),
             QByteArray("kelno_files.zxml ") + QByteArray::number(lBytes.size()) + ' '
                 + QCryptographicHash::hash(lBytes, QCryptographicHash::Md5).toHex());
-  EXPECT_FALSE(
-      QFileInfo::exists(lServer.Root() + QLatin1Char('/') + UploadTemporaryName(QStringLiteral("kelno_files.zxml"))));
+  for (const QString &lLeftover :
+       {UploadTemporaryName(QStringLiteral("kelno_files.zxml")), UploadAsideName(QStringLiteral("kelno_files.zxml"))})
+    EXPECT_FALSE(QFileInfo::exists(lServer.Root() + QLatin1Char('/') + lLeftover)) << lLeftover.toStdString();
 
   // A damaged log is no log, and says why: an empty text, more or fewer
   // entries than one.

@@ -387,16 +387,19 @@ TEST_F(PublishFlow, FailedUploadsNameTheFileAndTheServersReply)
 // A copy the server holds short of its bytes, though it said "226", never
 // takes the real name: a new file is not there, a replaced one stays as it
 // was, the server's log does not vouch for it, and the next publish to a
-// sound server sends it again whole. The other files go in place.
+// sound server sends it again whole. The other files go in place. A cut
+// copy the server will not delete is named by the run that made it.
 TEST_F(PublishFlow, ACutUploadIsNeverPutInPlace)
 {
   QByteArray lPhoto(67363, Qt::Uninitialized);
   for (qsizetype i = 0; i < lPhoto.size(); ++i)
     lPhoto[i] = char((i * 7919) >> 3);
+  const QString lCopy = UploadTemporaryName(QStringLiteral("photo.jpg"));
   const struct {
     const char *Name;
-    bool OnServer; // an older version is on the server
-  } kCases[] = {{"a first publish", false}, {"a replacing publish", true}};
+    bool OnServer;         // an older version is on the server
+    bool KeptCopy = false; // the server will not delete the cut copy
+  } kCases[] = {{"a first publish", false}, {"a replacing publish", true}, {"a cut copy kept", true, true}};
   for (const auto &k : kCases) {
     SCOPED_TRACE(k.Name);
     TTempFolder lLocal;
@@ -411,20 +414,31 @@ TEST_F(PublishFlow, ACutUploadIsNeverPutInPlace)
       lLocal.Write(QStringLiteral("img/photo.jpg"), lPhoto);
     }
     QProcess lCutting;
-    UseTestServer(TFtpTestServer::Start(lCutting, {QStringLiteral("--root"), lServer.Root(),
-                                                   QStringLiteral("--cut-quietly"), QStringLiteral("photo.jpg")}),
-                  lLocal.Path(), QStringLiteral("/www"));
+    QStringList lOptions{QStringLiteral("--root"), lServer.Root(), QStringLiteral("--cut-quietly"),
+                         QStringLiteral("photo.jpg")};
+    if (k.KeptCopy)
+      lOptions << QStringLiteral("--refuse-delete") << lCopy;
+    UseTestServer(TFtpTestServer::Start(lCutting, lOptions), lLocal.Path(), QStringLiteral("/www"));
     {
       TPublishController c;
+      QStringList lTold;
+      QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lTold << aLine; });
       c.FindAndCompare();
       EXPECT_FALSE(PublishAndWait(c));
+      EXPECT_EQ(lTold
+                    .filter(QStringLiteral("Warning: Unable to remove \"/www/img/%1\", left on the server by a "
+                                           "publish cut short. 550 Delete refused on purpose.")
+                                .arg(lCopy))
+                    .size(),
+                k.KeptCopy ? 1 : 0)
+          << lTold.join(QLatin1Char('\n')).toStdString();
       EXPECT_EQ(Types(c)[QStringLiteral("img/photo.jpg")], fpsError);
       EXPECT_EQ(QFileInfo::exists(lOnServer), k.OnServer);
       if (k.OnServer) {
         EXPECT_EQ(TTempFolder::Read(lOnServer), QByteArray("old photo"));
       }
-      EXPECT_TRUE(QDir(lServer.Root() + QStringLiteral("/www/img")).entryList(QDir::Files | QDir::Hidden).size()
-                  == (k.OnServer ? 1 : 0));
+      EXPECT_EQ(QDir(lServer.Root() + QStringLiteral("/www/img")).entryList(QDir::Files | QDir::Hidden).size(),
+                (k.OnServer ? 1 : 0) + (k.KeptCopy ? 1 : 0));
       for (int i = 0; i < 6; ++i)
         EXPECT_EQ(TTempFolder::Read(lServer.Root() + QStringLiteral("/www/pages/p%1.html").arg(i)),
                   QByteArray::number(i));
@@ -932,9 +946,10 @@ TEST_F(PublishFlow, CancelDuringTheFolderScanEmptiesTheList)
 }
 
 // A server that breaks every upload off after its first 64 KB: the real
-// name is still the old file, whole, or absent. The next publish removes
-// what a cut one left under temporary names, also that of a file gone
-// since, and leaves names a user gave alone.
+// name is still the old file, whole, or absent, and the failed run removes
+// the part it left under a temporary name before it ends. The next publish
+// removes what a cut one left, also that of a file gone since, and leaves
+// names a user gave alone.
 TEST_F(PublishFlow, ACutTransferLeavesTheRealNameWholeOrAsItWas)
 {
   const QByteArray lOld(200000, 'o'), lNew(200000, 'n');
@@ -964,7 +979,13 @@ TEST_F(PublishFlow, ACutTransferLeavesTheRealNameWholeOrAsItWas)
     EXPECT_FALSE(PublishAndWait(c));
     EXPECT_EQ(TTempFolder::Read(lImg + QStringLiteral("kept.bin")), lOld);
     EXPECT_FALSE(QFileInfo::exists(lImg + QStringLiteral("added.bin")));
-    EXPECT_EQ(QFileInfo(lImg + UploadTemporaryName(lFile)).size(), 65536);
+    EXPECT_FALSE(QFileInfo::exists(lImg + UploadTemporaryName(lFile)));
+    EXPECT_EQ(c.LogLines()
+                  .filter(QStringLiteral("Removed \"/www/img/%1\", left on the server by a publish cut short.")
+                              .arg(UploadTemporaryName(lFile)))
+                  .size(),
+              1)
+        << c.LogLines().join(QLatin1Char('\n')).toStdString();
   }
   lCutting.kill();
   lCutting.waitForFinished();
@@ -983,114 +1004,14 @@ TEST_F(PublishFlow, ACutTransferLeavesTheRealNameWholeOrAsItWas)
   for (const QString &n : lUsers)
     EXPECT_EQ(lServerTree.extract(QStringLiteral("img/") + n).mapped(), QByteArray("the user's")) << n.toStdString();
   EXPECT_EQ(lServerTree, Tree(fLocal.Path()));
-  for (const char *lName : {"added.bin", "gone.bin"})
-    EXPECT_EQ(c.LogLines()
-                  .filter(QStringLiteral("Removed \"/www/img/%1\", left on the server by a publish cut short.")
-                              .arg(UploadTemporaryName(QLatin1String(lName))))
-                  .size(),
-              1)
-        << lName;
+  EXPECT_EQ(c.LogLines()
+                .filter(QStringLiteral("Removed \"/www/img/%1\", left on the server by a publish cut short.")
+                            .arg(UploadTemporaryName(QStringLiteral("gone.bin"))))
+                .size(),
+            1);
 }
 
-// A server that will not rename over a file: the old one is deleted first,
-// and for the rest of the publish no rename over a file is tried. A file, or
-// the log, that cannot go in place at all fails alone: it is named with every
-// reply, its temporary copy goes, the other files go up, and the run fails.
-TEST_F(PublishFlow, WhatCannotGoInPlaceFailsAloneAndIsNamed)
-{
-  const auto lTemporary = [](const char *aName) { return UploadTemporaryName(QLatin1String(aName)); };
-  const QString lRefusedOver = QStringLiteral("renaming over it gave \"553 Will not replace on rename.\", deleting it "
-                                              "\"550 Delete refused on purpose.\", renaming again \"553 Will not "
-                                              "replace on rename.\".");
-  const QString lInPlace = QStringLiteral("The server refuses to put \"%1\" in place: ");
-  const struct {
-    QStringList Options;
-    int FailingPublish; // 0: none; 1: the first; 2: the second, which replaces every file
-    const char *Refused;
-    QString Reason;
-    bool OthersUp = true;
-  } kCases[] = {
-      {{"--no-rename-over"}, 0, "", {}},
-      // Known since the first log went up not to rename over a file: no
-      // rename over it is tried.
-      {{"--no-rename-over", "--refuse-delete", "f05.jpg"},
-       2,
-       "f05.jpg",
-       "Unable to upload \"f05.jpg\". " + lInPlace.arg("f05.jpg")
-           + "deleting it gave \"550 Delete refused on purpose.\", renaming it \"553 Will not replace on rename.\"."},
-      {{"--refuse-rename", "f05.jpg"},
-       1,
-       "f05.jpg",
-       "Unable to upload \"f05.jpg\". " + lInPlace.arg("f05.jpg") + "renaming \"" + lTemporary("f05.jpg")
-           + "\" gave \"550 Renaming is not allowed here.\"."},
-      {{"--no-rename-over", "--refuse-delete", "kelno_files.zxml"},
-       1,
-       "kelno_files.zxml",
-       "Unable to publish log file. " + lInPlace.arg("kelno_files.zxml") + lRefusedOver},
-      // The first log cannot go up: no file goes either.
-      {{"--refuse-rename", "kelno_files.zxml"},
-       1,
-       "kelno_files.zxml",
-       "Unable to publish log file. " + lInPlace.arg("kelno_files.zxml") + "renaming \""
-           + lTemporary("kelno_files.zxml") + "\" gave \"550 Renaming is not allowed here.\".",
-       false},
-  };
-  for (const auto &k : kCases) {
-    SCOPED_TRACE(k.Options.join(QLatin1Char(' ')).toStdString());
-    TTempFolder lLocal;
-    const auto lWrite = [&](const char *aVersion) {
-      for (int i = 0; i < 12; ++i)
-        lLocal.Write(QStringLiteral("f%1.jpg").arg(i, 2, 10, QLatin1Char('0')), QByteArray(aVersion) + char('a' + i));
-    };
-    lWrite("old");
-    TFtpTestServer lServer(k.Options);
-    UseTestServer(lServer.Port(), lLocal.Path(), QStringLiteral("/www"));
-    PublishFTPSettings.RetriesOnError = 0;
-    PublishFTPSettings.ConnectionsCount = 1;
-    const QString lRemote = lServer.Root() + QStringLiteral("/www");
-    fDialogs.Asked.clear();
-    for (int lPublish = 1; lPublish <= 2; ++lPublish) {
-      if (lPublish == 2)
-        lWrite("new");
-      const int lCommandsBefore = int(lServer.Commands().size());
-      TPublishController c;
-      QStringList lTold;
-      QObject::connect(&c, &TPublishController::Notice, [&](const QString &aLine) { lTold << aLine; });
-      c.FindAndCompare();
-      const bool lFails = lPublish == k.FailingPublish;
-      ASSERT_EQ(PublishAndWait(c), !lFails) << c.LogLines().join(QLatin1Char('\n')).toStdString();
-      if (lPublish == 2) {
-        // Known after one refusal: one rename a file, and one more for the first.
-        const QStringList lSecond = lServer.Commands().mid(lCommandsBefore);
-        EXPECT_LE(lSecond.filter(QRegularExpression(QStringLiteral("^RNTO f"))).size(), 13)
-            << lSecond.join(QLatin1Char('\n')).toStdString();
-      }
-      if (!lFails)
-        continue;
-      lTold << fDialogs.Asked;
-      EXPECT_TRUE(lTold.join(QLatin1Char('\n')).contains(k.Reason)) << lTold.join(QLatin1Char('\n')).toStdString();
-      EXPECT_TRUE(lTold.filter(QStringLiteral("Publishing stopped before")).isEmpty());
-      for (const QString &lName : QDir(lRemote).entryList(QDir::Files))
-        EXPECT_TRUE(UploadRealName(lName).isEmpty()) << lName.toStdString();
-      const QString lRefused = QLatin1String(k.Refused);
-      std::map<QString, QByteArray> lExpected;
-      if (k.OthersUp)
-        lExpected = Tree(lLocal.Path());
-      if (lRefused.endsWith(QLatin1String(".jpg")) && lPublish == 1)
-        lExpected.erase(lRefused);
-      else if (lRefused.endsWith(QLatin1String(".jpg")))
-        lExpected[lRefused] = QByteArray("old") + char('a' + lRefused.mid(1, 2).toInt());
-      EXPECT_EQ(Tree(lRemote), lExpected);
-      EXPECT_EQ(Types(c)[lRefused], lRefused.endsWith(QLatin1String(".jpg")) ? fpsError : fpsNone);
-      break;
-    }
-    if (k.FailingPublish == 0) {
-      EXPECT_TRUE(lServer.Commands().contains(QStringLiteral("DELE f00.jpg")));
-    }
-  }
-}
-
-// A server that lets nothing be renamed over or deleted fails the publish
+// A server that lets nothing be renamed or deleted fails the publish
 // and keeps the log's temporary copy; looking at it again says the copy
 // could not be removed. The next publish to a sound server removes it, also
 // when it finds nothing to send.
@@ -1103,7 +1024,7 @@ TEST_F(PublishFlow, WhatAFailedPublishLeftGoesEvenWithNothingToSend)
   fLocal.Write(QStringLiteral("a.jpg"), "changed");
   QProcess lRefusing;
   UseTestServer(
-      TFtpTestServer::Start(lRefusing, {QStringLiteral("--root"), fServer->Root(), QStringLiteral("--no-rename-over"),
+      TFtpTestServer::Start(lRefusing, {QStringLiteral("--root"), fServer->Root(), QStringLiteral("--refuse-rnto"),
                                         QStringLiteral("--refuse-delete"), QStringLiteral("*")}),
       fLocal.Path(), QStringLiteral("/www"));
   {

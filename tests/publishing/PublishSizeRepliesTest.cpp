@@ -67,6 +67,32 @@ TEST_F(PublishSizeReplies, EachReplyHasItsOutcomeAndLeavesNoCopy)
         kLog},
        false,
        lPutOff},
+      {"a file's size put off every time",
+       {QStringLiteral("--size-reply"), QStringLiteral("450 Try again later."), QStringLiteral("--size-reply-for"),
+        QStringLiteral("index.html")},
+       false,
+       QStringLiteral("Error: Unable to upload \"index.html\". The server did not tell the size of \"index.html\" as "
+                      "received (\"450 Try again later.\"), so the file was not put in place.")},
+      // One file's failure stops the others, each with a file sent: the
+      // run removes what they left before it ends.
+      {"every file's size put off every time",
+       {QStringLiteral("--size-reply"), QStringLiteral("450 Try again later."), QStringLiteral("--size-reply-except"),
+        kLog},
+       false,
+       {}},
+      // Nothing was refused: no size shows the copy whole.
+      {"a size below nothing",
+       {QStringLiteral("--size-reply"), QStringLiteral("213 -2861"), QStringLiteral("--size-reply-for"),
+        QStringLiteral("a.jpg")},
+       false,
+       QStringLiteral("Error: Unable to upload \"a.jpg\". The server did not tell the size of \"a.jpg\" as received "
+                      "(\"213 -2861\"), so the file was not put in place.")},
+      {"no such file",
+       {QStringLiteral("--size-reply"), QStringLiteral("550 No such file."), QStringLiteral("--size-reply-for"),
+        QStringLiteral("a.jpg")},
+       false,
+       QStringLiteral("Error: Unable to upload \"a.jpg\". The server did not tell the size of \"a.jpg\" as received "
+                      "(\"550 No such file.\"), so the file was not put in place.")},
       {"more bytes than were sent",
        {QStringLiteral("--size-reply"), QStringLiteral("213 2868"), QStringLiteral("--size-reply-for"),
         QStringLiteral("a.jpg")},
@@ -77,6 +103,8 @@ TEST_F(PublishSizeReplies, EachReplyHasItsOutcomeAndLeavesNoCopy)
   fLocal.Write(QStringLiteral("a.jpg"), QByteArray(2861, 'a'));
   fLocal.Write(QStringLiteral("img/b.jpg"), QByteArray(5000, 'b'));
   fLocal.Write(QStringLiteral("index.html"), "<html></html>");
+  for (int i = 0; i < 20; ++i)
+    fLocal.Write(QStringLiteral("p/f%1.jpg").arg(i), QByteArray(1000 + i, 'p'));
   for (const auto &k : kCases) {
     SCOPED_TRACE(k.Name);
     fDialogs.Asked.clear();
@@ -87,8 +115,10 @@ TEST_F(PublishSizeReplies, EachReplyHasItsOutcomeAndLeavesNoCopy)
     c.FindAndCompare();
     EXPECT_EQ(PublishAndWait(c), k.Published);
     const QString lLog = c.LogLines().join(QLatin1Char('\n'));
-    EXPECT_EQ(Said(c, k.Said), 1) << lLog.toStdString();
-    EXPECT_EQ(Copies(), QStringList());
+    if (!k.Said.isEmpty()) {
+      EXPECT_EQ(Said(c, k.Said), 1) << lLog.toStdString();
+    }
+    EXPECT_EQ(Copies(), QStringList()) << lLog.toStdString();
     if (k.Published) {
       EXPECT_EQ(Tree(fRemote), Tree(fLocal.Path()));
       EXPECT_TRUE(QFileInfo::exists(fRemote + QLatin1Char('/') + kLog));

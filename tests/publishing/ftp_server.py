@@ -5,9 +5,10 @@ Prints "PORT <n>" once it listens. Modes:
   ftp_server.py --root DIR [--user U --password P] [--refuse-once NAME]
                 [--refuse NAME] [--full-disk NAME] [--cut-after BYTES]
                 [--throttle BYTES_PER_SECOND] [--command-log FILE]
-                [--no-rename-over] [--refuse-delete NAME] [--busy-delete NAME] [--refuse-rename NAME]
+                [--no-rename-over [REPLY]] [--refuse-rnto [REPLY]] [--refuse-placing NAME]
+                [--refuse-rnto-onto NAME] [--refuse-delete NAME] [--busy-delete NAME] [--refuse-rename NAME]
                 [--stall NAME] [--hold NAME --release FILE] [--cut-quietly NAME]
-                [--size-reply REPLY [--size-reply-for NAME] [--size-reply-once]]
+                [--size-reply REPLY [--size-reply-for NAME] [--size-reply-except NAME] [--size-reply-once]]
 A NAME stands for the file and for the temporary name it is sent under
 (NAME.kelno-upload-DIGEST).
 --refuse answers every STOR of NAME with a 553 reply; --full-disk lets the
@@ -15,7 +16,10 @@ upload of NAME (or of each of several names apart by ",") start and fail on
 its first write as a full disk does; --cut-after writes the first BYTES of
 every upload and then breaks it off, as a dropped data connection does,
 leaving what came; --no-rename-over refuses a rename onto a file that
-exists; --refuse-delete answers a DELE of NAME ("*": of any file) with a
+exists (with REPLY, by default a 553 one); --refuse-rnto refuses every
+rename (RNTO), as ProFTPD's <Limit RNTO> DenyAll does; --refuse-placing
+refuses renaming NAME's temporary copy to NAME, and --refuse-rnto-onto any
+rename to NAME (so a copy moved aside cannot come back); --refuse-delete answers a DELE of NAME ("*": of any file) with a
 550 reply, as a server without the right to delete does; --busy-delete
 answers the first DELE of NAME with a 450 reply;
 --refuse-rename answers an RNFR of NAME with a 550 reply; --stall
@@ -25,7 +29,8 @@ the first 65,536 bytes of each upload of NAME (or of any of several names
 apart by ",") and answers "226" all the same, as a server does whose data
 connection was cut short where FTP has no length to tell. --size-reply
 answers SIZE with REPLY (as "500 Unknown command."), of NAME alone with
---size-reply-for, and only the first SIZE of each name with --size-reply-once.
+--size-reply-for, of every file but NAME with --size-reply-except, and only
+the first SIZE of each name with --size-reply-once.
   ftp_server.py --proxy --command-log FILE
 The proxy mode is a scripted server that accepts every login command
 (USER, PASS, ACCT, SITE, OPEN) and records each line it receives.
@@ -253,8 +258,20 @@ def run_ftp(args):
             return super().pre_process_command(line, cmd, arg)
 
         def ftp_RNTO(self, path):
-            if args.no_rename_over and os.path.exists(path):
-                self.respond("553 Will not replace on rename.")
+            source = self._rnfr
+            refusal = None
+            if args.refuse_rnto:
+                refusal = args.refuse_rnto
+            elif args.no_rename_over and source and os.path.exists(path):
+                refusal = args.no_rename_over
+            elif source and os.path.basename(path) == args.refuse_rnto_onto:
+                refusal = "553 Will not rename onto this name."
+            elif source and os.path.basename(path) == args.refuse_placing != os.path.basename(source) \
+                    and real_name(source) == args.refuse_placing:
+                refusal = "553 Will not put this upload in place."
+            if refusal:
+                self._rnfr = None  # as real servers do: the next RNTO needs its own RNFR
+                self.respond(refusal)
                 return
             return super().ftp_RNTO(path)
 
@@ -277,7 +294,8 @@ def run_ftp(args):
 
         def ftp_SIZE(self, path):
             name = real_name(path)
-            if args.size_reply and args.size_reply_for in (None, name) and ("SIZE", name) not in refused:
+            if args.size_reply and args.size_reply_for in (None, name) and name != args.size_reply_except \
+                    and ("SIZE", name) not in refused:
                 if args.size_reply_once:
                     refused.add(("SIZE", name))
                 self.respond(args.size_reply)
@@ -367,7 +385,10 @@ def main():
     p.add_argument("--refuse-rename")
     p.add_argument("--throttle", type=int, default=0)
     p.add_argument("--command-log")
-    p.add_argument("--no-rename-over", action="store_true")
+    p.add_argument("--no-rename-over", nargs="?", const="553 Will not replace on rename.")
+    p.add_argument("--refuse-rnto", nargs="?", const="550 RNTO: Permission denied.")
+    p.add_argument("--refuse-placing")
+    p.add_argument("--refuse-rnto-onto")
     p.add_argument("--stall")
     p.add_argument("--cut-quietly")
     p.add_argument("--hold")
@@ -375,6 +396,7 @@ def main():
     p.add_argument("--size-reply")
     p.add_argument("--size-reply-for")
     p.add_argument("--size-reply-once", action="store_true")
+    p.add_argument("--size-reply-except")
     p.add_argument("--proxy", action="store_true")
     p.add_argument("--want-acct", action="store_true")
     p.add_argument("--hostile", choices=["endless-pwd", "endless-greeting", "slow-greeting", "crawling-data",
