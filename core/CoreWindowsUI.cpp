@@ -1,5 +1,6 @@
 #include "core/CoreWindowsUI.h"
 
+#include "core/FileDialogsUI.h"
 #include "core/FrmFileFromElsewhere.h"
 #include "core/KelnoFiles.h"
 #include "core/KelnoHelp.h"
@@ -19,6 +20,7 @@ QString DefaultAskSaveFileName(const QString &aTitle, const QString &aFilter, co
   lDialog.setDefaultSuffix(QStringLiteral("kln"));
   if (!aProposed.isEmpty())
     lDialog.selectFile(aProposed);
+  FitFileDialog(lDialog);
   return lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty() ? lDialog.selectedFiles().first()
                                                                                    : QString();
 }

@@ -307,26 +307,41 @@ bool TDataModule1::DBFileOperation(const QStringList &aFromFileNames, const QStr
   const auto &lOperation = DataModuleHooks().FileOperation;
   if (!lOperation || !lOperation(aFromFileNames, lToFolder, aFileOperation))
     return false;
-  for (qsizetype i = 0; i < aFromFileNames.size(); ++i) {
-    const QString lSource = ExcludeTrailingSlash(aFromFileNames[i]);
-    const QString lTarget = WithTrailingSlash(lToFolder) + LastPathPart(lSource);
-    if (lSource == lTarget)
-      continue;
-    if (QFileInfo(lTarget).isDir()) {
-      if (QFileInfo(lSource).isDir()) {
-        TransferRecordsInFolder(lSource, lTarget, false);
-      } else {
-        MoveFolderInDB(lSource, lTarget);
+  // One commit for the records of all the files, however many; also when a
+  // record fails, since the files before it have moved already.
+  TSQLiteTransaction lTransaction(*SQLiteDatabase);
+  const auto lTransfer = [&] {
+    for (qsizetype i = 0; i < aFromFileNames.size(); ++i) {
+      const QString lSource = ExcludeTrailingSlash(aFromFileNames[i]);
+      const QString lTarget = WithTrailingSlash(lToFolder) + LastPathPart(lSource);
+      if (lSource == lTarget)
+        continue;
+      if (QFileInfo(lTarget).isDir()) {
+        if (QFileInfo(lSource).isDir()) {
+          TransferRecordsInFolder(lSource, lTarget, false);
+        } else {
+          MoveFolderInDB(lSource, lTarget);
+        }
+        continue;
       }
-      continue;
+      int32_t lPosition = NoSortInteger;
+      if (lKeepOrder)
+        lPosition = int32_t(lMax == NoSortInteger ? i : lMax + 1 + i);
+      if (QFileInfo::exists(lSource))
+        CopyFileRecord(lSource, lTarget, lPosition, true);
+      else
+        MoveFileRecord(lSource, lTarget, lPosition, true);
     }
-    int32_t lPosition = NoSortInteger;
-    if (lKeepOrder)
-      lPosition = int32_t(lMax == NoSortInteger ? i : lMax + 1 + i);
-    if (QFileInfo::exists(lSource))
-      CopyFileRecord(lSource, lTarget, lPosition, true);
-    else
-      MoveFileRecord(lSource, lTarget, lPosition, true);
+  };
+  try {
+    lTransfer();
+  } catch (...) {
+    try {
+      lTransaction.Commit();
+    } catch (...) {
+    }
+    throw;
   }
+  lTransaction.Commit();
   return true;
 }

@@ -5,6 +5,7 @@
 #include "core/KelnoErrors.h"
 #include "core/KelnoHelp.h"
 #include "core/KelnoUtils.h"
+#include "designer/OptionControls.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -36,22 +37,6 @@ constexpr int32_t kFileNamesHelp = 13400, kFoldersHelp = 13500, kUserFilesHelp =
 
 const char *const kFolderButtons[] = {"Target folder", "Subfolder", "User defined"};
 const char *const kStyleSheetButtons[] = {"Embedded", "In HTML folder", "User defined", "None"};
-
-// A tab page that scrolls when the screen is too small for it, and asks
-// for its whole size otherwise.
-class TTabScroll : public QScrollArea {
-public:
-  explicit TTabScroll(QWidget *aPage)
-  {
-    setWidget(aPage);
-    setWidgetResizable(true);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport()->setAutoFillBackground(false); // the tab's own colour shows through
-    aPage->setAutoFillBackground(false);
-  }
-  QSize sizeHint() const override { return widget()->sizeHint(); }
-};
 
 QComboBox *ExtensionCombo(QWidget *aParent)
 {

@@ -1,4 +1,5 @@
 #include "designer/FrmMain.h"
+#include "designer/OptionControls.h"
 
 #include "core/ExplorerServices.h"
 #include "core/FormPlace.h"
@@ -97,12 +98,14 @@ TFormKelnoMain::TFormKelnoMain(QWidget *aOwner) : QMainWindow(aOwner)
   setWindowTitle(fOriginalCaption + QLatin1String(kModifiedMark));
   SetHelpContext(this, kMainHelp);
   PageControl = new QTabWidget(this);
-  PageControl->addTab(CreateFilesTab(), QStringLiteral("Files"));
-  PageControl->addTab(CreateThumbnailsTab(), QStringLiteral("Thumbnails"));
-  PageControl->addTab(CreateImagesTab(), QStringLiteral("Images"));
-  PageControl->addTab(CreateIndexPageTab(), QStringLiteral("Index Page"));
-  PageControl->addTab(CreateImagePagesTab(), QStringLiteral("Image Pages"));
-  PageControl->addTab(CreateTitlesTab(), QStringLiteral("Titles"));
+  // The pages scroll on a screen too low for them (a large scale factor on
+  // a small screen): the window gets as low as the screen, status bar in view.
+  PageControl->addTab(new TTabScroll(CreateFilesTab()), QStringLiteral("Files"));
+  PageControl->addTab(new TTabScroll(CreateThumbnailsTab()), QStringLiteral("Thumbnails"));
+  PageControl->addTab(new TTabScroll(CreateImagesTab()), QStringLiteral("Images"));
+  PageControl->addTab(new TTabScroll(CreateIndexPageTab()), QStringLiteral("Index Page"));
+  PageControl->addTab(new TTabScroll(CreateImagePagesTab()), QStringLiteral("Image Pages"));
+  PageControl->addTab(new TTabScroll(CreateTitlesTab()), QStringLiteral("Titles"));
   PageControl->setCurrentIndex(0);
   AddTabHelpButtons();
   setCentralWidget(PageControl);

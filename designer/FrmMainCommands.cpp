@@ -5,6 +5,7 @@
 
 #include "core/DesktopHandOff.h"
 #include "core/ExplorerServices.h"
+#include "core/FileDialogsUI.h"
 #include "core/GalleryFileService.h"
 #include "core/Globals.h"
 #include "core/ImageInfoList.h"
@@ -103,24 +104,6 @@ void NameSidebarPlaces(QFileDialog &aDialog, const QList<TSidebarPlace> &aPlaces
   }
 }
 
-// Qt's own file dialog gives its details' columns fixed widths, which cut
-// sizes and dates ("12....KiB"): they take the width of what they show once
-// a folder is read, and stay the user's to resize.
-void FitDetailColumns(QFileDialog &aDialog)
-{
-  auto *lDetails = aDialog.findChild<QTreeView *>(QStringLiteral("treeView"));
-  auto *lModel = aDialog.findChild<QFileSystemModel *>(QStringLiteral("qt_filesystem_model"));
-  if (!lDetails || !lModel)
-    return;
-  const auto lFit = [lDetails] {
-    for (int c = 0; c < lDetails->header()->count(); ++c)
-      lDetails->resizeColumnToContents(c);
-  };
-  QObject::connect(lModel, &QFileSystemModel::directoryLoaded, lDetails, lFit);
-  // Room for the four columns beside the side bar.
-  aDialog.resize(std::max(aDialog.width(), 820), std::max(aDialog.height(), 480));
-}
-
 // A file dialog with the default extension the gallery files use; aPlaces
 // are folders its side bar offers besides the usual ones.
 QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const QString &aFilter, const QString &aSuffix,
@@ -139,7 +122,7 @@ QString AskFileName(QWidget *aParent, bool aSave, const QString &aTitle, const Q
       lSidebar << QUrl::fromLocalFile(lPlace.Folder);
   lDialog.setSidebarUrls(lSidebar);
   NameSidebarPlaces(lDialog, aPlaces);
-  FitDetailColumns(lDialog);
+  FitFileDialog(lDialog);
   return lDialog.exec() == QDialog::Accepted && !lDialog.selectedFiles().isEmpty() ? lDialog.selectedFiles().first()
                                                                                    : QString();
 }

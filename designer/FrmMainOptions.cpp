@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -60,12 +61,13 @@ void TFormKelnoMain::CreateOptionCommands()
 void TFormKelnoMain::AddTabHelpButtons()
 {
   for (int i = 0; i < PageControl->count() && i < int(std::size(kTabHelpContexts)); ++i) {
-    QWidget *lTab = PageControl->widget(i);
+    auto *lScroll = qobject_cast<QScrollArea *>(PageControl->widget(i));
+    QWidget *lTab = lScroll ? lScroll->widget() : PageControl->widget(i);
     auto *lLayout = qobject_cast<QVBoxLayout *>(lTab->layout());
     if (!lLayout)
       continue;
     if (kTabHelpContexts[i] != 0)
-      SetHelpContext(lTab, kTabHelpContexts[i]);
+      SetHelpContext(PageControl->widget(i), kTabHelpContexts[i]);
     auto *lHelp = new QPushButton(QStringLiteral("&Help"), lTab);
     connect(lHelp, &QPushButton::clicked, this, [lTab] { ShowKelnoHelp(HelpContextOf(lTab)); });
     auto *lRow = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "designer/FrmMain.h"
 
 #include "core/ExplorerServices.h"
+#include "core/FileDialogsUI.h"
 #include "core/Globals.h"
 #include "core/KelnoUtils.h"
 #include "designer/DesignerRules.h"
@@ -458,7 +459,7 @@ void TFormKelnoMain::ButtonSourceFolderClick()
   const QString lStart = DialogStartFolder({EditSourceFolder->text(),
                                             FormImageExplorer ? FormImageExplorer->CurrentFolder().FullName : QString(),
                                             Settings.LastSourceFolder});
-  const QString lFolder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select source folder"), lStart);
+  const QString lFolder = AskExistingFolder(this, QStringLiteral("Select source folder"), lStart);
   if (lFolder.isEmpty())
     return;
   EditSourceFolder->setText(WithoutTrailingSlash(lFolder));
@@ -469,7 +470,7 @@ void TFormKelnoMain::ButtonTargetFolderClick()
 {
   Settings.TargetFolder = WithoutTrailingSlash(EditTargetFolder->text());
   const QString lStart = DialogStartFolder({Settings.TargetFolder, Settings.LastTargetFolder});
-  const QString lFolder = QFileDialog::getExistingDirectory(this, QStringLiteral("Select target folder"), lStart);
+  const QString lFolder = AskExistingFolder(this, QStringLiteral("Select target folder"), lStart);
   if (lFolder.isEmpty())
     return;
   Settings.TargetFolder = WithoutTrailingSlash(lFolder);

@@ -15,6 +15,21 @@
 
 // ---- colour edit and button
 
+TTabScroll::TTabScroll(QWidget *aPage)
+{
+  setWidget(aPage);
+  setWidgetResizable(true);
+  setFrameShape(QFrame::NoFrame);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  viewport()->setAutoFillBackground(false); // the tab's own colour shows through
+  aPage->setAutoFillBackground(false);
+}
+
+QSize TTabScroll::sizeHint() const
+{
+  return widget()->sizeHint();
+}
+
 namespace {
 
 // Turns typed text to upper case before the edit reports a change, so each

@@ -5,6 +5,7 @@
 // a table (the row order is the list's, the stored value the enumeration's).
 
 #include <QObject>
+#include <QScrollArea>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -16,6 +17,14 @@ class QPushButton;
 class QWidget;
 class TTWColorSpeedButton;
 struct TKelnoSettings;
+
+// A tab page that scrolls when the screen is too small for it, and asks
+// for its whole size otherwise.
+class TTabScroll : public QScrollArea {
+public:
+  explicit TTabScroll(QWidget *aPage);
+  QSize sizeHint() const override;
+};
 
 // An edit holding an HTML colour and its colour button. The edit turns its
 // input to upper case, stores the text in its setting unchanged and shows

@@ -57,11 +57,8 @@ QString ExistingFolderOrFallback(const QString &aFolder)
 {
   if (FolderExists(aFolder))
     return aFolder;
-  if (FolderExists(CommandLineFolder)) {
-    const QString s = CommandLineFolder;
-    CommandLineFolder.clear();
-    return WithoutTrailingDelimiter(s);
-  }
+  if (FolderExists(CommandLineFolder))
+    return WithoutTrailingDelimiter(CommandLineFolder);
   if (FolderExists(Settings.LastSourceFolder))
     return WithoutTrailingDelimiter(Settings.LastSourceFolder);
   return QDir::currentPath();

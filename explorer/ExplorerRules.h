@@ -19,7 +19,7 @@ QString ParentFolder(const QString &aFolder);
 // The folder shown at start: CommandLineFolder, LastImageExplorerFolder,
 // each when it exists, else the user's documents folder.
 QString StartFolder();
-// aFolder when it exists; else CommandLineFolder (which is then cleared),
+// aFolder when it exists; else CommandLineFolder (as long as it exists),
 // LastSourceFolder, each when it exists, else the current directory.
 QString ExistingFolderOrFallback(const QString &aFolder);
 

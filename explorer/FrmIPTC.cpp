@@ -363,6 +363,7 @@ void TFormIPTC::EnableIPTC()
 void TFormIPTC::EditFileIPTC(const QString &aFileName)
 {
   SaveIPTC(false);
+  fFilesGiven = {aFileName};
   fMultiFileEdit = false;
   fFullFileName.clear();
   fImageFileNames.clear();
@@ -427,6 +428,7 @@ void TFormIPTC::EditMultiFileIPTC(const QStringList &aImageFileNames)
     return;
   }
   SaveIPTC(false);
+  fFilesGiven = aImageFileNames;
   DisableIPTC(QStringLiteral("Please wait..."), QStringLiteral("Reading IPTC information"));
   repaint();
   fMultiFileEdit = true;
@@ -469,6 +471,7 @@ void TFormIPTC::ReloadCurrentIPTCData()
 void TFormIPTC::Clear()
 {
   SaveIPTC(false);
+  fFilesGiven.clear();
   ClearForm();
   fFullFileName.clear();
   fImageFileNames.clear();
@@ -478,6 +481,19 @@ void TFormIPTC::Clear()
 }
 
 // ---- saving
+
+bool TFormIPTC::EditPending() const
+{
+  if (PageControl->isHidden())
+    return false;
+  if (fMultiFileEdit)
+    return !fImageFileNames.isEmpty() && AnyTicked();
+  if (fFullFileName.isEmpty())
+    return false;
+  // Typed since the fields were filled, or taken in by a save that was
+  // cancelled.
+  return GUIValues() != fShownValues || GetUniqueCCR_IPTC_ID(IPTCData) != fUniqueIPTCID;
+}
 
 bool TFormIPTC::SaveIPTC(bool aAllowCancel)
 {
@@ -594,6 +610,7 @@ void TFormIPTC::ShowTemplates()
 
 void TFormIPTC::FilesRenamed(const QHash<QString, QString> &aNewNames)
 {
+  FollowFilesGiven(aNewNames);
   if (FollowNames(aNewNames, fFullFileName, fImageFileNames) && !fFullFileName.isEmpty())
     setWindowTitle(fOriginalCaption + QStringLiteral(" - ") + QFileInfo(fFullFileName).fileName());
 }

@@ -27,6 +27,7 @@ public:
   bool SaveIPTC(bool aAllowCancel);
   bool SaveChanges(bool aAllowCancel) override { return SaveIPTC(aAllowCancel); }
   void FilesRenamed(const QHash<QString, QString> &aNewNames) override;
+  bool EditPending() const override;
   // Saves without Cancel, empties the window, forgets the file or files.
   void Clear();
   void DisableIPTC(const QString &aCaption, const QString &aDescription);

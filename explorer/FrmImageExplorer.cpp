@@ -228,14 +228,10 @@ void TFormImageExplorer::WMFormShown()
   if (Settings.RememberVisibleWindows && Settings.FormWebPageCreatorVisible)
     ShowWebPageCreatorWindow();
   // The command-line folder stays the stand-in for a folder shown that is
-  // deleted later; only one already taken in place of such a folder is done.
+  // deleted later, as long as it exists itself.
   QString lFolder = fCurrentFolder.FullName;
-  if (lFolder.isEmpty()) {
+  if (lFolder.isEmpty() || !QFileInfo(lFolder).isDir())
     lFolder = StartFolder();
-  } else if (!QFileInfo(lFolder).isDir()) {
-    lFolder = StartFolder();
-    CommandLineFolder.clear();
-  }
   ChangeImageFolder(lFolder, true);
   if (fFirstPlacement)
     QMetaObject::invokeMethod(

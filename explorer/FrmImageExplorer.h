@@ -112,6 +112,10 @@ public:
   // ---- folder display
   void SetGUI(const QString &aFolder, TRefreshType aRefreshType);
   void SetGUIKeepSelection(const QString &aFolder, TRefreshType aRefreshType);
+  // Before the user leaves the folder shown or reads it again: the pending
+  // edits saved or dropped as the user answers; false on Cancel, when the
+  // folder controls show the folder shown again.
+  bool LeaveEdits();
   // Web-page rendering gives up and the thumbnail loading stops; nothing waits.
   void FreeAndWaitForThreads(int aTimeOutTicks);
   // The thumbnails a stopped load left out are loaded, unless a refresh or
@@ -385,6 +389,11 @@ public:
   void RefreshEXIFWindow() override;
   void UpdateMetadataEditors() override;
   void DisableMetadataWindows() override;
+  // An IPTC or comment window would leave an edit for other pictures than aFiles.
+  bool MetadataEditsLeft(const QStringList &aFiles) const;
+  // The user cancelled leaving the metadata windows' edits, and the pictures
+  // they are of cannot be selected again: the windows keep them meanwhile.
+  bool fKeepMetadataEdits = false;
   QAction *ActionEXIFInfo = nullptr;
   QAction *ActionIPTCInfo = nullptr;
   QAction *ActionJpegComment = nullptr;
@@ -546,6 +555,9 @@ private:
   void DelayedStepTick(TDelayedStep &aStep);
   // A save of the panels or of a metadata window is asking or writing.
   bool MetadataSaveRunning() const;
+  // A command over the selected pictures runs, its progress window serving
+  // events: the delayed steps wait for its end.
+  bool fBulkCommandRunning = false;
   bool ThumbViewWheel(QWheelEvent *aEvent);
   bool WindowKey(QKeyEvent *aEvent);
   bool ThumbViewKey(QKeyEvent *aEvent);
@@ -568,6 +580,15 @@ private:
   void ShowFolderPopup(const QPoint &aPos);
   bool PopupFolderInFileManager();
   void SelectAfterDelete(int aRememberedIndex);
+  // Those of aItems whose files are gone leave the view and the folder
+  // model; the selection goes to what stands at aRemembered then. False
+  // when none is gone.
+  bool DropGoneItems(const QList<TExplorerItem> &aItems, int aRemembered);
+  // F2 and "Rename": the name editor, or at once why the name cannot change.
+  void EditFocusedName();
+  void EditFolderTreeName(const QModelIndex &aNode);
+  // Says why aPath may not be renamed; true when it may.
+  bool NameMayChange(const QString &aPath);
   // selection (FrmImageExplorerSelection.cpp)
   bool StepToImage(void (TFormImageExplorer::*aStep)(), bool (TFormImageExplorer::*aAtEnd)() const);
   void StepFocus(int aStep);
@@ -629,6 +650,7 @@ private:
   bool StoreCheckMarks(const std::function<void()> &aStore);
   void SaveItemChecked(int32_t aID, bool aIsImage, bool aChecked);
   void ShowStoredCheckMarks();
+  void PassCheckMarksToGallery();
   void CheckSelectedGridRows(TCheckType aCheckType);
   // sorting (FrmImageExplorerSort.cpp)
   void CreateSortControls();

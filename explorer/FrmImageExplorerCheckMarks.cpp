@@ -4,6 +4,8 @@
 
 #include "explorer/FrmImageExplorer.h"
 
+#include "core/DesignerServices.h"
+#include "core/ImageInfoList.h"
 #include "core/KelnoErrors.h"
 #include "core/KelnoUtils.h"
 #include "core/twshared/TwFlagGuard.h"
@@ -43,6 +45,7 @@ bool TFormImageExplorer::StoreCheckMarks(const std::function<void()> &aStore)
       lDB->Commit();
     if (lModel)
       lModel->Commit();
+    PassCheckMarksToGallery();
     return true;
   } catch (const std::exception &e) {
     lError = QString::fromUtf8(e.what());
@@ -50,10 +53,30 @@ bool TFormImageExplorer::StoreCheckMarks(const std::function<void()> &aStore)
   if (DataModIE)
     DataModIE->RereadCheckMarks();
   ShowStoredCheckMarks();
+  PassCheckMarksToGallery();
   UpdateStatusbar();
   KelnoDialog(QStringLiteral("Unable to save the check marks; the stored marks are shown again.\n") + lError, mtError,
               MsgDlgButtons({mbOK}));
   return false;
+}
+
+// The gallery's pictures of the folder shown take the marks at once: the
+// designer counts them, and would count the marks of its last read until F5.
+void TFormImageExplorer::PassCheckMarksToGallery()
+{
+  if (!Images || !SameFolder(Images->SourceFolder(), fCurrentFolder.FullName))
+    return;
+  QStringList lShown, lChecked;
+  GetFileList(lShown, false, false, false);
+  GetCheckedFileList(lChecked, false);
+  const QSet<QString> lShownSet(lShown.cbegin(), lShown.cend()), lCheckedSet(lChecked.cbegin(), lChecked.cend());
+  for (int i = 0; i < Images->Count(); ++i) {
+    TKelnoImageInfo *r = Images->Items(i);
+    if (lShownSet.contains(r->FileName))
+      r->SetSelected(lCheckedSet.contains(r->FileName));
+  }
+  if (FormKelnoMain)
+    FormKelnoMain->UpdateStatusBar();
 }
 
 void TFormImageExplorer::ShowStoredCheckMarks()

@@ -76,9 +76,9 @@ void TFormImageExplorer::CreateFileCommands()
   });
   ActionRename = AddCommand(this, QStringLiteral("Rename"), {}, [this] {
     if (FolderTree->hasFocus())
-      FolderTree->edit(FolderTree->currentIndex());
+      EditFolderTreeName(FolderTree->currentIndex());
     else
-      ItemView().EditFocusedName();
+      EditFocusedName();
   });
   ActionProperties = AddCommand(this, QStringLiteral("Properties..."), {}, [this] { ShowSelectedProperties(); });
   ActionDefaultFolderImage =
@@ -162,11 +162,8 @@ void TFormImageExplorer::CreateFileCommands()
                           [this] { RunGuarded([this] { PopupFolderInFileManager(); }); });
   PopupFolders->addAction(QStringLiteral("New Folder"), this,
                           [this] { RunGuarded([this] { CreateNewFolder(fPopupFolder); }); });
-  PopupFolders->addAction(QStringLiteral("Rename"), this, [this] {
-    const QModelIndex lNode = FolderTreeModel->index(fPopupFolder);
-    if (lNode.isValid())
-      FolderTree->edit(lNode);
-  });
+  PopupFolders->addAction(QStringLiteral("Rename"), this,
+                          [this] { RunGuarded([this] { EditFolderTreeName(FolderTreeModel->index(fPopupFolder)); }); });
   PopupFolders->addAction(QStringLiteral("Delete"), this, [this] {
     RunGuarded([this] {
       if (fPopupFolder == fCurrentFolder.FullName) {
@@ -180,8 +177,8 @@ void TFormImageExplorer::CreateFileCommands()
   FolderTree->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(FolderTree, &QWidget::customContextMenuRequested, this,
           [this](const QPoint &aPos) { ShowFolderPopup(aPos); });
-  // F2 names a folder; a double click opens and closes it.
-  FolderTree->setEditTriggers(QAbstractItemView::EditKeyPressed);
+  // F2 names a folder (FileOpsKey); a double click opens and closes it.
+  FolderTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
   ThumbView->OnEdited = [this](TTwThumbView *, TThumbItem *aItem, QString &aText) {
     ThumbViewCaptionEdited(aItem, aText);
@@ -241,6 +238,10 @@ bool TFormImageExplorer::FileOpsKey(QKeyEvent *aEvent)
   const bool lPlainOrShift = m == Qt::NoModifier || m == Qt::ShiftModifier;
   // While a folder's name is edited the focus is in the editor, not the tree.
   if (FolderTree->hasFocus()) {
+    if (aEvent->key() == Qt::Key_F2 && m == Qt::NoModifier) {
+      EditFolderTreeName(FolderTree->currentIndex());
+      return true;
+    }
     if (aEvent->key() != Qt::Key_Delete || !lPlainOrShift)
       return false;
     DeleteSelectedFolder(m == Qt::ShiftModifier);
@@ -253,7 +254,7 @@ bool TFormImageExplorer::FileOpsKey(QKeyEvent *aEvent)
     // The name of the focused item, whichever of the grid's cells was clicked.
     if (m != Qt::NoModifier)
       return false;
-    ItemView().EditFocusedName();
+    EditFocusedName();
     return true;
   case Qt::Key_Delete:
     if (ItemSelected())

@@ -15,6 +15,7 @@
 #include "explorer/FolderTreeModel.h"
 #include "explorer/GridModel.h"
 #include "imaging/twImageViewer/twThumbView.h"
+#include "platform/SaveFileCommit.h"
 
 #include <QAbstractItemDelegate>
 #include <QDir>
@@ -59,31 +60,37 @@ void TFormImageExplorer::DeleteSelectedFiles(bool aNoUndo)
     FileOperation(lNames.join(QChar(0)), QString(), foDelete, DeleteOptions(aNoUndo));
     // Whatever the answer, the items gone from disk leave view and model,
     // and only they: a refusal or a failure in the middle keeps the others.
-    QList<int32_t> lGoneIDs;
-    int lGoneBefore = 0;
-    for (const TExplorerItem &i : lSelected)
-      if (GoneFromDisk(i.FullFileName)) {
-        lGoneIDs << i.ID;
-        if (GridShown() && v.IndexOfID(i.ID) < lRemembered)
-          ++lGoneBefore;
-      }
-    if (!lGoneIDs.isEmpty()) {
-      if (DataModIE) {
-        DataModIE->DeleteItems(lGoneIDs);
-        DataModIE->UpdateSortedFileIDs(fCurrentFolder, fSearchFilter);
-        DataModIE->UpdateSortedFolderIDs(fCurrentFolder.FoldersSortType, fCurrentFolder.FoldersSortReversed,
-                                         fSearchFilter);
-      }
-      {
-        TFlagGuard lSetting(SettingGUI);
-        v.Remove(lGoneIDs);
-      }
-      fTotalFileSize = GridShown() ? ShownFileSize() : ThumbView->TotalFileSize();
-      SelectAfterDelete(lRemembered - lGoneBefore);
-    }
+    DropGoneItems(lSelected, lRemembered);
     UpdateStatusbar();
   }
   DelayedPanelsAndWindowsUpdate();
+}
+
+bool TFormImageExplorer::DropGoneItems(const QList<TExplorerItem> &aItems, int aRemembered)
+{
+  TExplorerItemView &v = ItemView();
+  QList<int32_t> lGoneIDs;
+  int lGoneBefore = 0;
+  for (const TExplorerItem &i : aItems)
+    if (GoneFromDisk(i.FullFileName)) {
+      lGoneIDs << i.ID;
+      if (GridShown() && v.IndexOfID(i.ID) < aRemembered)
+        ++lGoneBefore;
+    }
+  if (lGoneIDs.isEmpty())
+    return false;
+  if (DataModIE) {
+    DataModIE->DeleteItems(lGoneIDs);
+    DataModIE->UpdateSortedFileIDs(fCurrentFolder, fSearchFilter);
+    DataModIE->UpdateSortedFolderIDs(fCurrentFolder.FoldersSortType, fCurrentFolder.FoldersSortReversed, fSearchFilter);
+  }
+  {
+    TFlagGuard lSetting(SettingGUI);
+    v.Remove(lGoneIDs);
+  }
+  fTotalFileSize = GridShown() ? ShownFileSize() : ThumbView->TotalFileSize();
+  SelectAfterDelete(aRemembered - lGoneBefore);
+  return true;
 }
 
 void TFormImageExplorer::SelectAfterDelete(int aRememberedIndex)
@@ -108,6 +115,42 @@ void TFormImageExplorer::DeleteSelectedFolder(bool aNoUndo)
 }
 
 // ---- renaming
+
+// Known before anything is typed: a name the folder will not let change is
+// refused at once, in the words every writer uses, and a file already gone
+// leaves the view.
+void TFormImageExplorer::EditFocusedName()
+{
+  TExplorerItemView &v = ItemView();
+  const TExplorerItem lItem = v.Focused();
+  if (lItem.ID < 0 || v.Editing())
+    return;
+  if (DropGoneItems({lItem}, v.FocusedIndex())) {
+    UpdateStatusbar();
+    DelayedPanelsAndWindowsUpdate();
+    KelnoDialog(QStringLiteral("Unable to rename \"%1\": it no longer exists. It was deleted or moved outside Kelno.")
+                    .arg(lItem.FullFileName),
+                mtError, MsgDlgButtons({mbOK}));
+    return;
+  }
+  if (NameMayChange(lItem.FullFileName))
+    v.EditFocusedName();
+}
+
+void TFormImageExplorer::EditFolderTreeName(const QModelIndex &aNode)
+{
+  if (aNode.isValid() && NameMayChange(FolderTreeModel->filePath(aNode)))
+    FolderTree->edit(aNode);
+}
+
+bool TFormImageExplorer::NameMayChange(const QString &aPath)
+{
+  const QString lReason = NameChangeRefusal(aPath);
+  if (lReason.isEmpty())
+    return true;
+  KelnoDialog(QStringLiteral("Unable to rename \"%1\". %2.").arg(aPath, lReason), mtError, MsgDlgButtons({mbOK}));
+  return false;
+}
 
 bool TFormImageExplorer::Rename(int32_t aID, const QString &aFromName, const QString &aToName)
 {

@@ -14,6 +14,7 @@
 #include "imaging/twImageViewer/twThumbView.h"
 #include "platform/SettingsStore.h"
 
+#include <QActionEvent>
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
@@ -30,6 +31,7 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -45,6 +47,36 @@ public:
     const int f = 2 * frameWidth();
     return widget() ? widget()->sizeHint() + QSize(f, f) : QScrollArea::sizeHint();
   }
+};
+
+// The button of aAction on aToolbar shows its caption beside its icon,
+// whatever the toolbar shows of the others, also after a customized layout
+// put it back: an icon alone does not say what it opens.
+class TLabelledButton : public QObject {
+public:
+  TLabelledButton(QToolBar *aToolbar, QAction *aAction) : QObject(aToolbar), fToolbar(aToolbar), fAction(aAction)
+  {
+    aToolbar->installEventFilter(this);
+    Label();
+  }
+  bool eventFilter(QObject *aWatched, QEvent *aEvent) override
+  {
+    // The button is made as the toolbar handles the event.
+    if (aWatched == fToolbar && aEvent->type() == QEvent::ActionAdded
+        && static_cast<QActionEvent *>(aEvent)->action() == fAction)
+      QMetaObject::invokeMethod(
+          this, [this] { Label(); }, Qt::QueuedConnection);
+    return false;
+  }
+
+private:
+  void Label()
+  {
+    if (auto *b = qobject_cast<QToolButton *>(fToolbar->widgetForAction(fAction)))
+      b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  }
+  QToolBar *fToolbar;
+  QAction *fAction;
 };
 
 QAction *Checkable(QAction *a, bool aChecked)
@@ -234,6 +266,7 @@ void TFormImageExplorer::CreateToolbars()
   ToolbarGeneral->setToolButtonStyle(Qt::ToolButtonFollowStyle);
   fToolbarWebPages = CreateStandIn(ActionWebPages, this, QStringLiteral("Web Pages"));
   ToolbarGeneral->addAction(fToolbarWebPages);
+  new TLabelledButton(ToolbarGeneral, fToolbarWebPages);
 
   ToolbarFolder = addToolBar(QStringLiteral("Folder"));
   ToolbarFolder->setObjectName(QStringLiteral("ToolbarFolder"));

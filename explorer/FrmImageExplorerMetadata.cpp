@@ -216,18 +216,35 @@ void TFormImageExplorer::RefreshEXIFWindow()
     FormImageExif->ShowEXIFInfo(GetFocusedFileName());
 }
 
+bool TFormImageExplorer::MetadataEditsLeft(const QStringList &aFiles) const
+{
+  return (FormIPTC && FormIPTC->LeavesEditFor(aFiles)) || (FormJpegComment && FormJpegComment->LeavesEditFor(aFiles));
+}
+
+namespace {
+
+// A window keeps its edit where taking aFiles would only ask about it again.
+bool KeepsEdit(const TMetadataWindow &aWindow, const QStringList &aFiles, bool aKeepEdits)
+{
+  return aWindow.KeepsEditFor(aFiles) || (aKeepEdits && aWindow.EditPending());
+}
+
+} // namespace
+
 void TFormImageExplorer::UpdateMetadataEditors()
 {
   if (!FormIPTC && !FormJpegComment)
     return;
   const QStringList lFiles = SelectedImageFiles();
   if (FormIPTC) {
-    FormIPTC->EditMultiFileIPTC(lFiles);
+    if (!KeepsEdit(*FormIPTC, lFiles, fKeepMetadataEdits))
+      FormIPTC->EditMultiFileIPTC(lFiles);
     if (FormIPTC->isHidden())
       FormIPTC->show();
   }
   if (FormJpegComment) {
-    FormJpegComment->EditMultiFileJpegComment(lFiles);
+    if (!KeepsEdit(*FormJpegComment, lFiles, fKeepMetadataEdits))
+      FormJpegComment->EditMultiFileJpegComment(lFiles);
     if (FormJpegComment->isHidden())
       FormJpegComment->show();
   }
@@ -237,10 +254,10 @@ void TFormImageExplorer::DisableMetadataWindows()
 {
   if (FormImageExif)
     FormImageExif->ClearForm();
-  if (FormIPTC) {
+  if (FormIPTC && !KeepsEdit(*FormIPTC, {}, fKeepMetadataEdits)) {
     FormIPTC->Clear();
     FormIPTC->DisableIPTC(QStringLiteral("No IPTC available"), QStringLiteral("No image selected"));
   }
-  if (FormJpegComment)
+  if (FormJpegComment && !KeepsEdit(*FormJpegComment, {}, fKeepMetadataEdits))
     FormJpegComment->DisableJpegComment(QStringLiteral("No Jpeg comment available. No image selected"));
 }

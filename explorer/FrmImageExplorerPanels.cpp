@@ -580,11 +580,19 @@ void TFormImageExplorer::UpdatePanelsAndWindows()
   TWaitCursor lWait;
   EnableImageActions();
   SetStorageHints();
-  // Cancel keeps the edit, and the selection it was made for.
-  if (!ImageInfo->SaveChanges() && SelectPanelsPictures()) {
+  // The metadata windows' edits are asked about only where they are left:
+  // a click on the picture being edited leaves none. Cancel keeps the edit,
+  // and the selection it was made for; where that is gone (the folder was
+  // read again), the windows keep their edit meanwhile, asked about no more.
+  const bool lLeft = MetadataEditsLeft(SelectedImageFiles());
+  if (!lLeft)
+    ImageInfo->SavePanelChanges();
+  const bool lCancelled = lLeft && !ImageInfo->SaveChanges();
+  if (lCancelled && SelectPanelsPictures()) {
     EnableImageActions();
     return;
   }
+  TFlagGuard lKeepEdits(fKeepMetadataEdits, lCancelled);
   fPanelsModelRead = fModelReads;
   DBLocateFocusedItem();
   if (!DataModIE) {

@@ -61,7 +61,11 @@ void TFormImageExplorer::SetGUI(const QString &aFolder, TRefreshType aRefreshTyp
           ? fCurrentFolder.FullName
           : QString();
   const bool lEditLost = !lGone.isEmpty() && ImageInfo->DropChanges();
-  ImageInfo->SaveChanges();
+  // The panels' edits go with the folder model's IDs. The metadata windows'
+  // are of files: asked about where the user leaves them (RefreshView,
+  // ChangeImageFolder), else by the panels' update once the pictures shown
+  // are known, where an edit of pictures still selected stays as it is.
+  ImageInfo->SavePanelChanges();
   QPointer<QWidget> lFocused = QApplication::focusWidget();
 
   const bool lGrid = Settings.ImageViewType == ivtGrid;
@@ -185,6 +189,11 @@ void TFormImageExplorer::ChangeImageFolder(const QString &aFolder, bool aForceRe
       fCurrentFolder.FullName = WithoutTrailingDelimiter(aFolder);
     return;
   }
+  // A folder the user chose: the edits are asked about once, here, and
+  // Cancel stays in the folder shown with them. A folder Kelno must show
+  // (the one shown is gone, renamed, moved) is no way the user could stay.
+  if (!aForceRefresh && !LeaveEdits())
+    return;
   FreeAndWaitForThreads(0);
   TerminateShow = true;
   SetGUI(aFolder, rtAll);
@@ -192,13 +201,36 @@ void TFormImageExplorer::ChangeImageFolder(const QString &aFolder, bool aForceRe
 
 void TFormImageExplorer::RefreshView()
 {
-  if (SettingGUI)
+  if (SettingGUI || !LeaveEdits())
     return;
   const QString lFileName = GetFocusedFileName();
   FreeAndWaitForThreads(0);
   FolderTreeRefresh();
   SetGUI(fCurrentFolder.FullName, rtAll);
   SelectItemByFileName(lFileName);
+}
+
+bool TFormImageExplorer::LeaveEdits()
+{
+  // Of a folder that is gone nothing can be kept: SetGUI says so.
+  if (!QFileInfo(fCurrentFolder.FullName).isDir() || ImageInfo->SaveChanges())
+    return true;
+  // The folder tree or the history box may have moved on to the folder
+  // asked for: they show the folder shown again, once the event that moved
+  // them is done.
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        RunGuarded([this] {
+          if (SettingGUI)
+            return;
+          BrowseFolderTree(fCurrentFolder.FullName);
+          if (CBFolderHistory->currentText() != fCurrentFolder.FullName)
+            CBFolderHistory->setEditText(fCurrentFolder.FullName);
+        });
+      },
+      Qt::QueuedConnection);
+  return false;
 }
 
 void TFormImageExplorer::FreeAndWaitForThreads(int /*aTimeOutTicks*/)

@@ -6,11 +6,13 @@
 #include "core/Globals.h"
 #include "core/KelnoErrors.h"
 #include "core/twshared/TwFileUtils.h"
+#include "core/twshared/TwFlagGuard.h"
 #include "core/twshared/TwWaitCursor.h"
 #include "database/DataModIE.h"
 #include "database/DataModule1.h"
 #include "database/SQLiteQt.h"
 #include "database/ThumbnailCache.h"
+#include "explorer/BulkProgress.h"
 #include "explorer/ExplorerRotation.h"
 #include "explorer/FrmDefineThumbnail.h"
 #include "explorer/LosslessCut.h"
@@ -131,11 +133,14 @@ void TFormImageExplorer::RotateImages(const QList<int32_t> &aImageIDs, int32_t a
     FormDefineThumbnail->close();
   const int32_t lFocusedID = FocusedItemID();
   TWaitCursor lWait;
+  TFlagGuard lBulk(fBulkCommandRunning);
   TRunTransaction lRun;
+  TBulkProgress lProgress(QStringLiteral("Rotating Images"), QStringLiteral("Rotating"), int(aImageIDs.size()));
   QString lError;
-  QStringList lNotWritten;
+  QStringList lNotWritten, lTurned;
   try {
-    for (const int32_t lID : aImageIDs) {
+    for (int i = 0; i < aImageIDs.size() && lProgress.Step(i); ++i) {
+      const int32_t lID = aImageIDs[i];
       if (!DataModIE->LoadMemImageInfo(lID, true) || !DataModIE->MemImageInfo.IsImage)
         continue;
       // Crops turn within the picture: its size must be known first.
@@ -165,7 +170,7 @@ void TFormImageExplorer::RotateImages(const QList<int32_t> &aImageIDs, int32_t a
       const bool lSavedInEXIF = lWriteEXIF && SaveEXIFOrientationTag(lID);
       if (DataModule1)
         DataModule1->SaveRotation(lFile, lRecord.Rotation, lRecord.TNCrop, lRecord.ImageCrop, lSavedInEXIF);
-      ThumbCacheStep("update", "RotateImages", [&] { fThumbnailCache->ClearFiles({lFile}); });
+      lTurned << lFile;
       if (aUpdateThumbView && ThumbView->isVisible())
         if (TThumbItem *lItem = ThumbView->FindByID(lID))
           lItem->Rotate(lRecord.Rotation);
@@ -173,6 +178,8 @@ void TFormImageExplorer::RotateImages(const QList<int32_t> &aImageIDs, int32_t a
   } catch (const std::exception &e) {
     lError = QString::fromUtf8(e.what());
   }
+  // The cache commits once for the whole run, as the image database does.
+  ThumbCacheStep("update", "RotateImages", [&] { fThumbnailCache->ClearFiles(lTurned); });
   ReportRunEnd(lNotWritten, QStringLiteral("\nThe rotation is kept in the image database."),
                QStringLiteral("Unable to rotate the images."), lRun.End(lError));
   if (lFocusedID >= 0)
@@ -234,11 +241,16 @@ void TFormImageExplorer::LossJPEGTransformSelected(TLosslessJpegTransform aJPEGT
   if (!AgreeToLosslessCuts(lSteps))
     return;
   TWaitCursor lWait;
+  TFlagGuard lBulk(fBulkCommandRunning);
   TRunTransaction lRun;
+  TBulkProgress lProgress(QStringLiteral("Lossless JPEG Transformation"), QStringLiteral("Transforming"),
+                          int(lSteps.size()));
   QString lError;
+  QStringList lTransformed;
   int lDone = 0;
   try {
-    for (const TLosslessStep &s : lSteps) {
+    for (int i = 0; i < lSteps.size() && lProgress.Step(i); ++i) {
+      const TLosslessStep &s = lSteps[i];
       // The question let the folder change: only the picture asked about.
       if (!DataModIE->LoadMemImageInfo(s.ID, true) || DataModIE->MemImageInfo.FullFilename != s.File)
         continue;
@@ -246,7 +258,7 @@ void TFormImageExplorer::LossJPEGTransformSelected(TLosslessJpegTransform aJPEGT
       const QString &lFile = s.File;
       const TLosslessJpegResult lResult = LosslessJpegTransform(lFile, aJPEGTransform, s.Cut);
       ++lDone;
-      ThumbCacheStep("update", "LossJPEGTransformSelected", [&] { fThumbnailCache->ClearFiles({lFile}); });
+      lTransformed << lFile;
       const bool lHadCrop = CropRectValid(lRecord.TNCrop) || CropRectValid(lRecord.ImageCrop);
       if (lTurn != 0) {
         for (TRect *r : {&lRecord.TNCrop, &lRecord.ImageCrop})
@@ -267,6 +279,7 @@ void TFormImageExplorer::LossJPEGTransformSelected(TLosslessJpegTransform aJPEGT
   } catch (const std::exception &e) {
     lError = QString::fromUtf8(e.what());
   }
+  ThumbCacheStep("update", "LossJPEGTransformSelected", [&] { fThumbnailCache->ClearFiles(lTransformed); });
   if (lError.isEmpty())
     lError = lStopError;
   ReportRunEnd(lRefused, QString(), QStringLiteral("Unable to transform the images."), lRun.End(lError));

@@ -119,7 +119,7 @@ void TFormImageExplorer::DelayedStepTick(TDelayedStep &aStep)
   // first, and a save that asked is over: the panels' update saves the edits
   // the question is about, and would ask about them a second time.
   if (fClock.elapsed() < aStep.Due || qobject_cast<QMessageBox *>(QApplication::activeModalWidget())
-      || MetadataSaveRunning())
+      || MetadataSaveRunning() || fBulkCommandRunning)
     return;
   aStep.Timer->stop();
   if (aStep.Run)

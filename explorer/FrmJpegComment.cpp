@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -70,6 +71,15 @@ TFormJpegComment::TFormJpegComment(TFormImageExplorer *aExplorer)
   lMultiLayout->addStretch(1);
   PanelMulti->setVisible(false);
   lLayout->addWidget(PanelMulti);
+  // In the window, where it is read whole: a title is cut by the window manager.
+  LabelReadOnly = new QLabel(this);
+  LabelReadOnly->setObjectName(QStringLiteral("LabelReadOnly"));
+  LabelReadOnly->setWordWrap(true);
+  QFont lBold = LabelReadOnly->font();
+  lBold.setBold(true);
+  LabelReadOnly->setFont(lBold);
+  LabelReadOnly->setVisible(false);
+  lLayout->addWidget(LabelReadOnly);
 
   cxMemoComment = new QPlainTextEdit(this);
   cxMemoComment->setObjectName(QStringLiteral("cxMemoComment"));
@@ -117,6 +127,8 @@ void TFormJpegComment::ShowMessage(const QString &aMessage)
 void TFormJpegComment::EditJpegComment(const QString &aFullFileName)
 {
   SaveChanges(false);
+  fFilesGiven = {aFullFileName};
+  LabelReadOnly->setVisible(false);
   fMultiFileEdit = false;
   fImageFileNames.clear();
   CBJpegComment->setChecked(false);
@@ -140,8 +152,10 @@ void TFormJpegComment::EditJpegComment(const QString &aFullFileName)
       SetMemo(lComment);
       cxMemoComment->setEnabled(true);
       cxMemoComment->setReadOnly(true);
-      setWindowTitle(windowTitle() + QStringLiteral(" (") + ReadOnlyShownNote(aFullFileName).chopped(1)
-                     + QLatin1Char(')'));
+      const QString lNote = ReadOnlyShownNote(aFullFileName);
+      setWindowTitle(windowTitle() + QStringLiteral(" (") + lNote.chopped(1) + QLatin1Char(')'));
+      LabelReadOnly->setText(lNote);
+      LabelReadOnly->setVisible(true);
       return;
     }
     ShowComment(LoadJpegComment(aFullFileName));
@@ -159,6 +173,8 @@ void TFormJpegComment::EditMultiFileJpegComment(const QStringList &aImageFileNam
     return;
   }
   SaveChanges(false);
+  fFilesGiven = aImageFileNames;
+  LabelReadOnly->setVisible(false);
   fMultiFileEdit = true;
   fFullFileName.clear();
   CBJpegComment->setChecked(false);
@@ -192,6 +208,8 @@ void TFormJpegComment::LoadMultiFile(const QStringList &aImageFileNames)
 void TFormJpegComment::DisableJpegComment(const QString &aMessage)
 {
   SaveChanges(false);
+  fFilesGiven.clear();
+  LabelReadOnly->setVisible(false);
   setWindowTitle(fOriginalCaption);
   fFullFileName.clear();
   fImageFileNames.clear();
@@ -206,6 +224,15 @@ bool TFormJpegComment::SaveChanges(bool aAllowCancel)
     return true;
   TFlagGuard lSaving(fSaving);
   return fMultiFileEdit ? SaveMultiFile(aAllowCancel) : SaveSingleFile(aAllowCancel);
+}
+
+bool TFormJpegComment::EditPending() const
+{
+  if (!cxMemoComment->isEnabled() || cxMemoComment->isReadOnly())
+    return false;
+  if (fMultiFileEdit)
+    return !fImageFileNames.isEmpty() && CBJpegComment->isChecked();
+  return !fFullFileName.isEmpty() && StoredJpegComment(cxMemoComment->toPlainText()) != fJPEGComment;
 }
 
 bool TFormJpegComment::SaveSingleFile(bool aAllowCancel)
@@ -268,6 +295,7 @@ bool TFormJpegComment::SaveMultiFile(bool aAllowCancel)
 
 void TFormJpegComment::FilesRenamed(const QHash<QString, QString> &aNewNames)
 {
+  FollowFilesGiven(aNewNames);
   if (FollowNames(aNewNames, fFullFileName, fImageFileNames) && !fFullFileName.isEmpty())
     setWindowTitle(fOriginalCaption + QStringLiteral(" - ") + QFileInfo(fFullFileName).fileName());
 }

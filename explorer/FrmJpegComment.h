@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QCheckBox;
+class QLabel;
 class QMenuBar;
 class QPlainTextEdit;
 
@@ -21,12 +22,15 @@ public:
   void EditMultiFileJpegComment(const QStringList &aImageFileNames);
   bool SaveChanges(bool aAllowCancel) override;
   void FilesRenamed(const QHash<QString, QString> &aNewNames) override;
+  bool EditPending() const override;
   // Saves without Cancel, then shows aMessage in the disabled memo.
   void DisableJpegComment(const QString &aMessage);
 
   QPlainTextEdit *cxMemoComment = nullptr;
   QWidget *PanelMulti = nullptr;
   QCheckBox *CBJpegComment = nullptr;
+  // Why the comment shown may not be changed; hidden while it may.
+  QLabel *LabelReadOnly = nullptr;
   QMenuBar *MenuBar = nullptr;
 
 private:

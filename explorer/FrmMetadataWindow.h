@@ -22,6 +22,15 @@ public:
 
   // Saves a pending edit; false only when the user chose Cancel.
   virtual bool SaveChanges(bool aAllowCancel) = 0;
+  // Something typed or ticked is not saved yet.
+  virtual bool EditPending() const = 0;
+  // The window was last given aFiles (the selection it follows).
+  bool Shows(const QStringList &aFiles) const { return aFiles == fFilesGiven; }
+  // Its edit is of aFiles: taking them again would ask about nothing and
+  // lose nothing, so the edit stays as it is.
+  bool KeepsEditFor(const QStringList &aFiles) const { return Shows(aFiles) && EditPending(); }
+  // Its edit would be left for other pictures.
+  bool LeavesEditFor(const QStringList &aFiles) const { return !Shows(aFiles) && EditPending(); }
   // A save is under way: its question or progress window runs the event
   // loop, and what it asks about is not to be asked about again meanwhile.
   bool Saving() const { return fSaving; }
@@ -52,10 +61,18 @@ protected:
   // The names of aNewNames in aName and aNames; a gone file leaves them.
   // True when aName changed.
   static bool FollowNames(const QHash<QString, QString> &aNewNames, QString &aName, QStringList &aNames);
+  // The files the window was given follow too: a picture renamed outside is
+  // still the one selected, and its edit is not left.
+  void FollowFilesGiven(const QHash<QString, QString> &aNewNames)
+  {
+    QString lNone;
+    FollowNames(aNewNames, lNone, fFilesGiven);
+  }
 
   TFormImageExplorer *fExplorer;
   bool fFormShown = false;
   bool fSaving = false;
+  QStringList fFilesGiven;
 
 private:
   TFormPlace fPlace;

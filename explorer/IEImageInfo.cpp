@@ -14,10 +14,15 @@ TIEImageInfo::TIEImageInfo(TIEImageInfoHost &aHost) : fHost(aHost)
   ImagePanelInfo.ID = 0;
 }
 
-bool TIEImageInfo::SaveChanges()
+void TIEImageInfo::SavePanelChanges()
 {
   SaveTitleChanges();
   SaveFolderChanges();
+}
+
+bool TIEImageInfo::SaveChanges()
+{
+  SavePanelChanges();
   if (!fHost.SaveIPTC(true))
     return false;
   return fHost.SaveJpegComment(true);

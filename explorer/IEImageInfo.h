@@ -54,6 +54,8 @@ public:
 
   // False only when the user cancelled a metadata save.
   bool SaveChanges();
+  // The panels' edits alone: the metadata windows keep theirs.
+  void SavePanelChanges();
   // SaveChanges, then drops what stays pending, before something replaces
   // the data the edits were made on (a restored image database). False, with
   // the edits kept, when the user cancelled.

@@ -72,6 +72,8 @@ public:
   void LoadImages();
   void Abort();
   void Clear();
+  // How many times the items were cleared: a new read of the folder shows.
+  uint64_t ClearCount() const { return fClearCount; }
   void DeleteSelected();
   void RefreshInfoText();
   void RefreshImageIndexNumbers();

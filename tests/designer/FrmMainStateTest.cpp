@@ -5,6 +5,7 @@
 #include "DesignerFixture.h"
 
 #include "core/Globals.h"
+#include "core/HeldFromElsewhere.h"
 #include "core/KelnoFiles.h"
 #include "core/PublishLocation.h"
 #include "database/DataModule1.h"
@@ -121,4 +122,53 @@ TEST_F(FrmMainStateTest, TheStatusBarSaysOwnTemplatesAreNotUsed)
     QLabel *lItem = fForm->statusBar()->findChildren<QLabel *>().value(1);
     EXPECT_EQ(lItem->toolTip().contains(QStringLiteral("mine.html")), *c.Status && c.Type == attNone);
   }
+}
+
+// A gallery this account saved while a run command of it was held (Leave
+// Out), opened again with Leave Out and left as it is: nothing to save, no
+// mark, and closing asks nothing.
+TEST_F(FrmMainStateTest, AGallerySavedWithAHeldCommandReopenedUnchangedHasNothingToSave)
+{
+  const QString lSource = MakePictures(QStringLiteral("pics"), {QStringLiteral("a.jpg")});
+  Settings.KelnoAppDataPath = fTemp.File(QStringLiteral("data/"));
+  Settings.SaveRunOptionsInGalleryFiles = true;
+  const TKelnoFileDialogs lSaved = KelnoFileDialogs();
+  int lAsked = 0;
+  KelnoFileDialogs().ConfirmFromElsewhere = [&](const TFileFromElsewhere &) {
+    ++lAsked;
+    return false; // Leave Out
+  };
+  const QString lGallery = fTemp.Write(
+      QStringLiteral("friend.kln"),
+      QStringLiteral("[General]\r\nSourceFolder=%1\r\nTargetFolderType=1\r\nTargetSubFolder=web\r\n[Run]\r\n"
+                     "RunBefore=touch before\r\n")
+          .arg(lSource)
+          .toUtf8());
+  fForm->show();
+  fForm->OpenGalleryFile(lGallery);
+  ASSERT_EQ(lAsked, 1);
+  fForm->ActionSave->trigger();
+  EXPECT_FALSE(MarkedAfterEvents(fForm));
+  ASSERT_TRUE(TTempFolder::Read(lGallery).contains("RunBefore=touch before")) << "the command is kept, held";
+
+  fForm->OpenGalleryFile(lGallery);
+  EXPECT_EQ(lAsked, 2);
+  EXPECT_FALSE(KelnoFileHasChanged());
+  EXPECT_FALSE(MarkedAfterEvents(fForm));
+  EXPECT_TRUE(fForm->close()) << "nothing to ask";
+  EXPECT_TRUE(fDialogs.Asked.empty());
+  KelnoFileDialogs() = lSaved;
+}
+
+// On a screen too low for its pages (a scale factor of 2 on a 1280 by 800
+// screen leaves 400 pixels), the designer gets as low as the screen, its
+// status bar in view: the pages scroll instead.
+TEST_F(FrmMainStateTest, TheDesignerGetsAsLowAsASmallScreen)
+{
+  fForm->show();
+  QCoreApplication::processEvents();
+  EXPECT_LE(fForm->minimumSizeHint().height(), 340);
+  EXPECT_LE(fForm->minimumHeight(), 340);
+  // Its pages still ask for their whole size where there is room.
+  EXPECT_GE(fForm->sizeHint().height(), fForm->PageControl->widget(0)->sizeHint().height());
 }

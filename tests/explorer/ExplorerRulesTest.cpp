@@ -127,7 +127,8 @@ TEST_F(ExplorerStartFolder, AGoneFolderGivesWayToCommandLineThenLastSourceThenCu
   CommandLineFolder = lCommandLine;
   Settings.LastSourceFolder = lSource;
   EXPECT_EQ(ExistingFolderOrFallback(lGone), lCommandLine);
-  EXPECT_TRUE(CommandLineFolder.isEmpty()) << "used once";
+  EXPECT_EQ(ExistingFolderOrFallback(lGone), lCommandLine) << "as long as it exists";
+  ASSERT_TRUE(QDir(lCommandLine).removeRecursively());
   EXPECT_EQ(ExistingFolderOrFallback(lGone), lSource);
   Settings.LastSourceFolder.clear();
   EXPECT_EQ(ExistingFolderOrFallback(lGone), QDir::currentPath());

@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 namespace {
 

@@ -3,6 +3,7 @@
 // (stored, in EXIF, lossless), edit, properties, default folder picture.
 
 #include "ExplorerWindowFixture.h"
+#include "common/AnotherAccount.h"
 #include "core/ListInfoText.h"
 #include "core/twshared/TwRenameSelection.h"
 #include "core/twshared/TwUtils.h"
@@ -21,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTreeView>
+#include <sys/stat.h>
 
 namespace {
 
@@ -211,6 +213,76 @@ TEST_F(FileOps, ACaptionRenamesTheFileAndAnotherExtensionAsksFirst)
   EXPECT_EQ(Captions().first(), QStringLiteral("harbour at dusk.jpg"));
 }
 
+// F2 on a name the folder will not let change refuses at once, with the
+// reason, and opens no editor: a read-only folder, a sticky folder holding
+// another account's file (as nobody: root passes both), a file already gone
+// (which leaves the view). The folder tree's F2 is refused the same way.
+TEST_F(FileOps, F2OnANameThatCannotChangeSaysWhyAtOnce)
+{
+  TFormImageExplorer &e = ShowFolder(QStringLiteral("names"), 3);
+  const QString lFolder = e.CurrentFolder().FullName;
+  const QString lFile = lFolder + QStringLiteral("/p000.jpg");
+  const QString lCannot = QStringLiteral("Unable to rename \"%1\". %2.");
+  const auto lF2 = [&](QWidget *aOn) {
+    fDialogs.Push(mrOk);
+    const size_t lAsked = fDialogs.Asked.size();
+    TAsNobody lNobody;
+    if (!lNobody.Active())
+      return false;
+    Key(aOn, Qt::Key_F2, Qt::NoModifier);
+    return fDialogs.Asked.size() == lAsked + 1;
+  };
+  const struct {
+    const char *Name;
+    mode_t Mode;
+    const char *Reason;
+  } kFolders[] = {{"a read-only folder", 0555, "Its folder is read-only"},
+                  {"a sticky folder", 01777, "File belongs to another account"}};
+  {
+    TOpenToNobody lPass({lFolder}, false);
+    for (const auto &f : kFolders) {
+      SCOPED_TRACE(f.Name);
+      ASSERT_EQ(::chmod(QFile::encodeName(lFolder).constData(), f.Mode), 0);
+      Select({0});
+      ASSERT_TRUE(lF2(e.ThumbView)) << "one refusal";
+      EXPECT_EQ(fDialogs.Asked.back().Msg, lCannot.arg(lFile, QLatin1String(f.Reason)));
+      EXPECT_FALSE(e.ItemView().Editing());
+    }
+    // A folder in a read-only parent, renamed in the tree.
+    ASSERT_EQ(::chmod(QFile::encodeName(lFolder).constData(), 0555), 0);
+    const QModelIndex lNode = e.FolderTreeModel->index(lFolder);
+    ASSERT_TRUE(lNode.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(lFolder).absolutePath()).constData(), 0555), 0);
+    e.FolderTree->setCurrentIndex(lNode);
+    const bool lTreeRefused = lF2(e.FolderTree);
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(lFolder).absolutePath()).constData(), 0755), 0);
+    ASSERT_TRUE(lTreeRefused);
+    EXPECT_EQ(fDialogs.Asked.back().Msg, lCannot.arg(lFolder, QStringLiteral("Its folder is read-only")));
+    for (const QLineEdit *lEditor : e.FolderTree->viewport()->findChildren<QLineEdit *>())
+      EXPECT_FALSE(lEditor->isVisible()) << "no name editor";
+  }
+  ASSERT_EQ(::chmod(QFile::encodeName(lFolder).constData(), 0755), 0);
+
+  // Gone: said at once, and its stale thumbnail leaves the view and the model.
+  ASSERT_TRUE(QFile::remove(lFolder + QStringLiteral("/p001.jpg")));
+  Select({1});
+  fDialogs.Push(mrOk);
+  Key(e.ThumbView, Qt::Key_F2, Qt::NoModifier);
+  EXPECT_EQ(fDialogs.Asked.back().Msg,
+            QStringLiteral("Unable to rename \"%1\": it no longer exists. It was deleted or moved outside Kelno.")
+                .arg(lFolder + QStringLiteral("/p001.jpg")));
+  EXPECT_FALSE(e.ItemView().Editing());
+  EXPECT_EQ(Captions(), QStringList({"p000.jpg", "p002.jpg"}));
+  EXPECT_EQ(ModelNames(), Captions());
+
+  // A name that may change opens the editor, and nothing is said.
+  const size_t lAsked = fDialogs.Asked.size();
+  Select({0});
+  Key(e.ThumbView, Qt::Key_F2, Qt::NoModifier);
+  EXPECT_TRUE(e.ItemView().Editing());
+  EXPECT_EQ(fDialogs.Asked.size(), lAsked);
+}
+
 TEST_F(FileOps, AFolderRenamedInTheTreeTakesItsRecordsAlongAndIsShown)
 {
   TFormImageExplorer &e = ShowFolder(QStringLiteral("tree"), 0);
@@ -273,9 +345,9 @@ TEST_F(FileOps, TheFolderShownDeletedOutsideIsSaidWithTheEditItTookAlong)
 }
 
 // Started on a folder of the command line, the explorer stands it in for
-// another folder shown that is moved away, once; the next time the last
-// source folder stands in.
-TEST_F(FileOps, AFolderShownMovedAwayGivesWayToTheCommandLineFolderOnce)
+// every other folder shown that is moved away, as long as it exists itself;
+// then the last source folder stands in.
+TEST_F(FileOps, AFolderShownMovedAwayGivesWayToTheCommandLineFolderWhileItExists)
 {
   const QString lStart = Folder(QStringLiteral("start"), 1), lSource = Folder(QStringLiteral("source"), 2);
   CommandLineFolder = lStart;
@@ -286,9 +358,13 @@ TEST_F(FileOps, AFolderShownMovedAwayGivesWayToTheCommandLineFolderOnce)
   const struct {
     const char *Shown;
     QString StandIn;
-  } kRows[] = {{"first", lStart}, {"second", lSource}};
+    bool StartGoesFirst;
+  } kRows[] = {{"first", lStart, false}, {"second", lStart, false}, {"third", lSource, true}};
   for (const auto &r : kRows) {
     SCOPED_TRACE(r.Shown);
+    if (r.StartGoesFirst) {
+      ASSERT_TRUE(QDir().rename(lStart, lStart + QStringLiteral(" moved")));
+    }
     const QString lShown = Folder(QLatin1String(r.Shown), 1);
     e.ChangeImageFolder(lShown, false);
     ASSERT_EQ(e.CurrentFolder().FullName, lShown);

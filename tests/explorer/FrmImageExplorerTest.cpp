@@ -421,7 +421,8 @@ TEST_F(ExplorerWindow, ATypedFolderOpensAndAMissingOneIsReported)
   EXPECT_EQ(e.CurrentFolder().FullName, lFirst);
 }
 
-// The designer opened from the explorer counts the folder's pictures at once.
+// The designer opened from the explorer counts the folder's pictures at once,
+// and the marks changed in the explorer.
 TEST_F(ExplorerWindow, TheDesignerShowsTheFoldersPicturesAtOnce)
 {
   SetSourceFolderImagesLoader(FindImageFiles);
@@ -440,6 +441,16 @@ TEST_F(ExplorerWindow, TheDesignerShowsTheFoldersPicturesAtOnce)
   for (const QLabel *l : d->statusBar()->findChildren<QLabel *>())
     lTexts << l->text();
   EXPECT_TRUE(lTexts.contains(QStringLiteral("3 images"))) << lTexts.join(QLatin1Char('|')).toStdString();
+
+  // A mark changed in the explorer is counted at once, not at the next F5.
+  ASSERT_TRUE(LoadDone());
+  Select({1});
+  e.ActionUnmark->trigger();
+  EXPECT_EQ(Images->SelCount, 2);
+  lTexts.clear();
+  for (const QLabel *l : d->statusBar()->findChildren<QLabel *>())
+    lTexts << l->text();
+  EXPECT_TRUE(lTexts.contains(QStringLiteral("3 images, 2 checked"))) << lTexts.join(QLatin1Char('|')).toStdString();
   SetSourceFolderImagesLoader(nullptr);
 }
 

@@ -2,9 +2,9 @@
 // (Ctrl+R) and a title that would go into the file stay in the image
 // database, stand over the file's own orientation and caption after F5 and
 // after coming back to the folder, and the IPTC and comment windows show the
-// file's data read-only. Run as the account nobody (the tests run as root,
-// whom no permission stops), on the user's own read-only file and another
-// account's.
+// file's data read-only and say why in the window. Run as the account nobody
+// (the tests run as root, whom no permission stops), on the user's own
+// read-only file and another account's.
 
 #include "MetadataTestFiles.h"
 
@@ -102,6 +102,9 @@ void KeptEdits::EditAsNobody(const QString &aFolder)
     EXPECT_EQ(FormJpegComment->cxMemoComment->toPlainText(), QStringLiteral("Old comment"));
     EXPECT_TRUE(FormJpegComment->cxMemoComment->isEnabled());
     EXPECT_TRUE(FormJpegComment->cxMemoComment->isReadOnly());
+    // Said in the window, where no window manager cuts it.
+    EXPECT_TRUE(FormJpegComment->LabelReadOnly->isVisibleTo(FormJpegComment));
+    EXPECT_EQ(FormJpegComment->LabelReadOnly->text(), QStringLiteral("Shown read-only: %1.").arg(lReason));
     EXPECT_TRUE(FormJpegComment->close());
   }
   fDialogs.Asked.clear();

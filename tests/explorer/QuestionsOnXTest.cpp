@@ -203,3 +203,122 @@ TEST(QuestionsOnX, CancelToTheIPTCQuestionKeepsTheWindowAndAsksNothingMore)
       EXPECT_EQ(StoredCaption(Picture(lPictures, i)), QString()) << i;
   }
 }
+
+namespace {
+
+// A click on the folder tree's node of aFolder, made only while the node is
+// under the mouse: other folders may come and go above it meanwhile.
+bool ClickNode(const TXServer &aX, TViewerProbe &aProbe, const QString &aFolder)
+{
+  const std::optional<QString> lWindow = WaitForWindow(aX, aProbe.Process(), QLatin1String(kExplorer));
+  if (!lWindow
+      || !aX.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QStringLiteral("--sync"), *lWindow}))
+    return false;
+  bool lClicked = false; // once: the wait asks again when it ends
+  return WaitWhileRunning(aProbe.Process(), [&] {
+    if (lClicked)
+      return true;
+    const std::optional<QPoint> lAt = PointOf(aProbe, "node " + aFolder.toUtf8());
+    if (!lAt
+        || !aX.Tool(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                                                QString::number(lAt->x()), QString::number(lAt->y())}))
+      return false;
+    aProbe.Say("under");
+    const QStringList lUnder = aProbe.WaitFor(QStringLiteral("under"));
+    lClicked = !lUnder.isEmpty() && lUnder.last() == QStringLiteral("under ") + aFolder
+               && aX.Tool(QStringLiteral("xdotool"), {QStringLiteral("click"), QStringLiteral("1")});
+    return lClicked;
+  });
+}
+
+} // namespace
+
+// An IPTC edit pending, F5 or another folder chosen in the folder tree asks
+// once. Cancel stays where the user was: the folder is not read again, the
+// tree shows the folder shown, and the edit stays; the next time the answer
+// is taken, and nothing more is asked. A click on the picture being edited
+// asks nothing.
+TEST(QuestionsOnX, F5AndAFolderChangeAskAboutTheIPTCEditOnceAndCancelStays)
+{
+  const TXServer lServer(QStringLiteral("1600x1000x24"), true);
+  if (const QString lWhy = CannotPressKeysOn(lServer); !lWhy.isEmpty())
+    GTEST_SKIP() << lWhy.toStdString();
+  const struct {
+    const char *Name;
+    bool F5;          // else a click on the other folder's node
+    const char *Take; // the answer after Cancel
+    const char *Stored;
+  } kWays[] = {{"F5", true, "alt+y", "Edited"}, {"a folder change", false, "alt+n", ""}};
+  for (const auto &w : kWays) {
+    SCOPED_TRACE(w.Name);
+    TTempFolder lRoot, lHome;
+    const QString lShown = lRoot.File(QStringLiteral("a")), lOther = lRoot.File(QStringLiteral("b"));
+    ASSERT_TRUE(QDir().mkpath(lShown) && QDir().mkpath(lOther));
+    MakeJpegs(lShown, 3, 320, 240);
+    MakeJpegs(lOther, 1, 320, 240);
+    TViewerProbe lProbe(lServer, lShown, lHome.Path(), {QStringLiteral("--confirm-metadata")});
+    QProcess &p = lProbe.Process();
+    ASSERT_TRUE(WaitForWindow(lServer, p, QLatin1String(kExplorer)));
+    ASSERT_TRUE(ShowsPanel(lProbe, QStringLiteral("p000.jpg")));
+    // The folder panel as wide as the nodes need, before anything is placed.
+    ASSERT_TRUE(WaitWhileRunning(p, [&] { return PointOf(lProbe, "node " + lOther.toUtf8()).has_value(); }));
+    ASSERT_TRUE(PressIn(lServer, p, QLatin1String(kExplorer), QStringLiteral("ctrl+i")));
+    const QString kIPTC = QStringLiteral("IPTC.* Information");
+    const std::optional<QString> lWindow = WaitForWindow(lServer, p, kIPTC);
+    const std::optional<QPoint> lItem = PointOf(lProbe, "item 0");
+    ASSERT_TRUE(lWindow && lItem);
+    ASSERT_TRUE(
+        lServer.Tool(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QStringLiteral("--sync"), *lWindow,
+                                                 QString::number(lItem->x() + 150), QStringLiteral("100")}))
+        << "the picture is not to be covered";
+    ASSERT_TRUE(ClickIn(lServer, lProbe, kIPTC, QStringLiteral("MemoCaption")));
+    ASSERT_TRUE(lServer.Tool(QStringLiteral("xdotool"),
+                             {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), "Edited"}));
+    ASSERT_TRUE(WaitWhileRunning(p, [&] { return Fact(lProbe.Report(), "iptc") == QLatin1String("1 Edited"); }));
+
+    // The picture being edited, clicked: nothing is left, nothing asked.
+    const QString lReads = Fact(lProbe.Report(), "reads");
+    ASSERT_TRUE(ClickAt(lServer, *lItem));
+    EXPECT_EQ(AnswerUntilSettled(lServer, lProbe, Questions(lProbe), QStringLiteral("Escape"),
+                                 [](const auto &aFacts) {
+                                   return Fact(aFacts, "active") == QLatin1String("FormImageExplorer")
+                                          && Fact(aFacts, "iptc") == QLatin1String("1 Edited");
+                                 }),
+              0)
+        << "questions on a click on the picture being edited";
+
+    const auto lLeave = [&] {
+      return w.F5 ? PressIn(lServer, p, QLatin1String(kExplorer), QStringLiteral("F5"))
+                  : ClickNode(lServer, lProbe, lOther);
+    };
+    int lAsked = Questions(lProbe);
+    ASSERT_TRUE(lLeave());
+    EXPECT_EQ(AnswerUntilSettled(lServer, lProbe, lAsked, QStringLiteral("Escape"),
+                                 [&](const auto &aFacts) {
+                                   return Fact(aFacts, "questions").toInt() > lAsked && Fact(aFacts, "folder") == lShown
+                                          && Fact(aFacts, "tree") == lShown
+                                          && Fact(aFacts, "iptc") == QLatin1String("1 Edited");
+                                 }),
+              1)
+        << "questions until Cancel";
+    EXPECT_EQ(Fact(lProbe.Report(), "reads"), lReads) << "Cancel read the folder again";
+
+    lAsked = Questions(lProbe);
+    ASSERT_TRUE(lLeave());
+    const QString lGoesTo = w.F5 ? lShown : lOther;
+    EXPECT_EQ(AnswerUntilSettled(lServer, lProbe, lAsked, QLatin1String(w.Take),
+                                 [&](const auto &aFacts) {
+                                   return Fact(aFacts, "questions").toInt() > lAsked && Fact(aFacts, "reads") != lReads
+                                          && Fact(aFacts, "folder") == lGoesTo && Fact(aFacts, "tree") == lGoesTo
+                                          && Fact(aFacts, "panel") == QLatin1String("Image Info - p000.jpg")
+                                          && Fact(aFacts, "iptc").startsWith(QLatin1String("1"));
+                                 }),
+              1)
+        << "questions on leaving";
+    EXPECT_EQ(Fact(lProbe.Report(), "iptc"), QStringLiteral("1 %1").arg(QLatin1String(w.Stored)).trimmed());
+    EXPECT_EQ(StoredCaption(lShown + QStringLiteral("/p000.jpg")), QLatin1String(w.Stored));
+    const QMap<QString, QStringList> lFacts = lProbe.Report();
+    EXPECT_EQ(Fact(lFacts, "cancellable"), Fact(lFacts, "questions")) << "every question offered Cancel";
+    EXPECT_TRUE(lProbe.QuitsAtOnce(lServer));
+  }
+}

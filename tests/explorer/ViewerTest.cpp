@@ -10,6 +10,7 @@
 #include "imaging/twImageViewer/twImage.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>

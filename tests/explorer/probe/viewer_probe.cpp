@@ -15,6 +15,11 @@
 //            visible control of that object name in any of its windows, for
 //            a click there
 //   item <index>  answers "at <x> <y>": the middle of that thumbnail
+//   node <path>   answers "at <x> <y>": the middle of that folder's node in
+//            the folder tree, scrolled into view, the folder panel widened
+//            to show it (-1 -1 while it is not shown)
+//   under    answers "under <path>": the folder tree's node under the mouse,
+//            where no other window covers it
 //   report   facts, one a line, then "end":
 //            viewer <0|1>            the viewer exists
 //            named <index> <label>   the picture the viewer names, its title label
@@ -34,6 +39,9 @@
 //            activetitle <title>     and its title
 //            iptc <0|1> <caption>    the IPTC window is shown; its caption field
 //            questions <count>       the questions asked so far
+//            folder <path>           the folder shown
+//            tree <path>             the folder tree's current node
+//            reads <count>           the times the thumbnails were cleared for a read
 //            cancellable <count>     those of them that offered Cancel
 // A report is made once the events already waiting are handled.
 // It ends with exit code 0 when the explorer closes (Ctrl+Q).
@@ -54,12 +62,16 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
+#include <QDockWidget>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QSocketNotifier>
 #include <QTextStream>
 #include <QTimer>
+#include <QTreeView>
 #include <memory>
 #include <unistd.h>
 
@@ -154,6 +166,24 @@ private:
         if (c->objectName() == aCommand.mid(6) && c->isVisible())
           w = c;
       SayAt(w ? w->mapToGlobal(w->rect().center()) : QPoint(-1, -1));
+    } else if (aCommand.startsWith(QLatin1String("node "))) {
+      // As a user widens the panel to reach a deep folder.
+      if (fExplorer->DockFolders->width() < 400)
+        fExplorer->resizeDocks({fExplorer->DockFolders}, {400}, Qt::Horizontal);
+      QTreeView *t = fExplorer->FolderTree;
+      const QModelIndex i = fExplorer->FolderTreeModel->index(aCommand.mid(5));
+      if (i.isValid())
+        t->scrollTo(i);
+      // The part of the node in sight: a deep node may reach past a narrow panel.
+      const QRect r = i.isValid() ? t->visualRect(i).intersected(t->viewport()->rect()) : QRect();
+      SayAt(!r.isEmpty() && t->indexAt(r.center()) == i ? t->viewport()->mapToGlobal(r.center()) : QPoint(-1, -1));
+    } else if (aCommand == QLatin1String("under")) {
+      QTreeView *t = fExplorer->FolderTree;
+      // Not where another window covers the node.
+      const QModelIndex i = QApplication::widgetAt(QCursor::pos()) == t->viewport()
+                                ? t->indexAt(t->viewport()->mapFromGlobal(QCursor::pos()))
+                                : QModelIndex();
+      Say(QStringLiteral("under ") + (i.isValid() ? fExplorer->FolderTreeModel->filePath(i) : QString()));
     } else if (aCommand.startsWith(QLatin1String("item "))) {
       const QRect r = fExplorer->ThumbView->ItemRect(aCommand.mid(5).toInt());
       SayAt(r.isValid() ? fExplorer->ThumbView->mapToGlobal(r.center()) : QPoint(-1, -1));
@@ -243,6 +273,9 @@ private:
             .arg(lCaption ? lCaption->toPlainText() : QString()));
     Say(QStringLiteral("questions %1").arg(fDialogs.Count));
     Say(QStringLiteral("cancellable %1").arg(fDialogs.Cancellable));
+    Say(QStringLiteral("folder ") + fExplorer->CurrentFolder().FullName);
+    Say(QStringLiteral("tree ") + fExplorer->FolderTreeModel->filePath(fExplorer->FolderTree->currentIndex()));
+    Say(QStringLiteral("reads %1").arg(fExplorer->ThumbView->ClearCount()));
     Say(QStringLiteral("end"));
   }
 
