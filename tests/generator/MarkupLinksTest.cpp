@@ -705,4 +705,75 @@ onload = function() {
   }
 }
 
+// SVG's title, desc and foreignObject read HTML again; its own script and
+// style are script and style sheet read after their character references;
+// MathML's style is an element like any other. Chromium reads each name
+// and datum back exactly where the user put it in them, and runs nothing.
+TEST_F(MarkupLinksTest, ChromiumReadsTheValueBackInSvgAndMathML)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  const QString lMarkup = QStringLiteral(R"js(
+<svg id="logo" width="20" height="20"><title><FileTitle1></title><desc><FileName></desc><rect width="20" height="20"/></svg>
+<svg><title><b id="bold"><FileTitle1></b></title><desc><script>R.push(['desc script', '<FileTitle1>'])</script></desc></svg>
+<svg><script>R.push(['svg script', '<FileTitle1>', "<FileName>", `<FileTitle1>`, &quot;<FileTitle1>&quot;]);</script></svg>
+<svg><script type="text/ecmascript">R.push(['svg code', <FileName>, /^<FileTitle1>$/.test(V) && V]); // <FileTitle1>
+</script></svg>
+<svg id="styled"><style>#styled text { font-family: '<FileTitle1>' } /* <FileName> */</style><text y="10">s</text></svg>
+<svg><foreignObject width="10" height="10"><p id="inside"><FileTitle1></p><p id="attribute" title="<FileName>">a</p></foreignObject></svg>
+<math><mi id="mi"><FileTitle1></mi><style id="mstyle"><FileName></style></math>
+<b id="after"><FileTitle1></b>)js");
+  const QStringList lValues = {
+      QStringLiteral("x');document.title='PW';('"),
+      QStringLiteral("a\"b`c${document.title='PW'}\\</script><script>document.title='PW'</script>]]>"),
+      QStringLiteral("*/document.title='PW'/* -->\n<!-- \u2028\u00E9 %27 &amp; &#39;\r\"}</style><i><svg "
+                     "onload=document.title='PW'>"),
+  };
+  for (const QString &lValue : lValues) {
+    SetValues(lValue);
+    QString lExpected = QString::fromUtf8(QJsonDocument(QJsonArray{lValue}).toJson(QJsonDocument::Compact));
+    lExpected.replace(QLatin1Char('<'), QStringLiteral("\\u003c"));
+    const QString lPage = QStringLiteral(R"js(<!DOCTYPE html><html><head><meta charset="utf-8"><title>t</title>
+<script>var V = %1[0], R = [];</script></head><body>%2
+<pre id="result"></pre><div id="ref"></div>
+<script>
+// The page's text reads a line break of any kind as one line feed.
+var T = V.replace(/\r\n?/g, '\n');
+function CssString(s) {
+  return '"' + s.replace(/[\\"]/g, '\\$&').replace(/\n/g, '\\a ').replace(/\r/g, '\\d ') + '"';
+}
+onload = function() {
+  var lWrong = [], lReads = 0;
+  R.forEach(function(r) {
+    r.slice(1).forEach(function(v) { ++lReads; if (v !== V) lWrong.push(r[0] + ' read ' + JSON.stringify(v)); });
+  });
+  if (lReads != 7) lWrong.push(lReads + ' reads');
+  function Text(aSelector, aWant) {
+    var e = document.querySelector(aSelector);
+    if (!e || e.textContent !== aWant) lWrong.push(aSelector + ' holds ' + JSON.stringify(e && e.textContent));
+  }
+  Text('#logo title', T);
+  Text('#logo desc', T);
+  Text('#bold', T);
+  Text('#inside', T);
+  Text('#mi', T);
+  Text('#mstyle', T);
+  Text('#after', T);
+  if (document.getElementById('attribute').title !== V) lWrong.push('attribute ' + document.getElementById('attribute').title);
+  var ref = document.getElementById('ref');
+  ref.style.fontFamily = CssString(V);
+  var lFont = getComputedStyle(document.querySelector('#styled text')).fontFamily;
+  if (lFont != getComputedStyle(ref).fontFamily) lWrong.push('font ' + lFont);
+  if (document.title != 't') lWrong.push('title ' + document.title);
+  if (document.querySelectorAll('i, svg[onload], svg script, svg style').length != 4) lWrong.push('elements were made');
+  document.getElementById('result').textContent = lWrong.length ? lWrong.join('; ') : 'ok';
+};
+</script></body></html>)js")
+                              .arg(lExpected, Page(lMarkup));
+    const QString lFile = fTemp.Write(QStringLiteral("svg.html"), lPage.toUtf8());
+    const TToolResult r = Chromium(QUrl::fromLocalFile(lFile).toString(), 2000);
+    EXPECT_EQ(Result(r.Out).toStdString(), "ok") << lValue.toStdString() << "\n" << Page(lMarkup).toStdString();
+  }
+}
+
 } // namespace
