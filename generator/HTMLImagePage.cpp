@@ -228,11 +228,11 @@ QString PictureHTML(THTMLPagePass &aPass, int i, TPageValues &aValues)
   const QString lLink = PictureLinkBegin(aPass, i);
   const QString lTooltip = PlainTooltip(lImage);
   const QString lAlt = lTooltip.trimmed().isEmpty() ? lImage.FileName : lTooltip;
-  QString lCode = (lLink.isEmpty() ? QString() : CodeValue(lLink, aValues)) + QStringLiteral("<img src=\"")
-                  + TextValue(aPass.uImageFileURL, aValues) + QStringLiteral("\" alt=\"") + TextValue(lAlt, aValues)
-                  + QLatin1Char('"');
+  QString lCode = (lLink.isEmpty() ? QString() : CodeValue(lLink, aValues, "{imagepage.image}"))
+                  + QStringLiteral("<img src=\"") + TextValue(aPass.uImageFileURL, aValues, "{imagepage.image}")
+                  + QStringLiteral("\" alt=\"") + TextValue(lAlt, aValues, "{imagepage.image}") + QLatin1Char('"');
   if (!lTooltip.isEmpty())
-    lCode += QStringLiteral(" title=\"") + TextValue(lTooltip, aValues) + QLatin1Char('"');
+    lCode += QStringLiteral(" title=\"") + TextValue(lTooltip, aValues, "{imagepage.image}") + QLatin1Char('"');
   const QString lWidth = s.IsAddHTMLSizeInfo ? s.ImageWidth.trimmed() : QString::number(lImage.NewWidth);
   const QString lHeight = s.IsAddHTMLSizeInfo ? s.ImageHeight.trimmed() : QString::number(lImage.NewHeight);
   if (!lWidth.isEmpty())

@@ -147,7 +147,7 @@ QString Create_IndexPage_Table_Code(THTMLPagePass &aPass, int aPageNumber)
     QString lCell = Create_IndexPage_ThumbnailAndTitle(aPass, lFirst + i, 0, 0, i);
     if (lPrintLinks && SelectedImages->Items(lFirst + i)->TrueImage())
       lCell += aPass.HTML_New_Line + Create_PrintServiceLink(aPass, lFirst + i, true);
-    return CodeValue(lCell, lValues);
+    return CodeValue(lCell, lValues, "{indexpage.table}");
   });
   return ReplacePageTags(lTable, nullptr, lValues);
 }

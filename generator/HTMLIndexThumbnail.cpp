@@ -119,13 +119,18 @@ QString Create_Thumbnail_Code(THTMLPagePass &aPass, int aImageIndex, const TKeln
   }
   const QString lTooltip = PlainImageTitle(s.ThumbnailTooltip, r);
   const bool lLinked = s.ThumbnailLinkSource == tlsThumbnailAndTitle || s.ThumbnailLinkSource == tlsThumbnailOnly;
-  QString lCode = lLinked && !aLink.TagBegin.isEmpty() ? CodeValue(aLink.TagBegin, aValues) : QString();
+  QString lCode = lLinked && !aLink.TagBegin.isEmpty()
+                      ? CodeValue(aLink.TagBegin, aValues, "{indexpage.thumbnail.image}")
+                      : QString();
   // Every picture says what it shows, the file name at least.
-  lCode += QStringLiteral("<img src=\"") + TextValue(aPass.RelPath_IndexToThumbnails + URLEncodeCheck(lFile), aValues)
-           + QStringLiteral("\" alt=\"") + TextValue(lTooltip.isEmpty() ? r.NewImageFileName() : lTooltip, aValues)
+  lCode += QStringLiteral("<img src=\"")
+           + TextValue(aPass.RelPath_IndexToThumbnails + URLEncodeCheck(lFile), aValues, "{indexpage.thumbnail.image}")
+           + QStringLiteral("\" alt=\"")
+           + TextValue(lTooltip.isEmpty() ? r.NewImageFileName() : lTooltip, aValues, "{indexpage.thumbnail.image}")
            + QLatin1Char('"');
   if (!lTooltip.isEmpty())
-    lCode += QStringLiteral(" title=\"") + TextValue(lTooltip, aValues) + QLatin1Char('"');
+    lCode +=
+        QStringLiteral(" title=\"") + TextValue(lTooltip, aValues, "{indexpage.thumbnail.image}") + QLatin1Char('"');
   lCode +=
       QStringLiteral(" border=\"%1\" width=\"%2\" height=\"%3\"").arg(s.ThumbHTMLBorderWidth).arg(lWidth).arg(lHeight);
   if (aLazy)
@@ -151,8 +156,10 @@ QString Create_Thumbnail_Title(const TKelnoImageInfo &r, const TLinkTag &aLink, 
   if (lTitle.isEmpty())
     return QString();
   if (s.ThumbnailLinkSource == tlsThumbnailOnly)
-    return CodeValue(QStringLiteral("<div class=\"thumbnailtitle\">") + lTitle + QStringLiteral("</div>"), aValues);
-  return CodeValue(aLink.TagBeginTitle.isEmpty() ? lTitle : aLink.TagBeginTitle + lTitle + aLink.TagEnd, aValues);
+    return CodeValue(QStringLiteral("<div class=\"thumbnailtitle\">") + lTitle + QStringLiteral("</div>"), aValues,
+                     "{indexpage.thumbnail.title}");
+  return CodeValue(aLink.TagBeginTitle.isEmpty() ? lTitle : aLink.TagBeginTitle + lTitle + aLink.TagEnd, aValues,
+                   "{indexpage.thumbnail.title}");
 }
 
 } // namespace

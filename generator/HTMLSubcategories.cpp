@@ -51,7 +51,7 @@ QString Create_SubCategoryCode(THTMLPagePass &aPass, const TCategoryInfo &aCateg
         CodeValue(s.ThumbnailLinkSource == tlsThumbnailOnly
                       ? QStringLiteral("<div class=\"subcategorythumbnailtitle\">") + lTitle + QStringLiteral("</div>")
                       : lLink.TagBeginTitle + lTitle + lLink.TagEnd,
-                  aValues);
+                  aValues, "{indexpage.subcategories}");
   QString lThumbnail;
   if (!s.IndexSubcategoryTextOnly) {
     // The user's code beside and inside the thumbnail is read as a whole with
@@ -60,12 +60,15 @@ QString Create_SubCategoryCode(THTMLPagePass &aPass, const TCategoryInfo &aCateg
     const QString lTooltip = PlainFolderTitle(s.SubcategoryThumbnailTooltip, aCategory.Folder, aCategory.FolderTitle,
                                               aCategory.ImageCount, aCategory.ImageTotalCount);
     const bool lLinked = s.ThumbnailLinkSource == tlsThumbnailAndTitle || s.ThumbnailLinkSource == tlsThumbnailOnly;
-    lThumbnail = (lLinked ? CodeValue(lLink.TagBegin, lValues) : QString()) + QStringLiteral("<img src=\"")
-                 + TextValue(aPass.RelPath_IndexToThumbnails + URLEncodeCheck(aCategory.ThumbnailFileName()), lValues)
+    lThumbnail = (lLinked ? CodeValue(lLink.TagBegin, lValues, "{indexpage.subcategories}") : QString())
+                 + QStringLiteral("<img src=\"")
+                 + TextValue(aPass.RelPath_IndexToThumbnails + URLEncodeCheck(aCategory.ThumbnailFileName()), lValues,
+                             "{indexpage.subcategories}")
                  + QLatin1Char('"')
                  + QStringLiteral(" width=\"%1\" height=\"%2\"").arg(aCategory.TNWidth).arg(aCategory.TNHeight)
-                 + QStringLiteral(" alt=\"") + TextValue(lTooltip, lValues) + QStringLiteral("\" title=\"")
-                 + TextValue(lTooltip, lValues) + QStringLiteral("\" border=\"0\" loading=\"lazy\"");
+                 + QStringLiteral(" alt=\"") + TextValue(lTooltip, lValues, "{indexpage.subcategories}")
+                 + QStringLiteral("\" title=\"") + TextValue(lTooltip, lValues, "{indexpage.subcategories}")
+                 + QStringLiteral("\" border=\"0\" loading=\"lazy\"");
     if (s.IndexDisableRightClick)
       lThumbnail += QStringLiteral(" onload=\"DisableRightClick(this);\"");
     if (!Trimmed(s.IndexPage_CustomHTML_Thumbnail_Inside).isEmpty())
@@ -77,7 +80,7 @@ QString Create_SubCategoryCode(THTMLPagePass &aPass, const TCategoryInfo &aCateg
                                                         + Trimmed(s.IndexPage_CustomHTML_Thumbnail_After),
                                                     aCategory.Folder, aCategory.FolderTitle, aCategory.ImageCount,
                                                     aCategory.ImageTotalCount, &lValues),
-                           aValues);
+                           aValues, "{indexpage.subcategories}");
   }
   return GetThumbnailAndTitleCode(aPass, lTitle, lThumbnail, lLink.URL, QStringLiteral("subcategory_thumbnail"),
                                   QStringLiteral("subcategory_thumbnail_title"));

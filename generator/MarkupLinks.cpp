@@ -686,20 +686,19 @@ QString TMarkupPass::NameAt(const QString &aText, qsizetype aAt) const
   return lFound;
 }
 
-void TMarkupPass::TellLeftOut(const QString &aName, const QString &aTag)
+void TMarkupPass::TellLeftOut(const QString &aWhere, const QString &aTag)
 {
-  const QString lKey = aName + QLatin1Char('\n') + aTag;
+  const QString lKey = aWhere + QLatin1Char('\n') + aTag;
   if (std::find(fTold.begin(), fTold.end(), lKey) != fTold.end())
     return;
   fTold.push_back(lKey);
-  TellValueLeftOut(aName, aTag);
+  TellValueLeftOut(aWhere, aTag);
 }
 
-void TellValueLeftOut(const QString &aName, const QString &aTag)
+void TellValueLeftOut(const QString &aWhere, const QString &aTag)
 {
   KelnoLogWarning(
-      (aName.isEmpty() ? QStringLiteral("Your own HTML")
-                       : QStringLiteral("Your own HTML in \"") + aName + QLatin1Char('"'))
+      (aWhere.isEmpty() ? QStringLiteral("Your own HTML") : QStringLiteral("Your own HTML in ") + aWhere)
       + QStringLiteral(": ") + aTag
       + QStringLiteral(" stands where Kelno cannot tell for sure how a browser reads it, and is left out."));
 }

@@ -73,8 +73,9 @@ public:
   // The name of the piece whose text holds character aAt of aText (a page
   // or a title made of pieces as they stand); empty when none does.
   QString NameAt(const QString &aText, qsizetype aAt) const;
-  // The value of aTag in aName's markup is left out: told once a pass.
-  void TellLeftOut(const QString &aName, const QString &aTag);
+  // The value of aTag in the markup aWhere names ("\"ImageTitle\"", "the
+  // index pages") is left out: told once a pass.
+  void TellLeftOut(const QString &aWhere, const QString &aTag);
 
 private:
   TMarkupPass *fOuter;
@@ -82,9 +83,9 @@ private:
   std::vector<QString> fTold;
 };
 
-// The warning for a value of aTag in aName's markup that is left out (a
-// pass tells it once: TMarkupPass::TellLeftOut).
-void TellValueLeftOut(const QString &aName, const QString &aTag);
+// The warning for a value of aTag in the markup aWhere names that is left
+// out (a pass tells it once: TMarkupPass::TellLeftOut).
+void TellValueLeftOut(const QString &aWhere, const QString &aTag);
 
 // Whether the markup, read on its own, leaves something open as above, or
 // leaves the reader unsure of how a browser goes on after it.

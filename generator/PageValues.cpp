@@ -28,14 +28,22 @@ QString AddPageValue(const QString &aName, const QString &aText, bool aMarkup, T
   return PageValueMark(lName);
 }
 
-QString CodeValue(const QString &aCode, TPageValues &aValues)
+QString CodeValue(const QString &aCode, TPageValues &aValues, const char *aPlaceholder)
 {
-  return AddPageValue(QStringLiteral("{code.%1}").arg(aValues.size()), aCode, true, aValues);
+  return AddPageValue(QStringLiteral("%1#%2").arg(QLatin1String(aPlaceholder)).arg(aValues.size()), aCode, true,
+                      aValues);
 }
 
-QString TextValue(const QString &aText, TPageValues &aValues)
+QString TextValue(const QString &aText, TPageValues &aValues, const char *aPlaceholder)
 {
-  return AddPageValue(QStringLiteral("{text.%1}").arg(aValues.size()), aText, false, aValues);
+  return AddPageValue(QStringLiteral("%1#%2").arg(QLatin1String(aPlaceholder)).arg(aValues.size()), aText, false,
+                      aValues);
+}
+
+QString PlaceholderOf(const QString &aName)
+{
+  const qsizetype lHash = aName.indexOf(QLatin1Char('#'));
+  return lHash < 0 ? aName : aName.left(lHash);
 }
 
 QString MarkPageValue(const QString &aPage, const QString &aPlaceholder, const QString &aText, bool aMarkup,
@@ -79,5 +87,8 @@ QString PutTemplateBody(const QString &aPage, const QString &aPlaceholder, const
   if (lPieces.empty())
     return aPage;
   lPieces.push_back({aPage.mid(lFrom), lpUser});
-  return JoinMarkup(lPieces, HTMLEncodeValue);
+  // As text its placeholders stay as they are: none is put in there later.
+  return JoinMarkup(lPieces, [](const QString &aText) {
+    return HTMLEncodeValue(aText).replace(QLatin1Char('{'), QStringLiteral("&#123;"));
+  });
 }

@@ -26,9 +26,13 @@ using TPageValues = std::vector<TPageValue>;
 QString AddPageValue(const QString &aName, const QString &aText, bool aMarkup, TPageValues &aValues,
                      bool aNeutral = false);
 // Code made here with its values written in, as a value of its own in code
-// that is read later (ReplacePageTags): its mark. The same for a text.
-QString CodeValue(const QString &aCode, TPageValues &aValues);
-QString TextValue(const QString &aText, TPageValues &aValues);
+// that is read later (ReplacePageTags): its mark. The same for a text. A
+// warning about it names aPlaceholder, where the code goes.
+QString CodeValue(const QString &aCode, TPageValues &aValues, const char *aPlaceholder);
+QString TextValue(const QString &aText, TPageValues &aValues, const char *aPlaceholder);
+// The placeholder a value's name stands for: "{imagepage.image}" for
+// "{imagepage.image}#2".
+QString PlaceholderOf(const QString &aName);
 // aPage with each aPlaceholder (any case) marked for aText; a later mark of
 // the same placeholder gives it that value instead.
 QString MarkPageValue(const QString &aPage, const QString &aPlaceholder, const QString &aText, bool aMarkup,

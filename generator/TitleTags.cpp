@@ -134,7 +134,8 @@ void ScanPieces(const QString &aText, const TTagLookup &aLookup, const TTextTran
   const auto lFound = [&](qsizetype aBegin, qsizetype aEnd, const QString &aName, const TTagValue &aValue) {
     lLiteralTo(aBegin);
     const auto lValue = [&](TMarkupPiece p) {
-      p.Tag = aText.mid(aBegin, aEnd - aBegin);
+      // A page's value by its placeholder, a title tag as written.
+      p.Tag = aName.startsWith(QLatin1Char('{')) ? PlaceholderOf(aName) : aText.mid(aBegin, aEnd - aBegin);
       p.At = aSetting ? -1 : aBegin;
       p.Setting = aSetting;
       aPieces.push_back(std::move(p));
@@ -172,8 +173,10 @@ void ScanPieces(const QString &aText, const TTagLookup &aLookup, const TTextTran
 }
 
 // The values of aPieces left out, told by the name of the setting whose
-// markup holds them (within aText, which the pieces were made of).
-void TellLeftOut(const QString &aText, const std::vector<TMarkupPiece> &aPieces, const std::vector<size_t> &aLeftOut)
+// markup holds them (within aText, which the pieces were made of), else by
+// the pages aPlace names (their templates').
+void TellLeftOut(const QString &aText, const std::vector<TMarkupPiece> &aPieces, const std::vector<size_t> &aLeftOut,
+                 const char *aPlace)
 {
   TMarkupPass *lPass = TMarkupPass::Current();
   for (const size_t k : aLeftOut) {
@@ -181,10 +184,13 @@ void TellLeftOut(const QString &aText, const std::vector<TMarkupPiece> &aPieces,
     const QString lName = p.Setting            ? QLatin1String(p.Setting)
                           : lPass && p.At >= 0 ? lPass->NameAt(aText, p.At)
                                                : QString();
+    const QString lWhere = !lName.isEmpty() ? QLatin1Char('"') + lName + QLatin1Char('"')
+                           : aPlace         ? QLatin1String(aPlace)
+                                            : QString();
     if (lPass)
-      lPass->TellLeftOut(lName, p.Tag);
+      lPass->TellLeftOut(lWhere, p.Tag);
     else
-      TellValueLeftOut(lName, p.Tag);
+      TellValueLeftOut(lWhere, p.Tag);
   }
 }
 
@@ -192,7 +198,7 @@ void TellLeftOut(const QString &aText, const std::vector<TMarkupPiece> &aPieces,
 // stay text in the user's markup, and the addresses they help make keep the
 // link rule; aBreak, when given, stands for each line break of its text.
 QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTransform &aLiteral,
-                 const TTextTransform &aFact, const QString &aBreak = QString())
+                 const TTextTransform &aFact, const QString &aBreak = QString(), const char *aPlace = nullptr)
 {
   std::vector<TMarkupPiece> lPieces;
   ScanPieces(aText, aLookup, aLiteral, aFact, lPieces);
@@ -200,7 +206,7 @@ QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTra
     std::vector<size_t> lLeftOut;
     QString lText = JoinMarkup(lPieces, aFact, aBreak, &lLeftOut);
     if (!lLeftOut.empty())
-      TellLeftOut(aText, lPieces, lLeftOut);
+      TellLeftOut(aText, lPieces, lLeftOut, aPlace);
     return lText;
   }
   QString lResult;
@@ -643,9 +649,13 @@ QString ReplacePageTags(const QString &aPage, const TKelnoImageInfo *aImageInfo,
     return FolderTag(lFolder, aName, aHasArguments);
   };
   if (!aImageInfo)
-    return ScanTags(aPage, WithPageValues(aValues, lFolderLookup), nullptr, HTMLEncodeValue);
+    return ScanTags(aPage, WithPageValues(aValues, lFolderLookup), nullptr, HTMLEncodeValue, QString(),
+                    "the index pages");
   TPictureFacts lPicture(*aImageInfo, true, QString());
-  return ScanTags(aPage, WithPageValues(aValues, PictureLookup(lPicture, &lFolder)), nullptr, HTMLEncodeValue);
+  return ScanTags(aPage, WithPageValues(aValues, PictureLookup(lPicture, &lFolder)), nullptr, HTMLEncodeValue,
+                  QString(),
+                  aValues.empty() || aValues.front().Name.startsWith(QLatin1String("{indexpage.")) ? "the index pages"
+                                                                                                   : "the image pages");
 }
 
 std::vector<TMarkupPiece> TagsAsValues(const QString &aText)

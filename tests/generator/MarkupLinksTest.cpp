@@ -351,7 +351,7 @@ TEST_F(MarkupLinksTest, MarkupLeftOpenTakesOnlyWhatFollowsIt)
     EXPECT_EQ(Page(lPiece), lPiece) << p.Piece;
     EXPECT_EQ(Page(lValue), lFilled) << p.Piece;
     TPageValues lValues;
-    const QString lJoined = ReplacePageTags(lPiece + CodeValue(Page(lValue), lValues), nullptr, lValues);
+    const QString lJoined = ReplacePageTags(lPiece + CodeValue(Page(lValue), lValues, "{code}"), nullptr, lValues);
     EXPECT_EQ(lJoined == lPiece + lFilled, p.Takes) << p.Piece << "\n" << lJoined.toStdString();
   }
 }
@@ -419,7 +419,7 @@ TEST_F(MarkupLinksTest, ChromiumRunsNoValueWhereTheReaderWasUnsure)
     // One piece leaves a script open, which code made with its values would be in.
     TPageValues lValues;
     lRows << ReplacePageTags(QStringLiteral("`</script><script>var x=`")
-                                 + CodeValue(Page(QStringLiteral("<i><FileTitle2></i>")), lValues),
+                                 + CodeValue(Page(QStringLiteral("<i><FileTitle2></i>")), lValues, "{code}"),
                              nullptr, lValues);
   }
   EXPECT_EQ(ChromiumRows(lRows, true).toStdString(),
