@@ -180,9 +180,11 @@ qsizetype TMarkupTokenizer::ReadText(qsizetype i)
 {
   while (i < m.Size()) {
     if (!m.IsValue(i)) {
-      if (m.Text()[i] == QLatin1Char('<'))
-        break;
-      ++i;
+      const qsizetype lEnd = m.PieceEnd(i);
+      const qsizetype lLess = QStringView(m.Text()).mid(i, lEnd - i).indexOf(QLatin1Char('<'));
+      if (lLess >= 0)
+        return i + lLess;
+      i = lEnd;
       continue;
     }
     const size_t k = m.PieceAt(i);
