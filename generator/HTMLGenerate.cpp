@@ -128,9 +128,10 @@ QString PictureFrameSource(THTMLPagePass &aPass)
   return aPass.RelPath_IndexToImages + URLEncodeCheck(SelectedImages->Items(0)->NewImageFileName());
 }
 
-// The user's own markup around the pictures and on the pages, each piece
-// as a page holds it, with the name it is stored under.
-void UserMarkupPieces(QStringList &aPieces, QStringList &aNames)
+// The user's own markup around the pictures, on the pages and in the titles
+// read as markup, each piece as a page holds it, with the name it is stored
+// under.
+std::vector<TNamedMarkup> UserMarkupPieces()
 {
   const TKelnoSettings &s = Settings;
   const struct {
@@ -150,11 +151,20 @@ void UserMarkupPieces(QStringList &aPieces, QStringList &aNames)
       {s.ImagePage_CustomHTML_Image_Before, "ImageCustomHTMLBeforeIMG", false},
       {s.ImagePage_CustomHTML_Image_After, "ImageCustomHTMLAfterIMG", false},
       {s.ImagePage_CustomHTML_Image_Inside, "ImageCustomHTMLInsideIMG", true},
+      {s.GalleryTitle, "GalleryTitle", false},
+      {s.ThumbnailTableTitle, "ThumbnailTableTitle", false},
+      {s.SubcategoriesTitle, "SubcategoriesTitle", false},
+      {s.SubcategoryThumbnailTitle, "SubcategoryThumbnailTitle", false},
+      {s.ThumbnailTitle, "ThumbnailTitle", false},
+      {s.ImageTitle, "ImageTitle", false},
   };
+  std::vector<TNamedMarkup> lPieces;
   for (const auto &p : kPieces) {
-    aPieces << (p.InsideTag ? QStringLiteral("<img ") + p.Markup.trimmed() + QLatin1Char('>') : p.Markup.trimmed());
-    aNames << QLatin1String(p.Name);
+    const QString lMarkup = p.Markup.trimmed();
+    lPieces.push_back({QLatin1String(p.Name), lMarkup,
+                       TagsAsValues(p.InsideTag ? QStringLiteral("<img ") + lMarkup + QLatin1Char('>') : lMarkup)});
   }
+  return lPieces;
 }
 
 } // namespace
@@ -167,9 +177,7 @@ bool HTMLProgressStopped(const QString &aLabel, int aValue)
 
 void CreateHTML(THTMLPagePass &aPass)
 {
-  QStringList lPieces, lNames;
-  UserMarkupPieces(lPieces, lNames);
-  const TMarkupPass lMarkup(lPieces, lNames);
+  const TMarkupPass lMarkup(UserMarkupPieces());
   try {
     if (Settings.CDAutorun)
       AddCDAutorunFiles();

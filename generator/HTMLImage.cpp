@@ -19,6 +19,7 @@
 #include "generator/HTMLPagePass.h"
 #include "generator/HTMLPopup.h"
 #include "generator/HTMLUtils.h"
+#include "generator/MarkupLinks.h"
 #include "generator/Templates.h"
 #include "generator/TitleTags.h"
 #include "generator/pictures/ThumbNail.h"
@@ -121,6 +122,8 @@ void Prepare_ImagePage_Navigation_Code(THTMLPagePass &aPass)
   }
   aPass.Code_ImagePage_QuickList_Lines.push_back(lList.size());
   lList += QStringLiteral("</select></form>");
+  // Read once here, not on every page.
+  aPass.ImagePage_QuickList_Neutral = MarkupNeutral(lList);
 }
 
 void Prepare_Close_Window_Code(THTMLPagePass &aPass)
@@ -152,7 +155,7 @@ void Build_ImagePage_Template(THTMLPagePass &aPass)
              + kCRLF + kCRLF;
   if (s.ShowKelnoInfo)
     lBody = KelnoCreditComment() + lBody + lAlignedP + aPass.Code_KelnoLink + QStringLiteral("</p>") + kCRLF + kCRLF;
-  aPass.Code_ImagePage_Static = ReplaceStrings(aPass.TP_imagepage, QStringLiteral("{imagepage.body}"), lBody);
+  aPass.Code_ImagePage_Static = PutTemplateBody(aPass.TP_imagepage, QStringLiteral("{imagepage.body}"), lBody);
   const struct {
     bool On;
     const char *Tag, *Section;

@@ -171,12 +171,6 @@ QString UpAddress(THTMLPagePass &aPass, bool &aCustom)
   return aCustom ? Settings.ImageNavUpLink : GetRelPath_IndexUp(aPass, 1, true);
 }
 
-// Stands for the quick list while the page's tags are replaced: the list is
-// long (a line per picture) and holds nothing to replace.
-// Where the page reads it as text of another kind (an attribute, a script)
-// its "<" is escaped, and the list is not put in there.
-const QString kQuickListMark = QStringLiteral("<\uE000imagepage.quicklist\uE000>");
-
 // The list made once per pass, with picture i's line chosen.
 QString QuickList(const THTMLPagePass &aPass, int i)
 {
@@ -223,7 +217,10 @@ QString PlainTooltip(const TKelnoImageInfo &aImage)
   return PlainImageTitle(Settings.ImageTooltip, aImage);
 }
 
-QString PictureHTML(THTMLPagePass &aPass, int i)
+// The picture's code: the user's code around it and inside its tag as it
+// stands, with its tags; the link, the address and the texts made here
+// values of aValues, so that the reading of the whole finds where they stand.
+QString PictureHTML(THTMLPagePass &aPass, int i, TPageValues &aValues)
 {
   const TKelnoSettings &s = Settings;
   const TKelnoImageInfo &lImage = Picture(i);
@@ -231,10 +228,11 @@ QString PictureHTML(THTMLPagePass &aPass, int i)
   const QString lLink = PictureLinkBegin(aPass, i);
   const QString lTooltip = PlainTooltip(lImage);
   const QString lAlt = lTooltip.trimmed().isEmpty() ? lImage.FileName : lTooltip;
-  QString lCode = lLink + QStringLiteral("<img src=\"") + aPass.uImageFileURL + QLatin1Char('"')
-                  + QStringLiteral(" alt=") + QLatin1Char('"') + HTMLEncodeValue(lAlt) + QLatin1Char('"');
+  QString lCode = (lLink.isEmpty() ? QString() : CodeValue(lLink, aValues, "{imagepage.image}"))
+                  + QStringLiteral("<img src=\"") + TextValue(aPass.uImageFileURL, aValues, "{imagepage.image}")
+                  + QStringLiteral("\" alt=\"") + TextValue(lAlt, aValues, "{imagepage.image}") + QLatin1Char('"');
   if (!lTooltip.isEmpty())
-    lCode += QStringLiteral(" title=") + QLatin1Char('"') + HTMLEncodeValue(lTooltip) + QLatin1Char('"');
+    lCode += QStringLiteral(" title=\"") + TextValue(lTooltip, aValues, "{imagepage.image}") + QLatin1Char('"');
   const QString lWidth = s.IsAddHTMLSizeInfo ? s.ImageWidth.trimmed() : QString::number(lImage.NewWidth);
   const QString lHeight = s.IsAddHTMLSizeInfo ? s.ImageHeight.trimmed() : QString::number(lImage.NewHeight);
   if (!lWidth.isEmpty())
@@ -493,7 +491,7 @@ void Create_ImagePage_Navigation_Code(THTMLPagePass &aPass, int i)
     if (m.On)
       m.Code = Create_Navigation_Code(m.Enabled, m.Label, m.Image, m.Disabled, m.URL, QString(), QString(), m.Shortcut);
   if (s.ImageNavQuickList)
-    aPass.Code_ImagePage_Navigation_Quicklist = kQuickListMark;
+    aPass.Code_ImagePage_Navigation_Quicklist = QuickList(aPass, i);
   if (s.ImageNavImage) {
     aPass.Code_ImagePage_Navigation_Count_Unformatted = QString::number(i + 1);
     aPass.Code_ImagePage_Navigation_Count =
@@ -512,8 +510,12 @@ QString Replace_ImagePage_Navigation_Tags(THTMLPagePass &aPass, const QString &a
 {
   // With aValues the addresses and items are the page's values, put in
   // where they stand by its last pass: they carry the pictures' names.
+  // The quick list is long (a line per picture) and made of escaped texts:
+  // the page's reading takes it without reading it.
   const auto lPut = [&](const QString &aPage, const char *aTag, const QString &aCode, bool aMarkup) {
-    return aValues ? MarkPageValue(aPage, QLatin1String(aTag), aCode, aMarkup, *aValues)
+    return aValues ? MarkPageValue(aPage, QLatin1String(aTag), aCode, aMarkup, *aValues,
+                                   &aCode == &aPass.Code_ImagePage_Navigation_Quicklist
+                                       && aPass.ImagePage_QuickList_Neutral)
                    : ReplaceStrings(aPage, QLatin1String(aTag), aCode);
   };
   QString lPage = aPage;
@@ -542,7 +544,12 @@ QString RemoveImagePageNavigation(THTMLPagePass &aPass, const QString &aPage)
 
 QString Create_ImagePage_ImageHTML(THTMLPagePass &aPass, int i)
 {
-  return Picture(i).IsEmbeddedMovie ? MovieHTML(aPass, i) : PictureHTML(aPass, i);
+  const TKelnoImageInfo &lImage = Picture(i);
+  if (lImage.IsEmbeddedMovie)
+    return MovieHTML(aPass, i);
+  // The user's code around the picture holds its tags.
+  TPageValues lValues;
+  return ReplacePageTags(PictureHTML(aPass, i, lValues), &lImage, lValues);
 }
 
 QString Replace_Dynamic_ImagePage_Tags(THTMLPagePass &aPass, int i)
@@ -565,9 +572,8 @@ QString Replace_Dynamic_ImagePage_Tags(THTMLPagePass &aPass, int i)
   const QString lTitle = CreateTitle(lImage, s.ImageTitle, true, QStringLiteral("imagetitle"));
   aPass.Code_ImagePage_Title =
       lTitle.isEmpty() ? QString() : QStringLiteral("<div class=\"imagetitle\">") + lTitle + QStringLiteral("</div>");
-  // The user's code around the picture holds its tags; the page's last
-  // pass reads the code as one value.
-  aPass.Code_ImagePage_Image = ReplaceImageTitleTags(Create_ImagePage_ImageHTML(aPass, i), lImage, true, QString());
+  // The page's last pass reads the picture's code as one value.
+  aPass.Code_ImagePage_Image = Create_ImagePage_ImageHTML(aPass, i);
   QString lFrame = aPass.Code_ImagePage_Title.isEmpty() ? aPass.Code_ImagePage_ImageAndEmptyTitle
                                                         : aPass.Code_ImagePage_ImageAndTitle;
   if (s.ImagePage_AddLinkToPrintService && lImage.TrueImage())
@@ -576,8 +582,5 @@ QString Replace_Dynamic_ImagePage_Tags(THTMLPagePass &aPass, int i)
   lPage = ReplaceStrings(lPage, QStringLiteral("{imagepage.imageandtitle}"), lFrame);
   lPage = MarkPageValue(lPage, QStringLiteral("{imagepage.image}"), aPass.Code_ImagePage_Image, true, lValues);
   lPage = MarkPageValue(lPage, QStringLiteral("{imagepage.title}"), aPass.Code_ImagePage_Title, true, lValues);
-  lPage = ReplacePageTags(lPage, &lImage, lValues);
-  if (!aPass.Code_ImagePage_Navigation_Quicklist.isEmpty())
-    lPage.replace(kQuickListMark, QuickList(aPass, i));
-  return lPage;
+  return ReplacePageTags(lPage, &lImage, lValues);
 }

@@ -140,7 +140,7 @@ void Create_IndexPage_Static_Code(THTMLPagePass &aPass)
     lBody = QStringLiteral("<!-- This page was generated with Kelno Image Zed Ired Ozizize -->") + kCRLF
             + QStringLiteral("<!-- More about it: ") + QLatin1String(kKelnoWebPage) + QStringLiteral(" -->") + kCRLF
             + lBody + QStringLiteral("<p align=\"{indexpage.align}\">") + aPass.Code_KelnoLink + QStringLiteral("</p>");
-  aPass.Code_IndexPage_Static = ReplaceStrings(aPass.Code_IndexPage_Static, QStringLiteral("{indexpage.body}"), lBody);
+  aPass.Code_IndexPage_Static = PutTemplateBody(aPass.Code_IndexPage_Static, QStringLiteral("{indexpage.body}"), lBody);
   if (s.IndexPage_AddLinkToPrintService) {
     const QString lPrintCode = Get_PrintService_BodyCode(aPass);
     if (!lPrintCode.isEmpty())
@@ -432,9 +432,8 @@ QString Create_IndexPage_Code(THTMLPagePass &aPass, const QString &aTemplate, in
     lPage = MarkPageValue(lPage, QStringLiteral("{indexpage.table.title}"), QString(), true, lValues);
   } else if (!IsNoImagesGallery()) {
     if (aPass.IndexPage.TP_Contains_Table_Tag)
-      lPage = MarkPageValue(lPage, QStringLiteral("{indexpage.table}"),
-                            Replace_SourceFolder_Tags(Create_IndexPage_Table_Code(aPass, aPageNumber), true), true,
-                            lValues);
+      lPage = MarkPageValue(lPage, QStringLiteral("{indexpage.table}"), Create_IndexPage_Table_Code(aPass, aPageNumber),
+                            true, lValues);
     else
       lPage = Replace_Thumbnail_Tags(aPass, lPage, aPageNumber, lValues);
   }

@@ -111,9 +111,10 @@ QString QuickList(THTMLPagePass &aPass, int aPageNumber)
                   + QStringLiteral("<select name=\"indexlist\" class=\"indexquicklist\" aria-label=\"")
                   + HTMLEncodeValue(HTMLDecode(s.IndexNavQlistLabel))
                   + QStringLiteral("\" onchange=\"gotonewpage(this)\">") + kCRLF;
+  // Each option added in place: a gallery of many pages has a long list on each.
   for (int i = 1; i <= aPass.IndexPage.PageCount; ++i)
-    lList = AddListOption(lList, s.IndexNavQlistLabel + QLatin1Char(' ') + QString::number(i), PageAddress(aPass, i),
-                          i == aPageNumber);
+    lList += AddListOption(QString(), s.IndexNavQlistLabel + QLatin1Char(' ') + QString::number(i),
+                           PageAddress(aPass, i), i == aPageNumber);
   return lList + QStringLiteral("</select></form>") + kCRLF;
 }
 

@@ -1,5 +1,6 @@
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLUtils.h"
+#include "generator/TitleTags.h"
 
 #include "generator/HTMLAddOns.h"
 
@@ -140,12 +141,15 @@ QString Create_IndexPage_Table_Code(THTMLPagePass &aPass, int aPageNumber)
   if (lFirst > n - 1)
     KelnoException(QStringLiteral("Index page number %1 contains no images").arg(aPageNumber));
   const bool lPrintLinks = Settings.IndexPage_AddLinkToPrintService;
-  return CreateTable(aPass, lLast - lFirst + 1, false, [&](int i) {
+  // Each cell a value of the table, which is read as a whole.
+  TPageValues lValues;
+  const QString lTable = CreateTable(aPass, lLast - lFirst + 1, false, [&](int i) {
     QString lCell = Create_IndexPage_ThumbnailAndTitle(aPass, lFirst + i, 0, 0, i);
     if (lPrintLinks && SelectedImages->Items(lFirst + i)->TrueImage())
       lCell += aPass.HTML_New_Line + Create_PrintServiceLink(aPass, lFirst + i, true);
-    return lCell;
+    return CodeValue(lCell, lValues, "{indexpage.table}");
   });
+  return ReplacePageTags(lTable, nullptr, lValues);
 }
 
 QString Create_Subcategories_Table_Code(THTMLPagePass &aPass)
@@ -153,8 +157,11 @@ QString Create_Subcategories_Table_Code(THTMLPagePass &aPass)
   const int lCount = Categories ? Categories->Count() : 0;
   if (lCount == 0)
     return QString();
-  return CreateTable(aPass, lCount, true,
-                     [&aPass](int i) { return Create_SubCategoryCode(aPass, *Categories->Items(i)); });
+  TPageValues lValues;
+  const QString lTable = CreateTable(aPass, lCount, true, [&aPass, &lValues](int i) {
+    return Create_SubCategoryCode(aPass, *Categories->Items(i), lValues);
+  });
+  return ReplacePageTags(lTable, nullptr, lValues);
 }
 
 void Get_FirstLast_Thumbnail_Table_Index(int aPageNumber, int &aFirst, int &aLast)

@@ -14,10 +14,12 @@ struct TKelnoSettings;
 QString GetIndexTableCellHTMLColor(int aRowIndex, int aColIndex, const TKelnoSettings &aSettings);
 QString GetIndexTableCellHTMLColor(int aRowIndex, int aColIndex);
 
-// The thumbnail table of one index page; KelnoException "Index page number
-// p contains no images" for a page beyond the pictures.
+// The thumbnail table of one index page, its source folder's tags replaced;
+// KelnoException "Index page number p contains no images" for a page beyond
+// the pictures.
 QString Create_IndexPage_Table_Code(THTMLPagePass &aPass, int aPageNumber);
-// The subcategory table: every subcategory, empty when there is none.
+// The subcategory table: every subcategory, empty when there is none; the
+// same way.
 QString Create_Subcategories_Table_Code(THTMLPagePass &aPass);
 // The pictures of a page (all of them with SingleIndexPage).
 void Get_FirstLast_Thumbnail_Table_Index(int aPageNumber, int &aFirst, int &aLast);

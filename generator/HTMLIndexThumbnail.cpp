@@ -103,8 +103,10 @@ bool SizedThumbnailShown(const TKelnoImageInfo &r, int aWidth, int aHeight)
   return QFileInfo::exists(QFileInfo(r.ThumbnailFullFileName).dir().filePath(QFileInfo(lSized).fileName()));
 }
 
+// The user's code around the thumbnail and inside its tag as it stands, with
+// its tags; the link, the address and the texts made here values of aValues.
 QString Create_Thumbnail_Code(THTMLPagePass &aPass, int aImageIndex, const TKelnoImageInfo &r, const TLinkTag &aLink,
-                              int aWidth, int aHeight, bool aLazy)
+                              int aWidth, int aHeight, bool aLazy, TPageValues &aValues)
 {
   const TKelnoSettings &s = Settings;
   if (s.IndexTextOnly)
@@ -115,13 +117,20 @@ QString Create_Thumbnail_Code(THTMLPagePass &aPass, int aImageIndex, const TKeln
     lFile = Get_Tag_Thumbnail_FileName(lFile, aWidth, aHeight);
     Get_Tag_Thumbnail_Size(aImageIndex, aWidth, aHeight, lWidth, lHeight);
   }
-  const QString lTooltip = HTMLEncodeValue(PlainImageTitle(s.ThumbnailTooltip, r));
+  const QString lTooltip = PlainImageTitle(s.ThumbnailTooltip, r);
+  const bool lLinked = s.ThumbnailLinkSource == tlsThumbnailAndTitle || s.ThumbnailLinkSource == tlsThumbnailOnly;
+  QString lCode = lLinked && !aLink.TagBegin.isEmpty()
+                      ? CodeValue(aLink.TagBegin, aValues, "{indexpage.thumbnail.image}")
+                      : QString();
   // Every picture says what it shows, the file name at least.
-  const QString lAlt = lTooltip.isEmpty() ? HTMLEncodeValue(r.NewImageFileName()) : lTooltip;
-  QString lCode = QStringLiteral("<img src=\"") + aPass.RelPath_IndexToThumbnails + URLEncodeCheck(lFile)
-                  + QStringLiteral("\" alt=\"") + lAlt + QLatin1Char('"');
+  lCode += QStringLiteral("<img src=\"")
+           + TextValue(aPass.RelPath_IndexToThumbnails + URLEncodeCheck(lFile), aValues, "{indexpage.thumbnail.image}")
+           + QStringLiteral("\" alt=\"")
+           + TextValue(lTooltip.isEmpty() ? r.NewImageFileName() : lTooltip, aValues, "{indexpage.thumbnail.image}")
+           + QLatin1Char('"');
   if (!lTooltip.isEmpty())
-    lCode += QStringLiteral(" title=\"") + lTooltip + QLatin1Char('"');
+    lCode +=
+        QStringLiteral(" title=\"") + TextValue(lTooltip, aValues, "{indexpage.thumbnail.image}") + QLatin1Char('"');
   lCode +=
       QStringLiteral(" border=\"%1\" width=\"%2\" height=\"%3\"").arg(s.ThumbHTMLBorderWidth).arg(lWidth).arg(lHeight);
   if (aLazy)
@@ -132,12 +141,13 @@ QString Create_Thumbnail_Code(THTMLPagePass &aPass, int aImageIndex, const TKeln
   if (!lInside.isEmpty())
     lCode += QLatin1Char(' ') + lInside;
   lCode += aPass.HTML_Tag_End;
-  if (s.ThumbnailLinkSource == tlsThumbnailAndTitle || s.ThumbnailLinkSource == tlsThumbnailOnly)
-    lCode = aLink.TagBegin + lCode + aLink.TagEnd;
+  if (lLinked)
+    lCode += aLink.TagEnd;
   return s.IndexPage_CustomHTML_Thumbnail_Before.trimmed() + lCode + s.IndexPage_CustomHTML_Thumbnail_After.trimmed();
 }
 
-QString Create_Thumbnail_Title(const TKelnoImageInfo &r, const TLinkTag &aLink)
+// The title's code, a value of aValues; empty without a title.
+QString Create_Thumbnail_Title(const TKelnoImageInfo &r, const TLinkTag &aLink, TPageValues &aValues)
 {
   const TKelnoSettings &s = Settings;
   if (s.ThumbnailTitleLocation == tlNone)
@@ -146,8 +156,10 @@ QString Create_Thumbnail_Title(const TKelnoImageInfo &r, const TLinkTag &aLink)
   if (lTitle.isEmpty())
     return QString();
   if (s.ThumbnailLinkSource == tlsThumbnailOnly)
-    return QStringLiteral("<div class=\"thumbnailtitle\">") + lTitle + QStringLiteral("</div>");
-  return aLink.TagBeginTitle.isEmpty() ? lTitle : aLink.TagBeginTitle + lTitle + aLink.TagEnd;
+    return CodeValue(QStringLiteral("<div class=\"thumbnailtitle\">") + lTitle + QStringLiteral("</div>"), aValues,
+                     "{indexpage.thumbnail.title}");
+  return CodeValue(aLink.TagBeginTitle.isEmpty() ? lTitle : aLink.TagBeginTitle + lTitle + aLink.TagEnd, aValues,
+                   "{indexpage.thumbnail.title}");
 }
 
 } // namespace
@@ -159,11 +171,14 @@ QString Create_IndexPage_ThumbnailAndTitle(THTMLPagePass &aPass, int aImageIndex
   const TLinkTag lLink = Create_Thumbnail_Link_Tags(aPass, aImageIndex, r);
   // The first row is the largest paint of the page: the browser must not hold it back.
   const bool lLazy = aPlaceOnPage >= Settings.ThumbColumnCount;
-  const QString lCode =
-      GetThumbnailAndTitleCode(aPass, Create_Thumbnail_Title(r, lLink),
-                               Create_Thumbnail_Code(aPass, aImageIndex, r, lLink, aWidth, aHeight, lLazy), lLink.URL,
-                               QStringLiteral("thumbnail"), QStringLiteral("thumbnail_title"));
-  return ReplaceImageTitleTags(lCode, r, true, QString());
+  // Read as a whole with the picture's tags: the code made here goes in
+  // where the user's code around it leaves the page's markup.
+  TPageValues lValues;
+  const QString lTitle = Create_Thumbnail_Title(r, lLink, lValues);
+  const QString lCode = GetThumbnailAndTitleCode(
+      aPass, lTitle, Create_Thumbnail_Code(aPass, aImageIndex, r, lLink, aWidth, aHeight, lLazy, lValues), lLink.URL,
+      QStringLiteral("thumbnail"), QStringLiteral("thumbnail_title"));
+  return ReplacePageTags(lCode, &r, lValues);
 }
 
 QString Replace_Thumbnail_Tags(THTMLPagePass &aPass, const QString &aCode, int aPageNumber, TPageValues &aValues)

@@ -11,6 +11,7 @@ void THTMLPagePass::Clear()
   uFirstImagePage = false;
   uLastImagePage = false;
   Code_ImagePage_QuickList_Lines.clear();
+  ImagePage_QuickList_Neutral = false;
   ImagePage_StyleSheet_Made = false;
   NavigationCopiesFailed.clear();
   IndexPageValues.clear();

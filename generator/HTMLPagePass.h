@@ -115,6 +115,8 @@ struct THTMLPagePass {
   // Where each picture's line of Code_ImagePage_QuickList starts, and where
   // the list's end does.
   std::vector<qsizetype> Code_ImagePage_QuickList_Lines;
+  // The list leaves a page's reading as it found it (MarkupNeutral).
+  bool ImagePage_QuickList_Neutral = false;
   bool ImagePage_StyleSheet_Made = false; // Code_ImagePage_StyleSheet is made, its file written
   QSet<QString> NavigationCopiesFailed;   // targets of navigation pictures whose copy failed, each told once
   // The values of the placeholders marked in the static code, which each

@@ -9,6 +9,7 @@
 #include "generator/HTMLIndexTable.h"
 #include "generator/HTMLPageHelpers.h"
 #include "generator/HTMLUtils.h"
+#include "generator/PageValues.h"
 #include "generator/TitleTags.h"
 
 #include <QDir>
@@ -33,47 +34,53 @@ QString CreateSubcategoriesCode(THTMLPagePass &aPass, const QString &aTemplate)
 {
   const QString lTable = ContainsSubCategories() ? Create_Subcategories_Table_Code(aPass) : QString();
   if (!lTable.isEmpty())
-    return MarkPageValue(aTemplate, QStringLiteral("{indexpage.subcategories}"),
-                         Replace_SourceFolder_Tags(lTable, true), true, aPass.IndexPageValues);
+    return MarkPageValue(aTemplate, QStringLiteral("{indexpage.subcategories}"), lTable, true, aPass.IndexPageValues);
   QString lCode = RemoveTemplateSection(aTemplate, QStringLiteral("Subcategories"));
   lCode = ReplaceStrings(lCode, QStringLiteral("{indexpage.subcategories}"), QString());
   return ReplaceStrings(lCode, QStringLiteral("{indexpage.subcategories.title}"), QString());
 }
 
-QString Create_SubCategoryCode(THTMLPagePass &aPass, const TCategoryInfo &aCategory)
+QString Create_SubCategoryCode(THTMLPagePass &aPass, const TCategoryInfo &aCategory, TPageValues &aValues)
 {
   const TKelnoSettings &s = Settings;
   const TLinkTag lLink = Create_SubCategory_Link_Tags(aPass, aCategory);
   QString lTitle = CreateFolderTitle(s.SubcategoryThumbnailTitle, aCategory.Folder, aCategory.FolderTitle,
                                      aCategory.ImageCount, aCategory.ImageTotalCount);
   if (!lTitle.isEmpty())
-    lTitle = s.ThumbnailLinkSource == tlsThumbnailOnly
-                 ? QStringLiteral("<div class=\"subcategorythumbnailtitle\">") + lTitle + QStringLiteral("</div>")
-                 : lLink.TagBeginTitle + lTitle + lLink.TagEnd;
+    lTitle =
+        CodeValue(s.ThumbnailLinkSource == tlsThumbnailOnly
+                      ? QStringLiteral("<div class=\"subcategorythumbnailtitle\">") + lTitle + QStringLiteral("</div>")
+                      : lLink.TagBeginTitle + lTitle + lLink.TagEnd,
+                  aValues, "{indexpage.subcategories}");
   QString lThumbnail;
   if (!s.IndexSubcategoryTextOnly) {
-    const QString lTooltip =
-        HTMLEncodeValue(PlainFolderTitle(s.SubcategoryThumbnailTooltip, aCategory.Folder, aCategory.FolderTitle,
-                                         aCategory.ImageCount, aCategory.ImageTotalCount));
-    lThumbnail = QStringLiteral("<img src=\"") + aPass.RelPath_IndexToThumbnails
-                 + URLEncodeCheck(aCategory.ThumbnailFileName()) + QLatin1Char('"')
+    // The user's code beside and inside the thumbnail is read as a whole with
+    // it, here of a folder: no picture's tag has a value.
+    TPageValues lValues;
+    const QString lTooltip = PlainFolderTitle(s.SubcategoryThumbnailTooltip, aCategory.Folder, aCategory.FolderTitle,
+                                              aCategory.ImageCount, aCategory.ImageTotalCount);
+    const bool lLinked = s.ThumbnailLinkSource == tlsThumbnailAndTitle || s.ThumbnailLinkSource == tlsThumbnailOnly;
+    lThumbnail = (lLinked ? CodeValue(lLink.TagBegin, lValues, "{indexpage.subcategories}") : QString())
+                 + QStringLiteral("<img src=\"")
+                 + TextValue(aPass.RelPath_IndexToThumbnails + URLEncodeCheck(aCategory.ThumbnailFileName()), lValues,
+                             "{indexpage.subcategories}")
+                 + QLatin1Char('"')
                  + QStringLiteral(" width=\"%1\" height=\"%2\"").arg(aCategory.TNWidth).arg(aCategory.TNHeight)
-                 + QStringLiteral(" alt=\"") + lTooltip + QStringLiteral("\" title=\"") + lTooltip
+                 + QStringLiteral(" alt=\"") + TextValue(lTooltip, lValues, "{indexpage.subcategories}")
+                 + QStringLiteral("\" title=\"") + TextValue(lTooltip, lValues, "{indexpage.subcategories}")
                  + QStringLiteral("\" border=\"0\" loading=\"lazy\"");
     if (s.IndexDisableRightClick)
       lThumbnail += QStringLiteral(" onload=\"DisableRightClick(this);\"");
     if (!Trimmed(s.IndexPage_CustomHTML_Thumbnail_Inside).isEmpty())
       lThumbnail += QLatin1Char(' ') + Trimmed(s.IndexPage_CustomHTML_Thumbnail_Inside);
     lThumbnail += aPass.HTML_Tag_End;
-    if (s.ThumbnailLinkSource == tlsThumbnailAndTitle || s.ThumbnailLinkSource == tlsThumbnailOnly)
-      lThumbnail = lLink.TagBegin + lThumbnail + lLink.TagEnd;
-    // The user's code beside each thumbnail, here of a folder: no picture's tag has a value.
-    const auto lAround = [&](const QString &aCode) {
-      return Replace_Folder_Tile_Tags(Trimmed(aCode), aCategory.Folder, aCategory.FolderTitle, aCategory.ImageCount,
-                                      aCategory.ImageTotalCount);
-    };
-    lThumbnail =
-        lAround(s.IndexPage_CustomHTML_Thumbnail_Before) + lThumbnail + lAround(s.IndexPage_CustomHTML_Thumbnail_After);
+    if (lLinked)
+      lThumbnail += lLink.TagEnd;
+    lThumbnail = CodeValue(Replace_Folder_Tile_Tags(Trimmed(s.IndexPage_CustomHTML_Thumbnail_Before) + lThumbnail
+                                                        + Trimmed(s.IndexPage_CustomHTML_Thumbnail_After),
+                                                    aCategory.Folder, aCategory.FolderTitle, aCategory.ImageCount,
+                                                    aCategory.ImageTotalCount, &lValues),
+                           aValues, "{indexpage.subcategories}");
   }
   return GetThumbnailAndTitleCode(aPass, lTitle, lThumbnail, lLink.URL, QStringLiteral("subcategory_thumbnail"),
                                   QStringLiteral("subcategory_thumbnail_title"));

@@ -15,8 +15,9 @@ bool ContainsSubCategories();
 // The table in place of "{indexpage.subcategories}", or the section and both
 // subcategory tags gone when there is nothing to show.
 QString CreateSubcategoriesCode(THTMLPagePass &aPass, const QString &aTemplate);
-// The content of one subcategory cell.
-QString Create_SubCategoryCode(THTMLPagePass &aPass, const TCategoryInfo &aCategory);
+// The content of one subcategory cell, its code made here values of aValues
+// (PageValues.h) for the table's reading.
+QString Create_SubCategoryCode(THTMLPagePass &aPass, const TCategoryInfo &aCategory, TPageValues &aValues);
 TLinkTag Create_SubCategory_Link_Tags(THTMLPagePass &aPass, const TCategoryInfo &aCategory);
 // The address of the subfolder's gallery relative to the index page.
 QString GetSubcategoryRelUrlPath(THTMLPagePass &aPass, const TCategoryInfo &aCategory);

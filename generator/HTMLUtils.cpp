@@ -3,6 +3,7 @@
 #include "core/twshared/TWStrings.h"
 #include "core/twshared/TwFileUtils.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <functional>
 #include <stdexcept>
@@ -16,12 +17,19 @@ const TMIMETypeExtension MIMEExtensionsTable[16] = {
 
 namespace {
 
-// The switches every section pattern and REReplace run with.
+// The switches every section pattern and REReplace run with. A pattern is
+// compiled once a thread: every page uses the same few over and over.
 QRegularExpression SectionRegExp(const QString &aPattern)
 {
-  return QRegularExpression(aPattern, QRegularExpression::CaseInsensitiveOption
-                                          | QRegularExpression::DotMatchesEverythingOption
-                                          | QRegularExpression::InvertedGreedinessOption);
+  thread_local QHash<QString, QRegularExpression> lCompiled;
+  auto it = lCompiled.constFind(aPattern);
+  if (it != lCompiled.constEnd())
+    return *it;
+  if (lCompiled.size() >= 256)
+    lCompiled.clear();
+  return *lCompiled.insert(aPattern, QRegularExpression(aPattern, QRegularExpression::CaseInsensitiveOption
+                                                                      | QRegularExpression::DotMatchesEverythingOption
+                                                                      | QRegularExpression::InvertedGreedinessOption));
 }
 
 QRegularExpression SectionPattern(const QString &aName)

@@ -88,8 +88,9 @@ qsizetype NumericReference(QStringView aText, qsizetype i, QString &aChars)
   return j - i;
 }
 
-// A named reference at aText[i] ("&"), as for NumericReference.
-qsizetype NamedReference(QStringView aText, qsizetype i, QString &aChars)
+// A named reference at aText[i] ("&"), as for NumericReference; aAttribute:
+// in an attribute value, which reads one without ";" only when no "=" follows.
+qsizetype NamedReference(QStringView aText, qsizetype i, QString &aChars, bool aAttribute)
 {
   qsizetype j = i + 1;
   while (j < aText.size() && AsciiAlphanumeric(aText[j]))
@@ -103,8 +104,7 @@ qsizetype NamedReference(QStringView aText, qsizetype i, QString &aChars)
         return j + 1 - i;
       }
   }
-  // An attribute reads a reference without ";" only when no "=" follows.
-  if (j < aText.size() && aText[j] == QLatin1Char('='))
+  if (aAttribute && j < aText.size() && aText[j] == QLatin1Char('='))
     return 0;
   for (const char *r : kLegacyReferences)
     if (lName == QLatin1String(r)) {
@@ -119,8 +119,9 @@ qsizetype NamedReference(QStringView aText, qsizetype i, QString &aChars)
 // ---- attribute values
 
 // The runs of [aBegin, aEnd): the user's text read as an attribute value's
-// when aDecode, else as it stands (a script's or style's text).
-TValueRuns ValueRuns(const TMarkup &m, qsizetype aBegin, qsizetype aEnd, bool aDecode = true)
+// when aDecode (as the page's text's with aAttribute false), else as it
+// stands (a script's or style's text); markup made here as its code.
+TValueRuns ValueRuns(const TMarkup &m, qsizetype aBegin, qsizetype aEnd, bool aDecode = true, bool aAttribute = true)
 {
   TValueRuns lRuns;
   for (qsizetype i = aBegin; i < aEnd;) {
@@ -130,12 +131,15 @@ TValueRuns ValueRuns(const TMarkup &m, qsizetype aBegin, qsizetype aEnd, bool aD
       j = std::min(m.PieceEnd(j), aEnd);
     TValueRun r{{QString(), lPart}, {}};
     const QStringView lRaw = QStringView(m.Text()).mid(i, j - i);
-    if (lPart == lpUser && !aDecode) {
+    const TMarkupPiece &p = m.Piece(m.PieceAt(i));
+    if (p.Markup) {
+      r.Link.Text = p.Raw;
+    } else if (lPart == lpUser && !aDecode) {
       r.Link.Text = lRaw.toString();
       for (const QChar c : lRaw)
         r.Raw.push_back(c);
     } else
-      r.Link.Text = DecodeAttributeText(lRaw, lPart == lpUser ? &r.Raw : nullptr);
+      r.Link.Text = DecodeAttributeText(lRaw, lPart == lpUser ? &r.Raw : nullptr, aAttribute);
     lRuns.push_back(std::move(r));
     i = j;
   }
@@ -216,7 +220,7 @@ qsizetype RefreshURLStart(const TValueRuns &aRuns)
 
 } // namespace
 
-QString DecodeAttributeText(QStringView aText, std::vector<QString> *aRaw)
+QString DecodeAttributeText(QStringView aText, std::vector<QString> *aRaw, bool aAttribute)
 {
   QString lText;
   for (qsizetype i = 0; i < aText.size();) {
@@ -224,7 +228,7 @@ QString DecodeAttributeText(QStringView aText, std::vector<QString> *aRaw)
     qsizetype n = 0;
     if (aText[i] == QLatin1Char('&'))
       n = i + 1 < aText.size() && aText[i + 1] == QLatin1Char('#') ? NumericReference(aText, i, lChars)
-                                                                   : NamedReference(aText, i, lChars);
+                                                                   : NamedReference(aText, i, lChars, aAttribute);
     if (n == 0) {
       lChars = aText[i];
       n = 1;
@@ -330,14 +334,27 @@ public:
   QString Join();
   // Whether the markup joined leaves something open after it.
   bool LeftOpen() const { return fLeftOpen; }
+  // The pieces of the values left out.
+  const std::vector<size_t> &LeftOut() const { return fLeftOut; }
 
 private:
+  struct TEdit {
+    qsizetype Begin, End;
+    QString Raw;
+  };
   QString Rewrite(const TStartTag &aTag, const TAttribute &a) const;
   QString RewriteText(const TStartTag &aTag) const;
   // Whether the browser ends the tag's rewritten text where the reader did.
   bool EndsAsRead(const TStartTag &aTag, const QString &aText) const;
   QString EncodeValue(const QString &aValue, const QString &aAlsoEscaped) const;
   bool IsRefreshContent(const TStartTag &aTag, const TAttribute &a) const;
+  // Markup made here as text where it stands outside a tag's attribute
+  // or a script's or style's text (a comment, raw text, foreign content).
+  QString InertText(const QString &aCode) const;
+  // The edits of the values that no attribute or text rewritten holds:
+  // markup made here, and values left out.
+  void ValueEdits(const std::vector<TTextSpan> &aRewritten, qsizetype aUnsure, const std::vector<size_t> &aLeftOut,
+                  std::vector<TEdit> &aEdits);
 
   // The text with its line breaks as break tags (none without fBreak).
   QString Breaks(QStringView aText) const;
@@ -347,6 +364,7 @@ private:
   QString fBreak;
   bool fAscii; // the page holds no character from 128 up as it stands
   bool fLeftOpen = false;
+  mutable std::vector<size_t> fLeftOut;
 };
 
 // Script text: each value where it stands in the user's script, then through
@@ -429,9 +447,24 @@ QString TMarkupJoin::Rewrite(const TStartTag &aTag, const TAttribute &a) const
     // A page of its own, read after the attribute's references: its values
     // keep the same rules there.
     std::vector<TMarkupPiece> lPage;
-    for (const TValueRun &r : lRuns)
-      lPage.push_back({r.Link.Part == lpUser ? r.Link.Text : fEncode(r.Link.Text), r.Link.Part});
-    lRaw = lLevel(JoinMarkup(lPage, fEncode));
+    std::vector<size_t> lPieces, lLeftOut;
+    for (qsizetype i = a.Begin; i < a.End;) {
+      const size_t k = fMarkup.PieceAt(i);
+      const TMarkupPiece &p = fMarkup.Piece(k);
+      const qsizetype j = std::min(fMarkup.PieceEnd(i), a.End);
+      const QString lText = DecodeAttributeText(QStringView(fMarkup.Text()).mid(i, j - i));
+      if (p.Part == lpUser)
+        lPage.push_back({lText, lpUser});
+      else if (p.Markup)
+        lPage.push_back(p);
+      else
+        lPage.push_back({fEncode(lText), p.Part, false, false, p.Tag, p.At, p.Setting});
+      lPieces.push_back(k);
+      i = j;
+    }
+    lRaw = lLevel(JoinMarkup(lPage, fEncode, QString(), &lLeftOut));
+    for (const size_t k : lLeftOut)
+      fLeftOut.push_back(lPieces[k]);
   } else if (a.Name == QLatin1String("srcset") || a.Name == QLatin1String("imagesrcset")) {
     lRaw = WriteAddresses(lRuns, SrcsetAddresses(lRuns),
                           [&](const QString &aText, size_t) { return lLevel(SrcsetValueText(aText)); });
@@ -453,15 +486,18 @@ QString TMarkupJoin::Rewrite(const TStartTag &aTag, const TAttribute &a) const
 }
 
 // A script's or style's text; null for a script of another kind (a template
-// of markup, say), whose values stay text as everywhere else.
+// of markup, say), whose values stay text as everywhere else. SVG's own
+// script and style text is read after its character references, which its
+// values then must not begin.
 QString TMarkupJoin::RewriteText(const TStartTag &aTag) const
 {
-  const TValueRuns lRuns = ValueRuns(fMarkup, aTag.TextBegin, aTag.TextEnd, false);
+  const TValueRuns lRuns = ValueRuns(fMarkup, aTag.TextBegin, aTag.TextEnd, aTag.ForeignText, false);
   const TMarkupLevel lAsItStands = [](const QString &aText) { return aText; };
+  const TMarkupLevel &lLevel = aTag.ForeignText ? fEncode : lAsItStands;
   if (aTag.Name == QLatin1String("style"))
-    return WriteStyle(lRuns, lAsItStands, fAscii);
+    return WriteStyle(lRuns, lLevel, fAscii);
   if (IsScriptType(AttributeValue(fMarkup, aTag, "type")))
-    return WriteScript(lRuns, lAsItStands, fAscii);
+    return WriteScript(lRuns, lLevel, fAscii);
   return QString();
 }
 
@@ -480,22 +516,60 @@ bool TMarkupJoin::EndsAsRead(const TStartTag &aTag, const QString &aText) const
   return RawTextEnd(aText + lAfter.toString(), aTag.Name, lKind) == (lAfter.isEmpty() ? -1 : aText.size());
 }
 
+QString TMarkupJoin::InertText(const QString &aCode) const
+{
+  // Its first and last characters as references: no character around it
+  // makes a tag, a reference or the end of a comment with them.
+  QString lText = fEncode(aCode);
+  if (lText.isEmpty())
+    return lText;
+  if (lText[0] != QLatin1Char('&')) {
+    const char32_t c = QStringView(lText).left(2).toUcs4().value(0);
+    lText.replace(0, c > 0xFFFF ? 2 : 1, QStringLiteral("&#%1;").arg(uint(c)));
+  }
+  const QChar lLast = lText.back();
+  if (lLast == QLatin1Char('-') || lLast == QLatin1Char('!') || lLast == QLatin1Char(']'))
+    lText.replace(lText.size() - 1, 1, QStringLiteral("&#%1;").arg(lLast.unicode()));
+  return lText;
+}
+
+void TMarkupJoin::ValueEdits(const std::vector<TTextSpan> &aRewritten, qsizetype aUnsure,
+                             const std::vector<size_t> &aLeftOut, std::vector<TEdit> &aEdits)
+{
+  auto lSpan = aRewritten.begin();
+  for (size_t k = 0; k < fMarkup.PieceCount(); ++k) {
+    const TMarkupPiece &p = fMarkup.Piece(k);
+    const qsizetype lBegin = fMarkup.PieceBegin(k), lEnd = fMarkup.PieceBegin(k + 1);
+    if (p.Part == lpUser || lBegin == lEnd)
+      continue;
+    while (lSpan != aRewritten.end() && lSpan->End <= lBegin)
+      ++lSpan;
+    if (lSpan != aRewritten.end() && lSpan->Begin <= lBegin)
+      continue;
+    if (lBegin >= aUnsure || std::find(aLeftOut.begin(), aLeftOut.end(), k) != aLeftOut.end()) {
+      fLeftOut.push_back(k);
+      aEdits.push_back({lBegin, lEnd, QString()});
+    } else if (p.Markup) {
+      aEdits.push_back({lBegin, lEnd, fMarkup.Taken(k) ? p.Raw : InertText(p.Raw)});
+    }
+  }
+}
+
 QString TMarkupJoin::Join()
 {
   const TMarkupReading lReading = ReadMarkup(fMarkup);
   qsizetype lUnsure = lReading.Unsure < 0 ? fMarkup.Size() : lReading.Unsure;
   fLeftOpen = lReading.LeftOpen;
-  struct TEdit {
-    qsizetype Begin, End;
-    QString Raw;
-  };
   std::vector<TEdit> lEdits;
+  std::vector<TTextSpan> lRewritten;
   for (const TStartTag &t : lReading.Tags) {
     if (t.Begin >= lUnsure)
       break;
     for (const TAttribute &a : t.Attributes)
-      if (a.Begin >= 0 && fMarkup.HasValue(a.Begin, a.End))
+      if (a.Begin >= 0 && fMarkup.HasValue(a.Begin, a.End)) {
         lEdits.push_back({a.Begin, a.End, Rewrite(t, a)});
+        lRewritten.push_back({a.Begin, a.End});
+      }
     if (t.TextBegin < 0 || !fMarkup.HasValue(t.TextBegin, t.TextEnd))
       continue;
     const QString lText = RewriteText(t);
@@ -503,69 +577,88 @@ QString TMarkupJoin::Join()
       continue;
     // Values that help make or break an end tag or a script's escape
     // leave the reader unsure where the text ends.
-    if (!EndsAsRead(t, lText)) {
+    if (!t.ForeignText && !EndsAsRead(t, lText)) {
       lUnsure = t.Begin;
+      fLeftOpen = true;
       break;
     }
     lEdits.push_back({t.TextBegin, t.TextEnd, lText});
+    lRewritten.push_back({t.TextBegin, t.TextEnd});
   }
   std::erase_if(lEdits, [&](const TEdit &e) { return e.Begin >= lUnsure; });
+  std::erase_if(lRewritten, [&](const TTextSpan &e) { return e.Begin >= lUnsure; });
   const QString &s = fMarkup.Text();
   // A tag with a value in a name is text: its "<" begins none.
   for (const qsizetype lTag : lReading.TextTags)
     if (lTag < lUnsure)
       lEdits.push_back({lTag, lTag + 1, QStringLiteral("&lt;")});
-  for (const TTextSpan &t : lReading.BreakText)
-    if (t.End <= lUnsure)
-      lEdits.push_back({t.Begin, t.End, Breaks(QStringView(s).mid(t.Begin, t.End - t.Begin))});
-  // All that the reader is unsure of before a value is text; without a
-  // value after it, it stands unread, and what it leaves open is unknown.
-  if (fMarkup.HasValue(lUnsure, s.size()))
-    lEdits.push_back({lUnsure, s.size(), Breaks(s.mid(lUnsure).replace(QLatin1Char('<'), QStringLiteral("&lt;")))});
-  else if (lUnsure < s.size())
-    fLeftOpen = true;
-  std::sort(lEdits.begin(), lEdits.end(), [](const TEdit &x, const TEdit &y) { return x.Begin > y.Begin; });
-  QString lText = s;
-  for (const TEdit &e : lEdits)
-    lText.replace(e.Begin, e.End - e.Begin, e.Raw);
-  return lText;
+  if (!fBreak.isEmpty())
+    for (const TTextSpan &t : lReading.BreakText)
+      if (t.End <= lUnsure)
+        lEdits.push_back({t.Begin, t.End, Breaks(QStringView(s).mid(t.Begin, t.End - t.Begin))});
+  ValueEdits(lRewritten, lUnsure, lReading.LeftOut, lEdits);
+  std::sort(lEdits.begin(), lEdits.end(), [](const TEdit &x, const TEdit &y) { return x.Begin < y.Begin; });
+  QString lText;
+  lText.reserve(s.size());
+  qsizetype lAt = 0;
+  for (const TEdit &e : lEdits) {
+    lText.append(QStringView(s).mid(lAt, e.Begin - lAt)).append(e.Raw);
+    lAt = e.End;
+  }
+  return lText.append(QStringView(s).mid(lAt));
 }
 
 } // namespace
 
 QString JoinMarkup(const std::vector<TMarkupPiece> &aPieces, const std::function<QString(const QString &)> &aEncode,
-                   const QString &aBreak)
+                   const QString &aBreak, std::vector<size_t> *aLeftOut)
 {
-  TMarkupPass *lPass = CurrentMarkupPass;
   const bool lValues =
       std::any_of(aPieces.begin(), aPieces.end(), [](const TMarkupPiece &p) { return p.Part != lpUser; });
-  if ((lPass && lPass->Open()) || (!lValues && aBreak.isEmpty() && !lPass)) {
-    // After markup left open a value fails closed.
+  if (!lValues && aBreak.isEmpty()) {
     QString lText;
     for (const TMarkupPiece &p : aPieces)
-      if (p.Part == lpUser)
-        lText += p.Raw;
+      lText += p.Raw;
     return lText;
   }
   TMarkupJoin lJoin(aPieces, aEncode, aBreak);
   QString lText = lJoin.Join();
-  if (lPass && lJoin.LeftOpen())
-    lPass->SetOpen(QString());
+  if (aLeftOut)
+    *aLeftOut = lJoin.LeftOut();
   return lText;
+}
+
+bool MarkupLeftOpen(const std::vector<TMarkupPiece> &aPieces)
+{
+  TMarkup lMarkup(aPieces);
+  return ReadMarkup(lMarkup).LeftOpen;
 }
 
 bool MarkupLeftOpen(const QString &aMarkup)
 {
-  const std::vector<TMarkupPiece> lPieces{{aMarkup, lpUser}};
-  return ReadMarkup(TMarkup(lPieces)).LeftOpen;
+  return MarkupLeftOpen(std::vector<TMarkupPiece>{{aMarkup, lpUser}});
 }
 
-TMarkupPass::TMarkupPass(const QStringList &aPieces, const QStringList &aNames) : fOuter(CurrentMarkupPass)
+bool MarkupNeutral(const QString &aMarkup)
+{
+  const std::vector<TMarkupPiece> lPieces{{aMarkup, lpUser}};
+  TMarkup lMarkup(lPieces);
+  const TMarkupReading lReading = ReadMarkup(lMarkup);
+  return !lReading.LeftOpen && lReading.EndsFresh;
+}
+
+TMarkupPass::TMarkupPass(const std::vector<TNamedMarkup> &aPieces) : fOuter(CurrentMarkupPass)
 {
   CurrentMarkupPass = this;
-  for (qsizetype i = 0; i < aPieces.size() && !fOpen; ++i)
-    if (MarkupLeftOpen(aPieces[i]))
-      SetOpen(aNames.value(i));
+  for (const TNamedMarkup &p : aPieces) {
+    if (!p.Text.isEmpty())
+      fTexts.emplace_back(p.Name, p.Text);
+    if (MarkupLeftOpen(p.Pieces))
+      KelnoLogWarning(QStringLiteral("Your own HTML in \"") + p.Name
+                      + QStringLiteral("\" leaves a tag, a comment, a script or SVG open: what follows it in a page "
+                                       "is read as part of it, and titles and names that Kelno cannot place there "
+                                       "for sure are left out."));
+  }
 }
 
 TMarkupPass::~TMarkupPass()
@@ -573,14 +666,39 @@ TMarkupPass::~TMarkupPass()
   CurrentMarkupPass = fOuter;
 }
 
-void TMarkupPass::SetOpen(const QString &aName)
+TMarkupPass *TMarkupPass::Current()
 {
-  if (fOpen)
+  return CurrentMarkupPass;
+}
+
+QString TMarkupPass::NameAt(const QString &aText, qsizetype aAt) const
+{
+  // The longest that holds it: a short title may stand inside another's text.
+  QString lFound;
+  qsizetype lLength = 0;
+  for (const auto &[lName, lText] : fTexts) {
+    const qsizetype i = lText.size() > lLength ? aText.lastIndexOf(lText, aAt) : -1;
+    if (i >= 0 && i + lText.size() > aAt) {
+      lFound = lName;
+      lLength = lText.size();
+    }
+  }
+  return lFound;
+}
+
+void TMarkupPass::TellLeftOut(const QString &aWhere, const QString &aTag)
+{
+  const QString lKey = aWhere + QLatin1Char('\n') + aTag;
+  if (std::find(fTold.begin(), fTold.end(), lKey) != fTold.end())
     return;
-  fOpen = true;
+  fTold.push_back(lKey);
+  TellValueLeftOut(aWhere, aTag);
+}
+
+void TellValueLeftOut(const QString &aWhere, const QString &aTag)
+{
   KelnoLogWarning(
-      (aName.isEmpty() ? QStringLiteral("Your own HTML")
-                       : QStringLiteral("Your own HTML in \"") + aName + QStringLiteral("\""))
-      + QStringLiteral(" leaves a tag, a comment, a script or SVG open: the titles and names that follow it in the "
-                       "pages are left out."));
+      (aWhere.isEmpty() ? QStringLiteral("Your own HTML") : QStringLiteral("Your own HTML in ") + aWhere)
+      + QStringLiteral(": ") + aTag
+      + QStringLiteral(" stands where Kelno cannot tell for sure how a browser reads it, and is left out."));
 }

@@ -43,6 +43,8 @@ public:
   bool TakesBreaks() const { return HTMLRules(QStringLiteral("br")); }
   // An SVG or MathML element is open: what follows is read inside it.
   bool ForeignOpen() const { return !fOpen.empty(); }
+  // As at the start of the user's markup: in HTML, no select element open.
+  bool Fresh() const { return fOpen.empty() && !fSelect; }
   // Where the outermost open SVG script or style element begins, whose text
   // is script or a style sheet read after its character references; -1: none.
   qsizetype ForeignCode() const;

@@ -1,6 +1,6 @@
 #include "generator/PageValues.h"
 
-#include "generator/MarkupReader.h"
+#include "generator/HTMLPageHelpers.h"
 
 #include <algorithm>
 
@@ -14,51 +14,42 @@ QString PageValueMark(const QString &aName)
   return QLatin1Char('<') + aName + QLatin1Char('>');
 }
 
-// Whether the reading takes what stands at aAt as the page's markup.
-bool ReadAsMarkup(const TMarkup &aMarkup, const TMarkupReading &aReading, qsizetype aAt)
-{
-  if (aReading.Unsure >= 0 && aAt >= aReading.Unsure)
-    return false;
-  for (const TStartTag &t : aReading.Tags) {
-    if (t.Begin > aAt)
-      break;
-    if (t.TextBegin >= 0 && aAt >= t.TextBegin && aAt < t.TextEnd)
-      return false;
-    for (const TAttribute &a : t.Attributes)
-      if (a.Begin >= 0 && aAt >= a.Begin && aAt < a.End)
-        return false;
-  }
-  // In a tag that is text for a value in a name: up to the user's next ">".
-  for (const qsizetype lTag : aReading.TextTags) {
-    if (lTag > aAt)
-      break;
-    bool lClosed = false;
-    for (qsizetype i = lTag + 1; i < aAt && !lClosed; ++i)
-      lClosed = aMarkup.UserChar(i, QLatin1Char('>'));
-    if (!lClosed)
-      return false;
-  }
-  return true;
-}
-
 } // namespace
 
-QString AddPageValue(const QString &aName, const QString &aText, bool aMarkup, TPageValues &aValues)
+QString AddPageValue(const QString &aName, const QString &aText, bool aMarkup, TPageValues &aValues, bool aNeutral)
 {
   const QString lName = aName.toLower();
   const auto lKnown =
       std::find_if(aValues.begin(), aValues.end(), [&](const TPageValue &v) { return v.Name == lName; });
   if (lKnown != aValues.end())
-    *lKnown = {lName, aText, aMarkup};
+    *lKnown = {lName, aText, aMarkup, aNeutral};
   else
-    aValues.push_back({lName, aText, aMarkup});
+    aValues.push_back({lName, aText, aMarkup, aNeutral});
   return PageValueMark(lName);
 }
 
-QString MarkPageValue(const QString &aPage, const QString &aPlaceholder, const QString &aText, bool aMarkup,
-                      TPageValues &aValues)
+QString CodeValue(const QString &aCode, TPageValues &aValues, const char *aPlaceholder)
 {
-  const QString lMark = AddPageValue(aPlaceholder, aText, aMarkup, aValues);
+  return AddPageValue(QStringLiteral("%1#%2").arg(QLatin1String(aPlaceholder)).arg(aValues.size()), aCode, true,
+                      aValues);
+}
+
+QString TextValue(const QString &aText, TPageValues &aValues, const char *aPlaceholder)
+{
+  return AddPageValue(QStringLiteral("%1#%2").arg(QLatin1String(aPlaceholder)).arg(aValues.size()), aText, false,
+                      aValues);
+}
+
+QString PlaceholderOf(const QString &aName)
+{
+  const qsizetype lHash = aName.indexOf(QLatin1Char('#'));
+  return lHash < 0 ? aName : aName.left(lHash);
+}
+
+QString MarkPageValue(const QString &aPage, const QString &aPlaceholder, const QString &aText, bool aMarkup,
+                      TPageValues &aValues, bool aNeutral)
+{
+  const QString lMark = AddPageValue(aPlaceholder, aText, aMarkup, aValues, aNeutral);
   // Each occurrence not marked yet.
   QString lPage;
   qsizetype lFrom = 0;
@@ -83,22 +74,21 @@ const TPageValue *FindPageValue(const TPageValues &aValues, const QString &aTagN
   return nullptr;
 }
 
-void PlaceMarkupValues(std::vector<TMarkupPiece> &aPieces, const std::vector<size_t> &aMarkup,
-                       const std::vector<QString> &aCode)
+QString PutTemplateBody(const QString &aPage, const QString &aPlaceholder, const QString &aBody)
 {
-  if (aMarkup.empty())
-    return;
-  // The page read with each such value as text: how the user's template
-  // places it, which its code cannot change.
-  std::vector<qsizetype> lStarts{0};
-  for (const TMarkupPiece &p : aPieces)
-    lStarts.push_back(lStarts.back() + p.Raw.size());
-  const TMarkup lMarkup(aPieces);
-  const TMarkupReading lReading = ReadMarkup(lMarkup);
-  std::vector<bool> lAsMarkup;
-  for (const size_t k : aMarkup)
-    lAsMarkup.push_back(ReadAsMarkup(lMarkup, lReading, lStarts[k]));
-  for (size_t n = 0; n < aMarkup.size(); ++n)
-    if (lAsMarkup[n])
-      aPieces[aMarkup[n]] = {aCode[n], lpUser};
+  std::vector<TMarkupPiece> lPieces;
+  qsizetype lFrom = 0;
+  for (qsizetype i = aPage.indexOf(aPlaceholder, 0, Qt::CaseInsensitive); i >= 0;
+       i = aPage.indexOf(aPlaceholder, lFrom, Qt::CaseInsensitive)) {
+    lPieces.push_back({aPage.mid(lFrom, i - lFrom), lpUser});
+    lPieces.push_back({aBody, lpData, true, false, aPlaceholder});
+    lFrom = i + aPlaceholder.size();
+  }
+  if (lPieces.empty())
+    return aPage;
+  lPieces.push_back({aPage.mid(lFrom), lpUser});
+  // As text its placeholders stay as they are: none is put in there later.
+  return JoinMarkup(lPieces, [](const QString &aText) {
+    return HTMLEncodeValue(aText).replace(QLatin1Char('{'), QStringLiteral("&#123;"));
+  });
 }

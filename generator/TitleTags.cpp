@@ -61,6 +61,10 @@ struct TTagValue {
   TValueKind Kind = vkFact;
   // A user's text whose own tags are replaced by these (once, never again).
   TTagLookup Inner = nullptr;
+  // The setting that holds a user's text, for a warning about a value in it.
+  const char *Setting = nullptr;
+  // Markup made here that leaves the page's reading as it found it.
+  bool Neutral = false;
 };
 using TTextTransform = std::function<QString(const QString &)>;
 
@@ -117,16 +121,11 @@ TLinkPart LinkPartOf(const QString &aTagName)
   return lpData;
 }
 
-// The page's markup values among the pieces: where each stands, and its code.
-struct TMarkupValues {
-  std::vector<size_t> At;
-  std::vector<QString> Code;
-};
-
 // One pass over the text, in pieces: the user's text through aLiteral, the
-// values of facts through aFact; the values are never scanned again.
+// values of facts through aFact; the values are never scanned again. A value
+// names its tag and where it stands: in aText, or in the text of aSetting.
 void ScanPieces(const QString &aText, const TTagLookup &aLookup, const TTextTransform &aLiteral,
-                const TTextTransform &aFact, std::vector<TMarkupPiece> &aPieces, TMarkupValues *aMarkup = nullptr)
+                const TTextTransform &aFact, std::vector<TMarkupPiece> &aPieces, const char *aSetting = nullptr)
 {
   qsizetype lFrom = 0; // start of the literal text not yet written
   const auto lLiteralTo = [&](qsizetype aBegin) {
@@ -134,20 +133,25 @@ void ScanPieces(const QString &aText, const TTagLookup &aLookup, const TTextTran
   };
   const auto lFound = [&](qsizetype aBegin, qsizetype aEnd, const QString &aName, const TTagValue &aValue) {
     lLiteralTo(aBegin);
+    const auto lValue = [&](TMarkupPiece p) {
+      // A page's value by its placeholder, a title tag as written.
+      p.Tag = aName.startsWith(QLatin1Char('{')) ? PlaceholderOf(aName) : aText.mid(aBegin, aEnd - aBegin);
+      p.At = aSetting ? -1 : aBegin;
+      p.Setting = aSetting;
+      aPieces.push_back(std::move(p));
+    };
     switch (aValue.Kind) {
-    case vkFact: aPieces.push_back({Apply(aFact, aValue.Text), LinkPartOf(aName)}); break;
+    case vkFact: lValue({Apply(aFact, aValue.Text), LinkPartOf(aName)}); break;
     case vkUserText:
       if (aValue.Inner)
-        ScanPieces(aValue.Text, aValue.Inner, aLiteral, aFact, aPieces, aMarkup);
+        ScanPieces(aValue.Text, aValue.Inner, aLiteral, aFact, aPieces, aValue.Setting ? aValue.Setting : aSetting);
       else
         aPieces.push_back({Apply(aLiteral, aValue.Text), lpUser});
       break;
     case vkPageMarkup:
-      // As a value first: the page's reading decides (PlaceMarkupValues).
-      if (aFact && aMarkup) {
-        aMarkup->At.push_back(aPieces.size());
-        aMarkup->Code.push_back(aValue.Text);
-        aPieces.push_back({aFact(aValue.Text), lpData});
+      // The page's reading decides whether it is markup where it stands.
+      if (aFact) {
+        lValue({aValue.Text, lpData, true, aValue.Neutral});
         break;
       }
       [[fallthrough]];
@@ -168,18 +172,42 @@ void ScanPieces(const QString &aText, const TTagLookup &aLookup, const TTextTran
   aPieces.push_back({Apply(aLiteral, aText.mid(lFrom)), lpUser});
 }
 
+// The values of aPieces left out, told by the name of the setting whose
+// markup holds them (within aText, which the pieces were made of), else by
+// the pages aPlace names (their templates').
+void TellLeftOut(const QString &aText, const std::vector<TMarkupPiece> &aPieces, const std::vector<size_t> &aLeftOut,
+                 const char *aPlace)
+{
+  TMarkupPass *lPass = TMarkupPass::Current();
+  for (const size_t k : aLeftOut) {
+    const TMarkupPiece &p = aPieces[k];
+    const QString lName = p.Setting            ? QLatin1String(p.Setting)
+                          : lPass && p.At >= 0 ? lPass->NameAt(aText, p.At)
+                                               : QString();
+    const QString lWhere = !lName.isEmpty() ? QLatin1Char('"') + lName + QLatin1Char('"')
+                           : aPlace         ? QLatin1String(aPlace)
+                                            : QString();
+    if (lPass)
+      lPass->TellLeftOut(lWhere, p.Tag);
+    else
+      TellValueLeftOut(lWhere, p.Tag);
+  }
+}
+
 // One pass over the text. For a page (facts escaped by aFact) the values
 // stay text in the user's markup, and the addresses they help make keep the
 // link rule; aBreak, when given, stands for each line break of its text.
 QString ScanTags(const QString &aText, const TTagLookup &aLookup, const TTextTransform &aLiteral,
-                 const TTextTransform &aFact, const QString &aBreak = QString())
+                 const TTextTransform &aFact, const QString &aBreak = QString(), const char *aPlace = nullptr)
 {
   std::vector<TMarkupPiece> lPieces;
-  TMarkupValues lMarkup;
-  ScanPieces(aText, aLookup, aLiteral, aFact, lPieces, &lMarkup);
+  ScanPieces(aText, aLookup, aLiteral, aFact, lPieces);
   if (aFact) {
-    PlaceMarkupValues(lPieces, lMarkup.At, lMarkup.Code);
-    return JoinMarkup(lPieces, aFact, aBreak);
+    std::vector<size_t> lLeftOut;
+    QString lText = JoinMarkup(lPieces, aFact, aBreak, &lLeftOut);
+    if (!lLeftOut.empty())
+      TellLeftOut(aText, lPieces, lLeftOut, aPlace);
+    return lText;
   }
   QString lResult;
   for (const TMarkupPiece &p : lPieces)
@@ -193,7 +221,7 @@ TTagLookup WithPageValues(const TPageValues &aValues, const TTagLookup &aOthers)
   return
       [&aValues, aOthers](const QString &aName, bool aHasArguments, const QString &aTag) -> std::optional<TTagValue> {
         if (const TPageValue *v = aHasArguments ? nullptr : FindPageValue(aValues, aName))
-          return TTagValue{v->Text, v->Markup ? vkPageMarkup : vkFact};
+          return TTagValue{v->Text, v->Markup ? vkPageMarkup : vkFact, nullptr, nullptr, v->Neutral};
         return aOthers(aName, aHasArguments, aTag);
       };
 }
@@ -297,10 +325,12 @@ std::optional<TTagValue> FolderTag(const TFolderFacts &f, const QString &aName, 
     return TTagValue{LongDate(lModified())};
   // The gallery title may name its folder; those tags are the only ones read inside it.
   if (aName == QLatin1String("gallerytitle"))
-    return TTagValue{
-        Settings.GalleryTitle, vkUserText, [f](const QString &aInner, bool aInnerArguments, const QString &) {
-          return aInner == QLatin1String("gallerytitle") ? std::nullopt : FolderTag(f, aInner, aInnerArguments);
-        }};
+    return TTagValue{Settings.GalleryTitle, vkUserText,
+                     [f](const QString &aInner, bool aInnerArguments, const QString &) {
+                       return aInner == QLatin1String("gallerytitle") ? std::nullopt
+                                                                      : FolderTag(f, aInner, aInnerArguments);
+                     },
+                     "GalleryTitle"};
   if (aName == QLatin1String("sourcefolder"))
     return TTagValue{Images ? Images->SourceFolder() : QString()};
   if (aName == QLatin1String("targetfolder"))
@@ -619,29 +649,52 @@ QString ReplacePageTags(const QString &aPage, const TKelnoImageInfo *aImageInfo,
     return FolderTag(lFolder, aName, aHasArguments);
   };
   if (!aImageInfo)
-    return ScanTags(aPage, WithPageValues(aValues, lFolderLookup), nullptr, HTMLEncodeValue);
+    return ScanTags(aPage, WithPageValues(aValues, lFolderLookup), nullptr, HTMLEncodeValue, QString(),
+                    "the index pages");
   TPictureFacts lPicture(*aImageInfo, true, QString());
-  return ScanTags(aPage, WithPageValues(aValues, PictureLookup(lPicture, &lFolder)), nullptr, HTMLEncodeValue);
+  return ScanTags(aPage, WithPageValues(aValues, PictureLookup(lPicture, &lFolder)), nullptr, HTMLEncodeValue,
+                  QString(),
+                  aValues.empty() || aValues.front().Name.startsWith(QLatin1String("{indexpage.")) ? "the index pages"
+                                                                                                   : "the image pages");
+}
+
+std::vector<TMarkupPiece> TagsAsValues(const QString &aText)
+{
+  const TKelnoImageInfo lNoPicture;
+  TPictureFacts lPicture(lNoPicture, false, QString());
+  const TFolderFacts lFolder = SourceFolderFacts();
+  const TTagLookup lTags = PictureLookup(lPicture, &lFolder);
+  std::vector<TMarkupPiece> lPieces;
+  ScanPieces(
+      aText,
+      [&](const QString &aName, bool aHasArguments, const QString &aTag) -> std::optional<TTagValue> {
+        std::optional<TTagValue> lValue = lTags(aName, aHasArguments, aTag);
+        if (lValue && lValue->Kind != vkUserText)
+          lValue = TTagValue{QStringLiteral("x")};
+        return lValue;
+      },
+      nullptr, nullptr, lPieces);
+  return lPieces;
 }
 
 QString Replace_Folder_Tile_Tags(const QString &aCode, const QString &aFullFolderName, const QString &aFolderTitle,
-                                 int aImageCount, int aImageTotalCount)
+                                 int aImageCount, int aImageTotalCount, const TPageValues *aValues)
 {
   if (aCode.isEmpty())
     return aCode;
   const TFolderFacts f{aFullFolderName, aFolderTitle, aImageCount, aImageTotalCount};
   const TKelnoImageInfo lNoPicture;
   TPictureFacts lPicture(lNoPicture, true, QString());
-  return ScanTags(
-      aCode,
-      [&](const QString &aName, bool aHasArguments, const QString &aTag) -> std::optional<TTagValue> {
-        if (std::optional<TTagValue> lValue = FolderTag(f, aName, aHasArguments))
-          return lValue;
-        if (lPicture.Tag(aName, aHasArguments, aTag))
-          return TTagValue{QString()};
-        return std::nullopt;
-      },
-      nullptr, HTMLEncodeValue);
+  const TTagLookup lTile = [&](const QString &aName, bool aHasArguments,
+                               const QString &aTag) -> std::optional<TTagValue> {
+    if (std::optional<TTagValue> lValue = FolderTag(f, aName, aHasArguments))
+      return lValue;
+    if (lPicture.Tag(aName, aHasArguments, aTag))
+      return TTagValue{QString()};
+    return std::nullopt;
+  };
+  const TPageValues lNone;
+  return ScanTags(aCode, WithPageValues(aValues ? *aValues : lNone, lTile), nullptr, HTMLEncodeValue);
 }
 
 QString PlainImageTitle(const QString &aTitle, const TKelnoImageInfo &aImageInfo, bool aOneLine)

@@ -77,10 +77,15 @@ QString CreateFolderTitle(const QString &aText, const QString &aFullFolderName, 
 // (PageValues.h), each escaped for where it stands.
 QString ReplacePageTags(const QString &aPage, const TKelnoImageInfo *aImageInfo, const TPageValues &aValues);
 
+// The text with each picture and folder tag in it a value, as a pass reads
+// the user's own markup before any page (MarkupLinks.h: TMarkupPass).
+std::vector<TMarkupPiece> TagsAsValues(const QString &aText);
+
 // The code of a tile that stands for a folder (a subcategory), for a page:
 // the folder's tags with its counts; a picture's tags stand for nothing there.
+// aValues: the values marked in aCode (PageValues.h).
 QString Replace_Folder_Tile_Tags(const QString &aCode, const QString &aFullFolderName, const QString &aFolderTitle,
-                                 int aImageCount, int aImageTotalCount);
+                                 int aImageCount, int aImageTotalCount, const TPageValues *aValues = nullptr);
 
 // A title as plain text, for a page's title, a tooltip or an attribute: the
 // user's break tags made line breaks, their other tags gone and their

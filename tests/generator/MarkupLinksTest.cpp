@@ -206,7 +206,7 @@ const THidingRow kHidingRows[] = {
     // as the browser reads it.
     {"<noscript><a href=\"<FileTitle2>\">N</a></noscript>", "<noscript><a href=\"\">N</a></noscript>"},
     {"<noscript><b title=\"</noscript>\"><a href=\"<FileTitle2>\">N</a>",
-     "&lt;noscript>&lt;b title=\"&lt;/noscript>\">&lt;a href=\"javascript:top.PWN()\">N&lt;/a>"},
+     "<noscript><b title=\"</noscript>\"><a href=\"\">N</a>"},
     {"<xmp><a href=\"<FileTitle2>\"></xmp><iframe><a href=\"<FileTitle2>\"></iframe><a href=\"<FileTitle2>\">",
      "<xmp><a href=\"javascript:top.PWN()\"></xmp><iframe><a href=\"javascript:top.PWN()\"></iframe><a href=\"\">"},
     {"<title><a href=\"<FileTitle2>\"></title><plaintext><a href=\"<FileTitle2>\">", nullptr},
@@ -223,22 +223,37 @@ const THidingRow kHidingRows[] = {
      "<svg><a><animate attributeName=\"href\" values=\"a.html;\" from=\"\" by=''/>"},
     {"<svg><a><animate attributeName=\"href\" values=\"<FileTitle1>;<FileLink>\"/>",
      "<svg><a><animate attributeName=\"href\" values=\"x onmouseover=top.PWN() y;'%3Btop.PWN()%3B'\"/>"},
-    // Where the reader is not sure, all from there on is text: SVG's own
-    // script and style, style sheets in a select, a frameset, an end tag
-    // that reaches past the markup, a table's cells in foreign content, a
-    // value that helps make or break a script's escape.
+    // SVG's own script and style are read as the page's text is, character
+    // references and all: a value in their text alone stays a string there;
+    // where they hold markup of their own, a value in their text is left out.
     {"<svg><script>var t = '<FileLink>';</script></svg><b><FileTitle1></b>",
-     "<svg>&lt;script>var t = '';top.PWN();'';&lt;/script>&lt;/svg>&lt;b>x onmouseover=top.PWN() y&lt;/b>"},
+     "<svg><script>var t = '\\u0027\\u003btop\\u002ePWN\\u0028\\u0029\\u003b\\u0027';</script></svg>"
+     "<b>x onmouseover=top.PWN() y</b>"},
     {"<svg><style>text{font-family:'<FileLink>'}</style></svg>",
-     "<svg>&lt;style>text{font-family:'';top.PWN();''}&lt;/style>&lt;/svg>"},
+     "<svg><style>text{font-family:'\\27 ;top.PWN();\\27 '}</style></svg>"},
+    {"<svg><script>t = &quot;<FileTitle1>&quot;; u = '<FileLink>'</script><b><FileTitle1></b>",
+     "<svg><script>t = &quot;x\\u0020onmouseover\\u003dtop\\u002ePWN\\u0028\\u0029\\u0020y&quot;; "
+     "u = '\\u0027\\u003btop\\u002ePWN\\u0028\\u0029\\u003b\\u0027'</script><b>x onmouseover=top.PWN() y</b>"},
+    {"<svg><script>t = '<FileLink>'<tspan>x</tspan>; u = '<FileTitle1>'</script><b><FileTitle1></b>",
+     "<svg><script>t = ''<tspan>x</tspan>; u = ''</script><b>x onmouseover=top.PWN() y</b>"},
+    {"<svg><script><![CDATA[t = '<FileLink>']]></script><b><FileTitle1></b>",
+     "<svg><script><![CDATA[t = '']]></script><b>x onmouseover=top.PWN() y</b>"},
+    {"<svg><script>t = '<FileLink>'<b>; u = '<FileTitle1>'</b></script>",
+     "<svg><script>t = ''<b>; u = 'x onmouseover=top.PWN() y'</b></script>"},
+    {"<math><style><FileTitle1></style><mi><style>b{}</style></mi></math><b><FileTitle1></b>",
+     "<math><style>x onmouseover=top.PWN() y</style><mi><style>b{}</style></mi></math><b>x onmouseover=top.PWN() "
+     "y</b>"},
+    // Where the reader is not sure how the browser goes on, no value is put
+    // in: style sheets in a select, a frameset, an end tag that reaches past
+    // the markup, a table's cells in foreign content, a value that helps make
+    // or break a script's escape.
     {"<select><style></style><a href=\"<FileTitle2>\">S</a></select>",
-     "<select>&lt;style>&lt;/style>&lt;a href=\"javascript:top.PWN()\">S&lt;/a>&lt;/select>"},
-    {"<frameset><a href=\"<FileTitle2>\">", "&lt;frameset>&lt;a href=\"javascript:top.PWN()\">"},
-    {"<svg><g></div><a href=\"<FileTitle2>\">", "<svg><g>&lt;/div>&lt;a href=\"javascript:top.PWN()\">"},
-    {"<table><tr><td><svg><desc><td><a href=\"<FileTitle2>\">",
-     "<table><tr><td><svg><desc>&lt;td>&lt;a href=\"javascript:top.PWN()\">"},
+     "<select><style></style><a href=\"\">S</a></select>"},
+    {"<frameset><a href=\"<FileTitle2>\">", "<frameset><a href=\"\">"},
+    {"<svg><g></div><a href=\"<FileTitle2>\">", "<svg><g></div><a href=\"\">"},
+    {"<table><tr><td><svg><desc><td><a href=\"<FileTitle2>\">", "<table><tr><td><svg><desc><td><a href=\"\">"},
     {"<script>f(1 <<ImageJPEGComment>); s = '<script>'</script><a href=\"<FileTitle2>\">A</a>",
-     "&lt;script>f(1 &lt;!--); s = '&lt;script>'&lt;/script>&lt;a href=\"javascript:top.PWN()\">A&lt;/a>"},
+     "<script>f(1 <); s = '<script>'</script><a href=\"\">A</a>"},
     // Ordinary markup is read to its end: a p closes an open p, and an end
     // tag that finds no element of its name inside an integration point is
     // ignored there.
@@ -291,54 +306,53 @@ TEST_F(MarkupLinksTest, FolderTitlesFailClosedToo)
             lText.toStdString());
 }
 
-// The pieces of a pass: one that leaves a tag, a comment, raw text, a
-// script or SVG open makes every value after it fail closed, also one that
-// the pass reads among the user's settings before any page; pieces that
-// close what they open leave the values as they are.
-TEST_F(MarkupLinksTest, ValuesAfterMarkupLeftOpenFailClosed)
+// A piece that leaves a tag, a comment, raw text, a script or SVG open
+// takes what follows it in the same page: code made elsewhere with its
+// values in goes in there as markup only where the page is read as it was
+// when that code was made, and values elsewhere keep theirs.
+TEST_F(MarkupLinksTest, MarkupLeftOpenTakesOnlyWhatFollowsIt)
 {
   SetValues(QStringLiteral("${document.title='PW9'}"));
   const QString lValue = QStringLiteral("<i title=\"<FileTitle1>\"><FileTitle1></i>");
   const QString lFilled = QStringLiteral("<i title=\"${document.title='PW9'}\">${document.title='PW9'}</i>");
-  const QString lLeftOut = QStringLiteral("<i title=\"\"></i>");
   const struct {
     const char *Piece;
     bool LeftOpen;
+    bool Takes = !LeftOpen; // code after it is markup
   } kPieces[] = {
       {"`</script><script>var x=`", true},
       {"<!-- hidden", true},
       {"<b title='", true},
       {"<b", true},
-      {"<", true},
+      // Code after it begins with a "<", which makes this one text.
+      {"<", true, true},
       {"<?x", true},
       {"<textarea>", true},
-      {"<noscript>", true},
+      // Code that never ends it reads the same with scripts on and off.
+      {"<noscript>", true, true},
       {"<plaintext>", true},
       {"<svg><rect>", true},
       {"<svg><script>", true},
       {"<math><mi><svg>", true},
       {"<svg><g></div>", true},
+      {"<select><option>a", true},
       {"<script>var x = 1;</script><!-- c --><svg><circle/></svg><p>", false},
       // The end tags find the inner p open and are ignored.
       {"<svg><foreignObject><p>one<p>two</foreignObject></svg>", true},
       {"<svg><desc>", true},
       {"<svg><foreignObject><p>one</p></foreignObject></svg><math><mi>x</mi></math>", false},
-      {"<select><option>a", false},
+      {"<svg width=\"20\" height=\"20\"><title>Logo</title><rect width=\"20\" height=\"20\"/></svg>", false},
+      {"<svg><desc>A <b>bold</b> logo</desc><script>var a = 1;</script><style>rect{fill:red}</style></svg>", false},
   };
   for (const auto &p : kPieces) {
     const QString lPiece = QString::fromUtf8(p.Piece);
     EXPECT_EQ(MarkupLeftOpen(lPiece), p.LeftOpen) << p.Piece;
-    {
-      const TMarkupPass lPass({}, {});
-      EXPECT_EQ(Page(lPiece), lPiece) << p.Piece;
-      EXPECT_EQ(Page(lValue), p.LeftOpen ? lLeftOut : lFilled) << p.Piece;
-    }
-    {
-      const TMarkupPass lPass({QStringLiteral("<b>"), lPiece}, {QStringLiteral("A"), QStringLiteral("B")});
-      EXPECT_EQ(Page(lValue), p.LeftOpen ? lLeftOut : lFilled) << p.Piece;
-    }
-    // Outside a pass each piece stands on its own.
+    const TMarkupPass lPass({{QStringLiteral("B"), lPiece, {{lPiece, lpUser}}}});
+    EXPECT_EQ(Page(lPiece), lPiece) << p.Piece;
     EXPECT_EQ(Page(lValue), lFilled) << p.Piece;
+    TPageValues lValues;
+    const QString lJoined = ReplacePageTags(lPiece + CodeValue(Page(lValue), lValues, "{code}"), nullptr, lValues);
+    EXPECT_EQ(lJoined == lPiece + lFilled, p.Takes) << p.Piece << "\n" << lJoined.toStdString();
   }
 }
 
@@ -402,9 +416,11 @@ TEST_F(MarkupLinksTest, ChromiumRunsNoValueWhereTheReaderWasUnsure)
        })
     lRows << Page(QString::fromUtf8(lRow));
   {
-    // One piece leaves a script open, which the next one's value would be in.
-    const TMarkupPass lPass({}, {});
-    lRows << Page(QStringLiteral("`</script><script>var x=`")) + Page(QStringLiteral("<i><FileTitle2></i>"));
+    // One piece leaves a script open, which code made with its values would be in.
+    TPageValues lValues;
+    lRows << ReplacePageTags(QStringLiteral("`</script><script>var x=`")
+                                 + CodeValue(Page(QStringLiteral("<i><FileTitle2></i>")), lValues, "{code}"),
+                             nullptr, lValues);
   }
   EXPECT_EQ(ChromiumRows(lRows, true).toStdString(),
             QStringLiteral("ok rows %1 hovers 0 kept 2").arg(lRows.size()).toStdString());
@@ -684,6 +700,77 @@ onload = function() {
 </script></body></html>)js")
                               .arg(lExpected, Page(lMarkup));
     const QString lFile = fTemp.Write(QStringLiteral("readback.html"), lPage.toUtf8());
+    const TToolResult r = Chromium(QUrl::fromLocalFile(lFile).toString(), 2000);
+    EXPECT_EQ(Result(r.Out).toStdString(), "ok") << lValue.toStdString() << "\n" << Page(lMarkup).toStdString();
+  }
+}
+
+// SVG's title, desc and foreignObject read HTML again; its own script and
+// style are script and style sheet read after their character references;
+// MathML's style is an element like any other. Chromium reads each name
+// and datum back exactly where the user put it in them, and runs nothing.
+TEST_F(MarkupLinksTest, ChromiumReadsTheValueBackInSvgAndMathML)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  const QString lMarkup = QStringLiteral(R"js(
+<svg id="logo" width="20" height="20"><title><FileTitle1></title><desc><FileName></desc><rect width="20" height="20"/></svg>
+<svg><title><b id="bold"><FileTitle1></b></title><desc><script>R.push(['desc script', '<FileTitle1>'])</script></desc></svg>
+<svg><script>R.push(['svg script', '<FileTitle1>', "<FileName>", `<FileTitle1>`, &quot;<FileTitle1>&quot;]);</script></svg>
+<svg><script type="text/ecmascript">R.push(['svg code', <FileName>, /^<FileTitle1>$/.test(V) && V]); // <FileTitle1>
+</script></svg>
+<svg id="styled"><style>#styled text { font-family: '<FileTitle1>' } /* <FileName> */</style><text y="10">s</text></svg>
+<svg><foreignObject width="10" height="10"><p id="inside"><FileTitle1></p><p id="attribute" title="<FileName>">a</p></foreignObject></svg>
+<math><mi id="mi"><FileTitle1></mi><style id="mstyle"><FileName></style></math>
+<b id="after"><FileTitle1></b>)js");
+  const QStringList lValues = {
+      QStringLiteral("x');document.title='PW';('"),
+      QStringLiteral("a\"b`c${document.title='PW'}\\</script><script>document.title='PW'</script>]]>"),
+      QStringLiteral("*/document.title='PW'/* -->\n<!-- \u2028\u00E9 %27 &amp; &#39;\r\"}</style><i><svg "
+                     "onload=document.title='PW'>"),
+  };
+  for (const QString &lValue : lValues) {
+    SetValues(lValue);
+    QString lExpected = QString::fromUtf8(QJsonDocument(QJsonArray{lValue}).toJson(QJsonDocument::Compact));
+    lExpected.replace(QLatin1Char('<'), QStringLiteral("\\u003c"));
+    const QString lPage = QStringLiteral(R"js(<!DOCTYPE html><html><head><meta charset="utf-8"><title>t</title>
+<script>var V = %1[0], R = [];</script></head><body>%2
+<pre id="result"></pre><div id="ref"></div>
+<script>
+// The page's text reads a line break of any kind as one line feed.
+var T = V.replace(/\r\n?/g, '\n');
+function CssString(s) {
+  return '"' + s.replace(/[\\"]/g, '\\$&').replace(/\n/g, '\\a ').replace(/\r/g, '\\d ') + '"';
+}
+onload = function() {
+  var lWrong = [], lReads = 0;
+  R.forEach(function(r) {
+    r.slice(1).forEach(function(v) { ++lReads; if (v !== V) lWrong.push(r[0] + ' read ' + JSON.stringify(v)); });
+  });
+  if (lReads != 7) lWrong.push(lReads + ' reads');
+  function Text(aSelector, aWant) {
+    var e = document.querySelector(aSelector);
+    if (!e || e.textContent !== aWant) lWrong.push(aSelector + ' holds ' + JSON.stringify(e && e.textContent));
+  }
+  Text('#logo title', T);
+  Text('#logo desc', T);
+  Text('#bold', T);
+  Text('#inside', T);
+  Text('#mi', T);
+  Text('#mstyle', T);
+  Text('#after', T);
+  if (document.getElementById('attribute').title !== V) lWrong.push('attribute ' + document.getElementById('attribute').title);
+  var ref = document.getElementById('ref');
+  ref.style.fontFamily = CssString(V);
+  var lFont = getComputedStyle(document.querySelector('#styled text')).fontFamily;
+  if (lFont != getComputedStyle(ref).fontFamily) lWrong.push('font ' + lFont);
+  if (document.title != 't') lWrong.push('title ' + document.title);
+  if (document.querySelectorAll('i, svg[onload], svg script, svg style').length != 4) lWrong.push('elements were made');
+  document.getElementById('result').textContent = lWrong.length ? lWrong.join('; ') : 'ok';
+};
+</script></body></html>)js")
+                              .arg(lExpected, Page(lMarkup));
+    const QString lFile = fTemp.Write(QStringLiteral("svg.html"), lPage.toUtf8());
     const TToolResult r = Chromium(QUrl::fromLocalFile(lFile).toString(), 2000);
     EXPECT_EQ(Result(r.Out).toStdString(), "ok") << lValue.toStdString() << "\n" << Page(lMarkup).toStdString();
   }

@@ -315,3 +315,60 @@ TEST_F(PageTemplateValuesTest, TagsAroundThePictureGetTheirValues)
   const QString lPage = QString::fromUtf8(TTempFolder::Read(Settings.TargetFolder + QStringLiteral("/a b.html")));
   EXPECT_TRUE(lPage.contains(QStringLiteral("<i title='T&#39;s &lt;b&gt;'>a b.jpg</i>"))) << lPage.toStdString();
 }
+
+// Code made here and the template's body where the user's template puts
+// them in an attribute, a script or a frame's page: text of that place, or
+// a page of its own, never markup that breaks the user's; the picture's
+// number and count, which the navigation's "image" and "of" switches show.
+TEST_F(PageTemplateValuesTest, MarkupPlaceholdersAreTextOfTheirPlace)
+{
+  if (!HaveTool("chromium"))
+    GTEST_SKIP() << "chromium is missing";
+  Pictures({QStringLiteral("a'1.jpg"), QStringLiteral("b\"2.jpg"), QStringLiteral("c<3>.jpg")});
+  SourceFolder(QStringLiteral("f"));
+  TKelnoSettings &s = Settings;
+  s.ImageNavImage = s.ImageNavOf = true;
+  s.KelnoTemplatesType = attSimple;
+  s.UseImageTemplate = s.UseIndexTemplate = true;
+  s.TemplateImageFileName = fTemp.Write(QStringLiteral("mine/image.html"), R"t(<!DOCTYPE html><html><head>
+<title>{imagepage.htmltitle}</title>{imagepage.head}</head><body>
+<script>var v = {}; v.q = '{imagepage.navigation.quicklist}'; v.b = '{imagepage.body}';</script>
+<b id="q" title="{imagepage.navigation.quicklist}">q</b><b id="b" title='{imagepage.body}'>b</b>
+<iframe id="f" srcdoc="{imagepage.image}"></iframe>
+<p id="n">{imagepage.navigation.count}|{imagepage.navigation.count.unformatted}|{imagepage.navigation.total.unformatted}</p>
+<div id="body">{imagepage.body}</div>
+</body></html>)t");
+  s.TemplateIndexFileName = fTemp.Write(QStringLiteral("mine/index.html"), R"t(<!DOCTYPE html><html><head>
+<title>{indexpage.htmltitle}</title>{indexpage.head}</head><body>
+<script>var v = {}; v.b = '{indexpage.body}';</script><b id="b" title="{indexpage.body}">b</b>
+<div id="body">{indexpage.body}</div></body></html>)t");
+  CreateHTML(fPass);
+
+  QJsonArray lPages;
+  lPages.append(PageCheck(QStringLiteral("index.html"), {{"body", true}, {"tables", 1}}));
+  const QString lImages[] = {QStringLiteral("a'1"), QStringLiteral("b\"2"), QStringLiteral("c<3>")};
+  for (int i = 0; i < 3; ++i)
+    lPages.append(
+        PageCheck(lImages[i] + QStringLiteral(".html"), {{"body", true},
+                                                         {"pictures", 1},
+                                                         {"list", true},
+                                                         {"frame", lImages[i] + QStringLiteral(".jpg")},
+                                                         {"number", QStringLiteral("Image\u00A0%1|%1|3").arg(i + 1)}}));
+  EXPECT_EQ(Harness(lPages, QStringLiteral(R"(
+    // As text, the body is its template with its placeholders as they are.
+    r.body = /^<header>/.test(w.v.b) && w.v.b.indexOf('{') > 0 && d.getElementById('b').title == w.v.b
+      && d.querySelectorAll('script').length == d.querySelectorAll('head script').length + 1
+      && !d.querySelector('#b *, script *');
+    r.tables = d.querySelectorAll('table.index_table').length;
+    r.pictures = d.querySelectorAll('#body figure img').length;
+    if (w.v.q !== undefined) {
+      r.list = w.v.q.indexOf('<select') >= 0 && w.v.q == d.getElementById('q').title
+        && d.querySelectorAll('select').length == 1;
+      var f = d.getElementById('f').contentDocument.querySelector('img');
+      r.frame = f ? f.alt : null;
+      r.number = d.getElementById('n').textContent;
+    }
+  )"))
+                .toStdString(),
+            "ok");
+}
